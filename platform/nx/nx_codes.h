@@ -1,0 +1,32 @@
+// Status codes of the NX stand-in. Every UF call returns 0 on success or one
+// of these; UF_get_fail_message gives each its text.
+#ifndef QX_PLATFORM_NX_NX_CODES_H
+#define QX_PLATFORM_NX_NX_CODES_H
+
+enum {
+  NX_ERR_NOT_INITIALIZED = 1001, // NX Open not initialised
+  NX_ERR_BAD_TAG = 1002,         // no live object has this tag
+  NX_ERR_WRONG_TYPE = 1003,      // the object is not of the kind the call needs
+  NX_ERR_BAD_ARGUMENT = 1004,    // a null pointer or a value out of range
+  NX_ERR_NO_MEMORY = 1005,
+  NX_ERR_NOT_SUPPORTED = 1006,   // needs a modelling kernel the stand-in has not
+  NX_ERR_NO_PART = 1007,         // no work or display part
+  NX_ERR_FILE_NOT_FOUND = 1010,
+  NX_ERR_NOT_A_PART_FILE = 1011, // the first line is not a stand-in part header
+  NX_ERR_DAMAGED_PART_FILE = 1012, // cut short or malformed records
+  NX_ERR_NEWER_VERSION = 1013,
+  NX_ERR_WRITE_FAILED = 1014,
+  NX_ERR_PART_LOADED = 1015,     // a part of that name is already in the session
+  NX_ERR_NAME_TOO_LONG = 1016,
+  NX_ERR_NO_ATTRIBUTE = 1017,
+  NX_ERR_BAD_LAYER = 1018,
+  NX_ERR_BAD_COLOR = 1019,
+  NX_ERR_NOT_FOUND = 1020,       // no view, default or variable of that name
+  NX_ERR_BAD_FILE_NAME = 1021,
+  NX_ERR_BAD_GEOMETRY = 1022,    // degenerate curve data (zero radius, bad knots ...)
+  NX_ERR_READ_FAILED = 1023,
+  NX_ERR_BAD_STATE = 1024,       // the session or part is in no state for the call
+  NX_ERR_EXISTS = 1025,          // the file exists and the call must not overwrite it
+};
+
+#endif

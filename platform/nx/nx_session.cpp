@@ -1,0 +1,172 @@
+// The stand-in's session: initialisation, release, memory hand-back, system
+// log, customer defaults, environment, tags and the test hooks.
+#include "platform/nx/nx_model.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace nx {
+
+namespace {
+
+// Tags start high, clear of the small marker values callers keep in tag
+// fields, and stay below 2^31 so that they print as positive numbers.
+const tag_t FIRST_TAG = 0x00100000u;
+tag_t last_tag = FIRST_TAG;
+
+struct Default {
+  const char *name;
+  const char *value;
+};
+
+// The customer defaults the translators ask for, as a site would set them.
+const Default customer_defaults[] = {
+    {"UG_objectColor", "87"},
+    {"UG_viewFittingOption", "0"},
+    {"UG_layer", "1"},
+};
+
+const char RELEASE[] = "NX V2406 (stand-in)";
+
+} // namespace
+
+Session &session() {
+  static Session s;
+  return s;
+}
+
+int take_failure(const char *function) {
+  Session &s = session();
+  if (s.fail_next.empty()) return 0;
+  auto it = s.fail_next.find(function);
+  if (it == s.fail_next.end()) return 0;
+  int status = it->second;
+  s.fail_next.erase(it);
+  return status;
+}
+
+tag_t new_tag() {
+  if (last_tag >= 0x7ffffff0u) return NULL_TAG;
+  return ++last_tag;
+}
+
+char *dup_text(const std::string &text) {
+  char *p = static_cast<char *>(std::malloc(text.size() + 1));
+  if (p != nullptr) std::memcpy(p, text.c_str(), text.size() + 1);
+  return p;
+}
+
+} // namespace nx
+
+using namespace nx;
+
+extern "C" int UF_initialize(void) {
+  NX_ENTER("UF_initialize");
+  session().initialized = true;
+  return 0;
+}
+
+static void remove_syslog() {
+  Session &s = session();
+  if (!s.syslog.empty()) {
+    std::remove(s.syslog.c_str());
+    s.syslog.clear();
+  }
+}
+
+extern "C" int UF_terminate(void) {
+  NX_ENTER("UF_terminate");
+  Session &s = session();
+  while (!s.parts.empty()) destroy_part(s.parts.back());
+  remove_syslog();
+  s.initialized = false;
+  return 0;
+}
+
+extern "C" int UF_is_initialized(void) { return session().initialized ? 1 : 0; }
+
+extern "C" void UF_free(void *data) { std::free(data); }
+
+extern "C" void UF_free_string_array(int count, char **strings) {
+  if (strings == nullptr) return;
+  for (int i = 0; i < count; i++) std::free(strings[i]);
+  std::free(strings);
+}
+
+extern "C" int UF_get_release(char **release) {
+  NX_ENTER_INIT("UF_get_release");
+  if (release == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *release = dup_text(RELEASE);
+  return *release ? 0 : NX_ERR_NO_MEMORY;
+}
+
+// The system log is written when first asked for: a file of our own in the
+// temporary directory, created exclusively, removed when the session ends.
+extern "C" int UF_ask_syslog_filename(char **filename) {
+  NX_ENTER_INIT("UF_ask_syslog_filename");
+  if (filename == nullptr) return NX_ERR_BAD_ARGUMENT;
+  Session &s = session();
+  if (s.syslog.empty()) {
+    const char *dir = std::getenv("TMPDIR");
+    std::string path = std::string(dir && *dir ? dir : "/tmp") + "/nx_syslog_XXXXXX";
+    std::vector<char> buf(path.begin(), path.end());
+    buf.push_back('\0');
+    int fd = mkstemp(buf.data());
+    if (fd < 0) return NX_ERR_WRITE_FAILED;
+    const char text[] = "NX session log\nUGII_MAJOR_VERSION 2406\nUGII_MINOR_VERSION 0\n"
+                        "UGII_SUBMINOR_VERSION 0\n";
+    ssize_t n = write(fd, text, sizeof text - 1);
+    close(fd);
+    if (n != (ssize_t)(sizeof text - 1)) {
+      unlink(buf.data());
+      return NX_ERR_WRITE_FAILED;
+    }
+    s.syslog = buf.data();
+  }
+  *filename = dup_text(s.syslog);
+  return *filename ? 0 : NX_ERR_NO_MEMORY;
+}
+
+extern "C" int UF_get_customer_default(const char *name, int units, char **value) {
+  (void)units;
+  NX_ENTER_INIT("UF_get_customer_default");
+  if (name == nullptr || value == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *value = nullptr;
+  for (const Default &d : customer_defaults) {
+    if (std::strcmp(d.name, name) == 0) {
+      *value = dup_text(d.value);
+      return *value ? 0 : NX_ERR_NO_MEMORY;
+    }
+  }
+  return NX_ERR_NOT_FOUND;
+}
+
+extern "C" int UF_translate_variable(const char *variable, char **translation) {
+  NX_ENTER("UF_translate_variable");
+  if (variable == nullptr || translation == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *translation = std::getenv(variable);
+  return 0;
+}
+
+extern "C" void nx_test_reset(void) {
+  Session &s = session();
+  while (!s.parts.empty()) destroy_part(s.parts.back());
+  remove_syslog();
+  s.initialized = false;
+  s.display = s.work = nullptr;
+  s.objects.clear();
+  for (int &v : s.assem_options) v = 0;
+  s.fail_next.clear();
+}
+
+extern "C" void nx_test_fail_next(const char *function, int status) {
+  if (function == nullptr) return;
+  if (status == 0)
+    session().fail_next.erase(function);
+  else
+    session().fail_next[function] = status;
+}

@@ -1,0 +1,54 @@
+// Texts of the stand-in's status codes.
+#include "platform/nx/uf.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct StatusText {
+  int code;
+  const char *text;
+};
+
+const StatusText status_texts[] = {
+    {0, "No error"},
+    {NX_ERR_NOT_INITIALIZED, "NX Open is not initialized"},
+    {NX_ERR_BAD_TAG, "Invalid object tag"},
+    {NX_ERR_WRONG_TYPE, "The object is of the wrong type for this operation"},
+    {NX_ERR_BAD_ARGUMENT, "Invalid argument"},
+    {NX_ERR_NO_MEMORY, "Out of memory"},
+    {NX_ERR_NOT_SUPPORTED, "Operation not supported by the NX stand-in"},
+    {NX_ERR_NO_PART, "There is no work part"},
+    {NX_ERR_FILE_NOT_FOUND, "File not found"},
+    {NX_ERR_NOT_A_PART_FILE, "File is not a part file of this system"},
+    {NX_ERR_DAMAGED_PART_FILE, "Part file is damaged or incomplete"},
+    {NX_ERR_NEWER_VERSION, "Part file was written by a newer version"},
+    {NX_ERR_WRITE_FAILED, "Cannot write the part file"},
+    {NX_ERR_PART_LOADED, "A part of this name is already loaded"},
+    {NX_ERR_NAME_TOO_LONG, "Name is too long"},
+    {NX_ERR_NO_ATTRIBUTE, "Attribute not found"},
+    {NX_ERR_BAD_LAYER, "Invalid layer number or status"},
+    {NX_ERR_BAD_COLOR, "Invalid colour number"},
+    {NX_ERR_NOT_FOUND, "No object or value of that name"},
+    {NX_ERR_BAD_FILE_NAME, "Invalid part file name"},
+    {NX_ERR_BAD_GEOMETRY, "Invalid or degenerate curve data"},
+    {NX_ERR_READ_FAILED, "Cannot read the part file"},
+    {NX_ERR_BAD_STATE, "The operation is not possible in the current state"},
+    {NX_ERR_EXISTS, "File already exists"},
+};
+
+} // namespace
+
+extern "C" int UF_get_fail_message(int fail_code, char message[UF_UI_MAX_STRING_BUFSIZE]) {
+  if (message == nullptr) return NX_ERR_BAD_ARGUMENT;
+  for (const StatusText &s : status_texts) {
+    if (s.code == fail_code) {
+      std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "%s", s.text);
+      return 0;
+    }
+  }
+  // A caller that prints the buffer anyway still says something true.
+  std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "Unknown NX status code %d", fail_code);
+  return NX_ERR_NOT_FOUND;
+}
