@@ -1,0 +1,118 @@
+// Attribute lists: named, numbered values that travel with a store entity
+// from reader to writer (user attributes of the source model and the
+// translators' own numbered attributes).
+#ifndef QX_GCO_ATTRIBUTES_H
+#define QX_GCO_ATTRIBUTES_H
+
+#include <cstdint>
+
+struct gco_data;
+
+// Item flags.
+enum {
+    ATTR_KNOWN = 'k',   // the translators' own attribute
+    ATTR_UNKNOWN = 'u'  // any other (the source model's user attributes)
+};
+
+// Code of the view visibility bit mask: cell 0 the entry count n, cell 1 a
+// mask of (n + 8) / 8 bytes.
+enum { ATTR_VIEW_VIS_BITMASK = 1 };
+
+// One value cell: 8 bytes whatever the type.
+union gco_attr_cell {
+    char c;
+    double d;
+    float f;
+    int32_t i;
+    int16_t s;
+    char *t;     // owned by the item
+    void *p;     // the mask of code 1
+};
+
+enum { GCO_ATTR_NAME_SIZE = 80 };
+
+struct Gco_attribute {
+    char flag;                      // 'k' or 'u'
+    int32_t code;
+    char name[GCO_ATTR_NAME_SIZE];  // at most 79 characters
+    char type;                      // 'c', 'd', 'f', 'i', 's' or 't'
+    int16_t count;
+    gco_attr_cell *values;          // count cells, owned by the item
+};
+
+struct attributes {
+    int16_t count;
+    Gco_attribute *items;  // null when there are none
+};
+
+// Constructor modes and modify operations.
+enum {
+    ATTRIBUTES_EMPTY = 0,
+    ATTRIBUTES_ARGS = 1900,    // (1900, n, {code, flag, name, type, count, values...}...)
+    ATTRIBUTES_COPY = 1901,    // (1901, n, const Gco_attribute *items)
+    ATTRIBUTES_ARRAYS = 1902,  // (1902, n, {code, flag, name, type, count, array}...)
+    ATTRIBUTES_REPLACE = '=',  // argument: attributes ** of the source
+    ATTRIBUTES_APPEND = 'c',   // argument: attributes ** of the source
+    ATTRIBUTES_ADD = 'e',      // argument: const Gco_attribute *
+    ATTRIBUTES_REMOVE = 'g'    // argument: the code (int)
+};
+
+attributes *create_attributes(int mode, ...);
+attributes *modify_attributes(attributes **address, int op, ...);
+attributes *copy_attributes(attributes **address);
+void free_attributes(attributes **address);
+void free_attribute(Gco_attribute *item);
+
+// Merges a prepared list into an entry: a copy when the entry has none,
+// appended otherwise. 0 when the entry has a list afterwards, else -1. The
+// caller keeps its list.
+int add_attributes_to_entity(gco_data *entries, int id, attributes *list);
+int delete_attribute(gco_data *entries, int id, int row);
+int delete_attributes_by_code(gco_data *entries, int id, int code);
+
+// Lookup.
+int get_attribute_index(gco_data *entries, int id, int code, int *row);
+int find_entity_attribute(gco_data *entries, int id, int code, int *pos);
+int check_attribute_code(gco_data *entries, int id, int code);
+int get_attribute_value_count(gco_data *entries, int id, int row, int *n);
+
+// Values by row: n is the caller's capacity on entry, the row's count on
+// success; -1 when the row does not fit (then exactly n were copied).
+int get_attribute_double_values(gco_data *entries, int id, int row, int *n, double *doubles);
+int get_int_arr_attribute(gco_data *entries, int id, int row, int *n, int32_t *ints);
+int get_attribute_text_values(gco_data *entries, int id, int row, int *n, char **texts);
+int get_attribute_text_array(gco_data *entries, int id, int row, int *n, char ***texts);
+
+// Values by code: the first item of the code with the right type.
+int get_int_attribute_by_code(gco_data *entries, int id, int code, int32_t **ints);
+char *get_text_attribute_by_code(gco_data *entries, int id, int code);
+
+// Adders: one item each; 0, or -1 when it cannot be made or merged.
+int add_text_attribute(gco_data *entries, int id, int code, const char *name, const char *text);
+int add_int_attribute(gco_data *entries, int id, int code, const char *name, int32_t value);
+int add_double_attribute(gco_data *entries, int id, int code, const char *name, double value);
+int add_int_arr_attribute(gco_data *entries, int id, int code, const char *name, int n,
+                          const int32_t *ints);
+int add_double_arr_attribute(gco_data *entries, int id, int code, const char *name, int n,
+                             const double *doubles);
+int add_text_attribute_k_u(gco_data *entries, int id, int code, const char *name,
+                           const char *text, char flag);
+int add_int_attribute_k_u(gco_data *entries, int id, int code, const char *name, int32_t value,
+                          char flag);
+int add_double_attribute_k_u(gco_data *entries, int id, int code, const char *name,
+                             double value, char flag);
+int add_int_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n,
+                              const int32_t *ints, char flag);
+int add_double_arr_attribute_k_u(gco_data *entries, int id, int code, const char *name, int n,
+                                 const double *doubles, char flag);
+void add_int_attribute_if_new(gco_data *entries, int id, int code, const char *name,
+                              int32_t value);
+
+// Rewriting the values of a row.
+int resize_attribute_values(gco_data *entries, int id, int row, int n, char type);
+int set_attribute_double_values(gco_data *entries, int id, int row, int n,
+                                const double *doubles);
+int set_attribute_text_values(gco_data *entries, int id, int row, int n,
+                              const char *const *texts);
+
+#endif
