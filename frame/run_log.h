@@ -1,10 +1,16 @@
 // The run log: one message function per level, each switched on or off on
 // its own, all writing to the progress file only; screen_print writes to
-// standard output. Every message is flushed at once.
+// standard output. Every message is flushed at once, so the progress file is
+// complete up to the last message even when a run dies.
+//
+// Forms of the progress file: plain (as written), classified (each line
+// begins with its level's prefix, "ERROR: ", "WARN : ", ...) and XML (one
+// qx_ element per message, every text and attribute escaped).
 #ifndef QX_FRAME_RUN_LOG_H
 #define QX_FRAME_RUN_LOG_H
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 
 #if defined(__GNUC__)
@@ -24,8 +30,8 @@ enum {
 
 struct run_log_state {
     FILE *progress_file;          // none until the progress file is opened
-    char *progress_file_name;     // path of the progress file (heap text)
-    int append_progress;
+    char *progress_file_name;     // path of the progress file (heap text, set_progress_file_name)
+    int append_progress;          // open the named file for appending
     int progress_errors_enabled;
     int progress_warnings_enabled;
     int progress_info_enabled;
@@ -39,16 +45,33 @@ struct run_log_state {
     int progress_classify;
     int progress_xml;
     int screen_print_enabled;
-    int xml_section;
-    int last_level_enabled;
-    int progress_bar_mode;
+    int xml_section;              // XML_SECTION_*
+    int last_level_enabled;       // flag of the most recent level call
+    int progress_bar_mode;        // 0 none, 1 read+write, 11 read only, 21 write only
+    char input_system_code;       // one-character codes of the deliverable's input and
+    char output_system_code;      // output systems, used in the default progress file name
 };
 
 // The one process-wide run log state.
 extern run_log_state g_run_log;
 
 // Sets every field to its default (levels on but DEBUG, plain form, no file).
+// The open progress file and its name are kept.
 void reset_run_log_state(void);
+
+// Replaces progress_file_name by a copy of the name (none for an absent name).
+void set_progress_file_name(const char *name);
+
+// Applies the run-log environment variables in their fixed order: QX_PROGRESS
+// ("NONE", "FULL", "SUMMARY"), then the QX_PROGRESS_MESSAGE_ family,
+// QX_SCREEN_PRINT, QX_PROGRESS_OPTIONS, QX_PROGRESS_CLASSIFY, QX_PROGRESS_XML
+// (exactly "ON" or "OFF"). Values shorter than two characters are ignored.
+// The command-line parser calls it before it applies the keywords.
+void read_run_log_environment(void);
+
+// Level switches shared by the keywords and QX_PROGRESS.
+void run_log_set_all_levels(int on);   // noprogress (0); FULL (1, DEBUG kept)
+void run_log_set_summary_levels(void); // summary
 
 int progress_error(const char *format, ...) QX_PRINTF(1, 2);
 int progress_warning(const char *format, ...) QX_PRINTF(1, 2);
@@ -60,11 +83,25 @@ int progress_options(const char *format, ...) QX_PRINTF(1, 2);
 int progress_list_ents(const char *format, ...) QX_PRINTF(1, 2);
 int progress_header(const char *format, ...) QX_PRINTF(1, 2);
 int progress_footer(const char *format, ...) QX_PRINTF(1, 2);
+// A continuation line of the previous message; written only when that
+// message's level was on. Leaves last_level_enabled unchanged.
 void progress_continue(const char *format, ...) QX_PRINTF(1, 2);
+// progress_error with the message as it is; returns -1.
 int progress_error_ret(const char *message);
+// Standard output; returns screen_print_enabled and stores it in last_level_enabled.
 int screen_print(const char *format, ...) QX_PRINTF(1, 2);
+// Writes one element qx_<name> holding the escaped text. The text is a
+// writable buffer: control characters in it are replaced by blanks.
 void progress_xml_element(const char *name, char *text);
 int progress_vfprintf(FILE *stream, const char *format, va_list args);
-int progress_vsprintf(char *buffer, const char *format, va_list args);
+// Formats into a buffer of the given size (never more); -1 when formatting
+// fails, else the count of characters the whole message needs.
+int progress_vsprintf(char *buffer, size_t size, const char *format, va_list args);
+
+// Writes text to the progress file as XML character data or attribute value:
+// & < > " ' as entities, control characters other than tab, newline and
+// carriage return as blanks, texts that are not valid UTF-8 converted from
+// Latin-1. Nothing without a progress file.
+void progress_xml_escaped(const char *text);
 
 #endif
