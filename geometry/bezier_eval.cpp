@@ -1,0 +1,121 @@
+// de Casteljau evaluation of rational Bezier segments.
+#include "geometry/bezier_eval.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const int kLocalValues = 256;
+
+// A work copy of the homogeneous poles: on the stack when small enough.
+struct bezier_work {
+    double local[kLocalValues];
+    double *v;
+};
+
+int take_copy(bezier_work *w, const double *hpoles, int count)
+{
+    w->v = w->local;
+    if (count > kLocalValues) {
+        w->v = static_cast<double *>(std::malloc(sizeof(double) * (size_t)count));
+        if (!w->v)
+            return -1;
+    }
+    std::memcpy(w->v, hpoles, sizeof(double) * (size_t)count);
+    return 0;
+}
+
+void drop_copy(bezier_work *w)
+{
+    if (w->v != w->local)
+        std::free(w->v);
+}
+
+// One de Casteljau pass over the first npts points (of h values each).
+void casteljau_pass(double *v, int h, int npts, double t)
+{
+    for (int j = 0; j < h * npts; j++)
+        v[j] += t * (v[j + h] - v[j]);
+}
+
+}  // namespace
+
+int eval_rational_bezier_point(const double *hpoles, int dim, int degree, double t, double *out)
+{
+    const int h = dim + 1;
+    bezier_work w;
+    if (take_copy(&w, hpoles, h * (degree + 1)) != 0) {
+        for (int c = 0; c < dim; c++)
+            out[c] = 0.0;
+        return 0;
+    }
+    for (int i = 0; i < degree; i++)
+        casteljau_pass(w.v, h, degree - i, t);
+    double wt = w.v[dim];
+    for (int c = 0; c < dim; c++)
+        out[c] = std::fabs(wt) > 1e-4 ? w.v[c] / wt : w.v[c];
+    drop_copy(&w);
+    return 0;
+}
+
+int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double t, double *out)
+{
+    const int h = dim + 1;
+    for (int c = 0; c < 2 * dim; c++)
+        out[c] = 0.0;
+    bezier_work w;
+    if (take_copy(&w, hpoles, h * (degree + 1)) != 0)
+        return 0;
+    if (degree < 1) {
+        // A single pole: a point with no tangent.
+        double wt = w.v[dim];
+        for (int c = 0; c < dim; c++)
+            out[c] = std::fabs(wt) > 1e-4 ? w.v[c] / wt : w.v[c];
+        drop_copy(&w);
+        return 0;
+    }
+    const double d = degree;
+    if (t < 0.95) {
+        for (int i = 0; i < degree; i++)
+            casteljau_pass(w.v, h, degree - i, t);
+        const double *H = w.v, *Q = w.v + h;
+        double wt = H[dim];
+        for (int c = 0; c < dim; c++) {
+            if (std::fabs(wt) > 1e-4) {
+                out[c] = H[c] / wt;
+                out[dim + c] = d * (Q[c] - out[c] * Q[dim]) / (wt * (1.0 - t));
+            } else {
+                out[c] = H[c];
+                out[dim + c] = d * (Q[c] - H[c]) / (1.0 - t);
+            }
+        }
+    } else {
+        for (int i = 0; i < degree - 1; i++)
+            casteljau_pass(w.v, h, degree - i, t);
+        double R[8];
+        double *Rv = (h <= 8) ? R : static_cast<double *>(std::malloc(sizeof(double) * h));
+        if (!Rv) {
+            drop_copy(&w);
+            return 0;
+        }
+        std::memcpy(Rv, w.v, sizeof(double) * (size_t)h);
+        casteljau_pass(w.v, h, 1, t);
+        const double *H = w.v;
+        double wt = H[dim];
+        for (int c = 0; c < dim; c++) {
+            if (std::fabs(wt) > 1e-4) {
+                out[c] = H[c] / wt;
+                out[dim + c] = d * (out[c] * Rv[dim] - Rv[c]) / (wt * t);
+            } else {
+                out[c] = H[c];
+                out[dim + c] = d * (H[c] - Rv[c]) / t;
+            }
+        }
+        if (Rv != R)
+            std::free(Rv);
+    }
+    drop_copy(&w);
+    return 0;
+}

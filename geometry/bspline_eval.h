@@ -1,0 +1,40 @@
+// B-spline kernels that every B-spline evaluation goes through: the knot
+// span search with basis functions and their derivatives, the point and
+// derivatives of a polynomial or rational B-spline curve, and the uniform
+// knot vector.
+//
+// Stored knot vectors hold npoles + degree - 1 values: the clamped vector of
+// npoles + degree + 1 values without its first and last value.
+#ifndef QX_GEOMETRY_BSPLINE_EVAL_H
+#define QX_GEOMETRY_BSPLINE_EVAL_H
+
+// Basis values and derivatives at t: basis[r * (degree + 1) + j] is the r-th
+// derivative (r = 0 .. nderiv) of the function of pole first + j. Parameters
+// up to twice the knot range beyond either end continue the end spans; -1
+// beyond that. A parameter on an interior knot is taken in the span to its
+// left.
+int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv,
+                       double *basis, int *first);
+
+// The point and its derivatives up to nderiv at t: out holds (nderiv + 1)
+// groups of dim doubles. Poles are npoles x dim doubles (Cartesian) and, when
+// rational is non-zero, weights holds one weight per pole. Rational curves
+// serve at most second derivatives (higher orders come back 0 after a
+// warning) and at most dim 3. -1 when t is out of range.
+int eval_bspline_curve_deriv(const double *poles, int npoles, int degree, const double *knots,
+                             int rational, const double *weights, int dim, int nderiv, double t,
+                             double *out);
+
+// The same, with span as an in/out hint (-1 for none): callers that walk a
+// list of parameters keep it between calls so that a parameter in the same
+// span as the last one skips the search. Results are those of
+// eval_bspline_curve_deriv.
+int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
+                                    const double *knots, int rational, const double *weights,
+                                    int dim, int nderiv, double t, double *out, int *span);
+
+// The stored uniform knot vector of count values for the degree (at least 1):
+// degree zeros, then 1, 2, ..., and the last value repeated to fill.
+void make_uniform_knots(int degree, int count, double *knots);
+
+#endif
