@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/run_log.h"
+#include "frame/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/gco_error.h"
 #include "gco/relations.h"
@@ -289,4 +290,26 @@ int find_face_entry_by_id(int id, const gco_data *entries, int count)
             return i;
     }
     return -1;
+}
+
+int map_entity_layers(gco_data *entries, int count, int first, int last)
+{
+    int base = translator_options.base_layer;
+    if (first < 0 || first >= last || (base != -1 && (base < first || base > last)))
+        return -1;
+    int fallback = base != -1 ? base : last;
+    for (int i = 0; i < count; i++) {
+        gco_data *e = &entries[i];
+        if (e->he_id < 0 || !e->header)
+            continue;
+        int32_t layer = e->header->layer_number;
+        if (translator_options.cycle_layer) {
+            int64_t offset = (int64_t)layer - first;
+            e->header->layer_number =
+                offset >= 0 ? (int32_t)(first + offset % ((int64_t)last - first + 1)) : fallback;
+        } else if (layer < first || layer > last) {
+            e->header->layer_number = fallback;
+        }
+    }
+    return 0;
 }

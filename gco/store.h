@@ -75,4 +75,9 @@ int check_null_structure(int kind, const void *address);
 void print_gco_data(const gco_data *entry);
 int find_face_entry_by_id(int id, const gco_data *entries, int count);
 
+// Brings every live entry's layer into first..last, cycling or moving to
+// the base layer as the options cycle_layer and base_layer say. -1 for a bad
+// range, else 0.
+int map_entity_layers(gco_data *entries, int count, int first, int last);
+
 #endif

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture.h"
+#include "frame/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/gco_error.h"
 #include "gco/relations.h"
@@ -291,4 +292,36 @@ TEST(StorePrint, EntryWithoutRecordPrintsHeaderAndNullEntity)
               "----------- GCO_DATA OBJECT ----------- \n \n<int>     he_id  -1\n \n"
               " \n<int>     tg_id  -1\n \n");
     free_gco_block(&store);
+}
+
+TEST(StoreLayers, OutOfRangeLayersMoveOrCycle)
+{
+    struct Case { int cycle, base, layer, expected; };
+    const Case cases[] = {
+        {0, -1, 300, 256}, {0, -1, 0, 256},  {0, -1, 17, 17}, {0, 5, 300, 5},
+        {1, -1, 300, 44},  {1, -1, 0, 256},  {1, -1, 256, 256}, {1, 5, 0, 5},
+        {1, -1, 257, 1},
+    };
+    for (const Case &c : cases) {
+        set_default_translator_options();
+        translator_options.cycle_layer = c.cycle;
+        translator_options.base_layer = c.base;
+        gco_block store;
+        init_gco_block(&store, 1);
+        int32_t id = add_live_entry(&store, POINT, c.layer);
+        int32_t erased = add_live_entry(&store, POINT, c.layer);
+        store.gco_data[erased].he_id = -1;
+        EXPECT_EQ(map_entity_layers(store.gco_data, store.num_ents, 1, 256), 0);
+        EXPECT_EQ(store.gco_data[id].header->layer_number, c.expected)
+            << "cycle " << c.cycle << " base " << c.base << " layer " << c.layer;
+        EXPECT_EQ(store.gco_data[erased].header->layer_number, c.layer);
+        free_gco_block(&store);
+    }
+    set_default_translator_options();
+    translator_options.base_layer = 300;
+    EXPECT_EQ(map_entity_layers(nullptr, 0, 1, 256), -1);
+    translator_options.base_layer = -1;
+    EXPECT_EQ(map_entity_layers(nullptr, 0, 5, 5), -1);
+    EXPECT_EQ(map_entity_layers(nullptr, 0, -1, 5), -1);
+    set_default_translator_options();
 }
