@@ -7,7 +7,7 @@
 
 #include "gco/gco_error.h"
 
-static char *duplicate_text(const char *text)
+char *copy_attribute_text(const char *text)
 {
     if (!text)
         text = "";
@@ -102,7 +102,7 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     }
     if (src->type == 't') {
         for (int i = 0; i < src->count; i++) {
-            dst->values[i].t = duplicate_text(src->values[i].t);
+            dst->values[i].t = copy_attribute_text(src->values[i].t);
             if (!dst->values[i].t) {
                 free_attribute(dst);
                 return -1;
@@ -148,7 +148,7 @@ static int fill_values_from_args(Gco_attribute *item, va_list *ap)
             cell->d = va_arg(*ap, double);
             break;
         case 't':
-            cell->t = duplicate_text(va_arg(*ap, const char *));
+            cell->t = copy_attribute_text(va_arg(*ap, const char *));
             if (!cell->t)
                 return -1;
             break;
@@ -178,7 +178,7 @@ static int fill_values_from_array(Gco_attribute *item, const void *array)
         case 'i': cell->i = ((const int32_t *)array)[i]; break;
         case 's': cell->s = ((const int16_t *)array)[i]; break;
         case 't':
-            cell->t = duplicate_text(((const char *const *)array)[i]);
+            cell->t = copy_attribute_text(((const char *const *)array)[i]);
             if (!cell->t)
                 return -1;
             break;

@@ -57,6 +57,9 @@ enum {
     ATTRIBUTES_REMOVE = 'g'    // argument: the code (int)
 };
 
+// A new copy of a text of an attribute value; a null text gives "".
+char *copy_attribute_text(const char *text);
+
 attributes *create_attributes(int mode, ...);
 attributes *modify_attributes(attributes **address, int op, ...);
 attributes *copy_attributes(attributes **address);
