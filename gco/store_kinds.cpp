@@ -5,6 +5,14 @@
 #include "gco/store_kinds.h"
 
 #include "gco/entity_header.h"
+#include "gco/rec_design.h"
+#include "gco/rec_detail.h"
+#include "gco/rec_dimension2.h"
+#include "gco/rec_ditto.h"
+#include "gco/rec_drawing.h"
+#include "gco/rec_view.h"
+#include "gco/rec_view3d.h"
+#include "gco/rec_xhatch.h"
 
 static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /*  0 UNKNOWN         */ {},
@@ -20,10 +28,10 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 10 RSURFACE        */ {},
     /* 11 DIMENSION       */ {},
     /* 12 COMPLEX         */ {},
-    /* 13 DESIGN          */ {},
-    /* 14 DRAWING         */ {},
-    /* 15 VIEW            */ {},
-    /* 16 ESPACE          */ {},
+    /* 13 DESIGN          */ {gco_release_as<design, free_design>, gco_copy_as<design, copy_design>, nullptr, gco_record_without_name<design>},
+    /* 14 DRAWING         */ {gco_release_as<drawing, free_drawing>, gco_copy_as<drawing, copy_drawing>, gco_print_as<const drawing *, print_drawing>, gco_record_without_name<drawing>},
+    /* 15 VIEW            */ {gco_release_as<view, free_view>, gco_copy_as<view, copy_view>, gco_print_as<const view *, print_view>, gco_record_without_name<view>},
+    /* 16 ESPACE          */ {gco_release_as<espace, free_espace>, gco_copy_as<espace, copy_espace>, gco_print_as<const espace *, print_espace>, gco_record_without_name<espace>},
     /* 17 ENTITY_HEADER   */ {},
     /* 18 RELATIONS       */ {},
     /* 19 ATTRIBUTES      */ {},
@@ -42,18 +50,18 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 32 CONE            */ {},
     /* 33 SPHERE          */ {},
     /* 34 TORUS           */ {},
-    /* 35 DETAIL          */ {},
-    /* 36 DITTO           */ {},
-    /* 37 DIMENSION2      */ {},
-    /* 38 X_HATCH         */ {},
+    /* 35 DETAIL          */ {gco_release_as<detail, free_detail>, gco_copy_as<detail, copy_detail>, gco_print_as<const detail *, print_detail>, nullptr},
+    /* 36 DITTO           */ {gco_release_as<ditto, free_ditto>, gco_copy_as<ditto, copy_ditto>, gco_print_as<const ditto *, print_ditto>, nullptr},
+    /* 37 DIMENSION2      */ {gco_release_as<dimension2, free_dimension2>, gco_copy_as<dimension2, copy_dimension2>, gco_print_as<const dimension2 *, print_dimension2>, nullptr},
+    /* 38 X_HATCH         */ {gco_release_as<xhatch, free_xhatch>, gco_copy_as<xhatch, copy_xhatch>, gco_print_as<const xhatch *, print_xhatch>, nullptr},
     /* 39 CST             */ {},
     /* 40 CONSTRAINT      */ {},
     /* 41 SKETCH          */ {},
     /* 42 EXPRESSION      */ {},
     /* 43 (none)          */ {},
     /* 44 COMP_CRV        */ {},
-    /* 45 GROUP           */ {},
-    /* 46 VIEW_3D         */ {},
+    /* 45 GROUP           */ {gco_release_as<detail, free_detail>, gco_copy_as<detail, copy_detail>, nullptr, nullptr},
+    /* 46 VIEW_3D         */ {gco_release_as<view_3d, free_view_3d>, gco_copy_as<view_3d, copy_view_3d>, gco_print_as<const view_3d *, print_view_3d>, gco_record_without_name<view_3d>},
     /* 47 FSOL2           */ {},
     /* 48 MATERIAL        */ {},
 };

@@ -113,6 +113,8 @@ struct Dim2ModeCase {
     double break_pos;
 };
 
+void PrintTo(const Dim2ModeCase &c, std::ostream *os) { *os << "mode " << c.mode; }
+
 class Dim2Create : public testing::TestWithParam<Dim2ModeCase> {};
 
 TEST_P(Dim2Create, ModeGivesItsDefaults)
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, Dim2Create,
                                          Dim2ModeCase{1, -1, true, ' ', "", 0}),
                          [](const testing::TestParamInfo<Dim2ModeCase> &info) {
                              int m = info.param.mode;
-                             return std::string(m < 0 ? "minus" : "") + std::to_string(m < 0 ? -m : m);
+                             return std::string(m < 0 ? "mode_minus" : "mode") + std::to_string(m < 0 ? -m : m);
                          });
 
 TEST(Dim2Create, UnknownModeSetsOnlyTheType)
