@@ -1,0 +1,88 @@
+// The section blocks: bounds of copies and reads, growth of writes.
+#include "tests/catia4_read/model_fixture.h"
+
+#include <cstring>
+
+class BlockTest : public ModelFileTest {
+protected:
+    void SetUp() override
+    {
+        ModelFileTest::SetUp();
+        tmw_file f;
+        tmw_model m = tmw_example_model("BLOCKS", TMW_AIX, 1.0);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        ASSERT_EQ(0, open(write(f), 1));
+        get_cat_block_data(CAT_BLOCK_INDEX, &index_size_);
+    }
+    int index_size_ = 0;
+};
+
+TEST_F(BlockTest, CopiesStayInsideTheBlock)
+{
+    unsigned char buffer[16];
+    struct {
+        int kind, unit, index, count, status;
+    } cases[] = {
+        {CAT_BLOCK_INDEX, 1, 0, 16, 0},
+        {CAT_BLOCK_INDEX, 4, index_size_ / 4 - 1, 1, 0},
+        {CAT_BLOCK_INDEX, 4, index_size_ / 4 - 1, 2, CAT_BLOCK_OUTSIDE},
+        {CAT_BLOCK_INDEX, 2, -1, 1, CAT_BLOCK_OUTSIDE},
+        {CAT_BLOCK_INDEX, 1, 0x7FFFFFFF, 2, CAT_BLOCK_OUTSIDE},
+        {CAT_BLOCK_INDEX, 3, 0, 1, CAT_BLOCK_MISSING},
+        {7, 1, 0, 1, CAT_BLOCK_MISSING},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.status, copy_cat_block(c.kind, c.unit, c.index, c.count, buffer)) << c.index;
+    EXPECT_EQ(5, get_cat_block_byte(CAT_BLOCK_INDEX, 2, 0));     // first entry: 5 dw
+    EXPECT_EQ(191, get_cat_block_byte(CAT_BLOCK_INDEX, 2, 1));
+    EXPECT_EQ(-1, get_cat_block_byte(CAT_BLOCK_INDEX, 1, index_size_));
+    EXPECT_EQ(-1, get_cat_block_byte(9, 1, 0));
+}
+
+TEST_F(BlockTest, AWriteAtTheEndGrowsByEightHundredBytes)
+{
+    const int32_t values[3] = {-2, 0x1234, 7};
+    int words = index_size_ / 4;
+    EXPECT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 4, words, 3, values));
+    int size = 0;
+    const unsigned char *data = get_cat_block_data(CAT_BLOCK_INDEX, &size);
+    EXPECT_EQ(index_size_ + 800, size);
+    EXPECT_EQ(-2, get_cat_block_byte(CAT_BLOCK_INDEX, 4, words));
+    EXPECT_EQ(0, data[size - 1]);
+    // Starting inside but running past the end is refused.
+    EXPECT_EQ(CAT_BLOCK_OUTSIDE, store_cat_block(CAT_BLOCK_INDEX, 4, size / 4 - 1, 2, values));
+    // Beyond the growth step is refused too.
+    EXPECT_EQ(CAT_BLOCK_OUTSIDE, store_cat_block(CAT_BLOCK_INDEX, 1, size + 800, 1, values));
+    EXPECT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 2, 3, 1, values + 1));
+    EXPECT_EQ(0x1234, get_cat_block_byte(CAT_BLOCK_INDEX, 2, 3));
+    EXPECT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, 0, 1, values));
+    EXPECT_EQ(0xFE, get_cat_block_byte(CAT_BLOCK_INDEX, 1, 0));
+}
+
+TEST_F(BlockTest, ManyGrowthsKeepEarlierContents)
+{
+    for (int i = 0; i < 2000; ++i) {
+        int size = 0;
+        get_cat_block_data(CAT_BLOCK_DATA, &size);
+        const int32_t v = i;
+        ASSERT_EQ(0, store_cat_block(CAT_BLOCK_DATA, 4, size / 4, 1, &v));
+    }
+    int size = 0;
+    get_cat_block_data(CAT_BLOCK_DATA, &size);
+    EXPECT_EQ(1999, get_cat_block_byte(CAT_BLOCK_DATA, 4, size / 4 - 200));
+}
+
+TEST_F(BlockTest, ReadsWithoutAFileOrPastItsEnd)
+{
+    unsigned char buffer[80];
+    EXPECT_EQ(CAT_BLOCK_EOF, read_cat_file_bytes(1 << 30, 80, buffer));
+    EXPECT_EQ(0, read_cat_file_bytes(0, 0, buffer));
+    int status = 0;
+    read_cat_record(1 << 25, buffer, &status);
+    EXPECT_EQ(CAT_ST_UNEXPECTED_EOF, status);
+    EXPECT_EQ(0, close_cat_stream());
+    EXPECT_EQ(CAT_BLOCK_NO_FILE, close_cat_stream());
+    EXPECT_EQ(CAT_BLOCK_NO_FILE, load_cat_block(CAT_BLOCK_DATA, 0, 1));
+    EXPECT_EQ(2, open_cat_stream(nullptr));
+}

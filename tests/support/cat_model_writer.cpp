@@ -1,0 +1,502 @@
+#include "tests/support/cat_model_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const int k_record = 80;
+
+void pad_to(tmw_bytes &out, size_t multiple, uint8_t fill)
+{
+    while (out.size() % multiple != 0)
+        out.push_back(fill);
+}
+
+void put_at(tmw_bytes &out, size_t at, uint32_t value)
+{
+    out[at] = uint8_t(value >> 24);
+    out[at + 1] = uint8_t(value >> 16);
+    out[at + 2] = uint8_t(value >> 8);
+    out[at + 3] = uint8_t(value);
+}
+
+void put_double_at(tmw_bytes &out, size_t at, double value, int form)
+{
+    tmw_bytes d;
+    tmw_put_double(d, value, form);
+    memcpy(&out[at], d.data(), 8);
+}
+
+// A pointer record: the section length, then 19 words of EBCDIC blanks.
+void put_pointer_record(tmw_bytes &out, uint32_t length)
+{
+    tmw_put_u32(out, length);
+    for (int i = 1; i < 20; ++i)
+        tmw_put_u32(out, 0x40404040u);
+}
+
+void put_end_record(tmw_bytes &out)
+{
+    tmw_put_u32(out, 0xFFFFFFFFu);
+    for (int i = 1; i < 20; ++i)
+        tmw_put_u32(out, 0x40404040u);
+}
+
+// A section's records: its bytes, the 8-byte terminator, then words of
+// EBCDIC blanks up to the end of the 80-byte block.
+tmw_bytes section_records(const tmw_bytes &content)
+{
+    tmw_bytes out = content;
+    for (int i = 0; i < 8; ++i)
+        out.push_back(0);
+    while (out.size() % k_record != 0)
+        tmw_put_u32(out, 0x40404040u);
+    return out;
+}
+
+int entry_dw_for(const tmw_element &e)
+{
+    // Pointer k is entry word 9 + k; the entry holds 2 * length words.
+    int words = 10 + int(e.pointers.size());
+    int dw = (words + 1) / 2;
+    if (dw < 5)
+        dw = 5;
+    return e.entry_dw > dw ? e.entry_dw : dw;
+}
+
+int record_dw_for(const tmw_element &e)
+{
+    int dw = 2;
+    for (const tmw_sub_record &s : e.subs)
+        dw += 1 + int((s.data.size() + 7) / 8);
+    return dw;
+}
+
+uint32_t dw_of(const tmw_model &m, int position, bool data)
+{
+    if (position < 0 || position >= int(m.elements.size()))
+        return 0;
+    return uint32_t(data ? m.elements[position].data_dw : m.elements[position].index_dw);
+}
+
+void build_sections(tmw_model &m, tmw_bytes &data, tmw_bytes &index)
+{
+    int next_index = 1, next_data = 1;
+    for (tmw_element &e : m.elements) {
+        e.index_dw = next_index;
+        next_index += entry_dw_for(e);
+        e.data_dw = e.no_data ? 0 : next_data;
+        if (!e.no_data)
+            next_data += record_dw_for(e);
+    }
+    for (const tmw_element &e : m.elements) {
+        int dw = entry_dw_for(e);
+        size_t start = index.size();
+        tmw_put_u16(index, dw);
+        tmw_put_u16(index, 191);
+        tmw_put_u8(index, e.type);
+        tmw_put_u8(index, e.subtype);
+        tmw_put_u16(index, e.plane);
+        tmw_put_u16(index, 0);
+        tmw_put_u8(index, e.layer);
+        tmw_put_u8(index, 0);
+        tmw_put_u8(index, e.flags);
+        tmw_put_u8(index, e.colour);
+        tmw_put_u8(index, e.thickness);
+        tmw_put_u8(index, e.line);
+        tmw_put_u8(index, 1);
+        int rec = e.no_data ? 0 : record_dw_for(e);
+        tmw_put_u8(index, rec >> 16);
+        tmw_put_u16(index, rec & 0xFFFF);
+        tmw_put_u32(index, uint32_t(e.data_dw));
+        tmw_put_u32(index, dw_of(m, e.link, false));
+        tmw_put_u32(index, dw_of(m, e.chain_next, false));
+        tmw_put_u16(index, int(e.pointers.size()));
+        tmw_put_u16(index, 0);
+        tmw_put_u32(index, uint32_t(e.index_dw));
+        for (const tmw_pointer &p : e.pointers)
+            tmw_put_u32(index, (uint32_t(p.tag & 0xFF) << 24) | (dw_of(m, p.target, false) & 0xFFFFFFu));
+        while (index.size() < start + size_t(dw) * 8)
+            tmw_put_u32(index, 0);
+
+        if (e.no_data)
+            continue;
+        tmw_put_u32(data, uint32_t(e.index_dw));
+        tmw_put_u32(data, uint32_t(record_dw_for(e)));
+        tmw_put_u16(data, 1);
+        tmw_put_u16(data, int(e.subs.size()));
+        tmw_put_u32(data, 0);
+        int sequence = 1;
+        for (const tmw_sub_record &s : e.subs) {
+            tmw_put_u16(data, sequence++);
+            tmw_put_u16(data, s.number);
+            tmw_put_u32(data, uint32_t(1 + (s.data.size() + 7) / 8));
+            data.insert(data.end(), s.data.begin(), s.data.end());
+            pad_to(data, 8, 0);
+        }
+    }
+}
+
+tmw_bytes model_section(const tmw_model &m, int data_end, int index_end)
+{
+    const int f = m.form;
+    const double d = m.dimension;
+    tmw_bytes s(1600, 0);
+    put_at(s, 0, 1568);
+    put_at(s, 4, 256);
+    put_at(s, 12, uint32_t(2 * data_end));
+    put_at(s, 16, uint32_t(2 * index_end));
+    put_at(s, 28, 1568);
+    put_at(s, 36, 501);
+    put_at(s, 40, uint32_t(data_end));
+    put_at(s, 44, uint32_t(index_end));
+    put_double_at(s, 80, 1.0, f);
+    static const int k_chain_bytes[9] = {584, 872, 648, 592, 612, 628, 712, 604, 700};
+    for (int c = 0; c < 9; ++c)
+        if (m.chain_heads[c] >= 0)
+            put_at(s, size_t(k_chain_bytes[c]), dw_of(m, m.chain_heads[c], false));
+    int view = -1;
+    for (size_t i = 0; i < m.elements.size() && view < 0; ++i)
+        if (m.elements[i].type == 30)
+            view = int(i);
+    put_at(s, 612, m.bpln_dw != 0 ? uint32_t(m.bpln_dw) : dw_of(m, view, false));
+    if (m.master_wsp >= 0)
+        put_at(s, 648, dw_of(m, m.master_wsp, false));
+    put_at(s, 888, uint32_t(m.layer));
+    put_double_at(s, 1104, 1e-5 * d, f);
+    put_double_at(s, 1112, 1e-7 * d, f);
+    put_double_at(s, 1200, 1.0, f);
+    put_double_at(s, 1208, m.units, f);
+    put_double_at(s, 1216, d, f);
+    put_double_at(s, 1224, 1188.0 / m.units, f);
+    put_double_at(s, 1232, 840.0 / m.units, f);
+    for (size_t i = 1568; i < 1600; ++i)
+        s[i] = 0x40;
+    if (m.model_length != 1568) {
+        // A damaged or foreign MODEL section of another length.
+        s.resize(size_t(m.model_length > 0 ? m.model_length : 0), 0);
+        while (s.size() % k_record != 0)
+            s.push_back(0x40);
+    }
+    return s;
+}
+}  // namespace
+
+void tmw_put_u8(tmw_bytes &out, int value)
+{
+    out.push_back(uint8_t(value));
+}
+
+void tmw_put_u16(tmw_bytes &out, int value)
+{
+    out.push_back(uint8_t(value >> 8));
+    out.push_back(uint8_t(value));
+}
+
+void tmw_put_u32(tmw_bytes &out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+void tmw_ibm_bytes(double value, uint8_t out[8])
+{
+    memset(out, 0, 8);
+    if (value == 0.0)
+        return;
+    int sign = value < 0 ? 0x80 : 0;
+    int e = 0;
+    double m = std::frexp(std::fabs(value), &e);  // |v| = m * 2^e, m in [0.5, 1)
+    int hex = e >= 0 ? (e + 3) / 4 : -((-e) / 4);  // ceil(e / 4)
+    double fraction = std::ldexp(m, e - 4 * hex);  // in [1/16, 1)
+    uint64_t bits = uint64_t(std::ldexp(fraction, 56));
+    out[0] = uint8_t(sign | (hex + 64));
+    for (int i = 7; i >= 1; --i) {
+        out[i] = uint8_t(bits);
+        bits >>= 8;
+    }
+}
+
+void tmw_put_double(tmw_bytes &out, double value, int form)
+{
+    uint8_t b[8];
+    if (form == TMW_MVS) {
+        tmw_ibm_bytes(value, b);
+    } else {
+        uint64_t bits;
+        memcpy(&bits, &value, 8);
+        for (int i = 7; i >= 0; --i) {
+            b[i] = uint8_t(bits);
+            bits >>= 8;
+        }
+    }
+    out.insert(out.end(), b, b + 8);
+}
+
+std::string tmw_ebcdic(const std::string &ascii)
+{
+    std::string out;
+    for (char c : ascii) {
+        unsigned char e = 0x40;
+        if (c >= 'A' && c <= 'I')
+            e = 0xC1 + (c - 'A');
+        else if (c >= 'J' && c <= 'R')
+            e = 0xD1 + (c - 'J');
+        else if (c >= 'S' && c <= 'Z')
+            e = 0xE2 + (c - 'S');
+        else if (c >= 'a' && c <= 'i')
+            e = 0x81 + (c - 'a');
+        else if (c >= 'j' && c <= 'r')
+            e = 0x91 + (c - 'j');
+        else if (c >= 's' && c <= 'z')
+            e = 0xA2 + (c - 's');
+        else if (c >= '0' && c <= '9')
+            e = 0xF0 + (c - '0');
+        else if (c == '.')
+            e = 0x4B;
+        else if (c == '-')
+            e = 0x60;
+        else if (c == '_')
+            e = 0x6D;
+        else if (c == '/')
+            e = 0x61;
+        else if (c == '*')
+            e = 0x5C;
+        out.push_back(char(e));
+    }
+    return out;
+}
+
+void tmw_put_text(tmw_bytes &out, const std::string &text, int width, int form)
+{
+    std::string t = text.substr(0, size_t(width));
+    t.resize(size_t(width), ' ');
+    if (form == TMW_MVS)
+        t = tmw_ebcdic(t);
+    out.insert(out.end(), t.begin(), t.end());
+}
+
+void tmw_add_model(tmw_file &file, tmw_model &m)
+{
+    if (m.elements.empty()) {
+        tmw_element view;
+        view.type = 30;
+        view.subtype = 0;
+        view.layer = m.bpln_number;  // bytes 10-11 of the view entry hold its plane number
+        tmw_sub_record ident{1, {}};
+        tmw_put_text(ident.data, "*VU1", 8, m.form);
+        view.subs.push_back(ident);
+        m.elements.push_back(view);
+    }
+    tmw_bytes data, index;
+    build_sections(m, data, index);
+    for (tmw_element &e : m.elements)
+        if (e.type == 30) {
+            // The plane number sits in the low half of entry word 2.
+            size_t at = size_t(e.index_dw - 1) * 8 + 10;
+            index[at] = uint8_t(m.bpln_number >> 8);
+            index[at + 1] = uint8_t(m.bpln_number);
+            break;
+        }
+    int data_end = int(data.size() / 8) + 1;
+    int index_end = int(index.size() / 8) + 1;
+    tmw_model_records r{};
+    tmw_bytes &out = file.bytes;
+    r.title = int(out.size() / k_record) + 1;
+    std::string title = tmw_ebcdic(m.title.substr(0, 80));
+    title.resize(80, char(0x40));
+    out.insert(out.end(), title.begin(), title.end());
+    r.marker = r.title + 1;
+    tmw_put_text(out, "CATIA", 8, m.form);
+    for (int w = 2; w < 20; ++w)
+        tmw_put_u32(out, w == 8 ? 7 : 0);
+    tmw_bytes date;
+    tmw_put_text(date, "26.350120000", 14, TMW_MVS);
+    date.resize(k_record, 0);
+    out.insert(out.end(), date.begin(), date.end());
+    tmw_bytes model = model_section(m, data_end, index_end);
+    r.model_pointer = int(out.size() / k_record) + 1;
+    put_pointer_record(out, uint32_t(m.model_length));
+    out.insert(out.end(), model.begin(), model.end());
+    tmw_bytes data_records = section_records(data);
+    r.data_pointer = int(out.size() / k_record) + 1;
+    put_pointer_record(out, uint32_t(data.size() + 8));
+    r.data_first_byte = int(out.size());
+    out.insert(out.end(), data_records.begin(), data_records.end());
+    tmw_bytes index_records = section_records(index);
+    r.index_pointer = int(out.size() / k_record) + 1;
+    put_pointer_record(out, uint32_t(index.size() + 8));
+    r.index_first_byte = int(out.size());
+    out.insert(out.end(), index_records.begin(), index_records.end());
+    r.closing = int(out.size() / k_record) + 1;
+    put_end_record(out);
+    file.models.push_back(r);
+}
+
+void tmw_add_foreign_object(tmw_file &file, int sections)
+{
+    tmw_bytes &out = file.bytes;
+    for (int h = 0; h < 3; ++h) {
+        tmw_put_text(out, h == 0 ? "SPOOL OBJECT" : "HEADER", 8, TMW_AIX);
+        for (int w = 2; w < 20; ++w)
+            tmw_put_u32(out, uint32_t(h + 1));
+    }
+    for (int s = 0; s < sections; ++s) {
+        tmw_bytes content(size_t(100 + 40 * s), uint8_t(0x11 * (s + 1)));
+        put_pointer_record(out, uint32_t(content.size()));
+        pad_to(content, k_record, 0x40);
+        out.insert(out.end(), content.begin(), content.end());
+    }
+    put_end_record(out);
+}
+
+void tmw_end_models(tmw_file &file)
+{
+    put_end_record(file.bytes);
+}
+
+void tmw_set_word(tmw_file &file, int record, int word, uint32_t value)
+{
+    put_at(file.bytes, size_t(record - 1) * k_record + size_t(word) * 4, value);
+}
+
+uint32_t tmw_get_word(const tmw_file &file, int record, int word)
+{
+    size_t at = size_t(record - 1) * k_record + size_t(word) * 4;
+    const uint8_t *b = &file.bytes[at];
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+}
+
+void tmw_cut(tmw_file &file, size_t bytes)
+{
+    if (bytes < file.bytes.size())
+        file.bytes.resize(bytes);
+}
+
+bool tmw_write(const tmw_file &file, const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = fwrite(file.bytes.data(), 1, file.bytes.size(), f) == file.bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+namespace {
+tmw_sub_record ident_sub(const std::string &name, int form)
+{
+    tmw_sub_record s{1, {}};
+    tmw_put_text(s.data, name, 8, form);
+    return s;
+}
+
+tmw_sub_record doubles_sub(int number, const std::vector<double> &values, int form)
+{
+    tmw_sub_record s{number, {}};
+    for (double v : values)
+        tmw_put_double(s.data, v, form);
+    return s;
+}
+
+// A line's data: its two end points (sub-record 2) and its parameter range
+// (sub-record 3).
+void add_line_subs(tmw_element &e, const double a[3], const double b[3], int form)
+{
+    e.subs.push_back(doubles_sub(2, {a[0], a[1], a[2], b[0], b[1], b[2]}, form));
+    double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+    e.subs.push_back(doubles_sub(3, {0.0, std::sqrt(dx * dx + dy * dy + dz * dz)}, form));
+}
+}  // namespace
+
+tmw_element tmw_point_element(const std::string &name, double x, double y, double z, int form)
+{
+    tmw_element e;
+    e.type = 1;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(2, {x, y, z}, form));
+    return e;
+}
+
+tmw_element tmw_line_element(const std::string &name, const double a[3], const double b[3], int form)
+{
+    tmw_element e;
+    e.type = 2;
+    e.subs.push_back(ident_sub(name, form));
+    add_line_subs(e, a, b, form);
+    return e;
+}
+
+int tmw_add_composite_curve(tmw_model &m, const std::string &name, const std::vector<double> &corners)
+{
+    int n = int(corners.size() / 3) - 1;
+    int curve = int(m.elements.size());
+    tmw_element c;
+    c.type = 12;
+    c.colour = 4;
+    c.flags |= 0x80;
+    c.subs.push_back(ident_sub(name, m.form));
+    tmw_sub_record count{2, {}};
+    tmw_put_u16(count.data, n);
+    tmw_put_u16(count.data, 0);
+    tmw_put_u32(count.data, 0);
+    c.subs.push_back(count);
+    c.pointers = {{0, -1}, {0, curve + 1}};
+    m.elements.push_back(c);
+    for (int i = 0; i < n; ++i) {
+        tmw_element member;
+        member.type = 246;  // a line member, reader type -10
+        member.layer = c.layer;
+        add_line_subs(member, &corners[size_t(3 * i)], &corners[size_t(3 * i + 3)], m.form);
+        // Word 11 chains the members; the last one leads back to the curve.
+        member.pointers = {{0, curve}, {0, i + 1 < n ? curve + 2 + i : curve}};
+        m.elements.push_back(member);
+    }
+    return curve;
+}
+
+void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members)
+{
+    int wsp = int(m.elements.size());
+    tmw_element w;
+    w.type = 0;
+    w.subtype = 1;
+    w.subs.push_back(ident_sub("*MASTER", m.form));
+    m.elements.push_back(w);
+    m.master_wsp = wsp;
+    m.chain_heads[2] = wsp;
+    int previous = wsp;
+    for (int e : members) {
+        m.elements[size_t(previous)].chain_next = e;
+        previous = e;
+    }
+    m.elements[size_t(previous)].chain_next = wsp;
+}
+
+tmw_model tmw_example_model(const std::string &title, int form, double units)
+{
+    tmw_model m;
+    m.title = title;
+    m.form = form;
+    m.units = units;
+    tmw_element view;
+    view.type = 30;
+    view.subs.push_back(ident_sub("*VU1", form));
+    m.elements.push_back(view);
+    std::vector<int> chained;
+    const double corners[4][3] = {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 0}};
+    for (int i = 0; i < 4; ++i) {
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(tmw_point_element("PT" + std::to_string(i + 1), corners[i][0], corners[i][1],
+                                               corners[i][2], form));
+    }
+    for (int i = 0; i < 2; ++i) {
+        chained.push_back(int(m.elements.size()));
+        tmw_element line = tmw_line_element("LN" + std::to_string(i + 1), corners[i], corners[i + 1], form);
+        line.layer = 3;
+        m.elements.push_back(line);
+    }
+    chained.push_back(tmw_add_composite_curve(m, "CCV1", {0, 0, 0, 0, 50, 0, 100, 50, 0, 100, 0, 0}));
+    tmw_chain_workspace(m, chained);
+    return m;
+}

@@ -1,0 +1,119 @@
+// Test support: builds CATIA V4 model files byte by byte, in AIX form
+// (big-endian IEEE doubles, ASCII identifiers) or MVS form (IBM hexadecimal
+// doubles, EBCDIC identifiers), from the file layout alone: 80-byte records,
+// title, "CATIA" marker, date record, then the MODEL, DATA and INDEX sections
+// each behind a pointer record, and a closing record. A file may hold any
+// number of models and other objects between them, and each kind of damage
+// can be put into it afterwards through the record numbers it reports.
+#ifndef QX_TESTS_SUPPORT_CAT_MODEL_WRITER_H
+#define QX_TESTS_SUPPORT_CAT_MODEL_WRITER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum { TMW_AIX = 0, TMW_MVS = 1 };
+
+using tmw_bytes = std::vector<uint8_t>;
+
+// Encoders of values as a model in the given form holds them.
+void tmw_put_u8(tmw_bytes &out, int value);
+void tmw_put_u16(tmw_bytes &out, int value);
+void tmw_put_u32(tmw_bytes &out, uint32_t value);
+void tmw_put_double(tmw_bytes &out, double value, int form);
+// Text in the form's identifier set (ASCII or EBCDIC), blank-padded to width.
+void tmw_put_text(tmw_bytes &out, const std::string &text, int width, int form);
+// IBM System/370 long hexadecimal bytes of a value, and EBCDIC of a text.
+void tmw_ibm_bytes(double value, uint8_t out[8]);
+std::string tmw_ebcdic(const std::string &ascii);
+
+struct tmw_sub_record {
+    int number;
+    tmw_bytes data;  // padded to whole double words when written
+};
+
+struct tmw_pointer {
+    int tag;
+    int target;      // element position in the model (0-based); -1 for a zero pointer
+};
+
+struct tmw_element {
+    int type = 1;
+    int subtype = 0;
+    int plane = 0;
+    int layer = 0;
+    int flags = 0x01 | 0x22 | 0x44;  // pickable and shown
+    int colour = 0;                  // byte 13 as written
+    int thickness = 2;
+    int line = 0;                    // byte 15 as written
+    int chain_next = -1;             // element position of the next in its chain
+    int link = -1;                   // element position named by entry word 6
+    int entry_dw = 0;                // 0: just long enough for the pointers
+    bool no_data = false;            // entry with DATA address 0
+    std::vector<tmw_pointer> pointers;
+    std::vector<tmw_sub_record> subs;
+    // Filled when the model is built:
+    int index_dw = 0;                // dw number of the INDEX entry
+    int data_dw = 0;                 // dw number of the DATA record (the element number)
+};
+
+struct tmw_model {
+    std::string title = "TEST MODEL";
+    int form = TMW_AIX;
+    double units = 1.0;              // millimetres per model unit
+    double dimension = 1000.0;
+    int model_length = 1568;         // MODEL section length in bytes
+    int layer = 0;
+    int bpln_number = 1;             // plane number kept in the view entry
+    int bpln_dw = 0;                 // MODEL 612; 0: the view element's entry
+    int master_wsp = -1;             // element position of the master workspace
+    int chain_heads[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};  // element positions
+    std::vector<tmw_element> elements;
+};
+
+struct tmw_model_records {
+    int title;                       // record numbers, 1-based
+    int marker;
+    int model_pointer;
+    int data_pointer;
+    int index_pointer;
+    int closing;
+    int data_first_byte;             // file offset of the DATA section
+    int index_first_byte;
+};
+
+struct tmw_file {
+    tmw_bytes bytes;
+    std::vector<tmw_model_records> models;
+};
+
+// Appends a model. Elements get their INDEX and DATA addresses; a model
+// without elements gets a view element for its background plane.
+void tmw_add_model(tmw_file &file, tmw_model &model);
+// Appends another kind of object: three header records, sections behind
+// pointer records, then a record whose word 0 is -1.
+void tmw_add_foreign_object(tmw_file &file, int sections);
+// Appends the record whose word 0 is -1 that ends the list of models.
+void tmw_end_models(tmw_file &file);
+
+// Damage and inspection by record.
+void tmw_set_word(tmw_file &file, int record, int word, uint32_t value);
+uint32_t tmw_get_word(const tmw_file &file, int record, int word);
+void tmw_cut(tmw_file &file, size_t bytes);
+bool tmw_write(const tmw_file &file, const std::string &path);
+
+// Element builders: a point (sub-record 2, three doubles), a line (sub-record
+// 2 its end points, sub-record 3 its parameter range), a composite curve of
+// line members (raw type 12, member count in sub-record 2, members of raw type
+// 246 chained through pointer word 11; returns the curve's position), and the
+// master workspace whose chain rings through the given element positions.
+tmw_element tmw_point_element(const std::string &name, double x, double y, double z, int form);
+tmw_element tmw_line_element(const std::string &name, const double a[3], const double b[3], int form);
+int tmw_add_composite_curve(tmw_model &m, const std::string &name, const std::vector<double> &corners);
+void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members);
+
+// A model of a few points, lines and a composite curve with line members,
+// in the given form and unit; its title is given.
+tmw_model tmw_example_model(const std::string &title, int form, double units);
+
+#endif
