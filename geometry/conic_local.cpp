@@ -56,7 +56,7 @@ void eval_local(const conic_local_args &g, int n, const double *params, int dim,
     for (int k = 0; k < n; k++) {
         double u = params[k];
         double t = normalised ? g.start * (1.0 - u) + u * g.end : u;
-        double xy[2], dxy[2];
+        double xy[2] = {0, 0}, dxy[2] = {0, 0};
         shape_at(g, t, xy, dxy);
         double *p = out + (long)k * step;
         p[0] = g.centre[0] + xy[0] * ct - xy[1] * st;

@@ -169,6 +169,17 @@ TEST(Matrices, OrthonormalAxesFromRoughDirections)
         expect_vec(back, p, 3, 1e-14);
         EXPECT_GT(util_dot_vector_point(y, c.y), 0.0);
     }
+    // The columns of a rotation, the second slightly off, give the rotation back.
+    double R[9], axis[3] = {0.48, 0.6, 0.64};
+    ASSERT_EQ(util_axis_angle_matrix(1.3, axis, R), 0);
+    double rx[3] = {R[0], R[3], R[6]}, ry[3] = {R[1] + 1e-4, R[4] - 2e-4, R[7]};
+    double rp[3] = {1, 2, 3}, rl[3], RM[9];
+    ASSERT_EQ(util_make_orthonormal_axes(rp, rx, ry, rl, RM), 0);
+    expect_vec(RM, R, 9, 3e-4);
+    double det;
+    util_matrix3_determinant(RM, &det);
+    EXPECT_NEAR(det, 1.0, 1e-15);
+
     double p[3] = {0, 0, 0}, local[3], M[9];
     double zx[3] = {0, 0, 0}, zy[3] = {0, 1, 0};
     EXPECT_EQ(util_make_orthonormal_axes(p, zx, zy, local, M), -1);
