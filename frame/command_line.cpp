@@ -2,7 +2,6 @@
 #include "frame/command_line.h"
 
 #include "frame/command_line_words.h"
-#include "frame/pending_stages.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
 

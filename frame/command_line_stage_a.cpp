@@ -3,7 +3,6 @@
 // position onto it, where the later stages of the pass look at it again.
 #include "frame/command_line.h"
 #include "frame/command_line_words.h"
-#include "frame/pending_stages.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
 

@@ -7,18 +7,51 @@
 #ifndef QX_FRAME_PENDING_STAGES_H
 #define QX_FRAME_PENDING_STAGES_H
 
+struct gco_block;
+struct gco_data;
+
 // Selection masks and their name lists (CATIA V4 access, catia4_read/).
+extern int ent_type_mask[34];
+extern int layer_sel_mask[1025];
 extern int noshow_mode;
+extern int layer_filter_mode;
 void add_set_mask_cat(const char *name, int value);
 void add_tag_mask_cat(const char *name, int value);
 void set_set_mask_all(int value);
 void set_tag_mask_all(int value);
+int read_mask_file_catia(const char *mask_file);
 
+// CATIA V4 model access (catia4_read/).
+int open_cat_model(const char *section_name, char *title, const char *path, int model);
+int util_ebcdic_ascii(char *text, int length, int direction);
+void install_builtin_char_tables(void);
+int read_cat_assembly(const char *path, gco_block *store);
+int read_cat_session(const char *path, gco_block *store);
 
-// Run log settings (frame/run_log.h of the run-log work).
-void set_progress_file_name(const char *name);
-void read_run_log_environment(void);
-void run_log_set_all_levels(int on);
-void run_log_set_summary_levels(void);
+// The CATIA V4 reader driver.
+int get_cat_gco(gco_block *store);
+void close_cat_model(char *title);
+
+// The NX writer.
+int put_UG_gco_block(const char *nx_part, gco_block *store);
+
+// Listing of the store and of the masks.
+void list_gco_entities(gco_data *entries, int *count);
+void print_mask_table(void);
+void print_option_table(const char *mask_file);
+
+// Progress file and run framing (frame/, the run-log work).
+void make_progress_file_name(void);
+int open_progress_file(void);
+int print_banner(const char *input_name, const char *input_suffix, const char *output_name,
+                 const char *output_suffix, const char *version, int count,
+                 const char *const *labels, const char *const *values);
+void begin_read_leg(const char *name, const char *version);
+void end_read_leg(void);
+void begin_write_leg(const char *name, const char *version);
+void end_write_leg(void);
+void end_progress_xml(void);
+int write_confirm_file(const char *message);
+int write_early_confirm_file(int count, char **words, const char *message);
 
 #endif
