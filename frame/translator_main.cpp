@@ -84,6 +84,9 @@ int v4read_main(int count, char **words)
         if (open_model_by_title(title, words[1], 0, 1) != 0) {
             // The model cannot be translated: the run must not look clean.
             progress_error("Error: the CATIA model file could not be opened - nothing translated\n");
+            o->read_status = 1;
+            if (o->confirm > 0)
+                write_confirm_file(nx_part);
             close_run(COMPLETION_WITH_ERRORS);
             return COMPLETION_WITH_ERRORS;
         }

@@ -1,0 +1,28 @@
+// Runs a built program as a user would: in its own directory, with the
+// environment given, and collects its exit code and standard output.
+#ifndef QX_TESTS_APPS_RUN_PROGRAM_H
+#define QX_TESTS_APPS_RUN_PROGRAM_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct program_run {
+    int exit_code;       // -1 when it did not end normally
+    std::string output;  // standard output and standard error
+};
+
+// Runs program with the arguments (program name excluded) in directory,
+// with the variables set on top of the test's environment.
+program_run run_program(const std::string &program, const std::vector<std::string> &args,
+                        const std::string &directory,
+                        const std::vector<std::pair<std::string, std::string>> &env = {});
+
+// A fresh, empty directory under the system's temporary directory.
+std::string make_scratch_dir(void);
+// Whole content of a file ("" when missing).
+std::string read_file(const std::string &path);
+// Last non-empty line of a text.
+std::string last_line(const std::string &text);
+
+#endif

@@ -1,0 +1,115 @@
+// v4read_vo2406 run end to end, as a new user would, on small files the
+// tests write themselves.
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const std::string program = V4READ_PROGRAM;
+
+struct scratch {
+    std::string dir = make_scratch_dir();
+    ~scratch() { std::filesystem::remove_all(dir); }
+    std::string path(const std::string &name) const { return dir + "/" + name; }
+    void write(const std::string &name, const std::string &bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    program_run run(const std::vector<std::string> &args,
+                    std::vector<std::pair<std::string, std::string>> env = {}) const
+    {
+        env.push_back({"QXC_TEMP_DIR", dir});
+        env.push_back({"TEMP", dir});
+        return run_program(program, args, dir, env);
+    }
+    std::string progress() const { return read_file(path("qxcprogresscu.log")); }
+};
+
+// A file that holds "SPOOL" at byte 136: a session file.
+std::string session_bytes(void)
+{
+    std::string b(400, '\0');
+    b.replace(136, 5, "SPOOL");
+    return b;
+}
+}  // namespace
+
+TEST(V4readProgram, OneWordFailsTheCommandLineWithCode3)
+{
+    scratch s;
+    program_run r = s.run({"only_one_word"});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.output.find("Usage - v4read_ug CATIA_FILE NX_file_name"), std::string::npos);
+    std::string log = s.progress();
+    EXPECT_NE(log.find("Program code "), std::string::npos);
+    EXPECT_NE(log.find(" version 27.1.001\n"), std::string::npos);
+    EXPECT_EQ(last_line(log), "CATIA->UG returning completion code 3");
+}
+
+TEST(V4readProgram, UnusableInputEndsWithCode5)
+{
+    scratch s;
+    s.write("short.model", std::string(40, 'x'));
+    mkdir(s.path("a_directory").c_str(), 0755);
+    const std::vector<std::string> inputs = {s.path("missing.model"), s.path("short.model"),
+                                             s.path("a_directory")};
+    for (const auto &input : inputs) {
+        program_run r = s.run({input, "out.prt"});
+        EXPECT_EQ(r.exit_code, 5) << input;
+        EXPECT_EQ(last_line(s.progress()), "CATIA->UG returning completion code 5") << input;
+    }
+    if (geteuid() != 0) {  // root reads any file
+        s.write("locked.model", std::string(400, '\0'));
+        chmod(s.path("locked.model").c_str(), 0);
+        program_run r = s.run({s.path("locked.model"), "out.prt"});
+        EXPECT_EQ(r.exit_code, 5);
+        EXPECT_NE(s.progress().find("Error in reading file - check permissions"), std::string::npos);
+    }
+}
+
+TEST(V4readProgram, ModelFileThatCannotBeOpenedIsNotAClean0)
+{
+    scratch s;
+    s.write("bad.model", std::string(400, '\0'));
+    program_run r = s.run({s.path("bad.model"), "out.prt", "confirm", "2"});
+    EXPECT_EQ(r.exit_code, 1);
+    std::string log = s.progress();
+    EXPECT_NE(log.find("Error: opening the required CATIA model file"), std::string::npos);
+    EXPECT_EQ(last_line(log), "CATIA->UG returning completion code 1");
+    EXPECT_EQ(read_file(s.path("qx_confirm2")), "1,out.prt\n");
+}
+
+TEST(V4readProgram, FailedReadIsNotAClean0AndTheConfirmFileSaysSo)
+{
+    scratch s;
+    s.write("in.model", session_bytes());
+    program_run r = s.run({"in.model", "out.prt", "confirm", "3"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(s.progress().find("could not be read"), std::string::npos);
+    EXPECT_EQ(last_line(s.progress()), "CATIA->UG returning completion code 1");
+    // the confirm file lands in TEMP, with the code and the output part
+    EXPECT_EQ(read_file(s.path("qx_confirm3")), "1,out.prt\n");
+}
+
+TEST(V4readProgram, KeywordWithoutItsValueIsReported)
+{
+    scratch s;
+    program_run r = s.run({"a", "b", "units"});
+    EXPECT_NE(r.output.find("Error - Units option specified but no value supplied\n"),
+              std::string::npos);
+    EXPECT_EQ(r.exit_code, 5);  // "a" does not exist
+}
+
+TEST(V4readProgram, ProgressFileKeywordMovesTheProgressFile)
+{
+    scratch s;
+    program_run r = s.run({"missing", "out.prt", "progress_file", s.path("my.log")});
+    EXPECT_EQ(r.exit_code, 5);
+    EXPECT_EQ(last_line(read_file(s.path("my.log"))), "CATIA->UG returning completion code 5");
+}
