@@ -11,6 +11,10 @@ if [ -x "$build/apps/v4read_vo2406" ]; then
   export QXC_TEMP_DIR="$out"
   if [ -x "$build/tools/make_example_model" ]; then
     "$build/tools/make_example_model" "$out/example.model"
+  else
+    # No model generator yet: a small file of zeros (taken as a model file
+    # that cannot be opened, so the run ends with code 1).
+    head -c 400 /dev/zero >"$out/example.model"
   fi
   set +e
   "$build/apps/v4read_vo2406" "$out/example.model" "$out/example.prt"
