@@ -10,6 +10,7 @@
 #include "gco/rec_dimension2.h"
 #include "gco/rec_ditto.h"
 #include "gco/rec_drawing.h"
+#include "gco/rec_quadric.h"
 #include "gco/rec_view.h"
 #include "gco/rec_view3d.h"
 #include "gco/rec_xhatch.h"
@@ -37,7 +38,7 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 19 ATTRIBUTES      */ {},
     /* 20 GENERATOR       */ {},
     /* 21 HENTITY         */ {},
-    /* 22 PLANE           */ {},
+    /* 22 PLANE           */ {gco_release_as<plane, free_plane>, gco_copy_as<plane, copy_plane>, gco_print_as<const plane *, print_plane>, nullptr},
     /* 23 VERTEX          */ {},
     /* 24 EDGE            */ {},
     /* 25 FACE            */ {},
@@ -46,10 +47,10 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 28 FCETSOL         */ {},
     /* 29 PRIMSOL         */ {},
     /* 30 CSGSOL          */ {},
-    /* 31 CYLINDER        */ {},
-    /* 32 CONE            */ {},
-    /* 33 SPHERE          */ {},
-    /* 34 TORUS           */ {},
+    /* 31 CYLINDER        */ {gco_release_as<cylinder, free_cylinder>, gco_copy_as<cylinder, copy_cylinder>, gco_print_as<const cylinder *, print_cylinder>, nullptr},
+    /* 32 CONE            */ {gco_release_as<cone, free_cone>, gco_copy_as<cone, copy_cone>, gco_print_as<const cone *, print_cone>, nullptr},
+    /* 33 SPHERE          */ {gco_release_as<sphere, free_sphere>, gco_copy_as<sphere, copy_sphere>, gco_print_as<const sphere *, print_sphere>, nullptr},
+    /* 34 TORUS           */ {gco_release_as<torus, free_torus>, gco_copy_as<torus, copy_torus>, gco_print_as<const torus *, print_torus>, nullptr},
     /* 35 DETAIL          */ {gco_release_as<detail, free_detail>, gco_copy_as<detail, copy_detail>, gco_print_as<const detail *, print_detail>, nullptr},
     /* 36 DITTO           */ {gco_release_as<ditto, free_ditto>, gco_copy_as<ditto, copy_ditto>, gco_print_as<const ditto *, print_ditto>, nullptr},
     /* 37 DIMENSION2      */ {gco_release_as<dimension2, free_dimension2>, gco_copy_as<dimension2, copy_dimension2>, gco_print_as<const dimension2 *, print_dimension2>, nullptr},
