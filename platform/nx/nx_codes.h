@@ -27,6 +27,7 @@ enum {
   NX_ERR_READ_FAILED = 1023,
   NX_ERR_BAD_STATE = 1024,       // the session or part is in no state for the call
   NX_ERR_EXISTS = 1025,          // the file exists and the call must not overwrite it
+  NX_ERR_NO_NAME = 1026,         // the object has no name
 };
 
 #endif

@@ -35,8 +35,12 @@ const char RELEASE[] = "NX V2406 (stand-in)";
 } // namespace
 
 Session &session() {
-  static Session s;
-  return s;
+  static Session *s = [] {
+    Session *fresh = new Session;
+    init_assem_options(fresh->assem_options);
+    return fresh;
+  }();
+  return *s;
 }
 
 int take_failure(const char *function) {
@@ -52,6 +56,23 @@ int take_failure(const char *function) {
 tag_t new_tag() {
   if (last_tag >= 0x7ffffff0u) return NULL_TAG;
   return ++last_tag;
+}
+
+void copy_text(char *buffer, size_t size, const std::string &text) {
+  if (buffer == nullptr || size == 0) return;
+  size_t n = text.size() < size - 1 ? text.size() : size - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+// A session loads components fully from the parent part's directory.
+void init_assem_options(UF_ASSEM_options_t &o) {
+  o = UF_ASSEM_options_t{};
+  o.load_options = 0;
+  o.load_components = 1;
+  o.load_fully = 1;
+  o.apply_to_all_levels = 0;
+  o.load_wave_data = 0;
 }
 
 char *dup_text(const std::string &text) {
@@ -159,7 +180,8 @@ extern "C" void nx_test_reset(void) {
   s.initialized = false;
   s.display = s.work = nullptr;
   s.objects.clear();
-  for (int &v : s.assem_options) v = 0;
+  init_assem_options(s.assem_options);
+  s.display_state = 1;
   s.fail_next.clear();
 }
 

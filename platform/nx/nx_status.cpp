@@ -36,6 +36,7 @@ const StatusText status_texts[] = {
     {NX_ERR_READ_FAILED, "Cannot read the part file"},
     {NX_ERR_BAD_STATE, "The operation is not possible in the current state"},
     {NX_ERR_EXISTS, "File already exists"},
+    {NX_ERR_NO_NAME, "Object has no name"},
 };
 
 } // namespace

@@ -19,7 +19,7 @@ typedef int logical;
 #define UF_UI_MAX_STRING_BUFSIZE 133   // a fail message, ended by a zero
 #define MAX_FSPEC_NCHARS 1156          // a part file name
 #define MAX_FSPEC_BUFSIZE 1157
-#define UF_OBJ_NAME_NCHARS 128         // an object name
+#define UF_OBJ_NAME_NCHARS 128         // an object or view name
 #define UF_OBJ_NAME_BUFSIZE 129
 #define MAX_ENTITY_NAME_SIZE 128
 #define UF_ATTR_MAX_TITLE_NCHARS 50

@@ -1,0 +1,123 @@
+// Rules of the curve, matrix, coordinate system and view kinds, and the
+// stand-in's own spline evaluator.
+#include "platform/nx/nx_rules.h"
+
+#include <cmath>
+
+namespace nx {
+
+bool valid_width(int width) { return (width >= 0 && width <= 2) || (width >= 5 && width <= 13); }
+
+int check_matrix(const double m[9]) {
+  if (!finite_values(m, 9)) return NX_ERR_BAD_GEOMETRY;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      double dot = m[3 * i] * m[3 * j] + m[3 * i + 1] * m[3 * j + 1] + m[3 * i + 2] * m[3 * j + 2];
+      if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > MATRIX_TOLERANCE) return NX_ERR_BAD_GEOMETRY;
+    }
+  double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+               m[2] * (m[3] * m[7] - m[4] * m[6]);
+  return det > 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+}
+
+namespace {
+
+bool same_point(const double *a, const double *b) {
+  return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+int check_spline(const Object *o) {
+  int order = o->order;
+  if (order < 2 || order > SPLINE_ORDER_MAX || o->poles.size() % 4 != 0) return NX_ERR_BAD_GEOMETRY;
+  size_t n = o->poles.size() / 4;
+  if (n < (size_t)order || n > (size_t)SPLINE_POLES_MAX) return NX_ERR_BAD_GEOMETRY;
+  if (o->knots.size() != n + order || o->d.size() != 2) return NX_ERR_BAD_GEOMETRY;
+  if (!finite_values(o->knots.data(), (int)o->knots.size()) ||
+      !finite_values(o->poles.data(), (int)o->poles.size()))
+    return NX_ERR_BAD_GEOMETRY;
+  for (size_t i = 1; i < o->knots.size(); i++)
+    if (o->knots[i] < o->knots[i - 1]) return NX_ERR_BAD_GEOMETRY;
+  for (size_t i = 0; i < n; i++)
+    if (!(o->poles[4 * i + 3] > 0)) return NX_ERR_BAD_GEOMETRY;
+  double lo = o->knots[order - 1], hi = o->knots[n];
+  if (!(lo < hi)) return NX_ERR_BAD_GEOMETRY;
+  if (!(o->d[0] >= lo && o->d[0] < o->d[1] && o->d[1] <= hi)) return NX_ERR_BAD_GEOMETRY;
+  return 0;
+}
+
+int check_conic(const Object *o) {
+  if (o->kind != o->subtype) return NX_ERR_BAD_GEOMETRY;
+  double start = o->d[1], end = o->d[2], k1 = o->d[6], k2 = o->d[7];
+  if (!(start < end)) return NX_ERR_BAD_GEOMETRY;
+  switch (o->kind) {
+  case UF_conic_ellipse_subtype:
+    return k1 > 0 && k2 > 0 && end - start <= TWO_PI + ANGLE_SLACK ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_conic_parabola_subtype:
+    return k1 > 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_conic_hyperbola_subtype:
+    return k1 > 0 && k2 > 0 && start > -HALF_PI && end < HALF_PI ? 0 : NX_ERR_BAD_GEOMETRY;
+  default:
+    return NX_ERR_BAD_GEOMETRY;
+  }
+}
+
+} // namespace
+
+int check_object_data(const Object *o) {
+  const std::vector<double> &d = o->d;
+  if (!finite_values(d.data(), (int)d.size())) return NX_ERR_BAD_GEOMETRY;
+  bool spline = o->type == UF_spline_type;
+  bool conic = o->type == UF_conic_type;
+  bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type;
+  if (!spline && (o->order != 0 || !o->knots.empty() || !o->poles.empty())) return NX_ERR_BAD_GEOMETRY;
+  if (!conic && o->kind != 0) return NX_ERR_BAD_GEOMETRY;
+  if (with_matrix != (o->matrix != nullptr)) return NX_ERR_BAD_GEOMETRY;
+  if (o->matrix != nullptr && o->matrix->type != UF_matrix_type) return NX_ERR_WRONG_TYPE;
+  switch (o->type) {
+  case UF_point_type:
+    return o->subtype == 0 && d.size() == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_line_type:
+    return o->subtype == 0 && d.size() == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_circle_type:
+    if (o->subtype != 0 || d.size() != 6 || !(d[5] > 0)) return NX_ERR_BAD_GEOMETRY;
+    return d[0] < d[1] && d[1] - d[0] <= TWO_PI + ANGLE_SLACK ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_conic_type:
+    return d.size() == 8 ? check_conic(o) : NX_ERR_BAD_GEOMETRY;
+  case UF_spline_type:
+    return o->subtype == 0 ? check_spline(o) : NX_ERR_BAD_GEOMETRY;
+  case UF_matrix_type:
+    return o->subtype == 0 && d.size() == 9 ? check_matrix(d.data()) : NX_ERR_BAD_GEOMETRY;
+  case UF_coordinate_system_type:
+    return (o->subtype == 0 || o->subtype == 1) && d.size() == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_view_type:
+    if (o->subtype != 0 || d.size() != 9 || o->name.empty()) return NX_ERR_BAD_GEOMETRY;
+    return check_matrix(d.data());
+  case UF_datum_axis_type:
+    return o->subtype == 0 && d.size() == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
+  default:
+    return NX_ERR_WRONG_TYPE;
+  }
+}
+
+void eval_spline(const Object *s, double t, double point[3]) {
+  int k = s->order;
+  int n = (int)(s->poles.size() / 4);
+  const std::vector<double> &u = s->knots;
+  // The span: the last i in [k-1, n-1] with u[i] <= t.
+  int span = k - 1;
+  while (span < n - 1 && u[span + 1] <= t) span++;
+  double w[SPLINE_ORDER_MAX][4];
+  for (int j = 0; j < k; j++)
+    for (int c = 0; c < 4; c++) w[j][c] = s->poles[4 * (span - k + 1 + j) + c];
+  for (int r = 1; r < k; r++) {
+    for (int j = k - 1; j >= r; j--) {
+      int i = span - k + 1 + j;
+      double den = u[i + k - r] - u[i];
+      double a = den == 0 ? 0 : (t - u[i]) / den;
+      for (int c = 0; c < 4; c++) w[j][c] = (1 - a) * w[j - 1][c] + a * w[j][c];
+    }
+  }
+  for (int c = 0; c < 3; c++) point[c] = w[k - 1][c] / w[k - 1][3];
+}
+
+} // namespace nx

@@ -1,0 +1,394 @@
+// The part file: JSON Lines. Line 1 the header (format, version, units),
+// line 2 the part record, then one record per live object in creation order
+// (references by persistent id), and a closing record with the object count.
+// Keys are sorted and doubles written in their shortest exact form, so that
+// equal content gives equal bytes and a file round-trips bit for bit.
+#include "platform/nx/nx_model.h"
+#include "platform/nx/nx_rules.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace nx {
+
+namespace {
+
+using json = nlohmann::json;
+
+const char FORMAT[] = "qx-nx-part";
+const int VERSION = 1;
+
+json attrs_to_json(const std::vector<Attr> &attrs) {
+  json list = json::array();
+  for (const Attr &a : attrs) {
+    json j = {{"title", a.title}, {"type", a.type}};
+    switch (a.type) {
+    case 1: j["int"] = a.int_value; break;
+    case 2: j["real"] = a.real_value; break;
+    case 3: j["time"] = {a.time[0], a.time[1]}; break;
+    case 5:
+    case 7: j["text"] = a.text; break;
+    default: break;
+    }
+    if (a.array_index >= 0) j["index"] = a.array_index;
+    list.push_back(std::move(j));
+  }
+  return list;
+}
+
+json part_to_json(const Part *p) {
+  json palette = json::array();
+  for (int i = 0; i < NUM_COLORS; i++) {
+    const Color &c = p->palette[i];
+    palette.push_back({c.name, c.rgb[0], c.rgb[1], c.rgb[2]});
+  }
+  json layers = json::array();
+  for (int i = 1; i <= NUM_LAYERS; i++) layers.push_back(p->layers[i].status);
+  json sysparams = json::array();
+  for (int v : p->sysparams) sysparams.push_back(v);
+  return {{"record", "part"},
+          {"tolerance", p->distance_tolerance},
+          {"sysparams", sysparams},
+          {"defaults", {p->def_color, p->def_font, p->def_width}},
+          {"work_layer", p->work_layer},
+          {"layers", layers},
+          {"palette", palette},
+          {"wcs", p->wcs ? p->wcs->pid : 0},
+          {"work_view", p->work_view ? p->work_view->pid : 0},
+          {"next_pid", p->next_pid},
+          {"attrs", attrs_to_json(p->attrs)}};
+}
+
+json object_to_json(const Object *o) {
+  json j = {{"record", "object"}, {"pid", o->pid},     {"type", o->type},
+            {"subtype", o->subtype}, {"layer", o->layer}, {"color", o->color},
+            {"blank", o->blank},     {"font", o->font},   {"width", o->width}};
+  if (!o->name.empty()) j["name"] = o->name;
+  if (!o->attrs.empty()) j["attrs"] = attrs_to_json(o->attrs);
+  if (!o->d.empty()) j["d"] = o->d;
+  if (o->matrix != nullptr) j["matrix"] = o->matrix->pid;
+  if (o->kind != 0) j["kind"] = o->kind;
+  if (o->order != 0) j["order"] = o->order;
+  if (!o->knots.empty()) j["knots"] = o->knots;
+  if (!o->poles.empty()) j["poles"] = o->poles;
+  return j;
+}
+
+bool put_line(FILE *f, const json &j) {
+  std::string s = j.dump();
+  s += '\n';
+  return std::fwrite(s.data(), 1, s.size(), f) == s.size();
+}
+
+// Reading. Every value is checked before use; a record that does not hold
+// what its kind needs makes the whole file damaged.
+struct Damaged {};
+
+int int_of(const json &j, const char *key, int lo, int hi) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) throw Damaged();
+  long long v = it->get<long long>();
+  if (v < lo || v > hi) throw Damaged();
+  return (int)v;
+}
+
+long long id_of(const json &j, const char *key) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_number_integer()) throw Damaged();
+  long long v = it->get<long long>();
+  if (v < 0 || v > (1LL << 53)) throw Damaged();
+  return v;
+}
+
+double real_of(const json &v) {
+  if (!v.is_number()) throw Damaged();
+  double d = v.get<double>();
+  if (!std::isfinite(d)) throw Damaged();
+  return d;
+}
+
+std::string text_of(const json &v, size_t max) {
+  if (!v.is_string()) throw Damaged();
+  const std::string &s = v.get_ref<const std::string &>();
+  if (s.size() > max) throw Damaged();
+  return s;
+}
+
+std::vector<double> reals_of(const json &j, const char *key, size_t max) {
+  std::vector<double> out;
+  auto it = j.find(key);
+  if (it == j.end()) return out;
+  if (!it->is_array() || it->size() > max) throw Damaged();
+  out.reserve(it->size());
+  for (const json &v : *it) out.push_back(real_of(v));
+  return out;
+}
+
+std::vector<Attr> attrs_of(const json &j) {
+  std::vector<Attr> out;
+  auto it = j.find("attrs");
+  if (it == j.end()) return out;
+  if (!it->is_array()) throw Damaged();
+  for (const json &a : *it) {
+    if (!a.is_object()) throw Damaged();
+    Attr at;
+    at.title = text_of(a.at("title"), ATTR_TITLE_MAX);
+    at.type = int_of(a, "type", 1, 7);
+    switch (at.type) {
+    case 1: at.int_value = int_of(a, "int", INT32_MIN, INT32_MAX); break;
+    case 2: at.real_value = real_of(a.at("real")); break;
+    case 3: {
+      const json &t = a.at("time");
+      if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() ||
+          !t[1].is_number_integer())
+        throw Damaged();
+      at.time[0] = t[0].get<int>();
+      at.time[1] = t[1].get<int>();
+      break;
+    }
+    case 4: break;
+    case 5:
+    case 7: at.text = text_of(a.at("text"), ATTR_STRING_MAX); break;
+    default: throw Damaged();
+    }
+    if (a.contains("index")) at.array_index = int_of(a, "index", 0, INT32_MAX);
+    out.push_back(std::move(at));
+  }
+  return out;
+}
+
+void read_part_record(const json &j, Part *p, long long *wcs, long long *work_view) {
+  if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
+  p->distance_tolerance = real_of(j.at("tolerance"));
+  if (p->distance_tolerance <= 0) throw Damaged();
+  const json &sp = j.at("sysparams");
+  if (!sp.is_array() || sp.size() != NUM_SYSPARAMS) throw Damaged();
+  for (int i = 0; i < NUM_SYSPARAMS; i++) {
+    if (!sp[i].is_number_integer()) throw Damaged();
+    p->sysparams[i] = sp[i].get<int>();
+  }
+  const json &def = j.at("defaults");
+  if (!def.is_array() || def.size() != 3) throw Damaged();
+  json defaults = {{"c", def[0]}, {"f", def[1]}, {"w", def[2]}};
+  p->def_color = int_of(defaults, "c", 1, NUM_COLORS - 1);
+  p->def_font = int_of(defaults, "f", 0, FONT_MAX);
+  p->def_width = int_of(defaults, "w", 0, WIDTH_MAX);
+  if (!valid_width(p->def_width)) throw Damaged();
+  p->work_layer = int_of(j, "work_layer", 1, NUM_LAYERS);
+  const json &layers = j.at("layers");
+  if (!layers.is_array() || layers.size() != NUM_LAYERS) throw Damaged();
+  for (int i = 0; i < NUM_LAYERS; i++) {
+    json one = {{"s", layers[i]}};
+    p->layers[i + 1].status = int_of(one, "s", 1, 4);
+    if ((p->layers[i + 1].status == 1) != (i + 1 == p->work_layer)) throw Damaged();
+  }
+  const json &pal = j.at("palette");
+  if (!pal.is_array() || pal.size() != NUM_COLORS) throw Damaged();
+  for (int i = 0; i < NUM_COLORS; i++) {
+    const json &c = pal[i];
+    if (!c.is_array() || c.size() != 4) throw Damaged();
+    p->palette[i].name = text_of(c[0], COLOR_NAME_MAX);
+    for (int k = 0; k < 3; k++) {
+      double v = real_of(c[k + 1]);
+      if (v < 0 || v > 1) throw Damaged();
+      p->palette[i].rgb[k] = v;
+    }
+  }
+  *wcs = id_of(j, "wcs");
+  *work_view = id_of(j, "work_view");
+  p->next_pid = id_of(j, "next_pid");
+  p->attrs = attrs_of(j);
+}
+
+Object *read_object_record(const json &j, long long last_pid,
+                           const std::unordered_map<long long, Object *> &by_pid) {
+  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
+  Object *o = new Object;
+  try {
+    o->pid = id_of(j, "pid");
+    if (o->pid <= last_pid) throw Damaged();
+    o->type = int_of(j, "type", 0, 1000);
+    o->subtype = int_of(j, "subtype", 0, 1000);
+    o->layer = int_of(j, "layer", 1, NUM_LAYERS);
+    o->color = int_of(j, "color", 1, NUM_COLORS - 1);
+    o->blank = int_of(j, "blank", 0, 1);
+    o->font = int_of(j, "font", 0, FONT_MAX);
+    o->width = int_of(j, "width", 0, WIDTH_MAX);
+    if (!valid_width(o->width)) throw Damaged();
+    if (j.contains("name")) o->name = text_of(j.at("name"), NAME_MAX);
+    o->attrs = attrs_of(j);
+    o->d = reals_of(j, "d", 64);
+    o->knots = reals_of(j, "knots", SPLINE_POLES_MAX + SPLINE_ORDER_MAX);
+    o->poles = reals_of(j, "poles", 4 * (size_t)SPLINE_POLES_MAX);
+    if (j.contains("kind")) o->kind = int_of(j, "kind", 0, 100);
+    if (j.contains("order")) o->order = int_of(j, "order", 0, SPLINE_ORDER_MAX);
+    if (j.contains("matrix")) {
+      auto it = by_pid.find(id_of(j, "matrix"));
+      if (it == by_pid.end() || it->second->type != MATRIX_TYPE) throw Damaged();
+      o->matrix = it->second;
+    }
+    if (check_object_data(o) != 0) throw Damaged();
+  } catch (...) {
+    delete o;
+    throw;
+  }
+  return o;
+}
+
+int fail_write(FILE *f, const std::string &tmp) {
+  if (f != nullptr) std::fclose(f);
+  std::remove(tmp.c_str());
+  return NX_ERR_WRITE_FAILED;
+}
+
+} // namespace
+
+int save_part_file(Part *part, const std::string &path) {
+  std::string dir = ".";
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string tmp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+  std::vector<char> buf(tmp.begin(), tmp.end());
+  buf.push_back('\0');
+  int fd = mkstemp(buf.data());
+  if (fd < 0) return NX_ERR_WRITE_FAILED;
+  tmp = buf.data();
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  FILE *f = fdopen(fd, "wb");
+  if (f == nullptr) {
+    close(fd);
+    return fail_write(nullptr, tmp);
+  }
+  json header = {{"format", FORMAT}, {"version", VERSION}, {"units", part->units}};
+  if (!put_line(f, header) || !put_line(f, part_to_json(part))) return fail_write(f, tmp);
+  // A test may make the write fail here, half way through the file.
+  if (take_failure("nx_part_file_write") != 0) return fail_write(f, tmp);
+  long long count = 0;
+  for (const Object *o : part->objects) {
+    if (o == nullptr) continue;
+    if (!put_line(f, object_to_json(o))) return fail_write(f, tmp);
+    count++;
+  }
+  if (!put_line(f, json{{"record", "end"}, {"objects", count}})) return fail_write(f, tmp);
+  if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) return fail_write(f, tmp);
+  if (std::fclose(f) != 0) return fail_write(nullptr, tmp);
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail_write(nullptr, tmp);
+  return 0;
+}
+
+int load_part_file(const std::string &path, Part **out) {
+  *out = nullptr;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? NX_ERR_FILE_NOT_FOUND : NX_ERR_READ_FAILED;
+  if (!S_ISREG(st.st_mode)) return NX_ERR_READ_FAILED;
+  FILE *f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return NX_ERR_READ_FAILED;
+  std::string text((size_t)st.st_size, '\0');
+  size_t got = std::fread(&text[0], 1, text.size(), f);
+  bool read_error = std::ferror(f) != 0;
+  std::fclose(f);
+  if (read_error) return NX_ERR_READ_FAILED;
+  text.resize(got);
+
+  size_t pos = 0;
+  auto next_line = [&](const char **b, const char **e) {
+    if (pos >= text.size()) return false;
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    *b = text.data() + pos;
+    *e = text.data() + nl;
+    pos = nl + 1;
+    return true;
+  };
+
+  const char *b, *e;
+  if (!next_line(&b, &e)) return NX_ERR_DAMAGED_PART_FILE;   // an empty file
+  json header = json::parse(b, e, nullptr, false);
+  if (header.is_discarded() || !header.is_object() || header.value("format", "") != FORMAT) {
+    // A header cut short still names the format: the file is ours but damaged.
+    bool ours = std::string(b, e).find(std::string("\"") + FORMAT + "\"") != std::string::npos;
+    return header.is_discarded() && ours ? NX_ERR_DAMAGED_PART_FILE : NX_ERR_NOT_A_PART_FILE;
+  }
+  auto ver = header.find("version");
+  if (ver == header.end() || !ver->is_number_integer() || ver->get<long long>() < 1)
+    return NX_ERR_DAMAGED_PART_FILE;
+  if (ver->get<long long>() > VERSION) return NX_ERR_NEWER_VERSION;
+
+  Part *p = nullptr;
+  try {
+    int units = int_of(header, "units", 1, 2);
+    if (!next_line(&b, &e)) throw Damaged();
+    Part scratch;
+    long long wcs = 0, work_view = 0;
+    read_part_record(json::parse(b, e), &scratch, &wcs, &work_view);
+    p = create_part(path, units);
+    p->distance_tolerance = scratch.distance_tolerance;
+    std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
+    p->def_color = scratch.def_color;
+    p->def_font = scratch.def_font;
+    p->def_width = scratch.def_width;
+    p->work_layer = scratch.work_layer;
+    for (int i = 0; i < NUM_COLORS; i++) p->palette[i] = scratch.palette[i];
+    for (int i = 1; i <= NUM_LAYERS; i++) p->layers[i] = scratch.layers[i];
+    p->attrs = std::move(scratch.attrs);
+    long long next_pid = scratch.next_pid;
+
+    std::unordered_map<long long, Object *> by_pid;
+    long long last_pid = 0, count = 0;
+    bool closed = false;
+    while (next_line(&b, &e)) {
+      if (b == e && pos >= text.size()) break;   // the final newline
+      json j = json::parse(b, e);
+      if (j.is_object() && j.value("record", "") == "end") {
+        if (id_of(j, "objects") != count) throw Damaged();
+        closed = true;
+        break;
+      }
+      Object *o = read_object_record(j, last_pid, by_pid);
+      if (o->matrix != nullptr) {
+        Object *m = o->matrix;
+        o->matrix = nullptr;
+        set_matrix(o, m);
+      }
+      if (adopt_object(p, o) == nullptr) {
+        set_matrix(o, nullptr);
+        delete o;
+        throw Damaged();
+      }
+      by_pid[o->pid] = o;
+      last_pid = o->pid;
+      count++;
+    }
+    if (!closed) throw Damaged();
+    while (pos < text.size())   // nothing may follow the closing record
+      if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
+    if (next_pid <= last_pid) throw Damaged();
+    p->next_pid = next_pid;
+    auto w = by_pid.find(wcs);
+    auto v = by_pid.find(work_view);
+    if (w == by_pid.end() || w->second->type != CSYS_TYPE) throw Damaged();
+    if (v == by_pid.end() || v->second->type != VIEW_TYPE) throw Damaged();
+    p->wcs = w->second;
+    p->work_view = v->second;
+  } catch (...) {
+    // Damaged(), and nlohmann's parse and type errors alike.
+    if (p != nullptr) destroy_part(p);
+    return NX_ERR_DAMAGED_PART_FILE;
+  }
+  p->modified = false;
+  *out = p;
+  return 0;
+}
+
+} // namespace nx

@@ -1,0 +1,46 @@
+// What an object of each kind must hold: the one set of rules that the
+// creating calls and the part file reader both apply, so that whatever the
+// stand-in makes it can save and open again.
+#ifndef QX_PLATFORM_NX_NX_RULES_H
+#define QX_PLATFORM_NX_NX_RULES_H
+
+#include "platform/nx/nx_model.h"
+#include "platform/nx/uf_obj.h"
+
+namespace nx {
+
+const int POINT_TYPE = UF_point_type;
+const int MATRIX_TYPE = UF_matrix_type;
+const int CSYS_TYPE = UF_coordinate_system_type;
+const int VIEW_TYPE = UF_view_type;
+
+const size_t NAME_MAX = UF_OBJ_NAME_NCHARS;
+const size_t ATTR_TITLE_MAX = UF_ATTR_MAX_TITLE_NCHARS;
+const size_t ATTR_STRING_MAX = UF_ATTR_MAX_STRING_NCHARS;
+const size_t COLOR_NAME_MAX = 32;
+const int FONT_MAX = UF_OBJ_FONT_MAX;
+const int WIDTH_MAX = UF_OBJ_WIDTH_9;
+const int SPLINE_ORDER_MAX = 25;
+const int SPLINE_POLES_MAX = 1000000;
+// A matrix is orthonormal when R Rt differs from the identity by no more.
+const double MATRIX_TOLERANCE = 1e-8;
+const double TWO_PI = 6.283185307179586;
+const double HALF_PI = 1.5707963267948966;
+// How far past 2 pi an arc or ellipse may run (rounding of its angles).
+const double ANGLE_SLACK = 1e-9;
+
+bool valid_width(int width);
+// 0 when the object's type, subtype and data agree with the rules of its
+// kind; NX_ERR_BAD_GEOMETRY for bad values, NX_ERR_WRONG_TYPE for a kind
+// the stand-in does not make.
+int check_object_data(const Object *obj);
+// 0 when the nine values (rows) are an orthonormal right-handed matrix.
+int check_matrix(const double m[9]);
+
+// Spline evaluation: the point at parameter t of a spline object (its
+// rational poles), by de Boor's algorithm.
+void eval_spline(const Object *spline, double t, double point[3]);
+
+} // namespace nx
+
+#endif

@@ -1,0 +1,38 @@
+// Layers of the NX stand-in: 256 per part, one of them the work layer on
+// which new objects are made.
+#ifndef QX_PLATFORM_NX_UF_LAYER_H
+#define QX_PLATFORM_NX_UF_LAYER_H
+
+#include "platform/nx/uf_defs.h"
+#include "platform/nx/nx_codes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define UF_LAYER_WORK_LAYER 1        // objects are created here
+#define UF_LAYER_ACTIVE_LAYER 2      // visible and selectable (a new part's layers)
+#define UF_LAYER_REFERENCE_LAYER 3   // visible only
+#define UF_LAYER_INACTIVE_LAYER 4    // invisible
+
+#define UF_LAYER_MAX_CATEGORY_NAME 30
+
+typedef struct UF_LAYER_category_info_s {
+  char name[UF_LAYER_MAX_CATEGORY_NAME + 1];
+  char descr[UF_UI_MAX_STRING_BUFSIZE];
+  logical layer_mask[256];
+} UF_LAYER_category_info_t;
+
+// Status 1 makes the layer the work layer (the old one becomes active);
+// the work layer itself can only be changed by making another the work layer.
+int UF_LAYER_set_status(int layer, int status);
+int UF_LAYER_ask_status(int layer, int *status);
+int UF_LAYER_ask_work_layer(int *layer);
+// The stand-in keeps no layer categories yet: every tag is refused.
+int UF_LAYER_ask_category_info(tag_t category, UF_LAYER_category_info_t *info);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,60 @@
+// Modelling calls of the NX stand-in: splines, the per-kind object walk,
+// the distance tolerance and fixed datum axes. Bodies, features and mass
+// properties need a modelling kernel the stand-in has not: those calls
+// answer "nothing there" or NX_ERR_NOT_SUPPORTED, as stated for each.
+#ifndef QX_PLATFORM_NX_UF_MODL_H
+#define QX_PLATFORM_NX_UF_MODL_H
+
+#include "platform/nx/uf_defs.h"
+#include "platform/nx/nx_codes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define UF_MODL_SOLID_BODY 5601
+#define UF_MODL_SHEET_BODY 5602
+
+// A B-spline curve: order 2 or more, num_poles at least order, knots
+// (num_poles + order, non-decreasing, the span knots[order-1] to
+// knots[num_poles] not empty), poles (x w, y w, z w, w with w above 0).
+// The fix-up outputs are set to 0: the stand-in never changes the data.
+int UF_MODL_create_spline(int num_poles, int order, const double knots[], const double poles[],
+                          tag_t *spline, int *knot_fixup, int *pole_fixup);
+// The object of that type and subtype after *object (NULL_TAG: the first)
+// in the work part, in creation order; NULL_TAG at the end.
+int UF_MODL_ask_object(int type, int subtype, tag_t *object);
+int UF_MODL_ask_distance_tolerance(double *tolerance);
+// The work part's modelling distance tolerance, above 0.
+int UF_MODL_set_distance_tolerance(double tolerance);
+// A datum axis (type 196) from point1 towards point2, not of zero length.
+int UF_MODL_create_fixed_daxis(const double point1[3], const double point2[3], tag_t *daxis);
+int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3]);
+// No object of the stand-in is made by a feature: NULL_TAG, status 0.
+int UF_MODL_ask_object_feat(tag_t object, tag_t *feature);
+// The stand-in has no bodies: these refuse every tag (NX_ERR_WRONG_TYPE
+// for a live object of another kind, NX_ERR_BAD_TAG otherwise).
+int UF_MODL_ask_body_type(tag_t body, int *body_type);
+int UF_MODL_ask_body_faces(tag_t body, tag_p_t *face_list);
+int UF_MODL_prom_map_object_down(tag_t object, tag_t *mapped);
+// NX_ERR_NOT_SUPPORTED.
+int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int type, int units,
+                              double density, int accuracy, const double acc_value[11],
+                              double mass_props[47], double statistics[13]);
+
+// Numbered routines of the body and boundary counts. The stand-in has no
+// bodies or bounded surfaces: uf6546 reports failure, uf5411 returns
+// NX_ERR_NOT_SUPPORTED, uf5363 and uf5364 give 0 items.
+void uf6546(const tag_t *body, int *failed, int *count);
+int uf5411(const tag_t *object);
+void uf5363(const tag_t *object, int *count, int *flag);
+void uf5364(const tag_t *object, const int *item, int *count);
+// Parasolid self-intersection check settings: accepted and kept by no one
+// (the stand-in never checks); error 0.
+void SEINTP(const int *option, const int *value, const double *tolerance, int *error);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

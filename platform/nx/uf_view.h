@@ -1,0 +1,54 @@
+// Views of the NX stand-in. A new part holds the standard modelling views
+// "Top", "Front", "Right", "Back", "Bottom", "Left", "Isometric" and
+// "Trimetric" (objects of type 60); "Trimetric" is the work view. Objects
+// of the stand-in are model objects: none depends on a view.
+#ifndef QX_PLATFORM_NX_UF_VIEW_H
+#define QX_PLATFORM_NX_UF_VIEW_H
+
+#include "platform/nx/uf_defs.h"
+#include "platform/nx/nx_codes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int UF_VIEW_type_t;
+typedef int UF_VIEW_subtype_t;
+#define UF_VIEW_MODEL_TYPE 0
+#define UF_VIEW_DRAWING_MEMBER_TYPE 1
+#define UF_VIEW_DRAWING_SHEET_TYPE 2
+#define UF_VIEW_INVALID_SUBTYPE 0
+#define UF_VIEW_ORTHOGRAPHIC_SUBTYPE 1
+
+// A view of the work part by name (exact); NX_ERR_NOT_FOUND when none.
+int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view_tag);
+int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtype_t *subtype);
+int UF_VIEW_ask_work_view(tag_t *view);
+// The view's orientation, rows X, Y, Z (the screen's right, up and out).
+int UF_VIEW_ask_view_matrix(tag_t view, double matrix[9]);
+// Objects shown in a view: every displayable object of the work part that
+// is not blanked and lies on a layer that is not inactive, in creation
+// order. Nothing is clipped. Both arrays are for UF_free (null when empty).
+int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **visible, int *n_clipped,
+                                tag_t **clipped);
+
+// Numbered view routines. Names are at most UF_OBJ_NAME_NCHARS characters.
+// uc6409: whether an object depends on a view (*is_view_dep 1) and that
+// view's name; always 0 and "" for the objects of the stand-in.
+int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME_BUFSIZE]);
+// uc6446: a view's layer visibility: kind 1 (the view follows the part's
+// layer status; the 256 values then give the part's visible layers as 1)
+// or kind 2 (the view has its own; never in the stand-in).
+int uc6446(const char *view_name, int *kind, int layers[256]);
+// uc6448: the work view's name.
+int uc6448(char view_name[UF_OBJ_NAME_BUFSIZE]);
+// uc6449: makes the named view the work view.
+int uc6449(const char *view_name);
+// uc6454: deletes a view by name; the work view cannot be deleted.
+int uc6454(const char *view_name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
