@@ -38,14 +38,6 @@ QX_PENDING int read_mask_file_catia(const char *mask_file)
 }
 
 // catia4_read/: model file access
-QX_PENDING int open_cat_model(const char *, char *title, const char *, int)
-{
-    not_built("The CATIA V4 model file reader");
-    if (title)
-        title[0] = '\0';
-    return 4004;
-}
-QX_PENDING int util_ebcdic_ascii(char *, int, int) { return 0; }
 QX_PENDING void install_builtin_char_tables(void) {}
 QX_PENDING int read_cat_assembly(const char *, gco_block *)
 {
