@@ -11,6 +11,7 @@
 #include "gco/rec_ditto.h"
 #include "gco/rec_drawing.h"
 #include "gco/rec_quadric.h"
+#include "gco/rec_topology.h"
 #include "gco/rec_view.h"
 #include "gco/rec_view3d.h"
 #include "gco/rec_xhatch.h"
@@ -39,11 +40,11 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 20 GENERATOR       */ {},
     /* 21 HENTITY         */ {},
     /* 22 PLANE           */ {gco_release_as<plane, free_plane>, gco_copy_as<plane, copy_plane>, gco_print_as<const plane *, print_plane>, nullptr},
-    /* 23 VERTEX          */ {},
-    /* 24 EDGE            */ {},
+    /* 23 VERTEX          */ {gco_release_as<vertex, free_vertex>, gco_copy_as<vertex, copy_vertex>, gco_print_as<const vertex *, print_vertex>, nullptr},
+    /* 24 EDGE            */ {gco_release_as<edge, free_edge>, gco_copy_as<edge, copy_edge>, gco_print_as<const edge *, print_edge>, nullptr},
     /* 25 FACE            */ {},
-    /* 26 BREPSOL         */ {},
-    /* 27 OPENSOL         */ {},
+    /* 26 BREPSOL         */ {gco_release_as<brep, free_bsolid>, nullptr, gco_print_as<const brep *, print_brep>, nullptr},
+    /* 27 OPENSOL         */ {gco_release_as<brep, free_bsolid>, nullptr, gco_print_as<const brep *, print_brep>, nullptr},
     /* 28 FCETSOL         */ {},
     /* 29 PRIMSOL         */ {},
     /* 30 CSGSOL          */ {},
