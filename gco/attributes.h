@@ -79,6 +79,11 @@ int find_entity_attribute(gco_data *entries, int id, int code, int *pos);
 int check_attribute_code(gco_data *entries, int id, int code);
 int get_attribute_value_count(gco_data *entries, int id, int row, int *n);
 
+// The first item of `code` whose type is `type` (any type for 0) and that
+// holds at least min_count values, or null.
+Gco_attribute *find_attribute_item(gco_data *entries, int id, int code, char type,
+                                   int min_count);
+
 // Values by row: n is the caller's capacity on entry, the row's count on
 // success; -1 when the row does not fit (then exactly n were copied).
 int get_attribute_double_values(gco_data *entries, int id, int row, int *n, double *doubles);

@@ -161,16 +161,22 @@ int get_attribute_text_array(gco_data *entries, int id, int row, int *n, char **
     return get_attribute_text_values(entries, id, row, n, *texts);
 }
 
-// The first item of `code` whose type is `type`, or null.
-static Gco_attribute *first_of_code(gco_data *entries, int id, int code, char type)
+Gco_attribute *find_attribute_item(gco_data *entries, int id, int code, char type,
+                                   int min_count)
 {
     int pos = -1;
     while (find_entity_attribute(entries, id, code, &pos) == 0) {
         Gco_attribute *item = &entries[id].attributes->items[pos];
-        if (item->type == type)
+        if ((type == 0 || item->type == type) && item->count >= min_count &&
+            (min_count == 0 || item->values))
             return item;
     }
     return nullptr;
+}
+
+static Gco_attribute *first_of_code(gco_data *entries, int id, int code, char type)
+{
+    return find_attribute_item(entries, id, code, type, 0);
 }
 
 int get_int_attribute_by_code(gco_data *entries, int id, int code, int32_t **ints)

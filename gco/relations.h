@@ -43,6 +43,16 @@ relations *modify_relations(relations **address, int op, const void *argument);
 relations *copy_relations(relations **address);
 void free_relations(relations **address);
 
+// Makes a GD&T annotation entity (DIMENSION2, dim_type 10, on layer 1) in
+// entry *next_id: a fresh entry appended to the store (which grows when it is
+// full) or an empty one below num_ents. Its relations are the marker (1025,
+// value 1) when with_marker is set, then (1022, ids[i]) in order; it has
+// n_texts simple one-line text blocks for the caller to fill. Returns the id
+// and increments *next_id; -1, with the store unchanged, when the entry is
+// taken or the record cannot be made. The caller sets he_id and tg_id.
+int add_gdt_dimension2(struct gco_block *store, int32_t *next_id, const int32_t *ids, int n_ids,
+                       int n_texts, int with_marker);
+
 // Appends n relations of code 1026 (flag 'k', value ids[i]) to the entry's
 // list, creating it when the entry has none. Returns 0.
 int add_gdt_size_relations(gco_data *entries, int id, int n, const int32_t *ids);

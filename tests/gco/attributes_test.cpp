@@ -7,37 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "attribute_store.h"
 #include "capture.h"
 #include "gco/store.h"
-
-namespace {
-
-// A store with `n` live POINT entries and no attributes.
-struct Store {
-    gco_block block;
-    explicit Store(int n = 1)
-    {
-        init_gco_block(&block, 1);
-        for (int i = 0; i < n; i++) {
-            int32_t id = add_gco_entry(&block);
-            block.gco_data[id].he_id = id;
-            block.gco_data[id].header = create_entity_header(HEADER_TYPE, POINT);
-        }
-    }
-    ~Store() { free_gco_block(&block); }
-    gco_data *e() { return block.gco_data; }
-    attributes *list(int id = 0) { return block.gco_data[id].attributes; }
-};
-
-std::vector<int> codes_of(const attributes *list)
-{
-    std::vector<int> codes;
-    for (int i = 0; list && i < list->count; i++)
-        codes.push_back(list->items[i].code);
-    return codes;
-}
-
-}  // namespace
 
 TEST(AttributeCreate, EveryModeFillsItemsWithPrivateCopies)
 {

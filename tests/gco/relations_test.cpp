@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "gco/rec_dimension2.h"
 #include "gco/store.h"
 
 namespace {
@@ -108,5 +109,61 @@ TEST(RelationsGdt, SizeRelationsCreateOrExtendTheList)
     EXPECT_EQ(pairs_of(store.gco_data[id].relations),
               (Pairs{{1026, 11}, {1026, 12}, {1026, 13}}));
     EXPECT_EQ(store.gco_data[id].relations->items[2].flag, 'k');
+    free_gco_block(&store);
+}
+
+TEST(RelationsGdt, Dimension2RelationsInOrderWithAndWithoutMarker)
+{
+    const int32_t ids[] = {4, 7, 9};
+    struct Case {
+        int with_marker;
+        Pairs expected;
+    };
+    const Case cases[] = {
+        {1, {{1025, 1}, {1022, 4}, {1022, 7}, {1022, 9}}},
+        {0, {{1022, 4}, {1022, 7}, {1022, 9}}},
+    };
+    for (const Case &c : cases) {
+        gco_block store;
+        init_gco_block(&store, 5);
+        int32_t next = 0;
+        EXPECT_EQ(add_gdt_dimension2(&store, &next, ids, 3, 2, c.with_marker), 0);
+        EXPECT_EQ(next, 1);
+        ASSERT_EQ(store.num_ents, 1);
+        const gco_data &e = store.gco_data[0];
+        EXPECT_EQ(pairs_of(e.relations), c.expected);
+        for (int i = 0; i < e.relations->count; i++)
+            EXPECT_EQ(e.relations->items[i].flag, 'k');
+        EXPECT_EQ(e.header->entity_type, DIMENSION2);
+        EXPECT_EQ(e.header->layer_number, 1);
+        EXPECT_EQ(e.attributes, nullptr);
+        const dimension2 *rd = static_cast<const dimension2 *>(e.entity);
+        EXPECT_EQ(rd->dim_type, 10);
+        EXPECT_DOUBLE_EQ(rd->value_factor, 1.0);
+        ASSERT_EQ(rd->ntext, 2);
+        EXPECT_EQ(rd->text[1]->nlines, 1);
+        EXPECT_EQ(rd->text[1]->nstxt, 0);
+        free_gco_block(&store);  // the sanitizer proves the blocks are owned
+    }
+}
+
+TEST(RelationsGdt, Dimension2GrowsAFullStoreAndNeverOverwritesAnEntry)
+{
+    gco_block store;
+    init_gco_block(&store, 5);
+    int32_t next = 0;
+    const int32_t id0[] = {0};
+    // Appending one at a time through many growths stays inside the array.
+    for (int i = 0; i < 40; i++)
+        ASSERT_EQ(add_gdt_dimension2(&store, &next, id0, 1, 0, 0), i);
+    EXPECT_EQ(store.num_ents, 40);
+    EXPECT_LE(store.num_ents, store.capacity);
+    // An entry that holds something, or an id beyond the entries, is refused.
+    int32_t taken = 3;
+    EXPECT_EQ(add_gdt_dimension2(&store, &taken, id0, 1, 0, 0), -1);
+    EXPECT_EQ(taken, 3);
+    int32_t beyond = 45;
+    EXPECT_EQ(add_gdt_dimension2(&store, &beyond, id0, 1, 0, 0), -1);
+    EXPECT_EQ(store.num_ents, 40);
     free_gco_block(&store);
 }
