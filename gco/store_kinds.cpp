@@ -5,12 +5,15 @@
 #include "gco/store_kinds.h"
 
 #include "gco/entity_header.h"
+#include "gco/rec_conic.h"
 #include "gco/rec_design.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_dimension2.h"
 #include "gco/rec_ditto.h"
 #include "gco/rec_drawing.h"
+#include "gco/rec_point.h"
 #include "gco/rec_quadric.h"
+#include "gco/rec_string.h"
 #include "gco/rec_topology.h"
 #include "gco/rec_view.h"
 #include "gco/rec_view3d.h"
@@ -18,9 +21,9 @@
 
 static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /*  0 UNKNOWN         */ {},
-    /*  1 POINT           */ {},
-    /*  2 CONIC           */ {},
-    /*  3 STRING          */ {},
+    /*  1 POINT           */ {gco_release_as<point, free_point>, gco_copy_as<point, qx_copy_point>, gco_print_as<const point *, print_point>, [](const void *) { return 0; }},
+    /*  2 CONIC           */ {gco_release_as<conic, free_conic>, gco_copy_as<conic, copy_conic>, gco_print_as<const conic *, print_conic>, [](const void *r) { return !r || !static_cast<const conic *>(r)->type ? 1 : 0; }},
+    /*  3 STRING          */ {gco_release_as<string, free_string>, gco_copy_as<string, copy_string>, gco_print_as<const string *, print_string>, [](const void *r) { return !r || !static_cast<const string *>(r)->nsections ? 1 : 0; }},
     /*  4 TEXT            */ {},
     /*  5 DESIGN_INSTANCE */ {},
     /*  6 PCURVE          */ {},
