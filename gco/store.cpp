@@ -186,14 +186,20 @@ static bool is_list_copyable(int type)
 
 int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_block *target)
 {
-    if (!target || count < 0)
+    if (!target || count < 0 || (count > 0 && (!entries || !ids)))
         return -1;
+    // Copying within one store: the growth may move the array the ids name.
+    const bool same_store = entries == target->gco_data;
     if ((int64_t)target->num_ents + count > target->capacity &&
         expand_gco_block(target, count) != 0) {
         progress_error("Error - Out of Memory for gco block processing\n");
         return -1;
     }
+    if (same_store)
+        entries = target->gco_data;
     for (int k = 0; k < count; k++) {
+        if (ids[k] < 0)
+            continue;
         gco_data *src = &entries[ids[k]];
         int type = src->header ? (int)src->header->entity_type : (int)UNKNOWN;
         const gco_kind_ops *ops = gco_kind(type);

@@ -219,6 +219,27 @@ TEST(StoreCopyList, KindsTheListCopyDoesNotCarryAreReportedAndSkipped)
     free_gco_block(&target);
 }
 
+TEST(StoreCopyList, CopyWithinOneStoreSurvivesTheGrowthOfItsArray)
+{
+    // The store is full, so the copy grows (and may move) the very array
+    // the ids name; the copies must come from the entries, not freed memory.
+    gco_block store;
+    init_gco_block(&store, 1);
+    add_live_entry(&store, VIEW_3D, 4);
+    add_live_entry(&store, VIEW_3D, 5);
+    ASSERT_EQ(store.num_ents, store.capacity);
+    int32_t ids[] = {1, -3, 0};
+    EXPECT_EQ(copy_gco_entity_list(store.gco_data, ids, 3, &store), 0);
+    ASSERT_EQ(store.num_ents, 4);
+    EXPECT_EQ(store.gco_data[2].he_id, 101);
+    EXPECT_EQ(store.gco_data[2].header->layer_number, 5);
+    EXPECT_EQ(store.gco_data[3].he_id, 100);
+    EXPECT_EQ(store.gco_data[3].header->layer_number, 4);
+    ASSERT_NE(store.gco_data[3].attributes, nullptr);
+    EXPECT_NE(store.gco_data[3].attributes, store.gco_data[0].attributes);
+    free_gco_block(&store);
+}
+
 TEST(StoreLookup, FaceFoundByIdOrItsNegative)
 {
     gco_block store;
