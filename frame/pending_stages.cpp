@@ -3,13 +3,11 @@
 // delete a stand-in when its real stage lands.
 #include "frame/pending_stages.h"
 
+#include "frame/progress_file.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 #define QX_PENDING __attribute__((weak))
 
@@ -68,99 +66,20 @@ QX_PENDING int put_UG_gco_block(const char *, gco_block *)
 // Listing
 QX_PENDING void list_gco_entities(gco_data *, int *) { not_built("The entity listing"); }
 QX_PENDING void print_mask_table(void) { not_built("The mask table"); }
-QX_PENDING void print_option_table(const char *) { not_built("The option table"); }
-
-// Progress file and run framing: the least a run needs to leave its
-// progress file and confirm file behind.
-QX_PENDING void make_progress_file_name(void)
+QX_PENDING void print_option_table(const char *)
 {
-    const char *name = getenv("QXC_PROG_FILE");
-    if (name && strlen(name) >= 2) {
-        set_progress_file_name(name);
-        return;
+    // The system information belongs to the option table's section.
+    bool xml = g_run_log.progress_xml && g_run_log.progress_file &&
+               g_run_log.progress_options_enabled;
+    if (xml) {
+        fputs("<qx_options Description=\"Print of Selected and Default Options\">\n",
+              g_run_log.progress_file);
+        g_run_log.xml_section = XML_SECTION_OPTIONS;
     }
-    const char *dir = nullptr;
-    for (const char *var : {"QXC_TEMP_DIR", "TEMP", "TMP"}) {
-        const char *v = getenv(var);
-        if (v && strlen(v) >= 2) {
-            dir = v;
-            break;
-        }
+    print_system_info();
+    not_built("The option table");
+    if (xml) {
+        fputs("</qx_options>\n", g_run_log.progress_file);
+        g_run_log.xml_section = XML_SECTION_NONE;
     }
-    std::string path = dir ? dir : "/tmp";
-    if (path.back() != '/')
-        path += '/';
-    path += "qxcprogress";
-    path += g_run_log.input_system_code;
-    path += g_run_log.output_system_code;
-    path += ".log";
-    set_progress_file_name(path.c_str());
-}
-
-QX_PENDING int open_progress_file(void)
-{
-    if (!g_run_log.progress_file_name)
-        return -1;
-    FILE *f = fopen(g_run_log.progress_file_name, g_run_log.append_progress ? "a" : "w");
-    if (!f) {
-        screen_print("Failed To Open %s Progress File\n", "New");
-        screen_print("Check permissions on file [%s]\n", g_run_log.progress_file_name);
-        return -1;
-    }
-    g_run_log.progress_file = f;
-    return 0;
-}
-
-QX_PENDING int print_banner(const char *input_name, const char *input_suffix,
-                            const char *output_name, const char *output_suffix,
-                            const char *version, int count, const char *const *labels,
-                            const char *const *values)
-{
-    screen_print("\n  %s%s - %s%s Trannex Version %s\n\n", input_name, input_suffix, output_name,
-                 output_suffix, version);
-    progress_header("  %s%s - %s%s Trannex Version %s\n\n", input_name, input_suffix,
-                    output_name, output_suffix, version);
-    for (int i = 0; i < count; i++) {
-        screen_print("    %-13s: %s\n", labels[i], values[i]);
-        progress_header("    %-13s: %s\n", labels[i], values[i]);
-    }
-    not_built("The banner box");
-    return 0;
-}
-
-QX_PENDING void begin_read_leg(const char *, const char *) {}
-QX_PENDING void end_read_leg(void) {}
-QX_PENDING void begin_write_leg(const char *, const char *) {}
-QX_PENDING void end_write_leg(void) {}
-QX_PENDING void end_progress_xml(void) {}
-
-QX_PENDING int write_confirm_file(const char *message)
-{
-    const translator_option_state *o = &translator_options;
-    if (o->confirm <= 0)
-        return 0;
-    const char *dir = getenv("TEMP");
-    std::string path = std::string(dir ? dir : "/tmp") + "/qx_confirm" + std::to_string(o->confirm);
-    FILE *f = fopen(path.c_str(), "a");
-    if (!f)
-        return -1;
-    int code = o->read_status == -998 ? 13 : o->read_status == 0 ? 0 : 1;
-    if (o->write_status)
-        code = 2;
-    if (message && strlen(message) <= 1000)
-        fprintf(f, "%d,%s\n", code, message);
-    else
-        fprintf(f, "%d\n", code);
-    fclose(f);
-    return 0;
-}
-
-QX_PENDING int write_early_confirm_file(int count, char **words, const char *message)
-{
-    if (translator_options.confirm == 0) {
-        for (int i = 1; i + 1 < count; i++)
-            if (strcmp(words[i], "confirm") == 0)
-                translator_options.confirm = atoi(words[i + 1]);
-    }
-    return write_confirm_file(message);
 }

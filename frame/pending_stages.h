@@ -40,18 +40,4 @@ void list_gco_entities(gco_data *entries, int *count);
 void print_mask_table(void);
 void print_option_table(const char *mask_file);
 
-// Progress file and run framing (frame/, the run-log work).
-void make_progress_file_name(void);
-int open_progress_file(void);
-int print_banner(const char *input_name, const char *input_suffix, const char *output_name,
-                 const char *output_suffix, const char *version, int count,
-                 const char *const *labels, const char *const *values);
-void begin_read_leg(const char *name, const char *version);
-void end_read_leg(void);
-void begin_write_leg(const char *name, const char *version);
-void end_write_leg(void);
-void end_progress_xml(void);
-int write_confirm_file(const char *message);
-int write_early_confirm_file(int count, char **words, const char *message);
-
 #endif

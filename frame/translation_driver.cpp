@@ -1,6 +1,7 @@
 // The translation driver: one store for the whole run, filled by the reader
 // of the input kind, listed, written as an NX part, and released.
 #include "frame/pending_stages.h"
+#include "frame/progress_file.h"
 #include "frame/run_log.h"
 #include "frame/translator_main.h"
 #include "frame/translator_options.h"

@@ -5,6 +5,7 @@
 
 #include "frame/command_line.h"
 #include "frame/pending_stages.h"
+#include "frame/progress_file.h"
 #include "frame/program_identity.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"

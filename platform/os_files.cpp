@@ -149,6 +149,13 @@ int os_create_exclusive(const char *path)
     return open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
+int os_open_write_no_follow(const char *path)
+{
+    if (!path)
+        return -1;
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 int os_create_unique(const char *directory, const char *prefix, char **path)
 {
     if (!directory || !path)

@@ -38,6 +38,9 @@ int os_remove_file(const char *path);            // 0 or -1; a link itself is re
 // Creates a new file exclusively (never through a link, never over an
 // existing file), mode 0600. Returns an open descriptor or -1.
 int os_create_exclusive(const char *path);
+// Creates or empties a file for writing, never through a link (a link of
+// that name is refused), mode 0644 less the umask. Descriptor or -1.
+int os_open_write_no_follow(const char *path);
 // Creates a new unique file in the directory, named from the prefix, and
 // opens it for writing. The name (heap text) goes to *path. Descriptor or -1.
 int os_create_unique(const char *directory, const char *prefix, char **path);
