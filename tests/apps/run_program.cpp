@@ -3,18 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
-program_run run_program(const std::string &program, const std::vector<std::string> &args,
-                        const std::string &directory,
-                        const std::vector<std::pair<std::string, std::string>> &env)
+namespace {
+program_run run(const std::string &program, const std::vector<std::string> &args,
+                const std::string &directory,
+                const std::vector<std::pair<std::string, std::string>> &env, bool unprivileged)
 {
     std::string out_path = directory + "/.run_output";
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(directory.c_str()) != 0)
+            _exit(127);
+        // The user "nobody": file permissions hold for it, as for any user.
+        if (unprivileged && getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+                                              setuid(65534) != 0))
             _exit(127);
         for (const auto &kv : env)
             setenv(kv.first.c_str(), kv.second.c_str(), 1);
@@ -36,6 +42,22 @@ program_run run_program(const std::string &program, const std::vector<std::strin
     r.output = read_file(out_path);
     unlink(out_path.c_str());
     return r;
+}
+}  // namespace
+
+program_run run_program(const std::string &program, const std::vector<std::string> &args,
+                        const std::string &directory,
+                        const std::vector<std::pair<std::string, std::string>> &env)
+{
+    return run(program, args, directory, env, false);
+}
+
+program_run run_program_unprivileged(const std::string &program,
+                                     const std::vector<std::string> &args,
+                                     const std::string &directory,
+                                     const std::vector<std::pair<std::string, std::string>> &env)
+{
+    return run(program, args, directory, env, true);
 }
 
 std::string make_scratch_dir(void)

@@ -18,6 +18,13 @@ program_run run_program(const std::string &program, const std::vector<std::strin
                         const std::string &directory,
                         const std::vector<std::pair<std::string, std::string>> &env = {});
 
+// The same as a user without privileges when the tests run as root, so that
+// file permissions hold for the program. The directory must be open to it.
+program_run run_program_unprivileged(const std::string &program,
+                                     const std::vector<std::string> &args,
+                                     const std::string &directory,
+                                     const std::vector<std::pair<std::string, std::string>> &env = {});
+
 // A fresh, empty directory under the system's temporary directory.
 std::string make_scratch_dir(void);
 // Whole content of a file ("" when missing).

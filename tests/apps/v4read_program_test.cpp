@@ -1,6 +1,7 @@
 // v4read_vo2406 run end to end, as a new user would, on small files the
 // tests write themselves.
 #include "run_program.h"
+#include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,7 @@ TEST(V4readProgram, OneWordFailsTheCommandLineWithCode3)
     EXPECT_EQ(r.exit_code, 3);
     EXPECT_NE(r.output.find("Usage - v4read_ug CATIA_FILE NX_file_name"), std::string::npos);
     std::string log = s.progress();
-    EXPECT_NE(log.find("Program code "), std::string::npos);
-    EXPECT_NE(log.find(" version 27.1.001\n"), std::string::npos);
+    EXPECT_NE(log.find("Program code QXV4RDcu27 version 27.1.001\n"), std::string::npos);
     EXPECT_EQ(last_line(log), "CATIA->UG returning completion code 3");
 }
 
@@ -64,13 +64,26 @@ TEST(V4readProgram, UnusableInputEndsWithCode5)
         EXPECT_EQ(r.exit_code, 5) << input;
         EXPECT_EQ(last_line(s.progress()), "CATIA->UG returning completion code 5") << input;
     }
-    if (geteuid() != 0) {  // root reads any file
-        s.write("locked.model", std::string(400, '\0'));
-        chmod(s.path("locked.model").c_str(), 0);
-        program_run r = s.run({s.path("locked.model"), "out.prt"});
-        EXPECT_EQ(r.exit_code, 5);
-        EXPECT_NE(s.progress().find("Error in reading file - check permissions"), std::string::npos);
-    }
+}
+
+TEST(V4readProgram, UnreadableInputEndsWithCode5)
+{
+    scratch s;
+    // Run as a user without privileges, so that the permission holds even
+    // when the tests run as root.
+    chmod(s.dir.c_str(), 0777);
+    s.write("locked.model", std::string(400, '\0'));
+    chmod(s.path("locked.model").c_str(), 0);
+    program_run r = run_program_unprivileged(
+        program, {s.path("locked.model"), "out.prt"}, s.dir,
+        {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    if (r.exit_code == 127)
+        GTEST_SKIP() << "the program cannot be run as an unprivileged user here";
+    EXPECT_EQ(r.exit_code, 5);
+    std::string log = s.progress();
+    EXPECT_NE(log.find("  Error in reading file - check permissions " + s.path("locked.model")),
+              std::string::npos);
+    EXPECT_EQ(last_line(log), "CATIA->UG returning completion code 5");
 }
 
 TEST(V4readProgram, ModelFileThatCannotBeOpenedIsNotAClean0)
@@ -112,4 +125,65 @@ TEST(V4readProgram, ProgressFileKeywordMovesTheProgressFile)
     program_run r = s.run({"missing", "out.prt", "progress_file", s.path("my.log")});
     EXPECT_EQ(r.exit_code, 5);
     EXPECT_EQ(last_line(read_file(s.path("my.log"))), "CATIA->UG returning completion code 5");
+}
+
+TEST(V4readProgram, BannerNamesTheTranslatorAndItsInputs)
+{
+    scratch s;
+    program_run r = s.run({"missing.model", "out.prt"});
+    EXPECT_EQ(r.exit_code, 5);
+    std::string log = s.progress();
+    EXPECT_NE(log.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001 "), std::string::npos);
+    EXPECT_NE(log.find("    CATIA Model   : missing.model\n"
+                       "    NX Part       : out.prt\n"
+                       "    Progress File : " + s.path("qxcprogresscu.log") + "\n"),
+              std::string::npos);
+    EXPECT_NE(r.output.find("  * CATIA - Siemens NX(2406) Trannex Version 27.1.001 "),
+              std::string::npos);
+}
+
+TEST(V4readProgram, ProgressFileThatCannotBeOpenedEndsWithCode3AndConfirms13Twice)
+{
+    scratch s;
+    program_run r = s.run({"in.model", "out.prt", "confirm", "4", "progress_file",
+                           s.path("no/such/dir/p.log")});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.output.find("Failed To Open New Progress File\n"), std::string::npos);
+    EXPECT_EQ(read_file(s.path("qx_confirm4")), "13,out.prt\n13,out.prt\n");
+
+    s.write("old.log", "kept\n");
+    r = s.run({"in.model", "out.prt", "append_progress_file", s.path("none.log")});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_NE(r.output.find("Failed To Append Progress File [" + s.path("none.log") +
+                            "] (dosnt exists)\n"),
+              std::string::npos);
+    r = s.run({"in.model", "out.prt", "append_progress_file", s.path("old.log")});
+    EXPECT_EQ(r.exit_code, 5);
+    std::string log = read_file(s.path("old.log"));
+    EXPECT_EQ(log.rfind("kept\n", 0), 0u);
+    EXPECT_EQ(last_line(log), "CATIA->UG returning completion code 5");
+}
+
+TEST(V4readProgram, XmlProgressFilesAreWellFormedWhateverTheNames)
+{
+    scratch s;
+    const std::vector<std::pair<std::string, std::string>> xml = {{"QX_PROGRESS_XML", "ON"}};
+    s.write("bad & <odd> \"name\" caf\xe9.model", std::string(400, '\0'));
+    struct {
+        std::vector<std::string> args;
+        int code;
+    } runs[] = {
+        {{s.path("missing & <x> 'y'.model"), "out & \"q\".prt"}, 5},
+        {{s.path("bad & <odd> \"name\" caf\xe9.model"), "o<u>t.prt", "confirm", "2"}, 1},
+        {{s.path("missing.model"), "out.prt", "quiet", "classify"}, 5},
+    };
+    for (const auto &run : runs) {
+        program_run r = s.run(run.args, xml);
+        EXPECT_EQ(r.exit_code, run.code) << run.args[0];
+        std::string log = s.progress();
+        EXPECT_EQ(log.rfind("<?xml version=\"1.0\" ?>\n<qx_progress>\n", 0), 0u) << log;
+        EXPECT_EQ(last_line(log), "</qx_progress>");
+        std::string why;
+        EXPECT_TRUE(qx_test::xml_well_formed(s.path("qxcprogresscu.log"), &why)) << why << log;
+    }
 }
