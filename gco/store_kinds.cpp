@@ -5,12 +5,14 @@
 #include "gco/store_kinds.h"
 
 #include "gco/entity_header.h"
+#include "gco/rec_composite.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_design.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_dimension2.h"
 #include "gco/rec_ditto.h"
 #include "gco/rec_drawing.h"
+#include "gco/rec_pcurve.h"
 #include "gco/rec_point.h"
 #include "gco/rec_quadric.h"
 #include "gco/rec_string.h"
@@ -26,7 +28,7 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /*  3 STRING          */ {gco_release_as<string, free_string>, gco_copy_as<string, copy_string>, gco_print_as<const string *, print_string>, [](const void *r) { return !r || !static_cast<const string *>(r)->nsections ? 1 : 0; }},
     /*  4 TEXT            */ {},
     /*  5 DESIGN_INSTANCE */ {},
-    /*  6 PCURVE          */ {},
+    /*  6 PCURVE          */ {gco_release_as<pcurve, free_pcurve>, gco_copy_as<pcurve, copy_pcurve>, gco_print_as<const pcurve *, print_pcurve>, [](const void *r) { return !r || !static_cast<const pcurve *>(r)->points ? 1 : 0; }},
     /*  7 PSURFACE        */ {},
     /*  8 TCYLINDER       */ {},
     /*  9 SREVOLUTION     */ {},
@@ -64,7 +66,7 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 41 SKETCH          */ {},
     /* 42 EXPRESSION      */ {},
     /* 43 (none)          */ {},
-    /* 44 COMP_CRV        */ {},
+    /* 44 COMP_CRV        */ {gco_release_as<comp_crv, free_comp_crv>, gco_copy_as<comp_crv, copy_comp_crv>, gco_print_as<const comp_crv *, print_comp_crv>, nullptr},
     /* 45 GROUP           */ {gco_release_as<detail, free_detail>, gco_copy_as<detail, copy_detail>, nullptr, nullptr},
     /* 46 VIEW_3D         */ {gco_release_as<view_3d, free_view_3d>, gco_copy_as<view_3d, copy_view_3d>, gco_print_as<const view_3d *, print_view_3d>, gco_record_without_name<view_3d>},
     /* 47 FSOL2           */ {},
