@@ -1,0 +1,33 @@
+// Child processes of the translators: a program started from a word list
+// (the program first, ended by a null entry), waited for or left running,
+// and the messages for the exit codes of the family's translators.
+#ifndef QX_FRAME_CHILD_PROCESS_H
+#define QX_FRAME_CHILD_PROCESS_H
+
+#include <cstddef>
+
+// What run_command_line returns when the program cannot be started.
+enum { CHILD_NOT_STARTED = 6 };
+
+// The words joined into one line, each followed by one blank (new heap
+// text; none without memory). Used for the "Command:" trace; the program
+// itself receives the words unchanged.
+char *join_command_words(char *const *words);
+
+// Starts the program and waits for it; returns its exit code, or 6 when it
+// cannot be started.
+int run_command_line(char *const *words);
+
+// Starts the program in a process group of its own without waiting; 1 when
+// it was started, else the system's error code.
+int launch_process_async(char *const *words);
+
+// Writes the message of a translator exit code to the screen and at the
+// INFO level; returns 0.
+int report_translator_exit_code(int code);
+
+// The current time in seconds since 1 January 1970 (its low 32 bits) as a
+// decimal number, into text (size bytes with the terminator); returns 0.
+int get_time_string(char *text, size_t size);
+
+#endif
