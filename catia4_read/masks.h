@@ -1,0 +1,99 @@
+// Selection masks of the CATIA V4 reader: which elements a run translates,
+// by element kind, layer, show state, owning set or workspace name, element
+// identifier and draft name, filled from the defaults, the command line and
+// the mask file before the first model is read, then only consulted.
+#ifndef QX_CATIA4_READ_MASKS_H
+#define QX_CATIA4_READ_MASKS_H
+
+// Mask values: the first word of a mask file line.
+enum { MASK_OFF = 0, MASK_ON = 1, MASK_ONLY = 2 };
+
+enum {
+    ENT_TYPE_MASK_COUNT = 34,
+    ENT_MASK_FILE_IN_USE = 33,     // entry 33: 1 while a mask file is in use
+    ENT_MASK_CURVE = 5,            // bit sets: 1 plain, 2 B-spline, 4 NURBS
+    ENT_MASK_SURFACE = 6,
+    ENT_MASK_SOLID = 8,
+    LAYER_MASK_COUNT = 1025,       // layers 0 to 1024
+    LAYER_FILTER_NAME_SIZE = 80
+};
+
+// Per element kind (entries 0-32, table of the mask file keywords).
+extern int ent_type_mask[ENT_TYPE_MASK_COUNT];
+// Per layer.
+extern int layer_sel_mask[LAYER_MASK_COUNT];
+// 0: no-show elements are skipped; non-zero: read; -(n+1): read onto layer n.
+extern int noshow_mode;
+// -1: no layer filter; else the mask value of the FILTER line.
+extern int layer_filter_mode;
+// Name of the layer filter, blank-filled to 80 characters.
+extern char layer_filter_name[LAYER_FILTER_NAME_SIZE + 1];
+
+// A list of names with mask values (sets, entity tags, drafts). Names are
+// held in upper case; all_flag 0 rejects names that are not listed.
+struct cat_name_mask_list {
+    int count;
+    char **names;
+    int *values;
+    int all_flag;
+};
+extern cat_name_mask_list set_mask_list;
+extern cat_name_mask_list tag_mask_list;
+extern cat_name_mask_list draft_mask_list;
+
+// Adds a name (trailing newline removed, upper-cased) or gives a name
+// already listed the new value.
+void add_set_mask_cat(const char *name, int value);
+void add_tag_mask_cat(const char *name, int value);
+void add_draft_mask_cat(const char *name, int value);
+void set_set_mask_all(int value);
+void set_tag_mask_all(int value);
+void set_draft_mask_all(int value);
+// Frees every name; all-flags back to 1 (sets, tags) and 0 (drafts).
+void clear_set_mask_cat(void);
+void clear_tag_mask_cat(void);
+void clear_draft_mask_cat(void);
+
+// Kind and layer masks back to their start values: every kind on but
+// solids, every layer on, no-show elements skipped, no layer filter.
+void reset_selection_masks_cat(void);
+
+// Reads the mask file: 1 read, 0 no file named (empty name), -1 cannot be
+// opened. Unknown words are reported and their line skipped.
+int read_mask_file_catia(const char *mask_file);
+
+// The kind value of an element times the value of its layer; 0 = skip. For
+// curves and surfaces the result is the bit set of accepted forms. type is
+// the reader element type, kind the dimension-text kind of type 98, show 0
+// for a no-show element. A no-show element read onto a fixed layer has
+// *layer changed.
+int gcheck_mask_cat(int type, int kind, int *layer, int show);
+
+// The name tests, given the identifier the element access layer decoded:
+// the identifier of the element's owning set or workspace (blank or none
+// when it has none) for the set list, the element's own identifier (none or
+// blank: its DATA pointer is compared as "%d") for the tag list. A listed
+// name ending in '%' matches every identifier that begins with the rest.
+// 1 when the list is empty or the test does not apply.
+int check_set_mask_name_cat(const char *owner_identifier);
+int check_tag_mask_name_cat(const char *identifier, int data_pointer);
+// The draft-name test: the listed value, the all-flag for an unlisted
+// name, 1 for an empty list.
+int check_draft_mask_cat(const char *draft_name);
+
+// Option-table rows of the set and tag lists (OPTIONS level).
+void print_set_mask_cat(void);
+void print_tag_mask_cat(void);
+
+// Applies a layer filter: flags holds one bit per layer, byte k/8 bit
+// (7 - k mod 8) clear when layer k is in the filter; count bytes. Every
+// layer in the filter takes layer_filter_mode; the layers are listed in
+// the progress file under name.
+void apply_layer_filter_cat(const char *name, const unsigned char *flags, int count);
+
+// The model's layer filter, once per model: nothing without a FILTER line.
+// CURRENT_LAYER_FILTER takes the model's current filter (MODEL bytes
+// 1024-1055). *status 0, or the failure that fails the model's read.
+void dr_cat_filter(int element_count, int *status);
+
+#endif
