@@ -2,7 +2,7 @@
 // blanks, quotes and ';' in a word reach the child unchanged.
 #include "frame/child_process.h"
 
-#include "frame/pending_stages.h"
+#include "frame/progress_file.h"
 #include "frame/run_log.h"
 #include "platform/os_process.h"
 

@@ -7,19 +7,11 @@
 #ifndef QX_FRAME_PENDING_STAGES_H
 #define QX_FRAME_PENDING_STAGES_H
 
+#include "catia4_read/masks.h"
+#include "frame/option_table.h"
+
 struct gco_block;
 struct gco_data;
-
-// Selection masks and their name lists (CATIA V4 access, catia4_read/).
-extern int ent_type_mask[34];
-extern int layer_sel_mask[1025];
-extern int noshow_mode;
-extern int layer_filter_mode;
-void add_set_mask_cat(const char *name, int value);
-void add_tag_mask_cat(const char *name, int value);
-void set_set_mask_all(int value);
-void set_tag_mask_all(int value);
-int read_mask_file_catia(const char *mask_file);
 
 // CATIA V4 model access (catia4_read/).
 int open_cat_model(const char *section_name, char *title, const char *path, int model);
@@ -37,7 +29,5 @@ int put_UG_gco_block(const char *nx_part, gco_block *store);
 
 // Listing of the store and of the masks.
 void list_gco_entities(gco_data *entries, int *count);
-void print_mask_table(void);
-void print_option_table(const char *mask_file);
 
 #endif
