@@ -152,7 +152,7 @@ void print_conic(const conic *rd)
     if (!rd)
         return;
     progress_info("----------- GCO CONIC OBJECT STRUCTURE -----------\n");
-    progress_info("<char>\t\t conic->type = '%c'\n", rd->type);
+    progress_info("<char>\t\t conic->type = '%s'\n", gco_char_text(rd->type).s);
     const struct {
         const char *name;
         double value;

@@ -51,6 +51,13 @@ enum {
     GCO_BOX_SIZE
 };
 
+// A char field as the record printers show it between quotes: the character
+// itself, or nothing for 0, so that a progress file never holds a NUL byte.
+struct gco_char_text {
+    char s[2];
+    explicit gco_char_text(char c) : s{c, '\0'} {}
+};
+
 // A new heap copy (malloc) of n values, released with free; null when src is
 // null, n is 0 or the allocation fails. Callers that need to tell these apart
 // test src and n themselves.

@@ -16,6 +16,7 @@
 #include "gco/rec_point.h"
 #include "gco/rec_quadric.h"
 #include "gco/rec_string.h"
+#include "gco/rec_text.h"
 #include "gco/rec_topology.h"
 #include "gco/rec_view.h"
 #include "gco/rec_view3d.h"
@@ -26,7 +27,7 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /*  1 POINT           */ {gco_release_as<point, free_point>, gco_copy_as<point, qx_copy_point>, gco_print_as<const point *, print_point>, [](const void *) { return 0; }},
     /*  2 CONIC           */ {gco_release_as<conic, free_conic>, gco_copy_as<conic, copy_conic>, gco_print_as<const conic *, print_conic>, [](const void *r) { return !r || !static_cast<const conic *>(r)->type ? 1 : 0; }},
     /*  3 STRING          */ {gco_release_as<string, free_string>, gco_copy_as<string, copy_string>, gco_print_as<const string *, print_string>, [](const void *r) { return !r || !static_cast<const string *>(r)->nsections ? 1 : 0; }},
-    /*  4 TEXT            */ {},
+    /*  4 TEXT            */ {gco_release_as<text, free_text>, gco_copy_as<text, copy_text>, gco_print_as<const text *, print_text>, [](const void *r) { return r ? 0 : 1; }},
     /*  5 DESIGN_INSTANCE */ {},
     /*  6 PCURVE          */ {gco_release_as<pcurve, free_pcurve>, gco_copy_as<pcurve, copy_pcurve>, gco_print_as<const pcurve *, print_pcurve>, [](const void *r) { return !r || !static_cast<const pcurve *>(r)->points ? 1 : 0; }},
     /*  7 PSURFACE        */ {},
