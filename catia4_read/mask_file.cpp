@@ -188,6 +188,9 @@ int read_mask_file_catia(const char *mask_file)
     FILE *f = fopen(mask_file, "r");
     if (!f) {
         screen_print("    Mask file defined - cannot be opened => %s\n", mask_file);
+        // The run goes on with every element selected: say so in the log too.
+        if (g_run_log.progress_file)
+            progress_error("    Mask file defined - cannot be opened => %s\n", mask_file);
         return -1;
     }
     ent_type_mask[ENT_MASK_FILE_IN_USE] = 1;

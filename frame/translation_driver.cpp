@@ -9,15 +9,10 @@
 
 int reset_masks_catia(const char *mask_file)
 {
-    for (int i = 0; i <= 32; i++)
-        ent_type_mask[i] = 1;
-    ent_type_mask[8] = 0;  // solids only when asked for
-    for (int i = 0; i < 1025; i++)
-        layer_sel_mask[i] = 1;
-    // A "noshow" keyword of the command line is undone here; the mask file
-    // can set it again.
-    noshow_mode = 0;
-    layer_filter_mode = -1;
+    // Every kind on but solids, every layer on, no layer filter. A "noshow"
+    // keyword of the command line is undone here; the mask file can set it
+    // again.
+    reset_selection_masks_cat();
     int r = read_mask_file_catia(mask_file);
     return (r == 1 || r == 0) ? 0 : r;
 }

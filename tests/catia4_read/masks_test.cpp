@@ -86,6 +86,7 @@ TEST_F(MaskTest, StartValuesAndNoFile)
     EXPECT_EQ(read_mask_file_catia((dir_ + "/none.txt").c_str()), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "    Mask file defined - cannot be opened => " + dir_ + "/none.txt\n");
+    EXPECT_EQ(progress(), "    Mask file defined - cannot be opened => " + dir_ + "/none.txt\n");
 }
 
 TEST_F(MaskTest, UnknownWordsAreReportedAndTheRestIsRead)
