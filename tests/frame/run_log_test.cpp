@@ -31,11 +31,21 @@ struct log_file {
     }
     std::string close()
     {
+        bool xml = g_run_log.progress_xml;
         if (g_run_log.progress_file)
             fclose(g_run_log.progress_file);
         g_run_log.progress_file = nullptr;
         reset_run_log_state();
-        return read_file(path);
+        std::string text = read_file(path);
+        // Elements written without the document's frame must still be
+        // well-formed once they stand inside it.
+        if (xml && !text.empty() && text.rfind("<?xml", 0) != 0 &&
+            text.rfind("<qx_progress>", 0) != 0) {
+            qx_test::write_file(path + ".xml", "<qx_progress>\n" + text + "</qx_progress>\n");
+            std::string why;
+            EXPECT_TRUE(qx_test::xml_well_formed(path + ".xml", &why)) << why << text;
+        }
+        return text;
     }
 };
 
