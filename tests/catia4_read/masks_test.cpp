@@ -167,9 +167,9 @@ TEST_F(MaskTest, SetAndTagNamesWithWildcards)
     EXPECT_EQ(check_set_mask_name_cat("XYZ"), 0);
     EXPECT_EQ(check_set_mask_name_cat("   "), 1);  // no owner name: the test does not apply
 
-    read_masks("OFF ALL TAG\nON TAG PART 7\nOFF TAG 42\nON TAG P%\nOFF TAG part 7\n");
+    read_masks("OFF ALL TAG\nON TAG BODY 7\nOFF TAG 42\nON TAG P%\nOFF TAG body 7\n");
     ASSERT_EQ(tag_mask_list.count, 3);  // the same name given again changes its value
-    EXPECT_EQ(check_tag_mask_name_cat("PART 7", 0), 0);
+    EXPECT_EQ(check_tag_mask_name_cat("BODY 7", 0), 0);
     EXPECT_EQ(check_tag_mask_name_cat("PIPE", 0), 1);  // the wildcard
     EXPECT_EQ(check_tag_mask_name_cat("", 42), 0);     // no identifier: the DATA pointer
     EXPECT_EQ(check_tag_mask_name_cat(nullptr, 43), 0);
