@@ -5,6 +5,8 @@
 #include "frame/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
+#include "gco/rec_psurface.h"
+#include "gco/rec_swept.h"
 #include "gco/store.h"
 #include "geometry/vector_matrix.h"
 
@@ -453,6 +455,18 @@ void print_gco_surface(const gco_data *entries, int index)
     if (!e->header || !e->entity)
         return;
     switch (e->header->entity_type) {
+    case PSURFACE:
+        print_psurface(static_cast<const psurface *>(e->entity));
+        break;
+    case TCYLINDER:
+        print_tcylinder(static_cast<const tcylinder *>(e->entity));
+        break;
+    case SREVOLUTION:
+        print_srevolution(static_cast<const srevolution *>(e->entity));
+        break;
+    case RSURFACE:
+        print_rsurface(static_cast<const rsurface *>(e->entity));
+        break;
     case PLANE:
         print_plane(static_cast<const plane *>(e->entity));
         break;

@@ -14,7 +14,9 @@
 #include "gco/rec_drawing.h"
 #include "gco/rec_pcurve.h"
 #include "gco/rec_point.h"
+#include "gco/rec_psurface.h"
 #include "gco/rec_quadric.h"
+#include "gco/rec_swept.h"
 #include "gco/rec_string.h"
 #include "gco/rec_text.h"
 #include "gco/rec_topology.h"
@@ -30,10 +32,10 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /*  4 TEXT            */ {gco_release_as<text, free_text>, gco_copy_as<text, copy_text>, gco_print_as<const text *, print_text>, [](const void *r) { return r ? 0 : 1; }},
     /*  5 DESIGN_INSTANCE */ {},
     /*  6 PCURVE          */ {gco_release_as<pcurve, free_pcurve>, gco_copy_as<pcurve, copy_pcurve>, gco_print_as<const pcurve *, print_pcurve>, [](const void *r) { return !r || !static_cast<const pcurve *>(r)->points ? 1 : 0; }},
-    /*  7 PSURFACE        */ {},
-    /*  8 TCYLINDER       */ {},
-    /*  9 SREVOLUTION     */ {},
-    /* 10 RSURFACE        */ {},
+    /*  7 PSURFACE        */ {gco_release_as<psurface, free_psurface>, gco_copy_as<psurface, copy_psurface>, gco_print_as<const psurface *, print_psurface>, psurface_without_content},
+    /*  8 TCYLINDER       */ {gco_release_as<tcylinder, free_tcylinder>, gco_copy_as<tcylinder, copy_tcylinder>, gco_print_as<const tcylinder *, print_tcylinder>, tcylinder_without_content},
+    /*  9 SREVOLUTION     */ {gco_release_as<srevolution, free_srevolution>, gco_copy_as<srevolution, copy_srevolution>, gco_print_as<const srevolution *, print_srevolution>, srevolution_without_content},
+    /* 10 RSURFACE        */ {gco_release_as<rsurface, free_rsurface>, gco_copy_as<rsurface, copy_rsurface>, gco_print_as<const rsurface *, print_rsurface>, rsurface_without_content},
     /* 11 DIMENSION       */ {},
     /* 12 COMPLEX         */ {},
     /* 13 DESIGN          */ {gco_release_as<design, free_design>, gco_copy_as<design, copy_design>, nullptr, gco_record_without_name<design>},

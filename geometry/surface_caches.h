@@ -1,0 +1,50 @@
+// Point-inversion caches of the surface records: data derived from the
+// geometry (iso curves, circles, generator samples) that lives in the
+// record's `cache` pointer until the record changes. The builders live with
+// the inversion code; this file fixes the layouts and releases them.
+#ifndef QX_GEOMETRY_SURFACE_CACHES_H
+#define QX_GEOMETRY_SURFACE_CACHES_H
+
+#include <cstdint>
+
+struct pcurve;
+struct conic;
+
+struct psurface_cache {
+    int32_t nu_distinct;        // distinct u knots
+    double *u_distinct_knots;
+    int32_t *u_multiplicities;
+    int32_t nv_distinct;        // distinct v knots
+    double *v_distinct_knots;
+    int32_t *v_multiplicities;
+    double *u_iso_params;       // nu_distinct values, or 2 nu_distinct - 1 with midpoints
+    pcurve **u_iso_curves;      // one slot per u value, null until built
+    double *v_iso_params;
+    pcurve **v_iso_curves;
+};
+
+struct srevolution_cache {
+    int32_t ncircles;
+    double *circle_params;      // generator parameters of the circles
+    conic **circles;            // iso circles at those parameters, owned
+};
+
+struct tcylinder_cache {
+    int32_t npoints;
+    double *sample_params;      // generator parameters
+    double *sample_points;      // npoints x 3
+};
+
+// Each releases the cache held at *cache with everything it owns and clears
+// the pointer; a null cache is left alone.
+void free_psurface_cache(void **cache);
+void free_srevolution_cache(void **cache);
+void free_tcylinder_cache(void **cache);
+
+// Number of iso-curve slots of one direction: 2 n - 1 when the parameters
+// hold inserted midpoints (entry n - 1 is more than 1% of the range away from
+// the last distinct knot while entry 2 n - 2 is within 1% of it), else n.
+int32_t psurface_cache_iso_slots(int32_t ndistinct, const double *distinct_knots,
+                                 const double *iso_params);
+
+#endif
