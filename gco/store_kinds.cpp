@@ -50,7 +50,7 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 22 PLANE           */ {gco_release_as<plane, free_plane>, gco_copy_as<plane, copy_plane>, gco_print_as<const plane *, print_plane>, nullptr},
     /* 23 VERTEX          */ {gco_release_as<vertex, free_vertex>, gco_copy_as<vertex, copy_vertex>, gco_print_as<const vertex *, print_vertex>, nullptr},
     /* 24 EDGE            */ {gco_release_as<edge, free_edge>, gco_copy_as<edge, copy_edge>, gco_print_as<const edge *, print_edge>, nullptr},
-    /* 25 FACE            */ {},
+    /* 25 FACE            */ {gco_release_as<face, free_face>, gco_copy_as<face, copy_face>, gco_print_as<const face *, print_face>, nullptr},
     /* 26 BREPSOL         */ {gco_release_as<brep, free_bsolid>, nullptr, gco_print_as<const brep *, print_brep>, nullptr},
     /* 27 OPENSOL         */ {gco_release_as<brep, free_bsolid>, nullptr, gco_print_as<const brep *, print_brep>, nullptr},
     /* 28 FCETSOL         */ {},

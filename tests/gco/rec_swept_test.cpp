@@ -1,5 +1,6 @@
 #include "gco/entity_header.h"
 #include "gco/rec_conic.h"
+#include "gco/rec_pcurve.h"
 #include "gco/rec_point.h"
 #include "gco/rec_psurface.h"
 #include "gco/rec_quadric.h"
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(HeldCase{"point", POINT, [] { return (void *)create_point(100, 1.0, 2.0, 3.0); }},
                     HeldCase{"conic", CONIC, [] { return (void *)create_conic(-1); }},
                     HeldCase{"string", STRING, [] { return (void *)create_string(-1); }},
+                    HeldCase{"pcurve", PCURVE, [] { return (void *)create_pcurve(-1); }},
                     HeldCase{"psurface", PSURFACE, [] { return (void *)create_psurface(-1); }}),
     [](const testing::TestParamInfo<HeldCase> &info) { return std::string(info.param.name); });
 
