@@ -2,7 +2,7 @@
 //
 // Every curve evaluator takes (curve, nparams, params, mode, out). mode 1
 // means normalised: each value runs from 0 to 1 over the whole curve (over
-// the trimmed part of a pcurve whose trim_flag is 1); 0 means the curve's own
+// the trimmed part of a trimmed pcurve); 0 means the curve's own
 // parameter (the angle of an arc, ellipse or hyperbola, the ordinate of a
 // parabola, the point index of a string, the knot parameter of a pcurve, the
 // member index plus fraction of a composite). The conic evaluators take every
@@ -19,8 +19,33 @@
 #ifndef QX_GEOMETRY_CURVE_EVAL_H
 #define QX_GEOMETRY_CURVE_EVAL_H
 
+struct gco_data;
 struct conic;
 struct string;
+struct pcurve;
+
+// ---- store entries ---------------------------------------------------------
+
+// Points of the curve entry id (CONIC, STRING, PCURVE or COMP_CRV); -1 for
+// any other type, an entry without header or record, or a conic of a kind
+// that no evaluator knows.
+int eval_gco_curve(gco_data *entries, int id, int nparams, const double *params, int mode,
+                   double *out);
+// Points and first derivatives; a pcurve of any kind is differentiated
+// through its stored knots, weights and origin.
+int eval_gco_curve_deriv(gco_data *entries, int id, int nparams, const double *params, int mode,
+                         double *out);
+
+// Composite curves: parameter x = u * ncurves (normalised) or u picks member
+// trunc(x) at fraction x - trunc(x), evaluated normalised; a member used
+// reversed is evaluated at 1 - fraction, and its derivative is its own (not
+// negated). Values beyond either end extrapolate the first or last member.
+// -1 when the composite has no members, a member cannot be evaluated, or
+// composites nest more than 64 deep (a composite that contains itself).
+int eval_comp_crv(gco_data *entries, int id, int nparams, const double *params, int mode,
+                  double *out);
+int eval_comp_crv_deriv(gco_data *entries, int id, int nparams, const double *params, int mode,
+                        double *out);
 
 // ---- conics ----------------------------------------------------------------
 
@@ -57,5 +82,34 @@ int eval_string_deriv(const string *s, int nparams, const double *params, int mo
 // direction = their unit difference. -1 (silently) for any other string; -1
 // with an error line when the points coincide.
 int get_line_from_string(const string *s, double ends[6], double direction[3]);
+
+// ---- pcurves ---------------------------------------------------------------
+
+// By kind: 'n' eval_pcurve_at_params / eval_nurbs_pcurve_deriv, 's' the
+// uniform B-spline evaluators, 'z' the Bezier evaluators; -1 for another kind.
+int eval_pcurve(pcurve *pc, int nparams, const double *params, int mode, double *out);
+int eval_pcurve_deriv(pcurve *pc, int nparams, const double *params, int mode, double *out);
+
+// Kind 'z': one Bezier segment of degree + 1 poles (npoints must be exactly
+// that); parameter range the trim range when trimmed, else 0 .. 1. No origin.
+int eval_bezier_pcurve(const pcurve *pc, int nparams, const double *params, int mode,
+                       double *out);
+int eval_bezier_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode,
+                             double *out);
+// Kind 's': uniform knots rebuilt from the degree, weights 1; parameter
+// range the trim range when trimmed, else 0 .. npoints - degree. No origin.
+int eval_bspline_pcurve(const pcurve *pc, int nparams, const double *params, int mode,
+                        double *out);
+int eval_bspline_pcurve_deriv(const pcurve *pc, int nparams, const double *params, int mode,
+                              double *out);
+// Kind 'n' (and any kind, through its stored knots): parameter range the
+// trim range when trimmed, else first to last stored knot; origin added to
+// points. A record whose rational is 1 and whose weights all equal the first
+// within 1e-8 is set to rational 0 first; the change stays in the record.
+int eval_nurbs_pcurve_deriv(pcurve *pc, int nparams, const double *params, int mode, double *out);
+// Points of a pcurve through its stored knots and weights (mode 1 fractions
+// of the parameter range, any other mode absolute), origin added.
+int eval_pcurve_at_params(const pcurve *pc, int nparams, const double *params, int mode,
+                          double *out);
 
 #endif

@@ -1,11 +1,12 @@
-// Conic and string records evaluated as curves: world points and
+// Conic and string records evaluated as curves, on their own and through
+// the store: world points and
 // first derivatives against closed forms, parameter modes, and the entries
 // that must fail.
 #include "geometry/curve_eval.h"
 
 #include "gco/rec_conic.h"
-#include "gco/entity_header.h"
 #include "gco/rec_string.h"
+#include "tests/geometry/curve_entries.h"
 
 #include "tests/gco/capture.h"
 
@@ -100,10 +101,12 @@ TEST(ConicEval, WorldPointsAndDerivativesOfTheFourKindsMatchClosedForms)
     };
     for (const Kind &k : kinds) {
         conic c = make_conic(k.kind, vertex, th, k.kind == 'p' ? P : a, b, k.start, k.end, M);
+        test_entries e(1);
+        e.set(0, CONIC, &c);
         const double u[5] = {0, 0.25, 0.5, 0.8, 1};
         double pts[15], der[30], nat_der[30];
-        ASSERT_EQ(eval_conic(&c, 5, u, 1, pts), 0);
-        ASSERT_EQ(eval_conic_deriv(&c, 5, u, 1, der), 0);
+        ASSERT_EQ(eval_gco_curve(e.entries(), 0, 5, u, 1, pts), 0);
+        ASSERT_EQ(eval_gco_curve_deriv(e.entries(), 0, 5, u, 1, der), 0);
         double t[5];
         for (int i = 0; i < 5; i++)
             t[i] = k.start * (1 - u[i]) + k.end * u[i];
@@ -158,7 +161,7 @@ TEST(ConicEval, ArcInAFrameAndEveryNonZeroModeNormalises)
     EXPECT_NEAR(d[4], 0, 1e-15);
 }
 
-TEST(ConicEval, UnknownKindWritesNothing)
+TEST(ConicEval, UnknownKindWritesNothingAndFailsThroughTheStore)
 {
     const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const double v[3] = {0, 0, 0};
@@ -173,6 +176,10 @@ TEST(ConicEval, UnknownKindWritesNothing)
         EXPECT_NE(eval_conic_deriv(&c, 1, &u, 1, out), 0);
         for (double o : out)
             EXPECT_EQ(o, 7.0);
+        test_entries e(1);
+        e.set(0, CONIC, &c);
+        EXPECT_EQ(eval_gco_curve(e.entries(), 0, 1, &u, 1, out), -1);
+        EXPECT_EQ(eval_gco_curve_deriv(e.entries(), 0, 1, &u, 1, out), -1);
     }
 }
 
@@ -209,14 +216,16 @@ TEST(StringEval, PolylineByPointIndexWithExtrapolatedEnds)
         }
     }
 
-    // Only the first section counts.
+    // Through the store; only the first section counts.
     double more[6] = {9, 9, 9, 8, 8, 8};
     section two[2] = {{3, pts}, {2, more}};
     s.nsections = 2;
     s.sections = two;
+    test_entries e(1);
+    e.set(0, STRING, &s);
     const double u[2] = {0.25, 1.0};
     double out[12];
-    ASSERT_EQ(eval_string_deriv(&s, 2, u, 1, out), 0);
+    ASSERT_EQ(eval_gco_curve_deriv(e.entries(), 0, 2, u, 1, out), 0);
     EXPECT_NEAR(out[0], 0.5, 1e-15);
     EXPECT_NEAR(out[7], 2.0, 1e-15);
 
@@ -225,6 +234,7 @@ TEST(StringEval, PolylineByPointIndexWithExtrapolatedEnds)
     s.nsections = 1;
     s.sections = &one;
     EXPECT_EQ(eval_string(&s, 1, u, 1, out), -1);
+    EXPECT_EQ(eval_gco_curve(e.entries(), 0, 1, u, 1, out), -1);
     s.nsections = 0;
     s.sections = nullptr;
     EXPECT_EQ(eval_string_deriv(&s, 1, u, 1, out), -1);
