@@ -1,5 +1,6 @@
 // Point and first derivative of a degree-3 rational B-spline of 100 poles at
-// a million parameters, through our evaluator and, when Open CASCADE was
+// a million parameters, through our pcurve evaluator (one call for the whole
+// parameter list, as callers make it) and, when Open CASCADE was
 // found, through Geom_BSplineCurve::D1 as a reference for speed. The
 // reference run first checks that both agree on the curve.
 #include <benchmark/benchmark.h>
@@ -8,7 +9,8 @@
 #include <vector>
 
 #include "bench/nurbs_curve.h"
-#include "geometry/bspline_eval.h"
+#include "gco/rec_pcurve.h"
+#include "geometry/curve_eval.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/nurbs_eval_occt.h"
 #endif
@@ -23,24 +25,32 @@ const bench_nurbs_curve &bench_curve()
     return curve;
 }
 
-int eval_ours(const bench_nurbs_curve &c, double *out)
+// The benchmark curve as a NURBS pcurve record (poles with their weights).
+pcurve *bench_pcurve(const bench_nurbs_curve &c)
 {
-    int span = -1;
-    for (size_t i = 0; i < c.params.size(); i++)
-        if (eval_bspline_curve_deriv_hinted(c.poles.data(), bench_nurbs_curve::kPoles,
-                                            bench_nurbs_curve::kDegree, c.stored.data(), 1,
-                                            c.weights.data(), 3, 1, c.params[i], out + 6 * i,
-                                            &span) != 0)
-            return -1;
-    return 0;
+    std::vector<double> pts;
+    for (int i = 0; i < bench_nurbs_curve::kPoles; i++) {
+        pts.insert(pts.end(), c.poles.begin() + 3 * i, c.poles.begin() + 3 * i + 3);
+        pts.push_back(c.weights[i]);
+    }
+    const double origin[3] = {0, 0, 0};
+    const double range[2] = {c.stored.front(), c.stored.back()};
+    return create_pcurve(702, bench_nurbs_curve::kDegree, bench_nurbs_curve::kPoles, pts.data(),
+                         c.stored.data(), origin, 0, range, 0, 1, 0, 0, 0);
+}
+
+int eval_ours(pcurve *pc, const bench_nurbs_curve &c, double *out)
+{
+    return eval_nurbs_pcurve_deriv(pc, (int)c.params.size(), c.params.data(), 0, out);
 }
 
 void BM_NurbsDeriv_Ours(benchmark::State &state)
 {
     const bench_nurbs_curve &c = bench_curve();
+    pcurve *pc = bench_pcurve(c);
     std::vector<double> out(6 * c.params.size());
     for (auto _ : state) {
-        if (eval_ours(c, out.data()) != 0) {
+        if (!pc || eval_ours(pc, c, out.data()) != 0) {
             state.SkipWithError("evaluation failed");
             break;
         }
@@ -48,6 +58,7 @@ void BM_NurbsDeriv_Ours(benchmark::State &state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)c.params.size());
+    free_pcurve(&pc);
 }
 BENCHMARK(BM_NurbsDeriv_Ours)->Unit(benchmark::kMillisecond);
 
@@ -59,7 +70,10 @@ void BM_NurbsDeriv_OcctReference(benchmark::State &state)
     const int n = (int)c.params.size();
     std::vector<double> out(6 * (size_t)n), ours(6 * (size_t)n);
     eval_occt_reference_d1(ref, c.params.data(), n, out.data());
-    if (eval_ours(c, ours.data()) != 0) {
+    pcurve *pc = bench_pcurve(c);
+    int st = pc ? eval_ours(pc, c, ours.data()) : -1;
+    free_pcurve(&pc);
+    if (st != 0) {
         state.SkipWithError("evaluation failed");
         free_occt_reference_curve(ref);
         return;
