@@ -1,4 +1,6 @@
 #include "gco/entity_header.h"
+#include "gco/rec_conic.h"
+#include "gco/rec_pcurve.h"
 #include "gco/rec_psurface.h"
 #include "gco/store.h"
 #include "geometry/surface_caches.h"
@@ -8,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -413,4 +417,72 @@ TEST(SurfaceTrim, WholeRangeChangesNothingAndTinyRangeFails)
     EXPECT_EQ(s->uclosed, 1);
     EXPECT_EQ(s->ncols, 5);
     free_psurface(&s);
+}
+
+// ---- caches --------------------------------------------------------------------
+
+namespace {
+
+template <typename T> T *heap_values(std::initializer_list<T> values)
+{
+    T *p = static_cast<T *>(malloc(values.size() * sizeof(T)));
+    std::copy(values.begin(), values.end(), p);
+    return p;
+}
+
+pcurve **iso_slots(int n)
+{
+    pcurve **slots = static_cast<pcurve **>(calloc(n, sizeof(pcurve *)));
+    for (int i = 0; i < n; i += 2)
+        slots[i] = create_pcurve(-1);
+    return slots;
+}
+
+}  // namespace
+
+// With midpoints inserted there are 2 n - 1 iso slots; every curve held in
+// them is released (the sanitizer reports any that is left).
+TEST(SurfaceCaches, PsurfaceCacheReleasesEveryIsoCurve)
+{
+    psurface_cache *c = static_cast<psurface_cache *>(calloc(1, sizeof(psurface_cache)));
+    c->nu_distinct = 3;
+    c->u_distinct_knots = heap_values({0.0, 1.0, 2.0});
+    c->u_multiplicities = heap_values({4, 1, 4});
+    c->u_iso_params = heap_values({0.001, 0.5, 1.0, 1.5, 1.999});
+    c->u_iso_curves = iso_slots(5);
+    c->nv_distinct = 2;
+    c->v_distinct_knots = heap_values({0.0, 1.0});
+    c->v_multiplicities = heap_values({2, 2});
+    c->v_iso_params = heap_values({0.001, 0.999});
+    c->v_iso_curves = iso_slots(2);
+    EXPECT_EQ(psurface_cache_iso_slots(3, c->u_distinct_knots, c->u_iso_params), 5);
+    EXPECT_EQ(psurface_cache_iso_slots(2, c->v_distinct_knots, c->v_iso_params), 2);
+    psurface *s = create_psurface(-1);
+    s->cache = c;
+    free_psurface(&s);
+    EXPECT_EQ(s, nullptr);
+    void *none = nullptr;
+    free_psurface_cache(&none);
+    free_srevolution_cache(&none);
+    free_tcylinder_cache(&none);
+}
+
+TEST(SurfaceCaches, SweptCachesReleaseWhatTheyHold)
+{
+    srevolution_cache *rc = static_cast<srevolution_cache *>(calloc(1, sizeof(srevolution_cache)));
+    rc->ncircles = 2;
+    rc->circle_params = heap_values({0.0, 1.0});
+    rc->circles = static_cast<conic **>(calloc(2, sizeof(conic *)));
+    rc->circles[0] = create_conic(-1);
+    rc->circles[1] = create_conic(-1);
+    void *cache = rc;
+    free_srevolution_cache(&cache);
+    EXPECT_EQ(cache, nullptr);
+    tcylinder_cache *tc = static_cast<tcylinder_cache *>(calloc(1, sizeof(tcylinder_cache)));
+    tc->npoints = 1;
+    tc->sample_params = heap_values({0.5});
+    tc->sample_points = heap_values({1.0, 2.0, 3.0});
+    cache = tc;
+    free_tcylinder_cache(&cache);
+    EXPECT_EQ(cache, nullptr);
 }
