@@ -82,8 +82,7 @@ void cut_at(spline_lines &s, double t, double tau, bool keep_before)
     int first = p + 1;
     while (first < s.n && s.full_knots[first] != t)
         first++;
-    // The poles first - 1 .. first - 1 + ... : the pole at index first - 1
-    // lies on the cut and belongs to both sides.
+    // The pole at index first - 1 lies on the cut and belongs to both sides.
     std::vector<double> knots;
     std::vector<double> poles;
     int n;
