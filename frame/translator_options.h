@@ -158,6 +158,8 @@ struct translator_option_state {
     int pp_pmi;
     int pmi_attr;
     int viewer;
+    int part_units_code;          // NX part units of the plug-in's reader: 1 mm, 2 inch, 3 m; else 0
+    int facet_block_flag;         // the dump file ends with the facet block
 
     // Solids and Parasolid conversion
     int nocheck;

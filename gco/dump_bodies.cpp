@@ -1,0 +1,35 @@
+// The body writer of each entity type code. A code without a writer here is
+// reported by the dump as unsupported and written without a body.
+#include "gco/dump_bodies.h"
+
+#include "gco/entity_header.h"
+
+namespace {
+template <typename R, void (*F)(gco_file_writer *, const R *)>
+void body_as(gco_file_writer *w, const void *record)
+{
+    F(w, static_cast<const R *>(record));
+}
+} // namespace
+
+gco_body_writer gco_body_writer_of(int type)
+{
+    switch (type) {
+    case POINT: return body_as<point, put_point>;
+    case CONIC: return body_as<conic, put_conic>;
+    case STRING: return body_as<string, put_string>;
+    case PCURVE: return body_as<pcurve, put_pcurve>;
+    case PLANE: return body_as<plane, put_plane>;
+    case VERTEX: return body_as<vertex, put_vertex>;
+    case EDGE: return body_as<edge, put_edge>;
+    case FACE: return body_as<face, put_face>;
+    case BREPSOL:
+    case OPENSOL: return body_as<brep, put_brep>;
+    case CYLINDER: return body_as<cylinder, put_cylinder>;
+    case CONE: return body_as<cone, put_cone>;
+    case SPHERE: return body_as<sphere, put_sphere>;
+    case TORUS: return body_as<torus, put_torus>;
+    case COMP_CRV: return body_as<comp_crv, put_comp_crv>;
+    default: return nullptr;
+    }
+}

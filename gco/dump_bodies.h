@@ -1,0 +1,45 @@
+// Body writers of the GCO dump file, one per record kind. Each writes
+// nothing once the writer's status is non-zero; a missing record fails the
+// writer with a message.
+#ifndef QX_GCO_DUMP_BODIES_H
+#define QX_GCO_DUMP_BODIES_H
+
+#include "gco/dump_file.h"
+
+struct point;
+struct conic;
+struct string;
+struct pcurve;
+struct comp_crv;
+struct plane;
+struct cylinder;
+struct cone;
+struct sphere;
+struct torus;
+struct vertex;
+struct edge;
+struct face;
+struct brep;
+
+// 1 when the record is there and the writer still writes; otherwise fails
+// the writer (status -1, one error line naming the kind) and returns 0.
+int gco_dump_record_present(gco_file_writer *w, const void *record, const char *kind);
+
+void put_point(gco_file_writer *w, const point *rd);
+void put_conic(gco_file_writer *w, const conic *rd);
+void put_string(gco_file_writer *w, const string *rd);
+void put_pcurve(gco_file_writer *w, const pcurve *rd);
+void put_comp_crv(gco_file_writer *w, const comp_crv *rd);
+void put_plane(gco_file_writer *w, const plane *rd);
+// The plane's items without the leading 1 (also the plane primitive's).
+void put_plane_items(gco_file_writer *w, const plane *rd);
+void put_cylinder(gco_file_writer *w, const cylinder *rd);
+void put_cone(gco_file_writer *w, const cone *rd);
+void put_sphere(gco_file_writer *w, const sphere *rd);
+void put_torus(gco_file_writer *w, const torus *rd);
+void put_vertex(gco_file_writer *w, const vertex *rd);
+void put_edge(gco_file_writer *w, const edge *rd);
+void put_face(gco_file_writer *w, const face *rd);
+void put_brep(gco_file_writer *w, const brep *rd);
+
+#endif

@@ -1,0 +1,41 @@
+// The facet block at the end of a GCO dump file: facetted forms of the
+// store's faces and surfaces for a viewer that shows the model without
+// evaluating its geometry.
+#ifndef QX_GCO_DUMP_FACETS_H
+#define QX_GCO_DUMP_FACETS_H
+
+#include <cstdint>
+
+struct gco_data;
+struct gco_file_writer;
+
+// One facet: a planar loop of points of its facetted surface.
+struct ogl_facet {
+    double normal[3];    // unit normal of the facet's plane
+    int32_t nloops;      // loops; one in every facet the system makes
+    int32_t *loops;      // per loop: its point count n, then n point indexes
+    int32_t face_id;     // gco id of the face (or surface) it was made from
+    double *normals;     // unit surface normal per loop point, or null
+};
+
+// All facets of one face, surface, facetted solid or pipe.
+struct ogl_fsurf {
+    int32_t npts;
+    int32_t nfacets;
+    double *points;      // npts x (x, y, z)
+    double *uvpts;       // npts x (u, v)
+    ogl_facet *facets;
+    int32_t max_pts;
+    int32_t max_facets;
+    double box[6];
+};
+
+// Builds the facetted surfaces of the store's faces and surfaces: 0 with the
+// array and its length, -1 after a message. The caller owns the array.
+int build_ogl_fsurfs_block(gco_data *entries, int count, int count_again, int code,
+                           ogl_fsurf ***surfaces, int *length);
+
+// Writes one facetted surface of the block; a null surface writes nothing.
+void put_facet_surface(gco_file_writer *w, const ogl_fsurf *surface);
+
+#endif
