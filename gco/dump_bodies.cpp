@@ -18,7 +18,12 @@ gco_body_writer gco_body_writer_of(int type)
     case POINT: return body_as<point, put_point>;
     case CONIC: return body_as<conic, put_conic>;
     case STRING: return body_as<string, put_string>;
+    case TEXT: return body_as<text, put_text>;
     case PCURVE: return body_as<pcurve, put_pcurve>;
+    case PSURFACE: return body_as<psurface, put_psurface>;
+    case TCYLINDER: return body_as<tcylinder, put_tcylinder>;
+    case SREVOLUTION: return body_as<srevolution, put_srevolution>;
+    case RSURFACE: return body_as<rsurface, put_rsurface>;
     case PLANE: return body_as<plane, put_plane>;
     case VERTEX: return body_as<vertex, put_vertex>;
     case EDGE: return body_as<edge, put_edge>;

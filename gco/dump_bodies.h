@@ -20,6 +20,12 @@ struct vertex;
 struct edge;
 struct face;
 struct brep;
+struct text;
+struct psurface;
+struct generator;
+struct tcylinder;
+struct srevolution;
+struct rsurface;
 
 // 1 when the record is there and the writer still writes; otherwise fails
 // the writer (status -1, one error line naming the kind) and returns 0.
@@ -30,6 +36,17 @@ void put_conic(gco_file_writer *w, const conic *rd);
 void put_string(gco_file_writer *w, const string *rd);
 void put_pcurve(gco_file_writer *w, const pcurve *rd);
 void put_comp_crv(gco_file_writer *w, const comp_crv *rd);
+void put_text(gco_file_writer *w, const text *rd);
+// The text block without the leading 1 (also the old dimension's blocks).
+void put_text_body(gco_file_writer *w, const text *rd);
+void put_psurface(gco_file_writer *w, const psurface *rd);
+// A generator of a swept or ruled surface: 1, its curve type, the curve's
+// body. A curve of any other type than point, conic, string, pcurve and
+// psurface ends the dump with status GCO_DUMP_BAD_GENERATOR.
+void put_generator(gco_file_writer *w, const generator *rd);
+void put_tcylinder(gco_file_writer *w, const tcylinder *rd);
+void put_srevolution(gco_file_writer *w, const srevolution *rd);
+void put_rsurface(gco_file_writer *w, const rsurface *rd);
 void put_plane(gco_file_writer *w, const plane *rd);
 // The plane's items without the leading 1 (also the plane primitive's).
 void put_plane_items(gco_file_writer *w, const plane *rd);

@@ -9,6 +9,7 @@
 #include "gco/rec_pcurve.h"
 #include "gco/rec_point.h"
 #include "gco/rec_string.h"
+#include "gco/rec_text.h"
 
 int gco_dump_record_present(gco_file_writer *w, const void *record, const char *kind)
 {
@@ -96,4 +97,45 @@ void put_comp_crv(gco_file_writer *w, const comp_crv *rd)
     gco_put_int_array(w, rd->continuity, n);
     gco_put_int(w, rd->closed);
     gco_put_double(w, rd->tolerance);
+}
+
+void put_text_body(gco_file_writer *w, const text *rd)
+{
+    if (!gco_dump_record_present(w, rd, "TEXT"))
+        return;
+    int n = rd->nlines > 0 ? rd->nlines : 0;
+    gco_put_int(w, n);
+    for (int i = 0; i < n && w->status == 0; i++) {
+        // Lines not attached yet are written empty.
+        const text_line *line = rd->string ? &rd->string[i] : nullptr;
+        int nchars = line && line->nchars > 0 ? line->nchars : 0;
+        gco_put_int(w, nchars);
+        gco_put_int_array(w, line ? line->gco_chars : nullptr, nchars);
+    }
+    gco_put_double(w, rd->origin.x);
+    gco_put_double(w, rd->origin.y);
+    gco_put_double(w, rd->origin.z);
+    const text_params &p = rd->params;
+    gco_put_char(w, p.justification);
+    gco_put_char(w, p.vjustification);
+    gco_put_char(w, p.proportional);
+    gco_put_char(w, p.mirror);
+    gco_put_double(w, p.height);
+    gco_put_double(w, p.thickness);
+    gco_put_double(w, p.slant);
+    gco_put_double(w, p.width);
+    gco_put_double(w, p.base_angle);
+    gco_put_double(w, p.line_spacing);
+    gco_put_double(w, p.inter_char_spacing);
+    gco_put_matrix(w, &rd->orient[0][0]);
+    gco_put_int(w, rd->font_id);
+    gco_put_string(w, rd->font_name);
+}
+
+void put_text(gco_file_writer *w, const text *rd)
+{
+    if (!gco_dump_record_present(w, rd, "TEXT"))
+        return;
+    gco_put_int(w, 1);
+    put_text_body(w, rd);
 }

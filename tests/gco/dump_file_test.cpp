@@ -21,6 +21,7 @@
 #include "gco/rec_pcurve.h"
 #include "gco/rec_point.h"
 #include "gco/rec_string.h"
+#include "gco/rec_swept.h"
 #include "gco/rec_topology.h"
 #include "gco/store.h"
 #include "tests/gco/capture.h"
@@ -512,6 +513,18 @@ TEST(DumpBodies, FaceWritesItsEdgeCurvesOnlyWhenAllArePresent)
     EXPECT_EQ(out.substr(out.size() - 2), ",1");
     for (auto &c : curves)
         free_pcurve(&c);
+}
+
+TEST(DumpBodies, GeneratorOfATextEndsTheDumpWithStatusTen)
+{
+    generator g = {};
+    g.ent_type = GENERATOR;
+    g.type = TEXT;
+    StreamWriter t(GCO_DUMP_TEXT);
+    put_generator(&t.w, &g);
+    EXPECT_EQ(t.w.status, GCO_DUMP_BAD_GENERATOR);
+    t.w.status = 0;
+    EXPECT_EQ(t.text(), "1,4\n");
 }
 
 TEST(DumpBodies, MissingRecordsFailTheWriter)

@@ -7,7 +7,12 @@
 #include "gco/rec_point.h"
 #include "gco/rec_quadric.h"
 #include "gco/rec_string.h"
+#include "gco/rec_psurface.h"
+#include "gco/rec_swept.h"
+#include "gco/rec_text.h"
 #include "gco/rec_topology.h"
+
+#include <cstdlib>
 
 int add_sample_entry(gco_block *store, int type, void *record)
 {
@@ -66,5 +71,60 @@ int make_geometry_sample_store(gco_block *store)
     failed |= add_sample_entry(store, TORUS,
                                create_torus(3300, 5.0, 1.0, centre, x_axis, z_axis));
     failed |= add_sample_entry(store, BREPSOL, create_bsolid(2400, 1, 1, shell, face_ids));
+
+    // A text of one line "Hi" at (1, 2, 3).
+    text *t = create_text(500, 1, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0,
+                          1.5, 0.5, 7, "SIMPLEX");
+    if (t) {
+        t->string = static_cast<text_line *>(calloc(1, sizeof(text_line)));
+        if (t->string) {
+            t->string[0].nchars = 2;
+            t->string[0].gco_chars = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+            if (t->string[0].gco_chars) {
+                t->string[0].gco_chars[0] = 'H';
+                t->string[0].gco_chars[1] = 'i';
+            }
+        }
+    }
+    failed |= add_sample_entry(store, TEXT, t);
+
+    // A bilinear NURBS patch of 2 x 2 poles.
+    static const double patch[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+    static const double unit_knots[2] = {0, 1};
+    failed |= add_sample_entry(store, PSURFACE,
+                               create_psurface(802, 1, 1, 2, 2, patch, 0.0, unit_knots, unit_knots,
+                                               origin, 1, 1, 0, 0, 0, 0, 0));
+
+    // Swept and ruled surfaces over the line and the arc above.
+    string *axis = create_string(303, line, 304);
+    conic *arc = create_conic(200, origin, 5.0, 0.0, 1.5707963267948966, identity);
+    point *tip = create_point(100, 0.0, 0.0, 1.0);
+    generator *g_arc = create_generator(1200, CONIC, (void **)&arc);
+    generator *g_line = create_generator(1200, STRING, (void **)&axis);
+    failed |= add_sample_entry(store, TCYLINDER,
+                               create_tcylinder(1100, 0.0, 2.0, STRING, (void **)&axis, POINT,
+                                                (void **)&tip));
+    failed |= add_sample_entry(store, SREVOLUTION,
+                               create_srevolution(1300, 0.0, 3.141592653589793, &axis, &g_arc));
+    failed |= add_sample_entry(store, RSURFACE,
+                               create_rsurface(1400, 0, 1, 0.0, 1.0, &axis, &g_arc, &g_line));
+    free_generator(&g_arc);
+    free_generator(&g_line);
+    free_string(&axis);
+    free_conic(&arc);
+    free_point(&tip);
+
+    // A face of one domain of two edges with their u,v curves.
+    static const double uv[8] = {0, 0, 0, 1, 1, 0, 0, 1};
+    face *f = create_face(2100, 12, 14, 1, 2, 1);
+    if (f) {
+        f->nedges[0] = 2;
+        for (int i = 0; i < 2; i++) {
+            f->edgeptr[i] = 9;
+            f->direction[i] = i == 0 ? 1 : -1;
+            f->edgecurve[i] = create_pcurve(701, 1, 2, uv);
+        }
+    }
+    failed |= add_sample_entry(store, FACE, f);
     return failed ? -1 : 0;
 }
