@@ -7,15 +7,20 @@
 #include "gco/entity_header.h"
 #include "gco/rec_composite.h"
 #include "gco/rec_conic.h"
+#include "gco/rec_csol.h"
 #include "gco/rec_design.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_dimension2.h"
 #include "gco/rec_ditto.h"
 #include "gco/rec_drawing.h"
+#include "gco/rec_fsol.h"
+#include "gco/rec_material.h"
 #include "gco/rec_pcurve.h"
 #include "gco/rec_point.h"
+#include "gco/rec_psol.h"
 #include "gco/rec_psurface.h"
 #include "gco/rec_quadric.h"
+#include "gco/rec_sketch.h"
 #include "gco/rec_swept.h"
 #include "gco/rec_string.h"
 #include "gco/rec_text.h"
@@ -53,9 +58,9 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 25 FACE            */ {gco_release_as<face, free_face>, gco_copy_as<face, copy_face>, gco_print_as<const face *, print_face>, nullptr},
     /* 26 BREPSOL         */ {gco_release_as<brep, free_bsolid>, nullptr, gco_print_as<const brep *, print_brep>, nullptr},
     /* 27 OPENSOL         */ {gco_release_as<brep, free_bsolid>, nullptr, gco_print_as<const brep *, print_brep>, nullptr},
-    /* 28 FCETSOL         */ {},
-    /* 29 PRIMSOL         */ {},
-    /* 30 CSGSOL          */ {},
+    /* 28 FCETSOL         */ {gco_release_as<fsol, free_fsol>, gco_copy_as<fsol, copy_fsol>, gco_print_as<const fsol *, print_fsol_record>, nullptr},
+    /* 29 PRIMSOL         */ {gco_release_as<psol, free_psol>, gco_copy_as<psol, copy_psol>, nullptr, nullptr},
+    /* 30 CSGSOL          */ {gco_release_as<csol, free_csol>, gco_copy_as<csol, copy_csol>, nullptr, nullptr},
     /* 31 CYLINDER        */ {gco_release_as<cylinder, free_cylinder>, gco_copy_as<cylinder, copy_cylinder>, gco_print_as<const cylinder *, print_cylinder>, nullptr},
     /* 32 CONE            */ {gco_release_as<cone, free_cone>, gco_copy_as<cone, copy_cone>, gco_print_as<const cone *, print_cone>, nullptr},
     /* 33 SPHERE          */ {gco_release_as<sphere, free_sphere>, gco_copy_as<sphere, copy_sphere>, gco_print_as<const sphere *, print_sphere>, nullptr},
@@ -64,16 +69,16 @@ static const gco_kind_ops k_kinds[GCO_TYPE_LIMIT] = {
     /* 36 DITTO           */ {gco_release_as<ditto, free_ditto>, gco_copy_as<ditto, copy_ditto>, gco_print_as<const ditto *, print_ditto>, nullptr},
     /* 37 DIMENSION2      */ {gco_release_as<dimension2, free_dimension2>, gco_copy_as<dimension2, copy_dimension2>, gco_print_as<const dimension2 *, print_dimension2>, nullptr},
     /* 38 X_HATCH         */ {gco_release_as<xhatch, free_xhatch>, gco_copy_as<xhatch, copy_xhatch>, gco_print_as<const xhatch *, print_xhatch>, nullptr},
-    /* 39 CST             */ {},
-    /* 40 CONSTRAINT      */ {},
-    /* 41 SKETCH          */ {},
-    /* 42 EXPRESSION      */ {},
+    /* 39 CST             */ {gco_release_as<cst, free_cst>, gco_copy_as<cst, copy_cst>, gco_print_as<const cst *, print_cst>, nullptr},
+    /* 40 CONSTRAINT      */ {gco_release_as<gco_constraint, free_gco_constraint>, gco_copy_as<gco_constraint, copy_constraint>, nullptr, nullptr},
+    /* 41 SKETCH          */ {gco_release_as<sketch, free_sketch>, gco_copy_as<sketch, copy_sketch>, nullptr, nullptr},
+    /* 42 EXPRESSION      */ {gco_release_as<expression, free_expression>, gco_copy_as<expression, copy_expression>, nullptr, nullptr},
     /* 43 (none)          */ {},
     /* 44 COMP_CRV        */ {gco_release_as<comp_crv, free_comp_crv>, gco_copy_as<comp_crv, copy_comp_crv>, gco_print_as<const comp_crv *, print_comp_crv>, nullptr},
     /* 45 GROUP           */ {gco_release_as<detail, free_detail>, gco_copy_as<detail, copy_detail>, nullptr, nullptr},
     /* 46 VIEW_3D         */ {gco_release_as<view_3d, free_view_3d>, gco_copy_as<view_3d, copy_view_3d>, gco_print_as<const view_3d *, print_view_3d>, gco_record_without_name<view_3d>},
-    /* 47 FSOL2           */ {},
-    /* 48 MATERIAL        */ {},
+    /* 47 FSOL2           */ {gco_release_as<fsol2, free_fsol2>, gco_copy_as<fsol2, copy_fsol2>, gco_print_as<const fsol2 *, print_fsol2>, nullptr},
+    /* 48 MATERIAL        */ {gco_release_as<material, free_material>, gco_copy_as<material, copy_material>, gco_print_as<const material *, print_material>, gco_record_without_name<material>},
 };
 
 const gco_kind_ops *gco_kind(int type)
