@@ -5,6 +5,7 @@
 #include "frame/run_log.h"
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
+#include "gco/rec_topology.h"
 #include "gco/store.h"
 
 namespace {
@@ -118,6 +119,53 @@ int set_material_attribute_value(gco_data *entries, int id, int32_t a, double va
     return 1;
 }
 
+// The record of entry `id` when it is live with type `type`, else null.
+static void *record_of_type(gco_data *entries, int id, int type)
+{
+    if (id < 0 || !entries[id].header || entries[id].header->entity_type != type)
+        return nullptr;
+    return entries[id].entity;
+}
+
+static void colour_entry_with_header(gco_data *entries, int id, int32_t colour, int32_t second)
+{
+    if (id >= 0 && entries[id].header)
+        set_colour_attribute(entries, id, colour, second);
+}
+
+void set_solid_colour(gco_data *entries, int id, int32_t colour, int32_t second)
+{
+    if (!entries || id < 0 || !entries[id].header)
+        return;
+    int type = entries[id].header->entity_type;
+    const brep *solid = static_cast<const brep *>(entries[id].entity);
+    if ((type != BREPSOL && type != OPENSOL) || !solid || !solid->nfaces || !solid->faceid)
+        return;
+    int nfaces = 0;
+    for (int s = 0; s < solid->nshells; s++)
+        nfaces += solid->nfaces[s] > 0 ? solid->nfaces[s] : 0;
+    for (int i = 0; i < nfaces; i++) {
+        int f = solid->faceid[i];
+        const face *fc = static_cast<const face *>(record_of_type(entries, f, FACE));
+        if (!fc)
+            continue;
+        set_colour_attribute(entries, f, colour, second);
+        colour_entry_with_header(entries, fc->surfid, colour, second);
+        int n = 0;
+        for (int d = 0; fc->nedges && d < fc->ndom; d++)
+            n += fc->nedges[d] > 0 ? fc->nedges[d] : 0;
+        for (int k = 0; fc->edgeptr && k < n; k++) {
+            int e = fc->edgeptr[k];
+            const edge *ed = e > 0 ? static_cast<const edge *>(record_of_type(entries, e, EDGE))
+                                   : nullptr;
+            if (!ed)
+                continue;
+            set_colour_attribute(entries, e, colour, second);
+            colour_entry_with_header(entries, ed->curvid, colour, second);
+        }
+    }
+}
+
 int copy_material_attributes(gco_data *source_store, int source_id, gco_data *target_store,
                              int target_id)
 {
@@ -129,6 +177,9 @@ int copy_material_attributes(gco_data *source_store, int source_id, gco_data *ta
     int32_t colour, second;
     if (get_colour_attribute(source_store, source_id, &colour, &second) == 0) {
         result = set_colour_attribute(target_store, target_id, colour, second);
+        const entity_header *h = target_store[target_id].header;
+        if (h && (h->entity_type == BREPSOL || h->entity_type == OPENSOL))
+            set_solid_colour(target_store, target_id, colour, second);
     }
     for (int code : k_order) {
         double value;

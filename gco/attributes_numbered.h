@@ -69,6 +69,9 @@ int get_material_attribute_value(gco_data *entries, int id, double *value, int c
 int set_material_attribute_value(gco_data *entries, int id, int32_t a, double value, int code);
 int copy_material_attributes(gco_data *source_store, int source_id, gco_data *target_store,
                              int target_id);
+// Sets or adds COLOUR on every face of a B-rep or open solid, each face's
+// surface, every edge the faces name and each edge's curve.
+void set_solid_colour(gco_data *entries, int id, int32_t colour, int32_t second);
 // The title of a material code (long or short form), or null.
 const char *material_attribute_title(int code);
 

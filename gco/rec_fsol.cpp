@@ -101,8 +101,9 @@ fsol *copy_fsol(fsol **address)
         memcpy(to.normal, from.normal, sizeof to.normal);
         to.nloops = from.nloops;
         to.colour = from.colour;
-        // A negative count marks one loop of a many-sided facet: its magnitude counts.
-        int loops = from.nloops < 0 ? -from.nloops : from.nloops;
+        // A negative count marks a facet of more than three vertices stored as
+        // one loop; reading |nloops| loops would run past that one loop.
+        int loops = from.nloops < 0 ? 1 : from.nloops;
         ok = copy_ints(&to.loops, from.loops, facet_loops_length(from.loops, loops));
     }
     if (!ok) {

@@ -14,6 +14,7 @@
 #include "capture.h"
 #include "gco/attributes.h"
 #include "gco/rec_design.h"
+#include "gco/rec_topology.h"
 #include "gco/store.h"
 
 TEST(NumberedTag, AddSetGetAndCopyIntoABoundedBuffer)
@@ -361,4 +362,61 @@ TEST(NumberedPlacement, OuterTransformComposesAfterThePlacement)
     add_double_arr_attribute(s.e(), 0, ATTR_PLACEMENT, "", 5, cells);
     compose_placement_transform(outer, &s.list()->items[1]);
     EXPECT_DOUBLE_EQ(s.list()->items[1].values[4].d, -1.0);
+}
+
+TEST(NumberedMaterial, SolidColourReachesFacesSurfacesEdgesAndCurves)
+{
+    // 0 solid, 1 face, 2 surface, 3 edge, 4 curve, 5 second edge, 6 its curve,
+    // 7 an unrelated point.
+    Store s(8, POINT);
+    const int types[] = {BREPSOL, FACE, PLANE, EDGE, CONIC, EDGE, CONIC, POINT};
+    for (int i = 0; i < 8; i++)
+        s.e()[i].header->entity_type = (uint8_t)types[i];
+    brep *solid = static_cast<brep *>(calloc(1, sizeof(brep)));
+    solid->nshells = 1;
+    solid->nfaces = static_cast<int32_t *>(malloc(sizeof(int32_t)));
+    solid->nfaces[0] = 1;
+    solid->faceid = static_cast<int32_t *>(malloc(sizeof(int32_t)));
+    solid->faceid[0] = 1;
+    face *f = static_cast<face *>(calloc(1, sizeof(face)));
+    f->surfid = 2;
+    f->ndom = 2;
+    f->nedges = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+    f->nedges[0] = 1;
+    f->nedges[1] = 2;
+    f->edgeptr = static_cast<int32_t *>(malloc(3 * sizeof(int32_t)));
+    f->edgeptr[0] = 3;
+    f->edgeptr[1] = -7;  // a vertex loop is not an edge
+    f->edgeptr[2] = 5;
+    edge *e1 = static_cast<edge *>(calloc(1, sizeof(edge)));
+    e1->curvid = 4;
+    edge *e2 = static_cast<edge *>(calloc(1, sizeof(edge)));
+    e2->curvid = 6;
+    void *records[] = {solid, f, nullptr, e1, nullptr, e2, nullptr, nullptr};
+    for (int i = 0; i < 8; i++)
+        s.e()[i].entity = records[i];
+    set_colour_attribute(s.e(), 7, 1, 1);
+    add_colour_attribute(s.e(), 1, 3, 3);
+    set_colour_attribute(s.e(), 0, 100, 0xABCDEF);
+    set_solid_colour(s.e(), 0, 100, 0xABCDEF);
+    for (int id : {1, 2, 3, 4, 5, 6}) {
+        int32_t colour, packed;
+        ASSERT_EQ(get_colour_attribute(s.e(), id, &colour, &packed), 0) << id;
+        EXPECT_EQ(packed, 0xABCDEF) << id;
+        EXPECT_EQ(s.list(id)->count, 1) << id;
+    }
+    int32_t colour, packed;
+    get_colour_attribute(s.e(), 7, &colour, &packed);
+    EXPECT_EQ(packed, 1);
+    // Records were made by hand here: hand them back the same way.
+    for (int i = 0; i < 8; i++)
+        s.e()[i].entity = nullptr;
+    free(solid->nfaces);
+    free(solid->faceid);
+    free(solid);
+    free(f->nedges);
+    free(f->edgeptr);
+    free(f);
+    free(e1);
+    free(e2);
 }
