@@ -1,0 +1,123 @@
+// Rules of the writer that need no NX session: angle ranges, object
+// names, work layers, paths and the identity placement.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "nx_write/curve_writers.h"
+#include "nx_write/nx_writer.h"
+
+const double nx_identity_placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1};
+
+namespace {
+const double two_pi = 8.0 * std::atan(1.0);
+}
+
+int map_work_layer(int layer, int base_layer, int cycle_layer)
+{
+    if (layer >= 1 && layer <= 256)
+        return layer;
+    if (base_layer >= 1 && base_layer <= 256)
+        return base_layer;
+    if (cycle_layer && layer > 0)
+        return (layer - 1) % 256 + 1;  // 257 -> 1, 512 -> 256: never layer 0
+    return 256;
+}
+
+void join_path_ug(const char *dir, const char *name, char *out, int size)
+{
+    if (size <= 0)
+        return;
+    std::string joined = dir ? dir : "";
+    if (!joined.empty() && joined.back() != '/')
+        joined += '/';
+    joined += name ? name : "";
+    snprintf(out, (size_t)size, "%s", joined.c_str());
+}
+
+void clean_ug_obj_name(char *name)
+{
+    if (!name)
+        return;
+    size_t n = strlen(name);
+    size_t end = n;
+    while (end > 0 && name[end - 1] == ' ')
+        end--;
+    if (end == 0)
+        return;  // only blanks: left as it is
+    size_t start = 0;
+    while (start < end && name[start] == ' ')
+        start++;
+    size_t out = 0;
+    for (size_t i = start; i < end && out < 30; i++) {
+        unsigned char c = (unsigned char)name[i];
+        bool keep = (c < 128 && isalnum(c)) || strchr("-_.#/", c) != nullptr;
+        name[out++] = keep ? (char)c : '_';
+    }
+    name[out] = '\0';
+}
+
+void normalise_arc_angles(double *start, double *end)
+{
+    if (std::fabs(*end - *start - two_pi) < 1e-4) {
+        *start = 0.0;
+        *end = two_pi;
+    }
+    if (std::fabs(*end - *start - two_pi) > 1000.0) {
+        *start = 0.0;
+        *end = two_pi;
+        return;
+    }
+    while (*end - *start < 0.0)
+        *end += two_pi;
+    if (*end - *start > two_pi)
+        *end = *start + two_pi;
+}
+
+void normalise_ellipse_angles(double *start, double *end)
+{
+    if (std::fabs(*end - *start - two_pi) < 1e-4) {
+        *start = 0.0;
+        *end = two_pi;
+        return;
+    }
+    // A bound keeps a huge or non-finite angle from looping for ever.
+    if (!std::isfinite(*start) || !std::isfinite(*end) || std::fabs(*start) > 1e6 ||
+        std::fabs(*end) > 1e6) {
+        *start = 0.0;
+        *end = two_pi;
+        return;
+    }
+    *end = std::fmod(*end, two_pi);
+    if (*end < 0.0)
+        *end += two_pi;
+    *start = std::fmod(*start, two_pi);
+    if (*start < 0.0)
+        *start += two_pi;
+    while (*end - *start < 0.0)
+        *end += two_pi;
+    if (*end - *start > two_pi)
+        *end = *start + two_pi;
+}
+
+int normalise_hyperbola_angles(double *start, double *end)
+{
+    const double pi = two_pi / 2.0;
+    if (!(std::fabs(*end - *start) < pi))
+        return -1;
+    // Angles this far out cannot be shifted by whole turns.
+    if (!(std::fabs(*start) < 1e6) || !(std::fabs(*end) < 1e6))
+        return -1;
+    while (*start <= -pi / 2.0) {
+        *start += two_pi;
+        *end += two_pi;
+    }
+    while (*end >= pi / 2.0) {
+        *start -= two_pi;
+        *end -= two_pi;
+    }
+    return 0;
+}
+

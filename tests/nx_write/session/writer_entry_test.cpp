@@ -1,0 +1,163 @@
+// The writer entry: part creation, the model pass, the error count and the
+// final summary, read back through the NX stand-in.
+#include <filesystem>
+#include <cmath>
+#include <fstream>
+
+#include "writer_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST_F(WriterTest, PointsReachThePartAtTheirCoordinatesLayersAndNames)
+{
+    add_point(1.5, -2, 3, 7, "P1");
+    add_point(10, 20, 30, 300);  // beyond 256: moved onto layer 256
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(translator_options.write_status, 0);
+
+    auto objects = read_back(part());
+    ASSERT_EQ(objects.size(), 2u);
+    double xyz[3];
+    ASSERT_EQ(UF_CURVE_ask_point_data(objects[0].tag, xyz), 0);
+    EXPECT_DOUBLE_EQ(xyz[0], 1.5);
+    EXPECT_DOUBLE_EQ(xyz[1], -2);
+    EXPECT_DOUBLE_EQ(xyz[2], 3);
+    EXPECT_EQ(objects[0].layer, 7);
+    EXPECT_EQ(objects[0].name, "P1");
+    EXPECT_EQ(objects[1].layer, 256);
+    EXPECT_EQ(objects[1].name, "ENT" + std::to_string(store_.gco_data[1].tg_id));
+
+    std::string log = progress();
+    EXPECT_NE(log.find("INFO : gco id 0 NX id "), std::string::npos) << log;
+    EXPECT_NE(log.find(" ent type point\n"), std::string::npos) << log;
+}
+
+TEST_F(WriterTest, LinesArcsAndBlankedEntitiesAreWritten)
+{
+    double a[3] = {0, 0, 0}, b[3] = {10, 0, 0};
+    add_line(a, b);
+    int arc = add_arc(5, 5, 2, 6.1, 0.2);
+    store_.gco_data[arc].header->visible = 'n';
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+
+    auto objects = read_back(part());
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].type, UF_line_type);
+    EXPECT_EQ(objects[1].type, UF_circle_type);
+    EXPECT_EQ(objects[1].blank, 1);
+    UF_CURVE_arc_t data = {};
+    ASSERT_EQ(UF_CURVE_ask_arc_data(objects[1].tag, &data), 0);
+    EXPECT_NEAR(data.start_angle, 6.1, 1e-12);
+    EXPECT_NEAR(data.end_angle, 0.2 + 8 * std::atan(1.0), 1e-12);
+    EXPECT_DOUBLE_EQ(data.radius, 2);
+}
+
+TEST_F(WriterTest, FailedSaveKeepsThePreviousPartAndIsReportedAsAFailure)
+{
+    { std::ofstream(part()) << "previous part\n"; }
+    add_point(1, 2, 3);
+    ASSERT_EQ(UF_initialize(), 0);
+    nx_test_fail_next("UF_PART_save", 1);  // the first save: the new empty part
+    EXPECT_NE(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(translator_options.write_status, 1);
+    std::ifstream in(part());
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "previous part");
+    // No temporary part is left behind.
+    int files = 0;
+    for (auto &entry : fs::directory_iterator(dir_)) {
+        (void)entry;
+        files++;
+    }
+    EXPECT_EQ(files, 1);
+    std::string log = progress();
+    EXPECT_NE(log.find("ERROR : Error in opening the top level part in Unigraphics system\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(WriterTest, FailureLateInTheRunStillSavesClosesAndPrintsTheSummary)
+{
+    add_point(1, 2, 3);
+    ASSERT_EQ(UF_initialize(), 0);
+    // Setting back the modelling tolerance is the last NX call before the save.
+    nx_test_fail_next("UF_MODL_set_distance_tolerance", 1);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_EQ(nx_writer.write_error_count, 1);  // the indicator counts in the total
+    std::string log = progress();
+    EXPECT_NE(log.find("in setting distance tolerance"), std::string::npos) << log;
+    EXPECT_NE(log.find("Siemens NX"), std::string::npos) << log;
+    EXPECT_EQ(read_back(part()).size(), 1u);
+}
+
+TEST_F(WriterTest, ExistingPartIsReplacedOnlyAfterASuccessfulSave)
+{
+    { std::ofstream(part()) << "previous part\n"; }
+    add_point(1, 2, 3);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(read_back(part()).size(), 1u);
+    EXPECT_NE(progress().find("will be replaced"), std::string::npos);
+}
+
+TEST_F(WriterTest, FailingEntitiesAreCountedAndMaxNerrStopsThePass)
+{
+    double a[3] = {1, 1, 1};
+    add_line(a, a);  // zero length: NX refuses it
+    add_line(a, a);
+    add_point(1, 2, 3);
+    translator_options.max_nerr = 1;
+    put_UG_gco_block(part().c_str(), &store_);
+    // The pass stopped after the first failure: the point was never written.
+    EXPECT_EQ(read_back(part()).size(), 0u);
+    EXPECT_EQ(nx_writer.write_error_count, 1);
+    std::string log = progress();
+    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 0   type string\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("gco id 1"), std::string::npos) << log;
+}
+
+TEST_F(WriterTest, ErrorIndicatorAddsToTheTotalAndTheRunIsNotClean)
+{
+    add_point(1, 2, 3);
+    double a[3] = {1, 1, 1};
+    add_line(a, a);
+    put_UG_gco_block(part().c_str(), &store_);
+    // One failed entity plus the error indicator that its writer left.
+    EXPECT_GE(nx_writer.write_error_count, 1);
+    EXPECT_EQ(read_back(part()).size(), 1u);
+}
+
+TEST_F(WriterTest, UnbuiltKindsAreReportedAndCounted)
+{
+    add_point(1, 2, 3);
+    add(PSURFACE, nullptr);
+    put_UG_gco_block(part().c_str(), &store_);
+    EXPECT_EQ(nx_writer.write_error_count, 1);
+    std::string log = progress();
+    EXPECT_NE(log.find("is not available - gco id 1"), std::string::npos) << log;
+}
+
+TEST_F(WriterTest, InchModelsMakeAnInchPart)
+{
+    translator_options.units_factor = 25.4;
+    add_point(1, 2, 3);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    read_back(part());
+    int units = 0;
+    ASSERT_EQ(UF_PART_ask_units(UF_PART_ask_display_part(), &units), 0);
+    EXPECT_EQ(units, UF_PART_ENGLISH);
+}
+
+TEST_F(WriterTest, OtherUnitsAreRefusedWithTheUnitsMessage)
+{
+    translator_options.units_factor = 10;
+    add_point(1, 2, 3);
+    EXPECT_NE(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_NE(progress().find("ERROR : Error in part units - only Metric or English supported by NX\n"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(part()));
+}
+

@@ -1,0 +1,124 @@
+// Writer rules that need no NX session: work layers, object names, paths,
+// the identity placement and the angle rules of arcs and conics.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "nx_write/curve_writers.h"
+#include "nx_write/nx_writer.h"
+
+namespace {
+const double two_pi = 8 * std::atan(1.0);
+}
+
+TEST(WorkLayer, MappedIntoOneTo256)
+{
+    struct {
+        int layer, base, cycle, expect;
+    } cases[] = {
+        {5, -1, 0, 5},     {300, -1, 0, 256}, {300, -1, 1, 44}, {256, -1, 1, 256},
+        {512, -1, 1, 256}, {257, -1, 1, 1},   {0, -1, 1, 256},  {300, 12, 1, 12},
+        {-3, -1, 0, 256},  {300, 999, 1, 44},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(map_work_layer(c.layer, c.base, c.cycle), c.expect)
+            << c.layer << " base " << c.base << " cycle " << c.cycle;
+}
+
+TEST(WriterPlacement, IdentityPlacementHasNoTranslation)
+{
+    const double expect[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1};
+    for (int i = 0; i < 12; i++)
+        EXPECT_EQ(nx_identity_placement[i], expect[i]) << i;
+}
+
+TEST(WriterPaths, JoinedWithASlash)
+{
+    char out[64];
+    join_path_ug("/seed/dir", "a.prt", out, sizeof out);
+    EXPECT_STREQ(out, "/seed/dir/a.prt");
+    join_path_ug("/seed/dir/", "a.prt", out, sizeof out);
+    EXPECT_STREQ(out, "/seed/dir/a.prt");
+    join_path_ug("/long/directory", "name.prt", out, 10);
+    EXPECT_STREQ(out, "/long/dir");
+}
+
+TEST(ObjectNames, CleanedToNxRules)
+{
+    struct {
+        const char *in, *out;
+    } cases[] = {
+        {"  Bolt Head (M8)  ", "Bolt_Head__M8_"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"},
+        {"   ", "   "},
+        {"a-b_c.d#e/f", "a-b_c.d#e/f"},
+        {"caf\xc3\xa9", "caf__"},
+    };
+    for (auto &c : cases) {
+        char text[64];
+        snprintf(text, sizeof text, "%s", c.in);
+        clean_ug_obj_name(text);
+        EXPECT_STREQ(text, c.out) << c.in;
+    }
+}
+
+TEST(ArcAngles, NormalisedAsNxTakesThem)
+{
+    struct {
+        double start, end, expect_start, expect_end;
+    } cases[] = {
+        {0.5, 0.5 + two_pi - 5e-5, 0, two_pi},  // within 1e-4 of a full turn
+        {6.1, 0.2, 6.1, 0.2 + two_pi},           // reversed end raised a turn
+        {0, two_pi + 1001, 0, two_pi},           // absurd span: full circle
+        {1, 1 + 3 * two_pi, 1, 1 + two_pi},      // more than a turn: cut to one
+        {1, 2, 1, 2},                            // ordinary arc unchanged
+        {-1, -3, -1, -3 + two_pi},
+    };
+    for (auto &c : cases) {
+        double s = c.start, e = c.end;
+        normalise_arc_angles(&s, &e);
+        EXPECT_NEAR(s, c.expect_start, 1e-12) << c.start << " " << c.end;
+        EXPECT_NEAR(e, c.expect_end, 1e-12) << c.start << " " << c.end;
+    }
+}
+
+TEST(ConicAngles, EllipseEndsBroughtIntoOneTurnFirst)
+{
+    struct {
+        double start, end, expect_start, expect_end;
+    } cases[] = {
+        {-1, 7, two_pi - 1, 7 - two_pi + two_pi},
+        {0.3, 0.3 + two_pi, 0, two_pi},
+        {1, 2, 1, 2},
+        {5, 1, 5, 1 + two_pi},
+    };
+    for (auto &c : cases) {
+        double s = c.start, e = c.end;
+        normalise_ellipse_angles(&s, &e);
+        EXPECT_NEAR(s, c.expect_start, 1e-12) << c.start << " " << c.end;
+        EXPECT_NEAR(e, c.expect_end, 1e-12) << c.start << " " << c.end;
+    }
+}
+
+TEST(ConicAngles, HyperbolaShiftedByWholeTurnsOrRefused)
+{
+    struct {
+        double start, end;
+        int status;
+        double expect_start, expect_end;
+    } cases[] = {
+        {1.0, 2.0, 0, 1.0 - two_pi, 2.0 - two_pi},
+        {1.0, 1.2, 0, 1.0, 1.2},
+        {-0.5, 0.5, 0, -0.5, 0.5},
+        {-2.0, -1.0, 0, -2.0, -1.0},  // shifted up and back down again
+        {1e300, 1e300 + 1, -1, 1e300, 1e300 + 1},
+        {0.0, 4.0, -1, 0.0, 4.0},
+    };
+    for (auto &c : cases) {
+        double s = c.start, e = c.end;
+        EXPECT_EQ(normalise_hyperbola_angles(&s, &e), c.status);
+        EXPECT_NEAR(s, c.expect_start, 1e-12) << c.start << " " << c.end;
+        EXPECT_NEAR(e, c.expect_end, 1e-12) << c.start << " " << c.end;
+    }
+}
