@@ -35,6 +35,16 @@ gco_body_writer gco_body_writer_of(int type)
     case SPHERE: return body_as<sphere, put_sphere>;
     case TORUS: return body_as<torus, put_torus>;
     case COMP_CRV: return body_as<comp_crv, put_comp_crv>;
+    case DESIGN: return body_as<design, put_design>;
+    case DRAWING: return body_as<drawing, put_drawing>;
+    case VIEW: return body_as<view, put_view>;
+    case ESPACE: return body_as<espace, put_espace>;
+    case DETAIL:
+    case GROUP: return body_as<detail, put_detail>;
+    case DITTO: return body_as<ditto, put_ditto>;
+    case DIMENSION2: return body_as<dimension2, put_dimension2>;
+    case X_HATCH: return body_as<xhatch, put_xhatch>;
+    case VIEW_3D: return body_as<view_3d, put_view_3d>;
     default: return nullptr;
     }
 }

@@ -26,6 +26,16 @@ struct generator;
 struct tcylinder;
 struct srevolution;
 struct rsurface;
+struct design;
+struct drawing;
+struct view;
+struct espace;
+struct detail;
+struct ditto;
+struct dimension2;
+struct dim2_graphics;
+struct xhatch;
+struct view_3d;
 
 // 1 when the record is there and the writer still writes; otherwise fails
 // the writer (status -1, one error line naming the kind) and returns 0.
@@ -58,5 +68,25 @@ void put_vertex(gco_file_writer *w, const vertex *rd);
 void put_edge(gco_file_writer *w, const edge *rd);
 void put_face(gco_file_writer *w, const face *rd);
 void put_brep(gco_file_writer *w, const brep *rd);
+
+// 1 when `count` is not negative and its items are there (or none are due);
+// otherwise fails the writer with a message naming `what` and returns 0.
+int gco_dump_count_ok(gco_file_writer *w, int32_t count, const void *items, const char *what);
+
+// Drafting records. The detail (and group), ditto and 3D view write their
+// own form of an absent record; the others fail the writer for one.
+void put_design(gco_file_writer *w, const design *rd);
+void put_drawing(gco_file_writer *w, const drawing *rd);
+void put_view(gco_file_writer *w, const view *rd);
+void put_espace(gco_file_writer *w, const espace *rd);
+void put_detail(gco_file_writer *w, const detail *rd);
+void put_ditto(gco_file_writer *w, const ditto *rd);
+void put_dimension2(gco_file_writer *w, const dimension2 *rd);
+void put_xhatch(gco_file_writer *w, const xhatch *rd);
+void put_view_3d(gco_file_writer *w, const view_3d *rd);
+// One graphics entry of a dimension or cross-hatching, and a counted list.
+void put_dim2_graphics(gco_file_writer *w, const dim2_graphics *g);
+void put_dim2_graphics_list(gco_file_writer *w, int32_t count, dim2_graphics *const *graphics,
+                            const char *what);
 
 #endif

@@ -26,6 +26,7 @@
 #include "gco/store.h"
 #include "tests/gco/capture.h"
 #include "tests/gco/dump_sample_store.h"
+#include "tests/gco/dump_stream_writer.h"
 
 namespace {
 
@@ -44,16 +45,6 @@ std::vector<std::string> lines_of(const std::string &text)
     for (std::string l; std::getline(in, l);)
         lines.push_back(l);
     return lines;
-}
-
-// The items of a text dump with its line cuts taken out.
-std::string flat(const std::string &text)
-{
-    std::string s;
-    for (char ch : text)
-        if (ch != '\n')
-            s += ch;
-    return s;
 }
 
 std::string temp_path(const char *name)
@@ -92,30 +83,6 @@ protected:
     gco_block store_;
     ProgressCapture progress_;
     std::vector<std::string> paths_;
-};
-
-// A writer on a temporary stream, for the encoders on their own.
-struct StreamWriter {
-    explicit StreamWriter(int form)
-    {
-        memset(&w, 0, sizeof w);
-        w.form = form;
-        w.record_size = form == GCO_DUMP_TEXT ? 80 : 800;
-        w.id_marker = '#';
-        w.stream = tmpfile();
-    }
-    ~StreamWriter() { fclose(w.stream); }
-    std::string text()
-    {
-        gco_end_record(&w);
-        fflush(w.stream);
-        std::string s((size_t)ftell(w.stream), '\0');
-        rewind(w.stream);
-        s.resize(fread(&s[0], 1, s.size(), w.stream));
-        fseek(w.stream, 0, SEEK_END);
-        return s;
-    }
-    gco_file_writer w;
 };
 
 } // namespace
