@@ -99,6 +99,27 @@ int check_object_data(const Object *o) {
   }
 }
 
+int create_checked(Part *part, const Object &proto, tag_t *tag) {
+  int status = check_object_data(&proto);
+  if (status != 0) return status;
+  Object *o = create_object(part, proto.type, proto.subtype);
+  if (o == nullptr) return NX_ERR_NO_MEMORY;
+  o->d = proto.d;
+  o->poles = proto.poles;
+  o->knots = proto.knots;
+  o->order = proto.order;
+  o->kind = proto.kind;
+  set_matrix(o, proto.matrix);
+  *tag = o->tag;
+  return 0;
+}
+
+int matrix_for(Part *part, tag_t tag, Object **matrix) {
+  int status = typed_object(tag, UF_matrix_type, matrix);
+  if (status != 0) return status;
+  return (*matrix)->part == part ? 0 : NX_ERR_BAD_ARGUMENT;
+}
+
 void eval_spline(const Object *s, double t, double point[3]) {
   int k = s->order;
   int n = (int)(s->poles.size() / 4);

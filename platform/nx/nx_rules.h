@@ -37,6 +37,12 @@ int check_object_data(const Object *obj);
 // 0 when the nine values (rows) are an orthonormal right-handed matrix.
 int check_matrix(const double m[9]);
 
+// Makes an object in `part` from a filled-in prototype (type, subtype and
+// the data of its kind; `matrix` the matrix object) when it passes the rules.
+int create_checked(Part *part, const Object &proto, tag_t *tag);
+// The matrix object of `tag` in `part`, for an arc, conic or csys to use.
+int matrix_for(Part *part, tag_t tag, Object **matrix);
+
 // Spline evaluation: the point at parameter t of a spline object (its
 // rational poles), by de Boor's algorithm.
 void eval_spline(const Object *spline, double t, double point[3]);

@@ -192,3 +192,8 @@ extern "C" void nx_test_fail_next(const char *function, int status) {
   else
     session().fail_next[function] = status;
 }
+
+extern "C" long long nx_ask_persistent_id(tag_t object) {
+  Object *o = find_object(object);
+  return o == nullptr ? 0 : o->pid;
+}

@@ -3,6 +3,8 @@
 #ifndef QX_PLATFORM_NX_NX_TEST_H
 #define QX_PLATFORM_NX_NX_TEST_H
 
+#include "platform/nx/uf_defs.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -14,6 +16,12 @@ void nx_test_reset(void);
 // without doing anything. Several functions may be armed at once; arming one
 // again replaces its status. A status of 0 disarms it.
 void nx_test_fail_next(const char *function, int status);
+// Besides the UF names, "nx_part_file_write" makes the next part file
+// write fail half way, after the part record (the save then fails).
+
+// The persistent id of an object inside its part file (kept across saves and
+// opens, unlike tags); 0 for a tag that names no live object.
+long long nx_ask_persistent_id(tag_t object);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,88 @@
+// Assembly calls: the session's load options; the stand-in's parts have
+// no components, so the walks find nothing. Also the GD&T standard, which
+// the stand-in does not keep.
+#include "platform/nx/nx_model.h"
+#include "platform/nx/uf_assem.h"
+#include "platform/nx/uf_gdt.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace nx;
+
+extern "C" int UF_ASSEM_ask_assem_options(UF_ASSEM_options_t *options) {
+  NX_ENTER_INIT("UF_ASSEM_ask_assem_options");
+  if (options == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *options = session().assem_options;
+  return 0;
+}
+
+extern "C" int UF_ASSEM_set_assem_options(const UF_ASSEM_options_t *options) {
+  NX_ENTER_INIT("UF_ASSEM_set_assem_options");
+  if (options == nullptr) return NX_ERR_BAD_ARGUMENT;
+  session().assem_options = *options;
+  return 0;
+}
+
+extern "C" int UF_ASSEM_restore_load_options(const char *options_file) {
+  NX_ENTER_INIT("UF_ASSEM_restore_load_options");
+  if (options_file == nullptr) return NX_ERR_BAD_ARGUMENT;
+  struct stat st;
+  if (stat(options_file, &st) != 0) return 1;
+  if (!S_ISREG(st.st_mode) || st.st_size == 0) return 2;
+  FILE *f = std::fopen(options_file, "r");
+  if (f == nullptr) return 2;
+  std::fclose(f);
+  return 0;
+}
+
+extern "C" int UF_ASSEM_ask_search_directories(int *count, char ***dir_list, logical **sub_dir) {
+  NX_ENTER_INIT("UF_ASSEM_ask_search_directories");
+  if (count == nullptr || dir_list == nullptr || sub_dir == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *count = 0;
+  *dir_list = nullptr;
+  *sub_dir = nullptr;
+  return 0;
+}
+
+extern "C" tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance) {
+  (void)part;
+  (void)instance;
+  return NULL_TAG;
+}
+
+extern "C" int UF_ASSEM_remove_instance(tag_t instance) {
+  NX_ENTER_INIT("UF_ASSEM_remove_instance");
+  Object *o;
+  int status = live_object(instance, &o);
+  return status != 0 ? status : NX_ERR_WRONG_TYPE;
+}
+
+extern "C" logical UF_ASSEM_is_occurrence(tag_t object) {
+  (void)object;
+  return FALSE;
+}
+
+extern "C" tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence) {
+  return find_object(occurrence) != nullptr ? occurrence : NULL_TAG;
+}
+
+extern "C" tag_t UF_ASSEM_ask_root_part_occ(tag_t part) {
+  (void)part;
+  return NULL_TAG;
+}
+
+extern "C" int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **explosions) {
+  NX_ENTER_INIT("UF_ASSEM_ask_explosions");
+  if (n_explosions == nullptr || explosions == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *n_explosions = 0;
+  *explosions = nullptr;
+  return find_part(part) != nullptr ? 0 : NX_ERR_BAD_TAG;
+}
+
+extern "C" int UF_GDT_ask_tolerancing_standard(tag_t part, int *standard) {
+  NX_ENTER_INIT("UF_GDT_ask_tolerancing_standard");
+  (void)part;
+  if (standard != nullptr) *standard = 0;
+  return NX_ERR_NOT_SUPPORTED;
+}

@@ -1,0 +1,238 @@
+// User attributes of objects and parts: assignment, the part's list and the
+// iterator walk.
+#include "platform/nx/nx_model.h"
+#include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_attr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace nx;
+
+namespace {
+
+// The attribute list of an object or of a part (by the part's tag).
+int attr_list(tag_t tag, std::vector<Attr> **list, Part **owner) {
+  if (Part *p = find_part(tag)) {
+    *list = &p->attrs;
+    *owner = p;
+    return 0;
+  }
+  Object *o;
+  int status = live_object(tag, &o);
+  if (status != 0) return status;
+  *list = &o->attrs;
+  *owner = o->part;
+  return 0;
+}
+
+// "16 Dec 2026 21:37:05" from days since 1 Jan 1970 and seconds of the day.
+std::string time_text(const int t[2]) {
+  static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  long long z = (long long)t[0] + 719468;
+  long long era = (z >= 0 ? z : z - 146096) / 146097;
+  long long doe = z - era * 146097;
+  long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  long long y = yoe + era * 400;
+  long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  long long mp = (5 * doy + 2) / 153;
+  long long d = doy - (153 * mp + 2) / 5 + 1;
+  long long m = mp < 10 ? mp + 3 : mp - 9;
+  if (m <= 2) y++;
+  int secs = t[1];
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02lld %s %lld %02d:%02d:%02d", d, months[m - 1], y,
+                secs / 3600, secs / 60 % 60, secs % 60);
+  return buf;
+}
+
+bool selects(const UF_ATTR_iterator_t *iter, const Attr &a) {
+  if (iter == nullptr) return true;
+  if (iter->type != UF_ATTR_any && iter->type != a.type) return false;
+  if (iter->title[0] != '\0' && a.title != iter->title) return false;
+  return iter->unset || a.type != UF_ATTR_null;
+}
+
+void fill_info(const Attr &a, UF_ATTR_info_t *info) {
+  UF_ATTR_free_user_attribute_info_strings(info);
+  info->title = dup_text(a.title);
+  info->type = a.type;
+  info->unset = a.type == UF_ATTR_null ? TRUE : FALSE;
+  info->array = a.array_index >= 0 ? TRUE : FALSE;
+  info->index = a.array_index >= 0 ? a.array_index : 0;
+  info->owned_by_system = FALSE;
+  info->int_value = a.int_value;
+  info->real_value = a.real_value;
+  info->time_value[0] = a.time[0];
+  info->time_value[1] = a.time[1];
+  if (a.type == UF_ATTR_time) info->time_string = dup_text(time_text(a.time));
+  if (a.type == UF_ATTR_string) info->string_value = dup_text(a.text);
+  if (a.type == UF_ATTR_reference) info->reference_value = dup_text(a.text);
+}
+
+// The attribute at or after iter->next_ that the iterator selects.
+int walk(UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info, logical *has_attribute) {
+  std::vector<Attr> *list;
+  Part *owner;
+  int status = attr_list(iter->object_, &list, &owner);
+  if (status != 0) return status;
+  for (size_t i = iter->next_ < 0 ? 0 : (size_t)iter->next_; i < list->size(); i++) {
+    if (!selects(iter, (*list)[i])) continue;
+    fill_info((*list)[i], info);
+    iter->next_ = (int)i + 1;
+    *has_attribute = TRUE;
+    return 0;
+  }
+  iter->next_ = (int)list->size();
+  return 0;
+}
+
+} // namespace
+
+extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value) {
+  NX_ENTER_INIT("UF_ATTR_assign");
+  if (title == nullptr || *title == '\0') return NX_ERR_BAD_ARGUMENT;
+  if (std::strlen(title) > ATTR_TITLE_MAX) return NX_ERR_NAME_TOO_LONG;
+  std::vector<Attr> *list;
+  Part *owner;
+  int status = attr_list(object, &list, &owner);
+  if (status != 0) return status;
+  Attr a;
+  a.title = title;
+  a.type = value.type;
+  switch (value.type) {
+  case UF_ATTR_integer: a.int_value = value.value.integer; break;
+  case UF_ATTR_real:
+    if (!finite_values(&value.value.real, 1)) return NX_ERR_BAD_ARGUMENT;
+    a.real_value = value.value.real;
+    break;
+  case UF_ATTR_time:
+    if (value.value.time[1] < 0 || value.value.time[1] >= 86400) return NX_ERR_BAD_ARGUMENT;
+    a.time[0] = value.value.time[0];
+    a.time[1] = value.value.time[1];
+    break;
+  case UF_ATTR_null: break;
+  case UF_ATTR_string:
+  case UF_ATTR_reference: {
+    const char *text = value.type == UF_ATTR_string ? value.value.string : value.value.reference;
+    if (text == nullptr) return NX_ERR_BAD_ARGUMENT;
+    if (std::strlen(text) > ATTR_STRING_MAX) return NX_ERR_NAME_TOO_LONG;
+    a.text = text;
+    break;
+  }
+  default: return NX_ERR_BAD_ARGUMENT;
+  }
+  owner->modified = true;
+  for (Attr &old : *list)
+    if (old.title == a.title && old.array_index < 0) {
+      old = a;
+      return 0;
+    }
+  list->push_back(a);
+  return 0;
+}
+
+extern "C" int UF_ATTR_ask_part_attrs(tag_t part, int *num_attrs, UF_ATTR_part_attr_t **attrs) {
+  NX_ENTER_INIT("UF_ATTR_ask_part_attrs");
+  if (num_attrs == nullptr || attrs == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *num_attrs = 0;
+  *attrs = nullptr;
+  Part *p = find_part(part);
+  if (p == nullptr) return NX_ERR_BAD_TAG;
+  if (p->attrs.empty()) return 0;
+  // One block: the records, then the texts they point to.
+  size_t n = p->attrs.size();
+  size_t size = n * sizeof(UF_ATTR_part_attr_t);
+  for (const Attr &a : p->attrs) size += a.text.size() + 1;
+  char *block = static_cast<char *>(std::calloc(1, size));
+  if (block == nullptr) return NX_ERR_NO_MEMORY;
+  UF_ATTR_part_attr_t *out = reinterpret_cast<UF_ATTR_part_attr_t *>(block);
+  char *text = block + n * sizeof(UF_ATTR_part_attr_t);
+  for (size_t i = 0; i < n; i++) {
+    const Attr &a = p->attrs[i];
+    copy_text(out[i].title, sizeof out[i].title, a.title);
+    out[i].value.type = a.type;
+    switch (a.type) {
+    case UF_ATTR_integer: out[i].value.value.integer = a.int_value; break;
+    case UF_ATTR_real: out[i].value.value.real = a.real_value; break;
+    case UF_ATTR_time:
+      out[i].value.value.time[0] = a.time[0];
+      out[i].value.value.time[1] = a.time[1];
+      break;
+    case UF_ATTR_string:
+    case UF_ATTR_reference:
+      std::memcpy(text, a.text.c_str(), a.text.size() + 1);
+      out[i].value.value.string = text;
+      text += a.text.size() + 1;
+      break;
+    default: break;
+    }
+  }
+  *num_attrs = (int)n;
+  *attrs = out;
+  return 0;
+}
+
+extern "C" int UF_ATTR_init_user_attribute_iterator(UF_ATTR_iterator_t *iter) {
+  if (iter == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *iter = UF_ATTR_iterator_t{};
+  iter->type = UF_ATTR_any;
+  iter->unset = FALSE;
+  return 0;
+}
+
+extern "C" int UF_ATTR_free_user_attribute_iterator_strings(UF_ATTR_iterator_t *iter) {
+  if (iter == nullptr) return NX_ERR_BAD_ARGUMENT;
+  iter->title[0] = '\0';
+  return 0;
+}
+
+extern "C" int UF_ATTR_init_user_attribute_info(UF_ATTR_info_t *info) {
+  if (info == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *info = UF_ATTR_info_t{};
+  return 0;
+}
+
+extern "C" int UF_ATTR_free_user_attribute_info_strings(UF_ATTR_info_t *info) {
+  if (info == nullptr) return NX_ERR_BAD_ARGUMENT;
+  std::free(info->title);
+  std::free(info->time_string);
+  std::free(info->string_value);
+  std::free(info->reference_value);
+  info->title = info->time_string = info->string_value = info->reference_value = nullptr;
+  return 0;
+}
+
+extern "C" int UF_ATTR_count_user_attributes(tag_t object, const UF_ATTR_iterator_t *iter,
+                                             int *count) {
+  NX_ENTER_INIT("UF_ATTR_count_user_attributes");
+  if (count == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *count = 0;
+  std::vector<Attr> *list;
+  Part *owner;
+  int status = attr_list(object, &list, &owner);
+  if (status != 0) return status;
+  for (const Attr &a : *list)
+    if (selects(iter, a)) ++*count;
+  return 0;
+}
+
+extern "C" int UF_ATTR_get_user_attribute(tag_t object, UF_ATTR_iterator_t *iter,
+                                          UF_ATTR_info_t *info, logical *has_attribute) {
+  NX_ENTER_INIT("UF_ATTR_get_user_attribute");
+  if (iter == nullptr || info == nullptr || has_attribute == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *has_attribute = FALSE;
+  iter->object_ = object;
+  iter->next_ = 0;
+  return walk(iter, info, has_attribute);
+}
+
+extern "C" int UF_ATTR_get_next_user_attribute(UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info,
+                                               logical *has_attribute) {
+  NX_ENTER_INIT("UF_ATTR_get_next_user_attribute");
+  if (iter == nullptr || info == nullptr || has_attribute == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *has_attribute = FALSE;
+  return walk(iter, info, has_attribute);
+}

@@ -1,0 +1,46 @@
+// A clean stand-in session and a scratch directory per test.
+#ifndef QX_TESTS_PLATFORM_NX_NX_FIXTURE_H
+#define QX_TESTS_PLATFORM_NX_NX_FIXTURE_H
+
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class NxPartTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    nx_test_reset();
+    ASSERT_EQ(0, UF_initialize());
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("nx_tmp_") + info->test_suite_name() + "_" + info->name();
+    for (char &c : name)
+      if (c == '/') c = '_';
+    dir = std::filesystem::current_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override {
+    nx_test_reset();
+    std::filesystem::remove_all(dir);
+  }
+  std::string path(const std::string &file) const { return (dir / file).string(); }
+  static std::string read_file(const std::string &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void write_file(const std::string &p, const std::string &text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+  }
+  std::filesystem::path dir;
+};
+
+#endif
