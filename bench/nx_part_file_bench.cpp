@@ -1,0 +1,67 @@
+// Saving and opening a stand-in NX part of 100,000 lines: each must stay
+// well under a second.
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const int LINES = 100000;
+
+std::string bench_file() { return "/tmp/nx_part_file_bench_" + std::to_string(getpid()) + ".prt"; }
+
+void make_part(const std::string &file) {
+  nx_test_reset();
+  std::remove(file.c_str());
+  UF_initialize();
+  tag_t part;
+  UF_PART_new(file.c_str(), 1, &part);
+  for (int i = 0; i < LINES; i++) {
+    UF_CURVE_line_t l = {{i * 0.1, 1.0 / (i + 1), -3.25}, {i * 0.1 + 1, 2.0 / (i + 3), 7.5}};
+    tag_t t;
+    UF_CURVE_create_line(&l, &t);
+    UF_OBJ_set_color(t, 1 + i % 216);
+    UF_OBJ_set_name(t, ("LINE_" + std::to_string(i)).c_str());
+  }
+}
+
+void BM_SavePart100kLines(benchmark::State &state) {
+  std::string file = bench_file();
+  make_part(file);
+  for (auto _ : state) {
+    if (UF_PART_save() != 0) state.SkipWithError("save failed");
+  }
+  nx_test_reset();
+  std::remove(file.c_str());
+}
+
+void BM_OpenPart100kLines(benchmark::State &state) {
+  std::string file = bench_file();
+  make_part(file);
+  UF_PART_save();
+  UF_PART_close_all();
+  for (auto _ : state) {
+    tag_t part;
+    UF_PART_load_status_t ls;
+    if (UF_PART_open(file.c_str(), &part, &ls) != 0) state.SkipWithError("open failed");
+    UF_PART_free_load_status(&ls);
+    state.PauseTiming();
+    UF_PART_close_all();
+    state.ResumeTiming();
+  }
+  nx_test_reset();
+  std::remove(file.c_str());
+}
+
+} // namespace
+
+BENCHMARK(BM_SavePart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenPart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
