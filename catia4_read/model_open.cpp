@@ -4,6 +4,7 @@
 
 #include "catia4_read/byte_order.h"
 #include "catia4_read/cat_colour_caches.h"
+#include "catia4_read/element_relations.h"
 #include "catia4_read/font_map.h"
 #include "catia4_read/ibm_float.h"
 #include "frame/run_log.h"
@@ -110,6 +111,7 @@ void reset_cat_state(void)
     reset_cat_cells();
     int status = 0;
     release_cat_access(&status);
+    free_cat_draft_table();
 }
 
 void cat_noop(const void *anything)

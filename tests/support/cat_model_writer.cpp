@@ -473,6 +473,46 @@ void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members)
     m.elements[size_t(previous)].chain_next = wsp;
 }
 
+tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words)
+{
+    tmw_sub_record s{number, {}};
+    for (int h : half_words)
+        tmw_put_u16(s.data, h);
+    return s;
+}
+
+tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double values[12],
+                              const double *placement, int form)
+{
+    tmw_element e;
+    e.type = 232;
+    e.subtype = subtype;
+    e.colour = 6;
+    e.flags |= 0x80;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(2, std::vector<double>(values, values + 12), form));
+    if (placement)
+        e.subs.push_back(doubles_sub(34, std::vector<double>(placement, placement + 12), form));
+    return e;
+}
+
+int tmw_add_csg_solid(tmw_model &m, const std::string &name, const std::vector<int> &tree,
+                      const std::vector<int> &operands)
+{
+    tmw_element e;
+    e.type = 17;
+    e.subs.push_back(ident_sub(name, m.form));
+    std::vector<int> words = {int(tree.size()) + 1};
+    words.insert(words.end(), tree.begin(), tree.end());
+    e.subs.push_back(tmw_words_sub(11, words));
+    // Pointer word 10 and 11 name nothing; operand k is pointer word k + 11.
+    e.pointers = {{0, -1}, {0, -1}};
+    for (int op : operands)
+        e.pointers.push_back({0, op});
+    m.elements.push_back(e);
+    return int(m.elements.size()) - 1;
+}
+
 tmw_model tmw_example_model(const std::string &title, int form, double units)
 {
     tmw_model m;

@@ -112,6 +112,19 @@ tmw_element tmw_line_element(const std::string &name, const double a[3], const d
 int tmw_add_composite_curve(tmw_model &m, const std::string &name, const std::vector<double> &corners);
 void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members);
 
+// A CSG primitive (raw type 232 with the primitive subtype): its defining
+// values in sub-record 2 (12 dw) and, when given, its stored placement
+// matrix in sub-record 34 (12 dw, a 3 x 4 matrix by columns).
+tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double values[12],
+                              const double *placement, int form);
+// A CSG solid (raw type 17) whose operation tree (sub-record 11: the count,
+// then the words) names its operands by pointer word k + 11 (operand k,
+// element positions). Returns its position.
+int tmw_add_csg_solid(tmw_model &m, const std::string &name, const std::vector<int> &tree,
+                      const std::vector<int> &operands);
+// Sub-record of raw bytes, and the 16-bit words of one.
+tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words);
+
 // A model of a few points, lines and a composite curve with line members,
 // in the given form and unit; its title is given.
 tmw_model tmw_example_model(const std::string &title, int form, double units);

@@ -1,0 +1,75 @@
+// Element access on the loaded blocks of the current model: INDEX entries
+// (type, subtype, plane, visual bytes, chain link, tagged pointers, DATA
+// address) and DATA records (numbered sub-records, continuation records),
+// reader types, and the synthetic elements written into the blocks in
+// memory. Addresses are dw numbers p (1-based), byte offsets 8(p-1) or word
+// indexes 2(p-1), as each routine says; an element is named by the dw
+// number of its DATA record. Every read is checked against its block.
+#ifndef QX_CATIA4_READ_ELEMENT_ACCESS_H
+#define QX_CATIA4_READ_ELEMENT_ACCESS_H
+
+#include <cstdint>
+
+// Statuses of this layer.
+enum {
+    CAT_EA_OUTSIDE = -2,       // read outside the block
+    CAT_EA_NO_BLOCK = -3,      // missing block, or a DATA offset below 16
+    CAT_EA_BAD_OCCURRENCE = -4,
+    CAT_EA_NOT_FOUND = -5,
+    CAT_EA_TOO_FEW = -6,
+    CAT_EA_NO_NEXT = -9,
+    CAT_EA_UNREADABLE = -999,
+    CAT_EA_NO_MEMORY = -9999,
+    CAT_EA_IDENT_UNREADABLE = 1992,
+    CAT_EA_MEMBER_KIND = 1997,
+    CAT_EA_MEMBER_NO_RANGE = 1998,
+};
+
+// Bounds-checked big-endian reads of one unit of a block at a byte offset:
+// 0, CAT_EA_OUTSIDE or CAT_EA_NO_BLOCK.
+int cat_read_word(int kind, int64_t byte, int32_t *out);
+int cat_read_half(int kind, int64_t byte, int32_t *out);
+int cat_read_byte(int kind, int64_t byte, int32_t *out);
+
+int read_cat_block(int unused, int kind, int offset, int count, void *destination);
+int read_cat_data(int offset, int length, void *destination);
+int get_cat_ira(int chain);
+int get_cat_data_ptr(int index_offset);
+int get_cat_index_ptr(int data_offset);
+int get_cat_index_head(int index_offset, int *type, int *subtype, int *plane);
+int get_cat_chain_next(int index_offset);
+int get_cat_index_link(int index_offset);
+int get_cat_index_nptr(int index_offset);
+int get_cat_index_ptr_n(int index_offset, int k);
+int get_cat_index_tagged_ptr(int index_offset, int k, int *tag_out);
+int find_cat_tagged_ptr(int index_offset, int tag, int count);
+int get_cat_ent_ptr(int word_index, int word);
+int get_cat_ent_type(int word_index);
+int get_cat_ent_subtype(int word_index);
+int get_cat_ent_type_at(int index_offset);
+int get_cat_ent_subtype_at(int index_offset);
+int get_cat_ent_plane(int index_offset);
+int get_cat_half(int32_t word, int half);
+
+// Sub-records. The buffer of read_cat_sub_record is the caller's to free.
+int find_cat_sub_record(int data_offset, int number, int occurrence, int *offset_out, int *length_out);
+unsigned char *read_cat_sub_record(int data_offset, int number, int occurrence, int *length_out, int *status);
+// Copies at most capacity bytes of the first sub-record numbered number.
+void read_cat_sub_record_into(const int *data_offset, int capacity, int number, void *buffer, int *status);
+// Sub-record 1 of the element, at most 80 bytes, into a buffer of 81 bytes
+// (terminated), as stored.
+void read_cat_ident(int unused, int element, int *length_out, char *buffer, int *status);
+int get_cat_data_next(int data_offset);
+int find_cat_std_record(int subtype, int *data_out);
+
+// Synthetic elements.
+int resolve_cat_data_ptr(int word_index);
+void make_cat_member_element(int word_index, int *element_out, int *status);
+
+// Element number (DATA dw number) and the INDEX byte offset of its entry;
+// -1 when the record cannot be read or names no entry.
+int cat_entry_of_element(int element);
+// Element number of the entry at an INDEX byte offset (0 when it has none).
+int cat_element_of_entry(int index_offset);
+
+#endif

@@ -1,0 +1,42 @@
+#include "tools/cat_element_lines.h"
+
+#include "catia4_read/cat_state.h"
+#include "catia4_read/element_access.h"
+#include "catia4_read/element_desc.h"
+#include "catia4_read/reader_services.h"
+
+#include <cstdio>
+
+std::string cat_element_lines(void)
+{
+    std::string out;
+    int wsp = 0, bound = 0;
+    get_cat_cur_wsp(&wsp);
+    get_cat_ent_count(&bound);
+    int start = (wsp - 1) * 8;
+    int at = start;
+    for (int steps = 0; steps < bound; ++steps) {
+        at = get_cat_chain_next(at);
+        if (at < 0 || at == start)
+            break;
+        int32_t raw = 0, sub = 0;
+        cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 4, &raw);
+        cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 5, &sub);
+        int element = cat_element_of_entry(at);
+        int layer = 0, show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line = 0, st = 0;
+        cirlay(0, element, &layer, &st);
+        cirvis(0, element, &show, &pick, &colour, &blank, &thickness, &line, &st);
+        int size = 0, size_status = 0;
+        cirsiz(0, element, &size, &size_status);
+        char text[200];
+        snprintf(text, sizeof text, "element %6d  raw %3d/%-3d  type %5d  layer %3d  colour %3d  show %d  ", element,
+                 raw, sub, get_cat_ent_type_at(at), layer, colour, show);
+        out += text;
+        if (size_status == 0)
+            snprintf(text, sizeof text, "size %d\n", size);
+        else
+            snprintf(text, sizeof text, "size - (status %d)\n", size_status);
+        out += text;
+    }
+    return out;
+}

@@ -1,0 +1,40 @@
+// Diagnostic program: opens a CATIA V4 model file and prints one line per
+// element reached from the master workspace: element number, raw type and
+// subtype, reader type, layer, colour, show flag and description size.
+//   cat_elements <model file> [model number]
+#include "catia4_read/cat_state.h"
+#include "catia4_read/ebcdic_text.h"
+#include "catia4_read/model_file.h"
+#include "frame/translator_options.h"
+#include "tools/cat_element_lines.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argc > 3) {
+        fprintf(stderr, "usage: cat_elements <model file> [model number]\n");
+        return 2;
+    }
+    set_default_translator_options();
+    int model = argc == 3 ? atoi(argv[2]) : 1;
+    char title[CAT_TITLE_SIZE] = "";
+    int status = open_cat_model("MODEL   ", title, argv[1], model);
+    if (status != 0) {
+        fprintf(stderr, "cat_elements: cannot open model %d of %s: status %d\n", model, argv[1], status);
+        reset_cat_state();
+        return 1;
+    }
+    // The title record is kept in EBCDIC in both forms.
+    util_ebcdic_ascii(title, CAT_RECORD_SIZE, EBCDIC_TO_ASCII);
+    std::string t(title, strnlen(title, CAT_RECORD_SIZE));
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    printf("title: %s\n", t.c_str());
+    fputs(cat_element_lines().c_str(), stdout);
+    reset_cat_state();
+    return 0;
+}
