@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 struct cat_block {
@@ -18,6 +19,7 @@ struct cat_block {
 };
 
 FILE *g_file = nullptr;
+int64_t g_file_size = 0;
 cat_block g_blocks[3] = {};
 
 const char *block_name(int kind)
@@ -94,6 +96,8 @@ int open_cat_stream(const char *path)
             progress_error("Error: Opeining catia model file %s\n", path);
         return 1;
     }
+    struct stat st;
+    g_file_size = fstat(fileno(g_file), &st) == 0 ? int64_t(st.st_size) : INT64_MAX;
     return 0;
 }
 
@@ -155,6 +159,14 @@ int load_cat_block(int kind, int first, int count)
             progress_error("Error: failed to malloc memory for %s block\n", block_name(kind));
         return CAT_BLOCK_NO_MEMORY;
     }
+    // A section that runs past the end of the file is loaded as far as the
+    // file goes: a damaged length must not claim gigabytes for nothing.
+    int64_t left = g_file_size - int64_t(first) * CAT_RECORD_SIZE;
+    bool cut = bytes > left;
+    if (cut) {
+        int64_t records = left > 0 ? (left + CAT_RECORD_SIZE - 1) / CAT_RECORD_SIZE : 0;
+        bytes = records * CAT_RECORD_SIZE;
+    }
     // calloc: a file cut inside the section leaves zeros, never stale bytes.
     unsigned char *data = static_cast<unsigned char *>(calloc(bytes > 0 ? static_cast<size_t>(bytes) : 1, 1));
     if (!data) {
@@ -167,6 +179,8 @@ int load_cat_block(int kind, int first, int count)
         progress_debug(" read start %d, length %d\n", first * CAT_RECORD_SIZE, static_cast<int>(bytes));
     }
     int result = read_cat_file_bytes(int64_t(first) * CAT_RECORD_SIZE, static_cast<int>(bytes), data);
+    if (cut && result == 0)
+        result = CAT_BLOCK_EOF;
     b->data = data;
     b->size = static_cast<int>(bytes);
     b->allocated = static_cast<int>(bytes);

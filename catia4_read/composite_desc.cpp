@@ -28,7 +28,7 @@ struct member {
 int bound(void)
 {
     int n = 0;
-    get_cat_ent_count(&n);
+    n = cat_walk_bound();
     return n;
 }
 

@@ -16,7 +16,7 @@ std::vector<int> operation_words(int element)
     if (element <= 0)
         return words;
     int length = 0, status = 0;
-    unsigned char *data = read_cat_sub_record((element - 1) * 8, 11, 1, &length, &status);
+    unsigned char *data = read_cat_sub_record(cat_record_of(element), 11, 1, &length, &status);
     if (!data)
         return words;
     for (int i = 0; i + 1 < length; i += 2)
@@ -84,7 +84,7 @@ bool is_draft_workspace(int entry)
 int add_views(int workspace, int group)
 {
     int bound = 0;
-    get_cat_ent_count(&bound);
+    bound = cat_walk_bound();
     int at = workspace;
     for (int steps = 0; steps < bound; ++steps) {
         at = get_cat_chain_next(at);

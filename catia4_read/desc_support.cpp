@@ -49,7 +49,7 @@ int desc_find(int element, int number, cat_sub *out)
     if (element <= 0 || element > (1 << 28))
         return CAT_DESC_UNREADABLE;
     int offset = 0, length = 0;
-    int r = find_cat_sub_record((element - 1) * 8, number, 1, &offset, &length);
+    int r = find_cat_sub_record(cat_record_of(element), number, 1, &offset, &length);
     if (r == CAT_EA_NOT_FOUND || r == CAT_EA_TOO_FEW)
         return CAT_DESC_NO_SUB;
     if (r != 0)

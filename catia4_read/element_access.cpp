@@ -90,7 +90,7 @@ int get_cat_ira(int chain)
     int32_t head = 0;
     if (cat_read_word(CAT_BLOCK_MODEL, k_chain_heads[chain], &head) != 0)
         return -1;
-    return head - 1;
+    return head > 0 ? head - 1 : -1;
 }
 
 int get_cat_data_ptr(int index_offset)
@@ -214,7 +214,7 @@ int get_cat_ent_ptr(int word_index, int word)
         get_cat_data_end(&end);
     else
         get_cat_index_end(&end);
-    if (p <= 0 || p > end)
+    if (p <= 0 || p > end || p > INT32_MAX / 2)
         return -1;
     return int(int64_t(p - 1) * 2);
 }
@@ -260,7 +260,7 @@ int cat_entry_of_element(int element)
 {
     if (element <= 0)
         return -1;
-    int at = get_cat_index_ptr(int(int64_t(element - 1) * 8));
+    int at = get_cat_index_ptr(cat_record_of(element));
     return at < 0 ? -1 : at;
 }
 
@@ -271,4 +271,21 @@ int cat_element_of_entry(int index_offset)
         return 0;
     int32_t p = dw_of_word(word, true);
     return p > 0 ? p : 0;
+}
+
+int cat_record_of(int element)
+{
+    if (element <= 0 || int64_t(element - 1) * 8 > INT32_MAX)
+        return -1;
+    return (element - 1) * 8;
+}
+
+int cat_walk_bound(void)
+{
+    int count = 0, size = 0;
+    get_cat_ent_count(&count);
+    get_cat_block_data(CAT_BLOCK_INDEX, &size);
+    // An entry has at least 5 dw.
+    int most = size / 40 + 1;
+    return count < 0 ? 0 : count < most ? count : most;
 }

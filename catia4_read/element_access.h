@@ -66,6 +66,14 @@ int find_cat_std_record(int subtype, int *data_out);
 int resolve_cat_data_ptr(int word_index);
 void make_cat_member_element(int word_index, int *element_out, int *status);
 
+// DATA byte offset 8(e-1) of element e's record; -1 when e is not positive
+// or names no offset a block can have.
+int cat_record_of(int element);
+// The number of steps a walk along chains or pointers may take: the
+// element-count bound, but never more entries than the INDEX block holds
+// (a damaged MODEL word 44 must not turn a loop into a long run).
+int cat_walk_bound(void);
+
 // Element number (DATA dw number) and the INDEX byte offset of its entry;
 // -1 when the record cannot be read or names no entry.
 int cat_entry_of_element(int element);

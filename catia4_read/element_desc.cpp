@@ -301,6 +301,13 @@ void cirsiz(int, int element, int *lmat_out, int *status)
     }
     if (*status == 0 && size <= 0)
         *status = CAT_REL_KIND;
+    // Every value of a description comes from the DATA block (a conic takes
+    // two sub-records, a composite one per member and a table): a size far
+    // beyond the block is a damaged length, and callers size arrays by it.
+    int data_size = 0;
+    get_cat_block_data(CAT_BLOCK_DATA, &data_size);
+    if (*status == 0 && int64_t(size) > int64_t(data_size) / 8 * 2 + 64)
+        *status = CAT_REL_KIND;
     if (*status == 0)
         *lmat_out = size;
 }

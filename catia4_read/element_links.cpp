@@ -20,7 +20,7 @@ namespace {
 int bound(void)
 {
     int n = 0;
-    get_cat_ent_count(&n);
+    n = cat_walk_bound();
     return n;
 }
 
@@ -247,9 +247,14 @@ void cisbpl(int, int after, int *plane_out, int *end_out, int *status)
     *end_out = 0;
     int wsp = 0;
     get_cat_cur_wsp(&wsp);
-    int start = (wsp - 1) * 8;
+    // The workspace cell is a dw number like an element number.
+    int start = cat_record_of(wsp);
     bool passed = after == 0;
     int at = start;
+    if (start < 0) {
+        *end_out = 1;
+        return;
+    }
     for (int steps = 0; steps < bound(); ++steps) {
         at = get_cat_chain_next(at);
         if (at < 0 || at == start)
@@ -282,7 +287,7 @@ void get_cat_dditto_xform(int, int element, int *ref_out, double xform[6], int *
         return;
     }
     int length = 0;
-    unsigned char *data = read_cat_sub_record((element - 1) * 8, 2, 1, &length, status);
+    unsigned char *data = read_cat_sub_record(cat_record_of(element), 2, 1, &length, status);
     if (!data || length < 32) {
         *status = *status == CAT_EA_NO_MEMORY ? CAT_REL_NOTHING : CAT_REL_UNREADABLE;
         free(data);
@@ -324,7 +329,7 @@ void get_cat_skin_faces(int, int element, int *faces, int *orientations, int *va
     if (*status != 0)
         return;
     int length = 0, st = 0;
-    int record = (element - 1) * 8;
+    int record = cat_record_of(element);
     unsigned char *data = read_cat_sub_record(record, 31, 1, &length, &st);
     if (data) {
         int c = length >= 2 ? int16_t(uint16_t((data[0] << 8) | data[1])) : 0;

@@ -20,7 +20,7 @@ bool allow_polyhedral(void)
 int entry_bound(void)
 {
     int n = 0;
-    get_cat_ent_count(&n);
+    n = cat_walk_bound();
     return n;
 }
 

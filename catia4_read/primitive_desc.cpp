@@ -198,7 +198,7 @@ void get_cat_profile_def(int, int, int element, int *count_out, void *frame_out,
 {
     int length = 0;
     unsigned char *data =
-        element > 0 ? read_cat_sub_record((element - 1) * 8, 14, 1, &length, status) : nullptr;
+        read_cat_sub_record(cat_record_of(element), 14, 1, &length, status);
     if (!data) {
         if (element <= 0)
             *status = CAT_EA_NO_BLOCK;

@@ -212,7 +212,7 @@ void count_cat_contour_members(int, int element, int *count, int *status)
         return;
     }
     int bound = 0;
-    get_cat_ent_count(&bound);
+    bound = cat_walk_bound();
     int after = 0;
     for (int n = 0; n < bound; ++n) {
         int member = 0, support = 0, kind = 0, end = 0, st = 0;

@@ -70,10 +70,10 @@ int cat_record_walk(int element, int rule, int (*visit)(const cat_sub_header *h,
     if (element <= 0 || int64_t(element - 1) * 8 > INT32_MAX)
         return CAT_REL_NO_POINTER;
     int bound = 0;
-    get_cat_ent_count(&bound);
+    bound = cat_walk_bound();
     int size = 0;
     get_cat_block_data(CAT_BLOCK_DATA, &size);
-    int record = (element - 1) * 8;
+    int record = cat_record_of(element);
     for (int records = 0; records < bound - 1; ++records) {
         int32_t count = 0;
         if (cat_read_half(CAT_BLOCK_DATA, int64_t(record) + 10, &count) != 0 || count < 0)
@@ -125,7 +125,7 @@ void get_cat_nurbs_count(int, int element, int *count_out, int *status)
 {
     int length = 0;
     unsigned char *data =
-        element > 0 ? read_cat_sub_record((element - 1) * 8, 75, 1, &length, status) : nullptr;
+        read_cat_sub_record(cat_record_of(element), 75, 1, &length, status);
     if (!data) {
         if (element <= 0)
             *status = CAT_EA_NO_BLOCK;
@@ -153,7 +153,7 @@ void get_cat_operand_kind(int element, int *kind_out, int *status)
 void get_cat_mass_props(int, int element, double props[11], int *status)
 {
     int length = 0;
-    unsigned char *data = element > 0 ? read_cat_sub_record((element - 1) * 8, 13, 1, &length, status) : nullptr;
+    unsigned char *data = read_cat_sub_record(cat_record_of(element), 13, 1, &length, status);
     if (!data || length < 96) {
         free(data);
         *status = CAT_REL_KIND;

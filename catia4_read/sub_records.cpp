@@ -200,7 +200,7 @@ int find_cat_std_record(int subtype, int *data_out)
         return CAT_EA_OUTSIDE;
     int start = head * 8;
     int bound = 0;
-    get_cat_ent_count(&bound);
+    bound = cat_walk_bound();
     int at = start;
     for (int steps = 0; steps <= bound; ++steps) {
         if (get_cat_ent_type_at(at) == -54 && get_cat_ent_subtype_at(at) == subtype) {

@@ -12,9 +12,12 @@ std::string cat_element_lines(void)
     std::string out;
     int wsp = 0, bound = 0;
     get_cat_cur_wsp(&wsp);
-    get_cat_ent_count(&bound);
-    int start = (wsp - 1) * 8;
+    bound = cat_walk_bound();
+    // The workspace cell is a dw number like an element number.
+    int start = cat_record_of(wsp);
     int at = start;
+    if (start < 0)
+        return out;
     for (int steps = 0; steps < bound; ++steps) {
         at = get_cat_chain_next(at);
         if (at < 0 || at == start)
