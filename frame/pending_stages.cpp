@@ -46,5 +46,3 @@ QX_PENDING int put_UG_gco_block(const char *, gco_block *)
     return -1;
 }
 
-// Listing
-QX_PENDING void list_gco_entities(gco_data *, int *) { not_built("The entity listing"); }

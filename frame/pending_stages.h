@@ -27,7 +27,5 @@ void close_cat_model(char *title);
 // The NX writer.
 int put_UG_gco_block(const char *nx_part, gco_block *store);
 
-// Listing of the store and of the masks.
-void list_gco_entities(gco_data *entries, int *count);
 
 #endif

@@ -5,6 +5,7 @@
 #include "frame/run_log.h"
 #include "frame/translator_main.h"
 #include "frame/translator_options.h"
+#include "gco/entity_listing.h"
 #include "gco/store.h"
 
 int reset_masks_catia(const char *mask_file)
