@@ -111,6 +111,7 @@ struct Session {
   UF_ASSEM_options_t assem_options{};
   int display_state = 1;   // 1 modelling, 2 drawing
   std::map<std::string, int> fail_next;
+  std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
 };
 
 Session &session();

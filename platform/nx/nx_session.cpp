@@ -48,6 +48,11 @@ int take_failure(const char *function) {
   if (s.fail_next.empty()) return 0;
   auto it = s.fail_next.find(function);
   if (it == s.fail_next.end()) return 0;
+  auto pass = s.fail_pass.find(function);
+  if (pass != s.fail_pass.end() && pass->second > 0) {
+    pass->second--;
+    return 0;
+  }
   int status = it->second;
   s.fail_next.erase(it);
   return status;
@@ -183,14 +188,22 @@ extern "C" void nx_test_reset(void) {
   init_assem_options(s.assem_options);
   s.display_state = 1;
   s.fail_next.clear();
+  s.fail_pass.clear();
 }
 
 extern "C" void nx_test_fail_next(const char *function, int status) {
+  nx_test_fail_after(function, 0, status);
+}
+
+extern "C" void nx_test_fail_after(const char *function, int passes, int status) {
   if (function == nullptr) return;
-  if (status == 0)
+  session().fail_pass.erase(function);
+  if (status == 0) {
     session().fail_next.erase(function);
-  else
-    session().fail_next[function] = status;
+    return;
+  }
+  session().fail_next[function] = status;
+  if (passes > 0) session().fail_pass[function] = passes;
 }
 
 extern "C" long long nx_ask_persistent_id(tag_t object) {

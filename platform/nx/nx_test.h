@@ -16,6 +16,8 @@ void nx_test_reset(void);
 // without doing anything. Several functions may be armed at once; arming one
 // again replaces its status. A status of 0 disarms it.
 void nx_test_fail_next(const char *function, int status);
+// As nx_test_fail_next, after `passes` calls of `function` that still succeed.
+void nx_test_fail_after(const char *function, int passes, int status);
 // Besides the UF names, "nx_part_file_write" makes the next part file
 // write fail half way, after the part record (the save then fails).
 

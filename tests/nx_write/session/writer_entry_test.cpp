@@ -81,8 +81,9 @@ TEST_F(WriterTest, FailureLateInTheRunStillSavesClosesAndPrintsTheSummary)
 {
     add_point(1, 2, 3);
     ASSERT_EQ(UF_initialize(), 0);
-    // Setting back the modelling tolerance is the last NX call before the save.
-    nx_test_fail_next("UF_MODL_set_distance_tolerance", 1);
+    // The part's tolerance is first tightened when the part is opened; setting
+    // it back is the last NX call before the save.
+    nx_test_fail_after("UF_MODL_set_distance_tolerance", 1, 1);
     ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
     EXPECT_EQ(translator_options.write_status, 1);
     EXPECT_EQ(nx_writer.write_error_count, 1);  // the indicator counts in the total
