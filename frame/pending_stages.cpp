@@ -37,7 +37,6 @@ QX_PENDING int get_cat_gco(gco_block *)
     not_built("The CATIA V4 reader driver");
     return -1;
 }
-QX_PENDING void close_cat_model(char *) {}
 
 // The NX writer
 QX_PENDING int put_UG_gco_block(const char *, gco_block *)

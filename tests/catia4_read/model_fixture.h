@@ -47,6 +47,15 @@ protected:
         return path;
     }
 
+    // Writes a file of the one model and opens it.
+    void load_model(tmw_model &m)
+    {
+        tmw_file f;
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        ASSERT_EQ(0, open(write(f), 1));
+    }
+
     // Opens model n of the file; the title comes back converted to ASCII
     // and without trailing blanks.
     int open(const std::string &path, int n, std::string *title = nullptr)

@@ -1,0 +1,94 @@
+// Readers and services that the CATIA V4 read pass calls but that are not
+// built yet: drafts, views and annotations, CSG solids, exact solids,
+// volumes, skins and faces, details and dittos, NURBS and composite
+// builders, texts and axes, pipes, entity transforms, the partial
+// degeneracy check, the feature audit file and the attribute table. Each
+// stand-in in read_pass_pending.cpp says at debug level that it is not
+// built yet and reads nothing; when the real one lands, its stand-in and
+// its line here go, and the read pass stays as it is.
+#ifndef QX_CATIA4_READ_READ_PASS_PENDING_H
+#define QX_CATIA4_READ_READ_PASS_PENDING_H
+
+struct gco_block;
+struct gco_data;
+
+// Drafts, views and annotations.
+int RD_draft_CATIA(int model, int draft, gco_data **entries, int *num_ents, int capacity,
+                   int *draft_count, int **draft_ids);
+int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lmat, int lay,
+                 int sho, int colour, int bpln, int capacity, int *ids, gco_data **entries,
+                 int *num_ents, int drawing_realm, int spare);
+int set_ent_bpln_catia(int model, int jent, int ptype, int stype, int *bpln);
+int get_bpln_transform(int model, int bpln, double matrix[12]);
+int RD_dditto_CATIA(int model, int jent, gco_block *store, int *ids);
+int RD_dsymbol_CATIA(int model, int jent, gco_block *store, int *ids);
+int dr_cat_dpg(int model, int jent, int lmat, double *data, int lay, gco_block *store,
+               int draft_count, int *draft_ids);
+int dr_cat_dlg(int model, int jent, int lmat, double *data, int lay, gco_block *store,
+               int draft_count, int *draft_ids);
+void next_cat_draft(void *context, const int *current, int *next, int *end, int *ier);
+
+// Solids.
+int read_csg_gco(int model, int capacity, int spare, const int *entmask_copy, int *ids,
+                 gco_block *store, int *num_ents);
+int read_solide_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
+int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
+int read_skin_gco(int model, int mode, int *ids, gco_block *store, int draft_count,
+                  int *draft_ids);
+int RD_isol_CATIA(int model, int jent, gco_data **entries, int *ids, int *num_ents);
+int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int *ids, gco_data **entries,
+                         int *num_ents);
+// The solid reader's body cell, set by its volume, skin and face readers.
+extern int cat_cur_body;
+void clear_cat_solid_face_layers(void);
+void close_cat_surf_check_file(void);
+int check_store_partial_degen(gco_block *store, int *count);
+
+// Details and dittos.
+void reset_cat_component_state(void);
+int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store,
+                 int *ids, int *num_ents, const double placement[12], int spare);
+
+// Curve, surface, text, axis and pipe builders.
+int dr_cat_ccv(int model, int jent, int lay, int colour, int usage, int *num_ents,
+               gco_data *entries);
+int dr_cat_nurbs_curve(int model, int jent, int ptype, int lay, int colour, int sho, int *ids,
+                       int *num_ents, gco_data *entries);
+int dr_cat_nurbs_surface(int model, int jent, int ptype, int lay, int colour, int sho, int *ids,
+                         int *num_ents, gco_data *entries);
+void dr_cat_str(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
+                int *num_ents, int *ier);
+void dr_cat_gpr(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
+                int *num_ents, int *ier);
+void dr_cat_pipe(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
+                 int *num_ents, int *ier);
+void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
+                       int *num_ents, int *ier);
+int dr_cat_axis(int model, int jent, double *data, int lmat, int lay, int usage, gco_data *entry);
+int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_data *entries,
+                   int ptype, int draft_count, int *draft_ids);
+
+// Store services.
+int transform_entity(gco_data *entry, const double matrix[12]);
+void open_feature_audit_file(void);
+void close_feature_audit_file(void);
+
+// The project attribute table: loads it once; its state 1 read, -1 none.
+void read_cat_attribute_table(void);
+int get_cat_attribute_table_state(void);
+void get_cat_next_attribute(int element, int kind, int previous, int *next, int *end, int *ier);
+// Definitions by number (status 71 when not defined; texts of at least 81
+// bytes) and the element's own values.
+void get_discrete_attribute_def(int number, int *value_count, char *ident, char *text, int *ier);
+void get_discrete_attribute_value(int number, int i, char *text, int *ier);
+void get_numeric_attribute_def(int number, char *unit, char *ident, char *comment, int *ier);
+void get_alphanumeric_attribute_def(int number, char *ident, char *text, int *ier);
+void get_binary_attribute_def(int number, char *ident, char *text, int *ier);
+void get_cat_numeric_value(int element, int number, int *found, double *value, int *ier);
+void get_cat_alphanumeric_value(int element, int number, int *found, char *text, int *ier);
+// Adders of user attributes (code 44444, flag 'u'); 0.
+int add_cat_text_attribute(gco_data *entry, const char *name, const char *text);
+int add_cat_int_attribute(gco_data *entry, const char *name, int value);
+int add_cat_double_attribute(gco_data *entry, const char *name, double value);
+
+#endif
