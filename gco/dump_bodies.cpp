@@ -1,6 +1,7 @@
 // The body writer of each entity type code. A code without a writer here is
 // reported by the dump as unsupported and written without a body.
 #include "gco/dump_bodies.h"
+#include "gco/dump_solid_bodies.h"
 
 #include "gco/entity_header.h"
 
@@ -45,6 +46,15 @@ gco_body_writer gco_body_writer_of(int type)
     case DIMENSION2: return body_as<dimension2, put_dimension2>;
     case X_HATCH: return body_as<xhatch, put_xhatch>;
     case VIEW_3D: return body_as<view_3d, put_view_3d>;
+    case FCETSOL: return body_as<fsol, put_fsol>;
+    case PRIMSOL: return body_as<psol, put_psol>;
+    case CSGSOL: return body_as<csol, put_csol>;
+    case CST: return body_as<cst, put_cst>;
+    case CONSTRAINT: return body_as<gco_constraint, put_constraint>;
+    case SKETCH: return body_as<sketch, put_sketch>;
+    case EXPRESSION: return body_as<expression, put_expression>;
+    case FSOL2: return body_as<fsol2, put_fsol2>;
+    case MATERIAL: return body_as<material, put_material>;
     default: return nullptr;
     }
 }

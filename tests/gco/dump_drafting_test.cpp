@@ -23,11 +23,7 @@ namespace {
 template <typename R> std::string body_of(void (*put)(gco_file_writer *, const R *), const R *rd,
                                           int *status = nullptr)
 {
-    StreamWriter s(GCO_DUMP_TEXT);
-    put(&s.w, rd);
-    if (status)
-        *status = s.w.status;
-    return flat(s.text());
+    return flat(text_body_of(put, rd, status));
 }
 
 // A line graphic from (1, 2) to (3, 4): type 1, visible, colour 2, font 1,

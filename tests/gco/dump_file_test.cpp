@@ -32,10 +32,7 @@ namespace {
 
 std::string read_file(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return read_whole_file(path);
 }
 
 std::vector<std::string> lines_of(const std::string &text)

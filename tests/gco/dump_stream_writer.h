@@ -1,10 +1,13 @@
 // A dump writer on a temporary stream, for encoders and body writers on
-// their own, and the text of a text dump without its line cuts.
+// their own, the text of a text dump without its line cuts, and a whole
+// dump file read back.
 #ifndef QX_TESTS_GCO_DUMP_STREAM_WRITER_H
 #define QX_TESTS_GCO_DUMP_STREAM_WRITER_H
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "gco/dump_file.h"
@@ -42,6 +45,28 @@ inline std::string flat(const std::string &text)
         if (ch != '\n')
             s += ch;
     return s;
+}
+
+// What one body writer writes for `rd` in the text form, with its line
+// ends; `status` receives the writer's status.
+template <typename R>
+std::string text_body_of(void (*put)(gco_file_writer *, const R *), const R *rd,
+                         int *status = nullptr)
+{
+    StreamWriter s(GCO_DUMP_TEXT);
+    put(&s.w, rd);
+    if (status)
+        *status = s.w.status;
+    return s.text();
+}
+
+// A whole file's bytes ("" when it cannot be read).
+inline std::string read_whole_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 #endif
