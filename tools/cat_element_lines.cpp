@@ -4,6 +4,7 @@
 #include "catia4_read/element_access.h"
 #include "catia4_read/element_desc.h"
 #include "catia4_read/reader_services.h"
+#include "tools/cat_element_values.h"
 
 #include <cstdio>
 
@@ -40,6 +41,8 @@ std::string cat_element_lines(void)
         else
             snprintf(text, sizeof text, "size - (status %d)\n", size_status);
         out += text;
+        if (size_status == 0)
+            out += cat_element_values(at);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 // Diagnostic program: opens a CATIA V4 model file and prints one line per
 // element reached from the master workspace: element number, raw type and
-// subtype, reader type, layer, colour, show flag and description size.
+// subtype, reader type, layer, colour, show flag and description size, and
+// below it the element's values as decoded into a store record.
 //   cat_elements <model file> [model number]
 #include "catia4_read/cat_state.h"
 #include "catia4_read/ebcdic_text.h"

@@ -211,7 +211,7 @@ TEST_F(ElementAccessTest, SubRecordsInTheRecordAndItsContinuation)
     ASSERT_EQ(0, status);
     EXPECT_EQ(8, lmat);
     EXPECT_EQ(5.0, util_get_ieee_double(desc + 8));   // the range end
-    EXPECT_EQ(3.0, util_get_ieee_double(desc + 40));  // x of the second end
+    EXPECT_EQ(0.6, util_get_ieee_double(desc + 16));  // x of the unit direction
 }
 
 TEST_F(ElementAccessTest, MemberElementsAreMadeInMemory)
@@ -250,7 +250,7 @@ TEST_F(ElementAccessTest, MemberElementsAreMadeInMemory)
         get_cat_ent_desc(0, members[i], &lmat, desc, &status);
         ASSERT_EQ(0, status) << i;
         EXPECT_EQ(8, lmat);
-        EXPECT_EQ(expected_x[i], util_ibm_to_ieee(desc + 16)) << i;
+        EXPECT_EQ(expected_x[i], util_ibm_to_ieee(desc + 40)) << i;  // x of the first end
     }
     // A member of another kind is refused.
     int made = 0;

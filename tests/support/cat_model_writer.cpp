@@ -399,13 +399,20 @@ tmw_sub_record doubles_sub(int number, const std::vector<double> &values, int fo
     return s;
 }
 
-// A line's data: its two end points (sub-record 2) and its parameter range
-// (sub-record 3).
+// A line's data as CATIA V4 keeps it: its unit direction and first end
+// (sub-record 2) and its parameter range along them (sub-record 3), so that
+// the ends are a + 0 d and a + |b - a| d.
 void add_line_subs(tmw_element &e, const double a[3], const double b[3], int form)
 {
-    e.subs.push_back(doubles_sub(2, {a[0], a[1], a[2], b[0], b[1], b[2]}, form));
     double dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
-    e.subs.push_back(doubles_sub(3, {0.0, std::sqrt(dx * dx + dy * dy + dz * dz)}, form));
+    double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length > 0) {
+        dx /= length;
+        dy /= length;
+        dz /= length;
+    }
+    e.subs.push_back(doubles_sub(2, {dx, dy, dz, a[0], a[1], a[2]}, form));
+    e.subs.push_back(doubles_sub(3, {0.0, length}, form));
 }
 }  // namespace
 
@@ -537,6 +544,117 @@ tmw_model tmw_example_model(const std::string &title, int form, double units)
         m.elements.push_back(line);
     }
     chained.push_back(tmw_add_composite_curve(m, "CCV1", {0, 0, 0, 0, 50, 0, 100, 50, 0, 100, 0, 0}));
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
+// ---- elements of the simple kinds that element decoding reads ----------
+
+tmw_element tmw_plane_element(const std::string &name, const double o[3], const double u[3], const double v[3],
+                              int form)
+{
+    tmw_element e;
+    e.type = 4;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(2, {o[0], u[0], v[0], o[1], u[1], v[1], o[2], u[2], v[2]}, form));
+    return e;
+}
+
+tmw_element tmw_conic_element(const std::string &name, int frame, const double values[7], int form)
+{
+    tmw_element e;
+    e.type = 3;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(2, std::vector<double>(values, values + 7), form));
+    // Pointer k is entry word 9 + k: the fifth is word 14.
+    e.pointers = {{0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, frame}};
+    return e;
+}
+
+tmw_element tmw_drafting_element(const std::string &name, int raw_type, int plane, const std::vector<double> &values,
+                                 int form)
+{
+    tmw_element e;
+    e.type = raw_type;
+    e.plane = plane;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(2, values, form));
+    return e;
+}
+
+tmw_element tmw_constraint_element(const std::string &name, const std::vector<tmw_cst_point> &points, int form)
+{
+    tmw_element e;
+    e.type = 14;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record s{2, {}};
+    // Word 0: the point count in its second 16-bit value.
+    tmw_put_u16(s.data, 0);
+    tmw_put_u16(s.data, int(points.size()));
+    tmw_put_u32(s.data, 0);
+    auto header = [&s](int first, int third) {
+        tmw_put_u16(s.data, first);
+        tmw_put_u16(s.data, 0);
+        tmw_put_u16(s.data, third);
+        tmw_put_u16(s.data, 0);
+    };
+    for (const tmw_cst_point &p : points) {
+        header(int(p.blocks.size()), p.lock);
+        for (double x : p.xyz)
+            tmw_put_double(s.data, x, form);
+        for (const tmw_cst_block &b : p.blocks) {
+            header(b.kind, 0);
+            for (double x : b.values)
+                tmw_put_double(s.data, x, form);
+        }
+    }
+    e.subs.push_back(s);
+    return e;
+}
+
+tmw_model tmw_simple_kinds_model(const std::string &title, int form)
+{
+    tmw_model m;
+    m.title = title;
+    m.form = form;
+    tmw_element view;
+    view.type = 30;
+    view.subs.push_back(ident_sub("*VU1", form));
+    m.elements.push_back(view);
+    std::vector<int> chained;
+    auto add = [&m, &chained](const tmw_element &e) {
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    };
+    add(tmw_point_element("PT1", 10, 20, 30, form));
+    add(tmw_point_element("PT2", -1.5, 0.25, 1e6, form));
+    const double a[3] = {0, 0, 0}, b[3] = {30, 40, 0}, c[3] = {1, 2, 3};
+    add(tmw_line_element("LN1", a, b, form));
+    add(tmw_line_element("LN2", c, a, form));
+    // The conics' frame: origin (1, 2, 3), axes along y and z.
+    const double o[3] = {1, 2, 3}, u[3] = {0, 2, 0}, v[3] = {0, 0, 0.5};
+    int plane = int(m.elements.size());
+    add(tmw_plane_element("PLN1", o, u, v, form));
+    const double conics[4][7] = {
+        {0, 10, 20, 5, 0, 0, 6.2831853072},  // full circle
+        {0.6, 10, 20, 5, 0.5, 0, 3},         // ellipse, b = 4
+        {1, 10, 20, 0.5, 0.25, -2, 3},       // parabola
+        {2, 10, 20, 3, 0.75, -1, 1},         // hyperbola
+    };
+    const char *names[4] = {"CIR1", "ELL1", "PAR1", "HYP1"};
+    for (int i = 0; i < 4; ++i)
+        add(tmw_conic_element(names[i], plane, conics[i], form));
+    add(tmw_constraint_element("CST1",
+                               {{3, {0, 0, 0}, {{2, {0, 0, 1}}, {5, {0.25}}}}, {1, {10, 0, 0}, {{3, {1, 0, 0}}}}},
+                               form));
+    int bpln = m.bpln_number;
+    add(tmw_drafting_element("DPT1", 80, bpln, {7, 8}, form));
+    add(tmw_drafting_element("DLN1", 81, bpln, {0, 1, 2, -1, 3}, form));
+    add(tmw_drafting_element("DCI1", 82, bpln, {7, 8, 2, 0.25, 1.5}, form));
+    add(tmw_drafting_element("DEL1", 86, bpln, {0.8, 7, 8, 5, 0.5, 0, 3}, form));
+    // A drafting parabola keeps its range in the order start, end.
+    add(tmw_drafting_element("DPA1", 87, bpln, {1, 7, 8, 0.5, 0.5, 3, -2}, form));
+    add(tmw_drafting_element("DHY1", 88, bpln, {2, 7, 8, 3, 0.5, -1, 1}, form));
     tmw_chain_workspace(m, chained);
     return m;
 }

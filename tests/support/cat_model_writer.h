@@ -103,7 +103,8 @@ void tmw_cut(tmw_file &file, size_t bytes);
 bool tmw_write(const tmw_file &file, const std::string &path);
 
 // Element builders: a point (sub-record 2, three doubles), a line (sub-record
-// 2 its end points, sub-record 3 its parameter range), a composite curve of
+// 2 its unit direction and first end, sub-record 3 its parameter range from 0
+// to its length), a composite curve of
 // line members (raw type 12, member count in sub-record 2, members of raw type
 // 246 chained through pointer word 11; returns the curve's position), and the
 // master workspace whose chain rings through the given element positions.
@@ -128,5 +129,38 @@ tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words);
 // A model of a few points, lines and a composite curve with line members,
 // in the given form and unit; its title is given.
 tmw_model tmw_example_model(const std::string &title, int form, double units);
+
+// Elements of the simple kinds that element decoding reads; values are
+// given as the element's sub-record 2 stores them.
+// A plane (raw type 4): origin o, first and second axis u and v, laid out
+// component by component (o.x, u.x, v.x, o.y, ...).
+tmw_element tmw_plane_element(const std::string &name, const double o[3], const double u[3], const double v[3],
+                              int form);
+// A curve (raw type 3) whose one segment is a conic: sub-record 2 holds
+// eccentricity, centre offsets along u and v, size a, rotation, start and
+// end; entry word 14 names the element whose sub-record 2 holds the frame
+// (a plane element's position).
+tmw_element tmw_conic_element(const std::string &name, int frame, const double values[7], int form);
+// A drafting element (raw types 80 to 88) on background plane plane.
+tmw_element tmw_drafting_element(const std::string &name, int raw_type, int plane, const std::vector<double> &values,
+                                 int form);
+// A curve through points with constraints (raw type 14): per point its
+// lock code, coordinates and constraint blocks (kind, then 3 values for
+// kinds 1 to 4, 1 for kind 5).
+struct tmw_cst_block {
+    int kind;
+    std::vector<double> values;
+};
+struct tmw_cst_point {
+    int lock;
+    double xyz[3];
+    std::vector<tmw_cst_block> blocks;
+};
+tmw_element tmw_constraint_element(const std::string &name, const std::vector<tmw_cst_point> &points, int form);
+// A model of one element of each simple kind on the master workspace:
+// points, lines, a plane, a circle, an ellipse, a parabola and a hyperbola
+// (conic curves on the plane), a curve through points and the drafting
+// elements on the background plane.
+tmw_model tmw_simple_kinds_model(const std::string &title, int form);
 
 #endif

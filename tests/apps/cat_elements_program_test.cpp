@@ -1,0 +1,62 @@
+// The diagnostic program cat_elements run as a developer would, on a model
+// with points, lines, a plane, a circle, an ellipse, a parabola, a
+// hyperbola, a curve through points and drafting elements, written once in
+// each machine form: it prints the same decoded values for both.
+#include "run_program.h"
+#include "tests/support/cat_model_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+const std::string program = CAT_ELEMENTS_PROGRAM;
+
+// The decoded-values lines of the program's output.
+std::string values_of(const std::string &output)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < output.size()) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos)
+            end = output.size();
+        std::string line = output.substr(at, end - at);
+        if (line.rfind("  values", 0) == 0)
+            out += line + "\n";
+        at = end + 1;
+    }
+    return out;
+}
+}  // namespace
+
+TEST(CatElementsProgram, SameValuesForAixAndMvsModels)
+{
+    std::string dir = make_scratch_dir();
+    program_run runs[2];
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        tmw_file f;
+        tmw_model m = tmw_simple_kinds_model("KINDS", form);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        std::string path = dir + (form == TMW_AIX ? "/aix.model" : "/mvs.model");
+        ASSERT_TRUE(tmw_write(f, path));
+        runs[form] = run_program(program, {path}, dir);
+        EXPECT_EQ(0, runs[form].exit_code) << runs[form].output;
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(runs[TMW_AIX].output, runs[TMW_MVS].output);
+    std::string values = values_of(runs[TMW_AIX].output);
+    // One values line per element of the workspace, each decoded.
+    EXPECT_EQ(std::string::npos, values.find(" - ")) << values;
+    const char *kinds[] = {"  values point 10 20 30\n", "  values string | 0 0 0 | 30 40 0\n",
+                           "  values conic a vertex 22 13 1 ", "  values conic e vertex 22 13 1 ",
+                           "  values conic p vertex 22 13 1 ", "  values conic h vertex 22 13 1 "};
+    for (const char *k : kinds)
+        EXPECT_NE(std::string::npos, values.find(k)) << k << "\nin\n" << values;
+    int lines = 0;
+    for (char c : values)
+        lines += c == '\n';
+    EXPECT_EQ(16, lines);
+}

@@ -1,0 +1,146 @@
+#include "tools/cat_element_values.h"
+
+#include "catia4_read/element_access.h"
+#include "catia4_read/element_decode.h"
+#include "catia4_read/element_desc.h"
+#include "catia4_read/element_relations.h"
+#include "gco/attributes.h"
+#include "gco/entity_header.h"
+#include "gco/rec_conic.h"
+#include "gco/rec_csol.h"
+#include "gco/rec_point.h"
+#include "gco/rec_quadric.h"
+#include "gco/rec_string.h"
+#include "gco/store.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+void add(std::string &out, const char *format, ...)
+{
+    char text[256];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    out += text;
+}
+
+void add_xyz(std::string &out, const char *label, const double *v)
+{
+    add(out, " %s %.10g %.10g %.10g", label, v[0], v[1], v[2]);
+}
+
+// The reader type the decoders are chosen by: a curve becomes a conic when
+// its first segment is one.
+int decoding_type(int entry)
+{
+    int type = get_cat_ent_type_at(entry);
+    if (type != 3 && type != 203)
+        return type;
+    int kind = get_cat_curve_kind(entry / 4);
+    if (kind == 0)
+        return 0;
+    if (type == 3)
+        return kind;
+    return kind == 103 ? 204 : type;
+}
+
+void print_record(std::string &out, const gco_data &e)
+{
+    switch (e.header->entity_type) {
+    case POINT: {
+        const point *p = static_cast<const point *>(e.entity);
+        const double xyz[3] = {p->x, p->y, p->z};
+        add_xyz(out, "point", xyz);
+        break;
+    }
+    case STRING: {
+        const string *s = static_cast<const string *>(e.entity);
+        add(out, " string");
+        for (int i = 0; i < s->nsections; ++i)
+            for (int k = 0; k < s->sections[i].npoints; ++k)
+                add_xyz(out, "|", &s->sections[i].points[3 * k]);
+        break;
+    }
+    case CONIC: {
+        const conic *c = static_cast<const conic *>(e.entity);
+        const double vertex[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
+        add(out, " conic %c", c->type);
+        add_xyz(out, "vertex", vertex);
+        add(out, " theta %.10g major %.10g minor %.10g range %.10g %.10g", c->theta, c->hmajor, c->hminor,
+            c->start_angle, c->end_angle);
+        const char *axis[3] = {"x", "y", "z"};
+        for (int j = 0; j < 3; ++j) {
+            const double column[3] = {c->orient[0][j], c->orient[1][j], c->orient[2][j]};
+            add_xyz(out, axis[j], column);
+        }
+        break;
+    }
+    case PLANE: {
+        const plane *p = static_cast<const plane *>(e.entity);
+        add(out, " plane %.10g %.10g %.10g %.10g", p->a, p->b, p->c, p->d);
+        add_xyz(out, "origin", p->org);
+        add_xyz(out, "u", p->uvec);
+        add_xyz(out, "v", p->vvec);
+        break;
+    }
+    case CST: {
+        const cst *c = static_cast<const cst *>(e.entity);
+        add(out, " cst inverted %d", c->inv_dir);
+        for (int i = 0; i < c->num_points; ++i) {
+            const cst_point_block &b = c->cst_pt_blk[i];
+            add(out, " | lock %d code %d", b.pt_lock_con, b.constraints);
+            add_xyz(out, "at", b.cst_pt);
+            for (int v = 0; b.cst_vec && v < cst_vector_count(b.constraints); ++v) {
+                const double d[3] = {b.cst_vec[v].i, b.cst_vec[v].j, b.cst_vec[v].k};
+                add_xyz(out, "vector", d);
+            }
+            if (b.cst_crv)
+                add(out, " value %.10g", *b.cst_crv);
+        }
+        break;
+    }
+    default: {
+        const char *name = gco_type_name(e.header->entity_type);
+        add(out, " %s", name ? name : "?");
+        break;
+    }
+    }
+}
+}  // namespace
+
+std::string cat_element_values(int entry)
+{
+    int element = cat_element_of_entry(entry);
+    int type = decoding_type(entry);
+    int lmat = 0, status = 0;
+    cirsiz(0, element, &lmat, &status);
+    std::string out = "  values";
+    if (status != 0 || lmat <= 0) {
+        add(out, " - (no description)\n");
+        return out;
+    }
+    void *xmat = calloc(size_t(lmat), 8);
+    int model = 1;
+    if (xmat)
+        dr_cat_data(&model, &element, &lmat, xmat, &status);
+    gco_data e{-1, -1, nullptr, nullptr, nullptr, nullptr};
+    if (!xmat || status != 0)
+        add(out, " - (description status %d)", xmat ? status : -1);
+    else if (dr_cat_ent(model, element, xmat, lmat, type, 1, 0, 'n', &e) != 0)
+        add(out, " - (not decoded, reader type %d)", type);
+    else
+        print_record(out, e);
+    out += "\n";
+    free(xmat);
+    if (e.header) {
+        free_gco_entity(&e, 0);
+        free_entity_header(&e.header);
+    }
+    if (e.attributes)
+        free_attributes(&e.attributes);
+    return out;
+}
