@@ -38,14 +38,6 @@ std::string name_of(const tmw_element &e)
 
 class DispatchTest : public ModelFileTest {
 protected:
-    void load(tmw_model &m)
-    {
-        tmw_file f;
-        tmw_add_model(f, m);
-        tmw_end_models(f);
-        ASSERT_EQ(0, open(write(f), 1));
-    }
-
     // The reader type that decoding goes by: a curve whose segment is a
     // conic reads as a general conic.
     static int reader_type(const tmw_element &e)
@@ -71,7 +63,7 @@ protected:
 TEST_F(DispatchTest, EveryElementOfTheSimpleKindsBecomesOneEntry)
 {
     tmw_model m = tmw_simple_kinds_model("KINDS", TMW_AIX);
-    load(m);
+    load_model(m);
     // Identifier -> entity type and, for conics, the kind letter.
     const std::map<std::string, std::pair<int, char>> expected = {
         {"PT1", {POINT, 0}},  {"PT2", {POINT, 0}},  {"LN1", {STRING, 0}}, {"LN2", {STRING, 0}},
@@ -112,7 +104,7 @@ TEST_F(DispatchTest, LinesEndWhereTheyWereDrawn)
     for (int form : {TMW_AIX, TMW_MVS}) {
         reset_cat_state();
         tmw_model m = tmw_simple_kinds_model("LINES", form);
-        load(m);
+        load_model(m);
         for (const tmw_element &e : m.elements) {
             if (e.type != 2)
                 continue;
@@ -186,7 +178,7 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
 TEST_F(DispatchTest, DescriptionIntoTooSmallABuffer)
 {
     tmw_model m = tmw_simple_kinds_model("SMALL", TMW_AIX);
-    load(m);
+    load_model(m);
     const tmw_element &circle = m.elements[6];
     ASSERT_EQ(3, circle.type);
     int model = 1, jent = circle.data_dw, lmat = 15, ier = 0;
@@ -206,7 +198,7 @@ TEST_F(DispatchTest, DiagnosticValuesAreTheSameInBothForms)
     for (int form : {TMW_AIX, TMW_MVS}) {
         reset_cat_state();
         tmw_model m = tmw_simple_kinds_model("VALUES", form);
-        load(m);
+        load_model(m);
         lines[form] = cat_element_lines();
     }
     EXPECT_EQ(lines[TMW_AIX], lines[TMW_MVS]);
