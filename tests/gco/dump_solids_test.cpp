@@ -251,6 +251,10 @@ TEST_F(SolidBodies, MissingRecordsAndArraysFailTheWriter)
     Constraint_geometry *holes[] = {nullptr};
     gco_constraint null_geom{CONSTRAINT, 4, 1, holes};
     material_parameter *none[] = {nullptr};
+    Face_facets *no_face[] = {nullptr};
+    fsol2 face_left_out{FSOL2, 0, 0, nullptr, nullptr, nullptr, 1, no_face};
+    cst_point_block vectorless{100, 0, {1, 2, 3}, nullptr, nullptr};
+    cst no_vector{CST, 1, 0, &vectorless};
     material negative{MATERIAL, nullptr, nullptr, 0, -1, none, 0, nullptr};
 
     struct Case {
@@ -264,6 +268,8 @@ TEST_F(SolidBodies, MissingRecordsAndArraysFailTheWriter)
         {"primitive", as_psol, &no_prim, "8,3"},
         {"points", [](int *s, void *r) { return flat_body(put_fsol, (const fsol *)r, s); }, &no_points, ""},
         {"loops", [](int *s, void *r) { return text_body_of(put_fsol, (const fsol *)r, s); }, &no_loops, "666999667,0,1\n1,0,0,1\n"},
+        {"face list", [](int *s, void *r) { return flat_body(put_fsol2, (const fsol2 *)r, s); }, &face_left_out, "666999667,0,0,1"},
+        {"vector", [](int *s, void *r) { return flat_body(put_cst, (const cst *)r, s); }, &no_vector, "1,1,0,1,2,3,0,100"},
         {"tree", [](int *s, void *) { return flat_body<csol>(put_csol, nullptr, s); }, nullptr, ""},
         {"operations", [](int *s, void *r) { return flat_body(put_csol, (const csol *)r, s); }, &no_ops, ""},
         {"constraint", [](int *s, void *) { return flat_body<gco_constraint>(put_constraint, nullptr, s); }, nullptr, ""},
