@@ -38,10 +38,3 @@ QX_PENDING int get_cat_gco(gco_block *)
     return -1;
 }
 
-// The NX writer
-QX_PENDING int put_UG_gco_block(const char *, gco_block *)
-{
-    not_built("The NX writer");
-    return -1;
-}
-

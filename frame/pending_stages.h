@@ -24,8 +24,5 @@ int read_cat_session(const char *path, gco_block *store);
 int get_cat_gco(gco_block *store);
 void close_cat_model(char *title);
 
-// The NX writer.
-int put_UG_gco_block(const char *nx_part, gco_block *store);
-
 
 #endif

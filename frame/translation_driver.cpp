@@ -7,6 +7,7 @@
 #include "frame/translator_options.h"
 #include "gco/entity_listing.h"
 #include "gco/store.h"
+#include "nx_write/nx_writer.h"
 
 int reset_masks_catia(const char *mask_file)
 {

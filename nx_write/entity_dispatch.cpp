@@ -4,17 +4,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/program_identity.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
 #include "frame/uf_check.h"
+#include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/rec_composite.h"
+#include "gco/rec_detail.h"
+#include "gco/rec_ditto.h"
 #include "gco/store.h"
 #include "nx_write/curve_writers.h"
+#include "nx_write/mapping_files.h"
 #include "nx_write/nx_writer.h"
+#include "nx_write/pending_writers.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_layer.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 
 int set_work_layer_ug(int layer)
 {
@@ -26,7 +34,7 @@ int set_work_layer_ug(int layer)
             snprintf(message, sizeof message, "Unable to obtain UF error message");
         progress_error("Error %d setting work layer - %s \n", status, message);
         progress_error("Objects will appear on incorrect layers\n");
-        translator_options.write_status = 1;
+        set_write_error_indicator();
     }
     return status;
 }
@@ -80,10 +88,7 @@ namespace {
 // Kinds that reach a writer of their own in the dispatch.
 bool has_writer(int type)
 {
-    static const int kinds[] = {TEXT,    PCURVE,  PSURFACE, TCYLINDER, SREVOLUTION, RSURFACE,
-                                DRAWING, VIEW,    ESPACE,   PLANE,     FACE,        BREPSOL,
-                                OPENSOL, FCETSOL, PRIMSOL,  CSGSOL,    DITTO,       DIMENSION2,
-                                X_HATCH, GROUP,   FSOL2};
+    static const int kinds[] = {PCURVE, ESPACE};
     for (int k : kinds)
         if (k == type)
             return true;
@@ -116,20 +121,116 @@ int write_composite(const char *name, gco_data *entries, int num_ents, double sc
 }
 }  // namespace
 
-int process_entity(const char *name, gco_data *entries, int num_ents, int index, double scale,
-                   const double placement[12])
+namespace {
+// The layer, width and font maps of the mapping files. Returns the kept
+// default width and font (-1 when the default was not changed).
+void apply_layer_maps(gco_data *e, int index, int *kept_width, int *kept_font)
 {
-    if (!entries || index < 0 || index >= num_ents)
-        return -1;
+    entity_header *h = e->header;
+    *kept_width = -1;
+    *kept_font = -1;
+    if (!writer_maps.layer_map_file.empty() && h->layer_number >= 0 && h->layer_number <= 256) {
+        int mapped = writer_maps.layer_map[h->layer_number];
+        if (nx_writer.debug && mapped != h->layer_number)
+            progress_write_ents("INFO : layer %d mapped to %d\n", h->layer_number, mapped);
+        h->layer_number = mapped;
+    }
+    int layer = h->layer_number;
+    if (layer < 0 || layer > 256)
+        return;
+    UF_OBJ_cre_settings_t settings = {};
+    if (!writer_maps.layer_width_file.empty() && writer_maps.layer_width_map[layer] != -1 &&
+        check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) ==
+            0) {
+        int width = writer_maps.layer_width_map[layer];
+        if (check_uf_status("UF_OBJ_set_def_cre_settings", UF_OBJ_set_def_cre_width(width)) == 0) {
+            *kept_width = settings.width;
+            if (nx_writer.debug)
+                progress_write_ents("INFO : Default create width set to '%s' prior to gco id %d "
+                                    "creation\n",
+                                    width_code_name(width), index);
+        }
+    }
+    if (!writer_maps.layer_font_file.empty() && h->realm == 'm' && h->usage == 'n' &&
+        writer_maps.layer_font_map[layer] != -1 &&
+        check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) ==
+            0) {
+        int font = writer_maps.layer_font_map[layer];
+        if (check_uf_status("UF_OBJ_set_def_cre_line_font", UF_OBJ_set_def_cre_line_font(font)) ==
+            0) {
+            *kept_font = settings.font;
+            if (nx_writer.debug)
+                progress_write_ents("INFO : Default create linefont set to '%d' prior to gco id %d "
+                                    "creation\n",
+                                    font, index);
+        }
+    }
+}
+
+void restore_layer_defaults(int kept_width, int kept_font)
+{
+    if (kept_width != -1 &&
+        check_uf_status("UF_OBJ_set_def_cre_width", UF_OBJ_set_def_cre_width(kept_width)) == 0 &&
+        nx_writer.debug)
+        progress_debug("INFO : Default create width re-set to '%s' after ent creation\n",
+                       width_code_name(kept_width));
+    if (kept_font != -1 &&
+        check_uf_status("UF_OBJ_set_def_cre_line_font", UF_OBJ_set_def_cre_line_font(kept_font)) ==
+            0 &&
+        nx_writer.debug)
+        progress_write_ents("INFO : Default create width re-set to '%d' after ent creation\n",
+                            kept_font);
+}
+
+// A ditto of an empty detail marked as a drawing pattern (21002 without
+// 21003) while drafts are read is written as a drawing pattern.
+bool is_drawing_pattern(gco_data *entries, int num_ents, const gco_data *e)
+{
+    const ditto *d = (const ditto *)e->entity;
+    if (!d || d->detail_id < 0 || d->detail_id >= num_ents)
+        return false;
+    const detail *members = (const detail *)entries[d->detail_id].entity;
+    if (!members || entries[d->detail_id].he_id < 0 || members->num_ents != 0)
+        return false;
+    int row = 0;
+    return translator_options.draft_mode > 0 &&
+           get_attribute_index(entries, d->detail_id, 21003, &row) != 0 &&
+           get_attribute_index(entries, d->detail_id, 21002, &row) == 0;
+}
+}  // namespace
+
+namespace {
+// Steps of one entry that is to be written: progress line, display state,
+// layer maps, the writer of its kind, then the object's display.
+int write_one_entity(const char *name, gco_data *entries, int num_ents, int index, double scale,
+                     const double placement[12])
+{
     gco_data *e = &entries[index];
-    if (e->he_id < 0 || !e->header || e->header->usage == 'g')
-        return 0;
+    char tag_name[256] = "";
+    bool has_tag_name = copy_tag_attribute(entries, index, tag_name, sizeof tag_name) == 0;
+    progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ", index,
+                        source_id_label, (int)e->he_id, (int)e->header->entity_type,
+                        e->header->realm, (int)e->header->realm_id,
+                        (int)e->header->layer_number);
+    if (has_tag_name && nx_writer.debug)
+        progress_debug("INFO : TAGname %s (len=%d)", tag_name, (int)strlen(tag_name));
+    progress_write_ents("\n");
+
+    int state = (e->header->realm == 'd' && e->header->entity_type != DRAWING) ? 2 : 1;
+    int ds = UF_DRAW_set_display_state(state);
+    if (check_uf_status("UF_DRAW_set_display_state", ds) != 0) {
+        progress_error("Error in setting drawing/modelling mode- %d\n", ds);
+        set_write_error_indicator();
+    }
+    int kept_width = -1, kept_font = -1;
+    apply_layer_maps(e, index, &kept_width, &kept_font);
 
     int type = e->header->entity_type;
     int status = 0;
     tag_t tag = NULL_TAG;
     const char *type_name = "";
     bool written_kind = true;
+    bool own_display = false;
     switch (type) {
     case POINT:
         type_name = "point";
@@ -150,17 +251,122 @@ int process_entity(const char *name, gco_data *entries, int num_ents, int index,
             tag = NULL_TAG;
         written_kind = false;
         break;
+    case TEXT:
+        type_name = "text";
+        own_display = true;
+        status = put_text_ug(entries, index, &tag);
+        break;
+    case RSURFACE:
+        // A ruled surface is written as the B-surface it converts to.
+        if (convert_rsurface_to_psurface(entries, index) != 0) {
+            progress_error("ERROR - Error converting RSURF to PSURF (gco id %d)\n", index);
+            type_name = "surface";
+            status = -1;
+            break;
+        }
+        progress_write_ents("<INFO> - Gco entity %d - RSURF converted to PSURF\n", index);
+        type = PSURFACE;
+        /* fall through */
+    case PSURFACE:
+        type_name = "surface";
+        status = put_surface_ug(entries, index, &tag);
+        break;
+    case TCYLINDER:
+        type_name = "tcyl";
+        own_display = true;
+        status = put_tcyl_ug(entries, index, &tag);
+        break;
+    case SREVOLUTION:
+        type_name = "srev";
+        own_display = true;
+        status = put_srev_ug(entries, index, &tag);
+        break;
+    case DIMENSION:
+        progress_error("Error : DIMENSION entity no longer supported \n");
+        set_write_error_indicator();
+        status = -1;
+        break;
+    case DRAWING:
+        type_name = "drawing";
+        own_display = true;
+        status = put_drawing_ug(entries, index, &tag);
+        break;
+    case VIEW:
+        type_name = "view";
+        own_display = true;
+        status = put_view_ug(entries, index, &tag);
+        break;
+    case PLANE:
+        type_name = "plane";
+        status = put_plane_ug(entries, index, &tag);
+        break;
+    case FACE:
+        type_name = "trimmed surface";
+        status = put_trimmed_surface_ug(entries, index, &tag);
+        break;
+    case BREPSOL:
+        type_name = "brep solid";
+        own_display = true;
+        status = put_brep_solid_ug(entries, index, &tag);
+        break;
+    case OPENSOL:
+        type_name = "open solid";
+        own_display = true;
+        nx_writer.open_solid_count++;
+        status = put_opensolid_ug(entries, index, &tag);
+        break;
+    case FCETSOL:
+        if (translator_options.poly_sol) {
+            type_name = "polyhedral solid";
+            status = put_polyhedral_solid_ug(entries, index, &tag);
+        } else {
+            type_name = "facetted solid data";
+            own_display = true;
+            status = put_facetted_solid_ug(entries, index, &tag);
+        }
+        break;
+    case PRIMSOL:
+        type_name = "primitive solid";
+        own_display = true;
+        status = put_primitive_solid_ug(entries, index, &tag);
+        break;
+    case CSGSOL:
+        type_name = "csg solid";
+        status = put_csg_solid_ug(entries, index, &tag);
+        break;
+    case DITTO:
+        if (is_drawing_pattern(entries, num_ents, e)) {
+            type_name = "drawing pattern";
+            status = put_drawing_pattern_ug(entries, index, scale, placement, &tag);
+        } else {
+            type_name = "ditto";
+            status = put_ditto_ug(name, entries, index, scale, placement, &tag);
+        }
+        break;
+    case DIMENSION2:
+        type_name = "dimension2";
+        status = put_dimension2_ug(entries, index, &tag);
+        break;
+    case X_HATCH:
+        type_name = "cross hatch";
+        status = put_xhatch_ug(entries, index, &tag);
+        break;
+    case GROUP:
+        type_name = "group";
+        own_display = true;
+        status = wr_group_ug(entries, index, &tag);
+        break;
+    case FSOL2:
+        type_name = "polyhedral solid";
+        status = put_polyhedral_solid2_ug(entries, index, &tag);
+        break;
     default:
         written_kind = false;
         type_name = gco_type_name(type);
-        if (type == DIMENSION) {
-            progress_error("Error : DIMENSION entity no longer supported \n");
-            translator_options.write_status = 1;
-            status = -1;
-        } else if (has_writer(type)) {
+        if (has_writer(type)) {
             // Kinds whose writers are not built yet are reported, never
             // dropped silently.
-            progress_error("ERROR : NX writer for %s entities is not available - gco id %d\n",
+            progress_error("ERROR : NX writer of %s entities is not written yet - gco id %d\n",
                            type_name ? type_name : "?", index);
             status = -1;
         }
@@ -169,19 +375,54 @@ int process_entity(const char *name, gco_data *entries, int num_ents, int index,
 
     if (status == 0 && tag != NULL_TAG) {
         nx_writer.pass_created_count++;
+        nx_writer.total_created_count++;
         e->tg_id = (int32_t)tag;
         char text[256] = "";
-        if (copy_tag_attribute(entries, index, text, sizeof text) == 0 && text[0]) {
-            clean_ug_obj_name(text);
-            if (text[0] != ' ' && text[0] && UF_OBJ_set_name(tag, text) != 0)
+        if (!own_display) {
+            if (has_tag_name && tag_name[0]) {
+                snprintf(text, sizeof text, "%s", tag_name);
+                clean_ug_obj_name(text);
+                if (text[0] != ' ' && text[0] && UF_OBJ_set_name(tag, text) != 0)
+                    set_ent_name_ug(tag);
+            } else {
                 set_ent_name_ug(tag);
-        } else {
-            set_ent_name_ug(tag);
+            }
         }
         if (e->header->visible == 'n')
             check_uf_status("UF_OBJ_set_blank_status", UF_OBJ_set_blank_status(tag, 1));
     }
+    restore_layer_defaults(kept_width, kept_font);
     if (written_kind || status != 0)
         print_entity_written_ug(index, tag, status, type_name ? type_name : "");
+    return status;
+}
+}  // namespace
+
+int process_entity(const char *name, gco_data *entries, int num_ents, int index, double scale,
+                   const double placement[12])
+{
+    if (!entries || index < 0 || index >= num_ents)
+        return -1;
+    if (translator_options.dev_debug)
+        progress_info("DEBG : Begin process_entity\n");
+    gco_data *e = &entries[index];
+    int status = 0;
+    if (e->he_id >= 0 && e->header && e->header->usage != 'g' && filter_gco_entity(*e))
+        status = write_one_entity(name, entries, num_ents, index, scale, placement);
+
+    // Every call leaves NX in the modelling state.
+    int s = UF_DRAW_set_display_state(1);
+    if (check_uf_status("UF_DRAW_set_display_state", s) != 0) {
+        progress_error("Error in setting modelling mode- %d\n", s);
+        set_write_error_indicator();
+    }
+    if (translator_options.nx_extra_save) {
+        progress_debug("INFO : Entity processed - saving...\n");
+        int saved = UF_PART_save();
+        if (check_uf_status("UF_PART_save", saved) != 0)
+            progress_debug("Error in UF_PART_save - %d\n", saved);
+    }
+    if (translator_options.dev_debug)
+        progress_info("DEBG : End process_entity [%d]\n", status);
     return status;
 }

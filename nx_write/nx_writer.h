@@ -2,6 +2,8 @@
 #ifndef QX_NX_WRITE_NX_WRITER_H
 #define QX_NX_WRITE_NX_WRITER_H
 
+#include <string>
+
 #include "platform/nx/uf_defs.h"
 
 struct gco_block;
@@ -11,16 +13,27 @@ struct gco_data;
 struct nx_writer_state {
     int write_error_count;   // shared error count of every pass
     int pass_created_count;  // objects created in the current pass
+    int total_created_count; // objects created in the whole run
     int extra_error_count;   // errors of detail sub-parts
     tag_t top_part;          // the output part
     double dist_tolerance;   // modelling tolerance found in the opened part
     char part_name[1024];    // output name without ".prt"
+    int debug;               // QXL_DEBUG present: the writer's diagnostics
+    int proj_angle;          // projection-angle code of the drawing writer
+    int proj_angle_second;   // second angle value, changed by a seed part's drawing
+    char default_char;       // replaces characters NX cannot show
+    int first, last;         // entry range of the range passes
+    int open_solid_count;    // open solids handed to their writer
 };
 extern nx_writer_state nx_writer;
 
-// Scale 1 and the identity placement handed to every writer: the rotation
-// rows followed by a unit scale triple (no translation).
+// Scale 1 and the identity placement handed to every writer: the identity
+// rotation rows followed by a zero translation.
 extern const double nx_identity_placement[12];
+
+// The run's error indicator: set by any stage of the write leg that reports
+// an error; it adds one to the leg's total and makes the run not clean.
+void set_write_error_indicator(void);
 
 int put_UG_gco_block(const char *name, gco_block *block);
 int filter_gco_entity(gco_data entry);
@@ -38,10 +51,27 @@ void discard_ug_output_part(void);
 // The path "dir/name" (no separator added when dir ends in one).
 void join_path_ug(const char *dir, const char *name, char *out, int size);
 
+// Environment of the writer: QXL_DEBUG, the projection angle and the
+// replacement character, read once per run.
+void read_writer_environment(void);
+// The projection-angle code for a QX_DEF_PROJ_ANGLE text: none 1, "1" 2,
+// "3" 1, anything else 0.
+int projection_angle_code(const char *value);
+// The replacement character for a QX_DEFAULT_CHAR text: none '$', digits a
+// character code, anything else its first character.
+char default_char_of(const char *value);
+// The seed part of a run, or an empty text: the option of the part's kind,
+// else the variable of a master or drawing part.
+std::string seed_part_name(int kind, int has_dittos);
+// A seed name with ".prt", found as given or in the seed directory of
+// KRW_UGII_SEED_PART or QXL_UGII_SEED_DIR; empty when not accessible.
+std::string find_seed_part(const std::string &name);
+
 // Entity dispatch.
 int process_entity(const char *name, gco_data *entries, int num_ents, int index, double scale,
                    const double placement[12]);
 int set_work_layer_ug(int layer);
+int restore_load_options_ug(void);
 // The layer NX gets for a store layer: 1..256 as it is; else the base
 // layer when that is in 1..256, else with cycling the layer's place in a
 // cycle of 256 (257 -> 1, 512 -> 256), else 256.

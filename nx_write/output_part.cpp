@@ -1,12 +1,16 @@
 // NX session start and the output part. The part is built under a
 // temporary name beside the one asked for and moved onto it only after a
 // successful save, so a failed run never destroys the user's previous part.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <system_error>
-#include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "frame/run_log.h"
@@ -14,7 +18,12 @@
 #include "frame/uf_check.h"
 #include "nx_write/nx_writer.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
+#include "platform/nx/uf_attr.h"
+#include "platform/nx/uf_disp.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 
 namespace fs = std::filesystem;
@@ -30,9 +39,150 @@ void print_fail_message(int status)
         progress_error("ERROR : %s\n", message);
 }
 
+// NX's text of a status, or an empty text.
+std::string fail_text(int status)
+{
+    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+    if (UF_get_fail_message(status, message) != 0)
+        message[0] = '\0';
+    return message;
+}
+
 bool ends_with_prt(const std::string &s)
 {
     return s.size() >= 4 && s.compare(s.size() - 4, 4, ".prt") == 0;
+}
+
+bool accessible(const std::string &file)
+{
+    return !file.empty() && access(file.c_str(), R_OK) == 0;
+}
+
+// Claims the temporary name: created exclusively, never through a link,
+// so that it cannot clobber another process's file. The claim is given
+// back at once (NX creates the part itself, refusing an existing name),
+// and the part file is later written by rename, which never follows links
+// either. 0, or -1 when the name is taken.
+int claim_temporary_name(const std::string &temp)
+{
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        progress_error("ERROR : Cannot create the temporary NX part file %s - %s\n", temp.c_str(),
+                       strerror(errno));
+        return -1;
+    }
+    close(fd);
+    unlink(temp.c_str());
+    return 0;
+}
+
+// Opens the seed part and saves it under the output's temporary name with
+// every component removed. 0 when the seed became the output part, 1 when
+// it was ignored, -1 when the output part cannot be made.
+int open_from_seed(const std::string &seed, int nx_units, int kind, tag_t *part_out)
+{
+    UF_PART_load_status_t load = {};
+    int status = UF_PART_open(seed.c_str(), part_out, &load);
+    UF_PART_free_load_status(&load);
+    if (status != 0) {
+        progress_error("Error - can't open seed part '%s'\n", seed.c_str());
+        print_fail_message(status);
+        progress_error("ERROR : Seed part ignored\n");
+        return 1;
+    }
+    int num = 0;
+    UF_ATTR_part_attr_t *attrs = nullptr;
+    if (check_uf_status("UF_ATTR_ask_part_attrs", UF_ATTR_ask_part_attrs(*part_out, &num, &attrs)) ==
+        0) {
+        const char *which = kind == 1 ? "master_part_attr" : "drawing_part_attr";
+        if (nx_writer.debug) {
+            progress_debug(kind == 1 ? "Num master part attrs = %d\n"
+                                     : "Num drawing part attrs = %d\n",
+                           num);
+            for (int i = 0; i < num; i++) {
+                progress_debug("<INFO> - %s[%d].title = '%s'\n", which, i, attrs[i].title);
+                progress_debug("<INFO> - %s[%d].value.type = '%d'\n", which, i,
+                               attrs[i].value.type);
+                if (attrs[i].value.type == UF_ATTR_string && attrs[i].value.value.string)
+                    progress_debug("<INFO> - %s[%d].value.value.string = '%s'\n", which, i,
+                                   attrs[i].value.value.string);
+            }
+        }
+        UF_free(attrs);
+    }
+    int seed_units = 0;
+    UF_PART_ask_units(*part_out, &seed_units);
+    if (nx_writer.debug)
+        progress_debug("<INFO> - Seed part units = %d, units = %d\n", seed_units, nx_units);
+    if (seed_units != nx_units) {
+        progress_error("ERROR : Units mis-match between seed part '%s' and expected\n",
+                       seed.c_str());
+        progress_error("ERROR : Seed part ignored\n");
+        status = UF_PART_close(*part_out, 1, 1);
+        if (status != 0) {
+            progress_error("ERROR : Error %d in closing seed part '%s' \n", status, seed.c_str());
+            print_fail_message(status);
+        }
+        *part_out = NULL_TAG;
+        return 1;
+    }
+    // The output part holds the seed's settings, not its components.
+    std::vector<tag_t> instances;
+    for (tag_t inst = UF_ASSEM_cycle_inst_of_part(*part_out, NULL_TAG); inst != NULL_TAG;
+         inst = UF_ASSEM_cycle_inst_of_part(*part_out, inst))
+        instances.push_back(inst);
+    for (tag_t inst : instances)
+        UF_ASSEM_remove_instance(inst);
+    status = UF_PART_save_as(temp_part_file.c_str());
+    if (status != 0) {
+        std::string text = fail_text(status);
+        screen_print("Error in saving seed part '%s' as '%s' - return code %d\n", seed.c_str(),
+                     final_part_file.c_str(), status);
+        screen_print("%s\n", text.c_str());
+        progress_error("%s\n", text.c_str());
+        return -1;
+    }
+    progress_write_ents("<INFO> - seed part '%s' successfully saved as '%s'\n", seed.c_str(),
+                        final_part_file.c_str());
+    UF_OBJ_cre_settings_t settings = {};
+    if (check_uf_status("UF_OBJ_ask_def_cre_settings", UF_OBJ_ask_def_cre_settings(&settings)) ==
+            0 &&
+        nx_writer.debug) {
+        progress_debug("<INFO> - Seed part default obj create settings :\n");
+        progress_debug("<INFO> -      Colour = %d\n", settings.color);
+        progress_debug("<INFO> -   Line Font = %d\n", settings.font);
+        progress_debug("<INFO> -      Width  = %d\n", settings.width);
+    }
+    if (getenv("QX_DEL_SEED_DWGS") && translator_options.krw_option) {
+        int count = 0;
+        tag_t *drawings = nullptr;
+        if (check_uf_status("UF_DRAW_ask_drawings", UF_DRAW_ask_drawings(&count, &drawings)) == 0) {
+            if (count > 0 && nx_writer.debug) {
+                progress_debug("<INFO> - Seed part has %d drawings\n", count);
+                for (int i = 0; i < count; i++)
+                    progress_debug("<INFO> - Dwg %d Tag '%d'\n", i, (int)drawings[i]);
+            }
+            if (count > 0) {
+                UF_DRAW_info_t info = {};
+                if (check_uf_status("UF_DRAW_ask_drawing_info",
+                                    UF_DRAW_ask_drawing_info(drawings[0], &info)) == 0)
+                    nx_writer.proj_angle_second = info.projection_angle == 1 ? 1 : 2;
+            }
+            for (int i = 0; i < count; i++)
+                if (check_uf_status("UF_OBJ_delete_object", UF_OBJ_delete_object(drawings[i])) ==
+                        0 &&
+                    nx_writer.debug)
+                    progress_debug("<INFO> - Seed part drawing '%d' deleted\n", (int)drawings[i]);
+            UF_free(drawings);
+        }
+    }
+    status = UF_PART_save();
+    if (status != 0) {
+        screen_print("Error in save of part for NX - return code %d\n", status);
+        screen_print("%s\n", fail_text(status).c_str());
+        return -1;
+    }
+    return 0;
 }
 }  // namespace
 
@@ -57,16 +207,95 @@ int init_ug_session(int *out)
         progress_info("Unigraphics release %s\n", release ? release : "");
         UF_free(release);
     }
+    if (g_run_log.progress_debug_enabled) {
+        char *syslog = nullptr;
+        if (check_uf_status("UF_ask_syslog_filename", UF_ask_syslog_filename(&syslog)) == 0) {
+            progress_debug("INFO : NX syslog '%s'\n", syslog ? syslog : "");
+            UF_free(syslog);
+        }
+    }
     if (out)
         *out = 0;
     return 0;
 }
 
-int open_ug_output_part(const char *name, int, int units, int, tag_t *part_out)
+int restore_load_options_ug(void)
+{
+    std::string file;
+    const char *v = getenv("UGII_LOAD_OPTIONS");
+    if (v)
+        file = v;
+    else if (accessible("load_options.def"))
+        file = "load_options.def";
+    if (!file.empty()) {
+        progress_info("INFO: Reading load options file '%s'\n", file.c_str());
+        int s = UF_ASSEM_restore_load_options(file.c_str());
+        if (s == 1)
+            progress_error("Warning - The LOAD OPTIONS file %s does not exist\n", file.c_str());
+        else if (s == 2)
+            progress_error("Error - The LOAD OPTIONS file %s is invalid\n", file.c_str());
+        else if (s != 0)
+            progress_error("Error %d restoring load options - %s\n", s, fail_text(s).c_str());
+    }
+    UF_ASSEM_options_t options = {};
+    int s = check_uf_status("UF_ASSEM_ask_assem_options", UF_ASSEM_ask_assem_options(&options));
+    if (s != 0)
+        return s;
+    if (nx_writer.debug) {
+        progress_debug("<ASSY_OPT> - assem_options.load_components = %d\n", options.load_components);
+        progress_debug("<ASSY_OPT> - assem_options.load_fully = %d\n", options.load_fully);
+        progress_debug("<ASSY_OPT> - assem_options.load_wave_data = %d\n", options.load_wave_data);
+    }
+    bool changed = options.load_components || options.load_fully || options.load_wave_data;
+    options.load_components = options.load_fully = options.load_wave_data = 0;
+    if (changed) {
+        s = check_uf_status("UF_ASSEM_set_assem_options", UF_ASSEM_set_assem_options(&options));
+        if (s == 0)
+            progress_info("INFO: UG load options have been changed to support 'assy_close' option\n");
+    }
+    return s;
+}
+
+std::string seed_part_name(int kind, int has_dittos)
+{
+    const translator_option_state &o = translator_options;
+    if (!has_dittos && o.seed_part[0])
+        return o.seed_part;
+    if (has_dittos && o.seed_assembly[0])
+        return o.seed_assembly;
+    const char *v = nullptr;
+    if (kind == 1)
+        v = getenv("QX_MASTER_SEED_PART");
+    else if (kind == 2)
+        v = getenv("QX_DRAWING_SEED_PART");
+    return v ? v : "";
+}
+
+std::string find_seed_part(const std::string &name)
+{
+    if (name.empty())
+        return "";
+    std::string file = ends_with_prt(name) ? name : name + ".prt";
+    if (accessible(file))
+        return file;
+    const char *dir = getenv("KRW_UGII_SEED_PART");
+    if (!dir)
+        dir = getenv("QXL_UGII_SEED_DIR");
+    if (!dir)
+        return "";
+    char joined[4096];
+    join_path_ug(dir, file.c_str(), joined, sizeof joined);
+    return accessible(joined) ? joined : "";
+}
+
+int open_ug_output_part(const char *name, int kind, int units, int has_dittos, tag_t *part_out)
 {
     std::string file = name ? name : "";
-    if (!ends_with_prt(file))
+    if (!ends_with_prt(file)) {
         file += ".prt";
+        if (nx_writer.debug)
+            progress_debug("INFO : File name '%s'\n", file.c_str());
+    }
 
     double uf = translator_options.units_factor;
     int nx_units;
@@ -86,29 +315,50 @@ int open_ug_output_part(const char *name, int, int units, int, tag_t *part_out)
     // The existing part stays until the new one is saved; it is replaced
     // by commit_ug_output_part.
     std::error_code ec;
-    if (fs::exists(file, ec))
+    if (fs::exists(fs::symlink_status(file, ec)))
         progress_warning("WARNING : Existing NX part file %s will be replaced\n", file.c_str());
 
     fs::path target(file);
     std::string temp = (target.parent_path() /
                         (".qx" + std::to_string(getpid()) + "_" + target.filename().string()))
                            .string();
-    fs::remove(temp, ec);
     final_part_file = file;
+    temp_part_file.clear();
+    if (claim_temporary_name(temp) != 0)
+        return -1;
     temp_part_file = temp;
 
-    int status = UF_PART_new(temp.c_str(), nx_units, part_out);
-    if (status != 0) {
-        screen_print("Error in creation of new part (%s) for NX - return code %d\n", file.c_str(),
-                     status);
-        print_fail_message(status);
-        return -1;
+    std::string seed_name = seed_part_name(kind, has_dittos);
+    std::string seed;
+    if (!seed_name.empty()) {
+        if (nx_writer.debug)
+            progress_debug("<INFO> - Seed part '%s' specified\n", seed_name.c_str());
+        seed = find_seed_part(seed_name);
+        if (nx_writer.debug)
+            progress_debug("<INFO> - Seed part '%s', access = %d\n",
+                           (seed.empty() ? seed_name : seed).c_str(), seed.empty() ? 0 : 1);
     }
-    status = UF_PART_save();
-    if (status != 0) {
-        screen_print("Error in save of new part for NX - return code %d\n", status);
-        print_fail_message(status);
-        return -1;
+    int from_seed = 1;
+    if (!seed.empty()) {
+        from_seed = open_from_seed(seed, nx_units, kind, part_out);
+        if (from_seed < 0)
+            return -1;
+    }
+    int status;
+    if (from_seed != 0) {
+        status = UF_PART_new(temp.c_str(), nx_units, part_out);
+        if (status != 0) {
+            screen_print("Error in creation of new part (%s) for NX - return code %d\n",
+                         file.c_str(), status);
+            screen_print("%s\n", fail_text(status).c_str());
+            return -1;
+        }
+        status = UF_PART_save();
+        if (status != 0) {
+            screen_print("Error in save of new part for NX - return code %d\n", status);
+            screen_print("%s\n", fail_text(status).c_str());
+            return -1;
+        }
     }
     status = UF_PART_close(*part_out, 1, 1);
     if (status != 0) {
@@ -126,6 +376,25 @@ int open_ug_output_part(const char *name, int, int units, int, tag_t *part_out)
     }
     progress_write_ents("INFO : Part %s successfully opened - Part tag %d \n", file.c_str(),
                         (int)*part_out);
+
+    UF_DISP_system_params_t params = {};
+    status = UF_DISP_ask_system_parameters(&params);
+    if (status != 0) {
+        progress_error("ERROR : Error %d in asking system parameters in Unigraphics system\n",
+                       status);
+        print_fail_message(status);
+        return -1;
+    }
+    if (params.values[18] == 1) {
+        params.values[18] = 2;
+        status = UF_DISP_set_system_parameters(&params);
+        if (status != 0) {
+            progress_error("ERROR : Error %d in setting system parameters in Unigraphics system\n",
+                           status);
+            print_fail_message(status);
+            return -1;
+        }
+    }
 
     double tolerance = 0.0;
     status = UF_MODL_ask_distance_tolerance(&tolerance);
@@ -150,6 +419,8 @@ int commit_ug_output_part(void)
     if (temp_part_file.empty())
         return -1;
     std::error_code ec;
+    // rename replaces the directory entry: an existing file or link of the
+    // final name is replaced, never followed.
     fs::rename(temp_part_file, final_part_file, ec);
     if (ec) {
         progress_error("ERROR : Error in replacing NX part file %s \n", final_part_file.c_str());
@@ -164,6 +435,8 @@ void discard_ug_output_part(void)
     if (temp_part_file.empty())
         return;
     std::error_code ec;
-    fs::remove(temp_part_file, ec);
+    // Only a regular file that this run wrote is removed.
+    if (fs::is_regular_file(fs::symlink_status(temp_part_file, ec)))
+        fs::remove(temp_part_file, ec);
     temp_part_file.clear();
 }

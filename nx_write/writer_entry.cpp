@@ -7,13 +7,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/progress_file.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
 #include "frame/uf_check.h"
+#include "gco/attributes.h"
+#include "gco/attributes_numbered.h"
+#include "gco/entity_listing.h"
+#include "gco/rec_csol.h"
+#include "gco/rec_detail.h"
+#include "gco/rec_ditto.h"
+#include "gco/rec_view.h"
 #include "gco/store.h"
+#include "nx_write/mapping_files.h"
 #include "nx_write/nx_writer.h"
+#include "nx_write/pending_passes.h"
+#include "nx_write/store_preparation.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_part.h"
@@ -36,6 +47,16 @@ bool is_top_part(const char *name)
     return n == nx_writer.part_name;
 }
 
+bool live(const gco_data *e)
+{
+    return e->he_id >= 0 && e->header != nullptr;
+}
+
+int type_of(const gco_data *e)
+{
+    return e->header->entity_type;
+}
+
 // Types written by later passes or before the model pass.
 bool left_to_other_passes(int type)
 {
@@ -43,27 +64,183 @@ bool left_to_other_passes(int type)
            type == DIMENSION2 || type == X_HATCH || type == EXPRESSION;
 }
 
+bool at_error_limit(void)
+{
+    return nx_writer.write_error_count >= translator_options.max_nerr;
+}
+
+// The error rule of every range pass: one count per entity that fails.
+void count_status(int status)
+{
+    if (status != 0)
+        nx_writer.write_error_count++;
+}
+
+void limit_message(const char *where)
+{
+    if (nx_writer.debug && at_error_limit())
+        progress_error("<ERROR-%s> - Max number of errors (%d) encountered - aborting\n", where,
+                       nx_writer.write_error_count);
+}
+
+// The first VIEW in the range whose view number is the entity's view.
+int view_of(gco_data *entries, int first, int last, const gco_data *e)
+{
+    if (e->header->realm != 'v')
+        return -1;
+    for (int i = first; i < last; i++) {
+        const gco_data *v = &entries[i];
+        if (live(v) && type_of(v) == VIEW && v->entity &&
+            ((const view *)v->entity)->number == e->header->realm_id)
+            return i;
+    }
+    return -1;
+}
+
 void model_pass(const char *name, gco_block *block, int first, int last)
 {
     nx_writer.pass_created_count = 0;
     gco_data *entries = block->gco_data;
     for (int i = first; i < last; i++) {
-        if (nx_writer.write_error_count >= translator_options.max_nerr)
+        if (at_error_limit())
             break;
         gco_data *e = &entries[i];
-        if (e->he_id < 0 || !e->header)
+        if (!live(e) || left_to_other_passes(type_of(e)))
             continue;
-        if (left_to_other_passes(e->header->entity_type))
-            continue;
-        if (e->header->realm != 'm' || e->header->usage == 'g')
+        int view_index = view_of(entries, first, last, e);
+        if ((e->header->realm != 'm' && view_index < 0) || e->header->usage == 'g')
             continue;
         if (!filter_gco_entity(*e))
             continue;
-        int status = process_entity(name, entries, block->num_ents, i, 1.0,
-                                    nx_identity_placement);
-        if (status != 0)
-            nx_writer.write_error_count++;
+        int status = process_entity(name, entries, block->num_ents, i, 1.0, nx_identity_placement);
+        if (e->header->realm == 'm' && e->tg_id > 0)
+            status = wr_visattr_ug((tag_t)e->tg_id, entries, block->num_ents, i, view_index);
+        count_status(status);
     }
+}
+
+// Sketches, the drawing pass and the dimension pass: every live entry that
+// `take` accepts goes to process_entity under the error rule.
+template <typename Take>
+void simple_pass(const char *name, gco_block *block, int first, int last, int num_ents, Take take)
+{
+    for (int i = first; i < last && i < block->num_ents; i++) {
+        if (at_error_limit())
+            break;
+        gco_data *e = &block->gco_data[i];
+        if (!live(e) || !take(e))
+            continue;
+        count_status(process_entity(name, block->gco_data, num_ents, i, 1.0,
+                                    nx_identity_placement));
+    }
+}
+
+void drafting_pass(const char *name, gco_block *block, int num_ents)
+{
+    gco_data *entries = block->gco_data;
+    for (int i = 0; i < num_ents && i < block->num_ents; i++) {
+        if (at_error_limit())
+            break;
+        gco_data *e = &entries[i];
+        if (!live(e) || e->header->realm != 'd' || type_of(e) == DETAIL ||
+            left_to_other_passes(type_of(e)))
+            continue;
+        if (type_of(e) == EXPRESSION)
+            continue;
+        int drawing_view = -1;
+        if (find_drawing_of_ent(entries, num_ents, i, &drawing_view) == -1) {
+            // Without its drawing the entity cannot be placed.
+            if (!translator_options.krw_option)
+                count_status(-1);
+            continue;
+        }
+        int status = process_entity(name, entries, num_ents, i, 1.0, nx_identity_placement);
+        if (e->tg_id >= 1)
+            status = wr_visattr_ug((tag_t)e->tg_id, entries, num_ents, i, drawing_view);
+        count_status(status);
+    }
+}
+
+// Entries of one kind with a live NX object, in store order.
+std::vector<int> written_dittos(gco_block *block, bool (*take)(gco_data *, int))
+{
+    std::vector<int> list;
+    for (int i = 0; i < block->num_ents; i++) {
+        gco_data *e = &block->gco_data[i];
+        if (e->he_id > 0 && e->tg_id > 0 && e->header && type_of(e) == DITTO &&
+            take(block->gco_data, i))
+            list.push_back(i);
+    }
+    return list;
+}
+
+void report_save_failure(int status)
+{
+    progress_error("ERROR : Error %d in saving top level part in Unigraphics system\n", status);
+    char message[UF_UI_MAX_STRING_BUFSIZE];
+    if (UF_get_fail_message(status, message) != 0)
+        snprintf(message, sizeof message, "Unable to obtain UF error message");
+    progress_error("ERROR : %s\n", message);
+    set_write_error_indicator();
+}
+
+// Detail sub-parts of CSG macro primitives and of scaled details. A failing
+// sub-part ends all writing: -1.
+int detail_sub_part_passes(gco_block *block)
+{
+    nx_writer.pass_created_count = 0;
+    limit_message("CSG");
+    for (int i = nx_writer.first; i < nx_writer.last && i < block->num_ents; i++) {
+        if (at_error_limit())
+            break;
+        gco_data *e = &block->gco_data[i];
+        if (!live(e) || type_of(e) != CSGSOL || !e->entity)
+            continue;
+        const csol *tree = (const csol *)e->entity;
+        for (int n = 0; tree->operations && n < tree->num_operations; n++) {
+            for (int k = 1; k <= 2; k++) {
+                int op = tree->operations[n][k];
+                if (op <= 0 || op >= block->num_ents || !live(&block->gco_data[op]) ||
+                    type_of(&block->gco_data[op]) != DITTO || !block->gco_data[op].entity)
+                    continue;
+                ditto *d = (ditto *)block->gco_data[op].entity;
+                if (d->detail_id < 0)
+                    continue;
+                if (create_detail_sub_part(block, block->num_ents, op, d->detail_id,
+                                           &d->matrix[0][0], d->scale, 1) != 0) {
+                    progress_error("ERROR : Error Creating Scaled Macro Primitive \n");
+                    return -1;
+                }
+            }
+        }
+    }
+    nx_writer.pass_created_count = 0;
+    limit_message("DITTO");
+    for (int i = nx_writer.first; i < nx_writer.last && i < block->num_ents; i++) {
+        if (at_error_limit())
+            break;
+        gco_data *e = &block->gco_data[i];
+        if (!live(e) || type_of(e) != DITTO || e->header->usage != 'n' || !e->entity)
+            continue;
+        ditto *d = (ditto *)e->entity;
+        if (nx_writer.debug)
+            progress_debug("DITTO found GCO id %d , Detail %d , Scale %g\n", i, d->detail_id,
+                           d->scale);
+        if (d->detail_id < 0 || d->detail_id >= block->num_ents)
+            continue;
+        const detail *members = (const detail *)block->gco_data[d->detail_id].entity;
+        int row = 0;
+        bool pattern = get_attribute_index(block->gco_data, d->detail_id, 21002, &row) == 0 &&
+                       get_attribute_index(block->gco_data, d->detail_id, 21003, &row) != 0;
+        if (!members || members->num_ents < 0 || pattern)
+            continue;
+        if (create_detail_sub_part(block, block->num_ents, i, d->detail_id, &d->matrix[0][0],
+                                   d->scale, 0) != 0) {
+            progress_error("ERROR : Error creating scaled detail \n");
+            return -1;
+        }
+    }
+    return 0;
 }
 }  // namespace
 
@@ -101,98 +278,283 @@ void report_write_errors(const char *name, int created, int last_status, int clo
     print_final_status("Siemens NX", version, name, 1, code);
 }
 
+namespace {
+// The passes after NX started; any way out leads back to the caller, which
+// closes the parts and writes the summary. Returns the last status.
+int write_parts(const char *name, gco_block *block, bool *saved)
+{
+    translator_option_state &o = translator_options;
+    int session = 0;
+    if (init_ug_session(&session) != 0) {
+        screen_print("  Error in logon to the Unigraphics system\n");
+        progress_error("ERROR : Error in logon to the Unigraphics system\n");
+        set_write_error_indicator();
+        return -1;
+    }
+    if (o.assy_close)
+        restore_load_options_ug();
+    std::string stem = name;
+    if (stem.size() >= 4 && stem.compare(stem.size() - 4, 4, ".prt") == 0)
+        stem.resize(stem.size() - 4);
+    snprintf(nx_writer.part_name, sizeof nx_writer.part_name, "%s", stem.c_str());
+    if (o.units_factor != 0.0)
+        o.scale_factor = 1000.0 / o.units_factor;
+
+    nx_writer.first = o.from_id > -1 ? o.from_id : 0;
+    nx_writer.last = o.to_id > -1 ? o.to_id + 1 : block->num_ents;
+    if (nx_writer.last > block->num_ents)
+        nx_writer.last = block->num_ents;
+    if (nx_writer.first > nx_writer.last)
+        nx_writer.first = nx_writer.last;
+
+    make_detail_names_unique(block);
+    if (o.simplify == 1) {
+        double tol = o.simplify_tol > 0.0 ? o.simplify_tol : 0.01 / o.units_factor;
+        int failed = simplify_solids_for_nx(block, tol);
+        if (failed)
+            progress_error("ERROR : Error simplifying solid for Unigraphics\n");
+        else if (simplify_solid_edges(block, 1e-7 / o.units_factor) != 0)
+            progress_error("Error simplifying edges for Parasolid\n");
+        if (!failed) {
+            progress_info("INFO : Following simplification:-\n");
+            screen_print("  Following simplification:-\n");
+            list_gco_entities(block->gco_data, &block->num_ents);
+        }
+    }
+    if (o.ps_fixup && prepare_block_for_ps(block) != 0) {
+        // The store cannot be written; the parts are still closed and the
+        // summary written by the caller.
+        progress_error("ERROR : Error preparing the model for Parasolid\n");
+        set_write_error_indicator();
+        return -1;
+    }
+    if (nx_writer.debug) {
+        progress_debug("Processing DITTOs found in GCO data\n");
+        progress_debug("n_alloc = %d\n", block->capacity);
+        progress_debug("num_ents = %d\n", block->num_ents);
+    }
+    if (o.create_empty_part) {
+        complete_empty_details(block);
+        nx_writer.last = block->num_ents;
+    }
+    // Dittos in the range, counted before leaf geometry adds entries.
+    int dittos_in_range = 0;
+    for (int i = nx_writer.first; i < nx_writer.last; i++)
+        if (block->gco_data[i].header && type_of(&block->gco_data[i]) == DITTO)
+            dittos_in_range++;
+    if (o.leaf_geom > 0) {
+        nx_writer.pass_created_count = 0;
+        limit_message("LEAF_GEOM");
+        for (int i = nx_writer.first; i < nx_writer.last; i++) {
+            if (at_error_limit())
+                break;
+            gco_data *e = &block->gco_data[i];
+            if (!e->header || type_of(e) != DITTO)
+                continue;
+            if (process_geometry_nodes(-1, i, block) != 0) {
+                progress_error("Error calling process_geometry_nodes \n");
+                return -1;
+            }
+            nx_writer.last = block->num_ents;
+        }
+    }
+    if (detail_sub_part_passes(block) != 0)
+        return -1;
+    if (nx_writer.debug)
+        progress_debug("Any DITTOs found in GCO data are now processed\n");
+    progress_info("INFO : Opening a top level part\n");
+
+    int units = 0;
+    if (std::fabs(o.units_factor - 25.4) < 0.01)
+        units = 2;
+    else if (std::fabs(o.units_factor - 1.0) < 0.01)
+        units = 1;
+    int kind = o.krw_option ? 1 : 0;
+    int has_dittos = 0;
+    for (int i = nx_writer.first; i < nx_writer.last; i++) {
+        gco_data *e = &block->gco_data[i];
+        if (live(e) && type_of(e) == DITTO && e->header->usage == 'n')
+            has_dittos = 1;
+    }
+    if (open_ug_output_part(name, kind, units, has_dittos, &nx_writer.top_part) != 0) {
+        screen_print("  Error in opening the top level part in Unigraphics system\n");
+        progress_error("ERROR : Error in opening the top level part in Unigraphics system\n");
+        set_write_error_indicator();
+        return -1;
+    }
+
+    int first = nx_writer.first, last = nx_writer.last;
+    if (o.smart_solids) {
+        std::vector<int> expressions;
+        for (int i = first; i < last; i++) {
+            gco_data *e = &block->gco_data[i];
+            if (e->header && type_of(e) == EXPRESSION && e->header->usage == 'n')
+                expressions.push_back(i);
+        }
+        if (!expressions.empty())
+            wr_expressions_ug(block->gco_data, (int)expressions.size(), expressions.data());
+    }
+    if (o.write_attrs)
+        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part);
+    nx_writer.pass_created_count = 0;
+    for (int i = first; i < last; i++) {
+        if (at_error_limit())
+            break;
+        gco_data *e = &block->gco_data[i];
+        if (live(e) && type_of(e) == SKETCH && e->header->usage == 'n')
+            count_status(put_sketch_ug(name, block->gco_data, block->num_ents, i));
+    }
+
+    nx_writer.write_error_count = 0;
+    if (nx_writer.debug && o.max_nerr <= 0)
+        progress_error("<ERROR-EXTRA> - Max number of errors (%d) encountered - aborting\n",
+                       nx_writer.write_error_count);
+    model_pass(name, block, first, last);
+
+    int extra = 0;
+    if (process_multi_view_ents(name, first, last, 1.0, nx_identity_placement, &extra, block) != 0 &&
+        nx_writer.pass_created_count == 0)
+        return -1;
+    int all = block->num_ents;  // the multi-view entries appended are in the store
+    if (set_default_view_ug() != 0) {
+        progress_error("ERROR : Error in defining the view in Unigraphics system\n");
+        set_write_error_indicator();
+    }
+    wr_true_GDT_UG(block->gco_data, block->num_ents, nx_writer.top_part);
+    save_drf_defaults_ug();
+    limit_message("DWGS");
+    simple_pass(name, block, first, last, all, [](gco_data *e) { return type_of(e) == DRAWING; });
+    process_views_ug(name, first, last, extra, 1.0, nx_identity_placement, block);
+    limit_message("DRAW");
+    drafting_pass(name, block, all);
+    limit_message("DIMS");
+    simple_pass(name, block, 0, all, all, [](gco_data *e) {
+        int t = type_of(e);
+        // Dimensions with relations are GD&T, written with it.
+        return t == TEXT || t == X_HATCH ||
+               ((t == DIMENSION || t == DIMENSION2) && e->relations == nullptr);
+    });
+    if (at_error_limit())
+        progress_error("<ERROR-DITTO> - Max number of errors (%d) encountered - aborting\n",
+                       nx_writer.write_error_count);
+    int last_status = process_view_ent_visibility(first, last + extra, block);
+    create_pmi_3d_views_ug(block, 0);
+    if (dittos_in_range > 0) {
+        std::vector<int> occs = written_dittos(block, [](gco_data *, int) { return true; });
+        if (!occs.empty())
+            reset_assembly_occ_tg_ids(nx_writer.top_part, block, (int)occs.size(), occs.data());
+    }
+    process_ent_visibility_in_3d_views(block, 0);
+    if (o.smart_solids)
+        blank_datums_ug();
+    wr_set_groups_ug(block->gco_data, block->num_ents);
+
+    int s = UF_MODL_set_distance_tolerance(nx_writer.dist_tolerance);
+    if (nx_writer.dist_tolerance > 0.0 && s != 0) {
+        progress_error("ERROR : Error %d in setting distance tolerance in Unigraphics system\n", s);
+        char message[UF_UI_MAX_STRING_BUFSIZE];
+        if (UF_get_fail_message(s, message) == 0)
+            progress_error("ERROR : %s\n", message);
+        set_write_error_indicator();
+    }
+    if (o.set_instance_colours) {
+        progress_debug("INFO : Setting instance colours\n");
+        std::vector<int> coloured = written_dittos(block, [](gco_data *en, int i) {
+            int32_t c = 0, k = 0;
+            return get_colour_attribute(en, i, &c, &k) == 0;
+        });
+        for (int i : coloured) {
+            char *t = get_tag_attribute(block->gco_data, i);
+            if (t)
+                progress_debug("INFO : ditto [%d] '%s' has instance colour set\n", i, t);
+        }
+        if (!coloured.empty())
+            cycle_and_colour_assembly_occs(block, coloured.data(), (int)coloured.size());
+    }
+    std::vector<int> hidden = written_dittos(
+        block, [](gco_data *en, int i) { return en[i].header->visible == 'n'; });
+    for (int i : hidden) {
+        char *t = get_tag_attribute(block->gco_data, i);
+        if (t)
+            progress_debug("INFO : ditto [%d] '%s' is  hidden in the assembly\n", i, t);
+    }
+    if (!hidden.empty())
+        cycle_and_blank_assembly_occs(nx_writer.top_part, hidden.data(), (int)hidden.size());
+    int32_t *layer_values = nullptr;
+    if (block->num_ents > 0 &&
+        get_int_attribute_by_code(block->gco_data, 0, 20150422, &layer_values) == 256)
+        last_status = set_layer_status_ug(layer_values);
+
+    s = UF_PART_save();
+    if (s != 0)
+        report_save_failure(s);
+    if (nx_writer.debug)
+        progress_debug("INFO : checking refsets of solids in top level part after save\n");
+    check_solid_ref_sets_ug(nx_writer.top_part);
+    s = UF_PART_save();
+    if (s != 0)
+        report_save_failure(s);
+    *saved = s == 0;
+    if (o.write_attrs)
+        last_status = process_component_data_ug(block->gco_data, block->num_ents,
+                                                nx_writer.top_part);
+    process_drawing_parts_ug(block, nx_writer.top_part);
+    if (UF_PART_is_modified(nx_writer.top_part)) {
+        s = UF_PART_save();
+        if (check_uf_status("UF_PART_save", s) != 0) {
+            set_write_error_indicator();
+            *saved = false;
+        }
+    }
+    if (o.mprops && block->num_ents > 0 && block->gco_data[0].header &&
+        type_of(&block->gco_data[0]) == DESIGN)
+        apply_detail_valprops(nx_writer.top_part, block, 0, block->num_ents);
+    return last_status;
+}
+}  // namespace
+
 int put_UG_gco_block(const char *name, gco_block *block)
 {
     translator_option_state &o = translator_options;
     if (o.dev_debug)
         progress_info("DEBG : Begin put_UG_gco_block\n");
-    translator_options.write_status = 0;
-    nx_writer.extra_error_count = 0;
-    nx_writer.top_part = NULL_TAG;
-    if (!block || !name)
+    if (!block || !name || !name[0]) {
+        progress_error("ERROR : No NX part name or no model to write\n");
+        o.write_status = 1;
         return -1;
+    }
+    // write_status doubles as the run's error indicator during the leg; an
+    // error counted before the leg (on the command line) is kept.
+    int earlier_errors = o.write_status;
+    o.write_status = 0;
+    nx_writer.extra_error_count = 0;
+    nx_writer.pass_created_count = 0;
+    nx_writer.total_created_count = 0;
+    nx_writer.open_solid_count = 0;
+    nx_writer.top_part = NULL_TAG;
+    nx_writer.dist_tolerance = 0.0;
+    nx_writer.part_name[0] = '\0';
 
+    read_writer_environment();
+    read_writer_mapping_files();
     if (map_entity_layers(block->gco_data, block->num_ents, 1, 256) != 0)
         progress_error("<INFO> - Error - attempting to map out-of-range layers\n");
-
-    int last_status = 0;
-    bool saved = false;
-    int session = 0;
-    if (init_ug_session(&session) != 0) {
-        screen_print("  Error in logon to the Unigraphics system\n");
-        progress_error("ERROR : Error in logon to the Unigraphics system\n");
-        translator_options.write_status = 1;
-        last_status = -1;
-    } else {
-        std::string stem = name;
-        if (stem.size() >= 4 && stem.compare(stem.size() - 4, 4, ".prt") == 0)
-            stem.resize(stem.size() - 4);
-        snprintf(nx_writer.part_name, sizeof nx_writer.part_name, "%s", stem.c_str());
-        if (o.units_factor != 0.0)
-            o.scale_factor = 1000.0 / o.units_factor;
-
-        int first = o.from_id > -1 ? o.from_id : 0;
-        int last = o.to_id > -1 ? o.to_id + 1 : block->num_ents;
-        if (last > block->num_ents)
-            last = block->num_ents;
-
-        int units = 0;
-        if (std::fabs(o.units_factor - 25.4) < 0.01)
-            units = 2;
-        else if (std::fabs(o.units_factor - 1.0) < 0.01)
-            units = 1;
-        int kind = o.krw_option ? 1 : 0;
-        int has_dittos = 0;
-        for (int i = first; i < last; i++) {
-            gco_data *e = &block->gco_data[i];
-            if (e->he_id >= 0 && e->header && e->header->entity_type == DITTO &&
-                e->header->usage == 'n')
-                has_dittos = 1;
-        }
-        if (open_ug_output_part(name, kind, units, has_dittos, &nx_writer.top_part) != 0) {
-            screen_print("  Error in opening the top level part in Unigraphics system\n");
-            progress_error("ERROR : Error in opening the top level part in Unigraphics system\n");
-            translator_options.write_status = 1;
-            last_status = -1;
-        } else {
-            nx_writer.write_error_count = 0;
-            if (getenv("QXL_DEBUG") && o.max_nerr <= 0)
-                progress_error("<ERROR-EXTRA> - Max number of errors (%d) encountered - aborting\n",
-                               nx_writer.write_error_count);
-            model_pass(name, block, first, last);
-            if (nx_writer.write_error_count >= o.max_nerr)
-                progress_error("<ERROR-DITTO> - Max number of errors (%d) encountered - aborting\n",
-                               nx_writer.write_error_count);
-
-            if (nx_writer.dist_tolerance > 0.0) {
-                int s = UF_MODL_set_distance_tolerance(nx_writer.dist_tolerance);
-                if (s != 0) {
-                    progress_error(
-                        "ERROR : Error %d in setting distance tolerance in Unigraphics system\n",
-                        s);
-                    translator_options.write_status = 1;
-                }
-            }
-            int s = UF_PART_save();
-            if (s != 0) {
-                char message[UF_UI_MAX_STRING_BUFSIZE];
-                progress_error("ERROR : Error %d in saving top level part in Unigraphics system\n",
-                               s);
-                if (UF_get_fail_message(s, message) != 0)
-                    snprintf(message, sizeof message, "Unable to obtain UF error message");
-                progress_error("ERROR : %s\n", message);
-                translator_options.write_status = 1;
-                last_status = s;
-            } else {
-                saved = true;
-            }
-        }
+    if (o.plane_create == 1)
+        convert_degenerate_psurfs(block);
+    scale_store_to_millimetres(block);
+    if (o.smart_solids) {
+        convert_csg_transforms_to_dittos(block);
+        if (o.convert_untils)
+            convert_csg_untils(block, o.feat_diags);
     }
+
+    bool saved = false;
+    int last_status = write_parts(name, block, &saved);
 
     int close_status = UF_PART_close_all();
     if (saved && close_status == 0) {
         if (commit_ug_output_part() != 0) {
-            translator_options.write_status = 1;
+            set_write_error_indicator();
             close_status = -1;
         }
     } else {
@@ -200,10 +562,15 @@ int put_UG_gco_block(const char *name, gco_block *block)
         if (close_status == 0 && !saved)
             close_status = -1;  // no part reached the user's file
     }
-    nx_writer.write_error_count +=
-        (translator_options.write_status ? 1 : 0) + nx_writer.extra_error_count;
-    report_write_errors(name, nx_writer.pass_created_count, last_status, close_status,
-                        nx_writer.write_error_count);
+    int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count;
+    nx_writer.write_error_count = total;
+    link_ps_lists_to_block(block->gco_data, block->num_ents);
+    // A failure anywhere in the leg never leaves the run looking clean.
+    if (earlier_errors || total > 0 || close_status != 0 || last_status != 0)
+        o.write_status = 1;
+    progress_info("INFO : %d entities written to the NX part, %d errors\n",
+                  nx_writer.total_created_count, total);
+    report_write_errors(name, nx_writer.total_created_count, last_status, close_status, total);
     if (o.dev_debug)
         progress_info("DEBG : End put_UG_gco_block [%d]\n", close_status);
     return close_status;

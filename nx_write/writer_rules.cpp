@@ -9,7 +9,7 @@
 #include "nx_write/curve_writers.h"
 #include "nx_write/nx_writer.h"
 
-const double nx_identity_placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1};
+const double nx_identity_placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
 namespace {
 const double two_pi = 8.0 * std::atan(1.0);

@@ -28,7 +28,8 @@ TEST(WorkLayer, MappedIntoOneTo256)
 
 TEST(WriterPlacement, IdentityPlacementHasNoTranslation)
 {
-    const double expect[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1};
+    // Identity rotation rows, then a zero translation.
+    const double expect[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     for (int i = 0; i < 12; i++)
         EXPECT_EQ(nx_identity_placement[i], expect[i]) << i;
 }
@@ -42,6 +43,22 @@ TEST(WriterPaths, JoinedWithASlash)
     EXPECT_STREQ(out, "/seed/dir/a.prt");
     join_path_ug("/long/directory", "name.prt", out, 10);
     EXPECT_STREQ(out, "/long/dir");
+}
+
+TEST(WriterEnvironment, ProjectionAngleAndReplacementCharacter)
+{
+    struct {
+        const char *value;
+        int code;
+    } angles[] = {{nullptr, 1}, {"1", 2}, {"3", 1}, {"2", 0}, {"x", 0}};
+    for (auto &c : angles)
+        EXPECT_EQ(projection_angle_code(c.value), c.code) << (c.value ? c.value : "unset");
+    struct {
+        const char *value;
+        char expect;
+    } chars[] = {{nullptr, '$'}, {"35", '#'}, {"#", '#'}, {"AB", 'A'}, {"999", '$'}};
+    for (auto &c : chars)
+        EXPECT_EQ(default_char_of(c.value), c.expect) << (c.value ? c.value : "unset");
 }
 
 TEST(ObjectNames, CleanedToNxRules)

@@ -137,7 +137,7 @@ TEST_F(WriterTest, UnbuiltKindsAreReportedAndCounted)
     put_UG_gco_block(part().c_str(), &store_);
     EXPECT_EQ(nx_writer.write_error_count, 1);
     std::string log = progress();
-    EXPECT_NE(log.find("is not available - gco id 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("is not written yet - gco id 1"), std::string::npos) << log;
 }
 
 TEST_F(WriterTest, InchModelsMakeAnInchPart)
@@ -153,12 +153,15 @@ TEST_F(WriterTest, InchModelsMakeAnInchPart)
 
 TEST_F(WriterTest, OtherUnitsAreRefusedWithTheUnitsMessage)
 {
+    // The writer scales such models to millimetres first; a part asked for
+    // directly in other units is refused.
     translator_options.units_factor = 10;
-    add_point(1, 2, 3);
-    EXPECT_NE(put_UG_gco_block(part().c_str(), &store_), 0);
-    EXPECT_EQ(translator_options.write_status, 1);
+    ASSERT_EQ(UF_initialize(), 0);
+    tag_t p = NULL_TAG;
+    EXPECT_EQ(open_ug_output_part(part().c_str(), 0, 0, 0, &p), -1);
     EXPECT_NE(progress().find("ERROR : Error in part units - only Metric or English supported by NX\n"),
               std::string::npos);
+    discard_ug_output_part();
     EXPECT_FALSE(fs::exists(part()));
 }
 

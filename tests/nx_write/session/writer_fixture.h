@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+
+// An environment variable set for the life of the object.
+struct scoped_env {
+    std::string name;
+    scoped_env(const char *n, const std::string &v) : name(n) { setenv(n, v.c_str(), 1); }
+    ~scoped_env() { unsetenv(name.c_str()); }
+};
 
 // One object read back from a saved part.
 struct read_object {

@@ -1,0 +1,215 @@
+// Stand-ins for writer steps that are not written yet; see
+// nx_write/pending_passes.h.
+#include "nx_write/pending_passes.h"
+
+#include "frame/run_log.h"
+
+namespace {
+void not_written(const char *step)
+{
+    progress_debug("DEBUG: %s is not written yet\n", step);
+}
+}  // namespace
+
+int convert_degenerate_psurfs(gco_block *)
+{
+    not_written("The conversion of degenerate bilinear surfaces to planes");
+    return 0;
+}
+
+int convert_csg_transforms_to_dittos(gco_block *)
+{
+    not_written("The conversion of CSG transforms to dittos");
+    return 0;
+}
+
+int convert_csg_untils(gco_block *, int)
+{
+    not_written("The conversion of CSG until features");
+    return 0;
+}
+
+int make_detail_names_unique(gco_block *)
+{
+    not_written("The detail name check");
+    return 0;
+}
+
+int simplify_solids_for_nx(gco_block *, double)
+{
+    not_written("The solid simplification");
+    return 0;
+}
+
+int simplify_solid_edges(gco_block *, double)
+{
+    not_written("The solid edge simplification");
+    return 0;
+}
+
+int prepare_block_for_ps(gco_block *)
+{
+    not_written("The store preparation for Parasolid");
+    return 0;
+}
+
+int process_geometry_nodes(int, int, gco_block *)
+{
+    not_written("The leaf geometry processing");
+    return 0;
+}
+
+int create_detail_sub_part(gco_block *, int, int, int, const double[12], double, int)
+{
+    not_written("The detail sub-part writer");
+    return 0;
+}
+
+int wr_expressions_ug(gco_data *, int, const int *)
+{
+    not_written("The expression writer");
+    return 0;
+}
+
+int wr_part_attributes_ug(gco_data *, int, tag_t)
+{
+    not_written("The part attribute writer");
+    return 0;
+}
+
+int put_sketch_ug(const char *, gco_data *, int, int)
+{
+    not_written("The sketch writer");
+    return 0;
+}
+
+int wr_visattr_ug(tag_t, gco_data *, int, int, int)
+{
+    not_written("The view visibility of model entities");
+    return 0;
+}
+
+int process_multi_view_ents(const char *, int, int, double, const double[12], int *, gco_block *)
+{
+    not_written("The multi-view entity writer");
+    return 0;
+}
+
+int set_default_view_ug(void)
+{
+    not_written("The default view");
+    return 0;
+}
+
+int wr_true_GDT_UG(gco_data *, int, tag_t)
+{
+    not_written("The GD&T writer");
+    return 0;
+}
+
+int save_drf_defaults_ug(void)
+{
+    not_written("The drafting defaults");
+    return 0;
+}
+
+int process_views_ug(const char *, int, int, int, double, const double[12], gco_block *)
+{
+    not_written("The view writer");
+    return 0;
+}
+
+int find_drawing_of_ent(gco_data *, int, int, int *)
+{
+    not_written("The drawing lookup of drafting entities");
+    return -1;
+}
+
+int process_view_ent_visibility(int, int, gco_block *)
+{
+    not_written("The view visibility pass");
+    return 0;
+}
+
+int create_pmi_3d_views_ug(gco_block *, int)
+{
+    not_written("The PMI 3D views");
+    return 0;
+}
+
+int reset_assembly_occ_tg_ids(tag_t, gco_block *, int, const int *)
+{
+    not_written("The assembly occurrences");
+    return 0;
+}
+
+int process_ent_visibility_in_3d_views(gco_block *, int)
+{
+    not_written("The visibility in 3D views");
+    return 0;
+}
+
+int blank_datums_ug(void)
+{
+    not_written("The datum blanking");
+    return 0;
+}
+
+int wr_set_groups_ug(gco_data *, int)
+{
+    not_written("The SET group writer");
+    return 0;
+}
+
+int cycle_and_colour_assembly_occs(gco_block *, const int *, int)
+{
+    not_written("The instance colours");
+    return 0;
+}
+
+int cycle_and_blank_assembly_occs(tag_t, const int *, int)
+{
+    not_written("The hidden dittos");
+    return 0;
+}
+
+int set_layer_status_ug(const int32_t[256])
+{
+    not_written("The layer status");
+    return 0;
+}
+
+int check_solid_ref_sets_ug(tag_t)
+{
+    not_written("The reference sets of solids");
+    return 0;
+}
+
+int process_component_data_ug(gco_data *, int, tag_t)
+{
+    not_written("The component data");
+    return 0;
+}
+
+int process_drawing_parts_ug(gco_block *, tag_t)
+{
+    not_written("The drawing parts and display state");
+    return 0;
+}
+
+int apply_detail_valprops(tag_t, gco_block *, int, int)
+{
+    not_written("The validation properties");
+    return 0;
+}
+
+int link_ps_lists_to_block(gco_data *, int)
+{
+    not_written("The Parasolid list link");
+    return 0;
+}
+
+void print_solid_summary(void)
+{
+    not_written("The solid processing summary");
+}

@@ -1,0 +1,59 @@
+// Steps of the writer's passes whose owners are not written yet: store
+// preparation before NX starts, views, drawings, GD&T, assemblies, groups
+// and the finishing steps. Each stand-in in pending_passes.cpp says at debug
+// level that its step is not written yet and does nothing; delete it when
+// the real step lands.
+#ifndef QX_NX_WRITE_PENDING_PASSES_H
+#define QX_NX_WRITE_PENDING_PASSES_H
+
+#include <cstdint>
+
+#include "platform/nx/uf_defs.h"
+
+struct gco_block;
+struct gco_data;
+
+// Before NX starts.
+int convert_degenerate_psurfs(gco_block *block);
+int convert_csg_transforms_to_dittos(gco_block *block);
+int convert_csg_untils(gco_block *block, int feat_diags);
+// After NX started, before the output part is opened.
+int make_detail_names_unique(gco_block *block);
+int simplify_solids_for_nx(gco_block *block, double tolerance);
+int simplify_solid_edges(gco_block *block, double tolerance);
+int prepare_block_for_ps(gco_block *block);
+int process_geometry_nodes(int parent, int index, gco_block *block);
+int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id,
+                           const double matrix[12], double scale, int mode);
+// Before the model pass.
+int wr_expressions_ug(gco_data *entries, int count, const int *indexes);
+int wr_part_attributes_ug(gco_data *entries, int index, tag_t part);
+int put_sketch_ug(const char *name, gco_data *entries, int num_ents, int index);
+// The model pass.
+int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int view_index);
+// After the model pass.
+int process_multi_view_ents(const char *name, int first, int last, double scale,
+                            const double placement[12], int *extra, gco_block *block);
+int set_default_view_ug(void);
+int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part);
+int save_drf_defaults_ug(void);
+int process_views_ug(const char *name, int first, int last, int extra, double scale,
+                     const double placement[12], gco_block *block);
+int find_drawing_of_ent(gco_data *entries, int num_ents, int index, int *drawing_view);
+int process_view_ent_visibility(int first, int last, gco_block *block);
+int create_pmi_3d_views_ug(gco_block *block, int mode);
+int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
+int process_ent_visibility_in_3d_views(gco_block *block, int mode);
+int blank_datums_ug(void);
+int wr_set_groups_ug(gco_data *entries, int num_ents);
+int cycle_and_colour_assembly_occs(gco_block *block, const int *indexes, int count);
+int cycle_and_blank_assembly_occs(tag_t part, const int *indexes, int count);
+int set_layer_status_ug(const int32_t values[256]);
+int check_solid_ref_sets_ug(tag_t part);
+int process_component_data_ug(gco_data *entries, int num_ents, tag_t part);
+int process_drawing_parts_ug(gco_block *block, tag_t part);
+int apply_detail_valprops(tag_t part, gco_block *block, int first, int num_ents);
+int link_ps_lists_to_block(gco_data *entries, int num_ents);
+void print_solid_summary(void);
+
+#endif

@@ -1,0 +1,74 @@
+// Stand-ins for the writers of entity kinds that are not written yet; see
+// nx_write/pending_writers.h.
+#include "nx_write/pending_writers.h"
+
+#include "frame/run_log.h"
+
+namespace {
+int not_written(const char *kind, int index, tag_t *tag)
+{
+    if (tag)
+        *tag = NULL_TAG;
+    progress_error("ERROR : NX writer of %s entities is not written yet - gco id %d\n", kind, index);
+    return -1;
+}
+}  // namespace
+
+int put_text_ug(gco_data *, int index, tag_t *tag) { return not_written("text", index, tag); }
+int put_surface_ug(gco_data *, int index, tag_t *tag) { return not_written("surface", index, tag); }
+int put_tcyl_ug(gco_data *, int index, tag_t *tag) { return not_written("tcyl", index, tag); }
+int put_srev_ug(gco_data *, int index, tag_t *tag) { return not_written("srev", index, tag); }
+int convert_rsurface_to_psurface(gco_data *, int)
+{
+    progress_debug("DEBUG: The ruled surface conversion is not written yet\n");
+    return -1;
+}
+int put_drawing_ug(gco_data *, int index, tag_t *tag) { return not_written("drawing", index, tag); }
+int put_view_ug(gco_data *, int index, tag_t *tag) { return not_written("view", index, tag); }
+int put_plane_ug(gco_data *, int index, tag_t *tag) { return not_written("plane", index, tag); }
+int put_trimmed_surface_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("trimmed surface", index, tag);
+}
+int put_brep_solid_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("brep solid", index, tag);
+}
+int put_opensolid_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("open solid", index, tag);
+}
+int put_polyhedral_solid_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("polyhedral solid", index, tag);
+}
+int put_facetted_solid_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("facetted solid data", index, tag);
+}
+int put_primitive_solid_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("primitive solid", index, tag);
+}
+int put_csg_solid_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("csg solid", index, tag);
+}
+int put_drawing_pattern_ug(gco_data *, int index, double, const double[12], tag_t *tag)
+{
+    return not_written("drawing pattern", index, tag);
+}
+int put_ditto_ug(const char *, gco_data *, int index, double, const double[12], tag_t *tag)
+{
+    return not_written("ditto", index, tag);
+}
+int put_dimension2_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("dimension2", index, tag);
+}
+int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }
+int wr_group_ug(gco_data *, int index, tag_t *tag) { return not_written("group", index, tag); }
+int put_polyhedral_solid2_ug(gco_data *, int index, tag_t *tag)
+{
+    return not_written("polyhedral solid", index, tag);
+}

@@ -1,0 +1,36 @@
+// Writers of entity kinds that are not written yet. The dispatch reaches
+// them like any other writer; each reports that its kind is not written yet
+// and fails, so the entity is counted as not written. Delete a stand-in
+// from pending_writers.cpp when the real writer lands.
+#ifndef QX_NX_WRITE_PENDING_WRITERS_H
+#define QX_NX_WRITE_PENDING_WRITERS_H
+
+#include "platform/nx/uf_defs.h"
+
+struct gco_data;
+
+int put_text_ug(gco_data *entries, int index, tag_t *tag);
+int put_surface_ug(gco_data *entries, int index, tag_t *tag);
+int put_tcyl_ug(gco_data *entries, int index, tag_t *tag);
+int put_srev_ug(gco_data *entries, int index, tag_t *tag);
+int convert_rsurface_to_psurface(gco_data *entries, int index);
+int put_drawing_ug(gco_data *entries, int index, tag_t *tag);
+int put_view_ug(gco_data *entries, int index, tag_t *tag);
+int put_plane_ug(gco_data *entries, int index, tag_t *tag);
+int put_trimmed_surface_ug(gco_data *entries, int index, tag_t *tag);
+int put_brep_solid_ug(gco_data *entries, int index, tag_t *tag);
+int put_opensolid_ug(gco_data *entries, int index, tag_t *tag);
+int put_polyhedral_solid_ug(gco_data *entries, int index, tag_t *tag);
+int put_facetted_solid_ug(gco_data *entries, int index, tag_t *tag);
+int put_primitive_solid_ug(gco_data *entries, int index, tag_t *tag);
+int put_csg_solid_ug(gco_data *entries, int index, tag_t *tag);
+int put_drawing_pattern_ug(gco_data *entries, int index, double scale, const double placement[12],
+                           tag_t *tag);
+int put_ditto_ug(const char *name, gco_data *entries, int index, double scale,
+                 const double placement[12], tag_t *tag);
+int put_dimension2_ug(gco_data *entries, int index, tag_t *tag);
+int put_xhatch_ug(gco_data *entries, int index, tag_t *tag);
+int wr_group_ug(gco_data *entries, int index, tag_t *tag);
+int put_polyhedral_solid2_ug(gco_data *entries, int index, tag_t *tag);
+
+#endif

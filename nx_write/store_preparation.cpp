@@ -1,0 +1,77 @@
+// Store changes of the writer before NX starts.
+#include "nx_write/store_preparation.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "brep/store_scaling.h"
+#include "frame/run_log.h"
+#include "frame/translator_options.h"
+#include "gco/entity_header.h"
+#include "gco/rec_detail.h"
+#include "gco/rec_ditto.h"
+#include "gco/rec_point.h"
+#include "gco/store.h"
+#include "nx_write/nx_writer.h"
+
+int scale_store_to_millimetres(gco_block *block)
+{
+    translator_option_state &o = translator_options;
+    // NX parts are in millimetres or inches; other units are scaled.
+    if (std::fabs(o.units_factor - 25.4) <= 0.001 || std::fabs(o.units_factor - 1.0) <= 0.0001)
+        return 0;
+    progress_info("INFO : Scaling GCO data to millimetres\n");
+    int errors = scale_gco_block(block, o.units_factor);
+    if (errors != 0) {
+        // The sum of failing statuses is negative; the count is its size.
+        int count = errors < 0 ? -errors : errors;
+        progress_error("ERROR : %d Errors scaling GCO data to millimetres\n", count);
+        progress_error("ERROR : The resultant part may have inconsistencies\n");
+        errors = count;
+    }
+    o.units_factor = 1.0;
+    return errors;
+}
+
+namespace {
+int append_entry(gco_block *block, int type, char status, void *record)
+{
+    int id = add_gco_entry(block);
+    if (id < 0)
+        return -1;
+    gco_data *e = &block->gco_data[id];
+    e->header = create_entity_header(HEADER_FIELDS, type, 0, 'm', status, 'y', 'n');
+    e->entity = record;
+    return id;
+}
+}  // namespace
+
+int complete_empty_details(gco_block *block)
+{
+    int count = block->num_ents;
+    for (int i = 0; i < count; i++) {
+        gco_data *e = &block->gco_data[i];
+        if (!e->header || e->header->entity_type != DETAIL || e->header->usage != 'g')
+            continue;
+        detail *members = (detail *)e->entity;
+        if (!members || members->num_ents != 0)
+            continue;
+        e->header->usage = 'n';
+        int point_id = append_entry(block, POINT, 'n', create_point(100, 0.0, 0.0, 0.0));
+        if (point_id < 0)
+            return -1;
+        block->gco_data[point_id].he_id = 0;
+        // The store may have moved while growing.
+        members = (detail *)block->gco_data[i].entity;
+        int32_t *list = (int32_t *)malloc(sizeof(int32_t));
+        if (!list)
+            return -1;
+        list[0] = point_id;
+        free(members->ents);
+        members->ents = list;
+        members->num_ents = 1;
+        if (append_entry(block, DITTO, 'y', create_ditto(2710, i, 1.0, nx_identity_placement)) < 0)
+            return -1;
+    }
+    return 0;
+}

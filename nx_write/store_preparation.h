@@ -1,0 +1,17 @@
+// Changes to the store before anything reaches NX: the scale to
+// millimetres and the completion of empty details.
+#ifndef QX_NX_WRITE_STORE_PREPARATION_H
+#define QX_NX_WRITE_STORE_PREPARATION_H
+
+struct gco_block;
+
+// Models in units other than millimetres or inches are scaled to
+// millimetres; units_factor becomes 1. Reports the entities that could not
+// be scaled. Returns their count.
+int scale_store_to_millimetres(gco_block *block);
+// Every empty DETAIL used by another entity gets a point at the origin and
+// a ditto of its own at the identity placement, so that it can be written
+// as an empty part. 0, or -1 when the store cannot grow.
+int complete_empty_details(gco_block *block);
+
+#endif

@@ -1,0 +1,107 @@
+// Mapping files and the store changes of the writer before NX starts:
+// layer maps, the scale to millimetres and empty details.
+#include <cstdlib>
+#include <fstream>
+
+#include "gco/rec_detail.h"
+#include "gco/rec_ditto.h"
+#include "nx_write/mapping_files.h"
+#include "nx_write/store_preparation.h"
+#include "platform/nx/uf_obj.h"
+#include "writer_fixture.h"
+
+TEST_F(WriterTest, LayerMapFileMovesEntitiesToTheirMappedLayers)
+{
+    std::string map = part("layers.map");
+    {
+        std::ofstream out(map);
+        out << "# input output\n5 7\n300 5\n5 300\n  6 9\n6 8\n";
+    }
+    scoped_env v("QX_LAY_MAP_FILE", map);
+    add_point(1, 1, 1, 5);
+    add_point(2, 2, 2, 6);
+    add_point(3, 3, 3, 12);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    auto objects = read_back(part());
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].layer, 7);
+    EXPECT_EQ(objects[1].layer, 8);  // the later line for layer 6 wins
+    EXPECT_EQ(objects[2].layer, 12);
+}
+
+TEST_F(WriterTest, MissingLayerMapFileIsReportedAndMapsNothing)
+{
+    scoped_env v("QX_LAY_MAP_FILE", part("none.map"));
+    add_point(1, 1, 1, 5);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(read_back(part())[0].layer, 5);
+    EXPECT_NE(progress().find("Layer number mapping file '" + part("none.map") +
+                              "' does not exist or is not accessible\n"),
+              std::string::npos);
+    EXPECT_TRUE(writer_maps.layer_map_file.empty());
+}
+
+TEST_F(WriterTest, LayerWidthIsUsedForItsLayerOnlyAndTheDefaultComesBack)
+{
+    std::string map = part("widths.map");
+    { std::ofstream(map) << "5 1\n12 3\n"; }
+    scoped_env v("QX_LAY_THICK_MAP_FILE", map);
+    add_point(1, 1, 1, 5);
+    add_point(2, 2, 2, 6);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(writer_maps.layer_width_map[12], 3);
+    EXPECT_STREQ(width_code_name(3), "Original");
+    auto objects = read_back(part());
+    ASSERT_EQ(objects.size(), 2u);
+    UF_OBJ_disp_props_t thick = {}, plain = {};
+    ASSERT_EQ(UF_OBJ_ask_display_properties(objects[0].tag, &thick), 0);
+    ASSERT_EQ(UF_OBJ_ask_display_properties(objects[1].tag, &plain), 0);
+    EXPECT_EQ(thick.line_width, 1);
+    EXPECT_NE(plain.line_width, 1);
+}
+
+TEST_F(WriterTest, ModelInMetresIsScaledToMillimetres)
+{
+    translator_options.units_factor = 1000;
+    add_point(1, -2, 0.5, 3, "P");
+    double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    add_line(a, b);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_EQ(translator_options.units_factor, 1.0);
+    EXPECT_NE(progress().find("INFO : Scaling GCO data to millimetres\n"), std::string::npos);
+    auto objects = read_back(part());
+    ASSERT_EQ(objects.size(), 2u);
+    double xyz[3];
+    ASSERT_EQ(UF_CURVE_ask_point_data(objects[0].tag, xyz), 0);
+    EXPECT_DOUBLE_EQ(xyz[0], 1000);
+    EXPECT_DOUBLE_EQ(xyz[1], -2000);
+    EXPECT_DOUBLE_EQ(xyz[2], 500);
+    UF_CURVE_line_t line = {};
+    ASSERT_EQ(UF_CURVE_ask_line_data(objects[1].tag, &line), 0);
+    EXPECT_DOUBLE_EQ(line.end_point[0], 1000);
+    int units = 0;
+    ASSERT_EQ(UF_PART_ask_units(UF_PART_ask_display_part(), &units), 0);
+    EXPECT_EQ(units, UF_PART_METRIC);
+}
+
+TEST_F(WriterTest, EmptyDetailsGetAPointAndADittoEach)
+{
+    for (int k = 0; k < 2; k++) {
+        int id = add(DETAIL, create_detail(2700, 0, nullptr));
+        store_.gco_data[id].header->usage = 'g';
+    }
+    int before = store_.num_ents;
+    ASSERT_EQ(complete_empty_details(&store_), 0);
+    ASSERT_EQ(store_.num_ents, before + 4);
+    const int kinds[4] = {POINT, DITTO, POINT, DITTO};
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(store_.gco_data[before + k].header->entity_type, kinds[k]) << k;
+    const detail *d = (const detail *)store_.gco_data[0].entity;
+    ASSERT_EQ(d->num_ents, 1);
+    EXPECT_EQ(d->ents[0], before);
+    EXPECT_EQ(store_.gco_data[0].header->usage, 'n');
+    const ditto *placed = (const ditto *)store_.gco_data[before + 1].entity;
+    EXPECT_EQ(placed->detail_id, 0);
+    EXPECT_EQ(placed->matrix[3][0], 0.0);
+    EXPECT_EQ(placed->matrix[0][0], 1.0);
+}
