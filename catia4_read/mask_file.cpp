@@ -1,6 +1,5 @@
 // The mask file: one selection per line, "ON|OFF|ONLY KEYWORD [more]",
-// '#' lines are comments; and the model's layer filter.
-#include "catia4_read/cat_state.h"
+// '#' lines are comments.
 #include "catia4_read/text_fields.h"
 #include "catia4_read/masks.h"
 
@@ -213,9 +212,9 @@ int read_mask_file_catia(const char *mask_file)
             value = MASK_OFF;
         } else {
             if (text[0] != '#') {
-                screen_print("Info: Unknown mask option %s\n", text + l.start[0]);
+                screen_print("Info: Unknown mask option %s\n", word);
                 if (g_run_log.progress_file)
-                    progress_info("Info: Unknown mask option %s\n", text + l.start[0]);
+                    progress_info("Info: Unknown mask option %s\n", word);
             }
             continue;
         }
@@ -223,49 +222,4 @@ int read_mask_file_catia(const char *mask_file)
     }
     fclose(f);
     return 1;
-}
-
-void apply_layer_filter_cat(const char *name, const unsigned char *flags, int count)
-{
-    progress_info("Layer filter %s applied\n", name);
-    progress_info(layer_filter_mode != 0 ? "On layers\n" : "Off layers\n");
-    int listed = 0;
-    for (int k = 0; k < count * 8 && k < LAYER_MASK_COUNT; k++) {
-        if (flags[k / 8] & (0x80 >> (k % 8)))
-            continue;  // a set bit keeps the layer out
-        layer_sel_mask[k] = layer_filter_mode;
-        progress_continue("%d ", k);
-        if (++listed % 11 == 0) {
-            progress_continue(" \n");
-            progress_info("%s", "");
-        }
-    }
-    progress_continue(" \n");
-}
-
-void dr_cat_filter(int element_count, int *status)
-{
-    (void)element_count;
-    *status = 0;
-    if (layer_filter_mode == -1)
-        return;
-    if (strncmp(layer_filter_name, "CURRENT_LAYER_FILTER", 20) == 0 ||
-        strncmp(layer_filter_name, "current_layer_filter", 20) == 0) {
-        int size = 0;
-        const unsigned char *model = get_cat_block_data(CAT_BLOCK_MODEL, &size);
-        if (!model || size < 1056) {
-            *status = -3;
-            return;
-        }
-        apply_layer_filter_cat("CURRENT WORK SPACE", model + 1024, 32);
-        return;
-    }
-    // Named filters are layer-filter elements of the model; finding them
-    // needs the element chain walk of the access layer.
-    char name[LAYER_FILTER_NAME_SIZE + 1];
-    memcpy(name, layer_filter_name, sizeof name);
-    for (int i = LAYER_FILTER_NAME_SIZE - 1; i >= 0 && name[i] == ' '; i--)
-        name[i] = '\0';
-    progress_warning("Warning: layer filter %s not found in the model - layer selection unchanged\n",
-                     name);
 }

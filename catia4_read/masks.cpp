@@ -247,3 +247,12 @@ void print_tag_mask_cat(void)
         progress_options("| Ent Tag %5d | %-18s | %s                              |\n", i,
                          tag_mask_list.names[i], tag_mask_list.values[i] ? "On " : "Off");
 }
+
+void print_draft_mask_cat(void)
+{
+    if (draft_mask_list.all_flag == 0)
+        progress_options("| Draft Mask      | %s                | Mask for drafts                  |\n", "Off");
+    for (int i = 0; i < draft_mask_list.count; i++)
+        progress_options("| Draft %3d    | %s %s \n", i, draft_mask_list.names[i],
+                         draft_mask_list.values[i] ? "On " : "Off");
+}

@@ -84,6 +84,30 @@ int check_draft_mask_cat(const char *draft_name);
 // Option-table rows of the set and tag lists (OPTIONS level).
 void print_set_mask_cat(void);
 void print_tag_mask_cat(void);
+// Rows of the draft list; the table does not print them (the draft row
+// names the draft being read instead).
+void print_draft_mask_cat(void);
+
+// Owner lookup: the workspace or set header that owns an element, and the
+// set it lies in, as element numbers (DATA pointers); CAT_NO_OWNER when
+// there is none. *set_kind -1 takes the owner from the header the element
+// scan entered last (the scan-position cell holds the INDEX word position
+// of that header, 2(p-1) for the entry at dw p); any other value walks the
+// element's chain to its header. A set found gives its subtype (35-37) in
+// *set_kind. *value is the element's background plane number (INDEX entry
+// bytes 6-7). *status 0, or the failure of the walk.
+enum { CAT_NO_OWNER = 1 };  // element 1 is the DATA header, never an element
+void get_cat_ent_set(int model, int element, int *set_kind, int *set, int *owner, int *value, int *status);
+
+// Identifier of an element (sub-record 1) in ASCII as stored, blank padding
+// included, and its length; empty and 0 when it has none or it is unreadable.
+int cat_mask_ident(int element, char text[81]);
+
+// The set and tag tests of an element (element number): the value the set
+// list gives the name of the element's owner, the value the tag list gives
+// its own identifier; 1 when the list is empty or the test does not apply.
+int check_set_mask_cat(int model, int element);
+int check_tag_mask_cat(int model, int element);
 
 // Applies a layer filter: flags holds one bit per layer, byte k/8 bit
 // (7 - k mod 8) clear when layer k is in the filter; count bytes. Every
@@ -93,7 +117,19 @@ void apply_layer_filter_cat(const char *name, const unsigned char *flags, int co
 
 // The model's layer filter, once per model: nothing without a FILTER line.
 // CURRENT_LAYER_FILTER takes the model's current filter (MODEL bytes
-// 1024-1055). *status 0, or the failure that fails the model's read.
-void dr_cat_filter(int element_count, int *status);
+// 1024-1055); another name the layer-filter element of that name. *status
+// 0, or the failure that fails the model's read (1991, 1992 for the walk,
+// -2 no layer bits, -3 unreadable). A name the model does not hold changes
+// nothing.
+void dr_cat_filter(int model, int element_count, int *status);
+
+// The layers of a layer filter as 256 flags (1: the layer is shown): with
+// element 0 the model's current filter (*kind 1); else the filter of the
+// element's layer-filter sub-record, where the current layer counts as
+// shown only on the current background plane. *kind 1 every layer shown,
+// 2 all but the current layer, 3 the current and others hidden, 0 others
+// hidden. A failing read sets *status and leaves the rest.
+enum { CAT_FILTER_LAYERS = 256 };
+void get_current_layer_filter_cat(int element, int *kind, int flags[CAT_FILTER_LAYERS], int *status);
 
 #endif

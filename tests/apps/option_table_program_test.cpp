@@ -42,8 +42,8 @@ TEST(OptionTableProgram, TheModelsUnitAndTheMaskFileReachTheTable)
               std::string::npos)
         << log;
     EXPECT_NE(log.find("\n| mask          | masks.txt "), std::string::npos);
-    EXPECT_NE(p.output.find("Info: Unknown mask option MAYBE LIN\n"), std::string::npos) << p.output;
-    EXPECT_NE(log.find("Info: Unknown mask option MAYBE LIN\n"), std::string::npos);
+    EXPECT_NE(p.output.find("Info: Unknown mask option MAYBE\n"), std::string::npos) << p.output;
+    EXPECT_NE(log.find("Info: Unknown mask option MAYBE\n"), std::string::npos);
     // read after the unknown line: points on, every other kind off
     EXPECT_NE(log.find("\n| Point         | ON                 |"), std::string::npos);
     EXPECT_NE(log.find("\n| Line          | OFF                |"), std::string::npos);

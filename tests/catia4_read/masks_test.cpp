@@ -100,7 +100,7 @@ TEST_F(MaskTest, UnknownWordsAreReportedAndTheRestIsRead)
                                     &result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ent_type_mask[ENT_MASK_FILE_IN_USE], 1);
-    const char *expected = "Info: Unknown mask option MAYBE POI\n"
+    const char *expected = "Info: Unknown mask option MAYBE\n"
                            "Info: Unknown mask option On WIDGET\n";
     EXPECT_EQ(screen, expected);
     EXPECT_EQ(progress(), expected);
@@ -229,4 +229,8 @@ TEST_F(MaskTest, OptionTableRowsOfTheNameLists)
                            "| Set   0       | BODY                                               On  |\n"
                            "| Ent Tag     0 | T1                 | Off                              |\n";
     EXPECT_EQ(progress(), expected);
+    add_draft_mask_cat("sheet1", 1);
+    print_draft_mask_cat();
+    EXPECT_EQ(progress(), expected + "| Draft Mask      | Off                | Mask for drafts                  |\n"
+                                     "| Draft   0    | SHEET1 On  \n");
 }
