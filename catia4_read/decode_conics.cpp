@@ -1,7 +1,7 @@
 // Decoders of the 3D conics: circles, ellipses, parabolas and hyperbolas,
 // each as its own element kind and as a general conic by eccentricity.
-// Every one lies in the plane of its axes words: origin O = (D0, D3, D6),
-// first direction U = (D1, D4, D7), second V = (D2, D5, D8).
+// Every one lies in the plane of its axes words (origin O, directions U
+// and V, cat_desc_axes).
 #include "catia4_read/element_decode.h"
 
 #include "catia4_read/decode_words.h"
@@ -21,27 +21,14 @@ struct conic_axes {
 
 bool read_axes(const void *xmat, conic_axes *axes)
 {
-    double w[9];
-    if (!cat_desc_doubles(xmat, 0, 9, w))
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        axes->origin[i] = w[3 * i];
-        axes->u[i] = w[3 * i + 1];
-        axes->v[i] = w[3 * i + 2];
-    }
-    return true;
-}
-
-double squared(const double v[3])
-{
-    return v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    return cat_desc_axes(xmat, axes->origin, axes->u, axes->v);
 }
 
 // The conic's own frame: orient gets the unit x, y, z axes as columns and
 // vertex the centre c in that frame. False for short or parallel axes.
 bool conic_frame(conic_axes *axes, const double c[3], double vertex[3], double orient[9])
 {
-    if (squared(axes->u) < 1e-4 || squared(axes->v) < 1e-4)
+    if (util_dot_vector_point(axes->u, axes->u) < 1e-4 || util_dot_vector_point(axes->v, axes->v) < 1e-4)
         return false;
     if (util_normalise_vector(axes->u) != 0 || util_normalise_vector(axes->v) != 0)
         return false;

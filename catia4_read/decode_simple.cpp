@@ -40,12 +40,9 @@ int dr_cat_plane(const void *xmat, int lmat, plane **out)
         progress_error("Error: Insufficient data for plane %d\n", lmat * 8);
         return -1;
     }
-    double w[9];
-    if (!cat_desc_doubles(xmat, 0, 9, w))
+    double o[3], u[3], v[3];
+    if (!cat_desc_axes(xmat, o, u, v))
         return -1;
-    double o[3] = {w[0], w[3], w[6]};
-    double u[3] = {w[1], w[4], w[7]};
-    double v[3] = {w[2], w[5], w[8]};
     if (util_dot_vector_point(u, u) < 1e-4 || util_dot_vector_point(v, v) < 1e-4) {
         progress_info("Plane data invalid vector definition\n");
         progress_info("Plane origin  %f %f %f\n", o[0], o[1], o[2]);

@@ -33,6 +33,22 @@ inline bool cat_desc_doubles(const void *xmat, int first, int count, double *out
     return true;
 }
 
+// The axes words of a plane or conic, laid out component by component:
+// origin o = (D0, D3, D6), first direction u = (D1, D4, D7), second
+// direction v = (D2, D5, D8). False when one is not a finite number.
+inline bool cat_desc_axes(const void *xmat, double o[3], double u[3], double v[3])
+{
+    double w[9];
+    if (!cat_desc_doubles(xmat, 0, 9, w))
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        o[i] = w[3 * i];
+        u[i] = w[3 * i + 1];
+        v[i] = w[3 * i + 2];
+    }
+    return true;
+}
+
 // Degrees to radians with the ten-digit pi that CATIA V4 models are read
 // with: a full circle ends at 6.2831853072.
 inline double cat_degrees(double degrees)

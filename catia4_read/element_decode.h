@@ -33,6 +33,11 @@ void dr_cat_data(int *model, int *jent, int *lmat, void *xmat, int *ier);
 int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, int layer, int usage,
                gco_data *entry);
 
+// A surface that the partial-degeneracy check marked (code 5 or 6) keeps
+// the mark as the entry's integer attribute 200108 "PDEGEN", unless the
+// entry has that attribute already; the surface's code is cleared either way.
+void keep_cat_partial_degen(psurface *surface, gco_data *entry);
+
 // 3D elements.
 int dr_cat_point(const void *xmat, int lmat, point **out);
 int dr_cat_line(const void *xmat, int lmat, string **out);

@@ -151,10 +151,9 @@ void release(int entity_type, void **record)
     *record = nullptr;
 }
 
-// A surface that the partial-degeneracy check marked (5 or 6) keeps the
-// mark as the entry's PDEGEN attribute, unless it has one already; the
-// record's field is cleared either way.
-void keep_partial_degeneracy(psurface *surface, gco_data *entry)
+}  // namespace
+
+void keep_cat_partial_degen(psurface *surface, gco_data *entry)
 {
     int code = surface->pdegen_code;
     int row = 0;
@@ -162,7 +161,6 @@ void keep_partial_degeneracy(psurface *surface, gco_data *entry)
         add_int_attribute(entry, 0, 200108, "PDEGEN", code);
     surface->pdegen_code = 0;
 }
-}  // namespace
 
 int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, int layer, int usage,
                gco_data *entry)
@@ -181,7 +179,7 @@ int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, 
         return -1;
     }
     if (ptype == 5)
-        keep_partial_degeneracy(static_cast<psurface *>(d.record), entry);
+        keep_cat_partial_degen(static_cast<psurface *>(d.record), entry);
     entity_header *header = create_entity_header(HEADER_FIELDS, d.entity_type, layer, 'm', 'y', 'y', usage);
     if (!header) {
         // No live entry without a header: the record goes too.

@@ -2,12 +2,16 @@
 
 #include "catia4_read/cat_state.h"
 #include "catia4_read/element_access.h"
+#include "catia4_read/element_decode.h"
 #include "catia4_read/element_desc.h"
 #include "catia4_read/element_relations.h"
 #include "catia4_read/model_file.h"
 #include "catia4_read/reader_services.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
+#include "gco/attributes.h"
+#include "gco/entity_header.h"
+#include "gco/store.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +23,19 @@ namespace {
 // Descriptions larger than this are asked for but not allocated.
 const int k_max_desc_dw = 1 << 16;
 
-void walk_description(int element)
+// The description decoded into a store entry, which is released again.
+void walk_decoding(int element, int decode_type, void *desc, int lmat)
+{
+    gco_data entry{-1, -1, nullptr, nullptr, nullptr, nullptr};
+    if (dr_cat_ent(1, element, desc, lmat, decode_type, 1, 0, 'n', &entry) != 0)
+        return;
+    free_gco_entity(&entry, 0);
+    free_entity_header(&entry.header);
+    if (entry.attributes)
+        free_attributes(&entry.attributes);
+}
+
+void walk_description(int element, int decode_type = 0)
 {
     int size = 0, status = 0;
     cirsiz(0, element, &size, &status);
@@ -30,6 +46,8 @@ void walk_description(int element)
     get_cat_ent_desc(0, element, &small, desc.data(), &status);
     int lmat = size;
     get_cat_ent_desc(0, element, &lmat, desc.data(), &status);
+    if (status == 0 && decode_type != 0)
+        walk_decoding(element, decode_type, desc.data(), lmat);
 }
 
 void walk_relations(int element, int type, int *member_budget)
@@ -97,7 +115,11 @@ void walk_entry(int entry, int *member_budget)
     if (get_cat_index_head(entry, &type, &subtype, &plane) != 0)
         return;
     int reader_type = get_cat_ent_type_at(entry);
-    get_cat_curve_kind(entry / 4);
+    int curve_kind = get_cat_curve_kind(entry / 4);
+    // A curve whose segment is a conic is decoded as a general conic.
+    int decode_type = reader_type;
+    if ((reader_type == 3 || reader_type == 203) && curve_kind == 103)
+        decode_type = reader_type == 3 ? 103 : 204;
     int tag = 0;
     find_cat_tagged_ptr(entry, 122, 2);
     get_cat_index_tagged_ptr(entry, 1, &tag);
@@ -109,7 +131,7 @@ void walk_entry(int entry, int *member_budget)
     int show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line = 0, layer = 0, status = 0;
     cirvis(0, element, &show, &pick, &colour, &blank, &thickness, &line, &status);
     cirlay(0, element, &layer, &status);
-    walk_description(element);
+    walk_description(element, decode_type);
     walk_relations(element, reader_type, member_budget);
 }
 

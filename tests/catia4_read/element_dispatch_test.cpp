@@ -9,11 +9,13 @@
 #include "gco/attributes.h"
 #include "gco/entity_header.h"
 #include "gco/rec_conic.h"
+#include "gco/rec_psurface.h"
 #include "gco/rec_string.h"
 #include "gco/store.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tools/cat_element_lines.h"
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -230,4 +232,44 @@ TEST_F(DispatchTest, DiagnosticValuesAreTheSameInBothForms)
     };
     for (const std::string &w : wanted)
         EXPECT_NE(std::string::npos, t.find(w)) << w << "\nin\n" << t;
+}
+
+TEST_F(DispatchTest, PartialDegeneracyBecomesAnAttributeOnce)
+{
+    struct marked {
+        int code;        // the surface's partial-degeneracy code
+        int existing;    // value of an attribute 200108 already there; 0: none
+        int attribute;   // value found afterwards; 0: none
+    } cases[] = {
+        {6, 0, 6},
+        {5, 0, 5},
+        {6, 5, 5},  // the entry's own value stays
+        {3, 0, 0},
+        {0, 0, 0},
+    };
+    for (const marked &c : cases) {
+        SCOPED_TRACE(c.code * 10 + c.existing);
+        psurface *surface = create_psurface(-1);
+        ASSERT_NE(nullptr, surface);
+        surface->pdegen_code = int16_t(c.code);
+        gco_data entry{-1, -1, nullptr, nullptr, nullptr, nullptr};
+        if (c.existing) {
+            ASSERT_EQ(0, add_int_attribute(&entry, 0, 200108, "PDEGEN", c.existing));
+        }
+        keep_cat_partial_degen(surface, &entry);
+        EXPECT_EQ(0, surface->pdegen_code);
+        // At most one such attribute, holding the value that counts.
+        int rows = 0;
+        for (int pos = -1; rows < 4 && find_entity_attribute(&entry, 0, 200108, &pos) == 0;)
+            ++rows;
+        EXPECT_EQ(c.attribute ? 1 : 0, rows);
+        int32_t *values = nullptr;
+        if (get_int_attribute_by_code(&entry, 0, 200108, &values) == 1) {
+            EXPECT_EQ(c.attribute, values[0]);
+        }
+        free(values);
+        free_psurface(&surface);
+        if (entry.attributes)
+            free_attributes(&entry.attributes);
+    }
 }
