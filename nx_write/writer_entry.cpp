@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "catia4_read/masks.h"
 #include "frame/progress_file.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
@@ -16,6 +17,7 @@
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/entity_listing.h"
+#include "gco/rec_conic.h"
 #include "gco/rec_csol.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_ditto.h"
@@ -31,11 +33,44 @@
 
 nx_writer_state nx_writer;
 
-int filter_gco_entity(gco_data)
+int filter_gco_entity(gco_data entry)
 {
-    // The selection masks are applied while the model is read; nothing read
-    // is held back here.
-    return 1;
+    // Without a mask file every entity read is written.
+    if (!ent_type_mask[ENT_MASK_FILE_IN_USE] || !entry.header)
+        return 1;
+    // Mask classes of the mask file, by entity type; 0 always written.
+    int mask_class = 0;
+    switch (entry.header->entity_type) {
+    case POINT: mask_class = 1; break;
+    case CONIC: {
+        const conic *c = (const conic *)entry.entity;
+        mask_class = (c && c->type == 'a') ? 3 : 4;
+        break;
+    }
+    case STRING: mask_class = 2; break;
+    case TEXT: mask_class = 26; break;
+    case PCURVE: mask_class = 5; break;
+    case PSURFACE:
+    case TCYLINDER:
+    case SREVOLUTION:
+    case PLANE: mask_class = 6; break;
+    case DIMENSION:
+    case DIMENSION2:
+    case X_HATCH: mask_class = 24; break;
+    case ESPACE: mask_class = 10; break;
+    case VERTEX:
+    case EDGE:
+    case FACE:
+    case OPENSOL: mask_class = 7; break;
+    case BREPSOL: mask_class = 11; break;
+    case FCETSOL: mask_class = 22; break;
+    case PRIMSOL:
+    case CSGSOL: mask_class = 9; break;
+    default: return 1;
+    }
+    int layer = entry.header->layer_number;
+    int layer_flag = (layer >= 0 && layer < LAYER_MASK_COUNT) ? (layer_sel_mask[layer] != 0) : 0;
+    return (ent_type_mask[mask_class] != 0) * layer_flag;
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // Entity dispatch through the NX stand-in: work layer, names, composites.
+#include "catia4_read/masks.h"
 #include "gco/rec_composite.h"
 #include "platform/nx/uf_layer.h"
 #include "writer_fixture.h"
@@ -67,3 +68,27 @@ TEST_F(WriterTest, MemberOfAnotherEntityIsNotWrittenDirectly)
     EXPECT_EQ(read_back(part()).size(), 0u);
 }
 
+
+TEST_F(WriterTest, MaskFileClassesAndLayersLeaveEntitiesOut)
+{
+    reset_selection_masks_cat();
+    double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    add_point(1, 2, 3, 5);
+    add_line(a, b, 5);
+    add_line(a, b, 6);
+    ent_type_mask[ENT_MASK_FILE_IN_USE] = 1;
+    ent_type_mask[1] = 0;     // points off
+    layer_sel_mask[6] = 0;    // layer 6 off
+    EXPECT_EQ(filter_gco_entity(store_.gco_data[0]), 0);
+    EXPECT_EQ(filter_gco_entity(store_.gco_data[1]), 1);
+    EXPECT_EQ(filter_gco_entity(store_.gco_data[2]), 0);
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    reset_selection_masks_cat();
+    ent_type_mask[ENT_MASK_FILE_IN_USE] = 0;
+    auto objects = read_back(part());
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0].type, UF_line_type);
+    EXPECT_EQ(objects[0].layer, 5);
+    // Without a mask file everything is written.
+    EXPECT_EQ(filter_gco_entity(store_.gco_data[0]), 1);
+}
