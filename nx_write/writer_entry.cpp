@@ -23,6 +23,7 @@
 #include "gco/rec_ditto.h"
 #include "gco/rec_view.h"
 #include "gco/store.h"
+#include "nx_write/attribute_maps.h"
 #include "nx_write/mapping_files.h"
 #include "nx_write/nx_writer.h"
 #include "nx_write/pending_passes.h"
@@ -572,6 +573,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
 
     read_writer_environment();
     read_writer_mapping_files();
+    read_writer_attribute_files(block);
     if (map_entity_layers(block->gco_data, block->num_ents, 1, 256) != 0)
         progress_error("<INFO> - Error - attempting to map out-of-range layers\n");
     if (o.plane_create == 1)
@@ -599,6 +601,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     }
     int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count;
     nx_writer.write_error_count = total;
+    free_writer_attribute_tables();
     link_ps_lists_to_block(block->gco_data, block->num_ents);
     // A failure anywhere in the leg never leaves the run looking clean.
     if (earlier_errors || total > 0 || close_status != 0 || last_status != 0)
