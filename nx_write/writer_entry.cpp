@@ -571,6 +571,17 @@ int put_UG_gco_block(const char *name, gco_block *block)
     nx_writer.dist_tolerance = 0.0;
     nx_writer.part_name[0] = '\0';
 
+    if (o.tess_output) {
+        // The viewer route writes no NX part and runs none of the passes.
+        int result = write_jt_via_converter(name, block);
+        if (result != 0)
+            o.write_status = 1;
+        else
+            o.write_status = earlier_errors;
+        if (o.dev_debug)
+            progress_info("DEBG : End put_UG_gco_block [%d]\n", result);
+        return result;
+    }
     read_writer_environment();
     read_writer_mapping_files();
     read_writer_attribute_files(block);

@@ -123,3 +123,14 @@ TEST_F(WriterTest, SummaryCountsTheEntitiesWritten)
         << log;
     EXPECT_NE(log.find("Incomplete Siemens NX(2406) file created"), std::string::npos) << log;
 }
+
+TEST_F(WriterTest, ViewerRouteMakesNoNxCall)
+{
+    translator_options.tess_output = 1;
+    add_point(1, 2, 3);
+    EXPECT_NE(put_UG_gco_block(part().c_str(), &store_), 0);
+    translator_options.tess_output = 0;
+    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_FALSE(fs::exists(part()));
+    EXPECT_NE(UF_is_initialized(), 1);
+}
