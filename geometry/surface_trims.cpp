@@ -7,6 +7,7 @@
 #include "gco/rec_psurface.h"
 #include "gco/shared_types.h"
 #include "geometry/bspline_eval.h"
+#include "geometry/knot_insertion.h"
 #include "geometry/surface_caches.h"
 
 #include <algorithm>
@@ -17,93 +18,6 @@
 #include <vector>
 
 namespace {
-
-// One direction of the surface as a set of spline curves sharing a knot
-// vector: `lines` curves of `n` poles each, held homogeneous (x w, y w, z w, w)
-// so that rational surfaces cut exactly.
-struct spline_lines {
-    int degree;
-    int n;
-    int lines;
-    std::vector<double> full_knots;  // n + degree + 1 values
-    std::vector<double> poles;       // lines * n * 4
-};
-
-double *pole_at(spline_lines &s, int line, int i)
-{
-    return &s.poles[(static_cast<size_t>(line) * s.n + i) * GCO_POLE_SIZE];
-}
-
-// Inserts t once (Boehm); t must lie inside the knot range.
-void insert_once(spline_lines &s, double t)
-{
-    const int p = s.degree;
-    const std::vector<double> &U = s.full_knots;
-    int k = p;
-    while (k + 1 < s.n && U[k + 1] <= t)
-        k++;
-    std::vector<double> poles(static_cast<size_t>(s.lines) * (s.n + 1) * GCO_POLE_SIZE);
-    for (int line = 0; line < s.lines; line++) {
-        for (int i = 0; i <= s.n; i++) {
-            double *q = &poles[(static_cast<size_t>(line) * (s.n + 1) + i) * GCO_POLE_SIZE];
-            if (i <= k - p) {
-                memcpy(q, pole_at(s, line, i), GCO_POLE_SIZE * sizeof(double));
-            } else if (i > k) {
-                memcpy(q, pole_at(s, line, i - 1), GCO_POLE_SIZE * sizeof(double));
-            } else {
-                double span = U[i + p] - U[i];
-                double a = span > 0.0 ? (t - U[i]) / span : 0.0;
-                const double *lo = pole_at(s, line, i - 1);
-                const double *hi = pole_at(s, line, i);
-                for (int c = 0; c < GCO_POLE_SIZE; c++)
-                    q[c] = (1.0 - a) * lo[c] + a * hi[c];
-            }
-        }
-    }
-    s.full_knots.insert(s.full_knots.begin() + k + 1, t);
-    s.poles.swap(poles);
-    s.n++;
-}
-
-// Raises t to full multiplicity (snapping onto a knot within tau) and keeps
-// the part before t (keep_before) or after it.
-void cut_at(spline_lines &s, double t, double tau, bool keep_before)
-{
-    const int p = s.degree;
-    int m = 0;
-    for (int i = p + 1; i < s.n; i++) {
-        if (std::fabs(s.full_knots[i] - t) < tau) {
-            t = s.full_knots[i];
-            m++;
-        }
-    }
-    for (int i = m; i < p; i++)
-        insert_once(s, t);
-    int first = p + 1;
-    while (first < s.n && s.full_knots[first] != t)
-        first++;
-    // The pole at index first - 1 lies on the cut and belongs to both sides.
-    std::vector<double> knots;
-    std::vector<double> poles;
-    int n;
-    if (keep_before) {
-        n = first;
-        knots.assign(s.full_knots.begin(), s.full_knots.begin() + first);
-        knots.insert(knots.end(), static_cast<size_t>(p + 1), t);
-        for (int line = 0; line < s.lines; line++)
-            poles.insert(poles.end(), pole_at(s, line, 0), pole_at(s, line, 0) + n * GCO_POLE_SIZE);
-    } else {
-        int start = first - 1;
-        n = s.n - start;
-        knots.assign(static_cast<size_t>(p + 1), t);
-        knots.insert(knots.end(), s.full_knots.begin() + first + p, s.full_knots.end());
-        for (int line = 0; line < s.lines; line++)
-            poles.insert(poles.end(), pole_at(s, line, start), pole_at(s, line, start) + n * GCO_POLE_SIZE);
-    }
-    s.n = n;
-    s.full_knots.swap(knots);
-    s.poles.swap(poles);
-}
 
 // The direction's stored knots: the surface's own for form 'n', else the
 // uniform vector of the convention.
@@ -151,7 +65,7 @@ int trim_direction(psurface *s, double a, double b, bool along_u)
     for (int line = 0; line < lines.lines; line++) {
         for (int i = 0; i < lines.n; i++) {
             const double *src = along_u ? s->rows[line] + i * GCO_POLE_SIZE : s->rows[i] + line * GCO_POLE_SIZE;
-            double *dst = pole_at(lines, line, i);
+            double *dst = spline_pole_at(lines, line, i);
             double w = s->rational > 0 ? src[3] : 1.0;
             for (int c = 0; c < 3; c++)
                 dst[c] = src[c] * w;
@@ -163,15 +77,15 @@ int trim_direction(psurface *s, double a, double b, bool along_u)
     if (s->rational > 0) {
         for (int line = 0; line < lines.lines; line++)
             for (int i = 0; i < lines.n; i++)
-                if (pole_at(lines, line, i)[3] == 0.0) {
+                if (spline_pole_at(lines, line, i)[3] == 0.0) {
                     progress_error("Error in parametric trimming of surface\n");
                     return -1;
                 }
     }
     if (std::fabs(a - f) > h)
-        cut_at(lines, a, h, false);
+        cut_spline_lines(lines, a, h, false);
     if (std::fabs(b - l) > h)
-        cut_at(lines, b, h, true);
+        cut_spline_lines(lines, b, h, true);
     if (lines.n > INT16_MAX || lines.n < lines.degree + 1) {
         progress_error("Error in parametric trimming of surface\n");
         return -1;
@@ -197,7 +111,7 @@ int trim_direction(psurface *s, double a, double b, bool along_u)
         rows[r] = block + static_cast<size_t>(r) * ncols * GCO_POLE_SIZE;
     for (int line = 0; line < lines.lines; line++) {
         for (int i = 0; i < lines.n; i++) {
-            const double *src = pole_at(lines, line, i);
+            const double *src = spline_pole_at(lines, line, i);
             double *dst = along_u ? rows[line] + i * GCO_POLE_SIZE : rows[i] + line * GCO_POLE_SIZE;
             double w = s->rational > 0 ? src[3] : 1.0;
             for (int c = 0; c < 3; c++)

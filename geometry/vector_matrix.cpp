@@ -193,6 +193,17 @@ void util_matrix3_determinant(const double M[9], double *out)
            M[2] * (M[3] * M[7] - M[4] * M[6]);
 }
 
+int util_matrix3_check_orthogonal(const double M[9], double tol)
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) {
+            double d = M[3 * i] * M[3 * j] + M[3 * i + 1] * M[3 * j + 1] + M[3 * i + 2] * M[3 * j + 2];
+            if (!(std::fabs(d - (i == j ? 1.0 : 0.0)) <= tol))
+                return 1;
+        }
+    return 0;
+}
+
 int util_matrix3_equal(const double A[9], const double B[9])
 {
     for (int k = 0; k < 9; k++)

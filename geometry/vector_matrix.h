@@ -61,6 +61,9 @@ void util_vector_times_matrix3(double v[3], const double M[9]);
 // Each of n packed points p becomes p . M. Returns 0.
 int util_vectors_times_matrix3(double *points, int n, const double M[9]);
 void util_matrix3_determinant(const double M[9], double *out);
+// 1 when some element of M Mt differs from the identity's by more than tol
+// (or is not a number), else 0.
+int util_matrix3_check_orthogonal(const double M[9], double tol);
 // 1 when every element of A and B differs by at most 1e-6, else 0.
 int util_matrix3_equal(const double A[9], const double B[9]);
 // Orthonormal frame from an x direction and an approximate y direction:

@@ -1,19 +1,23 @@
 // Points, lines and conics: one store record into one NX object.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
+#include "frame/uf_check.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_point.h"
 #include "gco/rec_string.h"
 #include "gco/store.h"
+#include "nx_write/csys_writers.h"
 #include "nx_write/curve_writers.h"
 #include "nx_write/nx_writer.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_mtx.h"
+#include "platform/nx/uf_obj.h"
 
 namespace {
 const double two_pi = 8.0 * std::atan(1.0);
@@ -54,8 +58,20 @@ int create_orient_matrix_ug(const double m[3][3], tag_t *tag)
 
 int wr_point_ug(const point *rd, tag_t *tag)
 {
+    *tag = NULL_TAG;
     double xyz[3] = {rd->x, rd->y, rd->z};
-    return UF_CURVE_create_point(xyz, tag) == 0 ? 0 : -1;
+    if (UF_CURVE_create_point(xyz, tag) != 0)
+        return -1;
+    if (getenv("QX_BLANK_POINTS") && translator_options.krw_option) {
+        int status = check_uf_status("UF_OBJ_set_blank_status on point",
+                                     UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED));
+        if (status == 0) {
+            if (getenv("QXL_DEBUG"))
+                progress_info("<INFO> - Point ent '%d' blanked\n", (int)*tag);
+            set_blanked_attr_ug(*tag);
+        }
+    }
+    return 0;
 }
 
 int put_point_ug(gco_data *entries, int index, tag_t *tag)
@@ -68,12 +84,12 @@ int put_point_ug(gco_data *entries, int index, tag_t *tag)
 int wr_string_ug(const string *rd, tag_t *tag)
 {
     *tag = NULL_TAG;
-    for (int s = 0; s < rd->nsections; s++) {
+    int result = 0;
+    for (int s = 0; s < rd->nsections && result == 0; s++) {
         const section *sec = &rd->sections[s];
-        if (sec->npoints != 2 || !sec->points) {
-            progress_error("ERROR : polyline sections of %d points are not written yet\n",
-                           (int)sec->npoints);
-            return -1;
+        if (sec->npoints != 2) {
+            result = write_polyline_section(sec, tag);
+            continue;
         }
         UF_CURVE_line_t line;
         for (int k = 0; k < 3; k++) {
@@ -89,7 +105,7 @@ int wr_string_ug(const string *rd, tag_t *tag)
             return -1;
         }
     }
-    return 0;
+    return result;
 }
 
 int put_string_ug(gco_data *entries, int index, tag_t *tag)
@@ -101,6 +117,7 @@ int put_string_ug(gco_data *entries, int index, tag_t *tag)
 
 int wr_arc_ug(conic *rd, tag_t *tag)
 {
+    *tag = NULL_TAG;
     UF_CURVE_arc_t arc = {};
     if (create_orient_matrix_ug(rd->orient, &arc.matrix_tag) != 0)
         return -1;
@@ -129,16 +146,18 @@ int wr_arc_ug(conic *rd, tag_t *tag)
 namespace {
 int write_conic(conic *rd, int conic_type, const char *what, tag_t *tag)
 {
+    *tag = NULL_TAG;
     UF_CURVE_conic_t data = {};
     if (create_orient_matrix_ug(rd->orient, &data.matrix_tag) != 0)
         return -1;
     if (conic_type == 2) {
         normalise_ellipse_angles(&rd->start_angle, &rd->end_angle);
-    } else if (conic_type == 4 &&
-               normalise_hyperbola_angles(&rd->start_angle, &rd->end_angle) != 0) {
-        progress_error("Error - Invalid hyperbola parameters - ");
-        progress_error("difference between start and end angle > pi\n");
-        return -1;
+    } else if (conic_type == 4) {
+        if (normalise_hyperbola_angles(&rd->start_angle, &rd->end_angle) != 0) {
+            progress_error("Error - Invalid hyperbola parameters - ");
+            progress_error("difference between start and end angle > pi\n");
+            return -1;
+        }
     }
     data.conic_type = conic_type;
     data.rotation_angle = rd->theta;
@@ -162,23 +181,94 @@ int write_conic(conic *rd, int conic_type, const char *what, tag_t *tag)
     }
     return *tag != NULL_TAG ? 0 : -1;
 }
-}  // namespace
 
-int put_conic_ug(gco_data *entries, int index, tag_t *tag)
+// The conic of an entry after its layer was made the work layer, or null.
+conic *conic_on_work_layer(gco_data *entries, int index)
 {
     conic *rd = (conic *)record_of(entries, index, CONIC);
-    if (!rd)
-        return -1;
-    set_work_layer_ug(entries[index].header->layer_number);
+    if (rd)
+        set_work_layer_ug(entries[index].header->layer_number);
+    return rd;
+}
+}  // namespace
+
+int wr_ellipse_ug(conic *rd, tag_t *tag)
+{
+    return write_conic(rd, 2, "ellipse", tag);
+}
+
+int wr_parabola_ug(conic *rd, tag_t *tag)
+{
+    return write_conic(rd, 3, "parabola", tag);
+}
+
+int wr_hyperbola_ug(conic *rd, tag_t *tag)
+{
+    if (getenv("QXL_DEBUG"))
+        progress_debug("Before - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle,
+                       rd->start_angle, rd->end_angle - rd->start_angle);
+    int status = write_conic(rd, 4, "hyperbola", tag);
+    if (getenv("QXL_DEBUG") && status == 0)
+        progress_debug("After - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle,
+                       rd->start_angle, rd->end_angle - rd->start_angle);
+    return status;
+}
+
+int wr_conic_ug(conic *rd, tag_t *tag)
+{
     switch (rd->type) {
     case 'a':
         return wr_arc_ug(rd, tag);
     case 'e':
-        return write_conic(rd, 2, "ellipse", tag);
+        return wr_ellipse_ug(rd, tag);
     case 'p':
-        return write_conic(rd, 3, "parabola", tag);
+        return wr_parabola_ug(rd, tag);
     case 'h':
-        return write_conic(rd, 4, "hyperbola", tag);
+        return wr_hyperbola_ug(rd, tag);
+    default:
+        *tag = NULL_TAG;
+        return -1;
+    }
+}
+
+int put_arc_ug(gco_data *entries, int index, tag_t *tag)
+{
+    conic *rd = conic_on_work_layer(entries, index);
+    return rd ? wr_arc_ug(rd, tag) : -1;
+}
+
+int put_ellipse_ug(gco_data *entries, int index, tag_t *tag)
+{
+    conic *rd = conic_on_work_layer(entries, index);
+    return rd ? wr_ellipse_ug(rd, tag) : -1;
+}
+
+int put_parabola_ug(gco_data *entries, int index, tag_t *tag)
+{
+    conic *rd = conic_on_work_layer(entries, index);
+    return rd ? wr_parabola_ug(rd, tag) : -1;
+}
+
+int put_hyperbola_ug(gco_data *entries, int index, tag_t *tag)
+{
+    conic *rd = conic_on_work_layer(entries, index);
+    return rd ? wr_hyperbola_ug(rd, tag) : -1;
+}
+
+int put_conic_ug(gco_data *entries, int index, tag_t *tag)
+{
+    const conic *rd = (const conic *)record_of(entries, index, CONIC);
+    if (!rd)
+        return -1;
+    switch (rd->type) {
+    case 'a':
+        return put_arc_ug(entries, index, tag);
+    case 'e':
+        return put_ellipse_ug(entries, index, tag);
+    case 'p':
+        return put_parabola_ug(entries, index, tag);
+    case 'h':
+        return put_hyperbola_ug(entries, index, tag);
     default:
         return -1;
     }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "frame/program_identity.h"
 #include "frame/run_log.h"
@@ -11,10 +12,13 @@
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/rec_composite.h"
+#include "gco/rec_design.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_ditto.h"
 #include "gco/store.h"
+#include "nx_write/csys_writers.h"
 #include "nx_write/curve_writers.h"
+#include "nx_write/line_styles.h"
 #include "nx_write/mapping_files.h"
 #include "nx_write/nx_writer.h"
 #include "nx_write/pending_writers.h"
@@ -85,16 +89,6 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
 }
 
 namespace {
-// Kinds that reach a writer of their own in the dispatch.
-bool has_writer(int type)
-{
-    static const int kinds[] = {PCURVE, ESPACE};
-    for (int k : kinds)
-        if (k == type)
-            return true;
-    return false;
-}
-
 int write_composite(const char *name, gco_data *entries, int num_ents, double scale,
                     const double placement[12], const comp_crv *rd)
 {
@@ -240,9 +234,28 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         type_name = "conic";
         status = put_conic_ug(entries, index, &tag);
         break;
-    case STRING:
-        type_name = "string";
-        status = put_string_ug(entries, index, &tag);
+    case STRING: {
+        // A string marked with a kind of its own is written as that kind:
+        // an axis as a datum axis; other kinds have no writer.
+        const char *kind = get_csys_type_attribute(entries, index);
+        if (!kind) {
+            type_name = "string";
+            status = put_string_ug(entries, index, &tag);
+        } else if (strcasecmp(kind, "Axis") == 0) {
+            type_name = "Datum Axis";
+            status = put_datum_axis_ug(entries, index, &tag);
+        } else {
+            status = -1;
+        }
+        break;
+    }
+    case PCURVE:
+        type_name = "curve";
+        status = put_curve_ug(entries, index, &tag);
+        break;
+    case ESPACE:
+        type_name = "csys";
+        status = wr_csys_ug(e, &tag);
         break;
     case COMP_CRV:
         status = write_composite(name, entries, num_ents, scale, placement,
@@ -363,13 +376,6 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     default:
         written_kind = false;
         type_name = gco_type_name(type);
-        if (has_writer(type)) {
-            // Kinds whose writers are not built yet are reported, never
-            // dropped silently.
-            progress_error("ERROR : NX writer of %s entities is not written yet - gco id %d\n",
-                           type_name ? type_name : "?", index);
-            status = -1;
-        }
         break;
     }
 
@@ -378,9 +384,15 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         nx_writer.total_created_count++;
         e->tg_id = (int32_t)tag;
         char text[256] = "";
+        // An axis system's own name wins over its TAG name.
+        const espace *axes = type == ESPACE ? (const espace *)e->entity : nullptr;
+        if (axes && axes->name && axes->name[0])
+            snprintf(text, sizeof text, "%s", axes->name);
+        else if (has_tag_name)
+            snprintf(text, sizeof text, "%s", tag_name);
         if (!own_display) {
-            if (has_tag_name && tag_name[0]) {
-                snprintf(text, sizeof text, "%s", tag_name);
+            set_entity_colour_ug(entries, index, tag);
+            if (text[0]) {
                 clean_ug_obj_name(text);
                 if (text[0] != ' ' && text[0] && UF_OBJ_set_name(tag, text) != 0)
                     set_ent_name_ug(tag);
@@ -390,6 +402,10 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         }
         if (e->header->visible == 'n')
             check_uf_status("UF_OBJ_set_blank_status", UF_OBJ_set_blank_status(tag, 1));
+        if (kept_width == -1)
+            set_curve_width_from_attrs_ug(entries, index, tag);
+        if (kept_font == -1)
+            set_curve_font_from_attrs_ug(entries, index, tag);
     }
     restore_layer_defaults(kept_width, kept_font);
     if (written_kind || status != 0)

@@ -24,6 +24,7 @@
 #include "gco/rec_view.h"
 #include "gco/store.h"
 #include "nx_write/attribute_maps.h"
+#include "nx_write/colours.h"
 #include "nx_write/mapping_files.h"
 #include "nx_write/nx_writer.h"
 #include "nx_write/pending_passes.h"
@@ -446,6 +447,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         progress_error("<ERROR-EXTRA> - Max number of errors (%d) encountered - aborting\n",
                        nx_writer.write_error_count);
     model_pass(name, block, first, last);
+    process_colour_table_ug(block->gco_data, block->num_ents);
 
     int extra = 0;
     if (process_multi_view_ents(name, first, last, 1.0, nx_identity_placement, &extra, block) != 0 &&

@@ -90,12 +90,14 @@ void normalise_ellipse_angles(double *start, double *end)
         *end = two_pi;
         return;
     }
-    *end = std::fmod(*end, two_pi);
-    if (*end < 0.0)
-        *end += two_pi;
-    *start = std::fmod(*start, two_pi);
-    if (*start < 0.0)
-        *start += two_pi;
+    // Whole turns, not a remainder: an end of exactly two or four turns
+    // stays a full turn instead of collapsing onto the start.
+    for (double *a : {end, start}) {
+        while (*a < 0.0)
+            *a += two_pi;
+        while (*a > two_pi)
+            *a -= two_pi;
+    }
     while (*end - *start < 0.0)
         *end += two_pi;
     if (*end - *start > two_pi)

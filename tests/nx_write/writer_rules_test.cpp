@@ -109,6 +109,8 @@ TEST(ConicAngles, EllipseEndsBroughtIntoOneTurnFirst)
         {0.3, 0.3 + two_pi, 0, two_pi},
         {1, 2, 1, 2},
         {5, 1, 5, 1 + two_pi},
+        {0, 2 * two_pi, 0, two_pi},  // two turns: a full ellipse, not an empty one
+        {-two_pi, 1, 0, 1},
     };
     for (auto &c : cases) {
         double s = c.start, e = c.end;

@@ -1,0 +1,69 @@
+// The NX writer end to end on a store of 100,000 coloured, named lines on
+// a few layers: store to saved part in well under two seconds.
+#include "frame/run_log.h"
+#include "frame/translator_options.h"
+#include "gco/attributes_numbered.h"
+#include "gco/entity_header.h"
+#include "gco/rec_string.h"
+#include "gco/store.h"
+#include "nx_write/nx_writer.h"
+#include "platform/nx/nx_test.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const int LINES = 100000;
+
+void fill_store(gco_block *store)
+{
+    init_gco_block(store, LINES);
+    for (int i = 0; i < LINES; i++) {
+        int id = add_gco_entry(store);
+        gco_data *e = &store->gco_data[id];
+        e->he_id = id;
+        e->header = create_entity_header(HEADER_FIELDS, STRING, 1 + i % 20, 'm', 'y', 'y', 'n');
+        e->entity = create_string(302, i * 0.1, 1.0 / (i + 1), -3.25, i * 0.1 + 1, 2.0 / (i + 3),
+                                  7.5, 304);
+        add_tag_attribute(store->gco_data, id, ("LINE " + std::to_string(i)).c_str());
+        add_colour_attribute(store->gco_data, id, 100, (i % 40) * 6 * 65536 + (i % 7) * 30 * 256);
+    }
+}
+
+void BM_WriteStoreOf100kLines(benchmark::State &state)
+{
+    std::string dir = "/tmp/nx_write_lines_bench_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    std::string file = dir + "/lines.prt";
+    FILE *progress = tmpfile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        nx_test_reset();
+        reset_run_log_state();
+        g_run_log.progress_file = progress;
+        set_default_translator_options();
+        translator_options.units_factor = 1.0;
+        gco_block store{};
+        fill_store(&store);
+        state.ResumeTiming();
+        if (put_UG_gco_block(file.c_str(), &store) != 0)
+            state.SkipWithError("write failed");
+        state.PauseTiming();
+        free_gco_block(&store);
+        rewind(progress);
+        state.ResumeTiming();
+    }
+    g_run_log.progress_file = nullptr;
+    fclose(progress);
+    nx_test_reset();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WriteStoreOf100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
