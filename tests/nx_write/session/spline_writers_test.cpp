@@ -101,7 +101,7 @@ TEST(PcurveTrim, CutsToTheExtentsKeepingTheShape)
 
 TEST_F(WriterTest, PcurveTrimOfTheWholeRangeCutsNothing)
 {
-    std::vector<double> poles = unit_weight_poles(5), knots = {0, 0, 1, 2, 2};
+    std::vector<double> poles = unit_weight_poles(5), knots = {0, 0, 1, 1.5, 2, 2};
     pcurve *pc = nurbs(2, poles, knots, 1, 0.0, 2.0);
     ASSERT_EQ(trim_pcurve(&pc), 0);
     EXPECT_EQ(pc->trim, 0);

@@ -43,7 +43,7 @@ std::map<std::string, listed> list_part(const std::string &file)
             if (*stop == '\0' && !key.empty())
                 o.values[key].push_back(v);
             else if (*stop != '\0')
-                key = w;
+                o.values[key = w].clear();  // "poles 5 ... poles ..." keeps the later values
         }
         out[o.name] = o;
     }
@@ -85,7 +85,7 @@ TEST_F(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
     named(add(CONIC, create_conic(200, c0, 1.5, 6.1, 0.2, identity)), "ARC", 5, 14);
     named(add(CONIC, create_conic(204, c0, 0.3, 4.0, 2.0, 0.5, 2.5, tilted)), "ELLIPSE", 6, 15);
     named(add(CONIC, create_conic(208, c0, 0.0, 1.5, -2.0, 3.0, identity)), "PARABOLA", 7, 16);
-    named(add(CONIC, create_conic(206, c0, 0.1, 3.0, 2.0, 1.0, 2.0, identity)), "HYPERBOLA", 8,
+    named(add(CONIC, create_conic(206, c0, 0.1, 3.0, 2.0, -0.5, 1.2, identity)), "HYPERBOLA", 8,
           17);
     const std::vector<double> bs = {0, 0, 0, 1, 1, 2, 0, 1, 2, 2, 1, 1, 3, 0, 2, 1, 4, 1, 0, 1};
     named(add(PCURVE, create_pcurve(700, 3, 5, bs.data())), "BSPLINE", 9, 18);
@@ -140,7 +140,7 @@ TEST_F(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
     expect_close(objects["ELLIPSE"].values["parameters"], {0.5, 2.5}, "ellipse parameters");
     expect_close(objects["PARABOLA"].values["k1"], {1.5}, "parabola k1");
     expect_close(objects["PARABOLA"].values["parameters"], {-2.0, 3.0}, "parabola parameters");
-    expect_close(objects["HYPERBOLA"].values["parameters"], {1.0 - two_pi, 2.0 - two_pi},
+    expect_close(objects["HYPERBOLA"].values["parameters"], {-0.5, 1.2},
                  "hyperbola parameters");
     expect_close(objects["HYPERBOLA"].values["centre"], {5, 6, 7}, "hyperbola centre");
     expect_close(objects["BSPLINE"].values["knots"], {0, 0, 0, 0, 0.5, 1, 1, 1, 1},
