@@ -26,8 +26,7 @@ void release_cat_view_by_bpln_cache(void)
 
 void release_cat_colours(void)
 {
-    if (g_cat_colour_caches.model_colours_state != 1)
-        return;
+    // A model without a table must be looked at again too.
     free(g_cat_colour_caches.model_colours);
     g_cat_colour_caches.model_colours = nullptr;
     g_cat_colour_caches.model_colours_state = -1;

@@ -469,6 +469,8 @@ void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members)
     w.type = 0;
     w.subtype = 1;
     w.subs.push_back(ident_sub("*MASTER", m.form));
+    // Pointer word 11 of a workspace without sub-chains leads back to it.
+    w.pointers = {{0, -1}, {0, wsp}};
     m.elements.push_back(w);
     m.master_wsp = wsp;
     m.chain_heads[2] = wsp;
@@ -657,4 +659,77 @@ tmw_model tmw_simple_kinds_model(const std::string &title, int form)
     add(tmw_drafting_element("DHY1", 88, bpln, {2, 7, 8, 3, 0.5, -1, 1}, form));
     tmw_chain_workspace(m, chained);
     return m;
+}
+
+namespace {
+void ring(tmw_model &m, int head, const std::vector<int> &members)
+{
+    int previous = head;
+    for (int e : members) {
+        m.elements[size_t(previous)].chain_next = e;
+        previous = e;
+    }
+    m.elements[size_t(previous)].chain_next = head;
+}
+}  // namespace
+
+int tmw_add_workspace(tmw_model &m, const std::string &name, const std::vector<int> &own,
+                      const std::vector<tmw_chain> &chains, bool master)
+{
+    int head = int(m.elements.size());
+    tmw_element w;
+    w.type = 0;
+    w.subtype = 1;
+    w.subs.push_back(ident_sub(name, m.form));
+    m.elements.push_back(w);
+    int first_header = head + 1;
+    for (size_t c = 0; c < chains.size(); ++c) {
+        tmw_element h;
+        h.type = 0;
+        h.subtype = chains[c].subtype;
+        h.subs.push_back(ident_sub(name + "_" + std::to_string(c + 1), m.form));
+        int next = c + 1 < chains.size() ? first_header + int(c) + 1 : head;
+        h.pointers = {{0, -1}, {0, next}};
+        m.elements.push_back(h);
+    }
+    m.elements[size_t(head)].pointers = {{0, -1}, {0, chains.empty() ? head : first_header}};
+    ring(m, head, own);
+    for (size_t c = 0; c < chains.size(); ++c)
+        ring(m, first_header + int(c), chains[c].members);
+    if (master) {
+        m.master_wsp = head;
+        m.chain_heads[2] = head;
+    }
+    return head;
+}
+
+int tmw_add_standards_record(tmw_model &m, int subtype, const std::vector<tmw_sub_record> &subs)
+{
+    tmw_element e;
+    e.type = 202;
+    e.subtype = subtype;
+    e.subs = subs;
+    int at = int(m.elements.size());
+    m.elements.push_back(e);
+    m.chain_heads[0] = at;
+    m.elements[size_t(at)].chain_next = at;
+    return at;
+}
+
+tmw_sub_record tmw_colour_table_sub(const std::vector<std::vector<int>> &rgb, int bytes)
+{
+    tmw_sub_record s{17, tmw_bytes(512, 0)};
+    for (size_t k = 0; k < rgb.size() && k < 120; ++k) {
+        size_t i = k + 6;
+        s.data[4 * i + 10] = uint8_t(rgb[k][2]);
+        s.data[4 * i + 11] = uint8_t((rgb[k][1] << 4) | rgb[k][0]);
+    }
+    s.data.resize(size_t(bytes));
+    return s;
+}
+
+void tmw_set_model_byte(tmw_file &file, int k, int byte, int value)
+{
+    size_t at = size_t(file.models[size_t(k)].model_pointer) * k_record + size_t(byte);
+    file.bytes[at] = uint8_t(value);
 }

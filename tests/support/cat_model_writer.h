@@ -163,4 +163,26 @@ tmw_element tmw_constraint_element(const std::string &name, const std::vector<tm
 // elements on the background plane.
 tmw_model tmw_simple_kinds_model(const std::string &title, int form);
 
+// Workspaces with sub-chains, standards records and model bytes, for the
+// element scan and colour tests. A sub-chain is a header entry (raw type 0
+// with the given subtype; 35 to 37 make it a set) ringing through its
+// members; the workspace head rings through its own members and leads
+// through pointer word 11 to the first header, each header to the next and
+// the last back to the head. Returns the head's position; the head becomes
+// the master workspace when master is set.
+struct tmw_chain {
+    int subtype;
+    std::vector<int> members;
+};
+int tmw_add_workspace(tmw_model &m, const std::string &name, const std::vector<int> &own,
+                      const std::vector<tmw_chain> &chains, bool master);
+// A standards record (raw type 202 of the given subtype, 0 "misc1") on
+// chain 0 of the model, holding the sub-records; returns its position.
+int tmw_add_standards_record(tmw_model &m, int subtype, const std::vector<tmw_sub_record> &subs);
+// Colour table sub-record 17 of "misc1": entry i (6 to 125) from rgb[i - 6]
+// as levels 0-15, the sub-record cut to `bytes` bytes (512 for all).
+tmw_sub_record tmw_colour_table_sub(const std::vector<std::vector<int>> &rgb, int bytes);
+// Sets byte `byte` of the MODEL section of model k (0-based) of the file.
+void tmw_set_model_byte(tmw_file &file, int k, int byte, int value);
+
 #endif

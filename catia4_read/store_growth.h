@@ -1,0 +1,20 @@
+// Growth of the store while a CATIA V4 model is read: every reader appends
+// through add_cat_gco_entry, which grows the store (widening the per-view
+// visibility masks of the drafts already read) or fails, so that no reader
+// writes an entry the store has no room for.
+#ifndef QX_CATIA4_READ_STORE_GROWTH_H
+#define QX_CATIA4_READ_STORE_GROWTH_H
+
+struct gco_block;
+
+// Grows the entry array to n entries when it holds fewer; the new entries
+// are free, and every visibility mask of the views of the drafts (GCO ids
+// of DRAWING entries) is widened to n bits. A failed growth prints an error
+// and leaves the store as it was.
+void realloc_gco_data(gco_block *store, int n, int draft_count, const int *draft_ids);
+
+// Appends one free entry and returns its id, growing the store by half its
+// capacity (at least 64 entries) when it is full; -1 when it cannot grow.
+int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids);
+
+#endif
