@@ -8,6 +8,7 @@
 #include "catia4_read/element_desc.h"
 #include "catia4_read/element_identity.h"
 #include "catia4_read/element_relations.h"
+#include "catia4_read/read_pass_pending.h"
 #include "catia4_read/reader_services.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
@@ -16,10 +17,6 @@
 
 int cat_scan_set = 0;
 int cat_scan_set_pos = 0;
-
-// Makes a drafting element's background plane current; the drafting reader
-// provides it (a stand-in says that it is not built yet).
-int set_ent_bpln_catia(int model, int jent, int ptype, int stype, int *plane);
 
 namespace {
 const int k_not_found = -9999;
@@ -71,11 +68,22 @@ void set_walk(int *jadf, int *iend, int *ier)
     ++cat_scan_set_pos;
 }
 
+int entry_words(int w)
+{
+    int32_t length = 0;
+    return cat_read_half(CAT_BLOCK_INDEX, int64_t(w) * 4, &length) == 0 ? 2 * length : 0;
+}
+
 // Steps from a header entry to the first entry of its chain; false at the
 // end of the workspace or on a broken link (ier set).
 bool enter_next_header(int header, int head, int *pos, int *iend, int *ier)
 {
     int next = link_of(header, 11);
+    // A workspace head too short to hold word 11 has no sub-chains.
+    if (next < 0 && header == head && entry_words(head) <= 11) {
+        *iend = 1;
+        return false;
+    }
     if (next < 0) {
         *ier = CAT_IT_BROKEN_LINK;
         return false;

@@ -469,8 +469,6 @@ void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members)
     w.type = 0;
     w.subtype = 1;
     w.subs.push_back(ident_sub("*MASTER", m.form));
-    // Pointer word 11 of a workspace without sub-chains leads back to it.
-    w.pointers = {{0, -1}, {0, wsp}};
     m.elements.push_back(w);
     m.master_wsp = wsp;
     m.chain_heads[2] = wsp;
