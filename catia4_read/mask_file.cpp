@@ -58,6 +58,14 @@ void report_unknown(const char *format, const char *a, const char *b)
         progress_info(format, a, b);
 }
 
+// The layer of a NOSHOW LAY line. A number beyond every layer stays beyond
+// them (its elements are then skipped) without overflowing the mode.
+int noshow_layer(const char *text)
+{
+    long n = strtol(text, nullptr, 10);
+    return n > LAYER_MASK_COUNT ? LAYER_MASK_COUNT : n < -2 ? -2 : int(n);
+}
+
 // Element kinds that a keyword switches on its own.
 struct kind_keyword {
     const char *stem;
@@ -89,7 +97,7 @@ void apply_line(const mask_line &l, int value)
         if (l.count == 2)
             noshow_mode = value;
         else if (l.count == 4 && strncmp(l.field[2], "LAY", 3) == 0)
-            noshow_mode = -(atoi(l.field[3]) + 1);
+            noshow_mode = -(noshow_layer(l.field[3]) + 1);
         return;
     }
     if (strncmp(kw, "FILTER", 6) == 0) {

@@ -152,6 +152,12 @@ TEST_F(MaskTest, NoShowElements)
     EXPECT_EQ(layer, 3);  // shown elements keep their layer
     read_masks("ON NOSHOW\n");
     EXPECT_EQ(noshow_mode, 1);
+    // A layer number too large for any layer: no overflow, the elements
+    // land beyond every layer and are skipped.
+    read_masks("ON NOSHOW LAY 99999999999\n");
+    layer = 3;
+    EXPECT_EQ(gcheck_mask_cat(1, 0, &layer, 0), 0);
+    EXPECT_EQ(layer, LAYER_MASK_COUNT);
 }
 
 TEST_F(MaskTest, SetAndTagNamesWithWildcards)
