@@ -156,12 +156,6 @@ int process_ent_visibility_in_3d_views(gco_block *, int)
     return 0;
 }
 
-int blank_datums_ug(void)
-{
-    not_written("The datum blanking");
-    return 0;
-}
-
 int wr_set_groups_ug(gco_data *, int)
 {
     not_written("The SET group writer");
@@ -177,12 +171,6 @@ int cycle_and_colour_assembly_occs(gco_block *, const int *, int)
 int cycle_and_blank_assembly_occs(tag_t, const int *, int)
 {
     not_written("The hidden dittos");
-    return 0;
-}
-
-int set_layer_status_ug(const int32_t[256])
-{
-    not_written("The layer status");
     return 0;
 }
 

@@ -25,6 +25,7 @@
 #include "gco/store.h"
 #include "nx_write/attribute_maps.h"
 #include "nx_write/colours.h"
+#include "nx_write/finishing_steps.h"
 #include "nx_write/mapping_files.h"
 #include "nx_write/nx_writer.h"
 #include "nx_write/pending_passes.h"
@@ -587,6 +588,9 @@ int put_UG_gco_block(const char *name, gco_block *block)
     read_writer_environment();
     read_writer_mapping_files();
     read_writer_attribute_files(block);
+    const char *dim_text = getenv("QX_SCALE_DIM_TEXT");
+    if (dim_text)
+        scale_dim_text(block, atof(dim_text));
     if (map_entity_layers(block->gco_data, block->num_ents, 1, 256) != 0)
         progress_error("<INFO> - Error - attempting to map out-of-range layers\n");
     if (o.plane_create == 1)

@@ -112,6 +112,26 @@ extern "C" int UF_LAYER_set_status(int layer, int status) {
   return 0;
 }
 
+extern "C" int UF_LAYER_set_many_layers_status(int num_layers,
+                                               const UF_LAYER_status_info_t *status_array) {
+  NX_ENTER_PART("UF_LAYER_set_many_layers_status", p);
+  (void)p;
+  if (num_layers < 0 || (num_layers > 0 && status_array == nullptr)) return NX_ERR_BAD_ARGUMENT;
+  int result = 0;
+  for (int i = 0; i < num_layers; i++)
+    if (status_array[i].layer_status == UF_LAYER_WORK_LAYER) {
+      result = UF_LAYER_set_status(status_array[i].layer_number, UF_LAYER_WORK_LAYER);
+      if (result != 0) return result;
+      break;
+    }
+  for (int i = 0; i < num_layers; i++) {
+    if (status_array[i].layer_status == UF_LAYER_WORK_LAYER) continue;
+    int s = UF_LAYER_set_status(status_array[i].layer_number, status_array[i].layer_status);
+    if (s != 0 && result == 0) result = s;
+  }
+  return result;
+}
+
 extern "C" int UF_LAYER_ask_status(int layer, int *status) {
   NX_ENTER_PART("UF_LAYER_ask_status", p);
   if (status == nullptr) return NX_ERR_BAD_ARGUMENT;

@@ -26,6 +26,14 @@ typedef struct UF_LAYER_category_info_s {
 // Status 1 makes the layer the work layer (the old one becomes active);
 // the work layer itself can only be changed by making another the work layer.
 int UF_LAYER_set_status(int layer, int status);
+typedef struct UF_LAYER_status_info_s {
+  int layer_number;
+  int layer_status;
+} UF_LAYER_status_info_t;
+// The statuses of many layers in one call: a new work layer first, then the
+// others in order. A pair that would change the work layer's status fails
+// the call once the other pairs are applied.
+int UF_LAYER_set_many_layers_status(int num_layers, const UF_LAYER_status_info_t *status_array);
 int UF_LAYER_ask_status(int layer, int *status);
 int UF_LAYER_ask_work_layer(int *layer);
 // The stand-in keeps no layer categories yet: every tag is refused.

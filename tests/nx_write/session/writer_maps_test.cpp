@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "gco/attributes.h"
 #include "gco/rec_detail.h"
+#include "gco/rec_dimension2.h"
+#include "nx_write/finishing_steps.h"
+#include "platform/nx/uf_layer.h"
 #include "gco/rec_ditto.h"
 #include "nx_write/mapping_files.h"
 #include "nx_write/store_preparation.h"
@@ -104,4 +108,49 @@ TEST_F(WriterTest, EmptyDetailsGetAPointAndADittoEach)
     EXPECT_EQ(placed->detail_id, 0);
     EXPECT_EQ(placed->matrix[3][0], 0.0);
     EXPECT_EQ(placed->matrix[0][0], 1.0);
+}
+
+TEST_F(WriterTest, LayerStatusOfTheFirstEntryIsAppliedOnlyWith256Values)
+{
+    for (int count : {256, 255}) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        int first = add_point(1, 2, 3, 4);
+        std::vector<int32_t> values((size_t)count, 0);
+        values[2] = 1;  // layer 3: the work layer
+        values[4] = 1;  // layer 5: active
+        ASSERT_EQ(add_int_arr_attribute(store_.gco_data, first, 20150422, "LAYERS", count,
+                                        values.data()),
+                  0);
+        ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0) << count;
+        read_back(part());
+        int work = 0, five = 0, seven = 0;
+        UF_LAYER_ask_work_layer(&work);
+        UF_LAYER_ask_status(5, &five);
+        UF_LAYER_ask_status(7, &seven);
+        if (count == 256) {
+            EXPECT_EQ(work, 3);
+            EXPECT_EQ(five, UF_LAYER_ACTIVE_LAYER);
+            EXPECT_EQ(seven, UF_LAYER_INACTIVE_LAYER);
+        } else {
+            EXPECT_NE(seven, UF_LAYER_INACTIVE_LAYER);
+        }
+    }
+}
+
+TEST_F(WriterTest, DimensionTextSizesAreScaled)
+{
+    dimension2 *dim = create_dimension2(-1);
+    dim->ntext = 1;
+    dim->text = (Gco_char_block2 **)calloc(1, sizeof(Gco_char_block2 *));
+    dim->text[0] = create_dim2_text(0);
+    dim->text[0]->nstxt = 1;
+    dim->text[0]->stxt = (dim2_subtext **)calloc(1, sizeof(dim2_subtext *));
+    dim->text[0]->stxt[0] = create_dim2_subtext(0);
+    dim->text[0]->stxt[0]->params.height = 2.5;
+    dim->text[0]->stxt[0]->params.width = 2.0;
+    add(DIMENSION2, dim);
+    EXPECT_EQ(scale_dim_text(&store_, 1.5), 0);
+    EXPECT_DOUBLE_EQ(dim->text[0]->stxt[0]->params.height, 3.75);
+    EXPECT_DOUBLE_EQ(dim->text[0]->stxt[0]->params.width, 3.0);
 }
