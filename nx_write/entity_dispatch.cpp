@@ -19,7 +19,9 @@
 #include "nx_write/csys_writers.h"
 #include "nx_write/curve_writers.h"
 #include "nx_write/line_styles.h"
+#include "nx_write/attribute_maps.h"
 #include "nx_write/mapping_files.h"
+#include "nx_write/pending_passes.h"
 #include "nx_write/nx_writer.h"
 #include "nx_write/pending_writers.h"
 #include "platform/nx/uf.h"
@@ -406,6 +408,10 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
             set_curve_width_from_attrs_ug(entries, index, tag);
         if (kept_font == -1)
             set_curve_font_from_attrs_ug(entries, index, tag);
+        if (e->attributes && writer_attrs.valid_attr_list_in_use)
+            wr_mapped_attributes_ug(entries, index, tag);
+        if (e->attributes && translator_options.write_attrs)
+            wr_entity_attributes_ug(entries, index, tag);
     }
     restore_layer_defaults(kept_width, kept_font);
     if (written_kind || status != 0)

@@ -90,6 +90,18 @@ int put_sketch_ug(const char *, gco_data *, int, int)
     return 0;
 }
 
+int wr_mapped_attributes_ug(gco_data *, int, tag_t)
+{
+    not_written("The mapped attribute transfer");
+    return 0;
+}
+
+int wr_entity_attributes_ug(gco_data *, int, tag_t)
+{
+    not_written("The attribute transfer");
+    return 0;
+}
+
 int wr_visattr_ug(tag_t, gco_data *, int, int, int)
 {
     not_written("The view visibility of model entities");

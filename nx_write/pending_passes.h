@@ -31,6 +31,9 @@ int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail
 int wr_expressions_ug(gco_data *entries, int count, const int *indexes);
 int wr_part_attributes_ug(gco_data *entries, int index, tag_t part);
 int put_sketch_ug(const char *name, gco_data *entries, int num_ents, int index);
+// Attributes of one written object.
+int wr_mapped_attributes_ug(gco_data *entries, int index, tag_t tag);
+int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag);
 // The model pass.
 int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int view_index);
 // After the model pass.

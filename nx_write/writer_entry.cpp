@@ -523,6 +523,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     if (block->num_ents > 0 &&
         get_int_attribute_by_code(block->gco_data, 0, 20150422, &layer_values) == 256)
         last_status = set_layer_status_ug(layer_values);
+    free(layer_values);
 
     s = UF_PART_save();
     if (s != 0)
