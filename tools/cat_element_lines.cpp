@@ -3,10 +3,29 @@
 #include "catia4_read/cat_state.h"
 #include "catia4_read/element_access.h"
 #include "catia4_read/element_desc.h"
+#include "catia4_read/element_identity.h"
 #include "catia4_read/reader_services.h"
 #include "tools/cat_element_values.h"
 
 #include <cstdio>
+
+namespace {
+// The identifier without its trailing blanks ("-" for none) and the colour
+// packed as the store keeps it ("-" for an element without a colour).
+std::string identity_line(int element, int colour)
+{
+    int model = 1, length = 0, ier = 0;
+    char ident[CAT_IDENT_SIZE];
+    get_ident(&model, &element, &length, ident, &ier);
+    while (length > 0 && ident[length - 1] == ' ')
+        ident[--length] = '\0';
+    std::string out = std::string("  ident ") + (length > 0 ? ident : "-") + "  packed ";
+    if (colour == 0)
+        return out + "-\n";
+    get_cat_colour(&model, &colour);
+    return out + std::to_string(colour) + "\n";
+}
+}  // namespace
 
 std::string cat_element_lines(void)
 {
@@ -41,6 +60,7 @@ std::string cat_element_lines(void)
         else
             snprintf(text, sizeof text, "size - (status %d)\n", size_status);
         out += text;
+        out += identity_line(element, colour);
         if (size_status == 0)
             out += cat_element_values(at);
     }

@@ -7,6 +7,7 @@
 #include "catia4_read/element_iteration.h"
 #include "catia4_read/reader_services.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tools/cat_element_lines.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -322,4 +323,21 @@ TEST_F(ElementColourTest, ErrorAndProgressLinesNameElements)
                            std::to_string(a) + " ident AB     layer 3 processed - gco id 12\n" + "ditto catia id " +
                            std::to_string(b) + " layer 3 processed \n";
     EXPECT_EQ(progress_text(), expected);
+}
+
+TEST_F(ElementColourTest, TheDiagnosticLinesNameEachElementAndItsColour)
+{
+    std::string lines[2];
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        tmw_model m = tmw_example_model("LINES", form, 1.0);
+        m.elements[1].flags |= 0x80;
+        m.elements[1].colour = 1;  // colour index 2, red
+        load(m);
+        lines[form] = cat_element_lines();
+        reset_cat_state();
+    }
+    EXPECT_EQ(lines[TMW_AIX], lines[TMW_MVS]);
+    for (const char *wanted : {"  ident PT1  packed 16711680\n", "  ident PT2  packed -\n",
+                               "  ident CCV1  packed 16776960\n"})
+        EXPECT_NE(lines[TMW_AIX].find(wanted), std::string::npos) << wanted << "\nin\n" << lines[TMW_AIX];
 }
