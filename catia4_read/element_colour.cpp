@@ -7,6 +7,7 @@
 #include "catia4_read/cat_colour_caches.h"
 #include "catia4_read/cat_state.h"
 #include "catia4_read/element_access.h"
+#include "catia4_read/masks.h"
 #include "catia4_read/reader_services.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
@@ -245,13 +246,16 @@ type_colour_table *load_type_table(int *ier)
     return t;
 }
 
-// The element that owns the element the scan returned last: the chain
-// header the scan entered last.
-int scan_owner(void)
+// The owner of an element the scan returned: the header the scan entered
+// last; its set (INDEX address, 1 when none) and the set's subtype.
+int scan_owner(int model, int jent, int *set, int *subtype)
 {
-    int header = 0;
-    get_cat_scan_pos(&header);
-    return header >= 0 ? cat_element_of_entry(header * 4) : 0;
+    int kind = -1, set_element = CAT_NO_OWNER, owner = CAT_NO_OWNER, plane = 0, status = 0;
+    get_cat_ent_set(model, jent, &kind, &set_element, &owner, &plane, &status);
+    int entry = set_element != CAT_NO_OWNER ? cat_entry_of_element(set_element) : -1;
+    *set = entry >= 0 ? entry / 8 + 1 : 1;
+    *subtype = entry >= 0 ? kind : 0;
+    return status == 0 ? owner : 0;
 }
 
 bool is_view_type(int ptype)
@@ -261,35 +265,6 @@ bool is_view_type(int ptype)
         if (t == ptype)
             return true;
     return false;
-}
-
-// The set (INDEX address, 1 when none) and its subtype: the owner the scan
-// entered last when it is a set, else the first set among the entries its
-// first tagged pointer leads through.
-int owner_set(int *subtype)
-{
-    *subtype = 0;
-    int header = 0;
-    get_cat_scan_pos(&header);
-    int start = header >= 0 ? header * 4 : -1;
-    int bound = cat_walk_bound();
-    int at = start;
-    for (int steps = 0; at >= 0 && steps < bound; ++steps) {
-        int32_t type = 0, sub = 0;
-        if (cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 4, &type) != 0 ||
-            cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 5, &sub) != 0)
-            break;
-        if (type == 0 && sub >= 35 && sub <= 37) {
-            *subtype = sub;
-            return at / 8 + 1;
-        }
-        int tag = 0;
-        int next = get_cat_index_tagged_ptr(at, 1, &tag);
-        if (next < 0 || next == start)
-            break;
-        at = next;
-    }
-    return 1;
 }
 
 int *view_slot(int plane)
@@ -487,12 +462,12 @@ void get_cvm_colour(const int *key, const int *mode, int *colour, int *ier)
     }
 }
 
-void find_bpln_view(const int *, const int *jent, int *set, int *view, int *ier)
+void find_bpln_view(const int *model, const int *jent, int *set, int *view, int *ier)
 {
     *ier = 0;
     *view = 1;
     int subtype = 0;
-    *set = owner_set(&subtype);
+    scan_owner(*model, *jent, set, &subtype);
     if (subtype == 36) {
         *ier = -1;
         return;
@@ -526,9 +501,11 @@ int colour_vis_mode(int model, int jent, int ptype)
     int mode = translator_options.cvm;
     int colour = 0;
     switch (mode) {
-    case CAT_CVM_SET:
-        colour = pair_colour(mode, scan_owner());
+    case CAT_CVM_SET: {
+        int set = 0, subtype = 0;
+        colour = pair_colour(mode, scan_owner(model, jent, &set, &subtype));
         break;
+    }
     case CAT_CVM_LAYER: {
         int layer = 0, ier = 0;
         cirlay(model, jent, &layer, &ier);

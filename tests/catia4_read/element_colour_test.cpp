@@ -2,6 +2,7 @@
 // built-in and the model's colour table, visibility flags of shown, hidden
 // and blanked elements, the colour visualisation modes, identifiers and the
 // lines that name elements.
+#include "catia4_read/cat_colour_caches.h"
 #include "catia4_read/cat_state.h"
 #include "catia4_read/element_identity.h"
 #include "catia4_read/element_iteration.h"
@@ -340,4 +341,55 @@ TEST_F(ElementColourTest, TheDiagnosticLinesNameEachElementAndItsColour)
     for (const char *wanted : {"  ident PT1  packed 16711680\n", "  ident PT2  packed -\n",
                                "  ident CCV1  packed 16776960\n"})
         EXPECT_NE(lines[TMW_AIX].find(wanted), std::string::npos) << wanted << "\nin\n" << lines[TMW_AIX];
+}
+
+TEST_F(ElementColourTest, SetAndViewModesTakeTheColourByteOfTheOwnerOrView)
+{
+    tmw_model m;
+    tmw_element first = tmw_point_element("FIRST", 0, 0, 0, TMW_AIX);
+    first.colour = 0x21;  // the entry at INDEX address 1: key of non-drafting types in view mode
+    m.elements.push_back(first);
+    tmw_element point = tmw_point_element("P", 0, 0, 0, TMW_AIX);
+    point.flags = 0x06;  // no colour of its own
+    m.elements.push_back(point);
+    tmw_element dpoint = point;
+    dpoint.type = 80;
+    dpoint.plane = m.bpln_number;  // on the current background plane
+    m.elements.push_back(dpoint);
+    int head = tmw_add_workspace(m, "*MASTER", {0}, {{35, {1, 2}}}, true);
+    int set = head + 1;
+    m.elements[size_t(set)].colour = 0x85;  // as stored, blank bit included
+    tmw_element view = tmw_point_element("*VU3", 0, 0, 0, TMW_AIX);
+    view.type = 30;
+    view.plane = m.bpln_number;
+    view.colour = 12;
+    view.pointers = {{0, set}};
+    int v = int(m.elements.size());
+    m.elements.push_back(view);
+    tmw_element other_set_view = view;  // the same plane in another set
+    other_set_view.pointers = {{0, head}};
+    other_set_view.colour = 13;
+    m.elements.insert(m.elements.begin() + v, other_set_view);
+    load(m);
+
+    struct row {
+        int mode;
+        std::vector<int> colours;  // of the first point, the point and the drafting point
+    } rows[] = {{CAT_CVM_SET, {0, 0x85, 0x85}}, {CAT_CVM_VIEW, {0x21, 0x21, 12}}};
+    for (const row &r : rows) {
+        translator_options.cvm = r.mode;
+        translator_options.draft_mode = 2;
+        std::vector<int> got;
+        int jadp = 0;
+        for (int guard = 0; guard < 10; ++guard) {
+            int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+            next_entity(1, &jadp, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
+            if (jadp == -1)
+                break;
+            if (adjusted)
+                got.push_back(col);
+        }
+        EXPECT_EQ(got, r.colours) << "mode " << r.mode;
+        release_cat_colour_cache();
+    }
 }
