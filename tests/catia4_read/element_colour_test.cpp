@@ -393,3 +393,26 @@ TEST_F(ElementColourTest, SetAndViewModesTakeTheColourByteOfTheOwnerOrView)
         release_cat_colour_cache();
     }
 }
+
+TEST_F(ElementColourTest, TheDefaultVisibilityRecordOfAnElement)
+{
+    tmw_model m;
+    tmw_element e = tmw_point_element("P", 0, 0, 0, TMW_AIX);
+    e.flags = 0x86;
+    e.colour = 4;
+    e.thickness = 3;
+    e.line = 0x20;  // line type 3: font 2
+    m.elements.push_back(e);
+    tmw_chain_workspace(m, {0});
+    load(m);
+    translator_options.debug_level = 4;
+    g_run_log.progress_debug_enabled = 1;
+    EXPECT_EQ(dr_vis_attr(1, nullptr, 0, 0, m.elements[0].data_dw, nullptr, 0, 0, 0, nullptr), 0);
+    std::string text = progress_text();
+    const std::string wanted = "Debug: ENTITY VISIBLIITY jele " + std::to_string(m.elements[0].data_dw) +
+                               "\nDebug: subparts_struct[0]\n\t .bpln -1\n\t .number -1\n\t .start_arc 0\n"
+                               "\t .start_parameter 0.000000\n\t .end_arc 0\n\t .end_parameter 1.000000\n"
+                               "\t .isho 1\n\t .icol 5\n\t .ithk 3\n\t .ilnt 2\n";
+    EXPECT_NE(text.find(wanted), std::string::npos) << text;
+    EXPECT_EQ(dr_vis_attr(1, nullptr, 0, 0, 0, nullptr, 0, 0, 0, nullptr), 1);
+}
