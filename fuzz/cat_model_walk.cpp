@@ -3,6 +3,7 @@
 #include "catia4_read/cat_state.h"
 #include "catia4_read/element_access.h"
 #include "catia4_read/element_decode.h"
+#include "catia4_read/element_iteration.h"
 #include "catia4_read/element_desc.h"
 #include "catia4_read/element_relations.h"
 #include "catia4_read/model_file.h"
@@ -115,11 +116,7 @@ void walk_entry(int entry, int *member_budget)
     if (get_cat_index_head(entry, &type, &subtype, &plane) != 0)
         return;
     int reader_type = get_cat_ent_type_at(entry);
-    int curve_kind = get_cat_curve_kind(entry / 4);
-    // A curve whose segment is a conic is decoded as a general conic.
-    int decode_type = reader_type;
-    if ((reader_type == 3 || reader_type == 203) && curve_kind == 103)
-        decode_type = reader_type == 3 ? 103 : 204;
+    get_cat_curve_kind(entry / 4);
     int tag = 0;
     find_cat_tagged_ptr(entry, 122, 2);
     get_cat_index_tagged_ptr(entry, 1, &tag);
@@ -131,7 +128,11 @@ void walk_entry(int entry, int *member_budget)
     int show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line = 0, layer = 0, status = 0;
     cirvis(0, element, &show, &pick, &colour, &blank, &thickness, &line, &status);
     cirlay(0, element, &layer, &status);
-    walk_description(element, decode_type);
+    // The type decoding goes by: a curve whose segment is a conic is a
+    // general conic.
+    int model = 1, decode_type = 0, decode_subtype = 0, spare = 0;
+    cirtps(&model, &element, &decode_type, &decode_subtype, &spare, &status);
+    walk_description(element, status == 0 ? decode_type : 0);
     walk_relations(element, reader_type, member_budget);
 }
 

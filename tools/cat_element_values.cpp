@@ -3,7 +3,7 @@
 #include "catia4_read/element_access.h"
 #include "catia4_read/element_decode.h"
 #include "catia4_read/element_desc.h"
-#include "catia4_read/element_relations.h"
+#include "catia4_read/element_iteration.h"
 #include "gco/attributes.h"
 #include "gco/entity_header.h"
 #include "gco/rec_conic.h"
@@ -31,21 +31,6 @@ void add(std::string &out, const char *format, ...)
 void add_xyz(std::string &out, const char *label, const double *v)
 {
     add(out, " %s %.10g %.10g %.10g", label, v[0], v[1], v[2]);
-}
-
-// The reader type the decoders are chosen by: a curve becomes a conic when
-// its first segment is one.
-int decoding_type(int entry)
-{
-    int type = get_cat_ent_type_at(entry);
-    if (type != 3 && type != 203)
-        return type;
-    int kind = get_cat_curve_kind(entry / 4);
-    if (kind == 0)
-        return 0;
-    if (type == 3)
-        return kind;
-    return kind == 103 ? 204 : type;
 }
 
 void print_record(std::string &out, const gco_data &e)
@@ -115,22 +100,22 @@ void print_record(std::string &out, const gco_data &e)
 std::string cat_element_values(int entry)
 {
     int element = cat_element_of_entry(entry);
-    int type = decoding_type(entry);
-    int lmat = 0, status = 0;
-    cirsiz(0, element, &lmat, &status);
+    int model = 1, type = 0, subtype = 0, spare = 0, lmat = 0, status = 0;
+    cirtps(&model, &element, &type, &subtype, &spare, &status);
+    if (status == 0)
+        cirsiz(0, element, &lmat, &status);
     std::string out = "  values";
     if (status != 0 || lmat <= 0) {
         add(out, " - (no description)\n");
         return out;
     }
     void *xmat = calloc(size_t(lmat), 8);
-    int model = 1;
     if (xmat)
         dr_cat_data(&model, &element, &lmat, xmat, &status);
     gco_data e{-1, -1, nullptr, nullptr, nullptr, nullptr};
     if (!xmat || status != 0)
         add(out, " - (description status %d)", xmat ? status : -1);
-    else if (dr_cat_ent(model, element, xmat, lmat, type, 1, 0, 'n', &e) != 0)
+    else if (dr_cat_ent(model, element, xmat, lmat, type, subtype, 0, 'n', &e) != 0)
         add(out, " - (not decoded, reader type %d)", type);
     else
         print_record(out, e);

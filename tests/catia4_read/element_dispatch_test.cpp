@@ -5,7 +5,7 @@
 #include "catia4_read/element_access.h"
 #include "catia4_read/element_decode.h"
 #include "catia4_read/element_desc.h"
-#include "catia4_read/element_relations.h"
+#include "catia4_read/element_iteration.h"
 #include "gco/attributes.h"
 #include "gco/entity_header.h"
 #include "gco/rec_conic.h"
@@ -44,9 +44,10 @@ protected:
     // conic reads as a general conic.
     static int reader_type(const tmw_element &e)
     {
-        int entry = (e.index_dw - 1) * 8;
-        int type = get_cat_ent_type_at(entry);
-        return type == 3 && get_cat_curve_kind(entry / 4) == 103 ? 103 : type;
+        int model = 1, jent = e.data_dw, type = 0, subtype = 0, spare = 0, ier = 0;
+        cirtps(&model, &jent, &type, &subtype, &spare, &ier);
+        EXPECT_EQ(0, ier);
+        return type;
     }
 
     // Fetches and decodes element e; the entry is the caller's to release.
