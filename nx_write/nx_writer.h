@@ -51,6 +51,14 @@ void discard_ug_output_part(void);
 // The path "dir/name" (no separator added when dir ends in one).
 void join_path_ug(const char *dir, const char *name, char *out, int size);
 
+// The error rule of every range pass: a pass stops once the shared count
+// reaches max_nerr; each entity that fails counts one.
+bool writer_at_error_limit(void);
+void writer_count_status(int status);
+// "<ERROR-where> - Max number of errors ..." when the count is at the
+// maximum as a pass starts (diagnostics only).
+void writer_limit_message(const char *where);
+
 // Environment of the writer: QXL_DEBUG, the projection angle and the
 // replacement character, read once per run.
 void read_writer_environment(void);

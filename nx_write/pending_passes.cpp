@@ -18,6 +18,12 @@ int write_jt_via_converter(const char *, gco_block *)
     return -1;
 }
 
+int reset_drawing_origin(gco_block *, double, double)
+{
+    not_written("The drawing origin reset");
+    return 0;
+}
+
 int convert_degenerate_psurfs(gco_block *)
 {
     not_written("The conversion of degenerate bilinear surfaces to planes");

@@ -2,6 +2,7 @@
 #include "nx_write/store_preparation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "brep/store_scaling.h"
@@ -9,10 +10,13 @@
 #include "frame/translator_options.h"
 #include "gco/entity_header.h"
 #include "gco/rec_detail.h"
+#include "gco/rec_drawing.h"
+#include "gco/rec_view.h"
 #include "gco/rec_ditto.h"
 #include "gco/rec_point.h"
 #include "gco/store.h"
 #include "nx_write/nx_writer.h"
+#include "nx_write/pending_passes.h"
 
 int scale_store_to_millimetres(gco_block *block)
 {
@@ -74,4 +78,47 @@ int complete_empty_details(gco_block *block)
             return -1;
     }
     return 0;
+}
+
+namespace {
+void list_drawings_and_views(gco_block *block)
+{
+    for (int i = 0; i < block->num_ents; i++) {
+        gco_data *e = &block->gco_data[i];
+        if (!e->header || !e->entity)
+            continue;
+        if (e->header->entity_type == DRAWING)
+            print_drawing((const drawing *)e->entity);
+        else if (e->header->entity_type == VIEW)
+            print_view((const view *)e->entity);
+    }
+}
+}  // namespace
+
+void set_drawing_origin(gco_block *block)
+{
+    const char *origin_text = getenv("QX_SET_DRAW_ORIGIN");
+    if (nx_writer.debug)
+        list_drawings_and_views(block);
+    double x = 0.0, y = 0.0;
+    int read = origin_text ? sscanf(origin_text, "%lf %lf", &x, &y) : 0;
+    if (read != 2)
+        x = y = 0.0;
+    if (nx_writer.debug && origin_text)
+        progress_debug("<INFO> - %d draw origin set (%f, %f)\n", read, x, y);
+    reset_drawing_origin(block, x, y);
+    const char *adjust = getenv("QX_ADJUST_DRAW_FRAME");
+    if (origin_text && adjust && std::fabs(x) > 0.01 && std::fabs(y) > 0.01) {
+        double a = atof(adjust);
+        for (int i = 0; i < block->num_ents; i++) {
+            gco_data *e = &block->gco_data[i];
+            if (!e->header || e->header->entity_type != DRAWING || !e->entity)
+                continue;
+            drawing *d = (drawing *)e->entity;
+            d->extents.max_extent.x += a * x;
+            d->extents.max_extent.y += a * y;
+        }
+    }
+    if (nx_writer.debug && origin_text)
+        list_drawings_and_views(block);
 }

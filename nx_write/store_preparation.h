@@ -14,4 +14,9 @@ int scale_store_to_millimetres(gco_block *block);
 // as an empty part. 0, or -1 when the store cannot grow.
 int complete_empty_details(gco_block *block);
 
+// The customer-specific drawing origin: every drawing is moved to start at
+// QX_SET_DRAW_ORIGIN ("x y", else 0 0), and with QX_ADJUST_DRAW_FRAME its
+// frame grows by that factor times the origin.
+void set_drawing_origin(gco_block *block);
+
 #endif

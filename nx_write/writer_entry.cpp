@@ -24,6 +24,7 @@
 #include "gco/rec_view.h"
 #include "gco/store.h"
 #include "nx_write/attribute_maps.h"
+#include "nx_write/detail_passes.h"
 #include "nx_write/colours.h"
 #include "nx_write/finishing_steps.h"
 #include "nx_write/mapping_files.h"
@@ -102,24 +103,6 @@ bool left_to_other_passes(int type)
            type == DIMENSION2 || type == X_HATCH || type == EXPRESSION;
 }
 
-bool at_error_limit(void)
-{
-    return nx_writer.write_error_count >= translator_options.max_nerr;
-}
-
-// The error rule of every range pass: one count per entity that fails.
-void count_status(int status)
-{
-    if (status != 0)
-        nx_writer.write_error_count++;
-}
-
-void limit_message(const char *where)
-{
-    if (nx_writer.debug && at_error_limit())
-        progress_error("<ERROR-%s> - Max number of errors (%d) encountered - aborting\n", where,
-                       nx_writer.write_error_count);
-}
 
 // The first VIEW in the range whose view number is the entity's view.
 int view_of(gco_data *entries, int first, int last, const gco_data *e)
@@ -140,7 +123,7 @@ void model_pass(const char *name, gco_block *block, int first, int last)
     nx_writer.pass_created_count = 0;
     gco_data *entries = block->gco_data;
     for (int i = first; i < last; i++) {
-        if (at_error_limit())
+        if (writer_at_error_limit())
             break;
         gco_data *e = &entries[i];
         if (!live(e) || left_to_other_passes(type_of(e)))
@@ -153,7 +136,7 @@ void model_pass(const char *name, gco_block *block, int first, int last)
         int status = process_entity(name, entries, block->num_ents, i, 1.0, nx_identity_placement);
         if (e->header->realm == 'm' && e->tg_id > 0)
             status = wr_visattr_ug((tag_t)e->tg_id, entries, block->num_ents, i, view_index);
-        count_status(status);
+        writer_count_status(status);
     }
 }
 
@@ -163,12 +146,12 @@ template <typename Take>
 void simple_pass(const char *name, gco_block *block, int first, int last, int num_ents, Take take)
 {
     for (int i = first; i < last && i < block->num_ents; i++) {
-        if (at_error_limit())
+        if (writer_at_error_limit())
             break;
         gco_data *e = &block->gco_data[i];
         if (!live(e) || !take(e))
             continue;
-        count_status(process_entity(name, block->gco_data, num_ents, i, 1.0,
+        writer_count_status(process_entity(name, block->gco_data, num_ents, i, 1.0,
                                     nx_identity_placement));
     }
 }
@@ -177,7 +160,7 @@ void drafting_pass(const char *name, gco_block *block, int num_ents)
 {
     gco_data *entries = block->gco_data;
     for (int i = 0; i < num_ents && i < block->num_ents; i++) {
-        if (at_error_limit())
+        if (writer_at_error_limit())
             break;
         gco_data *e = &entries[i];
         if (!live(e) || e->header->realm != 'd' || type_of(e) == DETAIL ||
@@ -189,13 +172,13 @@ void drafting_pass(const char *name, gco_block *block, int num_ents)
         if (find_drawing_of_ent(entries, num_ents, i, &drawing_view) == -1) {
             // Without its drawing the entity cannot be placed.
             if (!translator_options.krw_option)
-                count_status(-1);
+                writer_count_status(-1);
             continue;
         }
         int status = process_entity(name, entries, num_ents, i, 1.0, nx_identity_placement);
         if (e->tg_id >= 1)
             status = wr_visattr_ug((tag_t)e->tg_id, entries, num_ents, i, drawing_view);
-        count_status(status);
+        writer_count_status(status);
     }
 }
 
@@ -222,64 +205,6 @@ void report_save_failure(int status)
     set_write_error_indicator();
 }
 
-// Detail sub-parts of CSG macro primitives and of scaled details. A failing
-// sub-part ends all writing: -1.
-int detail_sub_part_passes(gco_block *block)
-{
-    nx_writer.pass_created_count = 0;
-    limit_message("CSG");
-    for (int i = nx_writer.first; i < nx_writer.last && i < block->num_ents; i++) {
-        if (at_error_limit())
-            break;
-        gco_data *e = &block->gco_data[i];
-        if (!live(e) || type_of(e) != CSGSOL || !e->entity)
-            continue;
-        const csol *tree = (const csol *)e->entity;
-        for (int n = 0; tree->operations && n < tree->num_operations; n++) {
-            for (int k = 1; k <= 2; k++) {
-                int op = tree->operations[n][k];
-                if (op <= 0 || op >= block->num_ents || !live(&block->gco_data[op]) ||
-                    type_of(&block->gco_data[op]) != DITTO || !block->gco_data[op].entity)
-                    continue;
-                ditto *d = (ditto *)block->gco_data[op].entity;
-                if (d->detail_id < 0)
-                    continue;
-                if (create_detail_sub_part(block, block->num_ents, op, d->detail_id,
-                                           &d->matrix[0][0], d->scale, 1) != 0) {
-                    progress_error("ERROR : Error Creating Scaled Macro Primitive \n");
-                    return -1;
-                }
-            }
-        }
-    }
-    nx_writer.pass_created_count = 0;
-    limit_message("DITTO");
-    for (int i = nx_writer.first; i < nx_writer.last && i < block->num_ents; i++) {
-        if (at_error_limit())
-            break;
-        gco_data *e = &block->gco_data[i];
-        if (!live(e) || type_of(e) != DITTO || e->header->usage != 'n' || !e->entity)
-            continue;
-        ditto *d = (ditto *)e->entity;
-        if (nx_writer.debug)
-            progress_debug("DITTO found GCO id %d , Detail %d , Scale %g\n", i, d->detail_id,
-                           d->scale);
-        if (d->detail_id < 0 || d->detail_id >= block->num_ents)
-            continue;
-        const detail *members = (const detail *)block->gco_data[d->detail_id].entity;
-        int row = 0;
-        bool pattern = get_attribute_index(block->gco_data, d->detail_id, 21002, &row) == 0 &&
-                       get_attribute_index(block->gco_data, d->detail_id, 21003, &row) != 0;
-        if (!members || members->num_ents < 0 || pattern)
-            continue;
-        if (create_detail_sub_part(block, block->num_ents, i, d->detail_id, &d->matrix[0][0],
-                                   d->scale, 0) != 0) {
-            progress_error("ERROR : Error creating scaled detail \n");
-            return -1;
-        }
-    }
-    return 0;
-}
 }  // namespace
 
 void report_write_errors(const char *name, int created, int last_status, int close_status,
@@ -380,22 +305,8 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     for (int i = nx_writer.first; i < nx_writer.last; i++)
         if (block->gco_data[i].header && type_of(&block->gco_data[i]) == DITTO)
             dittos_in_range++;
-    if (o.leaf_geom > 0) {
-        nx_writer.pass_created_count = 0;
-        limit_message("LEAF_GEOM");
-        for (int i = nx_writer.first; i < nx_writer.last; i++) {
-            if (at_error_limit())
-                break;
-            gco_data *e = &block->gco_data[i];
-            if (!e->header || type_of(e) != DITTO)
-                continue;
-            if (process_geometry_nodes(-1, i, block) != 0) {
-                progress_error("Error calling process_geometry_nodes \n");
-                return -1;
-            }
-            nx_writer.last = block->num_ents;
-        }
-    }
+    if (o.leaf_geom > 0 && leaf_geometry_rounds(block, dittos_in_range) != 0)
+        return -1;
     if (detail_sub_part_passes(block) != 0)
         return -1;
     if (nx_writer.debug)
@@ -436,11 +347,11 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part);
     nx_writer.pass_created_count = 0;
     for (int i = first; i < last; i++) {
-        if (at_error_limit())
+        if (writer_at_error_limit())
             break;
         gco_data *e = &block->gco_data[i];
         if (live(e) && type_of(e) == SKETCH && e->header->usage == 'n')
-            count_status(put_sketch_ug(name, block->gco_data, block->num_ents, i));
+            writer_count_status(put_sketch_ug(name, block->gco_data, block->num_ents, i));
     }
 
     nx_writer.write_error_count = 0;
@@ -461,19 +372,19 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     }
     wr_true_GDT_UG(block->gco_data, block->num_ents, nx_writer.top_part);
     save_drf_defaults_ug();
-    limit_message("DWGS");
+    writer_limit_message("DWGS");
     simple_pass(name, block, first, last, all, [](gco_data *e) { return type_of(e) == DRAWING; });
     process_views_ug(name, first, last, extra, 1.0, nx_identity_placement, block);
-    limit_message("DRAW");
+    writer_limit_message("DRAW");
     drafting_pass(name, block, all);
-    limit_message("DIMS");
+    writer_limit_message("DIMS");
     simple_pass(name, block, 0, all, all, [](gco_data *e) {
         int t = type_of(e);
         // Dimensions with relations are GD&T, written with it.
         return t == TEXT || t == X_HATCH ||
                ((t == DIMENSION || t == DIMENSION2) && e->relations == nullptr);
     });
-    if (at_error_limit())
+    if (writer_at_error_limit())
         progress_error("<ERROR-DITTO> - Max number of errors (%d) encountered - aborting\n",
                        nx_writer.write_error_count);
     int last_status = process_view_ent_visibility(first, last + extra, block);
@@ -589,6 +500,8 @@ int put_UG_gco_block(const char *name, gco_block *block)
     read_writer_environment();
     read_writer_mapping_files();
     read_writer_attribute_files(block);
+    if (o.krw_option)
+        set_drawing_origin(block);
     const char *dim_text = getenv("QX_SCALE_DIM_TEXT");
     if (dim_text)
         scale_dim_text(block, atof(dim_text));

@@ -52,3 +52,21 @@ void read_writer_environment(void)
         progress_debug("<INFO> - Any invalid char is mapped to '%c' '%d'\n", nx_writer.default_char,
                        (int)(unsigned char)nx_writer.default_char);
 }
+
+bool writer_at_error_limit(void)
+{
+    return nx_writer.write_error_count >= translator_options.max_nerr;
+}
+
+void writer_count_status(int status)
+{
+    if (status != 0)
+        nx_writer.write_error_count++;
+}
+
+void writer_limit_message(const char *where)
+{
+    if (nx_writer.debug && writer_at_error_limit())
+        progress_error("<ERROR-%s> - Max number of errors (%d) encountered - aborting\n", where,
+                       nx_writer.write_error_count);
+}

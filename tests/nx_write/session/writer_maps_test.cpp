@@ -6,6 +6,8 @@
 #include "gco/attributes.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_dimension2.h"
+#include "gco/rec_drawing.h"
+#include "nx_write/detail_passes.h"
 #include "nx_write/finishing_steps.h"
 #include "platform/nx/uf_layer.h"
 #include "gco/rec_ditto.h"
@@ -153,4 +155,53 @@ TEST_F(WriterTest, DimensionTextSizesAreScaled)
     EXPECT_EQ(scale_dim_text(&store_, 1.5), 0);
     EXPECT_DOUBLE_EQ(dim->text[0]->stxt[0]->params.height, 3.75);
     EXPECT_DOUBLE_EQ(dim->text[0]->stxt[0]->params.width, 3.0);
+}
+
+TEST_F(WriterTest, LeafGeometryRoomIsHadUpFrontUnlessNoallocIsSet)
+{
+    for (bool noalloc : {false, true}) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        do
+            add_point(0, 0, 0);
+        while (store_.num_ents < store_.capacity);
+        nx_writer.first = 0;
+        nx_writer.last = store_.num_ents;
+        if (noalloc)
+            setenv("QXL_NOALLOC", "1", 1);
+        EXPECT_EQ(leaf_geometry_rounds(&store_, 5), 0);
+        unsetenv("QXL_NOALLOC");
+        if (noalloc)
+            EXPECT_EQ(store_.capacity, store_.num_ents);
+        else
+            EXPECT_GE(store_.capacity, store_.num_ents + 5);
+    }
+    std::string log = progress();
+    EXPECT_NE(log.find("<WARNING> - additional memory may need to be allocated\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("Success - potential memory reqmts to support 'leaf_geom'\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("<WARNING> - QXL_NOALLOC set - no upfront memory allocated\n"),
+              std::string::npos);
+}
+
+TEST_F(WriterTest, DrawingFrameGrowsOnlyWhenBothOriginValuesAreSet)
+{
+    struct {
+        const char *origin;
+        double grow_x, grow_y;
+    } cases[] = {{"0 5", 0, 0}, {"10 5", 20, 10}, {"10", 0, 0}};
+    for (auto &c : cases) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        drawing *d = create_drawing(-1);
+        d->extents.max_extent.x = 100;
+        d->extents.max_extent.y = 50;
+        add(DRAWING, d);
+        scoped_env origin("QX_SET_DRAW_ORIGIN", c.origin);
+        scoped_env adjust("QX_ADJUST_DRAW_FRAME", "2");
+        set_drawing_origin(&store_);
+        EXPECT_DOUBLE_EQ(d->extents.max_extent.x, 100 + c.grow_x) << c.origin;
+        EXPECT_DOUBLE_EQ(d->extents.max_extent.y, 50 + c.grow_y) << c.origin;
+    }
 }
