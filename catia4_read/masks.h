@@ -98,6 +98,8 @@ void print_draft_mask_cat(void);
 // bytes 6-7). *status 0, or the failure of the walk.
 enum { CAT_NO_OWNER = 1 };  // element 1 is the DATA header, never an element
 void get_cat_ent_set(int model, int element, int *set_kind, int *set, int *owner, int *value, int *status);
+// Forgets the owners found by chain walks; at the end of every model.
+void release_cat_owner_cache(void);
 
 // Identifier of an element (sub-record 1) in ASCII as stored, blank padding
 // included, and its length; empty and 0 when it has none or it is unreadable.

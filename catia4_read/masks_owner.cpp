@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 bool is_set_subtype(int subtype)
@@ -34,30 +36,54 @@ int element_of(int entry)
     return data > 0 ? data / 8 + 1 : CAT_NO_OWNER;
 }
 
+// Header found for each entry whose chain was walked, for the model in
+// memory: the drafting and colour readers ask for every element of a long
+// chain, and each answer would otherwise walk the chain again.
+std::unordered_map<int, int> owner_cache;
+
 // From the element's entry round its chain back to it: the first workspace
 // header (type 0, subtype 0 or 128) or set header (type 0, subtype 35-37).
 int owner_on_chain(int entry, int *status)
 {
+    auto hit = owner_cache.find(entry);
+    if (hit != owner_cache.end())
+        return hit->second;
+    std::vector<int> passed{entry};
     int bound = cat_walk_bound();
     int at = get_cat_chain_next(entry);
-    for (int step = 0; step < bound; step++) {
+    int found = -1;
+    for (int step = 0;; step++) {
+        if (step >= bound) {
+            *status = CAT_REL_BOUND;
+            return -1;
+        }
         if (at < 0) {
             *status = CAT_REL_NO_POINTER;
             return -1;
         }
         if (at == entry)
-            return -1;
+            break;
         int type = 0, subtype = 0;
         if (!head_of(at, &type, &subtype)) {
             *status = CAT_REL_NO_POINTER;
             return -1;
         }
-        if (type == 0 && (subtype == 0 || subtype == 128 || is_set_subtype(subtype)))
-            return at;
+        if (type == 0 && (subtype == 0 || subtype == 128 || is_set_subtype(subtype))) {
+            found = at;
+            break;
+        }
+        hit = owner_cache.find(at);
+        if (hit != owner_cache.end()) {
+            found = hit->second;
+            break;
+        }
+        passed.push_back(at);
         at = get_cat_chain_next(at);
     }
-    *status = CAT_REL_BOUND;
-    return -1;
+    // Every entry passed lies on the same stretch of chain before the header.
+    for (int e : passed)
+        owner_cache[e] = found;
+    return found;
 }
 
 // The header the workspace scan entered last, when there is one.
@@ -93,6 +119,11 @@ int set_of_owner(int owner, int *status)
 }
 
 }  // namespace
+
+void release_cat_owner_cache(void)
+{
+    std::unordered_map<int, int>().swap(owner_cache);
+}
 
 int cat_mask_ident(int element, char text[81])
 {

@@ -6,6 +6,7 @@
 #include "catia4_read/cat_colour_caches.h"
 #include "catia4_read/element_relations.h"
 #include "catia4_read/font_map.h"
+#include "catia4_read/masks.h"
 #include "catia4_read/ibm_float.h"
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
@@ -103,6 +104,7 @@ void release_cat_access(int *status)
     free_font_map();
     release_cat_colour_cache();
     release_cat_view_by_bpln_cache();
+    release_cat_owner_cache();
     *status = close_cat_stream();
 }
 

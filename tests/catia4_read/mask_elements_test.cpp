@@ -155,6 +155,35 @@ TEST_F(MaskElementTest, OwnerAndSetAlongTheChain)
     EXPECT_NE(status, 0);  // no such element
 }
 
+TEST_F(MaskElementTest, OwnersOfALongChainAndOfTheNextModel)
+{
+    // Every element of one chain has its owner, asked in any order; the
+    // next model, with other owners at the same places, gets its own.
+    for (const char *owner_name : {"FIRST", "SECOND"}) {
+        SCOPED_TRACE(owner_name);
+        reset_cat_state();
+        bool first = owner_name[0] == 'F';
+        tmw_model m;
+        std::vector<int> chain(201);
+        // The header leads the first model's entries and ends the second's.
+        if (first)
+            chain[0] = add(m, header(0, owner_name, TMW_AIX));
+        for (int i = 1; i <= 200; ++i)
+            chain[size_t(i)] = add(m, tmw_point_element("P" + std::to_string(i), i, 0, 0, TMW_AIX));
+        if (!first)
+            chain[0] = add(m, header(35, owner_name, TMW_AIX));
+        ring(m, chain);
+        load(m);
+        for (int i : {150, 3, 200, 1, 77}) {
+            int kind = 0, set = 0, owner = 0, value = 0, status = 0;
+            get_cat_ent_set(1, el(m, chain[size_t(i)]), &kind, &set, &owner, &value, &status);
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(owner, el(m, chain[0])) << i;
+            EXPECT_EQ(set, first ? CAT_NO_OWNER : el(m, chain[0])) << i;
+        }
+    }
+}
+
 TEST_F(MaskElementTest, BrokenChainsEndTheOwnerWalk)
 {
     owner_model o = make_owner_model(TMW_AIX);
