@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "catia4_read/masks.h"
@@ -103,32 +104,36 @@ bool left_to_other_passes(int type)
            type == DIMENSION2 || type == X_HATCH || type == EXPRESSION;
 }
 
-
-// The first VIEW in the range whose view number is the entity's view.
-int view_of(gco_data *entries, int first, int last, const gco_data *e)
+// The first VIEW in the range for each view number.
+std::unordered_map<int, int> views_by_number(gco_data *entries, int first, int last)
 {
-    if (e->header->realm != 'v')
-        return -1;
+    std::unordered_map<int, int> views;
     for (int i = first; i < last; i++) {
         const gco_data *v = &entries[i];
-        if (live(v) && type_of(v) == VIEW && v->entity &&
-            ((const view *)v->entity)->number == e->header->realm_id)
-            return i;
+        if (live(v) && type_of(v) == VIEW && v->entity)
+            views.emplace(((const view *)v->entity)->number, i);
     }
-    return -1;
+    return views;
 }
 
 void model_pass(const char *name, gco_block *block, int first, int last)
 {
     nx_writer.pass_created_count = 0;
     gco_data *entries = block->gco_data;
+    std::unordered_map<int, int> views = views_by_number(entries, first, last);
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
             break;
         gco_data *e = &entries[i];
         if (!live(e) || left_to_other_passes(type_of(e)))
             continue;
-        int view_index = view_of(entries, first, last, e);
+        // A view-dependent entity belongs to the view of its realm id.
+        int view_index = -1;
+        if (e->header->realm == 'v') {
+            auto v = views.find(e->header->realm_id);
+            if (v != views.end())
+                view_index = v->second;
+        }
         if ((e->header->realm != 'm' && view_index < 0) || e->header->usage == 'g')
             continue;
         if (!filter_gco_entity(*e))
@@ -151,8 +156,8 @@ void simple_pass(const char *name, gco_block *block, int first, int last, int nu
         gco_data *e = &block->gco_data[i];
         if (!live(e) || !take(e))
             continue;
-        writer_count_status(process_entity(name, block->gco_data, num_ents, i, 1.0,
-                                    nx_identity_placement));
+        writer_count_status(
+            process_entity(name, block->gco_data, num_ents, i, 1.0, nx_identity_placement));
     }
 }
 
@@ -165,8 +170,6 @@ void drafting_pass(const char *name, gco_block *block, int num_ents)
         gco_data *e = &entries[i];
         if (!live(e) || e->header->realm != 'd' || type_of(e) == DETAIL ||
             left_to_other_passes(type_of(e)))
-            continue;
-        if (type_of(e) == EXPRESSION)
             continue;
         int drawing_view = -1;
         if (find_drawing_of_ent(entries, num_ents, i, &drawing_view) == -1) {

@@ -1,6 +1,7 @@
 // Entity dispatch through the NX stand-in: work layer, names, composites.
 #include "catia4_read/masks.h"
 #include "gco/rec_composite.h"
+#include "gco/rec_view.h"
 #include "platform/nx/uf_layer.h"
 #include "writer_fixture.h"
 
@@ -91,4 +92,21 @@ TEST_F(WriterTest, MaskFileClassesAndLayersLeaveEntitiesOut)
     EXPECT_EQ(objects[0].layer, 5);
     // Without a mask file everything is written.
     EXPECT_EQ(filter_gco_entity(store_.gco_data[0]), 1);
+}
+
+TEST_F(WriterTest, ViewDependentEntitiesAreWrittenOnlyWithTheirView)
+{
+    view *v = create_view(-1);
+    v->number = 3;
+    add(VIEW, v);
+    int shown = add_point(1, 2, 3);
+    store_.gco_data[shown].header->realm = 'v';
+    store_.gco_data[shown].header->realm_id = 3;
+    int orphan = add_point(4, 5, 6);
+    store_.gco_data[orphan].header->realm = 'v';
+    store_.gco_data[orphan].header->realm_id = 4;
+    ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
+    EXPECT_GT(store_.gco_data[shown].tg_id, 0);
+    EXPECT_LT(store_.gco_data[orphan].tg_id, 1);
+    EXPECT_EQ(read_back(part()).size(), 1u);
 }
