@@ -5,6 +5,7 @@
 #include "catia4_read/element_count.h"
 #include "catia4_read/element_identity.h"
 #include "catia4_read/element_iteration.h"
+#include "catia4_read/masks.h"
 #include "tests/catia4_read/model_fixture.h"
 
 #include <cstring>
@@ -173,4 +174,28 @@ TEST_F(ElementCountTest, IdentifiersByIndexAddress)
         EXPECT_EQ(length, 0);
         reset_cat_state();
     }
+}
+
+TEST_F(ElementCountTest, CsgSolidsCountTheirOperandsWhenSolidsAreRead)
+{
+    tmw_model m;
+    const double values[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    int first = int(m.elements.size());
+    m.elements.push_back(tmw_csg_primitive("SPH", 14, values, nullptr, TMW_AIX));  // kind 52: 16 entries
+    m.elements.push_back(tmw_csg_primitive("BOX", 5, values, nullptr, TMW_AIX));   // kind 16: one entry
+    int solid = tmw_add_csg_solid(m, "S", {0x8001, 1, 2}, {first, first + 1});
+    tmw_add_workspace(m, "*MASTER", {solid}, {}, true);
+    load(m);
+    struct row {
+        int solid_mask, csg_mask, count;
+    } rows[] = {{0, 0, 0}, {1, 0, 17}, {0, 1, 17}};
+    const int kept[2] = {ent_type_mask[8], ent_type_mask[9]};
+    for (const row &r : rows) {
+        ent_type_mask[8] = r.solid_mask;
+        ent_type_mask[9] = r.csg_mask;
+        int highest = 0;
+        EXPECT_EQ(count_ents_catia(1, &highest), r.count) << r.solid_mask << r.csg_mask;
+    }
+    ent_type_mask[8] = kept[0];
+    ent_type_mask[9] = kept[1];
 }
