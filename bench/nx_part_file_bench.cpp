@@ -18,6 +18,8 @@ const int LINES = 100000;
 
 std::string bench_file() { return "/tmp/nx_part_file_bench_" + std::to_string(getpid()) + ".prt"; }
 
+tag_t last_line = NULL_TAG;
+
 void make_part(const std::string &file) {
   nx_test_reset();
   std::remove(file.c_str());
@@ -30,13 +32,19 @@ void make_part(const std::string &file) {
     UF_CURVE_create_line(&l, &t);
     UF_OBJ_set_color(t, 1 + i % 216);
     UF_OBJ_set_name(t, ("LINE_" + std::to_string(i)).c_str());
+    last_line = t;
   }
 }
 
 void BM_SavePart100kLines(benchmark::State &state) {
   std::string file = bench_file();
   make_part(file);
+  int colour = 1;
   for (auto _ : state) {
+    // An unmodified part is not written again: change one object first.
+    state.PauseTiming();
+    UF_OBJ_set_color(last_line, colour++);
+    state.ResumeTiming();
     if (UF_PART_save() != 0) state.SkipWithError("save failed");
   }
   nx_test_reset();

@@ -1,7 +1,7 @@
 // The entity transformer for the kinds that carry plain coordinates:
 // points, strings, conics, texts, B-spline curves and surfaces, planes,
-// vertices, constraint points, composite curves, designs and dittos. Other
-// kinds are refused with -1 until their transformers exist.
+// vertices, constraint points, composite curves, designs, axis systems and
+// dittos. Other kinds are refused with -1 until their transformers exist.
 #include "gco/transform_entity.h"
 
 #include <cmath>
@@ -275,6 +275,17 @@ int transform_gco_entity(gco_data *entries, int index, const double m[12], const
         if (rd)
             ((design *)rd)->units *= s;
         return transform_mprops_attribute(entries, index, m, s);
+    case ESPACE: {
+        // The origin moves with the model; the axes (rows) turn with it
+        // and keep their length.
+        espace *a = (espace *)rd;
+        if (!a)
+            return -1;
+        move_point(a->offset, m);
+        for (int i = 0; i < 3; i++)
+            times_m(a->mapping[i], r);
+        return 0;
+    }
     case DITTO:
         return scale_ditto(rd, m, r, s);
     case COMP_CRV: {

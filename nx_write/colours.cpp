@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frame/run_log.h"
@@ -18,6 +19,7 @@
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_disp.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 
 namespace {
 
@@ -48,6 +50,19 @@ void fail_text(int status, char *message)
 {
     if (UF_get_fail_message(status, message) != 0)
         snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "Unable to obtain error message");
+}
+
+// Closest palette colours already asked for, per display part; forgotten
+// whenever the palette is redefined. Models use few colours on many
+// entities.
+struct closest_colour_cache {
+    tag_t part = NULL_TAG;
+    std::unordered_map<int32_t, int> index;
+} closest_colours;
+
+void forget_closest_colours()
+{
+    closest_colours.index.clear();
 }
 
 struct rgb_use {
@@ -102,12 +117,24 @@ void map_gco_colour_ug(int32_t kind, int32_t value, int *index)
     } else if (kind == 5) {
         *index = value;
     } else if (kind == 100) {
+        tag_t part = UF_PART_ask_display_part();
+        if (part != closest_colours.part) {
+            forget_closest_colours();
+            closest_colours.part = part;
+        }
+        auto known = closest_colours.index.find(value);
+        if (known != closest_colours.index.end()) {
+            *index = known->second;
+            return;
+        }
         double rgb[3];
         packed_to_rgb(value, rgb);
         if (UF_DISP_ask_closest_color(UF_DISP_rgb_model, rgb, UF_DISP_CCM_EUCLIDEAN_DISTANCE,
                                       index) != 0) {
             progress_error("Error obtaining UG colour from rgb value %d \n", value);
             *index = 7;
+        } else {
+            closest_colours.index[value] = *index;
         }
     } else {
         *index = 2;
@@ -271,5 +298,6 @@ int process_colour_table_ug(gco_data *entries, int num_ents)
     }
     if (print)
         progress_info("----------------------------------\n");
+    forget_closest_colours();
     return convert_colour_attrs_ug(entries, num_ents);
 }

@@ -83,6 +83,7 @@ struct Part {
   std::string file_name;   // '\' mapped to '/', ending in ".prt"
   int units = 1;           // 1 mm, 2 inch
   bool modified = false;
+  std::string saved_as;    // the file this session last saved the part to
   double distance_tolerance = 0.01;
   int sysparams[NUM_SYSPARAMS] = {0};
   int def_color = DEFAULT_COLOR, def_font = 1, def_width = 0;

@@ -101,8 +101,16 @@ extern "C" int UF_PART_free_load_status(UF_PART_load_status_t *ls) {
 
 extern "C" int UF_PART_save(void) {
   NX_ENTER_PART("UF_PART_save", p);
+  // A part unchanged since this session saved it to this very file is not
+  // written again, as NX does not save an unmodified part.
+  std::error_code ec;
+  if (!p->modified && p->saved_as == p->file_name && std::filesystem::exists(p->file_name, ec))
+    return 0;
   int status = save_part_file(p, p->file_name);
-  if (status == 0) p->modified = false;
+  if (status == 0) {
+    p->modified = false;
+    p->saved_as = p->file_name;
+  }
   return status;
 }
 
@@ -116,6 +124,7 @@ extern "C" int UF_PART_save_as(const char *new_part_name) {
   if (status == 0) {
     p->file_name = name;
     p->modified = false;
+    p->saved_as = name;
   }
   return status;
 }

@@ -37,6 +37,8 @@ int UF_PART_open_quiet(const char *part_name, tag_t *part, UF_PART_load_status_t
 int UF_PART_free_load_status(UF_PART_load_status_t *error_status);
 // Saves the work part to its file: a temporary file in the same directory
 // renamed over the old one, so that a failed save leaves the old file whole.
+// A part not modified since this session saved it to that file, which
+// still exists, is not written again.
 int UF_PART_save(void);
 // Saves the work part under a new name, which becomes the part's name.
 int UF_PART_save_as(const char *new_part_name);

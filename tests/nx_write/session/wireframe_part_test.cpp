@@ -20,10 +20,14 @@ struct listed {
     std::map<std::string, std::vector<double>> values;
 };
 
-std::map<std::string, listed> list_part(const std::string &file)
+// Runs nxpart_list in the test's own directory (it keeps the program's
+// output there).
+std::map<std::string, listed> list_part(const std::string &file, const std::string &dir,
+                                        bool *inches)
 {
-    program_run r = run_program(NXPART_LIST_PROGRAM, {file}, ".");
+    program_run r = run_program(NXPART_LIST_PROGRAM, {file}, dir);
     EXPECT_EQ(r.exit_code, 0) << r.output;
+    *inches = r.output.find(" units inch\n") != std::string::npos;
     std::map<std::string, listed> out;
     std::istringstream lines(r.output);
     std::string line;
@@ -61,7 +65,9 @@ void expect_close(const std::vector<double> &got, const std::vector<double> &wan
 
 }  // namespace
 
-class WireframePart : public WriterTest {
+// The model's unit in millimetres: millimetres and inches have parts of
+// their own; centimetres are scaled to millimetres before writing.
+class WireframePart : public WriterTest, public ::testing::WithParamInterface<double> {
 protected:
     int named(int id, const char *name, int layer, int colour)
     {
@@ -72,8 +78,10 @@ protected:
     }
 };
 
-TEST_F(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
+TEST_P(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
 {
+    const double unit = GetParam();
+    translator_options.units_factor = unit;
     const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     const double tilted[9] = {0.6, 0, -0.8, 0, 1, 0, 0.8, 0, 0.6};
     named(add_point(1.25, -2.5, 1e5 / 3), "P1", 3, 11);
@@ -102,7 +110,36 @@ TEST_F(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
     named(add(ESPACE, create_espace(1800, "", at, scale, axes)), "AXES", 12, 21);
 
     ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0) << progress();
-    auto objects = list_part(part());
+    bool inches = false;
+    auto objects = list_part(part(), dir_.string(), &inches);
+    EXPECT_EQ(inches, unit == 25.4);
+    // Lengths as listed, in millimetres, against the model's in millimetres.
+    const double listed_mm = inches ? 25.4 : 1.0;
+    for (auto &o : objects)
+        for (const char *key : {"point", "start", "end", "centre", "radius", "k1", "k2", "origin"})
+            for (double &v : o.second.values[key])
+                v *= listed_mm;
+    // A parabola's parameter runs along its axis: a length too.
+    for (double &v : objects["PARABOLA"].values["parameters"])
+        v *= listed_mm;
+    for (const char *spline : {"BSPLINE", "NURBS", "POLY"}) {
+        std::vector<double> &p = objects[spline].values["poles"];
+        for (size_t i = 0; i < p.size(); i++)
+            if (i % 4 != 3)
+                p[i] *= listed_mm;
+    }
+    // The model's lengths in millimetres.
+    auto mm = [unit](std::vector<double> v) {
+        for (double &x : v)
+            x *= unit;
+        return v;
+    };
+    auto mm_poles = [unit](std::vector<double> v) {
+        for (size_t i = 0; i < v.size(); i++)
+            if (i % 4 != 3)
+                v[i] *= unit;
+        return v;
+    };
     const struct {
         const char *name;
         int type, layer, colour;
@@ -122,39 +159,46 @@ TEST_F(WireframePart, EveryKindListedWithItsGeometryLayerColourAndName)
         EXPECT_EQ(o.colour, k.colour) << k.name;
     }
     const double two_pi = 8 * std::atan(1.0);
-    expect_close(objects["P1"].values["point"], {1.25, -2.5, 1e5 / 3}, "point");
-    expect_close(objects["L1"].values["start"], {0.1, 0.2, 0.3}, "line start");
-    expect_close(objects["L1"].values["end"], {10.5, -7.25, 3}, "line end");
+    expect_close(objects["P1"].values["point"], mm({1.25, -2.5, 1e5 / 3}), "point");
+    expect_close(objects["L1"].values["start"], mm({0.1, 0.2, 0.3}), "line start");
+    expect_close(objects["L1"].values["end"], mm({10.5, -7.25, 3}), "line end");
     for (const char *arc : {"CIRCLE", "ARC"})
-        expect_close(objects[arc].values["centre"], {5, 6, 7}, arc);
-    expect_close(objects["CIRCLE"].values["radius"], {2.5}, "radius");
+        expect_close(objects[arc].values["centre"], mm({5, 6, 7}), arc);
+    expect_close(objects["CIRCLE"].values["radius"], mm({2.5}), "radius");
     expect_close(objects["CIRCLE"].values["angles"], {0, two_pi}, "circle angles");
     expect_close(objects["ARC"].values["angles"], {6.1, 0.2 + two_pi}, "arc angles");
     // The matrix keeps the record's axes: its rows are the columns of orient.
     std::vector<double> m = objects["CIRCLE"].values["matrix"];
     ASSERT_EQ(m.size(), 10u);
     expect_close({m.begin() + 1, m.end()}, {0.6, 0, 0.8, 0, 1, 0, -0.8, 0, 0.6}, "matrix");
-    expect_close(objects["ELLIPSE"].values["k1"], {4.0}, "ellipse k1");
-    expect_close(objects["ELLIPSE"].values["k2"], {2.0}, "ellipse k2");
+    expect_close(objects["ELLIPSE"].values["k1"], mm({4.0}), "ellipse k1");
+    expect_close(objects["ELLIPSE"].values["k2"], mm({2.0}), "ellipse k2");
     expect_close(objects["ELLIPSE"].values["rotation"], {0.3}, "ellipse rotation");
     expect_close(objects["ELLIPSE"].values["parameters"], {0.5, 2.5}, "ellipse parameters");
-    expect_close(objects["PARABOLA"].values["k1"], {1.5}, "parabola k1");
-    expect_close(objects["PARABOLA"].values["parameters"], {-2.0, 3.0}, "parabola parameters");
+    expect_close(objects["PARABOLA"].values["k1"], mm({1.5}), "parabola k1");
+    expect_close(objects["PARABOLA"].values["parameters"], mm({-2.0, 3.0}), "parabola parameters");
     expect_close(objects["HYPERBOLA"].values["parameters"], {-0.5, 1.2},
                  "hyperbola parameters");
-    expect_close(objects["HYPERBOLA"].values["centre"], {5, 6, 7}, "hyperbola centre");
+    expect_close(objects["HYPERBOLA"].values["centre"], mm({5, 6, 7}), "hyperbola centre");
     expect_close(objects["BSPLINE"].values["knots"], {0, 0, 0, 0, 0.5, 1, 1, 1, 1},
                  "b-spline knots");
-    expect_close(objects["BSPLINE"].values["poles"], bs, "b-spline poles");
+    expect_close(objects["BSPLINE"].values["poles"], mm_poles(bs), "b-spline poles");
     expect_close(objects["NURBS"].values["knots"], {0, 0, 0, 1, 1, 1}, "nurbs knots");
     expect_close(objects["NURBS"].values["poles"],
-                 {101, 200, 300, 1, 101 * w, 201 * w, 300 * w, w, 100, 201, 300, 1},
+                 mm_poles({101, 200, 300, 1, 101 * w, 201 * w, 300 * w, w, 100, 201, 300, 1}),
                  "nurbs poles");
     expect_close(objects["POLY"].values["knots"], {0, 0, 1.0 / 3, 2.0 / 3, 1, 1}, "poly knots");
     expect_close(objects["POLY"].values["poles"],
-                 {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 1, 1, 3, 3, 3, 1}, "poly poles");
-    expect_close(objects["AXES"].values["origin"], {1, 2, 3}, "csys origin");
+                 mm_poles({0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 1, 1, 3, 3, 3, 1}), "poly poles");
+    expect_close(objects["AXES"].values["origin"], mm({1, 2, 3}), "csys origin");
     m = objects["AXES"].values["matrix"];
     ASSERT_EQ(m.size(), 10u);
     expect_close({m.begin() + 1, m.end()}, {0, 1, 0, -1, 0, 0, 0, 0, 1}, "csys axes");
 }
+
+INSTANTIATE_TEST_SUITE_P(Units, WireframePart, ::testing::Values(1.0, 25.4, 10.0),
+                         [](const ::testing::TestParamInfo<double> &p) {
+                             return p.param == 1.0 ? std::string("Millimetres")
+                                                   : p.param == 25.4 ? std::string("Inches")
+                                                                     : std::string("Centimetres");
+                         });
