@@ -21,7 +21,7 @@ int RD_draft_CATIA(int, int, gco_data **, int *, int, int *, int **)
     return -1;
 }
 
-int read_ann_gco(int, int, int, int, int, double *, int, int, int, int, int, int, int *,
+int read_ann_gco(int, int, int, int, double *, int, int, int, int, int, int, int *,
                  gco_data **, int *, int, int)
 {
     not_built("The annotation reader");

@@ -30,11 +30,3 @@ QX_PENDING int read_cat_session(const char *, gco_block *)
     not_built("The CATIA V4 session file reader");
     return -1;
 }
-
-// The CATIA V4 reader driver
-QX_PENDING int get_cat_gco(gco_block *)
-{
-    not_built("The CATIA V4 reader driver");
-    return -1;
-}
-

@@ -20,9 +20,6 @@ void install_builtin_char_tables(void);
 int read_cat_assembly(const char *path, gco_block *store);
 int read_cat_session(const char *path, gco_block *store);
 
-// The CATIA V4 reader driver (close_cat_model: catia4_read/reader_entry.h).
-int get_cat_gco(gco_block *store);
-void close_cat_model(char *title);
 
 
 #endif

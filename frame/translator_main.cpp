@@ -98,7 +98,9 @@ int v4read_main(int count, char **words)
     print_option_table(mask_file);
     begin_read_leg("CATIA V4", version);
     int read = translate_cat_to_ug(path, nx_part, kind, version);
-    int code = (o->write_status != 0 || read != 0) ? COMPLETION_WITH_ERRORS : COMPLETION_CLEAN;
+    // An element the read leg could not translate is a failure of the run too.
+    int code = (o->write_status != 0 || o->read_status != 0 || read != 0) ? COMPLETION_WITH_ERRORS
+                                                                           : COMPLETION_CLEAN;
     close_run(code);
     return code;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sstream>
@@ -87,4 +88,10 @@ std::string last_line(const std::string &text)
         if (!line.empty())
             last = line;
     return last;
+}
+
+scratch_dir::~scratch_dir()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }

@@ -27,6 +27,16 @@ program_run run_program_unprivileged(const std::string &program,
 
 // A fresh, empty directory under the system's temporary directory.
 std::string make_scratch_dir(void);
+
+// A scratch directory removed with everything in it at the end of a test.
+struct scratch_dir {
+    std::string dir = make_scratch_dir();
+    scratch_dir() = default;
+    scratch_dir(const scratch_dir &) = delete;
+    scratch_dir &operator=(const scratch_dir &) = delete;
+    ~scratch_dir();
+    std::string path(const std::string &name) const { return dir + "/" + name; }
+};
 // Whole content of a file ("" when missing).
 std::string read_file(const std::string &path);
 // Last non-empty line of a text.

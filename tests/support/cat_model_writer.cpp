@@ -731,3 +731,36 @@ void tmw_set_model_byte(tmw_file &file, int k, int byte, int value)
     size_t at = size_t(file.models[size_t(k)].model_pointer) * k_record + size_t(byte);
     file.bytes[at] = uint8_t(value);
 }
+
+// ---- points and lines on layers, coloured and in no-show -----------------
+
+const std::vector<tmw_shown_element> tmw_shown_elements = {
+    {"P1", false, 1, 2, true},  {"P2", false, 1, 3, true}, {"P3", false, 2, -1, true},
+    {"P4", false, 2, 4, false}, {"L1", true, 3, 5, true},  {"L2", true, 3, -1, true},
+    {"L3", true, 4, 6, false},
+};
+
+tmw_model tmw_points_and_lines_model(int form)
+{
+    const int shown = 0x01 | 0x22 | 0x44;
+    tmw_model m;
+    m.title = "POINTS AND LINES";
+    m.form = form;
+    std::vector<int> chained;
+    double x = 0;
+    for (const tmw_shown_element &s : tmw_shown_elements) {
+        const double a[3] = {x, 0, 0}, b[3] = {x, 10, 5};
+        tmw_element e = s.line ? tmw_line_element(s.name, a, b, form) : tmw_point_element(s.name, x, 1, 2, form);
+        e.layer = s.layer;
+        e.flags = s.shown ? shown : shown & ~0x04;
+        if (s.colour >= 0) {
+            e.flags |= 0x80;
+            e.colour = s.colour;
+        }
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+        x += 10;
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}

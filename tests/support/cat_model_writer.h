@@ -185,4 +185,21 @@ tmw_sub_record tmw_colour_table_sub(const std::vector<std::vector<int>> &rgb, in
 // Sets byte `byte` of the MODEL section of model k (0-based) of the file.
 void tmw_set_model_byte(tmw_file &file, int k, int byte, int value);
 
+// ---- points and lines on layers, coloured and in no-show, for the reader
+// pass tests ----------------------------------------------------------------
+// INDEX byte 12: 0x04 shown, 0x02 pickable, 0x80 a colour of its own in
+// byte 13 (colour index = byte 13 + 1).
+struct tmw_shown_element {
+    const char *name;
+    bool line;
+    int layer;
+    int colour;  // byte 13; -1 no colour of its own
+    bool shown;
+};
+// P1 (layer 1, colour 2), P2 (1, 3), P3 (2, none), P4 (2, 4, no-show), L1
+// (3, 5), L2 (3, none), L3 (4, 6, no-show): element positions 0 to 6, on
+// the master workspace in this order.
+extern const std::vector<tmw_shown_element> tmw_shown_elements;
+tmw_model tmw_points_and_lines_model(int form);
+
 #endif

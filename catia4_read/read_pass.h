@@ -1,0 +1,35 @@
+// The main read pass of a CATIA V4 model: whole-model passes (drafts, CSG
+// solids, exact solids, volumes, skins, faces), then one walk over the
+// elements of the current workspace, then annotations and sets. The
+// CATIA-id map (cell jent: the GCO id made from element jent, -1 while
+// unread; cell 0: minus the highest address) keeps every element to one
+// read.
+#ifndef QX_CATIA4_READ_READ_PASS_H
+#define QX_CATIA4_READ_READ_PASS_H
+
+struct gco_block;
+struct gco_data;
+
+// 0, or -1 when a pass fails (read_status set for every failure).
+int read_cat_gco(int model, int *ids, gco_block *store, int count);
+
+int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents,
+                    int *draft_count, int **draft_ids);
+int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
+int check_bpln_wanted(int bpln, const gco_data *entries, int num_ents);
+int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, int *num_ents);
+void get_cat_dim_setting(void *context, int *setting, int *ier);
+int read_cat_sets(int model, gco_block *store, int count);
+void next_cat_set(int current, int *next, int *end, int *ier);
+void next_cat_set_member(int set, int current, int *next, int *end, int *ier);
+// -2 when the entry already has a SET attribute.
+int add_set_attribute(gco_data *entries, int id, const char *name);
+
+// The element's identifier without its blank padding, as the entity's
+// name: its length (0 when it has none or it cannot be read).
+int get_cat_tag_text(int model, int jent, char text[81]);
+
+// The dimension setting that the drafting decoders read.
+extern int cat_dim_setting;
+
+#endif
