@@ -301,3 +301,54 @@ int process_colour_table_ug(gco_data *entries, int num_ents)
     forget_closest_colours();
     return convert_colour_attrs_ug(entries, num_ents);
 }
+
+dimension_colours_ug dimension_colours = {2, 6, 9};
+
+void set_dimension_colours_ug(void)
+{
+    static const struct {
+        const char *variable;
+        double rgb[3];
+        int fallback;
+        const char *fallback_text;
+    } rows[] = {
+        {"QXL_DIM_ASSORT_RGBCOL", {0, 1, 0}, 2, "(Assorted Part dims will be coloured green)"},
+        {"QXL_DIM_ASSOC_RGBCOL", {1, 1, 0}, 6, "(Assoc dims will be coloured yellow)"},
+        {"QXL_DIM_PT_ASSOC_RGBCOL", {1, 0.752941, 0.796078}, 9,
+         "(Assoc dims will be coloured pink)"},
+    };
+    int *out[3] = {&dimension_colours.assorted, &dimension_colours.associative,
+                   &dimension_colours.point_assoc};
+    const bool retain = getenv("QX_RETAIN_DIM_COLOUR") != nullptr;
+    for (int r = 0; r < 3; r++) {
+        double rgb[3] = {rows[r].rgb[0], rows[r].rgb[1], rows[r].rgb[2]};
+        if (const char *text = getenv(rows[r].variable)) {
+            double v[3];
+            int n = sscanf(text, "%lf %lf %lf", &v[0], &v[1], &v[2]);
+            if (n == 3) {
+                for (int k = 0; k < 3; k++)
+                    rgb[k] = v[k] / 255.0;
+            } else {
+                progress_error("<ERROR> - env '%s' requires 3 integers (0-255)\n",
+                               rows[r].variable);
+                progress_error("<ERROR> -  only %d supplied %s\n", n < 0 ? 0 : n,
+                               rows[r].fallback_text);
+            }
+        }
+        int index = 0;
+        char *name = nullptr;
+        if (get_closest_ug_colour(rgb, &index, &name) != 0) {
+            *out[r] = rows[r].fallback;
+        } else {
+            *out[r] = index;
+            if (r == 0)
+                progress_info("<INFO> - Assorted Part dims will be coloured '%s'\n",
+                              name ? name : "");
+            else if (!retain)
+                progress_info(r == 1 ? "<INFO> - Associative dim colour is '%s', id %d\n"
+                                     : "<INFO> - Pt Associative dim colour is '%s', id %d\n",
+                              name ? name : "", index);
+        }
+        UF_free(name);
+    }
+}

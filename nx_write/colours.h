@@ -21,4 +21,17 @@ int get_closest_ug_colour(double rgb[3], int *index, char **name);
 int process_colour_table_ug(gco_data *entries, int num_ents);
 int convert_colour_attrs_ug(gco_data *entries, int num_ents);
 
+// NX colours of dimensions in the customer-specific mode, computed once per
+// run after the output part is open.
+struct dimension_colours_ug {
+    int assorted;        // dimensions of assorted parts
+    int associative;     // associative dimensions
+    int point_assoc;     // point-associative dimensions
+};
+extern dimension_colours_ug dimension_colours;
+// The three colours from QXL_DIM_ASSORT_RGBCOL, QXL_DIM_ASSOC_RGBCOL and
+// QXL_DIM_PT_ASSOC_RGBCOL (three numbers 0-255 each; green, yellow and pink
+// by default) as the closest palette colours.
+void set_dimension_colours_ug(void);
+
 #endif

@@ -334,6 +334,8 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         set_write_error_indicator();
         return -1;
     }
+    if (o.krw_option)
+        set_dimension_colours_ug();
 
     int first = nx_writer.first, last = nx_writer.last;
     if (o.smart_solids) {

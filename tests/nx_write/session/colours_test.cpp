@@ -154,3 +154,29 @@ TEST_F(WriterTest, CurvesTakeWidthAndFontFromTheirAttributes)
         EXPECT_EQ(d.font, expect[i].font) << i;
     }
 }
+
+TEST_F(WriterTest, DimensionColoursFromTheirVariablesOrTheirDefaults)
+{
+    ASSERT_EQ(UF_initialize(), 0);
+    tag_t p = NULL_TAG;
+    ASSERT_EQ(UF_PART_new(part().c_str(), UF_PART_METRIC, &p), 0);
+    setenv("QXL_DIM_ASSORT_RGBCOL", "255 0 0", 1);
+    setenv("QXL_DIM_ASSOC_RGBCOL", "255 0", 1);
+    set_dimension_colours_ug();
+    unsetenv("QXL_DIM_ASSORT_RGBCOL");
+    unsetenv("QXL_DIM_ASSOC_RGBCOL");
+    double red[3] = {1, 0, 0}, yellow[3] = {1, 1, 0}, pink[3] = {1, 0.752941, 0.796078};
+    int expect_red = 0, expect_yellow = 0, expect_pink = 0;
+    UF_DISP_ask_closest_color(UF_DISP_rgb_model, red, UF_DISP_CCM_EUCLIDEAN_DISTANCE, &expect_red);
+    UF_DISP_ask_closest_color(UF_DISP_rgb_model, yellow, UF_DISP_CCM_EUCLIDEAN_DISTANCE,
+                              &expect_yellow);
+    UF_DISP_ask_closest_color(UF_DISP_rgb_model, pink, UF_DISP_CCM_EUCLIDEAN_DISTANCE, &expect_pink);
+    EXPECT_EQ(dimension_colours.assorted, expect_red);
+    EXPECT_EQ(dimension_colours.associative, expect_yellow);
+    EXPECT_EQ(dimension_colours.point_assoc, expect_pink);
+    std::string log = progress();
+    EXPECT_NE(log.find("<ERROR> - env 'QXL_DIM_ASSOC_RGBCOL' requires 3 integers (0-255)\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("<ERROR> -  only 2 supplied (Assoc dims will be coloured yellow)\n"),
+              std::string::npos);
+}
