@@ -72,6 +72,7 @@ struct element {
     int jent = 0, ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, col_adjusted = 0;
     int bpln = 0;
     int gmask = 0;
+    bool set_ok = false;  // the set mask accepts it
 };
 
 struct read_pass {
@@ -472,7 +473,8 @@ void read_axis(read_pass *p, element &el)
 
 void read_other(read_pass *p, element &el)
 {
-    int ichk = (el.gmask != 0 && check_set_mask_cat(p->model, el.jent)) ? 1 : 0;
+    // The set mask accepted the element already, or it was not wanted.
+    int ichk = (el.gmask != 0 && el.set_ok) ? 1 : 0;
     if (debug(4))
         progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay,
                       el.sho, ichk);
@@ -571,8 +573,9 @@ int element_loop(read_pass *p)
             fail_read();
             continue;
         }
-        int wanted = el.jent > 0 && p->ids[el.jent] < 0 && check_set_mask_cat(p->model, el.jent) &&
-                     (el.ptype == 28 || check_tag_mask_cat(p->model, el.jent));
+        el.set_ok = el.jent > 0 && p->ids[el.jent] < 0 &&
+                    check_set_mask_cat(p->model, el.jent) != 0;
+        int wanted = el.set_ok && (el.ptype == 28 || check_tag_mask_cat(p->model, el.jent));
         if (wanted) {
             el.gmask = gcheck_mask_cat(el.ptype, el.stype, &el.lay, el.sho);
             wanted = el.gmask > 0;

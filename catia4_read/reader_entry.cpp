@@ -3,6 +3,7 @@
 // the CATIA-id map sized from the counts, the DESIGN entry, the read pass.
 #include "catia4_read/reader_entry.h"
 
+#include "catia4_read/cat_state.h"
 #include "catia4_read/element_count.h"
 #include "catia4_read/masks.h"
 #include "catia4_read/read_pass.h"
@@ -15,6 +16,11 @@
 #include <cstdlib>
 
 namespace {
+void fail(void)
+{
+    translator_options.read_status = 1;
+}
+
 int debug(int level)
 {
     return translator_options.debug_level == level;
@@ -26,9 +32,25 @@ void close_read_files(void)
     close_cat_surf_check_file();
 }
 
-void fail(void)
+
+// The model's highest element address, which sizes the CATIA-id map. A
+// MODEL word that names more than the DATA section holds is damage: the
+// map would be allocated from it for nothing, so it is cut to the
+// section and reported.
+int highest_element_address(void)
 {
-    translator_options.read_status = 1;
+    int bound = 0, size = 0;
+    get_cat_last_jent(&bound);
+    get_cat_block_data(CAT_BLOCK_DATA, &size);
+    const int most = size / 8 + 1;
+    if (bound > most) {
+        progress_error("Error: highest element address %d lies beyond the DATA section of %d "
+                       "double words\n",
+                       bound, most - 1);
+        fail();
+        bound = most;
+    }
+    return bound < 0 ? 0 : bound;
 }
 
 // The entry array with capacity entries, else the first of count, count/4
@@ -84,10 +106,7 @@ int get_cat_gco(gco_block *store)
     if (debug(4))
         progress_info("Debug: in get_cat_gco after dr_cat_filter()\n");
 
-    int bound = 0;
-    get_cat_last_jent(&bound);
-    if (bound < 0)
-        bound = 0;
+    int bound = highest_element_address();
     if (debug(20))
         progress_info("Malloc: gco_ids %ld\n", long(sizeof(int)) * (long(bound) + 1));
     int *ids = static_cast<int *>(malloc(sizeof(int) * (size_t(bound) + 1)));

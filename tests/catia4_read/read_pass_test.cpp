@@ -234,3 +234,26 @@ TEST_F(ReadPassTest, SetsNameTheirMembersWhenAskedFor)
     EXPECT_EQ(want, sets) << progress_text();
     EXPECT_NE(std::string::npos, progress_text().find("Add entity gco id "));
 }
+
+TEST_F(ReadPassTest, HighestAddressBeyondTheDataSectionIsCutAndReported)
+{
+    // MODEL word 40, the highest element address, damaged to near 2^31:
+    // the CATIA-id map is sized from the DATA section instead.
+    tmw_model m = tmw_points_and_lines_model(TMW_AIX);
+    tmw_file f;
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    const int damaged[4] = {0x7F, 0xFF, 0xFF, 0xF0};
+    for (int i = 0; i < 4; ++i)
+        tmw_set_model_byte(f, 0, 40 + i, damaged[i]);
+    std::string path = write(f, "damaged.model");
+    ASSERT_EQ(0, open(path, 1));
+    free(current_model_path);
+    current_model_path = strdup(path.c_str());
+    EXPECT_EQ(0, get_cat_gco(&store_));
+    EXPECT_EQ(1, translator_options.read_status);
+    EXPECT_EQ(6, store_.num_ents) << progress_text();
+    EXPECT_NE(std::string::npos,
+              progress_text().find("Error: highest element address 2147483632 lies beyond"))
+        << progress_text();
+}
