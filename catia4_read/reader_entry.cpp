@@ -32,7 +32,6 @@ void close_read_files(void)
     close_cat_surf_check_file();
 }
 
-
 // The model's highest element address, which sizes the CATIA-id map. A
 // MODEL word that names more than the DATA section holds is damage: the
 // map would be allocated from it for nothing, so it is cut to the
