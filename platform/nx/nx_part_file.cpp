@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -67,19 +68,71 @@ json part_to_json(const Part *p) {
           {"attrs", attrs_to_json(p->attrs)}};
 }
 
-json object_to_json(const Object *o) {
-  json j = {{"record", "object"}, {"pid", o->pid},     {"type", o->type},
-            {"subtype", o->subtype}, {"layer", o->layer}, {"color", o->color},
-            {"blank", o->blank},     {"font", o->font},   {"width", o->width}};
-  if (!o->name.empty()) j["name"] = o->name;
-  if (!o->attrs.empty()) j["attrs"] = attrs_to_json(o->attrs);
-  if (!o->d.empty()) j["d"] = o->d;
-  if (o->matrix != nullptr) j["matrix"] = o->matrix->pid;
-  if (o->kind != 0) j["kind"] = o->kind;
-  if (o->order != 0) j["order"] = o->order;
-  if (!o->knots.empty()) j["knots"] = o->knots;
-  if (!o->poles.empty()) j["poles"] = o->poles;
-  return j;
+// Object records are the bulk of a part, so they are written straight into
+// one reused line instead of through a JSON tree per object. The bytes are
+// those the tree would give: keys in sorted order, doubles through the JSON
+// library's own number formatting, non-finite ones as null.
+void put_real(std::string &s, double v) {
+  if (!std::isfinite(v)) {
+    s += "null";
+    return;
+  }
+  char buf[64];
+  s.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, v));
+}
+
+void put_key(std::string &s, const char *key) {
+  s += s.back() == '{' ? "\"" : ",\"";
+  s += key;
+  s += "\":";
+}
+
+void put_int(std::string &s, const char *key, long long v) {
+  put_key(s, key);
+  s += std::to_string(v);
+}
+
+void put_reals(std::string &s, const char *key, const std::vector<double> &values) {
+  put_key(s, key);
+  s += '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) s += ',';
+    put_real(s, values[i]);
+  }
+  s += ']';
+}
+
+void object_line(const Object *o, std::string &s) {
+  s.assign("{");
+  if (!o->attrs.empty()) {
+    put_key(s, "attrs");
+    s += attrs_to_json(o->attrs).dump();
+  }
+  put_int(s, "blank", o->blank);
+  put_int(s, "color", o->color);
+  if (!o->d.empty()) put_reals(s, "d", o->d);
+  put_int(s, "font", o->font);
+  if (o->kind != 0) put_int(s, "kind", o->kind);
+  if (!o->knots.empty()) put_reals(s, "knots", o->knots);
+  put_int(s, "layer", o->layer);
+  if (o->matrix != nullptr) put_int(s, "matrix", o->matrix->pid);
+  if (!o->name.empty()) {
+    put_key(s, "name");
+    s += json(o->name).dump();
+  }
+  if (o->order != 0) put_int(s, "order", o->order);
+  put_int(s, "pid", o->pid);
+  if (!o->poles.empty()) put_reals(s, "poles", o->poles);
+  s += ",\"record\":\"object\"";
+  put_int(s, "subtype", o->subtype);
+  put_int(s, "type", o->type);
+  put_int(s, "width", o->width);
+  s += "}\n";
+}
+
+bool put_object_line(FILE *f, const Object *o, std::string &line) {
+  object_line(o, line);
+  return std::fwrite(line.data(), 1, line.size(), f) == line.size();
 }
 
 bool put_line(FILE *f, const json &j) {
@@ -275,9 +328,10 @@ int save_part_file(Part *part, const std::string &path) {
   // A test may make the write fail here, half way through the file.
   if (take_failure("nx_part_file_write") != 0) return fail_write(f, tmp);
   long long count = 0;
+  std::string line;
   for (const Object *o : part->objects) {
     if (o == nullptr) continue;
-    if (!put_line(f, object_to_json(o))) return fail_write(f, tmp);
+    if (!put_object_line(f, o, line)) return fail_write(f, tmp);
     count++;
   }
   if (!put_line(f, json{{"record", "end"}, {"objects", count}})) return fail_write(f, tmp);
