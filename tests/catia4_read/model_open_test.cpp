@@ -121,7 +121,7 @@ TEST_F(ModelFileTest, OpeningTheCurrentModelAgainReadsNothing)
 
 struct damage_case {
     const char *name;
-    std::function<void(tmw_file &, tmw_model &)> before;  // on the model spec
+    std::function<void(tmw_file &, tmw_model &)> before;  // on the model as described
     std::function<void(tmw_file &)> after;                // on the bytes
     int model;
     int status;
