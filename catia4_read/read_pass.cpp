@@ -122,7 +122,7 @@ int packed_colour(read_pass *p, int col)
     return c;
 }
 
-// TAG from the identifier and the packed colour as COLOUR kind 100. An
+// TAG from the identifier and COLOUR (kind 100, then the packed colour). An
 // entry without attributes (the common case) gets both in one new list,
 // the same items the two adders would make, without a merge per item.
 void add_identity(read_pass *p, const element &el, int id)
@@ -130,7 +130,7 @@ void add_identity(read_pass *p, const element &el, int id)
     char text[81];
     const char *tag = text;
     bool named = get_cat_tag_text(p->model, el.jent, text) > 0;
-    const int32_t colour[2] = {packed_colour(p, el.col), 100};
+    const int32_t colour[2] = {100, packed_colour(p, el.col)};
     gco_data *e = &p->store->gco_data[id];
     if (!e->attributes) {
         e->attributes =

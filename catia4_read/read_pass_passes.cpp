@@ -149,12 +149,12 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
         if (get_cat_tag_text(model, jent, text) > 0)
             add_tag_attribute(store->gco_data, id, text);
         int colour = packed_colour(model, col);
-        add_colour_attribute(store->gco_data, id, colour, 100);
+        add_colour_attribute(store->gco_data, id, 100, colour);
         int edge = -1;
         bool has_edge = face_record_first_edge(store->gco_data[id], &edge) && edge >= 0 &&
                         edge < store->num_ents;
         if (has_edge)
-            add_colour_attribute(store->gco_data, edge, colour, 100);
+            add_colour_attribute(store->gco_data, edge, 100, colour);
         dr_vis_attr(model, store->gco_data, id, id, jent, nullptr, 0, 0, 0, nullptr);
         if (has_edge)
             dr_vis_attr(model, store->gco_data, edge, edge, jent, nullptr, 0, 0, 0, nullptr);

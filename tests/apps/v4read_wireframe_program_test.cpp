@@ -42,18 +42,19 @@ TEST(V4readWireframe, PointsLinesCircleAndConicsReachThePartInBothForms)
         std::filesystem::remove_all(dir);
     }
     const std::string &l = listings[TMW_AIX];
+    // The elements have no colour of their own: CATIA's white, NX colour 1.
     const char *expected[] = {
-        "type 2/0 layer 256 colour 2 blank 0 name 'PT1' point 10 20 30",
-        "type 2/0 layer 256 colour 2 blank 0 name 'PT2' point -1.5 0.25 1000000",
+        "type 2/0 layer 256 colour 1 blank 0 name 'PT1' point 10 20 30",
+        "type 2/0 layer 256 colour 1 blank 0 name 'PT2' point -1.5 0.25 1000000",
         "name 'LN1' line start 0 0 0 end 30 40 0",
         "name 'LN2' line start 1 2 3 end 0 0 0",
-        "type 5/0 layer 256 colour 2 blank 0 name 'CIR1' arc centre",
+        "type 5/0 layer 256 colour 1 blank 0 name 'CIR1' arc centre",
         "radius 5 angles 0 6.2831853071795862",
-        "type 6/2 layer 256 colour 2 blank 0 name 'ELL1' conic 2",
+        "type 6/2 layer 256 colour 1 blank 0 name 'ELL1' conic 2",
         "k1 5 k2 4 rotation 0.5 parameters 0 3",
-        "type 6/3 layer 256 colour 2 blank 0 name 'PAR1' conic 3",
+        "type 6/3 layer 256 colour 1 blank 0 name 'PAR1' conic 3",
         "k1 0.5 k2 0 rotation 0.25 parameters -1 1.5",
-        "type 6/4 layer 256 colour 2 blank 0 name 'HYP1' conic 4",
+        "type 6/4 layer 256 colour 1 blank 0 name 'HYP1' conic 4",
         "k1 3 k2 5.196152422706632 rotation 0.75",
     };
     for (const char *e : expected)

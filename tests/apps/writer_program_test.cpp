@@ -17,6 +17,7 @@ const std::string lister = NXPART_LIST_PROGRAM;
 
 struct listed_point {
     int layer;
+    int colour;
     std::string name;
     double xyz[3];
 };
@@ -52,6 +53,9 @@ struct writer_scratch {
             listed_point p{};
             char name[64] = "";
             size_t layer_at = line.find(" layer ");
+            size_t colour_at = line.find(" colour ");
+            if (colour_at != std::string::npos)
+                p.colour = std::stoi(line.substr(colour_at + 8));
             size_t name_at = line.find(" name '");
             if (layer_at != std::string::npos)
                 p.layer = std::stoi(line.substr(layer_at + 7));
@@ -131,6 +135,24 @@ TEST(WriterProgram, PointsReachThePartOnTheirLayersNamedByTheirTags)
                                         std::string::npos);
         }
     }
+}
+
+// The element's CATIA colour travels as COLOUR (kind 100, packed RGB) and
+// becomes the closest palette colour: red and blue points must not share
+// the default colour.
+TEST(WriterProgram, PointsKeepTheirColours)
+{
+    writer_scratch s;
+    std::vector<tmw_element> points = points_of({{"RED", 0, 0, 0, 1}, {"BLUE", 1, 0, 0, 1}}, TMW_AIX);
+    points[0].flags |= 0x80;
+    points[0].colour = 1;  // built-in index 2, red
+    points[1].flags |= 0x80;
+    points[1].colour = 3;  // built-in index 4, blue
+    program_run r = s.run(model_of(TMW_AIX, 1.0, points));
+    ASSERT_EQ(r.exit_code, 0) << r.output << s.progress();
+    std::vector<listed_point> got = s.points();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0].colour, got[1].colour);
 }
 
 TEST(WriterProgram, MaxNerrStopsTheModelPass)

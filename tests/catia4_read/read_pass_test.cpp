@@ -111,7 +111,7 @@ TEST_F(ReadPassTest, OneEntryPerShownElementWithKindLayerTagAndColour)
             EXPECT_STREQ(s.name, tag) << s.name;
             free(tag);
             int32_t colour = -1, kind = -1;
-            ASSERT_EQ(0, get_colour_attribute(store_.gco_data, id, &colour, &kind)) << s.name;
+            ASSERT_EQ(0, get_colour_attribute(store_.gco_data, id, &kind, &colour)) << s.name;
             int model = 1, want = s.colour >= 0 ? s.colour + 1 : 0;
             get_cat_colour(&model, &want);
             EXPECT_EQ(want, colour) << s.name;
