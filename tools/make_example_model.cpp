@@ -1,7 +1,7 @@
-// Writes a small valid CATIA V4 model file (AIX form, millimetres): a few
-// points and lines and a composite curve on the master workspace. With a
-// count, it writes that many lines instead, spread over ten layers, for
-// timing whole translations of large models.
+// Writes a small valid CATIA V4 model file (AIX form, millimetres): points
+// and lines on several layers, with colours and show states, on the master
+// workspace. With a count, it writes that many lines instead, spread over
+// ten layers, for timing whole translations of large models.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         return 2;
     }
     tmw_file file;
-    tmw_model model = count > 0 ? lines_model(count) : tmw_example_model("EXAMPLE MODEL", TMW_AIX, 1.0);
+    tmw_model model = count > 0 ? lines_model(count) : tmw_points_and_lines_model(TMW_AIX);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, argv[1])) {
