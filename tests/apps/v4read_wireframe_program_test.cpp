@@ -62,3 +62,37 @@ TEST(V4readWireframe, PointsLinesCircleAndConicsReachThePartInBothForms)
     // The IBM form's doubles carry the same values.
     EXPECT_EQ(listings[TMW_MVS], l);
 }
+
+// A model in inches becomes a part in inches with the model's coordinates;
+// a model in metres becomes a part in millimetres, scaled.
+TEST(V4readWireframe, ModelUnitsGiveThePartUnitsAndScale)
+{
+    struct unit_case {
+        double units;
+        const char *part_units;
+        const char *point;
+        const char *circle;
+    } cases[] = {
+        {25.4, "units inch", "name 'PT1' point 10 20 30", "name 'CIR1' arc centre 22 13 1 radius 5 "},
+        {1000.0, "units mm", "name 'PT1' point 10000 20000 30000",
+         "name 'CIR1' arc centre 22000 13000 1000 radius 5000 "},
+    };
+    for (const unit_case &c : cases) {
+        std::string dir = make_scratch_dir();
+        tmw_file file;
+        tmw_model model = tmw_simple_kinds_model("UNITS", TMW_AIX);
+        model.units = c.units;
+        tmw_add_model(file, model);
+        tmw_end_models(file);
+        ASSERT_TRUE(tmw_write(file, dir + "/kinds.model"));
+        program_run r = run_program(V4READ_PROGRAM, {"kinds.model", "out.prt"}, dir,
+                                    {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
+        ASSERT_TRUE(std::filesystem::exists(dir + "/out.prt")) << r.output;
+        program_run list = run_program(NXPART_LIST_PROGRAM, {"out.prt"}, dir);
+        EXPECT_EQ(list.exit_code, 0);
+        EXPECT_NE(list.output.find(c.part_units), std::string::npos) << c.units << "\n" << list.output;
+        EXPECT_NE(list.output.find(c.point), std::string::npos) << c.units << "\n" << list.output;
+        EXPECT_NE(list.output.find(c.circle), std::string::npos) << c.units << "\n" << list.output;
+        std::filesystem::remove_all(dir);
+    }
+}
