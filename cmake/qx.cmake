@@ -1,9 +1,22 @@
+# qx_sources(OUT DIR)
+#   Every .cpp below DIR, leaving out the subfolders that build themselves
+#   (those with a CMakeLists.txt of their own).
+function(qx_sources out dir)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB_RECURSE own LIST_DIRECTORIES false ${dir}/*/CMakeLists.txt)
+  foreach(cm IN LISTS own)
+    get_filename_component(sub ${cm} DIRECTORY)
+    list(FILTER all EXCLUDE REGEX "^${sub}/")
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
 # qx_library(NAME [DEPS lib...])
-#   One static library per source folder: every .cpp file of the folder
-#   (not of its subfolders). Headers are included as "folder/file.h".
+#   One static library per top folder: every .cpp file of the folder and its
+#   subsystem subfolders. Headers are included as "folder/sub/file.h".
 function(qx_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  qx_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPS)
@@ -12,14 +25,15 @@ function(qx_library name)
 endfunction()
 
 # qx_test(NAME [DEPS lib...] [SOURCES file...])
-#   One GoogleTest program per tests/ folder: every .cpp of the folder
-#   unless SOURCES names them. Each TEST becomes one ctest test.
+#   One GoogleTest program per tests/ folder: every .cpp of the folder and
+#   its subfolders (those without a CMakeLists.txt of their own) unless
+#   SOURCES names them. Each TEST becomes one ctest test.
 function(qx_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
-    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    qx_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})

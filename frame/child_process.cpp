@@ -4,7 +4,7 @@
 
 #include "frame/progress_file.h"
 #include "frame/run_log.h"
-#include "platform/os_process.h"
+#include "platform/os/os_process.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include "frame/progress_file.h"
 
 #include "frame/run_log.h"
-#include "platform/os_files.h"
-#include "platform/os_process.h"
+#include "platform/os/os_files.h"
+#include "platform/os/os_process.h"
 
 #include <cctype>
 #include <cstdlib>

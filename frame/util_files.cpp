@@ -3,7 +3,7 @@
 
 #include "frame/util_lists.h"
 #include "frame/util_text.h"
-#include "platform/os_files.h"
+#include "platform/os/os_files.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,8 +2,8 @@
 #include "frame/util_temp.h"
 
 #include "frame/util_files.h"
-#include "platform/os_files.h"
-#include "platform/os_process.h"
+#include "platform/os/os_files.h"
+#include "platform/os/os_process.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -12,7 +12,7 @@
 #include "gco/attributes.h"
 #include "gco/rec_design.h"
 #include "gco/store.h"
-#include "platform/os_fileinfo.h"
+#include "platform/os/os_fileinfo.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "frame/run_log.h"
 #include "frame/translator_options.h"
-#include "platform/os_process.h"
+#include "platform/os/os_process.h"
 #include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>

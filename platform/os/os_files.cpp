@@ -1,4 +1,4 @@
-#include "platform/os_files.h"
+#include "platform/os/os_files.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/os_fileinfo.h"
+#include "platform/os/os_fileinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/os_process.h"
+#include "platform/os/os_process.h"
 
 #include <cerrno>
 #include <spawn.h>
