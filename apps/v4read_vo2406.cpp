@@ -1,6 +1,6 @@
 // v4read_vo2406: translates a CATIA V4 model, session or assembly file into
 // an NX part.
-#include "frame/translator_main.h"
+#include "frame/run/translator_main.h"
 
 int main(int argc, char **argv)
 {

@@ -7,9 +7,9 @@
 #include "catia4_read/masks.h"
 #include "catia4_read/model_file.h"
 #include "catia4_read/reader_entry.h"
-#include "frame/program_identity.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/program_identity.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/store.h"
 #include "tests/support/cat_model_writer.h"
 

@@ -1,6 +1,6 @@
 #include "catia4_read/byte_order.h"
 
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "catia4_read/reader_entry.h"
 
 #include "catia4_read/read_pass_pending.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 #include "gco/store.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 // memory only, and every index into a block is checked against its size.
 #include "catia4_read/cat_state.h"
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdio>
 #include <cstdlib>

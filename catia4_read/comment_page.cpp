@@ -6,8 +6,8 @@
 #include "catia4_read/element_access.h"
 #include "catia4_read/model_file.h"
 #include "catia4_read/ebcdic_text.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdlib>
 #include <cstring>

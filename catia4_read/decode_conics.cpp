@@ -5,8 +5,8 @@
 #include "catia4_read/element_decode.h"
 
 #include "catia4_read/decode_words.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/rec_conic.h"
 #include "geometry/vector_matrix.h"
 

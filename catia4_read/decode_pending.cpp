@@ -4,7 +4,7 @@
 // when its real definition lands.
 #include "catia4_read/element_decode.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 #define QX_DECODE_PENDING __attribute__((weak))
 

@@ -3,7 +3,7 @@
 #include "catia4_read/element_decode.h"
 
 #include "catia4_read/decode_words.h"
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/rec_csol.h"
 #include "gco/rec_point.h"
 #include "gco/rec_quadric.h"

@@ -3,7 +3,7 @@
 #include "catia4_read/element_access.h"
 
 #include "catia4_read/cat_state.h"
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 #include <cstdlib>
 #include <cstring>

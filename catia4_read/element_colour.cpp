@@ -9,8 +9,8 @@
 #include "catia4_read/element_access.h"
 #include "catia4_read/masks.h"
 #include "catia4_read/reader_services.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdarg>
 #include <cstdlib>

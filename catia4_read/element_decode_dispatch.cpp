@@ -4,7 +4,7 @@
 
 #include "catia4_read/element_desc.h"
 #include "catia4_read/reader_entry.h"
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/attributes.h"
 #include "gco/entity_header.h"
 #include "gco/rec_psurface.h"

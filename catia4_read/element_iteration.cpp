@@ -10,8 +10,8 @@
 #include "catia4_read/element_relations.h"
 #include "catia4_read/read_pass_pending.h"
 #include "catia4_read/reader_services.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstring>
 

@@ -9,8 +9,8 @@
 #include "catia4_read/ibm_float.h"
 #include "catia4_read/byte_order.h"
 #include "catia4_read/reader_services.h"
-#include "frame/pending_stages.h"
-#include "frame/translator_options.h"
+#include "frame/run/pending_stages.h"
+#include "frame/run/translator_options.h"
 
 #include <cmath>
 #include <cstdlib>

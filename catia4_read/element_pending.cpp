@@ -4,7 +4,7 @@
 // lands.
 #include "catia4_read/cat_state.h"
 #include "catia4_read/element_visibility_steps.h"
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 #define QX_PENDING __attribute__((weak))
 

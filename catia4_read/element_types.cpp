@@ -5,7 +5,7 @@
 
 #include "catia4_read/cat_state.h"
 #include "catia4_read/reader_services.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "catia4_read/font_map.h"
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdio>
 #include <cstdlib>

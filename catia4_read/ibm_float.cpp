@@ -1,7 +1,7 @@
 #include "catia4_read/ibm_float.h"
 
 #include "catia4_read/byte_order.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,8 +3,8 @@
 #include "catia4_read/text_fields.h"
 #include "catia4_read/masks.h"
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cctype>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include "catia4_read/cat_state.h"
 #include "catia4_read/element_access.h"
 #include "catia4_read/element_relations.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdint>
 #include <cstdlib>

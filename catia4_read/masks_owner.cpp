@@ -6,7 +6,7 @@
 #include "catia4_read/element_relations.h"
 #include "catia4_read/cat_state.h"
 #include "catia4_read/ebcdic_text.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdint>
 #include <cstring>

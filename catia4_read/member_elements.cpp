@@ -3,7 +3,7 @@
 #include "catia4_read/element_access.h"
 
 #include "catia4_read/cat_state.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdlib>
 

@@ -8,8 +8,8 @@
 #include "catia4_read/font_map.h"
 #include "catia4_read/masks.h"
 #include "catia4_read/ibm_float.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,8 +5,8 @@
 
 #include "catia4_read/byte_order.h"
 #include "catia4_read/ibm_float.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstring>
 #include <string>

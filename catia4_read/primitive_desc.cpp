@@ -8,7 +8,7 @@
 #include "catia4_read/element_relations.h"
 #include "catia4_read/ibm_float.h"
 #include "catia4_read/reader_services.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 // nothing. Delete a stand-in when its real reader lands.
 #include "catia4_read/read_pass_pending.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 namespace {
 void not_built(const char *what)

@@ -8,9 +8,9 @@
 #include "catia4_read/masks.h"
 #include "catia4_read/read_pass.h"
 #include "catia4_read/read_pass_pending.h"
-#include "frame/program_identity.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/program_identity.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/store.h"
 
 #include <cstdlib>

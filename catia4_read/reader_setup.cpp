@@ -6,8 +6,8 @@
 
 #include "catia4_read/model_file.h"
 #include "catia4_read/text_fields.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/rec_design.h"

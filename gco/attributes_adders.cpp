@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/attributes.h"
 #include "gco/store.h"
 

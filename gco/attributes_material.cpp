@@ -2,7 +2,7 @@
 // store's entity to another's.
 #include <cstring>
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/rec_topology.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/attributes.h"
 #include "gco/rec_design.h"
 #include "gco/store.h"

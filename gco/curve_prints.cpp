@@ -1,7 +1,7 @@
 // Curve prints by entry type: the record, or the points on the curve.
 #include "gco/curve_prints.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_pcurve.h"

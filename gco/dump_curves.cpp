@@ -3,7 +3,7 @@
 // bodies of sub-records (generators of surfaces, edge curves of faces).
 #include "gco/dump_bodies.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/rec_composite.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_pcurve.h"

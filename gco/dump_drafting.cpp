@@ -4,7 +4,7 @@
 // them: a negative count or a missing array fails the writer.
 #include "gco/dump_bodies.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/rec_design.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_ditto.h"

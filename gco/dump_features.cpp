@@ -4,7 +4,7 @@
 // transforms, variable fillets with their fillet edges, and thicknesses.
 #include "gco/dump_solid_bodies.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/dump_bodies.h"
 #include "gco/rec_psol.h"
 #include "gco/rec_topology.h"

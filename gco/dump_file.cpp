@@ -7,10 +7,10 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "frame/progress_file.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
-#include "frame/util_temp.h"
+#include "frame/run/progress_file.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "frame/util/util_temp.h"
 #include "gco/attributes.h"
 #include "gco/dump_facets.h"
 #include "gco/entity_header.h"

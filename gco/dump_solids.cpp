@@ -3,7 +3,7 @@
 // the text form every point, facet and face list starts a line of its own.
 #include "gco/dump_solid_bodies.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/dump_bodies.h"
 #include "gco/rec_csol.h"
 #include "gco/rec_fsol.h"

@@ -2,7 +2,7 @@
 // SREVOLUTION and RSURFACE, with the generators that carry their curves.
 #include "gco/dump_bodies.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_pcurve.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/gco_error.h"
 
 const char *const gco_type_names[43] = {

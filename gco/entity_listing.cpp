@@ -2,8 +2,8 @@
 // Subordinate counts, then the optional post-read steps in their fixed order.
 #include "gco/entity_listing.h"
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/post_read_steps.h"
 #include "gco/rec_conic.h"

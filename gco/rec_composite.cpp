@@ -1,7 +1,7 @@
 // COMP_CRV record: constructor, copy, release and printer.
 #include "gco/rec_composite.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/shared_types.h"

@@ -2,7 +2,7 @@
 // and printer.
 #include "gco/rec_conic.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/orthonormalise_matrix.h"

@@ -1,7 +1,7 @@
 // DESIGN and ESPACE records: constructors, copies, releases, espace printer.
 #include "gco/rec_design.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/store.h"

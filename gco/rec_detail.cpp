@@ -1,7 +1,7 @@
 // DETAIL and GROUP record: constructor, copy, release and printer.
 #include "gco/rec_detail.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 

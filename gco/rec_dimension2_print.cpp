@@ -2,7 +2,7 @@
 // type tag, the field's path and, where the field is coded, the code's word.
 #include "gco/rec_dimension2.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // shared with the view.
 #include "gco/rec_drawing.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/store.h"

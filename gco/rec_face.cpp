@@ -2,7 +2,7 @@
 // a face's entries counts positions domain after domain (face_entry_count).
 #include "gco/rec_topology.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/rec_pcurve.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/attributes.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"

@@ -1,7 +1,7 @@
 // PCURVE record: constructor by mode, deep copy, release and printer.
 #include "gco/rec_pcurve.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/shared_types.h"

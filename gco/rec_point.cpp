@@ -1,7 +1,7 @@
 // POINT record: constructor, copy, release and printer.
 #include "gco/rec_point.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/store.h"

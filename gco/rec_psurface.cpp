@@ -1,7 +1,7 @@
 // PSURFACE record: constructor, deep and partial copies, release, printer.
 #include "gco/rec_psurface.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/shared_types.h"

@@ -2,7 +2,7 @@
 // releases and printers, and the printer of any surface entry by type.
 #include "gco/rec_quadric.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/rec_psurface.h"

@@ -2,7 +2,7 @@
 // release and printer.
 #include "gco/rec_string.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/shared_types.h"

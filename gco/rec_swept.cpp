@@ -2,7 +2,7 @@
 // surfaces: constructors, copies, releases and printers.
 #include "gco/rec_swept.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/rec_conic.h"

@@ -1,7 +1,7 @@
 // TEXT record: constructor by mode, deep copy, release and printer.
 #include "gco/rec_text.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/store.h"

@@ -2,7 +2,7 @@
 // copies, releases and printers. Faces live in rec_face.cpp.
 #include "gco/rec_topology.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/shared_types.h"

@@ -1,7 +1,7 @@
 // VIEW_3D record: constructor, copy, release and printer.
 #include "gco/rec_view3d.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/gco_error.h"
 #include "gco/store.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "brep/store_scaling.h"
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/rec_composite.h"
 #include "gco/rec_conic.h"

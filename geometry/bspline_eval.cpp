@@ -1,7 +1,7 @@
 // Knot span search, B-spline basis functions and B-spline curve points.
 #include "geometry/bspline_eval.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 #include <cmath>
 #include <cstdlib>

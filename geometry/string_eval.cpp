@@ -3,7 +3,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/vector_matrix.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/rec_string.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // knots outside them are dropped.
 #include "geometry/surface_trims.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/rec_psurface.h"
 #include "gco/shared_types.h"
 #include "geometry/bspline_eval.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/entity_header.h"
 #include "gco/rec_dimension2.h"
 #include "gco/store.h"

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/run_log.h"
-#include "frame/uf_check.h"
+#include "frame/run/run_log.h"
+#include "frame/run/uf_check.h"
 #include "gco/attributes_numbered.h"
 #include "gco/store.h"
 #include "nx_write/colours.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
-#include "frame/uf_check.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "frame/run/uf_check.h"
 #include "gco/rec_design.h"
 #include "gco/store.h"
 #include "geometry/vector_matrix.h"

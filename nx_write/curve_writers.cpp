@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
-#include "frame/uf_check.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "frame/run/uf_check.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_point.h"
 #include "gco/rec_string.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
-#include "frame/uf_check.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "frame/run/uf_check.h"
 #include "gco/rec_string.h"
 #include "gco/store.h"
 #include "nx_write/curve_writers.h"

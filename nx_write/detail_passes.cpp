@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/entity_header.h"
 #include "gco/rec_csol.h"

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "frame/program_identity.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
-#include "frame/uf_check.h"
+#include "frame/run/program_identity.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "frame/run/uf_check.h"
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/rec_composite.h"

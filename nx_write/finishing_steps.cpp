@@ -1,8 +1,8 @@
 // Small steps of the writer on the store and the finished part.
 #include "nx_write/finishing_steps.h"
 
-#include "frame/run_log.h"
-#include "frame/uf_check.h"
+#include "frame/run/run_log.h"
+#include "frame/run/uf_check.h"
 #include "gco/entity_header.h"
 #include "gco/rec_dimension2.h"
 #include "gco/store.h"

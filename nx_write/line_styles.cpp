@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run_log.h"
-#include "frame/uf_check.h"
+#include "frame/run/run_log.h"
+#include "frame/run/uf_check.h"
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/store.h"

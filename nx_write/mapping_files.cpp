@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "nx_write/nx_writer.h"
 
 writer_mapping_tables writer_maps;

@@ -2,7 +2,7 @@
 // nx_write/pending_passes.h.
 #include "nx_write/pending_passes.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 namespace {
 void not_written(const char *step)

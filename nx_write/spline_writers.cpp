@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_pcurve.h"
 #include "gco/rec_string.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "brep/store_scaling.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/entity_header.h"
 #include "gco/rec_detail.h"
 #include "gco/rec_drawing.h"

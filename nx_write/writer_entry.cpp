@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "catia4_read/masks.h"
-#include "frame/progress_file.h"
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
-#include "frame/uf_check.h"
+#include "frame/run/progress_file.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "frame/run/uf_check.h"
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/entity_listing.h"

@@ -6,7 +6,7 @@
 #include "catia4_read/cat_state.h"
 #include "catia4_read/ebcdic_text.h"
 #include "catia4_read/model_file.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 #include "tools/cat_element_lines.h"
 
 #include <cstdio>

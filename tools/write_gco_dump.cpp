@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 #include "gco/dump_file.h"
 #include "gco/store.h"
 #include "tests/gco/dump_sample_store.h"

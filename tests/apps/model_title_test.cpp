@@ -1,7 +1,7 @@
 // Showing a model title: trimmed of blanks and EBCDIC blanks, converted,
 // printed on one line up to 56 characters.
-#include "frame/run_log.h"
-#include "frame/translator_main.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_main.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "catia4_read/ebcdic_text.h"
 #include "catia4_read/ibm_float.h"
 #include "catia4_read/text_fields.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 
 #include <gtest/gtest.h>
 

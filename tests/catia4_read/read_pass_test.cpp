@@ -6,7 +6,7 @@
 #include "catia4_read/masks.h"
 #include "catia4_read/read_pass.h"
 #include "catia4_read/reader_entry.h"
-#include "frame/program_identity.h"
+#include "frame/run/program_identity.h"
 #include "gco/attributes.h"
 #include "gco/attributes_numbered.h"
 #include "gco/rec_design.h"

@@ -3,8 +3,8 @@
 // visibility, and the checked append that grows a full store.
 #include "catia4_read/store_growth.h"
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/rec_drawing.h"
 #include "gco/store.h"

@@ -4,7 +4,7 @@
 #ifndef QX_TESTS_FRAME_LOG_FIXTURE_H
 #define QX_TESTS_FRAME_LOG_FIXTURE_H
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 #include <gtest/gtest.h>
 
@@ -104,13 +104,13 @@ inline bool xml_well_formed(const std::string &path, std::string *why = nullptr)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Compares a text with a golden file of tests/frame/golden; with
+// Compares a text with a golden file of tests/frame/run/golden; with
 // QX_UPDATE_GOLDEN set the golden file is rewritten instead.
 inline void expect_golden(const std::string &name, const std::string &actual)
 {
     const char *src = getenv("QX_SOURCE_DIR");
     ASSERT_NE(src, nullptr);
-    std::string path = std::string(src) + "/tests/frame/golden/" + name;
+    std::string path = std::string(src) + "/tests/frame/run/golden/" + name;
     if (getenv("QX_UPDATE_GOLDEN"))
         write_file(path, actual);
     EXPECT_EQ(actual, read_file(path)) << "golden file " << path;

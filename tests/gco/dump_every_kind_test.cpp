@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 #include "gco/dump_file.h"
 #include "gco/entity_header.h"
 #include "gco/rec_design.h"

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/dump_bodies.h"
 #include "gco/dump_file.h"

@@ -3,8 +3,8 @@
 // LIST level, and the listing level read from LIST_ENTITIES.
 #include <gtest/gtest.h>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/entity_listing.h"
 #include "gco/rec_conic.h"
 #include "gco/rec_point.h"

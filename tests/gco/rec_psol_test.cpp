@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/rec_quadric.h"
 #include "gco/rec_topology.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "capture.h"
-#include "frame/translator_options.h"
+#include "frame/run/translator_options.h"
 #include "gco/attributes.h"
 #include "gco/gco_error.h"
 #include "gco/relations.h"

@@ -1,6 +1,6 @@
 #include "geometry/bspline_eval.h"
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 
 #include <gtest/gtest.h>
 

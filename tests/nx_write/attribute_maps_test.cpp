@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/run_log.h"
+#include "frame/run/run_log.h"
 #include "gco/entity_header.h"
 #include "gco/rec_dimension2.h"
 #include "gco/store.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_log.h"
-#include "frame/translator_options.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 #include "gco/attributes_numbered.h"
 #include "gco/entity_header.h"
 #include "gco/rec_conic.h"

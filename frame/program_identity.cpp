@@ -1,5 +1,0 @@
-#include "frame/program_identity.h"
-
-char program_code[11];
-char source_id_label[9];
-char *current_model_path;

@@ -1,0 +1,63 @@
+// The translation driver: one store for the whole run, filled by the reader
+// of the input kind, listed, written as an NX part, and released.
+#include "catia4_read/reader_entry.h"
+#include "frame/run/pending_stages.h"
+#include "frame/run/progress_file.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_main.h"
+#include "frame/run/translator_options.h"
+#include "gco/entity_listing.h"
+#include "gco/store.h"
+#include "nx_write/nx_writer.h"
+
+int reset_masks_catia(const char *mask_file)
+{
+    // Every kind on but solids, every layer on, no layer filter. A "noshow"
+    // keyword of the command line is undone here; the mask file can set it
+    // again.
+    reset_selection_masks_cat();
+    int r = read_mask_file_catia(mask_file);
+    return (r == 1 || r == 0) ? 0 : r;
+}
+
+int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const char *version)
+{
+    translator_option_state *o = &translator_options;
+    gco_block store;
+    init_gco_block(&store, 1);
+    install_builtin_char_tables();
+
+    int read;
+    if (kind == INPUT_KIND_ASSEMBLY) {
+        read = read_cat_assembly(path, &store);
+    } else if (kind == INPUT_KIND_SESSION) {
+        read = read_cat_session(path, &store);
+    } else {
+        read = get_cat_gco(&store);
+        close_cat_model(nullptr);
+    }
+    end_read_leg();
+
+    if (read == 0) {
+        list_gco_entities(store.gco_data, &store.num_ents);
+    } else {
+        // Nothing reaches the NX part: the run must not look clean.
+        progress_error("Error: the CATIA input could not be read - no NX part written\n");
+        if (o->read_status == 0)
+            o->read_status = 1;
+    }
+    if (o->debug_level == 9)
+        print_mask_table();
+
+    if (read == 0 && store.num_ents > 0) {
+        if (!o->quiet)
+            begin_write_leg("GCO", version);
+        put_UG_gco_block(nx_part, &store);
+        if (!o->quiet)
+            end_write_leg();
+    }
+    if (o->confirm > 0)
+        write_confirm_file(nx_part);
+    free_gco_block(&store);
+    return read;
+}

@@ -1,0 +1,106 @@
+// The v4read_vo2406 main: identity, command line, progress file, input
+// kind, masks, option table, then the translation driver; returns the
+// completion code.
+#include "frame/run/translator_main.h"
+
+#include "frame/run/command_line.h"
+#include "frame/run/pending_stages.h"
+#include "frame/run/progress_file.h"
+#include "frame/run/program_identity.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+
+#include <cstdio>
+#include <cstring>
+
+void set_program_identity(void)
+{
+    // Seventh and eighth characters: 'c' CATIA V4 in, 'u' NX out.
+    snprintf(program_code, sizeof program_code, "%s", "QXV4RDcu27");
+    snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
+    g_run_log.input_system_code = program_code[6];
+    g_run_log.output_system_code = program_code[7];
+    make_progress_file_name();
+}
+
+void show_program_banner(char **words, const char *version)
+{
+    char target_suffix[16];
+    snprintf(target_suffix, sizeof target_suffix, "(%d)", 2406);
+    const char *const labels[] = {"CATIA Model", "NX Part"};
+    const char *const values[] = {words[1], words[2]};
+    print_banner("CATIA", "", "Siemens NX", target_suffix, version, 2, labels, values);
+}
+
+namespace {
+void close_run(int code)
+{
+    progress_info("CATIA->UG returning completion code %d\n", code);
+    end_progress_xml();
+    if (g_run_log.progress_file) {
+        fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+    }
+}
+}  // namespace
+
+int v4read_main(int count, char **words)
+{
+    translator_option_state *o = &translator_options;
+    reset_run_log_state();
+    o->read_status = 0;
+    o->write_status = 0;
+    const char *version = V4READ_VERSION;
+    set_program_identity();
+
+    char mask_file[MASK_FILE_NAME_SIZE] = "";
+    int parse_failed = parse_command_line(count, words, mask_file);
+    const char *nx_part = count > 2 ? words[2] : nullptr;
+
+    if (open_progress_file() != 0) {
+        o->read_status = -998;
+        write_early_confirm_file(count, words, nx_part);
+        o->read_status = -998;
+        write_early_confirm_file(count, words, nx_part);
+        return COMPLETION_SETUP_FAILED;
+    }
+    write_command_line_messages();
+    if (parse_failed) {
+        progress_info("Program code %s version %s\n", program_code, version);
+        o->read_status = -998;
+        write_early_confirm_file(count, words, nx_part);
+        close_run(COMPLETION_SETUP_FAILED);
+        return COMPLETION_SETUP_FAILED;
+    }
+
+    show_program_banner(words, version);
+    int kind = identify_input_kind(words[1], 1);
+    if (kind == INPUT_KIND_UNUSABLE) {
+        close_run(COMPLETION_INPUT_UNUSABLE);
+        return COMPLETION_INPUT_UNUSABLE;
+    }
+    const char *path = words[1];
+    if (kind == INPUT_KIND_MODEL) {
+        char title[MODEL_TITLE_SIZE] = "";
+        if (open_model_by_title(title, words[1], 0, 1) != 0) {
+            // The model cannot be translated: the run must not look clean.
+            progress_error("Error: the CATIA model file could not be opened - nothing translated\n");
+            o->read_status = 1;
+            if (o->confirm > 0)
+                write_confirm_file(nx_part);
+            close_run(COMPLETION_WITH_ERRORS);
+            return COMPLETION_WITH_ERRORS;
+        }
+        show_model_title(title);
+        path = "";
+    }
+    reset_masks_catia(mask_file);
+    print_option_table(mask_file);
+    begin_read_leg("CATIA V4", version);
+    int read = translate_cat_to_ug(path, nx_part, kind, version);
+    // An element the read leg could not translate is a failure of the run too.
+    int code = (o->write_status != 0 || o->read_status != 0 || read != 0) ? COMPLETION_WITH_ERRORS
+                                                                           : COMPLETION_CLEAN;
+    close_run(code);
+    return code;
+}
