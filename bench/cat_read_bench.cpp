@@ -10,7 +10,7 @@
 #include "frame/run/program_identity.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/store.h"
+#include "gco/store/store.h"
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/nurbs_curve.h"
-#include "gco/rec_pcurve.h"
+#include "gco/records/rec_pcurve.h"
 #include "geometry/curve_eval.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/nurbs_eval_occt.h"

@@ -2,10 +2,10 @@
 // a few layers: store to saved part in well under two seconds.
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/attributes_numbered.h"
-#include "gco/entity_header.h"
-#include "gco/rec_string.h"
-#include "gco/store.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/store.h"
 #include "nx_write/nx_writer.h"
 #include "platform/nx/nx_test.h"
 

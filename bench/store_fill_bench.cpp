@@ -10,8 +10,8 @@
 
 #include <malloc.h>
 
-#include "gco/rec_point.h"
-#include "gco/store.h"
+#include "gco/records/rec_point.h"
+#include "gco/store/store.h"
 
 namespace {
 bool fill_and_release(int n)

@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
-#include "gco/attributes.h"
-#include "gco/attributes_numbered.h"
-#include "gco/entity_header.h"
-#include "gco/rec_detail.h"
-#include "gco/rec_ditto.h"
-#include "gco/store.h"
-#include "gco/transform_entity.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
+#include "gco/store/store.h"
+#include "gco/transforms/transform_entity.h"
 
 namespace {
 bool takes_part(const gco_data *e)

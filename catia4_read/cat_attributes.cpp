@@ -5,7 +5,7 @@
 
 #include "catia4_read/read_pass_pending.h"
 #include "frame/run/translator_options.h"
-#include "gco/store.h"
+#include "gco/store/store.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "catia4_read/decode_words.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/rec_conic.h"
+#include "gco/records/rec_conic.h"
 #include "geometry/vector_matrix.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 #include "catia4_read/element_decode.h"
 
 #include "catia4_read/decode_words.h"
-#include "gco/rec_conic.h"
-#include "gco/rec_point.h"
-#include "gco/rec_string.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_string.h"
 
 #include <cmath>
 

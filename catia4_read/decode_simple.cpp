@@ -4,10 +4,10 @@
 
 #include "catia4_read/decode_words.h"
 #include "frame/run/run_log.h"
-#include "gco/rec_csol.h"
-#include "gco/rec_point.h"
-#include "gco/rec_quadric.h"
-#include "gco/rec_string.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
 #include "geometry/vector_matrix.h"
 
 #include <cstdlib>

@@ -5,11 +5,11 @@
 #include "catia4_read/element_desc.h"
 #include "catia4_read/reader_entry.h"
 #include "frame/run/run_log.h"
-#include "gco/attributes.h"
-#include "gco/entity_header.h"
-#include "gco/rec_psurface.h"
-#include "gco/store.h"
-#include "gco/store_kinds.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/store/store.h"
+#include "gco/store/store_kinds.h"
 
 void dr_cat_data(int *model, int *jent, int *lmat, void *xmat, int *ier)
 {

@@ -11,12 +11,12 @@
 #include "catia4_read/store_growth.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/attributes.h"
-#include "gco/attributes_numbered.h"
-#include "gco/rec_csol.h"
-#include "gco/rec_drawing.h"
-#include "gco/rec_view.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_view.h"
+#include "gco/store/store.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -8,10 +8,10 @@
 #include "catia4_read/text_fields.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/attributes.h"
-#include "gco/attributes_numbered.h"
-#include "gco/rec_design.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/records/rec_design.h"
+#include "gco/store/store.h"
 
 #include <cmath>
 #include <cstdlib>

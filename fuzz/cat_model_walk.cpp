@@ -10,9 +10,9 @@
 #include "catia4_read/reader_services.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/attributes.h"
-#include "gco/entity_header.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
 
 #include <cstdio>
 #include <cstdlib>

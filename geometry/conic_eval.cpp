@@ -5,7 +5,7 @@
 #include "geometry/curve_eval.h"
 #include "geometry/vector_matrix.h"
 
-#include "gco/rec_conic.h"
+#include "gco/records/rec_conic.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // member by member.
 #include "geometry/curve_eval.h"
 
-#include "gco/rec_composite.h"
-#include "gco/rec_conic.h"
-#include "gco/store.h"
+#include "gco/records/rec_composite.h"
+#include "gco/records/rec_conic.h"
+#include "gco/store/store.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "gco/shared_types.h"
+#include "gco/store/shared_types.h"
 
 double *spline_pole_at(spline_lines &s, int line, int i)
 {

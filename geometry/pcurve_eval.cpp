@@ -6,8 +6,8 @@
 #include "geometry/bspline_eval.h"
 #include "geometry/curve_eval.h"
 
-#include "gco/rec_pcurve.h"
-#include "gco/shared_types.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/store/shared_types.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/rec_pcurve.h"
-#include "gco/shared_types.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/store/shared_types.h"
 #include "geometry/bspline_eval.h"
 #include "geometry/curve_eval.h"
 #include "geometry/knot_insertion.h"

@@ -4,7 +4,7 @@
 #include "geometry/vector_matrix.h"
 
 #include "frame/run/run_log.h"
-#include "gco/rec_string.h"
+#include "gco/records/rec_string.h"
 
 namespace {
 

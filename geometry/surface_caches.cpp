@@ -1,9 +1,9 @@
 // Release of the surface point-inversion caches.
 #include "geometry/surface_caches.h"
 
-#include "gco/entity_header.h"
-#include "gco/rec_conic.h"
-#include "gco/store_kinds.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_conic.h"
+#include "gco/store/store_kinds.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "geometry/surface_trims.h"
 
 #include "frame/run/run_log.h"
-#include "gco/rec_psurface.h"
-#include "gco/shared_types.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/store/shared_types.h"
 #include "geometry/bspline_eval.h"
 #include "geometry/knot_insertion.h"
 #include "geometry/surface_caches.h"

@@ -10,9 +10,9 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/entity_header.h"
-#include "gco/rec_dimension2.h"
-#include "gco/store.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/store/store.h"
 #include "nx_write/nx_writer.h"
 
 writer_attribute_tables writer_attrs;

@@ -12,8 +12,8 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/uf_check.h"
-#include "gco/attributes_numbered.h"
-#include "gco/store.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/store.h"
 #include "nx_write/colours.h"
 #include "nx_write/nx_writer.h"
 #include "platform/nx/uf.h"

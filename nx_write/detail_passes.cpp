@@ -5,12 +5,12 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/attributes.h"
-#include "gco/entity_header.h"
-#include "gco/rec_csol.h"
-#include "gco/rec_detail.h"
-#include "gco/rec_ditto.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
+#include "gco/store/store.h"
 #include "nx_write/nx_writer.h"
 #include "nx_write/pending_passes.h"
 

@@ -3,9 +3,9 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/uf_check.h"
-#include "gco/entity_header.h"
-#include "gco/rec_dimension2.h"
-#include "gco/store.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/store/store.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"

@@ -5,9 +5,9 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/uf_check.h"
-#include "gco/attributes.h"
-#include "gco/attributes_numbered.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/store.h"
 #include "nx_write/colours.h"
 #include "nx_write/line_styles.h"
 #include "platform/nx/uf_obj.h"

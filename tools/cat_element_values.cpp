@@ -4,14 +4,14 @@
 #include "catia4_read/element_decode.h"
 #include "catia4_read/element_desc.h"
 #include "catia4_read/element_iteration.h"
-#include "gco/attributes.h"
-#include "gco/entity_header.h"
-#include "gco/rec_conic.h"
-#include "gco/rec_csol.h"
-#include "gco/rec_point.h"
-#include "gco/rec_quadric.h"
-#include "gco/rec_string.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/store.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "frame/run/translator_options.h"
-#include "gco/dump_file.h"
-#include "gco/store.h"
-#include "tests/gco/dump_sample_store.h"
+#include "gco/dump/dump_file.h"
+#include "gco/store/store.h"
+#include "tests/gco/dump/dump_sample_store.h"
 
 int main(int argc, char **argv)
 {

@@ -6,8 +6,8 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_main.h"
 #include "frame/run/translator_options.h"
-#include "gco/entity_listing.h"
-#include "gco/store.h"
+#include "gco/reports/entity_listing.h"
+#include "gco/store/store.h"
 #include "nx_write/nx_writer.h"
 
 int reset_masks_catia(const char *mask_file)

@@ -5,16 +5,16 @@
 #include <cstdlib>
 
 #include "brep/store_scaling.h"
-#include "gco/attributes.h"
-#include "gco/attributes_numbered.h"
-#include "gco/entity_header.h"
-#include "gco/rec_conic.h"
-#include "gco/rec_detail.h"
-#include "gco/rec_ditto.h"
-#include "gco/rec_point.h"
-#include "gco/rec_quadric.h"
-#include "gco/rec_string.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/store.h"
 
 namespace {
 class StoreScaling : public ::testing::Test {

@@ -3,12 +3,12 @@
 // their frames, points, lines, planes, constraint points, drafting elements,
 // and the refusals of short, degenerate and damaged descriptions.
 #include "catia4_read/element_decode.h"
-#include "gco/entity_header.h"
-#include "gco/rec_conic.h"
-#include "gco/rec_csol.h"
-#include "gco/rec_point.h"
-#include "gco/rec_quadric.h"
-#include "gco/rec_string.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
 #include "tests/catia4_read/model_fixture.h"
 
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "catia4_read/read_pass.h"
 #include "catia4_read/reader_entry.h"
 #include "frame/run/program_identity.h"
-#include "gco/attributes.h"
-#include "gco/attributes_numbered.h"
-#include "gco/rec_design.h"
-#include "gco/rec_drawing.h"
-#include "gco/rec_view.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/records/rec_design.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_view.h"
+#include "gco/store/store.h"
 #include "tests/catia4_read/model_fixture.h"
 
 #include <cstdlib>

@@ -2,10 +2,10 @@
 // the progress file, the debug level and tolerances it defaults, the store
 // size rule and the DESIGN entry that heads the store.
 #include "catia4_read/reader_entry.h"
-#include "gco/attributes.h"
-#include "gco/attributes_numbered.h"
-#include "gco/rec_design.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/records/rec_design.h"
+#include "gco/store/store.h"
 #include "tests/catia4_read/model_fixture.h"
 
 #include <cstdlib>

@@ -5,9 +5,9 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "gco/attributes.h"
-#include "gco/rec_drawing.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/store/store.h"
 
 #include <gtest/gtest.h>
 

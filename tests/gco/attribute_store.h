@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "gco/attributes.h"
-#include "gco/store.h"
+#include "gco/store/attributes.h"
+#include "gco/store/store.h"
 
 struct Store {
     gco_block block;

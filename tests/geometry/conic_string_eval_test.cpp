@@ -4,8 +4,8 @@
 // that must fail.
 #include "geometry/curve_eval.h"
 
-#include "gco/rec_conic.h"
-#include "gco/rec_string.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_string.h"
 #include "tests/geometry/curve_entries.h"
 
 #include "tests/gco/capture.h"

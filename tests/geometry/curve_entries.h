@@ -3,8 +3,8 @@
 #ifndef QX_TESTS_GEOMETRY_CURVE_ENTRIES_H
 #define QX_TESTS_GEOMETRY_CURVE_ENTRIES_H
 
-#include "gco/entity_header.h"
-#include "gco/store.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
 
 #include <vector>
 

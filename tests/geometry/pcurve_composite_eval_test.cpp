@@ -2,10 +2,10 @@
 // and through the store, against hand-worked values and exact circles.
 #include "geometry/curve_eval.h"
 
-#include "gco/rec_composite.h"
-#include "gco/rec_conic.h"
-#include "gco/rec_pcurve.h"
-#include "gco/rec_string.h"
+#include "gco/records/rec_composite.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_string.h"
 #include "tests/geometry/curve_entries.h"
 
 #include <gtest/gtest.h>

@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "frame/run/run_log.h"
-#include "gco/entity_header.h"
-#include "gco/rec_dimension2.h"
-#include "gco/store.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/store/store.h"
 #include "nx_write/attribute_maps.h"
 
 namespace {

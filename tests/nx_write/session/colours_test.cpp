@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gco/attributes.h"
+#include "gco/store/attributes.h"
 #include "nx_write/colours.h"
 #include "nx_write/line_styles.h"
 #include "platform/nx/uf_disp.h"

@@ -2,7 +2,7 @@
 // coordinate systems in the customer-specific mode.
 #include <cstdlib>
 
-#include "gco/rec_design.h"
+#include "gco/records/rec_design.h"
 #include "nx_write/csys_writers.h"
 #include "nx_write/curve_writers.h"
 #include "platform/nx/uf_attr.h"

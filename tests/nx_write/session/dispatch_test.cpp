@@ -1,7 +1,7 @@
 // Entity dispatch through the NX stand-in: work layer, names, composites.
 #include "catia4_read/masks.h"
-#include "gco/rec_composite.h"
-#include "gco/rec_view.h"
+#include "gco/records/rec_composite.h"
+#include "gco/records/rec_view.h"
 #include "platform/nx/uf_layer.h"
 #include "writer_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gco/rec_pcurve.h"
+#include "gco/records/rec_pcurve.h"
 #include "geometry/curve_eval.h"
 #include "geometry/pcurve_trims.h"
 #include "nx_write/curve_writers.h"

@@ -5,8 +5,8 @@
 #include <map>
 #include <sstream>
 
-#include "gco/rec_design.h"
-#include "gco/rec_pcurve.h"
+#include "gco/records/rec_design.h"
+#include "gco/records/rec_pcurve.h"
 #include "tests/apps/run_program.h"
 #include "writer_fixture.h"
 

@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "gco/attributes.h"
-#include "gco/rec_detail.h"
-#include "gco/rec_dimension2.h"
-#include "gco/rec_drawing.h"
+#include "gco/store/attributes.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_drawing.h"
 #include "nx_write/detail_passes.h"
 #include "nx_write/finishing_steps.h"
 #include "platform/nx/uf_layer.h"
-#include "gco/rec_ditto.h"
+#include "gco/records/rec_ditto.h"
 #include "nx_write/mapping_files.h"
 #include "nx_write/store_preparation.h"
 #include "platform/nx/uf_obj.h"

@@ -1,0 +1,62 @@
+// Weak stand-ins for the post-read steps of the entity listing whose owners
+// are not built yet. Delete a stand-in when its real step lands: a weak
+// definition in this library would otherwise satisfy the listing first.
+#include "gco/reports/post_read_steps.h"
+
+#include "frame/run/run_log.h"
+
+#define QX_PENDING __attribute__((weak))
+
+namespace {
+void not_built(const char *step)
+{
+    progress_debug("DEBUG: %s is not built yet\n", step);
+}
+}  // namespace
+
+QX_PENDING int add_view_capture_attributes(gco_data *, int *)
+{
+    not_built("The view capture attributes");
+    return 0;
+}
+
+QX_PENDING int apply_colour_change(gco_data *, int)
+{
+    not_built("The colour change");
+    return 0;
+}
+
+QX_PENDING int list_surface_types(gco_data *, int, int *, body_check_record **)
+{
+    not_built("The face surface types");
+    return -1;
+}
+
+QX_PENDING void print_check_summary(int, body_check_record *)
+{
+    not_built("The surface-check summary");
+}
+
+QX_PENDING void free_body_check_records(int, body_check_record *) {}
+
+QX_PENDING int analyse_gco_model(gco_block *, double, int)
+{
+    not_built("The model analysis");
+    return 0;
+}
+
+QX_PENDING int simplify_gco_surfaces(gco_data *, int, double, double)
+{
+    not_built("The surface simplification");
+    return 0;
+}
+
+QX_PENDING void print_ditto_bom(gco_block *)
+{
+    not_built("The bill of materials");
+}
+
+QX_PENDING void print_gco_attributes(gco_block *)
+{
+    not_built("The attribute print");
+}

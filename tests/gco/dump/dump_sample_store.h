@@ -1,0 +1,23 @@
+// Small stores holding one entity of each record kind, with fixed values,
+// for the dump file's golden files.
+#ifndef QX_TESTS_GCO_DUMP_SAMPLE_STORE_H
+#define QX_TESTS_GCO_DUMP_SAMPLE_STORE_H
+
+#include "gco/store/store.h"
+
+// Appends one entry of `type` with he_id = its id + 100, holding `record`.
+int add_sample_entry(gco_block *store, int type, void *record);
+
+// Fills an empty store with the sample entities; 0, or -1 when one of them
+// could not be made.
+int make_geometry_sample_store(gco_block *store);
+
+// Fills an empty store with one record of each solid, feature-history and
+// material family: a facetted solid of each kind, primitive solids (a
+// cylinder, a linear sweep of a profile of two loops, a hole, a shell with
+// two face thicknesses, a variable fillet, a plane and a volume), a CSG
+// tree, point constraints, a constraint, a sketch, an expression and a
+// material. 0, or -1 when one of them could not be made.
+int make_solid_sample_store(gco_block *store);
+
+#endif
