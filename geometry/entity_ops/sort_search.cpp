@@ -1,5 +1,5 @@
 // Small stable sorts and a bisection search over ascending integers.
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "geometry/bspline_eval.h"
+#include "geometry/kernels/bspline_eval.h"
 
 #include "frame/run/run_log.h"
 

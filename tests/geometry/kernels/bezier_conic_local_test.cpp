@@ -1,6 +1,6 @@
-#include "geometry/bezier_eval.h"
-#include "geometry/bspline_eval.h"
-#include "geometry/conic_local.h"
+#include "geometry/kernels/bezier_eval.h"
+#include "geometry/kernels/bspline_eval.h"
+#include "geometry/entity_ops/conic_local.h"
 
 #include <gtest/gtest.h>
 

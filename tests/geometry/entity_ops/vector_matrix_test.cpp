@@ -1,4 +1,4 @@
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <gtest/gtest.h>
 

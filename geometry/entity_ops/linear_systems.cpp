@@ -4,7 +4,7 @@
 // zero leading coefficient and, worse, can return a wrong inverse as though
 // it were right. With row exchanges a system fails only when it is singular,
 // and callers that arrange their equations still get the same solution.
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>
 #include <cstdlib>

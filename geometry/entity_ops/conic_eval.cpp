@@ -1,9 +1,9 @@
 // World points and first derivatives of conic records: the local evaluator
 // of the conic's kind, then every local vector (points and derivatives
 // alike) mapped by orient . v.
-#include "geometry/conic_local.h"
-#include "geometry/curve_eval.h"
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/conic_local.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include "gco/records/rec_conic.h"
 

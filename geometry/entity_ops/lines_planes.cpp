@@ -1,5 +1,5 @@
 // Projection onto lines and intersections of lines and planes.
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Vectors, points and 3x3 matrices.
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Pcurve trims: ends cut by knot insertion, ends a hair off the knot range
 // moved by a first-order shift, and a guard against trims that would leave
 // next to nothing of the curve.
-#include "geometry/pcurve_trims.h"
+#include "geometry/entity_ops/pcurve_trims.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -11,10 +11,10 @@
 #include "frame/run/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
-#include "geometry/bspline_eval.h"
-#include "geometry/curve_eval.h"
-#include "geometry/knot_insertion.h"
-#include "geometry/pcurve_cache.h"
+#include "geometry/kernels/bspline_eval.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/kernels/knot_insertion.h"
+#include "geometry/kernels/pcurve_cache.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // ('n'). Each call copies the poles once into the layout the kernels want
 // and evaluates all its parameters from that copy, so callers pass whole
 // parameter lists.
-#include "geometry/bezier_eval.h"
-#include "geometry/bspline_eval.h"
-#include "geometry/curve_eval.h"
+#include "geometry/kernels/bezier_eval.h"
+#include "geometry/kernels/bspline_eval.h"
+#include "geometry/entity_ops/curve_eval.h"
 
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"

@@ -1,5 +1,5 @@
 // Release of a pcurve's point-inversion cache.
-#include "geometry/pcurve_cache.h"
+#include "geometry/kernels/pcurve_cache.h"
 
 #include <cstdlib>
 

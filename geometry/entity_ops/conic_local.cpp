@@ -1,5 +1,5 @@
 // Conic points and derivatives in the conic's own frame.
-#include "geometry/conic_local.h"
+#include "geometry/entity_ops/conic_local.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // the store: world points and
 // first derivatives against closed forms, parameter modes, and the entries
 // that must fail.
-#include "geometry/curve_eval.h"
+#include "geometry/entity_ops/curve_eval.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_string.h"

@@ -1,14 +1,14 @@
 // Psurface trims in one direction by knot insertion: the range's ends are
 // inserted to full multiplicity in every row (or column) and the poles and
 // knots outside them are dropped.
-#include "geometry/surface_trims.h"
+#include "geometry/entity_ops/surface_trims.h"
 
 #include "frame/run/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/store/shared_types.h"
-#include "geometry/bspline_eval.h"
-#include "geometry/knot_insertion.h"
-#include "geometry/surface_caches.h"
+#include "geometry/kernels/bspline_eval.h"
+#include "geometry/kernels/knot_insertion.h"
+#include "geometry/kernels/surface_caches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Boehm knot insertion and cuts of spline lines.
-#include "geometry/knot_insertion.h"
+#include "geometry/kernels/knot_insertion.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // checked against each conic's implicit equation F(x, y) = 0 and the two
 // identities that differentiating F(C(t)) = 0 gives, and, where the
 // parameterisation is polynomial, against the closed form itself.
-#include "geometry/bspline_eval.h"
+#include "geometry/kernels/bspline_eval.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Strings (polylines) as curves: the first section, parameterised by point
 // index, and the line that a two-point string stands for.
-#include "geometry/curve_eval.h"
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include "frame/run/run_log.h"
 #include "gco/records/rec_string.h"

@@ -1,6 +1,6 @@
 // Pcurves of the three forms and composite curves, evaluated on their own
 // and through the store, against hand-worked values and exact circles.
-#include "geometry/curve_eval.h"
+#include "geometry/entity_ops/curve_eval.h"
 
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"

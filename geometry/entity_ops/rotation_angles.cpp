@@ -1,5 +1,5 @@
 // Angles between vectors and the three rotation angles of a 3x3 matrix.
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Release of the surface point-inversion caches.
-#include "geometry/surface_caches.h"
+#include "geometry/kernels/surface_caches.h"
 
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_conic.h"

@@ -1,6 +1,6 @@
 // Curve evaluation of store entries by entity type, and of composite curves
 // member by member.
-#include "geometry/curve_eval.h"
+#include "geometry/entity_ops/curve_eval.h"
 
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"

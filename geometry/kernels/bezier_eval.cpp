@@ -1,5 +1,5 @@
 // de Casteljau evaluation of rational Bezier segments.
-#include "geometry/bezier_eval.h"
+#include "geometry/kernels/bezier_eval.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Knot span search, B-spline basis functions and B-spline curve points.
-#include "geometry/bspline_eval.h"
+#include "geometry/kernels/bspline_eval.h"
 
 #include "frame/run/run_log.h"
 
