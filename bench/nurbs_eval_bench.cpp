@@ -10,7 +10,7 @@
 
 #include "bench/nurbs_curve.h"
 #include "gco/records/rec_pcurve.h"
-#include "geometry/curve_eval.h"
+#include "geometry/entity_ops/curve_eval.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/nurbs_eval_occt.h"
 #endif

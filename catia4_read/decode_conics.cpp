@@ -8,7 +8,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/records/rec_conic.h"
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>
 

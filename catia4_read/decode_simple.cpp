@@ -8,7 +8,7 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@
 #include "frame/run/uf_check.h"
 #include "gco/records/rec_design.h"
 #include "gco/store/store.h"
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 #include "nx_write/csys_writers.h"
 #include "nx_write/curve_writers.h"
 #include "nx_write/nx_writer.h"

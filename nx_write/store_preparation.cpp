@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "brep/store_scaling.h"
+#include "brep/facets/store_scaling.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/store/entity_header.h"

@@ -1,7 +1,7 @@
 // Scaling of the store to millimetres. Group members are scaled once,
 // through their own entries, and dittos carry only their placement: the
 // detail's members are scaled where the detail lists them.
-#include "brep/store_scaling.h"
+#include "brep/facets/store_scaling.h"
 
 #include <cstdlib>
 

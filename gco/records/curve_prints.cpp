@@ -8,7 +8,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
-#include "geometry/curve_eval.h"
+#include "geometry/entity_ops/curve_eval.h"
 
 static const char k_end_line[] = "---------------------- END ---------------------------\n";
 

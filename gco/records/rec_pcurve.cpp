@@ -6,8 +6,8 @@
 #include "gco/store/gco_error.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
-#include "geometry/bspline_eval.h"
-#include "geometry/pcurve_cache.h"
+#include "geometry/kernels/bspline_eval.h"
+#include "geometry/kernels/pcurve_cache.h"
 
 #include <cstdarg>
 #include <cstdint>

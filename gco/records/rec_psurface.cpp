@@ -6,8 +6,8 @@
 #include "gco/store/gco_error.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
-#include "geometry/surface_caches.h"
-#include "geometry/surface_trims.h"
+#include "geometry/kernels/surface_caches.h"
+#include "geometry/entity_ops/surface_trims.h"
 
 #include <cstdarg>
 #include <cstdlib>

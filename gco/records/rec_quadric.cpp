@@ -8,7 +8,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
 #include "gco/store/store.h"
-#include "geometry/vector_matrix.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 #include <cstdarg>
 #include <cstdlib>

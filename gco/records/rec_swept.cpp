@@ -10,7 +10,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "gco/store/store_kinds.h"
-#include "geometry/surface_caches.h"
+#include "geometry/kernels/surface_caches.h"
 
 #include <cstdarg>
 #include <cstdlib>

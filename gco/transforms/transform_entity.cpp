@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "brep/store_scaling.h"
+#include "brep/facets/store_scaling.h"
 #include "frame/run/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_composite.h"
@@ -22,8 +22,8 @@
 #include "gco/records/rec_text.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/store.h"
-#include "geometry/pcurve_cache.h"
-#include "geometry/surface_caches.h"
+#include "geometry/kernels/pcurve_cache.h"
+#include "geometry/kernels/surface_caches.h"
 
 namespace {
 // p.M, in place (three doubles).

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "brep/store_scaling.h"
+#include "brep/facets/store_scaling.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"

@@ -3,8 +3,8 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/store/store.h"
-#include "geometry/surface_caches.h"
-#include "geometry/surface_trims.h"
+#include "geometry/kernels/surface_caches.h"
+#include "geometry/entity_ops/surface_trims.h"
 
 #include "tests/gco/capture_info.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "gco/records/rec_pcurve.h"
-#include "geometry/curve_eval.h"
-#include "geometry/pcurve_trims.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/pcurve_trims.h"
 #include "nx_write/curve_writers.h"
 #include "platform/nx/uf_modl.h"
 #include "writer_fixture.h"
