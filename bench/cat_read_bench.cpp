@@ -4,9 +4,9 @@
 // writer; the progress file (one line per element) goes to /dev/null.
 #include <benchmark/benchmark.h>
 
-#include "catia4_read/masks.h"
-#include "catia4_read/model_file.h"
-#include "catia4_read/reader_entry.h"
+#include "catia4_read/file/masks.h"
+#include "catia4_read/file/model_file.h"
+#include "catia4_read/wire/reader_entry.h"
 #include "frame/run/program_identity.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"

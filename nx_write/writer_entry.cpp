@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "catia4_read/masks.h"
+#include "catia4_read/file/masks.h"
 #include "frame/run/progress_file.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"

@@ -1,10 +1,10 @@
 #include "tools/cat_element_lines.h"
 
-#include "catia4_read/cat_state.h"
-#include "catia4_read/element_access.h"
-#include "catia4_read/element_desc.h"
-#include "catia4_read/element_identity.h"
-#include "catia4_read/reader_services.h"
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_desc.h"
+#include "catia4_read/wire/element_identity.h"
+#include "catia4_read/wire/reader_services.h"
 #include "tools/cat_element_values.h"
 
 #include <cstdio>

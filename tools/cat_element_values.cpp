@@ -1,9 +1,9 @@
 #include "tools/cat_element_values.h"
 
-#include "catia4_read/element_access.h"
-#include "catia4_read/element_decode.h"
-#include "catia4_read/element_desc.h"
-#include "catia4_read/element_iteration.h"
+#include "catia4_read/file/element_access.h"
+#include "catia4_read/wire/element_decode.h"
+#include "catia4_read/file/element_desc.h"
+#include "catia4_read/wire/element_iteration.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_conic.h"

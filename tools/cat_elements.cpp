@@ -3,9 +3,9 @@
 // subtype, reader type, layer, colour, show flag and description size, and
 // below it the element's values as decoded into a store record.
 //   cat_elements <model file> [model number]
-#include "catia4_read/cat_state.h"
-#include "catia4_read/ebcdic_text.h"
-#include "catia4_read/model_file.h"
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/ebcdic_text.h"
+#include "catia4_read/file/model_file.h"
 #include "frame/run/translator_options.h"
 #include "tools/cat_element_lines.h"
 

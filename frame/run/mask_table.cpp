@@ -1,5 +1,5 @@
 // The selection masks as rows of the option table.
-#include "catia4_read/masks.h"
+#include "catia4_read/file/masks.h"
 #include "frame/run/option_table.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"

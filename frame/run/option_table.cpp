@@ -4,7 +4,7 @@
 // form.
 #include "frame/run/option_table.h"
 
-#include "catia4_read/masks.h"
+#include "catia4_read/file/masks.h"
 #include "frame/run/progress_file.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"

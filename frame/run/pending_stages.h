@@ -7,7 +7,7 @@
 #ifndef QX_FRAME_PENDING_STAGES_H
 #define QX_FRAME_PENDING_STAGES_H
 
-#include "catia4_read/masks.h"
+#include "catia4_read/file/masks.h"
 #include "frame/run/option_table.h"
 
 struct gco_block;

@@ -1,6 +1,6 @@
 #include "tests/catia4_read/model_fixture.h"
 
-#include "catia4_read/ebcdic_text.h"
+#include "catia4_read/file/ebcdic_text.h"
 
 unsigned char ModelFileTest::util_ebcdic_byte_to_ascii(unsigned char c)
 {

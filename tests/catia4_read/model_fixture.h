@@ -3,7 +3,7 @@
 #ifndef QX_TESTS_CATIA4_READ_MODEL_FIXTURE_H
 #define QX_TESTS_CATIA4_READ_MODEL_FIXTURE_H
 
-#include "catia4_read/model_file.h"
+#include "catia4_read/file/model_file.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "tests/support/cat_model_writer.h"

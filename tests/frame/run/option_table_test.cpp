@@ -1,7 +1,7 @@
 // The option table: the rows of a default run character for character, the
 // rows that options add, the mask rows, and the XML form keeping every
 // row's value.
-#include "catia4_read/masks.h"
+#include "catia4_read/file/masks.h"
 #include "frame/run/command_line.h"
 #include "frame/run/option_table.h"
 #include "frame/run/run_log.h"

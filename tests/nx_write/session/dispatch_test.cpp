@@ -1,5 +1,5 @@
 // Entity dispatch through the NX stand-in: work layer, names, composites.
-#include "catia4_read/masks.h"
+#include "catia4_read/file/masks.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_view.h"
 #include "platform/nx/uf_layer.h"

@@ -1,0 +1,258 @@
+// Selection mask state, the name lists and the per-element tests.
+#include "catia4_read/file/masks.h"
+
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int ent_type_mask[ENT_TYPE_MASK_COUNT];
+int layer_sel_mask[LAYER_MASK_COUNT];
+int noshow_mode = 0;
+int layer_filter_mode = -1;
+char layer_filter_name[LAYER_FILTER_NAME_SIZE + 1];
+
+cat_name_mask_list set_mask_list = {0, nullptr, nullptr, 1};
+cat_name_mask_list tag_mask_list = {0, nullptr, nullptr, 1};
+cat_name_mask_list draft_mask_list = {0, nullptr, nullptr, 0};
+
+namespace {
+void add_name(cat_name_mask_list *list, const char *name, int value)
+{
+    if (!name)
+        return;
+    size_t n = strlen(name);
+    while (n > 0 && (name[n - 1] == '\n' || name[n - 1] == '\r'))
+        n--;
+    char *upper = static_cast<char *>(malloc(n + 1));
+    if (!upper) {
+        progress_error("Error: no memory for the mask name %.*s\n", static_cast<int>(n), name);
+        return;
+    }
+    for (size_t i = 0; i < n; i++)
+        upper[i] = static_cast<char>(toupper(static_cast<unsigned char>(name[i])));
+    upper[n] = '\0';
+    for (int i = 0; i < list->count; i++) {
+        if (strcmp(list->names[i], upper) == 0) {
+            list->values[i] = value;
+            free(upper);
+            return;
+        }
+    }
+    char **names = static_cast<char **>(realloc(list->names, sizeof(char *) * (list->count + 1)));
+    if (names)
+        list->names = names;
+    int *values = static_cast<int *>(realloc(list->values, sizeof(int) * (list->count + 1)));
+    if (values)
+        list->values = values;
+    if (!names || !values) {
+        progress_error("Error: no memory for the mask name %s\n", upper);
+        free(upper);
+        return;
+    }
+    list->names[list->count] = upper;
+    list->values[list->count] = value;
+    list->count++;
+}
+
+void clear_list(cat_name_mask_list *list, int all_flag)
+{
+    for (int i = 0; i < list->count; i++)
+        free(list->names[i]);
+    free(list->names);
+    free(list->values);
+    list->names = nullptr;
+    list->values = nullptr;
+    list->count = 0;
+    list->all_flag = all_flag;
+}
+
+// The value of the first listed name that matches text; a listed name
+// ending in '%' matches by prefix. -1 when none matches.
+int match_name(const cat_name_mask_list *list, const char *text)
+{
+    for (int i = 0; i < list->count; i++) {
+        const char *name = list->names[i];
+        size_t n = strlen(name);
+        if (n > 0 && name[n - 1] == '%') {
+            if (strncmp(text, name, n - 1) == 0)
+                return list->values[i];
+        } else if (strcmp(text, name) == 0) {
+            return list->values[i];
+        }
+    }
+    return -1;
+}
+
+int list_test(const cat_name_mask_list *list, const char *text)
+{
+    int value = match_name(list, text);
+    if (value >= 0)
+        return value;
+    return list->all_flag == 0 ? 0 : 1;
+}
+
+// The identifier without its trailing blanks, cut to fit the buffer.
+void trimmed(const char *text, char *buffer, size_t size)
+{
+    size_t n = text ? strlen(text) : 0;
+    while (n > 0 && text[n - 1] == ' ')
+        n--;
+    if (n >= size)
+        n = size - 1;
+    if (n)
+        memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
+int layer_value(int layer)
+{
+    return (layer >= 0 && layer < LAYER_MASK_COUNT) ? layer_sel_mask[layer] : 0;
+}
+
+// The kind entry of a reader element type; -1 for the types that always
+// count as selected, -2 for types no kind entry selects.
+int kind_entry_of_type(int type, int kind)
+{
+    switch (type) {
+    case 1: return 1;
+    case 2: return 2;
+    case 20: return 3;
+    case 21: case 22: case 23: case 103: return 4;
+    case 3: case 24: case 46: return ENT_MASK_CURVE;
+    case 4: case 5: case 47: return ENT_MASK_SURFACE;
+    case 6: return 7;
+    case 17: case 117: return ENT_MASK_SOLID;
+    case 8: return 10;
+    case 7: case 317: return 11;
+    case 80: case 85: return 12;
+    case 81: case 92: return 13;
+    case 82: case 182: return 14;
+    case 83: return 15;
+    case 86: case 186: return 16;
+    case 87: case 187: return 17;
+    case 88: case 188: return 18;
+    case 163: return 19;
+    case 89: return 23;
+    case 91: case 100: case 102: return 24;
+    case 98: return (kind == 2 || kind == 3) ? 24 : kind == 1 ? 25 : -2;
+    case 99: return 25;
+    case 13: case 35: return 27;
+    case 14: return 28;
+    case 164: case 165: return 29;
+    case 18: return 30;
+    case 28: case 90: case 95: return -1;
+    default: return -2;
+    }
+}
+}  // namespace
+
+void add_set_mask_cat(const char *name, int value) { add_name(&set_mask_list, name, value); }
+void add_tag_mask_cat(const char *name, int value) { add_name(&tag_mask_list, name, value); }
+void add_draft_mask_cat(const char *name, int value) { add_name(&draft_mask_list, name, value); }
+void set_set_mask_all(int value) { set_mask_list.all_flag = value; }
+void set_tag_mask_all(int value) { tag_mask_list.all_flag = value; }
+void set_draft_mask_all(int value) { draft_mask_list.all_flag = value; }
+void clear_set_mask_cat(void) { clear_list(&set_mask_list, 1); }
+void clear_tag_mask_cat(void) { clear_list(&tag_mask_list, 1); }
+void clear_draft_mask_cat(void) { clear_list(&draft_mask_list, 0); }
+
+void reset_selection_masks_cat(void)
+{
+    for (int i = 0; i <= 32; i++)
+        ent_type_mask[i] = MASK_ON;
+    ent_type_mask[ENT_MASK_SOLID] = MASK_OFF;  // solids only when asked for
+    for (int i = 0; i < LAYER_MASK_COUNT; i++)
+        layer_sel_mask[i] = MASK_ON;
+    noshow_mode = 0;
+    layer_filter_mode = -1;
+}
+
+int gcheck_mask_cat(int type, int kind, int *layer, int show)
+{
+    int debug = translator_options.debug_level == 4;
+    if (type == 163)
+        show = 1;  // pipes are read whatever their show state
+    int lay = layer ? *layer : 0;
+    if (debug)
+        progress_debug("Debug: in gcheck_mask_cat type %d lay %d sho %d\n", type, lay, show);
+    if (!show && noshow_mode == 0)
+        return 0;
+    int entry = kind_entry_of_type(type, kind);
+    int value = entry == -1 ? 1 : entry < 0 ? 0 : ent_type_mask[entry];
+    if (debug) {
+        if (type == 91 || (type == 98 && (kind == 2 || kind == 3)))
+            progress_debug("Debug: CAT_DIMENSION req %d laymask %d\n", value, layer_value(lay));
+        else if (type == 100)
+            progress_debug("Debug: CAT_DARROW req %d laymask %d\n", value, layer_value(lay));
+        else if (type == 102)
+            progress_debug("Debug: CAT_DSHAPE req %d laymask %d\n", value, layer_value(lay));
+    }
+    if (!show && noshow_mode < 0) {
+        lay = -noshow_mode - 1;
+        if (layer)
+            *layer = lay;
+    }
+    return value * layer_value(lay);
+}
+
+int check_set_mask_name_cat(const char *owner_identifier)
+{
+    if (set_mask_list.count == 0)
+        return 1;
+    char id[256];
+    trimmed(owner_identifier, id, sizeof id);
+    if (!id[0])
+        return 1;
+    return list_test(&set_mask_list, id);
+}
+
+int check_tag_mask_name_cat(const char *identifier, int data_pointer)
+{
+    if (tag_mask_list.count == 0)
+        return 1;
+    char id[256];
+    trimmed(identifier, id, sizeof id);
+    if (!id[0])
+        snprintf(id, sizeof id, "%d", data_pointer);
+    return list_test(&tag_mask_list, id);
+}
+
+int check_draft_mask_cat(const char *draft_name)
+{
+    if (draft_mask_list.count == 0)
+        return 1;
+    char id[256];
+    trimmed(draft_name, id, sizeof id);
+    return list_test(&draft_mask_list, id);
+}
+
+void print_set_mask_cat(void)
+{
+    if (set_mask_list.all_flag == 0)
+        progress_options("| Set Mask      | %s                | Mask for sets                    |\n", "Off");
+    for (int i = 0; i < set_mask_list.count; i++)
+        progress_options("| Set %3d       | %-50s %3s |\n", i, set_mask_list.names[i],
+                         set_mask_list.values[i] ? "On " : "Off");
+}
+
+void print_tag_mask_cat(void)
+{
+    if (tag_mask_list.all_flag == 0)
+        progress_options("| Ent Tag Mask  | %s                | Mask for ents                    |\n", "Off");
+    for (int i = 0; i < tag_mask_list.count; i++)
+        progress_options("| Ent Tag %5d | %-18s | %s                              |\n", i,
+                         tag_mask_list.names[i], tag_mask_list.values[i] ? "On " : "Off");
+}
+
+void print_draft_mask_cat(void)
+{
+    if (draft_mask_list.all_flag == 0)
+        progress_options("| Draft Mask      | %s                | Mask for drafts                  |\n", "Off");
+    for (int i = 0; i < draft_mask_list.count; i++)
+        progress_options("| Draft %3d    | %s %s \n", i, draft_mask_list.names[i],
+                         draft_mask_list.values[i] ? "On " : "Off");
+}

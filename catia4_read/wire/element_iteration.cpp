@@ -1,0 +1,420 @@
+// The element scan over the chains of a workspace (or the members of a set),
+// the element's reader type and subtype, and the wrappers that add size,
+// layer, show flag and colour.
+#include "catia4_read/wire/element_iteration.h"
+
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_desc.h"
+#include "catia4_read/wire/element_identity.h"
+#include "catia4_read/file/element_relations.h"
+#include "catia4_read/wire/read_pass_pending.h"
+#include "catia4_read/wire/reader_services.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+
+#include <cstring>
+
+int cat_scan_set = 0;
+int cat_scan_set_pos = 0;
+
+namespace {
+const int k_not_found = -9999;
+
+// Word position reached through word `word` of the entry at word position
+// w, or -1 when the link leads outside the INDEX block.
+int link_of(int w, int word)
+{
+    return get_cat_ent_ptr(w, word);
+}
+
+int entry_word_of_element(int jent)
+{
+    int entry = cat_entry_of_element(jent);
+    return entry < 0 || entry % 4 != 0 ? -1 : entry / 4;
+}
+
+bool in_list(int type, int ntyp, const int *types)
+{
+    if (ntyp == 0)
+        return true;
+    for (int i = 0; i < ntyp; ++i)
+        if (types[i] == type)
+            return true;
+    return false;
+}
+
+bool wants_curve_kind(int ntyp, const int *types)
+{
+    for (int i = 0; i < ntyp; ++i)
+        if (types[i] == 3 || (types[i] >= 20 && types[i] <= 23))
+            return true;
+    return false;
+}
+
+// The members of a set, one per call, in pointer order.
+void set_walk(int *jadf, int *iend, int *ier)
+{
+    *ier = 0;
+    int entry = cat_entry_of_element(cat_scan_set);
+    int count = entry >= 0 ? get_cat_index_nptr(entry) : -1;
+    if (count < cat_scan_set_pos) {
+        *jadf = 0;
+        *iend = 1;
+        return;
+    }
+    int member = get_cat_index_ptr_n(entry, cat_scan_set_pos);
+    *jadf = member >= 0 ? cat_element_of_entry(member) : 0;
+    ++cat_scan_set_pos;
+}
+
+int entry_words(int w)
+{
+    int32_t length = 0;
+    return cat_read_half(CAT_BLOCK_INDEX, int64_t(w) * 4, &length) == 0 ? 2 * length : 0;
+}
+
+// Steps from a header entry to the first entry of its chain; false at the
+// end of the workspace or on a broken link (ier set).
+bool enter_next_header(int header, int head, int *pos, int *iend, int *ier)
+{
+    int next = link_of(header, 11);
+    // A workspace head too short to hold word 11 has no sub-chains.
+    if (next < 0 && header == head && entry_words(head) <= 11) {
+        *iend = 1;
+        return false;
+    }
+    if (next < 0) {
+        *ier = CAT_IT_BROKEN_LINK;
+        return false;
+    }
+    if (next == head) {
+        *iend = 1;
+        return false;
+    }
+    set_cat_scan_pos(&next);
+    *pos = link_of(next, 7);
+    if (*pos < 0) {
+        *ier = CAT_IT_BROKEN_LINK;
+        return false;
+    }
+    return true;
+}
+
+void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, int *iend, int *ier)
+{
+    *jadf = k_not_found;
+    *iend = 0;
+    *ier = 0;
+    if (model < 0)
+        *ier = CAT_IT_NEGATIVE_MODEL;
+    else if (ntyp < 0)
+        *ier = CAT_IT_NEGATIVE_NTYP;
+    int wsp = 0;
+    get_cat_cur_wsp(&wsp);
+    int head = wsp > 0 ? (wsp - 1) * 2 : -1;
+    int pos = -1;
+    bool go = *ier == 0;
+    if (go && head < 0) {
+        *ier = CAT_IT_BROKEN_LINK;
+        go = false;
+    }
+    if (go && jadp == 0) {
+        set_cat_scan_pos(&head);
+        pos = link_of(head, 7);
+    } else if (go) {
+        int from = entry_word_of_element(jadp);
+        pos = from >= 0 ? link_of(from, 7) : -1;
+        if (pos == head)
+            go = enter_next_header(head, head, &pos, iend, ier);
+    }
+    if (go && pos < 0) {
+        *ier = CAT_IT_BROKEN_LINK;
+        go = false;
+    }
+    bool refine = wants_curve_kind(ntyp, types);
+    int bound = cat_walk_bound();
+    int rounds = 0;
+    for (; go && rounds < bound - 1; ++rounds) {
+        int type = get_cat_ent_type(pos);
+        if (type == 0) {
+            int header = pos;
+            if (!enter_next_header(header, head, &pos, iend, ier))
+                break;
+            continue;
+        }
+        if (!(type == 4 && get_cat_ent_subtype(pos) == 24)) {
+            if (refine && type == 3)
+                type = get_cat_curve_kind(pos);
+            if (type > 0 && in_list(type, ntyp, types)) {
+                *jadf = cat_element_of_entry(pos * 4);
+                if (*jadf != 0)
+                    break;
+            }
+        }
+        pos = link_of(pos, 7);
+        if (pos < 0) {
+            *ier = CAT_IT_BROKEN_LINK;
+            break;
+        }
+    }
+    if (go && rounds >= bound - 1 && *iend == 0 && *ier == 0 && (*jadf == k_not_found || *jadf == 0))
+        *ier = CAT_IT_BOUND;
+    // Whatever stopped a walk that found nothing is reported as nothing found.
+    if (*jadf == k_not_found && *iend == 0)
+        *ier = CAT_IT_NOTHING_FOUND;
+}
+
+bool is_sized_elsewhere(int type, int stype)
+{
+    static const int k_types[] = {28, 24, 212, 317, 13, 35, -3, 91, 90, 95, 98, 99, 46, 47, 37};
+    for (int t : k_types)
+        if (t == type)
+            return true;
+    return type == 17 && stype == 2;
+}
+
+int scan_with(int model, int *jadp, int ntyp, const int *types, int *jadf, const char *debug_line,
+              const char *error_line)
+{
+    int work[CAT_SCAN_TYPES_SIZE] = {0};
+    int iend = 0, ier = 0;
+    gisetl(&model, &ntyp, types, work, jadp, jadf, &iend, &ier);
+    if (translator_options.debug_level == 25)
+        progress_debug(debug_line, ntyp, *jadp, *jadf, ier);
+    if (ier != 0) {
+        progress_error(error_line, ier);
+        return ier;
+    }
+    if (iend)
+        *jadf = -1;
+    return 0;
+}
+}  // namespace
+
+void gisetl(const int *model, const int *ntyp, const int *types, int *, const int *jadp, int *jadf, int *iend,
+            int *ier)
+{
+    if (cat_scan_set > 0) {
+        set_walk(jadf, iend, ier);
+        return;
+    }
+    workspace_walk(*model, *ntyp, types, *jadp, jadf, iend, ier);
+}
+
+int get_cat_scan_types(int draft_mode, int *types, int *work)
+{
+    static const int k_model[] = {1, 2, 3, 4, 5, 6, 7, 8, 12, 17, 20, 21, 22, 23, 24, 28, 46, 47, 14};
+    static const int k_draft[] = {80, 81, 82, 83, 86, 87, 88, 89, 93, 100, 102, 91, 99, 98, 90, 95, 182, 186, 187, 188};
+    static const int k_always[] = {103, 117, 163, 317, 13, 35, 164, 165, 18};
+    memset(types, 0, sizeof(int) * CAT_SCAN_TYPES_SIZE);
+    memset(work, 0, sizeof(int) * CAT_SCAN_TYPES_SIZE);
+    int n = 0;
+    for (int t : k_model)
+        types[n++] = t;
+    if (draft_mode > 0)
+        for (int t : k_draft)
+            types[n++] = t;
+    for (int t : k_always)
+        types[n++] = t;
+    return n;
+}
+
+void cirtps(const int *, const int *jent, int *ptype, int *stype, int *spare, int *ier)
+{
+    *ier = 0;
+    *stype = 1;
+    *spare = 0;
+    int w = entry_word_of_element(*jent);
+    if (w < 0) {
+        *ptype = 0;
+        *ier = CAT_IT_BROKEN_LINK;
+        return;
+    }
+    int type = get_cat_ent_type(w);
+    if (type == 3 || type == 203) {
+        int kind = get_cat_curve_kind(w);
+        if (kind == 0)
+            type = 0;
+        else if (type == 3)
+            type = kind;
+        else if (kind == 103)
+            type = 204;
+    }
+    if (type == 3 || type == 5) {
+        int count = 0, st = 0;
+        get_cat_nurbs_count(0, *jent, &count, &st);
+        if (st == 0 && count > 0)
+            *stype = 2;
+    }
+    if (type == 98 || type == 100 || type == -123 || type == -3) {
+        int s = get_cat_ent_subtype(w);
+        *stype = int(int8_t(uint8_t(s < 0 ? 0 : s)));
+    }
+    *ptype = type;
+}
+
+int entity_info(int model, int jent, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
+                int *col_adjusted)
+{
+    const int debug = translator_options.debug_level;
+    int ier = 0, spare = 0;
+    cirtps(&model, &jent, ptype, stype, &spare, &ier);
+    if (debug == 5)
+        progress_debug("Debug: cirtps ptype %d stype %d ier %d\n", *ptype, *stype, ier);
+    *lmat = 0;
+    if (ier == 0 && !is_sized_elsewhere(*ptype, *stype)) {
+        cirsiz(model, jent, lmat, &ier);
+        if (debug == 5)
+            progress_debug("Debug: in entity_info cirsiz lmat %d ier %d\n", *lmat, ier);
+        if (ier == CAT_REL_OFF_PLANE) {
+            int plane = 0;
+            if (set_ent_bpln_catia(model, jent, *ptype, *stype, &plane) == 0)
+                cirsiz(model, jent, lmat, &ier);
+        }
+        if (debug == 5)
+            progress_debug("Debug: in entity_info lmat = %d ier = %d\n", *lmat, ier);
+    }
+    int pic = 0, blnk = 0, thk = 0, lng = 0;
+    if (ier == 0) {
+        cirlay(model, jent, lay, &ier);
+        if (debug == 5)
+            progress_debug("Debug: cirlay lay %d ier %d\n", *lay, ier);
+    }
+    if (ier == 0)
+        cirvis(model, jent, sho, &pic, col, &blnk, &thk, &lng, &ier);
+    *col_adjusted = 0;
+    if (ier == 0 && *col == 0 && *ptype != 28 && *ptype != 90 && *ptype != 163) {
+        *col = colour_vis_mode(model, jent, *ptype);
+        *col_adjusted = 1;
+    }
+    if (debug == 5)
+        progress_debug("Debug: cirvis ent %d sho %d pic %d col %d blnk %d thk %d lng %d ier %d\n", jent, *sho, pic,
+                       *col, blnk, thk, lng, ier);
+    return ier;
+}
+
+int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
+                int *col_adjusted)
+{
+    bool in_set = cat_scan_set > 0;
+    int types[CAT_SCAN_TYPES_SIZE], work[CAT_SCAN_TYPES_SIZE];
+    int ntyp = get_cat_scan_types(translator_options.draft_mode, types, work);
+    int jadf = 0;
+    int ier = scan_with(model, jadp, ntyp, types, &jadf, "Debug: in next_entity() ntyp %d jadp %d jadf %d ier %d\n",
+                        "Error: in next entity search gisetl %d\n");
+    if (ier != 0)
+        return ier;
+    if (jadf == -1) {
+        *jadp = -1;
+        return 0;
+    }
+    ier = entity_info(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
+    if (ier == CAT_IT_EXCUSED && *ptype == 163 && *stype == 1)
+        ier = 0;
+    if (in_set)
+        *sho = 1;
+    *jadp = jadf;
+    return ier;
+}
+
+int next_entity_type(int model, int *jadp, const int *types, int ntyp, int *ptype, int *lmat, int *lay, int *sho,
+                     int *col)
+{
+    int list[CAT_SCAN_CALLER_TYPES_MAX] = {0};
+    int n = ntyp < 0 ? ntyp : ntyp > CAT_SCAN_CALLER_TYPES_MAX ? CAT_SCAN_CALLER_TYPES_MAX : ntyp;
+    for (int i = 0; i < n; ++i)
+        list[i] = types[i];
+    int jadf = 0;
+    int ier = scan_with(model, jadp, n, list, &jadf, "Debug: in next_entity_type() ntyp %d jadp %d jadf %d ier %d\n",
+                        "Error: in next entity type search gisetl %d\n");
+    if (ier != 0)
+        return ier;
+    if (jadf == -1) {
+        *jadp = -1;
+        return 0;
+    }
+    int stype = 0, adjusted = 0;
+    ier = entity_info(model, jadf, ptype, &stype, lmat, lay, sho, col, &adjusted);
+    *jadp = jadf;
+    return ier;
+}
+
+int get_cat_index_kind_ptr(int word_index, int kind, int n)
+{
+    int32_t length = 0;
+    if (word_index < 0 || cat_read_half(CAT_BLOCK_INDEX, int64_t(word_index) * 4, &length) != 0)
+        return -1;
+    int end = 0;
+    get_cat_index_end(&end);
+    int seen = 0;
+    for (int64_t w = 10; w < 2 * int64_t(length); ++w) {
+        int32_t word = 0;
+        if (cat_read_word(CAT_BLOCK_INDEX, (int64_t(word_index) + w) * 4, &word) != 0)
+            return -1;
+        if (word == 0 || ((uint32_t(word) >> 24) & 0xFF) != uint32_t(kind))
+            continue;
+        if (++seen < n)
+            continue;
+        int address = word & 0xFFFFFF;
+        if (address <= 0 || address > end)
+            return -1;
+        return (address - 1) * 2;
+    }
+    return -1;
+}
+
+void get_cat_ditto_wsp(const int *, const int *jent, int *wsp, unsigned char *matrix, int *ier)
+{
+    *ier = 0;
+    int record = cat_record_of(*jent);
+    int entry = cat_entry_of_element(*jent);
+    int bound = cat_walk_bound();
+    int size = 0;
+    get_cat_block_data(CAT_BLOCK_DATA, &size);
+    for (int blocks = 0; blocks < bound - 1; ++blocks) {
+        int32_t count = 0;
+        if (record < 0 || entry < 0 || cat_read_half(CAT_BLOCK_DATA, int64_t(record) + 10, &count) != 0 ||
+            count < 1) {
+            *ier = CAT_IT_BROKEN_LINK;
+            return;
+        }
+        int64_t header = int64_t(record) + 16;
+        for (int i = 0; i < count && header + 8 <= size; ++i) {
+            int32_t kind = 0, dw = 0;
+            cat_read_half(CAT_BLOCK_DATA, header + 2, &kind);
+            cat_read_half(CAT_BLOCK_DATA, header + 6, &dw);
+            if (kind == 2) {
+                // A matrix sub-record shorter than its twelve doubles is damage.
+                if (int64_t(dw) * 8 < 8 + CAT_DITTO_MATRIX_BYTES ||
+                    read_cat_block(0, CAT_BLOCK_DATA, int(header + 8), CAT_DITTO_MATRIX_BYTES, matrix) != 0) {
+                    *ier = CAT_IT_BROKEN_LINK;
+                    return;
+                }
+                int w = get_cat_index_kind_ptr(entry / 4, 0, 1);
+                if (w < 0) {
+                    *ier = CAT_IT_NO_KIND_0;
+                    return;
+                }
+                *wsp = w / 2 + 1;
+                return;
+            }
+            if (dw <= 0)
+                break;
+            header += int64_t(dw) * 8;
+        }
+        int next = link_of(entry / 4, 11);
+        if (next < 0 || get_cat_ent_type(next) >= -1) {
+            *ier = CAT_IT_BROKEN_LINK;
+            return;
+        }
+        int data = get_cat_data_ptr(next * 4);
+        if (data <= 0 || data >= size) {
+            *ier = CAT_IT_NOTHING_FOUND;
+            return;
+        }
+        entry = next * 4;
+        record = data;
+    }
+    *ier = CAT_IT_BOUND;
+}

@@ -1,0 +1,242 @@
+// Selection masks: the mask file (value words, keywords, their order and
+// the unknown-word reports), the per-element kind and layer test, the set,
+// tag and draft name tests with their '%' wildcard, and the layer filter.
+#include "catia4_read/file/masks.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+class MaskTest : public ::testing::Test {
+protected:
+    std::string dir_;
+    FILE *progress_ = nullptr;
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/qx_masks_XXXXXX";
+        dir_ = mkdtemp(pattern);
+        set_default_translator_options();
+        reset_run_log_state();
+        reset_selection_masks_cat();
+        clear_set_mask_cat();
+        clear_tag_mask_cat();
+        clear_draft_mask_cat();
+        progress_ = tmpfile();
+        g_run_log.progress_file = progress_;
+    }
+    void TearDown() override
+    {
+        g_run_log.progress_file = nullptr;
+        fclose(progress_);
+        unlink((dir_ + "/masks.txt").c_str());
+        rmdir(dir_.c_str());
+        clear_set_mask_cat();
+        clear_tag_mask_cat();
+        clear_draft_mask_cat();
+        reset_selection_masks_cat();
+        set_default_translator_options();
+    }
+    // Reads the lines as a mask file; returns what the screen showed.
+    std::string read_masks(const std::string &lines, int *result = nullptr)
+    {
+        std::string path = dir_ + "/masks.txt";
+        std::ofstream(path) << lines;
+        testing::internal::CaptureStdout();
+        int r = read_mask_file_catia(path.c_str());
+        if (result)
+            *result = r;
+        return testing::internal::GetCapturedStdout();
+    }
+    std::string progress()
+    {
+        fflush(progress_);
+        rewind(progress_);
+        std::string text;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, progress_)) > 0)
+            text.append(buf, n);
+        return text;
+    }
+    static int check(int type, int layer, int show = 1, int kind = 0)
+    {
+        return gcheck_mask_cat(type, kind, &layer, show);
+    }
+};
+}  // namespace
+
+TEST_F(MaskTest, StartValuesAndNoFile)
+{
+    EXPECT_EQ(check(1, 0), 1);                 // point
+    EXPECT_EQ(check(17, 0), 0);                // solids only when asked for
+    EXPECT_EQ(check(28, 5), 1);                // always selected types
+    EXPECT_EQ(check(999, 5), 0);               // types no entry selects
+    EXPECT_EQ(check(1, 1025), 0);              // layer out of range
+    EXPECT_EQ(check(1, -1), 0);
+    EXPECT_EQ(read_mask_file_catia(""), 0);
+    EXPECT_EQ(ent_type_mask[ENT_MASK_FILE_IN_USE], 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(read_mask_file_catia((dir_ + "/none.txt").c_str()), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "    Mask file defined - cannot be opened => " + dir_ + "/none.txt\n");
+    EXPECT_EQ(progress(), "    Mask file defined - cannot be opened => " + dir_ + "/none.txt\n");
+}
+
+TEST_F(MaskTest, UnknownWordsAreReportedAndTheRestIsRead)
+{
+    int result = 0;
+    std::string screen = read_masks("MAYBE POI\n"
+                                    "# OFF LIN comment\n"
+                                    "ON WIDGET\n"
+                                    "only\n"
+                                    "OFF ARC\n",
+                                    &result);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(ent_type_mask[ENT_MASK_FILE_IN_USE], 1);
+    const char *expected = "Info: Unknown mask option MAYBE\n"
+                           "Info: Unknown mask option On WIDGET\n";
+    EXPECT_EQ(screen, expected);
+    EXPECT_EQ(progress(), expected);
+    EXPECT_EQ(ent_type_mask[2], 1);  // the comment line did nothing
+    EXPECT_EQ(ent_type_mask[1], 1);
+    EXPECT_EQ(ent_type_mask[3], 0);  // reading went on after the unknown words
+}
+
+TEST_F(MaskTest, LinesCombineInFileOrder)
+{
+    read_masks("OFF ALL\nON POINTS\nON LAY 1-5, 9\n");
+    EXPECT_EQ(check(1, 3), 1);
+    EXPECT_EQ(check(1, 6), 0);
+    EXPECT_EQ(check(1, 9), 1);
+    EXPECT_EQ(check(2, 3), 0);  // lines stay off
+    for (int i = 0; i <= 32; i++)
+        EXPECT_EQ(ent_type_mask[i], i == 1 ? 1 : 0) << i;
+
+    reset_selection_masks_cat();
+    read_masks("OFF ALL LAY\nONLY LAY 7\nON SOL\n");
+    EXPECT_EQ(check(17, 7), 2);  // ONLY on the layer, solids on
+    EXPECT_EQ(check(1, 7), 2);
+    EXPECT_EQ(check(1, 8), 0);
+
+    reset_selection_masks_cat();
+    read_masks("ON CUR\nOFF BCU\n");
+    EXPECT_EQ(ent_type_mask[ENT_MASK_CURVE], 1);  // plain curves only
+    read_masks("ON BCU\nON NCU\nOFF BCU\n");
+    EXPECT_EQ(ent_type_mask[ENT_MASK_CURVE], 5);  // plain and NURBS
+    read_masks("OFF CURVES\n");
+    EXPECT_EQ(ent_type_mask[ENT_MASK_CURVE], 0);  // every form at once
+    read_masks("ON BSU\nOFF SURFACES\n");
+    EXPECT_EQ(ent_type_mask[ENT_MASK_SURFACE], 0);  // every form at once
+    read_masks("ON NSU\n");
+    EXPECT_EQ(check(47, 0), 4);  // the bit set of accepted forms
+}
+
+TEST_F(MaskTest, NoShowElements)
+{
+    EXPECT_EQ(check(1, 3, 0), 0);
+    EXPECT_EQ(check(163, 3, 0), 1);  // pipes whatever their show state
+    read_masks("ON NOSHOW LAY 200\n");
+    EXPECT_EQ(noshow_mode, -201);
+    int layer = 3;
+    EXPECT_EQ(gcheck_mask_cat(1, 0, &layer, 0), 1);
+    EXPECT_EQ(layer, 200);
+    layer = 3;
+    EXPECT_EQ(gcheck_mask_cat(1, 0, &layer, 1), 1);
+    EXPECT_EQ(layer, 3);  // shown elements keep their layer
+    read_masks("ON NOSHOW\n");
+    EXPECT_EQ(noshow_mode, 1);
+    // A layer number too large for any layer: no overflow, the elements
+    // land beyond every layer and are skipped.
+    read_masks("ON NOSHOW LAY 99999999999\n");
+    layer = 3;
+    EXPECT_EQ(gcheck_mask_cat(1, 0, &layer, 0), 0);
+    EXPECT_EQ(layer, LAYER_MASK_COUNT);
+}
+
+TEST_F(MaskTest, SetAndTagNamesWithWildcards)
+{
+    EXPECT_EQ(check_set_mask_name_cat("ANY"), 1);  // empty list: every set
+    read_masks("ON SET abc%\n");
+    EXPECT_EQ(check_set_mask_name_cat("ABC1"), 1);
+    EXPECT_EQ(check_set_mask_name_cat("XYZ"), 1);  // all-flag still on
+    read_masks("OFF SET\n");
+    EXPECT_EQ(check_set_mask_name_cat("ABC1  "), 1);
+    EXPECT_EQ(check_set_mask_name_cat("ABCX"), 1);
+    EXPECT_EQ(check_set_mask_name_cat("AB"), 0);
+    EXPECT_EQ(check_set_mask_name_cat("XYZ"), 0);
+    EXPECT_EQ(check_set_mask_name_cat("   "), 1);  // no owner name: the test does not apply
+
+    read_masks("OFF ALL TAG\nON TAG BODY 7\nOFF TAG 42\nON TAG P%\nOFF TAG body 7\n");
+    ASSERT_EQ(tag_mask_list.count, 3);  // the same name given again changes its value
+    EXPECT_EQ(check_tag_mask_name_cat("BODY 7", 0), 0);
+    EXPECT_EQ(check_tag_mask_name_cat("PIPE", 0), 1);  // the wildcard
+    EXPECT_EQ(check_tag_mask_name_cat("", 42), 0);     // no identifier: the DATA pointer
+    EXPECT_EQ(check_tag_mask_name_cat(nullptr, 43), 0);
+    EXPECT_EQ(check_tag_mask_name_cat("Q", 0), 0);
+}
+
+TEST_F(MaskTest, DraftsAndFilterLines)
+{
+    EXPECT_EQ(check_draft_mask_cat("ANY"), 1);
+    read_masks("ON DRAFT\n");
+    EXPECT_EQ(translator_options.draft_mode, 2);
+    read_masks("ON DRA SHEET%\nOFF DRA SHEET9\n");
+    EXPECT_EQ(translator_options.draft_mode, 1);
+    EXPECT_EQ(check_draft_mask_cat("SHEET1"), 1);
+    EXPECT_EQ(check_draft_mask_cat("SHEET9"), 1);  // the first listed name that matches
+    EXPECT_EQ(check_draft_mask_cat("OTHER"), 1);   // all-flag from the ON DRAFT line
+    read_masks("OFF ALL DRA\n");
+    EXPECT_EQ(translator_options.draft_mode, 0);
+    EXPECT_EQ(check_draft_mask_cat("OTHER"), 0);
+
+    read_masks("ONLY FILTER CURRENT_LAYER_FILTER\n");
+    EXPECT_EQ(layer_filter_mode, 2);
+    EXPECT_EQ(std::string(layer_filter_name).substr(0, 21), "CURRENT_LAYER_FILTER ");
+    EXPECT_EQ(strlen(layer_filter_name), 80u);
+}
+
+TEST_F(MaskTest, LayerFilterSetsTheLayersInTheFilter)
+{
+    layer_filter_mode = 2;
+    unsigned char flags[32];
+    memset(flags, 0xff, sizeof flags);  // a set bit keeps a layer out
+    flags[0] = 0x7f;                     // layer 0 in
+    flags[1] = 0x00;                     // layers 8 to 15 in
+    flags[31] = 0xfe;                    // layer 255 in
+    apply_layer_filter_cat("CURRENT WORK SPACE", flags, 32);
+    EXPECT_EQ(layer_sel_mask[0], 2);
+    EXPECT_EQ(layer_sel_mask[1], 1);  // the others as they were
+    EXPECT_EQ(layer_sel_mask[15], 2);
+    EXPECT_EQ(layer_sel_mask[255], 2);
+    EXPECT_EQ(progress(), "Layer filter CURRENT WORK SPACE applied\n"
+                          "On layers\n"
+                          "0 8 9 10 11 12 13 14 15 255  \n");
+}
+
+TEST_F(MaskTest, OptionTableRowsOfTheNameLists)
+{
+    g_run_log.progress_options_enabled = 1;
+    print_set_mask_cat();
+    print_tag_mask_cat();
+    EXPECT_EQ(progress(), "");  // nothing while every name passes
+    add_set_mask_cat("body\n", 1);
+    set_set_mask_all(0);
+    add_tag_mask_cat("t1", 0);
+    print_set_mask_cat();
+    print_tag_mask_cat();
+    std::string expected = "| Set Mask      | Off                | Mask for sets                    |\n"
+                           "| Set   0       | BODY                                               On  |\n"
+                           "| Ent Tag     0 | T1                 | Off                              |\n";
+    EXPECT_EQ(progress(), expected);
+    add_draft_mask_cat("sheet1", 1);
+    print_draft_mask_cat();
+    EXPECT_EQ(progress(), expected + "| Draft Mask      | Off                | Mask for drafts                  |\n"
+                                     "| Draft   0    | SHEET1 On  \n");
+}
