@@ -6,7 +6,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/nx_writer.h"
 #include "platform/nx/nx_test.h"
 
 #include <benchmark/benchmark.h>

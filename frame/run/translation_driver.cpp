@@ -8,7 +8,7 @@
 #include "frame/run/translator_options.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/nx_writer.h"
 
 int reset_masks_catia(const char *mask_file)
 {

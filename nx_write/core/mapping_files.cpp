@@ -1,7 +1,7 @@
 // Layer, line-width and line-font maps of the writer. Lines beginning with
 // '#' are comments; every other line gives a layer and a value. Bad lines
 // and layers outside 0..256 are passed over without a message.
-#include "nx_write/mapping_files.h"
+#include "nx_write/core/mapping_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/nx_writer.h"
 
 writer_mapping_tables writer_maps;
 

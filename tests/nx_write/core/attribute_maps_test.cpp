@@ -15,7 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
-#include "nx_write/attribute_maps.h"
+#include "nx_write/core/attribute_maps.h"
 
 namespace {
 class AttributeMaps : public ::testing::Test {

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "gco/store/attributes.h"
-#include "nx_write/colours.h"
-#include "nx_write/line_styles.h"
+#include "nx_write/core/colours.h"
+#include "nx_write/core/line_styles.h"
 #include "platform/nx/uf_disp.h"
 #include "writer_fixture.h"
 

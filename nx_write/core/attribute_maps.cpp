@@ -1,6 +1,6 @@
 // Mapping files of the customer-specific mode. Each file is optional; a
 // missing or unreadable one leaves its table empty with a message.
-#include "nx_write/attribute_maps.h"
+#include "nx_write/core/attribute_maps.h"
 
 #include <cctype>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/nx_writer.h"
 
 writer_attribute_tables writer_attrs;
 

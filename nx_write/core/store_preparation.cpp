@@ -1,5 +1,5 @@
 // Store changes of the writer before NX starts.
-#include "nx_write/store_preparation.h"
+#include "nx_write/core/store_preparation.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,8 +15,8 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/store.h"
-#include "nx_write/nx_writer.h"
-#include "nx_write/pending_passes.h"
+#include "nx_write/core/nx_writer.h"
+#include "nx_write/core/pending_passes.h"
 
 int scale_store_to_millimetres(gco_block *block)
 {

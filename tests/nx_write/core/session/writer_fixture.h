@@ -19,7 +19,7 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/nx_writer.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_curve.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "nx_write/curve_writers.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/curve_writers.h"
+#include "nx_write/core/nx_writer.h"
 
 namespace {
 const double two_pi = 8 * std::atan(1.0);

@@ -6,7 +6,7 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/nx_writer.h"
 
 void set_write_error_indicator(void)
 {

@@ -1,5 +1,5 @@
 // Passes over the dittos of the store before the output part is opened.
-#include "nx_write/detail_passes.h"
+#include "nx_write/core/detail_passes.h"
 
 #include <cstdlib>
 
@@ -11,8 +11,8 @@
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/store.h"
-#include "nx_write/nx_writer.h"
-#include "nx_write/pending_passes.h"
+#include "nx_write/core/nx_writer.h"
+#include "nx_write/core/pending_passes.h"
 
 bool leaf_geometry_modified = false;
 

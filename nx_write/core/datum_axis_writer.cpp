@@ -9,8 +9,8 @@
 #include "frame/run/uf_check.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
-#include "nx_write/curve_writers.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/curve_writers.h"
+#include "nx_write/core/nx_writer.h"
 #include "platform/nx/nx_open_features.h"
 #include "platform/nx/uf_modl.h"
 

@@ -1,6 +1,6 @@
 // Stand-ins for the writers of entity kinds that are not written yet; see
 // nx_write/pending_writers.h.
-#include "nx_write/pending_writers.h"
+#include "nx_write/core/pending_writers.h"
 
 #include "frame/run/run_log.h"
 

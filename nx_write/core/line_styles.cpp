@@ -8,8 +8,8 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
-#include "nx_write/colours.h"
-#include "nx_write/line_styles.h"
+#include "nx_write/core/colours.h"
+#include "nx_write/core/line_styles.h"
 #include "platform/nx/uf_obj.h"
 
 namespace {

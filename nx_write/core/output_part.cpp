@@ -16,7 +16,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "frame/run/uf_check.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/nx_writer.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_attr.h"

@@ -1,6 +1,6 @@
 // Stand-ins for writer steps that are not written yet; see
 // nx_write/pending_passes.h.
-#include "nx_write/pending_passes.h"
+#include "nx_write/core/pending_passes.h"
 
 #include "frame/run/run_log.h"
 

@@ -1,5 +1,5 @@
 // Small steps of the writer on the store and the finished part.
-#include "nx_write/finishing_steps.h"
+#include "nx_write/core/finishing_steps.h"
 
 #include "frame/run/run_log.h"
 #include "frame/run/uf_check.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "gco/records/rec_design.h"
-#include "nx_write/csys_writers.h"
-#include "nx_write/curve_writers.h"
+#include "nx_write/core/csys_writers.h"
+#include "nx_write/core/curve_writers.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "writer_fixture.h"

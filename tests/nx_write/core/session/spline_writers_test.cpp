@@ -6,7 +6,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/pcurve_trims.h"
-#include "nx_write/curve_writers.h"
+#include "nx_write/core/curve_writers.h"
 #include "platform/nx/uf_modl.h"
 #include "writer_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "nx_write/curve_writers.h"
-#include "nx_write/nx_writer.h"
+#include "nx_write/core/curve_writers.h"
+#include "nx_write/core/nx_writer.h"
 
 const double nx_identity_placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
 
