@@ -24,12 +24,21 @@ function(qx_library name)
   endif()
 endfunction()
 
-# qx_test(NAME [DEPS lib...] [SOURCES file...])
+# qx_test(NAME [DEPS lib...] [SOURCES file...] [SHARDS n])
 #   One GoogleTest program per tests/ folder: every .cpp of the folder and
 #   its subfolders (those without a CMakeLists.txt of their own) unless
-#   SOURCES names them. Each TEST becomes one ctest test.
+#   SOURCES names them.
+#   The program runs whole, split into SHARDS ctest tests (default 2) by
+#   GoogleTest's own sharding: a sanitized process costs far more to start
+#   than most tests take to run, so one process per TEST would spend the CI
+#   run starting processes. Run one test with --gtest_filter.
+#   Test code is compiled in batches (unity build) over one precompiled
+#   GoogleTest header, and without optimisation under the sanitizers: it
+#   runs once per CI run, so compiling it fast matters more than running it
+#   fast. Helpers of one test file therefore need names of their own (or a
+#   shared header): a batch is one translation unit.
 function(qx_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -38,10 +47,22 @@ function(qx_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_BINARY_DIR=${CMAKE_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  if(QX_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                            <string> <vector> <cstring> <cmath> <cstdio> <cstdlib>)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QX_UNITY_TESTS}
+                        UNITY_BUILD_BATCH_SIZE 8)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 2)
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}/${i} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}/${i} PROPERTIES ENVIRONMENT
+      "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_BINARY_DIR=${CMAKE_BINARY_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_COLOR=no")
+  endforeach()
 endfunction()
 
 # qx_tool(NAME SOURCES file... [DEPS lib...])

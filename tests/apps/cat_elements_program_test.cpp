@@ -11,7 +11,7 @@
 #include <string>
 
 namespace {
-const std::string program = CAT_ELEMENTS_PROGRAM;
+const std::string cat_elements_program = CAT_ELEMENTS_PROGRAM;
 
 // The decoded-values lines of the program's output.
 std::string values_of(const std::string &output)
@@ -42,7 +42,7 @@ TEST(CatElementsProgram, SameValuesForAixAndMvsModels)
         tmw_end_models(f);
         std::string path = dir + (form == TMW_AIX ? "/aix.model" : "/mvs.model");
         ASSERT_TRUE(tmw_write(f, path));
-        runs[form] = run_program(program, {path}, dir);
+        runs[form] = run_program(cat_elements_program, {path}, dir);
         EXPECT_EQ(0, runs[form].exit_code) << runs[form].output;
     }
     std::filesystem::remove_all(dir);

@@ -11,7 +11,6 @@
 #include <string>
 
 namespace {
-const std::string program = V4READ_PROGRAM;
 
 struct model_scratch {
     std::string dir = make_scratch_dir();
@@ -23,7 +22,7 @@ struct model_scratch {
         EXPECT_TRUE(tmw_write(file, path(name)));
         std::vector<std::string> args = {path(name), "out.prt"};
         args.insert(args.end(), more.begin(), more.end());
-        return run_program(program, args, dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
+        return run_program(v4read_program, args, dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
     }
     std::string progress() const { return read_file(path("qxcprogresscu.log")); }
 };

@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+#ifdef V4READ_PROGRAM
+// The translator under test, built beside the tests.
+inline const std::string v4read_program = V4READ_PROGRAM;
+#endif
+
 struct program_run {
     int exit_code;       // -1 when it did not end normally
     std::string output;  // standard output and standard error

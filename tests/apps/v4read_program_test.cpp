@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 namespace {
-const std::string program = V4READ_PROGRAM;
 
 struct scratch {
     std::string dir = make_scratch_dir();
@@ -27,7 +26,7 @@ struct scratch {
     {
         env.push_back({"QXC_TEMP_DIR", dir});
         env.push_back({"TEMP", dir});
-        return run_program(program, args, dir, env);
+        return run_program(v4read_program, args, dir, env);
     }
     std::string progress() const { return read_file(path("qxcprogresscu.log")); }
 };
@@ -75,7 +74,7 @@ TEST(V4readProgram, UnreadableInputEndsWithCode5)
     s.write("locked.model", std::string(400, '\0'));
     chmod(s.path("locked.model").c_str(), 0);
     program_run r = run_program_unprivileged(
-        program, {s.path("locked.model"), "out.prt"}, s.dir,
+        v4read_program, {s.path("locked.model"), "out.prt"}, s.dir,
         {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     if (r.exit_code == 127)
         GTEST_SKIP() << "the program cannot be run as an unprivileged user here";

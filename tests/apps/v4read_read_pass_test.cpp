@@ -15,11 +15,10 @@
 #include <vector>
 
 namespace {
-const std::string program = V4READ_PROGRAM;
 
 // The model of tmw_points_and_lines_model: four points and three lines on
 // layers 1 to 4, some coloured, one of each kind in no-show.
-struct scratch : scratch_dir {
+struct pass_scratch : scratch_dir {
     std::string write_model(tmw_model m, const std::string &name) const
     {
         tmw_file f;
@@ -39,7 +38,7 @@ struct scratch : scratch_dir {
         args.insert(args.end(), more.begin(), more.end());
         env.push_back({"QXC_TEMP_DIR", dir});
         env.push_back({"TEMP", dir});
-        return run_program(program, args, dir, env);
+        return run_program(v4read_program, args, dir, env);
     }
     std::string progress() const { return read_file(path("qxcprogresscu.log")); }
 };
@@ -64,7 +63,7 @@ std::string listed(const std::string &log, const char *label)
 TEST(V4readReadPass, BothFormsPrintTheModelFiguresAndListWhatWasRead)
 {
     for (int form : {TMW_AIX, TMW_MVS}) {
-        scratch s;
+        pass_scratch s;
         program_run r = s.run(s.write_model(tmw_points_and_lines_model(form), "model.model"));
         std::string log = s.progress();
         EXPECT_EQ(0, r.exit_code) << form << "\n" << log;
@@ -104,7 +103,7 @@ TEST(V4readReadPass, MasksAndLayerSelectionsLeaveOutExactlyWhatTheyName)
         {"tag and layer together", "OFF LAY 1\n", {"read_tag", "P1"}, 0, 0, false},
     };
     for (int form : {TMW_AIX, TMW_MVS}) {
-        scratch s;
+        pass_scratch s;
         std::string model = s.write_model(tmw_points_and_lines_model(form), "model.model");
         for (const mask_case &c : cases) {
             if (form == TMW_MVS && !c.both_forms)
@@ -127,7 +126,7 @@ TEST(V4readReadPass, MasksAndLayerSelectionsLeaveOutExactlyWhatTheyName)
 
 TEST(V4readReadPass, NothingToReadEndsWithTheFailureAndANonZeroCode)
 {
-    scratch s;
+    pass_scratch s;
     // A workspace without elements.
     tmw_model empty;
     empty.title = "EMPTY";
@@ -159,7 +158,7 @@ TEST(V4readReadPass, NothingToReadEndsWithTheFailureAndANonZeroCode)
 // the screen, and the XML form's qx_entities section.
 TEST(V4readEntityListing, PointsAndLinesOfARunAreListedInEveryForm)
 {
-    scratch s;
+    pass_scratch s;
     std::string model = s.write_model(tmw_points_and_lines_model(TMW_AIX), "model.model");
     const std::string table =
         " \n"
@@ -199,7 +198,7 @@ TEST(V4readEntityListing, PointsAndLinesOfARunAreListedInEveryForm)
 TEST(V4readReadPass, AnElementThatCannotBeReadFailsTheRunButNotTheOthers)
 {
     // The example model's composite curve has no builder yet.
-    scratch s;
+    pass_scratch s;
     program_run r = s.run(s.write_model(tmw_example_model("WITH COMPOSITE", TMW_AIX, 1.0),
                                         "composite.model"));
     std::string log = s.progress();

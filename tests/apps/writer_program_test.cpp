@@ -12,7 +12,6 @@
 #include <vector>
 
 namespace {
-const std::string program = V4READ_PROGRAM;
 const std::string lister = NXPART_LIST_PROGRAM;
 
 struct listed_point {
@@ -35,7 +34,7 @@ struct writer_scratch {
         EXPECT_TRUE(tmw_write(f, path("model.model")));
         std::vector<std::string> args = {"model.model", "out.prt"};
         args.insert(args.end(), more.begin(), more.end());
-        return run_program(program, args, dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
+        return run_program(v4read_program, args, dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
     }
     std::string progress() const { return read_file(path("qxcprogresscu.log")); }
     // The points of out.prt as nxpart_list shows them.

@@ -116,6 +116,17 @@ inline void expect_golden(const std::string &name, const std::string &actual)
     EXPECT_EQ(actual, read_file(path)) << "golden file " << path;
 }
 
+// The four forms of the progress file.
+enum form { PLAIN, CLASSIFIED, XML, XML_CLASSIFIED };
+
+// A text the caller must free, as a string ("<none>" for a null pointer).
+inline std::string own(char *text)
+{
+    std::string s = text ? text : "<none>";
+    free(text);
+    return s;
+}
+
 }  // namespace qx_test
 
 #endif

@@ -20,4 +20,10 @@ inline std::string gco_report(int code, const char *name)
     return "%GCO_ERR% " + std::to_string(code) + " in Function [" + name + "]";
 }
 
+// True when the captured output holds the report of `code` in routine `name`.
+inline bool gco_reports(const std::string &out, int code, const char *name)
+{
+    return out.find(std::to_string(code) + " in Function [" + name + "]") != std::string::npos;
+}
+
 #endif

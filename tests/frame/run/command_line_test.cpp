@@ -63,7 +63,7 @@ parsed parse(const std::vector<std::string> &keywords,
 }
 
 const translator_option_state &o = translator_options;
-const run_log_state &log = g_run_log;
+const run_log_state &run_log = g_run_log;
 
 struct keyword_case {
     std::vector<std::string> words;
@@ -167,17 +167,17 @@ TEST(CommandLine, RunControlKeywords)
         {{"CONFIRM", "3"}, [] { return o.confirm == 3; }, ""},
         {{"quiet"}, [] { return o.quiet == 1; }, ""},
         {{"quiet", "VERBOSE"}, [] { return o.quiet == 0; }, ""},
-        {{"progress_bar_rd"}, [] { return log.progress_bar_mode == 11; }, ""},
-        {{"PROGRESS_BAR_RD"}, [] { return log.progress_bar_mode == 0; }, ""},
-        {{"PROGRESS_BAR"}, [] { return log.progress_bar_mode == 1; }, ""},
-        {{"noinfo"}, [] { return log.progress_info_enabled == 0; }, ""},
-        {{"NOINFO"}, [] { return log.progress_info_enabled == 0; }, ""},
-        {{"NoInfo"}, [] { return log.progress_info_enabled == 1; }, ""},
+        {{"progress_bar_rd"}, [] { return run_log.progress_bar_mode == 11; }, ""},
+        {{"PROGRESS_BAR_RD"}, [] { return run_log.progress_bar_mode == 0; }, ""},
+        {{"PROGRESS_BAR"}, [] { return run_log.progress_bar_mode == 1; }, ""},
+        {{"noinfo"}, [] { return run_log.progress_info_enabled == 0; }, ""},
+        {{"NOINFO"}, [] { return run_log.progress_info_enabled == 0; }, ""},
+        {{"NoInfo"}, [] { return run_log.progress_info_enabled == 1; }, ""},
         {{"noprogress"},
-         [] { return log.progress_errors_enabled == 0 && log.progress_header_enabled == 0; }, ""},
+         [] { return run_log.progress_errors_enabled == 0 && run_log.progress_header_enabled == 0; }, ""},
         {{"append_progress_file", "run.log"},
-         [] { return log.append_progress == 1 && strcmp(log.progress_file_name, "run.log") == 0; }, ""},
-        {{"debug_level", "5"}, [] { return o.debug_level == 5 && log.progress_debug_enabled == 1; }, ""},
+         [] { return run_log.append_progress == 1 && strcmp(run_log.progress_file_name, "run.log") == 0; }, ""},
+        {{"debug_level", "5"}, [] { return o.debug_level == 5 && run_log.progress_debug_enabled == 1; }, ""},
         {{"noshow"}, [] { return noshow_mode == 1; }, ""},
     });
 }
@@ -210,17 +210,17 @@ TEST(CommandLine, ValueWordsAreExaminedByLaterStages)
 {
     parsed r = parse({"confirm", "summary"});
     EXPECT_EQ(o.confirm, 1);
-    EXPECT_EQ(log.progress_info_enabled, 0);
-    EXPECT_EQ(log.progress_header_enabled, 1);
+    EXPECT_EQ(run_log.progress_info_enabled, 0);
+    EXPECT_EQ(run_log.progress_header_enabled, 1);
 
     r = parse({"mask", "summary"});
     EXPECT_EQ(r.mask_file, "summary");
-    EXPECT_EQ(log.progress_warnings_enabled, 0);
+    EXPECT_EQ(run_log.progress_warnings_enabled, 0);
 
     // the 0 is left to the next pass, where it matches nothing
     r = parse({"debug_level", "0"});
     EXPECT_EQ(o.debug_level, 10);
-    EXPECT_EQ(log.progress_debug_enabled, 1);
+    EXPECT_EQ(run_log.progress_debug_enabled, 1);
 
     r = parse({"cvm", "LAYER"});
     EXPECT_EQ(o.cvm, 2);
@@ -258,18 +258,18 @@ TEST(CommandLine, MissingValuesOfTheSecondStageWaitForTheProgressFile)
 TEST(CommandLine, EnvironmentFirstThenKeywords)
 {
     parse({"debug"}, {{"QX_PROGRESS", "SUMMARY"}});
-    EXPECT_EQ(log.progress_debug_enabled, 1);
-    EXPECT_EQ(log.progress_info_enabled, 0);
+    EXPECT_EQ(run_log.progress_debug_enabled, 1);
+    EXPECT_EQ(run_log.progress_info_enabled, 0);
 
     parse({}, {{"QX_PROGRESS_MESSAGE_INFO", "on"}, {"QX_PROGRESS", "NONE"}});
-    EXPECT_EQ(log.progress_info_enabled, 0);  // "on" is not "ON"
-    EXPECT_EQ(log.progress_errors_enabled, 0);
+    EXPECT_EQ(run_log.progress_info_enabled, 0);  // "on" is not "ON"
+    EXPECT_EQ(run_log.progress_errors_enabled, 0);
 
     parse({"info"}, {{"QX_PROGRESS_MESSAGE_INFO", "OFF"}});
-    EXPECT_EQ(log.progress_info_enabled, 1);  // the keyword wins
+    EXPECT_EQ(run_log.progress_info_enabled, 1);  // the keyword wins
 
     parse({"noxml_words"}, {{"QX_PROGRESS_XML", "ON"}});
-    EXPECT_EQ(log.progress_xml, 1);
+    EXPECT_EQ(run_log.progress_xml, 1);
 
     parse({}, {{"QX_TFONT_FILE", "fonts.txt"}});
     EXPECT_EQ(o.text_font_mapping, 2);
@@ -286,5 +286,5 @@ TEST(CommandLine, EachParseStartsFromTheDefaults)
     EXPECT_EQ(o.units_factor, 1.0);
     EXPECT_EQ(o.confirm, 0);
     EXPECT_EQ(o.component_name, nullptr);
-    EXPECT_EQ(log.progress_info_enabled, 1);
+    EXPECT_EQ(run_log.progress_info_enabled, 1);
 }

@@ -22,7 +22,11 @@ using qx_test::write_file;
 
 namespace {
 
-enum form { PLAIN, CLASSIFIED, XML, XML_CLASSIFIED };
+using qx_test::form;
+using qx_test::PLAIN;
+using qx_test::CLASSIFIED;
+using qx_test::XML;
+using qx_test::XML_CLASSIFIED;
 
 // Run log and option state back to their start values at both ends.
 struct framing_state {

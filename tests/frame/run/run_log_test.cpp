@@ -15,7 +15,11 @@ using qx_test::scratch_dir;
 
 namespace {
 
-enum form { PLAIN, CLASSIFIED, XML, XML_CLASSIFIED };
+using qx_test::form;
+using qx_test::PLAIN;
+using qx_test::CLASSIFIED;
+using qx_test::XML;
+using qx_test::XML_CLASSIFIED;
 
 // Opens a progress file in the scratch directory with the run log set to one
 // form; close() returns what was written.

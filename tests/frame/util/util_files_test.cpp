@@ -25,12 +25,7 @@ using qx_test::scratch_dir;
 using qx_test::write_file;
 
 namespace {
-std::string own(char *text)
-{
-    std::string s = text ? text : "<none>";
-    free(text);
-    return s;
-}
+using qx_test::own;
 
 // From here on this process cannot start another: clone, fork, vfork and
 // exec fail with EPERM. Only for a forked test child.

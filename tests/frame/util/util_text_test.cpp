@@ -8,12 +8,7 @@
 #include <string>
 
 namespace {
-std::string own(char *text)
-{
-    std::string s = text ? text : "<none>";
-    free(text);
-    return s;
-}
+using qx_test::own;
 
 std::string slot(const char *text)
 {

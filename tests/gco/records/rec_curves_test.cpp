@@ -104,7 +104,7 @@ TEST(Point, PrintGolden)
 
 namespace {
 
-const double k_identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+const double k_unit_orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 // Columns x = (0, 1, 0), y = (-1, 0, 0), z = (0, 0, 1): a quarter turn about z.
 const double k_turn[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
 const double k_vertex[3] = {1, 2, 3};
@@ -146,7 +146,7 @@ TEST_P(ConicModes, CreateCopyFree)
     const ConicCase &c = GetParam();
     conic *rd = nullptr;
     EXPECT_EQ(gco_errors_of([&] { rd = c.make(); }), "");
-    const double *orient = c.expect.type == 'e' ? k_turn : k_identity;
+    const double *orient = c.expect.type == 'e' ? k_turn : k_unit_orient;
     expect_conic(rd, c.expect, orient);
     const double zero[3] = {0, 0, 0};
     const double *v = c.vertex ? c.vertex : zero;
@@ -173,16 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
         ConicCase{"default", [] { return create_conic(-1); },
                   {'a', 0, 1.0, 0, 0, 6.283185307179586}, nullptr},
         ConicCase{"empty", [] { return create_conic(0); }, {0, 0, 0, 0, 0, 0}, nullptr},
-        ConicCase{"arc", [] { return create_conic(200, k_vertex, 2.0, 0.5, 1.5, k_identity); },
+        ConicCase{"arc", [] { return create_conic(200, k_vertex, 2.0, 0.5, 1.5, k_unit_orient); },
                   {'a', 0, 2.0, 0, 0.5, 1.5}, k_vertex},
         ConicCase{"ellipse",
                   [] { return create_conic(204, k_vertex, 0.25, 3.0, 2.0, 0.0, 3.0, k_turn); },
                   {'e', 0.25, 3.0, 2.0, 0.0, 3.0}, k_vertex},
         ConicCase{"hyperbola",
-                  [] { return create_conic(206, k_vertex, 0.5, 1.0, 0.5, -1.0, 1.0, k_identity); },
+                  [] { return create_conic(206, k_vertex, 0.5, 1.0, 0.5, -1.0, 1.0, k_unit_orient); },
                   {'h', 0.5, 1.0, 0.5, -1.0, 1.0}, k_vertex},
         ConicCase{"parabola",
-                  [] { return create_conic(208, k_vertex, 0.0, 4.0, -2.0, 2.0, k_identity); },
+                  [] { return create_conic(208, k_vertex, 0.0, 4.0, -2.0, 2.0, k_unit_orient); },
                   {'p', 0.0, 4.0, 0, -2.0, 2.0}, k_vertex}),
     [](const testing::TestParamInfo<ConicCase> &info) { return std::string(info.param.name); });
 
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                            (const double *)nullptr); },
                      "%GCO_ERR% 7 in Function [create_conic]"},
         BadConicCase{"no_vertex", [] { return create_conic(200, (const double *)nullptr, 1.0, 0.0,
-                                                           1.0, k_identity); },
+                                                           1.0, k_unit_orient); },
                      "%GCO_ERR% 7 in Function [create_conic]"}),
     [](const testing::TestParamInfo<BadConicCase> &info) { return std::string(info.param.name); });
 
@@ -254,13 +254,13 @@ TEST(Conic, TinyPlacementElementsBecomeExactlyZero)
     conic *c = create_conic(200, k_vertex, 1.0, 0.0, 1.0, m);
     ASSERT_NE(c, nullptr);
     for (int i = 0; i < 9; i++)
-        EXPECT_EQ((&c->orient[0][0])[i], k_identity[i]) << i;
+        EXPECT_EQ((&c->orient[0][0])[i], k_unit_orient[i]) << i;
     free_conic(&c);
 }
 
 TEST(Conic, CopyOfParabolaHasNoMinorAxisAndUnknownTypeIsRefused)
 {
-    conic *c = create_conic(208, k_vertex, 0.0, 4.0, -2.0, 2.0, k_identity);
+    conic *c = create_conic(208, k_vertex, 0.0, 4.0, -2.0, 2.0, k_unit_orient);
     c->hminor = 5.0;   // a parabola has none; the copy does not carry it
     conic *copy = copy_conic(&c);
     ASSERT_NE(copy, nullptr);

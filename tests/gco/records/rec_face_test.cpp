@@ -6,18 +6,13 @@
 
 #include "tests/gco/capture_info.h"
 
+#include "tests/gco/gco_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-template <typename F> std::string errors_of(F f)
-{
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
 
 // A u,v line from (u0, v0) to (u1, v1) as a degree-1 NURBS, trimmed when asked.
 pcurve *uv_line(double u0, double v0, double u1, double v1, int rational, int trim)
@@ -72,7 +67,7 @@ TEST(Face, EmptyAndBadModes)
 {
     for (int mode : {-1, 0, 2101}) {
         face *f = nullptr;
-        std::string out = errors_of([&] { f = create_face(mode); });
+        std::string out = gco_errors_of([&] { f = create_face(mode); });
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(out.find("2 in Function [create_face]") != std::string::npos, mode == 2101);
         EXPECT_EQ(f->dirn, 1);

@@ -8,6 +8,8 @@
 
 #include "tests/gco/capture_info.h"
 
+#include "tests/gco/gco_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,18 +20,6 @@
 #include <vector>
 
 namespace {
-
-template <typename F> std::string errors_of(F f)
-{
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-bool reports(const std::string &out, int code, const char *name)
-{
-    return out.find(std::to_string(code) + " in Function [" + name + "]") != std::string::npos;
-}
 
 // A grid of ncols x nrows poles: x = column, y = row, z = column * row,
 // weight 1 + column / 10.
@@ -59,13 +49,13 @@ std::vector<double> uniform_knots(int n, int degree)
     return k;
 }
 
-const double k_origin[3] = {10, 20, 30};
+const double k_net_origin[3] = {10, 20, 30};
 
 psurface *make_nurbs(int ncols, int nrows, int du, int dv)
 {
     std::vector<double> p = grid(ncols, nrows);
     std::vector<double> uk = uniform_knots(ncols, du), vk = uniform_knots(nrows, dv);
-    return create_psurface(802, du, dv, ncols, nrows, p.data(), 2.5, uk.data(), vk.data(), k_origin,
+    return create_psurface(802, du, dv, ncols, nrows, p.data(), 2.5, uk.data(), vk.data(), k_net_origin,
                            1, 0, 1, 0, 1, 6, 0);
 }
 
@@ -168,12 +158,12 @@ TEST_P(PsurfaceBadInput, ReportsAndGivesNoRecord)
     std::vector<double> p = grid(4, 2);
     std::vector<double> uk = uniform_knots(4, 3), vk = uniform_knots(2, 1);
     psurface *s = reinterpret_cast<psurface *>(1);
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         s = create_psurface(c.mode, 3, 1, c.ncols, 2, c.poles ? p.data() : nullptr, 0.0,
-                            c.knots ? uk.data() : nullptr, vk.data(), k_origin, 0, 0, 0, 0, 0, 0, 0);
+                            c.knots ? uk.data() : nullptr, vk.data(), k_net_origin, 0, 0, 0, 0, 0, 0, 0);
     });
     EXPECT_EQ(s, nullptr);
-    EXPECT_TRUE(reports(out, c.code, "create_psurface")) << out;
+    EXPECT_TRUE(gco_reports(out, c.code, "create_psurface")) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,9 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Psurface, UnknownModeGivesEmptyRecordWithError2)
 {
     psurface *s = nullptr;
-    std::string out = errors_of([&] { s = create_psurface(803); });
+    std::string out = gco_errors_of([&] { s = create_psurface(803); });
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(reports(out, 2, "create_psurface"));
+    EXPECT_TRUE(gco_reports(out, 2, "create_psurface"));
     EXPECT_EQ(s->rows, nullptr);
     free_psurface(&s);
 }
@@ -228,18 +218,18 @@ TEST(Psurface, CopyOfEveryFormKeepsEveryField)
 TEST(Psurface, MissingRecordAndUnknownForm)
 {
     psurface *none = nullptr;
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         EXPECT_EQ(copy_psurface(&none), nullptr);
         free_psurface(&none);
         EXPECT_EQ(copy_partial_psurface(nullptr, 0, 1, 0, 1), nullptr);
     });
-    EXPECT_TRUE(reports(out, 1, "copy_psurface"));
-    EXPECT_TRUE(reports(out, 1, "free_psurface"));
-    EXPECT_TRUE(reports(out, 1, "copy_partial_psurface"));
+    EXPECT_TRUE(gco_reports(out, 1, "copy_psurface"));
+    EXPECT_TRUE(gco_reports(out, 1, "free_psurface"));
+    EXPECT_TRUE(gco_reports(out, 1, "copy_partial_psurface"));
     psurface *s = create_psurface(-1);
     s->form = 'q';
-    out = errors_of([&] { EXPECT_EQ(copy_psurface(&s), nullptr); });
-    EXPECT_TRUE(reports(out, 4, "copy_psurface"));
+    out = gco_errors_of([&] { EXPECT_EQ(copy_psurface(&s), nullptr); });
+    EXPECT_TRUE(gco_reports(out, 4, "copy_psurface"));
     free_psurface(&s);
 }
 
@@ -249,7 +239,7 @@ TEST(Psurface, GoldenPrintOfNurbs)
     // two) and 2 V knots.
     std::vector<double> p = grid(9, 2);
     std::vector<double> uk = uniform_knots(9, 1), vk = uniform_knots(2, 1);
-    psurface *s = create_psurface(802, 1, 1, 9, 2, p.data(), 0.0, uk.data(), vk.data(), k_origin, 1, 1,
+    psurface *s = create_psurface(802, 1, 1, 9, 2, p.data(), 0.0, uk.data(), vk.data(), k_net_origin, 1, 1,
                                   0, 0, 0, 0, 1);
     std::string text = capture_info([&] { print_psurface(s); });
     std::string rows;
@@ -287,7 +277,7 @@ TEST(Psurface, PrintEndsAFullKnotLineOnceAndShowsWeights)
     // 15 V knots: seven, then eight, ending exactly on a full line.
     std::vector<double> p = grid(2, 15);
     std::vector<double> uk = uniform_knots(2, 1), vk = uniform_knots(15, 1);
-    psurface *s = create_psurface(802, 1, 1, 2, 15, p.data(), 0.0, uk.data(), vk.data(), k_origin, 0, 0,
+    psurface *s = create_psurface(802, 1, 1, 2, 15, p.data(), 0.0, uk.data(), vk.data(), k_net_origin, 0, 0,
                                   1, 0, 0, 0, 0);
     std::string text = capture_info([&] { print_psurface(s); });
     EXPECT_NE(text.find(" 13.000000 14.000000 \n\n\n  uniform in u 0\n"), std::string::npos) << text;
@@ -409,7 +399,7 @@ TEST(SurfaceTrim, WholeRangeChangesNothingAndTinyRangeFails)
 {
     psurface *s = make_nurbs(5, 3, 2, 1);
     s->uclosed = 1;
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         EXPECT_EQ(trim_psurface_u_in_domain(s, 0.0, 3.0), 0);
         EXPECT_EQ(trim_psurface_u_in_domain(s, 1.0, 1.0 + 5e-5 * 3.0), -1);
     });

@@ -4,6 +4,8 @@
 
 #include "tests/gco/capture_info.h"
 
+#include "tests/gco/gco_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,19 +13,6 @@
 #include <string>
 
 namespace {
-
-// Runs f with standard output captured and returns what gco_error wrote.
-template <typename F> std::string errors_of(F f)
-{
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-bool reports(const std::string &out, int code, const char *name)
-{
-    return out.find(std::to_string(code) + " in Function [" + name + "]") != std::string::npos;
-}
 
 void expect_vec(const double *v, double x, double y, double z)
 {
@@ -59,10 +48,10 @@ TEST_P(PlaneAxisRepair, GivesUnitAxesOrNoneWithError2)
     const PlaneCase &c = GetParam();
     const double org[3] = {5.0, 6.0, 7.0};
     plane *pl = nullptr;
-    std::string out = errors_of([&] { pl = create_plane(2500, c.a, c.b, c.c, 4.0, org, c.u, c.v); });
+    std::string out = gco_errors_of([&] { pl = create_plane(2500, c.a, c.b, c.c, 4.0, org, c.u, c.v); });
     if (!c.made) {
         EXPECT_EQ(pl, nullptr);
-        EXPECT_TRUE(reports(out, 2, "create_plane")) << out;
+        EXPECT_TRUE(gco_reports(out, 2, "create_plane")) << out;
         return;
     }
     ASSERT_NE(pl, nullptr);
@@ -97,9 +86,9 @@ TEST(Plane, DefaultAndBadModes)
 {
     for (int mode : {-1, 0, 2501}) {
         plane *pl = nullptr;
-        std::string out = errors_of([&] { pl = create_plane(mode); });
+        std::string out = gco_errors_of([&] { pl = create_plane(mode); });
         ASSERT_NE(pl, nullptr) << mode;
-        EXPECT_EQ(reports(out, 2, "create_plane"), mode == 2501) << out;
+        EXPECT_EQ(gco_reports(out, 2, "create_plane"), mode == 2501) << out;
         EXPECT_EQ(pl->c, 1.0);
         expect_vec(pl->uvec, 1, 0, 0);
         expect_vec(pl->vvec, 0, 1, 0);
@@ -111,9 +100,9 @@ TEST(Plane, MissingVectorGivesError7AndNone)
 {
     plane *pl = nullptr;
     std::string out =
-        errors_of([&] { pl = create_plane(2500, 0.0, 0.0, 1.0, 0.0, k_zero, k_ref, nullptr); });
+        gco_errors_of([&] { pl = create_plane(2500, 0.0, 0.0, 1.0, 0.0, k_zero, k_ref, nullptr); });
     EXPECT_EQ(pl, nullptr);
-    EXPECT_TRUE(reports(out, 7, "create_plane")) << out;
+    EXPECT_TRUE(gco_reports(out, 7, "create_plane")) << out;
 }
 
 TEST(Plane, CopyIsDeepAndOutlivesTheSource)
@@ -130,8 +119,8 @@ TEST(Plane, CopyIsDeepAndOutlivesTheSource)
     expect_vec(cp->org, 1, 2, 3);
     free_plane(&cp);
     plane *none = nullptr;
-    std::string out = errors_of([&] { EXPECT_EQ(copy_plane(&none), nullptr); });
-    EXPECT_TRUE(reports(out, 1, "copy_plane"));
+    std::string out = gco_errors_of([&] { EXPECT_EQ(copy_plane(&none), nullptr); });
+    EXPECT_TRUE(gco_reports(out, 1, "copy_plane"));
 }
 
 TEST(Plane, GoldenPrint)
@@ -276,12 +265,12 @@ TEST_P(QuadricKinds, DegenerateVectorsGiveNoneWithoutMessage)
     const double parallel[3] = {0.0, 0.0, -3.0};
     for (const double *ref : {k_zero, parallel}) {
         void *q = reinterpret_cast<void *>(1);
-        std::string out = errors_of([&] { q = k.make(k.full, s, k_centre, ref, k_axis); });
+        std::string out = gco_errors_of([&] { q = k.make(k.full, s, k_centre, ref, k_axis); });
         EXPECT_EQ(q, nullptr);
         EXPECT_EQ(out, "");
     }
     void *q = reinterpret_cast<void *>(1);
-    std::string out = errors_of([&] { q = k.make(k.full, s, k_centre, k_ref, k_zero); });
+    std::string out = gco_errors_of([&] { q = k.make(k.full, s, k_centre, k_ref, k_zero); });
     EXPECT_EQ(q, nullptr);
     EXPECT_EQ(out, "");
 }
@@ -291,16 +280,16 @@ TEST_P(QuadricKinds, BadModesReportError2AndGiveZeroRecord)
     const QuadricKind &k = GetParam();
     for (int mode : {0, k.full + 1, 9999}) {
         void *q = nullptr;
-        std::string out = errors_of([&] { q = k.make(mode, nullptr, nullptr, nullptr, nullptr); });
+        std::string out = gco_errors_of([&] { q = k.make(mode, nullptr, nullptr, nullptr, nullptr); });
         ASSERT_NE(q, nullptr) << mode;
-        EXPECT_TRUE(reports(out, 2, k.create_name)) << out;
+        EXPECT_TRUE(gco_reports(out, 2, k.create_name)) << out;
         EXPECT_EQ(*static_cast<int32_t *>(q), k.type);
         const double *all = sizes(q);
         for (int i = 0; i < k.sizes + 9; i++)
             EXPECT_EQ(all[i], 0.0);
         // A zero record cannot be copied: its frame has no axes.
-        std::string copy_out = errors_of([&] { EXPECT_EQ(k.copy(q), nullptr); });
-        EXPECT_TRUE(reports(copy_out, 1, k.copy_name)) << copy_out;
+        std::string copy_out = gco_errors_of([&] { EXPECT_EQ(k.copy(q), nullptr); });
+        EXPECT_TRUE(gco_reports(copy_out, 1, k.copy_name)) << copy_out;
         k.release(&q);
     }
 }
@@ -322,12 +311,12 @@ TEST_P(QuadricKinds, CopyIsEqualAndOutlivesTheSource)
         EXPECT_NEAR(sizes(c)[i], before[i], 1e-15) << i;
     EXPECT_EQ(capture_info([&] { k.print(c); }), printed);
     k.release(&c);
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         EXPECT_EQ(k.copy(nullptr), nullptr);
         void *none = nullptr;
         k.release(&none);
     });
-    EXPECT_TRUE(reports(out, 1, k.copy_name)) << out;
+    EXPECT_TRUE(gco_reports(out, 1, k.copy_name)) << out;
     EXPECT_NE(out.find("1 in Function [free_"), std::string::npos) << out;
 }
 

@@ -12,6 +12,8 @@
 
 #include "tests/gco/capture_info.h"
 
+#include "tests/gco/gco_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,18 +21,6 @@
 #include <vector>
 
 namespace {
-
-template <typename F> std::string errors_of(F f)
-{
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-bool reports(const std::string &out, int code, const char *name)
-{
-    return out.find(std::to_string(code) + " in Function [" + name + "]") != std::string::npos;
-}
 
 int count_of(const std::string &text, const std::string &what)
 {
@@ -113,7 +103,7 @@ TEST(Generator, ModesAndErrors)
     EXPECT_EQ(z->type, 0);
     EXPECT_EQ(z->curve, nullptr);
     string *s = create_string(-1);
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         EXPECT_EQ(create_generator(1200, 4, &s), nullptr);
         EXPECT_EQ(create_generator(1201), nullptr);
         EXPECT_EQ(copy_generator(&z), nullptr);
@@ -122,8 +112,8 @@ TEST(Generator, ModesAndErrors)
         free_generator(&none);
     });
     EXPECT_EQ(count_of(out, "2 in Function [create_generator]"), 2) << out;
-    EXPECT_TRUE(reports(out, 1, "copy_generator"));
-    EXPECT_TRUE(reports(out, 1, "free_generator"));
+    EXPECT_TRUE(gco_reports(out, 1, "copy_generator"));
+    EXPECT_TRUE(gco_reports(out, 1, "free_generator"));
     free_string(&s);
     free_generator(&d);
     free_generator(&z);
@@ -148,8 +138,8 @@ TEST(Tcylinder, ModesAndBounds)
     ASSERT_NE(cz, nullptr);
     EXPECT_EQ(cz->generator, nullptr);
     tcylinder *bad = nullptr;
-    std::string out = errors_of([&] { bad = create_tcylinder(1101); });
-    EXPECT_TRUE(reports(out, 2, "create_tcylinder"));
+    std::string out = gco_errors_of([&] { bad = create_tcylinder(1101); });
+    EXPECT_TRUE(gco_reports(out, 2, "create_tcylinder"));
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->high_bound, 1.0);
     for (tcylinder **t : {&d, &z, &cz, &bad}) {
@@ -163,9 +153,9 @@ TEST(Tcylinder, BadCurveTypeKeepsWhatWasFilled)
     string *dir = line(0, 0, 0, 0, 0, 2);
     conic *c = create_conic(-1);
     tcylinder *t = nullptr;
-    std::string out = errors_of([&] { t = create_tcylinder(1100, 0.5, 2.0, STRING, &dir, 4, &c); });
+    std::string out = gco_errors_of([&] { t = create_tcylinder(1100, 0.5, 2.0, STRING, &dir, 4, &c); });
     ASSERT_NE(t, nullptr);
-    EXPECT_TRUE(reports(out, 2, "create_tcylinder"));
+    EXPECT_TRUE(gco_reports(out, 2, "create_tcylinder"));
     EXPECT_EQ(t->low_bound, 0.5);
     ASSERT_NE(t->directrix, nullptr);
     EXPECT_EQ(t->generator, nullptr);
@@ -242,8 +232,8 @@ TEST(Srevolution, ModesAndIndependentCopy)
     srevolution *cz = copy_srevolution(&z);
     EXPECT_EQ(cz->generator, nullptr);
     srevolution *bad = nullptr;
-    std::string out = errors_of([&] { bad = create_srevolution(1301); });
-    EXPECT_TRUE(reports(out, 2, "create_srevolution"));
+    std::string out = gco_errors_of([&] { bad = create_srevolution(1301); });
+    EXPECT_TRUE(gco_reports(out, 2, "create_srevolution"));
     for (srevolution **s : {&z, &cz, &bad})
         free_srevolution(s);
 }
@@ -306,8 +296,8 @@ TEST(Rsurface, EmptyAndBadModes)
     rsurface *cz = copy_rsurface(&z);
     EXPECT_EQ(cz->curves, nullptr);
     rsurface *bad = nullptr;
-    std::string out = errors_of([&] { bad = create_rsurface(7); });
-    EXPECT_TRUE(reports(out, 2, "create_rsurface"));
+    std::string out = gco_errors_of([&] { bad = create_rsurface(7); });
+    EXPECT_TRUE(gco_reports(out, 2, "create_rsurface"));
     EXPECT_EQ(bad->curves, nullptr);
     for (rsurface **r : {&z, &cz, &bad})
         free_rsurface(r);

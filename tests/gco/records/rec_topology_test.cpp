@@ -5,24 +5,14 @@
 
 #include "tests/gco/capture_info.h"
 
+#include "tests/gco/gco_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-template <typename F> std::string errors_of(F f)
-{
-    testing::internal::CaptureStdout();
-    f();
-    return testing::internal::GetCapturedStdout();
-}
-
-bool reports(const std::string &out, int code, const char *name)
-{
-    return out.find(std::to_string(code) + " in Function [" + name + "]") != std::string::npos;
-}
 
 }  // namespace
 
@@ -58,9 +48,9 @@ TEST(Vertex, EmptyBadModeAndMissingArrays)
 {
     for (int mode : {-1, 0, 2301}) {
         vertex *v = nullptr;
-        std::string out = errors_of([&] { v = create_vertex(mode); });
+        std::string out = gco_errors_of([&] { v = create_vertex(mode); });
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(reports(out, 2, "create_vertex"), mode == 2301);
+        EXPECT_EQ(gco_reports(out, 2, "create_vertex"), mode == 2301);
         EXPECT_EQ(v->ncurves, 0);
         EXPECT_EQ(v->edgelist, nullptr);
         EXPECT_EQ(v->org[0], 0.0);
@@ -68,11 +58,11 @@ TEST(Vertex, EmptyBadModeAndMissingArrays)
         free_vertex(&v);  // a missing record does nothing
     }
     const double org[3] = {0, 0, 0};
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         EXPECT_EQ(create_vertex(2300, org, 0, 2, nullptr), nullptr);
         EXPECT_EQ(create_vertex(2300, nullptr, 0, 0, nullptr), nullptr);
     });
-    EXPECT_TRUE(reports(out, 7, "create_vertex"));
+    EXPECT_TRUE(gco_reports(out, 7, "create_vertex"));
 }
 
 TEST(Vertex, GoldenPrint)
@@ -145,25 +135,25 @@ TEST(Edge, EmptyModesBadModeAndWrongKind)
 {
     for (int mode : {-1, 0, 77}) {
         edge *e = nullptr;
-        std::string out = errors_of([&] { e = create_edge(mode); });
+        std::string out = gco_errors_of([&] { e = create_edge(mode); });
         ASSERT_NE(e, nullptr);
-        EXPECT_EQ(reports(out, 2, "create_edge"), mode == 77);
+        EXPECT_EQ(gco_reports(out, 2, "create_edge"), mode == 77);
         EXPECT_EQ(e->faceid[0], 0);
         EXPECT_EQ(e->faceid[1], 0);
         free_edge(&e);
     }
     edge *e = create_edge(0);
     e->ent_type = VERTEX;
-    std::string out = errors_of([&] { EXPECT_EQ(copy_edge(&e), nullptr); });
-    EXPECT_TRUE(reports(out, 1, "copy_edge"));
+    std::string out = gco_errors_of([&] { EXPECT_EQ(copy_edge(&e), nullptr); });
+    EXPECT_TRUE(gco_reports(out, 1, "copy_edge"));
     edge *none = nullptr;
-    out = errors_of([&] { EXPECT_EQ(copy_edge(&none), nullptr); });
-    EXPECT_TRUE(reports(out, 1, "copy_edge"));
+    out = gco_errors_of([&] { EXPECT_EQ(copy_edge(&none), nullptr); });
+    EXPECT_TRUE(gco_reports(out, 1, "copy_edge"));
     free_edge(&e);
     vertex *v = create_vertex(0);
     v->ent_type = EDGE;
-    out = errors_of([&] { EXPECT_EQ(copy_vertex(&v), nullptr); });
-    EXPECT_TRUE(reports(out, 1, "copy_vertex"));
+    out = gco_errors_of([&] { EXPECT_EQ(copy_vertex(&v), nullptr); });
+    EXPECT_TRUE(gco_reports(out, 1, "copy_vertex"));
     free_vertex(&v);
 }
 
@@ -222,19 +212,19 @@ TEST(Bsolid, EmptyBadModeAndMissingArrays)
 {
     for (int mode : {-1, 0, 2401}) {
         brep *b = nullptr;
-        std::string out = errors_of([&] { b = create_bsolid(mode); });
+        std::string out = gco_errors_of([&] { b = create_bsolid(mode); });
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(reports(out, 2, "create_bsolid"), mode == 2401);
+        EXPECT_EQ(gco_reports(out, 2, "create_bsolid"), mode == 2401);
         EXPECT_EQ(b->nshells, 0);
         EXPECT_EQ(b->nfaces, nullptr);
         free_bsolid(&b);
     }
     const int32_t nfaces[1] = {2};
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         EXPECT_EQ(create_bsolid(2400, 0, 1, nullptr, nullptr), nullptr);
         EXPECT_EQ(create_bsolid(2400, 0, 1, nfaces, nullptr), nullptr);
     });
-    EXPECT_TRUE(reports(out, 7, "create_bsolid"));
+    EXPECT_TRUE(gco_reports(out, 7, "create_bsolid"));
 }
 
 // ---- fillet sub-records ------------------------------------------------------
@@ -279,7 +269,7 @@ TEST(Fillet, EdgeCopiesTextsAndPoints)
 
 TEST(Fillet, EmptyAndBadModes)
 {
-    std::string out = errors_of([&] {
+    std::string out = gco_errors_of([&] {
         for (int mode : {-1, 0, 5}) {
             fillet_edge *fe = create_fillet_edge(mode);
             ASSERT_NE(fe, nullptr);
@@ -293,9 +283,9 @@ TEST(Fillet, EmptyAndBadModes)
         }
         EXPECT_EQ(create_fillet_edge(2600, 0, 0, 0, 0.0, nullptr, 0.0, nullptr, 2, nullptr), nullptr);
     });
-    EXPECT_TRUE(reports(out, 2, "create_fillet_edge"));
-    EXPECT_TRUE(reports(out, 2, "create_fillet_point"));
-    EXPECT_TRUE(reports(out, 7, "create_fillet_edge"));
+    EXPECT_TRUE(gco_reports(out, 2, "create_fillet_edge"));
+    EXPECT_TRUE(gco_reports(out, 2, "create_fillet_point"));
+    EXPECT_TRUE(gco_reports(out, 7, "create_fillet_edge"));
 }
 
 // ---- the store's kind table --------------------------------------------------

@@ -10,6 +10,8 @@
 
 #include "tests/gco/capture.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +20,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 conic make_conic(char kind, const double vertex[3], double theta, double hmajor, double hminor,
                  double start, double end, const double orient[9])

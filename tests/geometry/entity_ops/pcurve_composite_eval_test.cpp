@@ -8,6 +8,8 @@
 #include "gco/records/rec_string.h"
 #include "tests/geometry/curve_entries.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 // Owns one pcurve record made by its constructor.
 struct owned_pcurve {

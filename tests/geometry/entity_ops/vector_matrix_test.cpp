@@ -1,12 +1,13 @@
 #include "geometry/entity_ops/vector_matrix.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 void rot_z(double a, double M[9])
 {

@@ -2,12 +2,13 @@
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/entity_ops/conic_local.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-const double kPi = 3.14159265358979323846;
 }
 
 TEST(RationalBezier, CubicEndsAndInteriorMatchBernsteinForm)

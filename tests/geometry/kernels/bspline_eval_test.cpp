@@ -2,6 +2,8 @@
 
 #include "frame/run/run_log.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 // The NURBS unit circle about the origin: 9 poles, degree 2, four quarter
 // arcs; z = 0.
