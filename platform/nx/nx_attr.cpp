@@ -12,17 +12,18 @@ using namespace nx;
 
 namespace {
 
-// The attribute list of an object or of a part (by the part's tag).
-int attr_list(tag_t tag, std::vector<Attr> **list, Part **owner) {
+// The attribute list of an object or of a part (by the part's tag): where
+// its first index is kept, and the part whose array holds the list.
+int attr_list(tag_t tag, int **head, Part **owner) {
   if (Part *p = find_part(tag)) {
-    *list = &p->attrs;
+    *head = &p->attrs;
     *owner = p;
     return 0;
   }
   Object *o;
   int status = live_object(tag, &o);
   if (status != 0) return status;
-  *list = &o->attrs;
+  *head = &o->attrs;
   *owner = o->part;
   return 0;
 }
@@ -72,20 +73,21 @@ void fill_info(const Attr &a, UF_ATTR_info_t *info) {
   if (a.type == UF_ATTR_reference) info->reference_value = dup_text(a.text);
 }
 
-// The attribute at or after iter->next_ that the iterator selects.
+// The next attribute that the iterator selects. iter->next_ is 0 before the
+// first attribute, else one more than the index of the last one passed.
 int walk(UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info, logical *has_attribute) {
-  std::vector<Attr> *list;
+  int *head;
   Part *owner;
-  int status = attr_list(iter->object_, &list, &owner);
+  int status = attr_list(iter->object_, &head, &owner);
   if (status != 0) return status;
-  for (size_t i = iter->next_ < 0 ? 0 : (size_t)iter->next_; i < list->size(); i++) {
-    if (!selects(iter, (*list)[i])) continue;
-    fill_info((*list)[i], info);
-    iter->next_ = (int)i + 1;
+  int i = iter->next_ > 0 ? attr_at(owner, iter->next_ - 1).next : *head;
+  for (; i >= 0; i = attr_at(owner, i).next) {
+    iter->next_ = i + 1;
+    if (!selects(iter, attr_at(owner, i))) continue;
+    fill_info(attr_at(owner, i), info);
     *has_attribute = TRUE;
     return 0;
   }
-  iter->next_ = (int)list->size();
   return 0;
 }
 
@@ -95,9 +97,9 @@ extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t v
   NX_ENTER_INIT("UF_ATTR_assign");
   if (title == nullptr || *title == '\0') return NX_ERR_BAD_ARGUMENT;
   if (std::strlen(title) > ATTR_TITLE_MAX) return NX_ERR_NAME_TOO_LONG;
-  std::vector<Attr> *list;
+  int *head;
   Part *owner;
-  int status = attr_list(object, &list, &owner);
+  int status = attr_list(object, &head, &owner);
   if (status != 0) return status;
   Attr a;
   a.title = title;
@@ -125,12 +127,15 @@ extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t v
   default: return NX_ERR_BAD_ARGUMENT;
   }
   owner->modified = true;
-  for (Attr &old : *list)
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
+    Attr &old = attr_at(owner, i);
     if (old.title == a.title && old.array_index < 0) {
-      old = a;
+      a.next = old.next;
+      old = std::move(a);
       return 0;
     }
-  list->push_back(a);
+  }
+  append_attr(owner, head, std::move(a));
   return 0;
 }
 
@@ -141,17 +146,21 @@ extern "C" int UF_ATTR_ask_part_attrs(tag_t part, int *num_attrs, UF_ATTR_part_a
   *attrs = nullptr;
   Part *p = find_part(part);
   if (p == nullptr) return NX_ERR_BAD_TAG;
-  if (p->attrs.empty()) return 0;
+  if (p->attrs < 0) return 0;
   // One block: the records, then the texts they point to.
-  size_t n = p->attrs.size();
-  size_t size = n * sizeof(UF_ATTR_part_attr_t);
-  for (const Attr &a : p->attrs) size += a.text.size() + 1;
+  size_t n = 0;
+  size_t size = 0;
+  for (int i = p->attrs; i >= 0; i = attr_at(p, i).next) {
+    n++;
+    size += sizeof(UF_ATTR_part_attr_t) + attr_at(p, i).text.size() + 1;
+  }
   char *block = static_cast<char *>(std::calloc(1, size));
   if (block == nullptr) return NX_ERR_NO_MEMORY;
   UF_ATTR_part_attr_t *out = reinterpret_cast<UF_ATTR_part_attr_t *>(block);
   char *text = block + n * sizeof(UF_ATTR_part_attr_t);
-  for (size_t i = 0; i < n; i++) {
-    const Attr &a = p->attrs[i];
+  size_t i = 0;
+  for (int at = p->attrs; at >= 0; at = attr_at(p, at).next, i++) {
+    const Attr &a = attr_at(p, at);
     copy_text(out[i].title, sizeof out[i].title, a.title);
     out[i].value.type = a.type;
     switch (a.type) {
@@ -210,12 +219,12 @@ extern "C" int UF_ATTR_count_user_attributes(tag_t object, const UF_ATTR_iterato
   NX_ENTER_INIT("UF_ATTR_count_user_attributes");
   if (count == nullptr) return NX_ERR_BAD_ARGUMENT;
   *count = 0;
-  std::vector<Attr> *list;
+  int *head;
   Part *owner;
-  int status = attr_list(object, &list, &owner);
+  int status = attr_list(object, &head, &owner);
   if (status != 0) return status;
-  for (const Attr &a : *list)
-    if (selects(iter, a)) ++*count;
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next)
+    if (selects(iter, attr_at(owner, i))) ++*count;
   return 0;
 }
 

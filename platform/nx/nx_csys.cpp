@@ -35,10 +35,10 @@ extern "C" int UF_CSYS_create_matrix(const double matrix_values[9], tag_t *matri
   NX_ENTER_PART("UF_CSYS_create_matrix", p);
   if (matrix_values == nullptr || matrix_id == nullptr) return NX_ERR_BAD_ARGUMENT;
   *matrix_id = NULL_TAG;
-  Object proto;
-  proto.type = UF_matrix_type;
-  proto.d.assign(matrix_values, matrix_values + 9);
-  return create_checked(p, proto, matrix_id);
+  Shape shape;
+  shape.type = UF_matrix_type;
+  set_values(shape, matrix_values, 9);
+  return create_checked(p, shape, matrix_id);
 }
 
 extern "C" int UF_CSYS_ask_matrix_values(tag_t matrix_id, double matrix_values[9]) {
@@ -47,7 +47,7 @@ extern "C" int UF_CSYS_ask_matrix_values(tag_t matrix_id, double matrix_values[9
   Object *o;
   int status = typed_object(matrix_id, UF_matrix_type, &o);
   if (status != 0) return status;
-  std::memcpy(matrix_values, o->d.data(), 9 * sizeof(double));
+  std::memcpy(matrix_values, o->d, 9 * sizeof(double));
   return 0;
 }
 
@@ -68,12 +68,12 @@ extern "C" int UF_CSYS_create_csys(const double csys_origin[3], tag_t matrix_id,
   NX_ENTER_PART("UF_CSYS_create_csys", p);
   if (csys_origin == nullptr || csys_id == nullptr) return NX_ERR_BAD_ARGUMENT;
   *csys_id = NULL_TAG;
-  Object proto;
-  proto.type = UF_coordinate_system_type;
-  int status = matrix_for(p, matrix_id, &proto.matrix);
+  Shape shape;
+  shape.type = UF_coordinate_system_type;
+  int status = matrix_for(p, matrix_id, &shape.matrix);
   if (status != 0) return status;
-  proto.d.assign(csys_origin, csys_origin + 3);
-  return create_checked(p, proto, csys_id);
+  set_values(shape, csys_origin, 3);
+  return create_checked(p, shape, csys_id);
 }
 
 extern "C" int UF_CSYS_ask_csys_info(tag_t csys_id, tag_t *matrix_id, double csys_origin[3]) {
@@ -84,7 +84,7 @@ extern "C" int UF_CSYS_ask_csys_info(tag_t csys_id, tag_t *matrix_id, double csy
   int status = typed_object(csys_id, UF_coordinate_system_type, &o);
   if (status != 0) return status;
   *matrix_id = o->matrix->tag;
-  std::memcpy(csys_origin, o->d.data(), 3 * sizeof(double));
+  std::memcpy(csys_origin, o->d, 3 * sizeof(double));
   return 0;
 }
 

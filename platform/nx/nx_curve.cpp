@@ -11,34 +11,35 @@ extern "C" int UF_CURVE_create_point(const double point_coords[3], tag_t *point)
   NX_ENTER_PART("UF_CURVE_create_point", p);
   if (point_coords == nullptr || point == nullptr) return NX_ERR_BAD_ARGUMENT;
   *point = NULL_TAG;
-  Object proto;
-  proto.type = UF_point_type;
-  proto.d.assign(point_coords, point_coords + 3);
-  return create_checked(p, proto, point);
+  Shape shape;
+  shape.type = UF_point_type;
+  set_values(shape, point_coords, 3);
+  return create_checked(p, shape, point);
 }
 
 extern "C" int UF_CURVE_create_line(const UF_CURVE_line_t *line_coords, tag_t *line) {
   NX_ENTER_PART("UF_CURVE_create_line", p);
   if (line_coords == nullptr || line == nullptr) return NX_ERR_BAD_ARGUMENT;
   *line = NULL_TAG;
-  Object proto;
-  proto.type = UF_line_type;
-  proto.d.assign(line_coords->start_point, line_coords->start_point + 3);
-  proto.d.insert(proto.d.end(), line_coords->end_point, line_coords->end_point + 3);
-  return create_checked(p, proto, line);
+  Shape shape;
+  shape.type = UF_line_type;
+  set_values(shape, line_coords->start_point, 3);
+  add_values(shape, line_coords->end_point, 3);
+  return create_checked(p, shape, line);
 }
 
 extern "C" int UF_CURVE_create_arc(const UF_CURVE_arc_t *a, tag_t *arc) {
   NX_ENTER_PART("UF_CURVE_create_arc", p);
   if (a == nullptr || arc == nullptr) return NX_ERR_BAD_ARGUMENT;
   *arc = NULL_TAG;
-  Object proto;
-  proto.type = UF_circle_type;
-  int status = matrix_for(p, a->matrix_tag, &proto.matrix);
+  Shape shape;
+  shape.type = UF_circle_type;
+  int status = matrix_for(p, a->matrix_tag, &shape.matrix);
   if (status != 0) return status;
-  proto.d = {a->start_angle, a->end_angle, a->arc_center[0], a->arc_center[1], a->arc_center[2],
-             a->radius};
-  return create_checked(p, proto, arc);
+  const double d[] = {a->start_angle, a->end_angle, a->arc_center[0], a->arc_center[1],
+                      a->arc_center[2], a->radius};
+  set_values(shape, d, 6);
+  return create_checked(p, shape, arc);
 }
 
 extern "C" int UF_CURVE_create_conic(const UF_CURVE_conic_t *c, tag_t *conic) {
@@ -47,14 +48,15 @@ extern "C" int UF_CURVE_create_conic(const UF_CURVE_conic_t *c, tag_t *conic) {
   *conic = NULL_TAG;
   if (c->conic_type < UF_conic_ellipse_subtype || c->conic_type > UF_conic_hyperbola_subtype)
     return NX_ERR_BAD_ARGUMENT;
-  Object proto;
-  proto.type = UF_conic_type;
-  proto.subtype = proto.kind = c->conic_type;
-  int status = matrix_for(p, c->matrix_tag, &proto.matrix);
+  Shape shape;
+  shape.type = UF_conic_type;
+  shape.subtype = shape.kind = c->conic_type;
+  int status = matrix_for(p, c->matrix_tag, &shape.matrix);
   if (status != 0) return status;
-  proto.d = {c->rotation_angle, c->start_param, c->end_param, c->center[0], c->center[1],
-             c->center[2], c->k1, c->k2};
-  return create_checked(p, proto, conic);
+  const double d[] = {c->rotation_angle, c->start_param, c->end_param, c->center[0],
+                      c->center[1], c->center[2], c->k1, c->k2};
+  set_values(shape, d, 8);
+  return create_checked(p, shape, conic);
 }
 
 extern "C" int UF_CURVE_ask_point_data(tag_t point, double point_coords[3]) {
@@ -63,7 +65,7 @@ extern "C" int UF_CURVE_ask_point_data(tag_t point, double point_coords[3]) {
   Object *o;
   int status = typed_object(point, UF_point_type, &o);
   if (status != 0) return status;
-  std::memcpy(point_coords, o->d.data(), 3 * sizeof(double));
+  std::memcpy(point_coords, o->d, 3 * sizeof(double));
   return 0;
 }
 

@@ -26,16 +26,15 @@ bool same_point(const double *a, const double *b) {
   return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-int check_spline(const Object *o) {
+int check_spline(const Shape *o) {
   int order = o->order;
-  if (order < 2 || order > SPLINE_ORDER_MAX || o->poles.size() % 4 != 0) return NX_ERR_BAD_GEOMETRY;
-  size_t n = o->poles.size() / 4;
+  if (order < 2 || order > SPLINE_ORDER_MAX || o->npole_values % 4 != 0) return NX_ERR_BAD_GEOMETRY;
+  size_t n = o->npole_values / 4;
   if (n < (size_t)order || n > (size_t)SPLINE_POLES_MAX) return NX_ERR_BAD_GEOMETRY;
-  if (o->knots.size() != n + order || o->d.size() != 2) return NX_ERR_BAD_GEOMETRY;
-  if (!finite_values(o->knots.data(), (int)o->knots.size()) ||
-      !finite_values(o->poles.data(), (int)o->poles.size()))
+  if (o->nknots != n + order || o->nd != 2) return NX_ERR_BAD_GEOMETRY;
+  if (!finite_values(o->knots, (int)o->nknots) || !finite_values(o->poles, (int)o->npole_values))
     return NX_ERR_BAD_GEOMETRY;
-  for (size_t i = 1; i < o->knots.size(); i++)
+  for (size_t i = 1; i < o->nknots; i++)
     if (o->knots[i] < o->knots[i - 1]) return NX_ERR_BAD_GEOMETRY;
   for (size_t i = 0; i < n; i++)
     if (!(o->poles[4 * i + 3] > 0)) return NX_ERR_BAD_GEOMETRY;
@@ -45,7 +44,7 @@ int check_spline(const Object *o) {
   return 0;
 }
 
-int check_conic(const Object *o) {
+int check_conic(const Shape *o) {
   if (o->kind != o->subtype) return NX_ERR_BAD_GEOMETRY;
   double start = o->d[1], end = o->d[2], k1 = o->d[6], k2 = o->d[7];
   if (!(start < end)) return NX_ERR_BAD_GEOMETRY;
@@ -63,53 +62,57 @@ int check_conic(const Object *o) {
 
 } // namespace
 
-int check_object_data(const Object *o) {
-  const std::vector<double> &d = o->d;
-  if (!finite_values(d.data(), (int)d.size())) return NX_ERR_BAD_GEOMETRY;
+int check_object_data(const Shape *o) {
+  const double *d = o->d;
+  size_t nd = o->nd;
+  if (!finite_values(d, (int)nd)) return NX_ERR_BAD_GEOMETRY;
   bool spline = o->type == UF_spline_type;
   bool conic = o->type == UF_conic_type;
   bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type;
-  if (!spline && (o->order != 0 || !o->knots.empty() || !o->poles.empty())) return NX_ERR_BAD_GEOMETRY;
+  if (!spline && (o->order != 0 || o->nknots != 0 || o->npole_values != 0)) return NX_ERR_BAD_GEOMETRY;
   if (!conic && o->kind != 0) return NX_ERR_BAD_GEOMETRY;
   if (with_matrix != (o->matrix != nullptr)) return NX_ERR_BAD_GEOMETRY;
   if (o->matrix != nullptr && o->matrix->type != UF_matrix_type) return NX_ERR_WRONG_TYPE;
   switch (o->type) {
   case UF_point_type:
-    return o->subtype == 0 && d.size() == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+    return o->subtype == 0 && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_line_type:
-    return o->subtype == 0 && d.size() == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
+    return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_circle_type:
-    if (o->subtype != 0 || d.size() != 6 || !(d[5] > 0)) return NX_ERR_BAD_GEOMETRY;
+    if (o->subtype != 0 || nd != 6 || !(d[5] > 0)) return NX_ERR_BAD_GEOMETRY;
     return d[0] < d[1] && d[1] - d[0] <= TWO_PI + ANGLE_SLACK ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_conic_type:
-    return d.size() == 8 ? check_conic(o) : NX_ERR_BAD_GEOMETRY;
+    return nd == 8 ? check_conic(o) : NX_ERR_BAD_GEOMETRY;
   case UF_spline_type:
     return o->subtype == 0 ? check_spline(o) : NX_ERR_BAD_GEOMETRY;
   case UF_matrix_type:
-    return o->subtype == 0 && d.size() == 9 ? check_matrix(d.data()) : NX_ERR_BAD_GEOMETRY;
+    return o->subtype == 0 && nd == 9 ? check_matrix(d) : NX_ERR_BAD_GEOMETRY;
   case UF_coordinate_system_type:
-    return (o->subtype == 0 || o->subtype == 1) && d.size() == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+    return (o->subtype == 0 || o->subtype == 1) && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_view_type:
-    if (o->subtype != 0 || d.size() != 9 || o->name.empty()) return NX_ERR_BAD_GEOMETRY;
-    return check_matrix(d.data());
+    if (o->subtype != 0 || nd != 9 || !o->named) return NX_ERR_BAD_GEOMETRY;
+    return check_matrix(d);
   case UF_datum_axis_type:
-    return o->subtype == 0 && d.size() == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
+    return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
   default:
     return NX_ERR_WRONG_TYPE;
   }
 }
 
-int create_checked(Part *part, const Object &proto, tag_t *tag) {
-  int status = check_object_data(&proto);
+void set_values(Shape &shape, const double *values, size_t n) {
+  shape.nd = 0;
+  add_values(shape, values, n);
+}
+
+void add_values(Shape &shape, const double *values, size_t n) {
+  for (size_t i = 0; i < n && shape.nd < (size_t)MAX_VALUES; i++) shape.d[shape.nd++] = values[i];
+}
+
+int create_checked(Part *part, const Shape &shape, tag_t *tag) {
+  int status = check_object_data(&shape);
   if (status != 0) return status;
-  Object *o = create_object(part, proto.type, proto.subtype);
+  Object *o = create_object(part, shape);
   if (o == nullptr) return NX_ERR_NO_MEMORY;
-  o->d = proto.d;
-  o->poles = proto.poles;
-  o->knots = proto.knots;
-  o->order = proto.order;
-  o->kind = proto.kind;
-  set_matrix(o, proto.matrix);
   *tag = o->tag;
   return 0;
 }
@@ -122,14 +125,15 @@ int matrix_for(Part *part, tag_t tag, Object **matrix) {
 
 void eval_spline(const Object *s, double t, double point[3]) {
   int k = s->order;
-  int n = (int)(s->poles.size() / 4);
-  const std::vector<double> &u = s->knots;
+  int n = (int)s->npoles;
+  const double *u = knots_of(s);
+  const double *poles = poles_of(s);
   // The span: the last i in [k-1, n-1] with u[i] <= t.
   int span = k - 1;
   while (span < n - 1 && u[span + 1] <= t) span++;
   double w[SPLINE_ORDER_MAX][4];
   for (int j = 0; j < k; j++)
-    for (int c = 0; c < 4; c++) w[j][c] = s->poles[4 * (span - k + 1 + j) + c];
+    for (int c = 0; c < 4; c++) w[j][c] = poles[4 * (span - k + 1 + j) + c];
   for (int r = 1; r < k; r++) {
     for (int j = k - 1; j >= r; j--) {
       int i = span - k + 1 + j;

@@ -7,9 +7,9 @@
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/nx_codes.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace nx {
@@ -26,7 +26,8 @@ struct Color {
 };
 
 // One user attribute. Types: 1 integer, 2 real, 3 date and time, 4 null,
-// 5 string, 7 reference.
+// 5 string, 7 reference. The attributes of a part and of its objects live in
+// one array of the part, each list chained through `next` in creation order.
 struct Attr {
   std::string title;
   int type = 4;
@@ -35,48 +36,90 @@ struct Attr {
   std::string text;   // string or reference
   int time[2] = {0, 0};
   int array_index = -1;  // -1: not an array element
+  int next = -1;         // the next attribute of the same owner
+};
+
+// Blocks of values that live as long as their part: object data and names.
+// Handed out from large blocks, never moved, released with the part.
+struct Arena {
+  std::vector<char *> blocks;
+  char *at = nullptr;
+  size_t left = 0;
 };
 
 struct Part;
 
-// One object. Geometry by type, in `d`:
+const uint32_t NO_OBJECT = 0xffffffffu;
+const int MAX_VALUES = 9;   // the most values a kind keeps in `d`
+
+// One object, kept compact: a part holds many thousands. Values by type, in
+// `d` (nd of them, in the part's arena):
 //   point      x y z
 //   line       start xyz, end xyz
 //   arc        start angle, end angle, centre xyz, radius       (+ matrix)
 //   conic      rotation, start, end, centre xyz, k1, k2          (+ matrix, kind)
-//   spline     start parameter, end parameter                    (+ order, knots, poles)
+//   spline     start parameter, end parameter; then npoles + order knots
+//              and npoles poles of 4 values (x w, y w, z w, w)
 //   matrix     nine values, rows X Y Z
 //   csys       origin xyz                                        (+ matrix)
 //   view       nine values of its orientation, rows X Y Z
 //   datum axis point1 xyz, point2 xyz
 struct Object {
+  double *d = nullptr;
+  Object *matrix = nullptr;  // arc, conic and csys: their matrix object
+  Part *part = nullptr;
+  char *name = nullptr;      // name_len characters (no NUL), in the arena
+  long long pid = 0;         // persistent id inside the part file
   tag_t tag = 0;
-  long long pid = 0;   // persistent id inside the part file
+  uint32_t index = 0;        // slot in the part's objects, creation order
+  uint32_t next_kind = NO_OBJECT;  // next object of the same type and subtype
+  uint32_t next_type = NO_OBJECT;  // next object of the same type
+  uint32_t npoles = 0;
+  int32_t attrs = -1;        // first attribute in the part's array
+  int32_t users = 0;         // live objects that use this one as their matrix
+  int16_t type = 0;
+  int16_t subtype = 0;
+  int16_t layer = 1;
+  int16_t color = DEFAULT_COLOR;
+  uint8_t nd = 0;
+  uint8_t blank = 0;
+  uint8_t font = 1;
+  uint8_t width = 0;
+  uint8_t order = 0;
+  uint8_t kind = 0;          // conic kind: 2 ellipse, 3 parabola, 4 hyperbola
+  uint8_t name_len = 0;
+  uint8_t name_room = 0;     // bytes the name block holds
+  bool alive = false;
+};
+
+// What makes an object of a kind, for the creating calls and the part file
+// reader to fill and the rules to check before an object is made of it.
+struct Shape {
   int type = 0;
   int subtype = 0;
-  std::string name;
-  int layer = 1;
-  int color = DEFAULT_COLOR;
-  int blank = 0;
-  int font = 1;
-  int width = 0;
-  std::vector<Attr> attrs;
-  std::vector<double> d;
-  std::vector<double> poles;   // spline poles, 4 per pole (x w, y w, z w, w)
-  std::vector<double> knots;
+  double d[MAX_VALUES] = {0};
+  size_t nd = 0;
   int order = 0;
-  int kind = 0;         // conic kind: 2 ellipse, 3 parabola, 4 hyperbola
-  Object *matrix = nullptr;  // arc, conic and csys: their matrix object
-  int users = 0;        // live objects that use this one as their matrix
-  Part *part = nullptr;
-  size_t all_pos = 0;    // slot in the part's creation-ordered list
-  size_t kind_pos = 0;   // slot in the list of its type and subtype
-  size_t type_pos = 0;   // slot in the list of its type
+  int kind = 0;
+  const double *knots = nullptr;   // spline knots and poles, owned by the caller
+  size_t nknots = 0;
+  const double *poles = nullptr;
+  size_t npole_values = 0;         // 4 per pole
+  Object *matrix = nullptr;
+  bool named = false;              // views must have a name
+};
+
+// The first object of a chain (type and subtype, or type).
+struct Chain {
+  uint32_t first = NO_OBJECT;
+  uint32_t last = NO_OBJECT;
 };
 
 struct Layer {
   int status = 2;   // 1 work, 2 active, 3 reference, 4 inactive
 };
+
+const uint32_t OBJECT_BLOCK = 1024;   // objects per block of the part's table
 
 struct Part {
   tag_t tag = 0;
@@ -92,14 +135,16 @@ struct Part {
   Layer layers[NUM_LAYERS + 1];   // index 1 to 256
   Object *wcs = nullptr;
   Object *work_view = nullptr;
-  std::vector<Attr> attrs;
+  int attrs = -1;                 // the part's own attributes
+  std::vector<Attr> attr_table;   // every attribute of the part and its objects
   long long next_pid = 1;
-  // Creation order. A deleted object leaves a null slot, so that positions
-  // stay valid and stepping to the next object is O(1).
-  std::vector<Object *> objects;
-  std::map<std::pair<int, int>, std::vector<Object *>> by_kind;
-  std::map<int, std::vector<Object *>> by_type;
-  size_t live = 0;
+  // Objects in creation order, in blocks that never move. A deleted object
+  // keeps its slot (not alive), so that stepping on stays O(1).
+  std::vector<Object *> blocks;
+  uint32_t count = 0;
+  std::map<std::pair<int, int>, Chain> by_kind;
+  std::map<int, Chain> by_type;
+  Arena arena;
 };
 
 struct Session {
@@ -107,7 +152,10 @@ struct Session {
   std::vector<Part *> parts;
   Part *display = nullptr;
   Part *work = nullptr;
-  std::unordered_map<tag_t, Object *> objects;
+  // Live objects by tag: slot tag - tag_base. Tags rise, so the table is
+  // an array; it starts again when no part is loaded.
+  std::vector<Object *> by_tag;
+  tag_t tag_base = 0;
   std::string syslog;
   UF_ASSEM_options_t assem_options{};
   int display_state = 1;   // 1 modelling, 2 drawing
@@ -145,16 +193,32 @@ Object *find_object(tag_t tag);
 int live_object(tag_t tag, Object **obj);
 // The live object when it is of `type`: NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
 int typed_object(tag_t tag, int type, Object **obj);
-// A new object in `part` on its work layer with its creation settings;
-// null when the session has no tags left.
-Object *create_object(Part *part, int type, int subtype);
-// Adds an object read from a part file: its own pid, no defaults applied.
-Object *adopt_object(Part *part, Object *obj);
+// A new object in `part` from a checked shape, on the part's work layer with
+// its creation settings; null when the session has no tags left.
+Object *create_object(Part *part, const Shape &shape);
+// The slot `index` of the part's objects.
+Object *object_at(const Part *part, uint32_t index);
 void delete_object(Object *obj);
 void set_matrix(Object *obj, Object *matrix);
-// The next live object after `from` (null: the first) in a list.
-enum ListKind { LIST_ALL, LIST_KIND, LIST_TYPE };
-Object *next_in(const std::vector<Object *> &list, const Object *from, ListKind kind);
+// Walks: the next live object after `from` (null: the first) in creation
+// order, among one type and subtype, or among one type.
+Object *next_object(const Part *part, const Object *from);
+Object *next_of_kind(const Part *part, int type, int subtype, const Object *from);
+Object *next_of_type(const Part *part, int type, const Object *from);
+// A spline's knots (npoles + order) and poles (4 per pole).
+const double *knots_of(const Object *obj);
+const double *poles_of(const Object *obj);
+// Names: the object's name as a text; whether it is `name`; a new name
+// (empty removes it): 0 or NX_ERR_NO_MEMORY.
+std::string name_of(const Object *obj);
+bool has_name(const Object *obj, const std::string &name);
+int set_object_name(Object *obj, const std::string &name);
+// Attributes: the one at `index` of the part's array; appends one to the
+// list that starts at `*head`.
+Attr &attr_at(Part *part, int index);
+void append_attr(Part *part, int *head, Attr attr);
+// Bytes from the part's arena, 8-byte aligned; null without memory.
+void *arena_alloc(Arena &arena, size_t bytes);
 bool is_displayable_type(int type);
 // The work part, or null.
 Part *work_part();

@@ -19,8 +19,7 @@ extern "C" int UF_MODL_ask_object(int type, int subtype, tag_t *object) {
     if (from->part != p || from->type != type || from->subtype != subtype)
       return NX_ERR_WRONG_TYPE;
   }
-  auto it = p->by_kind.find({type, subtype});
-  Object *next = it == p->by_kind.end() ? nullptr : next_in(it->second, from, LIST_KIND);
+  Object *next = next_of_kind(p, type, subtype, from);
   *object = next == nullptr ? NULL_TAG : next->tag;
   return 0;
 }
@@ -45,11 +44,11 @@ extern "C" int UF_MODL_create_fixed_daxis(const double point1[3], const double p
   NX_ENTER_PART("UF_MODL_create_fixed_daxis", p);
   if (point1 == nullptr || point2 == nullptr || daxis == nullptr) return NX_ERR_BAD_ARGUMENT;
   *daxis = NULL_TAG;
-  Object proto;
-  proto.type = UF_datum_axis_type;
-  proto.d.assign(point1, point1 + 3);
-  proto.d.insert(proto.d.end(), point2, point2 + 3);
-  return create_checked(p, proto, daxis);
+  Shape shape;
+  shape.type = UF_datum_axis_type;
+  set_values(shape, point1, 3);
+  add_values(shape, point2, 3);
+  return create_checked(p, shape, daxis);
 }
 
 extern "C" int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3]) {

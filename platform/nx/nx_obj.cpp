@@ -93,7 +93,7 @@ extern "C" int UF_OBJ_ask_display_properties(tag_t object, UF_OBJ_disp_props_t *
     int status = displayable_object(object, &o);              \
     if (status != 0) return status;                           \
     if (!(valid)) return NX_ERR_BAD_ARGUMENT;                 \
-    o->field = value;                                         \
+    o->field = (decltype(o->field))value;                     \
     o->part->modified = true;                                 \
     return 0;                                                 \
   }
@@ -143,10 +143,11 @@ extern "C" int UF_OBJ_set_name(tag_t object, const char *name) {
   // A view is known by its name: it cannot lose it or share it.
   if (o->type == UF_view_type) {
     if (text.empty()) return NX_ERR_BAD_ARGUMENT;
-    for (Object *v = nullptr; (v = next_in(o->part->by_type[UF_view_type], v, LIST_TYPE));)
-      if (v != o && v->name == text) return NX_ERR_EXISTS;
+    for (Object *v = nullptr; (v = next_of_type(o->part, UF_view_type, v));)
+      if (v != o && has_name(v, text)) return NX_ERR_EXISTS;
   }
-  o->name = text;
+  status = set_object_name(o, text);
+  if (status != 0) return status;
   o->part->modified = true;
   return 0;
 }
@@ -158,8 +159,8 @@ extern "C" int UF_OBJ_ask_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]) {
   Object *o;
   int status = live_object(object, &o);
   if (status != 0) return status;
-  if (o->name.empty()) return NX_ERR_NO_NAME;
-  copy_text(name, UF_OBJ_NAME_BUFSIZE, o->name);
+  if (o->name_len == 0) return NX_ERR_NO_NAME;
+  copy_text(name, UF_OBJ_NAME_BUFSIZE, name_of(o));
   return 0;
 }
 
@@ -182,7 +183,7 @@ extern "C" tag_t UF_OBJ_cycle_all(tag_t part, tag_t object) {
     from = find_object(object);
     if (from == nullptr || from->part != p) return NULL_TAG;
   }
-  Object *next = next_in(p->objects, from, LIST_ALL);
+  Object *next = next_object(p, from);
   return next == nullptr ? NULL_TAG : next->tag;
 }
 
@@ -197,8 +198,7 @@ extern "C" int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object) {
     if (status != 0) return status;
     if (from->part != p) return NX_ERR_BAD_ARGUMENT;
   }
-  auto it = p->by_type.find(type);
-  Object *next = it == p->by_type.end() ? nullptr : next_in(it->second, from, LIST_TYPE);
+  Object *next = next_of_type(p, type, from);
   *object = next == nullptr ? NULL_TAG : next->tag;
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace nx {
@@ -59,12 +60,6 @@ void frame_from(const double x_in[3], const double y_in[3], double m[9]) {
   m[8] = x[0] * y[1] - x[1] * y[0];
 }
 
-void unlink_from(std::vector<Object *> &list, size_t pos) {
-  list[pos] = nullptr;
-  // Trailing holes are dropped so that a list emptied from its end stays small.
-  while (!list.empty() && list.back() == nullptr) list.pop_back();
-}
-
 } // namespace
 
 // The palette of a new part: a 6x6x6 colour cube, slot 1 white to slot 216
@@ -114,18 +109,27 @@ Part *create_part(const std::string &file_name, int units) {
 }
 
 void add_part_furniture(Part *part) {
-  Object *m = create_object(part, UF_matrix_type, UF_matrix_normal_subtype);
-  m->d = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  Object *wcs = create_object(part, UF_coordinate_system_type, UF_csys_wcs_subtype);
-  wcs->d = {0, 0, 0};
-  set_matrix(wcs, m);
-  part->wcs = wcs;
+  Shape m;
+  m.type = UF_matrix_type;
+  m.subtype = UF_matrix_normal_subtype;
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::memcpy(m.d, identity, sizeof identity);
+  m.nd = 9;
+  Shape wcs;
+  wcs.type = UF_coordinate_system_type;
+  wcs.subtype = UF_csys_wcs_subtype;
+  wcs.nd = 3;
+  wcs.matrix = create_object(part, m);
+  part->wcs = create_object(part, wcs);
   int n = (int)(sizeof standard_views / sizeof standard_views[0]);
   for (int i = 0; i < n; i++) {
-    Object *v = create_object(part, UF_view_type, UF_view_normal_subtype);
-    v->name = standard_views[i].name;
-    v->d.resize(9);
-    frame_from(standard_views[i].x, standard_views[i].y, v->d.data());
+    Shape view;
+    view.type = UF_view_type;
+    view.subtype = UF_view_normal_subtype;
+    view.nd = 9;
+    frame_from(standard_views[i].x, standard_views[i].y, view.d);
+    Object *v = create_object(part, view);
+    set_object_name(v, standard_views[i].name);
     if (i == WORK_VIEW) part->work_view = v;
   }
   part->modified = false;
@@ -133,11 +137,12 @@ void add_part_furniture(Part *part) {
 
 void destroy_part(Part *part) {
   Session &s = session();
-  for (Object *o : part->objects) {
-    if (o == nullptr) continue;
-    s.objects.erase(o->tag);
-    delete o;
+  for (uint32_t i = 0; i < part->count; i++) {
+    Object *o = object_at(part, i);
+    if (o->alive && o->tag - s.tag_base < s.by_tag.size()) s.by_tag[o->tag - s.tag_base] = nullptr;
   }
+  for (Object *block : part->blocks) delete[] block;
+  for (char *block : part->arena.blocks) std::free(block);
   for (size_t i = 0; i < s.parts.size(); i++) {
     if (s.parts[i] == part) {
       s.parts.erase(s.parts.begin() + i);
@@ -148,6 +153,11 @@ void destroy_part(Part *part) {
   if (s.work == part) s.work = s.display;
   if (s.work == nullptr && !s.parts.empty()) s.work = s.display = s.parts.back();
   if (s.display == nullptr) s.display = s.work;
+  if (s.parts.empty()) {
+    // No object is left: the tag table starts again at the next tag.
+    std::vector<Object *>().swap(s.by_tag);
+    s.tag_base = 0;
+  }
   delete part;
 }
 
@@ -168,8 +178,8 @@ Part *work_part() { return session().work; }
 
 Object *find_object(tag_t tag) {
   Session &s = session();
-  auto it = s.objects.find(tag);
-  return it == s.objects.end() ? nullptr : it->second;
+  if (tag == NULL_TAG || tag < s.tag_base || tag - s.tag_base >= s.by_tag.size()) return nullptr;
+  return s.by_tag[tag - s.tag_base];
 }
 
 int live_object(tag_t tag, Object **obj) {
@@ -183,42 +193,84 @@ int typed_object(tag_t tag, int type, Object **obj) {
   return (*obj)->type == type ? 0 : NX_ERR_WRONG_TYPE;
 }
 
-static void link_object(Part *part, Object *o) {
-  o->part = part;
-  o->all_pos = part->objects.size();
-  part->objects.push_back(o);
-  std::vector<Object *> &kind = part->by_kind[{o->type, o->subtype}];
-  o->kind_pos = kind.size();
-  kind.push_back(o);
-  std::vector<Object *> &type = part->by_type[o->type];
-  o->type_pos = type.size();
-  type.push_back(o);
-  part->live++;
-  part->modified = true;
-  session().objects[o->tag] = o;
+Object *object_at(const Part *part, uint32_t index) {
+  return &part->blocks[index / OBJECT_BLOCK][index % OBJECT_BLOCK];
 }
 
-Object *create_object(Part *part, int type, int subtype) {
+void *arena_alloc(Arena &arena, size_t bytes) {
+  const size_t BLOCK = 64 * 1024;
+  bytes = (bytes + 7) & ~(size_t)7;
+  if (bytes == 0) return nullptr;
+  if (bytes > BLOCK / 4) {
+    // A large spline gets a block of its own; the current block goes on.
+    char *own = static_cast<char *>(std::malloc(bytes));
+    if (own == nullptr) return nullptr;
+    arena.blocks.push_back(own);
+    return own;
+  }
+  if (bytes > arena.left) {
+    char *block = static_cast<char *>(std::malloc(BLOCK));
+    if (block == nullptr) return nullptr;
+    arena.blocks.push_back(block);
+    arena.at = block;
+    arena.left = BLOCK;
+  }
+  void *out = arena.at;
+  arena.at += bytes;
+  arena.left -= bytes;
+  return out;
+}
+
+namespace {
+
+void append_to(Part *part, Chain &chain, Object *o, uint32_t Object::*next) {
+  if (chain.last != NO_OBJECT) object_at(part, chain.last)->*next = o->index;
+  else chain.first = o->index;
+  chain.last = o->index;
+}
+
+} // namespace
+
+Object *create_object(Part *part, const Shape &shape) {
+  Session &s = session();
   tag_t tag = new_tag();
   if (tag == NULL_TAG) return nullptr;
-  Object *o = new Object;
+  size_t values = shape.nd + shape.nknots + shape.npole_values;
+  double *d = nullptr;
+  if (values > 0) {
+    d = static_cast<double *>(arena_alloc(part->arena, values * sizeof(double)));
+    if (d == nullptr) return nullptr;
+    std::memcpy(d, shape.d, shape.nd * sizeof(double));
+    if (shape.nknots > 0) std::memcpy(d + shape.nd, shape.knots, shape.nknots * sizeof(double));
+    if (shape.npole_values > 0)
+      std::memcpy(d + shape.nd + shape.nknots, shape.poles, shape.npole_values * sizeof(double));
+  }
+  if (part->count % OBJECT_BLOCK == 0 && part->count / OBJECT_BLOCK == part->blocks.size())
+    part->blocks.push_back(new Object[OBJECT_BLOCK]);
+  if (s.by_tag.empty()) s.tag_base = tag;
+  if (tag - s.tag_base >= s.by_tag.size()) s.by_tag.resize(tag - s.tag_base + 1, nullptr);
+  Object *o = object_at(part, part->count);
+  o->index = part->count++;
   o->tag = tag;
   o->pid = part->next_pid++;
-  o->type = type;
-  o->subtype = subtype;
-  o->layer = part->work_layer;
-  o->color = part->def_color;
-  o->font = part->def_font;
-  o->width = part->def_width;
-  link_object(part, o);
-  return o;
-}
-
-Object *adopt_object(Part *part, Object *o) {
-  o->tag = new_tag();
-  if (o->tag == NULL_TAG) return nullptr;
-  if (o->pid >= part->next_pid) part->next_pid = o->pid + 1;
-  link_object(part, o);
+  o->part = part;
+  o->type = (int16_t)shape.type;
+  o->subtype = (int16_t)shape.subtype;
+  o->d = d;
+  o->nd = (uint8_t)shape.nd;
+  o->order = (uint8_t)shape.order;
+  o->kind = (uint8_t)shape.kind;
+  o->npoles = (uint32_t)(shape.npole_values / 4);
+  o->layer = (int16_t)part->work_layer;
+  o->color = (int16_t)part->def_color;
+  o->font = (uint8_t)part->def_font;
+  o->width = (uint8_t)part->def_width;
+  o->alive = true;
+  set_matrix(o, shape.matrix);
+  append_to(part, part->by_kind[{o->type, o->subtype}], o, &Object::next_kind);
+  append_to(part, part->by_type[o->type], o, &Object::next_type);
+  part->modified = true;
+  s.by_tag[tag - s.tag_base] = o;
   return o;
 }
 
@@ -229,24 +281,84 @@ void set_matrix(Object *obj, Object *matrix) {
 }
 
 void delete_object(Object *obj) {
-  Part *part = obj->part;
+  Session &s = session();
   set_matrix(obj, nullptr);
-  unlink_from(part->objects, obj->all_pos);
-  unlink_from(part->by_kind[{obj->type, obj->subtype}], obj->kind_pos);
-  unlink_from(part->by_type[obj->type], obj->type_pos);
-  part->live--;
-  part->modified = true;
-  session().objects.erase(obj->tag);
-  delete obj;
+  obj->alive = false;
+  obj->part->modified = true;
+  s.by_tag[obj->tag - s.tag_base] = nullptr;
 }
 
-Object *next_in(const std::vector<Object *> &list, const Object *from, ListKind kind) {
-  size_t i = 0;
-  if (from != nullptr)
-    i = (kind == LIST_ALL ? from->all_pos : kind == LIST_KIND ? from->kind_pos : from->type_pos) + 1;
-  for (; i < list.size(); i++)
-    if (list[i] != nullptr) return list[i];
+Object *next_object(const Part *part, const Object *from) {
+  for (uint32_t i = from == nullptr ? 0 : from->index + 1; i < part->count; i++) {
+    Object *o = object_at(part, i);
+    if (o->alive) return o;
+  }
   return nullptr;
+}
+
+namespace {
+
+Object *next_in_chain(const Part *part, uint32_t i, uint32_t Object::*next) {
+  while (i != NO_OBJECT) {
+    Object *o = object_at(part, i);
+    if (o->alive) return o;
+    i = o->*next;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+Object *next_of_kind(const Part *part, int type, int subtype, const Object *from) {
+  if (from != nullptr) return next_in_chain(part, from->next_kind, &Object::next_kind);
+  auto it = part->by_kind.find({type, subtype});
+  return it == part->by_kind.end() ? nullptr
+                                   : next_in_chain(part, it->second.first, &Object::next_kind);
+}
+
+Object *next_of_type(const Part *part, int type, const Object *from) {
+  if (from != nullptr) return next_in_chain(part, from->next_type, &Object::next_type);
+  auto it = part->by_type.find(type);
+  return it == part->by_type.end() ? nullptr
+                                   : next_in_chain(part, it->second.first, &Object::next_type);
+}
+
+const double *knots_of(const Object *obj) { return obj->d + obj->nd; }
+
+const double *poles_of(const Object *obj) { return obj->d + obj->nd + obj->npoles + obj->order; }
+
+std::string name_of(const Object *obj) { return std::string(obj->name, obj->name_len); }
+
+bool has_name(const Object *obj, const std::string &name) {
+  return name.size() == obj->name_len && std::memcmp(obj->name, name.data(), name.size()) == 0;
+}
+
+int set_object_name(Object *obj, const std::string &name) {
+  // Names are at most UF_OBJ_NAME_NCHARS long; callers check.
+  if (name.size() > obj->name_room) {
+    char *block = static_cast<char *>(arena_alloc(obj->part->arena, name.size()));
+    if (block == nullptr) return NX_ERR_NO_MEMORY;
+    obj->name = block;
+    obj->name_room = (uint8_t)((name.size() + 7) & ~(size_t)7);
+  }
+  if (!name.empty()) std::memcpy(obj->name, name.data(), name.size());
+  obj->name_len = (uint8_t)name.size();
+  return 0;
+}
+
+Attr &attr_at(Part *part, int index) { return part->attr_table[(size_t)index]; }
+
+void append_attr(Part *part, int *head, Attr attr) {
+  attr.next = -1;
+  int index = (int)part->attr_table.size();
+  part->attr_table.push_back(std::move(attr));
+  if (*head < 0) {
+    *head = index;
+    return;
+  }
+  int i = *head;
+  while (part->attr_table[(size_t)i].next >= 0) i = part->attr_table[(size_t)i].next;
+  part->attr_table[(size_t)i].next = index;
 }
 
 bool is_displayable_type(int type) {

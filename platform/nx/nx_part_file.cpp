@@ -16,7 +16,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace nx {
 
@@ -27,9 +26,10 @@ using json = nlohmann::json;
 const char FORMAT[] = "qx-nx-part";
 const int VERSION = 1;
 
-json attrs_to_json(const std::vector<Attr> &attrs) {
+json attrs_to_json(Part *part, int head) {
   json list = json::array();
-  for (const Attr &a : attrs) {
+  for (int i = head; i >= 0; i = attr_at(part, i).next) {
+    const Attr &a = attr_at(part, i);
     json j = {{"title", a.title}, {"type", a.type}};
     switch (a.type) {
     case 1: j["int"] = a.int_value; break;
@@ -45,7 +45,7 @@ json attrs_to_json(const std::vector<Attr> &attrs) {
   return list;
 }
 
-json part_to_json(const Part *p) {
+json part_to_json(Part *p) {
   json palette = json::array();
   for (int i = 0; i < NUM_COLORS; i++) {
     const Color &c = p->palette[i];
@@ -65,7 +65,7 @@ json part_to_json(const Part *p) {
           {"wcs", p->wcs ? p->wcs->pid : 0},
           {"work_view", p->work_view ? p->work_view->pid : 0},
           {"next_pid", p->next_pid},
-          {"attrs", attrs_to_json(p->attrs)}};
+          {"attrs", attrs_to_json(p, p->attrs)}};
 }
 
 // Object records are the bulk of a part, so they are written straight into
@@ -92,10 +92,10 @@ void put_int(std::string &s, const char *key, long long v) {
   s += std::to_string(v);
 }
 
-void put_reals(std::string &s, const char *key, const std::vector<double> &values) {
+void put_reals(std::string &s, const char *key, const double *values, size_t n) {
   put_key(s, key);
   s += '[';
-  for (size_t i = 0; i < values.size(); ++i) {
+  for (size_t i = 0; i < n; ++i) {
     if (i > 0) s += ',';
     put_real(s, values[i]);
   }
@@ -104,25 +104,25 @@ void put_reals(std::string &s, const char *key, const std::vector<double> &value
 
 void object_line(const Object *o, std::string &s) {
   s.assign("{");
-  if (!o->attrs.empty()) {
+  if (o->attrs >= 0) {
     put_key(s, "attrs");
-    s += attrs_to_json(o->attrs).dump();
+    s += attrs_to_json(o->part, o->attrs).dump();
   }
   put_int(s, "blank", o->blank);
   put_int(s, "color", o->color);
-  if (!o->d.empty()) put_reals(s, "d", o->d);
+  if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
-  if (!o->knots.empty()) put_reals(s, "knots", o->knots);
+  if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
   put_int(s, "layer", o->layer);
   if (o->matrix != nullptr) put_int(s, "matrix", o->matrix->pid);
-  if (!o->name.empty()) {
+  if (o->name_len != 0) {
     put_key(s, "name");
-    s += json(o->name).dump();
+    s += json(name_of(o)).dump();
   }
   if (o->order != 0) put_int(s, "order", o->order);
   put_int(s, "pid", o->pid);
-  if (!o->poles.empty()) put_reals(s, "poles", o->poles);
+  if (o->npoles != 0) put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
   s += ",\"record\":\"object\"";
   put_int(s, "subtype", o->subtype);
   put_int(s, "type", o->type);
@@ -218,7 +218,8 @@ std::vector<Attr> attrs_of(const json &j) {
   return out;
 }
 
-void read_part_record(const json &j, Part *p, long long *wcs, long long *work_view) {
+void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long long *wcs,
+                      long long *work_view) {
   if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
   p->distance_tolerance = real_of(j.at("tolerance"));
   if (p->distance_tolerance <= 0) throw Damaged();
@@ -258,42 +259,78 @@ void read_part_record(const json &j, Part *p, long long *wcs, long long *work_vi
   *wcs = id_of(j, "wcs");
   *work_view = id_of(j, "work_view");
   p->next_pid = id_of(j, "next_pid");
-  p->attrs = attrs_of(j);
+  *attrs = attrs_of(j);
 }
 
-Object *read_object_record(const json &j, long long last_pid,
-                           const std::unordered_map<long long, Object *> &by_pid) {
-  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
-  Object *o = new Object;
-  try {
-    o->pid = id_of(j, "pid");
-    if (o->pid <= last_pid) throw Damaged();
-    o->type = int_of(j, "type", 0, 1000);
-    o->subtype = int_of(j, "subtype", 0, 1000);
-    o->layer = int_of(j, "layer", 1, NUM_LAYERS);
-    o->color = int_of(j, "color", 1, NUM_COLORS - 1);
-    o->blank = int_of(j, "blank", 0, 1);
-    o->font = int_of(j, "font", 0, FONT_MAX);
-    o->width = int_of(j, "width", 0, WIDTH_MAX);
-    if (!valid_width(o->width)) throw Damaged();
-    if (j.contains("name")) o->name = text_of(j.at("name"), NAME_MAX);
-    o->attrs = attrs_of(j);
-    o->d = reals_of(j, "d", 64);
-    o->knots = reals_of(j, "knots", SPLINE_POLES_MAX + SPLINE_ORDER_MAX);
-    o->poles = reals_of(j, "poles", 4 * (size_t)SPLINE_POLES_MAX);
-    if (j.contains("kind")) o->kind = int_of(j, "kind", 0, 100);
-    if (j.contains("order")) o->order = int_of(j, "order", 0, SPLINE_ORDER_MAX);
-    if (j.contains("matrix")) {
-      auto it = by_pid.find(id_of(j, "matrix"));
-      if (it == by_pid.end() || it->second->type != MATRIX_TYPE) throw Damaged();
-      o->matrix = it->second;
-    }
-    if (check_object_data(o) != 0) throw Damaged();
-  } catch (...) {
-    delete o;
-    throw;
+// The object of a part being read whose persistent id is `pid`, or null.
+// Objects are read in rising pid order, so the part's table is sorted.
+Object *object_by_pid(const Part *p, long long pid) {
+  uint32_t lo = 0, hi = p->count;
+  while (lo < hi) {
+    uint32_t mid = lo + (hi - lo) / 2;
+    if (object_at(p, mid)->pid < pid) lo = mid + 1;
+    else hi = mid;
   }
-  return o;
+  return lo < p->count && object_at(p, lo)->pid == pid ? object_at(p, lo) : nullptr;
+}
+
+// One object record as read: checked by the rules of its kind before it
+// joins the part.
+struct ObjectRecord {
+  Shape shape;
+  long long pid = 0;
+  int layer = 1, color = 1, blank = 0, font = 0, width = 0;
+  std::string name;
+  std::vector<Attr> attrs;
+  std::vector<double> knots, poles;
+};
+
+void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
+  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
+  Shape &shape = r.shape;
+  r.pid = id_of(j, "pid");
+  if (r.pid <= last_pid) throw Damaged();
+  shape.type = int_of(j, "type", 0, 1000);
+  shape.subtype = int_of(j, "subtype", 0, 1000);
+  r.layer = int_of(j, "layer", 1, NUM_LAYERS);
+  r.color = int_of(j, "color", 1, NUM_COLORS - 1);
+  r.blank = int_of(j, "blank", 0, 1);
+  r.font = int_of(j, "font", 0, FONT_MAX);
+  r.width = int_of(j, "width", 0, WIDTH_MAX);
+  if (!valid_width(r.width)) throw Damaged();
+  if (j.contains("name")) r.name = text_of(j.at("name"), NAME_MAX);
+  shape.named = !r.name.empty();
+  r.attrs = attrs_of(j);
+  // No kind keeps more than MAX_VALUES values.
+  std::vector<double> d = reals_of(j, "d", MAX_VALUES);
+  set_values(shape, d.data(), d.size());
+  r.knots = reals_of(j, "knots", SPLINE_POLES_MAX + SPLINE_ORDER_MAX);
+  r.poles = reals_of(j, "poles", 4 * (size_t)SPLINE_POLES_MAX);
+  shape.knots = r.knots.data();
+  shape.nknots = r.knots.size();
+  shape.poles = r.poles.data();
+  shape.npole_values = r.poles.size();
+  if (j.contains("kind")) shape.kind = int_of(j, "kind", 0, 100);
+  if (j.contains("order")) shape.order = int_of(j, "order", 0, SPLINE_ORDER_MAX);
+  if (j.contains("matrix")) {
+    shape.matrix = object_by_pid(p, id_of(j, "matrix"));
+    if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE) throw Damaged();
+  }
+  if (check_object_data(&shape) != 0) throw Damaged();
+}
+
+// Makes the object of a record in the part being read.
+void add_object(Part *p, ObjectRecord &r) {
+  Object *o = create_object(p, r.shape);
+  if (o == nullptr) throw Damaged();
+  o->pid = r.pid;
+  o->layer = (int16_t)r.layer;
+  o->color = (int16_t)r.color;
+  o->blank = (uint8_t)r.blank;
+  o->font = (uint8_t)r.font;
+  o->width = (uint8_t)r.width;
+  if (set_object_name(o, r.name) != 0) throw Damaged();
+  for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
 }
 
 int fail_write(FILE *f, const std::string &tmp) {
@@ -329,8 +366,7 @@ int save_part_file(Part *part, const std::string &path) {
   if (take_failure("nx_part_file_write") != 0) return fail_write(f, tmp);
   long long count = 0;
   std::string line;
-  for (const Object *o : part->objects) {
-    if (o == nullptr) continue;
+  for (const Object *o = nullptr; (o = next_object(part, o));) {
     if (!put_object_line(f, o, line)) return fail_write(f, tmp);
     count++;
   }
@@ -385,7 +421,8 @@ int load_part_file(const std::string &path, Part **out) {
     if (!next_line(&b, &e)) throw Damaged();
     Part scratch;
     long long wcs = 0, work_view = 0;
-    read_part_record(json::parse(b, e), &scratch, &wcs, &work_view);
+    std::vector<Attr> part_attrs;
+    read_part_record(json::parse(b, e), &scratch, &part_attrs, &wcs, &work_view);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
     std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
@@ -395,11 +432,11 @@ int load_part_file(const std::string &path, Part **out) {
     p->work_layer = scratch.work_layer;
     for (int i = 0; i < NUM_COLORS; i++) p->palette[i] = scratch.palette[i];
     for (int i = 1; i <= NUM_LAYERS; i++) p->layers[i] = scratch.layers[i];
-    p->attrs = std::move(scratch.attrs);
+    for (Attr &a : part_attrs) append_attr(p, &p->attrs, std::move(a));
     long long next_pid = scratch.next_pid;
 
-    std::unordered_map<long long, Object *> by_pid;
     long long last_pid = 0, count = 0;
+    ObjectRecord record;
     bool closed = false;
     while (next_line(&b, &e)) {
       if (b == e && pos >= text.size()) break;   // the final newline
@@ -409,19 +446,10 @@ int load_part_file(const std::string &path, Part **out) {
         closed = true;
         break;
       }
-      Object *o = read_object_record(j, last_pid, by_pid);
-      if (o->matrix != nullptr) {
-        Object *m = o->matrix;
-        o->matrix = nullptr;
-        set_matrix(o, m);
-      }
-      if (adopt_object(p, o) == nullptr) {
-        set_matrix(o, nullptr);
-        delete o;
-        throw Damaged();
-      }
-      by_pid[o->pid] = o;
-      last_pid = o->pid;
+      record = ObjectRecord();
+      read_object_record(j, last_pid, p, record);
+      add_object(p, record);
+      last_pid = record.pid;
       count++;
     }
     if (!closed) throw Damaged();
@@ -429,12 +457,12 @@ int load_part_file(const std::string &path, Part **out) {
       if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
     if (next_pid <= last_pid) throw Damaged();
     p->next_pid = next_pid;
-    auto w = by_pid.find(wcs);
-    auto v = by_pid.find(work_view);
-    if (w == by_pid.end() || w->second->type != CSYS_TYPE) throw Damaged();
-    if (v == by_pid.end() || v->second->type != VIEW_TYPE) throw Damaged();
-    p->wcs = w->second;
-    p->work_view = v->second;
+    Object *w = object_by_pid(p, wcs);
+    Object *v = object_by_pid(p, work_view);
+    if (w == nullptr || w->type != CSYS_TYPE) throw Damaged();
+    if (v == nullptr || v->type != VIEW_TYPE) throw Damaged();
+    p->wcs = w;
+    p->work_view = v;
   } catch (...) {
     // Damaged(), and nlohmann's parse and type errors alike.
     if (p != nullptr) destroy_part(p);

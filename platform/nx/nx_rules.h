@@ -33,13 +33,17 @@ bool valid_width(int width);
 // 0 when the object's type, subtype and data agree with the rules of its
 // kind; NX_ERR_BAD_GEOMETRY for bad values, NX_ERR_WRONG_TYPE for a kind
 // the stand-in does not make.
-int check_object_data(const Object *obj);
+int check_object_data(const Shape *shape);
 // 0 when the nine values (rows) are an orthonormal right-handed matrix.
 int check_matrix(const double m[9]);
 
-// Makes an object in `part` from a filled-in prototype (type, subtype and
-// the data of its kind; `matrix` the matrix object) when it passes the rules.
-int create_checked(Part *part, const Object &proto, tag_t *tag);
+// The values of a shape: set to the n given, or n more after them (at most
+// MAX_VALUES in all).
+void set_values(Shape &shape, const double *values, size_t n);
+void add_values(Shape &shape, const double *values, size_t n);
+// Makes an object in `part` from a filled-in shape (type, subtype and the
+// data of its kind; `matrix` the matrix object) when it passes the rules.
+int create_checked(Part *part, const Shape &shape, tag_t *tag);
 // The matrix object of `tag` in `part`, for an arc, conic or csys to use.
 int matrix_for(Part *part, tag_t tag, Object **matrix);
 

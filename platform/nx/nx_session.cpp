@@ -184,7 +184,8 @@ extern "C" void nx_test_reset(void) {
   remove_syslog();
   s.initialized = false;
   s.display = s.work = nullptr;
-  s.objects.clear();
+  std::vector<Object *>().swap(s.by_tag);
+  s.tag_base = 0;
   init_assem_options(s.assem_options);
   s.display_state = 1;
   s.fail_next.clear();

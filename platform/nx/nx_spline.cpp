@@ -20,13 +20,16 @@ extern "C" int UF_MODL_create_spline(int num_poles, int order, const double knot
   if (pole_fixup != nullptr) *pole_fixup = 0;
   if (order < 2 || order > SPLINE_ORDER_MAX || num_poles < order || num_poles > SPLINE_POLES_MAX)
     return NX_ERR_BAD_GEOMETRY;
-  Object proto;
-  proto.type = UF_spline_type;
-  proto.order = order;
-  proto.knots.assign(knots, knots + num_poles + order);
-  proto.poles.assign(poles, poles + 4 * (size_t)num_poles);
-  proto.d = {knots[order - 1], knots[num_poles]};
-  return create_checked(p, proto, spline);
+  Shape shape;
+  shape.type = UF_spline_type;
+  shape.order = order;
+  shape.knots = knots;
+  shape.nknots = (size_t)num_poles + order;
+  shape.poles = poles;
+  shape.npole_values = 4 * (size_t)num_poles;
+  const double range[] = {knots[order - 1], knots[num_poles]};
+  set_values(shape, range, 2);
+  return create_checked(p, shape, spline);
 }
 
 extern "C" int UF_CURVE_ask_spline_data(tag_t spline, UF_CURVE_spline_t *s) {
@@ -36,20 +39,22 @@ extern "C" int UF_CURVE_ask_spline_data(tag_t spline, UF_CURVE_spline_t *s) {
   Object *o;
   int status = typed_object(spline, UF_spline_type, &o);
   if (status != 0) return status;
-  double *knots = static_cast<double *>(std::malloc(o->knots.size() * sizeof(double)));
-  double(*poles)[4] = static_cast<double(*)[4]>(std::malloc(o->poles.size() * sizeof(double)));
+  size_t nknots = o->npoles + o->order, npole_values = 4 * (size_t)o->npoles;
+  double *knots = static_cast<double *>(std::malloc(nknots * sizeof(double)));
+  double(*poles)[4] = static_cast<double(*)[4]>(std::malloc(npole_values * sizeof(double)));
   if (knots == nullptr || poles == nullptr) {
     std::free(knots);
     std::free(poles);
     return NX_ERR_NO_MEMORY;
   }
-  std::memcpy(knots, o->knots.data(), o->knots.size() * sizeof(double));
-  std::memcpy(poles, o->poles.data(), o->poles.size() * sizeof(double));
-  s->num_poles = (int)(o->poles.size() / 4);
+  const double *own_poles = poles_of(o);
+  std::memcpy(knots, knots_of(o), nknots * sizeof(double));
+  std::memcpy(poles, own_poles, npole_values * sizeof(double));
+  s->num_poles = (int)o->npoles;
   s->order = o->order;
   s->is_rational = FALSE;
   for (int i = 1; i < s->num_poles; i++)
-    if (o->poles[4 * i + 3] != o->poles[3]) s->is_rational = TRUE;
+    if (own_poles[4 * i + 3] != own_poles[3]) s->is_rational = TRUE;
   s->knots = knots;
   s->poles = poles;
   s->start_param = o->d[0];
@@ -70,7 +75,7 @@ double dist2(const double a[3], const double b[3]) {
 // best sample.
 double nearest_parameter(const Object *s, double lo, double hi, const double target[3]) {
   const int per_span = 16;
-  int n = (int)(s->poles.size() / 4);
+  int n = (int)s->npoles;
   int samples = per_span * (n - s->order + 1);
   double best_t = lo, best = -1;
   for (int i = 0; i <= samples; i++) {
@@ -114,13 +119,13 @@ extern "C" int UF_CURVE_edit_trim_curve(tag_t curve, tag_t bounding_object,
   if (c->type != UF_spline_type) return NX_ERR_NOT_SUPPORTED;
   status = typed_object(bounding_object, UF_point_type, &bound);
   if (status != 0) return status;
-  int n = (int)(c->poles.size() / 4);
-  double lo = c->knots[c->order - 1], hi = c->knots[n];
-  double t = nearest_parameter(c, lo, hi, bound->d.data());
+  int n = (int)c->npoles;
+  double lo = knots_of(c)[c->order - 1], hi = knots_of(c)[n];
+  double t = nearest_parameter(c, lo, hi, bound->d);
   double on[3];
   eval_spline(c, t, on);
   double tol = c->part->distance_tolerance;
-  if (dist2(on, bound->d.data()) > tol * tol) return NX_ERR_BAD_GEOMETRY;
+  if (dist2(on, bound->d) > tol * tol) return NX_ERR_BAD_GEOMETRY;
   // The end of the current range nearest to the reference point is moved.
   double ps[3], pe[3];
   eval_spline(c, c->d[0], ps);

@@ -15,10 +15,8 @@ namespace {
 
 Object *view_named(Part *p, const char *name) {
   if (name == nullptr) return nullptr;
-  auto it = p->by_type.find(UF_view_type);
-  if (it == p->by_type.end()) return nullptr;
-  for (Object *v = nullptr; (v = next_in(it->second, v, LIST_TYPE));)
-    if (v->name == name) return v;
+  for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
+    if (has_name(v, name)) return v;
   return nullptr;
 }
 
@@ -60,7 +58,7 @@ extern "C" int UF_VIEW_ask_view_matrix(tag_t view, double matrix[9]) {
   Object *o;
   int status = typed_object(view, UF_view_type, &o);
   if (status != 0) return status;
-  std::memcpy(matrix, o->d.data(), 9 * sizeof(double));
+  std::memcpy(matrix, o->d, 9 * sizeof(double));
   return 0;
 }
 
@@ -75,7 +73,7 @@ extern "C" int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **v
   int status = typed_object(view, UF_view_type, &v);
   if (status != 0) return status;
   std::vector<tag_t> shown;
-  for (Object *o = nullptr; (o = next_in(v->part->objects, o, LIST_ALL));)
+  for (Object *o = nullptr; (o = next_object(v->part, o));)
     if (is_displayable_type(o->type) && o->blank == 0 && layer_shown(v->part, o->layer))
       shown.push_back(o->tag);
   if (shown.empty()) return 0;
@@ -107,7 +105,7 @@ extern "C" int uc6446(const char *view_name, int *kind, int layers[256]) {
 extern "C" int uc6448(char view_name[UF_OBJ_NAME_BUFSIZE]) {
   NX_ENTER_PART("uc6448", p);
   if (view_name == nullptr) return NX_ERR_BAD_ARGUMENT;
-  copy_text(view_name, UF_OBJ_NAME_BUFSIZE, p->work_view->name);
+  copy_text(view_name, UF_OBJ_NAME_BUFSIZE, name_of(p->work_view));
   return 0;
 }
 
