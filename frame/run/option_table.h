@@ -10,5 +10,9 @@ void print_option_table(const char *mask_file);
 
 // The entity-mask rows (and with mask_print_level 2 the layer mask rows).
 void print_mask_table(void);
+// The same rows for any kind table (ENT_TYPE_MASK_COUNT entries; the curve
+// and surface entries are bit sets of forms) and layer table (1025 layers);
+// level 2 adds the layer rows.
+void print_mask_rows(const int *kinds, const int *layers, int level);
 
 #endif

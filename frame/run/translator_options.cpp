@@ -22,7 +22,7 @@ void free_option_texts(translator_option_state *o)
         &o->as_top_level_name, &o->assembly_info_file, &o->stroked_font_map,
         &o->material_mapping_file, &o->attributes_file, &o->attr_file_include,
         &o->visibility_state_view_name, &o->text_font_file, &o->cad_prop_map_file,
-        &o->timing_file, &o->cops_data_file,
+        &o->timing_file, &o->cops_data_file, &o->alt_messages_dir,
     };
     for (char **t : texts)
         free_text(t);
@@ -126,4 +126,17 @@ void set_default_translator_options(void)
     // Diagnostics and analysis
     o->analyse_tol = -1;
     o->ent_messages = 1;
+
+    // vo2406_v4write
+    o->alt_messages = 1;
+    o->level0_msg = 1;
+    o->surfopt_tol = 0.00001;
+    o->maxtol = -1;
+    o->mdim_units = -1;
+    o->read_names = 1;
+    o->tag_names = 1;
+    for (int i = 0; i < ENTITY_MASK_COUNT - 1; i++)
+        o->entity_mask[i] = 1;
+    for (int i = 0; i < LAYER_MASK_SIZE; i++)
+        o->layer_mask[i] = 1;
 }

@@ -11,6 +11,9 @@
 enum { TRANSLATOR_OPTION_TEXT_SIZE = 1024 };
 // The assembly reference set name holds at most 30 characters.
 enum { ASSY_REF_SET_MAX = 30 };
+// The selection tables of the NX-side programs: entity kinds 0..33, layers
+// 0..1024, and the drawing name of the mask file (80 characters).
+enum { ENTITY_MASK_COUNT = 34, LAYER_MASK_SIZE = 1025, DRAFT_NAME_SIZE = 81 };
 
 struct translator_option_state {
     // Run control
@@ -245,6 +248,37 @@ struct translator_option_state {
     int dim_diags;
     int feat_diags;
     char *cops_data_file;
+
+    // vo2406_v4write: run words that v4read_vo2406 accepts without effect
+    int alt_messages;             // 0 after alt_messages_off
+    char *alt_messages_dir;
+    int level0_msg;               // 0 after no_level0_msg
+    int order_domain;             // face domains ordered in the face preparation
+    int wod;
+    int stroke_debug;
+    int write_stroked_pmi;        // stroked PMI is written (also sets pp_pmi, stroke_pmi)
+
+    // vo2406_v4write: CATIA V4 output words of the run
+    int output_kind;              // 0 model, 2 session, 3 assembly, 4 export, 5 _ps structure
+    int catia_v3;                 // 3697: a CATIA V3 compatible model
+    int solide;                   // 0 none, -3 solide elements, -2 the solidv form
+    int surfopt;                  // surface optimisation of the approximation stages
+    double surfopt_tol;
+    double maxtol;                // maximum tolerance of solid facetting
+    int maxtol_given;             // 30696 when maxtol was given
+    int mdim_given;               // 210797 when model_dimension was given
+    int mdim_units;               // -1 part units, 1 mm, 2 inches
+    int ugdiags;                  // per-object diagnostics of the NX reader
+    int read_diags;
+    int jt_read_diags;
+    int read_names;               // NX entity names are read (tag_names needs it)
+    int tag_names;                // tag names are written
+
+    // Selection of the NX-side programs: the mask file and the show filters
+    int entity_mask[ENTITY_MASK_COUNT];   // 1..32 kinds; 33: a mask file was opened
+    int layer_mask[LAYER_MASK_SIZE];      // layers 0..1024
+    int noshow;                   // 1: objects not shown in NX are read too
+    char draft_name[DRAFT_NAME_SIZE];     // the drawing of a "DRA name" mask line
 };
 
 // The one option state of the process.
