@@ -52,6 +52,12 @@ int catia_pass_3(cl_pass *p);
 int catia_pass_4(cl_pass *p);
 int catia_pass_5(cl_pass *p);
 
+// The word tables of the NX read leg and of the CATIA V4 output.
+int read_leg_pass_2(cl_pass *p);
+int read_leg_pass_3(cl_pass *p);
+int read_leg_pass_4(cl_pass *p);
+int catia_output_pass_5(cl_pass *p);
+
 // The mask file path of the parse in progress.
 std::string *catia_mask_path(void);
 

@@ -573,13 +573,11 @@ int catia_pass_1(cl_pass *p) { return run_option_words(p, pass_1); }
 
 int catia_pass_2(cl_pass *p)
 {
-    return run_option_words(p, progress_words) || cl_level_keyword(cl_word(p));
+    return run_option_words(p, progress_words) || cl_level_keyword(cl_word(p)) || read_leg_pass_2(p);
 }
 
-// The read-leg words of pass 3 and the output words of pass 5 join with
-// their word tables.
-int catia_pass_3(cl_pass *) { return 0; }
+int catia_pass_3(cl_pass *p) { return read_leg_pass_3(p); }
 
-int catia_pass_4(cl_pass *p) { return run_option_words(p, catia_model_words); }
+int catia_pass_4(cl_pass *p) { return run_option_words(p, catia_model_words) || read_leg_pass_4(p); }
 
-int catia_pass_5(cl_pass *) { return 0; }
+int catia_pass_5(cl_pass *p) { return catia_output_pass_5(p); }

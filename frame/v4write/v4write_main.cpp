@@ -10,6 +10,7 @@
 #include "frame/run/translator_options.h"
 #include "frame/v4write/command_line_catia.h"
 #include "frame/v4write/mask_file_catia.h"
+#include "frame/v4write/option_table_catia.h"
 #include "frame/v4write/v4write_pending.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"

@@ -20,8 +20,13 @@ int wr_model_catia(gco_block *, const char *catia_file, const char *)
     return -1;
 }
 
-void print_option_table_catia(const char *)
+
+int open_start_part(const char *path)
 {
-    progress_error("ERROR : The option table of vo2406_v4write is not built yet\n");
+    screen_print("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
+    progress_error("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
     translator_options.write_status = 1;
+    return -1;
 }
+
+int close_start_part(void) { return 1; }

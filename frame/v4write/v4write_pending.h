@@ -11,7 +11,12 @@ struct gco_block;
 int read_nx_part(const char *nx_part, gco_block *store, const char *catia_title);
 // Per-part writing driver: the store as the CATIA V4 file.
 int wr_model_catia(gco_block *store, const char *catia_file, const char *catia_title);
-// The option table of the run.
-void print_option_table_catia(const char *mask_file);
+
+// Start part access of the CATIA V4 model file writer: 0 when the start
+// part is open and suits the chosen form, else a failure code (6 leaves it
+// open for close_start_part).
+int open_start_part(const char *path);
+// 1 when no start part is open, else 0 after closing it.
+int close_start_part(void);
 
 #endif

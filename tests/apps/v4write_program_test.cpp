@@ -97,3 +97,74 @@ TEST(V4writeProgram, AMissingMaskFileDoesNotChangeTheCompletionCode)
     EXPECT_EQ(masked.exit_code, plain.exit_code);
     EXPECT_TRUE(has(masked.output, "    Mask file defined - cannot be opened => absent_mask\n")) << masked.output;
 }
+
+// With no option words the option table holds the default rows, in order.
+TEST(V4writeProgram, NoWordsGiveTheDefaultOptionRows)
+{
+    v4write_scratch s;
+    s.run({"part.prt", "o.model", "T"});
+    const std::vector<std::string> expected = {
+        "|     Print of Selected and Default Options                             |",
+        "| Option        | Value              | Description                      |",
+        "| concat_assy   | OFF                | Assy toplevel name NOT prefixed  |",
+        "| delete_parts  | OFF                | Use pre-existing assembly parts  |",
+        "| Polys to tris | ON                 | Convert polygons to tristrips    |",
+        "| create_       | OFF                | Dont create material entities -  |",
+        "| materials     |                    | store colours on solids          |",
+        "| read_name     | ON                 | Read (+ store) NX entity names   |",
+        "| Arrangements  | OFF                | Default assembly arrangements    |",
+        "| Section Cap   |                    | Settings read from Check Box     |",
+        "| Inst Colour   |                    | Derive instance/Body colours     |",
+        "| Assy Layer    | ON                 | Check (Orig) assy layer setting  |",
+        "| Read Views    | OFF                | No reading of 3D views           |",
+        "| system attrs  | OFF                | No read of NX system attrs       |",
+        "| null attrs    | OFF                | No read of NX null value attrs   |",
+        "| ref_set       | ON                 | Reference set processing         |",
+        "| Part Layers   | ON                 | Read only ents on visible layers |",
+        "| Read JT parts | ON                 | Process JT sub assy parts        |",
+        "| ref_set_pname | ON                 | Use ref_set name in part name    |",
+        "| read_facet    | ON                 | Read standalone facetted bodies  |",
+        "| Facet sol read| OFF                | Dont read solids - just facets   |",
+        "| ditto         | ON                 | Read Assembly Structure          |",
+        "| Read NURBS    | ON                 | Read surfaces as NURBS surfaces  |",
+        "| Prepare Solid | ON                 | Prepare solid faces/edges        |",
+        "| Surf trimming | ON                 | Trim ALL surfs to face extents   |",
+        "| force_cont    | ON                 | Force Continuity for facet       |",
+        "| file type     | model              | Produce a CATIA model            |",
+        "| mvs           | OFF                | Produce a UNIX (AIX) CATIA model |",
+        "| catiav3       | OFF                | Produce a CATIA V4 model         |",
+        "| Face colours  | Used               | Display face colours             |",
+        "| Skin Create   | On                 | Create *SKI for open solids      |",
+        "| pcurve_to_arc | 0.0001             | Tolerance - Pcurve to Arc conv   |",
+        "| Surf trimming | ON                 | Trim surfs to face extents       |",
+        "| Tag names     | ON                 | Tag names will be written        |",
+        "| Nsmooth       | ON                 | Use new edge nsmooth algorythm   |",
+        "| routed        | ON                 | Write routed geometry as BREP    |",
+        "| facet_colour  | ON                 | Write separate facet colours     |",
+        "| draw_wr_90_90 | ON                 | Text writing rule -90 - +90      |",
+        "| draw_model_text| OFF               | Dont Create model text on drawing|",
+        "| ignore_model_text| OFF             | Dont Ignore model text on drawing|",
+    };
+    std::vector<std::string> rows;
+    std::string log = s.progress(), line;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.compare(0, 2, "| ") == 0)
+            rows.push_back(line);
+        at = end == std::string::npos ? log.size() : end + 1;
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(V4writeProgram, XmlProgressFileHoldsTheOptionsElement)
+{
+    v4write_scratch s;
+    s.run({"part.prt", "o.model", "T", "progress_xml", "draw_line_type", "break"});
+    std::string log = s.progress();
+    EXPECT_TRUE(has(log, "<qx_options Description=\"Print of Selected and Default Options\">")) << log;
+    EXPECT_TRUE(has(log, "<qx_opt Name=\" Draw Line type \"  Description=\" Displayed draw line type solid  \"> Unknown            </qx_opt>")) << log;
+    v4write_scratch quiet;
+    quiet.run({"part.prt", "o.model", "T", "progress_xml", "nooptions"});
+    EXPECT_FALSE(has(quiet.progress(), "qx_options")) << quiet.progress();
+}

@@ -14,50 +14,10 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "tests/frame/v4write/parse_catia.h"
+
 namespace {
-struct parsed {
-    int result;
-    std::string out;
-    std::string mask_file;
-};
-
-parsed parse_catia(const std::vector<std::string> &option_words)
-{
-    std::vector<std::string> all = {"vo2406_v4write", "part.prt", "out.model", "TITLE"};
-    all.insert(all.end(), option_words.begin(), option_words.end());
-    std::vector<char *> words;
-    for (auto &w : all)
-        words.push_back(&w[0]);
-    words.push_back(nullptr);
-    parsed r;
-    translator_options.read_status = 0;
-    testing::internal::CaptureStdout();
-    r.result = parse_command_line_catia((int)all.size(), words.data(), &r.mask_file);
-    r.out = testing::internal::GetCapturedStdout();
-    return r;
-}
-
-const translator_option_state &o = translator_options;
-const run_log_state &log = g_run_log;
-
-struct word_case {
-    std::vector<std::string> words;
-    std::function<bool()> holds;
-    std::string out;  // exact standard output
-};
-
-void run_cases(const std::vector<word_case> &cases)
-{
-    for (const auto &c : cases) {
-        std::string line;
-        for (const auto &w : c.words)
-            line += w + " ";
-        parsed r = parse_catia(c.words);
-        EXPECT_EQ(r.result, 0) << line;
-        EXPECT_TRUE(c.holds()) << line;
-        EXPECT_EQ(r.out, c.out) << line;
-    }
-}
+using namespace v4write_test;
 }  // namespace
 
 TEST(CommandLineCatia, FewerThanFourWordsPrintTheUsageLine)
@@ -88,8 +48,8 @@ TEST(CommandLineCatia, FourWordsGiveTheDefaults)
     EXPECT_EQ(o.plane_create, 1);
     EXPECT_EQ(o.draft_mode, -1);
     EXPECT_EQ(o.tag_names, 1);
-    EXPECT_EQ(log.progress_debug_enabled, 0);
-    EXPECT_EQ(log.progress_info_enabled, 1);
+    EXPECT_EQ(rlog.progress_debug_enabled, 0);
+    EXPECT_EQ(rlog.progress_info_enabled, 1);
 }
 
 // A value word that pass 1 took is tested again by the later passes.
@@ -98,8 +58,8 @@ TEST(CommandLineCatia, ValueWordsAreTestedAgainByLaterPasses)
     run_cases({
         {{"progress_file", "summary"},
          [] {
-             return std::string(log.progress_file_name) == "summary" && log.progress_header_enabled &&
-                    !log.progress_info_enabled && !log.progress_warnings_enabled;
+             return std::string(rlog.progress_file_name) == "summary" && rlog.progress_header_enabled &&
+                    !rlog.progress_info_enabled && !rlog.progress_warnings_enabled;
          },
          ""},
         {{"mask", "mvs"}, [] { return o.mvs == 1; }, ""},
@@ -138,7 +98,7 @@ TEST(CommandLineCatia, PassOneWordsAndTheirValues)
         {{"alt_messages_dir"}, [] { return o.alt_messages_dir == nullptr; },
          "ALT_MESSAGES_DIR argument specified with no name - ignored\n"},
         {{"no_ent_messages"},
-         [] { return o.ent_messages == 0 && !log.progress_read_ents_enabled && !log.progress_write_ents_enabled; },
+         [] { return o.ent_messages == 0 && !rlog.progress_read_ents_enabled && !rlog.progress_write_ents_enabled; },
          ""},
         {{"write_stroked_pmi"}, [] { return o.write_stroked_pmi && o.pp_pmi && o.stroke_pmi; }, ""},
         {{"STROKE_DEBUG_ON"}, [] { return o.stroke_debug == 1; }, ""},
@@ -158,11 +118,11 @@ TEST(CommandLineCatia, PassOneWordsAndTheirValues)
         {{"entity_colour", "1", "2"}, [] { return o.entity_colour[0] == -1; },
          "ENTITY_COLOUR command line argument specified requires 3 integer args [0-255] - ignored"},
         {{"create_named_visibility_state_view"}, [] { return o.visibility_state_view == 0; }, ""},
-        {{"progress_bar_rd"}, [] { return log.progress_bar_mode == 11; }, ""},
+        {{"progress_bar_rd"}, [] { return rlog.progress_bar_mode == 11; }, ""},
         {{"append_progress_file", "p.log"},
-         [] { return log.append_progress == 1 && std::string(log.progress_file_name) == "p.log"; }, ""},
-        {{"nooptions"}, [] { return log.progress_options_enabled == 0; }, ""},
-        {{"noprogress"}, [] { return !log.progress_errors_enabled && !log.progress_header_enabled; }, ""},
+         [] { return rlog.append_progress == 1 && std::string(rlog.progress_file_name) == "p.log"; }, ""},
+        {{"nooptions"}, [] { return rlog.progress_options_enabled == 0; }, ""},
+        {{"noprogress"}, [] { return !rlog.progress_errors_enabled && !rlog.progress_header_enabled; }, ""},
     });
 }
 
@@ -181,7 +141,7 @@ TEST(CommandLineCatia, CatiaModelWordsOfPassFour)
         {{"surfopt"}, [] { return o.surfopt == 0; },
          "SURFOPT option specified with no tolerance ************************\n"
          "A tolerance must be given with this option ************************\n"},
-        {{"noscreenprint", "surfopt", "0"}, [] { return o.surfopt == 0 && log.screen_print_enabled == 0; }, ""},
+        {{"noscreenprint", "surfopt", "0"}, [] { return o.surfopt == 0 && rlog.screen_print_enabled == 0; }, ""},
     });
 }
 
@@ -193,7 +153,7 @@ TEST(CommandLineCatia, LongArgumentsStayInside)
     parsed r = parse_catia({"mask", long_name, "env_file", long_name, "progress_file", long_name});
     EXPECT_EQ(r.mask_file, long_name);
     EXPECT_EQ(std::string(o.env_file), long_name.substr(0, sizeof o.env_file - 1));
-    EXPECT_EQ(std::string(log.progress_file_name), long_name);
+    EXPECT_EQ(std::string(rlog.progress_file_name), long_name);
 
     std::string a = "vo2406_v4write", part(70000, 'p'), b = "o.model", t = "T", e = "equip_id";
     char *words[] = {&a[0], &part[0], &b[0], &t[0], &e[0], nullptr};
