@@ -59,9 +59,11 @@ void read_environment(void)
     read_run_log_environment();
 }
 
+}  // namespace
+
 // The run-log settings that the keywords own; the progress file, its name
 // and the append switch set before the parse are kept.
-void default_run_log_levels(void)
+void cl_default_run_log_levels(void)
 {
     run_log_state *r = &g_run_log;
     run_log_set_all_levels(1);
@@ -71,7 +73,6 @@ void default_run_log_levels(void)
     r->screen_print_enabled = 1;
     r->progress_bar_mode = 0;
 }
-}  // namespace
 
 const char *cl_word(const cl_pass *p) { return p->words[p->pos]; }
 int cl_has_next(const cl_pass *p) { return p->pos + 1 < p->count; }
@@ -165,7 +166,7 @@ int parse_command_line(int count, char **words, char *mask_file)
         mask_file[0] = '\0';
     g_kept_messages.clear();
     set_default_translator_options();
-    default_run_log_levels();
+    cl_default_run_log_levels();
     read_environment();
 
     cl_pass pass = {count, words, 3, mask_file};

@@ -17,9 +17,10 @@ void take_text(cl_pass *p, char **field)
     if (cl_has_next(p))
         cl_set_text(field, cl_take(p));
 }
+}  // namespace
 
 // A range id: kept when 0 or more; a negative value is reported and left.
-void take_range_id(cl_pass *p, int *field, const char *missing, const char *invalid)
+void cl_take_range_id(cl_pass *p, int *field, const char *missing, const char *invalid)
 {
     if (!cl_has_next(p)) {
         cl_say("%s", missing);
@@ -36,7 +37,7 @@ void take_range_id(cl_pass *p, int *field, const char *missing, const char *inva
 }
 
 // A tolerance taken when the following word holds a number inside (low, high).
-void take_tol_in(cl_pass *p, double *field, double low, double high)
+void cl_take_real_inside(cl_pass *p, double *field, double low, double high)
 {
     if (!cl_has_next(p))
         return;
@@ -47,7 +48,7 @@ void take_tol_in(cl_pass *p, double *field, double low, double high)
     }
 }
 
-int unit_factor_of(const char *word, double *factor)
+int cl_unit_factor(const char *word, double *factor)
 {
     static const struct {
         const char *name;
@@ -72,6 +73,8 @@ int unit_factor_of(const char *word, double *factor)
     return 0;
 }
 
+namespace {
+
 void units_keyword(cl_pass *p)
 {
     if (!cl_has_next(p)) {
@@ -80,7 +83,7 @@ void units_keyword(cl_pass *p)
         return;
     }
     const char *v = cl_take(p);
-    if (!unit_factor_of(v, &opt()->units_factor))
+    if (!cl_unit_factor(v, &opt()->units_factor))
         cl_say("Error - Units value invalid - %s\n", v);
 }
 
@@ -109,8 +112,10 @@ void component_keyword(cl_pass *p, int mode, const char *missing)
     cl_set_text(&opt()->component_name, cl_take(p));
 }
 
+}  // namespace
+
 // The words that begin "simplify_": face and edge simplification.
-void simplify_keyword(cl_pass *p, const char *w)
+void cl_simplify_keyword(cl_pass *p, const char *w)
 {
     translator_option_state *o = opt();
     int faces = 0;
@@ -138,13 +143,13 @@ void simplify_keyword(cl_pass *p, const char *w)
         }
     } else if (kw(w, "simplify_edges")) {
         o->simplify_edges = 1;
-        take_tol_in(p, &o->simplify_edges_tol, 0, 10);
+        cl_take_real_inside(p, &o->simplify_edges_tol, 0, 10);
     } else if (kw(w, "simplify_diags")) {
         o->simplify_diags = 1;
     }
 }
 
-void entity_colour_keyword(cl_pass *p)
+void cl_entity_colour_keyword(cl_pass *p)
 {
     if (p->pos + 3 >= p->count) {
         cl_say("ENTITY_COLOUR command line argument specified requires 3 integer args [0-255] - ignored");
@@ -153,6 +158,8 @@ void entity_colour_keyword(cl_pass *p)
     for (int i = 0; i < 3; i++)
         opt()->entity_colour[i] = cl_int(cl_take(p));
 }
+
+namespace {
 
 // The surface-check family, in its four spellings.
 int surf_check_word(const char *w, const char *tail)
@@ -168,6 +175,34 @@ int plot_surf_check_word(const char *w)
     return kw(w, "plot_surf_check_error_pts") || kw(w, "plot_surf_chck_error_pts");
 }
 
+}  // namespace
+
+// The assembly script texts: as_command ... as_top_level_name.
+void cl_as_text_keyword(cl_pass *p, const char *w)
+{
+    translator_option_state *o = opt();
+    static const struct {
+        const char *word;
+        char *translator_option_state::*field;
+    } texts[] = {
+        {"as_command", &translator_option_state::as_command},
+        {"as_out_dir", &translator_option_state::as_out_dir},
+        {"as_out_type", &translator_option_state::as_out_type},
+        {"as_leaf_node_args", &translator_option_state::as_leaf_node_args},
+        {"as_top_level_args", &translator_option_state::as_top_level_args},
+        {"as_update_file", &translator_option_state::as_update_file},
+        {"as_top_level_name", &translator_option_state::as_top_level_name},
+    };
+    for (const auto &t : texts) {
+        if (kw(w, t.word)) {
+            take_text(p, &(o->*t.field));
+            break;
+        }
+    }
+}
+
+namespace {
+
 // The keywords before the "strip_" family.
 int stage_a_first(cl_pass *p, const char *w)
 {
@@ -182,10 +217,10 @@ int stage_a_first(cl_pass *p, const char *w)
             cl_say("MASK option specified with no file defined\n");
         }
     } else if (kw(w, "from")) {
-        take_range_id(p, &o->from_id, "Error - FROM option specified but no value supplied\n",
+        cl_take_range_id(p, &o->from_id, "Error - FROM option specified but no value supplied\n",
                       "Error - FROM parameter invalid - %s\n");
     } else if (kw(w, "to")) {
-        take_range_id(p, &o->to_id, "Error - TO option specified but no value supplied\n",
+        cl_take_range_id(p, &o->to_id, "Error - TO option specified but no value supplied\n",
                       "Error - TO parameter invalid - %s\n");
     } else if (kw(w, "progress_file")) {
         if (cl_has_next(p)) {
@@ -308,7 +343,7 @@ int stage_a_first(cl_pass *p, const char *w)
     } else if (kw(w, "analyse")) {
         o->analyse = 1;
         o->analyse_tol = -1;
-        take_tol_in(p, &o->analyse_tol, 0, 1e308);
+        cl_take_real_inside(p, &o->analyse_tol, 0, 1e308);
     } else if (kw(w, "no_level0_msg")) {
         // accepted without effect
     } else if (kw_contains(w, "ent_messages")) {
@@ -386,30 +421,13 @@ int stage_a_first(cl_pass *p, const char *w)
     } else if (kw(w, "make_face_force")) {
         o->make_face_force = 1;
     } else if (kw_begins(w, "simplify_")) {
-        simplify_keyword(p, w);
+        cl_simplify_keyword(p, w);
     } else if (kw(w, "validate")) {
         o->validate = 1;
     } else if (kw(w, "assy_script")) {
         o->assy_script = 1;
     } else if (kw_begins(w, "as_")) {
-        static const struct {
-            const char *word;
-            char *translator_option_state::*field;
-        } texts[] = {
-            {"as_command", &translator_option_state::as_command},
-            {"as_out_dir", &translator_option_state::as_out_dir},
-            {"as_out_type", &translator_option_state::as_out_type},
-            {"as_leaf_node_args", &translator_option_state::as_leaf_node_args},
-            {"as_top_level_args", &translator_option_state::as_top_level_args},
-            {"as_update_file", &translator_option_state::as_update_file},
-            {"as_top_level_name", &translator_option_state::as_top_level_name},
-        };
-        for (const auto &t : texts) {
-            if (kw(w, t.word)) {
-                take_text(p, &(o->*t.field));
-                break;
-            }
-        }
+        cl_as_text_keyword(p, w);
     } else if (kw(w, "tess_output")) {
         o->tess_output = 1;
     } else if (kw(w, "check_tol")) {
@@ -455,7 +473,7 @@ void stage_a_rest(cl_pass *p, const char *w)
     } else if (kw(w, "mfclt_check")) {
         o->mfclt_check = 1;
     } else if (kw(w, "entity_colour") || kw(w, "entity_color")) {
-        entity_colour_keyword(p);
+        cl_entity_colour_keyword(p);
     } else if (kw_exact(w, "assembly_info_file")) {
         take_text(p, &o->assembly_info_file);
     } else if (kw_exact(w, "no_exploded_views")) {

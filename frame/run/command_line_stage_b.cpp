@@ -55,7 +55,9 @@ const flag_word level_words[] = {
     {"progress_xml", "noprogress_xml", xml_flag, 1, 0},
 };
 
-int level_keyword(const char *w)
+}  // namespace
+
+int cl_level_keyword(const char *w)
 {
     for (const auto &f : level_words) {
         if (kw(w, f.on)) {
@@ -69,6 +71,8 @@ int level_keyword(const char *w)
     }
     return 0;
 }
+
+namespace {
 
 // The solid and Parasolid switches that take no value: word, field, value.
 struct switch_word {
@@ -266,7 +270,7 @@ int stage_b_reading(cl_pass *p, const char *w)
         g_run_log.progress_debug_enabled = 0;
     } else if (kw(w, "summary")) {
         run_log_set_summary_levels();
-    } else if (level_keyword(w)) {
+    } else if (cl_level_keyword(w)) {
     } else if (kw(w, "model")) {
         model_keyword(p);
     } else if (kw(w, "mvs")) {

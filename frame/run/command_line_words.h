@@ -52,6 +52,29 @@ void cl_say(const char *format, ...)
 // Stage messages kept for the progress file.
 void cl_keep(const char *text);
 
+// Shared by the command lines of the family's programs.
+// The run-log levels the words own back to their defaults (all on but
+// DEBUG, plain form, screen printing on, no progress bar).
+void cl_default_run_log_levels(void);
+// FROM and TO style: an integer 0 or more taken; a missing value prints
+// missing and sets read_status; a negative one prints invalid (with the
+// word) and is not taken.
+void cl_take_range_id(cl_pass *p, int *field, const char *missing, const char *invalid);
+// Millimetres per unit of a unit word (mm, m, metre(s), inches, feet,
+// yards, in lower or upper case) or of a number above 0; 0 for neither.
+int cl_unit_factor(const char *word, double *factor);
+// The words that begin "simplify_".
+void cl_simplify_keyword(cl_pass *p, const char *w);
+// A real inside (low, high) taken; anything else left for the next word.
+void cl_take_real_inside(cl_pass *p, double *field, double low, double high);
+// The assembly script texts (as_command ... as_top_level_name), taken.
+void cl_as_text_keyword(cl_pass *p, const char *w);
+// entity_colour and its three integers.
+void cl_entity_colour_keyword(cl_pass *p);
+// The progress level words (header/noheader ... progress_xml/noprogress_xml):
+// 1 when the word is one of them and its level was set.
+int cl_level_keyword(const char *w);
+
 void command_line_stage_a(cl_pass *p);
 void command_line_stage_b(cl_pass *p);
 void command_line_stage_c(cl_pass *p);

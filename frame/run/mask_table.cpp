@@ -31,7 +31,7 @@ void form_rows(int mask, const char *const labels[3])
 }
 }  // namespace
 
-void print_mask_table(void)
+void print_mask_rows(const int *kinds, const int *layers, int level)
 {
     static const char *const curves[3] = {"Curve", "Bspline curve", "Nurbs curve"};
     static const char *const surfaces[3] = {"Surface", "Bspline surf", "Nurbs surface"};
@@ -47,26 +47,31 @@ void print_mask_table(void)
                 {"COMP_CRV", 31},  {"GROUP", 32}};
 
     progress_options("+-Mask-Entity---+-Mask-State---------+----------------------------------+\n");
-    state_row("Point", ent_type_mask[1]);
-    state_row("Line", ent_type_mask[2]);
-    state_row("Arc", ent_type_mask[3]);
-    state_row("Conic", ent_type_mask[4]);
-    form_rows(ent_type_mask[ENT_MASK_CURVE], curves);
-    state_row("Comp_crv", ent_type_mask[31]);
-    form_rows(ent_type_mask[ENT_MASK_SURFACE], surfaces);
+    state_row("Point", kinds[1]);
+    state_row("Line", kinds[2]);
+    state_row("Arc", kinds[3]);
+    state_row("Conic", kinds[4]);
+    form_rows(kinds[ENT_MASK_CURVE], curves);
+    state_row("Comp_crv", kinds[31]);
+    form_rows(kinds[ENT_MASK_SURFACE], surfaces);
     for (const auto &r : rest)
-        state_row(r.label, ent_type_mask[r.entry]);
+        state_row(r.label, kinds[r.entry]);
     progress_options(MASK_TABLE_RULE);
-    if (translator_options.mask_print_level != 2)
+    if (level != 2)
         return;
     for (int first = 0; first < LAYER_MASK_COUNT; first += 25) {
         int end = first + 25 < LAYER_MASK_COUNT ? first + 25 : LAYER_MASK_COUNT;
         std::string values;
         for (int k = 0; k < 25 && first + k < LAYER_MASK_COUNT; k++) {
             values += (k == 5 || k == 10 || k == 15 || k == 20) ? "." : " ";
-            values += std::to_string(layer_sel_mask[first + k]);
+            values += std::to_string(layers[first + k]);
         }
         progress_options("| Layer %3d-%3d |%s     |\n", first, end, values.c_str());
     }
     progress_options(MASK_TABLE_RULE);
+}
+
+void print_mask_table(void)
+{
+    print_mask_rows(ent_type_mask, layer_sel_mask, translator_options.mask_print_level);
 }

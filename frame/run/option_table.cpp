@@ -26,7 +26,9 @@ void long_text_row(const char *text, size_t fits, const char *row, const char *o
         progress_options(own_line, text);
 }
 
-void opening(const translator_option_state *)
+}  // namespace
+
+void option_table_opening(void)
 {
     if (!g_run_log.progress_xml) {
         print_system_info();
@@ -44,7 +46,7 @@ void opening(const translator_option_state *)
     }
 }
 
-void closing(void)
+void option_table_closing(void)
 {
     if (!g_run_log.progress_xml) {
         progress_options(OPTION_RULE "\n");
@@ -56,12 +58,14 @@ void closing(void)
 }
 
 // Rows of the run, range, output and assembly options.
-void run_rows(const translator_option_state *o, const char *mask_file)
+void option_table_run_rows(const char *mask_file, const char *draft_name, const int *kinds,
+                           const int *layers)
 {
+    const translator_option_state *o = &translator_options;
     if (mask_file && mask_file[0])
         progress_options("| mask          | %-53s |\n", mask_file);
     if (o->mask_print_level != 0)
-        print_mask_table();
+        print_mask_rows(kinds, layers, o->mask_print_level);
     if (o->from_id >= 0)
         progress_options("| from          | %-7d            | GCO id to start output from      |\n", o->from_id);
     if (o->to_id >= 0)
@@ -99,8 +103,8 @@ void run_rows(const translator_option_state *o, const char *mask_file)
     if (o->draft_mode == 2)
         progress_options("| draft         | ON                 | Process ALL drafts               |\n");
     else if (o->draft_mode == 1)
-        // the draft reader names the draft later; nothing is read yet
-        progress_options("| draft         | %-18s | Name of draft to process         |\n", "");
+        progress_options("| draft         | %-18s | Name of draft to process         |\n",
+                         draft_name ? draft_name : "");
     const char *component = o->component_name ? o->component_name : "";
     switch (o->component_mode) {
     case 1:
@@ -167,8 +171,9 @@ void run_rows(const translator_option_state *o, const char *mask_file)
 }
 
 // Rows of the surface check, simplification, quads and output options.
-void output_rows(const translator_option_state *o)
+void option_table_output_rows(int axis_group_rows)
 {
+    const translator_option_state *o = &translator_options;
     if (o->surf_check == 1) {
         progress_options("| Surf_Check    | ON                 | Check accuracy of points stored  |\n");
         progress_options("|               |                    | on original surfaces against new |\n");
@@ -307,9 +312,11 @@ void output_rows(const translator_option_state *o)
         progress_options("| dump_attribute| ON                 | Create file listing attributes   |\n");
         progress_options("| _file         |                    |                                  |\n");
     }
-    progress_options("| remove_axis_  | %s                | Create file listing attributes   |\n",
-                     on_off(o->remove_axis_system_groups));
-    progress_options("| system_groups |                    |                                  |\n");
+    if (axis_group_rows) {
+        progress_options("| remove_axis_  | %s                | Create file listing attributes   |\n",
+                         on_off(o->remove_axis_system_groups));
+        progress_options("| system_groups |                    |                                  |\n");
+    }
     if (o->visibility_state_view != 0) {
         progress_options("| create_default| %s | Creates a view where the entity  |\n",
                          o->visibility_state_view_name ? o->visibility_state_view_name : "Active View");
@@ -318,6 +325,7 @@ void output_rows(const translator_option_state *o)
     }
 }
 
+namespace {
 // Rows of the CATIA V4 reading options and the name masks.
 void reading_rows(const translator_option_state *o)
 {
@@ -581,11 +589,12 @@ void solid_rows(const translator_option_state *o)
 void print_option_table(const char *mask_file)
 {
     const translator_option_state *o = &translator_options;
-    opening(o);
-    run_rows(o, mask_file);
-    output_rows(o);
+    option_table_opening();
+    // the draft reader names the draft later; nothing is read yet
+    option_table_run_rows(mask_file, "", ent_type_mask, layer_sel_mask);
+    option_table_output_rows(1);
     reading_rows(o);
     writing_rows(o);
     solid_rows(o);
-    closing();
+    option_table_closing();
 }

@@ -10,5 +10,20 @@ void print_option_table(const char *mask_file);
 
 // The entity-mask rows (and with mask_print_level 2 the layer mask rows).
 void print_mask_table(void);
+// The same rows for any kind table (ENT_TYPE_MASK_COUNT entries; the curve
+// and surface entries are bit sets of forms) and layer table (1025 layers);
+// level 2 adds the layer rows.
+void print_mask_rows(const int *kinds, const int *layers, int level);
+
+// Pieces of the table that the option tables of the family share: the
+// frame (plain rows or the qx_options element), the run rows (the mask
+// rows printed from the kind and layer tables given; draft_name for a
+// draft chosen by name) and the output rows (axis_group_rows adds the
+// remove_axis_system_groups rows).
+void option_table_opening(void);
+void option_table_closing(void);
+void option_table_run_rows(const char *mask_file, const char *draft_name, const int *kinds,
+                           const int *layers);
+void option_table_output_rows(int axis_group_rows);
 
 #endif

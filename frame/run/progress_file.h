@@ -43,6 +43,9 @@ void begin_write_leg(const char *name, const char *version);
 void end_write_leg(void);
 // Closes a section left open and the qx_progress document.
 void end_progress_xml(void);
+// The last line of a run ("<route> returning completion code <code>" at the
+// INFO level), the end of the XML document and the close of the file.
+void close_progress_run(const char *route, int code);
 
 // The final status box of a writer (status codes: 0 incomplete, 1 created,
 // 2 no data, 3 write failure, 4 solids may be open, -1 updated, -2

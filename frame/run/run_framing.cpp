@@ -290,3 +290,13 @@ int print_final_status(const char *output_type, const char *output_version, cons
     fflush(stdout);
     return 0;
 }
+
+void close_progress_run(const char *route, int code)
+{
+    progress_info("%s returning completion code %d\n", route, code);
+    end_progress_xml();
+    if (g_run_log.progress_file) {
+        fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+    }
+}

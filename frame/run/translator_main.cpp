@@ -33,15 +33,7 @@ void show_program_banner(char **words, const char *version)
 }
 
 namespace {
-void close_run(int code)
-{
-    progress_info("CATIA->UG returning completion code %d\n", code);
-    end_progress_xml();
-    if (g_run_log.progress_file) {
-        fclose(g_run_log.progress_file);
-        g_run_log.progress_file = nullptr;
-    }
-}
+void close_run(int code) { close_progress_run("CATIA->UG", code); }
 }  // namespace
 
 int v4read_main(int count, char **words)

@@ -22,10 +22,17 @@ void free_option_texts(translator_option_state *o)
         &o->as_top_level_name, &o->assembly_info_file, &o->stroked_font_map,
         &o->material_mapping_file, &o->attributes_file, &o->attr_file_include,
         &o->visibility_state_view_name, &o->text_font_file, &o->cad_prop_map_file,
-        &o->timing_file, &o->cops_data_file,
+        &o->timing_file, &o->cops_data_file, &o->alt_messages_dir, &o->single_ref_set,
+        &o->facet_ref_set, &o->force_ref_set, &o->noshow_ents, &o->session_dsname,
+        &o->export_header_file, &o->catia_version,
     };
     for (char **t : texts)
         free_text(t);
+    for (int i = 0; o->ref_sets && i < o->ref_sets_count; i++)
+        free(o->ref_sets[i]);
+    free(o->ref_sets);
+    o->ref_sets = nullptr;
+    o->ref_sets_count = 0;
 }
 
 // Every field of the state starts from its default before the program runs,
@@ -126,4 +133,71 @@ void set_default_translator_options(void)
     // Diagnostics and analysis
     o->analyse_tol = -1;
     o->ent_messages = 1;
+
+    // vo2406_v4write
+    o->alt_messages = 1;
+    o->level0_msg = 1;
+    o->surfopt_tol = 0.00001;
+    o->maxtol = -1;
+    o->mdim_units = -1;
+    o->read_names = 1;
+    o->tag_names = 1;
+    // read leg
+    o->show_cap = 2;
+    o->pmi_assoc_limit = 500;
+    o->pmi_assoc = -1;
+    o->read_3d_ann = 1;
+    o->views_child_nodes = 2;
+    o->read_views = -1;
+    o->view_fitting = 2;
+    o->read_exploded_views = 1;
+    o->instance_colour = 2;
+    o->use_assy_original_layer = 1;
+    o->part_layer = 1;
+    o->read_facet = 1;
+    o->fsol_cgr = 1;
+    o->read_nurbs = 1;
+    o->prep_solid = 1;
+    o->trim_face_surfs = 1;
+    o->surf_tol = -1;
+    o->interactive = -1;
+    o->ref_set = 1;
+    o->read_jt_parts = 1;
+    o->ref_set_part_name = 1;
+    o->read_dittos = 1;
+    // CATIA V4 output
+    o->trim_face_surfs_catia = 1;
+    o->plane_boundary = 1;
+    o->surf_boundary = 1;
+    o->surf_isoparm_type = 2;
+    o->surf_isoparm_pick = 1;
+    o->surf_isoparms_nu = 1;
+    o->surf_isoparms_nv = 1;
+    o->face_boundary = 1;
+    o->face_isoparm_type = 1;
+    o->face_isoparm_pick = 1;
+    o->face_isoparms_nu = 1;
+    o->face_isoparms_nv = 1;
+    o->mask_face_surfaces = 1;
+    o->thickness = 2;
+    o->draw_thickness = 2;
+    o->vol_edge = 1;
+    o->vol_edge_pick = 1;
+    o->shade_vol = 1;
+    o->skin_ids = 1;
+    o->skin_boundary = 1;
+    o->shade_skin = 1;
+    o->create_skins = 1;
+    o->draw_layer = -1;
+    o->draw_writing_rule = 2;
+    o->nsmooth = 1;
+    o->pcurve_to_arc_tol = 0.0001;
+    o->ident_curve_tol = -1;
+    o->routed = 2;
+    o->conic_edges = 1;
+    o->conic_center_layer = -1;
+    for (int i = 0; i < ENTITY_MASK_COUNT - 1; i++)
+        o->entity_mask[i] = 1;
+    for (int i = 0; i < LAYER_MASK_SIZE; i++)
+        o->layer_mask[i] = 1;
 }

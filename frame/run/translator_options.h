@@ -7,10 +7,15 @@
 #ifndef QX_FRAME_TRANSLATOR_OPTIONS_H
 #define QX_FRAME_TRANSLATOR_OPTIONS_H
 
+#include <string>
+
 // Size of the fixed text buffers of the option state (terminator included).
 enum { TRANSLATOR_OPTION_TEXT_SIZE = 1024 };
 // The assembly reference set name holds at most 30 characters.
 enum { ASSY_REF_SET_MAX = 30 };
+// The selection tables of the NX-side programs: entity kinds 0..33, layers
+// 0..1024, and the drawing name of the mask file (80 characters).
+enum { ENTITY_MASK_COUNT = 34, LAYER_MASK_SIZE = 1025, DRAFT_NAME_SIZE = 81 };
 
 struct translator_option_state {
     // Run control
@@ -245,6 +250,90 @@ struct translator_option_state {
     int dim_diags;
     int feat_diags;
     char *cops_data_file;
+
+    // vo2406_v4write: run words that v4read_vo2406 accepts without effect
+    int alt_messages;             // 0 after alt_messages_off
+    char *alt_messages_dir;
+    int level0_msg;               // 0 after no_level0_msg
+    int order_domain;             // face domains ordered in the face preparation
+    int wod;
+    int stroke_debug;
+    int write_stroked_pmi;        // stroked PMI is written (also sets pp_pmi, stroke_pmi)
+
+    // vo2406_v4write: CATIA V4 output words of the run
+    int output_kind;              // 0 model, 2 session, 3 assembly, 4 export, 5 _ps structure
+    int catia_v3;                 // 3697: a CATIA V3 compatible model
+    int solide;                   // 0 none, -3 solide elements, -2 the solidv form
+    int surfopt;                  // surface optimisation of the approximation stages
+    double surfopt_tol;
+    double maxtol;                // maximum tolerance of solid facetting
+    int maxtol_given;             // 30696 when maxtol was given
+    int mdim_given;               // 210797 when model_dimension was given
+    int mdim_units;               // -1 part units, 1 mm, 2 inches
+    int ugdiags;                  // per-object diagnostics of the NX reader
+    int read_diags;
+    int jt_read_diags;
+    int read_names;               // NX entity names are read (tag_names needs it)
+    int tag_names;                // tag names are written
+
+    // vo2406_v4write: the NX read leg (PMI, views, names, attributes,
+    // layers, bodies and facets, assemblies); 1 on, 0 off unless told
+    int blank_pmi_numbers, check_leaders, calc_dim_extents, check_stub, show_cap, pmi_pcurves;
+    int basic_leaders, xsec_org_adjust, pmi_assoc_limit, pmi_assoc_body_prefer;
+    int trim_section_bodies, keep_trim_bodies, orient_pmi_in_view, rddim_diags, old_dims;
+    int use_pmi_text_angle, read_pmi, read_assy_pmi, pmi_assoc, read_3d_ann, views_child_nodes;
+    int print_vismask, read_views, view_fitting, read_exploded_views;
+    int create_datum_plane_border, ignore_std_views, read_groups, read_datum_axis, read_blank;
+    int instance_colour, read_translucency, read_attrs, read_system_attrs, read_null_attrs;
+    int read_expressions, tag_solids, read_lay_cat, use_assy_original_layer, part_layer;
+    int read_facet, create_facet, facet_solid_read, use_fsol2, fsol_cgr, part_cleanup;
+    int regen_brep, heal_nx_read, read_nurbs, prep_solid, rd_native_edge, checksol;
+    int trim_face_surfs, surf_tol_given, read_arrangements, unique_occ, read_empty_parts;
+    int interactive, internal, upload_KBN, port_no, ref_set, ref_sets_count, read_jt_parts;
+    int pfd_views, pfd_views_filter, ref_set_part_name, read_dittos;
+    double xsec_org_offset;       // section origin adjustment
+    double trim_face_tol;         // surfaces trimmed to face extents, extended by it
+    double trim_infinite_tol;     // infinite surface types when trimming is off
+    double surf_tol;              // blend and offset surfaces (surf_tol_given 210597)
+    char **ref_sets;              // ref_sets_count names
+    char *single_ref_set;
+    char *facet_ref_set;
+    char *force_ref_set;
+
+    // vo2406_v4write: the CATIA V4 output (file kind, start part, display
+    // standards, drafting, solids and surfaces, colours)
+    int ps_tidy, ps_leaf_nodes, keep_tmp_files, no_signal_trap, trim_face_surfs_catia;
+    int plane_ids, plane_boundary, plane_boundary_type, surf_boundary, surf_boundary_type;
+    int surf_boundary_pick, surf_isoparm_type, surf_isoparm_pick, surf_isoparms_nu;
+    int surf_isoparms_nv, shade_surf, face_ids, face_boundary, face_boundary_type;
+    int face_boundary_pick, face_isoparm_type, face_isoparm_pick, face_isoparms_nu;
+    int face_isoparms_nv, mask_face_surfaces, shade_faces, point_ids, point_type, line_type;
+    int curve_type, thickness, draw_point_type, draw_line_type, draw_curve_type;
+    int draw_thickness, vol_ids, vol_edge, vol_edge_type, vol_edge_pick, vol_isoparms;
+    int vol_isoparm_type, vol_isoparm_pick, vol_isoparms_nu, vol_isoparms_nv, shade_vol;
+    int skin_ids, skin_boundary, skin_boundary_type, skin_boundary_pick, skin_edge;
+    int skin_edge_type, skin_edge_pick, skin_isoparm_type, skin_isoparm_pick, skin_isoparms_nu;
+    int skin_isoparms_nv, shade_skin, create_skins, override_colour, default_colours;
+    int draw_symbols, draw_layer, draw_lines, draw_writing_rule, draw_nfigs, draw_model_text;
+    int ignore_model_text, solidm, create_nurbs, create_edge_curves, sew_check, nsmooth;
+    int catia_fillet, routed, conic_edges, conic_center_layer, talven_min, rux_drafting;
+    double sew_check_tol;
+    double catia_fillet_tol;
+    double pcurve_to_arc_tol;
+    double ident_curve_tol;
+    double min_patch_width;
+    char *session_dsname;         // copies, so that they outlive the words parsed
+    char *export_header_file;
+    char *catia_version;
+    char *noshow_ents;            // the noshow entities file
+    std::string start_part_file;  // the start part accepted by the command line
+    std::string start_part_prefix;
+
+    // Selection of the NX-side programs: the mask file and the show filters
+    int entity_mask[ENTITY_MASK_COUNT];   // 1..32 kinds; 33: a mask file was opened
+    int layer_mask[LAYER_MASK_SIZE];      // layers 0..1024
+    int noshow;                   // 1: objects not shown in NX are read too
+    char draft_name[DRAFT_NAME_SIZE];     // the drawing of a "DRA name" mask line
 };
 
 // The one option state of the process.

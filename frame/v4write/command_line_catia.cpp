@@ -1,0 +1,145 @@
+// The word loop of the vo2406_v4write command line and the matching of its
+// word tables.
+#include "frame/v4write/command_line_catia.h"
+
+#include "frame/run/run_log.h"
+#include "frame/util/util_text.h"
+#include "frame/v4write/option_words.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <sys/stat.h>
+
+namespace {
+std::string *g_mask_path;
+std::string g_no_mask_path;
+
+int entry_matches(const option_word &e, const char *w)
+{
+    if (e.match == WORD_ALWAYS)
+        return 1;
+    for (const char *const *f = e.forms; *f; f++) {
+        switch (e.match) {
+        case WORD_FORMS:
+            if (kw(w, *f))
+                return 1;
+            break;
+        case WORD_LISTED:
+            if (strcmp(w, *f) == 0)
+                return 1;
+            break;
+        case WORD_ANY_CASE:
+            if (strcasecmp(w, *f) == 0)
+                return 1;
+            break;
+        case WORD_BEGINS:
+            if (kw_begins(w, *f))
+                return 1;
+            break;
+        case WORD_GATE_BEGINS:
+            if (strncmp(w, *f, strlen(*f)) == 0)
+                return 1;
+            break;
+        case WORD_GATE_CONTAINS:
+            if (strstr(w, *f))
+                return 1;
+            break;
+        default:
+            break;
+        }
+    }
+    return 0;
+}
+
+// Defaults of vo2406_v4write where they differ from the family's.
+void set_default_options_catia(void)
+{
+    translator_option_state *o = &translator_options;
+    set_default_translator_options();
+    o->model_dimension = 0;
+    o->plane_create = 1;
+    o->facet_colour = 1;
+}
+}  // namespace
+
+std::string *catia_mask_path(void) { return g_mask_path ? g_mask_path : &g_no_mask_path; }
+
+int run_option_words(cl_pass *p, const option_word *table, size_t count)
+{
+    const char *w = cl_word(p);
+    for (size_t i = 0; i < count; i++) {
+        const option_word &e = table[i];
+        if (!entry_matches(e, w))
+            continue;
+        if (e.field)
+            translator_options.*e.field = e.value;
+        if (e.step)
+            e.step(p, w);
+        if (e.sub)
+            run_option_words(p, e.sub, e.sub_count);
+        return 1;
+    }
+    return 0;
+}
+
+int take_text_or_say(cl_pass *p, char **field, const char *missing)
+{
+    if (!cl_has_next(p)) {
+        if (missing)
+            cl_say("%s", missing);
+        return 0;
+    }
+    cl_set_text(field, cl_take(p));
+    return 1;
+}
+
+void show(const char *text) { screen_print("%s", text); }
+
+int mode_is_directory(unsigned int mode) { return (mode & 0x4000) ? 1 : 0; }
+
+int is_dir_or_parent_dir(const char *path)
+{
+    if (!path || !path[0])
+        return 0;
+    struct stat st;
+    if (stat(path, &st) == 0)
+        return mode_is_directory(st.st_mode);
+    const char *name = util_path_file_name(path);
+    if (!name || name == path)
+        return 0;
+    std::string parent(path, (size_t)(name - path - 1));
+    if (parent.empty())
+        parent = "/";
+    return stat(parent.c_str(), &st) == 0 && mode_is_directory(st.st_mode);
+}
+
+int parse_command_line_catia(int count, char **words, std::string *mask_file)
+{
+    if (count < 4 || !words) {
+        printf("  Usage - vu_z4udiru NX-FILE catia_file_name CATIA_TITLE \n");
+        fflush(stdout);
+        return 1;
+    }
+    if (mask_file)
+        mask_file->clear();
+    g_mask_path = mask_file;
+    set_default_options_catia();
+    // The words alone choose the levels: no progress variable is read.
+    cl_default_run_log_levels();
+    g_run_log.append_progress = 0;
+
+    cl_pass pass = {count, words, 4, nullptr};
+    while (pass.pos < count) {
+        catia_pass_1(&pass);
+        catia_pass_2(&pass);
+        catia_pass_3(&pass);
+        catia_pass_4(&pass);
+        catia_pass_5(&pass);
+        pass.pos++;
+    }
+    g_mask_path = nullptr;
+    if (!translator_options.read_names)
+        translator_options.tag_names = 0;
+    return 0;
+}

@@ -1,0 +1,111 @@
+// The vo2406_v4write main: identity, command line, progress file, banner,
+// mask file, option table, then the translation driver; returns the
+// completion code.
+#include "frame/v4write/v4write_main.h"
+
+#include "frame/run/program_identity.h"
+#include "frame/run/progress_file.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_main.h"
+#include "frame/run/translator_options.h"
+#include "frame/v4write/command_line_catia.h"
+#include "frame/v4write/mask_file_catia.h"
+#include "frame/v4write/option_table_catia.h"
+#include "frame/v4write/v4write_pending.h"
+#include "gco/reports/entity_listing.h"
+#include "gco/store/store.h"
+
+#include <cstdio>
+#include <string>
+
+void set_v4write_program_identity(void)
+{
+    // Seventh and eighth characters: 'u' NX in, 'c' CATIA V4 out.
+    snprintf(program_code, sizeof program_code, "%s", "QXV4WRuc27");
+    snprintf(source_id_label, sizeof source_id_label, "%s", "NX id");
+    get_translator_names(program_code);
+    g_run_log.input_system_code = program_code[6];
+    g_run_log.output_system_code = program_code[7];
+    make_progress_file_name();
+}
+
+void print_program_banner(char **words, const char *version)
+{
+    char source_release[16];
+    snprintf(source_release, sizeof source_release, "(%d)", 2406);
+    const char *const labels[] = {"NX Part", "CATIA Model", "CATIA Title"};
+    const char *const values[] = {words[1], words[2], words[3]};
+    print_banner("Siemens NX", source_release, "CATIA", "", version, 3, labels, values);
+}
+
+int translate_nx_to_catia(const char *nx_part, const char *catia_file, const char *catia_title,
+                          const char *version)
+{
+    translator_option_state *o = &translator_options;
+    gco_block store;
+    init_gco_block(&store, 5);
+    int items = read_nx_part(nx_part, &store, catia_title);
+    end_read_leg();
+    if (items < 0) {
+        // Nothing reaches the CATIA file: the run must not look clean.
+        progress_error("Error: the NX part %s could not be read - no CATIA file written\n", nx_part);
+        o->read_status = 1;
+    }
+    int listed = store.num_ents;
+    list_gco_entities(store.gco_data, &listed);
+    if (!o->quiet)
+        begin_write_leg("CATIA V4", version);
+    if (items > 0 && listed > 0)
+        wr_model_catia(&store, catia_file, catia_title);
+    if (!o->quiet)
+        end_write_leg();
+    if (o->confirm > 0)
+        write_confirm_file(catia_file);
+    free_gco_block(&store);
+    return items;
+}
+
+namespace {
+void close_run(int code) { close_progress_run("UG->CATIA", code); }
+}  // namespace
+
+int v4write_main(int count, char **words)
+{
+    translator_option_state *o = &translator_options;
+    reset_run_log_state();
+    o->read_status = 0;
+    o->write_status = 0;
+    const char *version = V4WRITE_VERSION;
+    set_v4write_program_identity();
+
+    std::string mask_file;
+    int refused = parse_command_line_catia(count, words, &mask_file);
+    const char *catia_file = count > 2 ? words[2] : nullptr;
+
+    if (open_progress_file() != 0) {
+        // Whoever waits for the confirm file learns of the failed start twice.
+        o->read_status = -998;
+        write_early_confirm_file(count, words, catia_file);
+        o->read_status = -998;
+        write_early_confirm_file(count, words, catia_file);
+        return COMPLETION_SETUP_FAILED;
+    }
+    if (refused) {
+        progress_info("Program code %s version %s\n", program_code, version);
+        o->read_status = -998;
+        write_early_confirm_file(count, words, catia_file);
+        close_run(COMPLETION_SETUP_FAILED);
+        return COMPLETION_SETUP_FAILED;
+    }
+
+    print_program_banner(words, version);
+    // Features are never processed by this program's reader.
+    o->smart_solids = 0;
+    read_mask_file(mask_file.c_str());
+    print_option_table_catia(mask_file.c_str());
+    begin_read_leg("UG", version);
+    int items = translate_nx_to_catia(words[1], words[2], words[3], version);
+    int code = (o->write_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS : COMPLETION_CLEAN;
+    close_run(code);
+    return code;
+}

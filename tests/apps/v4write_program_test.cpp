@@ -1,0 +1,170 @@
+// vo2406_v4write run end to end, as a new user would: its command line, its
+// progress file and completion code, on a part that v4read_vo2406 wrote.
+#include "run_program.h"
+#include "tests/support/cat_model_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+const std::string v4write = V4WRITE_PROGRAM;
+const std::string v4read = V4READ_PROGRAM;
+
+struct v4write_scratch : scratch_dir {
+    std::vector<std::pair<std::string, std::string>> env() const
+    {
+        return {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}};
+    }
+    program_run run(const std::vector<std::string> &args) const
+    {
+        return run_program(v4write, args, dir, env());
+    }
+    std::string progress() const { return read_file(path("qxcprogressuc.log")); }
+    // part.prt, written by v4read_vo2406 from the example model (whose
+    // elements of kinds not read yet give code 1).
+    void make_part() const
+    {
+        tmw_file f;
+        tmw_model m = tmw_example_model("EXAMPLE", TMW_AIX, 1.0);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        ASSERT_TRUE(tmw_write(f, path("in.model")));
+        program_run r = run_program(v4read, {"in.model", "part.prt"}, dir, env());
+        ASSERT_LE(r.exit_code, 1) << r.output;
+        ASSERT_FALSE(read_file(path("part.prt")).empty()) << r.output;
+    }
+};
+
+bool has(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
+}  // namespace
+
+TEST(V4writeProgram, TooFewWordsPrintTheUsageAndEndWithCode3)
+{
+    v4write_scratch s;
+    program_run r = s.run({"a", "b"});
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_TRUE(has(r.output, "  Usage - vu_z4udiru NX-FILE catia_file_name CATIA_TITLE \n")) << r.output;
+    std::string log = s.progress();
+    EXPECT_TRUE(has(log, "Program code QXV4WRuc27 version 27.1.001\n")) << log;
+    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 3");
+}
+
+// A progress file that cannot be made: code 3, and whoever waits on the
+// confirm file is told twice.
+TEST(V4writeProgram, UnwritableProgressFileEndsWithCode3AndTwoConfirmLines)
+{
+    v4write_scratch s;
+    program_run r = s.run({"part.prt", "o.model", "T", "progress_file",
+                           s.path("no_such_dir/progress.log"), "confirm", "7"});
+    EXPECT_EQ(r.exit_code, 3) << r.output;
+    EXPECT_EQ(read_file(s.path("qx_confirm7")), "13,o.model\n13,o.model\n");
+}
+
+TEST(V4writeProgram, APartThatCannotBeReadYetEndsWithCode1AndNoCatiaFile)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::string mask = "OFF ALL LAYERS\nON LAYER 1 5-7\n";
+    FILE *m = fopen(s.path("m").c_str(), "w");
+    ASSERT_NE(m, nullptr);
+    fputs(mask.c_str(), m);
+    fclose(m);
+    program_run r = s.run({"part.prt", "o.model", "T", "mask", "m"});
+    EXPECT_EQ(r.exit_code, 1) << r.output;
+    std::string log = s.progress();
+    for (const char *label : {"NX Part", "CATIA Model", "CATIA Title"})
+        EXPECT_TRUE(has(log, label)) << label << "\n" << log;
+    EXPECT_TRUE(has(log, "Siemens NX(2406) - CATIA Trannex Version 27.1.001")) << log;
+    EXPECT_TRUE(has(log, "The NX part reader is not built yet - part.prt not read")) << log;
+    EXPECT_TRUE(has(log, "Error in reading model") || has(log, "Total")) << log;
+    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1");
+    EXPECT_TRUE(read_file(s.path("o.model")).empty());
+}
+
+// A mask file that is not there leaves everything selected and the code
+// as it would have been.
+TEST(V4writeProgram, AMissingMaskFileDoesNotChangeTheCompletionCode)
+{
+    v4write_scratch s;
+    s.make_part();
+    program_run plain = s.run({"part.prt", "o.model", "T"});
+    program_run masked = s.run({"part.prt", "o.model", "T", "mask", "absent_mask"});
+    EXPECT_EQ(masked.exit_code, plain.exit_code);
+    EXPECT_TRUE(has(masked.output, "    Mask file defined - cannot be opened => absent_mask\n")) << masked.output;
+}
+
+// With no option words the option table holds the default rows, in order.
+TEST(V4writeProgram, NoWordsGiveTheDefaultOptionRows)
+{
+    v4write_scratch s;
+    s.run({"part.prt", "o.model", "T"});
+    const std::vector<std::string> expected = {
+        "|     Print of Selected and Default Options                             |",
+        "| Option        | Value              | Description                      |",
+        "| concat_assy   | OFF                | Assy toplevel name NOT prefixed  |",
+        "| delete_parts  | OFF                | Use pre-existing assembly parts  |",
+        "| Polys to tris | ON                 | Convert polygons to tristrips    |",
+        "| create_       | OFF                | Dont create material entities -  |",
+        "| materials     |                    | store colours on solids          |",
+        "| read_name     | ON                 | Read (+ store) NX entity names   |",
+        "| Arrangements  | OFF                | Default assembly arrangements    |",
+        "| Section Cap   |                    | Settings read from Check Box     |",
+        "| Inst Colour   |                    | Derive instance/Body colours     |",
+        "| Assy Layer    | ON                 | Check (Orig) assy layer setting  |",
+        "| Read Views    | OFF                | No reading of 3D views           |",
+        "| system attrs  | OFF                | No read of NX system attrs       |",
+        "| null attrs    | OFF                | No read of NX null value attrs   |",
+        "| ref_set       | ON                 | Reference set processing         |",
+        "| Part Layers   | ON                 | Read only ents on visible layers |",
+        "| Read JT parts | ON                 | Process JT sub assy parts        |",
+        "| ref_set_pname | ON                 | Use ref_set name in part name    |",
+        "| read_facet    | ON                 | Read standalone facetted bodies  |",
+        "| Facet sol read| OFF                | Dont read solids - just facets   |",
+        "| ditto         | ON                 | Read Assembly Structure          |",
+        "| Read NURBS    | ON                 | Read surfaces as NURBS surfaces  |",
+        "| Prepare Solid | ON                 | Prepare solid faces/edges        |",
+        "| Surf trimming | ON                 | Trim ALL surfs to face extents   |",
+        "| force_cont    | ON                 | Force Continuity for facet       |",
+        "| file type     | model              | Produce a CATIA model            |",
+        "| mvs           | OFF                | Produce a UNIX (AIX) CATIA model |",
+        "| catiav3       | OFF                | Produce a CATIA V4 model         |",
+        "| Face colours  | Used               | Display face colours             |",
+        "| Skin Create   | On                 | Create *SKI for open solids      |",
+        "| pcurve_to_arc | 0.0001             | Tolerance - Pcurve to Arc conv   |",
+        "| Surf trimming | ON                 | Trim surfs to face extents       |",
+        "| Tag names     | ON                 | Tag names will be written        |",
+        "| Nsmooth       | ON                 | Use new edge nsmooth algorythm   |",
+        "| routed        | ON                 | Write routed geometry as BREP    |",
+        "| facet_colour  | ON                 | Write separate facet colours     |",
+        "| draw_wr_90_90 | ON                 | Text writing rule -90 - +90      |",
+        "| draw_model_text| OFF               | Dont Create model text on drawing|",
+        "| ignore_model_text| OFF             | Dont Ignore model text on drawing|",
+    };
+    std::vector<std::string> rows;
+    std::string log = s.progress(), line;
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find('\n', at);
+        line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.compare(0, 2, "| ") == 0)
+            rows.push_back(line);
+        at = end == std::string::npos ? log.size() : end + 1;
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+TEST(V4writeProgram, XmlProgressFileHoldsTheOptionsElement)
+{
+    v4write_scratch s;
+    s.run({"part.prt", "o.model", "T", "progress_xml", "draw_line_type", "break"});
+    std::string log = s.progress();
+    EXPECT_TRUE(has(log, "<qx_options Description=\"Print of Selected and Default Options\">")) << log;
+    EXPECT_TRUE(has(log, "<qx_opt Name=\" Draw Line type \"  Description=\" Displayed draw line type solid  \"> Unknown            </qx_opt>")) << log;
+    v4write_scratch quiet;
+    quiet.run({"part.prt", "o.model", "T", "progress_xml", "nooptions"});
+    EXPECT_FALSE(has(quiet.progress(), "qx_options")) << quiet.progress();
+}
