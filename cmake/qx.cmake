@@ -54,6 +54,9 @@ function(qx_test name)
                             <string> <vector> <cstring> <cmath> <cstdio> <cstdlib>)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QX_UNITY_TESTS}
                         UNITY_BUILD_BATCH_SIZE 8)
+  # In a batch every test file is an included file, so a fixture class in an
+  # anonymous namespace would be reported as if it sat in a header.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 2)
   endif()

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-const translator_option_state &o = translator_options;
+const translator_option_state &mask_opts = translator_options;
 
 // Reads a mask file of the given content; the warnings written go to *log.
 int read_mask_text(const std::string &text, std::string *log = nullptr)
@@ -44,7 +44,7 @@ int selected_layers(void)
 {
     int n = 0;
     for (int i = 0; i < LAYER_MASK_SIZE; i++)
-        n += o.layer_mask[i];
+        n += mask_opts.layer_mask[i];
     return n;
 }
 
@@ -52,7 +52,7 @@ int selected_kinds(void)
 {
     int n = 0;
     for (int i = 1; i <= 32; i++)
-        n += o.entity_mask[i];
+        n += mask_opts.entity_mask[i];
     return n;
 }
 }  // namespace
@@ -63,33 +63,33 @@ TEST(MaskFileCatia, LinesSetKindsLayersAndDrafting)
         const char *text;
         std::function<bool()> holds;
     } cases[] = {
-        {"OFF ALL\n", [] { return selected_kinds() == 0 && selected_layers() == 0 && o.entity_mask[0] == 0; }},
+        {"OFF ALL\n", [] { return selected_kinds() == 0 && selected_layers() == 0 && mask_opts.entity_mask[0] == 0; }},
         {"OFF ALL\nON POINT\n",
-         [] { return o.entity_mask[1] == 1 && selected_kinds() == 1 && selected_layers() == 0; }},
+         [] { return mask_opts.entity_mask[1] == 1 && selected_kinds() == 1 && selected_layers() == 0; }},
         {"OFF ALL\nON POINT\nON ALL LAYERS\n",
-         [] { return o.entity_mask[1] == 1 && selected_kinds() == 1 && selected_layers() == LAYER_MASK_SIZE; }},
+         [] { return mask_opts.entity_mask[1] == 1 && selected_kinds() == 1 && selected_layers() == LAYER_MASK_SIZE; }},
         {"OFF ALL\nON LAYER 1 5-7\n",
          [] {
-             return selected_layers() == 4 && o.layer_mask[1] && o.layer_mask[5] && o.layer_mask[6] &&
-                    o.layer_mask[7];
+             return selected_layers() == 4 && mask_opts.layer_mask[1] && mask_opts.layer_mask[5] && mask_opts.layer_mask[6] &&
+                    mask_opts.layer_mask[7];
          }},
         {"OFF ALL ENTITIES\n", [] { return selected_kinds() == 0 && selected_layers() == LAYER_MASK_SIZE; }},
-        {"on noshow\n", [] { return o.noshow == 1; }},
-        {"ON DRAFT\n", [] { return o.draft_mode == 2 && o.entity_mask[20] == 1; }},
-        {"OFF DRAFT\n", [] { return o.draft_mode == 2 && o.entity_mask[20] == 0; }},
+        {"on noshow\n", [] { return mask_opts.noshow == 1; }},
+        {"ON DRAFT\n", [] { return mask_opts.draft_mode == 2 && mask_opts.entity_mask[20] == 1; }},
+        {"OFF DRAFT\n", [] { return mask_opts.draft_mode == 2 && mask_opts.entity_mask[20] == 0; }},
         {"ON DRA SHEET ONE\n",
-         [] { return o.draft_mode == 1 && std::string(o.draft_name) == "SHEET ONE"; }},
-        {"OFF ALL DRAWINGS\n", [] { return o.draft_mode == 0; }},
-        {"ONLY POINT\nOFF LINE\n", [] { return o.entity_mask[1] == 1 && o.entity_mask[2] == 0; }},
+         [] { return mask_opts.draft_mode == 1 && std::string(mask_opts.draft_name) == "SHEET ONE"; }},
+        {"OFF ALL DRAWINGS\n", [] { return mask_opts.draft_mode == 0; }},
+        {"ONLY POINT\nOFF LINE\n", [] { return mask_opts.entity_mask[1] == 1 && mask_opts.entity_mask[2] == 0; }},
         {"OFF BREP\nOFF TEXT\noff surf\n",
-         [] { return o.entity_mask[11] == 0 && o.entity_mask[26] == 0 && o.entity_mask[6] == 0; }},
+         [] { return mask_opts.entity_mask[11] == 0 && mask_opts.entity_mask[26] == 0 && mask_opts.entity_mask[6] == 0; }},
         // the last line needs no line end
-        {"OFF ARC", [] { return o.entity_mask[3] == 0 && selected_kinds() == 31; }},
+        {"OFF ARC", [] { return mask_opts.entity_mask[3] == 0 && selected_kinds() == 31; }},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(read_mask_text(c.text), 0) << c.text;
         EXPECT_TRUE(c.holds()) << c.text;
-        EXPECT_EQ(o.entity_mask[33], 1) << c.text;
+        EXPECT_EQ(mask_opts.entity_mask[33], 1) << c.text;
     }
 }
 
@@ -119,7 +119,7 @@ TEST(MaskFileCatia, BadLinesAreToldAndSkipped)
     std::string log;
     read_mask_text("# a comment line\nOFF LINE\n", &log);
     EXPECT_EQ(log, "");
-    EXPECT_EQ(o.entity_mask[2], 0);
+    EXPECT_EQ(mask_opts.entity_mask[2], 0);
 }
 
 TEST(MaskFileCatia, NoFileOrAMissingFileSelectsEverything)
@@ -128,7 +128,7 @@ TEST(MaskFileCatia, NoFileOrAMissingFileSelectsEverything)
     translator_options.entity_mask[1] = 0;
     EXPECT_EQ(read_mask_file(""), 0);
     EXPECT_EQ(selected_kinds(), 32);
-    EXPECT_EQ(o.entity_mask[33], 0);
+    EXPECT_EQ(mask_opts.entity_mask[33], 0);
 
     translator_options.layer_mask[4] = 0;
     testing::internal::CaptureStdout();
