@@ -4,7 +4,9 @@
 // so that an element the run cannot translate is never dropped silently;
 // whole-model passes do the same for every element of their kinds that
 // the element loop leaves to them. Services say at debug level that they
-// are not built. Delete a stand-in when its real reader lands.
+// are not built. Delete a stand-in when its real reader lands. The drafts
+// and background-plane services are weak, so that the placement tests can
+// stand in drafts, views and plane transforms of their own.
 #include "catia4_read/wire/read_pass_pending.h"
 
 #include "catia4_read/file/element_access.h"
@@ -15,6 +17,8 @@
 #include "frame/run/translator_options.h"
 
 #include <cstdlib>
+
+#define QX_PLACEMENT_PENDING __attribute__((weak))
 
 namespace {
 void not_built(const char *what)
@@ -63,7 +67,7 @@ bool is_annotation_type(int ptype)
 }
 }  // namespace
 
-int RD_draft_CATIA(int, int, gco_data **, int *, int, int *, int **)
+QX_PLACEMENT_PENDING int RD_draft_CATIA(int, int, gco_data **, int *, int, int *, int **)
 {
     not_built("The draft reader");
     return -1;
@@ -78,14 +82,14 @@ int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, i
     return -1;
 }
 
-int set_ent_bpln_catia(int, int, int, int, int *bpln)
+QX_PLACEMENT_PENDING int set_ent_bpln_catia(int, int, int, int, int *bpln)
 {
     not_built("The background plane search");
     *bpln = 0;
     return 0;
 }
 
-int get_bpln_transform(int, int, double matrix[12])
+QX_PLACEMENT_PENDING int get_bpln_transform(int, int, double matrix[12])
 {
     not_built("The background plane transform");
     for (int i = 0; i < 12; ++i)
@@ -93,7 +97,7 @@ int get_bpln_transform(int, int, double matrix[12])
     return -1;
 }
 
-int RD_dditto_CATIA(int model, int jent, gco_block *, int *)
+QX_PLACEMENT_PENDING int RD_dditto_CATIA(int model, int jent, gco_block *, int *)
 {
     element_not_read("The draw ditto reader", model, jent);
     return -1;
@@ -117,7 +121,7 @@ int dr_cat_dlg(int model, int jent, int, double *, int, gco_block *, int, int *)
     return -1;
 }
 
-void next_cat_draft(void *, const int *, int *next, int *end, int *ier)
+QX_PLACEMENT_PENDING void next_cat_draft(void *, const int *, int *next, int *end, int *ier)
 {
     not_built("The draft scan");
     *next = 0;
@@ -248,7 +252,7 @@ int dr_cat_3d_text(int model, int jent, int, int, int *, gco_data *, int, int, i
     return 0;
 }
 
-int transform_entity(gco_data *, const double *)
+QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
 {
     not_built("The entity transform");
     return -1;

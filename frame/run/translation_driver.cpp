@@ -38,6 +38,9 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
     }
     end_read_leg();
 
+    // The listing sets the count to 0 when it finds nothing to list; the
+    // entries made (the model's design entry) are still released.
+    const int made = store.num_ents;
     if (read == 0) {
         list_gco_entities(store.gco_data, &store.num_ents);
     } else {
@@ -58,6 +61,8 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
     }
     if (o->confirm > 0)
         write_confirm_file(nx_part);
+    if (store.num_ents < made)
+        store.num_ents = made;
     free_gco_block(&store);
     return read;
 }

@@ -317,3 +317,37 @@ TEST(V4readRefusals, AHugeWorkspaceNumberIsDamageNotArithmetic)
     EXPECT_EQ(1, r.result.exit_code) << r.log;
     EXPECT_EQ(std::string::npos, r.log.find("successfully created")) << r.log;
 }
+
+// A run whose masks select nothing translates nothing and releases its
+// store: the model's design entry once leaked, which the sanitizers' leak
+// check reports on standard error.
+TEST(V4readRefusals, ARunThatTranslatesNothingReleasesItsStore)
+{
+    model_run r;
+    tmw_model m = tmw_points_and_lines_model(TMW_AIX);
+    std::ofstream(r.path("off.txt")) << "OFF ALL\n";
+    r.run(m, {"mask", r.path("off.txt")});
+    EXPECT_NE(std::string::npos, r.log.find("No entities found")) << r.log;
+    EXPECT_EQ(std::string::npos, r.result.output.find("LeakSanitizer")) << r.result.output;
+}
+
+// With a debug level the NX session writes a system log of its own into
+// the temporary directory; the session is ended on the way out, so the
+// log never outlives the run.
+TEST(V4readRefusals, NoSessionLogIsLeftBehind)
+{
+    model_run r;
+    tmw_model m = tmw_points_and_lines_model(TMW_AIX);
+    tmw_file f;
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    ASSERT_TRUE(tmw_write(f, r.path("m.model")));
+    std::string tmp = r.path("tmp");
+    std::filesystem::create_directory(tmp);
+    program_run run = run_program(V4READ_PROGRAM, {"m.model", "out.prt", "debug_level", "5"}, r.dir,
+                                  {{"QXC_TEMP_DIR", r.dir}, {"TEMP", r.dir}, {"TMPDIR", tmp}});
+    EXPECT_EQ(0, run.exit_code) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(r.path("out.prt")));
+    for (const auto &e : std::filesystem::directory_iterator(tmp))
+        ADD_FAILURE() << "left behind: " << e.path();
+}
