@@ -1,5 +1,6 @@
 // The translation driver: one store for the whole run, filled by the reader
 // of the input kind, listed, written as an NX part, and released.
+#include "catia4_read/file/char_tables.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/run/pending_stages.h"
 #include "frame/run/progress_file.h"

@@ -28,6 +28,16 @@ size_t count_of(const std::string &text, const std::string &what)
     return n;
 }
 
+// The model of points and lines of the reader tests, as a file.
+bool write_points_and_lines(const std::string &path)
+{
+    tmw_model m = tmw_points_and_lines_model(TMW_AIX);
+    tmw_file f;
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    return tmw_write(f, path);
+}
+
 // The 32-bit word at a byte of the file (a multiple of 4).
 void set_file_word(tmw_file &f, size_t byte, uint32_t value)
 {
@@ -262,11 +272,7 @@ TEST(V4readRefusals, DamageThatHidesAnElementIsReportedAndCounted)
 TEST(V4readRefusals, HostileInputsEndQuicklyWithACodeAndChangeNoFile)
 {
     model_run base;
-    tmw_model m = tmw_points_and_lines_model(TMW_AIX);
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    ASSERT_TRUE(tmw_write(f, base.path("m.model")));
+    ASSERT_TRUE(write_points_and_lines(base.path("m.model")));
     const std::string model_bytes = read_file(base.path("m.model"));
     {
         std::ofstream(base.path("old.prt")) << "an existing part";
@@ -337,11 +343,7 @@ TEST(V4readRefusals, ARunThatTranslatesNothingReleasesItsStore)
 TEST(V4readRefusals, NoSessionLogIsLeftBehind)
 {
     model_run r;
-    tmw_model m = tmw_points_and_lines_model(TMW_AIX);
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    ASSERT_TRUE(tmw_write(f, r.path("m.model")));
+    ASSERT_TRUE(write_points_and_lines(r.path("m.model")));
     std::string tmp = r.path("tmp");
     std::filesystem::create_directory(tmp);
     program_run run = run_program(V4READ_PROGRAM, {"m.model", "out.prt", "debug_level", "5"}, r.dir,
@@ -350,4 +352,20 @@ TEST(V4readRefusals, NoSessionLogIsLeftBehind)
     EXPECT_TRUE(std::filesystem::exists(r.path("out.prt")));
     for (const auto &e : std::filesystem::directory_iterator(tmp))
         ADD_FAILURE() << "left behind: " << e.path();
+}
+
+// An output name without ".prt" gets it; the progress file and the final
+// box name the file actually written, not the name typed.
+TEST(V4readRefusals, TheFinalBoxNamesThePartFileWritten)
+{
+    model_run r;
+    ASSERT_TRUE(write_points_and_lines(r.path("m.model")));
+    program_run run = run_program(V4READ_PROGRAM, {"m.model", "plain"}, r.dir,
+                                  {{"QXC_TEMP_DIR", r.dir}, {"TEMP", r.dir}});
+    std::string log = read_file(r.path("qxcprogresscu.log"));
+    EXPECT_EQ(0, run.exit_code) << log;
+    EXPECT_TRUE(std::filesystem::exists(r.path("plain.prt")));
+    EXPECT_NE(std::string::npos, log.find("INFO : NX part file plain.prt\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("* plain.prt ")) << log;
+    EXPECT_EQ(std::string::npos, log.find("* plain ")) << log;
 }
