@@ -87,11 +87,14 @@ int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *
 {
     (void)ids;
     int current = 0, failures = 0;
+    bool finished = false;
     for (int round = 0; round < MAX_DRAFTS; ++round) {
         int next = 0, end = 0, ier = 0;
         next_cat_draft(nullptr, &current, &next, &end, &ier);
-        if (end)
+        if (end) {
+            finished = true;
             break;
+        }
         if (ier == 0 && next != current) {
             if (RD_draft_CATIA(model, next, entries, num_ents, capacity, draft_count, draft_ids) !=
                 0)
@@ -99,8 +102,14 @@ int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *
             current = next;
         } else if (ier != 0) {
             ++failures;
+            finished = true;
             break;
         }
+    }
+    // Drafts past the bound are never read: say so.
+    if (!finished) {
+        progress_error("Error: drafts pass stopped after %d drafts\n", int(MAX_DRAFTS));
+        ++failures;
     }
     if (failures > 0)
         translator_options.read_status = 1;
@@ -385,7 +394,10 @@ int read_cat_sets(int model, gco_block *store, int count)
         if (!set_end)
             cat_walk_unfinished("the members walk of a set", m);
     }
-    if (!finished)
+    if (!finished) {
+        // The sets past the bound give their members no SET attribute.
         progress_error("Error: Exceeded max set\n");
+        translator_options.read_status = 1;
+    }
     return 0;
 }
