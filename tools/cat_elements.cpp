@@ -1,5 +1,6 @@
 // Diagnostic program: opens a CATIA V4 model file and prints one line per
-// element reached from the master workspace: element number, raw type and
+// element that the reader's scan reaches in the master workspace (its own
+// chain and every set): element number, raw type and
 // subtype, reader type, layer, colour, show flag and description size, and
 // below it the element's values as decoded into a store record.
 //   cat_elements <model file> [model number]

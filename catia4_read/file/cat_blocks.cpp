@@ -2,6 +2,7 @@
 // one seek and one read into one buffer; element access then works on
 // memory only, and every index into a block is checked against its size.
 #include "catia4_read/file/cat_state.h"
+#include "frame/util/util_files.h"
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -90,7 +91,9 @@ int open_cat_stream(const char *path)
     // not read again.
     if (g_file)
         fclose(g_file);
-    g_file = fopen(path, "rb");
+    // Only a regular file: a FIFO or a device would be read for ever.
+    int why = 0;
+    g_file = util_open_regular_file(path, "rb", 0, &why);
     if (!g_file) {
         if (debug_at(4))
             progress_error("Error: Opeining catia model file %s\n", path);

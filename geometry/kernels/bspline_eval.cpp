@@ -66,6 +66,23 @@ int locate_span(int N, int p, const double *k, double *t, int hint)
     return (c < k[lo + 1]) ? lo : lo + 1;
 }
 
+// The basis of span L reads knots L - p + 1 .. L + p: a span outside that
+// (an unclamped or damaged vector) would read outside the array.
+bool span_inside(int N, int p, int L)
+{
+    return L >= p - 1 && L + p <= N - 1;
+}
+
+// The stored vector starts and ends with degree equal values.
+bool clamped(int N, int p, const double *k)
+{
+    double tol = 1e-7 * (k[N - 1] - k[0]);
+    for (int i = 1; i < p; i++)
+        if (std::fabs(k[i] - k[0]) > tol || std::fabs(k[N - 1 - i] - k[N - 1]) > tol)
+            return false;
+    return true;
+}
+
 // Fills the basis table of span L at t (Cox-de Boor triangle in place, the
 // derivative rows by the Leibniz rule, highest order first so that row
 // l - 1 still holds the previous degree's values).
@@ -144,10 +161,10 @@ void combine_poles(const double *poles, const double *weights, int rational, int
 int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv,
                        double *basis, int *first)
 {
-    if (degree < 1 || nderiv < 0 || nknots < 2 * degree)
+    if (degree < 1 || nderiv < 0 || nknots < 2 * degree || !clamped(nknots, degree, knots))
         return -1;
     int L = locate_span(nknots, degree, knots, &t, -1);
-    if (L < 0)
+    if (L < 0 || !span_inside(nknots, degree, L))
         return -1;
     fill_basis(degree, knots, L, t, nderiv, basis);
     *first = L - degree + 1;
@@ -172,7 +189,7 @@ int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
     }
     const int nknots = npoles + degree - 1;
     int L = locate_span(nknots, degree, knots, &t, *span);
-    if (L < 0)
+    if (L < 0 || !span_inside(nknots, degree, L))
         return -1;
     *span = L;
 

@@ -1,6 +1,7 @@
 // Mapping files of the customer-specific mode. Each file is optional; a
 // missing or unreadable one leaves its table empty with a message.
 #include "nx_write/core/attribute_maps.h"
+#include "frame/util/util_files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -54,7 +55,7 @@ int read_fontid_aspect_map_file(const char *path, std::vector<fontid_aspect> *en
                       path ? path : "");
         return 0;
     }
-    FILE *f = fopen(path, "r");
+    FILE *f = util_open_settings_file(path);
     if (!f) {
         progress_error("Error opening fontid aspect ratio mapping file '%s'\n", path);
         return 0;
@@ -82,7 +83,7 @@ int read_one_char_map(const std::string &file, font_char_map *map)
                       file.c_str());
         return -1;
     }
-    FILE *f = fopen(file.c_str(), "r");
+    FILE *f = util_open_settings_file(file.c_str());
     if (!f) {
         progress_error("Error opening Font char mapping file '%s'\n", file.c_str());
         return -1;
@@ -200,7 +201,7 @@ int read_attr_list_file(const char *path, std::vector<std::string> *list)
         progress_info("Attr file '%s' does not exist or is not accessible\n", path ? path : "");
         return -1;
     }
-    FILE *f = fopen(path, "r");
+    FILE *f = util_open_settings_file(path);
     if (!f) {
         progress_error("Error opening attr file '%s'\n", path);
         return -1;
@@ -232,7 +233,7 @@ int read_attr_map_file(const char *path, attr_map_table *table)
                        path ? path : "");
         return -1;
     }
-    FILE *f = fopen(path, "r");
+    FILE *f = util_open_settings_file(path);
     if (!f) {
         progress_error("Error opening attr mapping file '%s'\n", path);
         return -1;

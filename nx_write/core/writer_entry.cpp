@@ -241,7 +241,12 @@ void report_write_errors(const char *name, int created, int last_status, int clo
         code = 0;
     char version[16];
     snprintf(version, sizeof version, "(%d)", 2406);
-    print_final_status("Siemens NX", version, name, 1, code);
+    // The box names the file the user finds: the name with the ".prt" that
+    // the writer adds when it was not given.
+    std::string file = name ? name : "";
+    if (!file.empty() && !(file.size() >= 4 && file.compare(file.size() - 4, 4, ".prt") == 0))
+        file += ".prt";
+    print_final_status("Siemens NX", version, file.c_str(), 1, code);
 }
 
 namespace {
@@ -267,7 +272,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         o.scale_factor = 1000.0 / o.units_factor;
 
     nx_writer.first = o.from_id > -1 ? o.from_id : 0;
-    nx_writer.last = o.to_id > -1 ? o.to_id + 1 : block->num_ents;
+    nx_writer.last = o.to_id > -1 && o.to_id < block->num_ents ? o.to_id + 1 : block->num_ents;
     if (nx_writer.last > block->num_ents)
         nx_writer.last = block->num_ents;
     if (nx_writer.first > nx_writer.last)
@@ -535,6 +540,10 @@ int put_UG_gco_block(const char *name, gco_block *block)
         if (close_status == 0 && !saved)
             close_status = -1;  // no part reached the user's file
     }
+    // The session ends on every way out of the leg, so that nothing it
+    // made for itself (its system log) outlives the run.
+    if (UF_is_initialized() == 1)
+        UF_terminate();
     int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count;
     nx_writer.write_error_count = total;
     free_writer_attribute_tables();
