@@ -79,7 +79,7 @@ TEST(CatElementsProgram, ElementsInSetsAreListed)
     tmw_add_model(f, m);
     tmw_end_models(f);
     ASSERT_TRUE(tmw_write(f, dir + "/sets.model"));
-    program_run r = run_program(program, {dir + "/sets.model"}, dir);
+    program_run r = run_program(cat_elements_program, {dir + "/sets.model"}, dir);
     std::filesystem::remove_all(dir);
     EXPECT_EQ(0, r.exit_code) << r.output;
     for (const char *name : {"ident OWNPT ", "ident SETPT ", "ident SETLN ", "ident SETPT2 "})

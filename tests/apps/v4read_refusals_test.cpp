@@ -48,7 +48,7 @@ uint32_t file_word(const tmw_file &f, size_t byte)
     return tmw_get_word(f, int(byte / 80) + 1, int(byte % 80) / 4);
 }
 
-struct model_run : scratch_dir {
+struct refusal_run : scratch_dir {
     program_run result;
     std::string log;
     double seconds = 0;
@@ -115,7 +115,7 @@ TEST(V4readRefusals, ConicsWithDamagedAnglesAreRefusedQuicklyAndCounted)
         {"circle with a NaN angle", {0, 0, 0, 5, 0, nan, 1}, "Error: for catia id"},
     };
     for (const conic_case &c : cases) {
-        model_run r;
+        refusal_run r;
         tmw_model m = conics_model({c.values});
         r.run(m);
         EXPECT_LT(r.seconds, k_quick) << c.name;
@@ -191,7 +191,7 @@ TEST(V4readRefusals, EveryElementOfAReaderNotBuiltYetIsNamedOnceAndCounted)
     chained.push_back(ccv);
     tmw_chain_workspace(m, chained);
 
-    model_run r;
+    refusal_run r;
     // NURBS curves and surfaces are read only when the masks ask for them.
     std::ofstream(r.path("nurbs.txt")) << "ON NCU\nON NSU\n";
     r.run(m, {"mask", r.path("nurbs.txt")});
@@ -228,7 +228,7 @@ TEST(V4readRefusals, TheLastLineOfALargeModelIsReadByItsTag)
         m.elements.push_back(tmw_line_element("L" + std::to_string(i), a, b, TMW_AIX));
     }
     tmw_chain_workspace(m, chained);
-    model_run r;
+    refusal_run r;
     r.run(m, {"read_tag", "L" + std::to_string(n)});
     EXPECT_EQ(0, r.result.exit_code) << r.log.substr(0, 4000);
     EXPECT_NE(std::string::npos, r.log.find("ident L100000 layer 0 processed")) << r.log.substr(0, 4000);
@@ -257,7 +257,7 @@ TEST(V4readRefusals, DamageThatHidesAnElementIsReportedAndCounted)
             size_t at = size_t(r.data_first_byte) + size_t(e.data_dw - 1) * 8 + 8;
             set_file_word(f, at, file_word(f, at) & 0xFFFF0000u);
         }
-        model_run run;
+        refusal_run run;
         run.run(f);
         EXPECT_EQ(1, run.result.exit_code) << damage << "\n" << run.log;
         EXPECT_EQ(1u, count_of(run.log, "Error: damaged model")) << damage << "\n" << run.log;
@@ -271,7 +271,7 @@ TEST(V4readRefusals, DamageThatHidesAnElementIsReportedAndCounted)
 // non-zero code, and no file that existed is changed.
 TEST(V4readRefusals, HostileInputsEndQuicklyWithACodeAndChangeNoFile)
 {
-    model_run base;
+    refusal_run base;
     ASSERT_TRUE(write_points_and_lines(base.path("m.model")));
     const std::string model_bytes = read_file(base.path("m.model"));
     {
@@ -317,7 +317,7 @@ TEST(V4readRefusals, AHugeWorkspaceNumberIsDamageNotArithmetic)
     tmw_set_model_byte(f, 0, 648, 0x7F);
     for (int b = 649; b < 652; ++b)
         tmw_set_model_byte(f, 0, b, 0xFF);
-    model_run r;
+    refusal_run r;
     r.run(f);
     EXPECT_LT(r.seconds, k_quick);
     EXPECT_EQ(1, r.result.exit_code) << r.log;
@@ -329,7 +329,7 @@ TEST(V4readRefusals, AHugeWorkspaceNumberIsDamageNotArithmetic)
 // check reports on standard error.
 TEST(V4readRefusals, ARunThatTranslatesNothingReleasesItsStore)
 {
-    model_run r;
+    refusal_run r;
     tmw_model m = tmw_points_and_lines_model(TMW_AIX);
     std::ofstream(r.path("off.txt")) << "OFF ALL\n";
     r.run(m, {"mask", r.path("off.txt")});
@@ -342,7 +342,7 @@ TEST(V4readRefusals, ARunThatTranslatesNothingReleasesItsStore)
 // log never outlives the run.
 TEST(V4readRefusals, NoSessionLogIsLeftBehind)
 {
-    model_run r;
+    refusal_run r;
     ASSERT_TRUE(write_points_and_lines(r.path("m.model")));
     std::string tmp = r.path("tmp");
     std::filesystem::create_directory(tmp);
@@ -358,7 +358,7 @@ TEST(V4readRefusals, NoSessionLogIsLeftBehind)
 // box name the file actually written, not the name typed.
 TEST(V4readRefusals, TheFinalBoxNamesThePartFileWritten)
 {
-    model_run r;
+    refusal_run r;
     ASSERT_TRUE(write_points_and_lines(r.path("m.model")));
     program_run run = run_program(V4READ_PROGRAM, {"m.model", "plain"}, r.dir,
                                   {{"QXC_TEMP_DIR", r.dir}, {"TEMP", r.dir}});
