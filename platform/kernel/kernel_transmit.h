@@ -4,9 +4,10 @@
 //
 // The file: a header line "qx-kernel-transmit <version> m" (format, version,
 // units), a line "bodies <n>", then per body a line
-// "body <type> attributes 0 vertices <v> brep <bytes>", v lines of exact
-// vertex coordinates, and the body's Open CASCADE B-rep text of exactly that
-// many bytes; last a line "end <n>".
+// "body <type> attributes 0 vertices <v> brep <bytes> check <sum>", v lines
+// of exact vertex coordinates, and the body's Open CASCADE B-rep text of
+// exactly that many bytes (the check sum, 16 hexadecimal digits, covers the
+// vertex lines and the text); last a line "end <n>".
 #ifndef QX_PLATFORM_KERNEL_KERNEL_TRANSMIT_H
 #define QX_PLATFORM_KERNEL_KERNEL_TRANSMIT_H
 
