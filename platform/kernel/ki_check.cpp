@@ -8,6 +8,7 @@
 #include <BRepCheck_Result.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -45,6 +46,17 @@ int face_of_edge(const Body &b, const BodyShape &shape, const TopoDS_Shape &edge
   const Edge &record = b.edges[e->index];
   if (record.fins.empty()) return b.tag;
   return b.faces[b.loops[b.fins[record.fins[0]].loop].face].tag;
+}
+
+// The tag of the face a sub-shape concerns: the face itself, the face of a
+// loop, the first face of an edge.
+int face_tag_of(const Body &b, const BodyShape &shape, const TopoDS_Shape &s) {
+  int tag = shape.tag_of(s);
+  const TagEntry *e = live(tag);
+  if (e == nullptr || e->body != b.tag) return tag;
+  if (e->cls == KI_class_loop) return b.faces[b.loops[e->index].face].tag;
+  if (e->cls == KI_class_edge) return face_of_edge(b, shape, s);
+  return tag;
 }
 
 gp_Pnt middle_of(const TopoDS_Edge &edge) {
@@ -100,7 +112,7 @@ void translate(const Body &b, const BodyShape &bs, BRepCheck_Status status,
     return;
   case BRepCheck_SelfIntersectingWire:
   case BRepCheck_IntersectingWires:
-    out->add(KI_fault_self_intersecting, kind == TopAbs_FACE ? own : ctx, nullptr);
+    out->add(KI_fault_self_intersecting, face_tag_of(b, bs, context ? *context : shape), nullptr);
     return;
   default:
     break;
@@ -113,9 +125,69 @@ void translate(const Body &b, const BodyShape &bs, BRepCheck_Status status,
     out->add(KI_fault_shell, shell, nullptr);
     return;
   }
-  int face = kind == TopAbs_FACE ? own : (context && context->ShapeType() == TopAbs_FACE ? ctx : own);
-  if (kind == TopAbs_EDGE && face == own) face = face_of_edge(b, bs, shape);
-  out->add(KI_fault_loops_inconsistent, face, nullptr);
+  bool in_face = context != nullptr && context->ShapeType() == TopAbs_FACE;
+  out->add(KI_fault_loops_inconsistent, face_tag_of(b, bs, in_face ? *context : shape), nullptr);
+}
+
+// Vertices off the surfaces of the faces around them (the analyser judges
+// a vertex against its edges' curves only).
+void vertices_on_surfaces(const Body &b, const BodyShape &bs, Faults *out) {
+  for (size_t f = 0; f < b.faces.size() && f < bs.faces.size(); f++) {
+    if (bs.faces[f].IsNull()) continue;
+    Handle(Geom_Surface) s = BRep_Tool::Surface(bs.faces[f]);
+    std::vector<int> vertices;
+    for (int l : b.faces[f].loops) {
+      if (b.loops[l].vertex >= 0) vertices.push_back(b.loops[l].vertex);
+      for (int i : b.loops[l].fins)
+        for (int v : b.edges[b.fins[i].edge].vertex) vertices.push_back(v);
+    }
+    std::sort(vertices.begin(), vertices.end());
+    vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+    for (int v : vertices) {
+      gp_Pnt p = BRep_Tool::Pnt(bs.vertices[v]);
+      GeomAPI_ProjectPointOnSurf foot(p, s);
+      double off = foot.NbPoints() > 0 ? foot.LowerDistance() : 0;
+      if (off > BRep_Tool::Tolerance(bs.vertices[v]))
+        out->add(KI_fault_vertex_not_on_surface, b.faces[f].tag, &p);
+    }
+  }
+}
+
+bool is_primary(int token) {
+  return token == KI_fault_vertex_not_on_curve || token == KI_fault_vertex_not_on_surface ||
+         token == KI_fault_edge_not_on_surface || token == KI_fault_invalid_geometry ||
+         token == KI_fault_degenerate;
+}
+
+// The faces a fault's entity lies in.
+void faces_of(const Body &b, int tag, std::vector<int> *faces) {
+  const TagEntry *e = live(tag);
+  if (e == nullptr || e->body != b.tag) return;
+  auto add_edge = [&](int edge) {
+    for (int i : b.edges[edge].fins) faces->push_back(b.faces[b.loops[b.fins[i].loop].face].tag);
+  };
+  if (e->cls == KI_class_face) faces->push_back(tag);
+  if (e->cls == KI_class_edge) add_edge(e->index);
+  if (e->cls == KI_class_vertex)
+    for (size_t i = 0; i < b.edges.size(); i++)
+      if (b.edges[i].vertex[0] == e->index || b.edges[i].vertex[1] == e->index)
+        add_edge(static_cast<int>(i));
+}
+
+// Faults of a face's loops that follow from its vertices or edges being off
+// their geometry are left out: the faults that cause them are given.
+void drop_consequences(const Body &b, Faults *out) {
+  std::vector<int> affected;
+  for (const Found &f : out->list)
+    if (is_primary(f.token)) faces_of(b, f.entity, &affected);
+  std::vector<Found> kept;
+  for (const Found &f : out->list) {
+    bool consequence = (f.token == KI_fault_self_intersecting ||
+                        f.token == KI_fault_loops_inconsistent) &&
+                       std::find(affected.begin(), affected.end(), f.entity) != affected.end();
+    if (!consequence) kept.push_back(f);
+  }
+  out->list = kept;
 }
 
 void analyse(const Body &b, const BodyShape &bs, Faults *out) {
@@ -136,6 +208,8 @@ void analyse(const Body &b, const BodyShape &bs, Faults *out) {
       }
     }
   }
+  if (b.type != KI_body_wire) vertices_on_surfaces(b, bs, out);
+  drop_consequences(b, out);
   if (b.type == KI_body_solid) {
     GProp_GProps props;
     BRepGProp::VolumeProperties(bs.shape, props);

@@ -193,8 +193,18 @@ std::vector<int> box_sheets(double a, double b, double c, const P3 &at) {
 }
 
 int square_sheet(double x, double y, double s) {
-  std::vector<P3> corners = {{x, y, 0}, {x + s, y, 0}, {x + s, y + s, 0}, {x, y + s, 0}};
-  return polyhedron(KI_crtoby_sheet, corners, {{0, 1, 2, 3}}, {{0, 0, 1}}).body;
+  return polygon_sheet({{x, y, 0}, {x + s, y, 0}, {x + s, y + s, 0}, {x, y + s, 0}}, {0, 0, 1});
+}
+
+int polygon_sheet(const std::vector<P3> &corners, const P3 &normal) {
+  std::vector<int> order;
+  for (size_t i = 0; i < corners.size(); i++) order.push_back(static_cast<int>(i));
+  return polyhedron(KI_crtoby_sheet, corners, {order}, {normal}).body;
+}
+
+Made polyhedron_solid(const std::vector<P3> &at, const std::vector<std::vector<int>> &faces,
+                      const std::vector<P3> &normals) {
+  return polyhedron(KI_crtoby_solid, at, faces, normals);
 }
 
 namespace {

@@ -67,6 +67,13 @@ Made cylinder_solid(double r, double h);
 std::vector<int> cylinder_sheets(double r, double h);
 // One square sheet in the plane z = 0 from (x, y) with side s.
 int square_sheet(double x, double y, double s);
+// A one-face sheet on a plane through its corners, with the plane's normal
+// given and the loop running through the corners in order.
+int polygon_sheet(const std::vector<P3> &corners, const P3 &normal);
+// A solid of planar faces: per face its corners by number (anticlockwise
+// about its outward normal) and that normal.
+Made polyhedron_solid(const std::vector<P3> &at, const std::vector<std::vector<int>> &faces,
+                      const std::vector<P3> &normals);
 
 // CHCKEN's faults as (token, entity) pairs; the fault lists are deleted.
 std::vector<std::pair<int, int>> check(int body, int *ifail = nullptr);
