@@ -133,7 +133,8 @@ Fault check_connections(Table &t) {
     for (const Entity &x : t.e) {
       if (x.cls != KI_class_edge) continue;
       int along = 0, back = 0;
-      for (int p : x.parents)
+      std::unordered_set<int> loops(x.parents.begin(), x.parents.end());
+      for (int p : loops)
         for (int c : t.e[p].children)
           if (std::abs(c) == x.id) (c > 0 ? along : back)++;
       if (along != 1 || back != 1) return fault(KI_crtoby_disconnected_wire, t.e[x.parents[0]].id);

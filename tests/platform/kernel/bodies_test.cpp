@@ -74,10 +74,7 @@ TEST_P(Bodies, ChecksCleanAndMeasuresItsClosedForm) {
 
 INSTANTIATE_TEST_SUITE_P(BoxAndCylinder, Bodies, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case> &info) {
-                           std::string n = info.param.name;
-                           for (char &ch : n)
-                             if (ch == ' ') ch = '_';
-                           return n;
+                           return case_name(info.param.name);
                          });
 
 } // namespace

@@ -345,4 +345,11 @@ std::vector<P3> vertex_positions(int body) {
   return out;
 }
 
+std::string case_name(const char *name) {
+  std::string n = name;
+  for (char &c : n)
+    if (c == ' ') c = '_';
+  return n;
+}
+
 } // namespace kt

@@ -88,6 +88,9 @@ std::array<int, 4> counts(int body);
 // Every vertex position of a body, in IDCOEN order.
 std::vector<P3> vertex_positions(int body);
 
+// A case's name as a test name: spaces become underscores.
+std::string case_name(const char *name);
+
 // A fresh session with the journal on.
 class KernelTest : public ::testing::Test {
 protected:
