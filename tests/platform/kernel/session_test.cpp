@@ -4,6 +4,7 @@
 #include "tests/platform/kernel/kernel_fixture.h"
 
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel/ki_pending.h"
 #include "platform/kernel/pk_sew.h"
 
 #include <cstdio>
@@ -231,6 +232,24 @@ TEST_F(Session, TheJournalRecordsCallsAndQueuedFailures) {
   int count = kernel_journal_count();
   check(box.body);
   EXPECT_EQ(count, kernel_journal_count());
+}
+
+TEST_F(Session, RoutinesOfLaterSlicesAnswerNotImplemented) {
+  int surface = plane({0, 0, 0}, {0, 0, 1}), zero = 0, body = -1, ifail = 0;
+  CRBYGE(&surface, &zero, &body, &ifail);
+  EXPECT_EQ(KI_not_implemented_in_standin, ifail);
+  EXPECT_EQ(0, body);
+  EXPECT_STREQ("CRBYGE is not served by the kernel stand-in yet", kernel_failure_text());
+  ROLSMK(&ifail);
+  EXPECT_EQ(KI_not_implemented_in_standin, ifail);
+  int mark = -1;
+  EXPECT_EQ(KI_not_implemented_in_standin, PK_MARK_create(&mark));
+  EXPECT_EQ(0, mark);
+  const char *routine = nullptr;
+  int code = 0;
+  kernel_journal_entry(kernel_journal_count() - 1, &routine, nullptr, &code, nullptr);
+  EXPECT_STREQ("PK_MARK_create", routine);
+  EXPECT_EQ(KI_not_implemented_in_standin, code);
 }
 
 } // namespace
