@@ -5,7 +5,6 @@
 // records; so are the loops they split, which become the kernel's rings.
 #include "platform/kernel/kernel_occt.h"
 
-#include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <TopExp.hxx>
@@ -67,14 +66,18 @@ int Reader::face(const TopoDS_Face &f) {
   if (sf.surface.IsNull()) return not_served("a face without a surface");
   for (TopoDS_Iterator w(f); w.More(); w.Next()) {
     if (w.Value().ShapeType() != TopAbs_WIRE) return not_served("a face holding more than wires");
-    // The wire in order, seams marked: (edge index or -1, sense).
+    // The wire in its order (the way the stand-in and sewing keep it), seams
+    // marked: (edge index or -1, sense).
     std::vector<std::pair<int, int>> run;
-    for (BRepTools_WireExplorer x(TopoDS::Wire(w.Value()), f); x.More(); x.Next()) {
-      const TopoDS_Edge &e = x.Current();
+    std::vector<TopoDS_Edge> uses;
+    for (TopoDS_Iterator x(w.Value()); x.More(); x.Next()) {
+      if (x.Value().ShapeType() != TopAbs_EDGE) return not_served("a wire holding more than edges");
+      const TopoDS_Edge &e = TopoDS::Edge(x.Value());
       if (BRep_Tool::Degenerated(e))
         return not_served("a face with a collapsed edge (a cone's apex, a sphere's pole)");
-      if (x.Orientation() != TopAbs_FORWARD && x.Orientation() != TopAbs_REVERSED)
+      if (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED)
         return not_served("an edge that is internal or external to its face");
+      uses.push_back(e);
       if (BRep_Tool::IsClosed(e, f)) {
         sf.hidden_edges.push_back(e);
         run.emplace_back(-1, 0);
@@ -83,7 +86,13 @@ int Reader::face(const TopoDS_Face &f) {
       int index = 0;
       int code = edge(e, &index);
       if (code != 0) return code;
-      run.emplace_back(index, x.Orientation() == TopAbs_FORWARD ? 1 : -1);
+      run.emplace_back(index, e.Orientation() == TopAbs_FORWARD ? 1 : -1);
+    }
+    // Each use must start where the one before it ends.
+    for (size_t k = 0; k < uses.size(); k++) {
+      TopoDS_Vertex end = TopExp::LastVertex(uses[k], Standard_True);
+      TopoDS_Vertex start = TopExp::FirstVertex(uses[(k + 1) % uses.size()], Standard_True);
+      if (!end.IsSame(start)) return not_served("a wire whose edges are not in loop order");
     }
     // Seams split the wire into the kernel's loops.
     size_t start = 0;

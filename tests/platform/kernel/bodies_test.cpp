@@ -77,4 +77,34 @@ INSTANTIATE_TEST_SUITE_P(BoxAndCylinder, Bodies, ::testing::ValuesIn(cases),
                            return case_name(info.param.name);
                          });
 
+// The same bodies with every curve and plane made the other way round and
+// attached with sense 0, and the cylinder's side on an axis pointing down:
+// still clean, still the same volume.
+TEST_F(KernelTest, GeometryRunningAgainstItsTopologyIsFollowed) {
+  for (bool cylinder : {false, true}) {
+    Made m = cylinder ? cylinder_solid(1.5, 2) : box_solid(2, 3, 4);
+    for (size_t e = 0; e < m.edges.size(); e++) {
+      int type = 0, ifail = 0;
+      P3 p{}, d1{}, d2{};
+      double r[2];
+      OUTCUR(&m.curves[e], &type, p.data(), d1.data(), d2.data(), r, &ifail);
+      P3 back{-d1[0], -d1[1], -d1[2]};
+      int reversed = type == KI_curve_line ? line(p, {p[0] + back[0], p[1] + back[1], p[2] + back[2]})
+                                           : circle(p, back, r[0]);
+      attach(m.edges[e], reversed, 0);
+    }
+    for (size_t f = 0; f < m.faces.size(); f++) {
+      int type = 0, sense = 0, ifail = 0;
+      P3 p{}, d{};
+      double r[2];
+      OUTSUR(&m.surfaces[f], &type, p.data(), d.data(), r, &sense, &ifail);
+      if (type == KI_surface_plane) attach(m.faces[f], plane(p, {-d[0], -d[1], -d[2]}), 0);
+      else attach(m.faces[f], cylinder_surface({0, 0, 2}, {0, 0, -1}, r[0]), 1);
+    }
+    EXPECT_TRUE(check(m.body).empty()) << (cylinder ? "cylinder" : "box");
+    double volume = cylinder ? 4.5 * M_PI : 24;
+    EXPECT_NEAR(volume, mass(m.body).amount, 1e-9 * volume) << (cylinder ? "cylinder" : "box");
+  }
+}
+
 } // namespace

@@ -109,6 +109,16 @@ TEST_F(Transmit, BodiesComeBackWithTheirTypeCountsMassAndVertices) {
     EXPECT_NEAR(before[i].mass.periphery, after.mass.periphery, 1e-12 * before[i].mass.periphery);
     EXPECT_EQ(before[i].vertices, after.vertices) << "body " << i;
     EXPECT_TRUE(check(received[i]).empty()) << "body " << i;
+    // A received body laid out again from its records (a point attached
+    // anew) is the same body.
+    int list = 0, count = 0, cls = KI_class_vertex, ifail = 0, p = 0, one = 1;
+    IDCOEN(&received[i], &cls, &list, &count, &ifail);
+    int vertex = list_ints(list).at(0);
+    IDPOFV(&vertex, &p, &ifail);
+    ATTGEO(&vertex, &p, &one, &ifail);
+    ASSERT_EQ(0, ifail);
+    EXPECT_TRUE(check(received[i]).empty()) << "body " << i << " laid out again";
+    EXPECT_NEAR(before[i].mass.amount, mass(received[i]).amount, 1e-12 * before[i].mass.amount);
   }
   PK_MEMORY_free(received);
 }
