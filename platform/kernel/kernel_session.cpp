@@ -252,8 +252,8 @@ int kernel_journal_entry(int i, const char **routine, const char **arguments, in
 void kernel_journal_print(FILE *out) {
   if (out == nullptr) return;
   for (const JournalEntry &j : session().journal)
-    std::fprintf(out, "%s %s -> %d%s\n", j.routine.c_str(), j.arguments.c_str(), j.code,
-                 j.queued ? " (queued)" : "");
+    std::fprintf(out, "%s%s%s -> %d%s\n", j.routine.c_str(), j.arguments.empty() ? "" : " ",
+                 j.arguments.c_str(), j.code, j.queued ? " (queued)" : "");
 }
 
 void kernel_journal_clear(void) { session().journal.clear(); }
