@@ -7,6 +7,8 @@
 #include "platform/kernel/ki_pending.h"
 #include "platform/kernel/pk_sew.h"
 
+#include <string>
+
 #include <cstdio>
 #include <functional>
 
@@ -232,6 +234,71 @@ TEST_F(Session, TheJournalRecordsCallsAndQueuedFailures) {
   int count = kernel_journal_count();
   check(box.body);
   EXPECT_EQ(count, kernel_journal_count());
+}
+
+// A failure queued for each routine whose failure its callers handle is
+// answered as queued, changes nothing, and shows in the journal.
+TEST_F(Session, QueuedFailuresAnswerAsQueuedAndShowInTheJournal) {
+  Made box = box_solid(2, 3, 4);
+  std::vector<int> sheets = {square_sheet(0, 0, 1), square_sheet(1, 0, 1)};
+  struct Row {
+    const char *routine;
+    int code;
+    std::function<int()> call;
+  };
+  const Row rows[] = {
+      {"CRTOBY", KI_corrupt_body,
+       [] {
+         Table t;
+         t.add(KI_class_body);
+         int state = 0, failing = 0;
+         return t.make(KI_crtoby_sheet, nullptr, &state, &failing);
+       }},
+      {"ATTGEO", KI_invalid_geometry,
+       [&] { int s = 1, f; ATTGEO(&box.faces[0], &box.surfaces[0], &s, &f); return f; }},
+      {"PK_BODY_sew_bodies", KI_bodies_dont_knit,
+       [&] {
+         PK_BODY_sew_bodies_o_t o{};
+         o.o_t_version = 8;
+         o.number_of_iterations = 1;
+         int ns, nu, np, *s = nullptr, *u = nullptr;
+         PK_BODY_problem_group_t *p = nullptr;
+         int code = PK_BODY_sew_bodies(2, sheets.data(), 1e-4, &o, &ns, &s, &nu, &u, &np, &p);
+         if (code != 0) {
+           EXPECT_TRUE(s == nullptr && u == nullptr && p == nullptr && ns + nu + np == 0);
+         }
+         PK_MEMORY_free(s);
+         PK_MEMORY_free(u);
+         PK_MEMORY_free(p);
+         return code;
+       }},
+      {"CHCKEN", KI_corrupt_body, [&] { int f; check(box.body, &f); return f; }},
+      {"MASSPR", KI_cant_do_intersect,
+       [&] {
+         double d = 1, a = 0.95;
+         int s = KI_mass_centre, l[5], f;
+         MASSPR(&box.body, &d, &s, &a, &l[0], &l[1], &l[2], &l[3], &l[4], &f);
+         return f;
+       }},
+  };
+  for (const Row &r : rows) {
+    kernel_test_fail_next(r.routine, r.code);
+    kernel_journal_clear();
+    EXPECT_EQ(r.code, r.call()) << r.routine;
+    bool seen = false;
+    for (int i = 0; i < kernel_journal_count(); i++) {
+      const char *routine = nullptr;
+      int code = 0, queued = 0;
+      kernel_journal_entry(i, &routine, nullptr, &code, &queued);
+      if (std::string(routine) != r.routine) continue;
+      seen = true;
+      EXPECT_EQ(r.code, code) << r.routine;
+      EXPECT_EQ(1, queued) << r.routine;
+    }
+    EXPECT_TRUE(seen) << r.routine;
+    EXPECT_EQ(0, r.call()) << r.routine << ": the queue is used up";
+  }
+  EXPECT_TRUE(check(box.body).empty());
 }
 
 TEST_F(Session, RoutinesOfLaterSlicesAnswerNotImplemented) {
