@@ -4,6 +4,7 @@
 #include "platform/kernel/ki_mass.h"
 
 #include <BRepGProp.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_ElementarySurface.hxx>
@@ -12,7 +13,6 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
-#include <BRep_Builder.hxx>
 
 #include <cmath>
 

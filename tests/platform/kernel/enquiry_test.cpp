@@ -113,27 +113,12 @@ TEST_F(Enquiry, GeometryIsAttachedReplacedAndDetached) {
 }
 
 TEST_F(Enquiry, AWireBodyIsLaidDownCheckedAndMeasured) {
-  Table t;
-  int body = t.add(KI_class_body), shell = t.add(KI_class_shell), face = t.add(KI_class_face);
-  int loop = t.add(KI_class_loop), edge = t.add(KI_class_edge);
-  int v0 = t.add(KI_class_vertex), v1 = t.add(KI_class_vertex);
-  t.children[body - 1] = {shell};
-  t.children[shell - 1] = {face};
-  t.children[face - 1] = {loop};
-  t.children[loop - 1] = {edge, -edge};
-  t.children[edge - 1] = {v0, v1};
-  std::vector<int> tags;
-  int state = 0, failing = 0;
-  ASSERT_EQ(0, t.make(KI_crtoby_wire, &tags, &state, &failing));
-  ASSERT_EQ(KI_crtoby_ok, state);
-  attach(tags[edge - 1], line({0, 0, 0}, {3, 4, 0}), 1);
-  attach(tags[v0 - 1], point({0, 0, 0}), 1);
-  attach(tags[v1 - 1], point({3, 4, 0}), 1);
+  int wire = wire_body({0, 0, 0}, {3, 4, 0});
   int type = 0;
-  EXPECT_EQ(0, PK_BODY_ask_type(tags[0], &type));
+  EXPECT_EQ(0, PK_BODY_ask_type(wire, &type));
   EXPECT_EQ(KI_body_wire, type);
-  EXPECT_TRUE(check(tags[0]).empty());
-  EXPECT_NEAR(5, mass(tags[0]).amount, 1e-12);
+  EXPECT_TRUE(check(wire).empty());
+  EXPECT_NEAR(5, mass(wire).amount, 1e-12);
 }
 
 } // namespace

@@ -285,6 +285,27 @@ std::vector<int> cylinder_sheets(double r, double h) {
   return {cylinder_part(1, r, h).body, cylinder_part(2, r, h).body, cylinder_part(4, r, h).body};
 }
 
+int wire_body(const P3 &from, const P3 &to) {
+  Table t;
+  int body = t.add(KI_class_body), shell = t.add(KI_class_shell), face = t.add(KI_class_face);
+  int loop = t.add(KI_class_loop), edge = t.add(KI_class_edge);
+  int v0 = t.add(KI_class_vertex), v1 = t.add(KI_class_vertex);
+  t.children[body - 1] = {shell};
+  t.children[shell - 1] = {face};
+  t.children[face - 1] = {loop};
+  t.children[loop - 1] = {edge, -edge};
+  t.children[edge - 1] = {v0, v1};
+  std::vector<int> tags;
+  int state = 0, failing = 0;
+  EXPECT_EQ(0, t.make(KI_crtoby_wire, &tags, &state, &failing));
+  EXPECT_EQ(KI_crtoby_ok, state);
+  if (tags.empty()) return 0;
+  attach(tags[edge - 1], line(from, to), 1);
+  attach(tags[v0 - 1], point(from), 1);
+  attach(tags[v1 - 1], point(to), 1);
+  return tags[0];
+}
+
 std::vector<std::pair<int, int>> check(int body, int *ifail_out) {
   int tokens = 0, entities = 0, positions = 0, n = 0, ifail = 0, none = 0;
   CHCKEN(&body, &none, nullptr, &tokens, &entities, &positions, &n, &ifail);

@@ -75,6 +75,10 @@ int polygon_sheet(const std::vector<P3> &corners, const P3 &normal);
 Made polyhedron_solid(const std::vector<P3> &at, const std::vector<std::vector<int>> &faces,
                       const std::vector<P3> &normals);
 
+// A wire body of one straight edge, laid down as the kernel's wires are: a
+// face without surface whose loop runs along the edge and back.
+int wire_body(const P3 &from, const P3 &to);
+
 // CHCKEN's faults as (token, entity) pairs; the fault lists are deleted.
 std::vector<std::pair<int, int>> check(int body, int *ifail = nullptr);
 // MASSPR with selector 14003: volume (the amount), area (the periphery), centre.

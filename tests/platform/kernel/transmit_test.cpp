@@ -123,6 +123,23 @@ TEST_F(Transmit, BodiesComeBackWithTheirTypeCountsMassAndVertices) {
   PK_MEMORY_free(received);
 }
 
+TEST_F(Transmit, SheetsAndWiresComeBackToo) {
+  int bodies[2] = {square_sheet(0, 0, 2), wire_body({0, 0, 0}, {3, 4, 0})};
+  ASSERT_EQ(0, kernel_transmit(path("thin.xmt_txt").c_str(), 2, bodies)) << kernel_failure_text();
+  kernel_test_reset();
+  int n = 0, *received = nullptr;
+  ASSERT_EQ(0, kernel_receive(path("thin.xmt_txt").c_str(), &n, &received)) << kernel_failure_text();
+  ASSERT_EQ(2, n);
+  Seen sheet = seen(received[0]), wire = seen(received[1]);
+  EXPECT_EQ(KI_body_sheet, sheet.type);
+  EXPECT_EQ((std::array<int, 4>{1, 1, 4, 4}), sheet.counts);
+  EXPECT_NEAR(4, sheet.mass.amount, 1e-12);
+  EXPECT_EQ(KI_body_wire, wire.type);
+  EXPECT_EQ((std::array<int, 4>{1, 1, 1, 2}), wire.counts);
+  EXPECT_NEAR(5, wire.mass.amount, 1e-12);
+  PK_MEMORY_free(received);
+}
+
 TEST_F(Transmit, KernelListShowsTheBodiesAsAUserRunsIt) {
   std::vector<int> bodies = four_bodies();
   std::string file = path("four.xmt_txt");
