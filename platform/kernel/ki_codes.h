@@ -212,9 +212,10 @@ extern "C" {
 // An unknown code gives "unknown kernel code %d" (a slot text, valid until the
 // next call). Never null.
 const char *kernel_error_text(int code);
-// What went wrong in the last call that answered a code other than 0, in
-// words that name the routine and the entity ("ATTGEO: tag 12 is a face,
-// the geometry 40 a curve"); "" when no call has failed since the reset.
+// What went wrong in the last call that answered a code other than 0 (or a
+// CRTOBY table fault), in words that name the routine and the entity
+// ("DELENT: tag 4242 names no live entity"); "" when nothing has failed
+// since the session began.
 const char *kernel_failure_text(void);
 
 #ifdef __cplusplus

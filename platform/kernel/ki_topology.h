@@ -4,9 +4,9 @@
 //
 // A body is made of shells, a shell of faces, a face of loops, a loop of fins
 // (one use of an edge, with a sense) or of a single vertex, an edge of one or
-// two vertices. A face's loops run anticlockwise about the face's normal
-// seen from outside the body, outer loops and holes alike (material on the
-// left). A face normal points out of a solid.
+// two vertices. A face lies on the left of its loops seen from the side its
+// normal points to: an outer loop runs anticlockwise about the normal, a
+// hole clockwise. A face's normal points out of a solid.
 #ifndef QX_PLATFORM_KERNEL_KI_TOPOLOGY_H
 #define QX_PLATFORM_KERNEL_KI_TOPOLOGY_H
 
