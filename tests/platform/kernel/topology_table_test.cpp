@@ -10,11 +10,11 @@ namespace {
 enum { B = KI_class_body, S = KI_class_shell, F = KI_class_face, L = KI_class_loop,
        E = KI_class_edge, V = KI_class_vertex };
 
-struct Row {
+struct TableRow {
   int cls, id;
   std::vector<int> children;
 };
-using Rows = std::vector<Row>;
+using Rows = std::vector<TableRow>;
 
 // A square sheet: body 1, shell 2, face 3, loop 4, edges 5-8, vertices 9-12.
 Rows square() {
@@ -57,7 +57,7 @@ struct Answer {
 
 Answer crtoby(int kind, const Rows &rows) {
   std::vector<int> classes, ids, lists;
-  for (const Row &r : rows) {
+  for (const TableRow &r : rows) {
     classes.push_back(r.cls);
     ids.push_back(r.id);
     lists.push_back(r.children.empty() ? 0 : make_list(KI_list_integer, r.children));
@@ -149,7 +149,7 @@ TEST_P(TopologyTable, AnswersTheFirstFaultAndMakesNothingThen) {
     EXPECT_TRUE(a.tags.empty());
     // No tag was given but those of the call's own lists.
     int lists = 3;
-    for (const Row &r : rows) lists += r.children.empty() ? 0 : 1;
+    for (const TableRow &r : rows) lists += r.children.empty() ? 0 : 1;
     EXPECT_EQ(before + 1 + lists, point({0, 0, 0})) << "a body was made";
   }
 }
