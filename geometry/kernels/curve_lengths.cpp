@@ -3,6 +3,7 @@
 
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/segment_distribution.h"
 
 #include "brep/check/curve_length.h"
@@ -11,6 +12,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
+#include "gco/store/shared_types.h"
 #include "gco/store/store.h"
 
 #include <cmath>
@@ -40,29 +42,61 @@ double sum_pieces(const double *samples, int count)
 
 int calc_pcurve_length(pcurve *pc, double *length)
 {
-    if (!pc || !pc->knots || pc->degree < 1 || pc->npoints < pc->degree + 1)
+    if (!pc || !pc->points || !pc->knots || pc->degree < 1 || pc->npoints < pc->degree + 1)
         return -1;
-    const int p = pc->degree;
+    const int p = pc->degree, n = pc->npoints, nk = n + p - 1;
+    // Weights count as the form's evaluator counts them: never for the
+    // uniform B-spline form.
+    const int rational = pc->rational > 0 && pc->form != 's';
     int D = 0;
     double *breaks = nullptr;
-    if (get_distinct_knots(pc->knots, pc->npoints + p - 1, p, &D, &breaks) != 0)
+    if (get_distinct_knots(pc->knots, nk, p, &D, &breaks) != 0)
         return -1;
-    const int count = (p + 1) * (D - 1) + 1;
-    double *params = static_cast<double *>(std::malloc(sizeof(double) * 7 * (size_t)count));
-    int status = -1;
-    if (params) {
-        double *samples = params + count;
-        int c = 0;
-        params[c++] = breaks[0];
-        for (int s = 1; s < D; s++)
-            for (int j = 1; j <= p + 1; j++)
-                params[c++] = breaks[s - 1] + (breaks[s] - breaks[s - 1]) * j / (p + 1);
-        if (eval_pcurve_deriv(pc, count, params, 0, samples) == 0) {
-            *length = sum_pieces(samples, count);
-            status = 0;
+    const size_t size = 4 * (size_t)n + 2 * (size_t)(p + 1);
+    double *work = static_cast<double *>(std::malloc(sizeof(double) * size));
+    int status = work ? 0 : -1;
+    double total = 0.0;
+    if (work) {
+        double *poles = work, *weights = work + 3 * (size_t)n, *T = weights + n;
+        for (int i = 0; i < n; i++) {
+            const double *P = pc->points + GCO_POLE_SIZE * (size_t)i;
+            poles[3 * i] = P[0];
+            poles[3 * i + 1] = P[1];
+            poles[3 * i + 2] = P[2];
+            weights[i] = P[3];
+        }
+        // Each span is sampled with its own derivatives, also at its start:
+        // where the curve has a kink at a knot, the derivative from the
+        // previous span would make the first piece look like a turn.
+        int span = -1;
+        for (int s = 1; s < D && status == 0; s++) {
+            const double a = breaks[s - 1], b = breaks[s];
+            if (find_knot_span(nk, p, pc->knots, 0.5 * (a + b), &span) != 0) {
+                status = -1;
+                break;
+            }
+            double prev[6], cur[6];
+            for (int j = 0; j <= p + 1; j++) {
+                const double t = a + (b - a) * j / (p + 1);
+                eval_bspline_basis_derivs(p, pc->knots, t, 1, span, T);
+                if (eval_rational_derivatives(poles, weights, p, rational, 3, 1, T, span, nullptr,
+                                              cur) != 0) {
+                    status = -1;
+                    break;
+                }
+                if (j > 0) {
+                    double piece;
+                    estimate_segment_length(prev, cur, &piece);
+                    total += piece;
+                }
+                for (int x = 0; x < 6; x++)
+                    prev[x] = cur[x];
+            }
         }
     }
-    std::free(params);
+    if (status == 0)
+        *length = total;
+    std::free(work);
     std::free(breaks);
     return status;
 }
@@ -78,8 +112,11 @@ void calc_conic_length(const conic *c, double *length)
     }
     if (c->type != 'e' && c->type != 'h' && c->type != 'p')
         return;
-    // About ten samples per unit of the conic's parameter; a reversed range
-    // is sampled by its size (a negative count would size no array).
+    // About ten samples per unit of the conic's parameter. A reversed range
+    // is measured over the same points in ascending order and signed as the
+    // arc's length is (a negative count would size no array, and tangents
+    // against the chords would read as turns).
+    const double lo = std::fmin(c->start_angle, c->end_angle);
     const double size = std::fabs(range);
     if (!(size < 1e7))
         return;
@@ -88,11 +125,12 @@ void calc_conic_length(const conic *c, double *length)
     if (!params)
         return;
     double *samples = params + N;
-    params[0] = c->start_angle;
+    params[0] = lo;
     for (int i = 1; i < N; i++)
-        params[i] = c->start_angle + range * i / (N - 1);
+        params[i] = lo + size * i / (N - 1);
     eval_conic_deriv(c, N, params, 0, samples);
-    *length = sum_pieces(samples, N);
+    const double total = sum_pieces(samples, N);
+    *length = (range < 0.0) ? -total : total;
     std::free(params);
 }
 

@@ -9,13 +9,15 @@ struct conic;
 struct string;
 
 // The whole knot range (not the trim range), each span between distinct
-// knots sampled at degree + 1 equal steps. 0, or -1 (length not written)
+// knots sampled at degree + 1 equal steps with the span's own derivatives
+// (so that a kink at a knot is no turn). 0, or -1 (length not written)
 // when the record has no knots or the evaluation fails.
 int calc_pcurve_length(pcurve *pc, double *length);
 
 // Arc: (end_angle - start_angle) hmajor, signed as the angles are. Ellipse,
-// hyperbola, parabola: about ten samples per unit of the conic's parameter.
-// Another kind leaves length unwritten.
+// hyperbola, parabola: about ten samples per unit of the conic's parameter,
+// signed like the arc's when the range is reversed. Another kind leaves
+// length unwritten.
 void calc_conic_length(const conic *c, double *length);
 
 // The polyline of the first section; 0 below two points.
