@@ -181,3 +181,17 @@ int get_pcurve_end_points(const pcurve *pc, double ends[6])
     }
     return 0;
 }
+
+void get_pcurve_extents(const pcurve *pc, double *t0, double *t1)
+{
+    if (pc->trim) {
+        *t0 = pc->trim_start;
+        *t1 = pc->trim_end;
+    } else if (pc->knots) {
+        *t0 = pc->knots[0];
+        *t1 = pc->knots[pc->npoints + pc->degree - 2];
+    } else {
+        *t0 = 0.0;
+        *t1 = pc->npoints - pc->degree;
+    }
+}

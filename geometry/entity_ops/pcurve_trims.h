@@ -1,5 +1,5 @@
-// Trimming a pcurve to its extents before it is handed on, and the end
-// points of a pcurve.
+// Trimming a pcurve to its extents before it is handed on, the end points
+// of a pcurve and its parameter range.
 #ifndef QX_GEOMETRY_PCURVE_TRIMS_H
 #define QX_GEOMETRY_PCURVE_TRIMS_H
 
@@ -19,5 +19,9 @@ int trim_pcurve(pcurve **address);
 // points at its extents, otherwise the first and last pole plus the origin.
 // -1 for an unknown form or a failed evaluation.
 int get_pcurve_end_points(const pcurve *pc, double ends[6]);
+
+// The parameter range: the trim values when trimmed, else the first and
+// last stored knot (0 .. npoints - degree for a record without knots).
+void get_pcurve_extents(const pcurve *pc, double *t0, double *t1);
 
 #endif
