@@ -216,22 +216,55 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
 {
     const int pu = s->degree_u, pv = s->degree_v;
     const double *dnu = nu + pu + 1, *dnv = nv + pv + 1;
-    // Homogeneous sums: point, d/du, d/dv, each x, y, z, w.
+    // Sums of the point, d/du and d/dv: x, y, z and, for a rational
+    // surface, the weight (the homogeneous form).
     double A[3][4] = {{0.0}};
-    const int rational = s->rational != 0;
+    if (!s->rational) {
+        for (int l = 0; l <= pv; l++) {
+            const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+            double B0x = 0, B0y = 0, B0z = 0, B1x = 0, B1y = 0, B1z = 0;
+            for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+                B0x += nu[i] * P[0];
+                B0y += nu[i] * P[1];
+                B0z += nu[i] * P[2];
+                if (deriv) {
+                    B1x += dnu[i] * P[0];
+                    B1y += dnu[i] * P[1];
+                    B1z += dnu[i] * P[2];
+                }
+            }
+            A[0][0] += nv[l] * B0x;
+            A[0][1] += nv[l] * B0y;
+            A[0][2] += nv[l] * B0z;
+            if (deriv) {
+                A[1][0] += nv[l] * B1x;
+                A[1][1] += nv[l] * B1y;
+                A[1][2] += nv[l] * B1z;
+                A[2][0] += dnv[l] * B0x;
+                A[2][1] += dnv[l] * B0y;
+                A[2][2] += dnv[l] * B0z;
+            }
+        }
+        for (int x = 0; x < 3; x++) {
+            out[x] = A[0][x] + s->origin[x];
+            if (deriv) {
+                out[3 + x] = A[1][x];
+                out[6 + x] = A[2][x];
+            }
+        }
+        return 0;
+    }
     for (int l = 0; l <= pv; l++) {
-        const double *row = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
-        double B[3][4] = {{0.0}};
-        for (int i = 0; i <= pu; i++) {
-            const double *P = row + GCO_POLE_SIZE * i;
-            const double w = rational ? P[3] : 1.0;
-            const double a = nu[i] * w;
+        const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+        double B[2][4] = {{0.0}};
+        for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+            const double a = nu[i] * P[3];
             B[0][0] += a * P[0];
             B[0][1] += a * P[1];
             B[0][2] += a * P[2];
             B[0][3] += a;
             if (deriv) {
-                const double b = dnu[i] * w;
+                const double b = dnu[i] * P[3];
                 B[1][0] += b * P[0];
                 B[1][1] += b * P[1];
                 B[1][2] += b * P[2];
@@ -246,15 +279,15 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
             }
         }
     }
-    if (rational && !(std::fabs(A[0][3]) >= 1e-12))
+    if (!(std::fabs(A[0][3]) >= 1e-12))
         return -1;
-    const double W = rational ? A[0][3] : 1.0;
+    const double W = A[0][3];
     for (int x = 0; x < 3; x++) {
         const double S = A[0][x] / W;
         out[x] = S + s->origin[x];
         if (deriv) {
-            out[3 + x] = rational ? (A[1][x] - A[1][3] * S) / W : A[1][x];
-            out[6 + x] = rational ? (A[2][x] - A[2][3] * S) / W : A[2][x];
+            out[3 + x] = (A[1][x] - A[1][3] * S) / W;
+            out[6 + x] = (A[2][x] - A[2][3] * S) / W;
         }
     }
     return 0;
