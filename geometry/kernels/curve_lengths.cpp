@@ -4,6 +4,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_basis.h"
+#include "geometry/kernels/pcurve_sample_search.h"
 #include "geometry/kernels/segment_distribution.h"
 
 #include "brep/check/curve_length.h"
@@ -52,19 +53,13 @@ int calc_pcurve_length(pcurve *pc, double *length)
     double *breaks = nullptr;
     if (get_distinct_knots(pc->knots, nk, p, &D, &breaks) != 0)
         return -1;
-    const size_t size = 4 * (size_t)n + 2 * (size_t)(p + 1);
-    double *work = static_cast<double *>(std::malloc(sizeof(double) * size));
-    int status = work ? 0 : -1;
+    int kd, np, nk2, unused;
+    double *poles = nullptr, *weights = nullptr, *T = nullptr;
+    int status = (unpack_pcurve_poles(pc, 1, &kd, &np, &nk2, &unused, &poles, &weights, &T) == 0)
+                     ? 0
+                     : -1;
     double total = 0.0;
-    if (work) {
-        double *poles = work, *weights = work + 3 * (size_t)n, *T = weights + n;
-        for (int i = 0; i < n; i++) {
-            const double *P = pc->points + GCO_POLE_SIZE * (size_t)i;
-            poles[3 * i] = P[0];
-            poles[3 * i + 1] = P[1];
-            poles[3 * i + 2] = P[2];
-            weights[i] = P[3];
-        }
+    if (status == 0) {
         // Each span is sampled with its own derivatives, also at its start:
         // where the curve has a kink at a knot, the derivative from the
         // previous span would make the first piece look like a turn.
@@ -96,7 +91,7 @@ int calc_pcurve_length(pcurve *pc, double *length)
     }
     if (status == 0)
         *length = total;
-    std::free(work);
+    std::free(poles);
     std::free(breaks);
     return status;
 }
