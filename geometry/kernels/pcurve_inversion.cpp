@@ -322,7 +322,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
         return eval_pcurve_deriv_relative(pc, 1, &tt, 0, C);
     };
     const double a0 = A.t, b0 = B.t;
-    double s = tol;
+    double s = tol, f_before = 0.0;
     int span = -1, moves_a = 0, moves_b = 0, status = -1;
     for (int i = 0; i < 50; i++) {
         double C[6];
@@ -344,6 +344,13 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
         const double f = foot_value(Pl, C), g = foot_dot3(C + 3, C + 3);
         for (int x = 0; x < 3; x++)
             prev[x] = C[x];
+        // Newton on f drops the curvature term of f'; for a point beyond
+        // the centre of curvature its steps overshoot and hop from side to
+        // side of the foot, closing in only slowly. Steps that do not halve
+        // |f| hand over to the bracket.
+        if (newton && i >= 2 && std::fabs(f) > 0.5 * f_before)
+            newton = 0;
+        f_before = std::fabs(f);
         if (A.f * f < 0.0 || (B.f > 0.0 && f < B.f)) {
             B = {W, f, g};
             hb = f / g;
