@@ -4,6 +4,7 @@
 
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "geometry/kernels/pcurve_inversion.h"
 #include "geometry/kernels/segment_projection.h"
 
 #include "brep/check/curve_piece.h"
@@ -176,6 +177,24 @@ int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, do
     if (c->type == 'e' || c->type == 'h' || c->type == 'p')
         return find_conic_section_foot(c, Q, tol, 0, foot, param, dist);
     return -1;
+}
+
+int project_point_to_curve_tol(void *record, int entity_type, const double X[3], double tol,
+                               double foot[3], double *t, double *dist)
+{
+    if (!record)
+        return -1;
+    switch (entity_type) {
+    case 2:
+        return project_point_to_conic_tol(static_cast<const conic *>(record), X, tol, foot, t,
+                                          dist);
+    case 3:
+        return project_point_to_string(static_cast<const string *>(record), X, foot, t, dist);
+    case 6:
+        return invert_point_on_pcurve(static_cast<pcurve *>(record), X, tol, foot, t, dist);
+    default:
+        return -1;
+    }
 }
 
 int project_point_to_generator(const generator *g, const double Q[3], double foot[3],

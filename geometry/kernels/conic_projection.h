@@ -29,6 +29,12 @@ int project_point_to_conic_section_tol(const conic *c, const double Q[3], double
 int project_point_to_conic_tol(const conic *c, const double Q[3], double tol, double foot[3],
                                double *param, double *dist);
 
+// The nearest point of a curve record of entity type 2 (conic), 3 (string)
+// or 6 (pcurve), with tol for the iterative searches; -1 for another type
+// or conic kind.
+int project_point_to_curve_tol(void *record, int entity_type, const double X[3], double tol,
+                               double foot[3], double *t, double *dist);
+
 // By the held curve: conic, string or pcurve projection; -1 for another
 // kind.
 int project_point_to_generator(const generator *g, const double Q[3], double foot[3],

@@ -11,34 +11,77 @@ double *spline_pole_at(spline_lines &s, int line, int i)
     return &s.poles[(static_cast<size_t>(line) * s.n + i) * GCO_POLE_SIZE];
 }
 
+int insert_knot(double *poles, int *n, int p, double *knots, int rational, double *weights,
+                int dim, double x, int count)
+{
+    int nn = *n;
+    double *K = knots;
+    const double eps = 1e-7 * (K[nn + p - 2] - K[0]);
+    int lo = p - 1, hi = nn - 1, mid = (p + nn - 2) / 2;
+    while (lo < hi - 1) {
+        if (x - eps > K[mid])
+            lo = mid;
+        else
+            hi = mid;
+        mid = (lo + hi) / 2;
+    }
+    const int e = hi;
+    if (rational)
+        for (int i = 0; i < nn; i++)
+            for (int c = 0; c < dim; c++)
+                poles[i * dim + c] *= weights[i];
+    for (int j = 0; j < count; j++) {
+        for (int i = nn - 1; i >= e; i--) {
+            for (int c = 0; c < dim; c++)
+                poles[(i + 1) * dim + c] = poles[i * dim + c];
+            if (rational)
+                weights[i + 1] = weights[i];
+        }
+        for (int i = nn + p - 2; i >= p + e - 1; i--)
+            K[i + 1] = K[i];
+        for (int h = e; h >= e - p + j + 1; h--) {
+            const double span = K[h - 1 + p] - K[h - 1];
+            const double o = span < eps ? 0.0 : (K[h - 1 + p] - x) / span;
+            for (int c = 0; c < dim; c++)
+                poles[h * dim + c] += o * (poles[(h - 1) * dim + c] - poles[h * dim + c]);
+            if (rational)
+                weights[h] += o * (weights[h - 1] - weights[h]);
+            K[h - 1 + p] = K[h + p - 2];
+        }
+        K[e] = x;
+        nn++;
+    }
+    if (rational)
+        for (int i = 0; i < nn; i++)
+            for (int c = 0; c < dim; c++)
+                poles[i * dim + c] /= weights[i];
+    *n = nn;
+    return 0;
+}
+
 void insert_spline_knot(spline_lines &s, double t)
 {
-    const int p = s.degree;
-    const std::vector<double> &U = s.full_knots;
-    int k = p;
-    while (k + 1 < s.n && U[k + 1] <= t)
-        k++;
-    std::vector<double> poles(static_cast<size_t>(s.lines) * (s.n + 1) * GCO_POLE_SIZE);
-    for (int line = 0; line < s.lines; line++) {
-        for (int i = 0; i <= s.n; i++) {
-            double *q = &poles[(static_cast<size_t>(line) * (s.n + 1) + i) * GCO_POLE_SIZE];
-            if (i <= k - p) {
-                memcpy(q, spline_pole_at(s, line, i), GCO_POLE_SIZE * sizeof(double));
-            } else if (i > k) {
-                memcpy(q, spline_pole_at(s, line, i - 1), GCO_POLE_SIZE * sizeof(double));
-            } else {
-                double span = U[i + p] - U[i];
-                double a = span > 0.0 ? (t - U[i]) / span : 0.0;
-                const double *lo = spline_pole_at(s, line, i - 1);
-                const double *hi = spline_pole_at(s, line, i);
-                for (int c = 0; c < GCO_POLE_SIZE; c++)
-                    q[c] = (1.0 - a) * lo[c] + a * hi[c];
-            }
-        }
-    }
-    s.full_knots.insert(s.full_knots.begin() + k + 1, t);
-    s.poles.swap(poles);
-    s.n++;
+    // All lines share the knots: their homogeneous poles side by side form
+    // one curve of dimension 4 lines.
+    const int dim = GCO_POLE_SIZE * s.lines, n = s.n, p = s.degree;
+    std::vector<double> stacked(static_cast<size_t>(n + 1) * dim);
+    for (int line = 0; line < s.lines; line++)
+        for (int i = 0; i < n; i++)
+            memcpy(&stacked[static_cast<size_t>(i) * dim + line * GCO_POLE_SIZE],
+                   spline_pole_at(s, line, i), GCO_POLE_SIZE * sizeof(double));
+    std::vector<double> stored(s.full_knots.begin() + 1, s.full_knots.end() - 1);
+    stored.push_back(0.0);
+    int nn = n;
+    insert_knot(stacked.data(), &nn, p, stored.data(), 0, nullptr, dim, t, 1);
+    s.full_knots.assign(1, stored.front());
+    s.full_knots.insert(s.full_knots.end(), stored.begin(), stored.end());
+    s.full_knots.push_back(stored.back());
+    s.poles.assign(static_cast<size_t>(s.lines) * nn * GCO_POLE_SIZE, 0.0);
+    s.n = nn;
+    for (int line = 0; line < s.lines; line++)
+        for (int i = 0; i < nn; i++)
+            memcpy(spline_pole_at(s, line, i), &stacked[static_cast<size_t>(i) * dim + line * GCO_POLE_SIZE],
+                   GCO_POLE_SIZE * sizeof(double));
 }
 
 void cut_spline_lines(spline_lines &s, double t, double tau, bool keep_before)
