@@ -14,6 +14,7 @@
 #include "gco/store/entity_header.h"
 
 #include "tests/geometry/curve_entries.h"
+#include "tests/gco/capture.h"
 #include "tests/geometry/occt_reference.h"
 #include "tests/geometry/random_curves.h"
 
@@ -141,11 +142,16 @@ TEST(PcurveTrims, OntoAnInteriorKnotAndNextToOne)
 
 TEST(PcurveTrims, TooShortAndFailedCutsLeaveTheRecordAsItWas)
 {
-    reset_run_log_state();
+    ProgressCapture capture;
     random_curve c = make_random_curve(11, 3, 8, 0.0, 1.0, 0);
-    pcurve *pc = record_of(c, 0, 1.0, 1.0 + 1e-3);
+    // A start trim at the last knot leaves nothing.
+    pcurve *pc = record_of(c, 0, 1.0, 1.0 + 1e-9);
     EXPECT_EQ(trim_pcurve(&pc), -1);
     EXPECT_EQ(pc->trim, 1);
+    EXPECT_NE(capture.text().find("Error in trim - parametric extent too small\nExtent from "
+                                  "1.000000 to 1.000000\n"),
+              std::string::npos)
+        << capture.text();
     // A start cut that succeeds followed by an end guard that fails: the
     // record is byte for byte as before.
     pcurve *a = record_of(c, 1, 0.4, 0.4 + 1e-12);
