@@ -4,6 +4,7 @@
 #define QX_TESTS_GEOMETRY_RANDOM_CURVES_H
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -42,6 +43,23 @@ inline random_curve make_random_curve(unsigned seed, int degree, int npoles, dou
         for (int x = 0; x < 3; x++)
             c.poles.push_back(-5.0 + 10.0 * unit(gen));
         c.weights.push_back(0.5 + 1.5 * unit(gen));
+    }
+    return c;
+}
+
+// The NURBS unit circle about the origin in z = 0 on [0, 1]: 9 poles of
+// degree 2, four quarter arcs.
+inline random_curve make_unit_circle_curve()
+{
+    random_curve c;
+    c.degree = 2;
+    c.npoles = 9;
+    c.knots = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
+    const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
+                             {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    for (int i = 0; i < 9; i++) {
+        c.poles.insert(c.poles.end(), {xy[i][0], xy[i][1], 0.0});
+        c.weights.push_back((i % 2) ? std::sqrt(0.5) : 1.0);
     }
     return c;
 }

@@ -214,16 +214,7 @@ TEST(PcurveInversion, CuspAndSeam)
     // The NURBS unit circle on [0, 1], trimmed to [0.5, 1]: a parameter
     // below the knot range moves up one period into the trim, one that would
     // land beyond it stays.
-    random_curve circle;
-    circle.degree = 2;
-    circle.npoles = 9;
-    circle.knots = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1};
-    const double xy[9][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0},
-                             {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
-    for (int i = 0; i < 9; i++) {
-        circle.poles.insert(circle.poles.end(), {xy[i][0], xy[i][1], 0.0});
-        circle.weights.push_back((i % 2) ? std::sqrt(0.5) : 1.0);
-    }
+    random_curve circle = make_unit_circle_curve();
     pcurve *ring = record_of(circle, 1);
     ring->trim = 1;
     ring->trim_start = 0.5;
