@@ -366,5 +366,22 @@ TEST(KnotInsertion, AgreesWithOpenCascadeInsertKnotAndSegment)
         EXPECT_NEAR(a[1] - pc->origin[1], q.Y(), 1e-12);
     }
     free_pcurve(&pc);
+
+    // Reversal: the reversed curve at c - t is Open CASCADE's reversed
+    // curve at its reversed parameter (first + last - t).
+    pcurve *rev = record_of(c, 1);
+    reverse_pcurve(&rev);
+    Handle(Geom_BSplineCurve) back =
+        occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
+    back->Reverse();
+    for (int i = 0; i <= 50; i++) {
+        const double t = i / 50.0;
+        double a[3];
+        point_at(rev, 1.0 - t, a);
+        gp_Pnt q = back->Value(back->ReversedParameter(t));
+        EXPECT_NEAR(a[0] - rev->origin[0], q.X(), 1e-12);
+        EXPECT_NEAR(a[2] - rev->origin[2], q.Z(), 1e-12);
+    }
+    free_pcurve(&rev);
 }
 #endif
