@@ -1,8 +1,11 @@
 // Collapse codes and parameter boxes of the store's surface kinds.
 #include "brep/check/surface_degeneracy.h"
 
+#include "geometry/entity_ops/psurface_repair.h"
+#include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
+#include "geometry/kernels/surface_caches.h"
 
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
@@ -95,28 +98,18 @@ void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int
     void *record = entries[id].entity;
     switch (entries[id].header->entity_type) {
     case PSURFACE:
-        *ucode = *vcode = 0;
-        get_psurface_extents(static_cast<const psurface *>(record), box);
+        check_psurface_degenerate(static_cast<psurface *>(record), tol, ucode, vcode, box);
         return;
-    case TCYLINDER: {
-        const tcylinder *t = static_cast<const tcylinder *>(record);
-        double a = 0.0, b = 0.0;
-        get_generator_extents(t->generator, &a, &b);
+    case TCYLINDER:
         *ucode = *vcode = 0;
-        set_box(box, a, t->low_bound, b, t->high_bound);
+        get_tcylinder_extents(static_cast<const tcylinder *>(record), box);
         return;
-    }
-    case SREVOLUTION: {
-        const srevolution *s = static_cast<const srevolution *>(record);
-        double a = 0.0, b = 0.0;
-        get_generator_extents(s->generator, &a, &b);
-        *ucode = *vcode = 0;
-        set_box(box, a, s->start_angle, b, s->end_angle);
+    case SREVOLUTION:
+        check_srevolution_poles(static_cast<const srevolution *>(record), tol, ucode, vcode, box);
         return;
-    }
     case RSURFACE:
-        *ucode = *vcode = 0;
-        set_box(box, 0.0, 0.0, 1.0, 1.0);
+        check_rsurface_degenerate_tol(static_cast<const rsurface *>(record), tol, ucode, vcode,
+                                      box);
         return;
     case PLANE:
         *ucode = *vcode = 0;
@@ -140,4 +133,12 @@ void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int
     default:
         return;
     }
+}
+
+int set_srev_u_range(srevolution *s, double a, double b)
+{
+    const int status = trim_generator(s->generator, a, b);
+    if (status == 0)
+        free_srevolution_cache(&s->cache);
+    return status;
 }

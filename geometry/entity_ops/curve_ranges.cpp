@@ -76,21 +76,24 @@ int set_gco_curve_range(gco_data *entries, int id, double a, double b)
         (*address)->trim = 1;
         return apply_pcurve_trim(address);
     }
-    case STRING: {
-        string *s = static_cast<string *>(entries[id].entity);
-        if (s->nsections < 1 || !s->sections || s->sections[0].npoints < 2)
-            return -1;
-        const double params[2] = {a, b};
-        double P[6];
-        if (eval_string(s, 2, params, 1, P) != 0)
-            return -1;
-        for (int i = 0; i < 6; i++)
-            s->sections[0].points[i] = P[i];
-        return 0;
-    }
+    case STRING:
+        return set_string_range(static_cast<string *>(entries[id].entity), a, b);
     default:
         return -1;
     }
+}
+
+int set_string_range(string *s, double a, double b)
+{
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2)
+        return -1;
+    const double params[2] = {a, b};
+    double P[6];
+    if (eval_string(s, 2, params, 1, P) != 0)
+        return -1;
+    for (int i = 0; i < 6; i++)
+        s->sections[0].points[i] = P[i];
+    return 0;
 }
 
 int cut_gco_curve_at_param(gco_data *entries, int id, double x, int side)

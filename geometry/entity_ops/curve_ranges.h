@@ -17,6 +17,10 @@ int get_gco_curve_extents(gco_data *entries, int id, double *t0, double *t1);
 // normalised parameters a and b. -1 for another type.
 int set_gco_curve_range(gco_data *entries, int id, double a, double b);
 
+// The first two points of the string's first section become its points at
+// the normalised parameters a and b. -1 for fewer than two points.
+int set_string_range(string *s, double a, double b);
+
 // Drops the part of the curve before x (side 0, x in the first half of the
 // range) or after it (side 1, x in the second half), unless x lies within
 // 1e-6 of the range of that end. 0 when nothing is cut.

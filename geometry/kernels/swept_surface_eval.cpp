@@ -107,6 +107,16 @@ int get_two_point_string(const string *s, double ends[6])
     return 0;
 }
 
+int get_first_two_points(const string *s, double ends[6])
+{
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 ||
+        !s->sections[0].points)
+        return -1;
+    for (int i = 0; i < 6; i++)
+        ends[i] = s->sections[0].points[i];
+    return 0;
+}
+
 void count_string_points(const string *s, int *nsegs, int *nlocs)
 {
     *nsegs = s ? s->nsections : 0;

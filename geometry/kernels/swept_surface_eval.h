@@ -38,6 +38,9 @@ int get_tcylinder_directrix(const tcylinder *t, double D[6]);
 // The axis points A0, A1 of a surface of revolution, or -1 with the message
 // "  Srev unsupported axis definition nsegs %d nlocs %d\n".
 int get_srevolution_axis(const srevolution *s, double A[6]);
+// The first two points of the first section (an axis line given by more
+// points than two); -1 when there are fewer.
+int get_first_two_points(const string *s, double ends[6]);
 // Its section count and the point count of its first section (0 and 0 for
 // no string), as the messages about such strings tell them.
 void count_string_points(const string *s, int *nsegs, int *nlocs);
