@@ -13,6 +13,8 @@
 
 #include "tests/geometry/curve_entries.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QX_HAVE_OCCT
@@ -27,8 +29,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 conic *arc(double r, double s, double e)
 {

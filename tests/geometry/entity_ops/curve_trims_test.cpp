@@ -18,6 +18,8 @@
 #include "tests/geometry/occt_reference.h"
 #include "tests/geometry/random_curves.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,7 +28,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 pcurve *record_of(const random_curve &c, int rational, double t0 = 0, double t1 = 0)
 {

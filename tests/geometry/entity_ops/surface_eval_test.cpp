@@ -10,6 +10,8 @@
 #include "tests/geometry/curve_entries.h"
 #include "tests/geometry/surface_records.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +19,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 // The points of the derivative evaluator equal those of the point
 // evaluator, entry by entry.

@@ -15,6 +15,8 @@
 #include "tests/geometry/curve_entries.h"
 #include "tests/geometry/surface_records.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QX_HAVE_OCCT
@@ -31,7 +33,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 struct surface_case {
     char form;

@@ -5,6 +5,8 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "gco/records/rec_conic.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QX_HAVE_OCCT
@@ -19,15 +21,7 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
-double binom(int n, int k)
-{
-    double c = 1.0;
-    for (int i = 1; i <= k; i++)
-        c = c * (n - k + i) / i;
-    return c;
-}
 
 double bernstein(int p, int i, double t)
 {

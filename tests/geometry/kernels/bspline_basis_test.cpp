@@ -4,6 +4,8 @@
 #include "tests/geometry/occt_reference.h"
 #include "tests/geometry/random_curves.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QX_HAVE_OCCT
@@ -17,13 +19,6 @@
 
 namespace {
 
-double binom(int n, int k)
-{
-    double c = 1.0;
-    for (int i = 1; i <= k; i++)
-        c = c * (n - k + i) / i;
-    return c;
-}
 
 // l-th derivative of the Bernstein polynomial B_{i,p} on [0, 1] at t, from
 // its power form.

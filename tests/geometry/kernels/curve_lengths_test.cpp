@@ -13,6 +13,8 @@
 #include "tests/geometry/occt_reference.h"
 #include "tests/geometry/random_curves.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QX_HAVE_OCCT
@@ -26,8 +28,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 // A NURBS pcurve record (form 'n') from stored knots, poles (x, y, z) and
 // weights (null: polynomial).

@@ -16,6 +16,8 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,8 +26,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
-const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 pcurve *nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots,
               int rational = 0)

@@ -17,6 +17,8 @@
 #include "tests/geometry/random_curves.h"
 #include "tests/geometry/surface_records.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +27,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 pcurve *record_of(const random_curve &c, int rational, const double *origin = nullptr)
 {

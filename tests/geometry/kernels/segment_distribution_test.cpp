@@ -5,6 +5,8 @@
 
 #include "tests/geometry/occt_reference.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QX_HAVE_OCCT
@@ -17,7 +19,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 // Sets the facet tolerance and the force-continuity option for one test and
 // puts the old values back afterwards.

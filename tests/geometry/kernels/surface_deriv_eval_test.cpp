@@ -10,6 +10,8 @@
 
 #include "tests/geometry/surface_records.h"
 
+#include "tests/geometry/geometry_constants.h"
+
 #include <gtest/gtest.h>
 
 #ifdef QX_HAVE_OCCT
@@ -33,7 +35,6 @@
 
 namespace {
 
-const double kPi = 3.14159265358979323846;
 
 typedef std::function<int(const double uv[2], double out[9])> surface_fn;
 
