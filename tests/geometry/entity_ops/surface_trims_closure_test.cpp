@@ -405,3 +405,18 @@ TEST(PsurfaceTrims, AgreeWithOpenCascadeSegment)
     free_psurface(&orig);
 }
 #endif
+
+TEST(SurfaceTrims, AFailedRuledTrimLeavesBothGenerators)
+{
+    // Generator 1 a string of three points cannot be cut: generator 2 (cut
+    // first) must stay as it was.
+    rsurface *rs = make_rsurface(0, make_string_generator({0, 0, 0, 1, 0, 0, 2, 0, 0}),
+                                 make_string_generator({0, 1, 0, 1, 1, 0}));
+    test_entries e(1);
+    e.set(0, RSURFACE, rs);
+    EXPECT_NE(trim_gco_surface_u(e.entries(), 0, 0.25, 0.5), 0);
+    const double *g2 = static_cast<const string *>(rs->curves[1]->curve)->sections[0].points;
+    EXPECT_EQ(g2[0], 0.0);
+    EXPECT_EQ(g2[3], 1.0);
+    free_rsurface(&rs);
+}
