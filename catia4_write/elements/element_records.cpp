@@ -1,0 +1,113 @@
+// Appending element records to the work files, the chain rows and the
+// running counter of the model standards element.
+#include "catia4_write/elements/element_records.h"
+
+#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/model_file_writer.h"
+
+#include <cstdlib>
+
+int write_cat_data_rec(cat_write_state *ws, const unsigned char *record)
+{
+    int32_t length = get_cat_word(record + 4);
+    if (length <= 0 || cat_work_append(&ws->work[CAT_T3], record, size_t(length) * 8) != 0)
+        return 4;
+    ws->next_data_addr += length;
+    return 0;
+}
+
+int write_cat_index_rec(cat_write_state *ws, const unsigned char *entry)
+{
+    int length = get_cat_half(entry);
+    if (length <= 0 || cat_work_append(&ws->work[CAT_T5], entry, size_t(length) * 8) != 0)
+        return 4;
+    ws->next_index_addr += length;
+    return 0;
+}
+
+int add_cat_chain_ptr(cat_write_state *ws, int row, int32_t pointer)
+{
+    if (row < 0 || row >= CAT_CHAIN_ROWS)
+        return -2;
+    cat_chain_row &c = ws->chains[row];
+    if (pointer < 0 && c.last >= 0 && c.entries[0] > 0)
+        c.entries[0] = -c.entries[0];
+    if (c.last + 1 >= c.capacity && !grow_cat_chain(ws, row))
+        return 4;
+    c.entries[++c.last] = pointer;
+    if (row == 2)
+        update_cat_serial_record(ws, c.entries[0] < 0 ? -c.entries[0] : c.entries[0]);
+    return 0;
+}
+
+int update_cat_serial_record(cat_write_state *ws, int32_t head)
+{
+    cat_work_file *t3 = &ws->work[CAT_T3], *t5 = &ws->work[CAT_T5];
+    unsigned char word[4];
+    if (cat_read_word(t5, nullptr, 2 * int64_t(head) + 4, word) != 0)
+        return -2;
+    int64_t data = get_cat_word(word);
+    int64_t first = 2 * data - 1;  // word address of the record's word 0
+    if (cat_read_word(t3, nullptr, first + 2, word) != 0)
+        return -3;
+    int count = get_cat_word(word) & 0xFFFF;
+    int64_t at = first + 4;
+    for (int i = 0; i < count; ++i) {
+        if (cat_read_word(t3, nullptr, at, word) != 0)
+            return -4;
+        if ((get_cat_word(word) & 0xFFFF) == 108) {
+            put_cat_word(word, ws->rec_serial);
+            return cat_write_word(t3, nullptr, at + 2, word) == 0 ? 0 : -6;
+        }
+        if (cat_read_word(t3, nullptr, at + 1, word) != 0)
+            return -5;
+        int32_t length = get_cat_word(word);
+        if (length <= 0)
+            return -5;
+        at += 2 * int64_t(length);
+    }
+    return 0;
+}
+
+int build_cat_chained_entry(cat_write_state *ws, const cat_index_fields *f, int row, unsigned char **entry)
+{
+    int dw = 0;
+    *entry = build_cat_index_frame(f, &dw);
+    if (!*entry)
+        return 3;
+    int r = row < 0 ? 0 : add_cat_chain_ptr(ws, row, f->own_addr);
+    if (r != 0) {
+        free(*entry);
+        *entry = nullptr;
+    }
+    return r;
+}
+
+int write_cat_built_element(cat_write_state *ws, cat_data_builder data, cat_index_builder index)
+{
+    unsigned char *rec = nullptr, *entry = nullptr;
+    int size = 0;
+    int r = data(ws, &rec, &size);
+    if (r == 0)
+        r = index(ws, size, &entry);
+    if (r == 0)
+        r = write_cat_data_rec(ws, rec);
+    if (r == 0)
+        r = write_cat_index_rec(ws, entry);
+    free(rec);
+    free(entry);
+    return r;
+}
+
+cat_index_fields cat_model_entry_fields(const cat_write_state *ws, int type, int subtype, int data_size)
+{
+    cat_index_fields f{};
+    f.type = type;
+    f.subtype = subtype;
+    f.flags = 0x67;
+    f.thickness_class = 2;
+    f.data_dw = data_size / 8;
+    f.data_addr = ws->next_data_addr;
+    f.own_addr = ws->next_index_addr;
+    return f;
+}

@@ -1,0 +1,40 @@
+// Element records and their work-file writes: appending a DATA record or an
+// INDEX entry, the chain rows, and the running counter kept in the model
+// standards element.
+#ifndef QX_CATIA4_WRITE_ELEMENTS_ELEMENT_RECORDS_H
+#define QX_CATIA4_WRITE_ELEMENTS_ELEMENT_RECORDS_H
+
+#include "catia4_write/elements/write_state.h"
+
+// Appends the record (its word 1 gives the length in dw) to the DATA work
+// file and advances next_data_addr: 0, or 4 when the write fails.
+int write_cat_data_rec(cat_write_state *ws, const unsigned char *record);
+// Appends the entry (its first half-word gives the length in dw) to the
+// INDEX work file and advances next_index_addr: 0, or 4.
+int write_cat_index_rec(cat_write_state *ws, const unsigned char *entry);
+// Appends an INDEX address to a chain row: 0; -2 for a row outside 0-7; 4
+// when the row cannot grow. A negative address makes the row a row of runs.
+// After an append to row 2 the running counter is written into the model
+// standards element.
+int add_cat_chain_ptr(cat_write_state *ws, int row, int32_t pointer);
+// Writes rec_serial into the kind-108 sub-record of the element whose INDEX
+// address is head: 0; -2 to -6 when a read or the write fails.
+int update_cat_serial_record(cat_write_state *ws, int32_t head);
+
+#include "catia4_write/elements/record_frame.h"
+
+// Fields of a model-level entry of the next INDEX address: layer 0,
+// pickable and shown (0x67), thickness class 2, the next DATA address and
+// the length of a DATA record of data_size bytes.
+cat_index_fields cat_model_entry_fields(const cat_write_state *ws, int type, int subtype, int data_size);
+// new: the entry of the fields, joined to chain row (no row for -1): 0, 3
+// when memory runs out, or the row's code (nothing handed out then).
+int build_cat_chained_entry(cat_write_state *ws, const cat_index_fields *f, int row, unsigned char **entry);
+
+// Builds an element's DATA record and INDEX entry with the two builders and
+// appends both: 0, or the first builder's or writer's code.
+typedef int (*cat_data_builder)(cat_write_state *, unsigned char **, int *);
+typedef int (*cat_index_builder)(cat_write_state *, int, unsigned char **);
+int write_cat_built_element(cat_write_state *ws, cat_data_builder data, cat_index_builder index);
+
+#endif

@@ -1,0 +1,136 @@
+// Shared fixture of the CATIA V4 writer tests: a scratch directory for the
+// models, work files kept in a directory of their own (so that a test sees
+// what a model leaves behind), the progress file captured, and the reader
+// set back to its start between models.
+#ifndef QX_TESTS_CATIA4_WRITE_WRITE_TEST_H
+#define QX_TESTS_CATIA4_WRITE_WRITE_TEST_H
+
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/model_file.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "tests/apps/run_program.h"
+#include "tests/support/cat_write_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CatWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        work_dir_ = scratch_.path("work");
+        std::filesystem::create_directory(work_dir_);
+        set_env("QXC_TEMP_DIR", work_dir_.c_str());
+        set_default_translator_options();
+        reset_run_log_state();
+        reset_cat_state();
+        progress_ = tmpfile();
+        g_run_log.progress_file = progress_;
+    }
+
+    void TearDown() override
+    {
+        reset_cat_state();
+        g_run_log.progress_file = nullptr;
+        fclose(progress_);
+        set_default_translator_options();
+        for (auto it = saved_env_.rbegin(); it != saved_env_.rend(); ++it) {
+            if (it->second.first)
+                setenv(it->first.c_str(), it->second.second.c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+
+    // Sets (or with none, unsets) a variable for the rest of the test.
+    void set_env(const char *name, const char *value)
+    {
+        const char *old = getenv(name);
+        saved_env_.push_back({name, {old != nullptr, old ? old : ""}});
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+    std::string path(const std::string &name) const { return scratch_.path(name); }
+
+    // A model written with the fixture into the scratch directory.
+    cwf_model model(const std::string &name, int mvs = 0, double units = 1.0)
+    {
+        cwf_model m;
+        m.path = path(name);
+        m.title = name;
+        m.mvs = mvs;
+        m.units = units;
+        return m;
+    }
+
+    std::string progress_text()
+    {
+        fflush(progress_);
+        long size = ftell(progress_);
+        std::string out(size_t(size > 0 ? size : 0), '\0');
+        rewind(progress_);
+        out.resize(fread(&out[0], 1, out.size(), progress_));
+        fseek(progress_, 0, SEEK_END);
+        return out;
+    }
+
+    // Names of the files in the work directory.
+    std::vector<std::string> work_files() const
+    {
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(work_dir_))
+            names.push_back(e.path().filename().string());
+        return names;
+    }
+
+    // Opens model n of the file with the project's reader.
+    int open_model(const std::string &file, int n = 1, std::string *title = nullptr)
+    {
+        reset_cat_state();
+        set_default_translator_options();
+        char buffer[CAT_TITLE_SIZE] = "";
+        int status = open_cat_model("MODEL   ", buffer, file.c_str(), n);
+        if (title)
+            *title = buffer;
+        return status;
+    }
+
+    scratch_dir scratch_;
+    std::string work_dir_;
+    FILE *progress_ = nullptr;
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_env_;
+};
+
+// Big-endian reads of file bytes.
+inline int32_t be32(const std::string &b, size_t at)
+{
+    return int32_t((uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+                   (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3])));
+}
+inline int be16(const std::string &b, size_t at)
+{
+    return (uint8_t(b[at]) << 8) | uint8_t(b[at + 1]);
+}
+inline std::string hex(const std::string &b, size_t at, size_t n)
+{
+    static const char *digits = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = at; i < at + n && i < b.size(); ++i) {
+        out += digits[uint8_t(b[i]) >> 4];
+        out += digits[uint8_t(b[i]) & 15];
+    }
+    return out;
+}
+
+#endif
