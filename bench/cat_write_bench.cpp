@@ -1,0 +1,102 @@
+// Writing CATIA V4 models with the project's model file writer. The work
+// files go to the system's temporary directory, the model to a temporary
+// file removed afterwards; peak memory is the process's resident peak.
+#include <benchmark/benchmark.h>
+
+#include "catia4_write/elements/element_records.h"
+#include "catia4_write/elements/model_routines.h"
+#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/model_file_writer.h"
+#include "frame/run/run_log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+std::string temp_model_path(void)
+{
+    char path[] = "/tmp/qx_cat_write_bench_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0)
+        return "";
+    close(fd);
+    return path;
+}
+
+double peak_rss_mb(void)
+{
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// Creates a model, runs the writes, closes it; false when a step failed.
+template <typename Writes> bool write_model(const std::string &path, Writes writes)
+{
+    cat_write_state *ws = create_cat_write_state();
+    int ier = 0, ok = 0, code = 0, model = 1, count = 1, updated = 0;
+    cat_logon_wr(ws, "MODEL   ", "", "catia", "", &ier);
+    allocate_cat_model_file(ws, ws->logon_name, path.c_str(), nullptr, &ok, &code);
+    double dim = 10000, units = 1, space = 0;
+    ws->view_scale = 250.0 / 4000.0;
+    cat_create_model_wr(ws, &model, &dim, &units, &space, &space, &ier);
+    bool good = code == 0 && ier == 0 && writes(ws);
+    if (ier == 0)
+        cat_close_model_wr(ws, &model, path.c_str(), "BENCH", &count, &updated, &ier);
+    free_cat_write_state(&ws);
+    return good && ier == 0;
+}
+
+// 100,000 elements of a 5-dw INDEX entry and an 8-dw DATA record each (a
+// point's frame), chained on row 1, written and assembled.
+void BM_WriteAndAssembleRecords(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    std::string path = temp_model_path();
+    FILE *null_log = fopen("/dev/null", "w");
+    g_run_log.progress_file = null_log;
+    for (auto _ : state) {
+        bool ok = write_model(path, [n](cat_write_state *ws) {
+            for (int i = 0; i < n; ++i) {
+                unsigned char rec[64] = {0}, entry[40] = {0};
+                put_cat_word(rec, ws->next_index_addr);
+                put_cat_word(rec + 4, 8);
+                put_cat_half(rec + 8, 1);
+                put_cat_half(rec + 10, 2);
+                put_cat_word(rec + 12, ws->rec_serial++);
+                put_cat_half(rec + 16, 1);
+                put_cat_half(rec + 18, 1);
+                put_cat_word(rec + 20, 2);
+                put_cat_text(rec + 24, "*PT", 8, 0);
+                put_cat_half(rec + 32, 2);
+                put_cat_half(rec + 34, 2);
+                put_cat_word(rec + 36, 4);
+                for (int k = 0; k < 3; ++k)
+                    put_cat_double(rec + 40 + 8 * k, i + k, 0);
+                cat_index_fields f = cat_model_entry_fields(ws, 1, 0, 64);
+                unsigned char *e = nullptr;
+                if (build_cat_chained_entry(ws, &f, 1, &e) != 0)
+                    return false;
+                memcpy(entry, e, 40);
+                free(e);
+                if (write_cat_data_rec(ws, rec) != 0 || write_cat_index_rec(ws, entry) != 0)
+                    return false;
+            }
+            return true;
+        });
+        if (!ok) {
+            state.SkipWithError("model not written");
+            break;
+        }
+    }
+    g_run_log.progress_file = nullptr;
+    fclose(null_log);
+    remove(path.c_str());
+    state.counters["peak_rss_MB"] = peak_rss_mb();
+}
+BENCHMARK(BM_WriteAndAssembleRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+}  // namespace
