@@ -2,11 +2,16 @@
 // file writer, holding only their initial elements.
 //   cat_new_model OUT [--mvs] [--units U] [--dimension D] [--title T]
 //                 [--export] [--export-header F] [--models K] [--progress P]
+//                 [--startpart S]
 // --export writes an export file whose header is found as the writer finds
 // it; --export-header names the header file (and implies --export). With K
 // models, model k > 1 goes to OUT with "_k" before its extension. Progress
-// lines go to P, else to standard error. Exit code 0, or 1 when a model
+// lines go to P, else to standard error. With a start part S the models take
+// its header records, model-level elements, drafts, views and standards,
+// and its units and model dimension unless --units or --dimension give
+// them. Exit code 0, or 1 when a model
 // could not be written, 2 for a bad command line.
+#include "catia4_write/file/start_part.h"
 #include "frame/run/run_log.h"
 #include "tests/support/cat_write_fixture.h"
 
@@ -21,7 +26,7 @@ int usage(const char *why)
 {
     fprintf(stderr, "cat_new_model: %s\n", why);
     fprintf(stderr, "usage: cat_new_model OUT [--mvs] [--units U] [--dimension D] [--title T] [--export]\n"
-                    "                     [--export-header F] [--models K] [--progress P]\n");
+                    "                     [--export-header F] [--models K] [--progress P] [--startpart S]\n");
     return 2;
 }
 
@@ -58,26 +63,29 @@ std::string base_name(const std::string &path)
 
 int main(int argc, char **argv)
 {
-    if (argc < 2 || argv[1][0] == '-')
-        return usage("the output file comes first");
-    std::string out = argv[1];
+    std::string out;
     cwf_model m;
     bool export_file = false;
-    std::string header, title, progress;
+    std::string header, title, progress, start_part;
+    bool units_given = false, dimension_given = false;
     int models = 1;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string w = argv[i];
         bool has_value = i + 1 < argc;
-        if (w == "--mvs") {
+        if (w.rfind("--", 0) != 0 && out.empty()) {
+            out = w;
+        } else if (w == "--mvs") {
             m.mvs = 1;
         } else if (w == "--export") {
             export_file = true;
         } else if (w == "--units" && has_value) {
             if (!positive_number(argv[++i], &m.units))
                 return usage("--units takes a positive number of millimetres");
+            units_given = true;
         } else if (w == "--dimension" && has_value) {
             if (!positive_number(argv[++i], &m.dimension))
                 return usage("--dimension takes a positive number");
+            dimension_given = true;
         } else if (w == "--title" && has_value) {
             title = argv[++i];
         } else if (w == "--export-header" && has_value) {
@@ -91,10 +99,14 @@ int main(int argc, char **argv)
             models = int(k);
         } else if (w == "--progress" && has_value) {
             progress = argv[++i];
+        } else if (w == "--startpart" && has_value) {
+            start_part = argv[++i];
         } else {
             return usage(("unknown or incomplete word " + w).c_str());
         }
     }
+    if (out.empty())
+        return usage("no output file");
     reset_run_log_state();
     FILE *log = progress.empty() ? stderr : fopen(progress.c_str(), "w");
     if (!log) {
@@ -102,7 +114,32 @@ int main(int argc, char **argv)
         return 2;
     }
     g_run_log.progress_file = log;
+    // The start part is opened once for the run and closed at its end.
+    cat_start_part sp{};
+    if (!start_part.empty()) {
+        int r = open_start_part(&sp, start_part.c_str(), m.mvs);
+        const char *why = r == 1   ? "Error STARTPART %s not defined\n"
+                          : r == 2 ? "Error failed to open STARTPART %s\n"
+                          : r == 3 ? "Error failed to read STARTPART %s\n"
+                          : r == 6 ? "Error STARTPART not valid format\n"
+                                   : "Error reading STARTPART %s\n";
+        if (r != 0) {
+            fprintf(stderr, why, start_part.c_str());
+            progress_error(why, start_part.c_str());
+            if (log != stderr)
+                fclose(log);
+            g_run_log.progress_file = nullptr;
+            return 1;
+        }
+        progress_options("\nUsing start part %s\n", start_part.c_str());
+        m.start_part = &sp;
+        if (!units_given)
+            m.units = sp.units;
+        if (!dimension_given)
+            m.dimension = sp.model_dim;
+    }
     m.options = [&](cat_write_options *o) {
+        o->mdim_given = dimension_given ? 1 : 0;
         o->export_file = export_file ? 1 : 0;
         if (!header.empty())
             o->export_header = strdup(header.c_str());
@@ -118,6 +155,7 @@ int main(int argc, char **argv)
             failed = 1;
         }
     }
+    close_start_part(&sp);
     g_run_log.progress_file = nullptr;
     if (log != stderr)
         fclose(log);

@@ -3,6 +3,7 @@
 #include "catia4_write/elements/colour_table.h"
 
 #include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/start_part_copies.h"
 #include "frame/run/run_log.h"
 
 #include <cmath>
@@ -91,6 +92,8 @@ void cat_colour_table_ready(cat_write_state *ws, int *, int *flag)
 void load_cat_colour_table(cat_write_state *ws)
 {
     cat_colour_table &t = ws->colours;
+    if (t.state == -1 && has_start_part(ws->start_part))
+        load_start_part_colours(ws);
     if (t.state == 0 || t.state == -1) {
         default_table(t);
         t.state = 2;

@@ -38,6 +38,22 @@ void cat_progress_direct(const char *format, ...)
     fflush(f);
 }
 
+int append_cat_pair(int32_t **table, int *count, int *capacity, int32_t first, int32_t second)
+{
+    if (*count >= *capacity) {
+        int want = *capacity > 0 ? 2 * *capacity : 16;
+        int32_t *grown = static_cast<int32_t *>(realloc(*table, size_t(want) * 2 * sizeof(int32_t)));
+        if (!grown)
+            return 1;
+        *table = grown;
+        *capacity = want;
+    }
+    (*table)[2 * *count] = first;
+    (*table)[2 * *count + 1] = second;
+    *count += 1;
+    return 0;
+}
+
 void set_cat_display_defaults(cat_write_state *ws)
 {
     const cat_write_options &o = ws->opts;

@@ -179,6 +179,14 @@ struct cat_write_state {
     unsigned char release_text[48];
 
     cat_colour_table colours;
+
+    // From the start part: the names of its drafts, and the symbol address
+    // table (pairs of its INDEX address and the new one).
+    char **draft_names;
+    int draft_name_count;
+    int32_t *symbol_map;
+    int symbol_map_count;
+    int symbol_map_capacity;
 };
 
 // printf-style lines written straight into the progress file, whatever
@@ -188,6 +196,10 @@ void cat_progress_direct(const char *format, ...)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
+
+// Appends a pair to a growable table of pairs (count pairs held, room for
+// capacity): 0, or 1 when it cannot grow.
+int append_cat_pair(int32_t **table, int *count, int *capacity, int32_t first, int32_t second);
 
 // The display defaults of new elements from the options.
 void set_cat_display_defaults(cat_write_state *ws);

@@ -10,6 +10,7 @@
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "catia4_write/file/start_part.h"
+#include "catia4_write/file/start_part_copies.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -217,10 +218,9 @@ int new_cat_view_index(cat_write_state *ws, int data_size, unsigned char **entry
     f.pointers = &pointer;
     int r = finish_index(ws, f, 3, false, entry);
     if (r == 0) {
-        ws->view_table[0] = f.data_addr;
-        ws->view_table[1] = 1;
-        ws->view_count = 1;
+        ws->view_count = 0;
         ws->cur_view_number = 1;
+        r = append_cat_pair(&ws->view_table, &ws->view_count, &ws->view_capacity, f.data_addr, 1) == 0 ? 0 : 3;
     }
     return r;
 }
@@ -335,13 +335,29 @@ const initial_builder k_builders[CAT_HEADS] = {
     {new_cat_visu_data, new_cat_visu_index},
 };
 
-// Builds and writes initial element k (0-based): 0 or the builder's or
-// writer's code.
-int write_initial_element(cat_write_state *ws, int k)
+// Running-counter stamps of the nine.
+const int k_stamps[CAT_HEADS] = {1, 1, 2, 3, 1, 1, 2, 3, 2};
+
+// Whether initial element k is taken from the start part: all but the axis
+// system and the 2D axis element, and the view only when no drafts are
+// written.
+bool taken_from_start_part(const cat_write_state *ws, int k)
+{
+    if (!has_start_part(ws->start_part) || k == CAT_HEAD_AXIS || k == CAT_HEAD_AXIS2D)
+        return false;
+    return k != CAT_HEAD_VIEW || !ws->opts.draft;
+}
+
+// Builds (or takes from the start part) and writes initial element k
+// (0-based): 0 or the builder's or writer's code.
+int write_initial_element(cat_write_state *ws, int k, sp_address_map &views)
 {
     unsigned char *rec = nullptr, *entry = nullptr;
     int size = 0;
-    int r = k_builders[k].data(ws, &rec, &size);
+    bool taken = taken_from_start_part(ws, k);
+    int r = taken ? copy_sp_initial_data(ws, k, k_stamps[k], &rec, &size) : k_builders[k].data(ws, &rec, &size);
+    if (r == 0 && taken && k == CAT_HEAD_VIEW)
+        views.pairs.push_back({ws->start_part->heads[CAT_HEAD_VIEW] & 0xFFFFFF, ws->next_index_addr});
     if (r == 0)
         r = k_builders[k].index(ws, size, &entry);
     if (r == 0) {
@@ -365,12 +381,13 @@ int write_initial_element(cat_write_state *ws, int k)
 int create_cat_model_records(cat_write_state *ws)
 {
     ws->cur_std_addr = -1;
+    sp_address_map views;
     for (int k = 0; k < CAT_HEADS; ++k) {
-        int r = write_initial_element(ws, k);
+        int r = write_initial_element(ws, k, views);
         if (r != 0)
             return r + 410 + 10 * k;
     }
-    int r = copy_start_part_elements(ws);
+    int r = copy_start_part_elements(ws, views);
     if (r != 0)
         return r;
     if ((ws->opts.draw_symbols == 1 || ws->opts.draw_symbols == 2) && ws->chains[5].last < 0) {
@@ -379,4 +396,33 @@ int create_cat_model_records(cat_write_state *ws)
             return r + 500;
     }
     return 0;
+}
+
+int copy_start_part_elements(cat_write_state *ws, sp_address_map &views)
+{
+    if (!has_start_part(ws->start_part))
+        return 0;
+    int r = copy_sp_model_elements(ws, views);
+    if (r != 0)
+        return r + 1000;
+    if ((r = copy_sp_drafts(ws, views)) != 0)
+        return r + 2000;
+    if ((r = copy_sp_master_elements(ws)) != 0)
+        return r + 3000;
+    if ((r = copy_sp_symbols(ws)) != 0)
+        return r + 6000;
+    if ((r = copy_sp_group45(ws)) != 0)
+        return r + 4000;
+    if ((r = copy_sp_set_members(ws, views)) != 0)
+        return r + 5000;
+    return 0;
+}
+
+int start_part_axis2d_view(cat_write_state *ws)
+{
+    if (!has_start_part(ws->start_part))
+        return 1;
+    int type = 0, subtype = 0, view = 0;
+    sp_entry_kind(ws->start_part, ws->start_part->heads[7] & 0xFFFFFF, &type, &subtype, &view);
+    return type != 0 ? view : 1;
 }

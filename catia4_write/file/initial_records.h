@@ -27,11 +27,13 @@ int new_cat_axis2d_index(cat_write_state *ws, int data_size, unsigned char **ent
 int new_cat_visu_data(cat_write_state *ws, unsigned char **rec, int *size);
 int new_cat_visu_index(cat_write_state *ws, int data_size, unsigned char **entry);
 
+struct sp_address_map;
 // The start part's contribution after the nine: model-level elements,
 // drafts, master workspace elements, symbols, the subtype-45 chain and the
 // set members with their standards. 0 without a start part, else the first
-// failure plus the step's base (1000 to 6000).
-int copy_start_part_elements(cat_write_state *ws);
+// failure plus the step's base (1000 to 6000). views holds the start part's
+// views copied so far.
+int copy_start_part_elements(cat_write_state *ws, sp_address_map &views);
 // The view number of the 2D axis element: that of the start part's head-7
 // element, else 1.
 int start_part_axis2d_view(cat_write_state *ws);

@@ -5,6 +5,7 @@
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/model_file_writer.h"
+#include "catia4_write/file/start_part_copies.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,11 @@ void words(cat_rec &r, std::initializer_list<int32_t> list)
 
 int build_dim_std_data(cat_write_state *ws, unsigned char **rec, int *size)
 {
+    if (has_start_part(ws->start_part) && !getenv("QX_DONT_COPY_DIM_STD")) {
+        int r = copy_start_part_dim_std(ws, rec, size);
+        if (r >= 0)
+            return r;
+    }
     cat_rec r;
     cat_rec_begin(&r, 0, ws->next_index_addr, 0x8001, ws->rec_serial++);
     cat_rec_sub(&r, 168);

@@ -301,6 +301,14 @@ void release_cat_writer(cat_write_state *ws)
     free(ws->master_rec);
     ws->master_rec = nullptr;
     ws->master_rec_size = 0;
+    for (int i = 0; i < ws->draft_name_count; ++i)
+        free(ws->draft_names[i]);
+    free(ws->draft_names);
+    ws->draft_names = nullptr;
+    ws->draft_name_count = 0;
+    free(ws->symbol_map);
+    ws->symbol_map = nullptr;
+    ws->symbol_map_count = ws->symbol_map_capacity = 0;
 }
 
 void abandon_cat_model(cat_write_state *ws)

@@ -13,6 +13,7 @@ cwf_result cwf_write_model_with(cat_write_state *ws, const cwf_model &m)
     free(ws->opts.export_header);
     set_default_cat_write_options(&ws->opts);
     ws->opts.mvs_model = m.mvs;
+    ws->start_part = m.start_part;
     if (m.options)
         m.options(&ws->opts);
     int ier = 0, model = 1;

@@ -16,6 +16,7 @@ struct cwf_model {
     int mvs = 0;
     double units = 1.0;                 // millimetres per model unit
     double dimension = 0.0;             // 0: 10000 / units (400 for inches)
+    cat_start_part *start_part = nullptr;  // open start part of the run, not owned
     // Options set on top of the defaults before the model is created.
     std::function<void(cat_write_options *)> options;
     // The caller's element writes between create and close; a nonzero

@@ -75,3 +75,40 @@ TEST_F(CatWriteTest, NewModelProgramWritesSeveralModelsAndExportFiles)
     EXPECT_EQ(2, w.exit_code);
     EXPECT_EQ("", read_file(path("z.model")));
 }
+
+TEST_F(CatWriteTest, NewModelProgramTakesAStartPart)
+{
+    ASSERT_EQ(0, run_program(k_new_model, {"e.model"}, scratch_.dir).exit_code);
+    program_run w = run_program(k_new_model, {"--startpart", "e.model", "f.model"}, scratch_.dir);
+    ASSERT_EQ(0, w.exit_code) << w.output;
+    EXPECT_NE(std::string::npos, w.output.find("Using start part e.model")) << w.output;
+    std::string e = read_file(path("e.model")), f = read_file(path("f.model"));
+    EXPECT_EQ(e.substr(80, 80), f.substr(80, 80));
+    EXPECT_EQ(e.substr(9 * 80, 160), f.substr(9 * 80, 160));
+    program_run le = run_program(k_elements, {"e.model"}, scratch_.dir);
+    program_run lf = run_program(k_elements, {"f.model"}, scratch_.dir);
+    EXPECT_EQ(0, lf.exit_code);
+    EXPECT_EQ(le.output.substr(le.output.find('\n')), lf.output.substr(lf.output.find('\n')));
+
+    // An inch start part gives an inch model of its dimension.
+    ASSERT_EQ(0, run_program(k_new_model, {"i.model", "--units", "25.4", "--dimension", "250"}, scratch_.dir).exit_code);
+    ASSERT_EQ(0, run_program(k_new_model, {"j.model", "--startpart", "i.model"}, scratch_.dir).exit_code);
+    ASSERT_EQ(0, open_model(path("j.model")));
+    EXPECT_EQ(25.4, translator_options.units_factor);
+    EXPECT_EQ(250.0, translator_options.model_dimension);
+
+    // Refused start parts end the run with the reason.
+    struct {
+        std::vector<std::string> words;
+        const char *message;
+    } refusals[] = {
+        {{"x.model", "--startpart", "missing.model"}, "Error failed to open STARTPART missing.model"},
+        {{"x.model", "--mvs", "--startpart", "e.model"}, "Error STARTPART not valid format"},
+    };
+    for (const auto &r : refusals) {
+        program_run x = run_program(k_new_model, r.words, scratch_.dir);
+        EXPECT_EQ(1, x.exit_code);
+        EXPECT_NE(std::string::npos, x.output.find(r.message)) << x.output;
+        EXPECT_EQ("", read_file(path("x.model")));
+    }
+}
