@@ -3,6 +3,8 @@
 // file removed afterwards; peak memory is the process's resident peak.
 #include <benchmark/benchmark.h>
 
+#include "catia4_write/elements/display_settings.h"
+#include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/elements/model_routines.h"
 #include "catia4_write/elements/record_frame.h"
@@ -51,44 +53,14 @@ template <typename Writes> bool write_model(const std::string &path, Writes writ
     return good && ier == 0;
 }
 
-// 100,000 elements of a 5-dw INDEX entry and an 8-dw DATA record each (a
-// point's frame), chained on row 1, written and assembled.
-void BM_WriteAndAssembleRecords(benchmark::State &state)
+// Runs the writes in a model per iteration, the progress file to /dev/null.
+template <typename Writes> void run_model_bench(benchmark::State &state, Writes writes)
 {
-    const int n = int(state.range(0));
     std::string path = temp_model_path();
     FILE *null_log = fopen("/dev/null", "w");
     g_run_log.progress_file = null_log;
     for (auto _ : state) {
-        bool ok = write_model(path, [n](cat_write_state *ws) {
-            for (int i = 0; i < n; ++i) {
-                unsigned char rec[64] = {0}, entry[40] = {0};
-                put_cat_word(rec, ws->next_index_addr);
-                put_cat_word(rec + 4, 8);
-                put_cat_half(rec + 8, 1);
-                put_cat_half(rec + 10, 2);
-                put_cat_word(rec + 12, ws->rec_serial++);
-                put_cat_half(rec + 16, 1);
-                put_cat_half(rec + 18, 1);
-                put_cat_word(rec + 20, 2);
-                put_cat_text(rec + 24, "*PT", 8, 0);
-                put_cat_half(rec + 32, 2);
-                put_cat_half(rec + 34, 2);
-                put_cat_word(rec + 36, 4);
-                for (int k = 0; k < 3; ++k)
-                    put_cat_double(rec + 40 + 8 * k, i + k, 0);
-                cat_index_fields f = cat_model_entry_fields(ws, 1, 0, 64);
-                unsigned char *e = nullptr;
-                if (build_cat_chained_entry(ws, &f, 1, &e) != 0)
-                    return false;
-                memcpy(entry, e, 40);
-                free(e);
-                if (write_cat_data_rec(ws, rec) != 0 || write_cat_index_rec(ws, entry) != 0)
-                    return false;
-            }
-            return true;
-        });
-        if (!ok) {
+        if (!write_model(path, writes)) {
             state.SkipWithError("model not written");
             break;
         }
@@ -98,5 +70,69 @@ void BM_WriteAndAssembleRecords(benchmark::State &state)
     remove(path.c_str());
     state.counters["peak_rss_MB"] = peak_rss_mb();
 }
+
+// 100,000 elements of a 5-dw INDEX entry and an 8-dw DATA record each (a
+// point's frame), chained on row 1, written and assembled.
+void BM_WriteAndAssembleRecords(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    run_model_bench(state, [n](cat_write_state *ws) {
+        for (int i = 0; i < n; ++i) {
+            unsigned char rec[64] = {0}, entry[40] = {0};
+            put_cat_word(rec, ws->next_index_addr);
+            put_cat_word(rec + 4, 8);
+            put_cat_half(rec + 8, 1);
+            put_cat_half(rec + 10, 2);
+            put_cat_word(rec + 12, ws->rec_serial++);
+            put_cat_half(rec + 16, 1);
+            put_cat_half(rec + 18, 1);
+            put_cat_word(rec + 20, 2);
+            put_cat_text(rec + 24, "*PT", 8, 0);
+            put_cat_half(rec + 32, 2);
+            put_cat_half(rec + 34, 2);
+            put_cat_word(rec + 36, 4);
+            for (int k = 0; k < 3; ++k)
+                put_cat_double(rec + 40 + 8 * k, i + k, 0);
+            cat_index_fields f = cat_model_entry_fields(ws, 1, 0, 64);
+            unsigned char *e = nullptr;
+            if (build_cat_chained_entry(ws, &f, 1, &e) != 0)
+                return false;
+            memcpy(entry, e, 40);
+            free(e);
+            if (write_cat_data_rec(ws, rec) != 0 || write_cat_index_rec(ws, entry) != 0)
+                return false;
+        }
+        return true;
+    });
+}
 BENCHMARK(BM_WriteAndAssembleRecords)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 points built with the element record builders (identifier, DATA
+// record, INDEX entry), each then given a colour and hidden: two patches of
+// an INDEX word each.
+void BM_WritePointsAndPatchSettings(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    run_model_bench(state, [n](cat_write_state *ws) {
+        int model = 1, ier = 0;
+        for (int i = 0; i < n; ++i) {
+            char ident[97];
+            int length = make_cat_family_ident(ws, CAT_ID_PT, ident);
+            unsigned char values[24];
+            for (int k = 0; k < 3; ++k)
+                put_cat_double(values + 8 * k, i + k, 0);
+            int element = 0;
+            int r = write_cat_simple_element(ws, length, ident, 3, values, &element);
+            int colour = 1 + i % 125, hidden = 0;
+            set_cat_colour(ws, &model, &element, &colour, &ier);
+            if (r != 0 || ier != 0)
+                return false;
+            set_cat_show(ws, &model, &element, &hidden, &ier);
+            if (ier != 0)
+                return false;
+        }
+        return true;
+    });
+}
+BENCHMARK(BM_WritePointsAndPatchSettings)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace

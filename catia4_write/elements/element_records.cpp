@@ -6,6 +6,80 @@
 #include "catia4_write/file/model_file_writer.h"
 
 #include <cstdlib>
+#include <initializer_list>
+
+int build_cat_data_rec(cat_write_state *ws, int ident_length, const char *ident, int doubles,
+                       const unsigned char *values, unsigned char **record, int *size)
+{
+    cat_rec r;
+    cat_rec_begin(&r, ws->opts.mvs_model, ws->next_index_addr, 1, ws->rec_serial);
+    cat_rec_sub(&r, 1);
+    cat_rec_bytes(&r, ident, ident_length);
+    cat_rec_sub(&r, 2);
+    cat_rec_bytes(&r, values, 8 * doubles);
+    if (ws->display.point_ids) {
+        cat_rec_sub(&r, 4);
+        for (int h : {1, 5, 26368, 528})
+            cat_rec_half(&r, h);
+        cat_rec_bytes(&r, values, 8 * (doubles < 3 ? doubles : 3));
+        cat_rec_zeros(&r, 8 + 8 * (doubles < 3 ? 3 - doubles : 0));
+    }
+    bool vis = ws->view_vis_list && ws->view_vis_size > 0;
+    if (vis) {
+        cat_rec_sub(&r, 44);
+        cat_rec_bytes(&r, ws->view_vis_list, ws->view_vis_size);
+    }
+    int status = cat_rec_end(&r, record, size);
+    if (status != 0)
+        return 1;
+    if (vis) {
+        free(ws->view_vis_list);
+        ws->view_vis_list = nullptr;
+        ws->view_vis_size = 0;
+    }
+    ws->rec_serial += 1;
+    return 0;
+}
+
+int build_cat_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element)
+{
+    cat_index_fields f{};
+    f.type = 1;
+    f.layer = ws->cur_layer;
+    f.flags = 0x01 | (ws->cur_pick ? 0x22 : 0) | (ws->cur_show ? 0x44 : 0) | (ws->cur_colour ? 0x80 : 0);
+    f.colour_byte = ws->cur_colour ? ws->cur_colour - 1 : 0;
+    f.thickness_class = 2;
+    f.line_byte = (ws->display.point_type * 16) & 0xFF;
+    f.data_dw = data_size / 8;
+    f.data_addr = ws->next_data_addr;
+    f.own_addr = ws->next_index_addr;
+    int r = build_cat_chained_entry(ws, &f, 1, entry);
+    if (r == 0)
+        *element = f.data_addr;
+    return r;
+}
+
+int write_cat_simple_element(cat_write_state *ws, int ident_length, const char *ident, int doubles,
+                             const unsigned char *values, int *element)
+{
+    unsigned char *rec = nullptr, *entry = nullptr;
+    int size = 0;
+    int r = build_cat_data_rec(ws, ident_length, ident, doubles, values, &rec, &size);
+    if (r == 0)
+        r = build_cat_index_entry(ws, &entry, size, element);
+    return append_cat_element(ws, r, rec, entry);
+}
+
+int append_cat_element(cat_write_state *ws, int status, unsigned char *record, unsigned char *entry)
+{
+    if (status == 0 && record)
+        status = write_cat_data_rec(ws, record);
+    if (status == 0)
+        status = write_cat_index_rec(ws, entry);
+    free(record);
+    free(entry);
+    return status;
+}
 
 int write_cat_data_rec(cat_write_state *ws, const unsigned char *record)
 {
@@ -90,13 +164,7 @@ int write_cat_built_element(cat_write_state *ws, cat_data_builder data, cat_inde
     int r = data(ws, &rec, &size);
     if (r == 0)
         r = index(ws, size, &entry);
-    if (r == 0)
-        r = write_cat_data_rec(ws, rec);
-    if (r == 0)
-        r = write_cat_index_rec(ws, entry);
-    free(rec);
-    free(entry);
-    return r;
+    return append_cat_element(ws, r, rec, entry);
 }
 
 cat_index_fields cat_model_entry_fields(const cat_write_state *ws, int type, int subtype, int data_size)

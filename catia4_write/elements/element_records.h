@@ -6,6 +6,28 @@
 
 #include "catia4_write/elements/write_state.h"
 
+// new: the DATA record of a simple element: identifier (kind 1), doubles
+// already in the model's form (kind 2), the point-identifier display (kind
+// 4) when point identifiers are displayed, and the pending view-visibility
+// list (kind 44), which it takes over. 0, or 1 when memory runs out.
+int build_cat_data_rec(cat_write_state *ws, int ident_length, const char *ident, int doubles,
+                       const unsigned char *values, unsigned char **record, int *size);
+// new: the 5-dw INDEX entry of a point from the current display settings,
+// joined to chain row 1; the element id (the DATA address) goes to
+// *element. 0, 3 when memory runs out, or the row's code.
+int build_cat_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element);
+
+// Appends a built element (its DATA record, when there is one, then its
+// INDEX entry) when status is 0, and frees both: status, or the writer's
+// code.
+int append_cat_element(cat_write_state *ws, int status, unsigned char *record, unsigned char *entry);
+
+// The calling order for one simple element: its DATA record and point
+// INDEX entry built and both appended; the element id goes to *element.
+// 0, or the first builder's or writer's code.
+int write_cat_simple_element(cat_write_state *ws, int ident_length, const char *ident, int doubles,
+                             const unsigned char *values, int *element);
+
 // Appends the record (its word 1 gives the length in dw) to the DATA work
 // file and advances next_data_addr: 0, or 4 when the write fails.
 int write_cat_data_rec(cat_write_state *ws, const unsigned char *record);

@@ -13,6 +13,7 @@ void set_default_cat_write_options(cat_write_options *o)
 {
     memset(o, 0, sizeof *o);
     o->noshow_axis = -1;
+    o->use_tag = 1;
     o->thickness = 2;
     o->plane_boundary = 1;
     o->surface_boundary = 1;
@@ -100,6 +101,9 @@ cat_write_state *create_cat_write_state(void)
         c.last = c.run_first = c.run_last = -1;
     ws->cur_pick = ws->cur_show = 1;
     ws->colours.state = -1;
+    for (int32_t &c : ws->ident_counters)
+        c = 1;
+    ws->ident_counters[CAT_ID_AXS] = ws->ident_counters[CAT_ID_SET] = 2;
     return ws;
 }
 

@@ -30,6 +30,7 @@ struct cat_write_options {
     int export_file;        // the output is an export file
     char *export_header;    // heap path of the export_header option; none when not given
     int noshow_axis;        // noshow entities file slot of the axis systems: -1, 0 OFF, 1 ON
+    int use_tag;            // element identifiers from the entity's TAG
     int debug_level;
     // Display defaults of new elements (option table words).
     int point_type;         // 0 dot, 1 plus, 2 cross, 3 star
@@ -144,6 +145,14 @@ struct cat_write_state {
     // Identifier of the entity being written (from its TAG).
     char tag_ident[96];
     int tag_ident_len;
+
+    // Pending visibility lists of the entity being written: the view list
+    // goes into the first DATA record built for it, the curve portions into
+    // the next geometry record of a line, curve or conic (kind 44).
+    unsigned char *view_vis_list;
+    int view_vis_size;
+    unsigned char *crv_vis_list;
+    int crv_vis_size;
 
     // Display settings of new INDEX entries and the display defaults.
     int cur_layer, cur_pick, cur_show, cur_colour;

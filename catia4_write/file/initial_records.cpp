@@ -362,19 +362,14 @@ int write_initial_element(cat_write_state *ws, int k, sp_address_map &views)
         r = k_builders[k].index(ws, size, &entry);
     if (r == 0) {
         ws->heads[k] = ws->next_index_addr;
+        // The master workspace's record is held until close.
         if (k == CAT_HEAD_MASTER) {
             ws->master_rec = rec;
             ws->master_rec_size = size;
             rec = nullptr;
-        } else {
-            r = write_cat_data_rec(ws, rec);
         }
     }
-    if (r == 0)
-        r = write_cat_index_rec(ws, entry);
-    free(rec);
-    free(entry);
-    return r;
+    return append_cat_element(ws, r, rec, entry);
 }
 }  // namespace
 

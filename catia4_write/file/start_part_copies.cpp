@@ -272,13 +272,7 @@ int copy_sp_element(cat_write_state *ws, int32_t old_address, const sp_copy &how
         if (how.stamp)
             put_cat_word(rec + 12, ws->rec_serial++);
     }
-    int r = add_cat_chain_ptr(ws, how.row, how.new_run ? -own : own);
-    if (r == 0 && rec)
-        r = write_cat_data_rec(ws, rec);
-    if (r == 0)
-        r = write_cat_index_rec(ws, entry);
-    free(entry);
-    free(rec);
+    int r = append_cat_element(ws, add_cat_chain_ptr(ws, how.row, how.new_run ? -own : own), rec, entry);
     if (r == 0 && new_address)
         *new_address = own;
     return r;

@@ -306,6 +306,12 @@ void release_cat_writer(cat_write_state *ws)
     free(ws->draft_names);
     ws->draft_names = nullptr;
     ws->draft_name_count = 0;
+    free(ws->view_vis_list);
+    ws->view_vis_list = nullptr;
+    ws->view_vis_size = 0;
+    free(ws->crv_vis_list);
+    ws->crv_vis_list = nullptr;
+    ws->crv_vis_size = 0;
     free(ws->symbol_map);
     ws->symbol_map = nullptr;
     ws->symbol_map_count = ws->symbol_map_capacity = 0;

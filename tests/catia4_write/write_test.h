@@ -133,4 +133,74 @@ inline std::string hex(const std::string &b, size_t at, size_t n)
     return out;
 }
 
+
+#include "catia4_write/elements/display_settings.h"
+#include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/element_records.h"
+#include "catia4_write/elements/record_frame.h"
+
+#include "catia4_read/file/element_desc.h"
+#include "catia4_read/wire/element_decode.h"
+#include "catia4_read/wire/element_iteration.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+
+#include <cstring>
+
+// An element of the model opened last, decoded by the reader into a store
+// entry as the read pass does: 0, or the reader's status.
+inline int read_back_entity(int element, gco_data *e)
+{
+    *e = gco_data{-1, -1, nullptr, nullptr, nullptr, nullptr};
+    int model = 1, type = 0, subtype = 0, spare = 0, lmat = 0, status = 0;
+    cirtps(&model, &element, &type, &subtype, &spare, &status);
+    if (status == 0)
+        cirsiz(0, element, &lmat, &status);
+    if (status != 0 || lmat <= 0)
+        return status != 0 ? status : -1;
+    void *xmat = calloc(size_t(lmat), 8);
+    if (!xmat)
+        return -1;
+    dr_cat_data(&model, &element, &lmat, xmat, &status);
+    if (status == 0)
+        status = dr_cat_ent(model, element, xmat, lmat, type, subtype, 0, 'n', e);
+    free(xmat);
+    return status;
+}
+
+inline void free_read_back(gco_data *e)
+{
+    if (e->header) {
+        free_gco_entity(e, 0);
+        free_entity_header(&e->header);
+    }
+    if (e->attributes)
+        free_attributes(&e->attributes);
+}
+
+// A point written with the element record builders as the point routine
+// does: identifier, coordinates in the model's form, DATA record, INDEX
+// entry, both appended; then its colour and show state. 0 or the first
+// failure; the element id goes to *element.
+inline int write_test_point(cat_write_state *ws, const double xyz[3], int layer, int colour, int show,
+                            int *element)
+{
+    int model = 1, ier = 0;
+    set_cat_layer(ws, &model, &layer, &ier);
+    if (ier != 0)
+        return ier;
+    char ident[97];
+    int length = make_cat_family_ident(ws, CAT_ID_PT, ident);
+    unsigned char values[24];
+    for (int k = 0; k < 3; ++k)
+        put_cat_double(values + 8 * k, xyz[k], ws->opts.mvs_model);
+    int r = write_cat_simple_element(ws, length, ident, 3, values, element);
+    if (r != 0)
+        return r;
+    set_cat_colour(ws, &model, element, &colour, &ier);
+    if (ier == 0)
+        set_cat_show(ws, &model, element, &show, &ier);
+    return ier;
+}
 #endif
