@@ -7,7 +7,10 @@
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/elements/model_routines.h"
+#include "catia4_write/elements/points_lines.h"
 #include "catia4_write/elements/record_frame.h"
+#include "catia4_write/entities/curve_writer.h"
+#include "gco/records/rec_pcurve.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "frame/run/run_log.h"
 
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -135,4 +139,38 @@ void BM_WritePointsAndPatchSettings(benchmark::State &state)
     });
 }
 BENCHMARK(BM_WritePointsAndPatchSettings)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 100,000 lines and 10,000 rational cubic curves of ten spans written as
+// NURBS elements, each with its span boxes (30 evaluations per span).
+void BM_WriteLinesAndNurbsCurves(benchmark::State &state)
+{
+    const int lines = int(state.range(0)), curves = int(state.range(1));
+    std::vector<double> poles, knots;
+    for (int i = 0; i < 13; ++i) {
+        const double p[4] = {double(i), (i % 2) * 2.0, 0.5 * i, i % 3 == 0 ? 2.0 : 1.0};
+        poles.insert(poles.end(), p, p + 4);
+    }
+    for (int k : {0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10})
+        knots.push_back(k);
+    const double origin[3] = {0, 0, 0}, range[2] = {0, 10};
+    pcurve *pc = create_pcurve(702, 3, 13, poles.data(), knots.data(), origin, 1, range, 0, 1, 0, 0, 0);
+    run_model_bench(state, [lines, curves, pc](cat_write_state *ws) {
+        int model = 1, one = 1;
+        for (int i = 0; i < lines; ++i) {
+            const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 1};
+            int ids[2] = {0, 0}, ier = 0;
+            cat_create_line(ws, &model, a, &one, b, &one, ids, &ier);
+            if (ier != 0)
+                return false;
+        }
+        for (int i = 0; i < curves; ++i) {
+            int ids[2] = {0, 0};
+            if (wr_pcurve_catia(ws, &model, pc, 1, ids) != 0)
+                return false;
+        }
+        return true;
+    });
+    free_pcurve(&pc);
+}
+BENCHMARK(BM_WriteLinesAndNurbsCurves)->Args({100000, 10000})->Unit(benchmark::kMillisecond);
 }  // namespace

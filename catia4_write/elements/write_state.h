@@ -31,6 +31,8 @@ struct cat_write_options {
     char *export_header;    // heap path of the export_header option; none when not given
     int noshow_axis;        // noshow entities file slot of the axis systems: -1, 0 OFF, 1 ON
     int use_tag;            // element identifiers from the entity's TAG
+    int solide_mode;        // 0; -2 solidv, -3 solide; 2 or 3 while a solid's elements are written
+    int nurbs;              // curves and surfaces may be written as NURBS elements
     int debug_level;
     // Display defaults of new elements (option table words).
     int point_type;         // 0 dot, 1 plus, 2 cross, 3 star
@@ -141,6 +143,9 @@ struct cat_write_state {
     int32_t draft_counter;
     int32_t last_view_stamp;      // running counter of the last view created, 0 none
     int32_t solidv_head;          // INDEX address kept for the solidv option, 0 none
+    int32_t skipped_geometry;     // pieces of entities left out as degenerate (reported each)
+    int32_t last_crv_npts;        // display points of the last polynomial curve
+    struct pcurve *cur_src_pcurve;        // the curve being written as a NURBS element
 
     // Identifier of the entity being written (from its TAG).
     char tag_ident[96];

@@ -179,6 +179,46 @@ inline void free_read_back(gco_data *e)
         free_attributes(&e->attributes);
 }
 
+// The DATA record of element e and the INDEX entry at an INDEX address, as
+// written so far to the work files of the model being written.
+inline std::string written_record(cat_write_state *ws, int element)
+{
+    unsigned char head[8];
+    cat_work_read(&ws->work[CAT_T3], (int64_t(element) - 1) * 8, head, 8);
+    std::string b(size_t(get_cat_word(head + 4)) * 8, '\0');
+    cat_work_read(&ws->work[CAT_T3], (int64_t(element) - 1) * 8, &b[0], b.size());
+    return b;
+}
+
+inline std::string written_entry(cat_write_state *ws, int address)
+{
+    unsigned char head[2];
+    cat_work_read(&ws->work[CAT_T5], (int64_t(address) - 1) * 8, head, 2);
+    std::string b(size_t(get_cat_half(head)) * 8, '\0');
+    cat_work_read(&ws->work[CAT_T5], (int64_t(address) - 1) * 8, &b[0], b.size());
+    return b;
+}
+
+// A small store of entries made by the tests, freed with it.
+struct test_store {
+    std::vector<gco_data> entries;
+    ~test_store()
+    {
+        for (gco_data &e : entries)
+            free_read_back(&e);
+    }
+    // Adds a record of the type with a header (layer, shown or hidden);
+    // returns its GCO id.
+    int add(int type, void *record, int layer = 0, char visible = 'y')
+    {
+        gco_data e{int32_t(entries.size()), -1, nullptr, nullptr, nullptr, record};
+        e.header = create_entity_header(HEADER_FIELDS, type, layer, 'm', 'y', visible, 'n');
+        entries.push_back(e);
+        return int(entries.size()) - 1;
+    }
+    gco_data *at(int id) { return &entries[size_t(id)]; }
+};
+
 // A point written with the element record builders as the point routine
 // does: identifier, coordinates in the model's form, DATA record, INDEX
 // entry, both appended; then its colour and show state. 0 or the first
