@@ -136,8 +136,8 @@ void cat_create_nurbs_curve(cat_write_state *ws, int *, int *, int *npol, const 
     f.type = 46;
     f.subtype = 1;
     f.layer = ws->cur_layer;
-    f.flags = 0x01 | (ws->cur_pick ? 0x22 : 0) | (ws->cur_show ? 0x44 : 0) | (ws->cur_colour ? 0x80 : 0);
-    f.colour_byte = ws->cur_colour ? ws->cur_colour - 1 : 0;
+    f.flags = cat_current_flags(ws);
+    f.colour_byte = cat_current_colour_byte(ws);
     f.thickness_class = ws->opts.thickness;
     f.line_byte = (ws->opts.curve_type * 16) & 0xFF;
     f.data_dw = size / 8;

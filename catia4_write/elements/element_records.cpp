@@ -6,6 +6,7 @@
 #include "catia4_write/file/model_file_writer.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 int build_cat_data_rec(cat_write_state *ws, int ident_length, const char *ident, int doubles,
@@ -18,19 +19,30 @@ int build_cat_data_rec(cat_write_state *ws, int ident_length, const char *ident,
     cat_rec_sub(&r, 2);
     cat_rec_bytes(&r, values, 8 * doubles);
     if (ws->display.point_ids) {
-        cat_rec_sub(&r, 4);
-        for (int h : {1, 5, 26368, 528})
-            cat_rec_half(&r, h);
-        cat_rec_bytes(&r, values, 8 * (doubles < 3 ? doubles : 3));
-        cat_rec_zeros(&r, 8 + 8 * (doubles < 3 ? 3 - doubles : 0));
+        unsigned char xyz[24] = {0};
+        memcpy(xyz, values, size_t(8 * (doubles < 3 ? doubles : 3)));
+        cat_rec_ident_display(&r, xyz);
     }
-    bool vis = ws->view_vis_list && ws->view_vis_size > 0;
+    return end_cat_rec_with_vis(ws, &r, true, record, size);
+}
+
+void cat_rec_ident_display(cat_rec *r, const unsigned char *xyz)
+{
+    cat_rec_sub(r, 4);
+    for (int h : {1, 5, 26368, 528})
+        cat_rec_half(r, h);
+    cat_rec_bytes(r, xyz, 24);
+    cat_rec_zeros(r, 8);
+}
+
+int end_cat_rec_with_vis(cat_write_state *ws, cat_rec *r, bool take_vis, unsigned char **record, int *size)
+{
+    bool vis = take_vis && ws->view_vis_list && ws->view_vis_size > 0;
     if (vis) {
-        cat_rec_sub(&r, 44);
-        cat_rec_bytes(&r, ws->view_vis_list, ws->view_vis_size);
+        cat_rec_sub(r, 44);
+        cat_rec_bytes(r, ws->view_vis_list, ws->view_vis_size);
     }
-    int status = cat_rec_end(&r, record, size);
-    if (status != 0)
+    if (cat_rec_end(r, record, size) != 0)
         return 1;
     if (vis) {
         free(ws->view_vis_list);
@@ -41,13 +53,23 @@ int build_cat_data_rec(cat_write_state *ws, int ident_length, const char *ident,
     return 0;
 }
 
+int cat_current_flags(const cat_write_state *ws)
+{
+    return 0x01 | (ws->cur_pick ? 0x22 : 0) | (ws->cur_show ? 0x44 : 0) | (ws->cur_colour ? 0x80 : 0);
+}
+
+int cat_current_colour_byte(const cat_write_state *ws)
+{
+    return ws->cur_colour ? ws->cur_colour - 1 : 0;
+}
+
 int build_cat_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element)
 {
     cat_index_fields f{};
     f.type = 1;
     f.layer = ws->cur_layer;
-    f.flags = 0x01 | (ws->cur_pick ? 0x22 : 0) | (ws->cur_show ? 0x44 : 0) | (ws->cur_colour ? 0x80 : 0);
-    f.colour_byte = ws->cur_colour ? ws->cur_colour - 1 : 0;
+    f.flags = cat_current_flags(ws);
+    f.colour_byte = cat_current_colour_byte(ws);
     f.thickness_class = 2;
     f.line_byte = (ws->display.point_type * 16) & 0xFF;
     f.data_dw = data_size / 8;

@@ -4,6 +4,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_ELEMENT_RECORDS_H
 #define QX_CATIA4_WRITE_ELEMENTS_ELEMENT_RECORDS_H
 
+#include "catia4_write/elements/record_frame.h"
 #include "catia4_write/elements/write_state.h"
 
 // new: the DATA record of a simple element: identifier (kind 1), doubles
@@ -12,6 +13,17 @@
 // list (kind 44), which it takes over. 0, or 1 when memory runs out.
 int build_cat_data_rec(cat_write_state *ws, int ident_length, const char *ident, int doubles,
                        const unsigned char *values, unsigned char **record, int *size);
+// The identifier display (kind 4) of a point at the three doubles given in
+// the model's form, and the closing of a record that may carry the pending
+// view-visibility list (kind 44; taken when take_vis): the list is released
+// once the record is made, rec_serial advances. 0, or 1 when memory ran out.
+void cat_rec_ident_display(cat_rec *r, const unsigned char *xyz);
+int end_cat_rec_with_vis(cat_write_state *ws, cat_rec *r, bool take_vis, unsigned char **record, int *size);
+// The display flags of a new entry from the current settings (pickable,
+// shown, coloured) and its colour byte.
+int cat_current_flags(const cat_write_state *ws);
+int cat_current_colour_byte(const cat_write_state *ws);
+
 // new: the 5-dw INDEX entry of a point from the current display settings,
 // joined to chain row 1; the element id (the DATA address) goes to
 // *element. 0, 3 when memory runs out, or the row's code.
@@ -42,8 +54,6 @@ int add_cat_chain_ptr(cat_write_state *ws, int row, int32_t pointer);
 // Writes rec_serial into the kind-108 sub-record of the element whose INDEX
 // address is head: 0; -2 to -6 when a read or the write fails.
 int update_cat_serial_record(cat_write_state *ws, int32_t head);
-
-#include "catia4_write/elements/record_frame.h"
 
 // Fields of a model-level entry of the next INDEX address: layer 0,
 // pickable and shown (0x67), thickness class 2, the next DATA address and

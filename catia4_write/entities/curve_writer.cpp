@@ -5,6 +5,7 @@
 #include "catia4_write/approx/curve_conversion.h"
 #include "catia4_write/elements/curve_elements.h"
 #include "catia4_write/elements/display_settings.h"
+#include "catia4_write/entities/point_writers.h"
 #include "frame/run/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/entity_header.h"
@@ -171,14 +172,7 @@ int wr_curve_catia(cat_write_state *ws, int *model, gco_data *entry, int allow_n
     int ids[2] = {0, 0};
     int status = wr_pcurve_catia(ws, model, static_cast<pcurve *>(entry->entity), allow_nurbs, ids);
     *element = ids[0];
-    if (status == 0 && entry->header->visible == 'n') {
-        int hidden = 0;
-        ier = 0;
-        set_cat_show(ws, model, element, &hidden, &ier);
-        if (ier != 0) {
-            progress_warning("Warning failed to noshow curve\n");
-            return ier;
-        }
-    }
+    if (status == 0)
+        status = hide_entity_element_catia(ws, model, entry, element, "Warning failed to noshow curve\n");
     return status;
 }

@@ -10,10 +10,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
-namespace {
-// Hides a written element when its entity is hidden: 0, or the ier of the
-// refusal after the warning.
-int hide_if_hidden(cat_write_state *ws, int *model, const gco_data *entry, int *element, const char *warning)
+int hide_entity_element_catia(cat_write_state *ws, int *model, const gco_data *entry, int *element,
+                              const char *warning)
 {
     if (entry->header->visible != 'n')
         return 0;
@@ -23,7 +21,6 @@ int hide_if_hidden(cat_write_state *ws, int *model, const gco_data *entry, int *
         progress_warning("%s", warning);
     return ier;
 }
-}  // namespace
 
 int cat_width_thickness(int width)
 {
@@ -49,7 +46,7 @@ int wr_point_catia(cat_write_state *ws, int *model, gco_data *entry, int *elemen
     int status = 0;
     cat_create_point(ws, model, &x, &y, &z, element, &status);
     if (status == 0)
-        status = hide_if_hidden(ws, model, entry, element, "Warning failed to noshow point\n");
+        status = hide_entity_element_catia(ws, model, entry, element, "Warning failed to noshow point\n");
     return status;
 }
 
@@ -64,7 +61,7 @@ int wr_string_catia(cat_write_state *ws, int *model, gco_data *entry, int *eleme
     if (debug)
         progress_debug("DEBUG string show %d\n", entry->header->visible == 'n' ? 0 : 1);
     if (status == 0 && *element > 0)
-        status = hide_if_hidden(ws, model, entry, element, "Warning failed to noshow string\n");
+        status = hide_entity_element_catia(ws, model, entry, element, "Warning failed to noshow string\n");
     if (debug)
         progress_debug("DEBUG string entity %d\n", *element);
     return status;

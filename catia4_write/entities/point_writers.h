@@ -13,6 +13,10 @@ int wr_string_catia(cat_write_state *ws, int *model, gco_data *entry, int *eleme
 // Line type and thickness of the entity's whole-entity visual attribute
 // (code 2); returns the last error code (1 when a row cannot be read).
 int set_line_style_catia(cat_write_state *ws, int *model, int *element, gco_data *entries, int count, int id);
+// Hides a written element when its entity is hidden: 0, or the ier of
+// the refusal after the warning.
+int hide_entity_element_catia(cat_write_state *ws, int *model, const gco_data *entry, int *element,
+                              const char *warning);
 // The thickness argument of a line width.
 int cat_width_thickness(int width);
 
