@@ -9,6 +9,7 @@
 #include "catia4_write/elements/model_routines.h"
 #include "catia4_write/elements/points_lines.h"
 #include "catia4_write/elements/record_frame.h"
+#include "catia4_write/elements/surface_elements.h"
 #include "catia4_write/entities/curve_writer.h"
 #include "gco/records/rec_pcurve.h"
 #include "catia4_write/file/model_file_writer.h"
@@ -173,4 +174,38 @@ void BM_WriteLinesAndNurbsCurves(benchmark::State &state)
     free_pcurve(&pc);
 }
 BENCHMARK(BM_WriteLinesAndNurbsCurves)->Args({100000, 10000})->Unit(benchmark::kMillisecond);
+
+// 1,000 polynomial surfaces of 10 x 10 bicubic patches each, with the
+// patch analysis (boundary sampling, boxes) of every patch.
+void BM_WritePolynomialSurfaces(benchmark::State &state)
+{
+    const int surfaces = int(state.range(0));
+    std::vector<double> coefficients;
+    for (int p = 0; p < 100; ++p)
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i) {
+                double x = i == 1 && j == 0 ? 1.0 : 0.0, y = i == 0 && j == 1 ? 1.0 : 0.0;
+                double z = i == 2 && j == 2 ? 0.5 : 0.0;
+                if (i == 0 && j == 0) {
+                    x = p / 10;
+                    y = p % 10;
+                }
+                coefficients.insert(coefficients.end(), {x, y, z});
+            }
+    run_model_bench(state, [surfaces, &coefficients](cat_write_state *ws) {
+        int model = 1;
+        for (int i = 0; i < surfaces; ++i) {
+            cat_patch_grid g{nullptr, 0};
+            if (pack_patch_grid(10, 10, 4, 4, coefficients.data(), &g) != 0)
+                return false;
+            int ids[2] = {0, 0}, ier = 0;
+            cat_create_surface(ws, &model, &g, ids, &ier);
+            free_patch_grid(&g);
+            if (ier != 0)
+                return false;
+        }
+        return true;
+    });
+}
+BENCHMARK(BM_WritePolynomialSurfaces)->Arg(1000)->Unit(benchmark::kMillisecond);
 }  // namespace

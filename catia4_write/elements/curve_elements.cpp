@@ -132,17 +132,9 @@ void cat_create_nurbs_curve(cat_write_state *ws, int *, int *, int *npol, const 
         return;
     }
     ws->rec_serial += 1;
-    cat_index_fields f{};
-    f.type = 46;
-    f.subtype = 1;
-    f.layer = ws->cur_layer;
-    f.flags = cat_current_flags(ws);
-    f.colour_byte = cat_current_colour_byte(ws);
+    cat_index_fields f = cat_element_entry_fields(ws, 46, 1, size);
     f.thickness_class = ws->opts.thickness;
     f.line_byte = (ws->opts.curve_type * 16) & 0xFF;
-    f.data_dw = size / 8;
-    f.data_addr = ws->next_data_addr;
-    f.own_addr = ws->next_index_addr;
     *element = f.data_addr;
     *ier = build_cat_chained_entry(ws, &f, 1, &entry);
     *ier = append_cat_element(ws, *ier, rec, entry);

@@ -63,18 +63,25 @@ int cat_current_colour_byte(const cat_write_state *ws)
     return ws->cur_colour ? ws->cur_colour - 1 : 0;
 }
 
-int build_cat_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element)
+cat_index_fields cat_element_entry_fields(const cat_write_state *ws, int type, int subtype, int data_size)
 {
     cat_index_fields f{};
-    f.type = 1;
+    f.type = type;
+    f.subtype = subtype;
     f.layer = ws->cur_layer;
     f.flags = cat_current_flags(ws);
     f.colour_byte = cat_current_colour_byte(ws);
     f.thickness_class = 2;
-    f.line_byte = (ws->display.point_type * 16) & 0xFF;
     f.data_dw = data_size / 8;
     f.data_addr = ws->next_data_addr;
     f.own_addr = ws->next_index_addr;
+    return f;
+}
+
+int build_cat_index_entry(cat_write_state *ws, unsigned char **entry, int data_size, int *element)
+{
+    cat_index_fields f = cat_element_entry_fields(ws, 1, 0, data_size);
+    f.line_byte = (ws->display.point_type * 16) & 0xFF;
     int r = build_cat_chained_entry(ws, &f, 1, entry);
     if (r == 0)
         *element = f.data_addr;

@@ -23,6 +23,10 @@ int end_cat_rec_with_vis(cat_write_state *ws, cat_rec *r, bool take_vis, unsigne
 // shown, coloured) and its colour byte.
 int cat_current_flags(const cat_write_state *ws);
 int cat_current_colour_byte(const cat_write_state *ws);
+// Fields of an element's entry of the next INDEX address: the current
+// layer, display flags and colour, thickness class 2, the next DATA
+// address and the length of a DATA record of data_size bytes.
+cat_index_fields cat_element_entry_fields(const cat_write_state *ws, int type, int subtype, int data_size);
 
 // new: the 5-dw INDEX entry of a point from the current display settings,
 // joined to chain row 1; the element id (the DATA address) goes to

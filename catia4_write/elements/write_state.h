@@ -33,6 +33,8 @@ struct cat_write_options {
     int use_tag;            // element identifiers from the entity's TAG
     int solide_mode;        // 0; -2 solidv, -3 solide; 2 or 3 while a solid's elements are written
     int nurbs;              // curves and surfaces may be written as NURBS elements
+    int surfopt;            // surface optimisation of rational conversions
+    double surfopt_tolerance;
     int debug_level;
     // Display defaults of new elements (option table words).
     int point_type;         // 0 dot, 1 plus, 2 cross, 3 star
@@ -47,6 +49,8 @@ struct cat_write_options {
     int surface_boundary_pick;
     int surface_isoparm_type;
     int surface_isoparm_pick;
+    int surface_isoparms_nopick;  // isoparametric lines not pickable
+    int shade_surf;
     int surface_iso_nu;
     int surface_iso_nv;
     int face_ids;
@@ -146,6 +150,7 @@ struct cat_write_state {
     int32_t skipped_geometry;     // pieces of entities left out as degenerate (reported each)
     int32_t last_crv_npts;        // display points of the last polynomial curve
     struct pcurve *cur_src_pcurve;        // the curve being written as a NURBS element
+    struct psurface *cur_src_psurface;    // the surface being written as a NURBS element
 
     // Identifier of the entity being written (from its TAG).
     char tag_ident[96];

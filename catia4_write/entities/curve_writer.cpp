@@ -126,8 +126,12 @@ bool cat_knots_clamped(int degree, int count, const double *vn)
 
 int make_cat_nurbs_knots(const pcurve *pc, double *vn, int *mult)
 {
-    int n = pc->npoints + pc->degree + 1;
-    const double *k = pc->knots;
+    return make_cat_full_knots(pc->knots, pc->npoints, pc->degree, vn, mult);
+}
+
+int make_cat_full_knots(const double *k, int npol, int degree, double *vn, int *mult)
+{
+    int n = npol + degree + 1;
     vn[0] = k[0];
     for (int i = 1; i <= n - 2; ++i)
         vn[i] = k[i - 1];

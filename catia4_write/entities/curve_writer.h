@@ -20,6 +20,9 @@ int wr_pcurve_catia(cat_write_state *ws, int *model, pcurve *pc, int allow_nurbs
 // and its groups of equal values (within 1e-6) as running totals; returns
 // the number of groups.
 int make_cat_nurbs_knots(const pcurve *pc, double *vn, int *mult);
+// The same from stored knots (npol + degree - 1 values, the full vector
+// without its first and last value).
+int make_cat_full_knots(const double *stored, int npol, int degree, double *vn, int *mult);
 // True when the first and the last degree + 1 knots of a full vector of
 // count values are each equal within 1e-5, as a CATIA V4 reader requires.
 bool cat_knots_clamped(int degree, int count, const double *vn);

@@ -37,3 +37,9 @@ int check_pcurve_closed(pcurve *, int *closed, double range[2])
     range[0] = range[1] = 0.0;
     return -1;
 }
+
+int eval_psurface(psurface *, int, const double *, double *)
+{
+    not_built("Evaluation of a psurface");
+    return -1;
+}

@@ -6,6 +6,7 @@
 
 struct conic;
 struct pcurve;
+struct psurface;
 
 // The length of a conic; nothing written for another kind.
 void calc_conic_length(const conic *c, double *length);
@@ -16,5 +17,9 @@ int project_point_to_pcurve(pcurve *pc, const double point[3], double nearest[3]
                             double *further);
 // Whether the pcurve is closed, and its parameter range: 0, or non-zero.
 int check_pcurve_closed(pcurve *pc, int *closed, double range[2]);
+
+// n points (x, y, z) of a psurface at n parameter pairs of its own
+// parametrisation: 0, or non-zero.
+int eval_psurface(psurface *s, int n, const double *uv, double *points);
 
 #endif

@@ -140,6 +140,7 @@ inline std::string hex(const std::string &b, size_t at, size_t n)
 #include "catia4_write/elements/record_frame.h"
 
 #include "catia4_read/file/element_desc.h"
+#include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "gco/store/attributes.h"
@@ -197,6 +198,22 @@ inline std::string written_entry(cat_write_state *ws, int address)
     std::string b(size_t(get_cat_half(head)) * 8, '\0');
     cat_work_read(&ws->work[CAT_T5], (int64_t(address) - 1) * 8, &b[0], b.size());
     return b;
+}
+
+// A float or double of a record in the model's form.
+inline float model_float(const std::string &b, size_t at, int mvs)
+{
+    if (mvs)
+        return float(util_ibm_float_to_ieee(&b[at]));
+    uint32_t w = uint32_t(be32(b, at));
+    float f;
+    memcpy(&f, &w, 4);
+    return f;
+}
+
+inline double model_double(const std::string &b, size_t at, int mvs = 0)
+{
+    return get_cat_double(reinterpret_cast<const unsigned char *>(&b[at]), mvs);
 }
 
 // A small store of entries made by the tests, freed with it.

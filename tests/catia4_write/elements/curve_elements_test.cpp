@@ -15,21 +15,6 @@
 #include <cmath>
 
 namespace {
-float be_float(const std::string &b, size_t at, int mvs)
-{
-    if (mvs)
-        return float(util_ibm_float_to_ieee(&b[at]));
-    uint32_t w = uint32_t(be32(b, at));
-    float f;
-    memcpy(&f, &w, 4);
-    return f;
-}
-
-double be_double(const std::string &b, size_t at, int mvs)
-{
-    return get_cat_double(reinterpret_cast<const unsigned char *>(&b[at]), mvs);
-}
-
 // Segments of power-form coefficients (x, y, z per coefficient).
 std::vector<unsigned char> buffer_of(const std::vector<std::vector<double>> &segments, int degree)
 {
@@ -133,16 +118,16 @@ TEST_F(CatWriteTest, PolynomialCurveElements)
             EXPECT_EQ(111, be16(g, 58));
             EXPECT_EQ(16, be16(g, 64));
             EXPECT_EQ(4, be16(g, 66));
-            EXPECT_EQ(1.0, be_double(g, 72 + 8, mvs));
-            EXPECT_EQ(1.0, be_double(g, 72 + 24, mvs));
-            EXPECT_EQ(2.0, be_double(g, 72 + 40, mvs));
-            EXPECT_EQ(1.0, be_double(g, 72 + 64, mvs));
-            float zmin = be_float(g, 72 + 96 + 16, mvs), zmax = be_float(g, 72 + 96 + 20, mvs);
+            EXPECT_EQ(1.0, model_double(g, 72 + 8, mvs));
+            EXPECT_EQ(1.0, model_double(g, 72 + 24, mvs));
+            EXPECT_EQ(2.0, model_double(g, 72 + 40, mvs));
+            EXPECT_EQ(1.0, model_double(g, 72 + 64, mvs));
+            float zmin = model_float(g, 72 + 96 + 16, mvs), zmax = model_float(g, 72 + 96 + 20, mvs);
             EXPECT_NEAR(0.98f, zmin, 1e-6);
             EXPECT_NEAR(1.02f, zmax, 1e-6);
             EXPECT_EQ(45, be16(g, 192 + 2));
             EXPECT_EQ(4, be32(g, 192 + 4));
-            EXPECT_GT(be_double(g, 200, mvs), 2.0);  // the curve's length
+            EXPECT_GT(model_double(g, 200, mvs), 2.0);  // the curve's length
 
             // The exact-solid modes write two pairs (mode 2) or one (mode 3).
             for (int mode : {2, 3}) {
@@ -237,16 +222,16 @@ TEST_F(CatWriteTest, NurbsCurvesAndTheWritersChoice)
         const int heads[8] = {1, 3, 2, 2, 3, 0, 1, 0};
         for (int k = 0; k < 8; ++k)
             EXPECT_EQ(heads[k], be16(r, s2 + 8 + 2 * size_t(k))) << k;
-        EXPECT_EQ(s, be_double(r, s2 + 48, 0));
+        EXPECT_EQ(s, model_double(r, s2 + 48, 0));
         size_t mults = s2 + 24 + 72;
         EXPECT_EQ(3, be16(r, mults));
         EXPECT_EQ(3, be16(r, mults + 2));
         EXPECT_EQ(0, be16(r, mults + 4));
-        EXPECT_EQ(1.0, be_double(r, mults + 16, 0));
-        EXPECT_EQ(s, be_double(r, mults + 24 + 8, 0));
+        EXPECT_EQ(1.0, model_double(r, mults + 16, 0));
+        EXPECT_EQ(s, model_double(r, mults + 24 + 8, 0));
         size_t s3 = s2 + 8 * size_t(be32(r, s2 + 4));
         EXPECT_EQ(3, be16(r, s3 + 2));
-        EXPECT_EQ(1.0, be_double(r, s3 + 24, 0));
+        EXPECT_EQ(1.0, model_double(r, s3 + 24, 0));
         size_t s4 = s3 + 32;
         EXPECT_EQ(183, be16(r, s4 + 2));
         EXPECT_EQ("0013000000000000", hex(r, s4 + 8, 8));
@@ -254,8 +239,8 @@ TEST_F(CatWriteTest, NurbsCurvesAndTheWritersChoice)
         EXPECT_EQ(180, be16(r, s5 + 2));
         EXPECT_EQ(7, be32(r, s5 + 4));
         // The whole curve's box: x from 0 to 1, widened by 0.03.
-        EXPECT_NEAR(-0.03f, be_float(r, s5 + 8, 0), 1e-6);
-        EXPECT_NEAR(1.03f, be_float(r, s5 + 12, 0), 1e-6);
+        EXPECT_NEAR(-0.03f, model_float(r, s5 + 8, 0), 1e-6);
+        EXPECT_NEAR(1.03f, model_float(r, s5 + 12, 0), 1e-6);
 
         status[1] = wr_pcurve_catia(ws, &model, two, 1, ids);
         std::string t = written_record(ws, ids[0]);

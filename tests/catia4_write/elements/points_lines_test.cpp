@@ -14,11 +14,6 @@
 #include <cmath>
 
 namespace {
-double be_double(const std::string &b, size_t at, int mvs = 0)
-{
-    return get_cat_double(reinterpret_cast<const unsigned char *>(&b[at]), mvs);
-}
-
 // A pending curve portion (32-byte item) with its start and end parameter.
 void add_portion(cat_write_state *ws, double start, double end)
 {
@@ -84,13 +79,13 @@ TEST_F(CatWriteTest, LineRecordsCopiesAndPortions)
         EXPECT_EQ(112 + 64, int(g.size()));
         EXPECT_EQ(2, be16(g, 8));
         EXPECT_EQ(3, be16(g, 10));
-        EXPECT_EQ(9.0, be_double(g, 32));
-        EXPECT_EQ(1.0, be_double(g, 56 + 0));
-        EXPECT_EQ(1.0, be_double(g, 56 + 24));
+        EXPECT_EQ(9.0, model_double(g, 32));
+        EXPECT_EQ(1.0, model_double(g, 56 + 0));
+        EXPECT_EQ(1.0, model_double(g, 56 + 24));
         EXPECT_EQ(44, be16(g, 104 + 2));
-        EXPECT_NEAR(4.5, be_double(g, 112 + 16), 1e-12);
-        EXPECT_NEAR(7.2, be_double(g, 112 + 24), 1e-12);
-        EXPECT_EQ(0.0, be_double(g, 112 + 48));
+        EXPECT_NEAR(4.5, model_double(g, 112 + 16), 1e-12);
+        EXPECT_NEAR(7.2, model_double(g, 112 + 24), 1e-12);
+        EXPECT_EQ(0.0, model_double(g, 112 + 48));
         EXPECT_EQ(nullptr, ws->crv_vis_list);
 
         // Exact-solid modes: 2 writes both copies, the normal one not shown;

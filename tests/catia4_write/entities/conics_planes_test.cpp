@@ -15,11 +15,6 @@
 #include <cmath>
 
 namespace {
-double be_double(const std::string &b, size_t at, int mvs = 0)
-{
-    return get_cat_double(reinterpret_cast<const unsigned char *>(&b[at]), mvs);
-}
-
 // A placement tilted about x by 30 degrees and about z by 20, as rows.
 void tilted(double orient[9])
 {
@@ -141,9 +136,9 @@ TEST_F(CatWriteTest, ConicElementsAndTheirSupportPlane)
         EXPECT_EQ(0x18000000 | index, be32(g, 56));
         std::string gr = written_record(ws, be32(g, 20));
         EXPECT_EQ(1, be16(gr, 8));
-        EXPECT_EQ(0.0, be_double(gr, 24 + 40));
-        EXPECT_NEAR(2 * M_PI, be_double(gr, 24 + 48), 1e-15);
-        EXPECT_EQ(5.0, be_double(gr, 24 + 8));
+        EXPECT_EQ(0.0, model_double(gr, 24 + 40));
+        EXPECT_NEAR(2 * M_PI, model_double(gr, 24 + 48), 1e-15);
+        EXPECT_EQ(5.0, model_double(gr, 24 + 8));
 
         // Arcs through several turns, with a pending portion.
         struct {
@@ -161,11 +156,11 @@ TEST_F(CatWriteTest, ConicElementsAndTheirSupportPlane)
             index = ws->next_index_addr;
             cat_create_arc(ws, &model, ax, c, &r, &start, &end, ids, &ier);
             gr = written_record(ws, be32(written_entry(ws, index + 11), 20));
-            EXPECT_NEAR(a.g5 * M_PI / 180, be_double(gr, 24 + 40), 1e-13);
-            EXPECT_NEAR(a.g6 * M_PI / 180, be_double(gr, 24 + 48), 1e-13);
+            EXPECT_NEAR(a.g5 * M_PI / 180, model_double(gr, 24 + 40), 1e-13);
+            EXPECT_NEAR(a.g6 * M_PI / 180, model_double(gr, 24 + 48), 1e-13);
             EXPECT_EQ(2, be16(gr, 10));
-            EXPECT_NEAR(a.moved[0], be_double(gr, 80 + 8 + 16), 1e-13);
-            EXPECT_NEAR(a.moved[1], be_double(gr, 80 + 8 + 24), 1e-13);
+            EXPECT_NEAR(a.moved[0], model_double(gr, 80 + 8 + 16), 1e-13);
+            EXPECT_NEAR(a.moved[1], model_double(gr, 80 + 8 + 24), 1e-13);
         }
 
         // An ellipse's portion is cut to the ellipse and snapped onto its ends.
@@ -178,9 +173,9 @@ TEST_F(CatWriteTest, ConicElementsAndTheirSupportPlane)
         index = ws->next_index_addr;
         cat_create_ellipse(ws, &model, ax, c, &major, &minor, &theta, &es, &ee, ids, &ier);
         gr = written_record(ws, be32(written_entry(ws, index + 11), 20));
-        EXPECT_NEAR(std::sqrt(0.75), be_double(gr, 24), 1e-15);
-        EXPECT_EQ(0.0, be_double(gr, 80 + 8 + 16));
-        EXPECT_EQ(M_PI, be_double(gr, 80 + 8 + 24));
+        EXPECT_NEAR(std::sqrt(0.75), model_double(gr, 24), 1e-15);
+        EXPECT_EQ(0.0, model_double(gr, 80 + 8 + 16));
+        EXPECT_EQ(M_PI, model_double(gr, 80 + 8 + 24));
 
         // Exact-solid mode 2: the plane is referenced twice; the hyperbola's
         // copy in mode 3 keeps the current colour and row 1.
@@ -204,7 +199,7 @@ TEST_F(CatWriteTest, ConicElementsAndTheirSupportPlane)
         EXPECT_EQ(3, uint8_t(owner[13]));
         EXPECT_EQ(row1 + 2, ws->chains[1].last);
         EXPECT_EQ(row4, ws->chains[4].last);
-        EXPECT_NEAR(std::sqrt(2.0), be_double(written_record(ws, be32(written_entry(ws, index + 11), 20)), 24), 1e-15);
+        EXPECT_NEAR(std::sqrt(2.0), model_double(written_record(ws, be32(written_entry(ws, index + 11), 20)), 24), 1e-15);
         ws->opts.solide_mode = 0;
         ws->cur_colour = 0;
         return 0;

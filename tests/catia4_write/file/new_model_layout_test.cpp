@@ -20,11 +20,6 @@ std::string ebcdic(std::string text)
     return text;
 }
 
-double model_double(const std::string &b, size_t at, int mvs)
-{
-    return mvs ? util_ibm_to_ieee(&b[at]) : util_get_ieee_double(&b[at]);
-}
-
 // n EBCDIC blanks as hex digits.
 std::string blanks(size_t n)
 {
