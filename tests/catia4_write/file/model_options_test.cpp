@@ -3,12 +3,13 @@
 // header of draw_symbols with its running counter.
 #include "tests/catia4_write/write_test.h"
 
+#include "tests/catia4_write/new_model_offsets.h"
 #include "catia4_read/file/ibm_float.h"
 
 #include <cstring>
 
 namespace {
-enum { DATA = 2000 };
+
 
 // Offsets of a model whose DATA section ends at data_next (exclusive).
 struct layout {

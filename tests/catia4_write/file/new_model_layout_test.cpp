@@ -3,6 +3,7 @@
 // initial elements with their chain links, section ends and end records.
 #include "tests/catia4_write/write_test.h"
 
+#include "tests/catia4_write/new_model_offsets.h"
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/ibm_float.h"
@@ -12,7 +13,7 @@
 
 namespace {
 // File offsets of a new model without an export header.
-enum { MODEL = 320, DATA_PTR = 1920, DATA = 2000, INDEX_PTR = 4000, INDEX = 4080 };
+
 
 std::string ebcdic(std::string text)
 {
