@@ -11,13 +11,6 @@ void not_written(const char *step)
 }
 }  // namespace
 
-int write_jt_via_converter(const char *, gco_block *)
-{
-    // Reported as a failure: no file is written by this route yet.
-    progress_error("ERROR : The route to JT is not written yet - no file written\n");
-    return -1;
-}
-
 int reset_drawing_origin(gco_block *, double, double)
 {
     not_written("The drawing origin reset");

@@ -13,8 +13,6 @@
 struct gco_block;
 struct gco_data;
 
-// The viewer route: the store goes to JT through the outside converter.
-int write_jt_via_converter(const char *name, gco_block *block);
 // Before NX starts.
 int reset_drawing_origin(gco_block *block, double x, double y);
 int convert_degenerate_psurfs(gco_block *block);

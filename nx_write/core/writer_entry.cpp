@@ -28,6 +28,7 @@
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/finishing_steps.h"
+#include "nx_write/core/jt_route.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
@@ -493,11 +494,12 @@ int put_UG_gco_block(const char *name, gco_block *block)
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.
+        // An error reported on the way (the dump, the script's progress
+        // file) keeps the run from looking clean even when the script
+        // succeeded.
         int result = write_jt_via_converter(name, block);
-        if (result != 0)
+        if (result != 0 || o.write_status != 0 || earlier_errors)
             o.write_status = 1;
-        else
-            o.write_status = earlier_errors;
         if (o.dev_debug)
             progress_info("DEBG : End put_UG_gco_block [%d]\n", result);
         return result;
