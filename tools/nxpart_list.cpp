@@ -5,6 +5,7 @@
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,26 @@ void put_matrix(tag_t matrix) {
   if (UF_CSYS_ask_matrix_values(matrix, m) == 0) {
     std::printf(" matrix %lld", nx_ask_persistent_id(matrix));
     put_values(m, 9);
+  }
+}
+
+// The facet count on the object's line, then one line per facet: its
+// vertices and, when it has them, its normals.
+void put_facets(tag_t model) {
+  int n = 0, max_verts = 0;
+  if (UF_FACET_ask_n_facets_in_model(model, &n) != 0 ||
+      UF_FACET_ask_max_facet_verts(model, &max_verts) != 0)
+    return;
+  std::printf(" facet model facets %d", n);
+  std::vector<double> v(3 * (size_t)(max_verts > 0 ? max_verts : 1));
+  std::vector<double> normals(v.size());
+  for (int f = UF_FACET_NULL_FACET_ID; UF_FACET_cycle_facets(model, &f) == 0 && f != UF_FACET_NULL_FACET_ID;) {
+    int nv = 0, nn = 0;
+    if (UF_FACET_ask_vertices_of_facet(model, f, &nv, (double(*)[3])v.data()) != 0) continue;
+    std::printf("\n  facet %d vertices %d", f, nv);
+    put_values(v.data(), 3 * nv);
+    if (UF_FACET_ask_normals_of_facet(model, f, &nn, (double(*)[3])normals.data()) == 0 && nn > 0)
+      std::printf(" normals"), put_values(normals.data(), 3 * nn);
   }
 }
 
@@ -87,6 +109,7 @@ void put_data(tag_t t, int type) {
     std::printf(" from"), put_values(v, 3), std::printf(" to"), put_values(b, 3);
     break;
   }
+  case UF_faceted_model_type: put_facets(t); break;
   default: break;
   }
 }

@@ -24,6 +24,7 @@
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_writers.h"
+#include "nx_write/core/polyhedral_solids.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_draw.h"
@@ -45,11 +46,26 @@ int set_work_layer_ug(int layer)
     return status;
 }
 
+void set_obj_name_ug(tag_t tag, const char *name)
+{
+    UF_OBJ_set_name(tag, name);
+}
+
+int ask_ug_obj_name(tag_t tag, char *name, int *length)
+{
+    int status = UF_OBJ_ask_name(tag, name);
+    if (status != 0)
+        name[0] = '\0';
+    *length = (int)strlen(name);
+    return status;
+}
+
 int set_ent_name_ug(tag_t tag)
 {
     char name[32];
     snprintf(name, sizeof name, "ENT%d", (int)tag);
-    return UF_OBJ_set_name(tag, name);
+    set_obj_name_ug(tag, name);
+    return 0;
 }
 
 void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name)
@@ -79,7 +95,9 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
         }
     }
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(tag, name) != 0 || name[0] == '\0') {
+    int length = 0;
+    ask_ug_obj_name(tag, name, &length);
+    if (length == 0) {
         progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", index, (int)tag,
                             type, colour);
     } else {

@@ -5,9 +5,11 @@
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_facet.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +104,40 @@ void put_reals(std::string &s, const char *key, const double *values, size_t n) 
   s += ']';
 }
 
+template <typename T> void put_ints(std::string &s, const char *key, const T *values, size_t n) {
+  put_key(s, key);
+  s += '[';
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) s += ',';
+    s += std::to_string(values[i]);
+  }
+  s += ']';
+}
+
+// A facet model's facets: pooled positions and normals, per facet its
+// vertex count and point ids, per corner its normal id and adjacent facet.
+void put_facets(std::string &s, const FacetModel &m) {
+  put_ints(s, "facet_adjacent", m.adjacent.data(), m.adjacent.size());
+  if (m.has_normals) {
+    put_ints(s, "facet_normal_ids", m.corner_normal.data(), m.corner_normal.size());
+    put_reals(s, "facet_normals", m.normals.data(), m.normals.size());
+  }
+  put_reals(s, "facet_points", m.points.data(), m.points.size());
+  put_key(s, "facets");
+  s += '[';
+  size_t facets = m.first.size() - 1;
+  for (size_t f = 0; f < facets; f++) {
+    if (f > 0) s += ',';
+    s += std::to_string(m.first[f + 1] - m.first[f]);
+    for (uint32_t c = m.first[f]; c < m.first[f + 1]; c++) {
+      s += ',';
+      s += std::to_string(m.corner_point[c]);
+    }
+  }
+  s += ']';
+  put_int(s, "facets_done", m.edits_done ? 1 : 0);
+}
+
 void object_line(const Object *o, std::string &s) {
   s.assign("{");
   if (o->attrs >= 0) {
@@ -111,6 +147,7 @@ void object_line(const Object *o, std::string &s) {
   put_int(s, "blank", o->blank);
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
+  if (const FacetModel *m = facets_of(o)) put_facets(s, *m);
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
   if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
@@ -283,7 +320,55 @@ struct ObjectRecord {
   std::string name;
   std::vector<Attr> attrs;
   std::vector<double> knots, poles;
+  FacetModel facets;
 };
+
+// The most pooled values and corners a facet model of a file may hold.
+const size_t FACET_VALUES_MAX = (size_t)3 << 28;
+
+template <typename T, typename Out> void ints_of(const json &j, const char *key, long long lo,
+                                                 long long hi, Out &out) {
+  out.clear();
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_array() || it->size() > FACET_VALUES_MAX) throw Damaged();
+  out.reserve(it->size());
+  for (const json &v : *it) {
+    if (!v.is_number_integer()) throw Damaged();
+    long long x = v.get<long long>();
+    if (x < lo || x > hi) throw Damaged();
+    out.push_back((T)x);
+  }
+}
+
+// The facets of a facet model record; every id is checked before use.
+void read_facets(const json &j, FacetModel &m) {
+  std::vector<double> points = reals_of(j, "facet_points", FACET_VALUES_MAX);
+  std::vector<double> normals = reals_of(j, "facet_normals", FACET_VALUES_MAX);
+  m.points.append(points.data(), points.size());
+  m.normals.append(normals.data(), normals.size());
+  std::vector<uint32_t> flat;
+  ints_of<uint32_t>(j, "facets", 0, UINT32_MAX, flat);
+  m.first.assign(1, 0);
+  for (size_t i = 0; i < flat.size();) {
+    uint32_t n = flat[i++];
+    if (n < 3 || n > UF_FACET_MAX_VERTS || flat.size() - i < n) throw Damaged();
+    m.corner_point.append(flat.data() + i, n);
+    m.first.push_back((uint32_t)m.corner_point.size());
+    m.max_verts = std::max(m.max_verts, n);
+    i += n;
+  }
+  ints_of<int32_t>(j, "facet_adjacent", -1, INT32_MAX, m.adjacent);
+  if (j.contains("facet_normal_ids")) {
+    ints_of<int32_t>(j, "facet_normal_ids", -1, INT32_MAX, m.corner_normal);
+    for (int32_t id : m.corner_normal)
+      if (id >= 0) m.has_normals = true;
+  } else {
+    m.corner_normal.assign(m.corner_point.size(), -1);
+  }
+  m.edits_done = int_of(j, "facets_done", 0, 1) == 1;
+  if (check_facet_model(m) != 0) throw Damaged();
+}
 
 void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
   if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
@@ -317,6 +402,8 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
     if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE) throw Damaged();
   }
   if (check_object_data(&shape) != 0) throw Damaged();
+  if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
+  else if (j.contains("facets")) throw Damaged();
 }
 
 // Makes the object of a record in the part being read.
@@ -331,6 +418,7 @@ void add_object(Part *p, ObjectRecord &r) {
   o->width = (uint8_t)r.width;
   if (set_object_name(o, r.name) != 0) throw Damaged();
   for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
+  if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
 }
 
 int fail_write(FILE *f, const std::string &tmp) {

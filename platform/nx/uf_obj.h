@@ -26,7 +26,7 @@ extern "C" {
 #define UF_view_type 60                 // * the standard modelling views
 #define UF_component_type 63
 #define UF_solid_type 70
-#define UF_faceted_model_type 139
+#define UF_faceted_model_type 139       // *
 #define UF_smart_model_instance_type 158
 #define UF_datum_axis_type 196          // *
 #define UF_datum_plane_type 197
