@@ -1,11 +1,16 @@
 // nxpart_list PART_FILE: prints the objects of a stand-in NX part file one
 // per line, in creation order: persistent id, type/subtype, layer, colour,
-// blank status, name and the defining data. For debugging both roads.
+// blank status, name and the defining data (facets, group members and the
+// curves of composite curves included), each followed by its attributes on
+// lines of their own; the part's attributes come first. For debugging both
+// roads.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_facet.h"
+#include "platform/nx/uf_group.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -47,6 +52,39 @@ void put_facets(tag_t model) {
     if (UF_FACET_ask_normals_of_facet(model, f, &nn, (double(*)[3])normals.data()) == 0 && nn > 0)
       std::printf(" normals"), put_values(normals.data(), 3 * nn);
   }
+}
+
+// The persistent ids of a heap array of tags, which is released.
+void put_pids(const char *what, tag_t *tags, int n) {
+  std::printf(" %s %d", what, n);
+  for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(tags[i]));
+  UF_free(tags);
+}
+
+// The user attributes of an object or of the part, one line each.
+void put_attributes(tag_t owner, const char *indent) {
+  UF_ATTR_iterator_t iter;
+  UF_ATTR_init_user_attribute_iterator(&iter);
+  iter.unset = TRUE;
+  UF_ATTR_info_t info;
+  UF_ATTR_init_user_attribute_info(&info);
+  logical has = FALSE;
+  if (UF_ATTR_get_user_attribute(owner, &iter, &info, &has) != 0) return;
+  while (has) {
+    std::printf("%sattribute '%s' kind %d", indent, info.title, info.type);
+    if (info.array) std::printf(" index %d", info.index);
+    switch (info.type) {
+    case UF_ATTR_integer: std::printf(" = %d", info.int_value); break;
+    case UF_ATTR_real: std::printf(" = %.17g", info.real_value); break;
+    case UF_ATTR_time: std::printf(" = '%s'", info.time_string); break;
+    case UF_ATTR_string: std::printf(" = '%s'", info.string_value); break;
+    case UF_ATTR_reference: std::printf(" = ref '%s'", info.reference_value); break;
+    default: break;
+    }
+    std::printf("\n");
+    if (UF_ATTR_get_next_user_attribute(&iter, &info, &has) != 0) break;
+  }
+  UF_ATTR_free_user_attribute_info_strings(&info);
 }
 
 void put_data(tag_t t, int type) {
@@ -110,6 +148,18 @@ void put_data(tag_t t, int type) {
     break;
   }
   case UF_faceted_model_type: put_facets(t); break;
+  case UF_group_type: {
+    tag_t *members = nullptr;
+    int n = 0;
+    if (UF_GROUP_ask_group_data(t, &members, &n) == 0) put_pids("group members", members, n);
+    break;
+  }
+  case UF_feature_type: {
+    tag_t *curves = nullptr;
+    int n = 0;
+    if (UF_MODL_ask_feat_object(t, &n, &curves) == 0) put_pids("composite curve curves", curves, n);
+    break;
+  }
   default: break;
   }
 }
@@ -138,6 +188,7 @@ int main(int argc, char **argv) {
   int units = 0;
   UF_PART_ask_units(part, &units);
   std::printf("part %s units %s\n", argv[1], units == 2 ? "inch" : "mm");
+  put_attributes(part, "part ");
   for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
@@ -149,6 +200,7 @@ int main(int argc, char **argv) {
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
     put_data(t, type);
     std::printf("\n");
+    put_attributes(t, "  ");
   }
   UF_terminate();
   return 0;

@@ -20,6 +20,8 @@
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/line_styles.h"
 #include "nx_write/core/attribute_maps.h"
+#include "nx_write/core/attribute_transfer.h"
+#include "nx_write/core/groups.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/nx_writer.h"
@@ -387,7 +389,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     case GROUP:
         type_name = "group";
         own_display = true;
-        status = wr_group_ug(entries, index, &tag);
+        status = wr_group_ug(name, entries, num_ents, index, &tag);
         break;
     case FSOL2:
         type_name = "polyhedral solid";
@@ -426,9 +428,15 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
             set_curve_width_from_attrs_ug(entries, index, tag);
         if (kept_font == -1)
             set_curve_font_from_attrs_ug(entries, index, tag);
-        if (e->attributes && writer_attrs.valid_attr_list_in_use)
-            wr_mapped_attributes_ug(entries, index, tag);
-        if (e->attributes && translator_options.write_attrs)
+        if (e->attributes && writer_attrs.valid_attr_list_in_use &&
+            wr_mapped_attributes_ug(entries, index, &tag) == ATTR_OBJECT_DELETED) {
+            // The AUTOANN map says the object is not to be translated: it
+            // is gone, and the entry keeps no tag of it.
+            e->tg_id = -1;
+            nx_writer.pass_created_count--;
+            nx_writer.total_created_count--;
+        }
+        if (tag != NULL_TAG && e->attributes && translator_options.write_attrs)
             wr_entity_attributes_ug(entries, index, tag);
     }
     restore_layer_defaults(kept_width, kept_font);

@@ -77,27 +77,9 @@ int wr_expressions_ug(gco_data *, int, const int *)
     return 0;
 }
 
-int wr_part_attributes_ug(gco_data *, int, tag_t)
-{
-    not_written("The part attribute writer");
-    return 0;
-}
-
 int put_sketch_ug(const char *, gco_data *, int, int)
 {
     not_written("The sketch writer");
-    return 0;
-}
-
-int wr_mapped_attributes_ug(gco_data *, int, tag_t)
-{
-    not_written("The mapped attribute transfer");
-    return 0;
-}
-
-int wr_entity_attributes_ug(gco_data *, int, tag_t)
-{
-    not_written("The attribute transfer");
     return 0;
 }
 
@@ -164,12 +146,6 @@ int reset_assembly_occ_tg_ids(tag_t, gco_block *, int, const int *)
 int process_ent_visibility_in_3d_views(gco_block *, int)
 {
     not_written("The visibility in 3D views");
-    return 0;
-}
-
-int wr_set_groups_ug(gco_data *, int)
-{
-    not_written("The SET group writer");
     return 0;
 }
 

@@ -28,11 +28,7 @@ int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail
                            const double matrix[12], double scale, int mode);
 // Before the model pass.
 int wr_expressions_ug(gco_data *entries, int count, const int *indexes);
-int wr_part_attributes_ug(gco_data *entries, int index, tag_t part);
 int put_sketch_ug(const char *name, gco_data *entries, int num_ents, int index);
-// Attributes of one written object.
-int wr_mapped_attributes_ug(gco_data *entries, int index, tag_t tag);
-int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag);
 // The model pass.
 int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int view_index);
 // After the model pass.
@@ -48,7 +44,6 @@ int process_view_ent_visibility(int first, int last, gco_block *block);
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
 int process_ent_visibility_in_3d_views(gco_block *block, int mode);
-int wr_set_groups_ug(gco_data *entries, int num_ents);
 int cycle_and_colour_assembly_occs(gco_block *block, const int *indexes, int count);
 int cycle_and_blank_assembly_occs(tag_t part, const int *indexes, int count);
 int check_solid_ref_sets_ug(tag_t part);

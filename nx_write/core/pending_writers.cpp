@@ -63,4 +63,3 @@ int put_dimension2_ug(gco_data *, int index, tag_t *tag)
     return not_written("dimension2", index, tag);
 }
 int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }
-int wr_group_ug(gco_data *, int index, tag_t *tag) { return not_written("group", index, tag); }

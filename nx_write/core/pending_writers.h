@@ -29,6 +29,5 @@ int put_ditto_ug(const char *name, gco_data *entries, int index, double scale,
                  const double placement[12], tag_t *tag);
 int put_dimension2_ug(gco_data *entries, int index, tag_t *tag);
 int put_xhatch_ug(gco_data *entries, int index, tag_t *tag);
-int wr_group_ug(gco_data *entries, int index, tag_t *tag);
 
 #endif

@@ -25,6 +25,8 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
 #include "nx_write/core/attribute_maps.h"
+#include "nx_write/core/attribute_transfer.h"
+#include "nx_write/core/groups.h"
 #include "nx_write/core/detail_passes.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/finishing_steps.h"
@@ -350,7 +352,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             wr_expressions_ug(block->gco_data, (int)expressions.size(), expressions.data());
     }
     if (o.write_attrs)
-        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part);
+        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part, nullptr);
     nx_writer.pass_created_count = 0;
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())

@@ -94,6 +94,10 @@ int check_object_data(const Shape *o) {
     return check_matrix(d);
   case UF_datum_axis_type:
     return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_group_type:
+  case UF_feature_type:
+    // Their objects live beside them (ObjectList).
+    return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_faceted_model_type:
     // The facets live beside the object (check_facet_model).
     return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;

@@ -13,6 +13,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace nx {
@@ -40,6 +41,7 @@ struct Attr {
   int time[2] = {0, 0};
   int array_index = -1;  // -1: not an array element
   int next = -1;         // the next attribute of the same owner
+  bool locked = false;   // set by a test hook: the value cannot be changed
 };
 
 // Blocks of values that live as long as their part: object data and names.
@@ -207,6 +209,15 @@ struct FacetModel {
   ValuePool point_pool, normal_pool;
 };
 
+// The objects a group or a feature holds, by slot in the part: a group's
+// members; a feature's output objects and the objects it was made from.
+// A deleted object keeps its place and is passed over.
+struct ObjectList {
+  std::vector<uint32_t> members;
+  std::vector<uint32_t> parents;
+  std::unordered_set<uint32_t> member_set;  // the members, for a quick "already in"
+};
+
 // The first object of a chain (type and subtype, or type).
 struct Chain {
   uint32_t first = NO_OBJECT;
@@ -245,6 +256,8 @@ struct Part {
   Arena arena;
   // The facets of the part's facet models, by object slot.
   std::map<uint32_t, FacetModel> facet_models;
+  // The members of groups and the curves of features, by object slot.
+  std::map<uint32_t, ObjectList> object_lists;
 };
 
 struct Session {
@@ -335,6 +348,15 @@ void append_facet(FacetModel &m, const uint32_t *points, const int32_t *normals,
 // Checks a facet model read from a file: every index in range, every count
 // within the rules. 0 or NX_ERR_BAD_GEOMETRY.
 int check_facet_model(const FacetModel &m);
+
+// Groups and features: the list of a group or feature object (null for
+// another object); the live objects of a slot list, in order.
+ObjectList *list_of(Object *obj);
+std::vector<Object *> live_members(const Part *part, const std::vector<uint32_t> &slots);
+// A new object of the same kind and data as `from`, in the same part.
+int copy_object_data(const Object *from, tag_t *copy);
+// A heap array of the objects' tags for UF_free (null for none).
+int tags_of(const std::vector<Object *> &objects, tag_t **tags, int *count);
 
 // The part file.
 int save_part_file(Part *part, const std::string &path);

@@ -42,6 +42,7 @@ json attrs_to_json(Part *part, int head) {
     default: break;
     }
     if (a.array_index >= 0) j["index"] = a.array_index;
+    if (a.locked) j["locked"] = 1;
     list.push_back(std::move(j));
   }
   return list;
@@ -138,6 +139,13 @@ void put_facets(std::string &s, const FacetModel &m) {
   put_int(s, "facets_done", m.edits_done ? 1 : 0);
 }
 
+// The persistent ids of the live objects of a slot list.
+void put_pids(std::string &s, const char *key, const Part *part, const std::vector<uint32_t> &slots) {
+  std::vector<long long> pids;
+  for (const Object *m : live_members(part, slots)) pids.push_back(m->pid);
+  put_ints(s, key, pids.data(), pids.size());
+}
+
 void object_line(const Object *o, std::string &s) {
   s.assign("{");
   if (o->attrs >= 0) {
@@ -153,11 +161,16 @@ void object_line(const Object *o, std::string &s) {
   if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
   put_int(s, "layer", o->layer);
   if (o->matrix != nullptr) put_int(s, "matrix", o->matrix->pid);
+  const ObjectList *list = nullptr;
+  auto found = o->part->object_lists.find(o->index);
+  if (found != o->part->object_lists.end()) list = &found->second;
+  if (list != nullptr) put_pids(s, "members", o->part, list->members);
   if (o->name_len != 0) {
     put_key(s, "name");
     s += json(name_of(o)).dump();
   }
   if (o->order != 0) put_int(s, "order", o->order);
+  if (list != nullptr && o->type == UF_feature_type) put_pids(s, "parents", o->part, list->parents);
   put_int(s, "pid", o->pid);
   if (o->npoles != 0) put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
   s += ",\"record\":\"object\"";
@@ -250,6 +263,7 @@ std::vector<Attr> attrs_of(const json &j) {
     default: throw Damaged();
     }
     if (a.contains("index")) at.array_index = int_of(a, "index", 0, INT32_MAX);
+    if (a.contains("locked")) at.locked = int_of(a, "locked", 1, 1) == 1;
     out.push_back(std::move(at));
   }
   return out;
@@ -321,6 +335,7 @@ struct ObjectRecord {
   std::vector<Attr> attrs;
   std::vector<double> knots, poles;
   FacetModel facets;
+  std::vector<long long> members, parents;  // persistent ids, resolved at the end
 };
 
 // The most pooled values and corners a facet model of a file may hold.
@@ -404,6 +419,10 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
   if (check_object_data(&shape) != 0) throw Damaged();
   if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
   else if (j.contains("facets")) throw Damaged();
+  bool listed = shape.type == UF_group_type || shape.type == UF_feature_type;
+  if (!listed && (j.contains("members") || j.contains("parents"))) throw Damaged();
+  ints_of<long long>(j, "members", 1, 1LL << 53, r.members);
+  ints_of<long long>(j, "parents", 1, 1LL << 53, r.parents);
 }
 
 // Makes the object of a record in the part being read.
@@ -419,6 +438,25 @@ void add_object(Part *p, ObjectRecord &r) {
   if (set_object_name(o, r.name) != 0) throw Damaged();
   for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
   if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
+}
+
+// The member and parent lists of the groups and features read, once every
+// object of the file is there: each id must name an object of the part.
+void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>> &lists) {
+  for (const auto &entry : lists) {
+    ObjectList *list = list_of(entry.first);
+    for (long long pid : entry.second.members) {
+      Object *m = object_by_pid(p, pid);
+      if (m == nullptr || m == entry.first || !list->member_set.insert(m->index).second)
+        throw Damaged();
+      list->members.push_back(m->index);
+    }
+    for (long long pid : entry.second.parents) {
+      Object *m = object_by_pid(p, pid);
+      if (m == nullptr) throw Damaged();
+      list->parents.push_back(m->index);
+    }
+  }
 }
 
 int fail_write(FILE *f, const std::string &tmp) {
@@ -525,6 +563,7 @@ int load_part_file(const std::string &path, Part **out) {
 
     long long last_pid = 0, count = 0;
     ObjectRecord record;
+    std::vector<std::pair<Object *, ObjectRecord>> listed;
     bool closed = false;
     while (next_line(&b, &e)) {
       if (b == e && pos >= text.size()) break;   // the final newline
@@ -537,10 +576,18 @@ int load_part_file(const std::string &path, Part **out) {
       record = ObjectRecord();
       read_object_record(j, last_pid, p, record);
       add_object(p, record);
+      if (!record.members.empty() || !record.parents.empty() ||
+          record.shape.type == UF_group_type || record.shape.type == UF_feature_type) {
+        ObjectRecord lists;
+        lists.members = std::move(record.members);
+        lists.parents = std::move(record.parents);
+        listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
+      }
       last_pid = record.pid;
       count++;
     }
     if (!closed) throw Damaged();
+    resolve_lists(p, listed);
     while (pos < text.size())   // nothing may follow the closing record
       if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
     if (next_pid <= last_pid) throw Damaged();

@@ -17,6 +17,7 @@ extern "C" {
 #define UF_conic_type 6                 // *
 #define UF_spline_type 9                // *
 #define UF_layer_category_type 12
+#define UF_group_type 15                // *
 #define UF_drafting_entity_type 25
 #define UF_dimension_type 26
 #define UF_solid_type_bsurface 43
@@ -29,6 +30,7 @@ extern "C" {
 #define UF_faceted_model_type 139       // *
 #define UF_smart_model_instance_type 158
 #define UF_datum_axis_type 196          // *
+#define UF_feature_type 205             // * composite curve features
 #define UF_datum_plane_type 197
 #define UF_gdt_type 251
 
