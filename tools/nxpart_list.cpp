@@ -10,10 +10,12 @@
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_facet.h"
+#include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_group.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_sket.h"
 #include "platform/nx/uf_view.h"
 
 #include <cstdio>
@@ -87,7 +89,16 @@ void put_attributes(tag_t owner, const char *indent) {
   UF_ATTR_free_user_attribute_info_strings(&info);
 }
 
-void put_data(tag_t t, int type) {
+// A sketch of the part, for reading a constraint back (any sketch will
+// do: the constraint names its own objects).
+tag_t sketch_of_constraint(tag_t constraint) {
+  tag_t part = NULL_TAG, sketch = NULL_TAG;
+  if (UF_OBJ_ask_owning_part(constraint, &part) == 0)
+    UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &sketch);
+  return sketch;
+}
+
+void put_data(tag_t t, int type, int subtype) {
   double v[3];
   switch (type) {
   case UF_point_type:
@@ -154,10 +165,42 @@ void put_data(tag_t t, int type) {
     if (UF_GROUP_ask_group_data(t, &members, &n) == 0) put_pids("group members", members, n);
     break;
   }
+  case UF_expression_type: {
+    char *text = nullptr;
+    if (UF_MODL_ask_exp_tag_string(t, &text) == 0) std::printf(" expression '%s'", text);
+    UF_free(text);
+    break;
+  }
+  case UF_sketch_type: {
+    int n = 0;
+    tag_t *geoms = nullptr;
+    if (UF_SKET_ask_geoms_of_sketch(t, &n, &geoms) == 0) put_pids("sketch geometry", geoms, n);
+    break;
+  }
+  case UF_sketch_constraint_type: {
+    int code = 0, n = 0;
+    tag_t *objects = nullptr;
+    if (subtype == 1) {
+      UF_SKET_dim_object_t *dims = nullptr;
+      tag_t dimension = NULL_TAG, exp = NULL_TAG;
+      if (UF_SKET_read_dimensional_constraint(sketch_of_constraint(t), t, &code, &n, &dims,
+                                              &dimension, &exp) == 0) {
+        std::printf(" dimensional constraint code %d objects %d", code, n);
+        for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(dims[i].object_tag));
+        std::printf(" expression %lld", nx_ask_persistent_id(exp));
+      }
+      UF_free(dims);
+    } else if (UF_SKET_read_geometric_constraint(t, &code, &n, &objects) == 0) {
+      std::printf(" geometric constraint code %d", code);
+      put_pids("objects", objects, n);
+    }
+    break;
+  }
   case UF_feature_type: {
     tag_t *curves = nullptr;
     int n = 0;
-    if (UF_MODL_ask_feat_object(t, &n, &curves) == 0) put_pids("composite curve curves", curves, n);
+    if (UF_MODL_ask_feat_object(t, &n, &curves) == 0)
+      put_pids(subtype == 1 ? "sketch feature of" : "composite curve curves", curves, n);
     break;
   }
   default: break;
@@ -198,7 +241,7 @@ int main(int argc, char **argv) {
       std::printf(" layer %d colour %d blank %d", p.layer, p.color, p.blank_status);
     char name[UF_OBJ_NAME_BUFSIZE];
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
-    put_data(t, type);
+    put_data(t, type, subtype);
     std::printf("\n");
     put_attributes(t, "  ");
   }

@@ -3,13 +3,43 @@
 #include "nx_write/core/pending_passes.h"
 
 #include "frame/run/run_log.h"
+#include "nx_write/core/nx_writer.h"
 
 namespace {
 void not_written(const char *step)
 {
     progress_debug("DEBUG: %s is not written yet\n", step);
 }
+
+// A routine of another subsystem that a writer calls: its failure is
+// reported and counted, so that the run says what was not carried over.
+int not_built(const char *routine)
+{
+    progress_error("ERROR : %s is not built yet\n", routine);
+    set_write_error_indicator();
+    return -1;
+}
 }  // namespace
+
+int calc_sketch_extents(gco_data *, int, double[6])
+{
+    return not_built("The sketch extents (calc_sketch_extents)");
+}
+
+int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, int *count,
+                              uf_list_p_t *list, void **memory)
+{
+    *flag = 0;
+    *count = 0;
+    *list = nullptr;
+    *memory = nullptr;
+    return not_built("The feature reference edge finder (find_feature_ref_edges_ug)");
+}
+
+int set_dim_text_prefs_ug(const Gco_char_block2 *, int, int, int, int)
+{
+    return not_built("The dimension text preferences (set_dim_text_prefs_ug)");
+}
 
 int reset_drawing_origin(gco_block *, double, double)
 {
@@ -68,18 +98,6 @@ int process_geometry_nodes(int, int, gco_block *)
 int create_detail_sub_part(gco_block *, int, int, int, const double[12], double, int)
 {
     not_written("The detail sub-part writer");
-    return 0;
-}
-
-int wr_expressions_ug(gco_data *, int, const int *)
-{
-    not_written("The expression writer");
-    return 0;
-}
-
-int put_sketch_ug(const char *, gco_data *, int, int)
-{
-    not_written("The sketch writer");
     return 0;
 }
 

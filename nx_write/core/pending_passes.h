@@ -9,9 +9,25 @@
 #include <cstdint>
 
 #include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_exp.h"
 
 struct gco_block;
 struct gco_data;
+struct Gco_char_block2;
+
+// Routines of the geometry, feature and dimension writers that the sketch
+// writers call: each reports that it is not built yet, counts as an error
+// and fails (-1).
+// The box (minimum, then maximum triple) widened by the sketch's geometry.
+int calc_sketch_extents(gco_data *entries, int index, double box[6]);
+// The NX edges of a feature that match the edge entries of a primitive's
+// feature information.
+int find_feature_ref_edges_ug(gco_data *entries, int num_ents, int index, tag_t feature,
+                              int position, int zero, int *flag, int *count, uf_list_p_t *list,
+                              void **memory);
+// NX's drafting text preferences from a block's first sub-text.
+int set_dim_text_prefs_ug(const Gco_char_block2 *block, int size_code, int gap_code,
+                          int colour_flag, int colour);
 
 // Before NX starts.
 int reset_drawing_origin(gco_block *block, double x, double y);
@@ -27,8 +43,6 @@ int process_geometry_nodes(int parent, int index, gco_block *block);
 int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id,
                            const double matrix[12], double scale, int mode);
 // Before the model pass.
-int wr_expressions_ug(gco_data *entries, int count, const int *indexes);
-int put_sketch_ug(const char *name, gco_data *entries, int num_ents, int index);
 // The model pass.
 int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int view_index);
 // After the model pass.

@@ -28,6 +28,7 @@
 #include "nx_write/core/attribute_transfer.h"
 #include "nx_write/core/groups.h"
 #include "nx_write/core/detail_passes.h"
+#include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/finishing_steps.h"
 #include "nx_write/core/jt_route.h"
@@ -349,7 +350,8 @@ int write_parts(const char *name, gco_block *block, bool *saved)
                 expressions.push_back(i);
         }
         if (!expressions.empty())
-            wr_expressions_ug(block->gco_data, (int)expressions.size(), expressions.data());
+            wr_expressions_ug(block->gco_data, block->num_ents, (int)expressions.size(),
+                              expressions.data());
     }
     if (o.write_attrs)
         wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part, nullptr);

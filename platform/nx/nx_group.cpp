@@ -14,7 +14,8 @@
 namespace nx {
 
 ObjectList *list_of(Object *obj) {
-  if (obj == nullptr || (obj->type != UF_group_type && obj->type != UF_feature_type))
+  if (obj == nullptr || (obj->type != UF_group_type && obj->type != UF_feature_type &&
+                         obj->type != UF_sketch_type && obj->type != UF_sketch_constraint_type))
     return nullptr;
   return &obj->part->object_lists[obj->index];
 }

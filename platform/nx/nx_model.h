@@ -218,6 +218,12 @@ struct ObjectList {
   std::unordered_set<uint32_t> member_set;  // the members, for a quick "already in"
 };
 
+// An expression: "name=formula"; the formula may name other expressions.
+struct Expression {
+  std::string name;
+  std::string formula;
+};
+
 // The first object of a chain (type and subtype, or type).
 struct Chain {
   uint32_t first = NO_OBJECT;
@@ -258,6 +264,18 @@ struct Part {
   std::map<uint32_t, FacetModel> facet_models;
   // The members of groups and the curves of features, by object slot.
   std::map<uint32_t, ObjectList> object_lists;
+  // Expressions by object slot, and the features in model order.
+  std::map<uint32_t, Expression> expressions;
+  std::vector<uint32_t> feature_order;
+  // The sketch preferences and the drafting preferences of the part.
+  double sketch_char_size = 5.0;
+  int sketch_flags[9] = {0};
+  int drafting_ints[100] = {0};
+  double drafting_reals[70] = {0};
+  std::string drafting_radius = "R", drafting_diameter = "DIA";
+  // Per dimensional constraint: the association kind and modifier of each
+  // of its objects (kept while the part is loaded).
+  std::map<uint32_t, std::vector<int>> constraint_assocs;
 };
 
 struct Session {
@@ -274,6 +292,11 @@ struct Session {
   int display_state = 1;   // 1 modelling, 2 drawing
   std::map<std::string, int> fail_next;
   std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
+  // The sketch being edited (between UF_SKET_initialize_sketch and
+  // UF_SKET_terminate_sketch), its name, and whether one is open.
+  tag_t active_sketch = 0;
+  std::string sketch_name;
+  bool sketch_open = false;
 };
 
 Session &session();
@@ -357,6 +380,13 @@ std::vector<Object *> live_members(const Part *part, const std::vector<uint32_t>
 int copy_object_data(const Object *from, tag_t *copy);
 // A heap array of the objects' tags for UF_free (null for none).
 int tags_of(const std::vector<Object *> &objects, tag_t **tags, int *count);
+
+// Expressions: the expression object of a name in the part (null when
+// none); the names a formula refers to (identifiers not followed by "(").
+Object *find_expression(Part *part, const std::string &name);
+std::vector<std::string> formula_names(const std::string &formula);
+// A feature made in the part: appended to the feature order.
+void add_feature(Part *part, Object *feature);
 
 // The part file.
 int save_part_file(Part *part, const std::string &path);

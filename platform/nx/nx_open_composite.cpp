@@ -79,6 +79,7 @@ tag_t composite_curve_builder::commit() {
   tag_t feature = NULL_TAG;
   int status = nx::create_checked(p, shape, &feature);
   if (status != 0) fail("The feature could not be made", status);
+  nx::add_feature(p, nx::find_object(feature));
   nx::ObjectList *list = nx::list_of(nx::find_object(feature));
   list->members = outputs;
   for (nx::Object *o : inputs) list->parents.push_back(o->index);

@@ -58,7 +58,7 @@ json part_to_json(Part *p) {
   for (int i = 1; i <= NUM_LAYERS; i++) layers.push_back(p->layers[i].status);
   json sysparams = json::array();
   for (int v : p->sysparams) sysparams.push_back(v);
-  return {{"record", "part"},
+  json j = {{"record", "part"},
           {"tolerance", p->distance_tolerance},
           {"sysparams", sysparams},
           {"defaults", {p->def_color, p->def_font, p->def_width}},
@@ -69,6 +69,14 @@ json part_to_json(Part *p) {
           {"work_view", p->work_view ? p->work_view->pid : 0},
           {"next_pid", p->next_pid},
           {"attrs", attrs_to_json(p, p->attrs)}};
+  // Features in model order, when the part has any.
+  std::vector<Object *> features = live_members(p, p->feature_order);
+  if (!features.empty()) {
+    json order = json::array();
+    for (Object *f : features) order.push_back(f->pid);
+    j["features"] = order;
+  }
+  return j;
 }
 
 // Object records are the bulk of a part, so they are written straight into
@@ -155,6 +163,11 @@ void object_line(const Object *o, std::string &s) {
   put_int(s, "blank", o->blank);
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
+  auto exp = o->part->expressions.find(o->index);
+  if (exp != o->part->expressions.end()) {
+    put_key(s, "expression");
+    s += json(exp->second.name + "=" + exp->second.formula).dump();
+  }
   if (const FacetModel *m = facets_of(o)) put_facets(s, *m);
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
@@ -170,7 +183,8 @@ void object_line(const Object *o, std::string &s) {
     s += json(name_of(o)).dump();
   }
   if (o->order != 0) put_int(s, "order", o->order);
-  if (list != nullptr && o->type == UF_feature_type) put_pids(s, "parents", o->part, list->parents);
+  if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
+    put_pids(s, "parents", o->part, list->parents);
   put_int(s, "pid", o->pid);
   if (o->npoles != 0) put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
   s += ",\"record\":\"object\"";
@@ -269,8 +283,26 @@ std::vector<Attr> attrs_of(const json &j) {
   return out;
 }
 
+// The most pooled values and corners a facet model of a file may hold.
+const size_t FACET_VALUES_MAX = (size_t)3 << 28;
+
+template <typename T, typename Out> void ints_of(const json &j, const char *key, long long lo,
+                                                 long long hi, Out &out) {
+  out.clear();
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_array() || it->size() > FACET_VALUES_MAX) throw Damaged();
+  out.reserve(it->size());
+  for (const json &v : *it) {
+    if (!v.is_number_integer()) throw Damaged();
+    long long x = v.get<long long>();
+    if (x < lo || x > hi) throw Damaged();
+    out.push_back((T)x);
+  }
+}
+
 void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long long *wcs,
-                      long long *work_view) {
+                      long long *work_view, std::vector<long long> *features) {
   if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
   p->distance_tolerance = real_of(j.at("tolerance"));
   if (p->distance_tolerance <= 0) throw Damaged();
@@ -311,6 +343,7 @@ void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long lon
   *work_view = id_of(j, "work_view");
   p->next_pid = id_of(j, "next_pid");
   *attrs = attrs_of(j);
+  ints_of<long long>(j, "features", 1, 1LL << 53, *features);
 }
 
 // The object of a part being read whose persistent id is `pid`, or null.
@@ -336,25 +369,8 @@ struct ObjectRecord {
   std::vector<double> knots, poles;
   FacetModel facets;
   std::vector<long long> members, parents;  // persistent ids, resolved at the end
+  Expression expression;
 };
-
-// The most pooled values and corners a facet model of a file may hold.
-const size_t FACET_VALUES_MAX = (size_t)3 << 28;
-
-template <typename T, typename Out> void ints_of(const json &j, const char *key, long long lo,
-                                                 long long hi, Out &out) {
-  out.clear();
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  if (!it->is_array() || it->size() > FACET_VALUES_MAX) throw Damaged();
-  out.reserve(it->size());
-  for (const json &v : *it) {
-    if (!v.is_number_integer()) throw Damaged();
-    long long x = v.get<long long>();
-    if (x < lo || x > hi) throw Damaged();
-    out.push_back((T)x);
-  }
-}
 
 // The facets of a facet model record; every id is checked before use.
 void read_facets(const json &j, FacetModel &m) {
@@ -419,10 +435,19 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
   if (check_object_data(&shape) != 0) throw Damaged();
   if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
   else if (j.contains("facets")) throw Damaged();
-  bool listed = shape.type == UF_group_type || shape.type == UF_feature_type;
+  bool listed = shape.type == UF_group_type || shape.type == UF_feature_type ||
+                shape.type == UF_sketch_type || shape.type == UF_sketch_constraint_type;
   if (!listed && (j.contains("members") || j.contains("parents"))) throw Damaged();
   ints_of<long long>(j, "members", 1, 1LL << 53, r.members);
   ints_of<long long>(j, "parents", 1, 1LL << 53, r.parents);
+  if (shape.type == UF_expression_type) {
+    std::string text = text_of(j.at("expression"), 4096);
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) throw Damaged();
+    r.expression = {text.substr(0, eq), text.substr(eq + 1)};
+  } else if (j.contains("expression")) {
+    throw Damaged();
+  }
 }
 
 // Makes the object of a record in the part being read.
@@ -438,6 +463,10 @@ void add_object(Part *p, ObjectRecord &r) {
   if (set_object_name(o, r.name) != 0) throw Damaged();
   for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
   if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
+  if (o->type == UF_expression_type) {
+    if (find_expression(p, r.expression.name) != nullptr) throw Damaged();
+    p->expressions[o->index] = r.expression;
+  }
 }
 
 // The member and parent lists of the groups and features read, once every
@@ -548,7 +577,8 @@ int load_part_file(const std::string &path, Part **out) {
     Part scratch;
     long long wcs = 0, work_view = 0;
     std::vector<Attr> part_attrs;
-    read_part_record(json::parse(b, e), &scratch, &part_attrs, &wcs, &work_view);
+    std::vector<long long> features;
+    read_part_record(json::parse(b, e), &scratch, &part_attrs, &wcs, &work_view, &features);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
     std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
@@ -588,6 +618,11 @@ int load_part_file(const std::string &path, Part **out) {
     }
     if (!closed) throw Damaged();
     resolve_lists(p, listed);
+    for (long long pid : features) {
+      Object *f = object_by_pid(p, pid);
+      if (f == nullptr || f->type != UF_feature_type) throw Damaged();
+      p->feature_order.push_back(f->index);
+    }
     while (pos < text.size())   // nothing may follow the closing record
       if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
     if (next_pid <= last_pid) throw Damaged();
