@@ -1,5 +1,6 @@
 #include "frame/run/signal_recovery.h"
 
+#include "frame/run/progress_buffer.h"
 #include "frame/run/run_log.h"
 
 #include <csignal>
@@ -138,6 +139,8 @@ void signal_handler(int signal)
         break;
     }
     used = append_text(message, used, sizeof message, "\n");
+    // Every line the run wrote reaches the progress file.
+    flush_progress_file_at_signal();
     if (g_run_log.screen_print_enabled) {
         size_t done = 0;
         while (done < used) {

@@ -202,4 +202,9 @@ struct tmw_shown_element {
 extern const std::vector<tmw_shown_element> tmw_shown_elements;
 tmw_model tmw_points_and_lines_model(int form);
 
+// A large model for timing and killing whole runs: `points` points named
+// P0, P1, ... on layers 0 to 9, then `lines` lines named L0, L1, ... on
+// layers 10 to 19, all on the master workspace, in the given form.
+tmw_model tmw_bulk_model(int points, int lines, int form);
+
 #endif
