@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gco/store/gco_error.h"
+#include "gco/store/store_pool.h"
 
 char *copy_attribute_text(const char *text)
 {
@@ -18,14 +19,29 @@ char *copy_attribute_text(const char *text)
     return copy;
 }
 
-// A name longer than the field keeps its first 79 characters.
+// A longer name keeps its first 79 characters.
 static void set_item_name(Gco_attribute *item, const char *name)
 {
-    if (!name)
-        name = "";
-    size_t n = strnlen(name, GCO_ATTR_NAME_SIZE - 1);
-    memcpy(item->name, name, n);
-    item->name[n] = '\0';
+    item->name = gco_shared_name(name, GCO_ATTR_NAME_SIZE - 1);
+}
+
+static gco_attr_cell *new_cells(int count)
+{
+    return (gco_attr_cell *)gco_pool_alloc((size_t)count * sizeof(gco_attr_cell));
+}
+
+// Item arrays: `room` items, from the pool.
+static Gco_attribute *new_items(int room)
+{
+    return (Gco_attribute *)gco_pool_alloc((size_t)room * sizeof(Gco_attribute));
+}
+
+static void free_items(attributes *list)
+{
+    int room = list->room > list->count ? list->room : list->count;
+    gco_pool_free(list->items, (size_t)room * sizeof(Gco_attribute));
+    list->items = nullptr;
+    list->room = 0;
 }
 
 static bool is_view_mask(const Gco_attribute *item)
@@ -52,7 +68,7 @@ static int start_item(Gco_attribute *item, int code, int flag, const char *name,
         return -1;
     item->count = (int16_t)count;
     if (count > 0) {
-        item->values = (gco_attr_cell *)calloc((size_t)count, sizeof *item->values);
+        item->values = new_cells(count);
         if (!item->values)
             return -1;
     }
@@ -66,12 +82,13 @@ void free_attribute(Gco_attribute *item)
         return;
     }
     if (item->values) {
+        // The view mask is a block of its own making, from malloc.
         if (is_view_mask(item))
             free(item->values[1].p);
         else if (item->type == 't')
             for (int i = 0; i < item->count; i++)
-                free(item->values[i].t);
-        free(item->values);
+                gco_pool_free_text(item->values[i].t);
+        gco_pool_free(item->values, (size_t)item->count * sizeof *item->values);
     }
     item->values = nullptr;
     item->count = 0;
@@ -102,7 +119,7 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     }
     if (src->type == 't') {
         for (int i = 0; i < src->count; i++) {
-            dst->values[i].t = copy_attribute_text(src->values[i].t);
+            dst->values[i].t = gco_pool_text(src->values[i].t);
             if (!dst->values[i].t) {
                 free_attribute(dst);
                 return -1;
@@ -115,6 +132,8 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
 }
 
 // Appends copies of n items to the list; the list is unchanged on failure.
+// The array doubles when it is full, so that appending one item at a time
+// stays linear.
 static int append_items(attributes *list, int n, const Gco_attribute *items)
 {
     if (n <= 0)
@@ -122,17 +141,31 @@ static int append_items(attributes *list, int n, const Gco_attribute *items)
     int total = list->count + n;
     if (total > INT16_MAX)
         return -1;
-    Gco_attribute *grown =
-        (Gco_attribute *)realloc(list->items, (size_t)total * sizeof *grown);
-    if (!grown)
-        return -1;
-    list->items = grown;
+    Gco_attribute *target = list->items;
+    int room = list->items ? list->room : 0;
+    if (total > room) {
+        room = 2 * room > total ? 2 * room : total;
+        if (room > INT16_MAX)
+            room = INT16_MAX;
+        target = new_items(room);
+        if (!target)
+            return -1;
+    }
     for (int i = 0; i < n; i++) {
-        if (copy_item(&grown[list->count + i], &items[i]) != 0) {
+        if (copy_item(&target[list->count + i], &items[i]) != 0) {
             for (int j = 0; j < i; j++)
-                free_attribute(&grown[list->count + j]);
+                free_attribute(&target[list->count + j]);
+            if (target != list->items)
+                gco_pool_free(target, (size_t)room * sizeof *target);
             return -1;
         }
+    }
+    if (target != list->items) {
+        if (list->count > 0)
+            memcpy(target, list->items, (size_t)list->count * sizeof *target);
+        free_items(list);
+        list->items = target;
+        list->room = (int16_t)room;
     }
     list->count = (int16_t)total;
     return 0;
@@ -148,7 +181,7 @@ static int fill_values_from_args(Gco_attribute *item, va_list *ap)
             cell->d = va_arg(*ap, double);
             break;
         case 't':
-            cell->t = copy_attribute_text(va_arg(*ap, const char *));
+            cell->t = gco_pool_text(va_arg(*ap, const char *));
             if (!cell->t)
                 return -1;
             break;
@@ -178,7 +211,7 @@ static int fill_values_from_array(Gco_attribute *item, const void *array)
         case 'i': cell->i = ((const int32_t *)array)[i]; break;
         case 's': cell->s = ((const int16_t *)array)[i]; break;
         case 't':
-            cell->t = copy_attribute_text(((const char *const *)array)[i]);
+            cell->t = gco_pool_text(((const char *const *)array)[i]);
             if (!cell->t)
                 return -1;
             break;
@@ -195,9 +228,10 @@ static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
         return list;
     if (n > INT16_MAX)
         return nullptr;
-    list->items = (Gco_attribute *)calloc((size_t)n, sizeof *list->items);
+    list->items = new_items(n);
     if (!list->items)
         return nullptr;
+    list->room = (int16_t)n;
     for (int k = 0; k < n; k++) {
         Gco_attribute *item = &list->items[k];
         int code = va_arg(*ap, int);
@@ -221,7 +255,7 @@ static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
 
 attributes *create_attributes(int mode, ...)
 {
-    attributes *list = (attributes *)calloc(1, sizeof *list);
+    attributes *list = (attributes *)gco_pool_alloc(sizeof *list);
     if (!list) {
         gco_error(GCO_ALLOC_FAILED, "create_attributes");
         return nullptr;
@@ -281,9 +315,9 @@ void free_attributes(attributes **address)
     if (list->items) {
         for (int i = 0; i < list->count; i++)
             free_attribute(&list->items[i]);
-        free(list->items);
+        free_items(list);
     }
-    free(list);
+    gco_pool_free(list, sizeof *list);
     *address = nullptr;
 }
 

@@ -29,19 +29,23 @@ union gco_attr_cell {
     void *p;     // the mask of code 1
 };
 
+// Names are cut to GCO_ATTR_NAME_SIZE - 1 characters.
 enum { GCO_ATTR_NAME_SIZE = 80 };
 
+// An item is small: a store has one or two per entity (its TAG and COLOUR).
 struct Gco_attribute {
     char flag;                      // 'k' or 'u'
-    int32_t code;
-    char name[GCO_ATTR_NAME_SIZE];  // at most 79 characters
     char type;                      // 'c', 'd', 'f', 'i', 's' or 't'
     int16_t count;
+    int32_t code;
+    const char *name;               // at most 79 characters, shared by every item of
+                                    // that name (gco_shared_name); never null
     gco_attr_cell *values;          // count cells, owned by the item
 };
 
 struct attributes {
     int16_t count;
+    int16_t room;          // items the array holds; appending doubles it
     Gco_attribute *items;  // null when there are none
 };
 
