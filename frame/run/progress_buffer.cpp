@@ -6,6 +6,7 @@
 #include "frame/run/progress_buffer.h"
 
 #include "frame/run/run_log.h"
+#include "frame/run/signal_recovery.h"
 
 #include <cerrno>
 #include <csignal>
@@ -128,8 +129,9 @@ int held_close(void *)
 void flush_on_ending_signal(int signal)
 {
     flush_progress_file_at_signal();
-    // The handler was reset on entry: the signal now ends the process.
-    raise(signal);
+    // The signal now ends the process, also when another handler called
+    // this one on its way.
+    end_by_signal(signal);
 }
 
 void install_ending_signal_handlers(void)

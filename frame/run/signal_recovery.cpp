@@ -69,6 +69,15 @@ size_t append_number(char *buffer, size_t used, size_t size, int value)
 }
 }  // namespace
 
+void end_by_signal(int signal)
+{
+    struct sigaction fallback;
+    memset(&fallback, 0, sizeof fallback);
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
 void install_signal_handlers(void)
 {
     register_handlers();
