@@ -2,6 +2,7 @@
 #include "gco/store/attributes.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -131,43 +132,50 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     return 0;
 }
 
-// Appends copies of n items to the list; the list is unchanged on failure.
-// The array doubles when it is full, so that appending one item at a time
-// stays linear.
+// Room for n more items at the end of the list's array (doubling when it
+// is full); the list unchanged when there is none.
+static int make_room(attributes *list, int n)
+{
+    int total = list->count + n;
+    if (total > INT16_MAX)
+        return -1;
+    int room = list->items ? list->room : 0;
+    if (total <= room)
+        return 0;
+    room = 2 * room > total ? 2 * room : total;
+    if (room > INT16_MAX)
+        room = INT16_MAX;
+    Gco_attribute *grown = new_items(room);
+    if (!grown)
+        return -1;
+    if (list->count > 0)
+        memcpy(grown, list->items, (size_t)list->count * sizeof *grown);
+    free_items(list);
+    list->items = grown;
+    list->room = (int16_t)room;
+    return 0;
+}
+
+// Appends copies of n items to the list; the items are unchanged on failure.
 static int append_items(attributes *list, int n, const Gco_attribute *items)
 {
     if (n <= 0)
         return 0;
-    int total = list->count + n;
-    if (total > INT16_MAX)
+    // A list appended to itself: its items move with the array.
+    const bool own = list->items && items >= list->items && items < list->items + list->count;
+    const ptrdiff_t at = own ? items - list->items : 0;
+    if (make_room(list, n) != 0)
         return -1;
-    Gco_attribute *target = list->items;
-    int room = list->items ? list->room : 0;
-    if (total > room) {
-        room = 2 * room > total ? 2 * room : total;
-        if (room > INT16_MAX)
-            room = INT16_MAX;
-        target = new_items(room);
-        if (!target)
-            return -1;
-    }
+    if (own)
+        items = list->items + at;
     for (int i = 0; i < n; i++) {
-        if (copy_item(&target[list->count + i], &items[i]) != 0) {
+        if (copy_item(&list->items[list->count + i], &items[i]) != 0) {
             for (int j = 0; j < i; j++)
-                free_attribute(&target[list->count + j]);
-            if (target != list->items)
-                gco_pool_free(target, (size_t)room * sizeof *target);
+                free_attribute(&list->items[list->count + j]);
             return -1;
         }
     }
-    if (target != list->items) {
-        if (list->count > 0)
-            memcpy(target, list->items, (size_t)list->count * sizeof *target);
-        free_items(list);
-        list->items = target;
-        list->room = (int16_t)room;
-    }
-    list->count = (int16_t)total;
+    list->count = (int16_t)(list->count + n);
     return 0;
 }
 
@@ -251,6 +259,36 @@ static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
             return nullptr;
     }
     return list;
+}
+
+int append_attribute(attributes **address, int code, int flag, const char *name, int type,
+                     int count, const void *values)
+{
+    if (!address || count < 0)
+        return -1;
+    bool made = false;
+    if (!*address) {
+        *address = (attributes *)gco_pool_alloc(sizeof **address);
+        made = true;
+    }
+    attributes *list = *address;
+    Gco_attribute item;
+    bool filled = false;
+    if (list && make_room(list, 1) == 0) {
+        // start_item clears the item first, so a half-filled one frees cleanly.
+        filled = start_item(&item, code, flag, name, type, count) == 0 &&
+                 fill_values_from_array(&item, values) == 0;
+        if (!filled)
+            free_attribute(&item);
+    }
+    if (!filled) {
+        if (made && list)
+            free_attributes(address);
+        gco_error(GCO_ALLOC_FAILED, "create_attributes");
+        return -1;
+    }
+    list->items[list->count++] = item;
+    return 0;
 }
 
 attributes *create_attributes(int mode, ...)

@@ -65,6 +65,14 @@ enum {
 char *copy_attribute_text(const char *text);
 
 attributes *create_attributes(int mode, ...);
+// Appends one item made from an array of `count` values of the type's
+// natural width (as mode 1902 makes it) to the list at `address`, making
+// the list when there is none: the one-item list and its copy that adding
+// through create_attributes and add_attributes_to_entity would take are
+// not made. 0, or -1 (reported as create_attributes reports it) with the
+// list as it was.
+int append_attribute(attributes **address, int code, int flag, const char *name, int type,
+                     int count, const void *values);
 attributes *modify_attributes(attributes **address, int op, ...);
 attributes *copy_attributes(attributes **address);
 void free_attributes(attributes **address);

@@ -88,3 +88,18 @@ TEST(StorePool, AttributeListsGrowByDoublingAndKeepEveryItemInOrder)
     ASSERT_EQ(add_text_attribute(s.e(), 0, 7, "ROW", "again"), 0);
     EXPECT_STREQ(s.item(0, 0).values[0].t, "again");
 }
+
+TEST(StorePool, AListAppendedToItselfDoublesItsItems)
+{
+    attributes *list = create_attributes(1900, 2, 1, 'k', "A", 't', 1, "one", 2, 'u', "B", 'i',
+                                         1, 2);
+    ASSERT_NE(list, nullptr);
+    for (int round = 0; round < 3; round++)
+        ASSERT_EQ(modify_attributes(&list, 'c', &list), list);
+    ASSERT_EQ(list->count, 16);
+    for (int i = 0; i < 16; i += 2) {
+        EXPECT_STREQ(list->items[i].values[0].t, "one");
+        EXPECT_EQ(list->items[i + 1].values[0].i, 2);
+    }
+    free_attributes(&list);
+}
