@@ -34,11 +34,12 @@ struct held_file {
     // signal handler reads both, so they change only as whole values.
     volatile size_t written;
     volatile size_t used;
+    long long offset;      // where data[written] goes in the file
     long long last_write_ns;
     char data[HOLD_SIZE];
 };
 
-held_file held = {nullptr, -1, 0, 0, 0, {0}};
+held_file held = {nullptr, -1, 0, 0, 0, 0, {0}};
 int exit_flush_registered = 0;
 
 long long now_ns(void)
@@ -87,7 +88,7 @@ void write_held(bool all)
     if (end > held.written) {
         // A file that refuses bytes loses them: the run log never fails
         // its caller, and a full block must not stop the run.
-        write_all(held.fd, held.data + held.written, end - held.written);
+        write_progress_lines(held.fd, held.data + held.written, end - held.written, &held.offset);
         held.written = end;
     }
     size_t rest = held.used - held.written;
@@ -167,6 +168,9 @@ FILE *open_held_progress_stream(int fd)
     io.close = held_close;
     held.fd = fd;
     held.written = held.used = 0;
+    held.offset = lseek(fd, 0, SEEK_END);
+    if (held.offset < 0)
+        held.offset = 0;
     held.last_write_ns = now_ns();
     FILE *f = fopencookie(nullptr, "w", io);
     if (!f) {
@@ -209,6 +213,32 @@ void flush_progress_file_at_signal(void)
     size_t from = held.written, to = held.used;
     if (fd < 0 || to <= from)
         return;
-    write_all(fd, held.data + from, to - from);
+    write_progress_lines(fd, held.data + from, to - from, &held.offset);
     held.written = to;
 }
+
+int write_progress_lines(int fd, const char *data, size_t size, long long *offset)
+{
+    const size_t page = 4096;
+    while (size > 0) {
+        size_t to_boundary = page - static_cast<size_t>(*offset % static_cast<long long>(page));
+        size_t piece = size;
+        if (size > to_boundary) {
+            piece = to_boundary;
+            while (piece > 0 && data[piece - 1] != '\n')
+                --piece;
+            if (piece == 0) {
+                piece = to_boundary + 1;
+                while (piece < size && data[piece - 1] != '\n')
+                    ++piece;
+            }
+        }
+        if (!write_all(fd, data, piece))
+            return -1;
+        data += piece;
+        size -= piece;
+        *offset += static_cast<long long>(piece);
+    }
+    return 0;
+}
+

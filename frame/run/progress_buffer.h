@@ -6,8 +6,9 @@
 //     or more after the last write;
 //   - everything goes out before a child process starts, when the file is
 //     closed, at exit, and from the handler of a fatal signal.
-// Only whole lines are written while the run goes on, so a run killed
-// outright leaves a file that ends in a whole line.
+// Only whole lines are written while the run goes on, and no write crosses
+// a page of the file but for a line that does, so a run killed outright
+// leaves a file that ends in a whole line.
 #ifndef QX_FRAME_PROGRESS_BUFFER_H
 #define QX_FRAME_PROGRESS_BUFFER_H
 
@@ -29,5 +30,13 @@ void flush_progress_file(void);
 
 // The same for a signal handler: async-signal-safe.
 void flush_progress_file_at_signal(void);
+
+// Writes size bytes to fd, whose next byte goes to *offset of the file
+// (advanced by what was written): 0, or -1 when the file refuses them. The
+// file takes a write page by page, and a process killed outright in the
+// middle of one keeps the pages done; so no write crosses a page boundary
+// of the file unless it holds the one line that crosses it, and every
+// write ends at a line end when the bytes have one. Async-signal-safe.
+int write_progress_lines(int fd, const char *data, size_t size, long long *offset);
 
 #endif

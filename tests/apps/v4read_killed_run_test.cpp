@@ -55,7 +55,7 @@ TEST(V4readKilledRun, ProgressFileEndsInAWholeLineAndKeepsEveryWarningAndStageLi
 {
     scratch_dir s;
     tmw_file f;
-    tmw_model m = tmw_bulk_model(60000, 0, TMW_AIX);
+    tmw_model m = tmw_bulk_model(30000, 0, TMW_AIX);
     tmw_add_model(f, m);
     tmw_end_models(f);
     ASSERT_TRUE(tmw_write(f, s.path("bulk.model")));

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -273,4 +274,47 @@ TEST(HeldProgressFile, RunEndedByAFatalSignalLeavesEveryLine)
         expected += "INFO : the last line, not ended";
         EXPECT_EQ(log.text(), expected) << k.what;
     }
+}
+
+TEST(HeldProgressFile, NoWriteCrossesAPageButForTheOneLineThatDoes)
+{
+    // Each write arrives as one packet, so the writes can be seen one by one.
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair), 0);
+    std::string text;
+    for (int i = 0; text.size() < 3 * 4096; i++)
+        text += std::string(size_t(10 + (i * 37) % 90), char('a' + i % 26)) + "\n";
+    text += std::string(5000, 'L') + "\n";   // a line longer than a page
+    text += "no end";
+    const long long starts[] = {0, 100, 4095, 4096 * 3 - 7};
+    for (long long start : starts) {
+        long long offset = start;
+        ASSERT_EQ(write_progress_lines(pair[0], text.data(), text.size(), &offset), 0);
+        EXPECT_EQ(offset, start + (long long)text.size());
+        std::string got;
+        long long at = start;
+        static char packet[1 << 16];
+        // Every write is queued by now: a missing one fails, never waits.
+        while (got.size() < text.size()) {
+            ssize_t n = recv(pair[1], packet, sizeof packet, MSG_DONTWAIT | MSG_TRUNC);
+            ASSERT_GT(n, 0) << "fewer bytes arrived than were written";
+            ASSERT_LE(size_t(n), sizeof packet);
+            std::string piece(packet, size_t(n));
+            bool crosses = at / 4096 != (at + n - 1) / 4096;
+            size_t first_end = piece.find('\n');
+            bool last = got.size() + size_t(n) == text.size();
+            if (crosses) {
+                EXPECT_TRUE(first_end == piece.size() - 1 || (last && first_end == std::string::npos))
+                    << "a write across a page holds more than one line, from " << at;
+            }
+            if (!last) {
+                EXPECT_EQ(piece.back(), '\n') << "from " << at;
+            }
+            got += piece;
+            at += n;
+        }
+        EXPECT_EQ(got, text);
+    }
+    close(pair[0]);
+    close(pair[1]);
 }
