@@ -889,6 +889,7 @@ tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers)
             tmw_put_u32(s.data, 0);
     }
     return s;
+}
 
 tmw_model tmw_bulk_model(int points, int lines, int form)
 {

@@ -101,6 +101,11 @@ template <typename F> child start_child(const std::string &path, F body)
     c.pid = fork();
     if (c.pid == 0) {
         close(fds[0]);
+        // A test run started in the background inherits SIGINT and SIGQUIT
+        // ignored, and the run log rightly leaves ignored signals alone:
+        // the child starts as a program run from a terminal would.
+        for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+            signal(s, SIG_DFL);
         reset_run_log_state();
         g_run_log.screen_print_enabled = 0;
         set_progress_file_name(path.c_str());
