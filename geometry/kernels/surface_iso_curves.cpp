@@ -204,7 +204,8 @@ int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, i
         double radial[3] = {1000.0 * (P[0] - F[0]), 1000.0 * (P[1] - F[1]),
                             1000.0 * (P[2] - F[2])};
         double c[3];
-        if (util_normalise_vector(radial) != 0 || util_unit_cross_product(axis, radial, c, 1e-8) != 0)
+        if (util_normalise_vector(radial) != 0 ||
+            util_unit_cross_product(axis, radial, c, 1e-8) != 0)
             return -1;
         const double M[9] = {radial[0], c[0], axis[0], radial[1], c[1],
                              axis[1],   radial[2], c[2], axis[2]};

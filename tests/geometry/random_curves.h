@@ -66,6 +66,17 @@ inline random_curve make_unit_circle_curve()
     return c;
 }
 
+// count values drawn evenly from [lo, hi], reproducible from the seed.
+inline std::vector<double> random_values(int count, unsigned seed, double lo, double hi)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(lo, hi);
+    std::vector<double> v(count);
+    for (double &x : v)
+        x = u(gen);
+    return v;
+}
+
 // The curve as a NURBS pcurve record (untrimmed, weights only when
 // rational); the caller frees it.
 inline pcurve *random_pcurve_record(const random_curve &c, int rational,
