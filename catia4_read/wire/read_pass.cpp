@@ -9,6 +9,7 @@
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_services.h"
 #include "catia4_read/wire/store_growth.h"
+#include "catia4_read/wire/texts_axes.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/store/attributes.h"
@@ -18,6 +19,8 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -113,6 +116,24 @@ void add_identity(read_pass *p, const element &el, int id)
 
 void attached_texts(read_pass *p, const element &el)
 {
+    if (ent_type_mask[ENT_MASK_TEXT] == MASK_OFF)
+        return;
+    // Room for every text of the element before the builder appends them.
+    int count = 0, ier = 0;
+    get_cat_text_count(p->model, el.jent, &count, &ier);
+    gco_block *store = p->store;
+    if (int64_t(store->num_ents) + count >= store->capacity) {
+        const int64_t want = int64_t(store->num_ents) + count + 1;
+        const int64_t grown = int64_t(store->capacity) + store->capacity / 2;
+        const int64_t target = want > grown ? want : grown;
+        if (target <= INT32_MAX)
+            realloc_gco_data(store, int(target), p->draft_count, p->draft_ids);
+        if (int64_t(store->num_ents) + count >= store->capacity) {
+            progress_error("Error: no room for the 3D texts of catia id %d\n", el.jent);
+            fail_read();
+            return;
+        }
+    }
     int n = p->store->num_ents;
     dr_cat_3d_text(p->model, el.jent, el.lay, packed_colour(p, el.col), &n, p->store->gco_data,
                    el.ptype, p->draft_count, p->draft_ids);

@@ -232,26 +232,6 @@ void dr_cat_pipe_group(double *, int, int jent, int, int, gco_data *, int *, int
     *ier = -1;
 }
 
-int dr_cat_axis(int model, int jent, double *, int, int, int, gco_data *)
-{
-    element_not_read("The axis builder", model, jent);
-    return -1;
-}
-
-// The texts an element carries sit in its sub-record 4; an element with
-// one would lose it silently if this said nothing.
-int dr_cat_3d_text(int model, int jent, int, int, int *, gco_data *, int, int, int *)
-{
-    if (ent_type_mask[ENT_MASK_TEXT] == MASK_OFF)
-        return 0;
-    int length = 0, status = 0;
-    unsigned char *texts = read_cat_sub_record(cat_record_of(jent), 4, 1, &length, &status);
-    if (texts && length > 0)
-        element_not_read("The 3D text reader", model, jent);
-    free(texts);
-    return 0;
-}
-
 QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
 {
     not_built("The entity transform");

@@ -1,7 +1,7 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
 // built yet: drafts, views and annotations, CSG solids, exact solids,
 // volumes, skins and faces, details and dittos, NURBS and composite
-// builders, texts and axes, pipes, entity transforms, the partial
+// builders, pipes, entity transforms, the partial
 // degeneracy check, the feature audit file and the attribute table. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
@@ -49,7 +49,7 @@ void reset_cat_component_state(void);
 int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store,
                  int *ids, int *num_ents, const double placement[12], int spare);
 
-// Curve, surface, text, axis and pipe builders.
+// Curve, surface and pipe builders.
 int dr_cat_ccv(int model, int jent, int lay, int colour, int usage, int *num_ents,
                gco_data *entries);
 int dr_cat_nurbs_curve(int model, int jent, int ptype, int lay, int colour, int sho, int *ids,
@@ -64,9 +64,6 @@ void dr_cat_pipe(double *data, int lmat, int jent, int lay, int colour, gco_data
                  int *num_ents, int *ier);
 void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
                        int *num_ents, int *ier);
-int dr_cat_axis(int model, int jent, double *data, int lmat, int lay, int usage, gco_data *entry);
-int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_data *entries,
-                   int ptype, int draft_count, int *draft_ids);
 
 // Store services.
 int transform_entity(gco_data *entry, const double matrix[12]);

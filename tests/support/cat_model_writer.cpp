@@ -263,6 +263,8 @@ std::string tmw_ebcdic(const std::string &ascii)
             e = 0x61;
         else if (c == '*')
             e = 0x5C;
+        else if (c == '$')
+            e = 0x5B;
         out.push_back(char(e));
     }
     return out;
@@ -520,6 +522,60 @@ int tmw_add_csg_solid(tmw_model &m, const std::string &name, const std::vector<i
     return int(m.elements.size()) - 1;
 }
 
+tmw_sub_record tmw_texts_sub(const std::vector<tmw_text_block> &blocks, int form)
+{
+    tmw_sub_record s{4, {}};
+    for (const tmw_text_block &b : blocks) {
+        tmw_bytes block;
+        const int n = int(b.chars.size());
+        const int padded = 8 * ((n + 7) / 8);
+        const int words = (40 + padded + (b.attributes ? 64 : 0)) / 8;
+        tmw_put_u16(block, 0);
+        tmw_put_u16(block, b.length_words >= 0 ? b.length_words : words);
+        tmw_put_u32(block, 0);
+        for (double v : b.position)
+            tmw_put_double(block, v, form);
+        tmw_put_u16(block, 0);
+        tmw_put_u16(block, b.stored_chars >= 0 ? b.stored_chars : n);
+        tmw_put_u32(block, uint32_t(b.angle));
+        tmw_put_text(block, b.chars, padded, form);
+        if (b.attributes) {
+            tmw_put_u8(block, 0);
+            tmw_put_u8(block, b.colour - 1);
+            tmw_put_u8(block, b.size - 1);
+            tmw_put_u8(block, b.thickness - 1);
+            tmw_put_u8(block, (b.centred ? 0x01 : 0) | (b.no_colour ? 0x80 : 0));
+            tmw_put_u8(block, 0);
+            tmw_put_u8(block, (b.fixed ? 0x01 : 0) | (b.shown ? 0x02 : 0));
+            tmw_put_u8(block, b.italic ? 1 : 0);
+            tmw_put_text(block, b.font, 8, form);
+            for (double v : b.base)
+                tmw_put_double(block, v, form);
+            for (double v : b.up)
+                tmw_put_double(block, v, form);
+        }
+        s.data.insert(s.data.end(), block.begin(), block.end());
+    }
+    return s;
+}
+
+tmw_element tmw_axis_element(const std::string &name, const double x[3], const double y[3], const double z[3],
+                             const double origin[3], int form)
+{
+    tmw_element e;
+    e.type = 8;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(
+        2, {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2], origin[0], origin[1], origin[2]}, form));
+    return e;
+}
+
+tmw_element tmw_default_axis(int form)
+{
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, o[3] = {0, 0, 0};
+    return tmw_axis_element("*AXS1", x, y, z, o, form);
+}
+
 tmw_model tmw_example_model(const std::string &title, int form, double units)
 {
     tmw_model m;
@@ -544,6 +600,8 @@ tmw_model tmw_example_model(const std::string &title, int form, double units)
         m.elements.push_back(line);
     }
     chained.push_back(tmw_add_composite_curve(m, "CCV1", {0, 0, 0, 0, 50, 0, 100, 50, 0, 100, 0, 0}));
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, chained);
     return m;
 }
@@ -761,6 +819,8 @@ tmw_model tmw_points_and_lines_model(int form)
         m.elements.push_back(e);
         x += 10;
     }
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, chained);
     return m;
 }

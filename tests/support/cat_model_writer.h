@@ -126,8 +126,40 @@ int tmw_add_csg_solid(tmw_model &m, const std::string &name, const std::vector<i
 // Sub-record of raw bytes, and the 16-bit words of one.
 tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words);
 
+// A 3D text block of sub-record 4 (any element may carry such texts): its
+// position, angle and characters, and, with `attributes`, the attribute
+// part after the characters. Characters and font name are written in the
+// form's character set.
+struct tmw_text_block {
+    std::string chars;
+    double position[3] = {0, 0, 0};
+    int angle = 0;                 // whole degrees
+    bool attributes = false;
+    int colour = 1;                // colour index (stored as index - 1)
+    bool no_colour = false;        // flag bit 7: no colour of its own
+    int size = 1;
+    int thickness = 1;
+    bool centred = true;
+    bool fixed = false;
+    bool shown = true;
+    bool italic = false;
+    std::string font = "CHR_DSUS"; // blank-padded to 8
+    double base[3] = {1, 0, 0};
+    double up[3] = {0, 0, 1};
+    int stored_chars = -1;         // the count as stored; -1: the characters'
+    int length_words = -1;         // the block length as stored; -1: its real length
+};
+tmw_sub_record tmw_texts_sub(const std::vector<tmw_text_block> &blocks, int form);
+// An axis element (raw type 8): sub-record 2 holds the X, Y and Z
+// directions as stored and the origin (12 dw).
+tmw_element tmw_axis_element(const std::string &name, const double x[3], const double y[3], const double z[3],
+                             const double origin[3], int form);
+// The default axis system "*AXS1" every real model holds: global axes at
+// the origin.
+tmw_element tmw_default_axis(int form);
+
 // A model of a few points, lines and a composite curve with line members,
-// in the given form and unit; its title is given.
+// in the given form and unit, and the default axis; its title is given.
 tmw_model tmw_example_model(const std::string &title, int form, double units);
 
 // Elements of the simple kinds that element decoding reads; values are
@@ -198,7 +230,7 @@ struct tmw_shown_element {
 };
 // P1 (layer 1, colour 2), P2 (1, 3), P3 (2, none), P4 (2, 4, no-show), L1
 // (3, 5), L2 (3, none), L3 (4, 6, no-show): element positions 0 to 6, on
-// the master workspace in this order.
+// the master workspace in this order, then the default axis (position 7).
 extern const std::vector<tmw_shown_element> tmw_shown_elements;
 tmw_model tmw_points_and_lines_model(int form);
 

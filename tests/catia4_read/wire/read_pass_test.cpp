@@ -13,7 +13,7 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
-#include "tests/catia4_read/model_fixture.h"
+#include "tests/catia4_read/store_read_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,38 +22,8 @@
 #include <string>
 #include <vector>
 
-class ReadPassTest : public ModelFileTest {
+class ReadPassTest : public StoreReadTest {
 protected:
-    void SetUp() override
-    {
-        ModelFileTest::SetUp();
-        reset_selection_masks_cat();
-        clear_tag_mask_cat();
-        clear_set_mask_cat();
-        init_gco_block(&store_, 1);
-    }
-    void TearDown() override
-    {
-        free_gco_block(&store_);
-        clear_tag_mask_cat();
-        reset_selection_masks_cat();
-        free(current_model_path);
-        current_model_path = nullptr;
-        ModelFileTest::TearDown();
-    }
-    // Opens the model as the driver does and reads it.
-    int read(tmw_model m)
-    {
-        tmw_file f;
-        tmw_add_model(f, m);
-        tmw_end_models(f);
-        std::string path = write(f, "points_lines.model");
-        EXPECT_EQ(0, open(path, 1));
-        free(current_model_path);
-        current_model_path = strdup(path.c_str());
-        model_ = m;
-        return get_cat_gco(&store_);
-    }
     // Element address of the named element.
     int address_of(const std::string &name) const
     {
@@ -62,19 +32,6 @@ protected:
                 return model_.elements[i].data_dw;
         return -1;
     }
-    // The names of the entries read, in store order.
-    std::vector<std::string> tags() const
-    {
-        std::vector<std::string> out;
-        for (int i = 1; i < store_.num_ents; ++i) {
-            char *t = get_tag_attribute(store_.gco_data, i);
-            out.push_back(t ? t : "");
-            free(t);
-        }
-        return out;
-    }
-    gco_block store_;
-    tmw_model model_;
 };
 
 TEST_F(ReadPassTest, OneEntryPerShownElementWithKindLayerTagAndColour)
