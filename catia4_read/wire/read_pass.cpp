@@ -2,6 +2,7 @@
 // that hands every wanted element of the current workspace to its reader.
 #include "catia4_read/wire/read_pass.h"
 
+#include "catia4_read/wire/curve_records.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
@@ -355,13 +356,10 @@ void read_nurbs(read_pass *p, element &el)
     if (debug(4))
         progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay,
                       el.sho, el.gmask);
-    int n = p->store->num_ents;
-    int colour = packed_colour(p, el.col);
-    int r = el.ptype == 46 ? dr_cat_nurbs_curve(p->model, el.jent, el.ptype, el.lay, colour,
-                                                el.sho, p->ids, &n, p->store->gco_data)
-                           : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, colour,
-                                                  el.sho, p->ids, &n, p->store->gco_data);
-    p->store->num_ents = n;
+    int r = el.ptype == 46 ? dr_cat_nurbs_curve(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
+                                                p->store)
+                           : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
+                                                  p->store);
     if (r != 0)
         report_element(p, el);
     else
@@ -430,19 +428,22 @@ void read_entity(read_pass *p, element &el, bool drafting)
 void read_built(read_pass *p, element &el)
 {
     gco_block *store = p->store;
+    const int first = store->num_ents;
     int n = store->num_ents, ier = 0;
     int colour = packed_colour(p, el.col);
     if (el.ptype == 18)
-        dr_cat_str(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
+        dr_cat_str(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else if (el.ptype == 165)
-        dr_cat_gpr(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
+        dr_cat_gpr(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else if (el.ptype == 163 && translator_options.pipe_grouping == 2)
         dr_cat_pipe_group(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
     else
         dr_cat_pipe(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
-    store->num_ents = n;
-    if (ier == 0 && n > 0)
-        p->ids[el.jent] = n - 1;
+    if (el.ptype != 18 && el.ptype != 165)
+        store->num_ents = n;
+    // The element maps to the last entry it made, when it made one.
+    if (ier == 0 && store->num_ents > first)
+        p->ids[el.jent] = store->num_ents - 1;
     else if (ier != 0)
         fail_read();
 }
@@ -511,10 +512,7 @@ void read_element(read_pass *p, element &el)
         read_ditto_block(p, el);
         return;
     case 24: {
-        int n = p->store->num_ents;
-        int r = dr_cat_ccv(p->model, el.jent, el.lay, packed_colour(p, el.col), 'n', &n,
-                           p->store->gco_data);
-        p->store->num_ents = n;
+        int r = dr_cat_ccv(p->model, el.jent, el.lay, el.col, 'n', p->store);
         if (r != 0) {
             report_element(p, el);
         } else {

@@ -190,36 +190,6 @@ int dr_cat_ditto(int model, int jent, int, const int *, gco_block *, int *, int 
     return -1;
 }
 
-int dr_cat_ccv(int model, int jent, int, int, int, int *, gco_data *)
-{
-    element_not_read("The composite curve builder", model, jent);
-    return -1;
-}
-
-int dr_cat_nurbs_curve(int model, int jent, int, int, int, int, int *, int *, gco_data *)
-{
-    element_not_read("The NURBS curve builder", model, jent);
-    return -1;
-}
-
-int dr_cat_nurbs_surface(int model, int jent, int, int, int, int, int *, int *, gco_data *)
-{
-    element_not_read("The NURBS surface builder", model, jent);
-    return -1;
-}
-
-void dr_cat_str(double *, int, int jent, int, int, gco_data *, int *, int *ier)
-{
-    element_not_read("The structure element builder", 0, jent);
-    *ier = -1;
-}
-
-void dr_cat_gpr(double *, int, int jent, int, int, gco_data *, int *, int *ier)
-{
-    element_not_read("The GPR element builder", 0, jent);
-    *ier = -1;
-}
-
 void dr_cat_pipe(double *, int, int jent, int, int, gco_data *, int *, int *ier)
 {
     element_not_read("The pipe reader", 0, jent);

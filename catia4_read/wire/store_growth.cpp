@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 void set_free(gco_data *entry)
@@ -104,4 +105,30 @@ int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids)
     int id = store->num_ents++;
     set_free(&store->gco_data[id]);
     return id;
+}
+
+int reserve_cat_entry(gco_block *store)
+{
+    if (!store)
+        return -1;
+    const int64_t next = int64_t(store->num_ents) + 1;
+    if (1.5 * double(next) > store->capacity) {
+        int64_t n = 3 * next;
+        if (n > INT_MAX)
+            n = INT_MAX;
+        // Growth is geometric, so finding the drafts again costs no more
+        // than the copy of the entries.
+        std::vector<int> drafts;
+        for (int id = 0; id < store->num_ents; ++id) {
+            const gco_data &e = store->gco_data[id];
+            if (e.header && e.header->entity_type == DRAWING)
+                drafts.push_back(id);
+        }
+        realloc_gco_data(store, int(n), int(drafts.size()), drafts.data());
+    }
+    if (store->num_ents >= store->capacity) {
+        progress_error("Error: the store cannot grow beyond %d entries\n", store->capacity);
+        return -1;
+    }
+    return store->num_ents;
 }

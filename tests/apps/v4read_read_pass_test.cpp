@@ -175,13 +175,16 @@ TEST(V4readEntityListing, PointsAndLinesOfARunAreListedInEveryForm)
 
 TEST(V4readReadPass, AnElementThatCannotBeReadFailsTheRunButNotTheOthers)
 {
-    // The example model's composite curve has no builder yet.
+    // A structure element whose sweep has no length cannot be read.
     pass_scratch s;
-    program_run r = s.run(s.write_model(tmw_example_model("WITH COMPOSITE", TMW_AIX, 1.0),
-                                        "composite.model"));
+    tmw_model m = tmw_example_model("WITH A BAD ELEMENT", TMW_AIX, 1.0);
+    const double p0[3] = {0, 0, 0}, u[3] = {1, 0, 0};
+    tmw_chain_after(m, 1, tmw_structure_element("STR0", p0, p0, u, {0, 0, 1, 0, 1, 1}, TMW_AIX));
+    program_run r = s.run(s.write_model(m, "bad.model"));
     std::string log = s.progress();
     EXPECT_EQ(1, r.exit_code) << log;
     EXPECT_EQ(row("Points", 4), listed(log, "Points")) << log;
-    EXPECT_EQ(row("Lines", 2), listed(log, "Lines")) << log;
+    EXPECT_EQ(row("Lines", 5), listed(log, "Lines")) << log;
+    EXPECT_NE(std::string::npos, log.find("Error: structure element catia id ")) << log;
     EXPECT_EQ("CATIA->UG returning completion code 1", last_line(log));
 }

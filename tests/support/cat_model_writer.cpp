@@ -482,6 +482,15 @@ void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members)
     m.elements[size_t(previous)].chain_next = wsp;
 }
 
+int tmw_chain_after(tmw_model &m, int after, const tmw_element &e)
+{
+    const int at = int(m.elements.size());
+    m.elements.push_back(e);
+    m.elements[size_t(at)].chain_next = m.elements[size_t(after)].chain_next;
+    m.elements[size_t(after)].chain_next = at;
+    return at;
+}
+
 tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words)
 {
     tmw_sub_record s{number, {}};
@@ -574,6 +583,126 @@ tmw_element tmw_default_axis(int form)
 {
     const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, o[3] = {0, 0, 0};
     return tmw_axis_element("*AXS1", x, y, z, o, form);
+}
+
+tmw_nurbs_knots tmw_knots_from_vector(int degree, const std::vector<double> &full, double initial, double final_)
+{
+    tmw_nurbs_knots k{degree, {}, {}, initial, final_};
+    for (double v : full) {
+        if (!k.knots.empty() && k.knots.back() == v) {
+            ++k.mults.back();
+        } else {
+            k.knots.push_back(v);
+            k.mults.push_back(1);
+        }
+    }
+    return k;
+}
+
+namespace {
+void put_knots(tmw_bytes &out, const tmw_nurbs_knots &k, int form)
+{
+    for (int m : k.mults)
+        tmw_put_u16(out, m);
+    pad_to(out, 8, 0);
+    for (double v : k.knots)
+        tmw_put_double(out, v, form);
+}
+}  // namespace
+
+tmw_element tmw_nurbs_curve_element(const std::string &name, const std::vector<double> &poles,
+                                    const std::vector<double> &weights, const tmw_nurbs_knots &k, bool rational,
+                                    int form)
+{
+    tmw_element e;
+    e.type = 46;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, 1);
+    tmw_put_u16(two.data, 0);
+    tmw_put_u16(two.data, k.degree);
+    tmw_put_u16(two.data, int(k.knots.size()));
+    tmw_put_u16(two.data, int(poles.size() / 3));
+    tmw_put_u16(two.data, 0);
+    tmw_put_u16(two.data, 0);
+    tmw_put_u16(two.data, rational ? 1 : 0);
+    for (double v : poles)
+        tmw_put_double(two.data, v, form);
+    put_knots(two.data, k, form);
+    for (double w : weights)
+        tmw_put_double(two.data, w, form);
+    e.subs.push_back(two);
+    e.subs.push_back(doubles_sub(3, {0.0, k.initial, k.final_}, form));
+    return e;
+}
+
+tmw_element tmw_nurbs_surface_element(const std::string &name, int nu, int nv, const std::vector<double> &poles,
+                                      const std::vector<double> &weights, const tmw_nurbs_knots &u,
+                                      const tmw_nurbs_knots &v, bool rational, int form)
+{
+    tmw_element e;
+    e.type = 47;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, 1);
+    tmw_put_u16(two.data, 1);
+    tmw_put_u16(two.data, u.degree);
+    tmw_put_u16(two.data, v.degree);
+    tmw_put_u16(two.data, int(u.knots.size()));
+    tmw_put_u16(two.data, int(v.knots.size()));
+    tmw_put_u16(two.data, nu);
+    tmw_put_u16(two.data, nv);
+    tmw_put_u32(two.data, 0);
+    tmw_put_u16(two.data, rational ? 1 : 0);
+    tmw_put_u16(two.data, 0);
+    for (double p : poles)
+        tmw_put_double(two.data, p, form);
+    put_knots(two.data, u, form);
+    put_knots(two.data, v, form);
+    for (double w : weights)
+        tmw_put_double(two.data, w, form);
+    e.subs.push_back(two);
+    e.subs.push_back(doubles_sub(3, {0.0, u.initial, u.final_, v.initial, v.final_}, form));
+    return e;
+}
+
+tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3],
+                                  const double u[3], const std::vector<double> &profile, int form)
+{
+    tmw_element e;
+    e.type = 18;
+    e.subs.push_back(ident_sub(name, form));
+    std::vector<double> two(21, 0.0);
+    for (int k = 0; k < 3; ++k) {
+        two[size_t(6 + k)] = p0[k];
+        two[size_t(9 + k)] = p1[k];
+        two[size_t(12 + k)] = u[k];
+    }
+    e.subs.push_back(doubles_sub(2, two, form));
+    tmw_sub_record items{41, {}};
+    items.data.assign(32, 0);
+    tmw_put_u16(items.data, int(profile.size() / 2));
+    items.data.resize(40, 0);
+    for (double v : profile)
+        tmw_put_double(items.data, v, form);
+    e.subs.push_back(items);
+    return e;
+}
+
+tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3], const double u[3],
+                            const double third[3], double half_width, double half_height, double value,
+                            double radius, int form)
+{
+    tmw_element e;
+    e.type = 21;
+    e.subtype = 101;
+    e.subs.push_back(ident_sub(name, form));
+    std::vector<double> values = {0.0, 0.0, p[0],        p[1],        p[2],  u[0], u[1], u[2],
+                                  third[0], third[1], third[2], half_width, half_height, value};
+    if (kind == 2)
+        values.push_back(radius);
+    e.subs.push_back(doubles_sub(kind == 1 ? 11886 : 11915, values, form));
+    return e;
 }
 
 tmw_model tmw_example_model(const std::string &title, int form, double units)

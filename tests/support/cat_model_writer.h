@@ -112,6 +112,9 @@ tmw_element tmw_point_element(const std::string &name, double x, double y, doubl
 tmw_element tmw_line_element(const std::string &name, const double a[3], const double b[3], int form);
 int tmw_add_composite_curve(tmw_model &m, const std::string &name, const std::vector<double> &corners);
 void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members);
+// Appends the element to the model and chains it in after the element at
+// position after; returns its position.
+int tmw_chain_after(tmw_model &m, int after, const tmw_element &e);
 
 // A CSG primitive (raw type 232 with the primitive subtype): its defining
 // values in sub-record 2 (12 dw) and, when given, its stored placement
@@ -157,6 +160,40 @@ tmw_element tmw_axis_element(const std::string &name, const double x[3], const d
 // The default axis system "*AXS1" every real model holds: global axes at
 // the origin.
 tmw_element tmw_default_axis(int form);
+
+// One direction of a NURBS element: its degree, the separate knots with
+// their multiplicities, and the parameter range.
+struct tmw_nurbs_knots {
+    int degree;
+    std::vector<int> mults;
+    std::vector<double> knots;
+    double initial;
+    double final_;
+};
+// The separate knots and multiplicities of a full (repeated) knot vector.
+tmw_nurbs_knots tmw_knots_from_vector(int degree, const std::vector<double> &full, double initial, double final_);
+// A NURBS curve (raw type 46): sub-record 2 holds the sizes, the poles (x,
+// y, z each), the multiplicities (padded to 8 bytes), the separate knots and
+// the weights; sub-record 3 the parameter range.
+tmw_element tmw_nurbs_curve_element(const std::string &name, const std::vector<double> &poles,
+                                    const std::vector<double> &weights, const tmw_nurbs_knots &k, bool rational,
+                                    int form);
+// A NURBS surface (raw type 47): nu x nv poles in file order (nv rows of nu
+// poles), U then V knots, the weights; sub-record 3 both ranges.
+tmw_element tmw_nurbs_surface_element(const std::string &name, int nu, int nv, const std::vector<double> &poles,
+                                      const std::vector<double> &weights, const tmw_nurbs_knots &u,
+                                      const tmw_nurbs_knots &v, bool rational, int form);
+// A structure element (raw type 18): the sweep from p0 to p1 and the
+// profile x direction in sub-record 2, the profile points (u, v) in
+// sub-record 41.
+tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3],
+                                  const double u[3], const std::vector<double> &profile, int form);
+// A GPR element (raw type 21, subtype 101): kind 1 straight (third = the
+// profile y direction, value = the length) or 2 bent (third = the plane
+// normal, value = the angle in degrees, radius the bend radius).
+tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3], const double u[3],
+                            const double third[3], double half_width, double half_height, double value,
+                            double radius, int form);
 
 // A model of a few points, lines and a composite curve with line members,
 // in the given form and unit, and the default axis; its title is given.

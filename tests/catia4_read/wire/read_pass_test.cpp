@@ -122,12 +122,18 @@ TEST_F(ReadPassTest, NothingToReadFailsBeforeTheStoreIsMade)
 
 TEST_F(ReadPassTest, AnElementWhoseReaderFailsIsReportedAndTheOthersRead)
 {
-    // The example model's composite curve has no builder yet: its failure
-    // must show in read_status while its points and lines are read.
-    ASSERT_EQ(0, read(tmw_example_model("WITH COMPOSITE", TMW_AIX, 1.0)));
+    // A structure element whose sweep has no length cannot be read: its
+    // failure must show in read_status while the points, lines and
+    // composite members of the example model are read.
+    tmw_model m = tmw_example_model("WITH A BAD ELEMENT", TMW_AIX, 1.0);
+    const double p0[3] = {0, 0, 0}, u[3] = {1, 0, 0};
+    tmw_element bad = tmw_structure_element("STR0", p0, p0, u, {0, 0, 1, 0, 1, 1}, TMW_AIX);
+    tmw_chain_after(m, 1, bad);
+    ASSERT_EQ(0, read(m));
     EXPECT_EQ(1, translator_options.read_status) << progress_text();
-    std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2"};
+    std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2", "CCV1", "CCV1#1", "CCV1#2"};
     EXPECT_EQ(want, tags()) << progress_text();
+    EXPECT_NE(std::string::npos, progress_text().find("Error: structure element catia id ")) << progress_text();
 }
 
 TEST(CheckBplnWanted, PlanesOfTheFirstDrawingAndOfTheViews)
