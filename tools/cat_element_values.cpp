@@ -8,6 +8,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -86,6 +87,18 @@ void print_record(std::string &out, const gco_data &e)
             if (b.cst_crv)
                 add(out, " value %.10g", *b.cst_crv);
         }
+        break;
+    }
+    case PCURVE: {
+        const pcurve *c = static_cast<const pcurve *>(e.entity);
+        add(out, " pcurve %c degree %d points %d trim %d range %.10g %.10g", c->form ? c->form : '-', c->degree,
+            c->npoints, c->trim, c->trim_start, c->trim_end);
+        add_xyz(out, "origin", c->origin);
+        add(out, " knots");
+        for (int i = 0; c->knots && i < c->npoints + c->degree - 1; ++i)
+            add(out, " %.10g", c->knots[i]);
+        for (int i = 0; i < c->npoints; ++i)
+            add_xyz(out, "|", &c->points[4 * i]);
         break;
     }
     default: {

@@ -1,6 +1,7 @@
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -482,6 +483,20 @@ void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members)
     m.elements[size_t(previous)].chain_next = wsp;
 }
 
+tmw_model tmw_workspace_model(const std::string &title, int form, const std::vector<tmw_element> &elements)
+{
+    tmw_model m;
+    m.title = title;
+    m.form = form;
+    std::vector<int> chained;
+    for (const tmw_element &e : elements) {
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
 int tmw_chain_after(tmw_model &m, int after, const tmw_element &e)
 {
     const int at = int(m.elements.size());
@@ -703,6 +718,81 @@ tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3]
         values.push_back(radius);
     e.subs.push_back(doubles_sub(kind == 1 ? 11886 : 11915, values, form));
     return e;
+}
+
+tmw_element tmw_polynomial_element(const std::string &name, int raw_type, const std::vector<tmw_poly_segment> &segs,
+                                   const tmw_curve_range &range, int form)
+{
+    tmw_element e;
+    e.type = raw_type;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record three{3, {}};
+    tmw_put_u16(three.data, range.first);
+    tmw_put_u16(three.data, range.last > 0 ? range.last : int(segs.size()));
+    tmw_put_u32(three.data, 0);
+    tmw_put_double(three.data, range.q, form);
+    tmw_put_double(three.data, range.r, form);
+    e.subs.push_back(three);
+    const bool edge = raw_type == 249;
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, int(segs.size()));
+    tmw_put_u16(two.data, 0);
+    tmw_put_u32(two.data, 0);
+    for (const tmw_poly_segment &g : segs) {
+        const int head = edge ? 2 : 1;
+        tmw_put_u16(two.data, head + int(g.coeffs.size()));
+        tmw_put_u16(two.data, g.order);
+        tmw_put_u32(two.data, 0);
+        if (edge) {
+            tmw_put_u16(two.data, g.patch_u);
+            tmw_put_u16(two.data, g.patch_v);
+            tmw_put_u32(two.data, 0);
+        }
+        for (double c : g.coeffs)
+            tmw_put_double(two.data, c, form);
+    }
+    e.subs.push_back(two);
+    return e;
+}
+
+namespace {
+void put_block_part(tmw_bytes &out, const tmw_bspline_block &b, int len, int form)
+{
+    tmw_put_u16(out, len);
+    tmw_put_u16(out, b.npt);
+    tmw_put_u16(out, b.ndeg);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, b.irat);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, b.itype);
+    tmw_put_u16(out, 0);
+    tmw_put_u32(out, 0);
+    tmw_put_double(out, b.vdeb, form);
+    tmw_put_double(out, b.vfin, form);
+    if (b.itype != 1)
+        for (double k : b.knots)
+            tmw_put_double(out, k, form);
+}
+
+int block_words(const tmw_bspline_block &b)
+{
+    return 5 + (b.itype != 1 ? int(b.knots.size()) : 0);
+}
+}  // namespace
+
+tmw_sub_record tmw_bspline_block_sub(const tmw_bspline_block &u, const tmw_bspline_block *v, bool swapped, int form)
+{
+    tmw_sub_record s{75, {}};
+    const int len = block_words(u) + (v ? block_words(*v) : 0);
+    put_block_part(s.data, u, len, form);
+    if (v)
+        put_block_part(s.data, *v, 0, form);
+    if (swapped)
+        for (int i = 0; i < 8; ++i)
+            std::swap(s.data[size_t(2 * i)], s.data[size_t(2 * i + 1)]);
+    return s;
 }
 
 tmw_model tmw_example_model(const std::string &title, int form, double units)

@@ -112,6 +112,8 @@ tmw_element tmw_point_element(const std::string &name, double x, double y, doubl
 tmw_element tmw_line_element(const std::string &name, const double a[3], const double b[3], int form);
 int tmw_add_composite_curve(tmw_model &m, const std::string &name, const std::vector<double> &corners);
 void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members);
+// A model of the elements, chained on the master workspace in this order.
+tmw_model tmw_workspace_model(const std::string &title, int form, const std::vector<tmw_element> &elements);
 // Appends the element to the model and chains it in after the element at
 // position after; returns its position.
 int tmw_chain_after(tmw_model &m, int after, const tmw_element &e);
@@ -194,6 +196,44 @@ tmw_element tmw_structure_element(const std::string &name, const double p0[3], c
 tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3], const double u[3],
                             const double third[3], double half_width, double half_height, double value,
                             double radius, int form);
+
+// A polynomial segment: its order k and k coefficients of each dimension
+// (x, y, z for curves; x, y for drafting curves; u, v for edges, local to
+// the patch (patch_u, patch_v)).
+struct tmw_poly_segment {
+    int order;
+    std::vector<double> coeffs;
+    int patch_u = 1;
+    int patch_v = 1;
+};
+// The used range of sub-record 3: first and last segment (from 1; last 0
+// for the last segment) and the local start and end parameters.
+struct tmw_curve_range {
+    int first = 1;
+    int last = 0;
+    double q = 0.0;
+    double r = 1.0;
+};
+// A polynomial curve (raw type 3), surface edge (raw type 249) or drafting
+// curve (raw type 89): sub-record 3 the used range, sub-record 2 the
+// segment count and the segments (one header word, two for edges).
+tmw_element tmw_polynomial_element(const std::string &name, int raw_type, const std::vector<tmw_poly_segment> &segs,
+                                   const tmw_curve_range &range, int form);
+// One direction of a B-spline block (sub-record 75): point count, degree,
+// rationality (3 polynomial), knot type (1 uniform: no knots stored),
+// parameter range and, when not uniform, npt + ndeg + 1 knots.
+struct tmw_bspline_block {
+    int npt;
+    int ndeg;
+    int irat = 3;
+    int itype = 1;
+    double vdeb = 0.0;
+    double vfin = 1.0;
+    std::vector<double> knots;
+};
+// The block of a curve (v null) or surface; with swapped, its first eight
+// 16-bit values are written in the other byte order.
+tmw_sub_record tmw_bspline_block_sub(const tmw_bspline_block &u, const tmw_bspline_block *v, bool swapped, int form);
 
 // A model of a few points, lines and a composite curve with line members,
 // in the given form and unit, and the default axis; its title is given.

@@ -56,20 +56,10 @@ tmw_nurbs_knots curve_knots(const std::vector<double> &full)
 }
 
 // The elements on the master workspace, with the default axis.
-tmw_model model_of(const std::vector<tmw_element> &elements, int form)
+tmw_model model_of(std::vector<tmw_element> elements, int form)
 {
-    tmw_model m;
-    m.title = "CURVE RECORDS";
-    m.form = form;
-    std::vector<int> chained;
-    for (const tmw_element &e : elements) {
-        chained.push_back(int(m.elements.size()));
-        m.elements.push_back(e);
-    }
-    chained.push_back(int(m.elements.size()));
-    m.elements.push_back(tmw_default_axis(form));
-    tmw_chain_workspace(m, chained);
-    return m;
+    elements.push_back(tmw_default_axis(form));
+    return tmw_workspace_model("CURVE RECORDS", form, elements);
 }
 }  // namespace
 
