@@ -164,15 +164,16 @@ int eval_bezier(const pcurve *pc, int deriv, int nparams, const double *params, 
         return -1;
     double range[2];
     param_range(pc, 0.0, 1.0, range);
-    for (int k = 0; k < nparams; k++) {
+    int status = 0;
+    for (int k = 0; k < nparams && status == 0; k++) {
         double t = param_at(range, params[k], mode);
         if (deriv)
-            eval_rational_bezier_deriv(h, 3, pc->degree, t, out + 6 * k);
+            status = eval_rational_bezier_deriv(h, 3, pc->degree, t, out + 6 * k);
         else
             eval_rational_bezier_point(h, 3, pc->degree, t, out + 3 * k);
     }
     std::free(h);
-    return 0;
+    return status;
 }
 
 // A rational curve whose weights are all equal is polynomial: evaluate it

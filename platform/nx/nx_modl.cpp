@@ -127,10 +127,3 @@ extern "C" void uf5364(const tag_t *object, const int *item, int *count) {
   (void)item;
   if (count != nullptr) *count = 0;
 }
-
-extern "C" void SEINTP(const int *option, const int *value, const double *tolerance, int *error) {
-  (void)option;
-  (void)value;
-  (void)tolerance;
-  if (error != nullptr) *error = 0;
-}

@@ -7,6 +7,9 @@
 
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/nx_codes.h"
+// The kernel's interface parameters (SEINTP, OUINTP), which the writers
+// reach as NX routines, are the kernel stand-in's.
+#include "platform/kernel/ki_session.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -49,9 +52,6 @@ void uf6546(const tag_t *body, int *failed, int *count);
 int uf5411(const tag_t *object);
 void uf5363(const tag_t *object, int *count, int *flag);
 void uf5364(const tag_t *object, const int *item, int *count);
-// Parasolid self-intersection check settings: accepted and kept by no one
-// (the stand-in never checks); error 0.
-void SEINTP(const int *option, const int *value, const double *tolerance, int *error);
 
 #ifdef __cplusplus
 }
