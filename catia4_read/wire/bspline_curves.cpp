@@ -13,6 +13,7 @@
 #include "gco/records/rec_pcurve.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -26,6 +27,11 @@ struct coeff_arrays {
 pcurve *make_pcurve(const cat_polygon &pg, int trim, double q, double r)
 {
     const int n = pg.npoints();
+    // The store keeps the point count in 16 bits.
+    if (n > INT16_MAX) {
+        progress_error("Error: curve of %d control points, more than a curve can hold\n", n);
+        return nullptr;
+    }
     std::vector<double> poles(4 * size_t(n));
     for (int i = 0; i < n; ++i) {
         for (int d = 0; d < 3; ++d)

@@ -87,4 +87,33 @@ struct cat_bspline_block {
 // or -1 when the element has none or it cannot be read.
 int get_cat_nurbs_block(int model, int jent, cat_bspline_block *u, cat_bspline_block *v);
 
+// The patches of a surface description (H[0] x H[1] patches from word 4,
+// five header words each, the v index running fastest).
+struct cat_patches {
+    int nu = 0, nv = 0;
+    int ku = 0, kv = 0;         // the largest orders
+    std::vector<int> at;        // header word of patch (iu, iv) at iu * nv + iv
+};
+// 0, or -1 after an error line when the counts, a length or an order do
+// not fit the description.
+int walk_cat_patches(const void *xmat, int lmat, cat_patches *p);
+// Coefficients padded to ku x kv (u index fastest), patch (iu, iv) at
+// block iu + nu iv of each array.
+void get_cat_surface_coeffs(const void *xmat, const cat_patches &p, double *cx, double *cy, double *cz);
+// The (pv + 1) x (pu + 1) Bezier net (rows along v, x, y, z each) of one
+// power-form patch, less the origin.
+void power_to_bezier_patch(int pu, int pv, const double *cx, const double *cy, const double *cz,
+                           const double origin[3], double *net);
+// Default joining: every patch's Bezier net placed in the global net
+// (pv nv + 1 rows of pu nu + 1 poles), knots pu zeros then pu copies of
+// 1 .. nu (and likewise in v).
+void cat_surface_polygon(const cat_patches &p, const double *cx, const double *cy, const double *cz,
+                         const double origin[3], double *net, double *uknots, double *vknots);
+
+struct psurface;
+// Marks a corner of the pole net collapsed within tol (code 6) or whole
+// boundary rows or columns collapsed there (5) in pdegen_code, with an
+// error line; read_status is set unless the debug level is 200.
+void check_psurface_partial_degen(psurface *s, double tol);
+
 #endif

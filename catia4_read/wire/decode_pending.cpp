@@ -16,18 +16,7 @@ int not_built(const char *what)
     progress_error("Error: %s is not built yet\n", what);
     return -1;
 }
-
-int element_not_built(const char *what, int jent)
-{
-    progress_error("Error: %s is not built yet - catia id %d not read\n", what, jent);
-    return -1;
-}
 }  // namespace
-
-QX_DECODE_PENDING int dr_cat_surface(int, int jent, const void *, int, psurface **)
-{
-    return element_not_built("Decoding of polynomial and B-spline surfaces", jent);
-}
 
 QX_DECODE_PENDING int read_fsol_data_catia(int, short *, int, fsol **)
 {

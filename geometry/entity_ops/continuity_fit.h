@@ -25,4 +25,16 @@ void build_continuity_knots(int npatches, int degree, const int *orders, const d
 int invert_patch_collocation(int npatches, int degree, int nknots, const double *knots,
                              const double *samples_knot, double *inverses, double *weights, int *first_pole);
 
+// One B-spline surface from nu x nv power-form patches of degrees degu and
+// degv (X, Y, Z: block iu + nu iv per patch, the coefficient of u^r v^m at
+// m (degu + 1) + r), its knot multiplicities lowered across joints that are
+// smooth within tol: *npoles_u x *npoles_v poles (x, y, z each, v-major,
+// relative to origin, the first pole), the knots of both directions.
+// poles holds (degu nu + 1)(degv nv + 1) x 3 values, knots_u degu (nu + 1)
+// and knots_v degv (nv + 1). 0, or -1 (the caller joins the patches
+// itself) when a collocation matrix is singular or a pole undefined.
+int convert_patches_to_bspline(int nu, int nv, int degu, int degv, const double *X, const double *Y,
+                               const double *Z, double origin[3], double tol, int *npoles_u, int *npoles_v,
+                               double *poles, double *knots_u, double *knots_v);
+
 #endif

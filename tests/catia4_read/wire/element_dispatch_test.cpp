@@ -138,8 +138,7 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
         {3, "Error: curve description of 0 words holds 0 segments\nError: in reading curve data\n"},
         {203, "Error: curve description of 0 words holds 0 segments\nError: in reading curve data\n"},
         {4, "Error: Insufficient data for plane 0\nError: in reading plane data\n"},
-        {5, "Error: Decoding of polynomial and B-spline surfaces is not built yet - catia id 1 not read\n"
-         "Error: in reading surface data\n"},
+        {5, "Error: surface description of 0 words holds 0 x 0 patches\nError: in reading surface data\n"},
         {6, "Error: cannot read CATIA face via dr_cat_ent\n"},
         {12, "Error: curve description of 0 words holds 0 segments\nError: in reading edge data\n"},
         {14, "Error: in reading constraint data\n"},
