@@ -795,6 +795,55 @@ tmw_sub_record tmw_bspline_block_sub(const tmw_bspline_block &u, const tmw_bspli
     return s;
 }
 
+tmw_element tmw_surface_element(const std::string &name, int nu, int nv, const std::vector<tmw_patch> &patches,
+                                int form)
+{
+    tmw_element e;
+    e.type = 5;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, nu);
+    tmw_put_u16(two.data, nv);
+    two.data.resize(32, 0);
+    for (const tmw_patch &p : patches) {
+        tmw_put_u16(two.data, 5 + int(p.coeffs.size()));
+        tmw_put_u16(two.data, p.ku);
+        tmw_put_u16(two.data, p.kv);
+        two.data.resize(two.data.size() + 34, 0);
+        for (double c : p.coeffs)
+            tmw_put_double(two.data, c, form);
+    }
+    e.subs.push_back(two);
+    return e;
+}
+
+std::vector<tmw_patch> tmw_patches_of(int nu, int nv, int degu, int degv, const std::vector<double> &poly)
+{
+    const int ku = degu + 1, kv = degv + 1;
+    auto binom = [](int n, int k) {
+        double b = 1;
+        for (int i = 1; i <= k; ++i)
+            b = b * (n - k + i) / i;
+        return b;
+    };
+    std::vector<tmw_patch> out;
+    for (int iu = 0; iu < nu; ++iu)
+        for (int iv = 0; iv < nv; ++iv) {
+            tmw_patch p{ku, kv, std::vector<double>(3 * size_t(ku) * size_t(kv), 0.0)};
+            for (int d = 0; d < 3; ++d)
+                for (int b = 0; b < kv; ++b)
+                    for (int a = 0; a < ku; ++a) {
+                        const double A = poly[size_t(d * ku * kv + b * ku + a)];
+                        for (int j = 0; j <= b; ++j)
+                            for (int i = 0; i <= a; ++i)
+                                p.coeffs[size_t(d * ku * kv + j * ku + i)] +=
+                                    A * binom(a, i) * std::pow(iu, a - i) * binom(b, j) * std::pow(iv, b - j);
+                    }
+            out.push_back(p);
+        }
+    return out;
+}
+
 tmw_model tmw_example_model(const std::string &title, int form, double units)
 {
     tmw_model m;

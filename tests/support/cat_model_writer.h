@@ -235,6 +235,23 @@ struct tmw_bspline_block {
 // 16-bit values are written in the other byte order.
 tmw_sub_record tmw_bspline_block_sub(const tmw_bspline_block &u, const tmw_bspline_block *v, bool swapped, int form);
 
+// A polynomial patch of orders ku x kv: ku kv coefficients of x (the u
+// index running fastest), then of y, then of z.
+struct tmw_patch {
+    int ku;
+    int kv;
+    std::vector<double> coeffs;
+};
+// A polynomial surface (raw type 5): sub-record 2 the patch counts and the
+// patches from word 4, for each u patch all its v patches (patches[iu * nv
+// + iv]), each behind a five-word header.
+tmw_element tmw_surface_element(const std::string &name, int nu, int nv, const std::vector<tmw_patch> &patches,
+                                int form);
+// The patches of one polynomial surface over [0, nu] x [0, nv] whose
+// coefficient of U^a V^b is poly[b * (degu + 1) + a] for each of x, y, z
+// (poly holds 3 such blocks), cut at the integers.
+std::vector<tmw_patch> tmw_patches_of(int nu, int nv, int degu, int degv, const std::vector<double> &poly);
+
 // A model of a few points, lines and a composite curve with line members,
 // in the given form and unit, and the default axis; its title is given.
 tmw_model tmw_example_model(const std::string &title, int form, double units);

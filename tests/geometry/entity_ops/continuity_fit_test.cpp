@@ -108,3 +108,56 @@ TEST(InvertPatchCollocation, SingularMatrixGivesTheTwoWarnings)
     EXPECT_NE(std::string::npos, text.find("Warning: continuity calculation matrix inversion failed\n")) << text;
     EXPECT_NE(std::string::npos, text.find("Continuity optimisation downgraded for this data\n")) << text;
 }
+
+// Two patches along u of one surface (degree 3 or 1 in u, 1 in v): a joint
+// smooth to the second derivative gets order 2 (5 poles instead of 7); a
+// corner order 0; degree 1 always order 0.
+TEST(ConvertPatchesToBspline, JointOrdersFollowTheSurface)
+{
+    struct fit_case {
+        const char *name;
+        int degu;
+        bool corner;
+        int npoles_u;
+        std::vector<double> knots_u;
+    };
+    const fit_case cases[] = {
+        {"cubic, smooth", 3, false, 5, {0, 0, 0, 1, 2, 2, 2}},
+        // A corner stretches patch 1 by |B| / |A| of the tangents that meet:
+        // (1, 0, 5) against (1, 0, 3).
+        {"cubic, corner", 3, true, 7, {0, 0, 0, 1, 1, 1, 1 + std::sqrt(2.6), 1 + std::sqrt(2.6), 1 + std::sqrt(2.6)}},
+        {"linear, smooth", 1, false, 3, {0, 1, 2}},
+    };
+    for (const fit_case &c : cases) {
+        const int ku = c.degu + 1, kv = 2, block = ku * kv;
+        // x = U, y = V, z = U^degu over U in [0, 2], cut at U = 1 (patch 1
+        // re-expanded about U = 1); the corner case bends z in patch 1.
+        std::vector<double> X(2 * size_t(block), 0.0), Y(X.size(), 0.0), Z(X.size(), 0.0);
+        for (int iu = 0; iu < 2; ++iu) {
+            double *x = &X[size_t(iu * block)], *y = &Y[size_t(iu * block)], *z = &Z[size_t(iu * block)];
+            x[0] = iu;
+            x[1] = 1;
+            y[ku] = 1;
+            // (iu + u)^p expanded.
+            double b = 1;
+            for (int r = 0; r <= c.degu; ++r) {
+                z[r] = b * std::pow(double(iu), c.degu - r);
+                b = b * (c.degu - r) / (r + 1);
+            }
+            if (c.corner && iu == 1)
+                z[1] += 2.0;
+        }
+        double origin[3] = {0, 0, 0};
+        int npu = 0, npv = 0;
+        std::vector<double> poles(3 * size_t(c.degu * 2 + 1) * 2), ku_out(size_t(c.degu * 3)), kv_out(2);
+        ASSERT_EQ(0, convert_patches_to_bspline(2, 1, c.degu, 1, X.data(), Y.data(), Z.data(), origin, 0.001, &npu,
+                                                &npv, poles.data(), ku_out.data(), kv_out.data()))
+            << c.name;
+        EXPECT_EQ(c.npoles_u, npu) << c.name;
+        EXPECT_EQ(2, npv) << c.name;
+        for (size_t i = 0; i < c.knots_u.size(); ++i)
+            EXPECT_NEAR(c.knots_u[i], ku_out[i], 1e-12) << c.name << " " << i;
+        for (int d = 0; d < 3; ++d)
+            EXPECT_NEAR(0.0, origin[d], 1e-12) << c.name;  // the first pole: the surface's corner
+    }
+}
