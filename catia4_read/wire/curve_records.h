@@ -71,4 +71,12 @@ int dr_cat_ccv(int model, int jent, int lay, int colour, int usage, gco_block *s
 void dr_cat_str(double *data, int lmat, int jent, int lay, int colour, gco_block *store, int *ier);
 void dr_cat_gpr(double *data, int lmat, int jent, int lay, int colour, gco_block *store, int *ier);
 
+// Pipe elements from their description: per segment a centre curve and a
+// Pipe primitive (dr_cat_pipe), or per connected run of each pipe group's
+// centre curves (dr_cat_pipe_group); a detail and ditto where pipes are
+// grouped. colour is the pipe's colour index. *ier 0, -1 when a segment
+// failed or the description is too short, or a failing decoder's code.
+void dr_cat_pipe(double *data, int lmat, int jent, int lay, int colour, gco_block *store, int *ier);
+void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gco_block *store, int *ier);
+
 #endif

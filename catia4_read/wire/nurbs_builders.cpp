@@ -142,20 +142,14 @@ std::vector<double> relative_poles(const double *poles, const double *weights, s
     return out;
 }
 
-// Header, identity, colour, map cell and progress line of a finished
-// entry; the count goes up.
-int finish_entry(gco_block *store, int id, int type, void *record, int jent, int lay, int colour, int sho,
-                 int *ids, const char *name)
+// The entry of a finished record with its identity, colour, map cell and
+// progress line: 0, or -1 (the record not taken).
+int finish_entry(gco_block *store, int type, void *record, int jent, int lay, int colour, int sho, int *ids,
+                 const char *name)
 {
-    entity_header *h = create_entity_header(HEADER_FIELDS, type, lay, int('m'), int('y'), int(sho == 1 ? 'y' : 'n'),
-                                            int('n'));
-    if (!h)
+    const int id = append_cat_record(store, type, lay, int(sho == 1 ? 'y' : 'n'), int('n'), record, jent);
+    if (id < 0)
         return -1;
-    gco_data *e = &store->gco_data[id];
-    e->header = h;
-    e->entity = record;
-    e->he_id = jent;
-    e->tg_id = 0;
     ids[jent] = id;
     char tag[CAT_IDENT_SIZE];
     if (get_cat_tag_text(1, jent, tag) > 0)
@@ -164,7 +158,6 @@ int finish_entry(gco_block *store, int id, int type, void *record, int jent, int
     get_cat_colour(&model, &packed);
     add_colour_attribute(store->gco_data, id, 100, packed);
     print_ent_progress_catia(model, jent, lay, name, id);
-    store->num_ents = id + 1;
     return 0;
 }
 }  // namespace
@@ -191,9 +184,6 @@ int dr_cat_nurbs_curve(int model, int jent, int, int lay, int colour, int sho, i
     }
     if (translator_options.debug_level == 19)
         dump_curve(poles.data(), weights.data(), rational, d);
-    const int id = reserve_cat_entry(store);
-    if (id < 0)
-        return -1;
     double origin[3];
     std::vector<double> rel = relative_poles(poles.data(), weights.data(), size_t(n), origin);
     std::vector<double> store_knots(size_t(n) + size_t(p));
@@ -205,7 +195,7 @@ int dr_cat_nurbs_curve(int model, int jent, int, int lay, int colour, int sho, i
     pcurve *rd = create_pcurve(702, p, n, rel.data(), store_knots.data(), origin, 1, range, 0, 1, 0, 0, 0);
     if (!rd)
         return -1;
-    if (finish_entry(store, id, PCURVE, rd, jent, lay, colour, sho, ids, "nurbs curve") != 0) {
+    if (finish_entry(store, PCURVE, rd, jent, lay, colour, sho, ids, "nurbs curve") != 0) {
         free_pcurve(&rd);
         return -1;
     }
@@ -242,9 +232,6 @@ int dr_cat_nurbs_surface(int model, int jent, int, int lay, int colour, int sho,
     }
     if (translator_options.debug_level == 19)
         dump_surface(poles.data(), weights.data(), rational, u, v);
-    const int id = reserve_cat_entry(store);
-    if (id < 0)
-        return -1;
     double origin[3];
     std::vector<double> rel = relative_poles(poles.data(), weights.data(), count, origin);
     std::vector<double> us(size_t(u.n) + size_t(u.p)), vs(size_t(v.n) + size_t(v.p));
@@ -261,7 +248,7 @@ int dr_cat_nurbs_surface(int model, int jent, int, int lay, int colour, int sho,
                                    0, 0, 0, 0);
     if (!rd)
         return -1;
-    if (finish_entry(store, id, PSURFACE, rd, jent, lay, colour, sho, ids, "nurbs surface") != 0) {
+    if (finish_entry(store, PSURFACE, rd, jent, lay, colour, sho, ids, "nurbs surface") != 0) {
         free_psurface(&rd);
         return -1;
     }

@@ -429,22 +429,19 @@ void read_built(read_pass *p, element &el)
 {
     gco_block *store = p->store;
     const int first = store->num_ents;
-    int n = store->num_ents, ier = 0;
-    int colour = packed_colour(p, el.col);
+    int ier = 0;
     if (el.ptype == 18)
         dr_cat_str(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else if (el.ptype == 165)
         dr_cat_gpr(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else if (el.ptype == 163 && translator_options.pipe_grouping == 2)
-        dr_cat_pipe_group(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
+        dr_cat_pipe_group(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else
-        dr_cat_pipe(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
-    if (el.ptype != 18 && el.ptype != 165)
-        store->num_ents = n;
+        dr_cat_pipe(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     // The element maps to the last entry it made, when it made one.
-    if (ier == 0 && store->num_ents > first)
+    if (store->num_ents > first)
         p->ids[el.jent] = store->num_ents - 1;
-    else if (ier != 0)
+    if (ier != 0)
         fail_read();
 }
 

@@ -190,18 +190,6 @@ int dr_cat_ditto(int model, int jent, int, const int *, gco_block *, int *, int 
     return -1;
 }
 
-void dr_cat_pipe(double *, int, int jent, int, int, gco_data *, int *, int *ier)
-{
-    element_not_read("The pipe reader", 0, jent);
-    *ier = -1;
-}
-
-void dr_cat_pipe_group(double *, int, int jent, int, int, gco_data *, int *, int *ier)
-{
-    element_not_read("The pipe group reader", 0, jent);
-    *ier = -1;
-}
-
 QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
 {
     not_built("The entity transform");

@@ -1,6 +1,6 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
 // built yet: drafts, views and annotations, CSG solids, exact solids,
-// volumes, skins and faces, details and dittos, pipes, entity transforms, the partial
+// volumes, skins and faces, details and dittos, entity transforms, the partial
 // degeneracy check, the feature audit file and the attribute table. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
@@ -47,12 +47,6 @@ int check_store_partial_degen(gco_block *store, int *count);
 void reset_cat_component_state(void);
 int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store,
                  int *ids, int *num_ents, const double placement[12], int spare);
-
-// Pipe builders.
-void dr_cat_pipe(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
-                 int *num_ents, int *ier);
-void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
-                       int *num_ents, int *ier);
 
 // Store services.
 int transform_entity(gco_data *entry, const double matrix[12]);

@@ -5,6 +5,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/store/store.h"
 
@@ -131,4 +132,20 @@ int reserve_cat_entry(gco_block *store)
         return -1;
     }
     return store->num_ents;
+}
+
+int append_cat_record(gco_block *store, int type, int layer, int visible, int usage, void *record, int he_id)
+{
+    const int id = reserve_cat_entry(store);
+    entity_header *h =
+        id >= 0 ? create_entity_header(HEADER_FIELDS, type, layer, int('m'), int('y'), visible, usage) : nullptr;
+    if (!h)
+        return -1;
+    gco_data *e = &store->gco_data[id];
+    e->header = h;
+    e->entity = record;
+    e->he_id = he_id;
+    e->tg_id = 0;
+    store->num_ents = id + 1;
+    return id;
 }

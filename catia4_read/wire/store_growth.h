@@ -24,4 +24,10 @@ int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids);
 // The caller fills the entry and counts it.
 int reserve_cat_entry(gco_block *store);
 
+// Appends an entry of the record: header (type, layer, realm 'm', status
+// 'y', visible and usage as given), he_id and tg_id 0, counted. Its id, or
+// -1 (the record not taken) when the store cannot grow or the header
+// cannot be made.
+int append_cat_record(gco_block *store, int type, int layer, int visible, int usage, void *record, int he_id);
+
 #endif

@@ -45,21 +45,12 @@ void add_edge(profile *pr, const double a[3], const double b[3])
         free_string(&line);
     if (!edge)
         return;
-    const int id = reserve_cat_entry(pr->store);
-    entity_header *h = id >= 0 ? create_entity_header(HEADER_FIELDS, int(PCURVE), pr->lay, int('m'), int('y'),
-                                                      int('y'), int('g'))
-                               : nullptr;
-    if (!h) {
+    const int id = append_cat_record(pr->store, PCURVE, pr->lay, int('y'), int('g'), edge, pr->jent);
+    if (id < 0) {
         free_pcurve(&edge);
         return;
     }
-    gco_data *e = &pr->store->gco_data[id];
-    e->header = h;
-    e->entity = edge;
-    e->he_id = pr->jent;
-    e->tg_id = 0;
     pr->edges.push_back(id);
-    pr->store->num_ents = id + 1;
 }
 
 void point_at(const double origin[3], double a, const double u[3], double b, const double v[3], double out[3])
@@ -81,20 +72,12 @@ void plane_of(const double origin[3], const double u[3], const double v[3], doub
 // *ier gets the identifier's read error; false when the entry is not made.
 bool add_solid(profile *pr, psol *solid, const char *name, int *ier)
 {
-    const int id = solid ? reserve_cat_entry(pr->store) : -1;
-    entity_header *h = id >= 0 ? create_entity_header(HEADER_FIELDS, int(PRIMSOL), pr->lay, int('m'), int('y'),
-                                                      int('y'), int('n'))
-                               : nullptr;
-    if (!h) {
+    const int id = solid ? append_cat_record(pr->store, PRIMSOL, pr->lay, int('y'), int('n'), solid, pr->jent) : -1;
+    if (id < 0) {
         if (solid)
             free_psol(&solid);
         return false;
     }
-    gco_data *e = &pr->store->gco_data[id];
-    e->header = h;
-    e->entity = solid;
-    e->he_id = pr->jent;
-    e->tg_id = 0;
     int model = 1, packed = pr->colour;
     get_cat_colour(&model, &packed);
     add_colour_attribute(pr->store->gco_data, id, 100, packed);
@@ -105,7 +88,6 @@ bool add_solid(profile *pr, psol *solid, const char *name, int *ier)
     if (*ier == 0 && get_cat_tag_text(model, pr->jent, tag) > 0)
         add_tag_attribute(pr->store->gco_data, id, tag);
     print_ent_progress_catia(model, pr->jent, pr->lay, name, id);
-    pr->store->num_ents = id + 1;
     return true;
 }
 

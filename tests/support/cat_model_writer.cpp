@@ -844,6 +844,80 @@ std::vector<tmw_patch> tmw_patches_of(int nu, int nv, int degu, int degv, const 
     return out;
 }
 
+int tmw_add_pipe_group(tmw_model &m, const std::string &name)
+{
+    tmw_element g;
+    g.type = 24;
+    g.subtype = 4;
+    g.subs.push_back(ident_sub(name, m.form));
+    m.elements.push_back(g);
+    return int(m.elements.size()) - 1;
+}
+
+namespace {
+int add_pipe_vertex(tmw_model &m, const double p[3], const double d[3], double diameter)
+{
+    tmw_element v;
+    v.type = 21;
+    v.subs.push_back(doubles_sub(2, {p[0], p[1], p[2], d[0], d[1], d[2]}, m.form));
+    // Words 4 and 5 (word 3's second half being 0) hold the diameter.
+    tmw_sub_record s41{41, std::vector<uint8_t>(16, 0)};
+    tmw_put_double(s41.data, diameter, m.form);
+    s41.data.resize(64, 0);
+    v.subs.push_back(s41);
+    m.elements.push_back(v);
+    return int(m.elements.size()) - 1;
+}
+}  // namespace
+
+int tmw_add_pipe(tmw_model &m, const std::string &name, const std::vector<tmw_pipe_segment> &segs)
+{
+    const int pipe = int(m.elements.size());
+    tmw_element c;
+    c.type = 131;
+    c.subs.push_back(ident_sub(name, m.form));
+    m.elements.push_back(c);
+    const int head = int(m.elements.size());
+    tmw_element b;
+    b.type = 23;
+    m.elements.push_back(b);
+    std::vector<int> edges;
+    for (const tmw_pipe_segment &g : segs) {
+        const int va = add_pipe_vertex(m, g.a, g.da, g.diameter);
+        const int vb = add_pipe_vertex(m, g.b, g.db, g.diameter);
+        tmw_element e;
+        e.type = 24;
+        e.subtype = g.kind == 4 ? 2 : g.kind;
+        e.layer = g.layer;
+        if (g.colour >= 0) {
+            e.flags |= 0x80;
+            e.colour = g.colour;
+        }
+        if (!g.name.empty())
+            e.subs.push_back(ident_sub(g.name, m.form));
+        if (g.kind == 2)
+            e.subs.push_back(doubles_sub(2, g.conic, m.form));
+        if (g.kind == 3) {
+            tmw_element poly = tmw_polynomial_element("", 3, {g.curve}, {}, m.form);
+            e.subs.push_back(poly.subs[1]);
+            e.subs.push_back(poly.subs[2]);
+        }
+        e.pointers = {{0, -1}, {0, -1}, {0, va}, {0, vb}};
+        if (g.group >= 0) {
+            e.pointers.push_back({0, g.group});
+            e.pointers.push_back({0, g.group});
+        }
+        edges.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    }
+    // Word 11 rings from the head through the edges back to it.
+    m.elements[size_t(head)].pointers = {{0, -1}, {0, edges.empty() ? head : edges[0]}};
+    for (size_t i = 0; i < edges.size(); ++i)
+        m.elements[size_t(edges[i])].pointers[1] = {0, i + 1 < edges.size() ? edges[i + 1] : head};
+    m.elements[size_t(pipe)].pointers = {{0, head}, {0, head}, {0, head}};
+    return pipe;
+}
+
 tmw_model tmw_example_model(const std::string &title, int form, double units)
 {
     tmw_model m;

@@ -252,6 +252,33 @@ tmw_element tmw_surface_element(const std::string &name, int nu, int nv, const s
 // (poly holds 3 such blocks), cut at the integers.
 std::vector<tmw_patch> tmw_patches_of(int nu, int nv, int degu, int degv, const std::vector<double> &poly);
 
+// One segment of a pipe: a contour edge (raw type 24) of the kind (1 line,
+// 2 conic, 3 curve, 4 bend) between two vertices (raw type 21) that hold
+// its end points and directions and, in sub-record 41, the outside
+// diameter. A conic's edge holds its 16 values (7 conic, 9 frame) in
+// sub-record 2; a curve's edge its one polynomial segment; a bend is a
+// conic by its vertices alone.
+struct tmw_pipe_segment {
+    int kind = 1;
+    std::string name;                 // the edge's identifier, "" none
+    double a[3] = {0, 0, 0};
+    double b[3] = {1, 0, 0};
+    double da[3] = {1, 0, 0};         // directions at a and b
+    double db[3] = {1, 0, 0};
+    std::vector<double> conic;        // kind 2
+    tmw_poly_segment curve{2, {}};    // kind 3
+    double diameter = 10.0;
+    int group = -1;                   // element position of the pipe group, -1 none
+    int layer = 0;
+    int colour = -1;                  // byte 13 of the edge, -1 none of its own
+};
+// A pipe group element (raw type 24, subtype 4); returns its position.
+int tmw_add_pipe_group(tmw_model &m, const std::string &name);
+// A pipe (a contour, raw type 131, over a raw type 23 element whose chain
+// rings through the segments' edges); returns the pipe's position. The
+// pipe is not put on a workspace chain.
+int tmw_add_pipe(tmw_model &m, const std::string &name, const std::vector<tmw_pipe_segment> &segs);
+
 // A model of a few points, lines and a composite curve with line members,
 // in the given form and unit, and the default axis; its title is given.
 tmw_model tmw_example_model(const std::string &title, int form, double units);
