@@ -6,6 +6,7 @@
 #include "catia4_read/wire/pipe_parts.h"
 
 #include "brep/check/curve_end_points.h"
+#include "brep/check/curve_reversal.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/run/run_log.h"

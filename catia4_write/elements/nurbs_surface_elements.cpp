@@ -117,5 +117,8 @@ void cat_create_nurbs_surface(cat_write_state *ws, int *, int *, int *npolu, int
     ws->rec_serial += 1;
     cat_index_fields f = cat_element_entry_fields(ws, 47, 1, size);
     *element = f.data_addr;
-    *ier = append_cat_element(ws, build_cat_chained_entry(ws, &f, 1, &entry), rec, entry);
+    // The entry is built before the call: arguments are evaluated in no set
+    // order, so the entry pointer must not be read beside the call that sets it.
+    int built = build_cat_chained_entry(ws, &f, 1, &entry);
+    *ier = append_cat_element(ws, built, rec, entry);
 }

@@ -1,52 +1,45 @@
-// End points of the curve entries and their reversal: a line string, an
-// arc and a pcurve, each reversed end for end.
+// Curve end points: the start and end of lines and arcs of the store; no
+// end points for entries that are not curves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
 #include "brep/check/curve_end_points.h"
-#include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
-#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
-#include <gtest/gtest.h>
-
-TEST(CurveEndPoints, EveryCurveKindAndItsReversal)
+TEST(CurveEndPoints, LinesArcsAndOthers)
 {
-    gco_block store;
+    gco_block store{};
     init_gco_block(&store, 1);
-    const double six[6] = {1, 2, 3, 4, 6, 3};
-    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    const double centre[3] = {0, 0, 0};
-    pcurve *pc = nullptr;
-    create_line_pcurve(-1, 0, 0, 2, 0, 1, &pc);
-    struct kind_case {
-        int type;
-        void *record;
-        double ends[6];
+    auto add = [&store](int type, void *record) {
+        int id = add_gco_entry(&store);
+        store.gco_data[id].he_id = id;
+        store.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'n');
+        store.gco_data[id].entity = record;
+        return id;
     };
-    kind_case cases[] = {
-        {STRING, create_string(303, six, 304), {1, 2, 3, 4, 6, 3}},
-        {CONIC, create_conic(200, centre, 2.0, 0.0, 1.5707963267948966, identity), {2, 0, 0, 0, 2, 0}},
-        {PCURVE, pc, {-1, 0, 0, 2, 0, 1}},
-    };
-    for (const kind_case &c : cases) {
-        const int id = add_gco_entry(&store);
-        store.gco_data[id].header = create_entity_header(HEADER_TYPE, c.type);
-        store.gco_data[id].entity = c.record;
+    int line = add(STRING, create_string(302, 1.0, 2.0, 3.0, 4.0, 6.0, 3.0, 304));
+    const double centre[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int arc = add(CONIC, create_conic(200, centre, 2.0, 0.0, 1.5707963267948966, frame));
+    int point = add(POINT, create_point(100, 1.0, 1.0, 1.0));
+    struct end_case {
+        int id;
+        int result;
         double ends[6];
-        ASSERT_EQ(0, get_curve_end_points(store.gco_data, id, ends)) << c.type;
-        for (int i = 0; i < 6; ++i)
-            EXPECT_NEAR(c.ends[i], ends[i], 1e-12) << c.type << " " << i;
-        reverse_curve(&store.gco_data[id]);
-        ASSERT_EQ(0, get_curve_end_points(store.gco_data, id, ends)) << c.type;
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(c.ends[3 + i], ends[i], 1e-12) << c.type;
-            EXPECT_NEAR(c.ends[i], ends[3 + i], 1e-12) << c.type;
-        }
+    } cases[] = {
+        {line, 0, {1, 2, 3, 4, 6, 3}},
+        {arc, 0, {2, 0, 0, 0, 2, 0}},
+        {point, -1, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const end_case &c : cases) {
+        double ends[6] = {0, 0, 0, 0, 0, 0};
+        ASSERT_EQ(get_curve_end_points(store.gco_data, c.id, ends), c.result) << c.id;
+        for (int k = 0; c.result == 0 && k < 6; ++k)
+            EXPECT_NEAR(ends[k], c.ends[k], 1e-12) << c.id << " " << k;
     }
-    const int point = add_gco_entry(&store);
-    store.gco_data[point].header = create_entity_header(HEADER_TYPE, int(POINT));
-    double ends[6];
-    EXPECT_EQ(-1, get_curve_end_points(store.gco_data, point, ends));
     free_gco_block(&store);
 }

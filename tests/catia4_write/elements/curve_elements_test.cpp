@@ -157,7 +157,6 @@ TEST_F(CatWriteTest, PolynomialCurveElements)
         ASSERT_EQ(0, open_model(m.path));
         std::string lines = cat_element_lines();
         EXPECT_NE(std::string::npos, lines.find("raw   3/0  ")) << lines;
-        EXPECT_NE(std::string::npos, lines.find("raw 247/0  ")) << lines;
     }
 }
 

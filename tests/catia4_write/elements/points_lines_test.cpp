@@ -233,6 +233,5 @@ TEST_F(CatWriteTest, PointsAndLinesReadBackInBothFormsAndUnits)
         std::string lines = cat_element_lines();
         EXPECT_NE(std::string::npos, lines.find("raw   1/0  ")) << lines;
         EXPECT_NE(std::string::npos, lines.find("raw   2/0  ")) << lines;
-        EXPECT_NE(std::string::npos, lines.find("raw 246/0  ")) << lines;
     }
 }

@@ -307,7 +307,7 @@ TEST_F(StartPartModel, ElementsOfEveryKindAreCopiedAndRenumbered)
     EXPECT_EQ(1.0, rgb[1][2]);
     // The reader opens the model and walks its master workspace.
     ASSERT_EQ(0, open_model(path("c.model")));
-    EXPECT_NE(std::string::npos, cat_element_lines().find("raw 143/0")) << cat_element_lines();
+    EXPECT_NE(std::string::npos, cat_element_lines().find("ident NOTE")) << cat_element_lines();
 }
 
 TEST_F(StartPartModel, WithDraftsViewsAreNumberedOneHigherAndTheMasterListsOneMore)
