@@ -3,6 +3,7 @@
 #include "catia4_read/wire/read_pass.h"
 
 #include "catia4_read/wire/curve_records.h"
+#include "catia4_read/wire/dittos.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
@@ -117,28 +118,8 @@ void add_identity(read_pass *p, const element &el, int id)
 
 void attached_texts(read_pass *p, const element &el)
 {
-    if (ent_type_mask[ENT_MASK_TEXT] == MASK_OFF)
-        return;
-    // Room for every text of the element before the builder appends them.
-    int count = 0, ier = 0;
-    get_cat_text_count(p->model, el.jent, &count, &ier);
-    gco_block *store = p->store;
-    if (int64_t(store->num_ents) + count >= store->capacity) {
-        const int64_t want = int64_t(store->num_ents) + count + 1;
-        const int64_t grown = int64_t(store->capacity) + store->capacity / 2;
-        const int64_t target = want > grown ? want : grown;
-        if (target <= INT32_MAX)
-            realloc_gco_data(store, int(target), p->draft_count, p->draft_ids);
-        if (int64_t(store->num_ents) + count >= store->capacity) {
-            progress_error("Error: no room for the 3D texts of catia id %d\n", el.jent);
-            fail_read();
-            return;
-        }
-    }
-    int n = p->store->num_ents;
-    dr_cat_3d_text(p->model, el.jent, el.lay, packed_colour(p, el.col), &n, p->store->gco_data,
-                   el.ptype, p->draft_count, p->draft_ids);
-    p->store->num_ents = n;
+    read_cat_element_texts(p->model, el.jent, el.lay, packed_colour(p, el.col), el.ptype, p->store, p->draft_count,
+                           p->draft_ids);
 }
 
 // Gives the entry back as free, for the next element to take.
@@ -260,10 +241,9 @@ void read_ditto_block(read_pass *p, element &el)
         l = 1;
     int result;
     if (el.ptype == 28) {
-        const double placement[12] = {};
         int n = p->store->num_ents;
         result = dr_cat_ditto(p->model, el.jent, 0, p->entmask_copy, p->store, p->ids, &n,
-                              placement, 0);
+                              p->draft_count, p->draft_ids);
         p->store->num_ents = n;
     } else {
         el.col = packed_colour(p, el.col);

@@ -181,14 +181,6 @@ int check_store_partial_degen(gco_block *, int *count)
     return 0;
 }
 
-void reset_cat_component_state(void) {}
-
-int dr_cat_ditto(int model, int jent, int, const int *, gco_block *, int *, int *, const double *,
-                 int)
-{
-    element_not_read("The ditto reader", model, jent);
-    return -1;
-}
 
 QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
 {

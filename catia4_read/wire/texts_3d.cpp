@@ -13,6 +13,7 @@
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
+#include "catia4_read/wire/store_growth.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "geometry/entity_ops/vector_matrix.h"
@@ -21,7 +22,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -464,4 +467,29 @@ int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_
         text_failed(jent, j, block_fault(status));
     free(r.data);
     return 0;
+}
+
+void read_cat_element_texts(int model, int jent, int lay, int colour, int ptype, gco_block *store, int draft_count,
+                            int *draft_ids)
+{
+    if (ent_type_mask[ENT_MASK_TEXT] == MASK_OFF)
+        return;
+    // Room for every text of the element before the builder appends them.
+    int count = 0, ier = 0;
+    get_cat_text_count(model, jent, &count, &ier);
+    if (int64_t(store->num_ents) + count >= store->capacity) {
+        const int64_t want = int64_t(store->num_ents) + count + 1;
+        const int64_t grown = int64_t(store->capacity) + store->capacity / 2;
+        const int64_t target = want > grown ? want : grown;
+        if (target <= INT32_MAX)
+            realloc_gco_data(store, int(target), draft_count, draft_ids);
+        if (int64_t(store->num_ents) + count >= store->capacity) {
+            progress_error("Error: no room for the 3D texts of catia id %d\n", jent);
+            translator_options.read_status = 1;
+            return;
+        }
+    }
+    int n = store->num_ents;
+    dr_cat_3d_text(model, jent, lay, colour, &n, store->gco_data, ptype, draft_count, draft_ids);
+    store->num_ents = n;
 }

@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_READ_TEXTS_AXES_H
 #define QX_CATIA4_READ_TEXTS_AXES_H
 
+struct gco_block;
 struct gco_data;
 
 enum {
@@ -60,6 +61,12 @@ void get_cat_text_block(int model, int jent, int n, cat_3d_text *text, int *ier)
 // texts with read_status set. 0.
 int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_data *entries,
                    int ptype, int draft_count, int *draft_ids);
+
+// dr_cat_3d_text into the store, grown first for every text of the
+// element: the entries come after store->num_ents. A store that cannot
+// grow is reported with the element and sets read_status.
+void read_cat_element_texts(int model, int jent, int lay, int colour, int ptype, gco_block *store, int draft_count,
+                            int *draft_ids);
 
 // The axis element into entry (the next free one): 0 built, CAT_AXIS_SKIPPED
 // for the default axis, -1 failed (reported here when the data are

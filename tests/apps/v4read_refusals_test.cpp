@@ -176,7 +176,6 @@ TEST(V4readRefusals, EveryElementOfAReaderNotBuiltYetIsNamedOnceAndCounted)
         {"VOL1", raw_element("VOL1", 7, 0, {doubles(2, 12)})},
         {"SKIN1", raw_element("SKIN1", 13, 0, {doubles(2, 4)})},
         {"SKD1", raw_element("SKD1", 35, 0, {doubles(2, 4)})},
-        {"DITTO1", raw_element("DITTO1", 28, 0, {doubles(2, 12)})},
     };
     for (const kind &k : kinds)
         add(k.element);

@@ -918,6 +918,16 @@ int tmw_add_pipe(tmw_model &m, const std::string &name, const std::vector<tmw_pi
     return pipe;
 }
 
+tmw_element tmw_ditto_element(const std::string &name, int detail, const double placement[12], int form)
+{
+    tmw_element e;
+    e.type = 28;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(2, std::vector<double>(placement, placement + 12), form));
+    e.pointers = {{0, detail}};
+    return e;
+}
+
 tmw_model tmw_example_model(const std::string &title, int form, double units)
 {
     tmw_model m;

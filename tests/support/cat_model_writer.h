@@ -280,6 +280,11 @@ int tmw_add_pipe_group(tmw_model &m, const std::string &name);
 // pipe is not put on a workspace chain.
 int tmw_add_pipe(tmw_model &m, const std::string &name, const std::vector<tmw_pipe_segment> &segs);
 
+// A ditto (raw type 28): sub-record 2 its placement (twelve doubles, rows
+// 0 to 2 the 3x3 part, row 3 the translation), its first pointer (tag 0)
+// the head of the detail workspace at position detail.
+tmw_element tmw_ditto_element(const std::string &name, int detail, const double placement[12], int form);
+
 // A model of a few points, lines and a composite curve with line members,
 // in the given form and unit, and the default axis; its title is given.
 tmw_model tmw_example_model(const std::string &title, int form, double units);
