@@ -57,7 +57,7 @@ std::string write_model(void)
     return tmw_write(f, path) ? path : "";
 }
 
-void read_dittos(benchmark::State &state, int offditto, long expected)
+void read_dittos(benchmark::State &state, int offditto, long expected, bool quiet = false)
 {
     static const std::string path = write_model();
     if (path.empty()) {
@@ -68,6 +68,10 @@ void read_dittos(benchmark::State &state, int offditto, long expected)
     FILE *sink = fopen("/dev/null", "w");
     g_run_log.progress_file = sink;
     g_run_log.screen_print_enabled = 0;
+    // Quiet: without the line per element read, which the progress file
+    // writes and flushes one by one.
+    if (quiet)
+        g_run_log.progress_read_ents_enabled = 0;
     free(current_model_path);
     current_model_path = strdup(path.c_str());
     long entries = 0;
@@ -113,6 +117,12 @@ void BM_DittosExploded(benchmark::State &state)
 }
 }  // namespace
 
+void BM_DittosExplodedQuiet(benchmark::State &state)
+{
+    read_dittos(state, 0, 1 + long(DITTOS) * POINTS, true);
+}
+
 BENCHMARK(BM_DittosKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DittosExplodedQuiet)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DittosExploded)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
