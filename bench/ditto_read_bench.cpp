@@ -79,6 +79,9 @@ void read_dittos(benchmark::State &state, int offditto, long expected, bool quie
         set_default_translator_options();
         reset_selection_masks_cat();
         translator_options.offditto = offditto;
+        if (getenv("QX_BENCH_NO_SOLID_PASSES")) {
+            ent_type_mask[7] = ent_type_mask[11] = ent_type_mask[27] = 0;
+        }
         char title[CAT_TITLE_SIZE] = "";
         gco_block store{};
         if (open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {

@@ -35,7 +35,7 @@
 #include <vector>
 
 namespace {
-enum { XMAT_START = 5000, MAX_DEPTH = 32, MASK_WORDS = 33, MASK_BREP = 11, MASK_SKINS = 27 };
+enum { XMAT_START = 5000, MAX_DEPTH = 32, MASK_WORDS = 33, MASK_FACES = 7, MASK_BREP = 11, MASK_SKINS = 27 };
 
 // The reader's own state for one model: whether details are read, whether
 // the reader is inside the wanted component, the DETAIL entry of every
@@ -317,10 +317,13 @@ int solid_passes(detail_read &r)
             return -1;
         }
     }
-    const int f = read_fac_gco(r.model, r.ids, store, r.draft_count, r.draft_ids);
-    if (f != 0) {
-        progress_error("Error: processing faces %d\n", f);
-        fail_read();
+    // Faces as in the main read pass: when their switch asks for them.
+    if (ent_type_mask[MASK_FACES] == 1) {
+        const int f = read_fac_gco(r.model, r.ids, store, r.draft_count, r.draft_ids);
+        if (f != 0) {
+            progress_error("Error: processing faces %d\n", f);
+            fail_read();
+        }
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,13 @@ TEST(V4readCurveRecords, NurbsCurveAndCompositeMembersReachThePart)
         for (const char *name : {"'CC1' line start 0 0 0 end 10 0 0", "'CC1#1' line start 10 0 0 end 10 10 0",
                                  "'CC1#2' line start 10 10 0 end 0 10 0"})
             EXPECT_NE(std::string::npos, listing.find(name)) << name << "\n" << listing;
-        listings[form] = listing.substr(listing.find('\n'));
+        // The objects, without the part's own attributes (file name, times).
+        std::string objects;
+        std::istringstream lines(listing.substr(listing.find('\n')));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("part attribute") == std::string::npos)
+                objects += line + "\n";
+        listings[form] = objects;
     }
     EXPECT_EQ(listings[TMW_AIX], listings[TMW_MVS]);
 }
