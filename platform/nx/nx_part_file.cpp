@@ -515,6 +515,10 @@ int save_part_file(Part *part, const std::string &path) {
     close(fd);
     return fail_write(nullptr, tmp);
   }
+  // A part of many objects goes out in large writes; the buffer outlives
+  // every fclose below.
+  static char out_buffer[1 << 16];
+  setvbuf(f, out_buffer, _IOFBF, sizeof out_buffer);
   json header = {{"format", FORMAT}, {"version", VERSION}, {"units", part->units}};
   if (!put_line(f, header) || !put_line(f, part_to_json(part))) return fail_write(f, tmp);
   // A test may make the write fail here, half way through the file.

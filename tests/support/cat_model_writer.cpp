@@ -1302,3 +1302,28 @@ tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers)
     }
     return s;
 }
+
+tmw_model tmw_bulk_model(int points, int lines, int form)
+{
+    tmw_model m;
+    m.title = "BULK POINTS AND LINES";
+    m.form = form;
+    m.elements.reserve(size_t(points) + size_t(lines));
+    std::vector<int> chained;
+    chained.reserve(size_t(points) + size_t(lines));
+    for (int i = 0; i < points; ++i) {
+        chained.push_back(int(m.elements.size()));
+        tmw_element p = tmw_point_element("P" + std::to_string(i), i, 0.5 * i, 1.0, form);
+        p.layer = i % 10;
+        m.elements.push_back(p);
+    }
+    for (int i = 0; i < lines; ++i) {
+        const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 0};
+        chained.push_back(int(m.elements.size()));
+        tmw_element l = tmw_line_element("L" + std::to_string(i), a, b, form);
+        l.layer = 10 + i % 10;
+        m.elements.push_back(l);
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}

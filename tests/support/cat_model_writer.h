@@ -395,5 +395,9 @@ tmw_sub_record tmw_numeric_attr_words(int number, uint32_t high, uint32_t low);
 tmw_sub_record tmw_alphanumeric_attrs(const std::vector<std::pair<int, std::string>> &values,
                                       int form);
 tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers);
+// A large model for timing and killing whole runs: `points` points named
+// P0, P1, ... on layers 0 to 9, then `lines` lines named L0, L1, ... on
+// layers 10 to 19, all on the master workspace, in the given form.
+tmw_model tmw_bulk_model(int points, int lines, int form);
 
 #endif
