@@ -46,15 +46,11 @@ void pass_not_built(const char *reader, int model, const int *ids, const int *ty
     const int bound = -ids[0];
     const int rounds = cat_element_walk_rounds();
     int jent = 0;
-    // The scan stops only at the elements of the pass's types.
     for (int round = 0; round < rounds && jent >= 0; ++round) {
-        int ptype = 0, lmat = 0, lay = 0, sho = 0, col = 0;
-        if (next_entity_type(model, &jent, types, ntypes, &ptype, &lmat, &lay, &sho, &col) != 0)
+        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+        if (next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) != 0)
             continue;
         if (jent <= 0 || jent > bound || ids[jent] >= 0)
-            continue;
-        int stype = 0, adjusted = 0;
-        if (entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) != 0)
             continue;
         bool listed = false;
         for (int i = 0; i < ntypes; ++i)
