@@ -17,6 +17,7 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
+#include "gco/transforms/transform_entity.h"
 
 #include <cstdlib>
 #include <cstring>

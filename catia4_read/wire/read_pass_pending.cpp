@@ -252,12 +252,6 @@ int dr_cat_3d_text(int model, int jent, int, int, int *, gco_data *, int, int, i
     return 0;
 }
 
-QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
-{
-    not_built("The entity transform");
-    return -1;
-}
-
 void open_feature_audit_file(void) {}
 
 void close_feature_audit_file(void) {}
