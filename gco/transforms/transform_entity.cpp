@@ -30,12 +30,15 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "gco/transforms/brep_transformers.h"
 #include "gco/transforms/curve_transformers.h"
 #include "gco/transforms/dim2_graphics.h"
+#include "gco/transforms/drafting_transforms.h"
+#include "gco/transforms/fsol_transformers.h"
+#include "gco/transforms/primitive_transforms.h"
 #include "gco/transforms/record_transformers.h"
 #include "gco/transforms/surface_transformers.h"
 #include "gco/transforms/transform_math.h"
-#include "gco/transforms/transforms_pending.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
 namespace {
@@ -135,9 +138,11 @@ int move_drawing_text(text *t, const Xform &x)
     if (!t)
         return -1;
     xf_move_point(&t->origin.x, x.m);
+    // The text turns as its drawing does under p.M: by minus the angle the
+    // matrix has read on column vectors.
     double angle = 0.0;
     util_matrix_z_rotation_angle(x.R, &angle);
-    t->params.base_angle += angle;
+    t->params.base_angle -= angle;
     if (t->params.base_angle > k_pi)
         t->params.base_angle -= k_pi;
     return 0;
@@ -161,8 +166,10 @@ int move_fsol(gco_data *entries, int index, const Xform &x, Column column)
     int layout = get_fsol_data_format(e);
     int status = transform_fsol(layout, x.m, slot<fsol>(e));
     if (column == FULL && status == 0 && getenv("QX_SCALE_FSOL"))
-        status = rescale_fsol_points(x.s, static_cast<fsol *>(e->entity));
-    if (x.det < 0.0 && (column != FULL || layout == 0))
+        status = rescale_fsol_points(x.s, static_cast<fsol *>(e->entity), layout);
+    // Every layout: a mirrored solid left with its old winding would be
+    // inside out.
+    if (x.det < 0.0)
         reverse_fsol_facets(static_cast<fsol *>(e->entity), layout);
     return status;
 }
@@ -178,41 +185,6 @@ int move_fsol2(gco_data *e, const Xform &x, Column column)
 }
 
 int dispatch_full(gco_data *entries, int index, const Xform &x, int depth);
-
-// The entities a primitive stands on: the centre-line curves of a pipe,
-// the base curves of a pyramid, the surface of a close, offset or project.
-std::vector<int> primitive_dependants(const psol *p)
-{
-    std::vector<int> ids;
-    if (!p || !p->prim)
-        return ids;
-    switch (p->psol_type) {
-    case 7: {
-        const ppipe *r = static_cast<const ppipe *>(p->prim);
-        for (int i = 0; i < r->num_curves && r->curve_ids; i++)
-            ids.push_back(r->curve_ids[i]);
-        break;
-    }
-    case 9: {
-        const prmd *r = static_cast<const prmd *>(p->prim);
-        for (int i = 0; i < r->num_curves && r->curve_ids; i++)
-            ids.push_back(r->curve_ids[i]);
-        break;
-    }
-    case 11:
-        ids.push_back(static_cast<const pclos *>(p->prim)->surface_id);
-        break;
-    case 12:
-        ids.push_back(static_cast<const pofst *>(p->prim)->surface_id);
-        break;
-    case 13:
-        ids.push_back(static_cast<const pproj *>(p->prim)->surface_id);
-        break;
-    default:
-        break;
-    }
-    return ids;
-}
 
 // Each distinct member once: a member listed twice is still one curve.
 int move_comp_crv_members(gco_data *entries, int index, const Xform &x, int depth)
@@ -243,11 +215,8 @@ int move_primitive(gco_data *entries, int index, const Xform &x, int depth, Colu
     if (column != FULL)
         return status;
     // A dependant that fails is a failure of the primitive too.
-    for (int id : primitive_dependants(static_cast<const psol *>(entries[index].entity))) {
-        if (id < 0)
-            continue;
+    for (int id : primitive_dependant_ids(entries, static_cast<const psol *>(entries[index].entity)))
         status += dispatch_full(entries, id, x, depth + 1);
-    }
     return status;
 }
 

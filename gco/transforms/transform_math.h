@@ -30,6 +30,13 @@ inline void xf_add(double p[3], const double v[3])
         p[j] += v[j];
 }
 
+// The determinant of the 3x3 part.
+inline double xf_det3(const double m[12])
+{
+    return m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+           m[2] * (m[3] * m[7] - m[4] * m[6]);
+}
+
 inline double xf_dot(const double a[3], const double b[3])
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];

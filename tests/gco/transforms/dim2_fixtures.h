@@ -41,6 +41,20 @@ inline void xf_dim2_add_graphic(dimension2 *d, dim2_graphics *g)
     d->graphics[d->ngraphics++] = g;
 }
 
+// Appends a terminator symbol at (x, y) with its angle in degrees.
+inline dim2_term_symbol *xf_dim2_add_symbol(dimension2 *d, double x, double y, double angle)
+{
+    dim2_term_symbol *t = static_cast<dim2_term_symbol *>(calloc(1, sizeof(dim2_term_symbol)));
+    t->position = {x, y};
+    t->angle = angle;
+    t->length = 3.0;
+    t->diam = 1.0;
+    d->term_symbols = static_cast<dim2_term_symbol **>(
+        realloc(d->term_symbols, sizeof(dim2_term_symbol *) * (size_t)(d->nsymbols + 1)));
+    d->term_symbols[d->nsymbols++] = t;
+    return t;
+}
+
 // Appends a text block at (x, y, z) with the identity frame and one
 // sub-text; returns it.
 inline Gco_char_block2 *xf_dim2_add_text(dimension2 *d, double x, double y, double z)

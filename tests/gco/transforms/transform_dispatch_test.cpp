@@ -7,9 +7,13 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_material.h"
+#include "gco/records/rec_psol.h"
+#include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
 
 #include "tests/gco/capture.h"
+#include "tests/gco/transforms/brep_fixtures.h"
+#include "tests/gco/transforms/dim2_fixtures.h"
 #include "tests/gco/transforms/transform_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +184,88 @@ const double k_xf_o[3] = {1, 0, 0}, k_xf_x[3] = {1, 0, 0}, k_xf_y[3] = {0, 1, 0}
 const double k_xf_map[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 const double k_xf_ditto_matrix[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0};
 
+std::vector<double> xf_probe_face(XfStore &s, int id)
+{
+    return {double(s.rec<face>(id)->dirn)};
+}
+
+std::vector<double> xf_probe_solid(XfStore &s, int)
+{
+    return {s.rec<vertex>(0)->org[0], s.rec<vertex>(7)->org[1]};
+}
+
+std::vector<double> xf_probe_fsol(XfStore &s, int id)
+{
+    return {s.rec<fsol>(id)->points[1][0], double(s.rec<fsol>(id)->facets[0].loops[1])};
+}
+
+std::vector<double> xf_probe_fsol2(XfStore &s, int id)
+{
+    return {s.rec<fsol2>(id)->points[0].x};
+}
+
+std::vector<double> xf_probe_primsol(XfStore &s, int id)
+{
+    return {static_cast<prot *>(s.rec<psol>(id)->prim)->point1[0]};
+}
+
+std::vector<double> xf_probe_csg(XfStore &s, int id)
+{
+    return {double(s.rec<csol>(id)->operations[0][0])};
+}
+
+std::vector<double> xf_probe_dim2(XfStore &s, int id)
+{
+    return {s.rec<dimension2>(id)->text[0]->origin[0]};
+}
+
+std::vector<double> xf_probe_hatch(XfStore &s, int id)
+{
+    return {s.rec<xhatch>(id)->angle};
+}
+
+int xf_make_fsol2(XfStore &s)
+{
+    fsol2 *f = create_fsol2(2861, 1, 0);
+    f->points[0] = {1.0, 0.0, 0.0};
+    return s.add(FSOL2, f);
+}
+
+int xf_make_prot(XfStore &s)
+{
+    const double p1[3] = {1, 0, 0}, p2[3] = {1, 0, 1};
+    const int32_t none[1] = {0};
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    feature_info *fi = create_feature_info(PSOL_FULL, 1, 0, none, 0, none, none, p1, x, y, 0, none,
+                                           0, none);
+    psol *p = create_psol(PSOL_FULL, 3);
+    p->prim = create_prot(PSOL_FULL, fi, p1, p2, 1.0, "r", 1.0, "r", 1.0, "h");
+    free_feature_info(&fi);
+    return s.add(PRIMSOL, p);
+}
+
+int xf_make_split_csg(XfStore &s)
+{
+    const int32_t ops[3] = {4, -1, -1}, status[1] = {0};
+    return s.add(CSGSOL, create_csol(2800, 1, ops, status, 0, nullptr));
+}
+
+int xf_make_dim2(XfStore &s)
+{
+    dimension2 *d = create_dimension2(-1);
+    xf_dim2_add_text(d, 1, 0, 0);
+    int id = s.add(DIMENSION2, d);
+    s.e()[id].header->realm = 'd';
+    return id;
+}
+
+int xf_make_hatch(XfStore &s)
+{
+    xhatch *h = create_xhatch(-1);
+    h->angle = 0.5;
+    return s.add(X_HATCH, h);
+}
+
 // Changed (c) or unchanged (u) with result 0, or refused (-1, unchanged).
 const XfCell c0 = {0, true}, u0 = {0, false}, no = {-1, false};
 
@@ -247,6 +333,18 @@ const XfDispatchRow k_xf_dispatch_rows[] = {
      xf_probe_tcylinder, {c0, c0, u0, c0}},
     {"plane", [](XfStore &s) { return s.add(PLANE, create_plane(-1)); }, xf_probe_plane,
      {c0, c0, c0, c0}},
+    {"face", [](XfStore &s) { return s.add(FACE, create_face(2100, 0, -1, 0, 0, 1)); },
+     xf_probe_face, {c0, c0, c0, c0}},
+    {"brep solid", xf_make_cube, xf_probe_solid, {no, u0, u0, c0}},
+    {"fcetsol", [](XfStore &s) { return s.add(FCETSOL, xf_tetra(0)); }, xf_probe_fsol,
+     {c0, c0, c0, c0}},
+    {"fsol2", xf_make_fsol2, xf_probe_fsol2, {c0, c0, c0, c0}},
+    {"primsol", xf_make_prot, xf_probe_primsol, {c0, c0, c0, c0}},
+    {"csgsol", xf_make_split_csg, xf_probe_csg, {c0, c0, c0, c0}},
+    {"dimension2", xf_make_dim2, xf_probe_dim2, {c0, u0, c0, c0}},
+    {"x_hatch", xf_make_hatch, xf_probe_hatch, {c0, u0, c0, c0}},
+    {"old dimension", [](XfStore &s) { return xf_make_bare(s, DIMENSION); }, xf_no_probe,
+     {no, u0, u0, no}},
     {"drawing", [](XfStore &s) { return s.add(DRAWING, create_drawing(-1)); }, xf_no_probe,
      {no, u0, u0, no}},
     {"group", [](XfStore &s) { return s.add(GROUP, create_detail(2)); }, xf_no_probe,
@@ -258,13 +356,7 @@ const XfDispatchRow k_xf_dispatch_rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, XfDispatchTable, testing::ValuesIn(k_xf_dispatch_rows),
-                         [](const testing::TestParamInfo<XfDispatchRow> &i) {
-                             std::string n = i.param.name;
-                             for (char &ch : n)
-                                 if (ch == ' ')
-                                     ch = '_';
-                             return n;
-                         });
+                         [](const testing::TestParamInfo<XfDispatchRow> &i) { return xf_test_name(i.param.name); });
 
 }  // namespace
 
@@ -291,22 +383,27 @@ TEST(XfDispatchRanges, EmptyRangeAndSummedFailures)
 }
 
 // A drawing text of a draft ditto: moved as a point, its base angle turned
-// about z and brought below pi by one pi at most.
+// with its drawing (counter-clockwise by a when p.M turns points by a) and
+// brought below pi by one pi at most.
 TEST(XfDispatchRanges, DraftDittoTextBaseAngle)
 {
     struct Row {
         double base, turn, want;
-    } rows[] = {{3.0, 0.5, 3.5 - 3.141592653589793}, {3.0, 0.1, 3.1}, {0.0, 0.0, 0.0}};
+    } rows[] = {{3.0, 0.5, 3.5 - 3.141592653589793},
+                {3.0, 0.1, 3.1},
+                {0.0, 0.0, 0.0},
+                {1.0, -0.25, 0.75}};
     for (const Row &r : rows) {
         XfStore st;
         int id = st.add(TEXT, create_text(500, 1, 1.0, 0.0, 0.0, 'l', 'b', 'n', 'n', 4.0, 1.0, 0.0,
                                           2.5, r.base, 1.5, 0.0, 1, "F"));
-        // util_matrix_z_rotation_angle of this matrix is r.turn.
+        // The drawing turns by r.turn: (1, 0, 0) goes to (cos, sin, 0).
         double c = std::cos(r.turn), s = std::sin(r.turn);
-        const double m[12] = {c, -s, 0, s, c, 0, 0, 0, 1, 0, 0, 7};
+        const double m[12] = {c, s, 0, -s, c, 0, 0, 0, 1, 0, 0, 7};
         ASSERT_EQ(transform_dditto(st.e(), 0, 1, m), 0);
         EXPECT_NEAR(st.rec<text>(id)->params.base_angle, r.want, 1e-15) << r.base << " " << r.turn;
         EXPECT_NEAR(st.rec<text>(id)->origin.x, c, 1e-15);
+        EXPECT_NEAR(st.rec<text>(id)->origin.y, s, 1e-15);
         EXPECT_NEAR(st.rec<text>(id)->origin.z, 7.0, 1e-15);
         EXPECT_DOUBLE_EQ(st.rec<text>(id)->orient[0][1], 0.0);
     }

@@ -28,6 +28,16 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 
+// A case name as a test name: blanks become underscores.
+inline std::string xf_test_name(const char *name)
+{
+    std::string n = name;
+    for (char &ch : n)
+        if (ch == ' ')
+            ch = '_';
+    return n;
+}
+
 // ---- transforms ----------------------------------------------------------------------
 
 // Rotation by angle about a unit axis, as the 3x3 part of a row-vector

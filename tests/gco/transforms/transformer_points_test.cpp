@@ -112,8 +112,8 @@ int xf_make_srevolution(XfStore &s)
 
 int xf_make_rsurface(XfStore &s)
 {
-    string *corners = create_string(301, 4, (const double[]){0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
-                                    304);
+    const double square[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    string *corners = create_string(301, 4, square, 304);
     generator *g1 = xf_generator_of(PCURVE, xf_sample_pcurve());
     generator *g2 = xf_generator_of(CONIC, xf_sample_arc());
     rsurface *r = create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2);
