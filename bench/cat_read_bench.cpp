@@ -22,23 +22,7 @@
 namespace {
 std::string write_model(int points, int lines)
 {
-    tmw_model m;
-    m.title = "BENCH POINTS AND LINES";
-    std::vector<int> chained;
-    for (int i = 0; i < points; ++i) {
-        chained.push_back(int(m.elements.size()));
-        tmw_element p = tmw_point_element("P" + std::to_string(i), i, 0.5 * i, 1.0, TMW_AIX);
-        p.layer = i % 10;
-        m.elements.push_back(p);
-    }
-    for (int i = 0; i < lines; ++i) {
-        const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 0};
-        chained.push_back(int(m.elements.size()));
-        tmw_element l = tmw_line_element("L" + std::to_string(i), a, b, TMW_AIX);
-        l.layer = 10 + i % 10;
-        m.elements.push_back(l);
-    }
-    tmw_chain_workspace(m, chained);
+    tmw_model m = tmw_bulk_model(points, lines, TMW_AIX);
     tmw_file f;
     tmw_add_model(f, m);
     tmw_end_models(f);

@@ -30,8 +30,8 @@ int main(int argc, char **argv)
         reset_cat_state();
         return 1;
     }
-    // The title record is kept in EBCDIC in both forms.
-    util_ebcdic_ascii(title, CAT_RECORD_SIZE, EBCDIC_TO_ASCII);
+    // The title record is EBCDIC in both forms; some writers leave it ASCII.
+    cat_title_to_ascii(title, CAT_RECORD_SIZE);
     std::string t(title, strnlen(title, CAT_RECORD_SIZE));
     while (!t.empty() && t.back() == ' ')
         t.pop_back();

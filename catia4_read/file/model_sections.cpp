@@ -87,7 +87,9 @@ void take_model_values(int *status)
 }
 
 // The background plane number is kept in the INDEX entry that MODEL 612
-// names; a number that points outside the INDEX section is damage.
+// names, at its bytes 10-11; a view entry may keep it at bytes 6-7 instead
+// (the view number) with bytes 10-11 zero. A number that points outside the
+// INDEX section is damage.
 void take_background_plane(int *status)
 {
     int b = 0;
@@ -103,6 +105,8 @@ void take_background_plane(int *status)
         return;
     }
     int plane = util_get_be_short(index + at);
+    if (plane == 0 && b >= 1 && index[at - 6] == 30)
+        plane = util_get_be_short(index + at - 4);
     set_cat_cur_bpln(&plane);
 }
 }  // namespace

@@ -297,6 +297,8 @@ void free_writer_attribute_tables(void)
     writer_attrs.valid_attr_list_in_use = false;
     writer_attrs.attr_map = attr_map_table();
     writer_attrs.autoann_attr_map = attr_map_table();
+    writer_attrs.attr_line_font_set = false;
+    writer_attrs.attr_line_font = -1;
 }
 
 void read_writer_attribute_files(gco_block *block)
@@ -318,6 +320,18 @@ void read_writer_attribute_files(gco_block *block)
         return;
     }
     writer_attrs.valid_attr_list_in_use = true;
+    const char *line_font = getenv("QX_ATTR_LINE_FONT");
+    if (line_font) {
+        writer_attrs.attr_line_font_set = true;
+        const char *number = getenv("QX_ATTR_LINE_FONT_NUM");
+        writer_attrs.attr_line_font = number ? atoi(number) : -1;
+        if (nx_writer.debug) {
+            progress_debug("<ATTR> - Entities with '%s' attribute will be created with this font\n",
+                           line_font);
+            if (number)
+                progress_debug("<FONT> - Linefont set to '%d'\n", writer_attrs.attr_line_font);
+        }
+    }
     std::string autoann = env_text("QXC_AUTOANN_ATTR_MAP");
     if (!autoann.empty()) {
         progress_debug("<ATTR> - AUTOANN attr mapping table '%s'\n", autoann.c_str());

@@ -25,9 +25,13 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
 #include "nx_write/core/attribute_maps.h"
+#include "nx_write/core/attribute_transfer.h"
+#include "nx_write/core/groups.h"
 #include "nx_write/core/detail_passes.h"
+#include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/finishing_steps.h"
+#include "nx_write/core/jt_route.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
@@ -351,10 +355,11 @@ int write_parts(const char *name, gco_block *block, bool *saved)
                 expressions.push_back(i);
         }
         if (!expressions.empty())
-            wr_expressions_ug(block->gco_data, (int)expressions.size(), expressions.data());
+            wr_expressions_ug(block->gco_data, block->num_ents, (int)expressions.size(),
+                              expressions.data());
     }
     if (o.write_attrs)
-        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part);
+        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part, nullptr);
     nx_writer.pass_created_count = 0;
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
@@ -498,11 +503,12 @@ int put_UG_gco_block(const char *name, gco_block *block)
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.
+        // An error reported on the way (the dump, the script's progress
+        // file) keeps the run from looking clean even when the script
+        // succeeded.
         int result = write_jt_via_converter(name, block);
-        if (result != 0)
+        if (result != 0 || o.write_status != 0 || earlier_errors)
             o.write_status = 1;
-        else
-            o.write_status = earlier_errors;
         if (o.dev_debug)
             progress_info("DEBG : End put_UG_gco_block [%d]\n", result);
         return result;

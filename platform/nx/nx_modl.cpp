@@ -4,7 +4,9 @@
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace nx;
@@ -67,7 +69,18 @@ extern "C" int UF_MODL_ask_object_feat(tag_t object, tag_t *feature) {
   if (feature == nullptr) return NX_ERR_BAD_ARGUMENT;
   *feature = NULL_TAG;
   Object *o;
-  return live_object(object, &o);
+  int status = live_object(object, &o);
+  if (status != 0) return status;
+  for (const auto &entry : o->part->object_lists) {
+    Object *owner = object_at(o->part, entry.first);
+    if (!owner->alive || owner->type != UF_feature_type) continue;
+    const std::vector<uint32_t> &m = entry.second.members;
+    if (std::find(m.begin(), m.end(), o->index) != m.end()) {
+      *feature = owner->tag;
+      break;
+    }
+  }
+  return 0;
 }
 
 // A tag that names no body: refused the way every body call refuses it.

@@ -283,6 +283,10 @@ void set_matrix(Object *obj, Object *matrix) {
 void delete_object(Object *obj) {
   Session &s = session();
   set_matrix(obj, nullptr);
+  if (obj->type == UF_faceted_model_type) obj->part->facet_models.erase(obj->index);
+  obj->part->object_lists.erase(obj->index);
+  obj->part->expressions.erase(obj->index);
+  obj->part->constraint_assocs.erase(obj->index);
   obj->alive = false;
   obj->part->modified = true;
   s.by_tag[obj->tag - s.tag_base] = nullptr;

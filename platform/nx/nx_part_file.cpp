@@ -5,9 +5,11 @@
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_facet.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -40,6 +42,7 @@ json attrs_to_json(Part *part, int head) {
     default: break;
     }
     if (a.array_index >= 0) j["index"] = a.array_index;
+    if (a.locked) j["locked"] = 1;
     list.push_back(std::move(j));
   }
   return list;
@@ -55,7 +58,7 @@ json part_to_json(Part *p) {
   for (int i = 1; i <= NUM_LAYERS; i++) layers.push_back(p->layers[i].status);
   json sysparams = json::array();
   for (int v : p->sysparams) sysparams.push_back(v);
-  return {{"record", "part"},
+  json j = {{"record", "part"},
           {"tolerance", p->distance_tolerance},
           {"sysparams", sysparams},
           {"defaults", {p->def_color, p->def_font, p->def_width}},
@@ -66,6 +69,14 @@ json part_to_json(Part *p) {
           {"work_view", p->work_view ? p->work_view->pid : 0},
           {"next_pid", p->next_pid},
           {"attrs", attrs_to_json(p, p->attrs)}};
+  // Features in model order, when the part has any.
+  std::vector<Object *> features = live_members(p, p->feature_order);
+  if (!features.empty()) {
+    json order = json::array();
+    for (Object *f : features) order.push_back(f->pid);
+    j["features"] = order;
+  }
+  return j;
 }
 
 // Object records are the bulk of a part, so they are written straight into
@@ -102,6 +113,47 @@ void put_reals(std::string &s, const char *key, const double *values, size_t n) 
   s += ']';
 }
 
+template <typename T> void put_ints(std::string &s, const char *key, const T *values, size_t n) {
+  put_key(s, key);
+  s += '[';
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) s += ',';
+    s += std::to_string(values[i]);
+  }
+  s += ']';
+}
+
+// A facet model's facets: pooled positions and normals, per facet its
+// vertex count and point ids, per corner its normal id and adjacent facet.
+void put_facets(std::string &s, const FacetModel &m) {
+  put_ints(s, "facet_adjacent", m.adjacent.data(), m.adjacent.size());
+  if (m.has_normals) {
+    put_ints(s, "facet_normal_ids", m.corner_normal.data(), m.corner_normal.size());
+    put_reals(s, "facet_normals", m.normals.data(), m.normals.size());
+  }
+  put_reals(s, "facet_points", m.points.data(), m.points.size());
+  put_key(s, "facets");
+  s += '[';
+  size_t facets = m.first.size() - 1;
+  for (size_t f = 0; f < facets; f++) {
+    if (f > 0) s += ',';
+    s += std::to_string(m.first[f + 1] - m.first[f]);
+    for (uint32_t c = m.first[f]; c < m.first[f + 1]; c++) {
+      s += ',';
+      s += std::to_string(m.corner_point[c]);
+    }
+  }
+  s += ']';
+  put_int(s, "facets_done", m.edits_done ? 1 : 0);
+}
+
+// The persistent ids of the live objects of a slot list.
+void put_pids(std::string &s, const char *key, const Part *part, const std::vector<uint32_t> &slots) {
+  std::vector<long long> pids;
+  for (const Object *m : live_members(part, slots)) pids.push_back(m->pid);
+  put_ints(s, key, pids.data(), pids.size());
+}
+
 void object_line(const Object *o, std::string &s) {
   s.assign("{");
   if (o->attrs >= 0) {
@@ -111,16 +163,28 @@ void object_line(const Object *o, std::string &s) {
   put_int(s, "blank", o->blank);
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
+  auto exp = o->part->expressions.find(o->index);
+  if (exp != o->part->expressions.end()) {
+    put_key(s, "expression");
+    s += json(exp->second.name + "=" + exp->second.formula).dump();
+  }
+  if (const FacetModel *m = facets_of(o)) put_facets(s, *m);
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
   if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
   put_int(s, "layer", o->layer);
   if (o->matrix != nullptr) put_int(s, "matrix", o->matrix->pid);
+  const ObjectList *list = nullptr;
+  auto found = o->part->object_lists.find(o->index);
+  if (found != o->part->object_lists.end()) list = &found->second;
+  if (list != nullptr) put_pids(s, "members", o->part, list->members);
   if (o->name_len != 0) {
     put_key(s, "name");
     s += json(name_of(o)).dump();
   }
   if (o->order != 0) put_int(s, "order", o->order);
+  if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
+    put_pids(s, "parents", o->part, list->parents);
   put_int(s, "pid", o->pid);
   if (o->npoles != 0) put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
   s += ",\"record\":\"object\"";
@@ -213,13 +277,32 @@ std::vector<Attr> attrs_of(const json &j) {
     default: throw Damaged();
     }
     if (a.contains("index")) at.array_index = int_of(a, "index", 0, INT32_MAX);
+    if (a.contains("locked")) at.locked = int_of(a, "locked", 1, 1) == 1;
     out.push_back(std::move(at));
   }
   return out;
 }
 
+// The most pooled values and corners a facet model of a file may hold.
+const size_t FACET_VALUES_MAX = (size_t)3 << 28;
+
+template <typename T, typename Out> void ints_of(const json &j, const char *key, long long lo,
+                                                 long long hi, Out &out) {
+  out.clear();
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_array() || it->size() > FACET_VALUES_MAX) throw Damaged();
+  out.reserve(it->size());
+  for (const json &v : *it) {
+    if (!v.is_number_integer()) throw Damaged();
+    long long x = v.get<long long>();
+    if (x < lo || x > hi) throw Damaged();
+    out.push_back((T)x);
+  }
+}
+
 void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long long *wcs,
-                      long long *work_view) {
+                      long long *work_view, std::vector<long long> *features) {
   if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
   p->distance_tolerance = real_of(j.at("tolerance"));
   if (p->distance_tolerance <= 0) throw Damaged();
@@ -260,6 +343,7 @@ void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long lon
   *work_view = id_of(j, "work_view");
   p->next_pid = id_of(j, "next_pid");
   *attrs = attrs_of(j);
+  ints_of<long long>(j, "features", 1, 1LL << 53, *features);
 }
 
 // The object of a part being read whose persistent id is `pid`, or null.
@@ -283,7 +367,39 @@ struct ObjectRecord {
   std::string name;
   std::vector<Attr> attrs;
   std::vector<double> knots, poles;
+  FacetModel facets;
+  std::vector<long long> members, parents;  // persistent ids, resolved at the end
+  Expression expression;
 };
+
+// The facets of a facet model record; every id is checked before use.
+void read_facets(const json &j, FacetModel &m) {
+  std::vector<double> points = reals_of(j, "facet_points", FACET_VALUES_MAX);
+  std::vector<double> normals = reals_of(j, "facet_normals", FACET_VALUES_MAX);
+  m.points.append(points.data(), points.size());
+  m.normals.append(normals.data(), normals.size());
+  std::vector<uint32_t> flat;
+  ints_of<uint32_t>(j, "facets", 0, UINT32_MAX, flat);
+  m.first.assign(1, 0);
+  for (size_t i = 0; i < flat.size();) {
+    uint32_t n = flat[i++];
+    if (n < 3 || n > UF_FACET_MAX_VERTS || flat.size() - i < n) throw Damaged();
+    m.corner_point.append(flat.data() + i, n);
+    m.first.push_back((uint32_t)m.corner_point.size());
+    m.max_verts = std::max(m.max_verts, n);
+    i += n;
+  }
+  ints_of<int32_t>(j, "facet_adjacent", -1, INT32_MAX, m.adjacent);
+  if (j.contains("facet_normal_ids")) {
+    ints_of<int32_t>(j, "facet_normal_ids", -1, INT32_MAX, m.corner_normal);
+    for (int32_t id : m.corner_normal)
+      if (id >= 0) m.has_normals = true;
+  } else {
+    m.corner_normal.assign(m.corner_point.size(), -1);
+  }
+  m.edits_done = int_of(j, "facets_done", 0, 1) == 1;
+  if (check_facet_model(m) != 0) throw Damaged();
+}
 
 void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
   if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
@@ -317,6 +433,21 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
     if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE) throw Damaged();
   }
   if (check_object_data(&shape) != 0) throw Damaged();
+  if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
+  else if (j.contains("facets")) throw Damaged();
+  bool listed = shape.type == UF_group_type || shape.type == UF_feature_type ||
+                shape.type == UF_sketch_type || shape.type == UF_sketch_constraint_type;
+  if (!listed && (j.contains("members") || j.contains("parents"))) throw Damaged();
+  ints_of<long long>(j, "members", 1, 1LL << 53, r.members);
+  ints_of<long long>(j, "parents", 1, 1LL << 53, r.parents);
+  if (shape.type == UF_expression_type) {
+    std::string text = text_of(j.at("expression"), 4096);
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) throw Damaged();
+    r.expression = {text.substr(0, eq), text.substr(eq + 1)};
+  } else if (j.contains("expression")) {
+    throw Damaged();
+  }
 }
 
 // Makes the object of a record in the part being read.
@@ -331,6 +462,30 @@ void add_object(Part *p, ObjectRecord &r) {
   o->width = (uint8_t)r.width;
   if (set_object_name(o, r.name) != 0) throw Damaged();
   for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
+  if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
+  if (o->type == UF_expression_type) {
+    if (find_expression(p, r.expression.name) != nullptr) throw Damaged();
+    p->expressions[o->index] = r.expression;
+  }
+}
+
+// The member and parent lists of the groups and features read, once every
+// object of the file is there: each id must name an object of the part.
+void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>> &lists) {
+  for (const auto &entry : lists) {
+    ObjectList *list = list_of(entry.first);
+    for (long long pid : entry.second.members) {
+      Object *m = object_by_pid(p, pid);
+      if (m == nullptr || m == entry.first || !list->member_set.insert(m->index).second)
+        throw Damaged();
+      list->members.push_back(m->index);
+    }
+    for (long long pid : entry.second.parents) {
+      Object *m = object_by_pid(p, pid);
+      if (m == nullptr) throw Damaged();
+      list->parents.push_back(m->index);
+    }
+  }
 }
 
 int fail_write(FILE *f, const std::string &tmp) {
@@ -360,6 +515,10 @@ int save_part_file(Part *part, const std::string &path) {
     close(fd);
     return fail_write(nullptr, tmp);
   }
+  // A part of many objects goes out in large writes; the buffer outlives
+  // every fclose below.
+  static char out_buffer[1 << 16];
+  setvbuf(f, out_buffer, _IOFBF, sizeof out_buffer);
   json header = {{"format", FORMAT}, {"version", VERSION}, {"units", part->units}};
   if (!put_line(f, header) || !put_line(f, part_to_json(part))) return fail_write(f, tmp);
   // A test may make the write fail here, half way through the file.
@@ -422,7 +581,8 @@ int load_part_file(const std::string &path, Part **out) {
     Part scratch;
     long long wcs = 0, work_view = 0;
     std::vector<Attr> part_attrs;
-    read_part_record(json::parse(b, e), &scratch, &part_attrs, &wcs, &work_view);
+    std::vector<long long> features;
+    read_part_record(json::parse(b, e), &scratch, &part_attrs, &wcs, &work_view, &features);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
     std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
@@ -437,6 +597,7 @@ int load_part_file(const std::string &path, Part **out) {
 
     long long last_pid = 0, count = 0;
     ObjectRecord record;
+    std::vector<std::pair<Object *, ObjectRecord>> listed;
     bool closed = false;
     while (next_line(&b, &e)) {
       if (b == e && pos >= text.size()) break;   // the final newline
@@ -449,10 +610,23 @@ int load_part_file(const std::string &path, Part **out) {
       record = ObjectRecord();
       read_object_record(j, last_pid, p, record);
       add_object(p, record);
+      if (!record.members.empty() || !record.parents.empty() ||
+          record.shape.type == UF_group_type || record.shape.type == UF_feature_type) {
+        ObjectRecord lists;
+        lists.members = std::move(record.members);
+        lists.parents = std::move(record.parents);
+        listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
+      }
       last_pid = record.pid;
       count++;
     }
     if (!closed) throw Damaged();
+    resolve_lists(p, listed);
+    for (long long pid : features) {
+      Object *f = object_by_pid(p, pid);
+      if (f == nullptr || f->type != UF_feature_type) throw Damaged();
+      p->feature_order.push_back(f->index);
+    }
     while (pos < text.size())   // nothing may follow the closing record
       if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
     if (next_pid <= last_pid) throw Damaged();

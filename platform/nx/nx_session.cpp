@@ -190,6 +190,9 @@ extern "C" void nx_test_reset(void) {
   s.display_state = 1;
   s.fail_next.clear();
   s.fail_pass.clear();
+  s.sketch_open = false;
+  s.active_sketch = NULL_TAG;
+  s.sketch_name.clear();
 }
 
 extern "C" void nx_test_fail_next(const char *function, int status) {

@@ -21,6 +21,10 @@ void nx_test_fail_after(const char *function, int passes, int status);
 // Besides the UF names, "nx_part_file_write" makes the next part file
 // write fail half way, after the part record (the save then fails).
 
+// Locks the attributes of the title on the object (or part): their values
+// can no longer be changed. 0, or NX_ERR_NO_ATTRIBUTE.
+int nx_test_lock_attribute(tag_t object, const char *title);
+
 // The persistent id of an object inside its part file (kept across saves and
 // opens, unlike tags); 0 for a tag that names no live object.
 long long nx_ask_persistent_id(tag_t object);

@@ -33,8 +33,11 @@ int UF_MODL_set_distance_tolerance(double tolerance);
 // A datum axis (type 196) from point1 towards point2, not of zero length.
 int UF_MODL_create_fixed_daxis(const double point1[3], const double point2[3], tag_t *daxis);
 int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3]);
-// No object of the stand-in is made by a feature: NULL_TAG, status 0.
+// The composite curve feature that made the object (one of its output
+// curves), else NULL_TAG; status 0.
 int UF_MODL_ask_object_feat(tag_t object, tag_t *feature);
+// The output objects of a feature (type 205), a heap array for UF_free.
+int UF_MODL_ask_feat_object(tag_t feature, int *count, tag_t **objects);
 // The stand-in has no bodies: these refuse every tag (NX_ERR_WRONG_TYPE
 // for a live object of another kind, NX_ERR_BAD_TAG otherwise).
 int UF_MODL_ask_body_type(tag_t body, int *body_type);
