@@ -70,6 +70,9 @@ inline int xf_add_solid(XfStore &s, const std::vector<int> &faces)
     int id = s.add(BREPSOL, create_bsolid(2400, 1, 1, counts, faces.data()));
     for (int f : faces)
         s.rec<face>(f)->solid = id;
+    for (int v = 0; v < id; v++)
+        if (s.e()[v].header->entity_type == VERTEX && s.rec<vertex>(v)->solid == 0)
+            s.rec<vertex>(v)->solid = id;
     return id;
 }
 
