@@ -1,6 +1,6 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
 // built yet: drafts, views and annotations, CSG solids, exact solids,
-// volumes, skins and faces, entity transforms, the partial degeneracy
+// volumes, skins and faces, the partial degeneracy
 // check and the feature audit file. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
@@ -45,7 +45,6 @@ int check_store_partial_degen(gco_block *store, int *count);
 
 
 // Store services.
-int transform_entity(gco_data *entry, const double matrix[12]);
 void open_feature_audit_file(void);
 void close_feature_audit_file(void);
 
