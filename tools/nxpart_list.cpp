@@ -1,10 +1,14 @@
 // nxpart_list PART_FILE: prints the objects of a stand-in NX part file one
 // per line, in creation order: persistent id, type/subtype, layer, colour,
-// blank status, name and the defining data. For debugging both roads.
+// blank status, name and the defining data (a layer category's layers, a
+// feature's type and objects, a view's own layers), then the part's
+// expressions. For debugging both roads.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
+#include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -17,6 +21,12 @@ namespace {
 
 void put_values(const double *v, int n) {
   for (int i = 0; i < n; i++) std::printf(" %.17g", v[i]);
+}
+
+// Layers given as flags 1 to 256, as a list of numbers.
+void put_layers(const int *flags) {
+  for (int i = 0; i < 256; i++)
+    if (flags[i]) std::printf(" %d", i + 1);
 }
 
 void put_matrix(tag_t matrix) {
@@ -87,6 +97,35 @@ void put_data(tag_t t, int type) {
     std::printf(" from"), put_values(v, 3), std::printf(" to"), put_values(b, 3);
     break;
   }
+  case UF_layer_category_type: {
+    UF_LAYER_category_info_t info;
+    if (UF_LAYER_ask_category_info(t, &info) != 0) break;
+    int flags[256];
+    for (int i = 0; i < 256; i++) flags[i] = info.layer_mask[i] ? 1 : 0;
+    std::printf(" category description '%s' layers", info.descr);
+    put_layers(flags);
+    break;
+  }
+  case UF_feature_type: {
+    char *ftype = nullptr;
+    int n = 0;
+    tag_t *objects = nullptr;
+    if (UF_MODL_ask_feat_type(t, &ftype) != 0) break;
+    std::printf(" feature %s objects", ftype);
+    UF_free(ftype);
+    if (UF_MODL_ask_feat_object(t, &n, &objects) == 0)
+      for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(objects[i]));
+    UF_free(objects);
+    break;
+  }
+  case UF_view_type: {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    int kind = 0, flags[256];
+    if (UF_OBJ_ask_name(t, name) != 0 || uc6446(name, &kind, flags) != 0 || kind != 2) break;
+    std::printf(" own layers");
+    put_layers(flags);
+    break;
+  }
   default: break;
   }
 }
@@ -126,6 +165,12 @@ int main(int argc, char **argv) {
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
     put_data(t, type);
     std::printf("\n");
+  }
+  try {
+    for (const nx_open::expression_group &g : nx_open::expression_groups(part))
+      for (const std::string &e : g.equations) std::printf("expression %s\n", e.c_str());
+  } catch (const nx_open::exception &e) {
+    return fail("expressions", e.code);
   }
   UF_terminate();
   return 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace nx {
@@ -119,6 +120,32 @@ struct Layer {
   int status = 2;   // 1 work, 2 active, 3 reference, 4 inactive
 };
 
+const int CATEGORY_TYPE = 12;   // layer categories (named objects)
+const int FEATURE_TYPE = 205;   // features
+const size_t CATEGORY_NAME_MAX = 30;
+
+// What a layer category holds besides its name (the object's name).
+struct Category {
+  std::string descr;
+  uint8_t layers[NUM_LAYERS] = {0};   // index layer - 1: 1 when in the category
+};
+
+// A feature: its type ("DATUM_AXIS"), its number in the part (its name is
+// TYPE(number)) and the objects it made, by slot in the part's objects.
+struct Feature {
+  std::string type;
+  int number = 0;
+  std::vector<uint32_t> members;
+};
+
+// An expression of a part: "name=rhs". Expressions are not objects; their
+// tags are handed out when they are made or read.
+struct Expression {
+  tag_t tag = 0;
+  std::string name;
+  std::string rhs;
+};
+
 const uint32_t OBJECT_BLOCK = 1024;   // objects per block of the part's table
 
 struct Part {
@@ -145,6 +172,26 @@ struct Part {
   std::map<std::pair<int, int>, Chain> by_kind;
   std::map<int, Chain> by_type;
   Arena arena;
+  // Data of the few kinds that do not fit an object, by the object's slot:
+  // layer categories, the views that keep their own layer visibility (one
+  // value per layer, 1 visible), features and which feature made an object.
+  std::map<uint32_t, Category> categories;
+  std::map<uint32_t, std::vector<uint8_t>> view_layers;
+  std::map<uint32_t, Feature> features;
+  std::unordered_map<uint32_t, uint32_t> feature_of;
+  int next_feature_number = 1;
+  std::vector<Expression> expressions;
+  int gdt_standard = 0;   // the tolerancing standard; 0 none set
+};
+
+// A mark of the class interface's undo, with what the work part held when
+// it was set.
+struct UndoMark {
+  int id = 0;
+  int visibility = 0;   // 0 visible
+  std::string name;
+  tag_t part = 0;
+  uint32_t count = 0;
 };
 
 struct Session {
@@ -159,6 +206,16 @@ struct Session {
   std::string syslog;
   UF_ASSEM_options_t assem_options{};
   int display_state = 1;   // 1 modelling, 2 drawing
+  // The class interface's session settings.
+  bool allow_multiple_displayed = true;
+  bool update_pending = true;
+  std::vector<UndoMark> undo_marks;
+  int next_mark_id = 1;
+  // What tests may set: the release text, the system log's lines, and the
+  // entries the next part open reports in its load status.
+  std::string release;
+  std::string syslog_text;
+  std::vector<std::pair<std::string, int>> next_load_status;
   std::map<std::string, int> fail_next;
   std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
 };
@@ -220,9 +277,17 @@ void append_attr(Part *part, int *head, Attr attr);
 // Bytes from the part's arena, 8-byte aligned; null without memory.
 void *arena_alloc(Arena &arena, size_t bytes);
 bool is_displayable_type(int type);
+// Features: the feature that made an object (null when none); makes a
+// feature of `type` over members already in the part.
+Object *feature_of(const Object *obj);
+Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members);
 // The work part, or null.
 Part *work_part();
 bool finite_values(const double *values, int count);
+
+// Expressions: the name and value of an equation, 0 when it is one the
+// stand-in keeps.
+int split_expression(const std::string &text, std::string *name, std::string *rhs);
 
 // The part file.
 int save_part_file(Part *part, const std::string &path);

@@ -282,10 +282,59 @@ void set_matrix(Object *obj, Object *matrix) {
 
 void delete_object(Object *obj) {
   Session &s = session();
+  Part *p = obj->part;
   set_matrix(obj, nullptr);
   obj->alive = false;
-  obj->part->modified = true;
+  p->modified = true;
   s.by_tag[obj->tag - s.tag_base] = nullptr;
+  if (obj->type == CATEGORY_TYPE) p->categories.erase(obj->index);
+  if (obj->type == UF_view_type) p->view_layers.erase(obj->index);
+  if (obj->type == FEATURE_TYPE) {
+    // A feature goes with the objects it made.
+    auto it = p->features.find(obj->index);
+    if (it != p->features.end()) {
+      std::vector<uint32_t> members = std::move(it->second.members);
+      p->features.erase(it);
+      for (uint32_t m : members) {
+        p->feature_of.erase(m);
+        Object *member = object_at(p, m);
+        if (member->alive) delete_object(member);
+      }
+    }
+  }
+  p->feature_of.erase(obj->index);
+}
+
+Object *feature_of(const Object *obj) {
+  auto it = obj->part->feature_of.find(obj->index);
+  if (it == obj->part->feature_of.end()) return nullptr;
+  Object *f = object_at(obj->part, it->second);
+  return f->alive ? f : nullptr;
+}
+
+Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members) {
+  Shape shape;
+  shape.type = FEATURE_TYPE;
+  Object *f = create_object(part, shape);
+  if (f == nullptr) return nullptr;
+  Feature &feature = part->features[f->index];
+  feature.type = type;
+  feature.number = part->next_feature_number++;
+  for (Object *m : members) {
+    // An object belongs to one feature: it leaves the one that made it.
+    auto old = part->feature_of.find(m->index);
+    if (old != part->feature_of.end()) {
+      std::vector<uint32_t> &list = part->features[old->second].members;
+      for (size_t i = 0; i < list.size(); i++)
+        if (list[i] == m->index) {
+          list.erase(list.begin() + (long)i);
+          break;
+        }
+    }
+    feature.members.push_back(m->index);
+    part->feature_of[m->index] = f->index;
+  }
+  return f;
 }
 
 Object *next_object(const Part *part, const Object *from) {
@@ -362,7 +411,8 @@ void append_attr(Part *part, int *head, Attr attr) {
 }
 
 bool is_displayable_type(int type) {
-  return type != UF_matrix_type && type != UF_view_type && type != UF_layer_category_type;
+  return type != UF_matrix_type && type != UF_view_type && type != CATEGORY_TYPE &&
+         type != FEATURE_TYPE;
 }
 
 bool finite_values(const double *values, int count) {

@@ -5,6 +5,8 @@
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_gdt.h"
+#include "platform/nx/uf_modl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -24,7 +26,9 @@ namespace {
 using json = nlohmann::json;
 
 const char FORMAT[] = "qx-nx-part";
-const int VERSION = 1;
+// 2: layer categories, features, views with their own layers, expressions
+// and the tolerancing standard. Files of version 1 are read as well.
+const int VERSION = 2;
 
 json attrs_to_json(Part *part, int head) {
   json list = json::array();
@@ -55,7 +59,12 @@ json part_to_json(Part *p) {
   for (int i = 1; i <= NUM_LAYERS; i++) layers.push_back(p->layers[i].status);
   json sysparams = json::array();
   for (int v : p->sysparams) sysparams.push_back(v);
+  json expressions = json::array();
+  for (const Expression &e : p->expressions) expressions.push_back(e.name + "=" + e.rhs);
   return {{"record", "part"},
+          {"expressions", expressions},
+          {"gdt_standard", p->gdt_standard},
+          {"next_feature", p->next_feature_number},
           {"tolerance", p->distance_tolerance},
           {"sysparams", sysparams},
           {"defaults", {p->def_color, p->def_font, p->def_width}},
@@ -102,15 +111,42 @@ void put_reals(std::string &s, const char *key, const double *values, size_t n) 
   s += ']';
 }
 
+// The layers of a 256-value table that hold 1, as layer numbers.
+json layer_list(const uint8_t *values) {
+  json list = json::array();
+  for (int i = 0; i < NUM_LAYERS; i++)
+    if (values[i]) list.push_back(i + 1);
+  return list;
+}
+
 void object_line(const Object *o, std::string &s) {
+  const Part *p = o->part;
   s.assign("{");
   if (o->attrs >= 0) {
     put_key(s, "attrs");
     s += attrs_to_json(o->part, o->attrs).dump();
   }
   put_int(s, "blank", o->blank);
+  auto category = p->categories.find(o->index);
+  if (category != p->categories.end()) {
+    put_key(s, "category");
+    s += json{{"descr", category->second.descr}, {"layers", layer_list(category->second.layers)}}
+             .dump();
+  }
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
+  auto feature = p->features.find(o->index);
+  if (feature != p->features.end()) {
+    json members = json::array();
+    for (uint32_t m : feature->second.members) {
+      const Object *member = object_at(p, m);
+      if (member->alive) members.push_back(member->pid);
+    }
+    put_key(s, "feature");
+    s += json{{"members", members}, {"number", feature->second.number},
+              {"type", feature->second.type}}
+             .dump();
+  }
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
   if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
@@ -126,6 +162,11 @@ void object_line(const Object *o, std::string &s) {
   s += ",\"record\":\"object\"";
   put_int(s, "subtype", o->subtype);
   put_int(s, "type", o->type);
+  auto own_layers = p->view_layers.find(o->index);
+  if (own_layers != p->view_layers.end()) {
+    put_key(s, "view_layers");
+    s += layer_list(own_layers->second.data()).dump();
+  }
   put_int(s, "width", o->width);
   s += "}\n";
 }
@@ -218,9 +259,32 @@ std::vector<Attr> attrs_of(const json &j) {
   return out;
 }
 
-void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long long *wcs,
-                      long long *work_view) {
+// Layer numbers 1 to 256 into a table of 256 values.
+void layers_of(const json &list, uint8_t *values) {
+  if (!list.is_array()) throw Damaged();
+  for (const json &l : list) {
+    json one = {{"l", l}};
+    values[int_of(one, "l", 1, NUM_LAYERS) - 1] = 1;
+  }
+}
+
+void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *attrs,
+                      long long *wcs, long long *work_view) {
   if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
+  if (version >= 2) {
+    const json &exps = j.at("expressions");
+    if (!exps.is_array()) throw Damaged();
+    for (const json &e : exps) {
+      Expression x;
+      if (split_expression(text_of(e, 2 * UF_MAX_EXP_NCHARS + 1), &x.name, &x.rhs) != 0)
+        throw Damaged();
+      for (const Expression &other : p->expressions)
+        if (other.name == x.name) throw Damaged();
+      p->expressions.push_back(x);
+    }
+    p->gdt_standard = int_of(j, "gdt_standard", 0, UF_GDT_MAX_STANDARD);
+    p->next_feature_number = int_of(j, "next_feature", 1, INT32_MAX);
+  }
   p->distance_tolerance = real_of(j.at("tolerance"));
   if (p->distance_tolerance <= 0) throw Damaged();
   const json &sp = j.at("sysparams");
@@ -283,6 +347,11 @@ struct ObjectRecord {
   std::string name;
   std::vector<Attr> attrs;
   std::vector<double> knots, poles;
+  bool has_category = false, has_feature = false, has_view_layers = false;
+  Category category;
+  Feature feature;
+  std::vector<Object *> members;
+  std::vector<uint8_t> view_layers;
 };
 
 void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
@@ -317,6 +386,43 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
     if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE) throw Damaged();
   }
   if (check_object_data(&shape) != 0) throw Damaged();
+  r.has_category = j.contains("category");
+  if (r.has_category != (shape.type == CATEGORY_TYPE) || r.name.size() > CATEGORY_NAME_MAX)
+    throw Damaged();
+  if (r.has_category) {
+    const json &c = j.at("category");
+    if (!c.is_object()) throw Damaged();
+    r.category.descr = text_of(c.at("descr"), UF_UI_MAX_STRING_NCHARS);
+    layers_of(c.at("layers"), r.category.layers);
+  }
+  r.has_feature = j.contains("feature");
+  if (r.has_feature != (shape.type == FEATURE_TYPE)) throw Damaged();
+  if (r.has_feature) {
+    const json &f = j.at("feature");
+    if (!f.is_object()) throw Damaged();
+    r.feature.type = text_of(f.at("type"), NAME_MAX);
+    if (r.feature.type.empty()) throw Damaged();
+    r.feature.number = int_of(f, "number", 1, INT32_MAX);
+    const json &members = f.at("members");
+    if (!members.is_array()) throw Damaged();
+    for (const json &m : members) {
+      json one = {{"m", m}};
+      Object *member = object_by_pid(p, id_of(one, "m"));
+      // A member is made before its feature and belongs to no other.
+      if (member == nullptr || member->type == FEATURE_TYPE ||
+          p->feature_of.count(member->index) != 0)
+        throw Damaged();
+      for (Object *seen : r.members)
+        if (seen == member) throw Damaged();
+      r.members.push_back(member);
+    }
+  }
+  r.has_view_layers = j.contains("view_layers");
+  if (r.has_view_layers) {
+    if (shape.type != VIEW_TYPE) throw Damaged();
+    r.view_layers.assign(NUM_LAYERS, 0);
+    layers_of(j.at("view_layers"), r.view_layers.data());
+  }
 }
 
 // Makes the object of a record in the part being read.
@@ -331,6 +437,17 @@ void add_object(Part *p, ObjectRecord &r) {
   o->width = (uint8_t)r.width;
   if (set_object_name(o, r.name) != 0) throw Damaged();
   for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
+  if (r.has_category) p->categories[o->index] = r.category;
+  if (r.has_view_layers) p->view_layers[o->index] = r.view_layers;
+  if (r.has_feature) {
+    Feature &f = p->features[o->index];
+    f.type = r.feature.type;
+    f.number = r.feature.number;
+    for (Object *m : r.members) {
+      f.members.push_back(m->index);
+      p->feature_of[m->index] = o->index;
+    }
+  }
 }
 
 int fail_write(FILE *f, const std::string &tmp) {
@@ -414,6 +531,7 @@ int load_part_file(const std::string &path, Part **out) {
   if (ver == header.end() || !ver->is_number_integer() || ver->get<long long>() < 1)
     return NX_ERR_DAMAGED_PART_FILE;
   if (ver->get<long long>() > VERSION) return NX_ERR_NEWER_VERSION;
+  int version = (int)ver->get<long long>();
 
   Part *p = nullptr;
   try {
@@ -422,7 +540,7 @@ int load_part_file(const std::string &path, Part **out) {
     Part scratch;
     long long wcs = 0, work_view = 0;
     std::vector<Attr> part_attrs;
-    read_part_record(json::parse(b, e), &scratch, &part_attrs, &wcs, &work_view);
+    read_part_record(json::parse(b, e), version, &scratch, &part_attrs, &wcs, &work_view);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
     std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
@@ -433,6 +551,13 @@ int load_part_file(const std::string &path, Part **out) {
     for (int i = 0; i < NUM_COLORS; i++) p->palette[i] = scratch.palette[i];
     for (int i = 1; i <= NUM_LAYERS; i++) p->layers[i] = scratch.layers[i];
     for (Attr &a : part_attrs) append_attr(p, &p->attrs, std::move(a));
+    for (Expression &x : scratch.expressions) {
+      x.tag = new_tag();
+      if (x.tag == NULL_TAG) throw Damaged();
+      p->expressions.push_back(x);
+    }
+    p->gdt_standard = scratch.gdt_standard;
+    p->next_feature_number = scratch.next_feature_number;
     long long next_pid = scratch.next_pid;
 
     long long last_pid = 0, count = 0;
@@ -456,6 +581,8 @@ int load_part_file(const std::string &path, Part **out) {
     while (pos < text.size())   // nothing may follow the closing record
       if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
     if (next_pid <= last_pid) throw Damaged();
+    for (const auto &f : p->features)
+      if (f.second.number >= p->next_feature_number) throw Damaged();
     p->next_pid = next_pid;
     Object *w = object_by_pid(p, wcs);
     Object *v = object_by_pid(p, work_view);

@@ -16,7 +16,7 @@ extern "C" {
 #define UF_circle_type 5                // * arcs and circles
 #define UF_conic_type 6                 // *
 #define UF_spline_type 9                // *
-#define UF_layer_category_type 12
+#define UF_layer_category_type 12       // *
 #define UF_drafting_entity_type 25
 #define UF_dimension_type 26
 #define UF_solid_type_bsurface 43
@@ -29,6 +29,7 @@ extern "C" {
 #define UF_faceted_model_type 139
 #define UF_smart_model_instance_type 158
 #define UF_datum_axis_type 196          // *
+#define UF_feature_type 205             // * made with datum axes
 #define UF_datum_plane_type 197
 #define UF_gdt_type 251
 
@@ -45,7 +46,9 @@ extern "C" {
 #define UF_csys_wcs_subtype 1
 #define UF_matrix_normal_subtype 0
 #define UF_view_normal_subtype 0
+#define UF_layer_category_subtype 0
 #define UF_datum_axis_subtype 0
+#define UF_feature_subtype 0
 
 // Object status of UF_OBJ_ask_status.
 #define UF_OBJ_DELETED 0
@@ -104,7 +107,9 @@ int UF_OBJ_set_name(tag_t object, const char *name);
 // NX_ERR_NO_NAME (and an empty text) when the object has no name.
 int UF_OBJ_ask_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]);
 // Deletes an object. A matrix still used by a curve or coordinate system,
-// the WCS and the work view cannot be deleted (NX_ERR_BAD_STATE).
+// the WCS and the work view cannot be deleted (NX_ERR_BAD_STATE). An object
+// made by a feature is deleted with its feature, and a feature with every
+// object it made.
 int UF_OBJ_delete_object(tag_t object);
 // Walks: each gives the object after `object` (NULL_TAG: the first) in
 // creation order, NULL_TAG at the end.
