@@ -14,6 +14,7 @@
 #include "frame/v4write/v4write_pending.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
+#include "nx_read/core/nx_reader.h"
 
 #include <cstdio>
 #include <string>
@@ -44,7 +45,9 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
     translator_option_state *o = &translator_options;
     gco_block store;
     init_gco_block(&store, 5);
-    int items = read_nx_part(nx_part, &store, catia_title);
+    // The reader is given the CATIA file as its output path: a package
+    // upload puts the part's files beside it.
+    int items = read_nx_part(nx_part, &store, catia_file);
     end_read_leg();
     if (items < 0) {
         // Nothing reaches the CATIA file: the run must not look clean.
@@ -98,6 +101,7 @@ int v4write_main(int count, char **words)
         return COMPLETION_SETUP_FAILED;
     }
 
+    o->version_text = version;
     print_program_banner(words, version);
     // Features are never processed by this program's reader.
     o->smart_solids = 0;

@@ -7,8 +7,6 @@
 
 struct gco_block;
 
-// NX reader: the part into the store; the number of items, -1 on failure.
-int read_nx_part(const char *nx_part, gco_block *store, const char *catia_title);
 // Per-part writing driver: the store as the CATIA V4 file.
 int wr_model_catia(gco_block *store, const char *catia_file, const char *catia_title);
 

@@ -69,20 +69,39 @@ TEST(V4writeProgram, APartThatCannotBeReadYetEndsWithCode1AndNoCatiaFile)
 {
     v4write_scratch s;
     s.make_part();
-    std::string mask = "OFF ALL LAYERS\nON LAYER 1 5-7\n";
-    FILE *m = fopen(s.path("m").c_str(), "w");
-    ASSERT_NE(m, nullptr);
-    fputs(mask.c_str(), m);
-    fclose(m);
-    program_run r = s.run({"part.prt", "o.model", "T", "mask", "m"});
+    // Read as an assembly (the default), which is not built yet.
+    program_run r = s.run({"part.prt", "o.model", "T"});
     EXPECT_EQ(r.exit_code, 1) << r.output;
     std::string log = s.progress();
     for (const char *label : {"NX Part", "CATIA Model", "CATIA Title"})
         EXPECT_TRUE(has(log, label)) << label << "\n" << log;
     EXPECT_TRUE(has(log, "Siemens NX(2406) - CATIA Trannex Version 27.1.001")) << log;
-    EXPECT_TRUE(has(log, "The NX part reader is not built yet - part.prt not read")) << log;
+    EXPECT_TRUE(has(log, "ERROR : The NX assembly reader (process_assembly_tag)")) << log;
+    EXPECT_TRUE(has(log, "ERROR : failure to process NX part as assembly \n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Terminating NX\n")) << log;
     EXPECT_TRUE(has(log, "Error in reading model") || has(log, "Total")) << log;
     EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1");
+    EXPECT_TRUE(read_file(s.path("o.model")).empty());
+}
+
+// A mask file that selects none of the part's layers leaves nothing to
+// read: the count says so, nothing is written, and read errors alone do
+// not make the completion code.
+TEST(V4writeProgram, AMaskThatSelectsNothingWritesNothing)
+{
+    v4write_scratch s;
+    s.make_part();
+    FILE *m = fopen(s.path("m").c_str(), "w");
+    ASSERT_NE(m, nullptr);
+    fputs("OFF ALL LAYERS\nON LAYER 1000\n", m);
+    fclose(m);
+    program_run r = s.run({"part.prt", "o.model", "T", "mask", "m", "noditto"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::string log = s.progress();
+    EXPECT_TRUE(has(log, "Warning - layer masking and 'part_layer' options both selected\n")) << log;
+    EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
+    EXPECT_TRUE(has(r.output, "Read errors found - see progress file")) << r.output;
+    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 0");
     EXPECT_TRUE(read_file(s.path("o.model")).empty());
 }
 
@@ -167,4 +186,61 @@ TEST(V4writeProgram, XmlProgressFileHoldsTheOptionsElement)
     v4write_scratch quiet;
     quiet.run({"part.prt", "o.model", "T", "progress_xml", "nooptions"});
     EXPECT_FALSE(has(quiet.progress(), "qx_options")) << quiet.progress();
+}
+
+// The NX reader opens the part, counts what it will read and ends NX, as a
+// user with QXL_DEBUG sees it in the progress file.
+TEST(V4writeProgram, TheReaderCountsThePartsObjectsAndEndsNx)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QXL_DEBUG", "1"});
+    program_run r = run_program(v4write, {"part.prt", "o.model", "T", "noditto"}, s.dir, env);
+    std::string log = s.progress();
+    // The points and lines of the example model that v4read_vo2406 wrote.
+    program_run list = run_program(NXPART_LIST_PROGRAM, {"part.prt"}, s.dir);
+    int objects = 0;
+    for (const char *kind : {" type 2/0 ", " type 3/0 "})
+        for (size_t at = list.output.find(kind); at != std::string::npos; at = list.output.find(kind, at + 1))
+            objects++;
+    ASSERT_GT(objects, 0) << list.output;
+    EXPECT_TRUE(has(log, "num_ents from count_ents_ug = " + std::to_string(objects) + "\n")) << log;
+    EXPECT_TRUE(has(log, "Using load options\nassem_options.load_options = 0\n")) << log;
+    EXPECT_TRUE(has(log, "assem_options.load_wave_data = 1\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Terminating NX\n")) << log;
+    EXPECT_FALSE(has(r.output, "Sanitizer")) << r.output;
+}
+
+// A part that is missing, cut short or of another format ends the read
+// with the reader's message and code 1.
+TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::string whole = read_file(s.path("part.prt"));
+    FILE *f = fopen(s.path("cut.prt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(whole.data(), 1, whole.size() / 2, f);
+    fclose(f);
+    f = fopen(s.path("other.prt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("%PDF-1.4 not a part\n", f);
+    fclose(f);
+    struct open_case {
+        const char *file;
+        const char *message;
+    } cases[] = {
+        {"missing.prt", "Error opening the required UG model missing.prt \n"},
+        {"cut.prt", "Part file is damaged or incomplete\n"},
+        {"other.prt", "File is not a part file of this system\n"},
+    };
+    for (const open_case &c : cases) {
+        program_run r = s.run({c.file, "o.model", "T", "noditto"});
+        std::string log = s.progress();
+        EXPECT_EQ(r.exit_code, 1) << c.file << "\n" << log;
+        EXPECT_TRUE(has(log, c.message)) << c.file << "\n" << log;
+        EXPECT_TRUE(has(log, std::string("Error opening the required UG model ") + c.file)) << log;
+        EXPECT_TRUE(read_file(s.path("o.model")).empty());
+    }
 }

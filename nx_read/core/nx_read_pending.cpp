@@ -1,0 +1,221 @@
+// Stand-ins of the NX reader's stages that are not built yet; see
+// nx_read_pending.h.
+#include "nx_read/core/nx_read_pending.h"
+
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "platform/nx/uf_assem.h"
+
+void nx_read_not_built(const char *what, bool asked)
+{
+    if (asked) {
+        progress_error("ERROR : %s is not built yet\n", what);
+        translator_options.read_status = 1;
+    } else {
+        progress_debug("INFO : %s is not built yet\n", what);
+    }
+}
+
+int read_ug_gco(gco_block *, const tag_t *, int listed, const char *)
+{
+    nx_read_not_built("The NX main entity loop (read_ug_gco) - no object of the part read", listed > 0);
+    return -1;
+}
+
+int collect_valid_refsets(tag_t part)
+{
+    // Without a root occurrence the part has no reference sets to list.
+    nx_read_not_built("The reference set list (collect_valid_refsets)", UF_ASSEM_ask_root_part_occ(part) != NULL_TAG);
+    return 0;
+}
+
+int valid_refsets_count(void) { return 0; }
+
+int write_assembly_script(void)
+{
+    nx_read_not_built("The assembly script (write_assembly_script)", true);
+    return -1;
+}
+
+int process_assembly_struct(tag_t, gco_block *, const char *)
+{
+    nx_read_not_built("The NX assembly structure reader (process_assembly_struct)", true);
+    return -1;
+}
+
+int process_assembly_tag(const char *, tag_t, tag_t, gco_block *, const char *, const char *, int)
+{
+    nx_read_not_built("The NX assembly reader (process_assembly_tag) - use the word noditto to read the part flat",
+                      true);
+    return -1;
+}
+
+int post_process_refset_dittos(gco_block *)
+{
+    nx_read_not_built("Reference set transforms of dittos (post_process_refset_dittos)", true);
+    return -1;
+}
+
+void print_part_struc(void) { nx_read_not_built("The part structure listing (print_part_struc)", false); }
+
+int RD_drawings_UG(gco_block *)
+{
+    nx_read_not_built("The NX drawing reader (RD_drawings_UG) - no drawing read", true);
+    return -1;
+}
+
+int process_pmi_cutting_planes(gco_block *, int)
+{
+    nx_read_not_built("Cutting planes of section views (process_pmi_cutting_planes)", true);
+    return -1;
+}
+
+int process_3d_view_dep_ents(gco_data *, int, int)
+{
+    nx_read_not_built("View-dependent visibility (process_3d_view_dep_ents)", true);
+    return -1;
+}
+
+int print_view_ent_vis_bitmask(gco_data *, int)
+{
+    nx_read_not_built("The view visibility listing (print_view_ent_vis_bitmask)", false);
+    return 0;
+}
+
+int process_view_explosions(gco_block *, int)
+{
+    nx_read_not_built("Exploded views (process_view_explosions)", true);
+    return -1;
+}
+
+int is_a_std_view(tag_t, const char *, int)
+{
+    nx_read_not_built("The standard view test (is_a_std_view)", false);
+    return 0;
+}
+
+int is_a_section_view(tag_t)
+{
+    nx_read_not_built("The section view test (is_a_section_view)", false);
+    return 0;
+}
+
+int add_pmi_datum_attributes(gco_data *, int, int)
+{
+    nx_read_not_built("PMI datum references (add_pmi_datum_attributes)", true);
+    return -1;
+}
+
+int explode_dittos_gco_block(gco_block *)
+{
+    nx_read_not_built("The explosion of dittos (explode_dittos_gco_block)", true);
+    return -1;
+}
+
+int calc_brep_extents(gco_data *, int, double[3], double[3])
+{
+    nx_read_not_built("B-rep extents (calc_brep_extents)", false);
+    return -1;
+}
+
+int calc_placed_ditto_extents(gco_data *, int, const double[12], double[3], double[3])
+{
+    nx_read_not_built("Ditto extents (calc_placed_ditto_extents)", false);
+    return -1;
+}
+
+int collect_solid_feature_faces(gco_data *, int, int)
+{
+    nx_read_not_built("The solid feature face analysis (collect_solid_feature_faces)", true);
+    return -1;
+}
+
+int set_display_state_for_save_ug(const char *)
+{
+    nx_read_not_built("The display state for save (set_display_state_for_save_ug)", true);
+    return -1;
+}
+
+int RD_feature_groups_UG(gco_block *, tag_t)
+{
+    nx_read_not_built("The NX feature group reader (RD_feature_groups_UG)", true);
+    return -1;
+}
+
+int ask_component_of_body_occ(tag_t)
+{
+    nx_read_not_built("Components of body occurrences (ask_component_of_body_occ)", true);
+    return -1;
+}
+
+int check_promote_body_ug(tag_t, tag_t)
+{
+    nx_read_not_built("Promoted body selection (check_promote_body_ug)", true);
+    return 0;
+}
+
+int check_extract_body_ug(tag_t, tag_t)
+{
+    nx_read_not_built("Extracted body selection (check_extract_body_ug)", true);
+    return 0;
+}
+
+int check_link_body_ug(tag_t)
+{
+    nx_read_not_built("Linked body selection (check_link_body_ug)", true);
+    return 0;
+}
+
+int add_version_attribute(gco_data *, int, const char *)
+{
+    nx_read_not_built("The version attribute (add_version_attribute)", false);
+    return -1;
+}
+
+int add_def_view_attributes(const char *, tag_t, gco_data *, int)
+{
+    nx_read_not_built("The default view attributes (add_def_view_attributes)", false);
+    return -1;
+}
+
+int RD_valprops_UG(tag_t, gco_data *, int, int, const tag_t *)
+{
+    nx_read_not_built("Validation properties (RD_valprops_UG)", true);
+    return -1;
+}
+
+int RD_part_attributes_UG(gco_data *, int, tag_t, int *)
+{
+    nx_read_not_built("NX part attributes (RD_part_attributes_UG)", true);
+    return -1;
+}
+
+int get_nx_part_expressions(gco_data *, int, tag_t, int *)
+{
+    nx_read_not_built("NX part expressions (get_nx_part_expressions)", true);
+    return -1;
+}
+
+int RD_layer_categories_UG(gco_data *, int, tag_t, int *)
+{
+    nx_read_not_built("NX layer categories (RD_layer_categories_UG)", true);
+    return -1;
+}
+
+int add_gdt_standard_attribute(tag_t, gco_data *, int)
+{
+    nx_read_not_built("The GD&T standard attribute (add_gdt_standard_attribute)", true);
+    return -1;
+}
+
+int RD_layer_status_UG(gco_data *, int, tag_t)
+{
+    nx_read_not_built("The layer status attribute (RD_layer_status_UG)", true);
+    return -1;
+}
+
+int process_kbn_upload(const char *, const char *)
+{
+    nx_read_not_built("The data package upload (process_kbn_upload)", true);
+    return -1;
+}

@@ -1,0 +1,71 @@
+// Stages the NX reader calls that are not built yet: the feature history,
+// drafting, PMI, views, drawings and assemblies readers, and the block
+// operations and store services they stand for. Each stand-in in
+// nx_read_pending.cpp writes one "not built yet" line (at error level,
+// counted as a read error, when the part holds what it would read or an
+// option asks for it; else at debug level) and answers what its caller
+// takes for a failure or for "nothing there". Delete each as the real one
+// lands.
+#ifndef QX_NX_READ_CORE_NX_READ_PENDING_H
+#define QX_NX_READ_CORE_NX_READ_PENDING_H
+
+#include "platform/nx/uf_defs.h"
+
+struct gco_block;
+struct gco_data;
+
+// Writes the "not built yet" line of `what`; `asked` makes it an error.
+void nx_read_not_built(const char *what, bool asked);
+
+// Main entity loop: the listed objects into the store; the count, or -1.
+int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *part_name);
+
+// Views, drawings and assemblies reader.
+int collect_valid_refsets(tag_t part);
+int valid_refsets_count(void);
+int write_assembly_script(void);
+int process_assembly_struct(tag_t root_occurrence, gco_block *store, const char *name);
+int process_assembly_tag(const char *part_name, tag_t root_occurrence, tag_t part, gco_block *store,
+                         const char *ref_set_name, const char *text, int flag);
+int post_process_refset_dittos(gco_block *store);
+void print_part_struc(void);
+int RD_drawings_UG(gco_block *store);
+int process_pmi_cutting_planes(gco_block *store, int view_start);
+int process_3d_view_dep_ents(gco_data *entries, int view_start, int count);
+int print_view_ent_vis_bitmask(gco_data *entries, int index);
+int process_view_explosions(gco_block *store, int view_start);
+int is_a_std_view(tag_t view, const char *name, int drafting_test);
+int is_a_section_view(tag_t view);
+
+// PMI reader.
+int add_pmi_datum_attributes(gco_data *entries, int first, int count);
+
+// Block operations, store services and the NX writer's display state.
+int explode_dittos_gco_block(gco_block *store);
+int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
+int calc_placed_ditto_extents(gco_data *entries, int id, const double transform[12], double min[3],
+                              double max[3]);
+int collect_solid_feature_faces(gco_data *entries, int count, int mode);
+int set_display_state_for_save_ug(const char *view_name);
+
+// Feature history reader and solid body selection.
+int RD_feature_groups_UG(gco_block *store, tag_t part);
+int ask_component_of_body_occ(tag_t body);
+int check_promote_body_ug(tag_t prototype, tag_t body);
+int check_extract_body_ug(tag_t prototype, tag_t body);
+int check_link_body_ug(tag_t body);
+
+// Part-level data.
+int add_version_attribute(gco_data *entries, int id, const char *version);
+int add_def_view_attributes(const char *view_name, tag_t view_tag, gco_data *entries, int id);
+int RD_valprops_UG(tag_t part, gco_data *entries, int id, int n_solids, const tag_t *solids);
+int RD_part_attributes_UG(gco_data *entries, int id, tag_t part, int *added);
+int get_nx_part_expressions(gco_data *entries, int id, tag_t part, int *added);
+int RD_layer_categories_UG(gco_data *entries, int id, tag_t part, int *added);
+int add_gdt_standard_attribute(tag_t part, gco_data *entries, int id);
+int RD_layer_status_UG(gco_data *entries, int id, tag_t part);
+
+// Output packaging.
+int process_kbn_upload(const char *input_part, const char *output_path);
+
+#endif
