@@ -19,8 +19,42 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+// The last object asked: the main loop, the completion step and the
+// surface readers ask for the same object one after the other, and NX is
+// asked for its display once. Tags are never reused in a session.
+struct display_info {
+    tag_t tag;
+    int values[7];
+} last_display = {NULL_TAG, {0}};
+
+void ask_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font,
+                      int *width);
+
+} // namespace
+
 void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour,
                          int *font, int *width)
+{
+    int *out[7] = {type, subtype, layer, show, colour, font, width};
+    if (tag == NULL_TAG || tag != last_display.tag) {
+        ask_display_info(tag, type, subtype, layer, show, colour, font, width);
+        last_display.tag = tag;
+        for (int i = 0; i < 7; i++)
+            last_display.values[i] = *out[i];
+        return;
+    }
+    for (int i = 0; i < 7; i++)
+        *out[i] = last_display.values[i];
+}
+
+void forget_ug_display_info(void) { last_display.tag = NULL_TAG; }
+
+namespace {
+
+void ask_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour, int *font,
+                      int *width)
 {
     *type = *subtype = 0;
     *layer = *show = *colour = *font = *width = 0;
@@ -57,6 +91,8 @@ void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *sh
     if (*type == 63 && (*colour == default_obj_colour || *colour == create_obj_colour))
         *colour = 0;
 }
+
+} // namespace
 
 int32_t pack_ug_rgb(const double rgb[3])
 {

@@ -14,6 +14,10 @@
 void get_ug_display_info(tag_t tag, int *type, int *subtype, int *layer, int *show, int *colour,
                          int *font, int *width);
 
+// Drops the remembered display of the last object asked (its display may
+// have changed).
+void forget_ug_display_info(void);
+
 // The packed RGB (R x 65536 + G x 256 + B) of an NX colour number, -1 when
 // NX cannot report it.
 int get_ug_colour_rgb(int colour);

@@ -2,6 +2,8 @@
 // nx_read_pending.h.
 #include "nx_read/core/nx_read_pending.h"
 
+#include "nx_read/core/entity_display.h"
+
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "platform/nx/uf_assem.h"
@@ -14,12 +16,6 @@ void nx_read_not_built(const char *what, bool asked)
     } else {
         progress_debug("INFO : %s is not built yet\n", what);
     }
-}
-
-int read_ug_gco(gco_block *, const tag_t *, int listed, const char *)
-{
-    nx_read_not_built("The NX main entity loop (read_ug_gco) - no object of the part read", listed > 0);
-    return -1;
 }
 
 int collect_valid_refsets(tag_t part)
@@ -217,5 +213,159 @@ int RD_layer_status_UG(gco_data *, int, tag_t)
 int process_kbn_upload(const char *, const char *)
 {
     nx_read_not_built("The data package upload (process_kbn_upload)", true);
+    return -1;
+}
+
+int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX drafting region reader (RD_drafting_region_UG)", true);
+    return -1;
+}
+
+int RD_smart_model_instance_UG(tag_t, int, int, gco_data *, int *, int)
+{
+    nx_read_not_built("The NX PMI reader (RD_smart_model_instance_UG)", true);
+    return -1;
+}
+
+int RD_GDT_info_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX GD&T reader (RD_GDT_info_UG)", true);
+    return -1;
+}
+
+int RD_GDT_stroke_info_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX GD&T stroking (RD_GDT_stroke_info_UG)", true);
+    return -1;
+}
+
+int get_pmi_instance_names(gco_data *, int, const int *, int)
+{
+    nx_read_not_built("PMI instance names (get_pmi_instance_names)", true);
+    return -1;
+}
+
+int RD_drafting_aid2_stroke_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX drafting aid stroking (RD_drafting_aid2_stroke_UG)", true);
+    return -1;
+}
+
+int RD_drafting_aid2_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX drafting aid reader (RD_drafting_aid2_UG)", true);
+    return -1;
+}
+
+int RD_dimension2_UG(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX dimension reader (RD_dimension2_UG)", true);
+    return -1;
+}
+
+int RD_dimension2_stroke_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX dimension stroking (RD_dimension2_stroke_UG)", true);
+    return -1;
+}
+
+int RD_tabular_note_stroke_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX tabular note stroking (RD_tabular_note_stroke_UG)", true);
+    return -1;
+}
+
+int get_annotation_extenst(tag_t, const void *, double[8])
+{
+    nx_read_not_built("Annotation text-box extents (get_annotation_extenst)", true);
+    return -1;
+}
+
+int read_3d_views(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX 3D view reader (read_3d_views)", true);
+    return 0;
+}
+
+int check_view_dependent_pmi(tag_t, gco_data *, int, int *)
+{
+    nx_read_not_built("View-dependent PMI (check_view_dependent_pmi)", true);
+    return -1;
+}
+
+int get_traceline_data(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX traceline reader (get_traceline_data)", true);
+    return -1;
+}
+
+int get_datum_plane_data(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX datum plane reader (get_datum_plane_data)", true);
+    return -1;
+}
+
+int RD_bsurface_UG(tag_t, gco_data *)
+{
+    nx_read_not_built("The NX b-surface reader (RD_bsurface_UG)", true);
+    return -1;
+}
+
+int RD_plane_UG(tag_t, gco_data *)
+{
+    nx_read_not_built("The NX plane reader (RD_plane_UG)", true);
+    return -1;
+}
+
+int read_body_ug(tag_t, int nx_type, int *status)
+{
+    nx_read_not_built(nx_type == 139   ? "The NX facet model reader"
+                      : nx_type == 201 ? "The NX reader of bodies as faces (RD_solid_faces_UG)"
+                                       : "The NX solid body reader",
+                      true);
+    *status = -2;
+    return -1;
+}
+
+int prepare_facet_parameters_ug(void)
+{
+    nx_read_not_built("Facet parameters of solid bodies", false);
+    return 0;
+}
+
+int RD_preprocess_features_UG(gco_block *)
+{
+    nx_read_not_built("The feature pre-pass of solid bodies (RD_preprocess_features_UG)", true);
+    return 0;
+}
+
+int get_dim_extents_attr(const struct attributes *, double[8]) { return 0; }
+
+int put_pmi_polyline_attrs(tag_t, gco_data *, int)
+{
+    nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);
+    return -1;
+}
+
+int get_pmi_polyline_unicode_attr(gco_data *, int, char **) { return -1; }
+
+int get_ug_attr(gco_data *, int, tag_t, int *)
+{
+    nx_read_not_built("NX user attributes (get_ug_attr)", true);
+    return -1;
+}
+
+int copy_body_user_attrs_ug(gco_data *, int, tag_t, int *)
+{
+    nx_read_not_built("NX user attributes of a linked body (copy_body_user_attrs_ug)", true);
+    return -1;
+}
+
+int add_single_user_attribute_to_gco(gco_data *, int, const UF_ATTR_info_t *) { return -1; }
+
+int add_dim_extents_attribute(tag_t, gco_data *, int)
+{
+    nx_read_not_built("Annotation text-box extents (add_dim_extents_attribute)", true);
     return -1;
 }

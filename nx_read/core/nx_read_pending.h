@@ -17,9 +17,6 @@ struct gco_data;
 // Writes the "not built yet" line of `what`; `asked` makes it an error.
 void nx_read_not_built(const char *what, bool asked);
 
-// Main entity loop: the listed objects into the store; the count, or -1.
-int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *part_name);
-
 // Views, drawings and assemblies reader.
 int collect_valid_refsets(tag_t part);
 int valid_refsets_count(void);
@@ -39,6 +36,29 @@ int is_a_section_view(tag_t view);
 
 // PMI reader.
 int add_pmi_datum_attributes(gco_data *entries, int first, int count);
+int RD_drafting_region_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entries, int *count,
+                               int input_part_flag);
+int RD_GDT_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int n_skipped);
+
+// Drafting annotation reader by stroking.
+int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count);
+int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_tabular_note_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int get_annotation_extenst(tag_t tag, const void *dimension2_record, double extents[8]);
+
+// 3D views.
+int read_3d_views(tag_t part, gco_data *entries, int *count);
+int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *count);
+
+// Store services of annotations (text-box extents, PMI polylines).
+int get_dim_extents_attr(const struct attributes *list, double extents[8]);
+int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
+int get_pmi_polyline_unicode_attr(gco_data *entries, int gco_id, char **text);
 
 // Block operations, store services and the NX writer's display state.
 int explode_dittos_gco_block(gco_block *store);
@@ -50,6 +70,15 @@ int set_display_state_for_save_ug(const char *view_name);
 
 // Feature history reader and solid body selection.
 int RD_feature_groups_UG(gco_block *store, tag_t part);
+int get_traceline_data(tag_t tag, gco_data *entries, int *count);
+int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
+int RD_bsurface_UG(tag_t tag, gco_data *entry);
+int RD_plane_UG(tag_t tag, gco_data *entry);
+// Solid bodies, facet models and bodies read as faces in the main loop:
+// the stand-in reads none (status -2 for the loop).
+int read_body_ug(tag_t tag, int nx_type, int *status);
+int prepare_facet_parameters_ug(void);
+int RD_preprocess_features_UG(gco_block *store);
 int ask_component_of_body_occ(tag_t body);
 int check_promote_body_ug(tag_t prototype, tag_t body);
 int check_extract_body_ug(tag_t prototype, tag_t body);

@@ -13,6 +13,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
+#include "nx_read/core/entity_loop.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/reader_entry.h"

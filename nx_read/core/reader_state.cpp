@@ -1,6 +1,9 @@
 // The NX reader's process-wide working state and its reset.
 #include "nx_read/core/reader_state.h"
 
+#include "nx_read/core/display_setup.h"
+#include "nx_read/core/tag_map.h"
+
 #include <cstdlib>
 
 solid_table_entry *solid_table = nullptr;
@@ -64,4 +67,6 @@ void reset_nx_reader_state(void)
         model_extents_max[i] = -100000;
     }
     input_part_path.clear();
+    reset_gco_tag_map();
+    forget_ug_display_info();
 }

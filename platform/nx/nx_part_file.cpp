@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -226,6 +227,189 @@ std::vector<double> reals_of(const json &j, const char *key, size_t max) {
   return out;
 }
 
+// Most object lines are one flat object of numbers, number arrays and plain
+// strings. Such a line is read by this small scanner instead of a JSON tree
+// per object; any other line (nested objects, escapes, non-ASCII text,
+// null, true, false) is left to the JSON library, which also gives the
+// verdict on a damaged one. Both readings check the same rules.
+struct PlainValue {
+  enum { NUMBER, ARRAY, STRING } kind = NUMBER;
+  bool integral = false;
+  long long integer = 0;
+  double number = 0.0;
+  std::vector<double> numbers;
+  std::string text;
+};
+
+struct PlainLine {
+  std::vector<std::pair<std::string, PlainValue>> fields;
+  const PlainValue *find(const char *key) const {
+    for (const auto &f : fields)
+      if (f.first == key) return &f.second;
+    return nullptr;
+  }
+  bool contains(const char *key) const { return find(key) != nullptr; }
+  const PlainValue &at(const char *key) const {
+    const PlainValue *v = find(key);
+    if (v == nullptr) throw Damaged();
+    return *v;
+  }
+  std::string value(const char *key, const char *fallback) const {
+    const PlainValue *v = find(key);
+    return v != nullptr && v->kind == PlainValue::STRING ? v->text : fallback;
+  }
+};
+
+// One JSON number at *at: its value and whether it is written as an
+// integer. False for anything else.
+bool scan_number(const char *&at, const char *end, PlainValue &v) {
+  const char *start = at;
+  if (at < end && *at == '-') at++;
+  if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+  if (*at == '0') at++;
+  else
+    while (at < end && std::isdigit((unsigned char)*at)) at++;
+  bool integral = true;
+  if (at < end && *at == '.') {
+    integral = false;
+    at++;
+    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+    while (at < end && std::isdigit((unsigned char)*at)) at++;
+  }
+  if (at < end && (*at == 'e' || *at == 'E')) {
+    integral = false;
+    at++;
+    if (at < end && (*at == '+' || *at == '-')) at++;
+    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+    while (at < end && std::isdigit((unsigned char)*at)) at++;
+  }
+  char buf[64];
+  size_t n = (size_t)(at - start);
+  if (n >= sizeof buf) return false;
+  std::memcpy(buf, start, n);
+  buf[n] = '\0';
+  v.integral = integral;
+  if (integral) {
+    errno = 0;
+    v.integer = std::strtoll(buf, nullptr, 10);
+    if (errno != 0) return false;   // beyond 64 bits: the library decides
+  }
+  v.number = std::strtod(buf, nullptr);
+  return true;
+}
+
+void skip_blanks(const char *&at, const char *end) {
+  while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) at++;
+}
+
+// A plain string of printable ASCII at *at (after its opening quote).
+bool scan_text(const char *&at, const char *end, std::string &out) {
+  const char *start = at;
+  while (at < end && *at != '"') {
+    unsigned char c = (unsigned char)*at;
+    if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+    at++;
+  }
+  if (at >= end) return false;
+  out.assign(start, at);
+  at++;
+  return true;
+}
+
+bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
+  line.fields.clear();
+  skip_blanks(at, end);
+  if (at >= end || *at++ != '{') return false;
+  skip_blanks(at, end);
+  if (at < end && *at == '}') return false;
+  for (;;) {
+    skip_blanks(at, end);
+    if (at >= end || *at++ != '"') return false;
+    std::string key;
+    if (!scan_text(at, end, key)) return false;
+    for (const auto &f : line.fields)
+      if (f.first == key) return false;
+    skip_blanks(at, end);
+    if (at >= end || *at++ != ':') return false;
+    skip_blanks(at, end);
+    PlainValue v;
+    if (at < end && *at == '"') {
+      at++;
+      v.kind = PlainValue::STRING;
+      if (!scan_text(at, end, v.text)) return false;
+    } else if (at < end && *at == '[') {
+      at++;
+      v.kind = PlainValue::ARRAY;
+      v.integral = true;
+      skip_blanks(at, end);
+      if (at < end && *at == ']') {
+        at++;
+      } else {
+        for (;;) {
+          PlainValue n;
+          skip_blanks(at, end);
+          if (!scan_number(at, end, n)) return false;
+          v.integral = v.integral && n.integral;
+          v.numbers.push_back(n.number);
+          skip_blanks(at, end);
+          if (at < end && *at == ',') {
+            at++;
+            continue;
+          }
+          if (at < end && *at == ']') {
+            at++;
+            break;
+          }
+          return false;
+        }
+      }
+    } else if (!scan_number(at, end, v)) {
+      return false;
+    }
+    line.fields.emplace_back(std::move(key), std::move(v));
+    skip_blanks(at, end);
+    if (at < end && *at == ',') {
+      at++;
+      continue;
+    }
+    if (at < end && *at == '}') {
+      at++;
+      break;
+    }
+    return false;
+  }
+  skip_blanks(at, end);
+  return at == end;
+}
+
+int int_of(const PlainLine &j, const char *key, int lo, int hi) {
+  const PlainValue *v = j.find(key);
+  if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral) throw Damaged();
+  if (v->integer < lo || v->integer > hi) throw Damaged();
+  return (int)v->integer;
+}
+
+long long id_of(const PlainLine &j, const char *key) {
+  const PlainValue *v = j.find(key);
+  if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral) throw Damaged();
+  if (v->integer < 0 || v->integer > (1LL << 53)) throw Damaged();
+  return v->integer;
+}
+
+std::string text_of(const PlainValue &v, size_t max) {
+  if (v.kind != PlainValue::STRING || v.text.size() > max) throw Damaged();
+  return v.text;
+}
+
+std::vector<double> reals_of(const PlainLine &j, const char *key, size_t max) {
+  const PlainValue *v = j.find(key);
+  if (v == nullptr) return std::vector<double>();
+  if (v->kind != PlainValue::ARRAY || v->numbers.size() > max) throw Damaged();
+  for (double d : v->numbers)
+    if (!std::isfinite(d)) throw Damaged();
+  return v->numbers;
+}
+
 std::vector<Attr> attrs_of(const json &j) {
   std::vector<Attr> out;
   auto it = j.find("attrs");
@@ -354,8 +538,10 @@ struct ObjectRecord {
   std::vector<uint8_t> view_layers;
 };
 
-void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
-  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
+// The fields every object record holds, checked by the rules of its kind;
+// the attributes are given by the caller.
+template <class Line>
+void read_object_fields(const Line &j, long long last_pid, const Part *p, ObjectRecord &r) {
   Shape &shape = r.shape;
   r.pid = id_of(j, "pid");
   if (r.pid <= last_pid) throw Damaged();
@@ -369,7 +555,6 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
   if (!valid_width(r.width)) throw Damaged();
   if (j.contains("name")) r.name = text_of(j.at("name"), NAME_MAX);
   shape.named = !r.name.empty();
-  r.attrs = attrs_of(j);
   // No kind keeps more than MAX_VALUES values.
   std::vector<double> d = reals_of(j, "d", MAX_VALUES);
   set_values(shape, d.data(), d.size());
@@ -386,6 +571,13 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
     if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE) throw Damaged();
   }
   if (check_object_data(&shape) != 0) throw Damaged();
+}
+
+void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
+  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
+  r.attrs = attrs_of(j);
+  read_object_fields(j, last_pid, p, r);
+  const Shape &shape = r.shape;
   r.has_category = j.contains("category");
   if (r.has_category != (shape.type == CATEGORY_TYPE) || r.name.size() > CATEGORY_NAME_MAX)
     throw Damaged();
@@ -562,16 +754,34 @@ int load_part_file(const std::string &path, Part **out) {
 
     long long last_pid = 0, count = 0;
     ObjectRecord record;
+    PlainLine plain;
     bool closed = false;
     while (next_line(&b, &e)) {
       if (b == e && pos >= text.size()) break;   // the final newline
+      record = ObjectRecord();
+      // A view's own layers are read with the JSON library.
+      if (scan_plain_line(b, e, plain) && !plain.contains("view_layers")) {
+        std::string kind = plain.value("record", "");
+        if (kind == "end") {
+          if (id_of(plain, "objects") != count) throw Damaged();
+          closed = true;
+          break;
+        }
+        // Layer categories and features carry nested data: never plain.
+        if (kind != "object") throw Damaged();
+        read_object_fields(plain, last_pid, p, record);
+        if (record.shape.type == CATEGORY_TYPE || record.shape.type == FEATURE_TYPE) throw Damaged();
+        add_object(p, record);
+        last_pid = record.pid;
+        count++;
+        continue;
+      }
       json j = json::parse(b, e);
       if (j.is_object() && j.value("record", "") == "end") {
         if (id_of(j, "objects") != count) throw Damaged();
         closed = true;
         break;
       }
-      record = ObjectRecord();
       read_object_record(j, last_pid, p, record);
       add_object(p, record);
       last_pid = record.pid;

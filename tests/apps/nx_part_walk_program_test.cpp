@@ -40,13 +40,7 @@ const int walk_pairs[][2] = {
 TEST(NxPartWalk, APartWrittenByV4readAnswersEveryReaderCall)
 {
     scratch_dir s;
-    tmw_file f;
-    tmw_model m = tmw_simple_kinds_model("KINDS", TMW_AIX);
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    ASSERT_TRUE(tmw_write(f, s.path("in.model")));
-    program_run r = run_program(V4READ_PROGRAM, {"in.model", "part.prt"}, s.dir,
-                                {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    program_run r = write_part_of_model(tmw_simple_kinds_model("KINDS", TMW_AIX), s.dir, "in.model", "part.prt");
     ASSERT_FALSE(read_file(s.path("part.prt")).empty()) << r.output;
 
     nx_test_reset();

@@ -26,12 +26,7 @@ struct v4write_scratch : scratch_dir {
     // elements of kinds not read yet give code 1).
     void make_part() const
     {
-        tmw_file f;
-        tmw_model m = tmw_example_model("EXAMPLE", TMW_AIX, 1.0);
-        tmw_add_model(f, m);
-        tmw_end_models(f);
-        ASSERT_TRUE(tmw_write(f, path("in.model")));
-        program_run r = run_program(v4read, {"in.model", "part.prt"}, dir, env());
+        program_run r = write_part_of_model(tmw_example_model("EXAMPLE", TMW_AIX, 1.0), dir, "in.model", "part.prt");
         ASSERT_LE(r.exit_code, 1) << r.output;
         ASSERT_FALSE(read_file(path("part.prt")).empty()) << r.output;
     }
@@ -243,4 +238,41 @@ TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
         EXPECT_TRUE(has(log, std::string("Error opening the required UG model ") + c.file)) << log;
         EXPECT_TRUE(read_file(s.path("o.model")).empty());
     }
+}
+
+// The wireframe of a part that v4read_vo2406 wrote from a model of every
+// kind it reads: the listing counts each kind as the part holds it, and
+// every object is reported processed.
+TEST(V4writeProgram, TheWireframeOfThePartIsReadAndListedByKind)
+{
+    v4write_scratch s;
+    write_part_of_model(tmw_simple_kinds_model("KINDS", TMW_AIX), s.dir, "kinds.model", "part.prt");
+    program_run list = run_program(NXPART_LIST_PROGRAM, {"part.prt"}, s.dir);
+    auto count = [&list](const char *kind) {
+        int n = 0;
+        for (size_t at = list.output.find(kind); at != std::string::npos; at = list.output.find(kind, at + 1))
+            n++;
+        return n;
+    };
+    int points = count(" type 2/0 "), lines = count(" type 3/0 ");
+    int arcs = count(" type 5/0 "), conics = count(" type 6/");
+    ASSERT_GT(points * lines * arcs * conics, 0) << list.output;
+    program_run r = s.run({"part.prt", "o.model", "T", "noditto"});
+    std::string log = s.progress();
+    auto row = [](const char *label, int n) {
+        char text[64];
+        snprintf(text, sizeof text, "  %-14s%-8d %-8d\n", label, n, n);
+        return std::string(text);
+    };
+    EXPECT_TRUE(has(r.output, row("Points", points))) << r.output;
+    EXPECT_TRUE(has(r.output, row("Lines", lines))) << r.output;
+    EXPECT_TRUE(has(r.output, row("Conics", arcs + conics)) || has(r.output, row("Arcs", arcs))) << r.output;
+    int processed = 0;
+    for (size_t at = log.find("processed - gco id"); at != std::string::npos;
+         at = log.find("processed - gco id", at + 1))
+        processed++;
+    EXPECT_EQ(points + lines + arcs + conics, processed) << log;
+    for (const char *name : {"ident PT1 ", "ident LN1 ", "ident CIR1 ", "ident ELL1 ", "ident PAR1 ", "ident HYP1 "})
+        EXPECT_TRUE(has(log, name)) << name << "\n" << log;
+    EXPECT_FALSE(has(log, "Error for UG id")) << log;
 }
