@@ -114,19 +114,36 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     return 0;
 }
 
+// Room for `total` items: the array grows geometrically (a power of two),
+// so that appending one item at a time stays linear.
+static int grow_items(attributes *list, int total)
+{
+    if (total > INT16_MAX)
+        return -1;
+    if (list->items && total <= list->room)
+        return 0;
+    size_t room = 1;
+    while (room < (size_t)total)
+        room *= 2;
+    if (room > INT16_MAX)
+        room = INT16_MAX;
+    Gco_attribute *grown = (Gco_attribute *)realloc(list->items, room * sizeof *grown);
+    if (!grown)
+        return -1;
+    list->items = grown;
+    list->room = (int16_t)room;
+    return 0;
+}
+
 // Appends copies of n items to the list; the list is unchanged on failure.
 static int append_items(attributes *list, int n, const Gco_attribute *items)
 {
     if (n <= 0)
         return 0;
     int total = list->count + n;
-    if (total > INT16_MAX)
+    if (grow_items(list, total) != 0)
         return -1;
-    Gco_attribute *grown =
-        (Gco_attribute *)realloc(list->items, (size_t)total * sizeof *grown);
-    if (!grown)
-        return -1;
-    list->items = grown;
+    Gco_attribute *grown = list->items;
     for (int i = 0; i < n; i++) {
         if (copy_item(&grown[list->count + i], &items[i]) != 0) {
             for (int j = 0; j < i; j++)
@@ -198,6 +215,7 @@ static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
     list->items = (Gco_attribute *)calloc((size_t)n, sizeof *list->items);
     if (!list->items)
         return nullptr;
+    list->room = (int16_t)n;
     for (int k = 0; k < n; k++) {
         Gco_attribute *item = &list->items[k];
         int code = va_arg(*ap, int);
@@ -257,6 +275,31 @@ attributes *create_attributes(int mode, ...)
         gco_error(GCO_ALLOC_FAILED, "create_attributes");
     }
     return result;
+}
+
+int append_attribute_item(attributes **address, int code, char flag, const char *name, char type,
+                          int count, const void *values)
+{
+    if (!address)
+        return -1;
+    if (!*address) {
+        *address = create_attributes(ATTRIBUTES_EMPTY);
+        if (!*address)
+            return -1;
+    }
+    attributes *list = *address;
+    if (grow_items(list, list->count + 1) != 0) {
+        gco_error(GCO_ALLOC_FAILED, "append_attribute_item");
+        return -1;
+    }
+    Gco_attribute *item = &list->items[list->count];
+    if (start_item(item, code, flag, name, type, count) != 0 || fill_values_from_array(item, values) != 0) {
+        free_attribute(item);
+        gco_error(GCO_ALLOC_FAILED, "append_attribute_item");
+        return -1;
+    }
+    list->count++;
+    return 0;
 }
 
 attributes *copy_attributes(attributes **address)

@@ -42,6 +42,7 @@ struct Gco_attribute {
 
 struct attributes {
     int16_t count;
+    int16_t room;          // items the array holds; 0 when not known (it grows first)
     Gco_attribute *items;  // null when there are none
 };
 
@@ -61,6 +62,11 @@ enum {
 char *copy_attribute_text(const char *text);
 
 attributes *create_attributes(int mode, ...);
+// Appends one item (count values from an array of the type's natural
+// width, as mode 1902 takes them) to the list at address, making the list
+// when there is none. 0, or -1 with the list as it was.
+int append_attribute_item(attributes **address, int code, char flag, const char *name, char type,
+                          int count, const void *values);
 attributes *modify_attributes(attributes **address, int op, ...);
 attributes *copy_attributes(attributes **address);
 void free_attributes(attributes **address);

@@ -6,19 +6,13 @@
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
 
-// Builds a one-item list, merges it into the entry and releases it.
+// Appends the item to the entry's list (made when it has none).
 static int add_one_item(gco_data *entries, int id, int code, char flag, const char *name,
                         char type, int n, const void *values)
 {
     if (!entries || id < 0 || n < 0)
         return -1;
-    attributes *list = create_attributes(ATTRIBUTES_ARRAYS, 1, code, (int)flag, name, (int)type,
-                                         n, values);
-    if (!list)
-        return -1;
-    int result = add_attributes_to_entity(entries, id, list);
-    free_attributes(&list);
-    return result;
+    return append_attribute_item(&entries[id].attributes, code, flag, name, type, n, values);
 }
 
 // The known/unknown flag must be one of the two; anything else is reported.

@@ -48,6 +48,7 @@ int delete_attribute(gco_data *entries, int id, int row)
     if (list->count == 0) {
         free(list->items);
         list->items = nullptr;
+        list->room = 0;
     }
     return 0;
 }

@@ -27,6 +27,16 @@ int copy_body_user_attrs_ug(gco_data *entries, int gco_id, tag_t body, int *adde
 // One NX attribute appended to the item's list (which must exist): 0, or
 // -1 for a value type not handled.
 int add_single_user_attribute_to_gco(gco_data *entries, int gco_id, const UF_ATTR_info_t *info);
+// Walks the attributes of `source` (an object, a feature or a part) onto
+// the item, each once: the first from UF_ATTR_get_user_attribute, the rest
+// from the next-calls. With `full`, arrays are gathered into one row each
+// and system attributes are left out unless read_system_attrs.
+void walk_user_attributes(gco_data *entries, int gco_id, tag_t source, UF_ATTR_iterator_t *iter, bool full);
+// The item's attribute list, made empty when it has none: its count, or
+// -1 without memory; and the count of a list that may be missing.
+int ensure_attribute_list(gco_data *entries, int gco_id);
+int attribute_count(const gco_data *entries, int gco_id);
+
 // The text-box extents of an annotation item.
 int add_dim_extents_attribute(tag_t tag, gco_data *entries, int gco_id);
 

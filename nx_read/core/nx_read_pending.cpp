@@ -2,8 +2,6 @@
 // nx_read_pending.h.
 #include "nx_read/core/nx_read_pending.h"
 
-#include "nx_read/core/entity_display.h"
-
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "platform/nx/uf_assem.h"
@@ -162,54 +160,6 @@ int check_link_body_ug(tag_t)
     return 0;
 }
 
-int add_version_attribute(gco_data *, int, const char *)
-{
-    nx_read_not_built("The version attribute (add_version_attribute)", false);
-    return -1;
-}
-
-int add_def_view_attributes(const char *, tag_t, gco_data *, int)
-{
-    nx_read_not_built("The default view attributes (add_def_view_attributes)", false);
-    return -1;
-}
-
-int RD_valprops_UG(tag_t, gco_data *, int, int, const tag_t *)
-{
-    nx_read_not_built("Validation properties (RD_valprops_UG)", true);
-    return -1;
-}
-
-int RD_part_attributes_UG(gco_data *, int, tag_t, int *)
-{
-    nx_read_not_built("NX part attributes (RD_part_attributes_UG)", true);
-    return -1;
-}
-
-int get_nx_part_expressions(gco_data *, int, tag_t, int *)
-{
-    nx_read_not_built("NX part expressions (get_nx_part_expressions)", true);
-    return -1;
-}
-
-int RD_layer_categories_UG(gco_data *, int, tag_t, int *)
-{
-    nx_read_not_built("NX layer categories (RD_layer_categories_UG)", true);
-    return -1;
-}
-
-int add_gdt_standard_attribute(tag_t, gco_data *, int)
-{
-    nx_read_not_built("The GD&T standard attribute (add_gdt_standard_attribute)", true);
-    return -1;
-}
-
-int RD_layer_status_UG(gco_data *, int, tag_t)
-{
-    nx_read_not_built("The layer status attribute (RD_layer_status_UG)", true);
-    return -1;
-}
-
 int process_kbn_upload(const char *, const char *)
 {
     nx_read_not_built("The data package upload (process_kbn_upload)", true);
@@ -350,22 +300,16 @@ int put_pmi_polyline_attrs(tag_t, gco_data *, int)
 
 int get_pmi_polyline_unicode_attr(gco_data *, int, char **) { return -1; }
 
-int get_ug_attr(gco_data *, int, tag_t, int *)
+
+
+int put_dim_extents_attr(gco_data *, int, const double[8])
 {
-    nx_read_not_built("NX user attributes (get_ug_attr)", true);
+    nx_read_not_built("Annotation text-box extents (put_dim_extents_attr)", true);
     return -1;
 }
 
-int copy_body_user_attrs_ug(gco_data *, int, tag_t, int *)
+int collect_part_solids_ug(tag_t, int *, tag_t **, int *, int, const tag_t *)
 {
-    nx_read_not_built("NX user attributes of a linked body (copy_body_user_attrs_ug)", true);
-    return -1;
-}
-
-int add_single_user_attribute_to_gco(gco_data *, int, const UF_ATTR_info_t *) { return -1; }
-
-int add_dim_extents_attribute(tag_t, gco_data *, int)
-{
-    nx_read_not_built("Annotation text-box extents (add_dim_extents_attribute)", true);
+    nx_read_not_built("The solid bodies of a part (collect_part_solids_ug) - no mass properties", true);
     return -1;
 }

@@ -59,6 +59,7 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 int get_dim_extents_attr(const struct attributes *list, double extents[8]);
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 int get_pmi_polyline_unicode_attr(gco_data *entries, int gco_id, char **text);
+int put_dim_extents_attr(gco_data *entries, int gco_id, const double extents[8]);
 
 // Block operations, store services and the NX writer's display state.
 int explode_dittos_gco_block(gco_block *store);
@@ -84,15 +85,10 @@ int check_promote_body_ug(tag_t prototype, tag_t body);
 int check_extract_body_ug(tag_t prototype, tag_t body);
 int check_link_body_ug(tag_t body);
 
-// Part-level data.
-int add_version_attribute(gco_data *entries, int id, const char *version);
-int add_def_view_attributes(const char *view_name, tag_t view_tag, gco_data *entries, int id);
-int RD_valprops_UG(tag_t part, gco_data *entries, int id, int n_solids, const tag_t *solids);
-int RD_part_attributes_UG(gco_data *entries, int id, tag_t part, int *added);
-int get_nx_part_expressions(gco_data *entries, int id, tag_t part, int *added);
-int RD_layer_categories_UG(gco_data *entries, int id, tag_t part, int *added);
-int add_gdt_standard_attribute(tag_t part, gco_data *entries, int id);
-int RD_layer_status_UG(gco_data *entries, int id, tag_t part);
+// The NX writer's solid collection: with -1 given solids every solid body
+// of the part, else the given ones that are solid bodies, into a list that
+// grows by 50.
+int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given);
 
 // Output packaging.
 int process_kbn_upload(const char *input_part, const char *output_path);

@@ -16,6 +16,7 @@
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
+#include "nx_read/core/part_data.h"
 #include "nx_read/core/reader_entry.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"

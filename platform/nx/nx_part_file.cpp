@@ -244,8 +244,9 @@ struct PlainValue {
 struct PlainLine {
   std::vector<std::pair<std::string, PlainValue>> fields;
   const PlainValue *find(const char *key) const {
+    size_t n = std::strlen(key);
     for (const auto &f : fields)
-      if (f.first == key) return &f.second;
+      if (f.first.size() == n && std::memcmp(f.first.data(), key, n) == 0) return &f.second;
     return nullptr;
   }
   bool contains(const char *key) const { return find(key) != nullptr; }

@@ -1,7 +1,9 @@
 // vo2406_v4write run end to end, as a new user would: its command line, its
 // progress file and completion code, on a part that v4read_vo2406 wrote.
 #include "run_program.h"
+#include "platform/nx/nx_test.h"
 #include "tests/support/cat_model_writer.h"
+#include "tests/support/nx_part_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -275,4 +277,36 @@ TEST(V4writeProgram, TheWireframeOfThePartIsReadAndListedByKind)
     for (const char *name : {"ident PT1 ", "ident LN1 ", "ident CIR1 ", "ident ELL1 ", "ident PAR1 ", "ident HYP1 "})
         EXPECT_TRUE(has(log, name)) << name << "\n" << log;
     EXPECT_FALSE(has(log, "Error for UG id")) << log;
+}
+
+// With the words that read attributes, expressions and layer categories,
+// the entries and the DESIGN entry of a part made through the stand-in's
+// calls carry them, as the reader's lines in the progress file show.
+TEST(V4writeProgram, AttributesExpressionsAndCategoriesAreRead)
+{
+    v4write_scratch s;
+    std::vector<nxb_object> rows(4);
+    rows[0].type = 3, rows[0].values = {0, 0, 0, 10, 0, 0}, rows[0].name = "EDGE1", rows[0].width = 9;
+    rows[0].attrs.resize(2);
+    rows[0].attrs[0].title = "MAKER", rows[0].attrs[0].type = 5, rows[0].attrs[0].text = "Quillon";
+    rows[0].attrs[1].title = "RANK", rows[0].attrs[1].type = 1, rows[0].attrs[1].integer = 3;
+    rows[1].type = NXB_EXPRESSION, rows[1].name = "p1=25.4";
+    rows[2].type = 12, rows[2].name = "EDGES", rows[2].layers = {1, 2};
+    rows[3].type = NXB_PART_ATTRIBUTE, rows[3].attrs.resize(1);
+    rows[3].attrs[0].title = "PROJECT", rows[3].attrs[0].type = 5, rows[3].attrs[0].text = "Q-1";
+    nx_test_reset();
+    ASSERT_EQ(0, nxb_build_part(s.path("made.prt"), 1, rows, nullptr));
+    nx_test_reset();
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QXL_DEBUG", "1"});
+    run_program(v4write, {"made.prt", "o.model", "T", "noditto", "read_attrs", "read_expressions", "read_lay_cat"},
+                s.dir, env);
+    std::string log = s.progress();
+    for (const char *line : {"INFO :    Attr title = 'MAKER'\nINFO :    String value = 'Quillon'\n",
+                             "INFO :    Attr title = 'RANK'\nINFO :    Integer value = 3\n",
+                             "INFO :    Attr title = 'PROJECT'\nINFO :    String value = 'Q-1'\n",
+                             "INFO : EXPRESSION : string = 'p1=25.4' exp_name = 'p1', exp_val_str = '25.4'\n",
+                             "INFO : Layer category name = 'EDGES'\n", "ident EDGE1 layer 1 colour 87 processed"})
+        EXPECT_TRUE(has(log, line)) << line << "\n" << log;
+    EXPECT_FALSE(has(log, "not built yet\n") && has(log, "ERROR : NX user attributes")) << log;
 }
