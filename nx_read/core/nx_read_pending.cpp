@@ -160,12 +160,6 @@ int check_link_body_ug(tag_t)
     return 0;
 }
 
-int process_kbn_upload(const char *, const char *)
-{
-    nx_read_not_built("The data package upload (process_kbn_upload)", true);
-    return -1;
-}
-
 int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
 {
     nx_read_not_built("The NX drafting region reader (RD_drafting_region_UG)", true);

@@ -90,7 +90,5 @@ int check_link_body_ug(tag_t body);
 // grows by 50.
 int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given);
 
-// Output packaging.
-int process_kbn_upload(const char *input_part, const char *output_path);
 
 #endif

@@ -16,6 +16,7 @@
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
+#include "nx_read/core/output_packaging.h"
 #include "nx_read/core/part_data.h"
 #include "nx_read/core/reader_entry.h"
 #include "nx_read/core/reader_state.h"
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -54,6 +56,11 @@ int finish_read(int result)
 {
     translator_option_state *o = &translator_options;
     free_nx_reader_lists();
+    if (g_run_log.progress_debug_enabled)
+        for (const ipart_entry &p : ipart_list)
+            progress_debug("INFO : Part name  '%s', detail id = %d, occ_tag = %d\n", p.part_name.c_str(),
+                           p.gco_detail_id, (int)p.occ_tag);
+    ipart_list.clear();
     if (!o->internal) {
         UF_PART_close_all();
         progress_info("INFO : Terminating NX\n");
@@ -61,6 +68,18 @@ int finish_read(int result)
     }
     close_feature_audit_file();
     return result;
+}
+
+// The folder the package goes to: the output path itself when it is a
+// folder, else the folder of the output file ("." for a bare name).
+std::string package_directory(const char *output_path)
+{
+    std::string out = output_path ? output_path : "";
+    struct stat st;
+    if (out.empty() || (stat(out.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        return out;
+    size_t sep = out.find_last_of("/\\");
+    return sep == std::string::npos ? std::string(".") : sep == 0 ? std::string("/") : out.substr(0, sep);
 }
 
 // Named reference sets: the first name for the assembly walk; the list is
@@ -555,9 +574,14 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
                 }
                 if (o->upload_KBN == 1) {
                     o->ref_set = saved_ref_set;
-                    int result = process_kbn_upload(input_part_path.c_str(), output_path);
+                    int result = process_kbn_upload(input_part_path.c_str(), package_directory(output_path).c_str());
                     if (UF_PART_ask_display_part() != part)
                         check_uf_status("UF_PART_set_display_part to input part", UF_PART_set_display_part(part));
+                    if (g_run_log.progress_debug_enabled)
+                        for (const ipart_entry &p : ipart_list)
+                            progress_debug("INFO : Part name  '%s', detail id = %d,\n", p.part_name.c_str(),
+                                           p.gco_detail_id);
+                    ipart_list.clear();
                     free(list);
                     return finish_read(result);
                 }

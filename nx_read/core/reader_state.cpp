@@ -32,6 +32,7 @@ int create_obj_colour = 0;
 
 int pmi_release_ok = -1;
 double component_units_factor = 0.0;
+std::vector<ipart_entry> ipart_list;
 
 bool qxl_debug_set = false;
 std::string qxl_debug_value;
@@ -67,6 +68,7 @@ void reset_nx_reader_state(void)
         model_extents_max[i] = -100000;
     }
     input_part_path.clear();
+    ipart_list.clear();
     reset_gco_tag_map();
     forget_ug_display_info();
 }

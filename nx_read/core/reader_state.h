@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/nx/uf_defs.h"
 
@@ -51,6 +52,19 @@ extern int create_obj_colour;
 
 // -1 release not judged, 0 an NX release with PMI issues, 1 fit for PMI.
 extern int pmi_release_ok;
+
+// The assembly reader's list of the sub-part files it loaded, one entry
+// per part (filled by the assembly walks; the package upload reads it).
+struct ipart_entry {
+    std::string part_name;
+    std::string refset_name;
+    int gco_detail_id = -1;
+    tag_t body_tag = 0;
+    tag_t occ_tag = 0;
+    int start_ngco = -1;
+    int end_ngco = -1;
+};
+extern std::vector<ipart_entry> ipart_list;
 
 // Units of the component part being read (0 while no assembly walk set it).
 extern double component_units_factor;

@@ -3,10 +3,12 @@
 #include "run_program.h"
 #include "platform/nx/nx_test.h"
 #include "tests/support/cat_model_writer.h"
+#include "tests/nx_read/fake_tool.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -309,4 +311,44 @@ TEST(V4writeProgram, AttributesExpressionsAndCategoriesAreRead)
                              "INFO : Layer category name = 'EDGES'\n", "ident EDGE1 layer 1 colour 87 processed"})
         EXPECT_TRUE(has(log, line)) << line << "\n" << log;
     EXPECT_FALSE(has(log, "not built yet\n") && has(log, "ERROR : NX user attributes")) << log;
+}
+
+// upload_KBN: the part's files are packed by the installation's tool and
+// uploaded; the password reaches the tool on its input only.
+TEST(V4writeProgram, UploadKbnPacksThePartWithTheInstallationsTool)
+{
+    v4write_scratch s;
+    std::filesystem::create_directories(s.path("p"));
+    write_part_of_model(tmw_example_model("EXAMPLE", TMW_AIX, 1.0), s.dir, "in.model", "p/top.prt");
+    ASSERT_FALSE(read_file(s.path("p/top.prt")).empty());
+    std::string record = s.path("record.txt");
+    write_fake_tool(s.path("inst/bin/Ferrymark"), record);
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QX_INST", s.path("inst")});
+    env.push_back({"QX_INTERNAL_SERVER_URL", "https://kbn.example"});
+    env.push_back({"QX_INTERNAL_USER_EMAIL", "me@example.com"});
+    env.push_back({"QX_INTERNAL_USER_PASSWORD", "pa55word"});
+    env.push_back({"QX_INTERNAL_PROJECT_NAME", "Self"});
+    program_run r =
+        run_program(v4write, {"p/top.prt", "out/o.model", "T", "noditto", "upload_KBN"}, s.dir, env);
+    std::string rec = wait_for_record(record, "END uploadkbn");
+    std::string log = s.progress();
+    std::string tool = s.path("inst") + "/bin/Ferrymark";
+    // createkbn: the package, the files folder holding the copied part, the
+    // root file, and the two deletion words.
+    size_t at = rec.find("[" + tool + "]\n[createkbn]\n[out/top_prt.kbn]\n[out/files_");
+    ASSERT_NE(std::string::npos, at) << rec << log;
+    EXPECT_NE(std::string::npos, rec.find("]\n[rootfile]\n[out/files_", at)) << rec;
+    EXPECT_NE(std::string::npos, rec.find("/top.prt]\n[deleterootfolder]\n[deleterootfile]\nENV\nFILES\ntop.prt\n"))
+        << rec;
+    EXPECT_NE(std::string::npos, rec.find("[" + tool +
+                                          "]\n[uploadkbn]\n[out/top_prt.kbn]\n[https://kbn.example]\n"
+                                          "[me@example.com]\n[-]\n[Self]\n[deletekbn]\nENV\nSTDIN\n[pa55word]\n"))
+        << rec;
+    EXPECT_EQ(rec.find("pa55word"), rec.rfind("pa55word"));
+    EXPECT_EQ(std::string::npos, rec.find("QX_INTERNAL")) << rec;
+    EXPECT_TRUE(has(log, "     : me@example.com\n     : ******\n")) << log;
+    EXPECT_FALSE(has(log, "pa55word"));
+    EXPECT_FALSE(has(r.output, "pa55word"));
+    EXPECT_TRUE(std::filesystem::exists(s.path("out/top_prt.kbn")));
 }
