@@ -4,6 +4,7 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
+#include "gco/store/store.h"
 #include "platform/nx/uf_assem.h"
 
 void nx_read_not_built(const char *what, bool asked)
@@ -100,10 +101,16 @@ int add_pmi_datum_attributes(gco_data *, int, int)
     return -1;
 }
 
-int explode_dittos_gco_block(gco_block *)
+int explode_dittos_gco_block(gco_block *store)
 {
-    nx_read_not_built("The explosion of dittos (explode_dittos_gco_block)", true);
-    return -1;
+    // Only a store that holds dittos has anything to explode.
+    bool dittos = false;
+    for (int id = 0; id < store->num_ents && !dittos; id++) {
+        const gco_data &e = store->gco_data[id];
+        dittos = e.he_id >= 0 && e.header && e.header->entity_type == DITTO;
+    }
+    nx_read_not_built("The explosion of dittos (explode_dittos_gco_block)", dittos);
+    return dittos ? -1 : 0;
 }
 
 int calc_brep_extents(gco_data *, int, double[3], double[3])

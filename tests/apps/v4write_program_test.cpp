@@ -352,3 +352,30 @@ TEST(V4writeProgram, UploadKbnPacksThePartWithTheInstallationsTool)
     EXPECT_FALSE(has(r.output, "pa55word"));
     EXPECT_TRUE(std::filesystem::exists(s.path("out/top_prt.kbn")));
 }
+
+// The writing driver runs on a part that v4read_vo2406 wrote: the store is
+// prepared, the per-model step (not built yet) says so, the final box says
+// that no data was written, the code is 1 and no work file is left behind.
+TEST(V4writeProgram, TheDriverReachesThePerModelStepAndLeavesNoWorkFile)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::filesystem::create_directories(s.path("tmp"));
+    std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.path("tmp")},
+                                                            {"TEMP", s.path("tmp")}};
+    program_run r = run_program(v4write, {"part.prt", "o.model", "T", "noditto"}, s.dir, env);
+    // The progress file goes to the temporary directory too.
+    std::string log = read_file(s.path("tmp/qxcprogressuc.log"));
+    EXPECT_EQ(r.exit_code, 1) << log;
+    EXPECT_TRUE(has(log, "ERROR : The per-model writing step (put_model_catia) is not built yet - o.model not "
+                         "written\n"))
+        << log;
+    EXPECT_TRUE(has(log, "  Failure to write entities to CATIA model\n")) << log;
+    EXPECT_TRUE(has(log, "No data written to CATIA file")) << log;
+    EXPECT_TRUE(has(r.output, "No data written to CATIA file")) << r.output;
+    EXPECT_TRUE(has(r.output, "  Write errors found - see progress file\n")) << r.output;
+    for (const auto &file : std::filesystem::directory_iterator(s.path("tmp")))
+        EXPECT_EQ(file.path().filename(), "qxcprogressuc.log");
+    EXPECT_FALSE(std::filesystem::exists(s.path("o.model")));
+    EXPECT_FALSE(has(r.output, "Sanitizer")) << r.output;
+}
