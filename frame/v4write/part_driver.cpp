@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 const wr_model_steps built_in_steps = {put_model_catia,          make_detail_file_name,   copy_detail_block,
@@ -36,7 +37,7 @@ void reset_wr_model_steps(void) { wr_steps = built_in_steps; }
 
 namespace {
 
-enum { TITLE_SIZE = 81, SIDE_NAME_SIZE = 4096 };
+enum { TITLE_SIZE = 81 };
 
 // What one run holds. It lives on the heap: a trapped signal returns into
 // wr_model_catia, and only memory that is not a local of that frame keeps
@@ -84,16 +85,19 @@ bool is_b_rep_solid(const gco_data &e) { return is_type(e, BREPSOL) || is_type(e
 void open_side_files(model_run *run, const char *catia_file)
 {
     const translator_option_state &o = translator_options;
-    char name[SIDE_NAME_SIZE];
+    // Room for the whole name and the longer extension.
+    std::vector<char> buffer(strlen(catia_file) + 8);
+    char *name = buffer.data();
+    const int size = static_cast<int>(buffer.size());
     if (o.gvp) {
-        make_side_file_name(catia_file, ".props", name, sizeof name);
+        make_side_file_name(catia_file, ".props", name, size);
         if (name[0] && (run->props = fopen(name, "wb")) != nullptr)
             fprintf(run->props, "%g Units\n", o.units_factor);
         else if (name[0])
             progress_error("Error: cannot create the properties file %s\n", name);
     }
     if (o.surf_check) {
-        make_side_file_name(catia_file, ".fcp", name, sizeof name);
+        make_side_file_name(catia_file, ".fcp", name, size);
         if (name[0] && (run->face_points = fopen(name, "wb")) == nullptr)
             progress_error("Error: cannot create the face check points file %s\n", name);
     }
