@@ -1,6 +1,7 @@
 // The curve both NURBS evaluation benchmarks share: degree 3, 100 poles on a
 // wavy helix with weights between 0.6 and 1.4, uneven interior knots, and a
-// million parameters spread evenly over the whole knot range.
+// million parameters spread evenly over the whole knot range, in order and
+// shuffled (the same values in a fixed random order).
 #ifndef QX_BENCH_NURBS_CURVE_H
 #define QX_BENCH_NURBS_CURVE_H
 
@@ -15,6 +16,7 @@ struct bench_nurbs_curve {
     std::vector<double> distinct; // kPoles - kDegree + 1 distinct knots
     std::vector<double> stored;   // kPoles + kDegree - 1 stored knots
     std::vector<double> params;
+    std::vector<double> shuffled;
 
     explicit bench_nurbs_curve(int nparams)
     {
@@ -39,6 +41,17 @@ struct bench_nurbs_curve {
         const double lo = distinct.front(), hi = distinct.back();
         for (int i = 0; i < nparams; i++)
             params.push_back(lo + (hi - lo) * i / (nparams - 1));
+        // Fisher-Yates with a fixed linear congruential sequence, so that
+        // every run and both evaluators see the same order.
+        shuffled = params;
+        unsigned long long state = 0x2545F4914F6CDD1DULL;
+        for (int i = nparams - 1; i > 0; i--) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            int j = (int)((state >> 33) % (unsigned long long)(i + 1));
+            double t = shuffled[i];
+            shuffled[i] = shuffled[j];
+            shuffled[j] = t;
+        }
     }
 };
 

@@ -1,8 +1,10 @@
 // Point and first derivative of a degree-3 rational B-spline of 100 poles at
-// a million parameters, through our pcurve evaluator (one call for the whole
-// parameter list, as callers make it) and, when Open CASCADE was
-// found, through Geom_BSplineCurve::D1 as a reference for speed. The
-// reference run first checks that both agree on the curve.
+// a million parameters, in order (argument 0) and shuffled (argument 1),
+// through our pcurve evaluator (one call for the whole parameter list, as
+// callers make it) and, when Open CASCADE was found, through its two ways
+// as a reference for speed: Geom_BSplineCurve::D1 from the poles, and
+// GeomAdaptor_Curve::D1 with its per-span cache. Each reference run first
+// checks that both agree on the curve.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -39,39 +41,48 @@ pcurve *bench_pcurve(const bench_nurbs_curve &c)
                          c.stored.data(), origin, 0, range, 0, 1, 0, 0, 0);
 }
 
-int eval_ours(pcurve *pc, const bench_nurbs_curve &c, double *out)
+int eval_ours(pcurve *pc, const std::vector<double> &params, double *out)
 {
-    return eval_nurbs_pcurve_deriv(pc, (int)c.params.size(), c.params.data(), 0, out);
+    return eval_nurbs_pcurve_deriv(pc, (int)params.size(), params.data(), 0, out);
+}
+
+const std::vector<double> &params_of(const bench_nurbs_curve &c, int64_t order)
+{
+    return order == 0 ? c.params : c.shuffled;
 }
 
 void BM_NurbsDeriv_Ours(benchmark::State &state)
 {
     const bench_nurbs_curve &c = bench_curve();
+    const std::vector<double> &params = params_of(c, state.range(0));
     pcurve *pc = bench_pcurve(c);
-    std::vector<double> out(6 * c.params.size());
+    std::vector<double> out(6 * params.size());
     for (auto _ : state) {
-        if (!pc || eval_ours(pc, c, out.data()) != 0) {
+        if (!pc || eval_ours(pc, params, out.data()) != 0) {
             state.SkipWithError("evaluation failed");
             break;
         }
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * (int64_t)c.params.size());
+    state.SetItemsProcessed(state.iterations() * (int64_t)params.size());
     free_pcurve(&pc);
 }
-BENCHMARK(BM_NurbsDeriv_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NurbsDeriv_Ours)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 
 #ifdef QX_HAVE_OCCT
-void BM_NurbsDeriv_OcctReference(benchmark::State &state)
+typedef void (*occt_eval)(const occt_reference_curve *, const double *, int, double *);
+
+void occt_run(benchmark::State &state, occt_eval eval)
 {
     const bench_nurbs_curve &c = bench_curve();
+    const std::vector<double> &params = params_of(c, state.range(0));
     occt_reference_curve *ref = make_occt_reference_curve(c);
-    const int n = (int)c.params.size();
+    const int n = (int)params.size();
     std::vector<double> out(6 * (size_t)n), ours(6 * (size_t)n);
-    eval_occt_reference_d1(ref, c.params.data(), n, out.data());
+    eval(ref, params.data(), n, out.data());
     pcurve *pc = bench_pcurve(c);
-    int st = pc ? eval_ours(pc, c, ours.data()) : -1;
+    int st = pc ? eval_ours(pc, params, ours.data()) : -1;
     free_pcurve(&pc);
     if (st != 0) {
         state.SkipWithError("evaluation failed");
@@ -88,14 +99,25 @@ void BM_NurbsDeriv_OcctReference(benchmark::State &state)
     }
     state.counters["max_rel_diff"] = worst;
     for (auto _ : state) {
-        eval_occt_reference_d1(ref, c.params.data(), n, out.data());
+        eval(ref, params.data(), n, out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * (int64_t)n);
     free_occt_reference_curve(ref);
 }
-BENCHMARK(BM_NurbsDeriv_OcctReference)->Unit(benchmark::kMillisecond);
+
+void BM_NurbsDeriv_OcctReference(benchmark::State &state)
+{
+    occt_run(state, eval_occt_reference_d1);
+}
+BENCHMARK(BM_NurbsDeriv_OcctReference)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
+
+void BM_NurbsDeriv_OcctCached(benchmark::State &state)
+{
+    occt_run(state, eval_occt_cached_d1);
+}
+BENCHMARK(BM_NurbsDeriv_OcctCached)->Arg(0)->Arg(1)->ArgName("shuffled")->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Open CASCADE side of the NURBS evaluation benchmark.
 #include "bench/nurbs_eval_occt.h"
 
+#include <GeomAdaptor_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -38,6 +39,18 @@ void free_occt_reference_curve(occt_reference_curve *ref)
     delete ref;
 }
 
+namespace {
+void put_d1(const gp_Pnt &P, const gp_Vec &V, double *o)
+{
+    o[0] = P.X();
+    o[1] = P.Y();
+    o[2] = P.Z();
+    o[3] = V.X();
+    o[4] = V.Y();
+    o[5] = V.Z();
+}
+}  // namespace
+
 void eval_occt_reference_d1(const occt_reference_curve *ref, const double *params, int n,
                             double *out)
 {
@@ -45,12 +58,18 @@ void eval_occt_reference_d1(const occt_reference_curve *ref, const double *param
     gp_Vec V;
     for (int i = 0; i < n; i++) {
         ref->curve->D1(params[i], P, V);
-        double *o = out + 6 * i;
-        o[0] = P.X();
-        o[1] = P.Y();
-        o[2] = P.Z();
-        o[3] = V.X();
-        o[4] = V.Y();
-        o[5] = V.Z();
+        put_d1(P, V, out + 6 * i);
+    }
+}
+
+void eval_occt_cached_d1(const occt_reference_curve *ref, const double *params, int n,
+                         double *out)
+{
+    GeomAdaptor_Curve adaptor(ref->curve);
+    gp_Pnt P;
+    gp_Vec V;
+    for (int i = 0; i < n; i++) {
+        adaptor.D1(params[i], P, V);
+        put_d1(P, V, out + 6 * i);
     }
 }

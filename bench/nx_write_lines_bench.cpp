@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/store_write_bench.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -37,31 +39,7 @@ void fill_store(gco_block *store)
 
 void BM_WriteStoreOf100kLines(benchmark::State &state)
 {
-    std::string dir = "/tmp/nx_write_lines_bench_" + std::to_string(getpid());
-    std::filesystem::create_directories(dir);
-    std::string file = dir + "/lines.prt";
-    FILE *progress = tmpfile();
-    for (auto _ : state) {
-        state.PauseTiming();
-        nx_test_reset();
-        reset_run_log_state();
-        g_run_log.progress_file = progress;
-        set_default_translator_options();
-        translator_options.units_factor = 1.0;
-        gco_block store{};
-        fill_store(&store);
-        state.ResumeTiming();
-        if (put_UG_gco_block(file.c_str(), &store) != 0)
-            state.SkipWithError("write failed");
-        state.PauseTiming();
-        free_gco_block(&store);
-        rewind(progress);
-        state.ResumeTiming();
-    }
-    g_run_log.progress_file = nullptr;
-    fclose(progress);
-    nx_test_reset();
-    std::filesystem::remove_all(dir);
+    time_store_write(state, "nx_write_lines_bench", fill_store);
 }
 
 }  // namespace

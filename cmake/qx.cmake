@@ -48,12 +48,15 @@ function(qx_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(QX_SANITIZE)
-    target_compile_options(${name} PRIVATE -O0)
+    # The code under test is checked by both sanitizers; the tests' own code
+    # keeps AddressSanitizer only, which halves what its many assertion
+    # macros cost to compile.
+    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=undefined)
   endif()
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
                             <string> <vector> <cstring> <cmath> <cstdio> <cstdlib>)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QX_UNITY_TESTS}
-                        UNITY_BUILD_BATCH_SIZE 8)
+                        UNITY_BUILD_BATCH_SIZE ${QX_UNITY_BATCH})
   # In a batch every test file is an included file, so a fixture class in an
   # anonymous namespace would be reported as if it sat in a header.
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)

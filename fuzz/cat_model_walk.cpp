@@ -1,4 +1,5 @@
 #include "fuzz/cat_model_walk.h"
+#include "fuzz/fuzz_scratch.h"
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
@@ -161,21 +162,12 @@ void walk_model(void)
         get_cat_ira(chain);
 }
 
-std::string scratch_path(void)
-{
-    const char *dir = getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/qx_cat_fuzz_" + std::to_string(getpid()) + ".model";
-}
 }  // namespace
 
 void walk_cat_model_bytes(const uint8_t *data, size_t size)
 {
-    static const std::string path = scratch_path();
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    bool written = size == 0 || fwrite(data, 1, size, f) == size;
-    if (fclose(f) != 0 || !written)
+    static const std::string path = fuzz_scratch_path("cat_fuzz", ".model");
+    if (!write_fuzz_scratch(path, data, size))
         return;
     set_default_translator_options();
     g_run_log.screen_print_enabled = 0;

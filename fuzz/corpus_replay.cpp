@@ -1,8 +1,10 @@
-// Replays the fuzz corpus (and the files of past findings) through the same
-// walk as the fuzz target, in a normal build: every file must be walked
+// Replays a fuzz corpus (and the files of past findings) through the same
+// walk as its fuzz target, in a normal build: every file must be walked
 // without a crash or a sanitizer report.
-//   cat_model_corpus_replay <directory or file>...
+//   fuzz_corpus_replay model|read_write|mask <directory or file>...
 #include "fuzz/cat_model_walk.h"
+#include "fuzz/cat_read_write.h"
+#include "fuzz/mask_file_walk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,8 +16,17 @@
 
 int main(int argc, char **argv)
 {
+    const std::string target = argc > 1 ? argv[1] : "";
+    void (*walk)(const uint8_t *, size_t) = target == "model"        ? walk_cat_model_bytes
+                                            : target == "read_write" ? read_write_cat_model_bytes
+                                            : target == "mask"       ? walk_mask_file_bytes
+                                                                     : nullptr;
+    if (!walk) {
+        fprintf(stderr, "usage: fuzz_corpus_replay model|read_write|mask <directory or file>...\n");
+        return 2;
+    }
     std::vector<std::filesystem::path> files;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::filesystem::path p = argv[i];
         if (std::filesystem::is_directory(p)) {
             for (const auto &e : std::filesystem::directory_iterator(p))
@@ -27,13 +38,13 @@ int main(int argc, char **argv)
     }
     std::sort(files.begin(), files.end());
     if (files.empty()) {
-        fprintf(stderr, "cat_model_corpus_replay: no files\n");
+        fprintf(stderr, "fuzz_corpus_replay: no files\n");
         return 1;
     }
     for (const auto &file : files) {
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        walk_cat_model_bytes(bytes.data(), bytes.size());
+        walk(bytes.data(), bytes.size());
     }
     printf("%zu passed, 0 failed\n", files.size());
     return 0;

@@ -3,7 +3,9 @@
 # when they are all present.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-      nlohmann-json3-dev libxml2-utils)
+      nlohmann-json3-dev libxml2-utils
+      libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+      libtbb-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/wire/element_identity.h"
+#include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/reader_services.h"
 #include "tools/cat_element_values.h"
 
@@ -30,22 +31,31 @@ std::string identity_line(int element, int colour)
 std::string cat_element_lines(void)
 {
     std::string out;
-    int wsp = 0, bound = 0;
-    get_cat_cur_wsp(&wsp);
-    bound = cat_walk_bound();
-    // The workspace cell is a dw number like an element number.
-    int start = cat_record_of(wsp);
-    int at = start;
-    if (start < 0)
-        return out;
-    for (int steps = 0; steps < bound; ++steps) {
-        at = get_cat_chain_next(at);
-        if (at < 0 || at == start)
+    int model = 0;
+    get_cat_cur_model(&model);
+    // The reader's own scan: the workspace's own chain, then every
+    // sub-chain (its sets) in turn, every element type.
+    int ntyp = 0, types[1] = {0}, work[1] = {0};
+    int jadp = 0;
+    const int rounds = cat_element_walk_rounds();
+    for (int round = 0; round < rounds; ++round) {
+        int jadf = 0, iend = 0, ier = 0;
+        gisetl(&model, &ntyp, types, work, &jadp, &jadf, &iend, &ier);
+        if (iend || ier != 0) {
+            if (ier != 0)
+                out += "scan ended with error " + std::to_string(ier) + "\n";
             break;
+        }
+        jadp = jadf;
+        int at = cat_entry_of_element(jadf);
+        if (at < 0) {
+            out += "element " + std::to_string(jadf) + "  no INDEX entry\n";
+            continue;
+        }
         int32_t raw = 0, sub = 0;
         cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 4, &raw);
         cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 5, &sub);
-        int element = cat_element_of_entry(at);
+        int element = jadf;
         int layer = 0, show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line = 0, st = 0;
         cirlay(0, element, &layer, &st);
         cirvis(0, element, &show, &pick, &colour, &blank, &thickness, &line, &st);

@@ -1,5 +1,6 @@
 // Diagnostic program: opens a CATIA V4 model file and prints one line per
-// element reached from the master workspace: element number, raw type and
+// element that the reader's scan reaches in the master workspace (its own
+// chain and every set): element number, raw type and
 // subtype, reader type, layer, colour, show flag and description size, and
 // below it the element's values as decoded into a store record.
 //   cat_elements <model file> [model number]
@@ -29,8 +30,8 @@ int main(int argc, char **argv)
         reset_cat_state();
         return 1;
     }
-    // The title record is kept in EBCDIC in both forms.
-    util_ebcdic_ascii(title, CAT_RECORD_SIZE, EBCDIC_TO_ASCII);
+    // The title record is EBCDIC in both forms; some writers leave it ASCII.
+    cat_title_to_ascii(title, CAT_RECORD_SIZE);
     std::string t(title, strnlen(title, CAT_RECORD_SIZE));
     while (!t.empty() && t.back() == ' ')
         t.pop_back();

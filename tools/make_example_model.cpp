@@ -1,7 +1,9 @@
 // Writes a small valid CATIA V4 model file (AIX form, millimetres): points
 // and lines on several layers, with colours and show states, on the master
 // workspace. With a count, it writes that many lines instead, spread over
-// ten layers, for timing whole translations of large models.
+// ten layers, for timing whole translations of large models; with a point
+// count after it, that many points and lines as the end-to-end benchmark
+// writes them (tmw_bulk_model).
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -27,23 +29,30 @@ tmw_model lines_model(long count)
 }
 }  // namespace
 
+// A count of 0 to 5000000 from a word; -1 when the word is not one.
+long count_of(const char *word)
+{
+    char *end = nullptr;
+    long n = strtol(word, &end, 10);
+    return *end != '\0' || n < 0 || n > 5000000 ? -1 : n;
+}
+
 int main(int argc, char **argv)
 {
-    long count = 0;
-    if (argc == 3) {
-        char *end = nullptr;
-        count = strtol(argv[2], &end, 10);
-        if (*end != '\0' || count <= 0 || count > 5000000) {
-            fprintf(stderr, "make_example_model: the line count must be 1 to 5000000\n");
-            return 2;
-        }
+    if (argc < 2 || argc > 4) {
+        fprintf(stderr, "usage: make_example_model <path> [line count [point count]]\n");
+        return 2;
     }
-    if (argc != 2 && argc != 3) {
-        fprintf(stderr, "usage: make_example_model <path> [line count]\n");
+    long count = argc >= 3 ? count_of(argv[2]) : 0;
+    long points = argc == 4 ? count_of(argv[3]) : 0;
+    if (count < 0 || points < 0 || (argc == 3 && count == 0)) {
+        fprintf(stderr, "make_example_model: counts must be 0 to 5000000, a line count alone 1 or more\n");
         return 2;
     }
     tmw_file file;
-    tmw_model model = count > 0 ? lines_model(count) : tmw_points_and_lines_model(TMW_AIX);
+    tmw_model model = argc == 4   ? tmw_bulk_model(int(points), int(count), TMW_AIX)
+                      : count > 0 ? lines_model(count)
+                                  : tmw_points_and_lines_model(TMW_AIX);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, argv[1])) {

@@ -1,11 +1,17 @@
-// Writes the seed corpus of the model file fuzz target into a directory:
+// Writes the seed corpora of the fuzz targets: for the model file target
 // small models of each form, several models with a foreign object between
-// them, CSG solids with primitives, and a few damaged files.
-//   make_fuzz_corpus <directory>
+// them, CSG solids with primitives, and a few damaged files; for the read
+// and write target models of every kind the reader meets (sets, elements
+// of readers not built yet, damaged angles, addresses and counts); for the
+// mask file target mask files of every keyword.
+//   make_fuzz_corpus <model directory> [<read-write directory> <mask directory>]
 #include "tests/support/cat_model_writer.h"
 
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 bool put(const std::string &dir, const std::string &name, const tmw_file &f)
@@ -24,6 +30,160 @@ tmw_file one(tmw_model m)
     return f;
 }
 
+bool put_text(const std::string &dir, const std::string &name, const std::string &text)
+{
+    std::ofstream out(dir + "/" + name, std::ios::binary);
+    out << text;
+    bool ok = bool(out);
+    if (!ok)
+        fprintf(stderr, "make_fuzz_corpus: cannot write %s/%s\n", dir.c_str(), name.c_str());
+    return ok;
+}
+
+void set_file_word(tmw_file &f, size_t byte, uint32_t value)
+{
+    tmw_set_word(f, int(byte / 80) + 1, int(byte % 80) / 4, value);
+}
+
+uint32_t file_word(const tmw_file &f, size_t byte)
+{
+    return tmw_get_word(f, int(byte / 80) + 1, int(byte % 80) / 4);
+}
+
+tmw_sub_record doubles_of(int number, int count, int form)
+{
+    tmw_sub_record s{number, {}};
+    for (int i = 0; i < count; ++i)
+        tmw_put_double(s.data, 1.0 + i, form);
+    return s;
+}
+
+// One element of each reader type whose reader is not built yet, and a
+// point carrying a 3D text.
+tmw_model readers_model(int form)
+{
+    tmw_model m;
+    m.title = "READERS";
+    m.form = form;
+    std::vector<int> chained;
+    const int types[] = {6, 7, 8, 13, 28, 35, 46, 47, 90, 95};
+    for (int type : types) {
+        tmw_element e = tmw_point_element("E" + std::to_string(type), 0, 0, 0, form);
+        e.type = type;
+        e.subs.back() = doubles_of(2, 12, form);
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    }
+    tmw_element texted = tmw_point_element("TXT", 1, 2, 3, form);
+    texted.subs.push_back(doubles_of(4, 6, form));
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(texted);
+    chained.push_back(tmw_add_composite_curve(m, "CCV", {0, 0, 0, 1, 0, 0, 1, 1, 0}));
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
+// A plane with conics on it whose angles are damaged (huge, not a number,
+// beyond the ellipse's range), each followed by a point.
+tmw_model damaged_conics_model(int form)
+{
+    tmw_model m;
+    m.title = "CONICS";
+    m.form = form;
+    std::vector<int> chained;
+    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    int plane = int(m.elements.size());
+    chained.push_back(plane);
+    m.elements.push_back(tmw_plane_element("PLN", o, u, v, form));
+    const double conics[4][7] = {
+        {0, 0, 0, 5, 0, 1e17, 1e17 - 16},
+        {0, 0, 0, 5, 0, std::nan(""), 1},
+        {0.6, 0, 0, 5, 0, 2e6, 1},
+        {2, 0, 0, 3, 0.5, -1e300, 1e300},
+    };
+    for (int i = 0; i < 4; ++i) {
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(tmw_conic_element("C" + std::to_string(i), plane, conics[i], form));
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(tmw_point_element("P" + std::to_string(i), i, 0, 0, form));
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
+// Points in the workspace's own chain and in two sets.
+tmw_model sets_model(int form)
+{
+    tmw_model m;
+    m.title = "SETS";
+    m.form = form;
+    const double a[3] = {0, 0, 0}, b[3] = {1, 2, 3};
+    m.elements.push_back(tmw_point_element("OWN", 1, 1, 1, form));
+    m.elements.push_back(tmw_point_element("SETPT", 2, 2, 2, form));
+    m.elements.push_back(tmw_line_element("SETLN", a, b, form));
+    m.elements.push_back(tmw_point_element("SETPT2", 3, 3, 3, form));
+    tmw_add_workspace(m, "*MASTER", {0}, {{35, {1, 2}}, {36, {3}}}, true);
+    return m;
+}
+
+bool put_read_write_corpus(const std::string &dir)
+{
+    bool ok = true;
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        const std::string suffix = form == TMW_AIX ? "_aix.model" : "_mvs.model";
+        ok &= put(dir, "readers" + suffix, one(readers_model(form)));
+        ok &= put(dir, "damaged_conics" + suffix, one(damaged_conics_model(form)));
+        ok &= put(dir, "sets" + suffix, one(sets_model(form)));
+        ok &= put(dir, "points_and_lines" + suffix, one(tmw_points_and_lines_model(form)));
+    }
+    // One changed byte each: a DATA address made negative, a curve record
+    // without sub-records, a master workspace beyond every INDEX entry.
+    {
+        tmw_model m = tmw_points_and_lines_model(TMW_AIX);
+        tmw_file f;
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        size_t word5 = size_t(f.models[0].index_first_byte) + size_t(m.elements[1].index_dw - 1) * 8 + 20;
+        set_file_word(f, word5, file_word(f, word5) | 0x80000000u);
+        ok &= put(dir, "data_address_outside.model", f);
+    }
+    {
+        tmw_model m = damaged_conics_model(TMW_AIX);
+        tmw_file f;
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        size_t at = size_t(f.models[0].data_first_byte) + size_t(m.elements[1].data_dw - 1) * 8 + 8;
+        set_file_word(f, at, file_word(f, at) & 0xFFFF0000u);
+        ok &= put(dir, "broken_sub_record_count.model", f);
+    }
+    {
+        tmw_file f = one(tmw_points_and_lines_model(TMW_MVS));
+        tmw_set_model_byte(f, 0, 648, 0x7F);
+        for (int b = 649; b < 652; ++b)
+            tmw_set_model_byte(f, 0, b, 0xFF);
+        ok &= put(dir, "huge_workspace.model", f);
+    }
+    return ok;
+}
+
+bool put_mask_corpus(const std::string &dir)
+{
+    bool ok = true;
+    ok &= put_text(dir, "kinds.txt",
+                   "OFF ALL\nON POI\nON LIN\nONLY ARC\nOFF CON\nON FAC\nON SOL\nON CSG\nON AXI\n"
+                   "ON BRE\nON ISO\nON DIM\nON DTX\nON TEX\nON DPO\nON DLI\nON DCI\nON DAX\nON DCU\n"
+                   "ON DEL\nON DPA\nON DHY\nON PIP\nON GPR\nON STR\nON CST\nON SKI\n"
+                   "ON CUR\nOFF BCU\nON NCU\nON SUR\nOFF BSU\nON NSU\n");
+    ok &= put_text(dir, "layers.txt", "OFF ALL LAY\nON LAY 1-5, 9\nOFF LAY 3\nON LAY 1024\nON NOSHOW\n"
+                                      "ON NOSHOW LAY 7\nONLY FILTER CURRENT_LAYER_FILTER\nOFF ALL ENT\n");
+    ok &= put_text(dir, "names.txt", "OFF ALL TAG\nON TAG BODY 7\nOFF TAG 42\nON TAG P%\nOFF TAG body 7\n"
+                                     "OFF SET\nON SET abc%\nON SET SET1\nON DRA SHEET%\nOFF DRA SHEET9\n"
+                                     "OFF ALL DRA\nON ALL SET\n");
+    ok &= put_text(dir, "comments_and_unknown.txt",
+                   "# " + std::string(90, 'x') + " OFF POI\nMAYBE POI\nON WIDGET\nonly\r\nOFF ARC\n\t ON\tLIN\n");
+    return ok;
+}
+
 tmw_model csg_model(int form)
 {
     tmw_model m = tmw_example_model("CSG", form, 1.0);
@@ -40,8 +200,8 @@ tmw_model csg_model(int form)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: make_fuzz_corpus <directory>\n");
+    if (argc != 2 && argc != 4) {
+        fprintf(stderr, "usage: make_fuzz_corpus <model directory> [<read-write directory> <mask directory>]\n");
         return 2;
     }
     std::string dir = argv[1];
@@ -67,5 +227,9 @@ int main(int argc, char **argv)
     tmw_file blank = one(tmw_example_model("BLANK", TMW_MVS, 1.0));
     tmw_set_word(blank, blank.models[0].data_pointer, 3, 0x20202020u);
     ok &= put(dir, "blank_pointer_word.model", blank);
+    if (argc == 4) {
+        ok &= put_read_write_corpus(argv[2]);
+        ok &= put_mask_corpus(argv[3]);
+    }
     return ok ? 0 : 1;
 }

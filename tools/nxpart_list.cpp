@@ -1,21 +1,28 @@
 // nxpart_list PART_FILE: prints the objects of a stand-in NX part file one
 // per line, in creation order: persistent id, type/subtype, layer, colour,
-// blank status, name and the defining data (a layer category's layers, a
-// feature's type and objects, a view's own layers), then the part's
-// expressions. For debugging both roads.
+// blank status, name and the defining data (facets, group members, a layer
+// category's layers, a feature's type and objects, a view's own layers),
+// each followed by its attributes on lines of their own; the part's
+// attributes come first and its expressions last. For debugging both roads.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_layer.h"
+#include "platform/nx/uf_facet.h"
+#include "platform/nx/uf_exp.h"
+#include "platform/nx/uf_group.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_sket.h"
 #include "platform/nx/uf_view.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +44,69 @@ void put_matrix(tag_t matrix) {
   }
 }
 
-void put_data(tag_t t, int type) {
+// The facet count on the object's line, then one line per facet: its
+// vertices and, when it has them, its normals.
+void put_facets(tag_t model) {
+  int n = 0, max_verts = 0;
+  if (UF_FACET_ask_n_facets_in_model(model, &n) != 0 ||
+      UF_FACET_ask_max_facet_verts(model, &max_verts) != 0)
+    return;
+  std::printf(" facet model facets %d", n);
+  std::vector<double> v(3 * (size_t)(max_verts > 0 ? max_verts : 1));
+  std::vector<double> normals(v.size());
+  for (int f = UF_FACET_NULL_FACET_ID; UF_FACET_cycle_facets(model, &f) == 0 && f != UF_FACET_NULL_FACET_ID;) {
+    int nv = 0, nn = 0;
+    if (UF_FACET_ask_vertices_of_facet(model, f, &nv, (double(*)[3])v.data()) != 0) continue;
+    std::printf("\n  facet %d vertices %d", f, nv);
+    put_values(v.data(), 3 * nv);
+    if (UF_FACET_ask_normals_of_facet(model, f, &nn, (double(*)[3])normals.data()) == 0 && nn > 0)
+      std::printf(" normals"), put_values(normals.data(), 3 * nn);
+  }
+}
+
+// The persistent ids of a heap array of tags, which is released.
+void put_pids(const char *what, tag_t *tags, int n) {
+  std::printf(" %s %d", what, n);
+  for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(tags[i]));
+  UF_free(tags);
+}
+
+// The user attributes of an object or of the part, one line each.
+void put_attributes(tag_t owner, const char *indent) {
+  UF_ATTR_iterator_t iter;
+  UF_ATTR_init_user_attribute_iterator(&iter);
+  iter.unset = TRUE;
+  UF_ATTR_info_t info;
+  UF_ATTR_init_user_attribute_info(&info);
+  logical has = FALSE;
+  if (UF_ATTR_get_user_attribute(owner, &iter, &info, &has) != 0) return;
+  while (has) {
+    std::printf("%sattribute '%s' kind %d", indent, info.title, info.type);
+    if (info.array) std::printf(" index %d", info.index);
+    switch (info.type) {
+    case UF_ATTR_integer: std::printf(" = %d", info.int_value); break;
+    case UF_ATTR_real: std::printf(" = %.17g", info.real_value); break;
+    case UF_ATTR_time: std::printf(" = '%s'", info.time_string); break;
+    case UF_ATTR_string: std::printf(" = '%s'", info.string_value); break;
+    case UF_ATTR_reference: std::printf(" = ref '%s'", info.reference_value); break;
+    default: break;
+    }
+    std::printf("\n");
+    if (UF_ATTR_get_next_user_attribute(&iter, &info, &has) != 0) break;
+  }
+  UF_ATTR_free_user_attribute_info_strings(&info);
+}
+
+// A sketch of the part, for reading a constraint back (any sketch will
+// do: the constraint names its own objects).
+tag_t sketch_of_constraint(tag_t constraint) {
+  tag_t part = NULL_TAG, sketch = NULL_TAG;
+  if (UF_OBJ_ask_owning_part(constraint, &part) == 0)
+    UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &sketch);
+  return sketch;
+}
+
+void put_data(tag_t t, int type, int subtype) {
   double v[3];
   switch (type) {
   case UF_point_type:
@@ -126,6 +195,44 @@ void put_data(tag_t t, int type) {
     put_layers(flags);
     break;
   }
+  case UF_faceted_model_type: put_facets(t); break;
+  case UF_group_type: {
+    tag_t *members = nullptr;
+    int n = 0;
+    if (UF_GROUP_ask_group_data(t, &members, &n) == 0) put_pids("group members", members, n);
+    break;
+  }
+  case UF_expression_type: {
+    char *text = nullptr;
+    if (UF_MODL_ask_exp_tag_string(t, &text) == 0) std::printf(" expression '%s'", text);
+    UF_free(text);
+    break;
+  }
+  case UF_sketch_type: {
+    int n = 0;
+    tag_t *geoms = nullptr;
+    if (UF_SKET_ask_geoms_of_sketch(t, &n, &geoms) == 0) put_pids("sketch geometry", geoms, n);
+    break;
+  }
+  case UF_sketch_constraint_type: {
+    int code = 0, n = 0;
+    tag_t *objects = nullptr;
+    if (subtype == 1) {
+      UF_SKET_dim_object_t *dims = nullptr;
+      tag_t dimension = NULL_TAG, exp = NULL_TAG;
+      if (UF_SKET_read_dimensional_constraint(sketch_of_constraint(t), t, &code, &n, &dims,
+                                              &dimension, &exp) == 0) {
+        std::printf(" dimensional constraint code %d objects %d", code, n);
+        for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(dims[i].object_tag));
+        std::printf(" expression %lld", nx_ask_persistent_id(exp));
+      }
+      UF_free(dims);
+    } else if (UF_SKET_read_geometric_constraint(t, &code, &n, &objects) == 0) {
+      std::printf(" geometric constraint code %d", code);
+      put_pids("objects", objects, n);
+    }
+    break;
+  }
   default: break;
   }
 }
@@ -154,6 +261,7 @@ int main(int argc, char **argv) {
   int units = 0;
   UF_PART_ask_units(part, &units);
   std::printf("part %s units %s\n", argv[1], units == 2 ? "inch" : "mm");
+  put_attributes(part, "part ");
   for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
@@ -163,8 +271,9 @@ int main(int argc, char **argv) {
       std::printf(" layer %d colour %d blank %d", p.layer, p.color, p.blank_status);
     char name[UF_OBJ_NAME_BUFSIZE];
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
-    put_data(t, type);
+    put_data(t, type, subtype);
     std::printf("\n");
+    put_attributes(t, "  ");
   }
   try {
     for (const nx_open::expression_group &g : nx_open::expression_groups(part))

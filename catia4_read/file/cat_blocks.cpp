@@ -1,7 +1,12 @@
-// The open model file and the three section blocks. A section is read with
-// one seek and one read into one buffer; element access then works on
-// memory only, and every index into a block is checked against its size.
+// The open model file and the three section blocks. A section is mapped
+// from the file (cat_section_map.h), or, when it runs past the end of the
+// file or cannot be mapped, read with one seek and one read into one
+// buffer; element access then works on memory only, and every index into a
+// block is checked against its size.
 #include "catia4_read/file/cat_state.h"
+#include "frame/util/util_files.h"
+
+#include "catia4_read/file/cat_section_map.h"
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -16,6 +21,7 @@ struct cat_block {
     unsigned char *data;
     int size;        // bytes in use, as the layer sees the block
     int allocated;   // bytes behind data; grows geometrically
+    cat_section_map map;  // the file mapping behind data, when it is one
 };
 
 FILE *g_file = nullptr;
@@ -40,8 +46,17 @@ bool debug_at(int level)
 
 void release_block(cat_block *b)
 {
-    free(b->data);
+    if (b->map.base)
+        unmap_cat_section(&b->map);
+    else
+        free(b->data);
     *b = cat_block{};
+}
+
+// A mapped block about to change: 0 when it may be written.
+int make_writable(cat_block *b)
+{
+    return b->map.base ? write_cat_section(&b->map) : 0;
 }
 
 bool unit_ok(int unit)
@@ -75,6 +90,20 @@ void put_unit(unsigned char *p, int unit, int32_t value)
     }
 }
 
+// The block's bytes in a malloc'ed block of `room` bytes (a mapped block is
+// copied and unmapped); null without memory, the block unchanged.
+unsigned char *grow_block(cat_block *b, size_t room)
+{
+    if (!b->map.base)
+        return static_cast<unsigned char *>(realloc(b->data, room));
+    unsigned char *copy = static_cast<unsigned char *>(malloc(room));
+    if (!copy)
+        return nullptr;
+    memcpy(copy, b->data, static_cast<size_t>(b->allocated));
+    unmap_cat_section(&b->map);
+    return copy;
+}
+
 void report_missing(int kind)
 {
     if (debug_at(4))
@@ -90,7 +119,9 @@ int open_cat_stream(const char *path)
     // not read again.
     if (g_file)
         fclose(g_file);
-    g_file = fopen(path, "rb");
+    // Only a regular file: a FIFO or a device would be read for ever.
+    int why = 0;
+    g_file = util_open_regular_file(path, "rb", 0, &why);
     if (!g_file) {
         if (debug_at(4))
             progress_error("Error: Opeining catia model file %s\n", path);
@@ -166,6 +197,20 @@ int load_cat_block(int kind, int first, int count)
     if (cut) {
         int64_t records = left > 0 ? (left + CAT_RECORD_SIZE - 1) / CAT_RECORD_SIZE : 0;
         bytes = records * CAT_RECORD_SIZE;
+    }
+    // A section that lies whole in the file is mapped rather than read.
+    if (!cut && bytes > 0) {
+        unsigned char *mapped = map_cat_section(fileno(g_file), int64_t(first) * CAT_RECORD_SIZE,
+                                                static_cast<size_t>(bytes), &b->map);
+        if (mapped) {
+            if (debug_at(20))
+                progress_debug("Debug: %s block mapped %dK\n", block_name(kind),
+                               static_cast<int>(bytes / 1024));
+            b->data = mapped;
+            b->size = static_cast<int>(bytes);
+            b->allocated = static_cast<int>(bytes);
+            return 0;
+        }
     }
     // calloc: a file cut inside the section leaves zeros, never stale bytes.
     unsigned char *data = static_cast<unsigned char *>(calloc(bytes > 0 ? static_cast<size_t>(bytes) : 1, 1));
@@ -246,7 +291,7 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
                 room = new_size;
             if (room > INT32_MAX)
                 room = INT32_MAX;
-            unsigned char *grown = static_cast<unsigned char *>(realloc(b->data, static_cast<size_t>(room)));
+            unsigned char *grown = grow_block(b, static_cast<size_t>(room));
             if (!grown) {
                 progress_error("Error: Failed to reallocate %s block to %d\n", block_name(kind),
                                static_cast<int>(new_size));
@@ -270,6 +315,10 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
     }
     if (debug_at(20))
         progress_debug("Updated %s block %d %d %d\n", block_name(kind), index, count, capacity);
+    if (make_writable(b) != 0) {
+        progress_error("Error: Failed to update %s block\n", block_name(kind));
+        return CAT_BLOCK_MISSING;
+    }
     for (int i = 0; i < count; ++i)
         put_unit(b->data + (int64_t(index) + i) * unit, unit, values[i]);
     return 0;

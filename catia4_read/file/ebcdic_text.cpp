@@ -75,3 +75,24 @@ int util_ebcdic_ascii(char *text, int length, int direction)
         text[i] = static_cast<char>(util_ebcdic_ascii_byte(static_cast<unsigned char>(text[i]), direction));
     return 0;
 }
+
+bool cat_text_is_ascii(const char *text, int length)
+{
+    if (!text || length <= 0)
+        return false;
+    bool ascii_blank = false, ebcdic_blank = false;
+    for (int i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7E)
+            return false;
+        ascii_blank = ascii_blank || c == 0x20;
+        ebcdic_blank = ebcdic_blank || c == 0x40;
+    }
+    return ascii_blank || !ebcdic_blank;
+}
+
+void cat_title_to_ascii(char *title, int length)
+{
+    if (!cat_text_is_ascii(title, length))
+        util_ebcdic_ascii(title, length, EBCDIC_TO_ASCII);
+}

@@ -12,4 +12,12 @@ int util_ebcdic_ascii(char *text, int length, int direction);
 // One byte through the table (column 0 or 1).
 unsigned char util_ebcdic_ascii_byte(unsigned char byte, int direction);
 
+// True when the bytes are plainly ASCII text: every one from 0x20 to 0x7E,
+// with an ASCII blank among them or no 0x40 (the EBCDIC blank). Titles are
+// written in EBCDIC, but some writers leave them in ASCII.
+bool cat_text_is_ascii(const char *text, int length);
+// A model title made readable in place: left as it stands when it is
+// plainly ASCII, else converted from EBCDIC.
+void cat_title_to_ascii(char *title, int length);
+
 #endif

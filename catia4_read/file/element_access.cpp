@@ -4,9 +4,11 @@
 
 #include "catia4_read/file/cat_state.h"
 #include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 // Byte offsets of the nine chain heads in the MODEL section, by chain.
@@ -278,6 +280,49 @@ int cat_record_of(int element)
     if (element <= 0 || int64_t(element - 1) * 8 > INT32_MAX)
         return -1;
     return (element - 1) * 8;
+}
+
+int cat_wsp_word(int wsp)
+{
+    int end = 0;
+    get_cat_index_end(&end);
+    if (wsp < 1 || wsp > end)
+        return -1;
+    int64_t word = (int64_t(wsp) - 1) * 2;
+    return word > INT32_MAX ? -1 : int(word);
+}
+
+namespace {
+std::unordered_set<int> g_damaged_entries;
+}  // namespace
+
+void report_cat_entry_damage(int word_index, const char *what)
+{
+    if (!g_damaged_entries.insert(word_index).second)
+        return;
+    progress_error("Error: damaged model - INDEX entry at dw %d: %s - element not read\n", word_index / 2 + 1, what);
+    translator_options.read_status = 1;
+}
+
+void forget_cat_entry_damage(void)
+{
+    g_damaged_entries.clear();
+}
+
+int cat_entry_data_address_ok(int word_index, int32_t *address)
+{
+    int32_t word = 0;
+    *address = 0;
+    if (cat_read_word(CAT_BLOCK_INDEX, int64_t(word_index) * 4 + 20, &word) != 0)
+        return 0;
+    *address = dw_of_word(word, true);
+    if (*address == 0)
+        return 1;
+    int end = 0;
+    get_cat_data_end(&end);
+    int size = 0;
+    get_cat_block_data(CAT_BLOCK_DATA, &size);
+    return *address > 0 && *address <= end && int64_t(*address - 1) * 8 < int64_t(size);
 }
 
 int cat_walk_bound(void)

@@ -73,6 +73,20 @@ int cat_record_of(int element);
 // element-count bound, but never more entries than the INDEX block holds
 // (a damaged MODEL word 44 must not turn a loop into a long run).
 int cat_walk_bound(void);
+// INDEX word position of the entry of workspace wsp (a dw number, as MODEL
+// word 648 and the current-workspace cell hold it); -1 when wsp names no
+// place inside the INDEX section, so that no damaged value is computed with.
+int cat_wsp_word(int wsp);
+// Damage that an element walk meets at an INDEX entry (word position) is
+// reported once per model however many walks pass it, and counted as a
+// read error: the element is never dropped without a word.
+void report_cat_entry_damage(int word_index, const char *what);
+// Forgets the entries reported; when the model's access state is released.
+void forget_cat_entry_damage(void);
+// The DATA address of the entry at a word position as stored, and whether
+// it names a record inside the DATA block (0 is no address: an entry whose
+// record the access layer makes itself).
+int cat_entry_data_address_ok(int word_index, int32_t *address);
 
 // Element number (DATA dw number) and the INDEX byte offset of its entry;
 // -1 when the record cannot be read or names no entry.

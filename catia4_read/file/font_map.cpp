@@ -1,4 +1,5 @@
 #include "catia4_read/file/font_map.h"
+#include "frame/util/util_files.h"
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -75,7 +76,7 @@ void read_font_file(const char *path, int kov)
         progress_warning("Warning: can't read font file %s\n", path);
         return;
     }
-    FILE *f = fopen(path, "r");
+    FILE *f = util_open_settings_file(path);
     if (!f) {
         progress_warning("Warning: can't open font file %s\n", path);
         return;

@@ -5,6 +5,7 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
+#include "frame/util/util_files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -13,6 +14,9 @@
 
 namespace {
 enum { MASK_LINE_READ = 80, MAX_FIELDS = 8 };
+// A mask file is a few hundred lines; a bound keeps a wrong file from
+// being read for ever.
+const int64_t MASK_FILE_MAX_BYTES = int64_t(64) << 20;
 
 struct mask_line {
     const char *text;         // the line as read, line end removed
@@ -44,6 +48,20 @@ void split_line(const char *text, mask_line *line)
         }
         line->count++;
     }
+}
+
+// Reads past the rest of a line that did not fit; true when there was any
+// (a line of exactly the length read has only its line end left).
+bool skip_rest_of_line(FILE *f)
+{
+    int c = fgetc(f);
+    if (c == '\r')
+        c = fgetc(f);
+    if (c == EOF || c == '\n')
+        return false;
+    while (c != EOF && c != '\n')
+        c = fgetc(f);
+    return true;
 }
 
 const char *value_name(int value)
@@ -192,20 +210,33 @@ int read_mask_file_catia(const char *mask_file)
         ent_type_mask[ENT_MASK_FILE_IN_USE] = 0;
         return 0;
     }
-    FILE *f = fopen(mask_file, "r");
+    int why = 0;
+    FILE *f = util_open_regular_file(mask_file, "r", MASK_FILE_MAX_BYTES, &why);
     if (!f) {
-        screen_print("    Mask file defined - cannot be opened => %s\n", mask_file);
-        // The run goes on with every element selected: say so in the log too.
+        screen_print("    Mask file defined - %s => %s\n", util_open_refusal(why), mask_file);
+        // The run goes on with every element selected: say so in the log too,
+        // and end the run with errors, since the selection asked for is lost.
         if (g_run_log.progress_file)
-            progress_error("    Mask file defined - cannot be opened => %s\n", mask_file);
+            progress_error("    Mask file defined - %s => %s\n", util_open_refusal(why), mask_file);
+        translator_options.read_status = 1;
         return -1;
     }
     ent_type_mask[ENT_MASK_FILE_IN_USE] = 1;
     char text[MASK_LINE_READ];
+    int number = 0;
     while (fgets(text, sizeof text, f)) {
+        ++number;
         size_t n = strlen(text);
+        bool whole = n > 0 && text[n - 1] == '\n';
         while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r'))
             text[--n] = '\0';
+        if (!whole && n == MASK_LINE_READ - 1 && skip_rest_of_line(f)) {
+            // The rest of a long line (a long comment) is never read as a
+            // line of its own.
+            screen_print("Warning: mask file line %d is cut at %d characters\n", number, int(n));
+            if (g_run_log.progress_file)
+                progress_warning("Warning: mask file line %d is cut at %d characters\n", number, int(n));
+        }
         mask_line l;
         split_line(text, &l);
         if (l.count < 2)

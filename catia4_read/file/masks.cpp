@@ -5,9 +5,14 @@
 #include "frame/run/translator_options.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 int ent_type_mask[ENT_TYPE_MASK_COUNT];
 int layer_sel_mask[LAYER_MASK_COUNT];
@@ -15,11 +20,50 @@ int noshow_mode = 0;
 int layer_filter_mode = -1;
 char layer_filter_name[LAYER_FILTER_NAME_SIZE + 1];
 
-cat_name_mask_list set_mask_list = {0, nullptr, nullptr, 1};
-cat_name_mask_list tag_mask_list = {0, nullptr, nullptr, 1};
-cat_name_mask_list draft_mask_list = {0, nullptr, nullptr, 0};
+cat_name_mask_list set_mask_list = {0, nullptr, nullptr, 1, 0, nullptr};
+cat_name_mask_list tag_mask_list = {0, nullptr, nullptr, 1, 0, nullptr};
+cat_name_mask_list draft_mask_list = {0, nullptr, nullptr, 0, 0, nullptr};
 
 namespace {
+// Positions of the listed names: exact names by their text, names ending
+// in '%' (prefixes) in the order listed.
+struct name_lookup {
+    std::unordered_map<std::string, int> exact;
+    std::vector<int> prefixes;
+};
+
+name_lookup *lookup_of(cat_name_mask_list *list)
+{
+    if (!list->lookup)
+        list->lookup = new (std::nothrow) name_lookup;
+    return static_cast<name_lookup *>(list->lookup);
+}
+
+bool is_prefix_name(const char *name)
+{
+    size_t n = strlen(name);
+    return n > 0 && name[n - 1] == '%';
+}
+
+// Room for one more name: the arrays double, so that a long list loads in
+// linear time.
+bool make_room(cat_name_mask_list *list)
+{
+    if (list->count < list->capacity)
+        return true;
+    int capacity = list->capacity < 16 ? 16 : list->capacity * 2;
+    char **names = static_cast<char **>(realloc(list->names, sizeof(char *) * size_t(capacity)));
+    if (names)
+        list->names = names;
+    int *values = static_cast<int *>(realloc(list->values, sizeof(int) * size_t(capacity)));
+    if (values)
+        list->values = values;
+    if (!names || !values)
+        return false;
+    list->capacity = capacity;
+    return true;
+}
+
 void add_name(cat_name_mask_list *list, const char *name, int value)
 {
     if (!name)
@@ -27,35 +71,32 @@ void add_name(cat_name_mask_list *list, const char *name, int value)
     size_t n = strlen(name);
     while (n > 0 && (name[n - 1] == '\n' || name[n - 1] == '\r'))
         n--;
-    char *upper = static_cast<char *>(malloc(n + 1));
-    if (!upper) {
-        progress_error("Error: no memory for the mask name %.*s\n", static_cast<int>(n), name);
+    std::string upper(name, n);
+    for (char &c : upper)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    name_lookup *lookup = lookup_of(list);
+    if (!lookup) {
+        progress_error("Error: no memory for the mask name %s\n", upper.c_str());
         return;
     }
-    for (size_t i = 0; i < n; i++)
-        upper[i] = static_cast<char>(toupper(static_cast<unsigned char>(name[i])));
-    upper[n] = '\0';
-    for (int i = 0; i < list->count; i++) {
-        if (strcmp(list->names[i], upper) == 0) {
-            list->values[i] = value;
-            free(upper);
-            return;
-        }
-    }
-    char **names = static_cast<char **>(realloc(list->names, sizeof(char *) * (list->count + 1)));
-    if (names)
-        list->names = names;
-    int *values = static_cast<int *>(realloc(list->values, sizeof(int) * (list->count + 1)));
-    if (values)
-        list->values = values;
-    if (!names || !values) {
-        progress_error("Error: no memory for the mask name %s\n", upper);
-        free(upper);
+    auto found = lookup->exact.find(upper);
+    if (found != lookup->exact.end()) {
+        list->values[found->second] = value;
         return;
     }
-    list->names[list->count] = upper;
-    list->values[list->count] = value;
+    char *copy = strdup(upper.c_str());
+    if (!copy || !make_room(list)) {
+        progress_error("Error: no memory for the mask name %s\n", upper.c_str());
+        free(copy);
+        return;
+    }
+    int at = list->count;
+    list->names[at] = copy;
+    list->values[at] = value;
     list->count++;
+    lookup->exact.emplace(std::move(upper), at);
+    if (is_prefix_name(copy))
+        lookup->prefixes.push_back(at);
 }
 
 void clear_list(cat_name_mask_list *list, int all_flag)
@@ -64,9 +105,12 @@ void clear_list(cat_name_mask_list *list, int all_flag)
         free(list->names[i]);
     free(list->names);
     free(list->values);
+    delete static_cast<name_lookup *>(list->lookup);
     list->names = nullptr;
     list->values = nullptr;
+    list->lookup = nullptr;
     list->count = 0;
+    list->capacity = 0;
     list->all_flag = all_flag;
 }
 
@@ -74,17 +118,24 @@ void clear_list(cat_name_mask_list *list, int all_flag)
 // ending in '%' matches by prefix. -1 when none matches.
 int match_name(const cat_name_mask_list *list, const char *text)
 {
-    for (int i = 0; i < list->count; i++) {
-        const char *name = list->names[i];
-        size_t n = strlen(name);
-        if (n > 0 && name[n - 1] == '%') {
-            if (strncmp(text, name, n - 1) == 0)
-                return list->values[i];
-        } else if (strcmp(text, name) == 0) {
-            return list->values[i];
+    const name_lookup *lookup = static_cast<const name_lookup *>(list->lookup);
+    if (!lookup)
+        return -1;
+    int first = INT_MAX;
+    auto found = lookup->exact.find(text);
+    // A name ending in '%' is a prefix, not a name to match exactly.
+    if (found != lookup->exact.end() && !is_prefix_name(list->names[found->second]))
+        first = found->second;
+    for (int at : lookup->prefixes) {
+        if (at >= first)
+            break;
+        const char *name = list->names[at];
+        if (strncmp(text, name, strlen(name) - 1) == 0) {
+            first = at;
+            break;
         }
     }
-    return -1;
+    return first == INT_MAX ? -1 : list->values[first];
 }
 
 int list_test(const cat_name_mask_list *list, const char *text)

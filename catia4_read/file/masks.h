@@ -14,6 +14,7 @@ enum {
     ENT_MASK_CURVE = 5,            // bit sets: 1 plain, 2 B-spline, 4 NURBS
     ENT_MASK_SURFACE = 6,
     ENT_MASK_SOLID = 8,
+    ENT_MASK_TEXT = 26,            // 3D texts carried by elements ("TEX")
     LAYER_MASK_COUNT = 1025,       // layers 0 to 1024
     LAYER_FILTER_NAME_SIZE = 80
 };
@@ -31,11 +32,16 @@ extern char layer_filter_name[LAYER_FILTER_NAME_SIZE + 1];
 
 // A list of names with mask values (sets, entity tags, drafts). Names are
 // held in upper case; all_flag 0 rejects names that are not listed.
+// The names stay in the order given (the option table lists them so);
+// lookup indexes them, so that loading and testing tens of thousands of
+// names stays linear.
 struct cat_name_mask_list {
     int count;
     char **names;
     int *values;
     int all_flag;
+    int capacity;   // room of names and values
+    void *lookup;   // the exact names and the '%' names, by position
 };
 extern cat_name_mask_list set_mask_list;
 extern cat_name_mask_list tag_mask_list;

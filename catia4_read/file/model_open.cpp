@@ -4,6 +4,7 @@
 
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/cat_colour_caches.h"
+#include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/font_map.h"
 #include "catia4_read/file/masks.h"
@@ -59,6 +60,8 @@ void get_cat_unit_raw(int model, unsigned char *out, int *status)
 int open_cat_model(const char *section_name, char *title, const char *path, int model)
 {
     (void)section_name;
+    // Warnings belong to the model being opened, not to the one before.
+    translator_options.read_warning_status = 0;
     int debug = translator_options.debug_level;
     if (debug == 9)
         screen_print("ddname : %s\n", path ? path : "");
@@ -99,6 +102,7 @@ int open_cat_model(const char *section_name, char *title, const char *path, int 
 
 void release_cat_access(int *status)
 {
+    forget_cat_entry_damage();
     release_cat_colour_index_map();
     release_cat_colours();
     free_font_map();

@@ -87,7 +87,9 @@ void take_model_values(int *status)
 }
 
 // The background plane number is kept in the INDEX entry that MODEL 612
-// names; a number that points outside the INDEX section is damage.
+// names, at its bytes 10-11; a view entry may keep it at bytes 6-7 instead
+// (the view number) with bytes 10-11 zero. A number that points outside the
+// INDEX section is damage.
 void take_background_plane(int *status)
 {
     int b = 0;
@@ -103,6 +105,8 @@ void take_background_plane(int *status)
         return;
     }
     int plane = util_get_be_short(index + at);
+    if (plane == 0 && b >= 1 && index[at - 6] == 30)
+        plane = util_get_be_short(index + at - 4);
     set_cat_cur_bpln(&plane);
 }
 }  // namespace
@@ -284,21 +288,28 @@ void read_cat_model_section(int model, int step, const char *path, int *status)
         }
         int known = 0;
         int slot = model - 1;
-        if (model > current) {
+        // The start table remembers the first 200 models only: one below
+        // the current model but beyond the table is found by walking from
+        // the start of the file, never taken for model 1.
+        const bool from_start = model < current && slot >= CAT_MODEL_STARTS;
+        if (model > current || from_start) {
+            const int after = from_start ? 0 : current;
+            if (from_start)
+                position = 0;
             get_cat_model_start(&known, &slot);
             if (known != 0) {
                 position = known;
             } else {
                 int reload = 0;
                 get_cat_reload_flag(&reload);
-                if (reload && current > 0) {
+                if (!from_start && reload && current > 0) {
                     int cur_slot = current - 1;
                     get_cat_model_start(&position, &cur_slot);
                     skip_cat_model(&position, status);
                 }
                 if (*status == 0)
                     find_next_cat_model(&position, status);
-                for (int i = current > 0 ? current : 0; *status == 0 && i <= model - 2; ++i) {
+                for (int i = after; *status == 0 && i <= model - 2; ++i) {
                     set_cat_model_start(&position, &i);
                     skip_cat_model(&position, status);
                     if (*status == 0)

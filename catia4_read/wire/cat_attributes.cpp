@@ -3,7 +3,7 @@
 // the project attribute table and added to the element's store entry.
 #include "catia4_read/wire/reader_entry.h"
 
-#include "catia4_read/wire/read_pass_pending.h"
+#include "catia4_read/file/attribute_table.h"
 #include "frame/run/translator_options.h"
 #include "gco/store/store.h"
 
@@ -98,7 +98,9 @@ int add_cat_attributes(int model, int jent, int spare, gco_data *entry)
         for (int step = 0; step < MAX_ATTRIBUTES_PER_CLASS; ++step) {
             int next = 0, end = 0, ier = 0;
             get_cat_next_attribute(jent, kind, previous, &next, &end, &ier);
-            if (ier != 0 || end)
+            if (ier != 0)
+                return 0;  // a damaged sub-record ends the element's attributes
+            if (end)
                 break;
             add_class_attribute(entry, jent, kind, next);
             previous = next;

@@ -1,5 +1,7 @@
 // Stand-ins for the decoders that element decoding dispatches to but that
-// are not built yet. Each says so at debug level and fails. They are weak
+// are not built yet. Each writes one "not built yet" line (naming the
+// element where it is given one) and fails; the read pass then reports the
+// element and counts it as a read error. They are weak
 // so that the real definition wins wherever it is linked in; delete one
 // when its real definition lands.
 #include "catia4_read/wire/element_decode.h"
@@ -11,14 +13,20 @@
 namespace {
 int not_built(const char *what)
 {
-    progress_debug("Debug: %s is not built yet\n", what);
+    progress_error("Error: %s is not built yet\n", what);
+    return -1;
+}
+
+int element_not_built(const char *what, int jent)
+{
+    progress_error("Error: %s is not built yet - catia id %d not read\n", what, jent);
     return -1;
 }
 }  // namespace
 
-QX_DECODE_PENDING int dr_cat_curve(int, int, const void *, int, pcurve **)
+QX_DECODE_PENDING int dr_cat_curve(int, int jent, const void *, int, pcurve **)
 {
-    return not_built("Decoding of polynomial and B-spline curves");
+    return element_not_built("Decoding of polynomial and B-spline curves", jent);
 }
 
 QX_DECODE_PENDING int dr_cat_edge(const void *, int, pcurve **)
@@ -31,9 +39,9 @@ QX_DECODE_PENDING int dr_cat_dcrv(const void *, int, pcurve **)
     return not_built("Decoding of drafting curves");
 }
 
-QX_DECODE_PENDING int dr_cat_surface(int, int, const void *, int, psurface **)
+QX_DECODE_PENDING int dr_cat_surface(int, int jent, const void *, int, psurface **)
 {
-    return not_built("Decoding of polynomial and B-spline surfaces");
+    return element_not_built("Decoding of polynomial and B-spline surfaces", jent);
 }
 
 QX_DECODE_PENDING int read_fsol_data_catia(int, short *, int, fsol **)

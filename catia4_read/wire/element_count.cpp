@@ -17,6 +17,7 @@
 #include "frame/run/translator_options.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 // Makes a background plane current; the drafting reader provides it.
@@ -351,7 +352,7 @@ void get_cat_index_ident(int context, int n, int *length, char *text, int *ier)
 {
     *length = 0;
     text[0] = '\0';
-    if (n < 1) {
+    if (n < 1 || n > INT32_MAX / 8) {
         *ier = CAT_COUNT_NO_INDEX;
         return;
     }
@@ -370,7 +371,8 @@ void enter_cat_wsp(int, int wsp, int *ier)
 {
     *ier = 0;
     // A workspace that names no INDEX entry is not entered.
-    if (wsp < 1 || get_cat_ent_type((wsp - 1) * 2) == -9999) {
+    int head = cat_wsp_word(wsp);
+    if (head < 0 || get_cat_ent_type(head) == -9999) {
         *ier = CAT_REL_NO_POINTER;
         return;
     }
@@ -385,14 +387,19 @@ void enter_cat_main_wsp(int, int *ier)
 {
     *ier = 0;
     int32_t master = 0;
-    cat_read_word(CAT_BLOCK_MODEL, 648, &master);
+    // The master workspace was checked when the model was opened; a value
+    // that names no INDEX entry is not made current.
+    if (cat_read_word(CAT_BLOCK_MODEL, 648, &master) != 0 || cat_wsp_word(master) < 0) {
+        *ier = CAT_REL_NO_POINTER;
+        return;
+    }
     set_cat_cur_wsp(&master);
 }
 
 void get_cat_wsp_bpln(int wsp, int *plane)
 {
     *plane = 0;
-    int head = wsp > 0 ? (wsp - 1) * 2 : -1;
+    int head = cat_wsp_word(wsp);
     if (head < 0 || get_cat_ent_type(head) != 0)
         return;
     int at = head;

@@ -42,17 +42,23 @@ void print_ent_progress_catia(int model, int jent, int layer, const char *kind, 
     char text[CAT_IDENT_SIZE];
     int length = 0, ier = 0;
     get_ident(&model, &jent, &length, text, &ier);
+    // One line, formatted and written in one call.
     if (length <= 0) {
-        progress_read_ents("%s catia id %d layer %d processed", kind, jent, layer);
-    } else {
-        // Trailing blanks go, but the first six characters stay.
-        while (length > 6 && text[length - 1] == ' ')
-            --length;
-        text[length] = '\0';
-        progress_read_ents("%s catia id %d ident %s layer %d processed", kind, jent, text, layer);
+        if (id < 0)
+            progress_read_ents("%s catia id %d layer %d processed \n", kind, jent, layer);
+        else
+            progress_read_ents("%s catia id %d layer %d processed - gco id %d\n", kind, jent,
+                               layer, id);
+        return;
     }
+    // Trailing blanks go, but the first six characters stay.
+    while (length > 6 && text[length - 1] == ' ')
+        --length;
+    text[length] = '\0';
     if (id < 0)
-        progress_read_ents(" \n");
+        progress_read_ents("%s catia id %d ident %s layer %d processed \n", kind, jent, text,
+                           layer);
     else
-        progress_read_ents(" - gco id %d\n", id);
+        progress_read_ents("%s catia id %d ident %s layer %d processed - gco id %d\n", kind,
+                           jent, text, layer, id);
 }

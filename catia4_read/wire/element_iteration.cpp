@@ -4,6 +4,7 @@
 #include "catia4_read/wire/element_iteration.h"
 
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/model_file.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/wire/element_identity.h"
@@ -13,6 +14,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 
+#include <cstdint>
 #include <cstring>
 
 int cat_scan_set = 0;
@@ -106,13 +108,19 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
     *jadf = k_not_found;
     *iend = 0;
     *ier = 0;
-    if (model < 0)
+    if (model < 0) {
         *ier = CAT_IT_NEGATIVE_MODEL;
-    else if (ntyp < 0)
+    } else {
+        // The walk reads the model asked for, loading it when another one
+        // of the file is in memory.
+        char title[CAT_TITLE_SIZE];
+        read_cat_model(model, "", title, ier);
+    }
+    if (*ier == 0 && ntyp < 0)
         *ier = CAT_IT_NEGATIVE_NTYP;
     int wsp = 0;
     get_cat_cur_wsp(&wsp);
-    int head = wsp > 0 ? (wsp - 1) * 2 : -1;
+    int head = cat_wsp_word(wsp);
     int pos = -1;
     bool go = *ier == 0;
     if (go && head < 0) {
@@ -144,12 +152,23 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
             continue;
         }
         if (!(type == 4 && get_cat_ent_subtype(pos) == 24)) {
-            if (refine && type == 3)
+            int32_t address = 0;
+            bool addressed = cat_entry_data_address_ok(pos, &address);
+            if (refine && type == 3) {
                 type = get_cat_curve_kind(pos);
+                // A curve whose record holds neither kind of curve cannot
+                // be read as anything.
+                if (type == 0 && addressed && address != 0 && in_list(3, ntyp, types))
+                    report_cat_entry_damage(pos, "curve record without a curve sub-record");
+            }
             if (type > 0 && in_list(type, ntyp, types)) {
-                *jadf = cat_element_of_entry(pos * 4);
-                if (*jadf != 0)
-                    break;
+                if (!addressed) {
+                    report_cat_entry_damage(pos, "DATA address outside the DATA block");
+                } else {
+                    *jadf = cat_element_of_entry(pos * 4);
+                    if (*jadf != 0)
+                        break;
+                }
             }
         }
         pos = link_of(pos, 7);
@@ -191,6 +210,18 @@ int scan_with(int model, int *jadp, int ntyp, const int *types, int *jadf, const
     return 0;
 }
 }  // namespace
+
+int cat_element_walk_rounds(void)
+{
+    int bound = cat_walk_bound();
+    return bound < INT32_MAX - 1 ? bound + 2 : INT32_MAX;
+}
+
+void cat_walk_unfinished(const char *pass, int rounds)
+{
+    progress_error("Error: %s stopped after %d elements before the end of the workspace\n", pass, rounds);
+    translator_options.read_status = 1;
+}
 
 void gisetl(const int *model, const int *ntyp, const int *types, int *, const int *jadp, int *jadf, int *iend,
             int *ier)

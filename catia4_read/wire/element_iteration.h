@@ -43,6 +43,14 @@ int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *la
                 int *col_adjusted);
 int next_entity_type(int model, int *jadp, const int *types, int ntyp, int *ptype, int *lmat, int *lay, int *sho,
                      int *col);
+// Rounds a walk with next_entity over a whole workspace may take: one per
+// INDEX entry and one to see the end. The store's size never bounds a walk
+// (masks keep it small while the model is large); a walk that reaches this
+// bound without its end is reported by cat_walk_unfinished.
+int cat_element_walk_rounds(void);
+// Reports a walk that stopped at its bound before the end and sets
+// read_status: elements past that point were never looked at.
+void cat_walk_unfinished(const char *pass, int rounds);
 // The workspace (INDEX address) a ditto places and its placement matrix
 // (96 bytes, model form).
 void get_cat_ditto_wsp(const int *model, const int *jent, int *wsp, unsigned char *matrix, int *ier);

@@ -31,42 +31,6 @@ enum { MASK_FACES = 7, MASK_BREP = 11, MASK_SKINS = 27 };
 
 const char *const kMaster = "*MASTER";
 
-// The planes of the drawings and views in the store, kept up to date by
-// looking only at the entries added since the last question, so that
-// placing drafting elements costs no scan of the store per element.
-struct plane_index {
-    int scanned = 0;
-    int first_drawing = -1;
-    std::unordered_set<int> drawing_planes;
-    std::unordered_set<int> view_planes;
-
-    void update(const gco_data *entries, int num_ents)
-    {
-        for (; scanned < num_ents; ++scanned) {
-            const gco_data &e = entries[scanned];
-            if (!e.header || !e.entity)
-                continue;
-            if (e.header->entity_type == DRAWING) {
-                int number = static_cast<const drawing *>(e.entity)->number;
-                if (first_drawing < 0)
-                    first_drawing = number;
-                drawing_planes.insert(number);
-            } else if (e.header->entity_type == VIEW) {
-                view_planes.insert(static_cast<const view *>(e.entity)->number);
-            }
-        }
-    }
-    bool wanted(int bpln) const
-    {
-        if (bpln == 0)
-            return true;
-        if (first_drawing < 0)
-            return false;
-        return first_drawing == bpln || view_planes.count(bpln) > 0;
-    }
-    bool on_drawing(int bpln) const { return drawing_planes.count(bpln) > 0; }
-};
-
 // One element as next_entity gives it.
 struct element {
     int jent = 0, ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, col_adjusted = 0;
@@ -85,7 +49,7 @@ struct read_pass {
     double *xmat = nullptr;
     int xmat_size = 0;
     int entmask_copy[ENTMASK_WORDS] = {};
-    plane_index planes;
+    cat_bpln_planes planes;
 };
 
 int debug(int level)
@@ -220,8 +184,8 @@ int place_on_plane(read_pass *p, const element &el, const char *name, int first)
 {
     gco_data *entries = p->store->gco_data;
     int end = p->store->num_ents;
-    p->planes.update(entries, end);
-    if (p->planes.on_drawing(el.bpln)) {
+    update_bpln_planes(&p->planes, entries, end);
+    if (bpln_on_drawing(&p->planes, el.bpln)) {
         for (int i = first; i < end; ++i)
             if (entries[i].header) {
                 entries[i].header->realm = 'd';
@@ -235,13 +199,23 @@ int place_on_plane(read_pass *p, const element &el, const char *name, int first)
         progress_info("Debug: %s in VIEW bpln %d\n", name, el.bpln);
         print_transform("Debug: transform [%f,%f,%f]\n", m);
     }
+    // A matrix that could not be had places nothing: the entries stay in
+    // the view's own coordinates and the element is reported.
+    if (result != 0) {
+        report_element(p, el);
+        if (result > 0)
+            result = -result;
+    }
     for (int i = first; i < end; ++i) {
         entity_header *h = entries[i].header;
         if (!h)
             continue;
         int t = h->entity_type;
-        if (t != DIMENSION2 && t != TEXT && t != X_HATCH && !(el.ptype == 95 && t == DIMENSION))
-            transform_entity(&entries[i], m);
+        if (result == 0 && t != DIMENSION2 && t != TEXT && t != X_HATCH &&
+            !(el.ptype == 95 && t == DIMENSION) && transform_entity(&entries[i], m) != 0) {
+            report_element(p, el);
+            result = -1;
+        }
         h->realm = 'v';
         h->realm_id = el.bpln;
         if (debug(20)) {
@@ -391,8 +365,8 @@ void read_entity(read_pass *p, element &el, bool drafting)
         if (drafting) {
             if (debug(4))
                 progress_info("Debug: at dr_cat_ent \n");
-            p->planes.update(store->gco_data, id);
-            if (p->planes.on_drawing(el.bpln)) {
+            update_bpln_planes(&p->planes, store->gco_data, id);
+            if (bpln_on_drawing(&p->planes, el.bpln)) {
                 e->header->realm = 'd';
             } else {
                 double m[12];
@@ -552,7 +526,9 @@ int element_loop(read_pass *p)
     const int bound = -p->ids[0];
     element el;
     el.jent = 0;
-    for (long round = 0; round < store->capacity && el.jent >= 0; ++round) {
+    const int rounds = cat_element_walk_rounds();
+    int round = 0;
+    for (; round < rounds && el.jent >= 0; ++round) {
         if (1.5 * store->num_ents > store->capacity)
             realloc_gco_data(store, 3 * store->num_ents, p->draft_count, p->draft_ids);
         int ier = next_entity(p->model, &el.jent, &el.ptype, &el.stype, &el.lmat, &el.lay, &el.sho,
@@ -583,8 +559,8 @@ int element_loop(read_pass *p)
         el.bpln = 0;
         if (wanted && translator_options.draft_mode > 0) {
             set_ent_bpln_catia(p->model, el.jent, el.ptype, el.stype, &el.bpln);
-            p->planes.update(store->gco_data, store->num_ents);
-            if (el.bpln > 0 && !p->planes.wanted(el.bpln))
+            update_bpln_planes(&p->planes, store->gco_data, store->num_ents);
+            if (el.bpln > 0 && !bpln_planes_wanted(&p->planes, el.bpln))
                 wanted = 0;
         }
         if (debug(4))
@@ -592,6 +568,8 @@ int element_loop(read_pass *p)
         if (wanted)
             read_element(p, el);
     }
+    if (el.jent >= 0)
+        cat_walk_unfinished("the element loop", round);
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #ifndef QX_CATIA4_READ_READ_PASS_H
 #define QX_CATIA4_READ_READ_PASS_H
 
+#include <unordered_set>
+
 struct gco_block;
 struct gco_data;
 
@@ -16,7 +18,25 @@ int read_cat_gco(int model, int *ids, gco_block *store, int count);
 int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents,
                     int *draft_count, int **draft_ids);
 int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
+// Whether a drafting element on background plane bpln is wanted: 1 for a
+// model element (plane 0), for the plane of the store's first DRAWING and
+// for the plane of any VIEW; else 0.
 int check_bpln_wanted(int bpln, const gco_data *entries, int num_ents);
+// The same rule over the planes of the drawings and views that a pass has
+// seen so far: update_bpln_planes looks only at the entries added since its
+// last call, so that placing each drafting element costs no scan of the
+// store.
+struct cat_bpln_planes {
+    int scanned = 0;
+    int first_drawing = -1;  // plane of the first DRAWING; -1 while none
+    std::unordered_set<int> drawing_planes;
+    std::unordered_set<int> view_planes;
+};
+void update_bpln_planes(cat_bpln_planes *planes, const gco_data *entries, int num_ents);
+int bpln_planes_wanted(const cat_bpln_planes *planes, int bpln);
+// 1 when bpln is the plane of a DRAWING: its elements keep drawing
+// coordinates.
+int bpln_on_drawing(const cat_bpln_planes *planes, int bpln);
 int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, int *num_ents);
 void get_cat_dim_setting(void *context, int *setting, int *ier);
 int read_cat_sets(int model, gco_block *store, int count);

@@ -19,6 +19,7 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -86,11 +87,14 @@ int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *
 {
     (void)ids;
     int current = 0, failures = 0;
+    bool finished = false;
     for (int round = 0; round < MAX_DRAFTS; ++round) {
         int next = 0, end = 0, ier = 0;
         next_cat_draft(nullptr, &current, &next, &end, &ier);
-        if (end)
+        if (end) {
+            finished = true;
             break;
+        }
         if (ier == 0 && next != current) {
             if (RD_draft_CATIA(model, next, entries, num_ents, capacity, draft_count, draft_ids) !=
                 0)
@@ -98,8 +102,14 @@ int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *
             current = next;
         } else if (ier != 0) {
             ++failures;
+            finished = true;
             break;
         }
+    }
+    // Drafts past the bound are never read: say so.
+    if (!finished) {
+        progress_error("Error: drafts pass stopped after %d drafts\n", int(MAX_DRAFTS));
+        ++failures;
     }
     if (failures > 0)
         translator_options.read_status = 1;
@@ -111,9 +121,9 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
     if (debug(4))
         progress_info("Debug: in read_fac_gco_block\n");
     const int bound = -ids[0];
-    const long rounds = store->capacity;
-    int jent = 0, failures = 0;
-    for (long round = 0; round < rounds && jent >= 0; ++round) {
+    const int rounds = cat_element_walk_rounds();
+    int jent = 0, failures = 0, round = 0;
+    for (; round < rounds && jent >= 0; ++round) {
         if (1.5 * store->num_ents > store->capacity)
             realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
@@ -159,28 +169,49 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
         if (has_edge)
             dr_vis_attr(model, store->gco_data, edge, edge, jent, nullptr, 0, 0, 0, nullptr);
     }
+    if (jent >= 0)
+        cat_walk_unfinished("the faces pass", round);
     if (failures > 0)
         translator_options.read_status = 1;
     return 0;
 }
 
-int check_bpln_wanted(int bpln, const gco_data *entries, int num_ents)
+void update_bpln_planes(cat_bpln_planes *planes, const gco_data *entries, int num_ents)
+{
+    for (; planes->scanned < num_ents; ++planes->scanned) {
+        const gco_data &e = entries[planes->scanned];
+        if (!e.header || !e.entity)
+            continue;
+        if (e.header->entity_type == DRAWING) {
+            int number = static_cast<const drawing *>(e.entity)->number;
+            if (planes->first_drawing < 0)
+                planes->first_drawing = number;
+            planes->drawing_planes.insert(number);
+        } else if (e.header->entity_type == VIEW) {
+            planes->view_planes.insert(static_cast<const view *>(e.entity)->number);
+        }
+    }
+}
+
+int bpln_planes_wanted(const cat_bpln_planes *planes, int bpln)
 {
     if (bpln == 0)
         return 1;
-    int drawing_at = -1;
-    for (int i = 0; i < num_ents && drawing_at < 0; ++i)
-        if (entries[i].header && entries[i].entity && entries[i].header->entity_type == DRAWING)
-            drawing_at = i;
-    if (drawing_at < 0)
+    if (planes->first_drawing < 0)
         return 0;
-    if (static_cast<const drawing *>(entries[drawing_at].entity)->number == bpln)
-        return 1;
-    for (int i = 0; i < num_ents; ++i)
-        if (entries[i].header && entries[i].entity && entries[i].header->entity_type == VIEW &&
-            static_cast<const view *>(entries[i].entity)->number == bpln)
-            return 1;
-    return 0;
+    return planes->first_drawing == bpln || planes->view_planes.count(bpln) > 0 ? 1 : 0;
+}
+
+int bpln_on_drawing(const cat_bpln_planes *planes, int bpln)
+{
+    return planes->drawing_planes.count(bpln) > 0 ? 1 : 0;
+}
+
+int check_bpln_wanted(int bpln, const gco_data *entries, int num_ents)
+{
+    cat_bpln_planes planes;
+    update_bpln_planes(&planes, entries, num_ents);
+    return bpln_planes_wanted(&planes, bpln);
 }
 
 void get_cat_dim_setting(void *context, int *setting, int *ier)
@@ -207,8 +238,10 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
     get_cat_dim_setting(nullptr, &cat_dim_setting, &ier);
     const int bound = -ids[0];
     const int drawing_realm = translator_options.dim_realm != DIM_REALM_VIEW ? 1 : 0;
-    int jent = 0;
-    for (long round = 0; round < capacity && jent >= 0; ++round) {
+    const int rounds = cat_element_walk_rounds();
+    cat_bpln_planes planes;
+    int jent = 0, round = 0;
+    for (; round < rounds && jent >= 0; ++round) {
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
         int r = next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
         if (r != 0) {
@@ -228,7 +261,8 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
         }
         int bpln = 0;
         int found = set_ent_bpln_catia(model, jent, ptype, stype, &bpln);
-        if (found == 0 && check_bpln_wanted(bpln, *entries, *num_ents)) {
+        update_bpln_planes(&planes, *entries, *num_ents);
+        if (found == 0 && bpln_planes_wanted(&planes, bpln)) {
             int colour = packed_colour(model, col);
             read_ann_gco(model, jent, ptype, stype, nullptr, lmat, lay, sho, colour, bpln,
                          capacity, ids, entries, num_ents, drawing_realm, 0);
@@ -242,6 +276,8 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
             progress_error("Debug: not on required background plane\n");
         }
     }
+    if (jent >= 0)
+        cat_walk_unfinished("the annotation pass", round);
     return 0;
 }
 
@@ -252,7 +288,11 @@ void next_cat_set(int current, int *next, int *end, int *ier)
     *ier = 0;
     int wsp = 0;
     get_cat_cur_wsp(&wsp);
-    const int head = (wsp - 1) * 2;
+    const int head = cat_wsp_word(wsp);
+    if (head < 0) {
+        *ier = BROKEN_CHAIN;
+        return;
+    }
     int from = current == 0 ? head : entry_word(current);
     int word = from < 0 ? -1 : get_cat_ent_ptr(from, 11);
     if (word < 0) {
@@ -330,12 +370,18 @@ int read_cat_sets(int model, gco_block *store, int count)
         get_cat_tag_text(model, set, name);
         if (name[0] == '\0')
             continue;
-        int member = 0;
-        for (int m = 0; m < count; ++m) {
+        // The element count is an estimate that stops early on a large
+        // model; a set can hold every element of the workspace.
+        const int members = std::max(count, cat_element_walk_rounds());
+        int member = 0, m = 0;
+        bool set_end = false;
+        for (; m < members; ++m) {
             int after = 0, member_end = 0, member_ier = 0;
             next_cat_set_member(set, member, &after, &member_end, &member_ier);
-            if (member_end || member_ier != 0)
+            if (member_end || member_ier != 0) {
+                set_end = true;
                 break;
+            }
             member = after;
             auto found = by_element.find(member);
             if (found == by_element.end())
@@ -345,8 +391,13 @@ int read_cat_sets(int model, gco_block *store, int count)
                 progress_read_ents("Add entity gco id %d to set name %s\n", id, name);
             }
         }
+        if (!set_end)
+            cat_walk_unfinished("the members walk of a set", m);
     }
-    if (!finished)
+    if (!finished) {
+        // The sets past the bound give their members no SET attribute.
         progress_error("Error: Exceeded max set\n");
+        translator_options.read_status = 1;
+    }
     return 0;
 }

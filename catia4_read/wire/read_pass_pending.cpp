@@ -1,41 +1,95 @@
 // Stand-ins for the readers and services of read_pass_pending.h that are
-// not built yet. Each says at debug level that it is not built, reads
-// nothing and leaves the store as it was. Element readers answer with
-// their failure value, so that an element the run cannot translate is
-// reported and counted, never dropped silently; whole-model passes find
-// nothing. Delete a stand-in when its real reader lands.
+// not built yet. Element readers write one "not built yet" line naming the
+// element, count it as a read error and answer with their failure value,
+// so that an element the run cannot translate is never dropped silently;
+// whole-model passes do the same for every element of their kinds that
+// the element loop leaves to them. Services say at debug level that they
+// are not built. Delete a stand-in when its real reader lands. The drafts
+// and background-plane services are weak, so that the placement tests can
+// stand in drafts, views and plane transforms of their own.
 #include "catia4_read/wire/read_pass_pending.h"
 
+#include "catia4_read/file/element_access.h"
+#include "catia4_read/file/masks.h"
+#include "catia4_read/wire/element_iteration.h"
+#include "catia4_read/wire/read_pass.h"
 #include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+
+#include <cstdlib>
+
+#define QX_PLACEMENT_PENDING __attribute__((weak))
 
 namespace {
 void not_built(const char *what)
 {
     progress_debug("DEBG : %s is not built yet\n", what);
 }
+
+// The one line of an element that a reader not built yet leaves unread;
+// the run then ends with read errors.
+void element_not_read(const char *reader, int model, int jent)
+{
+    char text[81];
+    if (get_cat_tag_text(model, jent, text) > 0)
+        progress_error("Error: %s is not built yet - catia id %d ident %s not read\n", reader, jent,
+                       text);
+    else
+        progress_error("Error: %s is not built yet - catia id %d not read\n", reader, jent);
+    translator_options.read_status = 1;
+}
+
+// A whole-model pass not built yet: every wanted, unread element of its
+// reader types is named and counted, as its reader would have read it.
+void pass_not_built(const char *reader, int model, const int *ids, const int *types, int ntypes)
+{
+    const int bound = -ids[0];
+    const int rounds = cat_element_walk_rounds();
+    int jent = 0;
+    for (int round = 0; round < rounds && jent >= 0; ++round) {
+        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+        if (next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) != 0)
+            continue;
+        if (jent <= 0 || jent > bound || ids[jent] >= 0)
+            continue;
+        bool listed = false;
+        for (int i = 0; i < ntypes; ++i)
+            listed = listed || types[i] == ptype;
+        if (listed && gcheck_mask_cat(ptype, stype, &lay, sho) > 0 &&
+            check_set_mask_cat(model, jent) && check_tag_mask_cat(model, jent))
+            element_not_read(reader, model, jent);
+    }
+}
+
+bool is_annotation_type(int ptype)
+{
+    return ptype == 91 || ptype == 98 || ptype == 99 || ptype == 100 || ptype == 102;
+}
 }  // namespace
 
-int RD_draft_CATIA(int, int, gco_data **, int *, int, int *, int **)
+QX_PLACEMENT_PENDING int RD_draft_CATIA(int, int, gco_data **, int *, int, int *, int **)
 {
     not_built("The draft reader");
     return -1;
 }
 
-int read_ann_gco(int, int, int, int, double *, int, int, int, int, int, int, int *,
-                 gco_data **, int *, int, int)
+int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, int, int, int,
+                 int *, gco_data **, int *, int, int)
 {
-    not_built("The annotation reader");
+    if (!is_annotation_type(ptype))
+        return 0;
+    element_not_read("The annotation reader", model, jent);
     return -1;
 }
 
-int set_ent_bpln_catia(int, int, int, int, int *bpln)
+QX_PLACEMENT_PENDING int set_ent_bpln_catia(int, int, int, int, int *bpln)
 {
     not_built("The background plane search");
     *bpln = 0;
     return 0;
 }
 
-int get_bpln_transform(int, int, double matrix[12])
+QX_PLACEMENT_PENDING int get_bpln_transform(int, int, double matrix[12])
 {
     not_built("The background plane transform");
     for (int i = 0; i < 12; ++i)
@@ -43,31 +97,31 @@ int get_bpln_transform(int, int, double matrix[12])
     return -1;
 }
 
-int RD_dditto_CATIA(int, int, gco_block *, int *)
+QX_PLACEMENT_PENDING int RD_dditto_CATIA(int model, int jent, gco_block *, int *)
 {
-    not_built("The draw ditto reader");
+    element_not_read("The draw ditto reader", model, jent);
     return -1;
 }
 
-int RD_dsymbol_CATIA(int, int, gco_block *, int *)
+int RD_dsymbol_CATIA(int model, int jent, gco_block *, int *)
 {
-    not_built("The draw symbol reader");
+    element_not_read("The draw symbol reader", model, jent);
     return -1;
 }
 
-int dr_cat_dpg(int, int, int, double *, int, gco_block *, int, int *)
+int dr_cat_dpg(int model, int jent, int, double *, int, gco_block *, int, int *)
 {
-    not_built("The draw point grid reader");
+    element_not_read("The draw point grid reader", model, jent);
     return -1;
 }
 
-int dr_cat_dlg(int, int, int, double *, int, gco_block *, int, int *)
+int dr_cat_dlg(int model, int jent, int, double *, int, gco_block *, int, int *)
 {
-    not_built("The draw line grid reader");
+    element_not_read("The draw line grid reader", model, jent);
     return -1;
 }
 
-void next_cat_draft(void *, const int *, int *next, int *end, int *ier)
+QX_PLACEMENT_PENDING void next_cat_draft(void *, const int *, int *next, int *end, int *ier)
 {
     not_built("The draft scan");
     *next = 0;
@@ -81,34 +135,37 @@ int read_csg_gco(int, int, int, const int *, int *, gco_block *, int *)
     return 0;
 }
 
-int read_solide_gco(int, int *, gco_block *, int, int *)
+int read_solide_gco(int model, int *ids, gco_block *, int, int *)
 {
-    not_built("The exact solids pass");
+    static const int k_types[] = {317};
+    pass_not_built("The exact solid reader", model, ids, k_types, 1);
     return 0;
 }
 
-int read_vol_gco(int, int *, gco_block *, int, int *)
+int read_vol_gco(int model, int *ids, gco_block *, int, int *)
 {
-    not_built("The volumes pass");
+    static const int k_types[] = {7};
+    pass_not_built("The volume reader", model, ids, k_types, 1);
     return 0;
 }
 
-int read_skin_gco(int, int, int *, gco_block *, int, int *)
+int read_skin_gco(int model, int, int *ids, gco_block *, int, int *)
 {
-    not_built("The skins pass");
+    static const int k_types[] = {13, 35};
+    pass_not_built("The skin reader", model, ids, k_types, 2);
     return 0;
 }
 
-int RD_isol_CATIA(int, int, gco_data **, int *, int *)
+int RD_isol_CATIA(int model, int jent, gco_data **, int *, int *)
 {
-    not_built("The isolated solid reader");
+    element_not_read("The isolated solid reader", model, jent);
     return -1;
 }
 
-int RD_face_entity_CATIA(int, int, int, int, int *, gco_data **, int *)
+int RD_face_entity_CATIA(int model, int jent, int, int, int *, gco_data **, int *)
 {
-    not_built("The face reader");
-    return 1;
+    element_not_read("The face reader", model, jent);
+    return -1;
 }
 
 int cat_cur_body = 0;
@@ -126,67 +183,76 @@ int check_store_partial_degen(gco_block *, int *count)
 
 void reset_cat_component_state(void) {}
 
-int dr_cat_ditto(int, int, int, const int *, gco_block *, int *, int *, const double *, int)
+int dr_cat_ditto(int model, int jent, int, const int *, gco_block *, int *, int *, const double *,
+                 int)
 {
-    not_built("The ditto reader");
+    element_not_read("The ditto reader", model, jent);
     return -1;
 }
 
-int dr_cat_ccv(int, int, int, int, int, int *, gco_data *)
+int dr_cat_ccv(int model, int jent, int, int, int, int *, gco_data *)
 {
-    not_built("The composite curve builder");
+    element_not_read("The composite curve builder", model, jent);
     return -1;
 }
 
-int dr_cat_nurbs_curve(int, int, int, int, int, int, int *, int *, gco_data *)
+int dr_cat_nurbs_curve(int model, int jent, int, int, int, int, int *, int *, gco_data *)
 {
-    not_built("The NURBS curve builder");
+    element_not_read("The NURBS curve builder", model, jent);
     return -1;
 }
 
-int dr_cat_nurbs_surface(int, int, int, int, int, int, int *, int *, gco_data *)
+int dr_cat_nurbs_surface(int model, int jent, int, int, int, int, int *, int *, gco_data *)
 {
-    not_built("The NURBS surface builder");
+    element_not_read("The NURBS surface builder", model, jent);
     return -1;
 }
 
-void dr_cat_str(double *, int, int, int, int, gco_data *, int *, int *ier)
+void dr_cat_str(double *, int, int jent, int, int, gco_data *, int *, int *ier)
 {
-    not_built("The structure element builder");
+    element_not_read("The structure element builder", 0, jent);
     *ier = -1;
 }
 
-void dr_cat_gpr(double *, int, int, int, int, gco_data *, int *, int *ier)
+void dr_cat_gpr(double *, int, int jent, int, int, gco_data *, int *, int *ier)
 {
-    not_built("The GPR element builder");
+    element_not_read("The GPR element builder", 0, jent);
     *ier = -1;
 }
 
-void dr_cat_pipe(double *, int, int, int, int, gco_data *, int *, int *ier)
+void dr_cat_pipe(double *, int, int jent, int, int, gco_data *, int *, int *ier)
 {
-    not_built("The pipe reader");
+    element_not_read("The pipe reader", 0, jent);
     *ier = -1;
 }
 
-void dr_cat_pipe_group(double *, int, int, int, int, gco_data *, int *, int *ier)
+void dr_cat_pipe_group(double *, int, int jent, int, int, gco_data *, int *, int *ier)
 {
-    not_built("The pipe group reader");
+    element_not_read("The pipe group reader", 0, jent);
     *ier = -1;
 }
 
-int dr_cat_axis(int, int, double *, int, int, int, gco_data *)
+int dr_cat_axis(int model, int jent, double *, int, int, int, gco_data *)
 {
-    not_built("The axis builder");
+    element_not_read("The axis builder", model, jent);
     return -1;
 }
 
-int dr_cat_3d_text(int, int, int, int, int *, gco_data *, int, int, int *)
+// The texts an element carries sit in its sub-record 4; an element with
+// one would lose it silently if this said nothing.
+int dr_cat_3d_text(int model, int jent, int, int, int *, gco_data *, int, int, int *)
 {
-    not_built("The 3D text reader");
+    if (ent_type_mask[ENT_MASK_TEXT] == MASK_OFF)
+        return 0;
+    int length = 0, status = 0;
+    unsigned char *texts = read_cat_sub_record(cat_record_of(jent), 4, 1, &length, &status);
+    if (texts && length > 0)
+        element_not_read("The 3D text reader", model, jent);
+    free(texts);
     return 0;
 }
 
-int transform_entity(gco_data *, const double *)
+QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
 {
     not_built("The entity transform");
     return -1;
@@ -195,80 +261,3 @@ int transform_entity(gco_data *, const double *)
 void open_feature_audit_file(void) {}
 
 void close_feature_audit_file(void) {}
-
-void read_cat_attribute_table(void)
-{
-    not_built("The attribute table");
-}
-
-int get_cat_attribute_table_state(void)
-{
-    return -1;
-}
-
-void get_cat_next_attribute(int, int, int, int *next, int *end, int *ier)
-{
-    *next = 0;
-    *end = 1;
-    *ier = 0;
-}
-
-namespace {
-void undefined_attribute(int *ier)
-{
-    *ier = 71;
-}
-}  // namespace
-
-void get_discrete_attribute_def(int, int *value_count, char *, char *, int *ier)
-{
-    *value_count = 0;
-    undefined_attribute(ier);
-}
-
-void get_discrete_attribute_value(int, int, char *, int *ier)
-{
-    undefined_attribute(ier);
-}
-
-void get_numeric_attribute_def(int, char *, char *, char *, int *ier)
-{
-    undefined_attribute(ier);
-}
-
-void get_alphanumeric_attribute_def(int, char *, char *, int *ier)
-{
-    undefined_attribute(ier);
-}
-
-void get_binary_attribute_def(int, char *, char *, int *ier)
-{
-    undefined_attribute(ier);
-}
-
-void get_cat_numeric_value(int, int, int *found, double *, int *ier)
-{
-    *found = 0;
-    *ier = 0;
-}
-
-void get_cat_alphanumeric_value(int, int, int *found, char *, int *ier)
-{
-    *found = 0;
-    *ier = 0;
-}
-
-int add_cat_text_attribute(gco_data *, const char *, const char *)
-{
-    return 0;
-}
-
-int add_cat_int_attribute(gco_data *, const char *, int)
-{
-    return 0;
-}
-
-int add_cat_double_attribute(gco_data *, const char *, double)
-{
-    return 0;
-}

@@ -2,7 +2,7 @@
 // built yet: drafts, views and annotations, CSG solids, exact solids,
 // volumes, skins and faces, details and dittos, NURBS and composite
 // builders, texts and axes, pipes, entity transforms, the partial
-// degeneracy check, the feature audit file and the attribute table. Each
+// degeneracy check and the feature audit file. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
 // its line here go, and the read pass stays as it is.
@@ -73,22 +73,5 @@ int transform_entity(gco_data *entry, const double matrix[12]);
 void open_feature_audit_file(void);
 void close_feature_audit_file(void);
 
-// The project attribute table: loads it once; its state 1 read, -1 none.
-void read_cat_attribute_table(void);
-int get_cat_attribute_table_state(void);
-void get_cat_next_attribute(int element, int kind, int previous, int *next, int *end, int *ier);
-// Definitions by number (status 71 when not defined; texts of at least 81
-// bytes) and the element's own values.
-void get_discrete_attribute_def(int number, int *value_count, char *ident, char *text, int *ier);
-void get_discrete_attribute_value(int number, int i, char *text, int *ier);
-void get_numeric_attribute_def(int number, char *unit, char *ident, char *comment, int *ier);
-void get_alphanumeric_attribute_def(int number, char *ident, char *text, int *ier);
-void get_binary_attribute_def(int number, char *ident, char *text, int *ier);
-void get_cat_numeric_value(int element, int number, int *found, double *value, int *ier);
-void get_cat_alphanumeric_value(int element, int number, int *found, char *text, int *ier);
-// Adders of user attributes (code 44444, flag 'u'); 0.
-int add_cat_text_attribute(gco_data *entry, const char *name, const char *text);
-int add_cat_int_attribute(gco_data *entry, const char *name, int value);
-int add_cat_double_attribute(gco_data *entry, const char *name, double value);
 
 #endif

@@ -2,6 +2,7 @@
 // blanks, quotes and ';' in a word reach the child unchanged.
 #include "frame/run/child_process.h"
 
+#include "frame/run/progress_buffer.h"
 #include "frame/run/progress_file.h"
 #include "frame/run/run_log.h"
 #include "platform/os/os_process.h"
@@ -50,13 +51,18 @@ int run_command_line(char *const *words)
         progress_debug("Command: %s", line ? line : "");
     int pid = 0;
     int result;
+    // A child may write to the same progress file: what is held goes first.
+    flush_progress_file();
     int error = os_spawn(words, 0, &pid);
     if (error == 0) {
         int code = 0;
         error = os_wait(pid, &code);
         result = error == 0 ? code : error;
-        if (reopen_progress_for_append())
+        if (reopen_progress_for_append()) {
             progress_info("Trannex process returned exit code %d\n", result);
+            // The end of a child's run ends a stage.
+            sync_progress_file(1);
+        }
     } else {
         if (reopen_progress_for_append())
             progress_error("ERROR: %d invoking posix_spawn\n", error);
@@ -72,6 +78,7 @@ int launch_process_async(char *const *words)
     if (g_run_log.progress_file)
         progress_debug("Command: %s", line ? line : "");
     int pid = 0;
+    flush_progress_file();
     int error = os_spawn(words, 1, &pid);
     int result;
     if (error == 0) {

@@ -127,6 +127,15 @@ int cl_int(const char *word)
     return (int)v;
 }
 
+int cl_int_in(const char *word, int low, int high, int *value)
+{
+    double v = std::trunc(cl_number(word));
+    if (!(v >= double(low) && v <= double(high)))
+        return -1;
+    *value = int(v);
+    return 0;
+}
+
 void cl_set_text(char **field, const char *value)
 {
     free(*field);

@@ -6,6 +6,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 
+#include <climits>
 #include <cstring>
 #include <strings.h>
 
@@ -19,7 +20,8 @@ void take_text(cl_pass *p, char **field)
 }
 }  // namespace
 
-// A range id: kept when 0 or more; a negative value is reported and left.
+// A range id: kept when 0 or more and small enough that the entry after
+// it is still a number; anything else is reported, counted and left.
 void cl_take_range_id(cl_pass *p, int *field, const char *missing, const char *invalid)
 {
     if (!cl_has_next(p)) {
@@ -27,9 +29,10 @@ void cl_take_range_id(cl_pass *p, int *field, const char *missing, const char *i
         opt()->read_status = 1;
         return;
     }
-    int n = cl_int(cl_next(p));
-    if (n < 0) {
+    int n = 0;
+    if (cl_int_in(cl_next(p), 0, INT_MAX - 1, &n) != 0) {
         cl_say(invalid, cl_next(p));
+        opt()->read_status = 1;
         return;
     }
     *field = n;
@@ -155,8 +158,17 @@ void cl_entity_colour_keyword(cl_pass *p)
         cl_say("ENTITY_COLOUR command line argument specified requires 3 integer args [0-255] - ignored");
         return;
     }
+    int rgb[3];
+    for (int i = 0; i < 3; i++) {
+        const char *v = cl_take(p);
+        if (cl_int_in(v, 0, 255, &rgb[i]) != 0) {
+            cl_say("ENTITY_COLOUR value %s is not in 0 to 255 - ignored\n", v);
+            opt()->read_status = 1;
+            return;
+        }
+    }
     for (int i = 0; i < 3; i++)
-        opt()->entity_colour[i] = cl_int(cl_take(p));
+        opt()->entity_colour[i] = rgb[i];
 }
 
 namespace {

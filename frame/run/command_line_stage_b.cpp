@@ -8,6 +8,7 @@
 #include "frame/run/translator_options.h"
 
 #include <cstdio>
+#include <climits>
 #include <cstring>
 #include <strings.h>
 #include <sys/stat.h>
@@ -184,7 +185,13 @@ void model_keyword(cl_pass *p)
         cl_keep("  Default model 1 assumed\n");
         return;
     }
-    int n = cl_int(cl_take(p));
+    const char *v = cl_take(p);
+    int n = 0;
+    if (cl_int_in(v, 0, INT_MAX, &n) != 0) {
+        cl_say("Error - MODEL number invalid - %s\n", v);
+        opt()->read_status = 1;
+        return;
+    }
     opt()->model_number = n == 0 ? 1 : n;
 }
 

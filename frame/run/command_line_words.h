@@ -37,6 +37,9 @@ int kw_contains(const char *word, const char *lower_stem);
 double cl_number(const char *word);
 // The same, as a 32-bit integer (the fraction cut off, clamped to range).
 int cl_int(const char *word);
+// The number of the word when it lies in low .. high (the fraction cut
+// off): 0, or -1 with *value untouched when it lies outside.
+int cl_int_in(const char *word, int low, int high, int *value);
 
 // Replaces a heap text of the option state by a copy of value.
 void cl_set_text(char **field, const char *value);

@@ -60,6 +60,13 @@ int identify_input_kind(const char *path, int report)
         }
         return INPUT_KIND_UNUSABLE;
     }
+    // A FIFO or a device would be read for ever: only a regular file is a
+    // CATIA V4 file.
+    if (!S_ISREG(st.st_mode)) {
+        screen_print("  Error in accessing file - not a regular file %s\n", path);
+        progress_error("  Error in accessing file - not a regular file %s\n", path);
+        return INPUT_KIND_UNUSABLE;
+    }
     if (access(path, R_OK) != 0) {
         if (report) {
             screen_print("  Error in reading file - check permissions on file  %s\n", path);

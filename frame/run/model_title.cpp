@@ -1,4 +1,5 @@
 // Opening a CATIA V4 model file by its title, and showing the title.
+#include "catia4_read/file/ebcdic_text.h"
 #include "frame/run/pending_stages.h"
 #include "frame/run/program_identity.h"
 #include "frame/run/run_log.h"
@@ -75,19 +76,23 @@ int open_model_by_title(char *title, const char *path, int, int report)
 
 void show_model_title(char *title)
 {
-    // Keep up to the last character that is neither a blank nor the EBCDIC
-    // blank read as ASCII ('@'); the first character is never looked at.
+    // Keep up to the last character that is neither a blank nor, in an
+    // EBCDIC title, the EBCDIC blank read as ASCII ('@'); the first
+    // character is never looked at. A title stored in plain ASCII is shown
+    // as it stands.
     title[80] = '\0';
     int len = (int)strlen(title);
+    bool ascii = cat_text_is_ascii(title, len);
     int keep = 0;
     for (int i = len - 1; i >= 1; i--) {
-        if (title[i] != '@' && title[i] != ' ') {
+        if ((ascii || title[i] != '@') && title[i] != ' ') {
             keep = i + 1;
             break;
         }
     }
     title[keep] = '\0';
-    util_ebcdic_ascii(title, keep, 0);
+    if (!ascii)
+        util_ebcdic_ascii(title, keep, 0);
     if (keep == 0)
         return;
     if (keep <= 56) {

@@ -5,6 +5,7 @@
 #include "frame/run/option_table.h"
 
 #include "catia4_read/file/masks.h"
+#include "frame/run/progress_buffer.h"
 #include "frame/run/progress_file.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -52,9 +53,10 @@ void option_table_closing(void)
         progress_options(OPTION_RULE "\n");
     } else if (g_run_log.progress_options_enabled && g_run_log.progress_file) {
         fputs("</qx_options>\n", g_run_log.progress_file);
-        fflush(g_run_log.progress_file);
         g_run_log.xml_section = XML_SECTION_NONE;
     }
+    // The end of the option table ends a stage.
+    sync_progress_file(1);
 }
 
 // Rows of the run, range, output and assembly options.

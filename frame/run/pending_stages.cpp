@@ -19,7 +19,6 @@ void not_built(const char *stage)
 }  // namespace
 
 // catia4_read/: model file access
-QX_PENDING void install_builtin_char_tables(void) {}
 QX_PENDING int read_cat_assembly(const char *, gco_block *)
 {
     not_built("The CATIA V4 assembly file reader");

@@ -16,7 +16,6 @@ struct gco_data;
 // CATIA V4 model access (catia4_read/).
 int open_cat_model(const char *section_name, char *title, const char *path, int model);
 int util_ebcdic_ascii(char *text, int length, int direction);
-void install_builtin_char_tables(void);
 int read_cat_assembly(const char *path, gco_block *store);
 int read_cat_session(const char *path, gco_block *store);
 

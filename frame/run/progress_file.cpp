@@ -2,6 +2,7 @@
 // helpers of the run framing.
 #include "frame/run/progress_file.h"
 
+#include "frame/run/progress_buffer.h"
 #include "frame/run/run_log.h"
 #include "platform/os/os_files.h"
 #include "platform/os/os_process.h"
@@ -57,6 +58,19 @@ void reopen_xml_document(FILE *f)
     }
     fseek(f, 0, SEEK_END);
 }
+
+// The opened file as the held stream of the run log (progress_buffer.h);
+// the plain stream when no held one can be made.
+FILE *held_form(FILE *f)
+{
+    fflush(f);
+    int fd = dup(fileno(f));
+    FILE *held = fd >= 0 ? open_held_progress_stream(fd) : nullptr;
+    if (!held)
+        return f;
+    fclose(f);
+    return held;
+}
 }  // namespace
 
 void make_progress_file_name(void)
@@ -106,7 +120,7 @@ int open_progress_file(void)
         }
         if (g_run_log.progress_xml)
             reopen_xml_document(f);
-        g_run_log.progress_file = f;
+        g_run_log.progress_file = held_form(f);
         return 0;
     }
     FILE *f = nullptr;
@@ -123,10 +137,10 @@ int open_progress_file(void)
         screen_print("Check permissions on file [%s]\n", name);
         return -1;
     }
-    g_run_log.progress_file = f;
+    g_run_log.progress_file = f = held_form(f);
     if (g_run_log.progress_xml) {
         fputs(prologue, f);
-        fflush(f);
+        sync_progress_file(1);
     }
     return 0;
 }
@@ -144,7 +158,7 @@ int close_text_file(FILE *stream)
         return 0;
     if (g_run_log.progress_file) {
         fputs("Error in close of text file\n", g_run_log.progress_file);
-        fflush(g_run_log.progress_file);
+        sync_progress_file(1);
     }
     return -1;
 }

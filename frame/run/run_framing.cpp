@@ -3,6 +3,7 @@
 // the XML document.
 #include "frame/run/progress_file.h"
 
+#include "frame/run/progress_buffer.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 
@@ -81,7 +82,6 @@ void open_leg(const char *tag, int section, const char *name, const char *versio
     put_text("\" Version=\"");
     progress_xml_escaped(version ? version : "");
     put_text("\">\n");
-    fflush(g_run_log.progress_file);
     g_run_log.xml_section = section;
 }
 
@@ -90,7 +90,6 @@ void close_section(const char *tag, int section)
     if (!xml_form() || g_run_log.xml_section != section)
         return;
     fprintf(g_run_log.progress_file, "</%s>\n", tag);
-    fflush(g_run_log.progress_file);
     g_run_log.xml_section = XML_SECTION_NONE;
 }
 }  // namespace
@@ -133,7 +132,7 @@ int print_banner(const char *input_name, const char *input_suffix, const char *o
         put_text("\" Time=\"");
         progress_xml_escaped(time_only.c_str());
         put_text("\">\n");
-        fflush(g_run_log.progress_file);
+        sync_progress_file(1);
     } else {
         for (const auto &l : box_lines)
             progress_header("%s", l.c_str());
@@ -163,7 +162,7 @@ int print_banner(const char *input_name, const char *input_suffix, const char *o
     both(progress_header, " \n");
     if (xml_form()) {
         put_text("</qx_header>\n");
-        fflush(g_run_log.progress_file);
+        sync_progress_file(1);
         g_run_log.xml_section = XML_SECTION_NONE;
     }
     fflush(stdout);
@@ -185,24 +184,30 @@ void print_system_info(void)
     g_run_log.progress_info_enabled = was;
 }
 
+// The legs are the stages of a run: what is held goes out at their start
+// and end, in every form.
 void begin_read_leg(const char *name, const char *version)
 {
     open_leg("qx_read_leg", XML_SECTION_READ, name, version);
+    sync_progress_file(1);
 }
 
 void end_read_leg(void)
 {
     close_section("qx_read_leg", XML_SECTION_READ);
+    sync_progress_file(1);
 }
 
 void begin_write_leg(const char *name, const char *version)
 {
     open_leg("qx_write_leg", XML_SECTION_WRITE, name, version);
+    sync_progress_file(1);
 }
 
 void end_write_leg(void)
 {
     close_section("qx_write_leg", XML_SECTION_WRITE);
+    sync_progress_file(1);
 }
 
 void end_progress_xml(void)
@@ -220,7 +225,7 @@ void end_progress_xml(void)
     for (const auto &s : sections)
         close_section(s.tag, s.section);
     put_text("</qx_progress>\n");
-    fflush(g_run_log.progress_file);
+    sync_progress_file(1);
 }
 
 int print_final_status(const char *output_type, const char *output_version, const char *name,
@@ -285,7 +290,7 @@ int print_final_status(const char *output_type, const char *output_version, cons
         put_text("  Message=\"");
         progress_xml_escaped(message.c_str());
         put_text("\"/>\n");
-        fflush(f);
+        sync_progress_file(1);
     }
     fflush(stdout);
     return 0;

@@ -1,6 +1,7 @@
 // The run log: message levels, their three forms, the screen function.
 #include "frame/run/run_log.h"
 
+#include "frame/run/progress_buffer.h"
 #include "frame/util/util_text.h"
 
 #include <cstdlib>
@@ -254,6 +255,7 @@ struct level_desc {
     const char *prefix;       // classified prefix
     const char *xml_word;     // the element is qx_<word>
     bool info;                // the INFO rules
+    int urgent;               // written out at once (progress_buffer.h)
 };
 
 const char *const error_cuts[] = {"ERROR: ", "ERROR : ", "Error - ", "<INFO> - Error - ",
@@ -272,12 +274,16 @@ const char *const debug_cuts[] = {
 const char *const read_cuts[] = {"INFO : ", "<FEAT> - ", nullptr};
 const char *const write_cuts[] = {"INFO : ", nullptr};
 
-const level_desc error_level = {error_cuts, "ERROR: ", "error", false};
-const level_desc warning_level = {warning_cuts, "WARN : ", "warn", false};
-const level_desc info_level = {info_cuts, "INFO : ", "info", true};
-const level_desc debug_level = {debug_cuts, "DEBUG: ", "debug", false};
-const level_desc read_level = {read_cuts, "READ : ", "read", false};
-const level_desc write_level = {write_cuts, "WRITE: ", "write", false};
+const level_desc error_level = {error_cuts, "ERROR: ", "error", false, 1};
+const level_desc warning_level = {warning_cuts, "WARN : ", "warn", false, 1};
+const level_desc info_level = {info_cuts, "INFO : ", "info", true, 0};
+const level_desc debug_level = {debug_cuts, "DEBUG: ", "debug", false, 0};
+const level_desc read_level = {read_cuts, "READ : ", "read", false, 0};
+const level_desc write_level = {write_cuts, "WRITE: ", "write", false, 0};
+
+// Whether the most recent message went out at once: its continuation
+// lines do the same.
+int last_urgent = 0;
 
 size_t find_cut(const char *format, const char *const *cuts)
 {
@@ -309,10 +315,10 @@ bool can_write(int flag, const char *format)
     return flag && g_run_log.progress_file && format;
 }
 
-int finish(int flag)
+int finish(int flag, int urgent)
 {
-    if (g_run_log.progress_file)
-        fflush(g_run_log.progress_file);
+    last_urgent = urgent;
+    sync_progress_file(flag ? urgent : 0);
     g_run_log.last_level_enabled = flag;
     return flag;
 }
@@ -320,11 +326,11 @@ int finish(int flag)
 int stripping_level(const level_desc &level, int flag, const char *format, va_list args)
 {
     if (!can_write(flag, format))
-        return finish(flag);
+        return finish(flag, level.urgent);
     const run_log_state &s = g_run_log;
     if (!s.progress_xml && !s.progress_classify) {
         vfprintf(s.progress_file, format, args);
-        return finish(flag);
+        return finish(flag, level.urgent);
     }
     size_t skip = 0;
     if (level.info && s.progress_xml && format[0] == '\n' && format[1])
@@ -333,7 +339,7 @@ int stripping_level(const level_desc &level, int flag, const char *format, va_li
     bool rest = format[cut] != '\0';
     if (s.progress_xml) {
         if (level.info && s.xml_section == XML_SECTION_NONE)
-            return finish(flag);
+            return finish(flag, level.urgent);
         std::string message = vformat(format, args);
         if (level.info && !rest)
             put(xml_escape(message.c_str(), false));
@@ -345,7 +351,7 @@ int stripping_level(const level_desc &level, int flag, const char *format, va_li
     } else if (level.info) {
         vfprintf(s.progress_file, format, args);
     }
-    return finish(flag);
+    return finish(flag, level.urgent);
 }
 
 void signal_progress_bar(bool read)
@@ -504,7 +510,7 @@ int progress_options(const char *format, ...)
 {
     int flag = g_run_log.progress_options_enabled;
     if (!can_write(flag, format))
-        return finish(flag);
+        return finish(flag, 0);
     va_list ap;
     va_start(ap, format);
     if (g_run_log.progress_classify)
@@ -515,14 +521,14 @@ int progress_options(const char *format, ...)
     } else
         vfprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
-    return finish(flag);
+    return finish(flag, 0);
 }
 
 int progress_header(const char *format, ...)
 {
     int flag = g_run_log.progress_header_enabled;
     if (!can_write(flag, format))
-        return finish(flag);
+        return finish(flag, 1);
     va_list ap;
     va_start(ap, format);
     if (g_run_log.progress_classify)
@@ -533,14 +539,14 @@ int progress_header(const char *format, ...)
     else
         vfprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
-    return finish(flag);
+    return finish(flag, 1);
 }
 
 int progress_footer(const char *format, ...)
 {
     int flag = g_run_log.progress_footer_enabled;
     if (!can_write(flag, format))
-        return finish(flag);
+        return finish(flag, 1);
     va_list ap;
     va_start(ap, format);
     if (g_run_log.progress_xml)
@@ -550,14 +556,14 @@ int progress_footer(const char *format, ...)
     else
         vfprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
-    return finish(flag);
+    return finish(flag, 1);
 }
 
 int progress_list_ents(const char *format, ...)
 {
     int flag = g_run_log.progress_list_ents_enabled;
     if (!can_write(flag, format))
-        return finish(flag);
+        return finish(flag, 0);
     va_list ap;
     va_start(ap, format);
     if (g_run_log.progress_classify)
@@ -567,7 +573,7 @@ int progress_list_ents(const char *format, ...)
     else
         vfprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
-    return finish(flag);
+    return finish(flag, 0);
 }
 
 void progress_continue(const char *format, ...)
@@ -582,7 +588,7 @@ void progress_continue(const char *format, ...)
     else
         vfprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
-    fflush(g_run_log.progress_file);
+    sync_progress_file(last_urgent);
 }
 
 namespace {

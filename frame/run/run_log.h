@@ -1,7 +1,9 @@
 // The run log: one message function per level, each switched on or off on
 // its own, all writing to the progress file only; screen_print writes to
-// standard output. Every message is flushed at once, so the progress file is
-// complete up to the last message even when a run dies.
+// standard output. The progress file holds its lines in memory and writes
+// them out in whole lines: errors, warnings and stage lines at once, the
+// rest within 0.2 s, and everything when the run ends or dies of a signal
+// (progress_buffer.h), so that it is complete when a run dies.
 //
 // Forms of the progress file: plain (as written), classified (each line
 // begins with its level's prefix, "ERROR: ", "WARN : ", ...) and XML (one

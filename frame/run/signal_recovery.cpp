@@ -1,5 +1,6 @@
 #include "frame/run/signal_recovery.h"
 
+#include "frame/run/progress_buffer.h"
 #include "frame/run/run_log.h"
 
 #include <csignal>
@@ -67,6 +68,15 @@ size_t append_number(char *buffer, size_t used, size_t size, int value)
     return used;
 }
 }  // namespace
+
+void end_by_signal(int signal)
+{
+    struct sigaction fallback;
+    memset(&fallback, 0, sizeof fallback);
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
 
 void install_signal_handlers(void)
 {
@@ -138,6 +148,8 @@ void signal_handler(int signal)
         break;
     }
     used = append_text(message, used, sizeof message, "\n");
+    // Every line the run wrote reaches the progress file.
+    flush_progress_file_at_signal();
     if (g_run_log.screen_print_enabled) {
         size_t done = 0;
         while (done < used) {

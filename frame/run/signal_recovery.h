@@ -39,6 +39,9 @@ void push_signal_recovery(void);
 // Removes the newest point (nothing when there is none).
 void pop_signal_recovery(void);
 void signal_handler(int signal);
+// Ends the process by `signal` with its default action; for handlers that
+// have done their part (async-signal-safe).
+void end_by_signal(int signal);
 
 // Saves the current context into the newest point: 0 now, the signal
 // number when a signal jumps back. Must be expanded in the function that

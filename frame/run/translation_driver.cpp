@@ -1,5 +1,6 @@
 // The translation driver: one store for the whole run, filled by the reader
 // of the input kind, listed, written as an NX part, and released.
+#include "catia4_read/file/char_tables.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/run/pending_stages.h"
 #include "frame/run/progress_file.h"
@@ -38,6 +39,9 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
     }
     end_read_leg();
 
+    // The listing sets the count to 0 when it finds nothing to list; the
+    // entries made (the model's design entry) are still released.
+    const int made = store.num_ents;
     if (read == 0) {
         list_gco_entities(store.gco_data, &store.num_ents);
     } else {
@@ -58,6 +62,8 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
     }
     if (o->confirm > 0)
         write_confirm_file(nx_part);
+    if (store.num_ents < made)
+        store.num_ents = made;
     free_gco_block(&store);
     return read;
 }

@@ -12,6 +12,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 void set_program_identity(void)
 {
@@ -33,6 +36,22 @@ void show_program_banner(char **words, const char *version)
 }
 
 namespace {
+// True when the NX part the run would write (the name given, or with the
+// ".prt" the writer adds) is the input file itself, under any name.
+bool output_is_input(const char *input, const char *output)
+{
+    if (!input || !output || !*output)
+        return false;
+    std::string part = output;
+    const bool has_prt = part.size() >= 4 && part.compare(part.size() - 4, 4, ".prt") == 0;
+    for (const std::string &name : {part, has_prt ? part : part + ".prt"}) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(input, name, ec) && !ec)
+            return true;
+    }
+    return false;
+}
+
 void close_run(int code) { close_progress_run("CATIA->UG", code); }
 }  // namespace
 
@@ -68,6 +87,15 @@ int v4read_main(int count, char **words)
     show_program_banner(words, version);
     int kind = identify_input_kind(words[1], 1);
     if (kind == INPUT_KIND_UNUSABLE) {
+        close_run(COMPLETION_INPUT_UNUSABLE);
+        return COMPLETION_INPUT_UNUSABLE;
+    }
+    if (output_is_input(words[1], nx_part)) {
+        // Writing would destroy the model the run reads.
+        screen_print("  Error - the NX part %s names the CATIA input file %s\n", nx_part, words[1]);
+        progress_error("Error - the NX part %s names the CATIA input file %s - nothing written\n",
+                       nx_part, words[1]);
+        o->read_status = 1;
         close_run(COMPLETION_INPUT_UNUSABLE);
         return COMPLETION_INPUT_UNUSABLE;
     }

@@ -22,6 +22,7 @@ struct translator_option_state {
     int quiet;                    // 1: no write-leg section in the progress file
     int confirm;                  // confirm number; > 0 writes qx_confirm<n>
     int read_status;              // outcome of the read leg (-998 set-up failed)
+    int read_warning_status;      // 1 when a reader warned (a solid's history not updated)
     int write_status;             // 1 once a stage counted an error
     char equip_id[TRANSLATOR_OPTION_TEXT_SIZE];
     char env_file[TRANSLATOR_OPTION_TEXT_SIZE];

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -20,6 +22,58 @@ char *empty_text(void)
     return static_cast<char *>(calloc(1, 1));
 }
 }  // namespace
+
+FILE *util_open_regular_file(const char *path, const char *mode, int64_t max_bytes, int *why)
+{
+    *why = UTIL_OPEN_CANNOT;
+    if (!path || !*path)
+        return nullptr;
+    // Non-blocking, so that opening a FIFO without a writer returns at once.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        *why = UTIL_OPEN_NOT_REGULAR;
+        return nullptr;
+    }
+    if (max_bytes > 0 && int64_t(st.st_size) > max_bytes) {
+        close(fd);
+        *why = UTIL_OPEN_TOO_LARGE;
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE *f = fdopen(fd, mode);
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
+    *why = UTIL_OPEN_OK;
+    return f;
+}
+
+const char *util_open_refusal(int why)
+{
+    switch (why) {
+    case UTIL_OPEN_OK: return "";
+    case UTIL_OPEN_NOT_REGULAR: return "is not a regular file";
+    case UTIL_OPEN_TOO_LARGE: return "is too large";
+    default: return "cannot be opened";
+    }
+}
+
+FILE *util_open_settings_file(const char *path)
+{
+    int why = 0;
+    return util_open_regular_file(path, "r", int64_t(64) << 20, &why);
+}
 
 int util_file_exists(const char *path)
 {

@@ -13,6 +13,17 @@ struct Generic_Char_Big_Buffer;
 struct Generic_String_List;
 
 // Files.
+// Opens a file that the run reads as input (a model, mask or mapping file)
+// without ever blocking: a FIFO, a device or a directory is refused before
+// it is read, and so is a file larger than max_bytes (0: no bound). The
+// stream, or null with *why UTIL_OPEN_* saying why.
+enum { UTIL_OPEN_OK = 0, UTIL_OPEN_CANNOT = 1, UTIL_OPEN_NOT_REGULAR = 2, UTIL_OPEN_TOO_LARGE = 3 };
+FILE *util_open_regular_file(const char *path, const char *mode, int64_t max_bytes, int *why);
+// The text of a refusal of util_open_regular_file ("" for UTIL_OPEN_OK).
+const char *util_open_refusal(int why);
+// A small text file of settings (mapping, font and attribute files): a
+// regular file of at most 64 MiB, opened for reading; null otherwise.
+FILE *util_open_settings_file(const char *path);
 int util_file_exists(const char *path);          // 1 when it can be opened for reading
 int64_t util_file_size(const char *path);        // bytes; 0 when absent or not found
 int64_t util_file_size_kb(const char *path);     // size / 1000 above 1000 bytes, else 0

@@ -195,9 +195,6 @@ int wr_detail_model_catia(const char *catia_file, char *title, double model_dime
     detail_path.push_back(detail_id);
     detail_run_release release{run};
 
-    double determinant = 0.0;
-    util_matrix3_determinant(&placement[0][0], &determinant);
-    const int mirror = determinant < 0.0 ? -1 : 1;
     const detail_call call = {run->name_copy, title,    model_dimension, elements, errors,  entries, num_ents,
                               detail_id,      placement, scale,          report,   models,  details, updated};
 
@@ -213,5 +210,10 @@ int wr_detail_model_catia(const char *catia_file, char *title, double model_dime
         report_trapped_signal_catia(trapped, catia_file);
         return 0;
     }
+    // Worked out after the recovery point is set, so that a return to it
+    // cannot find the value half kept.
+    double determinant = 0.0;
+    util_matrix3_determinant(&placement[0][0], &determinant);
+    const int mirror = determinant < 0.0 ? -1 : 1;
     return write_detail(call, members, mirror, run);
 }

@@ -234,11 +234,3 @@ void add_pcurve_poles_to_box(const pcurve *, double[6])
 {
     not_built("The pcurve pole box (add_pcurve_poles_to_box)", nullptr);
 }
-
-int get_distinct_knots(const double *, int, int, int *count, double **distinct)
-{
-    not_built("The distinct knots of a knot vector (get_distinct_knots)", nullptr);
-    *count = 0;
-    *distinct = nullptr;
-    return -1;
-}

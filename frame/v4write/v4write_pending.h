@@ -77,8 +77,5 @@ void add_point_to_box(double x, double y, double z, double box[6]);
 void calc_string_extents(gco_data *entry, double box[6]);
 void calc_conic_extents(gco_data *entry, double box[6]);
 void add_pcurve_poles_to_box(const pcurve *curve, double box[6]);
-// A new heap array of the distinct knot values and their count: 0, or -1
-// with nothing stored.
-int get_distinct_knots(const double *knots, int n, int degree, int *count, double **distinct);
 
 #endif

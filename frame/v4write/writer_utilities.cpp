@@ -9,6 +9,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_error.h"
+#include "gco/records/distinct_knots.h"
 #include "gco/store/store.h"
 
 #include <cstdlib>
@@ -112,6 +113,8 @@ void next_free_entry(gco_data *entries, int *position, int *end, int *found)
 void knot_breaks_with_index(const double *knots, int n, int order, int *count, double **breaks, double **index)
 {
     *index = nullptr;
+    // A refusal stores nothing: the caller's pointer must not be freed.
+    *breaks = nullptr;
     if (get_distinct_knots(knots, n, order, count, breaks) != 0 || *count <= 0) {
         free(*breaks);
         *breaks = nullptr;

@@ -5,6 +5,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/store/store.h"
+#include "gco/store/store_pool.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -12,7 +13,7 @@
 point *create_point(int mode, ...)
 {
     short m = static_cast<short>(mode);
-    point *rd = static_cast<point *>(calloc(1, sizeof(point)));
+    point *rd = static_cast<point *>(gco_pool_alloc(sizeof(point)));
     if (!rd) {
         gco_error(GCO_ALLOC_FAILED, "create_point");
         return nullptr;
@@ -56,7 +57,7 @@ void free_point(point **address)
         gco_error(GCO_BAD_OBJECT_TYPE, "free_point");
         return;
     }
-    free(*address);
+    gco_pool_free(*address, sizeof(point));
     *address = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "gco/store/gco_error.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
+#include "gco/store/store_pool.h"
 
 #include <cstdarg>
 #include <cstdint>
@@ -27,18 +28,26 @@ static int append_section(string *rd, int n, const double *points, const char *n
         gco_error(GCO_NULL_POINTER, name);
         return GCO_NULL_POINTER;
     }
-    double *copy = gco_dup_array(points, (size_t)n * 3);
+    // Sections and points come from the store's pool: a line is a string of
+    // one section of two points.
+    double *copy = n > 0 ? static_cast<double *>(gco_pool_alloc((size_t)n * 3 * sizeof(double)))
+                         : nullptr;
     if (n > 0 && !copy) {
         gco_error(GCO_ALLOC_FAILED, name);
         return GCO_ALLOC_FAILED;
     }
-    void *grown = realloc(rd->sections, (rd->nsections + 1) * sizeof(section));
+    if (n > 0)
+        memcpy(copy, points, (size_t)n * 3 * sizeof(double));
+    section *grown = static_cast<section *>(gco_pool_alloc((rd->nsections + 1) * sizeof(section)));
     if (!grown) {
-        free(copy);
+        gco_pool_free(copy, (size_t)n * 3 * sizeof(double));
         gco_error(GCO_ALLOC_FAILED, name);
         return GCO_ALLOC_FAILED;
     }
-    rd->sections = static_cast<section *>(grown);
+    if (rd->nsections > 0)
+        memcpy(grown, rd->sections, rd->nsections * sizeof(section));
+    gco_pool_free(rd->sections, rd->nsections * sizeof(section));
+    rd->sections = grown;
     rd->sections[rd->nsections].npoints = static_cast<int16_t>(n);
     rd->sections[rd->nsections].points = copy;
     rd->nsections++;
@@ -48,14 +57,14 @@ static int append_section(string *rd, int n, const double *points, const char *n
 static void release_string(string *rd)
 {
     for (int i = 0; rd->sections && i < rd->nsections; i++)
-        free(rd->sections[i].points);
-    free(rd->sections);
-    free(rd);
+        gco_pool_free(rd->sections[i].points, (size_t)rd->sections[i].npoints * 3 * sizeof(double));
+    gco_pool_free(rd->sections, rd->nsections * sizeof(section));
+    gco_pool_free(rd, sizeof(string));
 }
 
 string *create_string(int code, ...)
 {
-    string *rd = static_cast<string *>(calloc(1, sizeof(string)));
+    string *rd = static_cast<string *>(gco_pool_alloc(sizeof(string)));
     if (!rd) {
         gco_error(GCO_ALLOC_FAILED, "create_string");
         return nullptr;

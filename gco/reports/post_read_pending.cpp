@@ -50,13 +50,3 @@ QX_PENDING int simplify_gco_surfaces(gco_data *, int, double, double)
     not_built("The surface simplification");
     return 0;
 }
-
-QX_PENDING void print_ditto_bom(gco_block *)
-{
-    not_built("The bill of materials");
-}
-
-QX_PENDING void print_gco_attributes(gco_block *)
-{
-    not_built("The attribute print");
-}

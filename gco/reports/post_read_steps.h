@@ -4,6 +4,7 @@
 #ifndef QX_GCO_POST_READ_STEPS_H
 #define QX_GCO_POST_READ_STEPS_H
 
+#include "gco/store/attribute_dump.h"
 #include "gco/store/store.h"
 
 struct body_check_record;
@@ -16,7 +17,5 @@ void print_check_summary(int body_count, body_check_record *bodies);
 void free_body_check_records(int body_count, body_check_record *bodies);
 int analyse_gco_model(gco_block *store, double tolerance, int solid_id);
 int simplify_gco_surfaces(gco_data *entries, int num_ents, double face_tol, double edge_tol);
-void print_ditto_bom(gco_block *store);
-void print_gco_attributes(gco_block *store);
 
 #endif

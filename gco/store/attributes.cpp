@@ -2,10 +2,12 @@
 #include "gco/store/attributes.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #include "gco/store/gco_error.h"
+#include "gco/store/store_pool.h"
 
 char *copy_attribute_text(const char *text)
 {
@@ -18,14 +20,29 @@ char *copy_attribute_text(const char *text)
     return copy;
 }
 
-// A name longer than the field keeps its first 79 characters.
+// A longer name keeps its first 79 characters.
 static void set_item_name(Gco_attribute *item, const char *name)
 {
-    if (!name)
-        name = "";
-    size_t n = strnlen(name, GCO_ATTR_NAME_SIZE - 1);
-    memcpy(item->name, name, n);
-    item->name[n] = '\0';
+    item->name = gco_shared_name(name, GCO_ATTR_NAME_SIZE - 1);
+}
+
+static gco_attr_cell *new_cells(int count)
+{
+    return (gco_attr_cell *)gco_pool_alloc((size_t)count * sizeof(gco_attr_cell));
+}
+
+// Item arrays: `room` items, from the pool.
+static Gco_attribute *new_items(int room)
+{
+    return (Gco_attribute *)gco_pool_alloc((size_t)room * sizeof(Gco_attribute));
+}
+
+static void free_items(attributes *list)
+{
+    int room = list->room > list->count ? list->room : list->count;
+    gco_pool_free(list->items, (size_t)room * sizeof(Gco_attribute));
+    list->items = nullptr;
+    list->room = 0;
 }
 
 static bool is_view_mask(const Gco_attribute *item)
@@ -52,7 +69,7 @@ static int start_item(Gco_attribute *item, int code, int flag, const char *name,
         return -1;
     item->count = (int16_t)count;
     if (count > 0) {
-        item->values = (gco_attr_cell *)calloc((size_t)count, sizeof *item->values);
+        item->values = new_cells(count);
         if (!item->values)
             return -1;
     }
@@ -66,12 +83,13 @@ void free_attribute(Gco_attribute *item)
         return;
     }
     if (item->values) {
+        // The view mask is a block of its own making, from malloc.
         if (is_view_mask(item))
             free(item->values[1].p);
         else if (item->type == 't')
             for (int i = 0; i < item->count; i++)
-                free(item->values[i].t);
-        free(item->values);
+                gco_pool_free_text(item->values[i].t);
+        gco_pool_free(item->values, (size_t)item->count * sizeof *item->values);
     }
     item->values = nullptr;
     item->count = 0;
@@ -102,7 +120,7 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     }
     if (src->type == 't') {
         for (int i = 0; i < src->count; i++) {
-            dst->values[i].t = copy_attribute_text(src->values[i].t);
+            dst->values[i].t = gco_pool_text(src->values[i].t);
             if (!dst->values[i].t) {
                 free_attribute(dst);
                 return -1;
@@ -114,44 +132,50 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     return 0;
 }
 
-// Room for `total` items: the array grows geometrically (a power of two),
-// so that appending one item at a time stays linear.
-static int grow_items(attributes *list, int total)
+// Room for n more items at the end of the list's array (doubling when it
+// is full); the list unchanged when there is none.
+static int make_room(attributes *list, int n)
 {
+    int total = list->count + n;
     if (total > INT16_MAX)
         return -1;
-    if (list->items && total <= list->room)
+    int room = list->items ? list->room : 0;
+    if (total <= room)
         return 0;
-    size_t room = 1;
-    while (room < (size_t)total)
-        room *= 2;
+    room = 2 * room > total ? 2 * room : total;
     if (room > INT16_MAX)
         room = INT16_MAX;
-    Gco_attribute *grown = (Gco_attribute *)realloc(list->items, room * sizeof *grown);
+    Gco_attribute *grown = new_items(room);
     if (!grown)
         return -1;
+    if (list->count > 0)
+        memcpy(grown, list->items, (size_t)list->count * sizeof *grown);
+    free_items(list);
     list->items = grown;
     list->room = (int16_t)room;
     return 0;
 }
 
-// Appends copies of n items to the list; the list is unchanged on failure.
+// Appends copies of n items to the list; the items are unchanged on failure.
 static int append_items(attributes *list, int n, const Gco_attribute *items)
 {
     if (n <= 0)
         return 0;
-    int total = list->count + n;
-    if (grow_items(list, total) != 0)
+    // A list appended to itself: its items move with the array.
+    const bool own = list->items && items >= list->items && items < list->items + list->count;
+    const ptrdiff_t at = own ? items - list->items : 0;
+    if (make_room(list, n) != 0)
         return -1;
-    Gco_attribute *grown = list->items;
+    if (own)
+        items = list->items + at;
     for (int i = 0; i < n; i++) {
-        if (copy_item(&grown[list->count + i], &items[i]) != 0) {
+        if (copy_item(&list->items[list->count + i], &items[i]) != 0) {
             for (int j = 0; j < i; j++)
-                free_attribute(&grown[list->count + j]);
+                free_attribute(&list->items[list->count + j]);
             return -1;
         }
     }
-    list->count = (int16_t)total;
+    list->count = (int16_t)(list->count + n);
     return 0;
 }
 
@@ -165,7 +189,7 @@ static int fill_values_from_args(Gco_attribute *item, va_list *ap)
             cell->d = va_arg(*ap, double);
             break;
         case 't':
-            cell->t = copy_attribute_text(va_arg(*ap, const char *));
+            cell->t = gco_pool_text(va_arg(*ap, const char *));
             if (!cell->t)
                 return -1;
             break;
@@ -195,7 +219,7 @@ static int fill_values_from_array(Gco_attribute *item, const void *array)
         case 'i': cell->i = ((const int32_t *)array)[i]; break;
         case 's': cell->s = ((const int16_t *)array)[i]; break;
         case 't':
-            cell->t = copy_attribute_text(((const char *const *)array)[i]);
+            cell->t = gco_pool_text(((const char *const *)array)[i]);
             if (!cell->t)
                 return -1;
             break;
@@ -212,7 +236,7 @@ static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
         return list;
     if (n > INT16_MAX)
         return nullptr;
-    list->items = (Gco_attribute *)calloc((size_t)n, sizeof *list->items);
+    list->items = new_items(n);
     if (!list->items)
         return nullptr;
     list->room = (int16_t)n;
@@ -237,9 +261,39 @@ static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
     return list;
 }
 
+int append_attribute(attributes **address, int code, int flag, const char *name, int type,
+                     int count, const void *values)
+{
+    if (!address || count < 0)
+        return -1;
+    bool made = false;
+    if (!*address) {
+        *address = (attributes *)gco_pool_alloc(sizeof **address);
+        made = true;
+    }
+    attributes *list = *address;
+    Gco_attribute item;
+    bool filled = false;
+    if (list && make_room(list, 1) == 0) {
+        // start_item clears the item first, so a half-filled one frees cleanly.
+        filled = start_item(&item, code, flag, name, type, count) == 0 &&
+                 fill_values_from_array(&item, values) == 0;
+        if (!filled)
+            free_attribute(&item);
+    }
+    if (!filled) {
+        if (made && list)
+            free_attributes(address);
+        gco_error(GCO_ALLOC_FAILED, "create_attributes");
+        return -1;
+    }
+    list->items[list->count++] = item;
+    return 0;
+}
+
 attributes *create_attributes(int mode, ...)
 {
-    attributes *list = (attributes *)calloc(1, sizeof *list);
+    attributes *list = (attributes *)gco_pool_alloc(sizeof *list);
     if (!list) {
         gco_error(GCO_ALLOC_FAILED, "create_attributes");
         return nullptr;
@@ -277,31 +331,6 @@ attributes *create_attributes(int mode, ...)
     return result;
 }
 
-int append_attribute_item(attributes **address, int code, char flag, const char *name, char type,
-                          int count, const void *values)
-{
-    if (!address)
-        return -1;
-    if (!*address) {
-        *address = create_attributes(ATTRIBUTES_EMPTY);
-        if (!*address)
-            return -1;
-    }
-    attributes *list = *address;
-    if (grow_items(list, list->count + 1) != 0) {
-        gco_error(GCO_ALLOC_FAILED, "append_attribute_item");
-        return -1;
-    }
-    Gco_attribute *item = &list->items[list->count];
-    if (start_item(item, code, flag, name, type, count) != 0 || fill_values_from_array(item, values) != 0) {
-        free_attribute(item);
-        gco_error(GCO_ALLOC_FAILED, "append_attribute_item");
-        return -1;
-    }
-    list->count++;
-    return 0;
-}
-
 attributes *copy_attributes(attributes **address)
 {
     if (!address || !*address) {
@@ -324,9 +353,9 @@ void free_attributes(attributes **address)
     if (list->items) {
         for (int i = 0; i < list->count; i++)
             free_attribute(&list->items[i]);
-        free(list->items);
+        free_items(list);
     }
-    free(list);
+    gco_pool_free(list, sizeof *list);
     *address = nullptr;
 }
 

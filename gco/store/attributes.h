@@ -29,20 +29,23 @@ union gco_attr_cell {
     void *p;     // the mask of code 1
 };
 
+// Names are cut to GCO_ATTR_NAME_SIZE - 1 characters.
 enum { GCO_ATTR_NAME_SIZE = 80 };
 
+// An item is small: a store has one or two per entity (its TAG and COLOUR).
 struct Gco_attribute {
     char flag;                      // 'k' or 'u'
-    int32_t code;
-    char name[GCO_ATTR_NAME_SIZE];  // at most 79 characters
     char type;                      // 'c', 'd', 'f', 'i', 's' or 't'
     int16_t count;
+    int32_t code;
+    const char *name;               // at most 79 characters, shared by every item of
+                                    // that name (gco_shared_name); never null
     gco_attr_cell *values;          // count cells, owned by the item
 };
 
 struct attributes {
     int16_t count;
-    int16_t room;          // items the array holds; 0 when not known (it grows first)
+    int16_t room;          // items the array holds; appending doubles it
     Gco_attribute *items;  // null when there are none
 };
 
@@ -62,11 +65,14 @@ enum {
 char *copy_attribute_text(const char *text);
 
 attributes *create_attributes(int mode, ...);
-// Appends one item (count values from an array of the type's natural
-// width, as mode 1902 takes them) to the list at address, making the list
-// when there is none. 0, or -1 with the list as it was.
-int append_attribute_item(attributes **address, int code, char flag, const char *name, char type,
-                          int count, const void *values);
+// Appends one item made from an array of `count` values of the type's
+// natural width (as mode 1902 makes it) to the list at `address`, making
+// the list when there is none: the one-item list and its copy that adding
+// through create_attributes and add_attributes_to_entity would take are
+// not made. 0, or -1 (reported as create_attributes reports it) with the
+// list as it was.
+int append_attribute(attributes **address, int code, int flag, const char *name, int type,
+                     int count, const void *values);
 attributes *modify_attributes(attributes **address, int op, ...);
 attributes *copy_attributes(attributes **address);
 void free_attributes(attributes **address);

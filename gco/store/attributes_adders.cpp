@@ -5,14 +5,15 @@
 #include "frame/run/run_log.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
+#include "gco/store/store_pool.h"
 
-// Appends the item to the entry's list (made when it has none).
+// Appends one item to the entry's list (made when it has none).
 static int add_one_item(gco_data *entries, int id, int code, char flag, const char *name,
                         char type, int n, const void *values)
 {
     if (!entries || id < 0 || n < 0)
         return -1;
-    return append_attribute_item(&entries[id].attributes, code, flag, name, type, n, values);
+    return append_attribute(&entries[id].attributes, code, flag, name, type, n, values);
 }
 
 // The known/unknown flag must be one of the two; anything else is reported.
@@ -117,17 +118,17 @@ int resize_attribute_values(gco_data *entries, int id, int row, int n, char type
         return -1;
     if (item->count >= n)
         return 0;
-    gco_attr_cell *cells = (gco_attr_cell *)calloc((size_t)n, sizeof *cells);
+    gco_attr_cell *cells = (gco_attr_cell *)gco_pool_alloc((size_t)n * sizeof *cells);
     if (!cells)
         return -1;
     if (item->values) {
         if (type == 't') {
             for (int i = 0; i < item->count; i++)
-                free(item->values[i].t);
+                gco_pool_free_text(item->values[i].t);
         } else {
             memcpy(cells, item->values, (size_t)item->count * sizeof *cells);
         }
-        free(item->values);
+        gco_pool_free(item->values, (size_t)item->count * sizeof *cells);
     }
     item->values = cells;
     return 0;
@@ -152,7 +153,7 @@ int set_attribute_text_values(gco_data *entries, int id, int row, int n,
         return -1;
     Gco_attribute *item = &entries[id].attributes->items[row];
     for (int i = n; i < item->count; i++) {
-        free(item->values[i].t);
+        gco_pool_free_text(item->values[i].t);
         item->values[i].t = nullptr;
     }
     item->count = (int16_t)n;
@@ -164,8 +165,8 @@ int set_attribute_text_values(gco_data *entries, int id, int row, int n,
             memcpy(cell, text, len + 1);
             continue;
         }
-        free(cell);
-        item->values[i].t = copy_attribute_text(text);
+        gco_pool_free_text(cell);
+        item->values[i].t = gco_pool_text(text);
         if (!item->values[i].t)
             return -1;
     }

@@ -5,6 +5,7 @@
 
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
+#include "gco/store/store_pool.h"
 
 // The entry's list, or null for a missing array, negative id or no list.
 static attributes *entry_list(gco_data *entries, int id)
@@ -46,7 +47,7 @@ int delete_attribute(gco_data *entries, int id, int row)
             (size_t)(list->count - row - 1) * sizeof *list->items);
     list->count--;
     if (list->count == 0) {
-        free(list->items);
+        gco_pool_free(list->items, (size_t)list->room * sizeof *list->items);
         list->items = nullptr;
         list->room = 0;
     }

@@ -12,6 +12,7 @@
 #include "gco/store/attributes.h"
 #include "gco/records/rec_design.h"
 #include "gco/store/store.h"
+#include "gco/store/store_pool.h"
 #include "platform/os/os_fileinfo.h"
 
 namespace {
@@ -19,21 +20,18 @@ namespace {
 // Replaces the first text of a 't' item, giving it a cell when it has none.
 int replace_first_text(Gco_attribute *item, const char *text)
 {
-    if (!text)
-        text = "";
-    size_t n = strlen(text) + 1;
     if (item->count < 1 || !item->values) {
-        gco_attr_cell *cells = (gco_attr_cell *)calloc(1, sizeof *cells);
+        gco_attr_cell *cells = (gco_attr_cell *)gco_pool_alloc(sizeof *cells);
         if (!cells)
             return -1;
-        free(item->values);
+        gco_pool_free(item->values, 0);
         item->values = cells;
         item->count = 1;
     }
-    char *block = (char *)realloc(item->values[0].t, n);
+    char *block = gco_pool_text(text);
     if (!block)
         return -1;
-    memcpy(block, text, n);
+    gco_pool_free_text(item->values[0].t);
     item->values[0].t = block;
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "frame/run/run_log.h"
 #include "gco/store/gco_error.h"
+#include "gco/store/store_pool.h"
 
 const char *const gco_type_names[43] = {
     "UNKNOWN",     "POINT",       "CONIC",         "STRING",     "TEXT",
@@ -45,7 +46,7 @@ static void set_default_header(entity_header *hd, int type)
 
 entity_header *create_entity_header(int mode, ...)
 {
-    entity_header *hd = (entity_header *)calloc(1, sizeof *hd);
+    entity_header *hd = (entity_header *)gco_pool_alloc(sizeof *hd);
     if (!hd) {
         gco_error(GCO_ALLOC_FAILED, "create_entity_header");
         return nullptr;
@@ -106,7 +107,7 @@ void free_entity_header(entity_header **address)
         gco_error(GCO_BAD_OBJECT_TYPE, "free_entity_header");
         return;
     }
-    free(*address);
+    gco_pool_free(*address, sizeof **address);
     *address = nullptr;
 }
 

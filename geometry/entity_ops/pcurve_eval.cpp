@@ -73,9 +73,91 @@ double param_at(const double range[2], double u, int mode)
     return (mode == 1) ? range[0] + u * (range[1] - range[0]) : u;
 }
 
+// The polynomial form of one span: Taylor coefficients about the span's
+// middle, in u = (t - middle) / width, of the homogeneous point (x w, y w,
+// z w, w). A list of parameters that stays in a span (in order along the
+// curve, as callers sample it) then costs one Horner pass per parameter
+// instead of the basis functions.
+const int kSpanFormDegree = 15;
+
+struct span_form {
+    int span;            // the kernel's span, -1 while there is none
+    double lo, hi;       // parameters that the kernel also takes in this span
+    double middle, width;
+    double c[4][kSpanFormDegree + 1];
+};
+
+// Builds the form of span L; false when the span is too short or too high
+// in degree for it (the kernel then serves its parameters).
+bool build_span_form(const pcurve *pc, const pcurve_work &w, const double *knots, int rational,
+                     int L, span_form *f)
+{
+    const int p = pc->degree, nk = gco_knot_count(pc->npoints, p);
+    f->span = -1;
+    if (p > kSpanFormDegree || L < 0 || L + 1 >= nk)
+        return false;
+    // The kernel's own margin around knots, so that both choose one span.
+    const double tol = 1e-7 * (knots[nk - 1] - knots[0]);
+    const double a = knots[L], b = knots[L + 1];
+    if (!(b - a > 4 * tol))
+        return false;
+    double basis[(kSpanFormDegree + 1) * (kSpanFormDegree + 1)];
+    int first = 0;
+    const double middle = 0.5 * (a + b), width = b - a;
+    if (eval_bspline_basis(nk, p, knots, middle, p, basis, &first) != 0 || first != L - p + 1)
+        return false;
+    double scale = 1.0;
+    for (int r = 0; r <= p; r++) {
+        if (r > 0)
+            scale *= width / r;
+        double sum[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int j = 0; j <= p; j++) {
+            const int i = first + j;
+            const double wt = rational ? w.weights[i] : 1.0;
+            const double nw = basis[r * (p + 1) + j] * wt;
+            sum[0] += nw * w.xyz[3 * i];
+            sum[1] += nw * w.xyz[3 * i + 1];
+            sum[2] += nw * w.xyz[3 * i + 2];
+            sum[3] += nw;
+        }
+        for (int c = 0; c < 4; c++)
+            f->c[c][r] = scale * sum[c];
+    }
+    f->span = L;
+    f->lo = a + tol;
+    f->hi = b - tol;
+    f->middle = middle;
+    f->width = width;
+    return true;
+}
+
+// The point (and with nderiv 1 its first derivative) at t from the form.
+void eval_span_form(const span_form &f, int degree, int nderiv, double t, double *out)
+{
+    const double u = (t - f.middle) / f.width;
+    double v[4], d[4];
+    for (int c = 0; c < 4; c++) {
+        double value = f.c[c][degree], slope = 0.0;
+        for (int r = degree - 1; r >= 0; r--) {
+            slope = slope * u + value;
+            value = value * u + f.c[c][r];
+        }
+        v[c] = value;
+        d[c] = slope / f.width;
+    }
+    for (int c = 0; c < 3; c++) {
+        const double C = v[c] / v[3];
+        out[c] = C;
+        if (nderiv == 1)
+            out[3 + c] = (d[c] - C * d[3]) / v[3];
+    }
+}
+
 // Every parameter through the B-spline kernel with the given knots and
 // rational flag; nderiv 0 writes 3 doubles per parameter, 1 writes 6. The
-// origin is added to points when asked.
+// origin is added to points when asked. When a second parameter in a row
+// falls in the span of the one before, the span's polynomial form serves
+// it and those after it in that span.
 int eval_on_knots(const pcurve *pc, const pcurve_work &w, const double *knots, int rational,
                   const double range[2], int add_origin, int nderiv, int nparams,
                   const double *params, int mode, double *out)
@@ -87,13 +169,22 @@ int eval_on_knots(const pcurve *pc, const pcurve_work &w, const double *knots, i
         origin[1] = pc->origin[1];
         origin[2] = pc->origin[2];
     }
-    int span = -1;
+    int span = -1, last_span = -2;
+    span_form form;
+    form.span = -1;
     for (int k = 0; k < nparams; k++) {
         double *o = out + step * k;
         double t = param_at(range, params[k], mode);
-        if (eval_bspline_curve_deriv_hinted(w.xyz, pc->npoints, pc->degree, knots, rational,
-                                            w.weights, 3, nderiv, t, o, &span) != 0)
-            return -1;
+        if (form.span >= 0 && t >= form.lo && t <= form.hi) {
+            eval_span_form(form, pc->degree, nderiv, t, o);
+        } else {
+            if (eval_bspline_curve_deriv_hinted(w.xyz, pc->npoints, pc->degree, knots, rational,
+                                                w.weights, 3, nderiv, t, o, &span) != 0)
+                return -1;
+            if (nderiv <= 1 && span == last_span && span != form.span)
+                build_span_form(pc, w, knots, rational, span, &form);
+            last_span = span;
+        }
         o[0] += origin[0];
         o[1] += origin[1];
         o[2] += origin[2];
@@ -164,15 +255,16 @@ int eval_bezier(const pcurve *pc, int deriv, int nparams, const double *params, 
         return -1;
     double range[2];
     param_range(pc, 0.0, 1.0, range);
-    for (int k = 0; k < nparams; k++) {
+    int status = 0;
+    for (int k = 0; k < nparams && status == 0; k++) {
         double t = param_at(range, params[k], mode);
         if (deriv)
-            eval_rational_bezier_deriv(h, 3, pc->degree, t, out + 6 * k);
+            status = eval_rational_bezier_deriv(h, 3, pc->degree, t, out + 6 * k);
         else
             eval_rational_bezier_point(h, 3, pc->degree, t, out + 3 * k);
     }
     std::free(h);
-    return 0;
+    return status;
 }
 
 // A rational curve whose weights are all equal is polynomial: evaluate it

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -33,6 +34,12 @@ int extent_too_small(const pcurve *pc)
     return -1;
 }
 
+int outside_range()
+{
+    progress_error("Error in curve definition - trim value outside curve range\n");
+    return -1;
+}
+
 // Whether what a trim leaves near one end is long enough: `left` is the
 // parameter length left, `span` the end span and `leg` the distance between
 // the two poles of that end.
@@ -42,9 +49,65 @@ bool remainder_long_enough(double left, double span, double leg)
     return left * leg * u > 0.001 * span;
 }
 
-}  // namespace
+// One cut of cut_pcurve_at_param on arrays with room for p more poles and
+// knots; sets *second to the requested value when a knot just inside the
+// kept side was taken instead of it.
+int cut_once(double *poles, int *n, int p, double *knots, int rational, double *weights, int dim,
+             double t, int side, int *again, double *requested)
+{
+    const int N = *n + p - 1;
+    const double tau = 1e-7 * (knots[N - 1] - knots[0]);
+    const double reach = side == 1 ? tau : 10.0 * tau;
+    int K = 0, m = 0;
+    *again = 0;
+    for (int i = p; i < N - p && knots[i] < t + reach; i++) {
+        const double k = knots[i];
+        int snap = std::fabs(k - t) < tau;
+        if (!snap && ((side == 2 && t < k && k < t + 10.0 * tau) ||
+                      (side == 1 && t - 10.0 * tau < k && k < t))) {
+            snap = 1;
+            *again = 1;
+            *requested = t;
+        }
+        if (snap) {
+            t = k;
+            for (int j = i; j < N - p && knots[j] < k + tau; j++)
+                m++;
+            break;
+        }
+        K++;
+    }
+    int count = *n;
+    if (p - m > 0 && insert_knot(poles, &count, p, knots, rational, weights, dim, t, p - m) != 0)
+        return -1;
+    const int snapped = m > 0;
+    if (side == 1) {
+        const int nn = p + K + 1;
+        if (snapped)
+            for (int i = 0; i < p; i++)
+                knots[K + p + i] = t;
+        *n = nn;
+        return 0;
+    }
+    if (m > p)
+        K += m - p;
+    const int nn = count - K - p;
+    const int nk = count - K - 1;
+    std::memmove(knots, knots + p + K, sizeof(double) * (size_t)nk);
+    std::memmove(poles, poles + (size_t)(K + p) * dim, sizeof(double) * (size_t)nn * dim);
+    if (rational)
+        std::memmove(weights, weights + K + p, sizeof(double) * (size_t)nn);
+    if (snapped)
+        for (int i = 0; i < p; i++)
+            knots[i] = t;
+    *n = nn;
+    return 0;
+}
 
-int trim_pcurve(pcurve **address)
+// Both trims: the cuts and shifts run on copies of the poles, weights and
+// knots, and only a trim that succeeds writes them back, so a failure leaves
+// the curve as it was (but for the conversion to form 'n').
+int apply_trim(pcurve **address, int from_zero)
 {
     pcurve *pc = address ? *address : nullptr;
     if (!pc || !pc->trim)
@@ -63,105 +126,142 @@ int trim_pcurve(pcurve **address)
         }
         pc->form = 'n';
     }
-    double *g = pc->knots;
+    const double *g = pc->knots;
     const double k0 = g[0], kL = g[count - 1], R = kL - k0;
     if (!(R > 0.0) || !std::isfinite(pc->trim_start) || !std::isfinite(pc->trim_end))
         return extent_too_small(pc);
     const double first_span = g[p] - k0, last_span = kL - g[n - 2];
     const double b = std::fabs(pc->trim_start - k0), m = std::fabs(pc->trim_end - kL);
-    int start_class = b > 1e-7 * R ? 1 : (b > 1e-10 * R && first_span > p * b ? 2 : 0);
-    int end_class = m > 1e-7 * R ? 1 : (m > 1e-10 * R && last_span > p * m ? 2 : 0);
+    const int start_class = b > 1e-7 * R ? 1 : (b > 1e-10 * R && first_span > p * b ? 2 : 0);
+    const int end_class = m > 1e-7 * R ? 1 : (m > 1e-10 * R && last_span > p * m ? 2 : 0);
+    // A trim beyond the knot range would extrapolate the end spans; the
+    // curve is refused instead and left as it is.
     if (pc->trim_start < k0 - 1e-7 * R || pc->trim_end > kL + 1e-7 * R ||
-        !(pc->trim_end > pc->trim_start)) {
-        progress_error("Error in curve definition - trim value outside curve range\n");
-        return -1;
-    }
+        !(pc->trim_end > pc->trim_start))
+        return outside_range();
     if (start_class == 0 && end_class == 0) {
-        pc->trim = 0;
+        if (from_zero)
+            pc->trim = 0;
         return 0;
     }
-    if (pc->cache)
-        free_pcurve_cache(&pc->cache);
+    // Guards against trims that leave next to nothing of the curve.
+    if (start_class == 1 && pc->trim_start > kL - 1e-6 * R &&
+        (pc->trim_start >= kL ||
+         !remainder_long_enough(kL - pc->trim_start, last_span,
+                                pole_distance(pc->points + (n - 2) * GCO_POLE_SIZE,
+                                              pc->points + (n - 1) * GCO_POLE_SIZE))))
+        return extent_too_small(pc);
 
     const bool rational = pc->rational > 0;
-    spline_lines s;
-    s.degree = p;
-    s.n = n;
-    s.lines = 1;
-    s.full_knots.reserve(static_cast<size_t>(count) + 2 + 2 * p);
-    s.full_knots.push_back(k0);
-    s.full_knots.insert(s.full_knots.end(), g, g + count);
-    s.full_knots.push_back(kL);
-    s.poles.resize(static_cast<size_t>(n) * GCO_POLE_SIZE);
+    std::vector<double> poles(3 * (size_t)(n + p)), weights((size_t)(n + p)),
+        knots((size_t)(count + p));
     for (int i = 0; i < n; i++) {
-        const double *src = pc->points + i * GCO_POLE_SIZE;
-        double w = rational ? src[3] : 1.0;
-        if (rational && !(w > 0.0))
-            return extent_too_small(pc);
         for (int c = 0; c < 3; c++)
-            s.poles[i * GCO_POLE_SIZE + c] = src[c] * w;
-        s.poles[i * GCO_POLE_SIZE + 3] = rational ? w : src[3];
+            poles[3 * i + c] = pc->points[i * GCO_POLE_SIZE + c];
+        weights[i] = pc->points[i * GCO_POLE_SIZE + 3];
     }
-    const double tau = 1e-7 * R;
-    double *pole0 = spline_pole_at(s, 0, 0);
-
+    std::copy(g, g + count, knots.begin());
+    int nn = n;
     if (start_class == 1) {
-        if (pc->trim_start > kL - 1e-6 * R &&
-            (pc->trim_start >= kL ||
-             !remainder_long_enough(kL - pc->trim_start, last_span,
-                                    pole_distance(pc->points + (n - 2) * GCO_POLE_SIZE,
-                                                  pc->points + (n - 1) * GCO_POLE_SIZE))))
-            return extent_too_small(pc);
-        cut_spline_lines(s, pc->trim_start, tau, false);
+        if (cut_pcurve_at_param(poles.data(), &nn, p, knots.data(), rational, weights.data(), 3,
+                                pc->trim_start, 2) != 0)
+            return outside_range();
     } else if (start_class == 2) {
-        double d = pc->trim_start - k0;
-        double w = d * p / first_span;
+        const double d = pc->trim_start - k0, w = d * p / first_span;
         for (int c = 0; c < 3; c++)
-            pole0[c] += w * (pole0[GCO_POLE_SIZE + c] - pole0[c]);
-        for (int i = 0; i <= p; i++)
-            s.full_knots[i] += d;
+            poles[c] += w * (poles[3 + c] - poles[c]);
+        for (int i = 0; i < p; i++)
+            knots[i] += d;
     }
-    const double start = s.full_knots[p];
+    const double start = knots[0];
     if (end_class == 1) {
         if (pc->trim_end < start + 1e-6 * R &&
             (pc->trim_end <= start ||
              !remainder_long_enough(pc->trim_end - start, first_span,
-                                    pole_distance(pc->points, pc->points + GCO_POLE_SIZE))))
+                                    pole_distance(poles.data(), poles.data() + 3))))
             return extent_too_small(pc);
-        cut_spline_lines(s, pc->trim_end, tau, true);
+        if (cut_pcurve_at_param(poles.data(), &nn, p, knots.data(), rational, weights.data(), 3,
+                                pc->trim_end, 1) != 0)
+            return outside_range();
     } else if (end_class == 2) {
-        const int nn = s.n;
-        const double last = s.full_knots[nn], before = s.full_knots[nn - 1];
-        double d = pc->trim_end - last;
-        double w = p * d / (last - before);
-        double *a = spline_pole_at(s, 0, nn - 2), *z = spline_pole_at(s, 0, nn - 1);
+        const int nk = nn + p - 1;
+        const double last = knots[nk - 1], before = knots[nn - 2];
+        const double d = pc->trim_end - last, w = p * d / (last - before);
+        double *a = &poles[3 * (nn - 2)], *z = &poles[3 * (nn - 1)];
         for (int c = 0; c < 3; c++)
             z[c] += w * (z[c] - a[c]);
-        for (int i = nn; i <= nn + p; i++)
-            s.full_knots[i] += d;
+        for (int i = nk - p; i < nk; i++)
+            knots[i] += d;
     }
-    if (s.n > n || s.n < p + 1) {
-        progress_error("Error in curve definition - trim value outside curve range\n");
-        return -1;
-    }
+    if (nn > n || nn < p + 1)
+        return outside_range();
 
-    for (int i = 0; i < s.n; i++) {
-        const double *src = spline_pole_at(s, 0, i);
+    // Commit.
+    if (pc->cache)
+        free_pcurve_cache(&pc->cache);
+    for (int i = 0; i < nn; i++) {
         double *dst = pc->points + i * GCO_POLE_SIZE;
-        double w = rational ? src[3] : 1.0;
         for (int c = 0; c < 3; c++)
-            dst[c] = src[c] / w;
-        dst[3] = src[3];
+            dst[c] = poles[3 * i + c];
+        dst[3] = weights[i];
     }
-    pc->npoints = static_cast<int16_t>(s.n);
-    const int new_count = gco_knot_count(s.n, p);
-    const double first = s.full_knots[1];
+    pc->npoints = static_cast<int16_t>(nn);
+    const int new_count = gco_knot_count(nn, p);
+    const double first = from_zero ? knots[0] : 0.0;
     for (int i = 0; i < new_count; i++)
-        g[i] = s.full_knots[i + 1] - first;
-    pc->trim_start = 0.0;
-    pc->trim_end = g[new_count - 1];
+        pc->knots[i] = knots[i] - first;
+    pc->trim_start = pc->knots[0];
+    pc->trim_end = pc->knots[nn - 1];
     pc->trim = 0;
     return 0;
+}
+
+}  // namespace
+
+int cut_pcurve_at_param(double *poles, int *n, int p, double *knots, int rational,
+                        double *weights, int dim, double t, int side)
+{
+    if (!poles || !n || !knots || p < 1 || *n < p + 1 || (side != 1 && side != 2) ||
+        (rational && !weights))
+        return -1;
+    // Copies with room for p more poles and knots.
+    const int n0 = *n, N0 = n0 + p - 1;
+    std::vector<double> P((size_t)(n0 + p) * dim), W((size_t)(n0 + p), 1.0),
+        K((size_t)(N0 + p));
+    std::copy(poles, poles + (size_t)n0 * dim, P.begin());
+    if (rational)
+        std::copy(weights, weights + n0, W.begin());
+    std::copy(knots, knots + N0, K.begin());
+    int nn = n0, again = 0;
+    double requested = t;
+    if (cut_once(P.data(), &nn, p, K.data(), rational, W.data(), dim, t, side, &again,
+                 &requested) != 0)
+        return -1;
+    if (again && nn < n0) {
+        // The knot just inside was taken; the end span is now extended to
+        // the value asked for, so no tiny span is ever made.
+        int unused;
+        double ignored;
+        if (cut_once(P.data(), &nn, p, K.data(), rational, W.data(), dim, requested, side,
+                     &unused, &ignored) != 0)
+            return -1;
+    }
+    std::copy(P.begin(), P.begin() + (size_t)nn * dim, poles);
+    if (rational)
+        std::copy(W.begin(), W.begin() + nn, weights);
+    std::copy(K.begin(), K.begin() + (nn + p - 1), knots);
+    *n = nn;
+    return 0;
+}
+
+int trim_pcurve(pcurve **address)
+{
+    return apply_trim(address, 1);
+}
+
+int apply_pcurve_trim(pcurve **address)
+{
+    return apply_trim(address, 0);
 }
 
 int get_pcurve_end_points(const pcurve *pc, double ends[6])
@@ -180,4 +280,18 @@ int get_pcurve_end_points(const pcurve *pc, double ends[6])
         ends[3 + c] = b[c] + pc->origin[c];
     }
     return 0;
+}
+
+void get_pcurve_extents(const pcurve *pc, double *t0, double *t1)
+{
+    if (pc->trim) {
+        *t0 = pc->trim_start;
+        *t1 = pc->trim_end;
+    } else if (pc->knots) {
+        *t0 = pc->knots[0];
+        *t1 = pc->knots[pc->npoints + pc->degree - 2];
+    } else {
+        *t0 = 0.0;
+        *t1 = pc->npoints - pc->degree;
+    }
 }

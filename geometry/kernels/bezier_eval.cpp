@@ -67,14 +67,15 @@ int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double
         out[c] = 0.0;
     bezier_work w;
     if (take_copy(&w, hpoles, h * (degree + 1)) != 0)
-        return 0;
+        return -1;
     if (degree < 1) {
         // A single pole: a point with no tangent.
         double wt = w.v[dim];
-        for (int c = 0; c < dim; c++)
-            out[c] = std::fabs(wt) > 1e-4 ? w.v[c] / wt : w.v[c];
+        int status = std::fabs(wt) > 1e-4 ? 0 : -1;
+        for (int c = 0; c < dim && status == 0; c++)
+            out[c] = w.v[c] / wt;
         drop_copy(&w);
-        return 0;
+        return status;
     }
     const double d = degree;
     if (t < 0.95) {
@@ -82,14 +83,13 @@ int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double
             casteljau_pass(w.v, h, degree - i, t);
         const double *H = w.v, *Q = w.v + h;
         double wt = H[dim];
+        if (!(std::fabs(wt) > 1e-4)) {
+            drop_copy(&w);
+            return -1;
+        }
         for (int c = 0; c < dim; c++) {
-            if (std::fabs(wt) > 1e-4) {
-                out[c] = H[c] / wt;
-                out[dim + c] = d * (Q[c] - out[c] * Q[dim]) / (wt * (1.0 - t));
-            } else {
-                out[c] = H[c];
-                out[dim + c] = d * (Q[c] - H[c]) / (1.0 - t);
-            }
+            out[c] = H[c] / wt;
+            out[dim + c] = d * (Q[c] - out[c] * Q[dim]) / (wt * (1.0 - t));
         }
     } else {
         for (int i = 0; i < degree - 1; i++)
@@ -104,17 +104,21 @@ int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double
         casteljau_pass(w.v, h, 1, t);
         const double *H = w.v;
         double wt = H[dim];
-        for (int c = 0; c < dim; c++) {
-            if (std::fabs(wt) > 1e-4) {
+        int status = 0;
+        if (std::fabs(wt) > 1e-4) {
+            for (int c = 0; c < dim; c++) {
                 out[c] = H[c] / wt;
                 out[dim + c] = d * (out[c] * Rv[dim] - Rv[c]) / (wt * t);
-            } else {
-                out[c] = H[c];
-                out[dim + c] = d * (H[c] - Rv[c]) / t;
             }
+        } else {
+            status = -1;
         }
         if (Rv != R)
             std::free(Rv);
+        if (status != 0) {
+            drop_copy(&w);
+            return -1;
+        }
     }
     drop_copy(&w);
     return 0;

@@ -11,7 +11,8 @@ int eval_rational_bezier_point(const double *hpoles, int dim, int degree, double
 // out (2 dim doubles) = the point and its first derivative with respect to
 // t. The derivative is taken from the start of the de Casteljau triangle for
 // t < 0.95 and from its end otherwise, so that it never divides by a small
-// t or 1 - t. Returns 0.
+// t or 1 - t. Returns 0, or -1 (out zero) when the weight at t is 1e-4 or
+// less in size: the curve has no finite point there.
 int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double t, double *out);
 
 #endif

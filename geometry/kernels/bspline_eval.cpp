@@ -1,5 +1,6 @@
 // Knot span search, B-spline basis functions and B-spline curve points.
 #include "geometry/kernels/bspline_eval.h"
+#include "geometry/kernels/bspline_basis.h"
 
 #include "frame/run/run_log.h"
 
@@ -13,130 +14,35 @@ namespace {
 const int kLocalBasis = 128;
 
 // The span L (k[L] <= t < k[L+1]) in which t is evaluated, or -1 when t lies
-// more than twice the knot range beyond either end. Parameters beyond the
-// first or last non-empty span continue it, and t is snapped onto the end
+// more than twice the knot range beyond either end; t is snapped onto an end
 // knot when it lies within a hair of it. hint, when not negative, is a span
-// to try before bisecting; it gives the same span as the search.
+// to try before bisecting.
 int locate_span(int N, int p, const double *k, double *t, int hint)
 {
-    double R = k[N - 1] - k[0];
-    if (!(*t > k[0] - 2.0 * R && *t < k[N - 1] + 2.0 * R))
-        return -1;
-    double tol = 1e-7 * R;
-
-    // Skip empty spans at either end (knots repeated beyond the clamping).
-    int lo = p;
-    if (!(k[p] - k[p - 1] > tol)) {
-        lo = 0;
-        for (int i = p + 1; i < N; i++)
-            if (k[i] > k[i - 1] + tol) {
-                lo = i;
-                break;
-            }
-    }
-    int hi = N - p - 1;
-    if (k[hi] + tol > k[hi + 1]) {
-        for (int i = N - p - 2; i >= lo; i--)
-            if (k[i] + tol < k[i + 1]) {
-                hi = i;
-                break;
-            }
-    }
-
-    double c = *t - 0.01 * tol;
-    if (c < k[lo]) {
-        if (std::fabs(*t - k[0]) < 0.001 * tol)
-            *t = k[0];
-        return lo - 1;
-    }
-    if (c >= k[hi]) {
-        if (std::fabs(*t - k[N - 1]) < 0.001 * tol)
-            *t = k[N - 1];
-        return hi;
-    }
-    if (hint >= lo && hint < hi && k[hint] <= c && c < k[hint + 1])
-        return hint;
-    for (int round = 0; hi >= lo + 3 && round < N; round++) {
-        int mid = (lo + hi) / 2;
-        if (c < k[mid])
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return (c < k[lo + 1]) ? lo : lo + 1;
+    return locate_knot_span(N, p, k, t, hint, 2.0, 1);
 }
 
-// Fills the basis table of span L at t (Cox-de Boor triangle in place, the
-// derivative rows by the Leibniz rule, highest order first so that row
-// l - 1 still holds the previous degree's values).
+// The basis of span L reads knots L - p + 1 .. L + p: a span outside that
+// (an unclamped or damaged vector) would read outside the array.
+bool span_inside(int N, int p, int L)
+{
+    return L >= p - 1 && L + p <= N - 1;
+}
+
+// The stored vector starts and ends with degree equal values.
+bool clamped(int N, int p, const double *k)
+{
+    double tol = 1e-7 * (k[N - 1] - k[0]);
+    for (int i = 1; i < p; i++)
+        if (std::fabs(k[i] - k[0]) > tol || std::fabs(k[N - 1 - i] - k[N - 1]) > tol)
+            return false;
+    return true;
+}
+
+// Fills the basis table of span L at t.
 void fill_basis(int p, const double *k, int L, double t, int nd, double *T)
 {
-    const int w = p + 1;
-    for (int i = 0; i < (nd + 1) * w; i++)
-        T[i] = 0.0;
-    T[p] = 1.0;
-    for (int j = 2; j <= p + 1; j++) {
-        int c0 = p + 1 - j;
-        double m = 1.0 / (k[L + 1] - k[L + 2 - j]);
-        double r = (k[L + 1] - t) * m;
-        for (int l = nd; l >= 1; l--)
-            T[l * w + c0] = r * T[l * w + c0 + 1] - l * m * T[(l - 1) * w + c0 + 1];
-        T[c0] = r * T[c0 + 1];
-        double mp = m, q = 1.0 - r;
-        for (int i = L + 2 - j; i <= L - 1; i++) {
-            int c = i - (L - p);
-            m = 1.0 / (k[i + j] - k[i + 1]);
-            r = (k[i + j] - t) * m;
-            for (int l = nd; l >= 1; l--)
-                T[l * w + c] = l * mp * T[(l - 1) * w + c] + q * T[l * w + c] +
-                               r * T[l * w + c + 1] - l * m * T[(l - 1) * w + c + 1];
-            T[c] = q * T[c] + r * T[c + 1];
-            mp = m;
-            q = 1.0 - r;
-        }
-        for (int l = nd; l >= 1; l--)
-            T[l * w + p] = l * mp * T[(l - 1) * w + p] + q * T[l * w + p];
-        T[p] = q * T[p];
-    }
-}
-
-// Combines the poles first .. first + p with the basis table into the point
-// and derivatives up to nd (nd at most 2 when rational).
-void combine_poles(const double *poles, const double *weights, int rational, int dim, int p,
-                   int first, int nd, const double *T, double *out)
-{
-    const int w = p + 1;
-    if (!rational) {
-        for (int r = 0; r <= nd; r++)
-            for (int c = 0; c < dim; c++) {
-                double s = 0.0;
-                for (int j = 0; j <= p; j++)
-                    s += T[r * w + j] * poles[(first + j) * dim + c];
-                out[r * dim + c] = s;
-            }
-        return;
-    }
-    double A[3][3] = {{0}}, W[3] = {0};
-    for (int j = 0; j <= p; j++) {
-        double wj = weights[first + j];
-        const double *P = poles + (first + j) * dim;
-        for (int r = 0; r <= nd; r++) {
-            double nw = T[r * w + j] * wj;
-            W[r] += nw;
-            for (int c = 0; c < dim; c++)
-                A[r][c] += nw * P[c];
-        }
-    }
-    for (int c = 0; c < dim; c++) {
-        double C = A[0][c] / W[0];
-        out[c] = C;
-        if (nd >= 1) {
-            double C1 = (A[1][c] - C * W[1]) / W[0];
-            out[dim + c] = C1;
-            if (nd >= 2)
-                out[2 * dim + c] = (A[2][c] - 2.0 * C1 * W[1] - C * W[2]) / W[0];
-        }
-    }
+    eval_bspline_basis_derivs(p, k, t, nd, L - p + 1, T);
 }
 
 }  // namespace
@@ -144,10 +50,10 @@ void combine_poles(const double *poles, const double *weights, int rational, int
 int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv,
                        double *basis, int *first)
 {
-    if (degree < 1 || nderiv < 0 || nknots < 2 * degree)
+    if (degree < 1 || nderiv < 0 || nknots < 2 * degree || !clamped(nknots, degree, knots))
         return -1;
     int L = locate_span(nknots, degree, knots, &t, -1);
-    if (L < 0)
+    if (L < 0 || !span_inside(nknots, degree, L))
         return -1;
     fill_basis(degree, knots, L, t, nderiv, basis);
     *first = L - degree + 1;
@@ -172,7 +78,7 @@ int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
     }
     const int nknots = npoles + degree - 1;
     int L = locate_span(nknots, degree, knots, &t, *span);
-    if (L < 0)
+    if (L < 0 || !span_inside(nknots, degree, L))
         return -1;
     *span = L;
 
@@ -185,10 +91,11 @@ int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
             return -1;
     }
     fill_basis(degree, knots, L, t, nd, T);
-    combine_poles(poles, weights, rational, dim, degree, L - degree + 1, nd, T, out);
+    int status = eval_rational_derivatives(poles, weights, degree, rational, dim, nd, T,
+                                           L - degree + 1, nullptr, out);
     if (T != local)
         std::free(T);
-    return 0;
+    return status;
 }
 
 int eval_bspline_curve_deriv(const double *poles, int npoles, int degree, const double *knots,

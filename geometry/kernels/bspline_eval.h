@@ -12,7 +12,8 @@
 // derivative (r = 0 .. nderiv) of the function of pole first + j. Parameters
 // up to twice the knot range beyond either end continue the end spans; -1
 // beyond that. A parameter on an interior knot is taken in the span to its
-// left.
+// left. -1 also for a vector that is not clamped (its first or last degree
+// values differ) and for a span whose basis would need knots outside it.
 int eval_bspline_basis(int nknots, int degree, const double *knots, double t, int nderiv,
                        double *basis, int *first);
 

@@ -73,3 +73,10 @@ void free_tcylinder_cache(void **cache)
     free(c);
     *cache = nullptr;
 }
+
+psurface_cache *psurface_cache_of(void **cache)
+{
+    if (!*cache)
+        *cache = calloc(1, sizeof(psurface_cache));
+    return static_cast<psurface_cache *>(*cache);
+}

@@ -10,6 +10,19 @@
 struct pcurve;
 struct conic;
 
+// Answers about the psurface that hold while its poles do: closure and the
+// collapse codes, each with the tolerance it was found with (known 0: not
+// found yet). They live in the cache so that every change of the surface,
+// which drops the cache, drops them too.
+struct psurface_answers {
+    int32_t closure_known;
+    double closure_tol;
+    int32_t uclosed, vclosed;
+    int32_t degen_known;
+    double degen_tol;
+    int32_t ucode, vcode;
+};
+
 struct psurface_cache {
     int32_t nu_distinct;        // distinct u knots
     double *u_distinct_knots;
@@ -21,7 +34,12 @@ struct psurface_cache {
     pcurve **u_iso_curves;      // one slot per u value, null until built
     double *v_iso_params;
     pcurve **v_iso_curves;
+    psurface_answers answers;   // closure and collapse answers
 };
+
+// The psurface's cache, made (empty: no iso curves, no answers) when it has
+// none; null only when that allocation fails.
+psurface_cache *psurface_cache_of(void **cache);
 
 struct srevolution_cache {
     int32_t ncircles;

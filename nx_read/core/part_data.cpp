@@ -53,7 +53,7 @@ int add_version_attribute(gco_data *entries, int gco_id, const char *version)
     if (has_code(entries, gco_id, VERSION_CODE))
         return -2;
     const char *text = version ? version : "";
-    append_attribute_item(&entries[gco_id].attributes, VERSION_CODE, ATTR_KNOWN, "QX_ATTR_VERSION", 't', 1, &text);
+    append_attribute(&entries[gco_id].attributes, VERSION_CODE, ATTR_KNOWN, "QX_ATTR_VERSION", 't', 1, &text);
     return 0;
 }
 
@@ -64,9 +64,9 @@ int add_def_view_attributes(const char *view_name, tag_t view_tag, gco_data *ent
     if (has_code(entries, gco_id, VIEW_NAME_CODE) || has_code(entries, gco_id, VIEW_HEID_CODE))
         return 0;
     int32_t heid = (int32_t)view_tag;
-    append_attribute_item(&entries[gco_id].attributes, VIEW_NAME_CODE, ATTR_KNOWN, "DEF_VIEW_NAME", 't', 1,
+    append_attribute(&entries[gco_id].attributes, VIEW_NAME_CODE, ATTR_KNOWN, "DEF_VIEW_NAME", 't', 1,
                           &view_name);
-    append_attribute_item(&entries[gco_id].attributes, VIEW_HEID_CODE, ATTR_KNOWN, "DEF_VIEW_HEID", 'i', 1, &heid);
+    append_attribute(&entries[gco_id].attributes, VIEW_HEID_CODE, ATTR_KNOWN, "DEF_VIEW_HEID", 'i', 1, &heid);
     return 1;
 }
 
@@ -163,7 +163,7 @@ int RD_layer_categories_UG(gco_data *entries, int gco_id, tag_t part, int *added
         line += "\n";
         progress_debug("%s", line.c_str());
         progress_debug("INFO :    Attr %d, title = '%s'\n", made, info.name);
-        if (append_attribute_item(&entries[gco_id].attributes, LAYER_CATEGORY_CODE, ATTR_KNOWN, info.name, 'i', 256,
+        if (append_attribute(&entries[gco_id].attributes, LAYER_CATEGORY_CODE, ATTR_KNOWN, info.name, 'i', 256,
                                   flags) != 0) {
             progress_error("Error: in malloc/realloc for UG_LAYER_CAT attrs\n");
             return -1;

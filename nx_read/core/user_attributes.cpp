@@ -102,7 +102,7 @@ int add_single_user_attribute_to_gco(gco_data *entries, int gco_id, const UF_ATT
         return -1;
     }
     // The store's name field holds 79 characters: a longer title is cut.
-    return append_attribute_item(&entries[gco_id].attributes, 0, ATTR_UNKNOWN, title, letter, letter == 'n' ? 0 : 1,
+    return append_attribute(&entries[gco_id].attributes, 0, ATTR_UNKNOWN, title, letter, letter == 'n' ? 0 : 1,
                                  value);
 }
 

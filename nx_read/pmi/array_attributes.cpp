@@ -90,7 +90,7 @@ int add_user_attribute_to_gco(gco_data *entries, int index, UF_ATTR_info_t *info
                          : type == 'd' ? (const void *)doubles.data()
                                        : (const void *)text_ptrs.data();
     int count = type == 'i' ? (int)ints.size() : type == 'd' ? (int)doubles.size() : type == 't' ? (int)texts.size() : 0;
-    if (append_attribute_item(&entries[index].attributes, 0, ATTR_UNKNOWN, title.c_str(), type, count, values) != 0)
+    if (append_attribute(&entries[index].attributes, 0, ATTR_UNKNOWN, title.c_str(), type, count, values) != 0)
         return -1;
     return 0;
 }

@@ -1,6 +1,7 @@
 // Mapping files of the customer-specific mode. Each file is optional; a
 // missing or unreadable one leaves its table empty with a message.
 #include "nx_write/core/attribute_maps.h"
+#include "frame/util/util_files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -54,7 +55,7 @@ int read_fontid_aspect_map_file(const char *path, std::vector<fontid_aspect> *en
                       path ? path : "");
         return 0;
     }
-    FILE *f = fopen(path, "r");
+    FILE *f = util_open_settings_file(path);
     if (!f) {
         progress_error("Error opening fontid aspect ratio mapping file '%s'\n", path);
         return 0;
@@ -82,7 +83,7 @@ int read_one_char_map(const std::string &file, font_char_map *map)
                       file.c_str());
         return -1;
     }
-    FILE *f = fopen(file.c_str(), "r");
+    FILE *f = util_open_settings_file(file.c_str());
     if (!f) {
         progress_error("Error opening Font char mapping file '%s'\n", file.c_str());
         return -1;
@@ -200,7 +201,7 @@ int read_attr_list_file(const char *path, std::vector<std::string> *list)
         progress_info("Attr file '%s' does not exist or is not accessible\n", path ? path : "");
         return -1;
     }
-    FILE *f = fopen(path, "r");
+    FILE *f = util_open_settings_file(path);
     if (!f) {
         progress_error("Error opening attr file '%s'\n", path);
         return -1;
@@ -232,7 +233,7 @@ int read_attr_map_file(const char *path, attr_map_table *table)
                        path ? path : "");
         return -1;
     }
-    FILE *f = fopen(path, "r");
+    FILE *f = util_open_settings_file(path);
     if (!f) {
         progress_error("Error opening attr mapping file '%s'\n", path);
         return -1;
@@ -296,6 +297,8 @@ void free_writer_attribute_tables(void)
     writer_attrs.valid_attr_list_in_use = false;
     writer_attrs.attr_map = attr_map_table();
     writer_attrs.autoann_attr_map = attr_map_table();
+    writer_attrs.attr_line_font_set = false;
+    writer_attrs.attr_line_font = -1;
 }
 
 void read_writer_attribute_files(gco_block *block)
@@ -317,6 +320,18 @@ void read_writer_attribute_files(gco_block *block)
         return;
     }
     writer_attrs.valid_attr_list_in_use = true;
+    const char *line_font = getenv("QX_ATTR_LINE_FONT");
+    if (line_font) {
+        writer_attrs.attr_line_font_set = true;
+        const char *number = getenv("QX_ATTR_LINE_FONT_NUM");
+        writer_attrs.attr_line_font = number ? atoi(number) : -1;
+        if (nx_writer.debug) {
+            progress_debug("<ATTR> - Entities with '%s' attribute will be created with this font\n",
+                           line_font);
+            if (number)
+                progress_debug("<FONT> - Linefont set to '%d'\n", writer_attrs.attr_line_font);
+        }
+    }
     std::string autoann = env_text("QXC_AUTOANN_ATTR_MAP");
     if (!autoann.empty()) {
         progress_debug("<ATTR> - AUTOANN attr mapping table '%s'\n", autoann.c_str());

@@ -37,6 +37,10 @@ struct writer_attribute_tables {
     bool valid_attr_list_in_use;  // QXCDATAPROP named a list that was read
     attr_map_table attr_map;
     attr_map_table autoann_attr_map;
+    // QX_ATTR_LINE_FONT set at the start of the leg: objects given a null
+    // mapped attribute take the line font QX_ATTR_LINE_FONT_NUM (-1 unset).
+    bool attr_line_font_set;
+    int attr_line_font;
 };
 extern writer_attribute_tables writer_attrs;
 

@@ -20,12 +20,19 @@
 #include "platform/nx/uf_obj.h"
 
 namespace {
-const double two_pi = 8.0 * std::atan(1.0);
-
 void fail_text(int status, char *message)
 {
     if (UF_get_fail_message(status, message) != 0)
         snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "Unable to obtain UF error message");
+}
+
+// A conic whose angles are damage is not written as some other curve: it
+// is refused, and the dispatch names the entity and counts the error.
+int refuse_angles(const char *what, const conic *rd)
+{
+    progress_error("Error - %s start/end angle %g, %g out of range\n", what, rd->start_angle,
+                   rd->end_angle);
+    return -1;
 }
 
 // The record of an entry of the given type, or null.
@@ -119,13 +126,10 @@ int wr_arc_ug(conic *rd, tag_t *tag)
 {
     *tag = NULL_TAG;
     UF_CURVE_arc_t arc = {};
+    if (normalise_arc_angles(&rd->start_angle, &rd->end_angle) != 0)
+        return refuse_angles("arc", rd);
     if (create_orient_matrix_ug(rd->orient, &arc.matrix_tag) != 0)
         return -1;
-    if (!std::isfinite(rd->start_angle) || !std::isfinite(rd->end_angle)) {
-        rd->start_angle = 0.0;
-        rd->end_angle = two_pi;
-    }
-    normalise_arc_angles(&rd->start_angle, &rd->end_angle);
     arc.start_angle = rd->start_angle;
     arc.end_angle = rd->end_angle;
     arc.arc_center[0] = rd->vertex.x;
@@ -148,10 +152,9 @@ int write_conic(conic *rd, int conic_type, const char *what, tag_t *tag)
 {
     *tag = NULL_TAG;
     UF_CURVE_conic_t data = {};
-    if (create_orient_matrix_ug(rd->orient, &data.matrix_tag) != 0)
-        return -1;
     if (conic_type == 2) {
-        normalise_ellipse_angles(&rd->start_angle, &rd->end_angle);
+        if (normalise_ellipse_angles(&rd->start_angle, &rd->end_angle) != 0)
+            return refuse_angles("ellipse", rd);
     } else if (conic_type == 4) {
         if (normalise_hyperbola_angles(&rd->start_angle, &rd->end_angle) != 0) {
             progress_error("Error - Invalid hyperbola parameters - ");
@@ -159,6 +162,8 @@ int write_conic(conic *rd, int conic_type, const char *what, tag_t *tag)
             return -1;
         }
     }
+    if (create_orient_matrix_ug(rd->orient, &data.matrix_tag) != 0)
+        return -1;
     data.conic_type = conic_type;
     data.rotation_angle = rd->theta;
     data.start_param = rd->start_angle;

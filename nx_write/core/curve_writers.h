@@ -40,9 +40,10 @@ int put_datum_axis_ug(gco_data *entries, int index, tag_t *tag);
 // Angle ranges as NX takes them (radians, in place). An arc range within
 // 1e-4 of a full turn, or more than 1000 beyond one, becomes 0 .. 2 pi; a
 // reversed end is raised by whole turns; the span is at most one turn.
-void normalise_arc_angles(double *start, double *end);
+// -1, the angles untouched, when an angle is not finite or beyond 1e6.
+int normalise_arc_angles(double *start, double *end);
 // As for arcs, but both ends are first brought into [0, 2 pi].
-void normalise_ellipse_angles(double *start, double *end);
+int normalise_ellipse_angles(double *start, double *end);
 // -1 when the span is pi or more; else both ends shifted by whole turns so
 // that start > -pi/2 and end < pi/2.
 int normalise_hyperbola_angles(double *start, double *end);

@@ -20,10 +20,13 @@
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/line_styles.h"
 #include "nx_write/core/attribute_maps.h"
+#include "nx_write/core/attribute_transfer.h"
+#include "nx_write/core/groups.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_writers.h"
+#include "nx_write/core/polyhedral_solids.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_draw.h"
@@ -45,11 +48,26 @@ int set_work_layer_ug(int layer)
     return status;
 }
 
+void set_obj_name_ug(tag_t tag, const char *name)
+{
+    UF_OBJ_set_name(tag, name);
+}
+
+int ask_ug_obj_name(tag_t tag, char *name, int *length)
+{
+    int status = UF_OBJ_ask_name(tag, name);
+    if (status != 0)
+        name[0] = '\0';
+    *length = (int)strlen(name);
+    return status;
+}
+
 int set_ent_name_ug(tag_t tag)
 {
     char name[32];
     snprintf(name, sizeof name, "ENT%d", (int)tag);
-    return UF_OBJ_set_name(tag, name);
+    set_obj_name_ug(tag, name);
+    return 0;
 }
 
 void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name)
@@ -79,7 +97,9 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
         }
     }
     char name[UF_OBJ_NAME_BUFSIZE] = "";
-    if (UF_OBJ_ask_name(tag, name) != 0 || name[0] == '\0') {
+    int length = 0;
+    ask_ug_obj_name(tag, name, &length);
+    if (length == 0) {
         progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", index, (int)tag,
                             type, colour);
     } else {
@@ -369,7 +389,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     case GROUP:
         type_name = "group";
         own_display = true;
-        status = wr_group_ug(entries, index, &tag);
+        status = wr_group_ug(name, entries, num_ents, index, &tag);
         break;
     case FSOL2:
         type_name = "polyhedral solid";
@@ -408,9 +428,15 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
             set_curve_width_from_attrs_ug(entries, index, tag);
         if (kept_font == -1)
             set_curve_font_from_attrs_ug(entries, index, tag);
-        if (e->attributes && writer_attrs.valid_attr_list_in_use)
-            wr_mapped_attributes_ug(entries, index, tag);
-        if (e->attributes && translator_options.write_attrs)
+        if (e->attributes && writer_attrs.valid_attr_list_in_use &&
+            wr_mapped_attributes_ug(entries, index, &tag) == ATTR_OBJECT_DELETED) {
+            // The AUTOANN map says the object is not to be translated: it
+            // is gone, and the entry keeps no tag of it.
+            e->tg_id = -1;
+            nx_writer.pass_created_count--;
+            nx_writer.total_created_count--;
+        }
+        if (tag != NULL_TAG && e->attributes && translator_options.write_attrs)
             wr_entity_attributes_ug(entries, index, tag);
     }
     restore_layer_defaults(kept_width, kept_font);

@@ -2,6 +2,7 @@
 // '#' are comments; every other line gives a layer and a value. Bad lines
 // and layers outside 0..256 are passed over without a message.
 #include "nx_write/core/mapping_files.h"
+#include "frame/util/util_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +30,7 @@ int read_layer_pairs(std::string &setting, int table[WRITER_MAP_LAYERS],
         setting.clear();
         return -1;
     }
-    FILE *f = fopen(setting.c_str(), "r");
+    FILE *f = util_open_settings_file(setting.c_str());
     if (!f) {
         screen_print(kind.unopened, setting.c_str());
         progress_error(kind.unopened, setting.c_str());

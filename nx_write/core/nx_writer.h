@@ -24,6 +24,7 @@ struct nx_writer_state {
     char default_char;       // replaces characters NX cannot show
     int first, last;         // entry range of the range passes
     int open_solid_count;    // open solids handed to their writer
+    int source_system;       // the writer's copy of the store's source-system code
 };
 extern nx_writer_state nx_writer;
 
@@ -86,6 +87,11 @@ int restore_load_options_ug(void);
 int map_work_layer(int layer, int base_layer, int cycle_layer);
 void clean_ug_obj_name(char *name);
 int set_ent_name_ug(tag_t tag);
+// Names an object; NX's status is not looked at.
+void set_obj_name_ug(tag_t tag, const char *name);
+// The object's name into name (UF_OBJ_NAME_BUFSIZE bytes) and its length
+// into *length; an empty name and 0 when NX gives none. NX's status.
+int ask_ug_obj_name(tag_t tag, char *name, int *length);
 void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name);
 
 #endif

@@ -295,6 +295,8 @@ int open_ug_output_part(const char *name, int kind, int units, int has_dittos, t
         file += ".prt";
         if (nx_writer.debug)
             progress_debug("INFO : File name '%s'\n", file.c_str());
+        // The user named another file: say which one is written.
+        progress_info("INFO : NX part file %s\n", file.c_str());
     }
 
     double uf = translator_options.units_factor;

@@ -3,19 +3,42 @@
 #include "nx_write/core/pending_passes.h"
 
 #include "frame/run/run_log.h"
+#include "nx_write/core/nx_writer.h"
 
 namespace {
 void not_written(const char *step)
 {
     progress_debug("DEBUG: %s is not written yet\n", step);
 }
+
+// A routine of another subsystem that a writer calls: its failure is
+// reported and counted, so that the run says what was not carried over.
+int not_built(const char *routine)
+{
+    progress_error("ERROR : %s is not built yet\n", routine);
+    set_write_error_indicator();
+    return -1;
+}
 }  // namespace
 
-int write_jt_via_converter(const char *, gco_block *)
+int calc_sketch_extents(gco_data *, int, double[6])
 {
-    // Reported as a failure: no file is written by this route yet.
-    progress_error("ERROR : The route to JT is not written yet - no file written\n");
-    return -1;
+    return not_built("The sketch extents (calc_sketch_extents)");
+}
+
+int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, int *count,
+                              uf_list_p_t *list, void **memory)
+{
+    *flag = 0;
+    *count = 0;
+    *list = nullptr;
+    *memory = nullptr;
+    return not_built("The feature reference edge finder (find_feature_ref_edges_ug)");
+}
+
+int set_dim_text_prefs_ug(const Gco_char_block2 *, int, int, int, int)
+{
+    return not_built("The dimension text preferences (set_dim_text_prefs_ug)");
 }
 
 int reset_drawing_origin(gco_block *, double, double)
@@ -75,36 +98,6 @@ int process_geometry_nodes(int, int, gco_block *)
 int create_detail_sub_part(gco_block *, int, int, int, const double[12], double, int)
 {
     not_written("The detail sub-part writer");
-    return 0;
-}
-
-int wr_expressions_ug(gco_data *, int, const int *)
-{
-    not_written("The expression writer");
-    return 0;
-}
-
-int wr_part_attributes_ug(gco_data *, int, tag_t)
-{
-    not_written("The part attribute writer");
-    return 0;
-}
-
-int put_sketch_ug(const char *, gco_data *, int, int)
-{
-    not_written("The sketch writer");
-    return 0;
-}
-
-int wr_mapped_attributes_ug(gco_data *, int, tag_t)
-{
-    not_written("The mapped attribute transfer");
-    return 0;
-}
-
-int wr_entity_attributes_ug(gco_data *, int, tag_t)
-{
-    not_written("The attribute transfer");
     return 0;
 }
 
@@ -171,12 +164,6 @@ int reset_assembly_occ_tg_ids(tag_t, gco_block *, int, const int *)
 int process_ent_visibility_in_3d_views(gco_block *, int)
 {
     not_written("The visibility in 3D views");
-    return 0;
-}
-
-int wr_set_groups_ug(gco_data *, int)
-{
-    not_written("The SET group writer");
     return 0;
 }
 

@@ -9,12 +9,26 @@
 #include <cstdint>
 
 #include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_exp.h"
 
 struct gco_block;
 struct gco_data;
+struct Gco_char_block2;
 
-// The viewer route: the store goes to JT through the outside converter.
-int write_jt_via_converter(const char *name, gco_block *block);
+// Routines of the geometry, feature and dimension writers that the sketch
+// writers call: each reports that it is not built yet, counts as an error
+// and fails (-1).
+// The box (minimum, then maximum triple) widened by the sketch's geometry.
+int calc_sketch_extents(gco_data *entries, int index, double box[6]);
+// The NX edges of a feature that match the edge entries of a primitive's
+// feature information.
+int find_feature_ref_edges_ug(gco_data *entries, int num_ents, int index, tag_t feature,
+                              int position, int zero, int *flag, int *count, uf_list_p_t *list,
+                              void **memory);
+// NX's drafting text preferences from a block's first sub-text.
+int set_dim_text_prefs_ug(const Gco_char_block2 *block, int size_code, int gap_code,
+                          int colour_flag, int colour);
+
 // Before NX starts.
 int reset_drawing_origin(gco_block *block, double x, double y);
 int convert_degenerate_psurfs(gco_block *block);
@@ -29,12 +43,6 @@ int process_geometry_nodes(int parent, int index, gco_block *block);
 int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id,
                            const double matrix[12], double scale, int mode);
 // Before the model pass.
-int wr_expressions_ug(gco_data *entries, int count, const int *indexes);
-int wr_part_attributes_ug(gco_data *entries, int index, tag_t part);
-int put_sketch_ug(const char *name, gco_data *entries, int num_ents, int index);
-// Attributes of one written object.
-int wr_mapped_attributes_ug(gco_data *entries, int index, tag_t tag);
-int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag);
 // The model pass.
 int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int view_index);
 // After the model pass.
@@ -50,7 +58,6 @@ int process_view_ent_visibility(int first, int last, gco_block *block);
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
 int process_ent_visibility_in_3d_views(gco_block *block, int mode);
-int wr_set_groups_ug(gco_data *entries, int num_ents);
 int cycle_and_colour_assembly_occs(gco_block *block, const int *indexes, int count);
 int cycle_and_blank_assembly_occs(tag_t part, const int *indexes, int count);
 int check_solid_ref_sets_ug(tag_t part);

@@ -38,10 +38,6 @@ int put_opensolid_ug(gco_data *, int index, tag_t *tag)
 {
     return not_written("open solid", index, tag);
 }
-int put_polyhedral_solid_ug(gco_data *, int index, tag_t *tag)
-{
-    return not_written("polyhedral solid", index, tag);
-}
 int put_facetted_solid_ug(gco_data *, int index, tag_t *tag)
 {
     return not_written("facetted solid data", index, tag);
@@ -67,8 +63,3 @@ int put_dimension2_ug(gco_data *, int index, tag_t *tag)
     return not_written("dimension2", index, tag);
 }
 int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }
-int wr_group_ug(gco_data *, int index, tag_t *tag) { return not_written("group", index, tag); }
-int put_polyhedral_solid2_ug(gco_data *, int index, tag_t *tag)
-{
-    return not_written("polyhedral solid", index, tag);
-}

@@ -20,7 +20,6 @@ int put_plane_ug(gco_data *entries, int index, tag_t *tag);
 int put_trimmed_surface_ug(gco_data *entries, int index, tag_t *tag);
 int put_brep_solid_ug(gco_data *entries, int index, tag_t *tag);
 int put_opensolid_ug(gco_data *entries, int index, tag_t *tag);
-int put_polyhedral_solid_ug(gco_data *entries, int index, tag_t *tag);
 int put_facetted_solid_ug(gco_data *entries, int index, tag_t *tag);
 int put_primitive_solid_ug(gco_data *entries, int index, tag_t *tag);
 int put_csg_solid_ug(gco_data *entries, int index, tag_t *tag);
@@ -30,7 +29,5 @@ int put_ditto_ug(const char *name, gco_data *entries, int index, double scale,
                  const double placement[12], tag_t *tag);
 int put_dimension2_ug(gco_data *entries, int index, tag_t *tag);
 int put_xhatch_ug(gco_data *entries, int index, tag_t *tag);
-int wr_group_ug(gco_data *entries, int index, tag_t *tag);
-int put_polyhedral_solid2_ug(gco_data *entries, int index, tag_t *tag);
 
 #endif

@@ -25,9 +25,13 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
 #include "nx_write/core/attribute_maps.h"
+#include "nx_write/core/attribute_transfer.h"
+#include "nx_write/core/groups.h"
 #include "nx_write/core/detail_passes.h"
+#include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/finishing_steps.h"
+#include "nx_write/core/jt_route.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
@@ -241,7 +245,12 @@ void report_write_errors(const char *name, int created, int last_status, int clo
         code = 0;
     char version[16];
     snprintf(version, sizeof version, "(%d)", 2406);
-    print_final_status("Siemens NX", version, name, 1, code);
+    // The box names the file the user finds: the name with the ".prt" that
+    // the writer adds when it was not given.
+    std::string file = name ? name : "";
+    if (!file.empty() && !(file.size() >= 4 && file.compare(file.size() - 4, 4, ".prt") == 0))
+        file += ".prt";
+    print_final_status("Siemens NX", version, file.c_str(), 1, code);
 }
 
 namespace {
@@ -267,7 +276,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         o.scale_factor = 1000.0 / o.units_factor;
 
     nx_writer.first = o.from_id > -1 ? o.from_id : 0;
-    nx_writer.last = o.to_id > -1 ? o.to_id + 1 : block->num_ents;
+    nx_writer.last = o.to_id > -1 && o.to_id < block->num_ents ? o.to_id + 1 : block->num_ents;
     if (nx_writer.last > block->num_ents)
         nx_writer.last = block->num_ents;
     if (nx_writer.first > nx_writer.last)
@@ -346,10 +355,11 @@ int write_parts(const char *name, gco_block *block, bool *saved)
                 expressions.push_back(i);
         }
         if (!expressions.empty())
-            wr_expressions_ug(block->gco_data, (int)expressions.size(), expressions.data());
+            wr_expressions_ug(block->gco_data, block->num_ents, (int)expressions.size(),
+                              expressions.data());
     }
     if (o.write_attrs)
-        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part);
+        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part, nullptr);
     nx_writer.pass_created_count = 0;
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
@@ -493,11 +503,12 @@ int put_UG_gco_block(const char *name, gco_block *block)
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.
+        // An error reported on the way (the dump, the script's progress
+        // file) keeps the run from looking clean even when the script
+        // succeeded.
         int result = write_jt_via_converter(name, block);
-        if (result != 0)
+        if (result != 0 || o.write_status != 0 || earlier_errors)
             o.write_status = 1;
-        else
-            o.write_status = earlier_errors;
         if (o.dev_debug)
             progress_info("DEBG : End put_UG_gco_block [%d]\n", result);
         return result;
@@ -535,6 +546,10 @@ int put_UG_gco_block(const char *name, gco_block *block)
         if (close_status == 0 && !saved)
             close_status = -1;  // no part reached the user's file
     }
+    // The session ends on every way out of the leg, so that nothing it
+    // made for itself (its system log) outlives the run.
+    if (UF_is_initialized() == 1)
+        UF_terminate();
     int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count;
     nx_writer.write_error_count = total;
     free_writer_attribute_tables();

@@ -59,8 +59,32 @@ void clean_ug_obj_name(char *name)
     name[out] = '\0';
 }
 
-void normalise_arc_angles(double *start, double *end)
+namespace {
+// Angles beyond this many radians are damage, not whole turns to shed: a
+// turn added to 1e17 changes nothing, so no loop would ever end.
+const double k_angle_limit = 1e6;
+
+bool angles_in_range(double start, double end)
 {
+    return std::isfinite(start) && std::isfinite(end) && std::fabs(start) <= k_angle_limit &&
+           std::fabs(end) <= k_angle_limit;
+}
+
+// Raises a reversed end by whole turns: one step, then at most one more
+// for rounding, never a loop over the turns.
+void raise_reversed_end(double start, double *end)
+{
+    if (*end - start < 0.0)
+        *end += std::ceil((start - *end) / two_pi) * two_pi;
+    if (*end - start < 0.0)
+        *end += two_pi;
+}
+}  // namespace
+
+int normalise_arc_angles(double *start, double *end)
+{
+    if (!angles_in_range(*start, *end))
+        return -1;
     if (std::fabs(*end - *start - two_pi) < 1e-4) {
         *start = 0.0;
         *end = two_pi;
@@ -68,40 +92,36 @@ void normalise_arc_angles(double *start, double *end)
     if (std::fabs(*end - *start - two_pi) > 1000.0) {
         *start = 0.0;
         *end = two_pi;
-        return;
+        return 0;
     }
-    while (*end - *start < 0.0)
-        *end += two_pi;
+    raise_reversed_end(*start, end);
     if (*end - *start > two_pi)
         *end = *start + two_pi;
+    return 0;
 }
 
-void normalise_ellipse_angles(double *start, double *end)
+int normalise_ellipse_angles(double *start, double *end)
 {
+    if (!angles_in_range(*start, *end))
+        return -1;
     if (std::fabs(*end - *start - two_pi) < 1e-4) {
         *start = 0.0;
         *end = two_pi;
-        return;
-    }
-    // A bound keeps a huge or non-finite angle from looping for ever.
-    if (!std::isfinite(*start) || !std::isfinite(*end) || std::fabs(*start) > 1e6 ||
-        std::fabs(*end) > 1e6) {
-        *start = 0.0;
-        *end = two_pi;
-        return;
+        return 0;
     }
     // Whole turns, not a remainder: an end of exactly two or four turns
-    // stays a full turn instead of collapsing onto the start.
+    // stays a full turn instead of collapsing onto the start. The range
+    // check above bounds these loops to a few hundred thousand turns.
     for (double *a : {end, start}) {
-        while (*a < 0.0)
-            *a += two_pi;
+        if (*a < 0.0)
+            *a += std::ceil(-*a / two_pi) * two_pi;
         while (*a > two_pi)
             *a -= two_pi;
     }
-    while (*end - *start < 0.0)
-        *end += two_pi;
+    raise_reversed_end(*start, end);
     if (*end - *start > two_pi)
         *end = *start + two_pi;
+    return 0;
 }
 
 int normalise_hyperbola_angles(double *start, double *end)

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+#include <strings.h>
 
 using namespace nx;
 
@@ -315,4 +318,165 @@ extern "C" int UF_ATTR_get_next_user_attribute(UF_ATTR_iterator_t *iter, UF_ATTR
   if (iter == nullptr || info == nullptr || has_attribute == nullptr) return NX_ERR_BAD_ARGUMENT;
   *has_attribute = FALSE;
   return walk(iter, info, has_attribute);
+}
+
+namespace {
+
+const char *const reserved_titles[] = {"MATERIAL", "DB_PART_NAME", "DB_PART_NO", "DB_PART_REV",
+                                       "DB_PART_DESC"};
+
+bool reserved(const char *title) {
+  for (const char *r : reserved_titles)
+    if (strcasecmp(r, title) == 0) return true;
+  return false;
+}
+
+// One value of a title, checked against what the title holds already.
+int set_value(const char *name, tag_t object, const char *title, int index, Attr a) {
+  NX_ENTER_INIT(name);
+  if (title == nullptr || *title == '\0') return NX_ERR_BAD_ARGUMENT;
+  if (std::strlen(title) > ATTR_TITLE_MAX) return NX_ERR_NAME_TOO_LONG;
+  if (index != UF_ATTR_NOT_ARRAY && index < 0) return NX_ERR_BAD_ARGUMENT;
+  if (reserved(title)) return NX_ERR_ATTR_RESERVED_TITLE;
+  int *head;
+  Part *owner;
+  int status = attr_list(object, &head, &owner);
+  if (status != 0) return status;
+  a.title = title;
+  a.array_index = index == UF_ATTR_NOT_ARRAY ? -1 : index;
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
+    Attr &old = attr_at(owner, i);
+    if (old.title != a.title) continue;
+    if (old.type != a.type || (old.array_index < 0) != (a.array_index < 0))
+      return NX_ERR_ATTR_TITLE_EXISTS;
+    if (old.array_index != a.array_index) continue;
+    if (old.locked) return NX_ERR_ATTR_LOCKED;
+    a.next = old.next;
+    old = std::move(a);
+    owner->modified = true;
+    return 0;
+  }
+  owner->modified = true;
+  append_attr(owner, head, std::move(a));
+  return 0;
+}
+
+// "16 Dec 2026 21:37:05" as days since 1 Jan 1970 and seconds of the day.
+bool parse_time(const char *text, int t[2]) {
+  static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  int d = 0, y = 0, hh = 0, mm = 0, ss = 0;
+  char mon[4] = "";
+  if (text == nullptr ||
+      std::sscanf(text, "%d %3s %d %d:%d:%d", &d, mon, &y, &hh, &mm, &ss) != 6)
+    return false;
+  int m = 0;
+  while (m < 12 && std::strcmp(months[m], mon) != 0) m++;
+  if (m == 12 || d < 1 || d > 31 || hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 59)
+    return false;
+  long long yy = y - (m + 1 <= 2 ? 1 : 0);
+  long long era = (yy >= 0 ? yy : yy - 399) / 400;
+  long long yoe = yy - era * 400;
+  long long mp = (m + 1 + 9) % 12;
+  long long doy = (153 * mp + 2) / 5 + d - 1;
+  long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  t[0] = (int)(era * 146097 + doe - 719468);
+  t[1] = hh * 3600 + mm * 60 + ss;
+  return true;
+}
+
+} // namespace
+
+extern "C" int UF_ATTR_set_string_user_attribute(tag_t object, const char *title, int index,
+                                                 const char *value, logical) {
+  if (value == nullptr) return NX_ERR_BAD_ARGUMENT;
+  if (std::strlen(value) > ATTR_STRING_MAX) return NX_ERR_NAME_TOO_LONG;
+  Attr a;
+  a.type = UF_ATTR_string;
+  a.text = value;
+  return set_value("UF_ATTR_set_string_user_attribute", object, title, index, std::move(a));
+}
+
+extern "C" int UF_ATTR_set_real_user_attribute(tag_t object, const char *title, int index,
+                                               double value, logical) {
+  if (!finite_values(&value, 1)) return NX_ERR_BAD_ARGUMENT;
+  Attr a;
+  a.type = UF_ATTR_real;
+  a.real_value = value;
+  return set_value("UF_ATTR_set_real_user_attribute", object, title, index, std::move(a));
+}
+
+extern "C" int UF_ATTR_set_integer_user_attribute(tag_t object, const char *title, int index,
+                                                  int value, logical) {
+  Attr a;
+  a.type = UF_ATTR_integer;
+  a.int_value = value;
+  return set_value("UF_ATTR_set_integer_user_attribute", object, title, index, std::move(a));
+}
+
+extern "C" int UF_ATTR_set_null_user_attribute(tag_t object, const char *title, int index,
+                                               logical) {
+  Attr a;
+  a.type = UF_ATTR_null;
+  return set_value("UF_ATTR_set_null_user_attribute", object, title, index, std::move(a));
+}
+
+extern "C" int UF_ATTR_set_string_time_user_attribute(tag_t object, const char *title, int index,
+                                                      const char *value, logical) {
+  Attr a;
+  a.type = UF_ATTR_time;
+  if (!parse_time(value, a.time)) return NX_ERR_BAD_ARGUMENT;
+  return set_value("UF_ATTR_set_string_time_user_attribute", object, title, index, std::move(a));
+}
+
+extern "C" int UF_ATTR_count_user_attribute_titles(tag_t object, const UF_ATTR_iterator_t *iter,
+                                                   int *count) {
+  NX_ENTER_INIT("UF_ATTR_count_user_attribute_titles");
+  if (count == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *count = 0;
+  int *head;
+  Part *owner;
+  int status = attr_list(object, &head, &owner);
+  if (status != 0) return status;
+  std::set<std::string> titles;
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next)
+    if (selects(iter, attr_at(owner, i))) titles.insert(attr_at(owner, i).title);
+  *count = (int)titles.size();
+  return 0;
+}
+
+extern "C" int UF_ATTR_get_user_attribute_lock_with_title_and_type(tag_t object, const char *title,
+                                                                   int type, int index,
+                                                                   logical *has_attribute,
+                                                                   logical *locked) {
+  NX_ENTER_INIT("UF_ATTR_get_user_attribute_lock_with_title_and_type");
+  if (title == nullptr || has_attribute == nullptr || locked == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *has_attribute = *locked = FALSE;
+  int *head;
+  Part *owner;
+  int status = attr_list(object, &head, &owner);
+  if (status != 0) return status;
+  int wanted = index == UF_ATTR_NOT_ARRAY ? -1 : index;
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
+    const Attr &a = attr_at(owner, i);
+    if (a.title == title && a.type == type && a.array_index == wanted) {
+      *has_attribute = TRUE;
+      *locked = a.locked ? TRUE : FALSE;
+      break;
+    }
+  }
+  return 0;
+}
+
+extern "C" int nx_test_lock_attribute(tag_t object, const char *title) {
+  int *head;
+  Part *owner;
+  if (title == nullptr || attr_list(object, &head, &owner) != 0) return NX_ERR_NO_ATTRIBUTE;
+  int found = NX_ERR_NO_ATTRIBUTE;
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next)
+    if (attr_at(owner, i).title == title) {
+      attr_at(owner, i).locked = true;
+      found = 0;
+    }
+  return found;
 }

@@ -1,12 +1,12 @@
 // Datum axes and the features that make them: creation, the feature
-// enquiries, axis parameters, display size and bounding boxes.
+// enquiries (type, name, references), axis parameters, display size and
+// bounding boxes.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 using namespace nx;
@@ -23,16 +23,6 @@ int feature_object(tag_t tag, Object **obj, Feature **feature) {
   if (it == (*obj)->part->features.end()) return NX_ERR_BAD_STATE;
   *feature = &it->second;
   return 0;
-}
-
-// A heap copy of tags for UF_free; null for none. False without memory.
-bool tag_array(const std::vector<tag_t> &tags, tag_t **out) {
-  *out = nullptr;
-  if (tags.empty()) return true;
-  *out = static_cast<tag_t *>(std::malloc(tags.size() * sizeof(tag_t)));
-  if (*out == nullptr) return false;
-  std::memcpy(*out, tags.data(), tags.size() * sizeof(tag_t));
-  return true;
 }
 
 double axis_length(const Object *axis) {
@@ -110,37 +100,6 @@ extern "C" int UF_MODL_ask_feat_name(tag_t feature, char **feature_name) {
   return *feature_name ? 0 : NX_ERR_NO_MEMORY;
 }
 
-extern "C" int UF_MODL_ask_feat_object(tag_t feature, int *n_objects, tag_t **objects) {
-  NX_ENTER_INIT("UF_MODL_ask_feat_object");
-  if (n_objects == nullptr || objects == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *n_objects = 0;
-  *objects = nullptr;
-  Object *o;
-  Feature *f;
-  int status = feature_object(feature, &o, &f);
-  if (status != 0) return status;
-  std::vector<tag_t> tags;
-  for (uint32_t m : f->members) {
-    Object *member = object_at(o->part, m);
-    if (member->alive) tags.push_back(member->tag);
-  }
-  if (!tag_array(tags, objects)) return NX_ERR_NO_MEMORY;
-  *n_objects = (int)tags.size();
-  return 0;
-}
-
-extern "C" int UF_MODL_ask_feat_relatives(tag_t feature, int *n_parents, tag_t **parents,
-                                          int *n_children, tag_t **children) {
-  NX_ENTER_INIT("UF_MODL_ask_feat_relatives");
-  if (n_parents == nullptr || parents == nullptr || n_children == nullptr || children == nullptr)
-    return NX_ERR_BAD_ARGUMENT;
-  *n_parents = *n_children = 0;
-  *parents = *children = nullptr;
-  Object *o;
-  Feature *f;
-  return feature_object(feature, &o, &f);
-}
-
 extern "C" int UF_MODL_ask_references_of_features(const tag_t *features, int n_features,
                                                   tag_t **parents, char ***parent_names,
                                                   int *n_parents) {
@@ -169,10 +128,8 @@ extern "C" int UF_MODL_ask_datum_axis_parms(tag_t feature, double origin[3], dou
   if (status != 0) return status;
   if (f->type != DATUM_AXIS_FEATURE) return NX_ERR_WRONG_TYPE;
   const Object *axis = nullptr;
-  for (uint32_t m : f->members) {
-    const Object *member = object_at(o->part, m);
-    if (member->alive && member->type == UF_datum_axis_type) axis = member;
-  }
+  for (const Object *member : live_members(o->part, list_of(o)->members))
+    if (member->type == UF_datum_axis_type) axis = member;
   if (axis == nullptr) return NX_ERR_BAD_STATE;
   double length = axis_length(axis);
   for (int i = 0; i < 3; i++) {

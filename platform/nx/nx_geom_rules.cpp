@@ -96,7 +96,28 @@ int check_object_data(const Shape *o) {
     return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
   case CATEGORY_TYPE:
     return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
-  case FEATURE_TYPE:
+  case UF_group_type:
+  case UF_expression_type:
+    // Their objects or texts live beside them (ObjectList, Expression).
+    return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_feature_type:
+    return (o->subtype == 0 || o->subtype == 1) && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_sketch_type:
+    // The X and Y directions of its plane, then its origin.
+    if (o->subtype != 0 || nd != 9) return NX_ERR_BAD_GEOMETRY;
+    {
+      double x2 = d[0] * d[0] + d[1] * d[1] + d[2] * d[2], y2 = d[3] * d[3] + d[4] * d[4] + d[5] * d[5];
+      double xy = d[0] * d[3] + d[1] * d[4] + d[2] * d[5];
+      return std::fabs(x2 - 1) < MATRIX_TOLERANCE && std::fabs(y2 - 1) < MATRIX_TOLERANCE &&
+                     std::fabs(xy) < MATRIX_TOLERANCE
+                 ? 0
+                 : NX_ERR_BAD_GEOMETRY;
+    }
+  case UF_sketch_constraint_type:
+    // Dimensional: the code and the origin; geometric: the code.
+    return (o->subtype == 1 && nd == 4) || (o->subtype == 2 && nd == 1) ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_faceted_model_type:
+    // The facets live beside the object (check_facet_model).
     return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   default:
     return NX_ERR_WRONG_TYPE;

@@ -8,9 +8,12 @@
 #include "platform/nx/nx_codes.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <new>
 #include <string>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace nx {
@@ -38,6 +41,7 @@ struct Attr {
   int time[2] = {0, 0};
   int array_index = -1;  // -1: not an array element
   int next = -1;         // the next attribute of the same owner
+  bool locked = false;   // set by a test hook: the value cannot be changed
 };
 
 // Blocks of values that live as long as their part: object data and names.
@@ -110,6 +114,116 @@ struct Shape {
   bool named = false;              // views must have a name
 };
 
+// A growable array of plain values kept with malloc and realloc: a large
+// one grows in place (the system remaps its pages) instead of being copied
+// at every doubling, which matters for facet models of millions of facets.
+template <typename T> class PodArray {
+public:
+  PodArray() = default;
+  PodArray(const PodArray &) = delete;
+  PodArray &operator=(const PodArray &) = delete;
+  PodArray(PodArray &&o) noexcept : data_(o.data_), size_(o.size_), room_(o.room_) {
+    o.data_ = nullptr;
+    o.size_ = o.room_ = 0;
+  }
+  PodArray &operator=(PodArray &&o) noexcept {
+    if (this != &o) {
+      std::free(data_);
+      data_ = o.data_, size_ = o.size_, room_ = o.room_;
+      o.data_ = nullptr;
+      o.size_ = o.room_ = 0;
+    }
+    return *this;
+  }
+  ~PodArray() { std::free(data_); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T *data() { return data_; }
+  const T *data() const { return data_; }
+  T *begin() { return data_; }
+  T *end() { return data_ + size_; }
+  const T *begin() const { return data_; }
+  const T *end() const { return data_ + size_; }
+  T &operator[](size_t i) { return data_[i]; }
+  const T &operator[](size_t i) const { return data_[i]; }
+  const T &back() const { return data_[size_ - 1]; }
+  void clear() { size_ = 0; }
+  void push_back(T v) {
+    if (size_ == room_) grow(size_ + 1);
+    data_[size_++] = v;
+  }
+  void append(const T *from, size_t n) {
+    if (size_ + n > room_) grow(size_ + n);
+    if (n > 0) std::memcpy(data_ + size_, from, n * sizeof(T));
+    size_ += n;
+  }
+  void assign(size_t n, T v) {
+    size_ = 0;
+    if (n > room_) grow(n);
+    for (size_t i = 0; i < n; i++) data_[i] = v;
+    size_ = n;
+  }
+  void reserve(size_t n) {
+    if (n > room_) grow(n);
+  }
+
+private:
+  void grow(size_t need) {
+    size_t room = room_ < 16 ? 16 : room_;
+    while (room < need) room *= 2;
+    T *moved = static_cast<T *>(std::realloc(data_, room * sizeof(T)));
+    if (moved == nullptr) throw std::bad_alloc();
+    data_ = moved;
+    room_ = room;
+  }
+  T *data_ = nullptr;
+  size_t size_ = 0, room_ = 0;
+};
+
+// Equal values kept once: slots of an open-addressing table hold 1 + the
+// index of a value of three doubles in the pooled array.
+struct ValuePool {
+  std::vector<uint32_t> slots;   // a power of two in size, 0 empty
+  size_t used = 0;
+  // The values pooled last: neighbouring facets share most of their
+  // vertices, so most lookups end here without the table.
+  uint32_t recent[4] = {0, 0, 0, 0};   // 1 + index, 0 none
+  unsigned next_recent = 0;
+};
+
+// The facets of a facet model (type 139). Positions and normals are pooled,
+// as NX shares the vertices of neighbouring facets, so that a model of a
+// million triangles stays small. Corners are the facets' vertices in order.
+struct FacetModel {
+  PodArray<double> points;              // 3 per distinct position
+  PodArray<double> normals;             // 3 per distinct normal
+  PodArray<uint32_t> first;             // per facet its first corner; then the corner count
+  PodArray<uint32_t> corner_point;      // index into points
+  PodArray<int32_t> corner_normal;      // index into normals, -1 without
+  PodArray<int32_t> adjacent;           // per corner: the facet across its edge, -1 none
+  uint32_t max_verts = 0;
+  bool edits_done = false;
+  bool has_normals = false;             // some corner has a normal
+  // Lookup of pooled values while facets are added; emptied when the
+  // edits are done and rebuilt when they open again.
+  ValuePool point_pool, normal_pool;
+};
+
+// The objects a group or a feature holds, by slot in the part: a group's
+// members; a feature's output objects and the objects it was made from.
+// A deleted object keeps its place and is passed over.
+struct ObjectList {
+  std::vector<uint32_t> members;
+  std::vector<uint32_t> parents;
+  std::unordered_set<uint32_t> member_set;  // the members, for a quick "already in"
+};
+
+// An expression: "name=formula"; the formula may name other expressions.
+struct Expression {
+  std::string name;
+  std::string formula;
+};
+
 // The first object of a chain (type and subtype, or type).
 struct Chain {
   uint32_t first = NO_OBJECT;
@@ -130,20 +244,11 @@ struct Category {
   uint8_t layers[NUM_LAYERS] = {0};   // index layer - 1: 1 when in the category
 };
 
-// A feature: its type ("DATUM_AXIS"), its number in the part (its name is
-// TYPE(number)) and the objects it made, by slot in the part's objects.
+// What a feature is besides its object list: its type ("DATUM_AXIS") and
+// its number in the part (its name is TYPE(number)).
 struct Feature {
   std::string type;
   int number = 0;
-  std::vector<uint32_t> members;
-};
-
-// An expression of a part: "name=rhs". Expressions are not objects; their
-// tags are handed out when they are made or read.
-struct Expression {
-  tag_t tag = 0;
-  std::string name;
-  std::string rhs;
 };
 
 const uint32_t OBJECT_BLOCK = 1024;   // objects per block of the part's table
@@ -174,14 +279,28 @@ struct Part {
   Arena arena;
   // Data of the few kinds that do not fit an object, by the object's slot:
   // layer categories, the views that keep their own layer visibility (one
-  // value per layer, 1 visible), features and which feature made an object.
+  // value per layer, 1 visible), and each feature's type and number.
   std::map<uint32_t, Category> categories;
   std::map<uint32_t, std::vector<uint8_t>> view_layers;
   std::map<uint32_t, Feature> features;
-  std::unordered_map<uint32_t, uint32_t> feature_of;
   int next_feature_number = 1;
-  std::vector<Expression> expressions;
   int gdt_standard = 0;   // the tolerancing standard; 0 none set
+  // The facets of the part's facet models, by object slot.
+  std::map<uint32_t, FacetModel> facet_models;
+  // The members of groups and the curves of features, by object slot.
+  std::map<uint32_t, ObjectList> object_lists;
+  // Expressions by object slot, and the features in model order.
+  std::map<uint32_t, Expression> expressions;
+  std::vector<uint32_t> feature_order;
+  // The sketch preferences and the drafting preferences of the part.
+  double sketch_char_size = 5.0;
+  int sketch_flags[9] = {0};
+  int drafting_ints[100] = {0};
+  double drafting_reals[70] = {0};
+  std::string drafting_radius = "R", drafting_diameter = "DIA";
+  // Per dimensional constraint: the association kind and modifier of each
+  // of its objects (kept while the part is loaded).
+  std::map<uint32_t, std::vector<int>> constraint_assocs;
 };
 
 // A mark of the class interface's undo, with what the work part held when
@@ -218,6 +337,11 @@ struct Session {
   std::vector<std::pair<std::string, int>> next_load_status;
   std::map<std::string, int> fail_next;
   std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
+  // The sketch being edited (between UF_SKET_initialize_sketch and
+  // UF_SKET_terminate_sketch), its name, and whether one is open.
+  tag_t active_sketch = 0;
+  std::string sketch_name;
+  bool sketch_open = false;
 };
 
 Session &session();
@@ -278,16 +402,44 @@ void append_attr(Part *part, int *head, Attr attr);
 void *arena_alloc(Arena &arena, size_t bytes);
 bool is_displayable_type(int type);
 // Features: the feature that made an object (null when none); makes a
-// feature of `type` over members already in the part.
+// feature of `type` over members already in the part, which leave the
+// features that made them.
 Object *feature_of(const Object *obj);
+// Whether deleting the feature deletes the objects it made.
+bool goes_with_its_objects(const Feature &feature);
 Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members);
 // The work part, or null.
 Part *work_part();
 bool finite_values(const double *values, int count);
 
-// Expressions: the name and value of an equation, 0 when it is one the
-// stand-in keeps.
-int split_expression(const std::string &text, std::string *name, std::string *rhs);
+// Facet models: the facets of a facet model object (null for another
+// object); the pooled index of a value of three doubles, added when new.
+FacetModel *facets_of(Object *obj);
+const FacetModel *facets_of(const Object *obj);
+uint32_t pool_value(ValuePool &pool, PodArray<double> &values, const double v[3]);
+// Appends a facet whose corners are already pooled; the caller checked them.
+void append_facet(FacetModel &m, const uint32_t *points, const int32_t *normals,
+                  const int32_t *adjacent, uint32_t n);
+// Checks a facet model read from a file: every index in range, every count
+// within the rules. 0 or NX_ERR_BAD_GEOMETRY.
+int check_facet_model(const FacetModel &m);
+
+// Groups and features: the list of a group or feature object (null for
+// another object); the live objects of a slot list, in order.
+ObjectList *list_of(Object *obj);
+std::vector<Object *> live_members(const Part *part, const std::vector<uint32_t> &slots);
+// A new object of the same kind and data as `from`, in the same part.
+int copy_object_data(const Object *from, tag_t *copy);
+// A heap array of the objects' tags for UF_free (null for none).
+int tags_of(const std::vector<Object *> &objects, tag_t **tags, int *count);
+
+// Expressions: the expression object of a name in the part (null when
+// none); the names a formula refers to (identifiers not followed by "(").
+Object *find_expression(Part *part, const std::string &name);
+std::vector<std::string> formula_names(const std::string &formula);
+// A feature made in the part: appended to the feature order and numbered;
+// its type is that of its subtype until the caller names another.
+void add_feature(Part *part, Object *feature);
 
 // The part file.
 int save_part_file(Part *part, const std::string &path);

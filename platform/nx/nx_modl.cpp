@@ -4,6 +4,7 @@
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
 
 using namespace nx;
 
@@ -93,11 +94,4 @@ extern "C" void uf5364(const tag_t *object, const int *item, int *count) {
   (void)object;
   (void)item;
   if (count != nullptr) *count = 0;
-}
-
-extern "C" void SEINTP(const int *option, const int *value, const double *tolerance, int *error) {
-  (void)option;
-  (void)value;
-  (void)tolerance;
-  if (error != nullptr) *error = 0;
 }

@@ -171,8 +171,9 @@ extern "C" int UF_OBJ_delete_object(tag_t object) {
   Object *o;
   int status = live_object(object, &o);
   if (status != 0) return status;
-  // An object made by a feature goes with its feature.
-  if (Object *f = feature_of(o)) o = f;
+  // An object made by a datum feature goes with its feature.
+  if (Object *f = feature_of(o))
+    if (goes_with_its_objects(o->part->features[f->index])) o = f;
   if (o->users > 0 || o == o->part->wcs || o == o->part->work_view) return NX_ERR_BAD_STATE;
   delete_object(o);
   return 0;

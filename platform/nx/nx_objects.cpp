@@ -2,6 +2,7 @@
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -284,32 +285,47 @@ void delete_object(Object *obj) {
   Session &s = session();
   Part *p = obj->part;
   set_matrix(obj, nullptr);
+  if (obj->type == UF_faceted_model_type) obj->part->facet_models.erase(obj->index);
+  if (obj->type != FEATURE_TYPE) obj->part->object_lists.erase(obj->index);
+  obj->part->expressions.erase(obj->index);
+  obj->part->constraint_assocs.erase(obj->index);
   obj->alive = false;
   p->modified = true;
   s.by_tag[obj->tag - s.tag_base] = nullptr;
   if (obj->type == CATEGORY_TYPE) p->categories.erase(obj->index);
   if (obj->type == UF_view_type) p->view_layers.erase(obj->index);
   if (obj->type == FEATURE_TYPE) {
-    // A feature goes with the objects it made.
     auto it = p->features.find(obj->index);
-    if (it != p->features.end()) {
-      std::vector<uint32_t> members = std::move(it->second.members);
-      p->features.erase(it);
-      for (uint32_t m : members) {
-        p->feature_of.erase(m);
-        Object *member = object_at(p, m);
-        if (member->alive) delete_object(member);
-      }
+    bool takes_members = it != p->features.end() && goes_with_its_objects(it->second);
+    if (it != p->features.end()) p->features.erase(it);
+    // A datum feature goes with the objects it made; a composite curve or
+    // sketch leaves them in the part.
+    auto list = p->object_lists.find(obj->index);
+    if (list != p->object_lists.end()) {
+      std::vector<uint32_t> members = std::move(list->second.members);
+      p->object_lists.erase(list);
+      if (takes_members)
+        for (uint32_t m : members) {
+          Object *member = object_at(p, m);
+          if (member->alive) delete_object(member);
+        }
     }
   }
-  p->feature_of.erase(obj->index);
+}
+
+bool goes_with_its_objects(const Feature &feature) {
+  return feature.type != "COMPOSITE_CURVE" && feature.type != "SKETCH";
 }
 
 Object *feature_of(const Object *obj) {
-  auto it = obj->part->feature_of.find(obj->index);
-  if (it == obj->part->feature_of.end()) return nullptr;
-  Object *f = object_at(obj->part, it->second);
-  return f->alive ? f : nullptr;
+  Part *p = obj->part;
+  for (uint32_t slot : p->feature_order) {
+    Object *f = object_at(p, slot);
+    if (!f->alive) continue;
+    auto list = p->object_lists.find(slot);
+    if (list != p->object_lists.end() && list->second.member_set.count(obj->index) != 0) return f;
+  }
+  return nullptr;
 }
 
 Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members) {
@@ -317,22 +333,19 @@ Object *create_feature(Part *part, const std::string &type, const std::vector<Ob
   shape.type = FEATURE_TYPE;
   Object *f = create_object(part, shape);
   if (f == nullptr) return nullptr;
-  Feature &feature = part->features[f->index];
-  feature.type = type;
-  feature.number = part->next_feature_number++;
+  add_feature(part, f);
+  part->features[f->index].type = type;
+  ObjectList &list = part->object_lists[f->index];
   for (Object *m : members) {
     // An object belongs to one feature: it leaves the one that made it.
-    auto old = part->feature_of.find(m->index);
-    if (old != part->feature_of.end()) {
-      std::vector<uint32_t> &list = part->features[old->second].members;
-      for (size_t i = 0; i < list.size(); i++)
-        if (list[i] == m->index) {
-          list.erase(list.begin() + (long)i);
-          break;
-        }
+    if (Object *old = feature_of(m)) {
+      ObjectList &from = part->object_lists[old->index];
+      from.member_set.erase(m->index);
+      from.members.erase(std::remove(from.members.begin(), from.members.end(), m->index),
+                         from.members.end());
     }
-    feature.members.push_back(m->index);
-    part->feature_of[m->index] = f->index;
+    list.members.push_back(m->index);
+    list.member_set.insert(m->index);
   }
   return f;
 }

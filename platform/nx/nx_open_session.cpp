@@ -151,7 +151,8 @@ std::vector<expression_group> expression_groups(tag_t part) {
   nx::Part *p = part_of(part);
   expression_group g;
   g.name = "Default";
-  for (const nx::Expression &e : p->expressions) g.equations.push_back(e.name + "=" + e.rhs);
+  // Slots rise with creation, so the map gives creation order.
+  for (const auto &e : p->expressions) g.equations.push_back(e.second.name + "=" + e.second.formula);
   return {g};
 }
 

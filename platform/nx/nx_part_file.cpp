@@ -5,12 +5,15 @@
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_gdt.h"
-#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <set>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -27,8 +30,8 @@ namespace {
 using json = nlohmann::json;
 
 const char FORMAT[] = "qx-nx-part";
-// 2: layer categories, features, views with their own layers, expressions
-// and the tolerancing standard. Files of version 1 are read as well.
+// 2: layer categories, each feature's type and number, views with their own
+// layers and the tolerancing standard. Files of version 1 are read as well.
 const int VERSION = 2;
 
 json attrs_to_json(Part *part, int head) {
@@ -45,6 +48,7 @@ json attrs_to_json(Part *part, int head) {
     default: break;
     }
     if (a.array_index >= 0) j["index"] = a.array_index;
+    if (a.locked) j["locked"] = 1;
     list.push_back(std::move(j));
   }
   return list;
@@ -60,10 +64,7 @@ json part_to_json(Part *p) {
   for (int i = 1; i <= NUM_LAYERS; i++) layers.push_back(p->layers[i].status);
   json sysparams = json::array();
   for (int v : p->sysparams) sysparams.push_back(v);
-  json expressions = json::array();
-  for (const Expression &e : p->expressions) expressions.push_back(e.name + "=" + e.rhs);
-  return {{"record", "part"},
-          {"expressions", expressions},
+  json j = {{"record", "part"},
           {"gdt_standard", p->gdt_standard},
           {"next_feature", p->next_feature_number},
           {"tolerance", p->distance_tolerance},
@@ -76,7 +77,16 @@ json part_to_json(Part *p) {
           {"work_view", p->work_view ? p->work_view->pid : 0},
           {"next_pid", p->next_pid},
           {"attrs", attrs_to_json(p, p->attrs)}};
+  // Features in model order, when the part has any.
+  std::vector<Object *> features = live_members(p, p->feature_order);
+  if (!features.empty()) {
+    json order = json::array();
+    for (Object *f : features) order.push_back(f->pid);
+    j["features"] = order;
+  }
+  return j;
 }
+
 
 // Object records are the bulk of a part, so they are written straight into
 // one reused line instead of through a JSON tree per object. The bytes are
@@ -120,6 +130,47 @@ json layer_list(const uint8_t *values) {
   return list;
 }
 
+template <typename T> void put_ints(std::string &s, const char *key, const T *values, size_t n) {
+  put_key(s, key);
+  s += '[';
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0) s += ',';
+    s += std::to_string(values[i]);
+  }
+  s += ']';
+}
+
+// A facet model's facets: pooled positions and normals, per facet its
+// vertex count and point ids, per corner its normal id and adjacent facet.
+void put_facets(std::string &s, const FacetModel &m) {
+  put_ints(s, "facet_adjacent", m.adjacent.data(), m.adjacent.size());
+  if (m.has_normals) {
+    put_ints(s, "facet_normal_ids", m.corner_normal.data(), m.corner_normal.size());
+    put_reals(s, "facet_normals", m.normals.data(), m.normals.size());
+  }
+  put_reals(s, "facet_points", m.points.data(), m.points.size());
+  put_key(s, "facets");
+  s += '[';
+  size_t facets = m.first.size() - 1;
+  for (size_t f = 0; f < facets; f++) {
+    if (f > 0) s += ',';
+    s += std::to_string(m.first[f + 1] - m.first[f]);
+    for (uint32_t c = m.first[f]; c < m.first[f + 1]; c++) {
+      s += ',';
+      s += std::to_string(m.corner_point[c]);
+    }
+  }
+  s += ']';
+  put_int(s, "facets_done", m.edits_done ? 1 : 0);
+}
+
+// The persistent ids of the live objects of a slot list.
+void put_pids(std::string &s, const char *key, const Part *part, const std::vector<uint32_t> &slots) {
+  std::vector<long long> pids;
+  for (const Object *m : live_members(part, slots)) pids.push_back(m->pid);
+  put_ints(s, key, pids.data(), pids.size());
+}
+
 void object_line(const Object *o, std::string &s) {
   const Part *p = o->part;
   s.assign("{");
@@ -136,28 +187,33 @@ void object_line(const Object *o, std::string &s) {
   }
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
+  auto exp = p->expressions.find(o->index);
+  if (exp != p->expressions.end()) {
+    put_key(s, "expression");
+    s += json(exp->second.name + "=" + exp->second.formula).dump();
+  }
+  if (const FacetModel *m = facets_of(o)) put_facets(s, *m);
   auto feature = p->features.find(o->index);
   if (feature != p->features.end()) {
-    json members = json::array();
-    for (uint32_t m : feature->second.members) {
-      const Object *member = object_at(p, m);
-      if (member->alive) members.push_back(member->pid);
-    }
     put_key(s, "feature");
-    s += json{{"members", members}, {"number", feature->second.number},
-              {"type", feature->second.type}}
-             .dump();
+    s += json{{"number", feature->second.number}, {"type", feature->second.type}}.dump();
   }
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
   if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
   put_int(s, "layer", o->layer);
   if (o->matrix != nullptr) put_int(s, "matrix", o->matrix->pid);
+  const ObjectList *list = nullptr;
+  auto found = p->object_lists.find(o->index);
+  if (found != p->object_lists.end()) list = &found->second;
+  if (list != nullptr) put_pids(s, "members", p, list->members);
   if (o->name_len != 0) {
     put_key(s, "name");
     s += json(name_of(o)).dump();
   }
   if (o->order != 0) put_int(s, "order", o->order);
+  if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
+    put_pids(s, "parents", p, list->parents);
   put_int(s, "pid", o->pid);
   if (o->npoles != 0) put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
   s += ",\"record\":\"object\"";
@@ -439,6 +495,7 @@ std::vector<Attr> attrs_of(const json &j) {
     default: throw Damaged();
     }
     if (a.contains("index")) at.array_index = int_of(a, "index", 0, INT32_MAX);
+    if (a.contains("locked")) at.locked = int_of(a, "locked", 1, 1) == 1;
     out.push_back(std::move(at));
   }
   return out;
@@ -453,20 +510,28 @@ void layers_of(const json &list, uint8_t *values) {
   }
 }
 
+// The most pooled values and corners a facet model of a file may hold.
+const size_t FACET_VALUES_MAX = (size_t)3 << 28;
+
+template <typename T, typename Out> void ints_of(const json &j, const char *key, long long lo,
+                                                 long long hi, Out &out) {
+  out.clear();
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if (!it->is_array() || it->size() > FACET_VALUES_MAX) throw Damaged();
+  out.reserve(it->size());
+  for (const json &v : *it) {
+    if (!v.is_number_integer()) throw Damaged();
+    long long x = v.get<long long>();
+    if (x < lo || x > hi) throw Damaged();
+    out.push_back((T)x);
+  }
+}
+
 void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *attrs,
-                      long long *wcs, long long *work_view) {
+                      long long *wcs, long long *work_view, std::vector<long long> *features) {
   if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
   if (version >= 2) {
-    const json &exps = j.at("expressions");
-    if (!exps.is_array()) throw Damaged();
-    for (const json &e : exps) {
-      Expression x;
-      if (split_expression(text_of(e, 2 * UF_MAX_EXP_NCHARS + 1), &x.name, &x.rhs) != 0)
-        throw Damaged();
-      for (const Expression &other : p->expressions)
-        if (other.name == x.name) throw Damaged();
-      p->expressions.push_back(x);
-    }
     p->gdt_standard = int_of(j, "gdt_standard", 0, UF_GDT_MAX_STANDARD);
     p->next_feature_number = int_of(j, "next_feature", 1, INT32_MAX);
   }
@@ -509,6 +574,7 @@ void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *at
   *work_view = id_of(j, "work_view");
   p->next_pid = id_of(j, "next_pid");
   *attrs = attrs_of(j);
+  ints_of<long long>(j, "features", 1, 1LL << 53, *features);
 }
 
 // The object of a part being read whose persistent id is `pid`, or null.
@@ -535,9 +601,40 @@ struct ObjectRecord {
   bool has_category = false, has_feature = false, has_view_layers = false;
   Category category;
   Feature feature;
-  std::vector<Object *> members;
   std::vector<uint8_t> view_layers;
+  FacetModel facets;
+  std::vector<long long> members, parents;  // persistent ids, resolved at the end
+  Expression expression;
 };
+
+// The facets of a facet model record; every id is checked before use.
+void read_facets(const json &j, FacetModel &m) {
+  std::vector<double> points = reals_of(j, "facet_points", FACET_VALUES_MAX);
+  std::vector<double> normals = reals_of(j, "facet_normals", FACET_VALUES_MAX);
+  m.points.append(points.data(), points.size());
+  m.normals.append(normals.data(), normals.size());
+  std::vector<uint32_t> flat;
+  ints_of<uint32_t>(j, "facets", 0, UINT32_MAX, flat);
+  m.first.assign(1, 0);
+  for (size_t i = 0; i < flat.size();) {
+    uint32_t n = flat[i++];
+    if (n < 3 || n > UF_FACET_MAX_VERTS || flat.size() - i < n) throw Damaged();
+    m.corner_point.append(flat.data() + i, n);
+    m.first.push_back((uint32_t)m.corner_point.size());
+    m.max_verts = std::max(m.max_verts, n);
+    i += n;
+  }
+  ints_of<int32_t>(j, "facet_adjacent", -1, INT32_MAX, m.adjacent);
+  if (j.contains("facet_normal_ids")) {
+    ints_of<int32_t>(j, "facet_normal_ids", -1, INT32_MAX, m.corner_normal);
+    for (int32_t id : m.corner_normal)
+      if (id >= 0) m.has_normals = true;
+  } else {
+    m.corner_normal.assign(m.corner_point.size(), -1);
+  }
+  m.edits_done = int_of(j, "facets_done", 0, 1) == 1;
+  if (check_facet_model(m) != 0) throw Damaged();
+}
 
 // The fields every object record holds, checked by the rules of its kind;
 // the attributes are given by the caller.
@@ -574,11 +671,34 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
   if (check_object_data(&shape) != 0) throw Damaged();
 }
 
-void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
+// The kinds whose records carry data beside the object's own fields.
+bool has_side_data(int type) {
+  return type == CATEGORY_TYPE || type == FEATURE_TYPE || type == UF_faceted_model_type ||
+         type == UF_group_type || type == UF_sketch_type || type == UF_sketch_constraint_type ||
+         type == UF_expression_type;
+}
+
+void read_object_record(const json &j, int version, long long last_pid, const Part *p,
+                        ObjectRecord &r) {
   if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
   r.attrs = attrs_of(j);
   read_object_fields(j, last_pid, p, r);
   const Shape &shape = r.shape;
+  if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
+  else if (j.contains("facets")) throw Damaged();
+  bool listed = shape.type == UF_group_type || shape.type == UF_feature_type ||
+                shape.type == UF_sketch_type || shape.type == UF_sketch_constraint_type;
+  if (!listed && (j.contains("members") || j.contains("parents"))) throw Damaged();
+  ints_of<long long>(j, "members", 1, 1LL << 53, r.members);
+  ints_of<long long>(j, "parents", 1, 1LL << 53, r.parents);
+  if (shape.type == UF_expression_type) {
+    std::string text = text_of(j.at("expression"), 4096);
+    size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) throw Damaged();
+    r.expression = {text.substr(0, eq), text.substr(eq + 1)};
+  } else if (j.contains("expression")) {
+    throw Damaged();
+  }
   r.has_category = j.contains("category");
   if (r.has_category != (shape.type == CATEGORY_TYPE) || r.name.size() > CATEGORY_NAME_MAX)
     throw Damaged();
@@ -588,27 +708,16 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
     r.category.descr = text_of(c.at("descr"), UF_UI_MAX_STRING_NCHARS);
     layers_of(c.at("layers"), r.category.layers);
   }
+  // A feature names its type and number from the second version on; an
+  // older one takes them from its subtype once the file is read.
   r.has_feature = j.contains("feature");
-  if (r.has_feature != (shape.type == FEATURE_TYPE)) throw Damaged();
+  if (r.has_feature != (version >= 2 && shape.type == FEATURE_TYPE)) throw Damaged();
   if (r.has_feature) {
     const json &f = j.at("feature");
     if (!f.is_object()) throw Damaged();
     r.feature.type = text_of(f.at("type"), NAME_MAX);
     if (r.feature.type.empty()) throw Damaged();
     r.feature.number = int_of(f, "number", 1, INT32_MAX);
-    const json &members = f.at("members");
-    if (!members.is_array()) throw Damaged();
-    for (const json &m : members) {
-      json one = {{"m", m}};
-      Object *member = object_by_pid(p, id_of(one, "m"));
-      // A member is made before its feature and belongs to no other.
-      if (member == nullptr || member->type == FEATURE_TYPE ||
-          p->feature_of.count(member->index) != 0)
-        throw Damaged();
-      for (Object *seen : r.members)
-        if (seen == member) throw Damaged();
-      r.members.push_back(member);
-    }
   }
   r.has_view_layers = j.contains("view_layers");
   if (r.has_view_layers) {
@@ -632,13 +741,33 @@ void add_object(Part *p, ObjectRecord &r) {
   for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
   if (r.has_category) p->categories[o->index] = r.category;
   if (r.has_view_layers) p->view_layers[o->index] = r.view_layers;
-  if (r.has_feature) {
-    Feature &f = p->features[o->index];
-    f.type = r.feature.type;
-    f.number = r.feature.number;
-    for (Object *m : r.members) {
-      f.members.push_back(m->index);
-      p->feature_of[m->index] = o->index;
+  if (r.has_feature) p->features[o->index] = r.feature;
+  if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
+  if (o->type == UF_expression_type) {
+    if (find_expression(p, r.expression.name) != nullptr) throw Damaged();
+    p->expressions[o->index] = r.expression;
+  }
+}
+
+// The member and parent lists of the groups and features read, once every
+// object of the file is there: each id must name an object of the part,
+// and an object is made by one feature at most, never by a feature.
+void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>> &lists) {
+  std::set<uint32_t> made;
+  for (const auto &entry : lists) {
+    ObjectList *list = list_of(entry.first);
+    bool feature = entry.first->type == FEATURE_TYPE;
+    for (long long pid : entry.second.members) {
+      Object *m = object_by_pid(p, pid);
+      if (m == nullptr || m == entry.first || !list->member_set.insert(m->index).second)
+        throw Damaged();
+      if (feature && (m->type == FEATURE_TYPE || !made.insert(m->index).second)) throw Damaged();
+      list->members.push_back(m->index);
+    }
+    for (long long pid : entry.second.parents) {
+      Object *m = object_by_pid(p, pid);
+      if (m == nullptr) throw Damaged();
+      list->parents.push_back(m->index);
     }
   }
 }
@@ -670,6 +799,10 @@ int save_part_file(Part *part, const std::string &path) {
     close(fd);
     return fail_write(nullptr, tmp);
   }
+  // A part of many objects goes out in large writes; the buffer outlives
+  // every fclose below.
+  static char out_buffer[1 << 16];
+  setvbuf(f, out_buffer, _IOFBF, sizeof out_buffer);
   json header = {{"format", FORMAT}, {"version", VERSION}, {"units", part->units}};
   if (!put_line(f, header) || !put_line(f, part_to_json(part))) return fail_write(f, tmp);
   // A test may make the write fail here, half way through the file.
@@ -733,7 +866,9 @@ int load_part_file(const std::string &path, Part **out) {
     Part scratch;
     long long wcs = 0, work_view = 0;
     std::vector<Attr> part_attrs;
-    read_part_record(json::parse(b, e), version, &scratch, &part_attrs, &wcs, &work_view);
+    std::vector<long long> features;
+    read_part_record(json::parse(b, e), version, &scratch, &part_attrs, &wcs, &work_view,
+                     &features);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
     std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
@@ -744,11 +879,6 @@ int load_part_file(const std::string &path, Part **out) {
     for (int i = 0; i < NUM_COLORS; i++) p->palette[i] = scratch.palette[i];
     for (int i = 1; i <= NUM_LAYERS; i++) p->layers[i] = scratch.layers[i];
     for (Attr &a : part_attrs) append_attr(p, &p->attrs, std::move(a));
-    for (Expression &x : scratch.expressions) {
-      x.tag = new_tag();
-      if (x.tag == NULL_TAG) throw Damaged();
-      p->expressions.push_back(x);
-    }
     p->gdt_standard = scratch.gdt_standard;
     p->next_feature_number = scratch.next_feature_number;
     long long next_pid = scratch.next_pid;
@@ -756,22 +886,28 @@ int load_part_file(const std::string &path, Part **out) {
     long long last_pid = 0, count = 0;
     ObjectRecord record;
     PlainLine plain;
+    std::vector<std::pair<Object *, ObjectRecord>> listed;
     bool closed = false;
     while (next_line(&b, &e)) {
       if (b == e && pos >= text.size()) break;   // the final newline
       record = ObjectRecord();
-      // A view's own layers are read with the JSON library.
-      if (scan_plain_line(b, e, plain) && !plain.contains("view_layers")) {
+      // Kinds with data beside their fields, and a view's own layers, are
+      // read with the JSON library, which also judges a record of such a
+      // kind that lacks its data.
+      const PlainValue *type = nullptr;
+      if (scan_plain_line(b, e, plain) && !plain.contains("view_layers") &&
+          !plain.contains("members") && !plain.contains("parents") &&
+          !plain.contains("expression") && !plain.contains("facets") &&
+          (type = plain.find("type")) != nullptr && type->kind == PlainValue::NUMBER &&
+          type->integral && !has_side_data((int)std::min<long long>(type->integer, 1001))) {
         std::string kind = plain.value("record", "");
         if (kind == "end") {
           if (id_of(plain, "objects") != count) throw Damaged();
           closed = true;
           break;
         }
-        // Layer categories and features carry nested data: never plain.
         if (kind != "object") throw Damaged();
         read_object_fields(plain, last_pid, p, record);
-        if (record.shape.type == CATEGORY_TYPE || record.shape.type == FEATURE_TYPE) throw Damaged();
         add_object(p, record);
         last_pid = record.pid;
         count++;
@@ -783,12 +919,39 @@ int load_part_file(const std::string &path, Part **out) {
         closed = true;
         break;
       }
-      read_object_record(j, last_pid, p, record);
+      read_object_record(j, version, last_pid, p, record);
       add_object(p, record);
+      if (!record.members.empty() || !record.parents.empty() ||
+          record.shape.type == UF_group_type || record.shape.type == UF_feature_type) {
+        ObjectRecord lists;
+        lists.members = std::move(record.members);
+        lists.parents = std::move(record.parents);
+        listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
+      }
       last_pid = record.pid;
       count++;
     }
     if (!closed) throw Damaged();
+    resolve_lists(p, listed);
+    for (long long pid : features) {
+      Object *f = object_by_pid(p, pid);
+      if (f == nullptr || f->type != UF_feature_type ||
+          std::find(p->feature_order.begin(), p->feature_order.end(), f->index) !=
+              p->feature_order.end())
+        throw Damaged();
+      p->feature_order.push_back(f->index);
+    }
+    if (version < 2) {
+      // Features of the first version were composite curves and sketches,
+      // numbered in model order.
+      for (uint32_t slot : p->feature_order) {
+        Feature &f = p->features[slot];
+        f.type = object_at(p, slot)->subtype == 1 ? "SKETCH" : "COMPOSITE_CURVE";
+        f.number = p->next_feature_number++;
+      }
+    }
+    for (Object *o = nullptr; (o = next_object(p, o));)
+      if (o->type == FEATURE_TYPE && p->features.count(o->index) == 0) throw Damaged();
     while (pos < text.size())   // nothing may follow the closing record
       if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
     if (next_pid <= last_pid) throw Damaged();

@@ -199,6 +199,9 @@ extern "C" void nx_test_reset(void) {
   s.release.clear();
   s.syslog_text.clear();
   s.next_load_status.clear();
+  s.sketch_open = false;
+  s.active_sketch = NULL_TAG;
+  s.sketch_name.clear();
 }
 
 extern "C" void nx_test_set_release(const char *release) {

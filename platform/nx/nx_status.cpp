@@ -37,6 +37,10 @@ const StatusText status_texts[] = {
     {NX_ERR_BAD_STATE, "The operation is not possible in the current state"},
     {NX_ERR_EXISTS, "File already exists"},
     {NX_ERR_NO_NAME, "Object has no name"},
+    {NX_ERR_ATTR_LOCKED, "The attribute is locked"},
+    {NX_ERR_EMPTY_GROUP, "A group cannot be created without members"},
+    {NX_ERR_ATTR_TITLE_EXISTS, "An attribute of this title exists already"},
+    {NX_ERR_ATTR_RESERVED_TITLE, "The title is reserved for NX attributes"},
 };
 
 } // namespace

@@ -33,6 +33,9 @@ void nx_test_add_load_status(const char *file_name, int status);
 // Makes a feature of any type over objects of the work part, which leave
 // the features that made them: a datum axis that a datum csys owns, say.
 int nx_test_create_feature(const char *type, int n_objects, const tag_t *objects, tag_t *feature);
+// Locks the attributes of the title on the object (or part): their values
+// can no longer be changed. 0, or NX_ERR_NO_ATTRIBUTE.
+int nx_test_lock_attribute(tag_t object, const char *title);
 
 // The persistent id of an object inside its part file (kept across saves and
 // opens, unlike tags); 0 for a tag that names no live object.

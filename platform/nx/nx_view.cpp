@@ -81,8 +81,10 @@ extern "C" int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **v
   int status = typed_object(view, UF_view_type, &v);
   if (status != 0) return status;
   std::vector<tag_t> shown;
+  // Expressions and groups have nothing to draw.
   for (Object *o = nullptr; (o = next_object(v->part, o));)
-    if (is_displayable_type(o->type) && o->blank == 0 && view_shows_layer(v, o->layer))
+    if (is_displayable_type(o->type) && o->type != UF_expression_type && o->type != UF_group_type &&
+        o->blank == 0 && view_shows_layer(v, o->layer))
       shown.push_back(o->tag);
   if (shown.empty()) return 0;
   *visible = static_cast<tag_t *>(std::malloc(shown.size() * sizeof(tag_t)));

@@ -62,6 +62,38 @@ typedef struct UF_ATTR_info_s {
   char *reference_value;
 } UF_ATTR_info_t, *UF_ATTR_info_p_t;
 
+// The array index of a value that is not an array element.
+#define UF_ATTR_NOT_ARRAY (-3)
+
+// Titles the stand-in keeps for NX itself (compared without case):
+// "MATERIAL", "DB_PART_NAME", "DB_PART_NO", "DB_PART_REV", "DB_PART_DESC".
+
+// Sets one value of the title: a single value at UF_ATTR_NOT_ARRAY, an
+// array element at index 0, 1, 2 ... A value of the same title, kind and
+// index is replaced. NX_ERR_ATTR_RESERVED_TITLE for a reserved title,
+// NX_ERR_ATTR_TITLE_EXISTS when the title holds another kind (or a single
+// value against an array element), NX_ERR_ATTR_LOCKED for a locked one,
+// NX_ERR_BAD_ARGUMENT for another negative index. `update` is accepted and
+// not used (the stand-in keeps no deferred updates).
+int UF_ATTR_set_string_user_attribute(tag_t object, const char *title, int index,
+                                      const char *value, logical update);
+int UF_ATTR_set_real_user_attribute(tag_t object, const char *title, int index, double value,
+                                    logical update);
+int UF_ATTR_set_integer_user_attribute(tag_t object, const char *title, int index, int value,
+                                       logical update);
+int UF_ATTR_set_null_user_attribute(tag_t object, const char *title, int index, logical update);
+// A time value given as text, "16 Dec 2026 21:37:05".
+int UF_ATTR_set_string_time_user_attribute(tag_t object, const char *title, int index,
+                                           const char *value, logical update);
+// The number of different titles among the attributes the iterator selects
+// (all of them for a null iterator).
+int UF_ATTR_count_user_attribute_titles(tag_t object, const UF_ATTR_iterator_t *iter, int *count);
+// Whether the object has a value of the title, kind and index, and whether
+// it is locked.
+int UF_ATTR_get_user_attribute_lock_with_title_and_type(tag_t object, const char *title, int type,
+                                                        int index, logical *has_attribute,
+                                                        logical *locked);
+
 // Sets an attribute, replacing one of the same title. A title of at most
 // UF_ATTR_MAX_TITLE_NCHARS characters; strings and references of at most
 // UF_ATTR_MAX_STRING_NCHARS; type UF_ATTR_null carries no value.

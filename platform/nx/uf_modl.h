@@ -8,6 +8,11 @@
 
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/nx_codes.h"
+// The kernel's interface parameters (SEINTP, OUINTP), which the writers
+// reach as NX routines, are the kernel stand-in's.
+#include "platform/kernel/ki_session.h"
+// Expressions, feature order and relatives, as NX's own header gathers them.
+#include "platform/nx/uf_exp.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -33,20 +38,17 @@ int UF_MODL_set_distance_tolerance(double tolerance);
 // distance of the two points.
 int UF_MODL_create_fixed_daxis(const double point1[3], const double point2[3], tag_t *daxis);
 int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3]);
-
-// Features. The stand-in's features are the datum axis features above
-// (and those the test hooks make); none has parents or children.
+// Features. The stand-in's features are the datum axis features above,
+// composite curves, sketches and those the test hooks make. Their
+// relatives and the feature order are in uf_exp.h.
 // The feature that made an object: NULL_TAG (status 0) when none did.
 int UF_MODL_ask_object_feat(tag_t object, tag_t *feature);
-// The feature's type ("DATUM_AXIS") and its name ("DATUM_AXIS(3)"), new
-// heap strings for UF_free.
+// The feature's type ("DATUM_AXIS", "COMPOSITE_CURVE", "SKETCH") and its
+// name ("DATUM_AXIS(3)"), new heap strings for UF_free.
 int UF_MODL_ask_feat_type(tag_t feature, char **feature_type);
 int UF_MODL_ask_feat_name(tag_t feature, char **feature_name);
 // The objects a feature made, a heap array for UF_free (null when none).
 int UF_MODL_ask_feat_object(tag_t feature, int *n_objects, tag_t **objects);
-// Parents and children of a feature: heap arrays for UF_free.
-int UF_MODL_ask_feat_relatives(tag_t feature, int *n_parents, tag_t **parents, int *n_children,
-                               tag_t **children);
 // The objects the features refer to, with a name for each: a heap array
 // for UF_free and a string array for UF_free_string_array.
 int UF_MODL_ask_references_of_features(const tag_t *features, int n_features, tag_t **parents,
@@ -59,13 +61,6 @@ int UF_MODL_ask_daxis_size(tag_t daxis, double *size);
 // The box of an object: minimum x y z, then maximum x y z. Points, lines
 // and datum axes; other kinds NX_ERR_NOT_SUPPORTED.
 int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
-
-// Expressions of the work part, each "name=value" with a name of letters,
-// digits and '_' (not starting with a digit) unique in the part and a
-// value of at most UF_MAX_EXP_NCHARS characters. The value is kept as
-// written: the stand-in does not evaluate it.
-#define UF_MAX_EXP_NCHARS 132
-int UF_MODL_create_exp_tag(const char *expression, tag_t *exp_tag);
 // The stand-in has no bodies: these refuse every tag (NX_ERR_WRONG_TYPE
 // for a live object of another kind, NX_ERR_BAD_TAG otherwise).
 int UF_MODL_ask_body_type(tag_t body, int *body_type);
@@ -83,9 +78,6 @@ void uf6546(const tag_t *body, int *failed, int *count);
 int uf5411(const tag_t *object);
 void uf5363(const tag_t *object, int *count, int *flag);
 void uf5364(const tag_t *object, const int *item, int *count);
-// Parasolid self-intersection check settings: accepted and kept by no one
-// (the stand-in never checks); error 0.
-void SEINTP(const int *option, const int *value, const double *tolerance, int *error);
 
 #ifdef __cplusplus
 }

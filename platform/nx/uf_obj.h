@@ -17,6 +17,7 @@ extern "C" {
 #define UF_conic_type 6                 // *
 #define UF_spline_type 9                // *
 #define UF_layer_category_type 12       // *
+#define UF_group_type 15                // *
 #define UF_drafting_entity_type 25
 #define UF_dimension_type 26
 #define UF_solid_type_bsurface 43
@@ -26,11 +27,15 @@ extern "C" {
 #define UF_view_type 60                 // * the standard modelling views
 #define UF_component_type 63
 #define UF_solid_type 70
-#define UF_faceted_model_type 139
+#define UF_faceted_model_type 139       // *
 #define UF_smart_model_instance_type 158
+#define UF_sketch_type 167              // * sketches
+#define UF_sketch_constraint_type 168   // * the stand-in's own: subtype 1 dimensional, 2 geometric
 #define UF_datum_axis_type 196          // *
-#define UF_feature_type 205             // * made with datum axes
+#define UF_feature_type 205             // * subtype 1 sketch feature, 0 any other (datum axes,
+                                        //   composite curves)
 #define UF_datum_plane_type 197
+#define UF_expression_type 230          // * the stand-in's own number for expressions
 #define UF_gdt_type 251
 
 // Subtypes.

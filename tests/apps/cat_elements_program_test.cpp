@@ -60,3 +60,28 @@ TEST(CatElementsProgram, SameValuesForAixAndMvsModels)
         lines += c == '\n';
     EXPECT_EQ(16, lines);
 }
+
+// Elements that sit in sets of the master workspace are listed too: the
+// program shows what the reader's scan reaches, not only the workspace's
+// own chain.
+TEST(CatElementsProgram, ElementsInSetsAreListed)
+{
+    std::string dir = make_scratch_dir();
+    tmw_file f;
+    tmw_model m;
+    m.title = "SETS";
+    const double a[3] = {0, 0, 0}, b[3] = {1, 2, 3};
+    m.elements.push_back(tmw_point_element("OWNPT", 1, 1, 1, TMW_AIX));   // 0: own chain
+    m.elements.push_back(tmw_point_element("SETPT", 2, 2, 2, TMW_AIX));   // 1: set A
+    m.elements.push_back(tmw_line_element("SETLN", a, b, TMW_AIX));       // 2: set A
+    m.elements.push_back(tmw_point_element("SETPT2", 3, 3, 3, TMW_AIX));  // 3: set B
+    tmw_add_workspace(m, "*MASTER", {0}, {{35, {1, 2}}, {36, {3}}}, true);
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    ASSERT_TRUE(tmw_write(f, dir + "/sets.model"));
+    program_run r = run_program(cat_elements_program, {dir + "/sets.model"}, dir);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(0, r.exit_code) << r.output;
+    for (const char *name : {"ident OWNPT ", "ident SETPT ", "ident SETLN ", "ident SETPT2 "})
+        EXPECT_NE(std::string::npos, r.output.find(name)) << name << "\n" << r.output;
+}

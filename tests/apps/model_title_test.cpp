@@ -21,7 +21,8 @@ TEST(ShowModelTitle, TrimsBlanksAndEbcdicBlanksAndSplitsLongTitles)
         size_t kept;
     } cases[] = {
         {"BRACKET" + std::string(73, ' '), 7},
-        {"PART@@  @" + std::string(71, '@'), 4},
+        // EBCDIC "PART" with both kinds of blank after it.
+        {"\xD7\xC1\xD9\xE3@@  @" + std::string(71, '@'), 4},
         {"X" + std::string(79, ' '), 0},  // the first character is never examined
         {std::string(56, 'A') + std::string(24, ' '), 56},
     };
@@ -58,5 +59,31 @@ TEST(ShowModelTitle, TrimsBlanksAndEbcdicBlanksAndSplitsLongTitles)
     }
     EXPECT_EQ(one_line, (std::vector<size_t>{7, 4, 56}));
     EXPECT_EQ(second_line, (std::vector<size_t>{57}));
+    reset_run_log_state();
+}
+
+TEST(ShowModelTitle, PlainAsciiTitlesAreShownAsTheyStand)
+{
+    reset_run_log_state();
+    FILE *log = tmpfile();
+    g_run_log.progress_file = log;
+    g_run_log.screen_print_enabled = 0;
+    const struct {
+        std::string title, shown;
+    } cases[] = {
+        {"USER@HOST 7" + std::string(69, ' '), "USER@HOST 7"},
+        {"NOBLANKS", "NOBLANKS"},
+        // EBCDIC: letters outside the ASCII range, or EBCDIC blanks only.
+        {"\xC2\xD9\xC1\xC3\xD2\xC5\xE3" + std::string(73, '@'), "BRACKET"},
+        {"\x7B" + std::string(79, '@'), ""},
+    };
+    for (const auto &c : cases) {
+        char title[MODEL_TITLE_SIZE];
+        snprintf(title, sizeof title, "%s", c.title.c_str());
+        show_model_title(title);
+        EXPECT_EQ(c.shown, title) << c.title;
+    }
+    g_run_log.progress_file = nullptr;
+    fclose(log);
     reset_run_log_state();
 }

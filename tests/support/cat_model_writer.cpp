@@ -764,3 +764,154 @@ tmw_model tmw_points_and_lines_model(int form)
     tmw_chain_workspace(m, chained);
     return m;
 }
+
+namespace {
+void put_attr_record(tmw_bytes &out, const tmw_attr_def &d, int kind, int form)
+{
+    tmw_put_text(out, d.added_by, 8, form);
+    tmw_put_u32(out, uint32_t(d.number));
+    tmw_put_u32(out, 0);
+    if (kind == 0) {
+        tmw_put_u32(out, uint32_t(d.values.size()));
+        tmw_put_u32(out, 0);
+    } else if (kind == 1) {
+        tmw_put_text(out, d.unit, 8, form);
+    } else {
+        tmw_put_u32(out, 0);
+        tmw_put_u32(out, 0);
+    }
+    tmw_put_text(out, d.ident, 16, form);
+    tmw_put_text(out, d.text, 80, form);
+}
+}  // namespace
+
+tmw_bytes tmw_attr_table_bytes(const tmw_attr_table &t, int form)
+{
+    tmw_bytes out;
+    const std::vector<tmw_attr_def> *kinds[4] = {&t.discrete, &t.numeric, &t.alphanumeric,
+                                                  &t.binary};
+    for (int k = 0; k < 4; ++k) {
+        tmw_put_u32(out, uint32_t(kinds[k]->size()));
+        tmw_put_u32(out, 0);
+        for (const tmw_attr_def &d : *kinds[k])
+            put_attr_record(out, d, k, form);
+    }
+    for (const tmw_attr_def &d : t.discrete) {
+        if (d.values.empty())
+            continue;
+        tmw_put_u32(out, 0);
+        tmw_put_u32(out, 0);
+        tmw_put_text(out, d.values[0], 70, form);
+        tmw_put_u16(out, 0);
+        if (d.values.size() >= 2) {
+            tmw_put_text(out, d.values[1], 70, form);
+            tmw_put_u16(out, 0);
+        }
+    }
+    return out;
+}
+
+int tmw_add_project_element(tmw_model &m, const tmw_attr_table &t)
+{
+    tmw_element p;
+    p.type = 143;
+    p.flags = 0;
+    tmw_sub_record table{280, tmw_bytes(128, 0)};
+    tmw_bytes bytes = tmw_attr_table_bytes(t, m.form);
+    table.data.insert(table.data.end(), bytes.begin(), bytes.end());
+    p.subs.push_back(table);
+    int at = int(m.elements.size());
+    m.elements.push_back(p);
+    if (m.master_wsp >= 0)
+        m.elements[size_t(m.master_wsp)].link = at;
+    return at;
+}
+
+tmw_bytes tmw_attr_site_file(const tmw_attr_table &t)
+{
+    tmw_bytes out(440, ' ');
+    tmw_bytes bytes = tmw_attr_table_bytes(t, TMW_AIX);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+tmw_sub_record tmw_discrete_attrs(const std::vector<int> &numbers)
+{
+    tmw_sub_record s{52, {}};
+    for (int n : numbers) {
+        tmw_put_u32(s.data, uint32_t(n));
+        tmw_put_u32(s.data, 0);
+    }
+    return s;
+}
+
+tmw_sub_record tmw_numeric_attrs(const std::vector<std::pair<int, double>> &values, int form)
+{
+    tmw_sub_record s{53, {}};
+    for (const auto &v : values) {
+        tmw_put_u32(s.data, uint32_t(v.first));
+        tmw_put_u32(s.data, 0);
+        tmw_put_double(s.data, v.second, form);
+    }
+    return s;
+}
+
+tmw_sub_record tmw_numeric_attr_words(int number, uint32_t high, uint32_t low)
+{
+    tmw_sub_record s{53, {}};
+    tmw_put_u32(s.data, uint32_t(number));
+    tmw_put_u32(s.data, 0);
+    tmw_put_u32(s.data, high);
+    tmw_put_u32(s.data, low);
+    return s;
+}
+
+tmw_sub_record tmw_alphanumeric_attrs(const std::vector<std::pair<int, std::string>> &values,
+                                      int form)
+{
+    tmw_sub_record s{54, {}};
+    for (const auto &v : values) {
+        int n = int(v.second.size());
+        tmw_put_u32(s.data, uint32_t(v.first));
+        tmw_put_u32(s.data, uint32_t(n));
+        int dw = n > 0 ? (n + 8) / 8 : 0;
+        tmw_put_text(s.data, v.second, dw * 8, form);
+    }
+    return s;
+}
+
+tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers)
+{
+    tmw_sub_record s{55, {}};
+    for (int n : numbers) {
+        tmw_put_u32(s.data, uint32_t(n));
+        for (int k = 0; k < 3; ++k)
+            tmw_put_u32(s.data, 0);
+    }
+    return s;
+}
+
+tmw_model tmw_bulk_model(int points, int lines, int form)
+{
+    tmw_model m;
+    m.title = "BULK POINTS AND LINES";
+    m.form = form;
+    m.elements.reserve(size_t(points) + size_t(lines));
+    std::vector<int> chained;
+    chained.reserve(size_t(points) + size_t(lines));
+    for (int i = 0; i < points; ++i) {
+        chained.push_back(int(m.elements.size()));
+        tmw_element p = tmw_point_element("P" + std::to_string(i), i, 0.5 * i, 1.0, form);
+        p.layer = i % 10;
+        m.elements.push_back(p);
+    }
+    for (int i = 0; i < lines; ++i) {
+        const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 0};
+        chained.push_back(int(m.elements.size()));
+        tmw_element l = tmw_line_element("L" + std::to_string(i), a, b, form);
+        l.layer = 10 + i % 10;
+        m.elements.push_back(l);
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}

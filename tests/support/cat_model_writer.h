@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 enum { TMW_AIX = 0, TMW_MVS = 1 };
@@ -201,5 +202,44 @@ struct tmw_shown_element {
 // the master workspace in this order.
 extern const std::vector<tmw_shown_element> tmw_shown_elements;
 tmw_model tmw_points_and_lines_model(int form);
+
+// ---- user attributes: the project attribute table and the attribute
+// sub-records of elements --------------------------------------------------
+struct tmw_attr_def {
+    int number;
+    std::string ident;
+    std::string text;                 // value text, or a numeric one's comment
+    std::string unit;                 // numeric
+    std::vector<std::string> values;  // discrete; their count is the value count
+    std::string added_by = "USER";
+};
+struct tmw_attr_table {
+    std::vector<tmw_attr_def> discrete, numeric, alphanumeric, binary;
+};
+// The table as stored: per kind a count, 4 unused bytes and 120-byte
+// records, then the value blocks of the discrete definitions (80 bytes for
+// one value, 152 for two); texts blank-padded in the form's set.
+tmw_bytes tmw_attr_table_bytes(const tmw_attr_table &t, int form);
+// The project model element (raw type 143) holding the table in its
+// sub-record 280 after 128 bytes; the master workspace (made before) names
+// it through its entry word 6. Returns its position.
+int tmw_add_project_element(tmw_model &m, const tmw_attr_table &t);
+// A project site file (".Attribute.project"): 440 bytes, then the table.
+tmw_bytes tmw_attr_site_file(const tmw_attr_table &t);
+// Attribute sub-records of an element: 52 discrete (number, unused word),
+// 53 numeric (number, unused word, the value), 54 alphanumeric (number,
+// length n, the text in (n + 8) / 8 double words), 55 binary (number and
+// three unused words).
+tmw_sub_record tmw_discrete_attrs(const std::vector<int> &numbers);
+tmw_sub_record tmw_numeric_attrs(const std::vector<std::pair<int, double>> &values, int form);
+// A numeric entry whose value words are given as they are stored.
+tmw_sub_record tmw_numeric_attr_words(int number, uint32_t high, uint32_t low);
+tmw_sub_record tmw_alphanumeric_attrs(const std::vector<std::pair<int, std::string>> &values,
+                                      int form);
+tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers);
+// A large model for timing and killing whole runs: `points` points named
+// P0, P1, ... on layers 0 to 9, then `lines` lines named L0, L1, ... on
+// layers 10 to 19, all on the master workspace, in the given form.
+tmw_model tmw_bulk_model(int points, int lines, int form);
 
 #endif

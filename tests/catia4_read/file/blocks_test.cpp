@@ -2,9 +2,19 @@
 #include "tests/catia4_read/model_fixture.h"
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 class BlockTest : public ModelFileTest {
 protected:
+    static std::string read_bytes(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
     void SetUp() override
     {
         ModelFileTest::SetUp();
@@ -85,4 +95,38 @@ TEST_F(BlockTest, ReadsWithoutAFileOrPastItsEnd)
     EXPECT_EQ(CAT_BLOCK_NO_FILE, close_cat_stream());
     EXPECT_EQ(CAT_BLOCK_NO_FILE, load_cat_block(CAT_BLOCK_DATA, 0, 1));
     EXPECT_EQ(2, open_cat_stream(nullptr));
+}
+
+TEST_F(BlockTest, AChangedBlockLeavesTheModelFileAsItWas)
+{
+    const std::string path = dir_ + "/model.model";
+    std::string before = read_bytes(path);
+    ASSERT_FALSE(before.empty());
+    const int32_t values[2] = {0x7F7F7F7F, -1};
+    int size = 0;
+    get_cat_block_data(CAT_BLOCK_DATA, &size);
+    ASSERT_EQ(0, store_cat_block(CAT_BLOCK_DATA, 4, 0, 2, values));
+    ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 4, 1, 1, values));
+    EXPECT_EQ(0x7F7F7F7F, get_cat_block_byte(CAT_BLOCK_DATA, 4, 0));
+    EXPECT_EQ(-1, get_cat_block_byte(CAT_BLOCK_DATA, 4, 1));
+    EXPECT_EQ(read_bytes(path), before);
+}
+
+TEST_F(BlockTest, AModelFileCutShortWhileOpenReadsZerosWhereItWasCut)
+{
+    int size = 0;
+    const unsigned char *data = get_cat_block_data(CAT_BLOCK_DATA, &size);
+    ASSERT_GT(size, 0);
+    bool any = false;
+    for (int i = 0; i < size; ++i)
+        any |= data[i] != 0;
+    ASSERT_TRUE(any);
+    // Another program empties the file while the model is open.
+    ASSERT_EQ(0, truncate((dir_ + "/model.model").c_str(), 0));
+    data = get_cat_block_data(CAT_BLOCK_DATA, &size);
+    int nonzero = 0;
+    for (int i = 0; i < size; ++i)
+        nonzero += data[i] != 0;
+    EXPECT_EQ(0, nonzero);
+    EXPECT_EQ(0, get_cat_block_byte(CAT_BLOCK_INDEX, 4, 0));
 }

@@ -1,5 +1,6 @@
 // Byte order, IBM hexadecimal doubles and EBCDIC text of model files.
 #include "catia4_read/file/byte_order.h"
+#include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/text_fields.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 struct ibm_case {
@@ -222,4 +224,42 @@ TEST(TextFields, IntListsCaseBlanksAndFields)
     EXPECT_STREQ("EFG", field);
     util_get_field(2, offsets, lengths, "ABCDEFG", field);
     EXPECT_STREQ("", field);
+}
+
+// Text bytes through the built-in character tables: by identifier and
+// number, or by identifier and name when the number is below 1; a font no
+// table names keeps its bytes and says so.
+TEST(CharTables, BytesMapThroughTheFontsTable)
+{
+    install_builtin_char_tables();
+    struct mapping {
+        int id, number;
+        const char *name;
+        const char *text;
+        std::vector<int> codes;
+        int result;
+    } cases[] = {
+        {4, 1, nullptr, "A'@", {65, 96, 132}, 0},                  // STANDARD
+        {4, 3, nullptr, "A'@", {65, 39, 132}, 0},                  // STICK keeps the apostrophe
+        {4, 17, nullptr, "[\\]~#", {196, 214, 197, 252, 32}, 0},   // DIN
+        {6, 0, "DSUS", "a^~\xcb", {97, 0, 142, 124}, 0},
+        {6, -1, "DSUS", "\xd5\xfe", {128, 141}, 0},
+        {4, 10, "KRW_GREEK", "A", {65}, 0},                        // number 10: GREEK, the first
+        {6, 0, "NOSUCH", "A\xff", {65, 255}, -1},                  // widened, not mapped
+        {5, 1, nullptr, "A", {65}, -1},
+    };
+    for (const mapping &c : cases) {
+        int32_t codes[8] = {};
+        int n = int(strlen(c.text));
+        EXPECT_EQ(c.result, util_map_text_chars(c.id, c.text, n, c.number, c.name, codes)) << c.text;
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(c.codes[size_t(i)], codes[i]) << c.text << " " << i;
+    }
+    // The sequence ends with LAST and finds GREEK before KRW_GREEK.
+    int count = 0;
+    const cat_char_table *t = get_cat_char_tables();
+    for (; !(t->id == -1 && t->number == -1); ++t)
+        ++count;
+    EXPECT_STREQ("LAST", t->name);
+    EXPECT_EQ(43, count);  // 12 fonts of identifier 4, 17 of 6, 1 of 44, 13 of 35
 }

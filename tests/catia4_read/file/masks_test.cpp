@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -239,4 +241,59 @@ TEST_F(MaskTest, OptionTableRowsOfTheNameLists)
     print_draft_mask_cat();
     EXPECT_EQ(progress(), expected + "| Draft Mask      | Off                | Mask for drafts                  |\n"
                                      "| Draft   0    | SHEET1 On  \n");
+}
+
+// A FIFO or a device as the mask file was read for ever (and /dev/urandom
+// grew the progress file without end): only a regular file is read, and a
+// refused one fails the run.
+TEST_F(MaskTest, OnlyARegularFileIsReadAsTheMaskFile)
+{
+    std::string fifo = dir_ + "/masks.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string &path : {fifo, std::string("/dev/zero"), std::string("/dev/urandom"), dir_}) {
+        translator_options.read_status = 0;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(read_mask_file_catia(path.c_str()), -1) << path;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "    Mask file defined - is not a regular file => " + path + "\n");
+        EXPECT_EQ(translator_options.read_status, 1) << path;
+        EXPECT_EQ(ent_type_mask[1], 1) << path;  // every element stays selected
+    }
+    unlink(fifo.c_str());
+}
+
+// The rest of a line longer than the 79 characters read is never taken as a
+// line of its own (a long comment once became a command); the line is named.
+TEST_F(MaskTest, ALongLineIsCutWithAWarningAndItsRestIgnored)
+{
+    std::string comment = "# " + std::string(77, 'x') + " OFF POI\n";
+    std::string screen = read_masks(comment + "OFF LIN\n");
+    EXPECT_EQ(screen, "Warning: mask file line 1 is cut at 79 characters\n");
+    EXPECT_NE(progress().find("Warning: mask file line 1 is cut at 79 characters\n"), std::string::npos);
+    EXPECT_EQ(ent_type_mask[1], 1);  // the tail "OFF POI" was not read
+    EXPECT_EQ(ent_type_mask[2], 0);  // the next line was
+    // A line of exactly 79 characters and its line end is whole.
+    screen = read_masks("# " + std::string(77, 'y') + "\nOFF ARC\n");
+    EXPECT_EQ(screen, "");
+    EXPECT_EQ(ent_type_mask[3], 0);
+}
+
+// 90,000 tag names once took 48 s to load (each new name compared with
+// every name before it); the names are hashed now, and the first listed
+// name that matches still decides.
+TEST_F(MaskTest, ManyNamesLoadInLinearTime)
+{
+    std::string lines;
+    for (int i = 0; i < 90000; ++i)
+        lines += "ON TAG P" + std::to_string(i) + "\n";
+    lines += "OFF TAG P1%\nOFF ALL TAG\n";
+    auto start = std::chrono::steady_clock::now();
+    read_masks(lines);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0);
+    ASSERT_EQ(tag_mask_list.count, 90001);
+    EXPECT_EQ(check_tag_mask_name_cat("P89999", 0), 1);
+    EXPECT_EQ(check_tag_mask_name_cat("P1", 0), 1);      // listed before the wildcard
+    EXPECT_EQ(check_tag_mask_name_cat("P1X", 0), 0);     // only the wildcard matches
+    EXPECT_EQ(check_tag_mask_name_cat("Q1", 0), 0);
 }

@@ -269,3 +269,27 @@ TEST_F(ModelFileTest, FormMessagesAtDebugLevelFour)
     EXPECT_NE(std::string::npos, progress_text().find("Debug: Part is AIX but MVS was selected\n"));
     EXPECT_EQ(0, translator_options.mvs);
 }
+
+// The start table remembers 200 models: a model beyond it, asked for after
+// a later one, was read as model 1 under its own number. It is found again
+// by walking from the start of the file.
+TEST_F(ModelFileTest, AModelBeyondTheStartTableIsFoundAgainByWalking)
+{
+    tmw_file f;
+    for (int i = 1; i <= 203; ++i) {
+        tmw_model m;
+        m.title = "MODEL " + std::to_string(i);
+        m.units = double(i);
+        tmw_add_model(f, m);
+    }
+    tmw_end_models(f);
+    std::string path = write(f);
+    std::string title;
+    ASSERT_EQ(0, open(path, 203, &title));
+    EXPECT_EQ("MODEL 203", title);
+    for (int n : {201, 202, 150, 203, 1}) {
+        ASSERT_EQ(0, open(path, n, &title)) << n;
+        EXPECT_EQ("MODEL " + std::to_string(n), title) << n;
+        EXPECT_EQ(double(n), translator_options.units_factor) << n;
+    }
+}

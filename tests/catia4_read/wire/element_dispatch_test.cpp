@@ -129,20 +129,23 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
 {
     struct failing {
         int ptype;
-        const char *message;  // null: silent
+        const char *message;  // null: silent; a decoder not built yet says so first
     } cases[] = {
         {1, "Error: in reading point data\n"},
         {2, "Error: in reading line data\n"},
         {202, "Error: in reading line data\n"},
         {-24, "Error: in reading line data\n"},
-        {3, "Error: in reading curve data\n"},
-        {203, "Error: in reading curve data\n"},
+        {3, "Error: Decoding of polynomial and B-spline curves is not built yet - catia id 1 not read\n"
+         "Error: in reading curve data\n"},
+        {203, "Error: Decoding of polynomial and B-spline curves is not built yet - catia id 1 not read\n"
+         "Error: in reading curve data\n"},
         {4, "Error: Insufficient data for plane 0\nError: in reading plane data\n"},
-        {5, "Error: in reading surface data\n"},
+        {5, "Error: Decoding of polynomial and B-spline surfaces is not built yet - catia id 1 not read\n"
+         "Error: in reading surface data\n"},
         {6, "Error: cannot read CATIA face via dr_cat_ent\n"},
-        {12, "Error: in reading edge data\n"},
+        {12, "Error: Decoding of surface edges is not built yet\nError: in reading edge data\n"},
         {14, "Error: in reading constraint data\n"},
-        {17, "Error: in reading fsol data\n"},
+        {17, "Error: Decoding of facetted solids is not built yet\nError: in reading fsol data\n"},
         {20, "Error: in reading circle data\n"},
         {21, "Error: in reading ellipse data\n"},
         {22, "Error: in reading parabola data\n"},
@@ -157,11 +160,11 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
         {187, "Error: in reading parabola data\n"},
         {88, "Error: in reading hyperbola data\n"},
         {188, "Error: in reading hyperbola data\n"},
-        {89, "Error: in reading draw curve data\n"},
+        {89, "Error: Decoding of drafting curves is not built yet\nError: in reading draw curve data\n"},
         {103, "Error: in reading conic data\n"},
         {204, "Error: in reading conic data\n"},
-        {117, "Error: in reading fsol data\n"},
-        {217, "Error: in reading fsol data\n"},
+        {117, "Error: Decoding of polyhedral solids is not built yet\nError: in reading fsol data\n"},
+        {217, "Error: Decoding of polyhedral solids is not built yet\nError: in reading fsol data\n"},
         {0, nullptr},
         {13, nullptr},
         {999, nullptr},

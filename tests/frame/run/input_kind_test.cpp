@@ -76,6 +76,8 @@ TEST(IdentifyInputKind, UnusableFilesAreReported)
     std::string missing = "  Error in accessing file - check file name " + dir.file("missing") + "\n";
     EXPECT_EQ(text.find(missing), text.rfind(missing));
     EXPECT_NE(text.find(missing), std::string::npos);
-    // the read failure is written whatever the report switch
-    EXPECT_NE(text.find("  Error failed to read\n"), std::string::npos);
+    // a directory is no CATIA V4 file: refused before it is read, whatever
+    // the report switch (as a read failure is)
+    EXPECT_NE(text.find("  Error in accessing file - not a regular file " + dir.file("a_dir") + "\n"),
+              std::string::npos);
 }

@@ -77,7 +77,7 @@ TEST(CommandLineCatia, PassOneWordsAndTheirValues)
         {{"units"}, [] { return o.read_status == 1; }, "Error - Units option specified but no value supplied\n"},
         {{"scale", "0", "mvs"}, [] { return o.scale_factor == 1000 && o.mvs == 1; },
          "Error - Scale value invalid - 0\n"},
-        {{"from", "-2"}, [] { return o.from_id == -1 && o.read_status == 0; },
+        {{"from", "-2"}, [] { return o.from_id == -1 && o.read_status == 1; },
          "Error - FROM parameter invalid - -2\n"},
         {{"TO", "12"}, [] { return o.to_id == 12; }, ""},
         {{"to"}, [] { return o.read_status == 1; }, "Error - TO option specified but no value supplied\n"},

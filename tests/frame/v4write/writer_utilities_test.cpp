@@ -10,6 +10,7 @@
 #include "gco/store/attributes.h"
 
 #include <cstdlib>
+#include <vector>
 
 using namespace driver_test;
 
@@ -80,10 +81,10 @@ TEST_F(DriverTest, SingleFaceSkinsAndFreeEntries)
     for (int i = 0; i < 3; i++)
         s.add(OPENSOL);
     int32_t one = 1;
-    append_attribute_item(&s.block.gco_data[1].attributes, 100, 'k', "OTHER", 'i', 1, &one);
-    append_attribute_item(&s.block.gco_data[1].attributes, SINGLE_FACE_SKIN_CODE, 'k', "SINGLE_FACE_SKIN", 'i', 1,
+    append_attribute(&s.block.gco_data[1].attributes, 100, 'k', "OTHER", 'i', 1, &one);
+    append_attribute(&s.block.gco_data[1].attributes, SINGLE_FACE_SKIN_CODE, 'k', "SINGLE_FACE_SKIN", 'i', 1,
                           &one);
-    append_attribute_item(&s.block.gco_data[2].attributes, 100, 'k', "OTHER", 'i', 1, &one);
+    append_attribute(&s.block.gco_data[2].attributes, 100, 'k', "OTHER", 'i', 1, &one);
     EXPECT_EQ(is_single_face_skin(s.block.gco_data, 0), 0);
     EXPECT_EQ(is_single_face_skin(s.block.gco_data, 1), 1);
     EXPECT_EQ(is_single_face_skin(s.block.gco_data, 2), 0);
@@ -114,12 +115,18 @@ TEST_F(DriverTest, KnotBreaksAndLeadingBlanks)
     const double knots[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
     int count = -1;
     double *breaks = nullptr, *index = nullptr;
-    // The distinct knots are a service not built yet: nothing is handed out.
+    // The break values of a cubic with one inner knot, and their places.
     knot_breaks_with_index(knots, 9, 4, &count, &breaks, &index);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::vector<double>(breaks, breaks + 3), std::vector<double>({0, 0.5, 1}));
+    EXPECT_EQ(std::vector<double>(index, index + 3), std::vector<double>({0, 1, 2}));
+    free(breaks);
+    free(index);
+    // Too few knots give nothing, and nothing to free.
+    knot_breaks_with_index(knots, 1, 4, &count, &breaks, &index);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(breaks, nullptr);
     EXPECT_EQ(index, nullptr);
-    EXPECT_TRUE(holds(progress.text(), "(get_distinct_knots) is not built yet")) << progress.text();
 
     struct blank_case {
         const char *text, *after;

@@ -245,7 +245,7 @@ TEST_F(DumpTest, ViewMaskAttributeWritesItsOwnLength)
         Gco_attribute *a = &list->items[0];
         a->flag = 'k';
         a->code = ATTR_VIEW_VIS_BITMASK;
-        strcpy(a->name, "vis");
+        a->name = "vis";
         a->type = 'i';
         a->count = 2;
         a->values = (gco_attr_cell *)calloc(2, sizeof(gco_attr_cell));

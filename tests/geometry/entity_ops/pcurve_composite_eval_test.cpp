@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -375,4 +376,51 @@ TEST(CompositeEval, BadCompositesFail)
     f.cc.ncurves = 0;
     u = 0.25;
     EXPECT_EQ(eval_comp_crv(f.e.entries(), 2, 1, &u, 1, out), -1);
+}
+
+TEST(PcurveEval, ParametersInOrderGiveWhatEachGivesAlone)
+{
+    // A rational cubic of 9 poles with uneven spans and a triple interior
+    // knot, where the tangent turns: a parameter on it belongs to the span
+    // on its left. Stored knots (npoles + degree - 1 values).
+    const int np = 9, degree = 3;
+    std::vector<double> pts;
+    for (int i = 0; i < np; i++) {
+        double a = 0.7 * i;
+        const double pole[4] = {3 * std::cos(a), 2 * std::sin(a), 0.5 * i, 0.8 + 0.05 * (i % 3)};
+        pts.insert(pts.end(), pole, pole + 4);
+    }
+    const double knots[11] = {1, 1, 1, 2.75, 2.75, 2.75, 3.1, 4.8, 6, 6, 6};
+    const double origin[3] = {1, 2, 3}, range[2] = {0, 0};
+    owned_pcurve c(create_pcurve(702, degree, np, pts.data(), knots, origin, 0, range, 0, 1, 0,
+                                 0, 1));
+    ASSERT_NE(c.pc, nullptr);
+    // Dense parameters in order, the knots themselves among them, and a
+    // little beyond both ends; then the same list backwards and shuffled.
+    std::vector<double> u;
+    for (int i = 0; i <= 2000; i++)
+        u.push_back(0.99 + (6.01 - 0.99) * i / 2000.0);
+    for (double k : knots)
+        u.push_back(k);
+    std::sort(u.begin(), u.end());
+    std::vector<double> backwards(u.rbegin(), u.rend());
+    std::vector<double> shuffled = u;
+    for (size_t i = 0; i < shuffled.size(); i += 7)
+        std::swap(shuffled[i], shuffled[shuffled.size() - 1 - i]);
+    for (const std::vector<double> *list : {&u, &backwards, &shuffled}) {
+        const int n = (int)list->size();
+        std::vector<double> many(6 * (size_t)n), points(3 * (size_t)n);
+        ASSERT_EQ(eval_nurbs_pcurve_deriv(c.pc, n, list->data(), 0, many.data()), 0);
+        ASSERT_EQ(eval_pcurve_at_params(c.pc, n, list->data(), 0, points.data()), 0);
+        for (int i = 0; i < n; i++) {
+            double one[6], alone[3];
+            ASSERT_EQ(eval_nurbs_pcurve_deriv(c.pc, 1, &(*list)[i], 0, one), 0);
+            ASSERT_EQ(eval_pcurve_at_params(c.pc, 1, &(*list)[i], 0, alone), 0);
+            for (int j = 0; j < 6; j++)
+                ASSERT_NEAR(many[6 * i + j], one[j], 1e-12 * (1 + std::fabs(one[j])))
+                    << "t " << (*list)[i] << " value " << j;
+            for (int j = 0; j < 3; j++)
+                ASSERT_NEAR(points[3 * i + j], alone[j], 1e-12 * (1 + std::fabs(alone[j])));
+        }
+    }
 }

@@ -228,3 +228,32 @@ TEST(UniformKnots, StoredUniformVectors)
         EXPECT_EQ(k, c.knots) << c.degree << " " << c.count;
     }
 }
+
+// Knot vectors from a damaged model file: the span search must never make
+// the basis read before or past the array (AddressSanitizer found the read
+// before it for the first case).
+TEST(BsplineBasis, UnclampedOrDamagedVectorsAreRefused)
+{
+    struct {
+        const char *name;
+        int nknots, degree;
+        std::vector<double> knots;
+        double t;
+    } cases[] = {
+        {"unclamped start", 4, 2, {0, 1, 1, 1, 1}, 0.5},
+        {"unclamped end", 4, 2, {0, 0, 1, 2}, 0.5},
+        {"unclamped cubic", 7, 3, {0, 0, 1, 2, 3, 3, 3}, 0.5},
+    };
+    for (auto &c : cases) {
+        double basis[16];
+        int first = -9;
+        EXPECT_EQ(eval_bspline_basis(c.nknots, c.degree, c.knots.data(), c.t, 1, basis, &first), -1)
+            << c.name;
+        EXPECT_EQ(first, -9) << c.name;
+    }
+    // The same damage through the curve evaluation: refused, not read.
+    const double poles[9] = {0, 0, 0, 1, 0, 0, 2, 0, 0};
+    const double k[4] = {0, 1, 1, 1};
+    double out[3];
+    EXPECT_EQ(eval_bspline_curve_deriv(poles, 3, 2, k, 0, nullptr, 3, 0, 0.5, out), -1);
+}

@@ -16,6 +16,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
 #include "nx_write/core/attribute_maps.h"
+#include "tests/nx_write/progress_capture.h"
 
 namespace {
 class AttributeMaps : public ::testing::Test {
@@ -47,16 +48,7 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    std::string progress()
-    {
-        fflush(progress_);
-        long end = ftell(progress_);
-        std::string s((size_t)(end > 0 ? end : 0), '\0');
-        rewind(progress_);
-        s.resize(fread(&s[0], 1, s.size(), progress_));
-        fseek(progress_, 0, SEEK_END);
-        return s;
-    }
+    std::string progress() { return captured_progress(progress_); }
     std::filesystem::path dir_;
     FILE *progress_ = nullptr;
 };

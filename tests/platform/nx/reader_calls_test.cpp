@@ -456,8 +456,8 @@ TEST_F(NxReaderWalk, RefusedCategoriesExpressionsAndViewLayers) {
   EXPECT_EQ(2, standard);
 }
 
-// A file of the first version (no categories, features or expressions)
-// still opens.
+// A file of the first version (no categories, feature types or
+// tolerancing standard) still opens.
 TEST_F(NxReaderWalk, AFileOfTheFirstVersionStillOpens) {
   std::vector<tag_t> tags;
   nxb_object pt;
@@ -466,7 +466,7 @@ TEST_F(NxReaderWalk, AFileOfTheFirstVersionStillOpens) {
   ASSERT_EQ(0, UF_PART_close_all());
   std::string text = read_file(path("old.prt"));
   text.replace(text.find("\"version\":2"), 11, "\"version\":1");
-  for (const char *key : {"\"expressions\":[],", "\"gdt_standard\":0,", "\"next_feature\":1,"}) {
+  for (const char *key : {"\"gdt_standard\":0,", "\"next_feature\":1,"}) {
     size_t at = text.find(key);
     ASSERT_NE(std::string::npos, at) << key;
     text.erase(at, std::strlen(key));

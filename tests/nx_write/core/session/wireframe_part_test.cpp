@@ -1,6 +1,7 @@
 // A store holding every wireframe kind written to a part and listed with
 // nxpart_list, as a user would check it: geometry, layer, colour and name
 // of each object.
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -11,6 +12,11 @@
 #include "writer_fixture.h"
 
 namespace {
+// A run that hangs never ends; one that refuses ends in well under a second
+// on an idle machine. The bound leaves room for the sanitizers and a
+// machine loaded by parallel tests.
+const double k_quick = 5.0;
+
 
 // One listed object: its type, layer, colour, name and every number that
 // follows each keyword of its data.
@@ -202,3 +208,34 @@ INSTANTIATE_TEST_SUITE_P(Units, WireframePart, ::testing::Values(1.0, 25.4, 10.0
                                                    : p.param == 25.4 ? std::string("Inches")
                                                                      : std::string("Centimetres");
                          });
+
+// Conics whose angles are damage: a circle at 1e17 radians once hung the
+// writer (a turn added to 1e17 changes nothing); a NaN angle and an ellipse
+// beyond 1e6 radians were written as full curves without a word. Each is
+// refused, named and counted; the point after them is still written.
+TEST_F(WriterTest, ConicsWithDamagedAnglesAreRefusedAndCounted)
+{
+    int huge = add_arc(0, 0, 5, 0, 1);
+    int nan_arc = add_arc(0, 0, 5, 0, 1);
+    double c0[3] = {0, 0, 0}, identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int ellipse = add(CONIC, create_conic(204, c0, 0.0, 4.0, 2.0, 0.0, 1.0, identity));
+    conic *c = static_cast<conic *>(store_.gco_data[huge].entity);
+    c->start_angle = 1e17;
+    c->end_angle = 1e17 - 16;
+    static_cast<conic *>(store_.gco_data[nan_arc].entity)->start_angle = std::nan("");
+    static_cast<conic *>(store_.gco_data[ellipse].entity)->start_angle = 2e6;
+    add_point(1, 2, 3, 1, "P1");
+    auto start = std::chrono::steady_clock::now();
+    put_UG_gco_block(part().c_str(), &store_);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, k_quick);
+    std::string log = progress();
+    for (int id : {huge, nan_arc, ellipse}) {
+        std::string named = "Error in NX write on gco id " + std::to_string(id) + " ";
+        EXPECT_NE(std::string::npos, log.find(named)) << id << "\n" << log;
+    }
+    EXPECT_NE(std::string::npos, log.find("Error - arc start/end angle 1e+17, 1e+17 out of range\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("Error - ellipse start/end angle 2e+06, 1 out of range\n")) << log;
+    EXPECT_EQ(1, translator_options.write_status);
+    EXPECT_NE(std::string::npos, log.find("3 errors")) << log;
+}

@@ -25,6 +25,7 @@
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "tests/nx_write/progress_capture.h"
 
 // An environment variable set for the life of the object.
 struct scoped_env {
@@ -67,17 +68,7 @@ protected:
         std::filesystem::remove_all(dir_);
         nx_test_reset();
     }
-    std::string progress()
-    {
-        fflush(progress_);
-        long end = ftell(progress_);
-        std::string s((size_t)(end > 0 ? end : 0), '\0');
-        rewind(progress_);
-        size_t n = fread(&s[0], 1, s.size(), progress_);
-        s.resize(n);
-        fseek(progress_, 0, SEEK_END);
-        return s;
-    }
+    std::string progress() { return captured_progress(progress_); }
     std::string part(const char *name = "out.prt") { return (dir_ / name).string(); }
 
     int add(int type, void *record, int layer = 1, const char *tag = nullptr)

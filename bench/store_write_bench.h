@@ -1,0 +1,48 @@
+// The NX writer timed end to end on a store built afresh for every
+// iteration (not timed): put_UG_gco_block into a part of a scratch folder.
+#ifndef QX_BENCH_STORE_WRITE_BENCH_H
+#define QX_BENCH_STORE_WRITE_BENCH_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "gco/store/store.h"
+#include "nx_write/core/nx_writer.h"
+#include "platform/nx/nx_test.h"
+
+inline void time_store_write(benchmark::State &state, const char *stem, void (*fill)(gco_block *))
+{
+    std::string dir = std::string("/tmp/") + stem + "_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    std::string file = dir + "/" + stem + ".prt";
+    FILE *progress = tmpfile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        nx_test_reset();
+        reset_run_log_state();
+        g_run_log.progress_file = progress;
+        set_default_translator_options();
+        translator_options.units_factor = 1.0;
+        gco_block store{};
+        fill(&store);
+        state.ResumeTiming();
+        if (put_UG_gco_block(file.c_str(), &store) != 0)
+            state.SkipWithError("write failed");
+        state.PauseTiming();
+        free_gco_block(&store);
+        rewind(progress);
+        state.ResumeTiming();
+    }
+    g_run_log.progress_file = nullptr;
+    fclose(progress);
+    nx_test_reset();
+    std::filesystem::remove_all(dir);
+}
+
+#endif

@@ -1,0 +1,283 @@
+// v4read_vo2406 end to end, as a user runs it, on generated models of
+// 10,000, 100,000 and 400,000 elements (half points, half lines) in both
+// machine forms: the time per element and the peak resident memory of the
+// run against the model file's size. With Open CASCADE's data exchange
+// libraries found, the same points and lines are also imported from IGES
+// (read and transfer) in the same run, and the ratio of the two times is
+// shown beside ours.
+//
+// Each run is a child process started through measured_run: its time is
+// the wall time from its start to its end, its memory the peak resident set
+// the system reports for it. Pin the benchmark to one core (taskset) for
+// comparable figures.
+#include <benchmark/benchmark.h>
+
+#include "tests/support/cat_model_writer.h"
+#ifdef QX_HAVE_OCCT_IGES
+#include "bench/iges_peer.h"
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+const char *const program = V4READ_PROGRAM;
+const char *const measured_run = MEASURED_RUN_PROGRAM;
+
+// A scratch directory for the whole benchmark run, removed at exit.
+const std::string &scratch()
+{
+    static const std::string dir = [] {
+        char tmpl[] = "/tmp/qx_translate_bench_XXXXXX";
+        const char *made = mkdtemp(tmpl);
+        std::string d = made ? made : "/tmp";
+        atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch(), ec);
+        });
+        return d;
+    }();
+    return dir;
+}
+
+double seconds_now(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// Runs body in a child process and waits for it: true when it returned
+// true. Large data (a model being written, an import) lives in children
+// only, so that this process stays small: a child's peak resident set as
+// the system reports it starts from the size of the process it came from.
+template <typename F> bool in_child(F body)
+{
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0)
+        _exit(body() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The model of `elements` elements in `form`, written once; its path.
+std::string model_file(int elements, int form)
+{
+    static std::map<std::pair<int, int>, std::string> written;
+    auto key = std::make_pair(elements, form);
+    auto it = written.find(key);
+    if (it != written.end())
+        return it->second;
+    std::string path = scratch() + "/bulk_" + std::to_string(elements) +
+                       (form == TMW_AIX ? "_aix" : "_mvs") + ".model";
+    bool ok = in_child([&] {
+        tmw_file f;
+        tmw_model m = tmw_bulk_model(elements / 2, elements - elements / 2, form);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        return tmw_write(f, path);
+    });
+    if (!ok)
+        path.clear();
+    written[key] = path;
+    return path;
+}
+
+long file_size(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
+}
+
+struct run_figures {
+    bool ok;
+    double seconds;
+    double peak_bytes;
+};
+
+// One translation of the model into a fresh part, as a child process
+// started and measured by measured_run.
+run_figures translate(const std::string &model)
+{
+    run_figures r = {false, 0, 0};
+    std::string part = scratch() + "/bulk.prt";
+    std::remove(part.c_str());
+    std::vector<std::string> env_text = {"QXC_TEMP_DIR=" + scratch(), "TEMP=" + scratch(),
+                                         "QXC_PROG_FILE=" + scratch() + "/bulk.log"};
+    for (char **e = environ; *e; ++e)
+        if (strncmp(*e, "QXC_", 4) != 0 && strncmp(*e, "TEMP=", 5) != 0)
+            env_text.push_back(*e);
+    std::vector<char *> env;
+    for (auto &e : env_text)
+        env.push_back(&e[0]);
+    env.push_back(nullptr);
+    std::string words[] = {measured_run, program, model, part};
+    char *argv[] = {&words[0][0], &words[1][0], &words[2][0], &words[3][0], nullptr};
+    int fds[2];
+    if (pipe(fds) != 0)
+        return r;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid;
+    int error = posix_spawn(&pid, measured_run, &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char line[128] = "";
+    ssize_t n = error == 0 ? read(fds[0], line, sizeof line - 1) : -1;
+    close(fds[0]);
+    int status = 0;
+    if (error != 0 || waitpid(pid, &status, 0) != pid || n <= 0)
+        return r;
+    line[n] = '\0';
+    long peak_kb = 0;
+    int code = -1;
+    if (sscanf(line, "%lf %ld %d", &r.seconds, &peak_kb, &code) != 3)
+        return r;
+    r.peak_bytes = 1024.0 * double(peak_kb);
+    r.ok = code == 0;
+    return r;
+}
+
+void report(benchmark::State &state, int elements, long model_bytes, const run_figures &r)
+{
+    state.counters["us_per_element"] = 1e6 * r.seconds / elements;
+    state.counters["peak_MB"] = r.peak_bytes / 1048576.0;
+    state.counters["model_MB"] = double(model_bytes) / 1048576.0;
+    state.counters["peak_over_model"] = r.peak_bytes / double(model_bytes);
+}
+
+void BM_Translate(benchmark::State &state)
+{
+    const int elements = int(state.range(0));
+    const int form = int(state.range(1));
+    std::string model = model_file(elements, form);
+    if (model.empty()) {
+        state.SkipWithError("model file not written");
+        return;
+    }
+    run_figures r = {false, 0, 0};
+    for (auto _ : state) {
+        r = translate(model);
+        if (!r.ok) {
+            state.SkipWithError("the translation failed");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+    }
+    report(state, elements, file_size(model), r);
+}
+
+#ifdef QX_HAVE_OCCT_IGES
+struct import_figures {
+    bool ok;
+    double seconds;
+    double peak_bytes;
+};
+
+// The IGES import of the same points and lines in a child process: the
+// time of read and transfer, and the child's peak resident set.
+import_figures import_iges(int elements)
+{
+    import_figures r = {false, 0, 0};
+    std::string iges = scratch() + "/bulk_" + std::to_string(elements) + ".igs";
+    if (file_size(iges) < 0 &&
+        !in_child([&] { return write_bulk_iges(iges, elements / 2, elements - elements / 2); }))
+        return r;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return r;
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        // The reader's own messages go nowhere.
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+            dup2(quiet, STDOUT_FILENO);
+        double start = seconds_now();
+        int shapes = import_iges_occt(iges);
+        double took = shapes == elements ? seconds_now() - start : -1.0;
+        ssize_t n = write(fds[1], &took, sizeof took);
+        _exit(n == sizeof took ? 0 : 1);
+    }
+    close(fds[1]);
+    double took = -1.0;
+    ssize_t n = read(fds[0], &took, sizeof took);
+    close(fds[0]);
+    int status = 0;
+    struct rusage usage;
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return r;
+    r.ok = n == sizeof took && took > 0;
+    r.seconds = took;
+    r.peak_bytes = 1024.0 * double(usage.ru_maxrss);
+    return r;
+}
+
+// Ours and the IGES import, one after the other in each iteration: our time
+// is the one measured, the ratio ours / theirs a counter beside it.
+void BM_TranslateBesideIgesImport(benchmark::State &state)
+{
+    const int elements = int(state.range(0));
+    std::string model = model_file(elements, TMW_AIX);
+    if (model.empty()) {
+        state.SkipWithError("model file not written");
+        return;
+    }
+    run_figures ours = {false, 0, 0};
+    import_figures theirs = {false, 0, 0};
+    for (auto _ : state) {
+        ours = translate(model);
+        theirs = import_iges(elements);
+        if (!ours.ok || !theirs.ok) {
+            state.SkipWithError(ours.ok ? "the IGES import failed" : "the translation failed");
+            return;
+        }
+        state.SetIterationTime(ours.seconds);
+    }
+    report(state, elements, file_size(model), ours);
+    state.counters["iges_us_per_element"] = 1e6 * theirs.seconds / elements;
+    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
+    state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
+}
+#endif
+
+}  // namespace
+
+BENCHMARK(BM_Translate)
+    ->ArgsProduct({{10000, 100000, 400000}, {TMW_AIX, TMW_MVS}})
+    ->ArgNames({"elements", "form"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+#ifdef QX_HAVE_OCCT_IGES
+BENCHMARK(BM_TranslateBesideIgesImport)
+    ->Arg(100000)
+    ->ArgNames({"elements"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+#endif

@@ -1,0 +1,16 @@
+// Curves of the store as polynomial curve buffers (power-form segments) for
+// the CATIA V4 curve elements: Bezier, uniform B-spline and NURBS curves.
+// Each hands out a new buffer, the caller frees it; a buffer whose first
+// four bytes are zero marks a curve that was not converted.
+#ifndef QX_CATIA4_WRITE_APPROX_CURVE_CONVERSION_H
+#define QX_CATIA4_WRITE_APPROX_CURVE_CONVERSION_H
+
+#include "catia4_write/elements/write_state.h"
+
+struct pcurve;
+
+void conv_bezier_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
+void conv_bspline_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
+void conv_rational_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
+
+#endif

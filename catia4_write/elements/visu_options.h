@@ -1,0 +1,12 @@
+// Display options of a start part's standards: the per-class display
+// settings that a standards element's kind-10384 sub-record carries.
+#ifndef QX_CATIA4_WRITE_ELEMENTS_VISU_OPTIONS_H
+#define QX_CATIA4_WRITE_ELEMENTS_VISU_OPTIONS_H
+
+#include "catia4_write/elements/write_state.h"
+
+// Reads the display options of a standards DATA record into the settings;
+// 0, or -1 when they are not taken.
+int read_cat_visu_options(cat_write_state *ws, const unsigned char *record);
+
+#endif

@@ -1,0 +1,18 @@
+// Routines of the geometry evaluation kernels and entity geometry
+// operations that the entity writer calls. Those not built yet answer
+// through the stand-ins of entities_pending.cpp.
+#ifndef QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
+#define QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
+
+#include "geometry/entity_ops/curve_closure.h"
+#include "geometry/entity_ops/curve_projection.h"
+#include "geometry/entity_ops/surface_eval.h"
+#include "geometry/kernels/curve_lengths.h"
+
+struct conic;
+struct pcurve;
+
+// A new pcurve through the conic, segments of the given order: 0, or -1.
+int convert_conic_to_pcurve_npts(const conic *c, int order, pcurve **out);
+
+#endif

@@ -1,0 +1,295 @@
+// Closing a model and assembling its file. Closing writes what only the end
+// can know: the drafting standards, the master workspace record with the
+// final running counter, the colour table, the section terminators and
+// padding, the pointer records, the end records and the header records.
+// Assembly then joins the work files, behind an optional export header,
+// into the output file, patching the chain links block by block.
+#include "catia4_write/file/model_file_writer.h"
+
+#include "catia4_write/elements/colour_table.h"
+#include "catia4_write/elements/element_records.h"
+#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/standards_records.h"
+#include "catia4_write/file/start_part.h"
+#include "frame/run/run_log.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+enum { REC = 80 };
+
+void fill_blanks(unsigned char *out, int words)
+{
+    memset(out, 0x40, size_t(words) * 4);
+}
+
+// Terminator and padding of a section whose next free address is next.
+int pad_cat_section(cat_work_file *w, int32_t next)
+{
+    int used = ((next % 10) * 2 - 2) % 20;
+    if (used < 0)
+        used += 20;
+    int words = 20 - used;
+    unsigned char pad[REC];
+    fill_blanks(pad, words);
+    memset(pad, 0, 8);
+    return cat_work_append(w, pad, size_t(words) * 4) == 0 ? 0 : 610;
+}
+
+int write_ptr_rec(cat_work_file *w, int32_t next, int code)
+{
+    unsigned char rec[REC];
+    put_cat_word(rec, next * 8);
+    fill_blanks(rec + 4, 19);
+    return cat_work_append(w, rec, REC) == 0 ? 0 : code;
+}
+
+int write_cat_end_recs(cat_work_file *w)
+{
+    unsigned char rec[REC];
+    put_cat_word(rec, -1);
+    fill_blanks(rec + 4, 19);
+    if (cat_work_append(w, rec, REC) != 0 || cat_work_append(w, rec, REC) != 0)
+        return 650;
+    return 0;
+}
+
+bool env_set(const char *name)
+{
+    return getenv(name) != nullptr;
+}
+
+bool want_2d_standard(const cat_write_options &o)
+{
+    if (o.rux_options)
+        return env_set("QX_INCLUDE_2DP");
+    return !env_set("QX_DONT_INCLUDE_2DP");
+}
+
+// The master workspace record goes last into the DATA section, with the
+// final running counter; its INDEX entry then names it.
+int write_master_record(cat_write_state *ws)
+{
+    unsigned char *rec = ws->master_rec;
+    if (!rec)
+        return 4;
+    int at = find_cat_sub_record(rec, ws->master_rec_size, 108);
+    if (at >= 0 && at + 12 <= ws->master_rec_size)
+        put_cat_word(rec + at + 8, ws->rec_serial);
+    int32_t address = ws->next_data_addr;
+    int32_t length = get_cat_word(rec + 4);
+    int r = write_cat_data_rec(ws, rec);
+    if (r == 0) {
+        int64_t p = ws->heads[CAT_HEAD_MASTER];
+        unsigned char words[8];
+        put_cat_word(words, 0x01000000 + length);
+        put_cat_word(words + 4, address);
+        if (cat_write_words(&ws->work[CAT_T5], nullptr, 2 * p + 3, 2, words) != 0)
+            r = 4;
+    }
+    free(ws->master_rec);
+    ws->master_rec = nullptr;
+    ws->master_rec_size = 0;
+    return r;
+}
+
+int write_colour_override(cat_write_state *ws)
+{
+    unsigned char *table = nullptr;
+    int size = 0;
+    if (build_colour_table_rec(ws, &table, &size) != 0)
+        return 1;
+    int r = cat_write_words(&ws->work[CAT_T3], nullptr, 2 * int64_t(ws->colour_data_addr) + 113, size / 4, table);
+    free(table);
+    return r == 0 ? 0 : 4;
+}
+
+// ---- export header ---------------------------------------------------------
+void header_warning(const char *middle, const char *path)
+{
+    const char *first = "Warning: Unable to create export file because\n";
+    const char *last = "         Created model file instead\n\n";
+    screen_print("%s", first);
+    screen_print(middle, path);
+    screen_print("%s", last);
+    progress_warning("%s", first);
+    progress_warning(middle, path);
+    progress_warning("%s", last);
+}
+
+std::string export_header_path(const cat_write_options &o)
+{
+    if (o.export_header && o.export_header[0])
+        return o.export_header;
+    for (const char *name : {"QX_CATIA_EXPORT_HEADER", "QX_CATIA_EXPORT_HDR"}) {
+        const char *v = getenv(name);
+        if (v && v[0])
+            return v;
+    }
+    const char *inst = getenv("QX_INST");
+    return std::string(inst && inst[0] ? inst : "$QX_INST") + "/data/catia/export_header";
+}
+
+// Copies the export header file in front of the model; a header that cannot
+// be had is reported and the model is written alone. 0, or 801 when the
+// output cannot be written.
+int copy_export_header_file(cat_write_state *ws)
+{
+    std::string path = export_header_path(ws->opts);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        header_warning("         CATIA export header %s doesn't exist\n\n", path.c_str());
+        return 0;
+    }
+    if (access(path.c_str(), R_OK) != 0) {
+        header_warning("         User cannot read CATIA export header %s\n\n", path.c_str());
+        return 0;
+    }
+    FILE *in = S_ISREG(st.st_mode) ? fopen(path.c_str(), "rb") : nullptr;
+    if (!in) {
+        header_warning("         Unable to open export file header %s\n\n", path.c_str());
+        return 0;
+    }
+    unsigned char buffer[8192];
+    size_t n;
+    int r = 0;
+    while (r == 0 && (n = fread(buffer, 1, sizeof buffer, in)) > 0)
+        if (fwrite(buffer, 1, n, ws->output.file) != n)
+            r = 801;
+    fclose(in);
+    return r;
+}
+
+int write_export_header(cat_write_state *ws)
+{
+    if (!has_start_part(ws->start_part))
+        return copy_export_header_file(ws);
+    int r = copy_start_part_export_header(ws->start_part, ws->output.file);
+    if (r == 1) {
+        screen_print("Error: Unable to create export file\n");
+        progress_error("Error: Unable to create export file\n");
+    } else if (r == 2) {
+        header_warning("%s", "         start part isn't an export file\n\n");
+    } else if (r >= 3) {
+        screen_print("Warning: Unable to create export file\n");
+        screen_print("         Created model file instead\n\n");
+        progress_warning("Warning: Unable to create export file\n");
+        progress_warning("         Created model file instead\n\n");
+    }
+    return r == 5 ? 801 : 0;
+}
+
+int copy_blocks(cat_work_file *w, FILE *out, int read_error, bool one)
+{
+    unsigned char block[REC];
+    for (;;) {
+        int r = read_cat_work_bytes(block, REC, w);
+        if (r == -1)
+            return one ? read_error : 0;
+        if (r != 0)
+            return read_error;
+        if (fwrite(block, 1, REC, out) != REC)
+            return 801;
+        if (one)
+            return 0;
+    }
+}
+
+int join_cat_work_files(cat_write_state *ws)
+{
+    FILE *out = ws->output.file;
+    if (!out)
+        return 801;
+    int r = 0;
+    if (ws->opts.export_file)
+        r = write_export_header(ws);
+    if (r == 0)
+        r = copy_blocks(&ws->work[CAT_T1], out, 802, false);
+    if (r == 0)
+        r = copy_blocks(&ws->work[CAT_T2], out, 803, true);
+    if (r == 0)
+        r = copy_blocks(&ws->work[CAT_T3], out, 804, false);
+    if (r == 0)
+        r = copy_blocks(&ws->work[CAT_T4], out, 805, true);
+    if (r != 0)
+        return r;
+    static const int k_rows[CAT_CHAIN_ROWS] = {1, 0, 2, 3, 4, 5, 6, 7};
+    unsigned char block[REC];
+    for (int number = 1;; ++number) {
+        int got = read_cat_work_bytes(block, REC, &ws->work[CAT_T5]);
+        if (got == -1)
+            return 0;
+        if (got != 0)
+            return 806;
+        for (int row : k_rows)
+            if (patch_cat_chain_links(ws, block, number, row) != 0)
+                return 806;
+        if (fwrite(block, 1, REC, out) != REC)
+            return 801;
+    }
+}
+}  // namespace
+
+int write_cat_final_records(cat_write_state *ws)
+{
+    const cat_write_options &o = ws->opts;
+    int r = 0;
+    if (o.draft) {
+        if ((o.draw_symbols == 1 || o.draw_symbols == 2 || o.draw_nfigs) && ws->chains[5].last >= 0)
+            r = stamp_cat_symbol_counter(ws);
+        if (r == 0)
+            r = write_cat_dim_std(ws);
+        if (r == 0 && want_2d_standard(o))
+            r = write_cat_2d_std(ws);
+        if (r != 0)
+            return r;
+    }
+    r = write_master_record(ws);
+    if (r == 0 && o.override_colour)
+        r = write_colour_override(ws);
+    if (r != 0)
+        return r;
+    if ((r = pad_cat_section(&ws->work[CAT_T3], ws->next_data_addr)) != 0)
+        return r;
+    if ((r = write_ptr_rec(&ws->work[CAT_T2], ws->next_data_addr, 620)) != 0)
+        return r;
+    if ((r = pad_cat_section(&ws->work[CAT_T5], ws->next_index_addr)) != 0)
+        return r;
+    if ((r = write_ptr_rec(&ws->work[CAT_T4], ws->next_index_addr, 640)) != 0)
+        return r;
+    return write_cat_end_recs(&ws->work[CAT_T5]);
+}
+
+int finish_cat_sections(cat_write_state *ws)
+{
+    int r = write_cat_final_records(ws);
+    if (r == 0)
+        r = write_cat_header_records(ws);
+    int c = close_cat_work_files(ws);
+    return r != 0 ? r : c;
+}
+
+int assemble_cat_file(cat_write_state *ws)
+{
+    int r = reopen_cat_work_files(ws);
+    if (r == 0)
+        r = join_cat_work_files(ws);
+    if (r != 0)
+        return r;
+    r = close_cat_work_files(ws);
+    if (r != 0)
+        return r;
+    // The model is whole once its work files are joined: it goes under its
+    // name even when a work file cannot be removed, which is then reported.
+    int removed = remove_cat_work_files(ws);
+    ws->model_open = 0;
+    if (removed != 0)
+        progress_warning("Warning: work files of the model could not all be removed from %s\n",
+                         ws->temp_dir ? ws->temp_dir : "");
+    r = close_cat_output(ws);
+    return r != 0 ? r : removed;
+}

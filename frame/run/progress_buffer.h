@@ -1,0 +1,42 @@
+// The progress file's bytes are held in memory and written out in whole
+// lines, so that a run does not pay a system call per message and the file
+// still keeps its promise when a run dies:
+//   - errors, warnings and the start and end of every stage go out at once;
+//   - any other message goes out with the first message that comes 0.2 s
+//     or more after the last write;
+//   - everything goes out before a child process starts, when the file is
+//     closed, at exit, and from the handler of a fatal signal.
+// Only whole lines are written while the run goes on, and no write crosses
+// a page of the file but for a line that does, so a run killed outright
+// leaves a file that ends in a whole line.
+#ifndef QX_FRAME_PROGRESS_BUFFER_H
+#define QX_FRAME_PROGRESS_BUFFER_H
+
+#include <cstdio>
+
+// A stream over the open file descriptor `fd` (taken over, closed with the
+// stream) whose bytes are held as above. Null when the stream cannot be
+// made (the descriptor is then closed). Signals
+// that would end the process without a word get a handler that writes out
+// what is held first, where no other handler is installed.
+FILE *open_held_progress_stream(int fd);
+
+// After a message: `urgent` for errors, warnings and stage lines. A stream
+// the run log was given by others (not held) is flushed as it is.
+void sync_progress_file(int urgent);
+
+// Writes out everything held, a last line without its newline too.
+void flush_progress_file(void);
+
+// The same for a signal handler: async-signal-safe.
+void flush_progress_file_at_signal(void);
+
+// Writes size bytes to fd, whose next byte goes to *offset of the file
+// (advanced by what was written): 0, or -1 when the file refuses them. The
+// file takes a write page by page, and a process killed outright in the
+// middle of one keeps the pages done; so no write crosses a page boundary
+// of the file unless it holds the one line that crosses it, and every
+// write ends at a line end when the bytes have one. Async-signal-safe.
+int write_progress_lines(int fd, const char *data, size_t size, long long *offset);
+
+#endif

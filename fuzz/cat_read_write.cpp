@@ -1,0 +1,46 @@
+#include "fuzz/cat_read_write.h"
+#include "fuzz/fuzz_scratch.h"
+
+#include "catia4_read/file/masks.h"
+#include "catia4_read/file/model_file.h"
+#include "catia4_read/wire/reader_entry.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "gco/store/store.h"
+#include "nx_write/core/nx_writer.h"
+
+#include <cstdio>
+#include <string>
+
+
+void read_write_cat_model_bytes(const uint8_t *data, size_t size)
+{
+    static const std::string model = fuzz_scratch_path("cat_rw_fuzz", ".model");
+    static const std::string part = fuzz_scratch_path("cat_rw_fuzz", "_out.prt");
+    if (!write_fuzz_scratch(model, data, size))
+        return;
+    set_default_translator_options();
+    reset_run_log_state();
+    g_run_log.screen_print_enabled = 0;
+    g_run_log.progress_file = fuzz_null_progress();
+    translator_options.read_status = 0;
+    translator_options.write_status = 0;
+    char title[CAT_TITLE_SIZE] = "";
+    if (open_cat_model("MODEL   ", title, model.c_str(), 1) == 0) {
+        reset_selection_masks_cat();
+        gco_block store;
+        init_gco_block(&store, 1);
+        int read = get_cat_gco(&store);
+        close_cat_model(nullptr);
+        if (read == 0 && store.num_ents > 0)
+            put_UG_gco_block(part.c_str(), &store);
+        free_gco_block(&store);
+    }
+    reset_cat_state();
+    clear_set_mask_cat();
+    clear_tag_mask_cat();
+    clear_draft_mask_cat();
+    g_run_log.progress_file = nullptr;
+    remove(model.c_str());
+    remove(part.c_str());
+}

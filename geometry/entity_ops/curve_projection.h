@@ -1,0 +1,61 @@
+// The foot of a point on a store curve: its point, its parameter and its
+// distance. Parameters: a conic's own (the angle of an arc, ellipse or
+// hyperbola, the ordinate of a parabola), a string's segment count plus the
+// fraction along the segment, a pcurve's knot parameter. Results are 0, or
+// -1 when no foot was found (outputs then undefined); nothing is written to
+// the run log.
+#ifndef QX_GEOMETRY_CURVE_PROJECTION_H
+#define QX_GEOMETRY_CURVE_PROJECTION_H
+
+struct gco_data;
+struct conic;
+struct string;
+struct pcurve;
+
+// By the entry's type: CONIC, STRING or PCURVE; -1 for another type.
+int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3],
+                               double *param, double *dist);
+// The same for a record given with its entity type.
+int project_point_to_curve(void *record, int type, const double point[3], double foot[3],
+                           double *param, double *dist);
+
+// 'a' to project_point_to_arc, 'e', 'h', 'p' to project_point_to_conic_section.
+int project_point_to_conic(const conic *c, const double point[3], double foot[3], double *param,
+                           double *dist);
+
+// The perpendicular foot on the arc's circle at the point's angle, or at
+// the opposite angle when only that falls on the arc (widened near the
+// circle by a margin that grows with the arc's span); a point on the circle
+// off the arc gives its own point. The parameter is the angle in the arc's
+// frame, moved by whole turns into the arc's range; a point at the centre
+// takes the start angle. -1 for a point off the arc and off the circle.
+int project_point_to_arc(const conic *c, const double point[3], double foot[3], double *param,
+                         double *dist);
+
+// Ellipses, hyperbolas and parabolas by a bracketed search to within 1e-6;
+// an arc goes to project_point_to_arc.
+int project_point_to_conic_section(const conic *c, const double point[3], double foot[3],
+                                   double *param, double *dist);
+
+// The nearest segment line of the string, segments numbered across the
+// sections: a foot inside a segment, or before a segment that follows one
+// it lies beyond (the wedge outside a corner), or on the extension of the
+// first or last segment of a single-section string. Of equal distances the
+// earlier segment wins. -1 for a string without sections or accepted
+// segment.
+int project_point_to_string(const string *s, const double point[3], double foot[3],
+                            double *param, double *dist);
+
+// invert_point_on_pcurve with the tolerance 1e-6.
+int project_point_to_pcurve(pcurve *pc, const double point[3], double foot[3], double *param,
+                            double *dist);
+
+// Builds the pcurve's sample cache (dropping an existing one): a sample at
+// every distinct knot (two, 0.001 of the shorter neighbouring span either
+// side of a knot of full multiplicity), each evaluated on its own span, then
+// one refinement of the intervals where the curve turns, doubles back or is
+// rational, while fewer than 501 samples exist. 0, or -1 with the cache
+// left null when evaluation or allocation fails.
+int build_pcurve_cache(pcurve *pc);
+
+#endif

@@ -1,0 +1,194 @@
+// The sample cache of a pcurve: points and tangents at its distinct knots,
+// refined where the curve turns, built once and used by every inversion and
+// intersection on the curve.
+#include "geometry/entity_ops/curve_projection.h"
+
+#include "geometry/kernels/knot_multiplicities.h"
+#include "geometry/kernels/pcurve_cache.h"
+
+#include "brep/check/pcurve_span_eval.h"
+#include "brep/split/uniform_knot_mults.h"
+#include "gco/records/rec_pcurve.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+double dot3(const double *a, const double *b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+struct sample_plan {
+    std::vector<double> params;
+    std::vector<int> spans;   // first pole of the span each sample is evaluated on
+    std::vector<char> before; // 1 for the sample just before a break
+    std::vector<char> after;  // 1 for the sample just after a break
+};
+
+// Samples at the distinct knots with their spans.
+void plan_samples(const pcurve *pc, int nd, const double *values, const int *mults,
+                  sample_plan *plan)
+{
+    const int d = pc->degree, N = pc->npoints + d - 1;
+    const int uniform = (pc->form != 'n');
+    std::vector<int> sum(nd);  // running sum of multiplicities up to and including c
+    for (int c = 0; c < nd; c++)
+        sum[c] = mults[c] + (c > 0 ? sum[c - 1] : 0);
+    auto push = [&](double t, int fp, char before, char after) {
+        plan->params.push_back(t);
+        plan->spans.push_back(fp);
+        plan->before.push_back(before);
+        plan->after.push_back(after);
+    };
+    for (int c = 0; c < nd; c++) {
+        const int starting = sum[c] - d;                        // span that starts at c
+        const int ending = (c > 0) ? sum[c - 1] - d : starting; // span that ends at c
+        if (c == nd - 1) {
+            push(values[c], ending, 0, 0);
+        } else if (c == 0 || uniform || mults[c] < d) {
+            push(values[c], starting, 0, 0);
+        } else {
+            const double left = values[c] - values[c - 1], right = values[c + 1] - values[c];
+            const double eps = 0.001 * (left < right ? left : right);
+            push(values[c] - eps, ending, 1, 0);
+            push(values[c] + eps, starting, 0, 1);
+        }
+    }
+    // Knots repeated fewer times than the degree at an end leave spans
+    // without a full set of poles: samples there take the nearest valid span.
+    int first_valid = 0, last_valid = pc->npoints - d - 1;
+    for (int c = 0; c < nd; c++)
+        if (sum[c] >= d) {
+            first_valid = sum[c] - d;
+            break;
+        }
+    int tail = 0;
+    for (int c = nd - 1; c >= 0; c--) {
+        tail += mults[c];
+        if (tail >= d) {
+            last_valid = N - tail - d;
+            break;
+        }
+    }
+    for (int &fp : plan->spans) {
+        if (fp < first_valid)
+            fp = first_valid;
+        if (fp > last_valid)
+            fp = last_valid;
+    }
+}
+
+}  // namespace
+
+int build_pcurve_cache(pcurve *pc)
+{
+    if (!pc)
+        return -1;
+    free_pcurve_cache(&pc->cache);
+    if (!pc->knots || !pc->points || pc->degree < 1 || pc->npoints < pc->degree + 1)
+        return -1;
+    const int d = pc->degree;
+    int nd = 0;
+    double *values = nullptr;
+    int *mults = nullptr;
+    if (pc->form == 'n')
+        get_knot_multiplicities(pc->knots, pc->npoints + d - 1, &nd, &values, &mults);
+    else
+        make_uniform_knot_mults(d, pc->npoints, &nd, &values, &mults);
+    if (nd < 2) {
+        std::free(values);
+        std::free(mults);
+        return -1;
+    }
+    sample_plan plan;
+    plan_samples(pc, nd, values, mults, &plan);
+    int n = (int)plan.params.size();
+    std::vector<double> samples(6 * (size_t)n);
+    if (eval_nurbs_pcurve_at_spans(pc, n, plan.params.data(), 0, plan.spans.data(), 1,
+                                   samples.data()) != 0) {
+        std::free(values);
+        std::free(mults);
+        return -1;
+    }
+
+    // One refinement pass, in parameter order.
+    if (n < 501) {
+        std::vector<int> refine(n, 0);
+        int parts = 0;
+        for (int i = 0; i + 1 < n; i++) {
+            if (plan.before[i] && plan.after[i + 1])
+                continue;  // the two sides of a break
+            const double *A = samples.data() + 6 * i, *B = samples.data() + 6 * (i + 1);
+            const double dt = plan.params[i + 1] - plan.params[i];
+            const double C = dot3(A + 3, B + 3), D = dot3(A + 3, A + 3);
+            const double chord[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+            const double K = dot3(chord, A + 3);
+            if (C * dt < 0.0 || K < 1e-6 || std::fabs((C + D) * dt) > std::fabs(K * d) ||
+                n == 2 || pc->rational == 1 || plan.after[i] || plan.before[i + 1]) {
+                refine[i] = 1;
+                if (parts == 0)
+                    parts = (C * dt < 0.0 && pc->rational == 1) ? 8 : (d < 4 ? 4 : d + 1);
+            }
+        }
+        if (parts > 0) {
+            std::vector<double> extra_t;
+            std::vector<int> extra_span;
+            for (int i = 0; i + 1 < n; i++)
+                if (refine[i])
+                    for (int j = 1; j < parts; j++) {
+                        extra_t.push_back(plan.params[i] +
+                                          (plan.params[i + 1] - plan.params[i]) * j / parts);
+                        extra_span.push_back(plan.spans[i]);
+                    }
+            const int m = (int)extra_t.size();
+            std::vector<double> extra(6 * (size_t)m);
+            if (eval_nurbs_pcurve_at_spans(pc, m, extra_t.data(), 0, extra_span.data(), 1,
+                                           extra.data()) == 0) {
+                // Merge: each refined interval's new samples follow its start.
+                std::vector<double> t2, s2;
+                t2.reserve((size_t)(n + m));
+                s2.reserve(6 * (size_t)(n + m));
+                int e = 0;
+                for (int i = 0; i < n; i++) {
+                    t2.push_back(plan.params[i]);
+                    s2.insert(s2.end(), samples.begin() + 6 * i, samples.begin() + 6 * i + 6);
+                    if (i + 1 < n && refine[i])
+                        for (int j = 1; j < parts; j++, e++) {
+                            t2.push_back(extra_t[e]);
+                            s2.insert(s2.end(), extra.begin() + 6 * e, extra.begin() + 6 * e + 6);
+                        }
+                }
+                plan.params.swap(t2);
+                samples.swap(s2);
+                n += m;
+            }
+        }
+    }
+
+    pcurve_cache *c = static_cast<pcurve_cache *>(std::calloc(1, sizeof(pcurve_cache)));
+    double *sp = static_cast<double *>(std::malloc(sizeof(double) * (size_t)n));
+    double *sv = static_cast<double *>(std::malloc(sizeof(double) * 6 * (size_t)n));
+    if (!c || !sp || !sv) {
+        std::free(c);
+        std::free(sp);
+        std::free(sv);
+        std::free(values);
+        std::free(mults);
+        return -1;
+    }
+    for (int i = 0; i < n; i++)
+        sp[i] = plan.params[i];
+    for (size_t i = 0; i < samples.size(); i++)
+        sv[i] = samples[i];
+    c->ndistinct = nd;
+    c->distinct_knots = values;
+    c->multiplicities = mults;
+    c->nsamples = n;
+    c->sample_params = sp;
+    c->samples = sv;
+    pc->cache = c;
+    return 0;
+}

@@ -1,0 +1,174 @@
+// Bezier segments: a 2D rational evaluator, the point and derivative of a
+// polynomial Bezier of any dimension, the rows of least-squares Bezier fits
+// with fixed ends, and the power basis.
+#include "geometry/kernels/bezier_forms.h"
+
+#include "frame/run/run_log.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Work copies of Bezier poles up to this many doubles live on the stack.
+const int kLocalBezierValues = 256;
+
+// Binomial coefficients C(p, 0 .. p) built by running products from both
+// ends (exact integers as long as they fit a double).
+void fill_binomials(int p, double *C)
+{
+    C[0] = C[p] = 1.0;
+    for (int e = 1; e <= p - e; e++) {
+        C[e] = C[e - 1] * (p - e + 1) / e;
+        C[p - e] = C[e];
+    }
+}
+
+// Rows first_pole .. last_pole of the fit's normal equations (row index
+// b - first_pole, npoles columns): C(p, e) times the sum over the interior
+// data points of B_b(t_i) B_e(t_i) without the row's own binomial factor;
+// the power tables are filled on the way.
+int fill_bezier_fit_rows(int m, const double *t, int npoles, int first_pole, int last_pole,
+                         double *matrix, double *powers_t, double *powers_1t)
+{
+    const int p = npoles - 1;
+    if (p < 1 || p >= 1000 || m < 0)
+        return -1;
+    for (int i = 0; i < m; i++) {
+        powers_t[i] = 1.0;
+        powers_1t[i] = 1.0;
+    }
+    for (int e = 1; e <= p; e++)
+        for (int i = 0; i < m; i++) {
+            powers_t[e * m + i] = powers_t[(e - 1) * m + i] * t[i];
+            powers_1t[e * m + i] = powers_1t[(e - 1) * m + i] * (1.0 - t[i]);
+        }
+    double C[1000];
+    fill_binomials(p, C);
+    for (int b = first_pole; b <= last_pole; b++)
+        for (int e = 0; e <= p; e++) {
+            double sum = 0.0;
+            for (int i = 1; i <= m - 2; i++)
+                sum += powers_t[b * m + i] * powers_1t[(p - b) * m + i] * powers_t[e * m + i] *
+                       powers_1t[(p - e) * m + i];
+            matrix[(b - first_pole) * npoles + e] = C[e] * sum;
+        }
+    return 0;
+}
+
+}  // namespace
+
+int eval_2d_bezier(const double *poles, int degree, double t, double out[4])
+{
+    if (degree > 20) {
+        screen_print("eval_2d_bezier limitation - degree %d requested, limit 20 \n", degree);
+        return 1;
+    }
+    if (degree < 0)
+        return 1;
+    double v[63];
+    for (int i = 0; i < 3 * (degree + 1); i++)
+        v[i] = poles[i];
+    for (int i = 0; i < degree; i++)
+        for (int j = 0; j < 3 * (degree - i); j++)
+            v[j] += t * (v[j + 3] - v[j]);
+    const double X = v[0], Y = v[1], W = v[2];
+    const double div = std::fabs(W) > 1e-4 ? W : 1.0;
+    out[0] = X / div;
+    out[1] = Y / div;
+    if (degree == 0) {
+        out[2] = out[3] = 0.0;
+        return 0;
+    }
+    const double d = degree;
+    if (std::fabs(1.0 - t) > 1e-5) {
+        // v[3 .. 4] hold the second point of the last level.
+        out[2] = d * (v[3] - X) / ((1.0 - t) * div);
+        out[3] = d * (v[4] - Y) / ((1.0 - t) * div);
+    } else {
+        const double *a = poles + 3 * (degree - 1), *b = poles + 3 * degree;
+        out[2] = d * (b[0] - a[0]) / div;
+        out[3] = d * (b[1] - a[1]) / div;
+    }
+    return 0;
+}
+
+int build_bezier_fit_matrix(int m, const double *t, int npoles, double *matrix, double *powers_t,
+                            double *powers_1t)
+{
+    return fill_bezier_fit_rows(m, t, npoles, 1, npoles - 2, matrix, powers_t, powers_1t);
+}
+
+int calc_bernstein_basis(int nparams, const double *t, int order, double *M, double *T, double *U)
+{
+    // The first two and the last two poles are fixed by the end points and
+    // end tangents: rows for the inner poles 2 .. order - 3 only.
+    return fill_bezier_fit_rows(nparams, t, order, 2, order - 3, M, T, U);
+}
+
+void convert_bezier_to_power_basis(const double *poles, int degree, int dim, double *coeffs)
+{
+    // a_i = C(d, i) sum_j (-1)^(i-j) C(i, j) P_j, the binomials by running
+    // products: C(d, i) from C(d, i - 1), C(i, j) along the inner sum.
+    double cdi = 1.0;
+    for (int i = 0; i <= degree; i++) {
+        if (i > 0)
+            cdi = cdi * (degree - i + 1) / i;
+        for (int x = 0; x < dim; x++) {
+            double sum = 0.0, cij = 1.0;
+            for (int j = 0; j <= i; j++) {
+                if (j > 0)
+                    cij = cij * (i - j + 1) / j;
+                const double sign = ((i - j) % 2) ? -1.0 : 1.0;
+                sum += sign * cij * poles[j * dim + x];
+            }
+            coeffs[i * dim + x] = cdi * sum;
+        }
+    }
+}
+
+void eval_bezier_deriv(const double *poles, int d, int m, double t, double *out)
+{
+    if (d < 1) {
+        // A single pole: the point, standing still.
+        for (int x = 0; x < m; x++) {
+            out[x] = poles[x];
+            out[m + x] = 0.0;
+        }
+        return;
+    }
+    const int count = (d + 1) * m;
+    double local[kLocalBezierValues];
+    double *v = local;
+    if (count > kLocalBezierValues) {
+        v = static_cast<double *>(std::malloc(sizeof(double) * (size_t)count));
+        if (!v) {
+            for (int x = 0; x < 2 * m; x++)
+                out[x] = 0.0;
+            return;
+        }
+    }
+    for (int i = 0; i < count; i++)
+        v[i] = poles[i];
+    // de Casteljau from the end nearer t, so that the derivative divides by
+    // the larger of t and 1 - t.
+    if (t < 0.5) {
+        for (int i = 0; i < d; i++)
+            for (int j = 0; j < m * (d - i); j++)
+                v[j] += t * (v[j + m] - v[j]);
+        for (int x = 0; x < m; x++) {
+            out[x] = v[x];
+            out[m + x] = d * (v[m + x] - v[x]) / (1.0 - t);
+        }
+    } else {
+        for (int i = 0; i < d; i++)
+            for (int j = m * (d + 1) - 1; j >= m * (i + 1); j--)
+                v[j] += (1.0 - t) * (v[j - m] - v[j]);
+        for (int x = 0; x < m; x++) {
+            out[x] = v[d * m + x];
+            out[m + x] = d * (v[d * m + x] - v[(d - 1) * m + x]) / t;
+        }
+    }
+    if (v != local)
+        std::free(v);
+}

@@ -1,0 +1,179 @@
+// Knot span search, B-spline basis functions with derivatives (Cox-de Boor
+// triangle in place, derivatives by the Leibniz rule) and rational points
+// with derivatives. Pure functions on the caller's arrays: nothing is
+// allocated here.
+#include "geometry/kernels/bspline_basis.h"
+
+#include "frame/run/run_log.h"
+
+#include <cmath>
+
+int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, double limit,
+                     int snap)
+{
+    if (k < 1 || n < 2 * k)
+        return -1;
+    const double R = U[n - 1] - U[0];
+    if (!(R > 0.0))
+        return -1;
+    if (limit > 0.0 && !(*t > U[0] - limit * R && *t < U[n - 1] + limit * R))
+        return -1;
+    const double eps = 1e-7 * R;
+    // A parameter on a knot is shifted a little below it, so that it falls
+    // into the span that ends there.
+    const double c = *t - 0.01 * eps;
+
+    // Skip empty spans at the start and the end (knots repeated beyond the
+    // end multiplicity).
+    int lo = k;
+    if (!(U[k] - U[k - 1] > eps)) {
+        lo = 0;
+        for (int i = k; i < n; i++)
+            if (U[i] > U[i - 1] + eps) {
+                lo = i;
+                break;
+            }
+    }
+    int hi = n - k - 1;
+    if (U[n - k] < U[n - k - 1] + eps) {
+        for (int i = n - k - 2; i >= lo; i--)
+            if (U[i + 1] > U[i] + eps) {
+                hi = i;
+                break;
+            }
+    }
+
+    if (c < U[lo] || hi < lo) {
+        if (snap && std::fabs(*t - U[0]) < 0.001 * eps)
+            *t = U[0];
+        return lo - 1;
+    }
+    if (c >= U[hi]) {
+        if (snap && std::fabs(*t - U[n - 1]) < 0.001 * eps)
+            *t = U[n - 1];
+        return hi;
+    }
+    if (hint_L >= lo && hint_L < hi && U[hint_L] <= c && c < U[hint_L + 1])
+        return hint_L;
+    // Bisection keeps U[lo] <= c < U[hi].
+    for (int pass = 0; hi > lo + 2 && pass < n; pass++) {
+        int mid = (lo + hi) / 2;
+        if (c >= U[mid])
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return (c >= U[lo + 1]) ? lo + 1 : lo;
+}
+
+int find_knot_span(int n, int k, const double *U, double t, int *span)
+{
+    int hint = (*span >= 0) ? *span + k - 1 : -1;
+    int L = locate_knot_span(n, k, U, &t, hint, 0.0, 0);
+    if (L < 0)
+        return -1;
+    *span = L - k + 1;
+    return 0;
+}
+
+int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, double *T)
+{
+    const int w = k + 1;
+    const int L = s + k - 1;
+    for (int i = 0; i < (nd + 1) * w; i++)
+        T[i] = 0.0;
+    T[k] = 1.0;
+    for (int j = 2; j <= k + 1; j++) {
+        // Order j (degree j - 1): the non-zero functions occupy columns
+        // k + 1 - j .. k. Rows are updated from the highest derivative down
+        // so that row l - 1 still holds the previous order's values.
+        const int c0 = k + 1 - j;
+        double m = 1.0 / (U[L + 1] - U[L + 2 - j]);
+        double r = (U[L + 1] - t) * m;
+        for (int l = nd; l >= 1; l--)
+            T[l * w + c0] = r * T[l * w + c0 + 1] - l * m * T[(l - 1) * w + c0 + 1];
+        T[c0] = r * T[c0 + 1];
+        double mp = m, q = 1.0 - r;
+        for (int i = L + 2 - j; i <= L - 1; i++) {
+            const int c = i - (L - k);
+            m = 1.0 / (U[i + j] - U[i + 1]);
+            r = (U[i + j] - t) * m;
+            for (int l = nd; l >= 1; l--)
+                T[l * w + c] = l * mp * T[(l - 1) * w + c] + q * T[l * w + c] +
+                               r * T[l * w + c + 1] - l * m * T[(l - 1) * w + c + 1];
+            T[c] = q * T[c] + r * T[c + 1];
+            mp = m;
+            q = 1.0 - r;
+        }
+        for (int l = nd; l >= 1; l--)
+            T[l * w + k] = l * mp * T[(l - 1) * w + k] + q * T[l * w + k];
+        T[k] = q * T[k];
+    }
+    return 0;
+}
+
+int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, double *table,
+                               int *span)
+{
+    int hint = (*span >= 0) ? *span + k - 1 : -1;
+    int L = locate_knot_span(n, k, U, &t, hint, 0.0, 1);
+    if (L < 0)
+        return -1;
+    *span = L - k + 1;
+    return eval_bspline_basis_derivs(k, U, t, nd, *span, table);
+}
+
+int eval_rational_derivatives(const double *poles, const double *weights, int k, int rational,
+                              int dim, int nd, const double *T, int s, const double *origin,
+                              double *out)
+{
+    const int w = k + 1;
+    if (!rational) {
+        for (int l = 0; l <= nd; l++)
+            for (int x = 0; x < dim; x++) {
+                double sum = 0.0;
+                for (int i = 0; i <= k; i++)
+                    sum += T[l * w + i] * poles[(s + i) * dim + x];
+                out[l * dim + x] = sum;
+            }
+    } else {
+        // The sums of the homogeneous form live in fixed storage: three
+        // orders of at most three coordinates and their weights.
+        if (dim < 1 || dim > 3)
+            return -1;
+        if (nd > 2) {
+            screen_print("Warning - request for %d derivatives of rational curve not supported\n",
+                         nd);
+            for (int i = 3 * dim; i < (nd + 1) * dim; i++)
+                out[i] = 0.0;
+            nd = 2;
+        }
+        double A[3][3] = {{0.0}}, W[3] = {0.0};
+        for (int i = 0; i <= k; i++) {
+            const double wi = weights[s + i];
+            const double *P = poles + (s + i) * dim;
+            for (int l = 0; l <= nd; l++) {
+                const double nw = T[l * w + i] * wi;
+                W[l] += nw;
+                for (int x = 0; x < dim; x++)
+                    A[l][x] += nw * P[x];
+            }
+        }
+        if (!(std::fabs(W[0]) >= 1e-12))
+            return -1;
+        for (int x = 0; x < dim; x++) {
+            const double C = A[0][x] / W[0];
+            out[x] = C;
+            if (nd >= 1) {
+                const double C1 = (A[1][x] - W[1] * C) / W[0];
+                out[dim + x] = C1;
+                if (nd >= 2)
+                    out[2 * dim + x] = (A[2][x] - 2.0 * W[1] * C1 - W[2] * C) / W[0];
+            }
+        }
+    }
+    if (origin)
+        for (int x = 0; x < dim; x++)
+            out[x] += origin[x];
+    return 0;
+}

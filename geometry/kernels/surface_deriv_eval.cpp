@@ -1,0 +1,351 @@
+// Psurface and analytic surface points with first derivatives.
+#include "geometry/kernels/surface_deriv_eval.h"
+
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/vector_matrix.h"
+#include "geometry/kernels/bspline_eval.h"
+
+#include "frame/run/run_log.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_swept.h"
+#include "gco/store/shared_types.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Writes P = C + a (cos v X + sin v Y) + h Z style results: the caller's
+// closed forms fill radial and axial parts per pair.
+struct frame3 {
+    double X[3], Y[3], Z[3];
+};
+
+int frame_of(const double *ref_axis, const double *centre_vector, frame3 *f)
+{
+    double F[9];
+    if (make_analytic_frame(ref_axis, centre_vector, F) != 0)
+        return -1;
+    for (int i = 0; i < 3; i++) {
+        f->X[i] = F[i];
+        f->Y[i] = F[3 + i];
+        f->Z[i] = F[6 + i];
+    }
+    return 0;
+}
+
+// One pair of a surface of revolution about the frame's Z through C: the
+// radial vector at angle v is rho (cos v X + sin v Y), the axial part h Z.
+// du_radial and du_axial are the u derivatives of rho and h.
+void write_revolved(const frame3 &f, const double *C, double rho, double h, double drho,
+                    double dh, double v, double *o)
+{
+    const double c = std::cos(v), s = std::sin(v);
+    for (int i = 0; i < 3; i++) {
+        const double radial = c * f.X[i] + s * f.Y[i];
+        const double turn = c * f.Y[i] - s * f.X[i];
+        o[i] = C[i] + rho * radial + h * f.Z[i];
+        o[3 + i] = drho * radial + dh * f.Z[i];
+        o[6 + i] = rho * turn;
+    }
+}
+
+// The psurface's knots for the evaluation: stored for form 'n', uniform
+// vectors (owned by the caller of take_knots) for 's' and 'z'.
+struct psurface_knots {
+    const double *u, *v;
+    double *owned;
+};
+
+int take_knots(const psurface *s, psurface_knots *k)
+{
+    const int nku = s->ncols + s->degree_u - 1, nkv = s->nrows + s->degree_v - 1;
+    k->owned = nullptr;
+    if (s->form == 'n') {
+        if (!s->uknots || !s->vknots)
+            return -1;
+        k->u = s->uknots;
+        k->v = s->vknots;
+        return 0;
+    }
+    if (s->form != 's' && s->form != 'z') {
+        progress_error("  Unsupported surface\n");
+        return -1;
+    }
+    k->owned = static_cast<double *>(std::malloc(sizeof(double) * (size_t)(nku + nkv)));
+    if (!k->owned)
+        return -1;
+    make_uniform_knots(s->degree_u, nku, k->owned);
+    make_uniform_knots(s->degree_v, nkv, k->owned + nku);
+    k->u = k->owned;
+    k->v = k->owned + nku;
+    return 0;
+}
+
+}  // namespace
+
+int psurface_evaluable(const psurface *s)
+{
+    return s && s->rows && s->degree_u >= 1 && s->degree_v >= 1 &&
+           s->degree_u <= PSURFACE_MAX_DEGREE && s->degree_v <= PSURFACE_MAX_DEGREE &&
+           s->ncols > s->degree_u && s->nrows > s->degree_v;
+}
+
+int make_analytic_frame(const double ref_axis[3], const double centre_vector[3], double F[9])
+{
+    double Z[3] = {centre_vector[0], centre_vector[1], centre_vector[2]};
+    double X[3] = {ref_axis[0], ref_axis[1], ref_axis[2]};
+    double lz = util_vector_norm(Z), lx = util_vector_norm(X);
+    if (lz < 1e-6 || lx < 1e-6)
+        return -1;
+    double Y[3];
+    if (util_unit_cross_product(Z, X, Y, 1e-6) != 0)
+        return -1;
+    // An axis and reference direction a little off unit length or off the
+    // right angle would turn circles into ellipses: take the orthonormal
+    // frame they span (Z, then X made perpendicular to it).
+    for (int i = 0; i < 3; i++)
+        Z[i] /= lz;
+    double xz = X[0] * Z[0] + X[1] * Z[1] + X[2] * Z[2];
+    for (int i = 0; i < 3; i++)
+        X[i] -= xz * Z[i];
+    util_normalise_vector(X);
+    util_cross_product(Z, X, Y);
+    for (int i = 0; i < 3; i++) {
+        F[i] = X[i];
+        F[3 + i] = Y[i];
+        F[6 + i] = Z[i];
+    }
+    return 0;
+}
+
+int eval_cylinder_deriv(const cylinder *c, int n, const double *uv, double *out)
+{
+    frame3 f;
+    if (frame_of(c->reference_axis, c->centre_vector, &f) != 0)
+        return -1;
+    for (int k = 0; k < n; k++)
+        write_revolved(f, c->centre_point, c->radius, uv[2 * k], 0.0, 1.0, uv[2 * k + 1],
+                       out + 9 * k);
+    return 0;
+}
+
+int eval_cone_deriv(const cone *c, int n, const double *uv, double *out)
+{
+    frame3 f;
+    if (frame_of(c->reference_axis, c->centre_vector, &f) != 0)
+        return -1;
+    const double sa = std::sin(c->cone_angle), ca = std::cos(c->cone_angle);
+    for (int k = 0; k < n; k++) {
+        const double u = uv[2 * k];
+        write_revolved(f, c->centre_point, c->radius + u * sa, u * ca, sa, ca, uv[2 * k + 1],
+                       out + 9 * k);
+    }
+    return 0;
+}
+
+int eval_sphere_deriv(const sphere *s, int n, const double *uv, double *out)
+{
+    frame3 f;
+    if (frame_of(s->reference_axis, s->centre_vector, &f) != 0)
+        return -1;
+    const double r = s->radius;
+    for (int k = 0; k < n; k++) {
+        const double u = uv[2 * k];
+        write_revolved(f, s->centre_point, r * std::cos(u), r * std::sin(u), -r * std::sin(u),
+                       r * std::cos(u), uv[2 * k + 1], out + 9 * k);
+    }
+    return 0;
+}
+
+int eval_torus_deriv(const torus *t, int n, const double *uv, double *out)
+{
+    frame3 f;
+    if (frame_of(t->reference_axis, t->centre_vector, &f) != 0)
+        return -1;
+    const double R = t->major_radius, r = t->minor_radius;
+    for (int k = 0; k < n; k++) {
+        const double u = uv[2 * k];
+        write_revolved(f, t->centre_point, R + r * std::cos(u), r * std::sin(u),
+                       -r * std::sin(u), r * std::cos(u), uv[2 * k + 1], out + 9 * k);
+    }
+    return 0;
+}
+
+void wrap_periodic_param(double value, double low, double high, double *out)
+{
+    const double period = high - low;
+    if (!(period >= 1e-4)) {
+        *out = 0.5 * (low + high);
+        return;
+    }
+    // Whole periods by division, not by a walk of one period a step.
+    if (value < low)
+        value += period * std::ceil((low - value) / period);
+    else if (value > high)
+        value -= period * std::ceil((value - high) / period);
+    // Rounding may leave the value a hair outside the range.
+    if (value < low)
+        value = low;
+    else if (value > high)
+        value = high;
+    *out = value;
+}
+
+int eval_generator(const generator *g, int n, const double *params, int mode, double *out)
+{
+    if (!g || !g->curve)
+        return -1;
+    switch (g->type) {
+    case 2:
+        eval_conic(static_cast<const conic *>(g->curve), n, params, mode, out);
+        return 0;
+    case 3:
+        eval_string(static_cast<const string *>(g->curve), n, params, mode, out);
+        return 0;
+    case 6:
+        return eval_pcurve(static_cast<pcurve *>(g->curve), n, params, mode, out);
+    default:
+        return -1;
+    }
+}
+
+int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, const double *nv,
+                       int deriv, double *out)
+{
+    const int pu = s->degree_u, pv = s->degree_v;
+    const double *dnu = nu + pu + 1, *dnv = nv + pv + 1;
+    // Sums of the point, d/du and d/dv: x, y, z and, for a rational
+    // surface, the weight (the homogeneous form).
+    double A[3][4] = {{0.0}};
+    if (!s->rational) {
+        for (int l = 0; l <= pv; l++) {
+            const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+            double B0x = 0, B0y = 0, B0z = 0, B1x = 0, B1y = 0, B1z = 0;
+            for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+                B0x += nu[i] * P[0];
+                B0y += nu[i] * P[1];
+                B0z += nu[i] * P[2];
+                if (deriv) {
+                    B1x += dnu[i] * P[0];
+                    B1y += dnu[i] * P[1];
+                    B1z += dnu[i] * P[2];
+                }
+            }
+            A[0][0] += nv[l] * B0x;
+            A[0][1] += nv[l] * B0y;
+            A[0][2] += nv[l] * B0z;
+            if (deriv) {
+                A[1][0] += nv[l] * B1x;
+                A[1][1] += nv[l] * B1y;
+                A[1][2] += nv[l] * B1z;
+                A[2][0] += dnv[l] * B0x;
+                A[2][1] += dnv[l] * B0y;
+                A[2][2] += dnv[l] * B0z;
+            }
+        }
+        for (int x = 0; x < 3; x++) {
+            out[x] = A[0][x] + s->origin[x];
+            if (deriv) {
+                out[3 + x] = A[1][x];
+                out[6 + x] = A[2][x];
+            }
+        }
+        return 0;
+    }
+    for (int l = 0; l <= pv; l++) {
+        const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+        double B[2][4] = {{0.0}};
+        for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+            const double a = nu[i] * P[3];
+            B[0][0] += a * P[0];
+            B[0][1] += a * P[1];
+            B[0][2] += a * P[2];
+            B[0][3] += a;
+            if (deriv) {
+                const double b = dnu[i] * P[3];
+                B[1][0] += b * P[0];
+                B[1][1] += b * P[1];
+                B[1][2] += b * P[2];
+                B[1][3] += b;
+            }
+        }
+        for (int x = 0; x < 4; x++) {
+            A[0][x] += nv[l] * B[0][x];
+            if (deriv) {
+                A[1][x] += nv[l] * B[1][x];
+                A[2][x] += dnv[l] * B[0][x];
+            }
+        }
+    }
+    if (!(std::fabs(A[0][3]) >= 1e-12))
+        return -1;
+    const double W = A[0][3];
+    for (int x = 0; x < 3; x++) {
+        const double S = A[0][x] / W;
+        out[x] = S + s->origin[x];
+        if (deriv) {
+            out[3 + x] = (A[1][x] - A[1][3] * S) / W;
+            out[6 + x] = (A[2][x] - A[2][3] * S) / W;
+        }
+    }
+    return 0;
+}
+
+int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse,
+                        double *out)
+{
+    if (n < 1)
+        return 0;
+    if (!psurface_evaluable(s))
+        return -1;
+    psurface_knots K;
+    if (take_knots(s, &K) != 0)
+        return -1;
+    const int pu = s->degree_u, pv = s->degree_v;
+    const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
+    const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
+    const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
+    const int stride = deriv ? 9 : 3, nd = deriv ? 1 : 0;
+    double last_u = u0 - 1000.0, last_v = v0 - 1000.0;
+    double nu[2 * (PSURFACE_MAX_DEGREE + 1)], nv[2 * (PSURFACE_MAX_DEGREE + 1)];
+    int iu = 0, iv = 0, status = 0;
+    for (int k = 0; k < n && status == 0; k++) {
+        double u = uv[2 * k], v = uv[2 * k + 1];
+        if (s->uclosed == 1)
+            wrap_periodic_param(u, u0, u1, &u);
+        if (s->vclosed == 1)
+            wrap_periodic_param(v, v0, v1, &v);
+        if (std::fabs(u - last_u) > utol) {
+            if (eval_bspline_basis(nku, pu, K.u, u, nd, nu, &iu) != 0) {
+                progress_error("  Failure to evaluate u basis values for u = %f, v = %f on "
+                               "nsurface\n",
+                               u, v);
+                progress_error("  u limits for surface are %f, %f\n", u0, u1);
+                status = -1;
+                break;
+            }
+            last_u = u;
+        }
+        if (std::fabs(v - last_v) > vtol) {
+            if (eval_bspline_basis(nkv, pv, K.v, v, nd, nv, &iv) != 0) {
+                progress_error("  Failure to evaluate v basis values for v = %f, u= %f on "
+                               "nsurface\n",
+                               v, u);
+                progress_error("  v limits for surface are %f, %f\n", v0, v1);
+                status = -1;
+                break;
+            }
+            last_v = v;
+        }
+        status = sum_psurface_poles(s, iu, iv, nu, nv, deriv, out + stride * k);
+    }
+    std::free(K.owned);
+    return status;
+}
+
+int eval_psurface_deriv(const psurface *s, int n, const double *uv, double *out)
+{
+    return eval_psurface_pairs(s, n, uv, 1, 1e-7, out);
+}

@@ -1,0 +1,174 @@
+// Inside the kernel stand-in: the session's tag table, the records of
+// bodies, geometry and lists, the failure text, and the guard that every
+// routine runs its work through (journal, queued answers, caught failures).
+// Only the stand-in's own sources include this header; it names no type of
+// the modelling library (that side lives in kernel_occt.h).
+#ifndef QX_PLATFORM_KERNEL_KERNEL_MODEL_H
+#define QX_PLATFORM_KERNEL_KERNEL_MODEL_H
+
+#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/ki_codes.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kernel {
+
+// The tolerance of an edge or vertex that has none set, and of every face.
+const double DEFAULT_TOLERANCE = 1e-7;
+// The least tolerance SETLEN takes.
+const double LEAST_TOLERANCE = 1e-8;
+// Half the side of the modelling space, a cube about the origin.
+const double SIZE_BOX = 500.0;
+
+// One slot per tag ever given: the class (0 once the entity is dead), the
+// body it belongs to (topology; attached geometry) and its index in that
+// body's records.
+struct TagEntry {
+  int cls = 0;
+  int body = 0;
+  int index = -1;
+};
+
+// Body records. Indexes refer to the body's own arrays; geometry by tag.
+struct Vertex {
+  int tag = 0;
+  int point = 0;      // attached point, 0 none
+  double tol = 0;     // set tolerance, 0 none (DEFAULT_TOLERANCE applies)
+};
+struct Edge {
+  int tag = 0;
+  int vertex[2] = {-1, -1}; // start, end (equal for a closed edge)
+  int curve = 0;
+  int sense = 1;            // 1 the edge runs along its curve, 0 against
+  double tol = 0;
+  std::vector<int> fins;
+};
+struct Fin {
+  int tag = 0;
+  int loop = -1;
+  int edge = -1;
+  int sense = 1; // +1 the loop runs along the edge, -1 against it
+};
+struct Loop {
+  int tag = 0;
+  int face = -1;
+  std::vector<int> fins;
+  int vertex = -1; // the vertex of a vertex loop
+};
+struct Face {
+  int tag = 0;
+  int shell = -1;
+  std::vector<int> loops;
+  int surface = 0;
+  int sense = 1; // 1 the face's normal runs along the surface's, 0 against
+};
+struct Shell {
+  int tag = 0;
+  std::vector<int> faces;
+};
+struct Body {
+  int tag = 0;
+  int type = 0; // KI_body_...
+  std::vector<Shell> shells;
+  std::vector<Face> faces;
+  std::vector<Loop> loops;
+  std::vector<Fin> fins;
+  std::vector<Edge> edges;
+  std::vector<Vertex> vertices;
+  // The modelling library's shape of the body matches these records.
+  bool shape_current = false;
+  // Per vertex the edges that end at it, made when first asked.
+  std::vector<std::vector<int>> vertex_edges;
+};
+
+// Geometry bookkeeping; the object itself lives on the modelling side.
+struct Geometry {
+  int cls = 0;   // KI_class_point, _curve or _surface
+  int type = 0;  // KI_curve_... or KI_surface_... (0 for a point)
+  int body = 0;  // the body it is attached to, 0 when free
+  int uses = 0;  // how many entities of that body it is attached to
+};
+
+struct List {
+  int type = 0;
+  std::vector<int> ints; // integers or tags
+  std::vector<double> reals;
+};
+
+struct JournalEntry {
+  std::string routine;
+  std::string arguments;
+  int code = 0;
+  bool queued = false;
+};
+
+struct Session {
+  std::vector<TagEntry> tags{TagEntry()}; // tag 0 names nothing
+  std::map<int, Body> bodies;
+  std::map<int, Geometry> geometry;
+  std::map<int, List> lists;
+  int parameter_10 = 1;
+  int parameter_12 = 0;
+  int behaviour = 0;
+  std::string failure;
+  bool journal_on = false;
+  std::vector<JournalEntry> journal;
+  std::map<std::string, std::vector<KernelTestAnswer>> queued;
+};
+
+Session &session();
+
+// A new tag of a class; `body` and `index` say where its record is.
+int new_tag(int cls, int body = 0, int index = -1);
+// The live entry of a tag, or null.
+const TagEntry *live(int tag);
+void kill_tag(int tag);
+
+// Records the failure text (printf-style) and returns `code`.
+int fail(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// Text for a class, for failure texts ("face", "curve" ...).
+const char *class_name(int cls);
+
+// Finders: 0 and the record, or KI_dead_tag / KI_bad_parameter (wrong class)
+// with the failure text written for `routine`.
+int find_body(const char *routine, int tag, Body **body);
+int find_list(const char *routine, int tag, int type, List **list);
+int find_geometry(const char *routine, int tag, int cls, Geometry **geometry);
+
+// A new list of a type holding the values, its tag.
+int make_int_list(int type, const std::vector<int> &values);
+int make_real_list(const std::vector<double> &values);
+
+// Deletion. A body takes its topology tags and its attached geometry along.
+void delete_body(int tag);
+void delete_geometry(int tag);
+// Kills the topology tags of a body and releases its attached geometry,
+// leaving the body's own tag and an empty record.
+void clear_body(Body &body);
+// Attach or detach bookkeeping for geometry and a body.
+void note_attached(int geometry, int body);
+void note_detached(int geometry);
+
+// Runs the work of one routine: takes a queued answer (a non-zero code is
+// answered at once; code 0 is handed to the work), catches every failure of
+// the modelling library or the language as KI_standin_failure, writes the
+// journal entry and returns the code.
+int run_call(const char *routine, const std::string &arguments,
+             const std::function<int(const KernelTestAnswer *queued)> &work);
+
+// Text of values for journal arguments.
+std::string int_text(const int *value);
+std::string real_text(const double *value);
+
+// The modelling side's part of deleting things and starting over.
+void shape_forget_body(int body);
+void shape_forget_geometry(int geometry);
+void shape_forget_all();
+
+} // namespace kernel
+
+#endif

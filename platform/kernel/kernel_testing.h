@@ -1,0 +1,61 @@
+// Test hooks of the kernel stand-in: a fresh session, the journal of calls,
+// and answers queued per routine, so that every "the kernel call fails"
+// branch of the callers can be exercised.
+#ifndef QX_PLATFORM_KERNEL_KERNEL_TESTING_H
+#define QX_PLATFORM_KERNEL_KERNEL_TESTING_H
+
+#include <stdio.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Deletes every entity and starts a new session: tags count from 1 again,
+// parameters and behaviour are back at their start, the journal is empty and
+// off, no answer is queued.
+void kernel_test_reset(void);
+
+// The journal: while on, every call of a routine of the stand-in adds one
+// entry (routine, its key arguments as text, the code it answered, whether
+// the answer was queued).
+void kernel_journal_on(int on);
+int kernel_journal_count(void);
+// Entry i (from 0): 0, or -1 when there is no such entry. The texts stay
+// valid until the journal is cleared.
+int kernel_journal_entry(int i, const char **routine, const char **arguments, int *code,
+                         int *queued);
+// One line per entry: "ATTGEO 12 40 1 -> 0", "... -> 105 (queued)".
+void kernel_journal_print(FILE *out);
+void kernel_journal_clear(void);
+
+// An answer queued for the next call of a routine. A non-zero code is
+// answered as it is, without doing anything (outputs zero). With code 0
+// the call answers what the fields for it say:
+//   CRTOBY: `crtoby_state` with `crtoby_failing_id`, nothing made;
+//   CHCKEN: the `n_faults` faults (tokens, and entities, 0 naming the
+//           checked body) instead of the real check;
+//   PK_BODY_sew_bodies: with `sew_nothing` 1, every body comes back unsewn
+//           with one problem group of `sew_problem_type` holding no edges.
+typedef struct KernelTestAnswer {
+  int code;
+  int crtoby_state;
+  int crtoby_failing_id;
+  int n_faults;
+  int fault_tokens[8];
+  int fault_entities[8];
+  int sew_nothing;
+  int sew_problem_type;
+} KernelTestAnswer;
+
+// Queues an answer for `routine` (its exact name, "CRTOBY"); answers of one
+// routine are used in the order queued, one per call. Besides the routine
+// names, "kernel_transmit_write" makes the next transmit file fail half way.
+void kernel_test_queue(const char *routine, const KernelTestAnswer *answer);
+// Queues the failure code for the next call of `routine`.
+void kernel_test_fail_next(const char *routine, int code);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

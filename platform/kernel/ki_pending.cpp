@@ -1,0 +1,412 @@
+// Kernel routines that later slices of the stand-in serve: each answers
+// KI_not_implemented_in_standin, zeroing its single-value outputs, and is
+// journaled like every routine.
+#include "platform/kernel/ki_pending.h"
+#include "platform/kernel/kernel_model.h"
+
+using namespace kernel;
+
+namespace {
+
+int pending(const char *routine) {
+  return run_call(routine, "", [&](const KernelTestAnswer *) {
+    return fail(KI_not_implemented_in_standin, "%s is not served by the kernel stand-in yet",
+                routine);
+  });
+}
+
+template <class T> void zero(T *out) {
+  if (out != nullptr) *out = T();
+}
+
+} // namespace
+
+extern "C" {
+
+void CRTRCU(const int *, const double *, const double *, int *trimmed, int *ifail) {
+  zero(trimmed);
+  if (ifail != nullptr) *ifail = pending("CRTRCU");
+}
+
+void CRSIPS(const int *, const double *, const double *, const double *, int *surface, int *ifail) {
+  zero(surface);
+  if (ifail != nullptr) *ifail = pending("CRSIPS");
+}
+
+void CRSEPS(const int *, const double *, int *surface, int *ifail) {
+  zero(surface);
+  if (ifail != nullptr) *ifail = pending("CRSEPS");
+}
+
+void CRLFPS(const int *, const int *, const int *, const int *, const int *, int *surface,
+            int *ifail) {
+  zero(surface);
+  if (ifail != nullptr) *ifail = pending("CRLFPS");
+}
+
+void CRSPCU(const int *, const int *, const int *, const int *, const double *, const double *,
+            const int *, const int *, int *count, int *list, int *ifail) {
+  zero(count);
+  zero(list);
+  if (ifail != nullptr) *ifail = pending("CRSPCU");
+}
+
+void CRSPTC(const int *, const int *, const double *, const int *, const int *, int *count,
+            int *list, int *ifail) {
+  zero(count);
+  zero(list);
+  if (ifail != nullptr) *ifail = pending("CRSPTC");
+}
+
+void CRCUPC(const int *, const double *, const int *, int *bounded, int *ifail) {
+  zero(bounded);
+  if (ifail != nullptr) *ifail = pending("CRCUPC");
+}
+
+void CREROT(const double *, const double *, const double *, int *transform, int *ifail) {
+  zero(transform);
+  if (ifail != nullptr) *ifail = pending("CREROT");
+}
+
+void CRETRA(const double *, const double *, int *transform, int *ifail) {
+  zero(transform);
+  if (ifail != nullptr) *ifail = pending("CRETRA");
+}
+
+void APPTRA(const int *, const int *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("APPTRA");
+}
+
+void CRBYGE(const int *, const int *, int *body, int *ifail) {
+  zero(body);
+  if (ifail != nullptr) *ifail = pending("CRBYGE");
+}
+
+void CRMINO(int *point, int *body, int *ifail) {
+  zero(point);
+  zero(body);
+  if (ifail != nullptr) *ifail = pending("CRMINO");
+}
+
+void CRCYSO(const double *, const double *, const double *, const double *, int *body, int *ifail) {
+  zero(body);
+  if (ifail != nullptr) *ifail = pending("CRCYSO");
+}
+
+void CRTSFA(const int *, const int *, const int *, const double *, const double *, const int *,
+            const int *, int *body, int *face, int *state, int *ifail) {
+  zero(body);
+  zero(face);
+  zero(state);
+  if (ifail != nullptr) *ifail = pending("CRTSFA");
+}
+
+void CREASS(const int *, int *assembly, int *ifail) {
+  zero(assembly);
+  if (ifail != nullptr) *ifail = pending("CREASS");
+}
+
+void CREINS(const int *, const int *, const int *, const int *, int *instance, int *ifail) {
+  zero(instance);
+  if (ifail != nullptr) *ifail = pending("CREINS");
+}
+
+void PIERCE(const int *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("PIERCE");
+}
+
+void SCRIBE(const int *, const int *, const double *, const double *, int *new_entities,
+            int *ifail) {
+  zero(new_entities);
+  if (ifail != nullptr) *ifail = pending("SCRIBE");
+}
+
+void SWIENT(const int *, const double *, const double *, const double *, int *new_entities,
+            int *ifail) {
+  zero(new_entities);
+  if (ifail != nullptr) *ifail = pending("SWIENT");
+}
+
+void SWEENT(const int *, const double *, int *new_entity, int *ifail) {
+  zero(new_entity);
+  if (ifail != nullptr) *ifail = pending("SWEENT");
+}
+
+void CRSOFA(const int *, const int *, int *bodies, int *n_bodies, int *states, int *ifail) {
+  zero(bodies);
+  zero(n_bodies);
+  zero(states);
+  if (ifail != nullptr) *ifail = pending("CRSOFA");
+}
+
+void SUBBYS(const int *, const int *, int *results, int *n_results, int *ifail) {
+  zero(results);
+  zero(n_results);
+  if (ifail != nullptr) *ifail = pending("SUBBYS");
+}
+
+void OFFABY(const int *, const double *, const int *, const int *, const int *, const int *,
+            const double *, const int *, int *state, int *ifail) {
+  zero(state);
+  if (ifail != nullptr) *ifail = pending("OFFABY");
+}
+
+void SPLTEN(const int *, int *new_entities, int *count, int *ifail) {
+  zero(new_entities);
+  zero(count);
+  if (ifail != nullptr) *ifail = pending("SPLTEN");
+}
+
+void SIMPEN(const int *, const int *, int *count, int *ifail) {
+  zero(count);
+  if (ifail != nullptr) *ifail = pending("SIMPEN");
+}
+
+void MERGEN(const int *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("MERGEN");
+}
+
+void MENDEN(const int *, const int *, int *state, int *ifail) {
+  zero(state);
+  if (ifail != nullptr) *ifail = pending("MENDEN");
+}
+
+void NEGENT(const int *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("NEGENT");
+}
+
+void CLPTEN(const int *, const double *, double *, double *, double *distance, int *nearest,
+            int *ifail) {
+  zero(distance);
+  zero(nearest);
+  if (ifail != nullptr) *ifail = pending("CLPTEN");
+}
+
+void ENBXEN(const int *, double *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("ENBXEN");
+}
+
+void ENCUPA(const int *, double *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("ENCUPA");
+}
+
+void ENSUPA(const int *, double *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("ENSUPA");
+}
+
+void ENPOPC(const int *, const double *, double *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("ENPOPC");
+}
+
+void ENPAPC(const int *, const double *, double *parameter, int *ifail) {
+  zero(parameter);
+  if (ifail != nullptr) *ifail = pending("ENPAPC");
+}
+
+void ENPOPS(const int *, const double *, double *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("ENPOPS");
+}
+
+void ENDFNM(const int *, const char *, int *definition, int *ifail) {
+  zero(definition);
+  if (ifail != nullptr) *ifail = pending("ENDFNM");
+}
+
+void IDATEN(const int *, const int *, int *attribute, int *ifail) {
+  zero(attribute);
+  if (ifail != nullptr) *ifail = pending("IDATEN");
+}
+
+void IDCOFE(const int *, int *curve, int *ifail) {
+  zero(curve);
+  if (ifail != nullptr) *ifail = pending("IDCOFE");
+}
+
+void IDSOFF(const int *, int *surface, int *sense, int *ifail) {
+  zero(surface);
+  zero(sense);
+  if (ifail != nullptr) *ifail = pending("IDSOFF");
+}
+
+void OUIDEN(const int *, int *identifier, int *ifail) {
+  zero(identifier);
+  if (ifail != nullptr) *ifail = pending("OUIDEN");
+}
+
+void OUTATT(const int *, int *integers, int *strings, int *reals, int *ifail) {
+  zero(integers);
+  zero(strings);
+  zero(reals);
+  if (ifail != nullptr) *ifail = pending("OUTATT");
+}
+
+void OUTRCU(const int *, int *basis, double *, double *, int *ifail) {
+  zero(basis);
+  if (ifail != nullptr) *ifail = pending("OUTRCU");
+}
+
+void OUGEEF(const int *, int *curve, int *type, int *sense, double *, double *, int *ifail) {
+  zero(curve);
+  zero(type);
+  zero(sense);
+  if (ifail != nullptr) *ifail = pending("OUGEEF");
+}
+
+void OUBSPC(const int *, int *poles, int *dimension, int *order, int *n_poles, int *knots,
+            int *properties, int *ifail) {
+  zero(poles);
+  zero(dimension);
+  zero(order);
+  zero(n_poles);
+  zero(knots);
+  zero(properties);
+  if (ifail != nullptr) *ifail = pending("OUBSPC");
+}
+
+void OUBSCU(const int *, const double *, const int *, int *poles, int *dimension, int *order,
+            int *n_poles, int *knots, int *properties, int *ifail) {
+  zero(poles);
+  zero(dimension);
+  zero(order);
+  zero(n_poles);
+  zero(knots);
+  zero(properties);
+  if (ifail != nullptr) *ifail = pending("OUBSCU");
+}
+
+void OUBSED(const int *, const double *, int *poles, int *dimension, int *order, int *n_poles,
+            int *knots, int *properties, int *ifail) {
+  zero(poles);
+  zero(dimension);
+  zero(order);
+  zero(n_poles);
+  zero(knots);
+  zero(properties);
+  if (ifail != nullptr) *ifail = pending("OUBSED");
+}
+
+void OUBSPS(const int *, int *poles, int *dimension, int *u_order, int *v_order, int *n_u_poles,
+            int *n_v_poles, int *u_knots, int *v_knots, int *properties, int *n_properties,
+            int *ifail) {
+  zero(poles);
+  zero(dimension);
+  zero(u_order);
+  zero(v_order);
+  zero(n_u_poles);
+  zero(n_v_poles);
+  zero(u_knots);
+  zero(v_knots);
+  zero(properties);
+  zero(n_properties);
+  if (ifail != nullptr) *ifail = pending("OUBSPS");
+}
+
+void OUBSSU(const int *, const double *, const double *, int *poles, int *dimension, int *u_order,
+            int *v_order, int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots,
+            int *properties, int *n_properties, int *ifail) {
+  zero(poles);
+  zero(dimension);
+  zero(u_order);
+  zero(v_order);
+  zero(n_u_poles);
+  zero(n_v_poles);
+  zero(u_knots);
+  zero(v_knots);
+  zero(properties);
+  zero(n_properties);
+  if (ifail != nullptr) *ifail = pending("OUBSSU");
+}
+
+void OUBSFA(const int *, const double *, int *poles, int *dimension, int *u_order, int *v_order,
+            int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots, int *properties,
+            int *n_properties, int *ifail) {
+  zero(poles);
+  zero(dimension);
+  zero(u_order);
+  zero(v_order);
+  zero(n_u_poles);
+  zero(n_v_poles);
+  zero(u_knots);
+  zero(v_knots);
+  zero(properties);
+  zero(n_properties);
+  if (ifail != nullptr) *ifail = pending("OUBSFA");
+}
+
+void OUSPCU(const int *, int *surface, int *dimension, int *order, int *n_poles, int *poles,
+            int *knots, int *ifail) {
+  zero(surface);
+  zero(dimension);
+  zero(order);
+  zero(n_poles);
+  zero(poles);
+  zero(knots);
+  if (ifail != nullptr) *ifail = pending("OUSPCU");
+}
+
+void OUCOCU(const int *, const double *, const double *, const double *, const double *,
+            const double *, int *points, int *n_points, int *ifail) {
+  zero(points);
+  zero(n_points);
+  if (ifail != nullptr) *ifail = pending("OUCOCU");
+}
+
+void CCLIST(const int *, const int *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("CCLIST");
+}
+
+void ROLSMK(int *ifail) {
+  if (ifail != nullptr) *ifail = pending("ROLSMK");
+}
+
+void ROLBLM(int *ifail) {
+  if (ifail != nullptr) *ifail = pending("ROLBLM");
+}
+
+void KABORT(const int *, int *ifail) {
+  if (ifail != nullptr) *ifail = pending("KABORT");
+}
+
+int PK_MARK_create(int *mark) {
+  zero(mark);
+  return pending("PK_MARK_create");
+}
+
+int PK_MARK_goto(int) { return pending("PK_MARK_goto"); }
+
+int PK_ERROR_ask_callbacks(void *) { return pending("PK_ERROR_ask_callbacks"); }
+
+int PK_ERROR_register_callbacks(const void *) { return pending("PK_ERROR_register_callbacks"); }
+
+int PK_BODY_ask_regions(int, int *n_regions, int **) {
+  zero(n_regions);
+  return pending("PK_BODY_ask_regions");
+}
+
+int PK_REGION_ask_shells(int, int *n_shells, int **) {
+  zero(n_shells);
+  return pending("PK_REGION_ask_shells");
+}
+
+int PK_REGION_is_solid(int, int *is_solid) {
+  zero(is_solid);
+  return pending("PK_REGION_is_solid");
+}
+
+int PK_SHELL_ask_oriented_faces(int, int *n_faces, int **, int **) {
+  zero(n_faces);
+  return pending("PK_SHELL_ask_oriented_faces");
+}
+
+int PK_SHELL_find_sign(int, int *sign) {
+  zero(sign);
+  return pending("PK_SHELL_find_sign");
+}
+
+int PK_FACE_find_uvbox(int, double *) { return pending("PK_FACE_find_uvbox"); }
+
+int PK_SURF_ask_uvbox(int, double *) { return pending("PK_SURF_ask_uvbox"); }
+
+int PK_TOPOL_find_box(int, double *) { return pending("PK_TOPOL_find_box"); }
+
+} // extern "C"

@@ -1,0 +1,105 @@
+// The pool of the store's small blocks and the shared attribute names, and
+// the attribute lists built on them.
+#include "gco/store/store_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "gco/store/attributes.h"
+#include "tests/gco/attribute_store.h"
+
+TEST(StorePool, AReleasedBlockServesTheNextOfItsSizeZeroed)
+{
+    // One block stays out all along, so that the pool keeps its lists.
+    void *keep = gco_pool_alloc(8);
+    const size_t sizes[] = {1, 8, 20, 24, 100, 256};
+    for (size_t size : sizes) {
+        unsigned char *a = static_cast<unsigned char *>(gco_pool_alloc(size));
+        ASSERT_NE(a, nullptr);
+        memset(a, 0xAB, size);
+        gco_pool_free(a, size);
+        unsigned char *b = static_cast<unsigned char *>(gco_pool_alloc(size));
+        EXPECT_EQ(a, b) << size;
+        for (size_t i = 0; i < size; i++)
+            ASSERT_EQ(b[i], 0) << size;
+        // A block released under a smaller size than it has only serves
+        // smaller requests: never more bytes than it holds.
+        gco_pool_free(b, 1);
+        void *larger = gco_pool_alloc(size + 8);
+        EXPECT_NE(larger, b) << size;
+        gco_pool_free(larger, size + 8);
+    }
+    gco_pool_free(keep, 8);
+}
+
+TEST(StorePool, BlocksFromElsewhereAndLargeBlocksGoBackToTheSystem)
+{
+    // Under the sanitizers a block not handed back is a reported leak and a
+    // block handed back twice an error.
+    void *foreign = malloc(40);
+    gco_pool_free(foreign, 40);
+    char *large = static_cast<char *>(gco_pool_alloc(5000));
+    ASSERT_NE(large, nullptr);
+    memset(large, 1, 5000);
+    gco_pool_free(large, 5000);
+    char *text = gco_pool_text(std::string(300, 't').c_str());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(strlen(text), 300u);
+    gco_pool_free_text(text);
+    gco_pool_free(nullptr, 8);
+    gco_pool_free_text(nullptr);
+}
+
+TEST(StorePool, NamesAreSharedAndCut)
+{
+    const char *a = gco_shared_name("TAG", GCO_ATTR_NAME_SIZE - 1);
+    std::string copy = "TAG";
+    EXPECT_EQ(a, gco_shared_name(copy.c_str(), GCO_ATTR_NAME_SIZE - 1));
+    EXPECT_STREQ(gco_shared_name(nullptr, 79), "");
+    std::string longer(100, 'n');
+    const char *cut = gco_shared_name(longer.c_str(), GCO_ATTR_NAME_SIZE - 1);
+    EXPECT_EQ(std::string(cut), longer.substr(0, 79));
+}
+
+TEST(StorePool, AttributeListsGrowByDoublingAndKeepEveryItemInOrder)
+{
+    Store s(2);
+    for (int i = 0; i < 1000; i++) {
+        std::string text = "value " + std::to_string(i);
+        ASSERT_EQ(add_text_attribute(s.e(), 0, i, "ROW", text.c_str()), 0);
+        ASSERT_EQ(add_int_attribute(s.e(), 1, i, "N", i), 0);
+    }
+    ASSERT_EQ(s.list(0)->count, 1000);
+    EXPECT_GE(s.list(0)->room, 1000);
+    EXPECT_LT(s.list(0)->room, 2000);
+    for (int i = 0; i < 1000; i++) {
+        ASSERT_EQ(s.item(i, 0).code, i);
+        ASSERT_STREQ(s.item(i, 0).values[0].t, ("value " + std::to_string(i)).c_str());
+        ASSERT_EQ(s.item(i, 1).values[0].i, i);
+    }
+    // Removing rows down to none and adding again reuses the list.
+    for (int i = 999; i >= 0; i--)
+        ASSERT_EQ(delete_attribute(s.e(), 0, i), 0);
+    EXPECT_EQ(s.list(0)->count, 0);
+    EXPECT_EQ(s.list(0)->items, nullptr);
+    ASSERT_EQ(add_text_attribute(s.e(), 0, 7, "ROW", "again"), 0);
+    EXPECT_STREQ(s.item(0, 0).values[0].t, "again");
+}
+
+TEST(StorePool, AListAppendedToItselfDoublesItsItems)
+{
+    attributes *list = create_attributes(1900, 2, 1, 'k', "A", 't', 1, "one", 2, 'u', "B", 'i',
+                                         1, 2);
+    ASSERT_NE(list, nullptr);
+    for (int round = 0; round < 3; round++)
+        ASSERT_EQ(modify_attributes(&list, 'c', &list), list);
+    ASSERT_EQ(list->count, 16);
+    for (int i = 0; i < 16; i += 2) {
+        EXPECT_STREQ(list->items[i].values[0].t, "one");
+        EXPECT_EQ(list->items[i + 1].values[0].i, 2);
+    }
+    free_attributes(&list);
+}

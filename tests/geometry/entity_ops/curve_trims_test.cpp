@@ -1,0 +1,388 @@
+#include "geometry/entity_ops/curve_ranges.h"
+#include "geometry/entity_ops/pcurve_trims.h"
+
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
+#include "geometry/kernels/bspline_eval.h"
+#include "geometry/kernels/knot_insertion.h"
+#include "geometry/kernels/pcurve_cache.h"
+
+#include "frame/run/run_log.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/entity_header.h"
+
+#include "tests/geometry/curve_entries.h"
+#include "tests/gco/capture.h"
+#include "tests/geometry/occt_reference.h"
+#include "tests/geometry/random_curves.h"
+
+#include "tests/geometry/geometry_constants.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+
+pcurve *record_of(const random_curve &c, int rational, double t0 = 0, double t1 = 0)
+{
+    std::vector<double> pts;
+    for (int i = 0; i < c.npoles; i++) {
+        pts.insert(pts.end(), c.poles.begin() + 3 * i, c.poles.begin() + 3 * i + 3);
+        pts.push_back(rational ? c.weights[i] : 1.0);
+    }
+    const double origin[3] = {1.0, -2.0, 0.5};
+    const int trim = t1 > t0;
+    const double range[2] = {trim ? t0 : c.knots.front(), trim ? t1 : c.knots.back()};
+    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin, trim, range,
+                         0, rational, 0, 0, 0);
+}
+
+void point_at(pcurve *pc, double t, double P[3])
+{
+    ASSERT_EQ(eval_pcurve_at_params(pc, 1, &t, 0, P), 0);
+}
+
+// The trimmed curve traces the original over [t0, t1]: 200 parameters.
+void expect_same_shape(pcurve *orig, pcurve *cut, double t0, double t1, double shift, double tol)
+{
+    for (int i = 0; i <= 199; i++) {
+        const double t = t0 + (t1 - t0) * i / 199.0;
+        double a[3], b[3];
+        point_at(orig, t, a);
+        point_at(cut, t - shift, b);
+        for (int x = 0; x < 3; x++)
+            ASSERT_NEAR(a[x], b[x], tol) << "t " << t;
+    }
+}
+
+}  // namespace
+
+TEST(PcurveTrims, BothTrimsKeepTheShapeOfTheKeptRange)
+{
+    struct row {
+        int degree, rational;
+        double t0, t1;
+    };
+    // The stored knots of make_random_curve lie on [0, 1].
+    for (row r : {row{3, 0, 0.2, 0.8}, row{3, 1, 0.05, 0.6}, row{2, 1, 0.3, 1.0},
+                  row{5, 0, 0.0, 0.45}}) {
+        random_curve c = make_random_curve(40 + r.degree + r.rational, r.degree, 12, 0.0, 1.0, 1);
+        pcurve *orig = record_of(c, r.rational);
+        pcurve *a = record_of(c, r.rational, r.t0, r.t1);
+        pcurve *b = record_of(c, r.rational, r.t0, r.t1);
+        ASSERT_EQ(trim_pcurve(&a), 0);
+        ASSERT_EQ(apply_pcurve_trim(&b), 0);
+        EXPECT_EQ(a->trim, 0);
+        EXPECT_EQ(b->trim, 0);
+        EXPECT_EQ(a->knots[0], 0.0);
+        EXPECT_NEAR(a->trim_end, r.t1 - r.t0, 1e-12);
+        EXPECT_NEAR(b->knots[0], r.t0, 1e-12);
+        EXPECT_NEAR(b->trim_end, r.t1, 1e-12);
+        expect_same_shape(orig, a, r.t0, r.t1, r.t0, 1e-12);
+        expect_same_shape(orig, b, r.t0, r.t1, 0.0, 1e-12);
+        free_pcurve(&orig);
+        free_pcurve(&a);
+        free_pcurve(&b);
+    }
+}
+
+TEST(PcurveTrims, CutShiftAndIgnoreClasses)
+{
+    random_curve c = make_random_curve(3, 3, 8, 0.0, 1.0, 0);
+    const double R = 1.0;
+    struct row {
+        double start;
+        int npoints, moved;  // pole count after, first pole moved
+    };
+    for (row r : {row{5e-9 * R, 8, 1}, row{2e-11 * R, 8, 0}, row{0.1, 8, 1}}) {
+        pcurve *pc = record_of(c, 0, r.start, 1.0);
+        const double first = pc->points[0];
+        ASSERT_EQ(apply_pcurve_trim(&pc), 0);
+        EXPECT_LE(pc->npoints, r.npoints);
+        EXPECT_EQ(pc->points[0] != first, r.moved != 0) << r.start;
+        if (r.start < 1e-8) {
+            EXPECT_EQ(pc->npoints, 8);  // no knot inserted
+        }
+        free_pcurve(&pc);
+    }
+    // The whole range: trim_pcurve clears the flag, apply_pcurve_trim keeps it.
+    pcurve *whole = record_of(c, 0, 0.0, 1.0);
+    ASSERT_EQ(apply_pcurve_trim(&whole), 0);
+    EXPECT_EQ(whole->trim, 1);
+    ASSERT_EQ(trim_pcurve(&whole), 0);
+    EXPECT_EQ(whole->trim, 0);
+    free_pcurve(&whole);
+}
+
+TEST(PcurveTrims, OntoAnInteriorKnotAndNextToOne)
+{
+    random_curve c = make_random_curve(8, 3, 9, 0.0, 1.0, 0);
+    pcurve *orig = record_of(c, 1);
+    const double k = c.knots[5];
+    for (double t0 : {k, k + 3e-8, k - 5e-7}) {
+        pcurve *pc = record_of(c, 1, t0, 1.0);
+        ASSERT_EQ(apply_pcurve_trim(&pc), 0);
+        // Within 1e-7 of the knot the cut is the knot itself; 5e-7 before
+        // it the curve is cut at the knot and its end span extended back.
+        const double start = std::fabs(t0 - k) < 1e-7 ? k : t0;
+        EXPECT_NEAR(pc->knots[0], start, 1e-15);
+        // No knot within 1e-7 of the start but the start group.
+        for (int i = 3; i < pc->npoints + 2; i++)
+            EXPECT_GT(pc->knots[i] - pc->knots[0], 1e-7);
+        expect_same_shape(orig, pc, start, 1.0, 0.0, 1e-11);
+        free_pcurve(&pc);
+    }
+    free_pcurve(&orig);
+}
+
+TEST(PcurveTrims, TooShortAndFailedCutsLeaveTheRecordAsItWas)
+{
+    ProgressCapture capture;
+    random_curve c = make_random_curve(11, 3, 8, 0.0, 1.0, 0);
+    // A start trim at the last knot leaves nothing.
+    pcurve *pc = record_of(c, 0, 1.0, 1.0 + 1e-9);
+    EXPECT_EQ(trim_pcurve(&pc), -1);
+    EXPECT_EQ(pc->trim, 1);
+    EXPECT_NE(capture.text().find("Error in trim - parametric extent too small\nExtent from "
+                                  "1.000000 to 1.000000\n"),
+              std::string::npos)
+        << capture.text();
+    // A start cut that succeeds followed by an end guard that fails: the
+    // record is byte for byte as before.
+    pcurve *a = record_of(c, 1, 0.4, 0.4 + 1e-12);
+    pcurve *copy = record_of(c, 1, 0.4, 0.4 + 1e-12);
+    EXPECT_EQ(trim_pcurve(&a), -1);
+    EXPECT_EQ(a->npoints, copy->npoints);
+    EXPECT_EQ(std::memcmp(a->points, copy->points, sizeof(double) * 4 * copy->npoints), 0);
+    EXPECT_EQ(std::memcmp(a->knots, copy->knots, sizeof(double) * (copy->npoints + 2)), 0);
+    EXPECT_EQ(a->trim_start, copy->trim_start);
+    free_pcurve(&a);
+    free_pcurve(&copy);
+    free_pcurve(&pc);
+}
+
+TEST(KnotInsertion, ShapeKeptOnceTwiceThriceAndThroughAPole)
+{
+    for (int rational : {0, 1}) {
+        random_curve c = make_random_curve(21 + rational, 3, 9, 0.0, 1.0, 0);
+        for (double x : {0.37, c.knots[4]}) {
+            for (int times = 1; times <= 3; times++) {
+                std::vector<double> P = c.poles, W = c.weights, K = c.knots;
+                P.resize(P.size() + 3 * times);
+                W.resize(W.size() + times);
+                K.resize(K.size() + times);
+                int n = c.npoles;
+                ASSERT_EQ(insert_knot(P.data(), &n, 3, K.data(), rational, W.data(), 3, x, times),
+                          0);
+                EXPECT_EQ(n, c.npoles + times);
+                for (int i = 0; i < 200; i++) {
+                    const double t = i / 199.0;
+                    double a[3], b[3];
+                    eval_bspline_curve_deriv(c.poles.data(), c.npoles, 3, c.knots.data(), rational,
+                                             c.weights.data(), 3, 0, t, a);
+                    eval_bspline_curve_deriv(P.data(), n, 3, K.data(), rational, W.data(), 3, 0, t,
+                                             b);
+                    for (int k = 0; k < 3; k++)
+                        ASSERT_NEAR(a[k], b[k], 1e-12) << "x " << x << " times " << times;
+                }
+                if (times == 3 && x == 0.37) {
+                    // Multiplicity 3 on a cubic: the curve passes through a pole.
+                    double a[3];
+                    eval_bspline_curve_deriv(P.data(), n, 3, K.data(), rational, W.data(), 3, 0, x,
+                                             a);
+                    double best = 1e9;
+                    for (int i = 0; i < n; i++)
+                        best = std::fmin(best, std::hypot(std::hypot(a[0] - P[3 * i], a[1] - P[3 * i + 1]),
+                                                          a[2] - P[3 * i + 2]));
+                    EXPECT_LT(best, 1e-12);
+                }
+            }
+        }
+    }
+}
+
+TEST(CurveReversal, PcurvesConicsAndStrings)
+{
+    random_curve c = make_random_curve(31, 3, 8, 5.0, 7.0, 0);
+    pcurve *orig = record_of(c, 1);
+    pcurve *pc = record_of(c, 1);
+    ASSERT_EQ(build_pcurve_cache(pc), 0);
+    reverse_pcurve(&pc);
+    EXPECT_EQ(pc->knots[0], 0.0);
+    for (int i = 0; i < 200; i++) {
+        const double t = 5.0 + 2.0 * i / 199.0;
+        double a[3], b[3];
+        point_at(orig, t, a);
+        point_at(pc, 7.0 - t, b);
+        for (int x = 0; x < 3; x++)
+            ASSERT_NEAR(a[x], b[x], 1e-12);
+    }
+    // The mirrored cache is the cache of the reversed curve.
+    const pcurve_cache *m = pc->cache;
+    ASSERT_NE(m, nullptr);
+    for (int i = 0; i < m->nsamples; i++) {
+        double C[6], t = m->sample_params[i];
+        eval_nurbs_pcurve_deriv(pc, 1, &t, 0, C);
+        for (int x = 0; x < 6; x++)
+            EXPECT_NEAR(m->samples[6 * i + x], C[x], 1e-9);
+    }
+    reverse_pcurve(&pc);
+    for (int i = 0; i < 200; i++) {
+        const double t = 5.0 + 2.0 * i / 199.0;
+        double a[3], b[3];
+        point_at(orig, t, a);
+        point_at(pc, t - 5.0, b);
+        for (int x = 0; x < 3; x++)
+            ASSERT_NEAR(a[x], b[x], 1e-12);
+    }
+    free_pcurve(&pc);
+    free_pcurve(&orig);
+
+    // Forms 's' and 'z' with a trim: the trim is mirrored about the range.
+    std::vector<double> pts(4 * 6, 1.0);
+    for (int i = 0; i < 6; i++)
+        pts[4 * i] = i * i;
+    pcurve *bs = create_pcurve(700, 3, 6, pts.data());
+    bs->trim = 1;
+    bs->trim_start = 0.5;
+    bs->trim_end = 2.0;
+    double before[3], after[3];
+    const double half = 0.5;
+    eval_pcurve(bs, 1, &half, 1, before);
+    reverse_pcurve(&bs);
+    EXPECT_EQ(bs->trim_start, 1.0);
+    EXPECT_EQ(bs->trim_end, 2.5);
+    eval_pcurve(bs, 1, &half, 1, after);
+    EXPECT_NEAR(before[0], after[0], 1e-12);
+    free_pcurve(&bs);
+
+    // Conics of all four kinds: the same points in the opposite order.
+    const double v[3] = {1, 2, 3};
+    const double O[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+    conic *kinds[4] = {create_conic(200, v, 2.0, 0.3, 2.0, O),
+                       create_conic(204, v, 0.4, 3.0, 1.0, -1.0, 2.5, O),
+                       create_conic(206, v, 0.2, 2.0, 1.0, -0.8, 1.1, O),
+                       create_conic(208, v, -0.3, 2.0, -1.5, 2.0, O)};
+    for (conic *k : kinds) {
+        std::vector<double> u(11), A(33), B(33);
+        for (int i = 0; i <= 10; i++)
+            u[i] = i / 10.0;
+        eval_conic(k, 11, u.data(), 1, A.data());
+        reverse_conic(&k);
+        eval_conic(k, 11, u.data(), 1, B.data());
+        for (int i = 0; i <= 10; i++)
+            for (int x = 0; x < 3; x++)
+                EXPECT_NEAR(A[3 * i + x], B[3 * (10 - i) + x], 1e-12) << k->type;
+        free_conic(&k);
+    }
+    const double L[9] = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+    string *s = create_string(301, 3, L, 304);
+    reverse_string(&s);
+    EXPECT_EQ(s->sections[0].points[0], 1.0);
+    EXPECT_EQ(s->sections[0].points[1], 1.0);
+    EXPECT_EQ(s->sections[0].points[6], 0.0);
+    free_string(&s);
+}
+
+TEST(CurveRanges, EntriesCutsClosureAndEquality)
+{
+    const double v[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    conic *arc = create_conic(200, v, 1.0, 0.0, kPi, I);
+    const double seg[6] = {0, 0, 0, 4, 0, 0};
+    string *line = create_string(303, seg, 304);
+    random_curve c = make_random_curve(5, 3, 8, 0.0, 1.0, 0);
+    pcurve *pc = record_of(c, 0);
+    test_entries e(4);
+    e.set(0, CONIC, arc);
+    e.set(1, STRING, line);
+    e.set(2, PCURVE, pc);
+    e.set(3, POINT, line);
+    double t0, t1;
+    EXPECT_EQ(get_gco_curve_extents(e.entries(), 3, &t0, &t1), -1);
+    ASSERT_EQ(cut_gco_curve_at_param(e.entries(), 0, 1.0, 0), 0);
+    EXPECT_EQ(arc->start_angle, 1.0);
+    ASSERT_EQ(cut_gco_curve_at_param(e.entries(), 0, 2.5, 0), 0);  // second half: nothing
+    EXPECT_EQ(arc->start_angle, 1.0);
+    ASSERT_EQ(cut_gco_curve_at_param(e.entries(), 1, 0.75, 1), 0);
+    EXPECT_EQ(line->sections[0].points[3], 3.0);
+    ASSERT_EQ(cut_gco_curve_at_param(e.entries(), 2, 0.3, 0), 0);
+    pcurve *now = static_cast<pcurve *>(e.data[2].entity);
+    EXPECT_NEAR(now->knots[0], 0.3, 1e-15);
+    int closed;
+    double range[2];
+    EXPECT_EQ(check_gco_curve_closed(e.entries(), 1, &closed, range), 0);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(check_gco_curve_closed(e.entries(), 3, &closed, range), -1);
+    // Equality: a copy is equal; a shifted parametrisation is the same shape.
+    pcurve *p1 = record_of(c, 0), *p2 = record_of(c, 0);
+    EXPECT_EQ(check_pcurves_equal(p1, p2, 1e-9), 1);
+    for (int i = 0; i < p2->npoints + 2; i++)
+        p2->knots[i] += 3.0;
+    EXPECT_EQ(check_pcurves_equal(p1, p2, 1e-9), 2);
+    p2->points[5] += 1e-3;
+    EXPECT_EQ(check_pcurves_equal(p1, p2, 1e-9), 0);
+    free_pcurve(&p1);
+    free_pcurve(&p2);
+    free_conic(&arc);
+    free_string(&line);
+    free_pcurve(&now);
+}
+
+#ifdef QX_HAVE_OCCT
+TEST(KnotInsertion, AgreesWithOpenCascadeInsertKnotAndSegment)
+{
+    random_curve c = make_random_curve(77, 3, 10, 0.0, 1.0, 0);
+    Handle(Geom_BSplineCurve) ref =
+        occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
+    ref->InsertKnot(0.41, 2);
+    std::vector<double> P = c.poles, W = c.weights, K = c.knots;
+    P.resize(P.size() + 6);
+    W.resize(W.size() + 2);
+    K.resize(K.size() + 2);
+    int n = c.npoles;
+    insert_knot(P.data(), &n, 3, K.data(), 1, W.data(), 3, 0.41, 2);
+    ASSERT_EQ(n, ref->NbPoles());
+    for (int i = 0; i < n; i++) {
+        EXPECT_NEAR(P[3 * i], ref->Pole(i + 1).X(), 1e-12);
+        EXPECT_NEAR(W[i], ref->Weight(i + 1), 1e-12);
+    }
+    // A trim and Segment agree on the kept range.
+    pcurve *pc = record_of(c, 1, 0.15, 0.7);
+    ASSERT_EQ(apply_pcurve_trim(&pc), 0);
+    Handle(Geom_BSplineCurve) seg = occt_curve_of(c.poles.data(), c.weights.data(),
+                                                  c.knots.data(), c.npoles, 3);
+    seg->Segment(0.15, 0.7);
+    for (int i = 0; i <= 50; i++) {
+        const double t = 0.15 + 0.55 * i / 50.0;
+        double a[3];
+        point_at(pc, t, a);
+        gp_Pnt q = seg->Value(t);
+        EXPECT_NEAR(a[0] - pc->origin[0], q.X(), 1e-12);
+        EXPECT_NEAR(a[1] - pc->origin[1], q.Y(), 1e-12);
+    }
+    free_pcurve(&pc);
+
+    // Reversal: the reversed curve at c - t is Open CASCADE's reversed
+    // curve at its reversed parameter (first + last - t).
+    pcurve *rev = record_of(c, 1);
+    reverse_pcurve(&rev);
+    Handle(Geom_BSplineCurve) back =
+        occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);
+    back->Reverse();
+    for (int i = 0; i <= 50; i++) {
+        const double t = i / 50.0;
+        double a[3];
+        point_at(rev, 1.0 - t, a);
+        gp_Pnt q = back->Value(back->ReversedParameter(t));
+        EXPECT_NEAR(a[0] - rev->origin[0], q.X(), 1e-12);
+        EXPECT_NEAR(a[2] - rev->origin[2], q.Z(), 1e-12);
+    }
+    free_pcurve(&rev);
+}
+#endif

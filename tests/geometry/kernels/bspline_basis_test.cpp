@@ -1,0 +1,292 @@
+#include "geometry/kernels/bspline_basis.h"
+#include "geometry/kernels/bspline_eval.h"
+
+#include "tests/geometry/occt_reference.h"
+#include "tests/geometry/random_curves.h"
+
+#include "tests/geometry/geometry_constants.h"
+
+#include <gtest/gtest.h>
+
+#ifdef QX_HAVE_OCCT
+#include <BSplCLib.hxx>
+#include <math_Matrix.hxx>
+#endif
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+
+// l-th derivative of the Bernstein polynomial B_{i,p} on [0, 1] at t, from
+// its power form.
+double bernstein_deriv(int p, int i, int l, double t)
+{
+    double sum = 0.0;
+    for (int j = 0; j <= p - i; j++) {
+        // B_{i,p} = C(p,i) sum_j (-1)^j C(p-i,j) t^(i+j)
+        int e = i + j;
+        if (e < l)
+            continue;
+        double f = 1.0;
+        for (int r = 0; r < l; r++)
+            f *= e - r;
+        sum += ((j % 2) ? -1.0 : 1.0) * binom(p - i, j) * f * std::pow(t, e - l);
+    }
+    return binom(p, i) * sum;
+}
+
+}  // namespace
+
+TEST(KnotSpan, ChoiceAtKnotsEndsAndEmptyEndSpans)
+{
+    struct row {
+        std::vector<double> U;
+        int k;
+        double t;
+        int span;
+    };
+    const std::vector<row> rows = {
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 0.0, 0},    // start of the domain
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 0.5, 0},
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 1.0, 0},    // an interior knot ends its left span
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 1.0 + 1e-6, 1},
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 2.0, 1},    // the end knot: the last span
+        {{0, 0, 0, 1, 2, 2, 2}, 3, -7.0, 0},   // before the start: the first span
+        {{0, 0, 0, 1, 2, 2, 2}, 3, 9.0, 1},    // beyond the end: the last span
+        {{0, 0, 0, 0, 1, 2, 2, 2}, 2, 0.0, 2}, // empty first span skipped
+        {{0, 0, 0, 0, 1, 2, 2, 2}, 2, -1.0, 2},
+        {{0, 0, 1, 2, 2, 2, 2}, 2, 2.0, 1},    // empty last spans skipped
+        {{0, 0, 1, 2, 2, 2, 2}, 2, 5.0, 1},
+        {{0, 0, 1, 1, 2, 2}, 2, 1.0, 0},       // double interior knot
+        {{0, 0, 1, 1, 2, 2}, 2, 1.5, 2},
+    };
+    for (const row &r : rows) {
+        const int n = (int)r.U.size();
+        for (int hint : {-1, 0, 1, 2, 7}) {
+            int span = hint;
+            ASSERT_EQ(find_knot_span(n, r.k, r.U.data(), r.t, &span), 0);
+            EXPECT_EQ(span, r.span) << "t " << r.t << " hint " << hint;
+            // The span is never empty.
+            int L = span + r.k - 1;
+            EXPECT_LT(r.U[L], r.U[L + 1]);
+        }
+    }
+    int span = -1;
+    const double flat[4] = {1, 1, 1, 1};
+    EXPECT_EQ(find_knot_span(4, 2, flat, 1.0, &span), -1);  // no range
+    EXPECT_EQ(find_knot_span(3, 2, flat, 1.0, &span), -1);  // fewer than 2k knots
+}
+
+TEST(BasisDerivs, PartitionOfUnityOnRandomClampedVectors)
+{
+    for (int degree = 1; degree <= 7; degree++)
+        for (unsigned seed = 1; seed <= 4; seed++) {
+            random_curve c = make_random_curve(100 * degree + seed, degree, degree + 9, -1.0, 3.0);
+            const int n = (int)c.knots.size(), nd = degree + 1, w = degree + 1;
+            std::vector<double> T((nd + 1) * w);
+            int span = -1;
+            for (int i = 0; i < 1000; i++) {
+                double t = -1.0 + 4.0 * i / 999.0;
+                ASSERT_EQ(find_span_and_basis_derivs(n, degree, c.knots.data(), t, nd, T.data(),
+                                                     &span),
+                          0);
+                ASSERT_GE(span, 0);
+                ASSERT_LE(span, c.npoles - 1 - degree);
+                double s0 = 0.0;
+                for (int j = 0; j <= degree; j++) {
+                    s0 += T[j];
+                    EXPECT_GE(T[j], -1e-14);
+                    EXPECT_EQ(T[nd * w + j], 0.0);  // an order above the degree
+                }
+                EXPECT_NEAR(s0, 1.0, 1e-13);
+                for (int l = 1; l < nd; l++) {
+                    double sl = 0.0, scale = 0.0;
+                    for (int j = 0; j <= degree; j++) {
+                        sl += T[l * w + j];
+                        scale += std::fabs(T[l * w + j]);
+                    }
+                    EXPECT_NEAR(sl, 0.0, 1e-12 * (1.0 + scale)) << "degree " << degree << " l " << l;
+                }
+            }
+        }
+}
+
+TEST(BasisDerivs, SingleSpanIsBernstein)
+{
+    for (int p = 1; p <= 6; p++) {
+        std::vector<double> U(2 * p);
+        for (int i = 0; i < p; i++) {
+            U[i] = 0.0;
+            U[p + i] = 1.0;
+        }
+        std::vector<double> T((p + 1) * (p + 1));
+        for (double t : {0.0, 0.13, 0.5, 0.77, 1.0}) {
+            int span = -1;
+            ASSERT_EQ(find_knot_span(2 * p, p, U.data(), t, &span), 0);
+            EXPECT_EQ(span, 0);
+            ASSERT_EQ(eval_bspline_basis_derivs(p, U.data(), t, p, span, T.data()), 0);
+            for (int l = 0; l <= p; l++)
+                for (int i = 0; i <= p; i++)
+                    EXPECT_NEAR(T[l * (p + 1) + i], bernstein_deriv(p, i, l, t),
+                                1e-12 * (1.0 + std::pow(2.0 * p, l)))
+                        << "p " << p << " l " << l << " i " << i << " t " << t;
+        }
+    }
+}
+
+TEST(BasisDerivs, ParameterAHairBeforeTheStartIsSnapped)
+{
+    const double U[6] = {0, 0, 0.4, 0.7, 1, 1};  // degree 2, 5 poles
+    const double R = 1.0;
+    double at0[6], near[6];
+    int span = -1;
+    ASSERT_EQ(find_span_and_basis_derivs(6, 2, U, 0.0, 1, at0, &span), 0);
+    span = -1;
+    ASSERT_EQ(find_span_and_basis_derivs(6, 2, U, 0.0 - 5e-11 * R, 1, near, &span), 0);
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(near[i], at0[i]);
+    // The same near the end.
+    span = -1;
+    ASSERT_EQ(find_span_and_basis_derivs(6, 2, U, 1.0, 1, at0, &span), 0);
+    span = -1;
+    ASSERT_EQ(find_span_and_basis_derivs(6, 2, U, 1.0 + 5e-11, 1, near, &span), 0);
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(near[i], at0[i]);
+}
+
+TEST(RationalDerivatives, QuarterCircleAndItsLimits)
+{
+    const double w = std::sqrt(0.5);
+    const double poles[9] = {1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const double weights[3] = {1, w, 1};
+    const double U[4] = {0, 0, 1, 1};
+    double T[3 * 3], out[12];
+    for (int i = 0; i <= 50; i++) {
+        double t = i / 50.0;
+        int span = -1;
+        ASSERT_EQ(find_span_and_basis_derivs(4, 2, U, t, 2, T, &span), 0);
+        ASSERT_EQ(eval_rational_derivatives(poles, weights, 2, 1, 3, 2, T, span, nullptr, out), 0);
+        EXPECT_NEAR(std::hypot(out[0], out[1]), 1.0, 1e-15);
+        EXPECT_NEAR(out[0] * out[3] + out[1] * out[4], 0.0, 1e-14);  // C . C' = 0
+    }
+    int span = -1;
+    find_span_and_basis_derivs(4, 2, U, 0.0, 2, T, &span);
+    const double origin[3] = {10, 20, 30};
+    ASSERT_EQ(eval_rational_derivatives(poles, weights, 2, 1, 3, 1, T, span, origin, out), 0);
+    EXPECT_DOUBLE_EQ(out[0], 11.0);  // origin on the point only
+    EXPECT_DOUBLE_EQ(out[1], 20.0);
+    EXPECT_NEAR(out[3], 0.0, 1e-15);
+    EXPECT_NEAR(out[4], std::sqrt(2.0), 1e-15);  // C'(0) = (0, sqrt 2)
+    EXPECT_NEAR(out[5], 0.0, 1e-15);
+
+    // Third derivatives of a rational curve: zero rows after a warning,
+    // first and second still right.
+    double T4[4 * 3], full[12], two[9];
+    span = -1;
+    find_span_and_basis_derivs(4, 2, U, 0.3, 3, T4, &span);
+    eval_rational_derivatives(poles, weights, 2, 1, 3, 2, T4, span, nullptr, two);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(eval_rational_derivatives(poles, weights, 2, 1, 3, 3, T4, span, nullptr, full), 0);
+    std::string said = testing::internal::GetCapturedStdout();
+    if (!said.empty()) {
+        EXPECT_EQ(said, "Warning - request for 3 derivatives of rational curve not supported\n");
+    }
+    for (int i = 0; i < 9; i++)
+        EXPECT_DOUBLE_EQ(full[i], two[i]);
+    for (int i = 9; i < 12; i++)
+        EXPECT_EQ(full[i], 0.0);
+
+    // Refused: a rational dimension beyond the working sums, and a weight
+    // sum of zero (the point is at infinity).
+    double p4[12] = {0};
+    EXPECT_EQ(eval_rational_derivatives(p4, weights, 2, 1, 4, 1, T, 0, nullptr, out), -1);
+    const double zero_w[3] = {0, 0, 0};
+    EXPECT_EQ(eval_rational_derivatives(poles, zero_w, 2, 1, 3, 1, T, 0, nullptr, out), -1);
+    // A polynomial curve of any dimension and order is served.
+    double p5[15] = {0, 1, 2, 3, 4, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2};
+    double o5[5 * 4];
+    EXPECT_EQ(eval_rational_derivatives(p5, nullptr, 2, 0, 5, 3, T4, 0, nullptr, o5), 0);
+}
+
+TEST(BasisDerivs, EvaluatorsAgreeWithTheCurveEvaluator)
+{
+    // The 13.102 evaluator runs on the same kernel: hinted walks along the
+    // curve give the values of a fresh search.
+    random_curve c = make_random_curve(7, 3, 20);
+    const int n = (int)c.knots.size();
+    int hint = -1;
+    for (int i = 0; i <= 300; i++) {
+        double t = i / 300.0, a[9], b[9], T[12];
+        ASSERT_EQ(eval_bspline_curve_deriv_hinted(c.poles.data(), c.npoles, 3, c.knots.data(), 1,
+                                                  c.weights.data(), 3, 2, t, a, &hint),
+                  0);
+        int span = -1;
+        find_span_and_basis_derivs(n, 3, c.knots.data(), t, 2, T, &span);
+        eval_rational_derivatives(c.poles.data(), c.weights.data(), 3, 1, 3, 2, T, span, nullptr,
+                                  b);
+        for (int x = 0; x < 9; x++)
+            EXPECT_EQ(a[x], b[x]);
+    }
+}
+
+#ifdef QX_HAVE_OCCT
+TEST(BasisDerivs, AgreeWithOpenCascade)
+{
+    for (int degree = 1; degree <= 5; degree++) {
+        random_curve c = make_random_curve(31 * degree, degree, degree + 12, 0.0, 2.0);
+        const int n = (int)c.knots.size(), w = degree + 1;
+        std::vector<double> flat;
+        flat.push_back(c.knots.front());
+        flat.insert(flat.end(), c.knots.begin(), c.knots.end());
+        flat.push_back(c.knots.back());
+        TColStd_Array1OfReal FK(1, (int)flat.size());
+        for (size_t i = 0; i < flat.size(); i++)
+            FK.SetValue((int)i + 1, flat[i]);
+        Handle(Geom_BSplineCurve) rat =
+            occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, degree);
+        Handle(Geom_BSplineCurve) poly =
+            occt_curve_of(c.poles.data(), nullptr, c.knots.data(), c.npoles, degree);
+        std::vector<double> T(3 * w);
+        int span = -1;
+        for (int i = 0; i <= 1000; i++) {
+            double t = 2.0 * i / 1000.0;
+            ASSERT_EQ(find_span_and_basis_derivs(n, degree, c.knots.data(), t, 2, T.data(), &span),
+                      0);
+            // Open CASCADE's flat knot index of the span start (1-based,
+            // full vector), from our span number.
+            const int first = span + degree + 1;
+            math_Matrix B(1, 3, 1, w);
+            Standard_Integer firstNonZero = 0;
+            ASSERT_EQ(BSplCLib::EvalBsplineBasis(2, degree + 1, FK, t, firstNonZero, B), 0);
+            ASSERT_EQ(firstNonZero, first - degree);
+            for (int l = 0; l < 3 && l <= degree; l++)
+                for (int j = 0; j < w; j++)
+                    EXPECT_NEAR(T[l * w + j], B(l + 1, j + 1), 1e-12 * std::pow(10.0, l))
+                        << "degree " << degree << " t " << t;
+            double ours[9], poly_ours[9];
+            eval_rational_derivatives(c.poles.data(), c.weights.data(), degree, 1, 3, 2, T.data(),
+                                      span, nullptr, ours);
+            eval_rational_derivatives(c.poles.data(), nullptr, degree, 0, 3, 2, T.data(), span,
+                                      nullptr, poly_ours);
+            gp_Pnt P;
+            gp_Vec V1, V2;
+            rat->D2(t, P, V1, V2);
+            const double ref[9] = {P.X(), P.Y(), P.Z(), V1.X(), V1.Y(), V1.Z(),
+                                   V2.X(), V2.Y(), V2.Z()};
+            poly->D2(t, P, V1, V2);
+            const double pref[9] = {P.X(), P.Y(), P.Z(), V1.X(), V1.Y(), V1.Z(),
+                                    V2.X(), V2.Y(), V2.Z()};
+            for (int x = 0; x < 9; x++) {
+                double scale = 1.0 + std::fabs(ref[x]);
+                EXPECT_NEAR(ours[x], ref[x], 1e-12 * scale * (x >= 3 ? 100.0 : 1.0))
+                    << "degree " << degree << " t " << t << " x " << x;
+                EXPECT_NEAR(poly_ours[x], pref[x], 1e-12 * (1.0 + std::fabs(pref[x])) *
+                                                       (x >= 3 ? 100.0 : 1.0));
+            }
+        }
+    }
+}
+#endif

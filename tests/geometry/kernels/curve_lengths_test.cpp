@@ -1,0 +1,265 @@
+#include "geometry/kernels/curve_lengths.h"
+#include "geometry/kernels/segment_distribution.h"
+
+#include "brep/check/curve_length.h"
+#include "gco/records/distinct_knots.h"
+#include "gco/records/rec_composite.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/entity_header.h"
+
+#include "tests/geometry/curve_entries.h"
+#include "tests/geometry/occt_reference.h"
+#include "tests/geometry/random_curves.h"
+
+#include "tests/geometry/geometry_constants.h"
+
+#include <gtest/gtest.h>
+
+#ifdef QX_HAVE_OCCT
+#include <GCPnts_AbscissaPoint.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#endif
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+
+// A NURBS pcurve record (form 'n') from stored knots, poles (x, y, z) and
+// weights (null: polynomial).
+pcurve *make_nurbs(const random_curve &c, int rational)
+{
+    std::vector<double> pts;
+    for (int i = 0; i < c.npoles; i++) {
+        pts.insert(pts.end(), c.poles.begin() + 3 * i, c.poles.begin() + 3 * i + 3);
+        pts.push_back(rational ? c.weights[i] : 1.0);
+    }
+    const double origin[3] = {0, 0, 0};
+    const double range[2] = {c.knots.front(), c.knots.back()};
+    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin, 0, range, 0,
+                         rational, 0, 0, 0);
+}
+
+double parabola_length(double a, double t0, double t1)
+{
+    auto F = [a](double t) {
+        double u = 2.0 * t / a;
+        return a / 4.0 * (u * std::sqrt(1.0 + u * u) + std::asinh(u));
+    };
+    return F(t1) - F(t0);
+}
+
+}  // namespace
+
+TEST(DistinctKnots, RepeatsWithinTheToleranceCountOnce)
+{
+    const double k[8] = {0, 0, 0, 1, 1 + 1e-9, 2, 2, 2};
+    int count = 0;
+    double *d = nullptr;
+    ASSERT_EQ(get_distinct_knots(k, 8, 3, &count, &d), 0);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(d[0], 0.0);
+    EXPECT_EQ(d[1], 1.0);
+    EXPECT_EQ(d[2], 2.0);
+    std::free(d);
+    EXPECT_EQ(get_distinct_knots(k, 1, 0, &count, &d), -1);
+}
+
+TEST(ConicLength, ArcsExactOtherKindsBySampling)
+{
+    double L = -1.0;
+    const double v[3] = {1, 2, 3};
+    conic *arc = create_conic(200, v, 2.0, 0.0, kPi / 2, kIdentity);
+    calc_conic_length(arc, &L);
+    EXPECT_NEAR(L, kPi, 1e-15);
+    arc->start_angle = kPi / 2;
+    arc->end_angle = 0.0;
+    calc_conic_length(arc, &L);
+    EXPECT_NEAR(L, -kPi, 1e-15);  // signed as the angles are
+    for (double r : {0.001, 1.0, 250.0}) {
+        arc->hmajor = r;
+        arc->start_angle = 5.0;
+        arc->end_angle = 5.0 + 2 * kPi;
+        calc_conic_length(arc, &L);
+        EXPECT_NEAR(L, r * 2 * kPi, 1e-12 * r);
+    }
+    free_conic(&arc);
+
+    // Ellipse over 2 pi against Ramanujan's second approximation (exact to
+    // far below the sampling's error for these axes).
+    struct ell {
+        double a, b;
+    };
+    for (ell e : {ell{4, 2}, ell{10, 9}, ell{3, 1}}) {
+        conic *c = create_conic(204, v, 0.4, e.a, e.b, 0.0, 2 * kPi, kIdentity);
+        calc_conic_length(c, &L);
+        double h = (e.a - e.b) * (e.a - e.b) / ((e.a + e.b) * (e.a + e.b));
+        double ram = kPi * (e.a + e.b) * (1 + 3 * h / (10 + std::sqrt(4 - 3 * h)));
+        EXPECT_NEAR(L, ram, 1e-5 * ram) << e.a << " " << e.b;
+        free_conic(&c);
+    }
+    // Parabola against its closed form; a reversed range gives the same size
+    // with the sign of the range, as arcs do.
+    conic *p = create_conic(208, v, 0.0, 2.0, -1.5, 3.0, kIdentity);
+    calc_conic_length(p, &L);
+    EXPECT_NEAR(L, parabola_length(2.0, -1.5, 3.0), 1e-5 * L);
+    p->start_angle = 3.0;
+    p->end_angle = -1.5;
+    calc_conic_length(p, &L);
+    EXPECT_NEAR(L, -parabola_length(2.0, -1.5, 3.0), 1e-5 * std::fabs(L));
+    // An unknown kind leaves the output alone.
+    p->type = 'x';
+    L = 42.0;
+    calc_conic_length(p, &L);
+    EXPECT_EQ(L, 42.0);
+    free_conic(&p);
+}
+
+TEST(StringLength, FirstSectionPolyline)
+{
+    const double a[9] = {0, 0, 0, 3, 0, 0, 3, 4, 0};
+    const double b[6] = {0, 0, 0, 100, 0, 0};
+    string *s = create_string(301, 3, a, 301, 2, b, 304);
+    double L = -1.0;
+    calc_string_length(s, &L);
+    EXPECT_DOUBLE_EQ(L, 7.0);
+    free_string(&s);
+    string *one = create_string(301, 1, a, 304);
+    calc_string_length(one, &L);
+    EXPECT_EQ(L, 0.0);
+    free_string(&one);
+}
+
+TEST(PcurveLength, PolylinesExactSmoothCurvesWithinTheEstimate)
+{
+    // Degree 1 through collinear and bent points: the polyline length.
+    random_curve line;
+    line.degree = 1;
+    line.npoles = 4;
+    line.knots = {0, 1, 2, 3};
+    line.poles = {0, 0, 0, 1, 0, 0, 1, 2, 0, 1, 2, 2};
+    pcurve *pc = make_nurbs(line, 0);
+    double L = -1.0;
+    ASSERT_EQ(calc_pcurve_length(pc, &L), 0);
+    EXPECT_NEAR(L, 5.0, 1e-14);
+    free_pcurve(&pc);
+
+    // The NURBS quarter circle of radius 3 (the estimate is exact on arcs).
+    const double w = std::sqrt(0.5);
+    random_curve q;
+    q.degree = 2;
+    q.npoles = 3;
+    q.knots = {0, 0, 1, 1};
+    q.poles = {3, 0, 0, 3, 3, 0, 0, 3, 0};
+    q.weights = {1, w, 1};
+    pc = make_nurbs(q, 1);
+    ASSERT_EQ(calc_pcurve_length(pc, &L), 0);
+    EXPECT_NEAR(L, 1.5 * kPi, 1e-12);
+    free_pcurve(&pc);
+
+    pcurve *empty = create_pcurve(0);
+    EXPECT_EQ(calc_pcurve_length(empty, &L), -1);
+    free_pcurve(&empty);
+}
+
+TEST(CurveLength, DispatchAndComposites)
+{
+    const double a[6] = {0, 0, 0, 3, 0, 0};
+    const double b[6] = {3, 0, 0, 3, 4, 0};
+    string *s1 = create_string(303, a, 304);
+    string *s2 = create_string(303, b, 304);
+    const int32_t ids[2] = {0, 1}, dirs[2] = {1, 1}, cont[2] = {0, 0};
+    comp_crv *cc = create_comp_crv(3700, 2, ids, dirs, cont, 0, 0.001);
+    comp_crv *none = create_comp_crv(0);
+    const int32_t self_ids[2] = {0, 4};
+    comp_crv *loop = create_comp_crv(3700, 2, self_ids, dirs, cont, 0, 0.001);
+    test_entries e(6);
+    e.set(0, STRING, s1);
+    e.set(1, STRING, s2);
+    e.set(2, COMP_CRV, cc);
+    e.set(3, COMP_CRV, none);
+    e.set(4, COMP_CRV, loop);  // contains itself
+    e.set(5, POINT, s1);
+    double L = -1.0;
+    ASSERT_EQ(get_curve_length(e.entries(), 2, &L), 0);
+    EXPECT_DOUBLE_EQ(L, 7.0);
+    ASSERT_EQ(calc_comp_crv_length(e.entries(), 2, &L), 0);
+    EXPECT_DOUBLE_EQ(L, 7.0);
+    L = 9.0;
+    EXPECT_EQ(get_curve_length(e.entries(), 3, &L), -1);
+    EXPECT_EQ(get_curve_length(e.entries(), 4, &L), -1);
+    EXPECT_EQ(get_curve_length(e.entries(), 5, &L), -1);
+    EXPECT_EQ(L, 9.0);
+    free_string(&s1);
+    free_string(&s2);
+    free_comp_crv(&cc);
+    free_comp_crv(&none);
+    free_comp_crv(&loop);
+}
+
+TEST(SegmentLength, CircularArcEstimate)
+{
+    struct row {
+        double a[6], b[6], want;
+    };
+    const double h = std::sqrt(0.5);
+    const row rows[] = {
+        {{0, 0, 0, 1, 0, 0}, {2, 0, 0, 1, 0, 0}, 2.0},                      // along the chord
+        {{0, 0, 0, 0, 1, 0}, {2, 0, 0, 0, -1, 0}, kPi},                     // half circle
+        {{1, 0, 0, 0, 1, 0}, {0, 1, 0, -1, 0, 0}, kPi / 2},                 // quarter circle r 1
+        {{1, 0, 0, 0, 5, 0}, {h, h, 0, 0, 0, 0}, 2 * std::sin(kPi / 8) * (kPi / 8) / std::sin(kPi / 8)},
+        {{0, 0, 0, 0, 0, 0}, {3, 4, 0, 0, 0, 0}, 5.0},                      // no tangents: chord
+        {{0, 0, 0, 1, 0, 0}, {1e-7, 0, 0, 1, 0, 0}, 0.0},                   // too close
+    };
+    for (const row &r : rows) {
+        double L = -1.0;
+        estimate_segment_length(r.a, r.b, &L);
+        EXPECT_NEAR(L, r.want, 1e-12);
+    }
+}
+
+#ifdef QX_HAVE_OCCT
+TEST(PcurveLength, AgreesWithOpenCascade)
+{
+    // Gently winding curves, knots spread evenly with a jitter of a fifth
+    // of a span: a plane spiral, and a helix. The length is a sum of
+    // circular-arc estimates over degree + 1 pieces a span: within 1e-6 on
+    // plane cubics, a few 1e-6 where the curvature varies more within a
+    // piece (rational quadratics, quintics) or the piece is twisted.
+    struct row {
+        int degree, rational;
+        double rise, tol;
+    };
+    const row rows[] = {{2, 0, 0.0, 1e-6}, {2, 1, 0.0, 5e-6}, {3, 0, 0.0, 1e-6},
+                        {3, 1, 0.0, 1e-6}, {5, 0, 0.0, 1e-5}, {5, 1, 0.0, 1e-5},
+                        {3, 0, 1.0, 1e-5}, {3, 1, 1.0, 1e-5}};
+    for (const row &r : rows) {
+        random_curve c = make_random_curve(17 * r.degree + r.rational, r.degree, 40, 0.0, 10.0, 0);
+        const int inner = c.npoles - r.degree - 1;
+        for (int i = 0; i < inner; i++)
+            c.knots[r.degree + i] = 10.0 * (i + 1 + 0.2 * std::sin(3.7 * i)) / (inner + 1);
+        for (int i = 0; i < c.npoles; i++) {
+            double a = 0.2 * i, radius = 10.0 + 0.1 * i;
+            c.poles[3 * i] = radius * std::cos(a);
+            c.poles[3 * i + 1] = radius * std::sin(a);
+            c.poles[3 * i + 2] = r.rise * i;
+            c.weights[i] = 0.8 + 0.2 * c.weights[i];
+        }
+        pcurve *pc = make_nurbs(c, r.rational);
+        double L = -1.0;
+        ASSERT_EQ(calc_pcurve_length(pc, &L), 0);
+        Handle(Geom_BSplineCurve) ref =
+            occt_curve_of(c.poles.data(), r.rational ? c.weights.data() : nullptr,
+                          c.knots.data(), c.npoles, r.degree);
+        GeomAdaptor_Curve ad(ref);
+        double want = GCPnts_AbscissaPoint::Length(ad, 1e-12);
+        EXPECT_NEAR(L, want, r.tol * want) << "degree " << r.degree << " rational " << r.rational
+                                           << " rise " << r.rise;
+        free_pcurve(&pc);
+    }
+}
+#endif

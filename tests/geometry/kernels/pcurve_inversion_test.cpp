@@ -1,0 +1,292 @@
+#include "geometry/kernels/pcurve_inversion.h"
+#include "geometry/kernels/pcurve_sample_search.h"
+
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
+#include "geometry/kernels/pcurve_cache.h"
+
+#include "gco/records/rec_pcurve.h"
+
+#include "tests/geometry/occt_reference.h"
+#include "tests/geometry/random_curves.h"
+
+#include <gtest/gtest.h>
+
+#ifdef QX_HAVE_OCCT
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#endif
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+pcurve *record_of(const random_curve &c, int rational, const double *origin = nullptr)
+{
+    std::vector<double> pts;
+    for (int i = 0; i < c.npoles; i++) {
+        pts.insert(pts.end(), c.poles.begin() + 3 * i, c.poles.begin() + 3 * i + 3);
+        pts.push_back(rational ? c.weights[i] : 1.0);
+    }
+    const double zero[3] = {0, 0, 0};
+    const double range[2] = {c.knots.front(), c.knots.back()};
+    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin ? origin : zero,
+                         0, range, 0, rational, 0, 0, 0);
+}
+
+// A gently winding curve: poles along a helix, knots spread unevenly.
+random_curve winding_curve(int degree, int npoles, unsigned seed)
+{
+    random_curve c = make_random_curve(seed, degree, npoles, 0.0, 5.0, 0);
+    for (int i = 0; i < npoles; i++) {
+        const double a = 0.45 * i;
+        c.poles[3 * i] = 6.0 * std::cos(a) + 0.2 * c.poles[3 * i];
+        c.poles[3 * i + 1] = 6.0 * std::sin(a) + 0.2 * c.poles[3 * i + 1];
+        c.poles[3 * i + 2] = 0.8 * i;
+        c.weights[i] = 0.7 + 0.3 * c.weights[i] / 2.0;
+    }
+    return c;
+}
+
+double dot3(const double *a, const double *b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The nearest distance by dense sampling, refined by golden sections
+// around the best sample: an oracle independent of the inversion.
+double oracle_distance(pcurve *pc, const double P[3], double t0, double t1, double *t_best)
+{
+    const int n = 20000;
+    std::vector<double> ts(n + 1), pts(3 * (n + 1));
+    for (int i = 0; i <= n; i++)
+        ts[i] = t0 + (t1 - t0) * i / n;
+    eval_pcurve(pc, n + 1, ts.data(), 0, pts.data());
+    int best = 0;
+    double bd = 1e300;
+    for (int i = 0; i <= n; i++) {
+        const double d[3] = {pts[3 * i] - P[0], pts[3 * i + 1] - P[1], pts[3 * i + 2] - P[2]};
+        if (dot3(d, d) < bd) {
+            bd = dot3(d, d);
+            best = i;
+        }
+    }
+    auto dist_at = [&](double t) {
+        double C[3];
+        eval_pcurve(pc, 1, &t, 0, C);
+        const double d[3] = {C[0] - P[0], C[1] - P[1], C[2] - P[2]};
+        return std::sqrt(dot3(d, d));
+    };
+    double a = ts[best > 0 ? best - 1 : 0], b = ts[best < n ? best + 1 : n];
+    const double g = 0.5 * (std::sqrt(5.0) - 1.0);
+    for (int it = 0; it < 200 && b - a > 1e-15; it++) {
+        const double c = b - g * (b - a), d = a + g * (b - a);
+        if (dist_at(c) < dist_at(d))
+            b = d;
+        else
+            a = c;
+    }
+    *t_best = 0.5 * (a + b);
+    return dist_at(*t_best);
+}
+
+}  // namespace
+
+TEST(PcurveInversion, RoundTripsOfOffsetPointsOnRandomNurbs)
+{
+    struct row {
+        int degree, npoles, rational;
+    };
+    for (row r : {row{2, 12, 0}, row{3, 20, 0}, row{3, 20, 1}, row{5, 16, 1}}) {
+        random_curve c = winding_curve(r.degree, r.npoles, 7 * r.degree + r.rational);
+        const double origin[3] = {100.0, -50.0, 3.0};
+        pcurve *pc = record_of(c, r.rational, origin);
+        std::mt19937 gen(r.degree + 13 * r.rational);
+        std::uniform_real_distribution<double> ut(0.02, 4.98), uo(-0.05, 0.05);
+        for (int k = 0; k < 60; k++) {
+            const double t = ut(gen);
+            double C[6];
+            ASSERT_EQ(eval_nurbs_pcurve_deriv(pc, 1, &t, 0, C), 0);
+            // An offset perpendicular to the tangent.
+            double n1[3] = {C[4], -C[3], 0.0};
+            const double len = std::sqrt(dot3(n1, n1));
+            const double off = uo(gen);
+            const double P[3] = {C[0] + off * n1[0] / len, C[1] + off * n1[1] / len,
+                                 C[2] + off * n1[2] / len};
+            double foot[3], param, dist;
+            ASSERT_EQ(invert_point_on_pcurve(pc, P, 1e-9, foot, &param, &dist), 0)
+                << "degree " << r.degree << " t " << t;
+            EXPECT_NEAR(param, t, 1e-9 * 5.0) << "degree " << r.degree;
+            EXPECT_NEAR(dist, std::fabs(off), 1e-9);
+            double D[6];
+            eval_nurbs_pcurve_deriv(pc, 1, &param, 0, D);
+            const double d[3] = {P[0] - D[0], P[1] - D[1], P[2] - D[2]};
+            EXPECT_NEAR(dot3(d, D + 3) / std::sqrt(dot3(D + 3, D + 3)), 0.0, 1e-9);
+        }
+        free_pcurve(&pc);
+    }
+}
+
+TEST(PcurveInversion, FarPointsAgreeWithADenseOracle)
+{
+    // Points far from a winding curve, many beyond its centres of curvature,
+    // where Newton steps on f overshoot from side to side of the foot.
+    struct row {
+        unsigned seed;
+        int rational;
+    };
+    for (row r : {row{5, 1}, row{11, 0}, row{12, 1}}) {
+        random_curve c = winding_curve(3, 20, r.seed);
+        pcurve *pc = record_of(c, r.rational);
+        std::mt19937 gen(r.seed);
+        std::uniform_real_distribution<double> u(-12.0, 12.0), z(-3.0, 18.0);
+        int inside = 30;
+        for (int k = 0; k < 30; k++) {
+            const double P[3] = {u(gen), u(gen), z(gen)};
+            double foot[3], param, dist, t_or;
+            ASSERT_EQ(invert_point_on_pcurve(pc, P, 1e-9, foot, &param, &dist), 0)
+                << P[0] << " " << P[1] << " " << P[2];
+            const double oracle = oracle_distance(pc, P, 0.0, 5.0, &t_or);
+            // A foot inside the range is the nearest point of the curve; a
+            // point whose nearest point is an end may find its foot on the
+            // end span extended, nearer than the end.
+            if (param >= 0.0 && param <= 5.0) {
+                EXPECT_NEAR(dist, oracle, 1e-9) << P[0] << " " << P[1] << " " << P[2];
+            } else {
+                EXPECT_LE(dist, oracle + 1e-12);
+                EXPECT_TRUE(t_or < 1e-6 || t_or > 5.0 - 1e-6) << t_or;
+                inside--;
+            }
+        }
+        EXPECT_GT(inside, 15);
+        free_pcurve(&pc);
+    }
+}
+
+TEST(PcurveInversion, FromParamStartedAtTheFootStaysLocal)
+{
+    random_curve c = winding_curve(3, 20, 9);
+    pcurve *pc = record_of(c, 0);
+    for (double t : {0.4, 1.7, 3.3}) {
+        double C[6];
+        eval_nurbs_pcurve_deriv(pc, 1, &t, 0, C);
+        const double P[3] = {C[0] + 0.01 * C[4], C[1] - 0.01 * C[3], C[2]};
+        double foot[3], param = t, dist;
+        ASSERT_EQ(invert_point_on_pcurve_from_param(pc, P, 1, 1e-9, foot, &param, &dist), 0);
+        EXPECT_NEAR(param, t, 1e-9);
+        // Newton on the poles answered: the sample cache was never needed.
+        EXPECT_EQ(pc->cache, nullptr);
+        // Mode 0 is the full inversion exactly.
+        double f2[3], p2 = t, d2, f3[3], p3, d3;
+        ASSERT_EQ(invert_point_on_pcurve_from_param(pc, P, 0, 1e-9, f2, &p2, &d2), 0);
+        ASSERT_EQ(invert_point_on_pcurve(pc, P, 1e-9, f3, &p3, &d3), 0);
+        EXPECT_EQ(p2, p3);
+        EXPECT_EQ(d2, d3);
+        free_pcurve_cache(&pc->cache);
+    }
+    free_pcurve(&pc);
+}
+
+TEST(PcurveInversion, CuspAndSeam)
+{
+    // (s^2, s^3) for s = 2u - 1 as a cubic Bezier: a cusp at u = 0.5.
+    random_curve cusp;
+    cusp.degree = 3;
+    cusp.npoles = 4;
+    cusp.knots = {0, 0, 0, 1, 1, 1};
+    cusp.poles = {1, -1, 0, -1.0 / 3, 1, 0, -1.0 / 3, -1, 0, 1, 1, 0};
+    pcurve *pc = record_of(cusp, 0);
+    const double left[3] = {-0.5, 0.0, 0.0};
+    double foot[3], param, dist;
+    ASSERT_EQ(invert_point_on_pcurve(pc, left, 1e-9, foot, &param, &dist), 0);
+    EXPECT_NEAR(dist, 0.5, 1e-6);
+    EXPECT_NEAR(param, 0.5, 1e-3);
+    const double others[2][3] = {{0.3, 0.1, 0}, {0.8, -0.5, 0}};
+    for (const double *P : {others[0], others[1]}) {
+        double t_or;
+        const double oracle = oracle_distance(pc, P, 0.0, 1.0, &t_or);
+        ASSERT_EQ(invert_point_on_pcurve(pc, P, 1e-9, foot, &param, &dist), 0);
+        EXPECT_NEAR(dist, oracle, 1e-9);
+    }
+    free_pcurve(&pc);
+
+    // The NURBS unit circle on [0, 1], trimmed to [0.5, 1]: a parameter
+    // below the knot range moves up one period into the trim, one that would
+    // land beyond it stays.
+    random_curve circle = make_unit_circle_curve();
+    pcurve *ring = record_of(circle, 1);
+    ring->trim = 1;
+    ring->trim_start = 0.5;
+    ring->trim_end = 1.0;
+    double t = -0.1;
+    wrap_param_on_closed_pcurve(ring, &t);
+    EXPECT_NEAR(t, 0.9, 1e-15);
+    t = 0.3;
+    wrap_param_on_closed_pcurve(ring, &t);
+    EXPECT_EQ(t, 0.3);
+    EXPECT_EQ(ring->trim, 1);
+    EXPECT_EQ(ring->trim_start, 0.5);
+    free_pcurve(&ring);
+}
+
+TEST(PcurveSampleSearch, CodesAtSamplesEndsAndIntervals)
+{
+    random_curve c = winding_curve(3, 12, 3);
+    pcurve *pc = record_of(c, 0);
+    ASSERT_EQ(build_pcurve_cache(pc), 0);
+    const pcurve_cache *cache = pc->cache;
+    const int N = cache->nsamples;
+    double point[3], param, dist;
+    int code;
+    // On an interior sample: final, code N.
+    const double *S5 = cache->samples + 6 * 5;
+    ASSERT_EQ(locate_point_on_pcurve_samples(pc, S5, 1e-6, point, &param, &dist, &code), 0);
+    EXPECT_EQ(code, N);
+    EXPECT_NEAR(param, cache->sample_params[5], 1e-12);
+    // On the first sample: code 0.
+    ASSERT_EQ(locate_point_on_pcurve_samples(pc, cache->samples, 1e-6, point, &param, &dist,
+                                             &code),
+              0);
+    EXPECT_EQ(code, 0);
+    // Between samples 4 and 5 (off the curve a little): interval code 5.
+    double mid = 0.5 * (cache->sample_params[4] + cache->sample_params[5]), C[6];
+    eval_nurbs_pcurve_deriv(pc, 1, &mid, 0, C);
+    const double P[3] = {C[0] + 0.01 * C[4], C[1] - 0.01 * C[3], C[2]};
+    ASSERT_EQ(locate_point_on_pcurve_samples(pc, P, 1e-6, point, &param, &dist, &code), 0);
+    EXPECT_EQ(code, 5);
+    // Intervals outside the cache are refused.
+    double d = 1.0;
+    EXPECT_EQ(refine_pcurve_foot_in_span(pc, P, 0, point, &param, &d), -1);
+    EXPECT_EQ(refine_pcurve_foot_in_span(pc, P, N, point, &param, &d), -1);
+    EXPECT_EQ(refine_pcurve_foot_in_span(pc, P, 5, point, &param, &d), 0);
+    // A few steps only: near the foot, not on it.
+    EXPECT_NEAR(d, 0.01 * std::hypot(C[3], C[4]), 0.05 * d);
+    EXPECT_NEAR(param, mid, 0.01);
+    free_pcurve(&pc);
+}
+
+#ifdef QX_HAVE_OCCT
+TEST(PcurveInversion, AgreesWithOpenCascade)
+{
+    for (int rational : {0, 1}) {
+        random_curve c = winding_curve(3, 20, 11 + rational);
+        pcurve *pc = record_of(c, rational);
+        Handle(Geom_BSplineCurve) ref = occt_curve_of(
+            c.poles.data(), rational ? c.weights.data() : nullptr, c.knots.data(), c.npoles, 3);
+        std::mt19937 gen(rational);
+        std::uniform_real_distribution<double> u(-10.0, 10.0), z(-2.0, 17.0);
+        for (int k = 0; k < 50; k++) {
+            const double P[3] = {u(gen), u(gen), z(gen)};
+            double foot[3], param, dist;
+            EXPECT_EQ(invert_point_on_pcurve(pc, P, 1e-9, foot, &param, &dist), 0)
+                << P[0] << " " << P[1] << " " << P[2];
+            GeomAPI_ProjectPointOnCurve proj(gp_Pnt(P[0], P[1], P[2]), ref);
+            if (proj.NbPoints() == 0 || param < 0.0 || param > 5.0)
+                continue;  // Open CASCADE does not extend the end spans
+            EXPECT_NEAR(dist, proj.LowerDistance(), 1e-9) << P[0] << " " << P[1] << " " << P[2];
+        }
+        free_pcurve(&pc);
+    }
+}
+#endif

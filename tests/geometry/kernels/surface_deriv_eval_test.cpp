@@ -1,0 +1,587 @@
+#include "geometry/kernels/psurface_hinted_eval.h"
+#include "geometry/kernels/surface_deriv_eval.h"
+#include "geometry/kernels/swept_surface_eval.h"
+
+#include "geometry/entity_ops/curve_eval.h"
+
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_quadric.h"
+
+#include "tests/geometry/surface_records.h"
+
+#include "tests/geometry/geometry_constants.h"
+
+#include <gtest/gtest.h>
+
+#ifdef QX_HAVE_OCCT
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_SurfaceOfLinearExtrusion.hxx>
+#include <Geom_SurfaceOfRevolution.hxx>
+#include <Geom_ToroidalSurface.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Ax3.hxx>
+#endif
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+
+typedef std::function<int(const double uv[2], double out[9])> surface_fn;
+
+// dP/du and dP/dv against central differences with h = 1e-6 of the ranges.
+void expect_derivatives_match_differences(const surface_fn &f, double u, double v, double U,
+                                          double V, const char *what)
+{
+    double o[9], a[9], b[9];
+    const double uv[2] = {u, v};
+    ASSERT_EQ(f(uv, o), 0) << what;
+    for (int dir = 0; dir < 2; dir++) {
+        const double h = 1e-6 * (dir ? V : U);
+        double p[2] = {u, v}, m[2] = {u, v};
+        p[dir] += h;
+        m[dir] -= h;
+        ASSERT_EQ(f(p, a), 0);
+        ASSERT_EQ(f(m, b), 0);
+        double scale = 0.0;
+        for (int x = 0; x < 3; x++)
+            scale = std::fmax(scale, std::fabs(o[3 + 3 * dir + x]));
+        for (int x = 0; x < 3; x++)
+            EXPECT_NEAR(o[3 + 3 * dir + x], (a[x] - b[x]) / (2 * h), 1e-6 * (1.0 + scale))
+                << what << " dir " << dir << " u " << u << " v " << v;
+    }
+}
+
+struct patch {
+    int du, dv, nc, nr;
+    std::vector<double> poles, uk, vk;
+};
+
+patch make_patch(int du, int dv, int nc, int nr, unsigned seed, int doubled = -1)
+{
+    patch p{du, dv, nc, nr, make_pole_grid(nc, nr, seed), make_stored_knots(du, nc, 4.0, doubled),
+            make_stored_knots(dv, nr, 3.0, doubled)};
+    return p;
+}
+
+}  // namespace
+
+TEST(PsurfaceDeriv, BilinearPatchCentreIsTheMeanOfItsPoles)
+{
+    // Rows (v) of columns (u): P00, P10, then P01, P11.
+    const std::vector<double> poles = {0, 0, 0, 1, 2, 0, 1, 1, 0, 3, 0, 1, 2, 2, 2, 1};
+    const double origin[3] = {10, 20, 30};
+    psurface *s = create_psurface(801, 1, 1, 2, 2, poles.data(), 0.0);
+    ASSERT_NE(s, nullptr);
+    for (int x = 0; x < 3; x++)
+        s->origin[x] = origin[x];
+    const double uv[2] = {0.5, 0.5};
+    double o[9];
+    ASSERT_EQ(eval_psurface_deriv(s, 1, uv, o), 0);
+    const double mean[3] = {1.0, 1.25, 0.75};
+    for (int x = 0; x < 3; x++) {
+        EXPECT_DOUBLE_EQ(o[x], mean[x] + origin[x]);
+        // d/du: the mean of the differences along the rows.
+        double du = ((poles[4 + x] - poles[x]) + (poles[12 + x] - poles[8 + x])) / 2;
+        double dv = ((poles[8 + x] - poles[x]) + (poles[12 + x] - poles[4 + x])) / 2;
+        EXPECT_DOUBLE_EQ(o[3 + x], du);
+        EXPECT_DOUBLE_EQ(o[6 + x], dv);
+    }
+    free_psurface(&s);
+}
+
+TEST(PsurfaceDeriv, DerivativesMatchCentralDifferencesOnEveryForm)
+{
+    struct row {
+        char form;
+        int du, dv, nc, nr, rational;
+    };
+    const row rows[] = {{'n', 3, 3, 8, 7, 0}, {'n', 3, 2, 8, 7, 1}, {'n', 5, 1, 9, 3, 1},
+                        {'s', 3, 3, 7, 6, 0}, {'z', 3, 2, 4, 3, 0}, {'z', 4, 4, 5, 5, 0}};
+    for (const row &r : rows) {
+        patch p = make_patch(r.du, r.dv, r.nc, r.nr, 11 + r.du * 7 + r.rational);
+        psurface *s = r.form == 'n'
+                          ? make_nurbs_surface(r.du, r.dv, r.nc, r.nr, p.poles, p.uk, p.vk,
+                                               r.rational)
+                          : create_psurface(r.form == 's' ? 800 : 801, r.du, r.dv, r.nc, r.nr,
+                                            p.poles.data(), 0.0);
+        ASSERT_NE(s, nullptr);
+        double box[4];
+        get_psurface_extents(s, box);
+        surface_fn f = [s](const double uv[2], double out[9]) {
+            return eval_psurface_deriv(s, 1, uv, out);
+        };
+        for (int i = 1; i < 10; i++)
+            for (int j = 1; j < 10; j++) {
+                double u = box[0] + (box[2] - box[0]) * (i + 0.37) / 10.5;
+                double v = box[1] + (box[3] - box[1]) * (j + 0.21) / 10.5;
+                expect_derivatives_match_differences(f, u, v, box[2] - box[0], box[3] - box[1],
+                                                     "psurface");
+            }
+        free_psurface(&s);
+    }
+}
+
+TEST(PsurfaceDeriv, HintedAndUnhintedAgreeExactlyAlsoOnKnots)
+{
+    patch p = make_patch(3, 2, 9, 7, 3, 2);  // a double interior knot in each direction
+    for (int rational : {0, 1}) {
+        psurface *s = make_nurbs_surface(3, 2, 9, 7, p.poles, p.uk, p.vk, rational);
+        psurface_eval_context ctx;
+        ASSERT_EQ(init_psurface_eval_context(&ctx, s), 0);
+        std::vector<double> us = {0.0, 4.0}, vs = {0.0, 3.0};
+        us.insert(us.end(), p.uk.begin(), p.uk.end());
+        vs.insert(vs.end(), p.vk.begin(), p.vk.end());
+        std::mt19937 gen(4);
+        std::uniform_real_distribution<double> ru(0.0, 4.0), rv(0.0, 3.0);
+        std::uniform_int_distribution<int> rh(-1, 7);
+        for (int i = 0; i < 200; i++) {
+            us.push_back(ru(gen));
+            vs.push_back(rv(gen));
+        }
+        size_t pick = 0;
+        for (double u : us)
+            for (double v : {vs[0], vs[3], vs[5], vs[pick++ % vs.size()]}) {
+                const double uv[2] = {u, v};
+                double a[9], b[9];
+                ASSERT_EQ(eval_psurface_deriv(s, 1, uv, a), 0);
+                int su = rh(gen), sv = rh(gen);
+                ASSERT_EQ(eval_psurface_deriv_hinted(uv, s, b, &su, &sv, &ctx), 0);
+                for (int x = 0; x < 9; x++)
+                    EXPECT_EQ(a[x], b[x]) << "u " << u << " v " << v;
+                EXPECT_GE(su, 0);
+                EXPECT_LE(su, 9 - 3 - 1);
+                EXPECT_LE(sv, 7 - 2 - 1);
+            }
+        // Beyond the domain: the end span extended, finite.
+        const double far[2] = {5.0, -1.0};
+        double o[9];
+        int su = -1, sv = -1;
+        ASSERT_EQ(eval_psurface_deriv_hinted(far, s, o, &su, &sv, &ctx), 0);
+        EXPECT_EQ(su, 5);
+        EXPECT_EQ(sv, 0);
+        for (double x : o)
+            EXPECT_TRUE(std::isfinite(x));
+        // Another surface's context is refused.
+        psurface *other = make_nurbs_surface(3, 2, 9, 7, p.poles, p.uk, p.vk, rational);
+        EXPECT_EQ(eval_psurface_deriv_hinted(far, other, o, &su, &sv, &ctx), -1);
+        free_psurface(&other);
+        free_psurface_eval_context(&ctx);
+        free_psurface(&s);
+    }
+}
+
+TEST(PsurfaceDeriv, UnitWeightsClosureAndRefusals)
+{
+    patch p = make_patch(3, 3, 7, 6, 8);
+    std::vector<double> ones = p.poles;
+    for (size_t i = 3; i < ones.size(); i += 4)
+        ones[i] = 1.0;
+    psurface *rat = make_nurbs_surface(3, 3, 7, 6, ones, p.uk, p.vk, 1);
+    psurface *poly = make_nurbs_surface(3, 3, 7, 6, ones, p.uk, p.vk, 0);
+    psurface *closed = make_nurbs_surface(3, 3, 7, 6, ones, p.uk, p.vk, 0, nullptr, 1);
+    const double uv[4] = {1.3, 2.2, 1.3 + 4.0, 2.2};
+    double a[18], b[18], c[18];
+    ASSERT_EQ(eval_psurface_deriv(rat, 2, uv, a), 0);
+    ASSERT_EQ(eval_psurface_deriv(poly, 2, uv, b), 0);
+    ASSERT_EQ(eval_psurface_deriv(closed, 2, uv, c), 0);
+    for (int x = 0; x < 9; x++) {
+        EXPECT_NEAR(a[x], b[x], 1e-13 * (1 + std::fabs(b[x])));
+        EXPECT_NEAR(c[9 + x], c[x], 1e-12 * (1 + std::fabs(c[x])));  // u + range wraps
+    }
+    // u beyond twice the range of an open surface is refused.
+    const double out_uv[2] = {13.0, 1.0};
+    EXPECT_EQ(eval_psurface_deriv(poly, 1, out_uv, a), -1);
+    // Zero weights: no finite point.
+    std::vector<double> zero = p.poles;
+    for (size_t i = 3; i < zero.size(); i += 4)
+        zero[i] = 0.0;
+    psurface *z = make_nurbs_surface(3, 3, 7, 6, zero, p.uk, p.vk, 1);
+    EXPECT_EQ(eval_psurface_deriv(z, 1, uv, a), -1);
+    // A degree above the basis buffers.
+    std::vector<double> big(51 * 2 * 4, 1.0);
+    psurface *high = create_psurface(801, 50, 1, 51, 2, big.data(), 0.0);
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(eval_psurface_deriv(high, 1, uv, a), -1);
+    psurface_eval_context ctx;
+    EXPECT_EQ(init_psurface_eval_context(&ctx, high), -1);
+    double box[4];
+    psurface *s7 = create_psurface(800, 3, 1, 7, 2, big.data(), 0.0);
+    get_psurface_extents(s7, box);
+    EXPECT_EQ(box[0], 0.0);
+    EXPECT_EQ(box[2], 4.0);
+    EXPECT_EQ(box[3], 1.0);
+    for (psurface *q : {rat, poly, closed, z, high, s7})
+        free_psurface(&q);
+}
+
+TEST(WrapPeriodicParam, WholePeriodsByDivision)
+{
+    const double tp = 2 * kPi;
+    struct row {
+        double value, low, high, want;
+    };
+    const row rows[] = {
+        {-0.1, 0, tp, tp - 0.1}, {tp, 0, tp, tp},         {0.0, 0, tp, 0.0},
+        {7.0, 0, tp, 7.0 - tp},  {3.0, 2.0, 2.0, 2.0},    {-10.5, 0, 1, 0.5},
+        {1e7 + 0.25, 0, 1, 0.25}, {-1e9 - 0.75, 0, 1, 0.25},
+    };
+    for (const row &r : rows) {
+        double out;
+        wrap_periodic_param(r.value, r.low, r.high, &out);
+        EXPECT_NEAR(out, r.want, 1e-6) << r.value;
+        EXPECT_GE(out, r.low);
+        EXPECT_LE(out, r.high);
+    }
+}
+
+TEST(AnalyticDeriv, ClosedFormsAndFrames)
+{
+    const double C[3] = {1, -2, 3}, X[3] = {0, 1, 0}, Z[3] = {0, 0, 1};
+    cylinder *cy = create_cylinder(3000, 2.0, C, X, Z);
+    cone *co = create_cone(3100, 2.0, 0.3, C, X, Z);
+    sphere *sp = create_sphere(3200, 2.0, C, X, Z);
+    torus *to = create_torus(3300, 5.0, 1.5, C, X, Z);
+    const double Y[3] = {-1, 0, 0};  // Z x X
+    const double uv[6] = {0.7, 1.1, -0.4, 4.0, 1.2, 0.0};
+    double o[27];
+    auto closed = [&](int kind, double u, double v, double *P) {
+        double rho = 0, h = 0;
+        switch (kind) {
+        case 0: rho = 2.0; h = u; break;
+        case 1: rho = 2.0 + u * std::sin(0.3); h = u * std::cos(0.3); break;
+        case 2: rho = 2.0 * std::cos(u); h = 2.0 * std::sin(u); break;
+        case 3: rho = 5.0 + 1.5 * std::cos(u); h = 1.5 * std::sin(u); break;
+        }
+        for (int x = 0; x < 3; x++)
+            P[x] = C[x] + rho * (std::cos(v) * X[x] + std::sin(v) * Y[x]) + h * Z[x];
+    };
+    for (int kind = 0; kind < 4; kind++) {
+        int st = kind == 0 ? eval_cylinder_deriv(cy, 3, uv, o)
+                 : kind == 1 ? eval_cone_deriv(co, 3, uv, o)
+                 : kind == 2 ? eval_sphere_deriv(sp, 3, uv, o)
+                             : eval_torus_deriv(to, 3, uv, o);
+        ASSERT_EQ(st, 0);
+        for (int k = 0; k < 3; k++) {
+            double P[3];
+            closed(kind, uv[2 * k], uv[2 * k + 1], P);
+            for (int x = 0; x < 3; x++)
+                EXPECT_NEAR(o[9 * k + x], P[x], 1e-14) << kind;
+        }
+        surface_fn f = [&](const double q[2], double out[9]) {
+            return kind == 0 ? eval_cylinder_deriv(cy, 1, q, out)
+                   : kind == 1 ? eval_cone_deriv(co, 1, q, out)
+                   : kind == 2 ? eval_sphere_deriv(sp, 1, q, out)
+                               : eval_torus_deriv(to, 1, q, out);
+        };
+        expect_derivatives_match_differences(f, 0.3, 2.0, 1.0, 1.0, "analytic");
+    }
+    // A stored frame a little off unit length and off the right angle is
+    // evaluated on the orthonormal frame it spans: circles stay circles.
+    double before[9], after[9];
+    const double q[2] = {0.5, 2.0};
+    eval_cylinder_deriv(cy, 1, q, before);
+    cy->reference_axis[1] = 1.7;
+    cy->reference_axis[2] = 0.01 * 1.7;  // tilted towards the axis
+    cy->centre_vector[2] = 3.0;
+    ASSERT_EQ(eval_cylinder_deriv(cy, 1, q, after), 0);
+    for (int x = 0; x < 9; x++)
+        EXPECT_NEAR(after[x], before[x], 1e-14);
+    // Reference axis along the axis: refused, nothing written.
+    cy->reference_axis[0] = 0;
+    cy->reference_axis[1] = 0;
+    cy->reference_axis[2] = 1;
+    after[0] = 42.0;
+    EXPECT_EQ(eval_cylinder_deriv(cy, 1, q, after), -1);
+    EXPECT_EQ(after[0], 42.0);
+    free_cylinder(&cy);
+    free_cone(&co);
+    free_sphere(&sp);
+    free_torus(&to);
+}
+
+TEST(SweptDeriv, RevolvedLinesAreCylindersAndAnnuli)
+{
+    const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 2};
+    // A line parallel to the axis at distance 3: a cylinder of radius 3.
+    srevolution *cyl = make_srevolution(a0, a1, make_string_generator({3, 0, -1, 3, 0, 5}));
+    // A line perpendicular to the axis: a plane annulus at z = 1.
+    srevolution *ann = make_srevolution(a0, a1, make_string_generator({1, 0, 1, 4, 0, 1}));
+    for (double u : {0.0, 0.3, 0.8})
+        for (double v : {0.0, kPi / 2, 2.0, 5.5}) {
+            const double uv[2] = {u, v};
+            double o[9];
+            int span = -7;
+            ASSERT_EQ(eval_srevolution_deriv(uv, cyl, o, &span), 0);
+            EXPECT_EQ(span, -7);  // not a pcurve generator
+            EXPECT_NEAR(std::hypot(o[0], o[1]), 3.0, 1e-14);
+            EXPECT_NEAR(o[2], -1.0 + 6.0 * u, 1e-14);
+            EXPECT_NEAR(o[0], 3.0 * std::cos(v), 1e-14);  // right-handed about +z
+            EXPECT_NEAR(o[1], 3.0 * std::sin(v), 1e-14);
+            ASSERT_EQ(eval_srevolution_deriv(uv, ann, o, &span), 0);
+            EXPECT_NEAR(o[2], 1.0, 1e-15);
+            EXPECT_NEAR(std::hypot(o[0], o[1]), 1.0 + 3.0 * u, 1e-14);
+            EXPECT_NEAR(o[8], 0.0, 1e-15);
+        }
+    surface_fn f = [cyl](const double uv[2], double out[9]) {
+        int sp;
+        return eval_srevolution_deriv(uv, cyl, out, &sp);
+    };
+    expect_derivatives_match_differences(f, 0.4, 1.3, 1.0, 2 * kPi, "srevolution");
+    // An axis of two sections is refused.
+    string *bad = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 302, 0.0, 0.0, 1.0, 0.0, 0.0,
+                                2.0, 304);
+    std::swap(bad, cyl->axis);
+    const double uv[2] = {0.1, 0.1};
+    double o[9];
+    int sp;
+    EXPECT_EQ(eval_srevolution_deriv(uv, cyl, o, &sp), -1);
+    std::swap(bad, cyl->axis);
+    free_string(&bad);
+    free_srevolution(&cyl);
+    free_srevolution(&ann);
+}
+
+TEST(SweptDeriv, PcurveGeneratorSpansAndDerivatives)
+{
+    // A cubic pcurve generator of 6 poles on knots 0 .. 3.
+    std::vector<double> pts;
+    for (int i = 0; i < 6; i++)
+        pts.insert(pts.end(), {2.0 + std::sin(0.8 * i), 0.0, 0.7 * i, 1.0});
+    const std::vector<double> knots = {0, 0, 0, 1, 2, 3, 3, 3};
+    const double origin[3] = {0, 0, 0}, range[2] = {0, 3};
+    pcurve *pc = create_pcurve(702, 3, 6, pts.data(), knots.data(), origin, 0, range, 0, 0, 0, 0,
+                               0);
+    const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
+    srevolution *s = make_srevolution(a0, a1, make_generator(6, pc));
+    const double d0[3] = {1, 0, 0}, d1[3] = {1, 0, 5};
+    tcylinder *t = make_tcylinder(0.0, 10.0, d0, d1, make_generator(6, pc));
+    struct row {
+        double u;
+        int srev_span, tcyl_span;
+    };
+    // nk = 8: spans start at knots 2 (u in [0,1]), 3, 4; beyond the end
+    // nk - 2 = 6 for the surface of revolution and nk - 3 - 1 = 4 for the
+    // tabulated cylinder.
+    for (row r : {row{0.5, 2, 2}, row{1.0, 2, 2}, row{1.5, 3, 3}, row{2.9, 4, 4},
+                  row{3.5, 6, 4}}) {
+        const double uv[2] = {r.u, 1.0};
+        double o[9];
+        int span = -1;
+        ASSERT_EQ(eval_srevolution_deriv(uv, s, o, &span), 0);
+        EXPECT_EQ(span, r.srev_span) << r.u;
+        ASSERT_EQ(eval_tcylinder_deriv(uv, t, o, &span), 0);
+        EXPECT_EQ(span, r.tcyl_span) << r.u;
+    }
+    surface_fn fs = [s](const double uv[2], double out[9]) {
+        int sp;
+        return eval_srevolution_deriv(uv, s, out, &sp);
+    };
+    surface_fn ft = [t](const double uv[2], double out[9]) {
+        int sp;
+        return eval_tcylinder_deriv(uv, t, out, &sp);
+    };
+    for (double u : {0.3, 1.4, 2.6}) {
+        expect_derivatives_match_differences(fs, u, 0.9, 3.0, 2 * kPi, "srevolution pcurve");
+        expect_derivatives_match_differences(ft, u, 4.0, 3.0, 10.0, "tcylinder pcurve");
+    }
+    // The directrix moves the generator: D0 at low_bound, D1 at high_bound.
+    const double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 10.0};
+    double o[9], q[6];
+    int sp;
+    const double zero = 0.0;
+    eval_pcurve_deriv(pc, 1, &zero, 0, q);
+    eval_tcylinder_deriv(lo, t, o, &sp);
+    for (int x = 0; x < 3; x++)
+        EXPECT_NEAR(o[x], q[x] + d0[x], 1e-15);
+    eval_tcylinder_deriv(hi, t, o, &sp);
+    for (int x = 0; x < 3; x++)
+        EXPECT_NEAR(o[x], q[x] + d1[x], 1e-14);
+    free_srevolution(&s);
+    free_tcylinder(&t);
+    free_pcurve(&pc);
+}
+
+TEST(SweptDeriv, RuledSurfaces)
+{
+    // Two parallel lines: a plane z = 0 between y = 0 and y = 2.
+    rsurface *flat = make_rsurface(0, make_string_generator({0, 0, 0, 4, 0, 0}),
+                                   make_string_generator({0, 2, 0, 4, 2, 0}));
+    for (double u : {0.0, 0.25, 1.0})
+        for (double v : {0.0, 0.5, 1.0}) {
+            const double uv[2] = {u, v};
+            double o[9];
+            ASSERT_EQ(eval_rsurface_deriv(uv, flat, o), 0);
+            EXPECT_NEAR(o[0], 4 * u, 1e-15);
+            EXPECT_NEAR(o[1], 2 * v, 1e-15);
+            EXPECT_EQ(o[2], 0.0);
+            EXPECT_NEAR(o[3], 4.0, 1e-15);  // per unit of u
+            EXPECT_NEAR(o[7], 2.0, 1e-15);
+        }
+    // jdir 1 joins the end of curve 1 to the start of curve 2; a polyline
+    // of three points and an arc as generators.
+    const double v0[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    conic *arc = create_conic(200, v0, 2.0, 0.0, kPi, I);
+    rsurface *r = make_rsurface(1, make_string_generator({0, 0, 3, 1, 0, 3, 1, 2, 4}),
+                                make_generator(2, arc));
+    const double start[2] = {0.0, 0.0};
+    double o[9];
+    ASSERT_EQ(eval_rsurface_deriv(start, r, o), 0);
+    EXPECT_NEAR(o[0], 1.0, 1e-15);
+    EXPECT_NEAR(o[1], 2.0, 1e-15);
+    EXPECT_NEAR(o[2], 4.0, 1e-15);
+    surface_fn f = [r](const double uv[2], double out[9]) {
+        return eval_rsurface_deriv(uv, r, out);
+    };
+    for (double u : {0.2, 0.7})
+        for (double v : {0.0, 0.4, 1.0})
+            expect_derivatives_match_differences(f, u, v, 1.0, 1.0, "rsurface");
+    free_conic(&arc);
+    free_rsurface(&r);
+    free_rsurface(&flat);
+}
+
+#ifdef QX_HAVE_OCCT
+TEST(PsurfaceDeriv, AgreesWithOpenCascade)
+{
+    for (int rational : {0, 1}) {
+        patch p = make_patch(3, 2, 9, 7, 21 + rational, 2);
+        psurface *s = make_nurbs_surface(3, 2, 9, 7, p.poles, p.uk, p.vk, rational);
+        TColgp_Array2OfPnt P(1, 9, 1, 7);
+        TColStd_Array2OfReal W(1, 9, 1, 7);
+        for (int r = 0; r < 7; r++)
+            for (int c = 0; c < 9; c++) {
+                const double *q = p.poles.data() + 4 * (r * 9 + c);
+                P.SetValue(c + 1, r + 1, gp_Pnt(q[0], q[1], q[2]));
+                W.SetValue(c + 1, r + 1, rational ? q[3] : 1.0);
+            }
+        auto flat = [](const std::vector<double> &k, std::vector<double> *d, std::vector<int> *m) {
+            std::vector<double> full = {k.front()};
+            full.insert(full.end(), k.begin(), k.end());
+            full.push_back(k.back());
+            for (double x : full) {
+                if (!d->empty() && x == d->back())
+                    m->back()++;
+                else {
+                    d->push_back(x);
+                    m->push_back(1);
+                }
+            }
+        };
+        std::vector<double> ud, vd;
+        std::vector<int> um, vm;
+        flat(p.uk, &ud, &um);
+        flat(p.vk, &vd, &vm);
+        TColStd_Array1OfReal UK(1, (int)ud.size()), VK(1, (int)vd.size());
+        TColStd_Array1OfInteger UM(1, (int)ud.size()), VM(1, (int)vd.size());
+        for (size_t i = 0; i < ud.size(); i++) {
+            UK.SetValue((int)i + 1, ud[i]);
+            UM.SetValue((int)i + 1, um[i]);
+        }
+        for (size_t i = 0; i < vd.size(); i++) {
+            VK.SetValue((int)i + 1, vd[i]);
+            VM.SetValue((int)i + 1, vm[i]);
+        }
+        Handle(Geom_BSplineSurface) ref = new Geom_BSplineSurface(P, W, UK, VK, UM, VM, 3, 2);
+        for (int i = 0; i <= 20; i++)
+            for (int j = 0; j <= 20; j++) {
+                const double uv[2] = {4.0 * i / 20, 3.0 * j / 20};
+                double o[9];
+                ASSERT_EQ(eval_psurface_deriv(s, 1, uv, o), 0);
+                gp_Pnt Q;
+                gp_Vec Du, Dv;
+                ref->D1(uv[0], uv[1], Q, Du, Dv);
+                const double want[9] = {Q.X(),  Q.Y(),  Q.Z(),  Du.X(), Du.Y(),
+                                        Du.Z(), Dv.X(), Dv.Y(), Dv.Z()};
+                for (int x = 0; x < 9; x++)
+                    EXPECT_NEAR(o[x], want[x], 1e-12 * (1.0 + std::fabs(want[x])) * (x < 3 ? 1 : 10));
+            }
+        free_psurface(&s);
+    }
+}
+
+TEST(AnalyticDeriv, AgreesWithOpenCascade)
+{
+    const double C[3] = {1, -2, 3}, X[3] = {0.6, 0.8, 0}, Z[3] = {0, 0, 1};
+    gp_Ax3 ax(gp_Pnt(C[0], C[1], C[2]), gp_Dir(Z[0], Z[1], Z[2]), gp_Dir(X[0], X[1], X[2]));
+    cylinder *cy = create_cylinder(3000, 2.0, C, X, Z);
+    cone *co = create_cone(3100, 2.0, 0.3, C, X, Z);
+    sphere *sp = create_sphere(3200, 2.0, C, X, Z);
+    torus *to = create_torus(3300, 5.0, 1.5, C, X, Z);
+    Handle(Geom_CylindricalSurface) gcy = new Geom_CylindricalSurface(ax, 2.0);
+    Handle(Geom_ConicalSurface) gco = new Geom_ConicalSurface(ax, 0.3, 2.0);
+    Handle(Geom_SphericalSurface) gsp = new Geom_SphericalSurface(ax, 2.0);
+    Handle(Geom_ToroidalSurface) gto = new Geom_ToroidalSurface(ax, 5.0, 1.5);
+    // Open CASCADE's u is our v (the angle) on all four; its sphere and
+    // torus v is our u.
+    for (double a : {0.0, 0.9, 2.5, 4.0})
+        for (double b : {-1.2, 0.0, 0.5, 1.4}) {
+            const double uv[2] = {b, a};
+            double o[9];
+            gp_Pnt Q;
+            gp_Vec Du, Dv;
+            auto check = [&](const Handle(Geom_Surface) & g) {
+                g->D1(a, b, Q, Du, Dv);
+                const double want[9] = {Q.X(),  Q.Y(),  Q.Z(),  Dv.X(), Dv.Y(),
+                                        Dv.Z(), Du.X(), Du.Y(), Du.Z()};
+                for (int x = 0; x < 9; x++)
+                    EXPECT_NEAR(o[x], want[x], 1e-12 * (1.0 + std::fabs(want[x])));
+            };
+            eval_cylinder_deriv(cy, 1, uv, o);
+            check(gcy);
+            eval_cone_deriv(co, 1, uv, o);
+            check(gco);
+            eval_sphere_deriv(sp, 1, uv, o);
+            check(gsp);
+            eval_torus_deriv(to, 1, uv, o);
+            check(gto);
+        }
+    // A surface of revolution of a line about z and a linear extrusion.
+    const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
+    srevolution *s = make_srevolution(a0, a1, make_string_generator({1, 0, 0, 3, 0, 2}));
+    Handle(Geom_Line) line = new Geom_Line(gp_Pnt(1, 0, 0), gp_Dir(2, 0, 2));
+    Handle(Geom_SurfaceOfRevolution) rev =
+        new Geom_SurfaceOfRevolution(line, gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)));
+    const double d0[3] = {0, 0, 0}, d1[3] = {0, 1, 3};
+    tcylinder *t = make_tcylinder(0.0, 1.0, d0, d1, make_string_generator({1, 0, 0, 3, 0, 2}));
+    Handle(Geom_SurfaceOfLinearExtrusion) ext =
+        new Geom_SurfaceOfLinearExtrusion(line, gp_Dir(0, 1, 3));
+    const double L = std::sqrt(8.0), H = std::sqrt(10.0);
+    for (double u : {0.0, 0.4, 1.0})
+        for (double v : {0.0, 1.0, 3.0}) {
+            const double uv[2] = {u, v};
+            double o[9];
+            int span;
+            gp_Pnt Q;
+            gp_Vec Du, Dv;
+            ASSERT_EQ(eval_srevolution_deriv(uv, s, o, &span), 0);
+            rev->D1(v, u * L, Q, Du, Dv);  // its u the angle, v the arc length
+            const double want[9] = {Q.X(), Q.Y(), Q.Z(), Dv.X() * L, Dv.Y() * L, Dv.Z() * L,
+                                    Du.X(), Du.Y(), Du.Z()};
+            for (int x = 0; x < 9; x++)
+                EXPECT_NEAR(o[x], want[x], 1e-12 * (1.0 + std::fabs(want[x])));
+            const double tv[2] = {u, v / 3.0};
+            ASSERT_EQ(eval_tcylinder_deriv(tv, t, o, &span), 0);
+            ext->D1(u * L, v / 3.0 * H, Q, Du, Dv);
+            const double we[9] = {Q.X(), Q.Y(), Q.Z(), Du.X() * L, Du.Y() * L, Du.Z() * L,
+                                  Dv.X() * H, Dv.Y() * H, Dv.Z() * H};
+            for (int x = 0; x < 9; x++)
+                EXPECT_NEAR(o[x], we[x], 1e-12 * (1.0 + std::fabs(we[x])));
+        }
+    free_srevolution(&s);
+    free_tcylinder(&t);
+    free_cylinder(&cy);
+    free_cone(&co);
+    free_sphere(&sp);
+    free_torus(&to);
+}
+#endif

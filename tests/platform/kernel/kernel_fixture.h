@@ -1,0 +1,110 @@
+// A fresh kernel session per test, and bodies made the two ways the
+// Parasolid interface makes them: the whole topology at once (CRTOBY, then
+// geometry by ATTGEO) and one-face sheet bodies to be sewn.
+#ifndef QX_TESTS_PLATFORM_KERNEL_KERNEL_FIXTURE_H
+#define QX_TESTS_PLATFORM_KERNEL_KERNEL_FIXTURE_H
+
+#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/ki_check.h"
+#include "platform/kernel/ki_geometry.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_mass.h"
+#include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kt {
+
+using P3 = std::array<double, 3>;
+
+// A kernel list holding the values (type 10001 or 10003).
+int make_list(int type, const std::vector<int> &values);
+std::vector<int> list_ints(int list);     // an integer or tag list's values
+std::vector<double> list_reals(int list); // a real list's values
+int list_length(int list);
+
+// A CRTOBY table, entity by entity; children are set once all ids exist.
+struct Table {
+  std::vector<int> classes;
+  std::vector<std::vector<int>> children;
+  int add(int cls) {
+    classes.push_back(cls);
+    children.emplace_back();
+    return static_cast<int>(classes.size());
+  }
+  // CRTOBY on the table: the ifail, with the tags, state and id at fault.
+  int make(int kind, std::vector<int> *tags, int *state, int *failing) const;
+};
+
+// A body and its entities by the describing solid's own numbering.
+struct Made {
+  int body = 0;
+  std::vector<int> faces, edges, vertices, points, curves, surfaces;
+};
+
+// Point, line, circle, plane, cylinder made by the kernel (asserting success).
+int point(const P3 &p);
+int line(const P3 &from, const P3 &to);
+int circle(const P3 &centre, const P3 &axis, double radius);
+int plane(const P3 &p, const P3 &normal);
+int cylinder_surface(const P3 &p, const P3 &axis, double radius);
+void attach(int topology, int geometry, int sense);
+
+// The box [0,a] x [0,b] x [0,c] (moved by `at`), vertices numbered by the
+// bits x, y, z: as one solid by CRTOBY + ATTGEO, or as six one-face sheets.
+Made box_solid(double a, double b, double c, const P3 &at = {0, 0, 0});
+std::vector<int> box_sheets(double a, double b, double c, const P3 &at = {0, 0, 0});
+// The cylinder of a radius and height about the z axis from the origin:
+// a side face bounded by two ring edges (one vertex each, at angle 0) and
+// two caps; as one solid, or as three one-face sheets.
+Made cylinder_solid(double r, double h);
+std::vector<int> cylinder_sheets(double r, double h);
+// One square sheet in the plane z = 0 from (x, y) with side s.
+int square_sheet(double x, double y, double s);
+// A one-face sheet on a plane through its corners, with the plane's normal
+// given and the loop running through the corners in order.
+int polygon_sheet(const std::vector<P3> &corners, const P3 &normal);
+// A solid of planar faces: per face its corners by number (anticlockwise
+// about its outward normal) and that normal.
+Made polyhedron_solid(const std::vector<P3> &at, const std::vector<std::vector<int>> &faces,
+                      const std::vector<P3> &normals);
+
+// A wire body of one straight edge, laid down as the kernel's wires are: a
+// face without surface whose loop runs along the edge and back.
+int wire_body(const P3 &from, const P3 &to);
+
+// CHCKEN's faults as (token, entity) pairs; the fault lists are deleted.
+std::vector<std::pair<int, int>> check(int body, int *ifail = nullptr);
+// MASSPR with selector 14003: volume (the amount), area (the periphery), centre.
+struct MassProps {
+  double amount = 0, periphery = 0;
+  P3 centre{0, 0, 0};
+};
+MassProps mass(int body);
+// The numbers of shells, faces, edges and vertices of a body (IDCOEN).
+std::array<int, 4> counts(int body);
+// Every vertex position of a body, in IDCOEN order.
+std::vector<P3> vertex_positions(int body);
+
+// A case's name as a test name: spaces become underscores.
+std::string case_name(const char *name);
+
+// A fresh session with the journal on.
+class KernelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kernel_test_reset();
+    kernel_journal_on(1);
+  }
+  void TearDown() override { kernel_test_reset(); }
+};
+
+} // namespace kt
+
+#endif

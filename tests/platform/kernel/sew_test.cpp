@@ -1,0 +1,121 @@
+// PK_BODY_sew_bodies: sheets within the tolerance sew into one body, sheets
+// farther apart come back unsewn with a problem group; what cannot be sewn
+// answers a code and changes nothing.
+#include "tests/platform/kernel/kernel_fixture.h"
+
+#include "platform/kernel/pk_sew.h"
+
+using namespace kt;
+
+namespace {
+
+struct Sewn {
+  int code = 0;
+  std::vector<int> sewn, unsewn;
+  std::vector<std::pair<int, std::vector<int>>> groups;
+};
+
+Sewn sew(const std::vector<int> &bodies, double tolerance, int version = 8) {
+  PK_BODY_sew_bodies_o_t o{};
+  o.o_t_version = version;
+  o.logical_2 = o.logical_3 = 1;
+  o.token_1 = 18073;
+  o.token_2 = 18076;
+  o.number_of_iterations = 5;
+  int ns = -1, nu = -1, np = -1, *s = nullptr, *u = nullptr;
+  PK_BODY_problem_group_t *p = nullptr;
+  Sewn r;
+  r.code = PK_BODY_sew_bodies(static_cast<int>(bodies.size()), bodies.data(), tolerance, &o, &ns,
+                              &s, &nu, &u, &np, &p);
+  for (int i = 0; i < ns; i++) r.sewn.push_back(s[i]);
+  for (int i = 0; i < nu; i++) r.unsewn.push_back(u[i]);
+  for (int i = 0; i < np; i++)
+    r.groups.emplace_back(p[i].type, std::vector<int>(p[i].edges, p[i].edges + p[i].n_edges));
+  if (r.code != 0) {
+    EXPECT_EQ(0, ns + nu + np);
+    EXPECT_EQ(nullptr, s);
+    EXPECT_EQ(nullptr, u);
+    EXPECT_EQ(nullptr, p);
+  }
+  PK_MEMORY_free(s);
+  PK_MEMORY_free(u);
+  PK_MEMORY_free(p); // the edge arrays go with it
+  return r;
+}
+
+bool alive(int tag) {
+  int types[3], n = 0, room = 3, ifail = 0;
+  ENENTY(&tag, &room, types, &n, &ifail);
+  return ifail == 0;
+}
+
+class Sew : public KernelTest {};
+
+TEST_F(Sew, SheetsWithinTheToleranceBecomeOneSheet) {
+  int a = square_sheet(0, 0, 1), b = square_sheet(1 + 1e-5, 0, 1);
+  Sewn r = sew({a, b}, 1e-4);
+  ASSERT_EQ(0, r.code) << kernel_failure_text();
+  ASSERT_EQ(std::vector<int>{a}, r.sewn); // the first body's tag is kept
+  EXPECT_TRUE(r.unsewn.empty());
+  EXPECT_TRUE(r.groups.empty());
+  EXPECT_FALSE(alive(b));
+  int type = 0;
+  EXPECT_EQ(0, PK_BODY_ask_type(a, &type));
+  EXPECT_EQ(KI_body_sheet, type);
+  EXPECT_EQ((std::array<int, 4>{1, 2, 7, 6}), counts(a));
+  EXPECT_NEAR(2, mass(a).amount, 1e-12); // the faces as they were, the gap within tolerance
+}
+
+TEST_F(Sew, SheetsFartherApartComeBackUnsewnWithAProblemGroup) {
+  int a = square_sheet(0, 0, 1), b = square_sheet(1 + 1e-3, 0, 1);
+  Sewn r = sew({a, b}, 1e-4);
+  ASSERT_EQ(0, r.code) << kernel_failure_text();
+  EXPECT_TRUE(r.sewn.empty());
+  EXPECT_EQ((std::vector<int>{a, b}), r.unsewn);
+  ASSERT_EQ(1u, r.groups.size());
+  EXPECT_EQ(KI_sew_unspecified, r.groups[0].first);
+  // The two edges that face each other across the gap.
+  ASSERT_EQ(2u, r.groups[0].second.size());
+  for (int edge : r.groups[0].second) {
+    int list = 0, n = 0, ifail = 0, cls = KI_class_body;
+    IDCOEN(&edge, &cls, &list, &n, &ifail);
+    EXPECT_EQ(0, ifail);
+  }
+  EXPECT_TRUE(alive(a) && alive(b));
+}
+
+TEST_F(Sew, SheetsFarApartHaveNoProblem) {
+  Sewn r = sew({square_sheet(0, 0, 1), square_sheet(5, 0, 1)}, 1e-4);
+  EXPECT_EQ(0, r.code);
+  EXPECT_EQ(2u, r.unsewn.size());
+  EXPECT_TRUE(r.groups.empty());
+}
+
+TEST_F(Sew, WhatCannotBeSewnAnswersACodeAndChangesNothing) {
+  int a = square_sheet(0, 0, 1), b = square_sheet(1, 0, 1), solid = box_solid(1, 1, 1).body;
+  EXPECT_EQ(KI_solid_body, sew({a, solid}, 1e-4).code);
+  EXPECT_EQ(KI_duplicate_item, sew({a, a}, 1e-4).code);
+  EXPECT_EQ(KI_bad_tolerance, sew({a, b}, 0).code);
+  EXPECT_EQ(KI_dead_tag, sew({a, 9999}, 1e-4).code);
+  EXPECT_EQ(KI_bad_parameter, sew({a, b}, 1e-4, 7).code);
+  EXPECT_EQ(KI_bad_parameter, sew({}, 1e-4).code);
+  EXPECT_TRUE(alive(a) && alive(b) && alive(solid));
+}
+
+TEST_F(Sew, QueuedAnswersAreGivenAsQueued) {
+  int a = square_sheet(0, 0, 1), b = square_sheet(1, 0, 1);
+  KernelTestAnswer nothing{};
+  nothing.sew_nothing = 1;
+  nothing.sew_problem_type = KI_sew_more_than_2_sheets;
+  kernel_test_queue("PK_BODY_sew_bodies", &nothing);
+  kernel_test_fail_next("PK_BODY_sew_bodies", KI_bodies_dont_knit);
+  Sewn first = sew({a, b}, 1e-4);
+  EXPECT_EQ(0, first.code);
+  EXPECT_EQ((std::vector<int>{a, b}), first.unsewn);
+  ASSERT_EQ(1u, first.groups.size());
+  EXPECT_EQ(KI_sew_more_than_2_sheets, first.groups[0].first);
+  EXPECT_EQ(KI_bodies_dont_knit, sew({a, b}, 1e-4).code);
+  EXPECT_EQ(0, sew({a, b}, 1e-4).code); // the queue is used up
+}
+
+} // namespace
