@@ -258,6 +258,3 @@ QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
     return -1;
 }
 
-void open_feature_audit_file(void) {}
-
-void close_feature_audit_file(void) {}

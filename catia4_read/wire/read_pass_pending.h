@@ -1,8 +1,8 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
 // built yet: drafts, views and annotations, CSG solids, exact solids,
 // volumes, skins and faces, details and dittos, NURBS and composite
-// builders, texts and axes, pipes, entity transforms, the partial
-// degeneracy check and the feature audit file. Each
+// builders, texts and axes, pipes, entity transforms and the partial
+// degeneracy check. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
 // its line here go, and the read pass stays as it is.
@@ -70,8 +70,6 @@ int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_
 
 // Store services.
 int transform_entity(gco_data *entry, const double matrix[12]);
-void open_feature_audit_file(void);
-void close_feature_audit_file(void);
 
 
 #endif
