@@ -195,7 +195,10 @@ TEST_F(CatWriteTest, SolideChainHeaderOnlyInSolideModesWithTwoElements)
                 EXPECT_EQ(0x7A000000 | a, be32(e, 44));
                 EXPECT_EQ(set, be32(e, 48));
                 EXPECT_EQ(0x7A000000 | header, be32(written_entry(ws, a), 40));
-                EXPECT_EQ(3, be16(written_entry(ws, set), 32));
+                // The 32-bit word of bytes 32-35 goes up by one: the
+                // pointer count stays, the count at bytes 34-35 takes it.
+                EXPECT_EQ(2, be16(written_entry(ws, set), 32));
+                EXPECT_EQ(1, be16(written_entry(ws, set), 34));
                 EXPECT_EQ(0x7A000000 | header, be32(written_entry(ws, set), 44));
                 EXPECT_EQ(header, ws->chains[4].entries[ws->chains[4].last]);
             }
