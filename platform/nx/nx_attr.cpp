@@ -475,7 +475,7 @@ extern "C" int nx_test_lock_attribute(tag_t object, const char *title) {
   int found = NX_ERR_NO_ATTRIBUTE;
   for (int i = *head; i >= 0; i = attr_at(owner, i).next)
     if (attr_title(owner, attr_at(owner, i)) == title) {
-      attr_at(owner, i).locked = true;
+      attr_at(owner, i).locked = 1;
       found = 0;
     }
   return found;
