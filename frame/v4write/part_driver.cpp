@@ -6,6 +6,7 @@
 // list and side files are released.
 #include "frame/v4write/part_driver.h"
 
+#include "brep/check/solid_check_pending.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/run/run_log.h"
 #include "frame/run/signal_recovery.h"
@@ -16,6 +17,9 @@
 #include "frame/v4write/write_errors.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
+#include "gco/transforms/detail_copy.h"
+#include "gco/transforms/detail_explosion.h"
+#include "gco/transforms/transform_entity_range.h"
 #include "gco/store/store.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"
@@ -27,8 +31,15 @@
 #include <vector>
 
 namespace {
-const wr_model_steps built_in_steps = {put_model_catia,          make_detail_file_name,   copy_detail_block,
-                                       transform_entity_range,   write_iua_session_catia, write_product_structure_catia};
+// A detail's copy is placed by its ditto's rows (three of rotation, then
+// the translation).
+int place_detail_range(gco_data *entries, int first, int last, const double matrix[4][3])
+{
+    return transform_entity_range(entries, first, last, &matrix[0][0]);
+}
+
+const wr_model_steps built_in_steps = {put_model_catia,    make_detail_file_name,   copy_detail_block,
+                                       place_detail_range, write_iua_session_catia, write_product_structure_catia};
 }  // namespace
 
 wr_model_steps wr_steps = built_in_steps;

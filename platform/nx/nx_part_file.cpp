@@ -34,10 +34,10 @@ const char FORMAT[] = "qx-nx-part";
 // layers and the tolerancing standard. Files of version 1 are read as well.
 const int VERSION = 2;
 
-json attrs_to_json(Part *part, int head) {
+json attrs_to_json(const Part *part, int head) {
   json list = json::array();
   for (int i = head; i >= 0; i = attr_at(part, i).next) {
-    const Attr &a = attr_at(part, i);
+    const Attr a = attr_value(part, attr_at(part, i));
     json j = {{"title", a.title}, {"type", a.type}};
     switch (a.type) {
     case 1: j["int"] = a.int_value; break;
@@ -738,7 +738,7 @@ void add_object(Part *p, ObjectRecord &r) {
   o->font = (uint8_t)r.font;
   o->width = (uint8_t)r.width;
   if (set_object_name(o, r.name) != 0) throw Damaged();
-  for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
+  for (const Attr &a : r.attrs) append_attr(p, &o->attrs, a);
   if (r.has_category) p->categories[o->index] = r.category;
   if (r.has_view_layers) p->view_layers[o->index] = r.view_layers;
   if (r.has_feature) p->features[o->index] = r.feature;
@@ -878,7 +878,7 @@ int load_part_file(const std::string &path, Part **out) {
     p->work_layer = scratch.work_layer;
     for (int i = 0; i < NUM_COLORS; i++) p->palette[i] = scratch.palette[i];
     for (int i = 1; i <= NUM_LAYERS; i++) p->layers[i] = scratch.layers[i];
-    for (Attr &a : part_attrs) append_attr(p, &p->attrs, std::move(a));
+    for (const Attr &a : part_attrs) append_attr(p, &p->attrs, a);
     p->gdt_standard = scratch.gdt_standard;
     p->next_feature_number = scratch.next_feature_number;
     long long next_pid = scratch.next_pid;
