@@ -9,6 +9,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "frame/run/uf_check.h"
+#include "gco/transforms/detail_explosion.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
