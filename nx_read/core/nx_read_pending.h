@@ -58,8 +58,7 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 // PMI polylines of an annotation read from NX.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
-// Block operations, store services and the NX writer's display state.
-int explode_dittos_gco_block(gco_block *store);
+// Store services and the NX writer's display state.
 int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
 int calc_placed_ditto_extents(gco_data *entries, int id, const double transform[12], double min[3],
                               double max[3]);
@@ -85,6 +84,5 @@ int check_link_body_ug(tag_t body);
 // of the part, else the given ones that are solid bodies, into a list that
 // grows by 50.
 int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given);
-
 
 #endif
