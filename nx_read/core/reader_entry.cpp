@@ -12,6 +12,7 @@
 #include "gco/transforms/detail_explosion.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
+#include "gco/store/feature_faces.h"
 #include "gco/store/store.h"
 #include "gco/transforms/detail_explosion.h"
 #include "nx_read/core/display_setup.h"
