@@ -15,14 +15,6 @@ struct detail_file_record;
 
 // ---- the CATIA V4 model file writer and its element interface -------------
 
-// Start part access: 0 when the start part is open and suits the chosen
-// form, else a failure code (6 leaves it open for close_start_part).
-int open_start_part(const char *path);
-// 1 when no start part is open, else 0 after closing it.
-int close_start_part(void);
-// The units (millimetres per unit) of the open start part when its model
-// dimension is the one to use: 0; -1 when there is none.
-int ask_start_part_units(double *units);
 // The path of work file T1 to T5 (index 0 to 4) of the model being written,
 // or null when there is none.
 const char *cat_work_file_path(int index);
