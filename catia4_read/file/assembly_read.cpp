@@ -15,6 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/block_copy.h"
+#include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/transform_entity_range.h"
 
 #include <climits>

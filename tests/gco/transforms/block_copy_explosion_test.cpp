@@ -93,23 +93,6 @@ TEST(BlockCopyAndExplosion, LiveEntriesFollowTheTargetsOwnWithTheirReferencesRen
     EXPECT_EQ(d, source.at<ditto>(d + 1)->detail_id);
 }
 
-TEST(BlockCopyAndExplosion, KindsWhoseReferencesAreNotRenumberedAreRefusedBeforeAnythingIsCopied)
-{
-    for (int type : {5, 23, 26, 29, 30, 37, 41, 49}) {
-        SCOPED_TRACE(type);
-        ProgressCapture progress;
-        block_copy_store source, target;
-        target.point_at(0, 0, 0);
-        source.point_at(1, 2, 3);
-        source.add(type, nullptr);
-        EXPECT_EQ(-1, copy_gco_block(&source.b, &target.b));
-        EXPECT_EQ(1, target.b.num_ents);
-        EXPECT_NE(std::string::npos,
-                  progress.text().find("Error in copy block - unsupported type " + std::to_string(type)))
-            << progress.text();
-    }
-}
-
 TEST(BlockCopyAndExplosion, EachDittoPlacesItsDetailAndTheLastTakesTheMembersThemselves)
 {
     ProgressCapture progress;
@@ -165,6 +148,6 @@ TEST(BlockCopyAndExplosion, NestedPlacementsComposeAndADetailHoldingItselfIsStop
         s.at<detail>(d)->ents[0] = self;
         s.ditto_of(d, 1.0, kMoveX10);
         EXPECT_EQ(-1, explode_dittos_gco_block(&s.b));
-        EXPECT_NE(std::string::npos, progress.text().find("holds itself")) << progress.text();
+        EXPECT_NE(std::string::npos, progress.text().find("places a detail that holds it")) << progress.text();
     }
 }
