@@ -14,14 +14,6 @@ int transform_dimension_record(const double *, gco_data *entry)
     return -1;
 }
 
-int create_arc_from_3_points(const double *, conic **out)
-{
-    if (out)
-        *out = nullptr;
-    progress_error("Error: The arc through three points is not built yet - arc end not moved\n");
-    return -1;
-}
-
 int calc_member_box_pending(gco_data *entries, int index, double *)
 {
     const gco_data *e = entries ? &entries[index] : nullptr;

@@ -3,6 +3,8 @@
 #ifndef QX_TESTS_GEOMETRY_RANDOM_CURVES_H
 #define QX_TESTS_GEOMETRY_RANDOM_CURVES_H
 
+#include "gco/records/rec_pcurve.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -62,6 +64,33 @@ inline random_curve make_unit_circle_curve()
         c.weights.push_back((i % 2) ? std::sqrt(0.5) : 1.0);
     }
     return c;
+}
+
+// count values drawn evenly from [lo, hi], reproducible from the seed.
+inline std::vector<double> random_values(int count, unsigned seed, double lo, double hi)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(lo, hi);
+    std::vector<double> v(count);
+    for (double &x : v)
+        x = u(gen);
+    return v;
+}
+
+// The curve as a NURBS pcurve record (untrimmed, weights only when
+// rational); the caller frees it.
+inline pcurve *random_pcurve_record(const random_curve &c, int rational,
+                                    const double *origin = nullptr)
+{
+    std::vector<double> pts;
+    for (int i = 0; i < c.npoles; i++) {
+        pts.insert(pts.end(), c.poles.begin() + 3 * i, c.poles.begin() + 3 * i + 3);
+        pts.push_back(rational ? c.weights[i] : 1.0);
+    }
+    const double zero[3] = {0, 0, 0};
+    const double range[2] = {c.knots.front(), c.knots.back()};
+    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(),
+                         origin ? origin : zero, 0, range, 0, rational, 0, 0, 0);
 }
 
 #endif

@@ -26,9 +26,9 @@
 
 namespace {
 
-
-pcurve *nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots,
-              int rational = 0)
+// Poles (x, y, z, w) relative to the origin (1, 2, 3).
+pcurve *offset_nurbs(int degree, const std::vector<double> &pts,
+                     const std::vector<double> &knots, int rational = 0)
 {
     const double origin[3] = {1, 2, 3};
     const double range[2] = {knots.front(), knots.back()};
@@ -99,7 +99,7 @@ TEST(CurveClosure, ConicsAndPcurves)
     // A closed square of poles, an open one, a curve folded back on itself
     // (all poles within 1e-7 of the ends: open after four attempts).
     std::vector<double> sq = {0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1};
-    pcurve *c = nurbs(2, sq, {0, 0, 1, 2, 3, 3});
+    pcurve *c = offset_nurbs(2, sq, {0, 0, 1, 2, 3, 3});
     ASSERT_EQ(check_pcurve_closed(c, &closed, range), 0);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(range[1], 3.0);
@@ -107,7 +107,7 @@ TEST(CurveClosure, ConicsAndPcurves)
     check_pcurve_closed(c, &closed, range);
     EXPECT_EQ(closed, 0);
     std::vector<double> tiny = {0, 0, 0, 1, 1e-7, 0, 0, 1, 0, 0, 0, 1};
-    pcurve *t = nurbs(1, tiny, {0, 1, 2});
+    pcurve *t = offset_nurbs(1, tiny, {0, 1, 2});
     check_pcurve_closed(t, &closed, range);
     EXPECT_EQ(closed, 0);
     // Trimmed: judged on the points at the trim.
@@ -129,7 +129,7 @@ TEST(PcurveSpanEval, ChosenSideOfAKink)
 {
     // A degree-1 L: at the knot 1 the two spans have different tangents.
     std::vector<double> pts = {0, 0, 0, 1, 1, 0, 0, 1, 1, 2, 0, 1};
-    pcurve *pc = nurbs(1, pts, {0, 1, 2});
+    pcurve *pc = offset_nurbs(1, pts, {0, 1, 2});
     const double t[2] = {1.0, 1.0};
     const int spans[2] = {0, 1};
     double out[12];
@@ -159,7 +159,7 @@ TEST(Generators, ExtentsAndProjection)
     r = s;
     generator *gs = create_generator(1200, 3, &r);
     std::vector<double> poles = {0, 0, 0, 1, 1, 1, 0, 1, 2, 0, 0, 1};
-    pcurve *pc = nurbs(2, poles, {0, 0, 4, 4});
+    pcurve *pc = offset_nurbs(2, poles, {0, 0, 4, 4});
     pc->trim = 1;
     pc->trim_start = 1.0;
     pc->trim_end = 3.0;
