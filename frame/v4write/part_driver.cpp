@@ -16,6 +16,7 @@
 #include "frame/v4write/write_errors.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
+#include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"

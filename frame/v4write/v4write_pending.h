@@ -8,6 +8,9 @@
 
 #include <cstdint>
 
+#include "brep/check/solid_check_pending.h"
+#include "gco/transforms/detail_copy.h"
+
 struct gco_block;
 struct gco_data;
 struct pcurve;
@@ -49,16 +52,12 @@ int write_product_structure_catia(const char *catia_file, char *title, int model
 
 // ---- transforms and block operations ---------------------------------------
 
-// A new store holding the detail's entities and all they reference,
-// renumbered: 0, nonzero on failure.
-int copy_detail_block(gco_data *entries, int detail_id, gco_block *out);
 // Transforms the entries first .. last - 1 by the 4x3 matrix: 0, nonzero
 // when an entity failed.
 int transform_entity_range(gco_data *entries, int first, int last, const double matrix[4][3]);
 
 // ---- B-rep checking, repair and preparation --------------------------------
 
-int check_viewer_tols(gco_data *entries, int solid_id, double vertex_tol, double edge_tol, double face_tol);
 int fix_small_features(gco_block *store, double tolerance, int solid_id);
 int check_solid_sewing_catia(gco_block *store, int solid_id, double tolerance);
 void reset_edge_work_fields_catia(gco_data *entries, int count);

@@ -11,6 +11,7 @@
 #include "frame/run/uf_check.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
+#include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
