@@ -75,16 +75,19 @@ void check_torus_degenerate(const torus *t, double tol, int *ucode, int *vcode, 
 {
     const double R = t->major_radius, r = t->minor_radius;
     *vcode = 0;
+    // Near-equal radii first: a horn torus whose major radius is a rounding
+    // above the minor one still closes at the axis.
+    if (std::fabs(R - r) < tol * std::fabs(R)) {
+        *ucode = 3;
+        set_box(box, -kPi, 0.0, kPi, kTwoPi);
+        return;
+    }
     if (R > r) {
         *ucode = 0;
         set_box(box, 0.0, 0.0, kTwoPi, kTwoPi);
         return;
     }
     *ucode = 3;
-    if (std::fabs(R - r) < tol * R) {
-        set_box(box, -kPi, 0.0, kPi, kTwoPi);
-        return;
-    }
     // Spindle torus: the tube passes through the axis where cos u = -R / r.
     const double half = (R > 0.0) ? kPi - std::acos(R / r) : std::acos(-R / r);
     set_box(box, -half, 0.0, half, kTwoPi);

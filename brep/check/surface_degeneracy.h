@@ -20,8 +20,8 @@ void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int
 // Apex at u = -radius / sin(cone_angle): the side it closes collapses.
 void check_cone_degenerate(const cone *c, int *ucode, int *vcode, double box[4]);
 void get_cone_uv_box(const cone *c, double box[4]);
-// Ring torus: no collapse, u in 0 .. 2 pi; horn (|R - r| < tol R) and
-// spindle tori: both u sides collapse.
+// Ring torus: no collapse, u in 0 .. 2 pi; horn (|R - r| < tol |R|, tested
+// first) and spindle tori: both u sides collapse.
 void check_torus_degenerate(const torus *t, double tol, int *ucode, int *vcode, double box[4]);
 
 // The generator trimmed to (a, b); the circle cache dropped when that

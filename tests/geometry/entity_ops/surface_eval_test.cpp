@@ -212,14 +212,21 @@ TEST(SurfaceDegeneracy, ConeAndTorusBoxes)
         int ucode;
         double u1;
     };
-    const torus_row trows[] = {{5, 1, 0, 2 * kPi}, {2, 2, 3, kPi}, {1, 2, 3, kPi - std::acos(0.5)}};
+    // A major radius a rounding above the minor one is still a horn torus;
+    // a negative major radius keeps the inner part of the tube.
+    const torus_row trows[] = {{5, 1, 0, 2 * kPi},
+                               {2, 2, 3, kPi},
+                               {2 * (1 + 1e-9), 2, 3, kPi},
+                               {1, 2, 3, kPi - std::acos(0.5)},
+                               {-1, 2, 3, std::acos(0.5)}};
     for (const torus_row &r : trows) {
         torus *t = create_torus(3300, r.R, r.r, C, X, Z);
         int uc = -1, vc = -1;
         double box[4];
         check_torus_degenerate(t, 1e-6, &uc, &vc, box);
-        EXPECT_EQ(uc, r.ucode);
-        EXPECT_NEAR(box[2], r.u1, 1e-12);
+        EXPECT_EQ(uc, r.ucode) << r.R;
+        EXPECT_NEAR(box[2], r.u1, 1e-12) << r.R;
+        EXPECT_NEAR(box[0], r.ucode ? -r.u1 : 0.0, 1e-12) << r.R;
         free_torus(&t);
     }
 }
