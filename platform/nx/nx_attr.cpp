@@ -192,24 +192,20 @@ extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *in
   // The elements of an array stay together: a new one follows the last
   // element of its title, an existing one is replaced.
   int last = -1;
-  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
-    Attr &old = attr_at(owner, i);
-    if (old.title != a.title || old.array_index < 0) continue;
+  int same = find_attr_title(owner, a.title.c_str());
+  for (int i = *head; same >= 0 && i >= 0; i = attr_at(owner, i).next) {
+    AttrRec &old = attr_at(owner, i);
+    if (old.title != (uint32_t)same || old.array_index < 0) continue;
     if (old.array_index == a.array_index) {
-      a.next = old.next;
-      old = std::move(a);
+      set_attr(owner, old, a);
       return 0;
     }
     last = i;
   }
-  if (last < 0) {
-    append_attr(owner, head, std::move(a));
-    return 0;
-  }
-  a.next = attr_at(owner, last).next;
-  int index = (int)owner->attr_table.size();
-  owner->attr_table.push_back(std::move(a));
-  attr_at(owner, last).next = index;
+  if (last < 0)
+    append_attr(owner, head, a);
+  else
+    insert_attr_after(owner, last, a);
   return 0;
 }
 
