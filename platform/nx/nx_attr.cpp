@@ -192,20 +192,24 @@ extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *in
   // The elements of an array stay together: a new one follows the last
   // element of its title, an existing one is replaced.
   int last = -1;
-  int same = find_attr_title(owner, a.title.c_str());
-  for (int i = *head; same >= 0 && i >= 0; i = attr_at(owner, i).next) {
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
     AttrRec &old = attr_at(owner, i);
-    if (old.title != (uint32_t)same || old.array_index < 0) continue;
+    if (old.array_index < 0 || attr_title(owner, old) != a.title) continue;
     if (old.array_index == a.array_index) {
       set_attr(owner, old, a);
       return 0;
     }
     last = i;
   }
-  if (last < 0)
+  if (last < 0) {
     append_attr(owner, head, a);
-  else
-    insert_attr_after(owner, last, a);
+    return 0;
+  }
+  // Made as a list of its own, then linked in after the last element.
+  int index = -1;
+  append_attr(owner, &index, a);
+  attr_at(owner, index).next = attr_at(owner, last).next;
+  attr_at(owner, last).next = index;
   return 0;
 }
 
@@ -471,7 +475,7 @@ extern "C" int nx_test_lock_attribute(tag_t object, const char *title) {
   int found = NX_ERR_NO_ATTRIBUTE;
   for (int i = *head; i >= 0; i = attr_at(owner, i).next)
     if (attr_title(owner, attr_at(owner, i)) == title) {
-      attr_at(owner, i).locked = 1;
+      attr_at(owner, i).locked = true;
       found = 0;
     }
   return found;

@@ -424,9 +424,8 @@ int set_object_name(Object *obj, const std::string &name);
 // Attributes: the one at `index` of the part's array; its title and its
 // text (empty for a kind without one); the slot of a title in the part, or
 // -1 when no attribute of the part has it; the whole attribute. Appending
-// adds one to the end of the list that starts at `*head`; inserting adds
-// one right after another of its list; setting gives an attribute of a
-// list a new title, value, index and lock, keeping its place.
+// adds one to the end of the list that starts at `*head`; setting gives an
+// attribute of a list a new title, value, index and lock, keeping its place.
 AttrRec &attr_at(Part *part, int index);
 const AttrRec &attr_at(const Part *part, int index);
 const std::string &attr_title(const Part *part, const AttrRec &a);
@@ -434,8 +433,6 @@ const std::string &attr_text(const Part *part, const AttrRec &a);
 int find_attr_title(const Part *part, const char *title);
 Attr attr_value(const Part *part, const AttrRec &a);
 void append_attr(Part *part, int *head, const Attr &attr);
-// A new attribute right after the one at `after`, in the same list.
-void insert_attr_after(Part *part, int after, const Attr &attr);
 void set_attr(Part *part, AttrRec &slot, const Attr &attr);
 // Bytes from the part's arena, 8-byte aligned; null without memory.
 void *arena_alloc(Arena &arena, size_t bytes);

@@ -520,22 +520,13 @@ void put_value(Part *part, AttrRec &slot, const Attr &attr) {
 
 } // namespace
 
-namespace {
-
-// A new record of `attr` at the end of the part's array, in no list yet.
-int new_attr_record(Part *part, const Attr &attr) {
+void append_attr(Part *part, int *head, const Attr &attr) {
   AttrRec a{};
   a.type = UF_ATTR_null;
   put_value(part, a, attr);
   a.next = -1;
+  int index = (int)part->attr_table.size();
   part->attr_table.push_back(a);
-  return (int)part->attr_table.size() - 1;
-}
-
-} // namespace
-
-void append_attr(Part *part, int *head, const Attr &attr) {
-  int index = new_attr_record(part, attr);
   if (*head < 0) {
     *head = index;
     return;
@@ -543,12 +534,6 @@ void append_attr(Part *part, int *head, const Attr &attr) {
   int i = *head;
   while (part->attr_table[(size_t)i].next >= 0) i = part->attr_table[(size_t)i].next;
   part->attr_table[(size_t)i].next = index;
-}
-
-void insert_attr_after(Part *part, int after, const Attr &attr) {
-  int index = new_attr_record(part, attr);
-  part->attr_table[(size_t)index].next = part->attr_table[(size_t)after].next;
-  part->attr_table[(size_t)after].next = index;
 }
 
 void set_attr(Part *part, AttrRec &slot, const Attr &attr) { put_value(part, slot, attr); }
