@@ -183,7 +183,9 @@ std::string attrs_listing(tag_t object) {
   logical has = FALSE;
   for (int status = UF_ATTR_get_user_attribute(object, &iter, &info, &has); status == 0 && has;
        status = UF_ATTR_get_next_user_attribute(&iter, &info, &has)) {
-    out += std::string(info.title) + "=";
+    out += std::string(info.title);
+    if (info.array) out += "[" + std::to_string(info.index) + "]";
+    out += "=";
     switch (info.type) {
     case UF_ATTR_integer: out += "i" + std::to_string(info.int_value); break;
     case UF_ATTR_real: out += "r" + std::to_string(info.real_value); break;
@@ -275,4 +277,37 @@ TEST_F(NxPartTest, AttributeValuesStayWithTheirOwnerWhenTitlesAreSharedAndKindsC
   std::sort(want.begin(), want.end());
   EXPECT_EQ(want, got);
   EXPECT_EQ("LABEL=spart\n", attrs_listing(part));
+}
+
+// Elements of an array attribute set through the attribute info stay
+// together in the object's list, in the order they were first set, also
+// when other titles came between them; setting one again replaces it.
+TEST_F(NxPartTest, ArrayAttributeElementsStayTogetherAfterOtherTitles) {
+  tag_t part;
+  ASSERT_EQ(0, UF_PART_new(path("array.prt").c_str(), 1, &part));
+  tag_t p = point_at(0);
+  struct element_case {
+    const char *title;
+    int index;   // -1: a single value
+    int value;
+  };
+  const element_case steps[] = {{"A", 0, 1}, {"B", -1, 8}, {"A", 1, 2}, {"A", 0, 5}, {"A", 2, 3}};
+  for (const element_case &c : steps) {
+    UF_ATTR_info_t info;
+    UF_ATTR_init_user_attribute_info(&info);
+    info.title = const_cast<char *>(c.title);
+    info.type = UF_ATTR_integer;
+    info.array = c.index >= 0 ? TRUE : FALSE;
+    info.index = c.index >= 0 ? c.index : 0;
+    info.int_value = c.value;
+    ASSERT_EQ(0, UF_ATTR_set_user_attribute(p, &info, FALSE)) << c.title << c.index;
+  }
+  const std::string want = "A[0]=i5\nA[1]=i2\nA[2]=i3\nB=i8\n";
+  EXPECT_EQ(want, attrs_listing(p));
+  ASSERT_EQ(0, UF_PART_save());
+  ASSERT_EQ(0, UF_PART_close_all());
+  UF_PART_load_status_t ls;
+  ASSERT_EQ(0, UF_PART_open(path("array.prt").c_str(), &part, &ls));
+  UF_PART_free_load_status(&ls);
+  EXPECT_EQ(want, attrs_listing(first_of_type(part, UF_point_type)));
 }
