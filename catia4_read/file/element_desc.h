@@ -21,6 +21,12 @@ void cirsiz(int unused, int element, int *lmat_out, int *status);
 // smaller than the size gives CAT_DESC_TOO_SMALL and reads nothing.
 void get_cat_ent_desc(int unused, int element, int *lmat, void *desc, int *status);
 
+// The description of jent into *buffer (*size dw), grown first to lmat dw
+// when it holds fewer (the buffer is malloc'ed and the caller's to free).
+// 0, or the status of get_cat_ent_desc (CAT_DESC_TOO_SMALL when lmat was
+// below the description's size), or CAT_EA_NO_MEMORY.
+int get_cat_ent_desc_buf(int model, int jent, int lmat, double **buffer, int *size);
+
 // Members of contours (163) and face-type composites (164).
 void get_cat_member_size(int unused, int composite, int member, int *size_out, int *status);
 void get_cat_vertex_words(int unused, int member, unsigned char words_out[8], int *status);
@@ -30,7 +36,9 @@ void get_cat_member_desc(int unused, int composite, int member, int *colour_out,
                          int *kind_out, int *status);
 
 // Text of a text element: values receives 3 dw as stored, text at most
-// capacity - 1 characters (in ASCII), terminated. 0 or -1.
+// capacity - 1 characters (in ASCII), terminated. The text is the first
+// sub-record 4, or the last one when the first is a point's identifier
+// display (a block without characters). 0 or -1.
 int get_cat_text(int unused, int element, int capacity, char *text, unsigned char values[24]);
 
 // CSG primitives (12 dw of description and 12 dw of placement, model form)

@@ -36,6 +36,7 @@ struct cat_write_options {
     int surfopt;            // surface optimisation of rational conversions
     double surfopt_tolerance;
     int debug_level;
+    int text_angle;         // texts carry their angle and axes (QX_CATIAV4_USE_TEXT_ANGLE, read once)
     // Display defaults of new elements (option table words).
     int point_type;         // 0 dot, 1 plus, 2 cross, 3 star
     int point_ids;
@@ -155,6 +156,9 @@ struct cat_write_state {
     // Identifier of the entity being written (from its TAG).
     char tag_ident[96];
     int tag_ident_len;
+    // Name of the axis system being written, taken as its identifier; heap
+    // copy, null otherwise.
+    char *pending_axis_name;
 
     // Pending visibility lists of the entity being written: the view list
     // goes into the first DATA record built for it, the curve portions into
