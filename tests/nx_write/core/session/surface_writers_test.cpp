@@ -341,3 +341,37 @@ TEST_F(SurfaceWriters, PlanesAreBlankedOnlyWithKrw)
     }
     free_plane(&pl);
 }
+
+TEST_F(WriterTest, RefusedBsurfaceCountsAsAnErrorAndTheOtherSurfacesAreSaved)
+{
+    psurface *good = surfw_nurbs_patch();
+    psurface *bad = surfw_nurbs_patch();
+    bad->uknots[2] = 1.5;  // 2, 2, 1.5, 4, 4: the knots run backwards
+    const double org[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    add(PSURFACE, good, 3, "GOOD");
+    add(PSURFACE, bad, 3, "BAD");
+    add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v), 5, "PL");
+    put_UG_gco_block(part().c_str(), &store_);
+    EXPECT_EQ(translator_options.write_status, 1);
+    const std::string log = progress();
+    EXPECT_NE(log.find("Error 1029 creating bsurf data - Knot values must not decrease"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 1   type surface"), std::string::npos)
+        << log;
+
+    nx_test_reset();
+    ASSERT_EQ(UF_initialize(), 0);
+    tag_t p = NULL_TAG;
+    UF_PART_load_status_t load = {};
+    ASSERT_EQ(UF_PART_open(part().c_str(), &p, &load), 0);
+    UF_PART_free_load_status(&load);
+    std::vector<std::string> names;
+    for (int type : {UF_bsurface_type, UF_plane_type})
+        for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(p, type, &o) == 0 && o != NULL_TAG;) {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(o, name);
+            names.push_back(name);
+        }
+    EXPECT_EQ(names, (std::vector<std::string>{"GOOD", "PL"}));
+}
