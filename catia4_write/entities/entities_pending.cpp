@@ -22,6 +22,26 @@ int convert_conic_to_pcurve_npts(const conic *, int, pcurve **out)
 }
 
 
+// Boxes of entities the geometry subsystems measure: left as they are, the
+// run told and counted.
+void calc_conic_extents(const gco_data *, double *)
+{
+    not_built("The box of a conic");
+    translator_options.write_status = 1;
+}
+
+void calc_brep_extents(gco_data *, int, double *)
+{
+    not_built("The box of a B-rep solid");
+    translator_options.write_status = 1;
+}
+
+void calc_ditto_extents(gco_data *, int, double *)
+{
+    not_built("The box of a placed detail");
+    translator_options.write_status = 1;
+}
+
 // The element id map of translation validation belongs to the vo2406_v4write
 // frame. Without validation an entry's tg_id is the element id itself; with
 // it, the map that is not built yet is said once and counted.

@@ -124,7 +124,11 @@ int make_swept_feature(Part *p, Object *curve, int subtype, const double *values
   }
   Object *f = find_object(*feature);
   add_feature(p, f);
-  list_of(f)->members.push_back(find_object(copy)->index);
+  p->features[f->index].type =
+      subtype == UF_feature_revolved_subtype ? "REVOLVED" : "TABULATED_SHEET";
+  ObjectList &list = p->object_lists[f->index];
+  list.members.push_back(find_object(copy)->index);
+  list.member_set.insert(find_object(copy)->index);
   return 0;
 }
 
