@@ -1,6 +1,7 @@
 // Bilinear psurfaces recognised as planes. The frame follows the net's own
 // u x v orientation, so that a face on the plane keeps its sense.
 #include <cmath>
+#include <initializer_list>
 
 #include "brep/check/planar_psurfaces.h"
 #include "frame/run/run_log.h"

@@ -295,28 +295,34 @@ void *record_of(gco_data *entries, int index, int type)
 
 }  // namespace
 
-int put_surface_ug(gco_data *entries, int index, tag_t *tag)
+namespace {
+
+// Work layer, then the writer of the entry's record of `type`.
+template <typename Record>
+int put_record(gco_data *entries, int index, int type, int (*writer)(const Record *, tag_t *),
+               tag_t *tag)
 {
     *tag = NULL_TAG;
     set_work_layer_ug(entries[index].header->layer_number);
-    void *rd = record_of(entries, index, PSURFACE);
-    return rd ? wr_bsurface_ug(static_cast<const psurface *>(rd), tag) : -1;
+    void *rd = record_of(entries, index, type);
+    return rd ? writer(static_cast<const Record *>(rd), tag) : -1;
+}
+
+}  // namespace
+
+int put_surface_ug(gco_data *entries, int index, tag_t *tag)
+{
+    return put_record<psurface>(entries, index, PSURFACE, wr_bsurface_ug, tag);
 }
 
 int put_tcyl_ug(gco_data *entries, int index, tag_t *tag)
 {
-    *tag = NULL_TAG;
-    set_work_layer_ug(entries[index].header->layer_number);
-    void *rd = record_of(entries, index, TCYLINDER);
-    return rd ? wr_tcyl_ug(static_cast<const tcylinder *>(rd), tag) : -1;
+    return put_record<tcylinder>(entries, index, TCYLINDER, wr_tcyl_ug, tag);
 }
 
 int put_plane_ug(gco_data *entries, int index, tag_t *tag)
 {
-    *tag = NULL_TAG;
-    set_work_layer_ug(entries[index].header->layer_number);
-    void *rd = record_of(entries, index, PLANE);
-    return rd ? wr_plane_ug(static_cast<const plane *>(rd), tag) : -1;
+    return put_record<plane>(entries, index, PLANE, wr_plane_ug, tag);
 }
 
 int put_srev_ug(gco_data *entries, int index, tag_t *tag)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "nx_write/core/trimmed_faces.h"
@@ -18,9 +19,7 @@ protected:
     void SetUp() override
     {
         WriterTest::SetUp();
-        ASSERT_EQ(UF_initialize(), 0);
-        tag_t p = NULL_TAG;
-        ASSERT_EQ(UF_PART_new(part().c_str(), UF_PART_METRIC, &p), 0);
+        open_new_part();
     }
     tag_t nx_line(const double a[3], const double b[3])
     {

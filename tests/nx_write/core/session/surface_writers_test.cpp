@@ -86,9 +86,7 @@ protected:
     void SetUp() override
     {
         WriterTest::SetUp();
-        ASSERT_EQ(UF_initialize(), 0);
-        tag_t p = NULL_TAG;
-        ASSERT_EQ(UF_PART_new(part().c_str(), UF_PART_METRIC, &p), 0);
+        open_new_part();
     }
     int objects_now()
     {
