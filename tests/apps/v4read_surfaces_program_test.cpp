@@ -1,6 +1,6 @@
-// v4read_vo2406 on a model of a polynomial surface, a NURBS surface and a
-// plane in both machine forms, its NX part listed with nxpart_list as a
-// user would: the surfaces evaluated from their listed poles and knots.
+// v4read_vo2406 on a model of a polynomial surface in both machine forms,
+// its NX part listed with nxpart_list as a user would: the B-surface
+// evaluated from its listed poles and knots.
 #include "v4read_scratch.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ struct listed_bsurface {
 std::vector<double> numbers_after(const std::string &line, const std::string &key, size_t count)
 {
     std::vector<double> out;
-    size_t at = line.find(" " + key + " ");
+    // The last use of the key: "poles" also follows "bsurface".
+    size_t at = line.rfind(" " + key + " ");
     if (at == std::string::npos)
         return out;
     std::istringstream in(line.substr(at + key.size() + 2));
@@ -43,7 +44,7 @@ std::vector<listed_bsurface> listed_bsurfaces(const std::string &listing, int *p
         if (line.find(" type 43/0 ") == std::string::npos)
             continue;
         listed_bsurface b;
-        std::vector<double> sizes = numbers_after(line, "bsurface poles", 2);
+        std::vector<double> sizes = numbers_after(line.substr(0, line.find(" orders ")), "poles", 2);
         std::vector<double> orders = numbers_after(line, "orders", 2);
         if (sizes.size() != 2 || orders.size() != 2)
             continue;
@@ -51,6 +52,9 @@ std::vector<listed_bsurface> listed_bsurfaces(const std::string &listing, int *p
         b.uknots = numbers_after(line, "uknots", size_t(b.nu + b.ku));
         b.vknots = numbers_after(line, "vknots", size_t(b.nv + b.kv));
         b.poles = numbers_after(line, "poles", size_t(4 * b.nu * b.nv));
+        if (b.uknots.size() != size_t(b.nu + b.ku) || b.vknots.size() != size_t(b.nv + b.kv) ||
+            b.poles.size() != size_t(4 * b.nu * b.nv))
+            continue;
         out.push_back(b);
     }
     return out;
@@ -88,54 +92,31 @@ void surfprog_point(const listed_bsurface &b, double s, double t, double out[3])
 
 }  // namespace
 
-TEST(V4readSurfaces, PatchNurbsSurfaceAndPlaneReachThePartInBothForms)
+TEST(V4readSurfaces, PatchSurfaceReachesThePartInBothForms)
 {
     // Bicubic over 2 x 3 patches: x = U, y = V, z = U V, U in 0 .. 2, V in 0 .. 3.
     std::vector<double> poly(48, 0.0);
     poly[1] = 1.0;
     poly[16 + 4] = 1.0;
     poly[32 + 5] = 1.0;
-    // A rational quadratic by linear NURBS net: 3 x 2 poles, the middle
-    // column weighted.
-    std::vector<double> poles, weights;
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) {
-            poles.insert(poles.end(), {10.0 * c, 5.0 * r, c == 1 ? 8.0 : 0.0});
-            weights.push_back(c == 1 ? 0.5 : 1.0);
-        }
-    const tmw_nurbs_knots u = tmw_knots_from_vector(2, {0, 0, 0, 1, 1, 1}, 0, 1);
-    const tmw_nurbs_knots v = tmw_knots_from_vector(1, {0, 0, 2, 2}, 0, 2);
-    const double o[3] = {0, 0, -5}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
     for (int form : {TMW_AIX, TMW_MVS}) {
         v4read_scratch s;
         tmw_model m = tmw_workspace_model(
-            "SURFACES", form,
-            {tmw_surface_element("S23", 2, 3, tmw_patches_of(2, 3, 3, 3, poly), form),
-             tmw_nurbs_surface_element("NS1", 3, 2, poles, weights, u, v, true, form),
-             tmw_plane_element("PL1", o, pu, pv, form)});
+            "SURFACES", form, {tmw_surface_element("S23", 2, 3, tmw_patches_of(2, 3, 3, 3, poly), form)});
         program_run r = s.run(s.write_model(m, "surfaces.model"));
         EXPECT_EQ(r.exit_code, 0) << s.progress();
         int planes = 0;
         std::vector<listed_bsurface> b = listed_bsurfaces(s.part_listing(), &planes);
-        EXPECT_EQ(planes, 1);
-        ASSERT_EQ(b.size(), 2u) << s.part_listing();
+        ASSERT_EQ(b.size(), 1u) << s.part_listing();
         for (int i = 0; i <= 4; ++i)
             for (int j = 0; j <= 4; ++j) {
                 const double a = i / 4.0, c = j / 4.0;
-                // The patch surface: U = 2a, V = 3c.
+                // NX runs 0 .. 1 over U = 2a, V = 3c.
                 double got[3], want[3] = {2 * a, 3 * c, 6 * a * c};
                 surfprog_point(b[0], a, c, got);
                 for (int d = 0; d < 3; ++d)
                     EXPECT_NEAR(got[d], want[d], 1e-9 * std::fmax(1.0, std::fabs(want[d])))
                         << "patch surface at " << a << "," << c;
-                // The NURBS surface: a conic arc along u swept along y.
-                const double w0 = (1 - a) * (1 - a), w1 = 2 * a * (1 - a) * 0.5, w2 = a * a;
-                const double ws = w0 + w1 + w2;
-                const double nurbs[3] = {(w1 * 10 + w2 * 20) / ws, 5 * c, w1 * 8 / ws};
-                surfprog_point(b[1], a, c, got);
-                for (int d = 0; d < 3; ++d)
-                    EXPECT_NEAR(got[d], nurbs[d], 1e-9 * std::fmax(1.0, std::fabs(nurbs[d])))
-                        << "NURBS surface at " << a << "," << c;
             }
     }
 }

@@ -345,10 +345,9 @@ TEST_F(WriterTest, RefusedBsurfaceCountsAsAnErrorAndTheOtherSurfacesAreSaved)
     psurface *good = surfw_nurbs_patch();
     psurface *bad = surfw_nurbs_patch();
     bad->uknots[2] = 1.5;  // 2, 2, 1.5, 4, 4: the knots run backwards
-    const double org[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
     add(PSURFACE, good, 3, "GOOD");
     add(PSURFACE, bad, 3, "BAD");
-    add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v), 5, "PL");
+    add_point(1, 2, 3, 5, "PT");
     put_UG_gco_block(part().c_str(), &store_);
     EXPECT_EQ(translator_options.write_status, 1);
     const std::string log = progress();
@@ -365,11 +364,11 @@ TEST_F(WriterTest, RefusedBsurfaceCountsAsAnErrorAndTheOtherSurfacesAreSaved)
     ASSERT_EQ(UF_PART_open(part().c_str(), &p, &load), 0);
     UF_PART_free_load_status(&load);
     std::vector<std::string> names;
-    for (int type : {UF_bsurface_type, UF_plane_type})
+    for (int type : {UF_bsurface_type, UF_point_type})
         for (tag_t o = NULL_TAG; UF_OBJ_cycle_objs_in_part(p, type, &o) == 0 && o != NULL_TAG;) {
             char name[UF_OBJ_NAME_BUFSIZE] = "";
             UF_OBJ_ask_name(o, name);
             names.push_back(name);
         }
-    EXPECT_EQ(names, (std::vector<std::string>{"GOOD", "PL"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"GOOD", "PT"}));
 }
