@@ -25,6 +25,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "catia4_read/file/component_models.h"
 #include "gco/transforms/transform_entity_range.h"
 
 #include <cmath>
@@ -395,12 +396,10 @@ std::string workspace_name(int wsp)
 
 int make_ditto_entry(gco_block *store, int detail_id, const double placement[12], int he_id)
 {
-    const double s = std::sqrt(placement[0] * placement[0] + placement[1] * placement[1] + placement[2] * placement[2]);
     double m[12];
-    for (int i = 0; i < 9; ++i)
-        m[i] = placement[i] / s;
-    for (int i = 9; i < 12; ++i)
-        m[i] = placement[i];
+    const double s = normalise_cat_placement(placement, m);
+    if (s == 0.0)
+        return -1;
     ditto *rd = create_ditto(2710, detail_id, s, m);
     const int id = rd ? append_cat_record(store, DITTO, 0, int('y'), int('n'), rd, he_id) : -1;
     if (id < 0 && rd)

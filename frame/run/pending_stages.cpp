@@ -19,11 +19,6 @@ void not_built(const char *stage)
 }  // namespace
 
 // catia4_read/: model file access
-QX_PENDING int read_cat_assembly(const char *, gco_block *)
-{
-    not_built("The CATIA V4 assembly file reader");
-    return -1;
-}
 QX_PENDING int read_cat_session(const char *, gco_block *)
 {
     not_built("The CATIA V4 session file reader");

@@ -18,9 +18,10 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/feature_audit_file.h"
-#include "gco/store/store.h"
 #include "gco/transforms/detail_copy.h"
 #include "gco/transforms/detail_explosion.h"
+#include "gco/transforms/transform_entity_range.h"
+#include "gco/store/store.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"
 
@@ -31,8 +32,15 @@
 #include <vector>
 
 namespace {
-const wr_model_steps built_in_steps = {put_model_catia,          make_detail_file_name,   copy_detail_block,
-                                       transform_entity_range,   write_iua_session_catia, write_product_structure_catia};
+// A detail's copy is placed by its ditto's rows (three of rotation, then
+// the translation).
+int place_detail_range(gco_data *entries, int first, int last, const double matrix[4][3])
+{
+    return transform_entity_range(entries, first, last, &matrix[0][0]);
+}
+
+const wr_model_steps built_in_steps = {put_model_catia,    make_detail_file_name,   copy_detail_block,
+                                       place_detail_range, write_iua_session_catia, write_product_structure_catia};
 }  // namespace
 
 wr_model_steps wr_steps = built_in_steps;

@@ -106,16 +106,6 @@ int write_product_structure_catia(const char *catia_file, char *, int, gco_block
     return output_not_built("The product-structure output (write_product_structure_catia)", catia_file, errors);
 }
 
-int transform_entity_range(gco_data *entries, int first, int last, const double[4][3])
-{
-    if (last <= first || !entries) {
-        nothing_to_do("The transform of an entity range (transform_entity_range)");
-        return 0;
-    }
-    not_built("The transform of an entity range (transform_entity_range)", nullptr);
-    return -1;
-}
-
 int fix_small_features(gco_block *, double, int solid_id)
 {
     progress_error("ERROR : The small feature removal (fix_small_features) is not built yet - solid %d\n",

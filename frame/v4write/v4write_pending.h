@@ -41,9 +41,6 @@ int write_product_structure_catia(const char *catia_file, char *title, int model
 
 // ---- transforms and block operations ---------------------------------------
 
-// Transforms the entries first .. last - 1 by the 4x3 matrix: 0, nonzero
-// when an entity failed.
-int transform_entity_range(gco_data *entries, int first, int last, const double matrix[4][3]);
 
 // ---- B-rep checking, repair and preparation --------------------------------
 

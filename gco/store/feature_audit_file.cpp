@@ -16,12 +16,12 @@ int open_feature_audit_file(void)
     const char *path = getenv("QX_FEATURE_AUDIT_FILE");
     if (!path || g_audit_file)
         return 0;
-    // Body records are finished in place later in the run, so the file is
-    // never opened for appending only, where every write would land at the
-    // end.
-    int fd = os_open_update_no_follow(path);
+    // An earlier run's file is read and updated in place; a new one is
+    // written at its end.
+    int created = 0;
+    int fd = os_open_update_no_follow(path, &created);
     if (fd >= 0) {
-        g_audit_file = fdopen(fd, "r+b");
+        g_audit_file = fdopen(fd, created ? "a+b" : "r+b");
         if (!g_audit_file)
             close(fd);
     }

@@ -6,10 +6,11 @@
 
 #include <cstdio>
 
-// Opens the file for reading and writing at any position (an existing file
-// keeps its lines; a missing one is created empty), never through a
-// symbolic link. 0 when QX_FEATURE_AUDIT_FILE is not set, when the file is
-// open already or was opened; -1 with two error lines when it cannot be.
+// Opens an existing file for update (reading and writing at any position,
+// its lines kept) or creates a missing one for reading and appending, never
+// through a symbolic link. 0 when QX_FEATURE_AUDIT_FILE is not set, when
+// the file is open already or was opened; -1 with two error lines when it
+// cannot be.
 int open_feature_audit_file(void);
 // Closes the file when it is open.
 void close_feature_audit_file(void);

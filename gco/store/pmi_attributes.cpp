@@ -10,7 +10,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
-#include "gco/transforms/dim2_total_graphics_length.h"
+#include "gco/transforms/dim2_graphics.h"
 
 namespace {
 

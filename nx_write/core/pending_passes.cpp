@@ -41,12 +41,6 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *, int, int, int, int)
     return not_built("The dimension text preferences (set_dim_text_prefs_ug)");
 }
 
-int reset_drawing_origin(gco_block *, double, double)
-{
-    not_written("The drawing origin reset");
-    return 0;
-}
-
 int convert_degenerate_psurfs(gco_block *)
 {
     not_written("The conversion of degenerate bilinear surfaces to planes");

@@ -15,6 +15,7 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/store.h"
+#include "gco/transforms/drawing_views.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
 
@@ -106,7 +107,9 @@ void set_drawing_origin(gco_block *block)
         x = y = 0.0;
     if (nx_writer.debug && origin_text)
         progress_debug("<INFO> - %d draw origin set (%f, %f)\n", read, x, y);
-    reset_drawing_origin(block, x, y);
+    const double origin[2] = {x, y};
+    if (reset_drawing_origin(block, origin) != 0)
+        set_write_error_indicator();
     const char *adjust = getenv("QX_ADJUST_DRAW_FRAME");
     if (origin_text && adjust && std::fabs(x) > 0.01 && std::fabs(y) > 0.01) {
         double a = atof(adjust);

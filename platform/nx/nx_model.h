@@ -44,22 +44,25 @@ struct Attr {
 };
 
 // One user attribute as its part keeps it. A part holds one or more per
-// object, so each takes 24 bytes: its title is kept once in the part
-// (`attr_titles`), a string or reference value in the part's `attr_texts`.
-// The attributes of a part and of its objects live in one array of the
-// part, each list chained through `next` in creation order.
+// object, so each takes 16 bytes: its title is kept once in the part
+// (`attr_titles`); an integer is kept in the record, a real or a date and
+// time in the part's `attr_wide`, a string or reference in its
+// `attr_texts`. The attributes of a part and of its objects live in one
+// array of the part, each list chained through `next` in creation order.
+const uint32_t ATTR_TITLE_SLOTS = 1u << 28;   // distinct titles a part can hold
 struct AttrRec {
-  union {
-    int32_t int_value;
-    double real_value;
-    int32_t time[2];
-    uint32_t text;       // slot in the part's attr_texts
-  } v;
-  uint32_t title;        // slot in the part's attr_titles
+  uint32_t value;        // an integer's bits, or the slot of a wider value
   int32_t next;          // the next attribute of the same owner, -1 none
   int32_t array_index;   // -1: not an array element
-  uint8_t type;
-  bool locked;
+  uint32_t title : 28;   // slot in the part's attr_titles
+  uint32_t type : 3;
+  uint32_t locked : 1;
+};
+
+// A real or a date and time of an attribute.
+union AttrWide {
+  double real_value;
+  int32_t time[2];
 };
 
 // Blocks of values that live as long as their part: object data and names.
@@ -290,6 +293,9 @@ struct Part {
   std::vector<std::string> attr_titles;   // each title once
   std::unordered_map<std::string, uint32_t> attr_title_slots;
   std::vector<std::string> attr_texts;    // string and reference values
+  PodArray<AttrWide> attr_wide;           // real and time values
+  // Value slots no attribute uses now, kept for the next value of the kind.
+  std::vector<uint32_t> attr_free_texts, attr_free_wide;
   long long next_pid = 1;
   // Objects in creation order, in blocks that never move. A deleted object
   // keeps its slot (not alive), so that stepping on stays O(1).

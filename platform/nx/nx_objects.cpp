@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace nx {
 
@@ -426,7 +427,7 @@ const std::string &attr_title(const Part *part, const AttrRec &a) {
 
 const std::string &attr_text(const Part *part, const AttrRec &a) {
   static const std::string none;
-  return a.type == UF_ATTR_string || a.type == UF_ATTR_reference ? part->attr_texts[a.v.text]
+  return a.type == UF_ATTR_string || a.type == UF_ATTR_reference ? part->attr_texts[a.value]
                                                                   : none;
 }
 
@@ -438,20 +439,20 @@ int find_attr_title(const Part *part, const char *title) {
 Attr attr_value(const Part *part, const AttrRec &a) {
   Attr out;
   out.title = attr_title(part, a);
-  out.type = a.type;
+  out.type = (int)a.type;
   switch (a.type) {
-  case UF_ATTR_integer: out.int_value = a.v.int_value; break;
-  case UF_ATTR_real: out.real_value = a.v.real_value; break;
+  case UF_ATTR_integer: out.int_value = (int32_t)a.value; break;
+  case UF_ATTR_real: out.real_value = part->attr_wide[a.value].real_value; break;
   case UF_ATTR_time:
-    out.time[0] = a.v.time[0];
-    out.time[1] = a.v.time[1];
+    out.time[0] = part->attr_wide[a.value].time[0];
+    out.time[1] = part->attr_wide[a.value].time[1];
     break;
   case UF_ATTR_string:
   case UF_ATTR_reference: out.text = attr_text(part, a); break;
   default: break;
   }
   out.array_index = a.array_index;
-  out.locked = a.locked;
+  out.locked = a.locked != 0;
   return out;
 }
 
@@ -461,48 +462,75 @@ uint32_t title_slot(Part *part, const std::string &title) {
   auto found = part->attr_title_slots.find(title);
   if (found != part->attr_title_slots.end()) return found->second;
   uint32_t slot = (uint32_t)part->attr_titles.size();
+  // The record keeps 28 bits of it; more titles than that would not fit in
+  // memory anyway.
+  if (slot >= ATTR_TITLE_SLOTS) throw std::bad_alloc();
   part->attr_titles.push_back(title);
   part->attr_title_slots.emplace(title, slot);
   return slot;
 }
 
-bool has_text(int type) { return type == UF_ATTR_string || type == UF_ATTR_reference; }
+bool has_text(unsigned type) { return type == UF_ATTR_string || type == UF_ATTR_reference; }
+bool has_wide(unsigned type) { return type == UF_ATTR_real || type == UF_ATTR_time; }
 
-// The value fields of `slot` from `attr`; a text goes to the slot's own
-// text when it had one, so that values set again and again take no room.
-void put_value(Part *part, AttrRec &slot, bool had_text, const Attr &attr) {
-  uint32_t text = had_text ? slot.v.text : 0;
-  if (had_text && !has_text(attr.type)) part->attr_texts[text].clear();
-  slot.v = {};
-  switch (attr.type) {
-  case UF_ATTR_integer: slot.v.int_value = attr.int_value; break;
-  case UF_ATTR_real: slot.v.real_value = attr.real_value; break;
+// A side value slot no attribute uses now, else a new one at the end.
+template <typename Values, typename Value>
+uint32_t free_or_new_slot(std::vector<uint32_t> &free, Values &values, Value empty) {
+  if (free.empty()) {
+    values.push_back(std::move(empty));
+    return (uint32_t)(values.size() - 1);
+  }
+  uint32_t slot = free.back();
+  free.pop_back();
+  return slot;
+}
+
+// The value of `slot` from `attr`. A real, a time or a text goes to the
+// slot's own side value when it had one of that kind, else to one no
+// attribute uses now, so that values set again and again, or of a changing
+// kind, take no more room.
+void put_value(Part *part, AttrRec &slot, const Attr &attr) {
+  const unsigned was = slot.type, now = (unsigned)attr.type;
+  if (has_text(was) && !has_text(now)) {
+    std::string().swap(part->attr_texts[slot.value]);
+    part->attr_free_texts.push_back(slot.value);
+  }
+  if (has_wide(was) && !has_wide(now)) part->attr_free_wide.push_back(slot.value);
+  uint32_t side = slot.value;
+  if (has_text(now) && !has_text(was))
+    side = free_or_new_slot(part->attr_free_texts, part->attr_texts, std::string());
+  if (has_wide(now) && !has_wide(was))
+    side = free_or_new_slot(part->attr_free_wide, part->attr_wide, AttrWide{});
+  switch (now) {
+  case UF_ATTR_integer: slot.value = (uint32_t)attr.int_value; break;
+  case UF_ATTR_real:
+    slot.value = side;
+    part->attr_wide[side].real_value = attr.real_value;
+    break;
   case UF_ATTR_time:
-    slot.v.time[0] = attr.time[0];
-    slot.v.time[1] = attr.time[1];
+    slot.value = side;
+    part->attr_wide[side].time[0] = attr.time[0];
+    part->attr_wide[side].time[1] = attr.time[1];
     break;
   case UF_ATTR_string:
   case UF_ATTR_reference:
-    if (!had_text) {
-      text = (uint32_t)part->attr_texts.size();
-      part->attr_texts.emplace_back();
-    }
-    part->attr_texts[text] = attr.text;
-    slot.v.text = text;
+    slot.value = side;
+    part->attr_texts[side] = attr.text;
     break;
-  default: break;
+  default: slot.value = 0; break;
   }
-  slot.type = (uint8_t)attr.type;
+  slot.type = now & 7u;
   slot.title = title_slot(part, attr.title);
   slot.array_index = attr.array_index;
-  slot.locked = attr.locked;
+  slot.locked = attr.locked ? 1u : 0u;
 }
 
 } // namespace
 
 void append_attr(Part *part, int *head, const Attr &attr) {
   AttrRec a{};
-  put_value(part, a, false, attr);
+  a.type = UF_ATTR_null;
+  put_value(part, a, attr);
   a.next = -1;
   int index = (int)part->attr_table.size();
   part->attr_table.push_back(a);
@@ -515,9 +543,7 @@ void append_attr(Part *part, int *head, const Attr &attr) {
   part->attr_table[(size_t)i].next = index;
 }
 
-void set_attr(Part *part, AttrRec &slot, const Attr &attr) {
-  put_value(part, slot, has_text(slot.type), attr);
-}
+void set_attr(Part *part, AttrRec &slot, const Attr &attr) { put_value(part, slot, attr); }
 
 bool is_displayable_type(int type) {
   return type != UF_matrix_type && type != UF_view_type && type != CATEGORY_TYPE &&

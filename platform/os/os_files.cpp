@@ -156,11 +156,25 @@ int os_open_write_no_follow(const char *path)
     return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
-int os_open_update_no_follow(const char *path)
+int os_open_update_no_follow(const char *path, int *created)
 {
+    if (created)
+        *created = 0;
     if (!path)
         return -1;
-    return open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // Made between the two opens by someone else: open what is there.
+    for (int attempt = 0; attempt < 2; attempt++) {
+        int fd = open(path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT)
+            return fd;
+        fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            if (fd >= 0 && created)
+                *created = 1;
+            return fd;
+        }
+    }
+    return -1;
 }
 
 int os_create_unique(const char *directory, const char *prefix, char **path)

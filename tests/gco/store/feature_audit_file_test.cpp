@@ -1,5 +1,6 @@
-// The feature audit file named by QX_FEATURE_AUDIT_FILE: opened for update,
-// created when missing, never through a symbolic link.
+// The feature audit file named by QX_FEATURE_AUDIT_FILE: an existing one
+// opened for update, a missing one created for appending, never through a
+// symbolic link.
 #include "gco/store/feature_audit_file.h"
 
 #include "tests/gco/capture.h"
@@ -68,9 +69,16 @@ TEST(FeatureAuditFile, ExistingLinesStayAndAMissingFileIsMade)
     EXPECT_EQ(feature_audit_stream(), nullptr);
     EXPECT_EQ(d.text_of("audit.txt"), "BODY 1 DONE\nBODY 2 OPEN\n");
 
+    // A new file is written at its end whatever the position.
     setenv("QX_FEATURE_AUDIT_FILE", (d.dir / "new.txt").c_str(), 1);
     ASSERT_EQ(open_feature_audit_file(), 0);
-    EXPECT_TRUE(std::filesystem::exists(d.dir / "new.txt"));
+    f = feature_audit_stream();
+    ASSERT_NE(f, nullptr);
+    fputs("BODY 1 OPEN\n", f);
+    fseek(f, 0, SEEK_SET);
+    fputs("BODY 1 DONE\n", f);
+    close_feature_audit_file();
+    EXPECT_EQ(d.text_of("new.txt"), "BODY 1 OPEN\nBODY 1 DONE\n");
 }
 
 TEST(FeatureAuditFile, LinksAndUnreachablePathsAreErrors)

@@ -53,7 +53,7 @@ struct distribution {
 };
 
 // Form 'n' from poles (x, y, z, w) and stored knots.
-pcurve *nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots,
+pcurve *segdist_nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots,
               int rational, int trim = 0, double t0 = 0, double t1 = 0)
 {
     const double origin[3] = {0, 0, 0};
@@ -72,7 +72,7 @@ pcurve *circle(double R)
         double w = (i % 2) ? std::sqrt(0.5) : 1.0;
         pts.insert(pts.end(), {R * xy[i][0], R * xy[i][1], 0.0, w});
     }
-    return nurbs(2, pts, {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1}, 1);
+    return segdist_nurbs(2, pts, {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1}, 1);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ TEST(SegmentDistribution, StraightCubicIsOneSegment)
     std::vector<double> pts;
     for (int i = 0; i < 6; i++)
         pts.insert(pts.end(), {1.0 * i, 2.0 * i, -0.5 * i, 1.0});
-    pcurve *pc = nurbs(3, pts, {0, 0, 0, 0.3, 0.7, 1, 1, 1}, 0);
+    pcurve *pc = segdist_nurbs(3, pts, {0, 0, 0, 0.3, 0.7, 1, 1, 1}, 0);
     distribution d(pc);
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.m, 12);  // three spans of four quarters
@@ -135,7 +135,7 @@ TEST(SegmentDistribution, BreaksMakeWholeCounts)
     std::vector<double> pts;
     for (int i = 0; i < 7; i++)
         pts.insert(pts.end(), {5.0 * std::cos(0.4 * i), 5.0 * std::sin(0.4 * i), 0.0, 1.0});
-    pcurve *pc = nurbs(3, pts, {0, 0, 0, 0.25, 0.5, 0.5, 0.75, 1, 1, 1}, 0);
+    pcurve *pc = segdist_nurbs(3, pts, {0, 0, 0, 0.25, 0.5, 0.5, 0.75, 1, 1, 1}, 0);
     distribution d(pc);
     ASSERT_EQ(d.status, 0);
     ASSERT_EQ(d.m, 16);
@@ -153,7 +153,7 @@ TEST(SegmentDistribution, BreaksMakeWholeCounts)
 
     // Degree 1: every span end is a break.
     std::vector<double> poly = {0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 3, 1, 0, 1};
-    pcurve *line = nurbs(1, poly, {0, 1, 2, 3}, 0);
+    pcurve *line = segdist_nurbs(1, poly, {0, 1, 2, 3}, 0);
     distribution e(line);
     ASSERT_EQ(e.status, 0);
     ASSERT_EQ(e.m, 12);
@@ -172,7 +172,7 @@ TEST(SegmentDistribution, TrimmedCurveSamplesItsRangeOnly)
         pts.insert(pts.end(), {1.0 * i, std::sin(1.3 * i), 0.0, 1.0});
     // Spans [0, .25], [.25, .5], [.5, .75], [.75, 1]; the trim keeps
     // [0.3, 0.6]: the first span is skipped, two are cut.
-    pcurve *pc = nurbs(3, pts, {0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1}, 0, 1, 0.3, 0.6);
+    pcurve *pc = segdist_nurbs(3, pts, {0, 0, 0, 0.25, 0.5, 0.75, 1, 1, 1}, 0, 1, 0.3, 0.6);
     distribution d(pc);
     ASSERT_EQ(d.status, 0);
     EXPECT_EQ(d.m, 8);

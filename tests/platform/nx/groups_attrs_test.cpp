@@ -189,6 +189,9 @@ std::string attrs_listing(tag_t object) {
     case UF_ATTR_real: out += "r" + std::to_string(info.real_value); break;
     case UF_ATTR_string: out += "s" + std::string(info.string_value); break;
     case UF_ATTR_reference: out += "f" + std::string(info.reference_value); break;
+    case UF_ATTR_time:
+      out += "d" + std::to_string(info.time_value[0]) + "," + std::to_string(info.time_value[1]);
+      break;
     default: out += "t" + std::to_string(info.type); break;
     }
     out += "\n";
@@ -200,7 +203,7 @@ std::string attrs_listing(tag_t object) {
 
 } // namespace
 
-// Titles and texts are kept once per part, not per attribute: values of one
+// Titles, texts and reals are kept apart from the attribute records: values of one
 // title on many objects, values that change kind back and forth, and the
 // part's own attributes must each stay with their owner, also through the
 // part file.
@@ -217,27 +220,33 @@ TEST_F(NxPartTest, AttributeValuesStayWithTheirOwnerWhenTitlesAreSharedAndKindsC
     ASSERT_EQ(0, UF_ATTR_assign(objects[i], "LABEL", v));
     ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(objects[i], "ID", UF_ATTR_NOT_ARRAY, (int)i, TRUE));
   }
-  // Object 1: string -> integer -> reference; object 2: string -> real;
-  // object 3: a longer text over its own.
+  // Each change in turn; a value that stops being a text or a real hands
+  // its room on to the next one that needs it.
   char ref[] = "other.prt";
   char longer[] = "a label long enough to need a heap block of its own";
   struct retype_case {
     size_t object;
-    UF_ATTR_value_t value;
-  } retypes[4] = {};
-  retypes[0] = {1, {}};
-  retypes[0].value.type = UF_ATTR_integer;
-  retypes[0].value.value.integer = 41;
-  retypes[1] = {1, {}};
-  retypes[1].value.type = UF_ATTR_reference;
-  retypes[1].value.value.reference = ref;
-  retypes[2] = {2, {}};
-  retypes[2].value.type = UF_ATTR_real;
-  retypes[2].value.value.real = 0.5;
-  retypes[3] = {3, {}};
-  retypes[3].value.type = UF_ATTR_string;
-  retypes[3].value.value.string = longer;
-  for (const retype_case &c : retypes) ASSERT_EQ(0, UF_ATTR_assign(objects[c.object], "LABEL", c.value));
+    int type;
+    double number;
+    char *text;
+  };
+  const retype_case retypes[] = {
+      {1, UF_ATTR_integer, 41, nullptr}, {1, UF_ATTR_reference, 0, ref},
+      {2, UF_ATTR_real, 0.5, nullptr},   {3, UF_ATTR_string, 0, longer},
+      {4, UF_ATTR_real, 1.25, nullptr},  {4, UF_ATTR_time, 0, nullptr},
+      {5, UF_ATTR_real, 2.5, nullptr},   {5, UF_ATTR_integer, 7, nullptr},
+      {0, UF_ATTR_real, 3.75, nullptr},
+  };
+  for (const retype_case &c : retypes) {
+    UF_ATTR_value_t value = {};
+    value.type = c.type;
+    if (c.type == UF_ATTR_integer) value.value.integer = (int)c.number;
+    if (c.type == UF_ATTR_real) value.value.real = c.number;
+    if (c.type == UF_ATTR_time) value.value.time[0] = 20000, value.value.time[1] = 3600;
+    if (c.type == UF_ATTR_string) value.value.string = c.text;
+    if (c.type == UF_ATTR_reference) value.value.reference = c.text;
+    ASSERT_EQ(0, UF_ATTR_assign(objects[c.object], "LABEL", value)) << c.object << " " << c.type;
+  }
   ASSERT_EQ(0, UF_ATTR_set_string_user_attribute(part, "LABEL", UF_ATTR_NOT_ARRAY, "part", TRUE));
 
   std::vector<std::string> want;
@@ -246,6 +255,9 @@ TEST_F(NxPartTest, AttributeValuesStayWithTheirOwnerWhenTitlesAreSharedAndKindsC
   want[1] = "LABEL=fother.prt\nID=i1\n";
   want[2] = "LABEL=r0.500000\nID=i2\n";
   want[3] = std::string("LABEL=s") + longer + "\nID=i3\n";
+  want[4] = "LABEL=d20000,3600\nID=i4\n";
+  want[5] = "LABEL=i7\nID=i5\n";
+  want[0] = "LABEL=r3.750000\nID=i0\n";
   for (size_t i = 0; i < objects.size(); i++) EXPECT_EQ(want[i], attrs_listing(objects[i])) << i;
   EXPECT_EQ("LABEL=spart\n", attrs_listing(part));
 

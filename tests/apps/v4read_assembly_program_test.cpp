@@ -1,0 +1,88 @@
+// v4read_vo2406 on a CATIA V4 assembly file as a new user would run it: a
+// top assembly placing one sub-assembly three times, kept as one detail and
+// three dittos or exploded into three placed copies of the model, and an
+// assembly that names itself.
+#include "run_program.h"
+#include "tests/support/cat_assembly_writer.h"
+#include "v4read_scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+const double kAsmProgramTurn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+const double kAsmProgramIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// top.asm placing sub.asm (which wraps part.model) three times.
+std::string write_assembly_tree(const v4read_scratch &s, bool self_reference = false)
+{
+    s.write_model(tmw_points_and_lines_model(TMW_AIX), "part.model");
+    EXPECT_TRUE(taw_write(taw_part_file("SUB", "SUBPROD", "part.model"), s.path("sub.asm")));
+    std::vector<taw_component> placed = {
+        {"sub.asm", "SUB", "SUBPROD", "FIRST", taw_placement(kAsmProgramIdentity, 0, 0, 0)},
+        {"sub.asm", "SUB", "SUBPROD", "SECOND", taw_placement(kAsmProgramTurn, 100, 0, 0)},
+        {"sub.asm", "SUB", "SUBPROD", "THIRD", taw_placement(kAsmProgramIdentity, 0, 0, 50)},
+    };
+    if (self_reference)
+        placed.push_back({"top.asm", "TOP", "TOPPROD", "LOOP", taw_placement(kAsmProgramIdentity, 0, 0, 0)});
+    EXPECT_TRUE(taw_write(taw_assembly_file("TOP", placed), s.path("top.asm")));
+    return s.path("top.asm");
+}
+
+int occurrences(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+std::vector<std::string> listed_points(const std::string &listing)
+{
+    std::istringstream in(listing);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" point ") != std::string::npos && line.find(" type 2/") != std::string::npos)
+            out.push_back(line.substr(line.find("point ")));
+    return out;
+}
+}  // namespace
+
+TEST(V4readAssembly, ThreePlacementsKeptAsOneDetailAndThreeDittos)
+{
+    v4read_scratch s;
+    program_run r = s.run(write_assembly_tree(s));
+    const std::string log = s.progress();
+    EXPECT_EQ(1, occurrences(log, "Add detail SUBPROD")) << log;
+    EXPECT_EQ(3, occurrences(log, "Add ditto")) << log;
+    EXPECT_NE(std::string::npos, log.find("  Details       1 ")) << log;
+    EXPECT_NE(std::string::npos, log.find("  Dittos        3        3 ")) << log;
+    // The NX writer has no component writer yet: the dittos are reported.
+    EXPECT_EQ(1, r.exit_code) << log;
+}
+
+TEST(V4readAssembly, OffdittoPutsThreeCopiesOfTheModelAtTheirPlacements)
+{
+    v4read_scratch s;
+    program_run r = s.run(write_assembly_tree(s), {"offditto"});
+    const std::string log = s.progress();
+    EXPECT_EQ(0, r.exit_code) << log;
+    const std::vector<std::string> points = listed_points(s.part_listing());
+    ASSERT_EQ(9u, points.size()) << s.part_listing();
+    // The model's points (x, 1, 2) for x = 0, 10, 20 (the shown ones) at each placement.
+    for (const char *want : {"point 0 1 2\n", "point 99 0 2\n", "point 10 1 52\n", "point 99 20 2\n"})
+        EXPECT_EQ(1, occurrences(s.part_listing(), want)) << want << "\n" << s.part_listing();
+}
+
+TEST(V4readAssembly, AnAssemblyNamingItselfIsRefusedAndTheRestTranslated)
+{
+    v4read_scratch s;
+    program_run r = s.run(write_assembly_tree(s, true), {"offditto"});
+    const std::string log = s.progress();
+    EXPECT_NE(0, r.exit_code) << log;
+    EXPECT_NE(std::string::npos, log.find("names itself or an enclosing assembly")) << log;
+    EXPECT_EQ(9u, listed_points(s.part_listing()).size()) << s.part_listing();
+}
