@@ -15,6 +15,7 @@
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_group.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_sket.h"
@@ -185,6 +186,13 @@ void put_data(tag_t t, int type, int subtype) {
     if (UF_MODL_ask_feat_object(t, &n, &objects) == 0)
       for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(objects[i]));
     UF_free(objects);
+    double d[3], limits[2];
+    if (subtype == UF_feature_revolved_subtype && UF_MODL_ask_revolved(t, v, d, limits) == 0) {
+      std::printf(" axis point"), put_values(v, 3);
+      std::printf(" direction"), put_values(d, 3), std::printf(" angles"), put_values(limits, 2);
+    } else if (subtype == UF_feature_tabulated_subtype && UF_MODL_ask_tabulated(t, d, limits) == 0) {
+      std::printf(" direction"), put_values(d, 3), std::printf(" limits"), put_values(limits, 2);
+    }
     break;
   }
   case UF_view_type: {
@@ -231,6 +239,25 @@ void put_data(tag_t t, int type, int subtype) {
       std::printf(" geometric constraint code %d", code);
       put_pids("objects", objects, n);
     }
+    break;
+  }
+  case UF_bsurface_type: {
+    UF_MODL_bsurface_t b;
+    if (UF_MODL_ask_bsurf(t, &b) != 0) break;
+    std::printf(" bsurface poles %d %d orders %d %d uknots", b.num_poles_u, b.num_poles_v,
+                b.order_u, b.order_v);
+    put_values(b.knots_u, b.num_poles_u + b.order_u);
+    std::printf(" vknots");
+    put_values(b.knots_v, b.num_poles_v + b.order_v);
+    std::printf(" poles");
+    put_values(&b.poles[0][0], 4 * b.num_poles_u * b.num_poles_v);
+    UF_MODL_free_bsurf_data(&b);
+    break;
+  }
+  case UF_plane_type: {
+    double normal[3];
+    if (UF_MODL_ask_plane(t, v, normal) != 0) break;
+    std::printf(" plane origin"), put_values(v, 3), std::printf(" normal"), put_values(normal, 3);
     break;
   }
   default: break;

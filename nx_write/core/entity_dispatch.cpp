@@ -30,6 +30,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/polyhedral_solids.h"
+#include "nx_write/core/surface_writers.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_draw.h"

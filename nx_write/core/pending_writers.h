@@ -10,9 +10,6 @@
 struct gco_data;
 
 int put_text_ug(gco_data *entries, int index, tag_t *tag);
-int put_surface_ug(gco_data *entries, int index, tag_t *tag);
-int put_tcyl_ug(gco_data *entries, int index, tag_t *tag);
-int put_srev_ug(gco_data *entries, int index, tag_t *tag);
 int put_drawing_ug(gco_data *entries, int index, tag_t *tag);
 int put_view_ug(gco_data *entries, int index, tag_t *tag);
 int put_plane_ug(gco_data *entries, int index, tag_t *tag);

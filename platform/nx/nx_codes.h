@@ -30,6 +30,8 @@ enum {
   NX_ERR_NO_NAME = 1026,         // the object has no name
   NX_ERR_ATTR_LOCKED = 1027,     // the attribute is locked against changes
   NX_ERR_EMPTY_GROUP = 1028,     // a group needs at least one member
+  NX_ERR_KNOTS_DECREASE = 1029,  // a knot vector runs backwards somewhere
+  NX_ERR_BAD_WEIGHT = 1030,      // a pole weight is not above zero
   NX_ERR_ATTR_TITLE_EXISTS = 512035,    // the title exists with another kind or array form
   NX_ERR_ATTR_RESERVED_TITLE = 512093,  // one of NX's reserved attribute titles
 };

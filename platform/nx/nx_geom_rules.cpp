@@ -69,7 +69,8 @@ int check_object_data(const Shape *o) {
   bool spline = o->type == UF_spline_type;
   bool conic = o->type == UF_conic_type;
   bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type;
-  if (!spline && (o->order != 0 || o->nknots != 0 || o->npole_values != 0)) return NX_ERR_BAD_GEOMETRY;
+  bool net = spline || o->type == BSURF_TYPE;
+  if (!net && (o->order != 0 || o->nknots != 0 || o->npole_values != 0)) return NX_ERR_BAD_GEOMETRY;
   if (!conic && o->kind != 0) return NX_ERR_BAD_GEOMETRY;
   if (with_matrix != (o->matrix != nullptr)) return NX_ERR_BAD_GEOMETRY;
   if (o->matrix != nullptr && o->matrix->type != UF_matrix_type) return NX_ERR_WRONG_TYPE;
@@ -101,7 +102,12 @@ int check_object_data(const Shape *o) {
     // Their objects or texts live beside them (ObjectList, Expression).
     return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_feature_type:
+    if (o->subtype == 2 || o->subtype == 3) return check_swept_feature(o);
     return (o->subtype == 0 || o->subtype == 1) && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case BSURF_TYPE:
+    return o->subtype == 0 ? check_bsurf(o) : NX_ERR_BAD_GEOMETRY;
+  case UF_plane_type:
+    return o->subtype == 0 ? check_plane(o) : NX_ERR_BAD_GEOMETRY;
   case UF_sketch_type:
     // The X and Y directions of its plane, then its origin.
     if (o->subtype != 0 || nd != 9) return NX_ERR_BAD_GEOMETRY;

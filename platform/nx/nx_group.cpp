@@ -39,7 +39,7 @@ int copy_object_data(const Object *from, tag_t *copy) {
   shape.matrix = from->matrix;
   if (from->npoles > 0) {
     shape.knots = knots_of(from);
-    shape.nknots = (size_t)from->npoles + from->order;
+    shape.nknots = knot_count(from);
     shape.poles = poles_of(from);
     shape.npole_values = 4 * (size_t)from->npoles;
   }

@@ -416,6 +416,10 @@ Object *next_of_type(const Part *part, int type, const Object *from);
 // A spline's knots (npoles + order) and poles (4 per pole).
 const double *knots_of(const Object *obj);
 const double *poles_of(const Object *obj);
+// How many knots an object keeps: a spline's, or both of a B-surface's.
+size_t knot_count(const Object *obj);
+// The stand-in's type number of B-surfaces (UF_bsurface_type).
+const int BSURF_TYPE = 43;
 // Names: the object's name as a text; whether it is `name`; a new name
 // (empty removes it): 0 or NX_ERR_NO_MEMORY.
 std::string name_of(const Object *obj);

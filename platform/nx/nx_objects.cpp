@@ -389,7 +389,14 @@ Object *next_of_type(const Part *part, int type, const Object *from) {
 
 const double *knots_of(const Object *obj) { return obj->d + obj->nd; }
 
-const double *poles_of(const Object *obj) { return obj->d + obj->nd + obj->npoles + obj->order; }
+size_t knot_count(const Object *obj) {
+  // A B-surface keeps both knot vectors; its counts and orders lead its values.
+  if (obj->type == BSURF_TYPE && obj->nd == 4)
+    return (size_t)(obj->d[0] + obj->d[1] + obj->d[2] + obj->d[3]);
+  return (size_t)obj->npoles + obj->order;
+}
+
+const double *poles_of(const Object *obj) { return obj->d + obj->nd + knot_count(obj); }
 
 std::string name_of(const Object *obj) { return std::string(obj->name, obj->name_len); }
 

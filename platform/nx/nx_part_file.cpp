@@ -200,7 +200,7 @@ void object_line(const Object *o, std::string &s) {
   }
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
-  if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
+  if (o->npoles != 0) put_reals(s, "knots", knots_of(o), knot_count(o));
   put_int(s, "layer", o->layer);
   if (o->matrix != nullptr) put_int(s, "matrix", o->matrix->pid);
   const ObjectList *list = nullptr;

@@ -47,6 +47,17 @@ int create_checked(Part *part, const Shape &shape, tag_t *tag);
 // The matrix object of `tag` in `part`, for an arc, conic or csys to use.
 int matrix_for(Part *part, tag_t tag, Object **matrix);
 
+// Surfaces: a B-surface's counts, orders, knots and weights (0,
+// NX_ERR_BAD_GEOMETRY, NX_ERR_KNOTS_DECREASE or NX_ERR_BAD_WEIGHT); a
+// plane's origin and unit normal; a revolved feature's axis and angles or a
+// tabulated sheet's direction and limits.
+int check_bsurf(const Shape *shape);
+int check_plane(const Shape *shape);
+int check_swept_feature(const Shape *shape);
+// The point at (u, v) of a B-surface object, by de Boor's algorithm in u
+// then in v.
+void eval_bsurf(const Object *bsurf, double u, double v, double point[3]);
+
 // Spline evaluation: the point at parameter t of a spline object (its
 // rational poles), by de Boor's algorithm.
 void eval_spline(const Object *spline, double t, double point[3]);

@@ -39,6 +39,8 @@ const StatusText status_texts[] = {
     {NX_ERR_NO_NAME, "Object has no name"},
     {NX_ERR_ATTR_LOCKED, "The attribute is locked"},
     {NX_ERR_EMPTY_GROUP, "A group cannot be created without members"},
+    {NX_ERR_KNOTS_DECREASE, "Knot values must not decrease"},
+    {NX_ERR_BAD_WEIGHT, "Pole weights must be greater than zero"},
     {NX_ERR_ATTR_TITLE_EXISTS, "An attribute of this title exists already"},
     {NX_ERR_ATTR_RESERVED_TITLE, "The title is reserved for NX attributes"},
 };

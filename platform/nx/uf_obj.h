@@ -32,8 +32,8 @@ extern "C" {
 #define UF_sketch_type 167              // * sketches
 #define UF_sketch_constraint_type 168   // * the stand-in's own: subtype 1 dimensional, 2 geometric
 #define UF_datum_axis_type 196          // *
-#define UF_feature_type 205             // * subtype 1 sketch feature, 0 any other (datum axes,
-                                        //   composite curves)
+#define UF_feature_type 205             // * subtype 1 sketch feature, 2 revolved, 3 tabulated
+                                        //   sheet, 0 any other (datum axes, composite curves)
 #define UF_datum_plane_type 197
 #define UF_expression_type 230          // * the stand-in's own number for expressions
 #define UF_gdt_type 251

@@ -9,6 +9,7 @@
 #include "nx_write/core/sketch_constraints.h"
 #include "platform/nx/nx_open_composite.h"
 #include "platform/nx/uf_exp.h"
+#include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_sket.h"
 #include "tests/apps/run_program.h"
 #include "writer_fixture.h"

@@ -133,7 +133,7 @@ TEST_F(WriterTest, ErrorIndicatorAddsToTheTotalAndTheRunIsNotClean)
 TEST_F(WriterTest, UnbuiltKindsAreReportedAndCounted)
 {
     add_point(1, 2, 3);
-    add(PSURFACE, nullptr);
+    add(TEXT, nullptr);  // texts are not written yet
     put_UG_gco_block(part().c_str(), &store_);
     EXPECT_EQ(nx_writer.write_error_count, 1);
     std::string log = progress();

@@ -69,6 +69,14 @@ protected:
         nx_test_reset();
     }
     std::string progress() { return captured_progress(progress_); }
+    // An initialised session with a new millimetre part, for tests that
+    // call single writers.
+    void open_new_part()
+    {
+        ASSERT_EQ(UF_initialize(), 0);
+        tag_t p = NULL_TAG;
+        ASSERT_EQ(UF_PART_new(part().c_str(), UF_PART_METRIC, &p), 0);
+    }
     std::string part(const char *name = "out.prt") { return (dir_ / name).string(); }
 
     int add(int type, void *record, int layer = 1, const char *tag = nullptr)

@@ -1,0 +1,117 @@
+// Curve evaluators of the stand-in. Arcs and conics lie in the plane of
+// their matrix (rows X, Y, Z) about their centre: an arc at angle t is
+// C + r (cos t X + sin t Y); a conic's local point (ellipse a cos t, b sin t;
+// parabola t^2 / 4f, t; hyperbola a / cos t, b tan t) is turned by its
+// rotation angle in that plane first.
+#include "platform/nx/nx_model.h"
+#include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_eval.h"
+#include "platform/nx/uf_obj.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+using namespace nx;
+
+struct UF_EVAL_s {
+  int type = 0;
+  int kind = 0;
+  double d[MAX_VALUES] = {0};
+  double axes[9] = {0};
+  // A spline: a copy of its object and values, so that deleting the curve
+  // leaves the evaluator sound.
+  Object spline;
+  std::vector<double> values;
+};
+
+namespace {
+
+void in_plane(const UF_EVAL_s *e, const double centre[3], double x, double y, double out[3]) {
+  for (int c = 0; c < 3; c++) out[c] = centre[c] + x * e->axes[c] + y * e->axes[3 + c];
+}
+
+} // namespace
+
+extern "C" int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator) {
+  NX_ENTER_INIT("UF_EVAL_initialize");
+  if (evaluator == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *evaluator = nullptr;
+  Object *o;
+  int status = live_object(object, &o);
+  if (status != 0) return status;
+  if (o->type != UF_line_type && o->type != UF_circle_type && o->type != UF_conic_type &&
+      o->type != UF_spline_type)
+    return NX_ERR_WRONG_TYPE;
+  UF_EVAL_s *e = new (std::nothrow) UF_EVAL_s;
+  if (e == nullptr) return NX_ERR_NO_MEMORY;
+  e->type = o->type;
+  e->kind = o->kind;
+  std::memcpy(e->d, o->d, o->nd * sizeof(double));
+  if (o->matrix != nullptr) std::memcpy(e->axes, o->matrix->d, sizeof e->axes);
+  if (o->type == UF_spline_type) {
+    size_t n = o->nd + knot_count(o) + 4 * (size_t)o->npoles;
+    e->values.assign(o->d, o->d + n);
+    e->spline = *o;
+    e->spline.d = e->values.data();
+    e->spline.matrix = nullptr;
+  }
+  *evaluator = e;
+  return 0;
+}
+
+extern "C" int UF_EVAL_ask_limits(UF_EVAL_p_t e, double limits[2]) {
+  NX_ENTER("UF_EVAL_ask_limits");
+  if (e == nullptr || limits == nullptr) return NX_ERR_BAD_ARGUMENT;
+  switch (e->type) {
+  case UF_line_type: limits[0] = 0, limits[1] = 1; break;
+  case UF_circle_type: limits[0] = e->d[0], limits[1] = e->d[1]; break;
+  case UF_conic_type: limits[0] = e->d[1], limits[1] = e->d[2]; break;
+  default: limits[0] = e->d[0], limits[1] = e->d[1]; break;
+  }
+  return 0;
+}
+
+extern "C" int UF_EVAL_evaluate(UF_EVAL_p_t e, int deriv_order, double parm, double point[3],
+                                double derivatives[]) {
+  (void)derivatives;
+  NX_ENTER("UF_EVAL_evaluate");
+  if (e == nullptr || point == nullptr || deriv_order != 0 || !std::isfinite(parm))
+    return NX_ERR_BAD_ARGUMENT;
+  double limits[2];
+  UF_EVAL_ask_limits(e, limits);
+  const double slack = 1e-9 * (1 + std::fabs(limits[0]) + std::fabs(limits[1]));
+  if (parm < limits[0] - slack || parm > limits[1] + slack) return NX_ERR_BAD_ARGUMENT;
+  const double *d = e->d;
+  switch (e->type) {
+  case UF_line_type:
+    for (int c = 0; c < 3; c++) point[c] = d[c] + parm * (d[3 + c] - d[c]);
+    return 0;
+  case UF_circle_type:
+    in_plane(e, d + 2, d[5] * std::cos(parm), d[5] * std::sin(parm), point);
+    return 0;
+  case UF_conic_type: {
+    double x, y;
+    if (e->kind == UF_conic_ellipse_subtype) {
+      x = d[6] * std::cos(parm), y = d[7] * std::sin(parm);
+    } else if (e->kind == UF_conic_parabola_subtype) {
+      x = parm * parm / (4 * d[6]), y = parm;
+    } else {
+      x = d[6] / std::cos(parm), y = d[7] * std::tan(parm);
+    }
+    const double cr = std::cos(d[0]), sr = std::sin(d[0]);
+    in_plane(e, d + 3, cr * x - sr * y, sr * x + cr * y, point);
+    return 0;
+  }
+  default:
+    eval_spline(&e->spline, parm, point);
+    return 0;
+  }
+}
+
+extern "C" int UF_EVAL_free(UF_EVAL_p_t e) {
+  delete e;
+  return 0;
+}
