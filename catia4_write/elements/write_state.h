@@ -30,6 +30,7 @@ struct cat_write_options {
     int export_file;        // the output is an export file
     char *export_header;    // heap path of the export_header option; none when not given
     int noshow_axis;        // noshow entities file slot of the axis systems: -1, 0 OFF, 1 ON
+    int noshow_draft_axis;  // noshow entities file slot of the drafting axes: -1, 0 OFF, 1 ON
     int use_tag;            // element identifiers from the entity's TAG
     int solide_mode;        // 0; -2 solidv, -3 solide; 2 or 3 while a solid's elements are written
     int nurbs;              // curves and surfaces may be written as NURBS elements
@@ -201,7 +202,13 @@ struct cat_write_state {
     int32_t *view_table;
     int view_count;
     int view_capacity;
-    int cur_view_number;
+    int cur_view_number;          // background plane of the current view
+    int32_t cur_view_id;          // DATA address of the current view, 0 none
+    int32_t cur_view_index;       // its INDEX address
+    int32_t cur_draft_index;      // INDEX address of the current draft, 0 none
+    // Name that the next view created takes as its identifier; empty
+    // otherwise.
+    char pending_view_name[81];
 
     // What the initial records leave behind.
     unsigned char *master_rec;    // "*MASTER " DATA record, written at close
