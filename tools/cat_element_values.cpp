@@ -8,6 +8,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -86,6 +88,35 @@ void print_record(std::string &out, const gco_data &e)
             if (b.cst_crv)
                 add(out, " value %.10g", *b.cst_crv);
         }
+        break;
+    }
+    case PCURVE: {
+        const pcurve *c = static_cast<const pcurve *>(e.entity);
+        add(out, " pcurve %c degree %d points %d trim %d range %.10g %.10g", c->form ? c->form : '-', c->degree,
+            c->npoints, c->trim, c->trim_start, c->trim_end);
+        add_xyz(out, "origin", c->origin);
+        add(out, " knots");
+        for (int i = 0; c->knots && i < c->npoints + c->degree - 1; ++i)
+            add(out, " %.10g", c->knots[i]);
+        for (int i = 0; i < c->npoints; ++i)
+            add_xyz(out, "|", &c->points[4 * i]);
+        break;
+    }
+    case PSURFACE: {
+        const psurface *ps = static_cast<const psurface *>(e.entity);
+        add(out, " psurface %c degrees %d %d net %d x %d closed %d %d degen %d pdegen %d", ps->form ? ps->form : '-',
+            ps->degree_u, ps->degree_v, ps->ncols, ps->nrows, ps->uclosed, ps->vclosed, ps->degen_code,
+            ps->pdegen_code);
+        add_xyz(out, "origin", ps->origin);
+        add(out, " uknots");
+        for (int i = 0; ps->uknots && i < ps->ncols + ps->degree_u - 1; ++i)
+            add(out, " %.10g", ps->uknots[i]);
+        add(out, " vknots");
+        for (int i = 0; ps->vknots && i < ps->nrows + ps->degree_v - 1; ++i)
+            add(out, " %.10g", ps->vknots[i]);
+        for (int r = 0; r < ps->nrows; ++r)
+            for (int c = 0; c < ps->ncols; ++c)
+                add_xyz(out, "|", ps->rows[r] + 4 * c);
         break;
     }
     default: {

@@ -2,6 +2,7 @@
 // call: weak, each does the least its callers rely on, says in the progress
 // file that the drafting reader is not built yet, and goes when that reader
 // lands.
+#include "catia4_read/drafting/kanji_convert.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_visibility_steps.h"
 #include "frame/run/run_log.h"
@@ -34,4 +35,11 @@ QX_PENDING int map_cat_line_font(int line_type)
 {
     static const int k_fonts[6] = {1, 5, 2, 7, 3, 8};
     return line_type >= 1 && line_type <= 6 ? k_fonts[line_type - 1] : -line_type;
+}
+
+// A Kanji text stays unconverted: its reader counts it as not read.
+QX_PENDING int util_kanji_convert(char *, int)
+{
+    progress_debug("DEBG : Kanji texts are not built yet\n");
+    return -1;
 }

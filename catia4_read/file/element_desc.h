@@ -21,6 +21,12 @@ void cirsiz(int unused, int element, int *lmat_out, int *status);
 // smaller than the size gives CAT_DESC_TOO_SMALL and reads nothing.
 void get_cat_ent_desc(int unused, int element, int *lmat, void *desc, int *status);
 
+// The description of jent into *buffer (*size dw), grown first to lmat dw
+// when it holds fewer (the buffer is malloc'ed and the caller's to free).
+// 0, or the status of get_cat_ent_desc (CAT_DESC_TOO_SMALL when lmat was
+// below the description's size), or CAT_EA_NO_MEMORY.
+int get_cat_ent_desc_buf(int model, int jent, int lmat, double **buffer, int *size);
+
 // Members of contours (163) and face-type composites (164).
 void get_cat_member_size(int unused, int composite, int member, int *size_out, int *status);
 void get_cat_vertex_words(int unused, int member, unsigned char words_out[8], int *status);

@@ -16,33 +16,7 @@ int not_built(const char *what)
     progress_error("Error: %s is not built yet\n", what);
     return -1;
 }
-
-int element_not_built(const char *what, int jent)
-{
-    progress_error("Error: %s is not built yet - catia id %d not read\n", what, jent);
-    return -1;
-}
 }  // namespace
-
-QX_DECODE_PENDING int dr_cat_curve(int, int jent, const void *, int, pcurve **)
-{
-    return element_not_built("Decoding of polynomial and B-spline curves", jent);
-}
-
-QX_DECODE_PENDING int dr_cat_edge(const void *, int, pcurve **)
-{
-    return not_built("Decoding of surface edges");
-}
-
-QX_DECODE_PENDING int dr_cat_dcrv(const void *, int, pcurve **)
-{
-    return not_built("Decoding of drafting curves");
-}
-
-QX_DECODE_PENDING int dr_cat_surface(int, int jent, const void *, int, psurface **)
-{
-    return element_not_built("Decoding of polynomial and B-spline surfaces", jent);
-}
 
 QX_DECODE_PENDING int read_fsol_data_catia(int, short *, int, fsol **)
 {

@@ -2,6 +2,8 @@
 // that hands every wanted element of the current workspace to its reader.
 #include "catia4_read/wire/read_pass.h"
 
+#include "catia4_read/wire/curve_records.h"
+#include "catia4_read/wire/dittos.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
@@ -9,6 +11,7 @@
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_services.h"
 #include "catia4_read/wire/store_growth.h"
+#include "catia4_read/wire/texts_axes.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/store/attributes.h"
@@ -17,7 +20,10 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
+#include "gco/transforms/transform_entity.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -113,10 +119,8 @@ void add_identity(read_pass *p, const element &el, int id)
 
 void attached_texts(read_pass *p, const element &el)
 {
-    int n = p->store->num_ents;
-    dr_cat_3d_text(p->model, el.jent, el.lay, packed_colour(p, el.col), &n, p->store->gco_data,
-                   el.ptype, p->draft_count, p->draft_ids);
-    p->store->num_ents = n;
+    read_cat_element_texts(p->model, el.jent, el.lay, packed_colour(p, el.col), el.ptype, p->store, p->draft_count,
+                           p->draft_ids);
 }
 
 // Gives the entry back as free, for the next element to take.
@@ -238,10 +242,9 @@ void read_ditto_block(read_pass *p, element &el)
         l = 1;
     int result;
     if (el.ptype == 28) {
-        const double placement[12] = {};
         int n = p->store->num_ents;
         result = dr_cat_ditto(p->model, el.jent, 0, p->entmask_copy, p->store, p->ids, &n,
-                              placement, 0);
+                              p->draft_count, p->draft_ids);
         p->store->num_ents = n;
     } else {
         el.col = packed_colour(p, el.col);
@@ -334,13 +337,10 @@ void read_nurbs(read_pass *p, element &el)
     if (debug(4))
         progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay,
                       el.sho, el.gmask);
-    int n = p->store->num_ents;
-    int colour = packed_colour(p, el.col);
-    int r = el.ptype == 46 ? dr_cat_nurbs_curve(p->model, el.jent, el.ptype, el.lay, colour,
-                                                el.sho, p->ids, &n, p->store->gco_data)
-                           : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, colour,
-                                                  el.sho, p->ids, &n, p->store->gco_data);
-    p->store->num_ents = n;
+    int r = el.ptype == 46 ? dr_cat_nurbs_curve(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
+                                                p->store)
+                           : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
+                                                  p->store);
     if (r != 0)
         report_element(p, el);
     else
@@ -409,20 +409,20 @@ void read_entity(read_pass *p, element &el, bool drafting)
 void read_built(read_pass *p, element &el)
 {
     gco_block *store = p->store;
-    int n = store->num_ents, ier = 0;
-    int colour = packed_colour(p, el.col);
+    const int first = store->num_ents;
+    int ier = 0;
     if (el.ptype == 18)
-        dr_cat_str(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
+        dr_cat_str(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else if (el.ptype == 165)
-        dr_cat_gpr(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
+        dr_cat_gpr(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else if (el.ptype == 163 && translator_options.pipe_grouping == 2)
-        dr_cat_pipe_group(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
+        dr_cat_pipe_group(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     else
-        dr_cat_pipe(p->xmat, el.lmat, el.jent, el.lay, colour, store->gco_data, &n, &ier);
-    store->num_ents = n;
-    if (ier == 0 && n > 0)
-        p->ids[el.jent] = n - 1;
-    else if (ier != 0)
+        dr_cat_pipe(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
+    // The element maps to the last entry it made, when it made one.
+    if (store->num_ents > first)
+        p->ids[el.jent] = store->num_ents - 1;
+    if (ier != 0)
         fail_read();
 }
 
@@ -490,10 +490,7 @@ void read_element(read_pass *p, element &el)
         read_ditto_block(p, el);
         return;
     case 24: {
-        int n = p->store->num_ents;
-        int r = dr_cat_ccv(p->model, el.jent, el.lay, packed_colour(p, el.col), 'n', &n,
-                           p->store->gco_data);
-        p->store->num_ents = n;
+        int r = dr_cat_ccv(p->model, el.jent, el.lay, el.col, 'n', p->store);
         if (r != 0) {
             report_element(p, el);
         } else {

@@ -1,8 +1,7 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
 // built yet: drafts, views and annotations, CSG solids, exact solids,
-// volumes, skins and faces, details and dittos, NURBS and composite
-// builders, texts and axes, pipes, entity transforms, the partial
-// degeneracy check and the feature audit file. Each
+// volumes, skins and faces, the partial degeneracy
+// check and the feature audit file. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
 // its line here go, and the read pass stays as it is.
@@ -44,32 +43,8 @@ void clear_cat_solid_face_layers(void);
 void close_cat_surf_check_file(void);
 int check_store_partial_degen(gco_block *store, int *count);
 
-// Details and dittos.
-void reset_cat_component_state(void);
-int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store,
-                 int *ids, int *num_ents, const double placement[12], int spare);
-
-// Curve, surface, text, axis and pipe builders.
-int dr_cat_ccv(int model, int jent, int lay, int colour, int usage, int *num_ents,
-               gco_data *entries);
-int dr_cat_nurbs_curve(int model, int jent, int ptype, int lay, int colour, int sho, int *ids,
-                       int *num_ents, gco_data *entries);
-int dr_cat_nurbs_surface(int model, int jent, int ptype, int lay, int colour, int sho, int *ids,
-                         int *num_ents, gco_data *entries);
-void dr_cat_str(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
-                int *num_ents, int *ier);
-void dr_cat_gpr(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
-                int *num_ents, int *ier);
-void dr_cat_pipe(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
-                 int *num_ents, int *ier);
-void dr_cat_pipe_group(double *data, int lmat, int jent, int lay, int colour, gco_data *entries,
-                       int *num_ents, int *ier);
-int dr_cat_axis(int model, int jent, double *data, int lmat, int lay, int usage, gco_data *entry);
-int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_data *entries,
-                   int ptype, int draft_count, int *draft_ids);
 
 // Store services.
-int transform_entity(gco_data *entry, const double matrix[12]);
 void open_feature_audit_file(void);
 void close_feature_audit_file(void);
 

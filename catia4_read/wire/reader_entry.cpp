@@ -7,6 +7,7 @@
 #include "catia4_read/wire/element_count.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass.h"
+#include "catia4_read/wire/dittos.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/run/program_identity.h"
 #include "frame/run/run_log.h"

@@ -5,12 +5,14 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/store/store.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 void set_free(gco_data *entry)
@@ -103,5 +105,47 @@ int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids)
     }
     int id = store->num_ents++;
     set_free(&store->gco_data[id]);
+    return id;
+}
+
+int reserve_cat_entry(gco_block *store)
+{
+    if (!store)
+        return -1;
+    const int64_t next = int64_t(store->num_ents) + 1;
+    if (1.5 * double(next) > store->capacity) {
+        int64_t n = 3 * next;
+        if (n > INT_MAX)
+            n = INT_MAX;
+        // Growth is geometric, so finding the drafts again costs no more
+        // than the copy of the entries.
+        std::vector<int> drafts;
+        for (int id = 0; id < store->num_ents; ++id) {
+            const gco_data &e = store->gco_data[id];
+            if (e.header && e.header->entity_type == DRAWING)
+                drafts.push_back(id);
+        }
+        realloc_gco_data(store, int(n), int(drafts.size()), drafts.data());
+    }
+    if (store->num_ents >= store->capacity) {
+        progress_error("Error: the store cannot grow beyond %d entries\n", store->capacity);
+        return -1;
+    }
+    return store->num_ents;
+}
+
+int append_cat_record(gco_block *store, int type, int layer, int visible, int usage, void *record, int he_id)
+{
+    const int id = reserve_cat_entry(store);
+    entity_header *h =
+        id >= 0 ? create_entity_header(HEADER_FIELDS, type, layer, int('m'), int('y'), visible, usage) : nullptr;
+    if (!h)
+        return -1;
+    gco_data *e = &store->gco_data[id];
+    e->header = h;
+    e->entity = record;
+    e->he_id = he_id;
+    e->tg_id = 0;
+    store->num_ents = id + 1;
     return id;
 }

@@ -17,4 +17,17 @@ void realloc_gco_data(gco_block *store, int n, int draft_count, const int *draft
 // capacity (at least 64 entries) when it is full; -1 when it cannot grow.
 int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids);
 
+// The id of the next free entry (num_ents), the store grown first by the
+// element loop's rule (to three times the entries when one more would fill
+// more than two thirds of it, the views of the drafts in the store widened
+// with it); -1 with an error line when the store is full and cannot grow.
+// The caller fills the entry and counts it.
+int reserve_cat_entry(gco_block *store);
+
+// Appends an entry of the record: header (type, layer, realm 'm', status
+// 'y', visible and usage as given), he_id and tg_id 0, counted. Its id, or
+// -1 (the record not taken) when the store cannot grow or the header
+// cannot be made.
+int append_cat_record(gco_block *store, int type, int layer, int visible, int usage, void *record, int he_id);
+
 #endif

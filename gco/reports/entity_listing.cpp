@@ -4,6 +4,7 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
+#include "geometry/entity_ops/surface_simplification.h"
 #include "gco/store/attributes.h"
 #include "gco/reports/post_read_steps.h"
 #include "gco/records/rec_conic.h"

@@ -44,9 +44,3 @@ QX_PENDING int analyse_gco_model(gco_block *, double, int)
     not_built("The model analysis");
     return 0;
 }
-
-QX_PENDING int simplify_gco_surfaces(gco_data *, int, double, double)
-{
-    not_built("The surface simplification");
-    return 0;
-}

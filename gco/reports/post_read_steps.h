@@ -16,6 +16,5 @@ int list_surface_types(gco_data *entries, int face, int *body_count, body_check_
 void print_check_summary(int body_count, body_check_record *bodies);
 void free_body_check_records(int body_count, body_check_record *bodies);
 int analyse_gco_model(gco_block *store, double tolerance, int solid_id);
-int simplify_gco_surfaces(gco_data *entries, int num_ents, double face_tol, double edge_tol);
 
 #endif

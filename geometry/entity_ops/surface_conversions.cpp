@@ -170,15 +170,18 @@ int convert_rsurface_to_psurface(const rsurface *r, psurface **out)
     if (convert_generator_to_nurbs_pcurve(r->curves[0], &c1) != 0 ||
         apply_generator_trim(r->curves[0], &c1) != 0 ||
         apply_generator_trim(r->curves[1], &c2) != 0) {
-        free_pcurve(&c1);
+        if (c1)
+            free_pcurve(&c1);
         free_pcurve(&c2);
         return -1;
     }
     if (r->jdir == 1)
         reverse_pcurve(&c1);
     const int status = create_ruled_psurface(&c1, &c2, out);
-    free_pcurve(&c1);
-    free_pcurve(&c2);
+    if (c1)
+        free_pcurve(&c1);
+    if (c2)
+        free_pcurve(&c2);
     if (status != 0) {
         progress_error("Error in conversion of ruled surface to psurface %d\n", status);
         return -1;
@@ -222,7 +225,8 @@ int convert_srevolution_to_psurface(const srevolution *s, double tol, psurface *
     pcurve *A = nullptr;
     if (!unit || (convert_arc_to_pcurve(unit, tol / R, &A) != 0 &&
                   convert_conic_to_pcurve(unit, tol / R, &A) != 0)) {
-        free_conic(&unit);
+        if (unit)
+            free_conic(&unit);
         free_pcurve(&G);
         return -1;
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,9 +30,8 @@ struct Color {
   double rgb[3];
 };
 
-// One user attribute. Types: 1 integer, 2 real, 3 date and time, 4 null,
-// 5 string, 7 reference. The attributes of a part and of its objects live in
-// one array of the part, each list chained through `next` in creation order.
+// One user attribute as callers give and take it. Types: 1 integer, 2 real,
+// 3 date and time, 4 null, 5 string, 7 reference.
 struct Attr {
   std::string title;
   int type = 4;
@@ -40,8 +40,26 @@ struct Attr {
   std::string text;   // string or reference
   int time[2] = {0, 0};
   int array_index = -1;  // -1: not an array element
-  int next = -1;         // the next attribute of the same owner
   bool locked = false;   // set by a test hook: the value cannot be changed
+};
+
+// One user attribute as its part keeps it. A part holds one or more per
+// object, so each takes 24 bytes: its title is kept once in the part
+// (`attr_titles`), a string or reference value in the part's `attr_texts`.
+// The attributes of a part and of its objects live in one array of the
+// part, each list chained through `next` in creation order.
+struct AttrRec {
+  union {
+    int32_t int_value;
+    double real_value;
+    int32_t time[2];
+    uint32_t text;       // slot in the part's attr_texts
+  } v;
+  uint32_t title;        // slot in the part's attr_titles
+  int32_t next;          // the next attribute of the same owner, -1 none
+  int32_t array_index;   // -1: not an array element
+  uint8_t type;
+  bool locked;
 };
 
 // Blocks of values that live as long as their part: object data and names.
@@ -251,7 +269,10 @@ struct Part {
   Object *wcs = nullptr;
   Object *work_view = nullptr;
   int attrs = -1;                 // the part's own attributes
-  std::vector<Attr> attr_table;   // every attribute of the part and its objects
+  PodArray<AttrRec> attr_table;   // every attribute of the part and its objects
+  std::vector<std::string> attr_titles;   // each title once
+  std::unordered_map<std::string, uint32_t> attr_title_slots;
+  std::vector<std::string> attr_texts;    // string and reference values
   long long next_pid = 1;
   // Objects in creation order, in blocks that never move. A deleted object
   // keeps its slot (not alive), so that stepping on stays O(1).
@@ -349,10 +370,19 @@ const double *poles_of(const Object *obj);
 std::string name_of(const Object *obj);
 bool has_name(const Object *obj, const std::string &name);
 int set_object_name(Object *obj, const std::string &name);
-// Attributes: the one at `index` of the part's array; appends one to the
-// list that starts at `*head`.
-Attr &attr_at(Part *part, int index);
-void append_attr(Part *part, int *head, Attr attr);
+// Attributes: the one at `index` of the part's array; its title and its
+// text (empty for a kind without one); the slot of a title in the part, or
+// -1 when no attribute of the part has it; the whole attribute. Appending
+// adds one to the end of the list that starts at `*head`; setting gives an
+// attribute of a list a new title, value, index and lock, keeping its place.
+AttrRec &attr_at(Part *part, int index);
+const AttrRec &attr_at(const Part *part, int index);
+const std::string &attr_title(const Part *part, const AttrRec &a);
+const std::string &attr_text(const Part *part, const AttrRec &a);
+int find_attr_title(const Part *part, const char *title);
+Attr attr_value(const Part *part, const AttrRec &a);
+void append_attr(Part *part, int *head, const Attr &attr);
+void set_attr(Part *part, AttrRec &slot, const Attr &attr);
 // Bytes from the part's arena, 8-byte aligned; null without memory.
 void *arena_alloc(Arena &arena, size_t bytes);
 bool is_displayable_type(int type);

@@ -28,10 +28,10 @@ using json = nlohmann::json;
 const char FORMAT[] = "qx-nx-part";
 const int VERSION = 1;
 
-json attrs_to_json(Part *part, int head) {
+json attrs_to_json(const Part *part, int head) {
   json list = json::array();
   for (int i = head; i >= 0; i = attr_at(part, i).next) {
-    const Attr &a = attr_at(part, i);
+    const Attr a = attr_value(part, attr_at(part, i));
     json j = {{"title", a.title}, {"type", a.type}};
     switch (a.type) {
     case 1: j["int"] = a.int_value; break;
@@ -461,7 +461,7 @@ void add_object(Part *p, ObjectRecord &r) {
   o->font = (uint8_t)r.font;
   o->width = (uint8_t)r.width;
   if (set_object_name(o, r.name) != 0) throw Damaged();
-  for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
+  for (const Attr &a : r.attrs) append_attr(p, &o->attrs, a);
   if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
   if (o->type == UF_expression_type) {
     if (find_expression(p, r.expression.name) != nullptr) throw Damaged();
@@ -592,7 +592,7 @@ int load_part_file(const std::string &path, Part **out) {
     p->work_layer = scratch.work_layer;
     for (int i = 0; i < NUM_COLORS; i++) p->palette[i] = scratch.palette[i];
     for (int i = 1; i <= NUM_LAYERS; i++) p->layers[i] = scratch.layers[i];
-    for (Attr &a : part_attrs) append_attr(p, &p->attrs, std::move(a));
+    for (const Attr &a : part_attrs) append_attr(p, &p->attrs, a);
     long long next_pid = scratch.next_pid;
 
     long long last_pid = 0, count = 0;

@@ -4,6 +4,7 @@
 // command line and in a mask file, and the failure of a model with
 // nothing to read.
 #include "run_program.h"
+#include "v4read_scratch.h"
 #include "tests/frame/log_fixture.h"
 #include "tests/support/cat_model_writer.h"
 
@@ -18,30 +19,7 @@ namespace {
 
 // The model of tmw_points_and_lines_model: four points and three lines on
 // layers 1 to 4, some coloured, one of each kind in no-show.
-struct pass_scratch : scratch_dir {
-    std::string write_model(tmw_model m, const std::string &name) const
-    {
-        tmw_file f;
-        tmw_add_model(f, m);
-        tmw_end_models(f);
-        EXPECT_TRUE(tmw_write(f, path(name)));
-        return path(name);
-    }
-    void write_text(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(path(name)) << text;
-    }
-    program_run run(const std::string &model, const std::vector<std::string> &more = {},
-                    std::vector<std::pair<std::string, std::string>> env = {}) const
-    {
-        std::vector<std::string> args = {model, path("out.prt")};
-        args.insert(args.end(), more.begin(), more.end());
-        env.push_back({"QXC_TEMP_DIR", dir});
-        env.push_back({"TEMP", dir});
-        return run_program(v4read_program, args, dir, env);
-    }
-    std::string progress() const { return read_file(path("qxcprogresscu.log")); }
-};
+using pass_scratch = v4read_scratch;
 
 std::string row(const char *label, int total)
 {
@@ -197,13 +175,16 @@ TEST(V4readEntityListing, PointsAndLinesOfARunAreListedInEveryForm)
 
 TEST(V4readReadPass, AnElementThatCannotBeReadFailsTheRunButNotTheOthers)
 {
-    // The example model's composite curve has no builder yet.
+    // A structure element whose sweep has no length cannot be read.
     pass_scratch s;
-    program_run r = s.run(s.write_model(tmw_example_model("WITH COMPOSITE", TMW_AIX, 1.0),
-                                        "composite.model"));
+    tmw_model m = tmw_example_model("WITH A BAD ELEMENT", TMW_AIX, 1.0);
+    const double p0[3] = {0, 0, 0}, u[3] = {1, 0, 0};
+    tmw_chain_after(m, 1, tmw_structure_element("STR0", p0, p0, u, {0, 0, 1, 0, 1, 1}, TMW_AIX));
+    program_run r = s.run(s.write_model(m, "bad.model"));
     std::string log = s.progress();
     EXPECT_EQ(1, r.exit_code) << log;
     EXPECT_EQ(row("Points", 4), listed(log, "Points")) << log;
-    EXPECT_EQ(row("Lines", 2), listed(log, "Lines")) << log;
+    EXPECT_EQ(row("Lines", 5), listed(log, "Lines")) << log;
+    EXPECT_NE(std::string::npos, log.find("Error: structure element catia id ")) << log;
     EXPECT_EQ("CATIA->UG returning completion code 1", last_line(log));
 }

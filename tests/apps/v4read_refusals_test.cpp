@@ -174,21 +174,13 @@ TEST(V4readRefusals, EveryElementOfAReaderNotBuiltYetIsNamedOnceAndCounted)
     std::vector<kind> kinds = {
         {"FACE1", raw_element("FACE1", 6, 0, {doubles(2, 12)})},
         {"VOL1", raw_element("VOL1", 7, 0, {doubles(2, 12)})},
-        {"AXIS1", raw_element("AXIS1", 8, 0, {doubles(2, 12)})},
         {"SKIN1", raw_element("SKIN1", 13, 0, {doubles(2, 4)})},
         {"SKD1", raw_element("SKD1", 35, 0, {doubles(2, 4)})},
-        {"NCRV1", raw_element("NCRV1", 46, 0, {doubles(2, 8)})},
-        {"NSRF1", raw_element("NSRF1", 47, 0, {doubles(2, 8)})},
-        {"DITTO1", raw_element("DITTO1", 28, 0, {doubles(2, 12)})},
     };
-    // A point carrying a 3D text in its sub-record 4.
-    tmw_element texted = tmw_point_element("TXTPT1", 1, 2, 3, TMW_AIX);
-    texted.subs.push_back(doubles(4, 6));
-    kinds.push_back({"TXTPT1", texted});
     for (const kind &k : kinds)
         add(k.element);
-    int ccv = tmw_add_composite_curve(m, "CCV1", {0, 0, 0, 1, 0, 0, 1, 1, 0});
-    chained.push_back(ccv);
+    // A point that is read, so that the run goes on to its final box.
+    add(tmw_point_element("PT1", 1, 2, 3, TMW_AIX));
     tmw_chain_workspace(m, chained);
 
     refusal_run r;
@@ -196,7 +188,7 @@ TEST(V4readRefusals, EveryElementOfAReaderNotBuiltYetIsNamedOnceAndCounted)
     std::ofstream(r.path("nurbs.txt")) << "ON NCU\nON NSU\n";
     r.run(m, {"mask", r.path("nurbs.txt")});
     EXPECT_EQ(1, r.result.exit_code) << r.log;
-    std::vector<std::string> names = {"CCV1"};
+    std::vector<std::string> names;
     for (const kind &k : kinds)
         names.push_back(k.name);
     for (const std::string &name : names)

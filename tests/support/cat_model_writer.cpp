@@ -1,6 +1,7 @@
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -263,6 +264,8 @@ std::string tmw_ebcdic(const std::string &ascii)
             e = 0x61;
         else if (c == '*')
             e = 0x5C;
+        else if (c == '$')
+            e = 0x5B;
         out.push_back(char(e));
     }
     return out;
@@ -480,6 +483,29 @@ void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members)
     m.elements[size_t(previous)].chain_next = wsp;
 }
 
+tmw_model tmw_workspace_model(const std::string &title, int form, const std::vector<tmw_element> &elements)
+{
+    tmw_model m;
+    m.title = title;
+    m.form = form;
+    std::vector<int> chained;
+    for (const tmw_element &e : elements) {
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
+int tmw_chain_after(tmw_model &m, int after, const tmw_element &e)
+{
+    const int at = int(m.elements.size());
+    m.elements.push_back(e);
+    m.elements[size_t(at)].chain_next = m.elements[size_t(after)].chain_next;
+    m.elements[size_t(after)].chain_next = at;
+    return at;
+}
+
 tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words)
 {
     tmw_sub_record s{number, {}};
@@ -520,6 +546,388 @@ int tmw_add_csg_solid(tmw_model &m, const std::string &name, const std::vector<i
     return int(m.elements.size()) - 1;
 }
 
+tmw_sub_record tmw_texts_sub(const std::vector<tmw_text_block> &blocks, int form)
+{
+    tmw_sub_record s{4, {}};
+    for (const tmw_text_block &b : blocks) {
+        tmw_bytes block;
+        const int n = int(b.chars.size());
+        const int padded = 8 * ((n + 7) / 8);
+        const int words = (40 + padded + (b.attributes ? 64 : 0)) / 8;
+        tmw_put_u16(block, 0);
+        tmw_put_u16(block, b.length_words >= 0 ? b.length_words : words);
+        tmw_put_u32(block, 0);
+        for (double v : b.position)
+            tmw_put_double(block, v, form);
+        tmw_put_u16(block, 0);
+        tmw_put_u16(block, b.stored_chars >= 0 ? b.stored_chars : n);
+        tmw_put_u32(block, uint32_t(b.angle));
+        tmw_put_text(block, b.chars, padded, form);
+        if (b.attributes) {
+            tmw_put_u8(block, 0);
+            tmw_put_u8(block, b.colour - 1);
+            tmw_put_u8(block, b.size - 1);
+            tmw_put_u8(block, b.thickness - 1);
+            tmw_put_u8(block, (b.centred ? 0x01 : 0) | (b.no_colour ? 0x80 : 0));
+            tmw_put_u8(block, 0);
+            tmw_put_u8(block, (b.fixed ? 0x01 : 0) | (b.shown ? 0x02 : 0));
+            tmw_put_u8(block, b.italic ? 1 : 0);
+            tmw_put_text(block, b.font, 8, form);
+            for (double v : b.base)
+                tmw_put_double(block, v, form);
+            for (double v : b.up)
+                tmw_put_double(block, v, form);
+        }
+        s.data.insert(s.data.end(), block.begin(), block.end());
+    }
+    return s;
+}
+
+tmw_element tmw_axis_element(const std::string &name, const double x[3], const double y[3], const double z[3],
+                             const double origin[3], int form)
+{
+    tmw_element e;
+    e.type = 8;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(
+        2, {x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2], origin[0], origin[1], origin[2]}, form));
+    return e;
+}
+
+tmw_element tmw_default_axis(int form)
+{
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, o[3] = {0, 0, 0};
+    return tmw_axis_element("*AXS1", x, y, z, o, form);
+}
+
+tmw_nurbs_knots tmw_knots_from_vector(int degree, const std::vector<double> &full, double initial, double final_)
+{
+    tmw_nurbs_knots k{degree, {}, {}, initial, final_};
+    for (double v : full) {
+        if (!k.knots.empty() && k.knots.back() == v) {
+            ++k.mults.back();
+        } else {
+            k.knots.push_back(v);
+            k.mults.push_back(1);
+        }
+    }
+    return k;
+}
+
+namespace {
+void put_knots(tmw_bytes &out, const tmw_nurbs_knots &k, int form)
+{
+    for (int m : k.mults)
+        tmw_put_u16(out, m);
+    pad_to(out, 8, 0);
+    for (double v : k.knots)
+        tmw_put_double(out, v, form);
+}
+}  // namespace
+
+tmw_element tmw_nurbs_curve_element(const std::string &name, const std::vector<double> &poles,
+                                    const std::vector<double> &weights, const tmw_nurbs_knots &k, bool rational,
+                                    int form)
+{
+    tmw_element e;
+    e.type = 46;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, 1);
+    tmw_put_u16(two.data, 0);
+    tmw_put_u16(two.data, k.degree);
+    tmw_put_u16(two.data, int(k.knots.size()));
+    tmw_put_u16(two.data, int(poles.size() / 3));
+    tmw_put_u16(two.data, 0);
+    tmw_put_u16(two.data, 0);
+    tmw_put_u16(two.data, rational ? 1 : 0);
+    for (double v : poles)
+        tmw_put_double(two.data, v, form);
+    put_knots(two.data, k, form);
+    for (double w : weights)
+        tmw_put_double(two.data, w, form);
+    e.subs.push_back(two);
+    e.subs.push_back(doubles_sub(3, {0.0, k.initial, k.final_}, form));
+    return e;
+}
+
+tmw_element tmw_nurbs_surface_element(const std::string &name, int nu, int nv, const std::vector<double> &poles,
+                                      const std::vector<double> &weights, const tmw_nurbs_knots &u,
+                                      const tmw_nurbs_knots &v, bool rational, int form)
+{
+    tmw_element e;
+    e.type = 47;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, 1);
+    tmw_put_u16(two.data, 1);
+    tmw_put_u16(two.data, u.degree);
+    tmw_put_u16(two.data, v.degree);
+    tmw_put_u16(two.data, int(u.knots.size()));
+    tmw_put_u16(two.data, int(v.knots.size()));
+    tmw_put_u16(two.data, nu);
+    tmw_put_u16(two.data, nv);
+    tmw_put_u32(two.data, 0);
+    tmw_put_u16(two.data, rational ? 1 : 0);
+    tmw_put_u16(two.data, 0);
+    for (double p : poles)
+        tmw_put_double(two.data, p, form);
+    put_knots(two.data, u, form);
+    put_knots(two.data, v, form);
+    for (double w : weights)
+        tmw_put_double(two.data, w, form);
+    e.subs.push_back(two);
+    e.subs.push_back(doubles_sub(3, {0.0, u.initial, u.final_, v.initial, v.final_}, form));
+    return e;
+}
+
+tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3],
+                                  const double u[3], const std::vector<double> &profile, int form)
+{
+    tmw_element e;
+    e.type = 18;
+    e.subs.push_back(ident_sub(name, form));
+    std::vector<double> two(21, 0.0);
+    for (int k = 0; k < 3; ++k) {
+        two[size_t(6 + k)] = p0[k];
+        two[size_t(9 + k)] = p1[k];
+        two[size_t(12 + k)] = u[k];
+    }
+    e.subs.push_back(doubles_sub(2, two, form));
+    tmw_sub_record items{41, {}};
+    items.data.assign(32, 0);
+    tmw_put_u16(items.data, int(profile.size() / 2));
+    items.data.resize(40, 0);
+    for (double v : profile)
+        tmw_put_double(items.data, v, form);
+    e.subs.push_back(items);
+    return e;
+}
+
+tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3], const double u[3],
+                            const double third[3], double half_width, double half_height, double value,
+                            double radius, int form)
+{
+    tmw_element e;
+    e.type = 21;
+    e.subtype = 101;
+    e.subs.push_back(ident_sub(name, form));
+    std::vector<double> values = {0.0, 0.0, p[0],        p[1],        p[2],  u[0], u[1], u[2],
+                                  third[0], third[1], third[2], half_width, half_height, value};
+    if (kind == 2)
+        values.push_back(radius);
+    e.subs.push_back(doubles_sub(kind == 1 ? 11886 : 11915, values, form));
+    return e;
+}
+
+tmw_element tmw_polynomial_element(const std::string &name, int raw_type, const std::vector<tmw_poly_segment> &segs,
+                                   const tmw_curve_range &range, int form)
+{
+    tmw_element e;
+    e.type = raw_type;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record three{3, {}};
+    tmw_put_u16(three.data, range.first);
+    tmw_put_u16(three.data, range.last > 0 ? range.last : int(segs.size()));
+    tmw_put_u32(three.data, 0);
+    tmw_put_double(three.data, range.q, form);
+    tmw_put_double(three.data, range.r, form);
+    e.subs.push_back(three);
+    const bool edge = raw_type == 249;
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, int(segs.size()));
+    tmw_put_u16(two.data, 0);
+    tmw_put_u32(two.data, 0);
+    for (const tmw_poly_segment &g : segs) {
+        const int head = edge ? 2 : 1;
+        tmw_put_u16(two.data, head + int(g.coeffs.size()));
+        tmw_put_u16(two.data, g.order);
+        tmw_put_u32(two.data, 0);
+        if (edge) {
+            tmw_put_u16(two.data, g.patch_u);
+            tmw_put_u16(two.data, g.patch_v);
+            tmw_put_u32(two.data, 0);
+        }
+        for (double c : g.coeffs)
+            tmw_put_double(two.data, c, form);
+    }
+    e.subs.push_back(two);
+    return e;
+}
+
+namespace {
+void put_block_part(tmw_bytes &out, const tmw_bspline_block &b, int len, int form)
+{
+    tmw_put_u16(out, len);
+    tmw_put_u16(out, b.npt);
+    tmw_put_u16(out, b.ndeg);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, b.irat);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, 0);
+    tmw_put_u16(out, b.itype);
+    tmw_put_u16(out, 0);
+    tmw_put_u32(out, 0);
+    tmw_put_double(out, b.vdeb, form);
+    tmw_put_double(out, b.vfin, form);
+    if (b.itype != 1)
+        for (double k : b.knots)
+            tmw_put_double(out, k, form);
+}
+
+int block_words(const tmw_bspline_block &b)
+{
+    return 5 + (b.itype != 1 ? int(b.knots.size()) : 0);
+}
+}  // namespace
+
+tmw_sub_record tmw_bspline_block_sub(const tmw_bspline_block &u, const tmw_bspline_block *v, bool swapped, int form)
+{
+    tmw_sub_record s{75, {}};
+    const int len = block_words(u) + (v ? block_words(*v) : 0);
+    put_block_part(s.data, u, len, form);
+    if (v)
+        put_block_part(s.data, *v, 0, form);
+    if (swapped)
+        for (int i = 0; i < 8; ++i)
+            std::swap(s.data[size_t(2 * i)], s.data[size_t(2 * i + 1)]);
+    return s;
+}
+
+tmw_element tmw_surface_element(const std::string &name, int nu, int nv, const std::vector<tmw_patch> &patches,
+                                int form)
+{
+    tmw_element e;
+    e.type = 5;
+    e.subs.push_back(ident_sub(name, form));
+    tmw_sub_record two{2, {}};
+    tmw_put_u16(two.data, nu);
+    tmw_put_u16(two.data, nv);
+    two.data.resize(32, 0);
+    for (const tmw_patch &p : patches) {
+        tmw_put_u16(two.data, 5 + int(p.coeffs.size()));
+        tmw_put_u16(two.data, p.ku);
+        tmw_put_u16(two.data, p.kv);
+        two.data.resize(two.data.size() + 34, 0);
+        for (double c : p.coeffs)
+            tmw_put_double(two.data, c, form);
+    }
+    e.subs.push_back(two);
+    return e;
+}
+
+std::vector<tmw_patch> tmw_patches_of(int nu, int nv, int degu, int degv, const std::vector<double> &poly)
+{
+    const int ku = degu + 1, kv = degv + 1;
+    auto binom = [](int n, int k) {
+        double b = 1;
+        for (int i = 1; i <= k; ++i)
+            b = b * (n - k + i) / i;
+        return b;
+    };
+    std::vector<tmw_patch> out;
+    for (int iu = 0; iu < nu; ++iu)
+        for (int iv = 0; iv < nv; ++iv) {
+            tmw_patch p{ku, kv, std::vector<double>(3 * size_t(ku) * size_t(kv), 0.0)};
+            for (int d = 0; d < 3; ++d)
+                for (int b = 0; b < kv; ++b)
+                    for (int a = 0; a < ku; ++a) {
+                        const double A = poly[size_t(d * ku * kv + b * ku + a)];
+                        for (int j = 0; j <= b; ++j)
+                            for (int i = 0; i <= a; ++i)
+                                p.coeffs[size_t(d * ku * kv + j * ku + i)] +=
+                                    A * binom(a, i) * std::pow(iu, a - i) * binom(b, j) * std::pow(iv, b - j);
+                    }
+            out.push_back(p);
+        }
+    return out;
+}
+
+int tmw_add_pipe_group(tmw_model &m, const std::string &name)
+{
+    tmw_element g;
+    g.type = 24;
+    g.subtype = 4;
+    g.subs.push_back(ident_sub(name, m.form));
+    m.elements.push_back(g);
+    return int(m.elements.size()) - 1;
+}
+
+namespace {
+int add_pipe_vertex(tmw_model &m, const double p[3], const double d[3], double diameter)
+{
+    tmw_element v;
+    v.type = 21;
+    v.subs.push_back(doubles_sub(2, {p[0], p[1], p[2], d[0], d[1], d[2]}, m.form));
+    // Words 4 and 5 (word 3's second half being 0) hold the diameter.
+    tmw_sub_record s41{41, std::vector<uint8_t>(16, 0)};
+    tmw_put_double(s41.data, diameter, m.form);
+    s41.data.resize(64, 0);
+    v.subs.push_back(s41);
+    m.elements.push_back(v);
+    return int(m.elements.size()) - 1;
+}
+}  // namespace
+
+int tmw_add_pipe(tmw_model &m, const std::string &name, const std::vector<tmw_pipe_segment> &segs)
+{
+    const int pipe = int(m.elements.size());
+    tmw_element c;
+    c.type = 131;
+    c.subs.push_back(ident_sub(name, m.form));
+    m.elements.push_back(c);
+    const int head = int(m.elements.size());
+    tmw_element b;
+    b.type = 23;
+    m.elements.push_back(b);
+    std::vector<int> edges;
+    for (const tmw_pipe_segment &g : segs) {
+        const int va = add_pipe_vertex(m, g.a, g.da, g.diameter);
+        const int vb = add_pipe_vertex(m, g.b, g.db, g.diameter);
+        tmw_element e;
+        e.type = 24;
+        e.subtype = g.kind == 4 ? 2 : g.kind;
+        e.layer = g.layer;
+        if (g.colour >= 0) {
+            e.flags |= 0x80;
+            e.colour = g.colour;
+        }
+        if (!g.name.empty())
+            e.subs.push_back(ident_sub(g.name, m.form));
+        if (g.kind == 2)
+            e.subs.push_back(doubles_sub(2, g.conic, m.form));
+        if (g.kind == 3) {
+            tmw_element poly = tmw_polynomial_element("", 3, {g.curve}, {}, m.form);
+            e.subs.push_back(poly.subs[1]);
+            e.subs.push_back(poly.subs[2]);
+        }
+        e.pointers = {{0, -1}, {0, -1}, {0, va}, {0, vb}};
+        if (g.group >= 0) {
+            e.pointers.push_back({0, g.group});
+            e.pointers.push_back({0, g.group});
+        }
+        edges.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    }
+    // Word 11 rings from the head through the edges back to it.
+    m.elements[size_t(head)].pointers = {{0, -1}, {0, edges.empty() ? head : edges[0]}};
+    for (size_t i = 0; i < edges.size(); ++i)
+        m.elements[size_t(edges[i])].pointers[1] = {0, i + 1 < edges.size() ? edges[i + 1] : head};
+    m.elements[size_t(pipe)].pointers = {{0, head}, {0, head}, {0, head}};
+    return pipe;
+}
+
+tmw_element tmw_ditto_element(const std::string &name, int detail, const double placement[12], int form)
+{
+    tmw_element e;
+    e.type = 28;
+    e.subs.push_back(ident_sub(name, form));
+    e.subs.push_back(doubles_sub(2, std::vector<double>(placement, placement + 12), form));
+    e.pointers = {{0, detail}};
+    return e;
+}
+
 tmw_model tmw_example_model(const std::string &title, int form, double units)
 {
     tmw_model m;
@@ -544,6 +952,8 @@ tmw_model tmw_example_model(const std::string &title, int form, double units)
         m.elements.push_back(line);
     }
     chained.push_back(tmw_add_composite_curve(m, "CCV1", {0, 0, 0, 0, 50, 0, 100, 50, 0, 100, 0, 0}));
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, chained);
     return m;
 }
@@ -761,6 +1171,8 @@ tmw_model tmw_points_and_lines_model(int form)
         m.elements.push_back(e);
         x += 10;
     }
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, chained);
     return m;
 }

@@ -113,6 +113,11 @@ tmw_element tmw_point_element(const std::string &name, double x, double y, doubl
 tmw_element tmw_line_element(const std::string &name, const double a[3], const double b[3], int form);
 int tmw_add_composite_curve(tmw_model &m, const std::string &name, const std::vector<double> &corners);
 void tmw_chain_workspace(tmw_model &m, const std::vector<int> &members);
+// A model of the elements, chained on the master workspace in this order.
+tmw_model tmw_workspace_model(const std::string &title, int form, const std::vector<tmw_element> &elements);
+// Appends the element to the model and chains it in after the element at
+// position after; returns its position.
+int tmw_chain_after(tmw_model &m, int after, const tmw_element &e);
 
 // A CSG primitive (raw type 232 with the primitive subtype): its defining
 // values in sub-record 2 (12 dw) and, when given, its stored placement
@@ -127,8 +132,161 @@ int tmw_add_csg_solid(tmw_model &m, const std::string &name, const std::vector<i
 // Sub-record of raw bytes, and the 16-bit words of one.
 tmw_sub_record tmw_words_sub(int number, const std::vector<int> &half_words);
 
+// A 3D text block of sub-record 4 (any element may carry such texts): its
+// position, angle and characters, and, with `attributes`, the attribute
+// part after the characters. Characters and font name are written in the
+// form's character set.
+struct tmw_text_block {
+    std::string chars;
+    double position[3] = {0, 0, 0};
+    int angle = 0;                 // whole degrees
+    bool attributes = false;
+    int colour = 1;                // colour index (stored as index - 1)
+    bool no_colour = false;        // flag bit 7: no colour of its own
+    int size = 1;
+    int thickness = 1;
+    bool centred = true;
+    bool fixed = false;
+    bool shown = true;
+    bool italic = false;
+    std::string font = "CHR_DSUS"; // blank-padded to 8
+    double base[3] = {1, 0, 0};
+    double up[3] = {0, 0, 1};
+    int stored_chars = -1;         // the count as stored; -1: the characters'
+    int length_words = -1;         // the block length as stored; -1: its real length
+};
+tmw_sub_record tmw_texts_sub(const std::vector<tmw_text_block> &blocks, int form);
+// An axis element (raw type 8): sub-record 2 holds the X, Y and Z
+// directions as stored and the origin (12 dw).
+tmw_element tmw_axis_element(const std::string &name, const double x[3], const double y[3], const double z[3],
+                             const double origin[3], int form);
+// The default axis system "*AXS1" every real model holds: global axes at
+// the origin.
+tmw_element tmw_default_axis(int form);
+
+// One direction of a NURBS element: its degree, the separate knots with
+// their multiplicities, and the parameter range.
+struct tmw_nurbs_knots {
+    int degree;
+    std::vector<int> mults;
+    std::vector<double> knots;
+    double initial;
+    double final_;
+};
+// The separate knots and multiplicities of a full (repeated) knot vector.
+tmw_nurbs_knots tmw_knots_from_vector(int degree, const std::vector<double> &full, double initial, double final_);
+// A NURBS curve (raw type 46): sub-record 2 holds the sizes, the poles (x,
+// y, z each), the multiplicities (padded to 8 bytes), the separate knots and
+// the weights; sub-record 3 the parameter range.
+tmw_element tmw_nurbs_curve_element(const std::string &name, const std::vector<double> &poles,
+                                    const std::vector<double> &weights, const tmw_nurbs_knots &k, bool rational,
+                                    int form);
+// A NURBS surface (raw type 47): nu x nv poles in file order (nv rows of nu
+// poles), U then V knots, the weights; sub-record 3 both ranges.
+tmw_element tmw_nurbs_surface_element(const std::string &name, int nu, int nv, const std::vector<double> &poles,
+                                      const std::vector<double> &weights, const tmw_nurbs_knots &u,
+                                      const tmw_nurbs_knots &v, bool rational, int form);
+// A structure element (raw type 18): the sweep from p0 to p1 and the
+// profile x direction in sub-record 2, the profile points (u, v) in
+// sub-record 41.
+tmw_element tmw_structure_element(const std::string &name, const double p0[3], const double p1[3],
+                                  const double u[3], const std::vector<double> &profile, int form);
+// A GPR element (raw type 21, subtype 101): kind 1 straight (third = the
+// profile y direction, value = the length) or 2 bent (third = the plane
+// normal, value = the angle in degrees, radius the bend radius).
+tmw_element tmw_gpr_element(const std::string &name, int kind, const double p[3], const double u[3],
+                            const double third[3], double half_width, double half_height, double value,
+                            double radius, int form);
+
+// A polynomial segment: its order k and k coefficients of each dimension
+// (x, y, z for curves; x, y for drafting curves; u, v for edges, local to
+// the patch (patch_u, patch_v)).
+struct tmw_poly_segment {
+    int order;
+    std::vector<double> coeffs;
+    int patch_u = 1;
+    int patch_v = 1;
+};
+// The used range of sub-record 3: first and last segment (from 1; last 0
+// for the last segment) and the local start and end parameters.
+struct tmw_curve_range {
+    int first = 1;
+    int last = 0;
+    double q = 0.0;
+    double r = 1.0;
+};
+// A polynomial curve (raw type 3), surface edge (raw type 249) or drafting
+// curve (raw type 89): sub-record 3 the used range, sub-record 2 the
+// segment count and the segments (one header word, two for edges).
+tmw_element tmw_polynomial_element(const std::string &name, int raw_type, const std::vector<tmw_poly_segment> &segs,
+                                   const tmw_curve_range &range, int form);
+// One direction of a B-spline block (sub-record 75): point count, degree,
+// rationality (3 polynomial), knot type (1 uniform: no knots stored),
+// parameter range and, when not uniform, npt + ndeg + 1 knots.
+struct tmw_bspline_block {
+    int npt;
+    int ndeg;
+    int irat = 3;
+    int itype = 1;
+    double vdeb = 0.0;
+    double vfin = 1.0;
+    std::vector<double> knots;
+};
+// The block of a curve (v null) or surface; with swapped, its first eight
+// 16-bit values are written in the other byte order.
+tmw_sub_record tmw_bspline_block_sub(const tmw_bspline_block &u, const tmw_bspline_block *v, bool swapped, int form);
+
+// A polynomial patch of orders ku x kv: ku kv coefficients of x (the u
+// index running fastest), then of y, then of z.
+struct tmw_patch {
+    int ku;
+    int kv;
+    std::vector<double> coeffs;
+};
+// A polynomial surface (raw type 5): sub-record 2 the patch counts and the
+// patches from word 4, for each u patch all its v patches (patches[iu * nv
+// + iv]), each behind a five-word header.
+tmw_element tmw_surface_element(const std::string &name, int nu, int nv, const std::vector<tmw_patch> &patches,
+                                int form);
+// The patches of one polynomial surface over [0, nu] x [0, nv] whose
+// coefficient of U^a V^b is poly[b * (degu + 1) + a] for each of x, y, z
+// (poly holds 3 such blocks), cut at the integers.
+std::vector<tmw_patch> tmw_patches_of(int nu, int nv, int degu, int degv, const std::vector<double> &poly);
+
+// One segment of a pipe: a contour edge (raw type 24) of the kind (1 line,
+// 2 conic, 3 curve, 4 bend) between two vertices (raw type 21) that hold
+// its end points and directions and, in sub-record 41, the outside
+// diameter. A conic's edge holds its 16 values (7 conic, 9 frame) in
+// sub-record 2; a curve's edge its one polynomial segment; a bend is a
+// conic by its vertices alone.
+struct tmw_pipe_segment {
+    int kind = 1;
+    std::string name;                 // the edge's identifier, "" none
+    double a[3] = {0, 0, 0};
+    double b[3] = {1, 0, 0};
+    double da[3] = {1, 0, 0};         // directions at a and b
+    double db[3] = {1, 0, 0};
+    std::vector<double> conic;        // kind 2
+    tmw_poly_segment curve{2, {}};    // kind 3
+    double diameter = 10.0;
+    int group = -1;                   // element position of the pipe group, -1 none
+    int layer = 0;
+    int colour = -1;                  // byte 13 of the edge, -1 none of its own
+};
+// A pipe group element (raw type 24, subtype 4); returns its position.
+int tmw_add_pipe_group(tmw_model &m, const std::string &name);
+// A pipe (a contour, raw type 131, over a raw type 23 element whose chain
+// rings through the segments' edges); returns the pipe's position. The
+// pipe is not put on a workspace chain.
+int tmw_add_pipe(tmw_model &m, const std::string &name, const std::vector<tmw_pipe_segment> &segs);
+
+// A ditto (raw type 28): sub-record 2 its placement (twelve doubles, rows
+// 0 to 2 the 3x3 part, row 3 the translation), its first pointer (tag 0)
+// the head of the detail workspace at position detail.
+tmw_element tmw_ditto_element(const std::string &name, int detail, const double placement[12], int form);
+
 // A model of a few points, lines and a composite curve with line members,
-// in the given form and unit; its title is given.
+// in the given form and unit, and the default axis; its title is given.
 tmw_model tmw_example_model(const std::string &title, int form, double units);
 
 // Elements of the simple kinds that element decoding reads; values are
@@ -199,7 +357,7 @@ struct tmw_shown_element {
 };
 // P1 (layer 1, colour 2), P2 (1, 3), P3 (2, none), P4 (2, 4, no-show), L1
 // (3, 5), L2 (3, none), L3 (4, 6, no-show): element positions 0 to 6, on
-// the master workspace in this order.
+// the master workspace in this order, then the default axis (position 7).
 extern const std::vector<tmw_shown_element> tmw_shown_elements;
 tmw_model tmw_points_and_lines_model(int form);
 

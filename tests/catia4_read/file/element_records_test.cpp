@@ -162,3 +162,25 @@ TEST_F(RecordsTest, DraftingTableOfWorkspacesAndViews)
     reset_cat_state();
     EXPECT_EQ(nullptr, get_cat_draft_table(&cells, &workspaces));
 }
+
+// The growing description reader: a buffer too small is grown to the size
+// asked for before the description is read; a size asked for below the
+// description's is refused without a write.
+TEST_F(RecordsTest, DescriptionBufferGrowsToTheSizeAskedFor)
+{
+    tmw_model m = tmw_example_model("GROWING", TMW_AIX, 1.0);
+    load(m);
+    const int line = m.elements[5].data_dw;  // LN1: 8 dw
+    double *buffer = static_cast<double *>(malloc(sizeof(double)));
+    int size = 1;
+    EXPECT_EQ(CAT_DESC_TOO_SMALL, get_cat_ent_desc_buf(1, line, 1, &buffer, &size));
+    EXPECT_EQ(1, size);
+    EXPECT_EQ(0, get_cat_ent_desc_buf(1, line, 8, &buffer, &size));
+    EXPECT_EQ(8, size);
+    double *none = nullptr;
+    int none_size = 0;
+    EXPECT_EQ(0, get_cat_ent_desc_buf(1, line, 8, &none, &none_size));
+    EXPECT_EQ(0, memcmp(buffer, none, 8 * sizeof(double)));
+    free(buffer);
+    free(none);
+}

@@ -135,15 +135,12 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
         {2, "Error: in reading line data\n"},
         {202, "Error: in reading line data\n"},
         {-24, "Error: in reading line data\n"},
-        {3, "Error: Decoding of polynomial and B-spline curves is not built yet - catia id 1 not read\n"
-         "Error: in reading curve data\n"},
-        {203, "Error: Decoding of polynomial and B-spline curves is not built yet - catia id 1 not read\n"
-         "Error: in reading curve data\n"},
+        {3, "Error: curve description of 0 words holds 0 segments\nError: in reading curve data\n"},
+        {203, "Error: curve description of 0 words holds 0 segments\nError: in reading curve data\n"},
         {4, "Error: Insufficient data for plane 0\nError: in reading plane data\n"},
-        {5, "Error: Decoding of polynomial and B-spline surfaces is not built yet - catia id 1 not read\n"
-         "Error: in reading surface data\n"},
+        {5, "Error: surface description of 0 words holds 0 x 0 patches\nError: in reading surface data\n"},
         {6, "Error: cannot read CATIA face via dr_cat_ent\n"},
-        {12, "Error: Decoding of surface edges is not built yet\nError: in reading edge data\n"},
+        {12, "Error: curve description of 0 words holds 0 segments\nError: in reading edge data\n"},
         {14, "Error: in reading constraint data\n"},
         {17, "Error: Decoding of facetted solids is not built yet\nError: in reading fsol data\n"},
         {20, "Error: in reading circle data\n"},
@@ -160,7 +157,7 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
         {187, "Error: in reading parabola data\n"},
         {88, "Error: in reading hyperbola data\n"},
         {188, "Error: in reading hyperbola data\n"},
-        {89, "Error: Decoding of drafting curves is not built yet\nError: in reading draw curve data\n"},
+        {89, "Error: curve description of 0 words holds 0 segments\nError: in reading draw curve data\n"},
         {103, "Error: in reading conic data\n"},
         {204, "Error: in reading conic data\n"},
         {117, "Error: Decoding of polyhedral solids is not built yet\nError: in reading fsol data\n"},

@@ -78,13 +78,14 @@ TEST_F(ElementScanTest, WalksTheWorkspaceInChainOrderInBothForms)
         int status = -1;
         std::vector<scanned> got = scan_all(&status);
         EXPECT_EQ(status, 0);
-        // Four points, two lines and the composite curve; its line members
-        // hang off the curve, not off the workspace chain.
+        // Four points, two lines, the composite curve and the default axis;
+        // the curve's line members hang off the curve, not off the
+        // workspace chain.
         std::vector<int> types;
         for (const scanned &s : got)
             types.push_back(s.ptype);
-        EXPECT_EQ(types, (std::vector<int>{1, 1, 1, 1, 2, 2, 24})) << "form " << form;
-        ASSERT_EQ(got.size(), 7u);
+        EXPECT_EQ(types, (std::vector<int>{1, 1, 1, 1, 2, 2, 24, 8})) << "form " << form;
+        ASSERT_EQ(got.size(), 8u);
         EXPECT_EQ(got[0].jent, m.elements[1].data_dw);
         EXPECT_EQ(got[0].sho, 1);
         reset_cat_state();

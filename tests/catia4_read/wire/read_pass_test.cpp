@@ -13,7 +13,7 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
-#include "tests/catia4_read/model_fixture.h"
+#include "tests/catia4_read/store_read_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -22,38 +22,8 @@
 #include <string>
 #include <vector>
 
-class ReadPassTest : public ModelFileTest {
+class ReadPassTest : public StoreReadTest {
 protected:
-    void SetUp() override
-    {
-        ModelFileTest::SetUp();
-        reset_selection_masks_cat();
-        clear_tag_mask_cat();
-        clear_set_mask_cat();
-        init_gco_block(&store_, 1);
-    }
-    void TearDown() override
-    {
-        free_gco_block(&store_);
-        clear_tag_mask_cat();
-        reset_selection_masks_cat();
-        free(current_model_path);
-        current_model_path = nullptr;
-        ModelFileTest::TearDown();
-    }
-    // Opens the model as the driver does and reads it.
-    int read(tmw_model m)
-    {
-        tmw_file f;
-        tmw_add_model(f, m);
-        tmw_end_models(f);
-        std::string path = write(f, "points_lines.model");
-        EXPECT_EQ(0, open(path, 1));
-        free(current_model_path);
-        current_model_path = strdup(path.c_str());
-        model_ = m;
-        return get_cat_gco(&store_);
-    }
     // Element address of the named element.
     int address_of(const std::string &name) const
     {
@@ -62,19 +32,6 @@ protected:
                 return model_.elements[i].data_dw;
         return -1;
     }
-    // The names of the entries read, in store order.
-    std::vector<std::string> tags() const
-    {
-        std::vector<std::string> out;
-        for (int i = 1; i < store_.num_ents; ++i) {
-            char *t = get_tag_attribute(store_.gco_data, i);
-            out.push_back(t ? t : "");
-            free(t);
-        }
-        return out;
-    }
-    gco_block store_;
-    tmw_model model_;
 };
 
 TEST_F(ReadPassTest, OneEntryPerShownElementWithKindLayerTagAndColour)
@@ -165,12 +122,18 @@ TEST_F(ReadPassTest, NothingToReadFailsBeforeTheStoreIsMade)
 
 TEST_F(ReadPassTest, AnElementWhoseReaderFailsIsReportedAndTheOthersRead)
 {
-    // The example model's composite curve has no builder yet: its failure
-    // must show in read_status while its points and lines are read.
-    ASSERT_EQ(0, read(tmw_example_model("WITH COMPOSITE", TMW_AIX, 1.0)));
+    // A structure element whose sweep has no length cannot be read: its
+    // failure must show in read_status while the points, lines and
+    // composite members of the example model are read.
+    tmw_model m = tmw_example_model("WITH A BAD ELEMENT", TMW_AIX, 1.0);
+    const double p0[3] = {0, 0, 0}, u[3] = {1, 0, 0};
+    tmw_element bad = tmw_structure_element("STR0", p0, p0, u, {0, 0, 1, 0, 1, 1}, TMW_AIX);
+    tmw_chain_after(m, 1, bad);
+    ASSERT_EQ(0, read(m));
     EXPECT_EQ(1, translator_options.read_status) << progress_text();
-    std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2"};
+    std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2", "CCV1", "CCV1#1", "CCV1#2"};
     EXPECT_EQ(want, tags()) << progress_text();
+    EXPECT_NE(std::string::npos, progress_text().find("Error: structure element catia id ")) << progress_text();
 }
 
 TEST(CheckBplnWanted, PlanesOfTheFirstDrawingAndOfTheViews)

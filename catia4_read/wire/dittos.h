@@ -1,0 +1,29 @@
+// Dittos: a detail workspace placed by a matrix, kept as a DETAIL entry
+// placed by DITTO entries (the default) or exploded into moved copies of
+// the detail's elements (offditto).
+#ifndef QX_CATIA4_READ_DITTOS_H
+#define QX_CATIA4_READ_DITTOS_H
+
+struct gco_block;
+
+// Forgets the details read and the component state: at the start of every
+// model read.
+void reset_cat_component_state(void);
+
+// One ditto element of the workspace wsp (0 the master workspace): 0 when
+// entries were made, 1 when the ditto made nothing, another value (reported)
+// on failure. entmask_copy: the entity mask inside a wanted component;
+// draft_count and draft_ids go on to the solid and text readers.
+int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store, int *ids, int *num_ents,
+                 int draft_count, int *draft_ids);
+// The detail workspace read once into a DETAIL entry, and the DITTO entry
+// of the placement: 0 with the DITTO the last entry, 1 when none was made,
+// -1 on failure.
+int read_cat_detail(int model, int jent, int enclosing, int wsp, const double placement[12], const int *entmask_copy,
+                    gco_block *store, int *ids, int *num_ents, int draft_count, int *draft_ids);
+// The detail workspace's elements read again and moved by the placement:
+// 0, or -1.
+int explode_cat_ditto(int model, int wsp, const double placement[12], const int *entmask_copy, gco_block *store,
+                      int *ids, int *num_ents, int draft_count, int *draft_ids);
+
+#endif

@@ -1,0 +1,107 @@
+// v4read_vo2406 on a model with a three-segment pipe (line, bend, line), as
+// a new user would run it: the entity listing of the progress file with
+// and without grouped pipelines, the centre curves in the NX part, and a
+// damaged pipe named without losing the rest.
+#include "run_program.h"
+#include "v4read_scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+tmw_model three_segment_pipe(int form)
+{
+    tmw_model m;
+    m.title = "PIPE";
+    m.form = form;
+    std::vector<tmw_pipe_segment> segs(3);
+    const double pts[4][3] = {{0, 0, 0}, {10, 0, 0}, {20, 10, 0}, {20, 30, 0}};
+    const char *names[3] = {"SEG1", "SEG2", "SEG3"};
+    for (int i = 0; i < 3; ++i) {
+        segs[size_t(i)].name = names[i];
+        for (int k = 0; k < 3; ++k) {
+            segs[size_t(i)].a[k] = pts[i][k];
+            segs[size_t(i)].b[k] = pts[i + 1][k];
+        }
+    }
+    // The bend: directions out of the segment at both ends.
+    segs[1].kind = 4;
+    const double back[3] = {-1, 0, 0}, up[3] = {0, 1, 0};
+    for (int k = 0; k < 3; ++k) {
+        segs[1].da[k] = back[k];
+        segs[1].db[k] = up[k];
+    }
+    const int pipe = tmw_add_pipe(m, "PIPE1", segs);
+    const double a[3] = {0, 0, 50}, b[3] = {5, 5, 50};
+    const int line = int(m.elements.size());
+    m.elements.push_back(tmw_line_element("LN1", a, b, form));
+    const int axis = int(m.elements.size());
+    m.elements.push_back(tmw_default_axis(form));
+    tmw_chain_workspace(m, {pipe, line, axis});
+    return m;
+}
+
+std::string listing_row(const std::string &log, const std::string &label)
+{
+    size_t at = log.find("  " + label + " ");
+    return at == std::string::npos ? "" : log.substr(at, log.find('\n', at) - at);
+}
+}  // namespace
+
+TEST(V4readPipes, ThreeSegmentsAsCentreCurvesAndPipeSolids)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        v4read_scratch s;
+        program_run r = s.run(s.write_model(three_segment_pipe(form), "pipe.model"), {"ungroup_pipelines"});
+        std::string log = s.progress();
+        // Pipe solids wait for the CSG writer: the run ends with errors.
+        EXPECT_EQ(1, r.exit_code) << log;
+        EXPECT_NE(std::string::npos, log.find("pipe segment 1 catia id ")) << log;
+        EXPECT_NE(std::string::npos, log.find("ident SEG3 ")) << log;
+        EXPECT_EQ(std::string::npos, log.find("Add pipeline detail")) << log;
+        EXPECT_EQ("", listing_row(log, "Detail")) << log;
+        // Three pipe solids; the centre curves are theirs (subordinate).
+        EXPECT_NE(std::string::npos, listing_row(log, "Primitives").find(" 3 ")) << log;
+        EXPECT_EQ("  Lines         3        1           2       ", listing_row(log, "Lines")) << log;
+        EXPECT_NE(std::string::npos, listing_row(log, "Arcs").find(" 1 ")) << log;
+        EXPECT_EQ(std::string::npos, log.find("Error: processing segment")) << log;
+        EXPECT_NE(std::string::npos, s.part_listing().find("name 'LN1' line")) << s.part_listing();
+    }
+}
+
+TEST(V4readPipes, GroupedPipelinesAddADetailAndADitto)
+{
+    v4read_scratch s;
+    program_run r = s.run(s.write_model(three_segment_pipe(TMW_AIX), "pipe.model"), {"group_pipelines"});
+    std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_NE(std::string::npos, log.find("Add pipeline detail id ")) << log;
+    EXPECT_NE(std::string::npos, log.find("   containing 3 entities\n")) << log;
+}
+
+TEST(V4readPipes, APipeWhoseBendIsNoArcFailsAlone)
+{
+    v4read_scratch s;
+    // A bend whose end direction is its negated start direction.
+    std::vector<tmw_pipe_segment> segs(1);
+    segs[0].kind = 4;
+    const double ahead[3] = {1, 0, 0}, back[3] = {-1, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        segs[0].da[k] = back[k];
+        segs[0].db[k] = ahead[k];
+    }
+    tmw_model bad;
+    bad.title = "BAD PIPE";
+    const int pipe = tmw_add_pipe(bad, "BAD", segs);
+    const double a[3] = {0, 0, 50}, b[3] = {5, 5, 50};
+    const int line = int(bad.elements.size());
+    bad.elements.push_back(tmw_line_element("LN1", a, b, TMW_AIX));
+    tmw_chain_workspace(bad, {pipe, line});
+    program_run r = s.run(s.write_model(bad, "bad.model"));
+    std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_NE(std::string::npos, log.find("Error: processing segment 1 of pipe with 1 sections\n")) << log;
+    EXPECT_NE(std::string::npos, s.part_listing().find("name 'LN1' line")) << s.part_listing();
+}
