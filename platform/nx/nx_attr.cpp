@@ -96,39 +96,53 @@ int walk(UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info, logical *has_attribute)
 
 } // namespace
 
-extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value) {
-  NX_ENTER_INIT("UF_ATTR_assign");
+namespace {
+
+// An attribute of a title and a value, checked as UF_ATTR_assign checks it.
+int make_attr(const char *title, int type, int integer, double real, const int time[2],
+              const char *text, Attr *a) {
   if (title == nullptr || *title == '\0') return NX_ERR_BAD_ARGUMENT;
   if (std::strlen(title) > ATTR_TITLE_MAX) return NX_ERR_NAME_TOO_LONG;
+  a->title = title;
+  a->type = type;
+  switch (type) {
+  case UF_ATTR_integer: a->int_value = integer; break;
+  case UF_ATTR_real:
+    if (!finite_values(&real, 1)) return NX_ERR_BAD_ARGUMENT;
+    a->real_value = real;
+    break;
+  case UF_ATTR_time:
+    if (time[1] < 0 || time[1] >= 86400) return NX_ERR_BAD_ARGUMENT;
+    a->time[0] = time[0];
+    a->time[1] = time[1];
+    break;
+  case UF_ATTR_null: break;
+  case UF_ATTR_string:
+  case UF_ATTR_reference:
+    if (text == nullptr) return NX_ERR_BAD_ARGUMENT;
+    if (std::strlen(text) > ATTR_STRING_MAX) return NX_ERR_NAME_TOO_LONG;
+    a->text = text;
+    break;
+  default: return NX_ERR_BAD_ARGUMENT;
+  }
+  return 0;
+}
+
+} // namespace
+
+extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value) {
+  NX_ENTER_INIT("UF_ATTR_assign");
   int *head;
   Part *owner;
   int status = attr_list(object, &head, &owner);
   if (status != 0) return status;
   Attr a;
-  a.title = title;
-  a.type = value.type;
-  switch (value.type) {
-  case UF_ATTR_integer: a.int_value = value.value.integer; break;
-  case UF_ATTR_real:
-    if (!finite_values(&value.value.real, 1)) return NX_ERR_BAD_ARGUMENT;
-    a.real_value = value.value.real;
-    break;
-  case UF_ATTR_time:
-    if (value.value.time[1] < 0 || value.value.time[1] >= 86400) return NX_ERR_BAD_ARGUMENT;
-    a.time[0] = value.value.time[0];
-    a.time[1] = value.value.time[1];
-    break;
-  case UF_ATTR_null: break;
-  case UF_ATTR_string:
-  case UF_ATTR_reference: {
-    const char *text = value.type == UF_ATTR_string ? value.value.string : value.value.reference;
-    if (text == nullptr) return NX_ERR_BAD_ARGUMENT;
-    if (std::strlen(text) > ATTR_STRING_MAX) return NX_ERR_NAME_TOO_LONG;
-    a.text = text;
-    break;
-  }
-  default: return NX_ERR_BAD_ARGUMENT;
-  }
+  const char *text = value.type == UF_ATTR_string      ? value.value.string
+                     : value.type == UF_ATTR_reference ? value.value.reference
+                                                       : nullptr;
+  status = make_attr(title, value.type, value.value.integer, value.value.real, value.value.time,
+                     text, &a);
+  if (status != 0) return status;
   owner->modified = true;
   int same = find_attr_title(owner, title);
   for (int i = *head; same >= 0 && i >= 0; i = attr_at(owner, i).next) {
@@ -139,6 +153,63 @@ extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t v
     }
   }
   append_attr(owner, head, a);
+  return 0;
+}
+
+extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *info,
+                                          logical update) {
+  (void)update;
+  NX_ENTER_INIT("UF_ATTR_set_user_attribute");
+  if (info == nullptr) return NX_ERR_BAD_ARGUMENT;
+  if (!info->array) {
+    UF_ATTR_value_t v = {};
+    v.type = info->type;
+    switch (info->type) {
+    case UF_ATTR_integer: v.value.integer = info->int_value; break;
+    case UF_ATTR_real: v.value.real = info->real_value; break;
+    case UF_ATTR_time:
+      v.value.time[0] = info->time_value[0];
+      v.value.time[1] = info->time_value[1];
+      break;
+    case UF_ATTR_string: v.value.string = info->string_value; break;
+    case UF_ATTR_reference: v.value.reference = info->reference_value; break;
+    default: break;
+    }
+    return UF_ATTR_assign(object, info->title, v);
+  }
+  if (info->index < 0) return NX_ERR_BAD_ARGUMENT;
+  int *head;
+  Part *owner;
+  int status = attr_list(object, &head, &owner);
+  if (status != 0) return status;
+  Attr a;
+  const char *text = info->type == UF_ATTR_string ? info->string_value : info->reference_value;
+  status = make_attr(info->title, info->type, info->int_value, info->real_value,
+                     info->time_value, text, &a);
+  if (status != 0) return status;
+  a.array_index = info->index;
+  owner->modified = true;
+  // The elements of an array stay together: a new one follows the last
+  // element of its title, an existing one is replaced.
+  int last = -1;
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
+    Attr &old = attr_at(owner, i);
+    if (old.title != a.title || old.array_index < 0) continue;
+    if (old.array_index == a.array_index) {
+      a.next = old.next;
+      old = std::move(a);
+      return 0;
+    }
+    last = i;
+  }
+  if (last < 0) {
+    append_attr(owner, head, std::move(a));
+    return 0;
+  }
+  a.next = attr_at(owner, last).next;
+  int index = (int)owner->attr_table.size();
+  owner->attr_table.push_back(std::move(a));
+  attr_at(owner, last).next = index;
   return 0;
 }
 

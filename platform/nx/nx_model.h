@@ -252,6 +252,23 @@ struct Layer {
   int status = 2;   // 1 work, 2 active, 3 reference, 4 inactive
 };
 
+const int CATEGORY_TYPE = 12;   // layer categories (named objects)
+const int FEATURE_TYPE = 205;   // features
+const size_t CATEGORY_NAME_MAX = 30;
+
+// What a layer category holds besides its name (the object's name).
+struct Category {
+  std::string descr;
+  uint8_t layers[NUM_LAYERS] = {0};   // index layer - 1: 1 when in the category
+};
+
+// What a feature is besides its object list: its type ("DATUM_AXIS") and
+// its number in the part (its name is TYPE(number)).
+struct Feature {
+  std::string type;
+  int number = 0;
+};
+
 const uint32_t OBJECT_BLOCK = 1024;   // objects per block of the part's table
 
 struct Part {
@@ -281,6 +298,14 @@ struct Part {
   std::map<std::pair<int, int>, Chain> by_kind;
   std::map<int, Chain> by_type;
   Arena arena;
+  // Data of the few kinds that do not fit an object, by the object's slot:
+  // layer categories, the views that keep their own layer visibility (one
+  // value per layer, 1 visible), and each feature's type and number.
+  std::map<uint32_t, Category> categories;
+  std::map<uint32_t, std::vector<uint8_t>> view_layers;
+  std::map<uint32_t, Feature> features;
+  int next_feature_number = 1;
+  int gdt_standard = 0;   // the tolerancing standard; 0 none set
   // The facets of the part's facet models, by object slot.
   std::map<uint32_t, FacetModel> facet_models;
   // The members of groups and the curves of features, by object slot.
@@ -299,6 +324,16 @@ struct Part {
   std::map<uint32_t, std::vector<int>> constraint_assocs;
 };
 
+// A mark of the class interface's undo, with what the work part held when
+// it was set.
+struct UndoMark {
+  int id = 0;
+  int visibility = 0;   // 0 visible
+  std::string name;
+  tag_t part = 0;
+  uint32_t count = 0;
+};
+
 struct Session {
   bool initialized = false;
   std::vector<Part *> parts;
@@ -311,6 +346,16 @@ struct Session {
   std::string syslog;
   UF_ASSEM_options_t assem_options{};
   int display_state = 1;   // 1 modelling, 2 drawing
+  // The class interface's session settings.
+  bool allow_multiple_displayed = true;
+  bool update_pending = true;
+  std::vector<UndoMark> undo_marks;
+  int next_mark_id = 1;
+  // What tests may set: the release text, the system log's lines, and the
+  // entries the next part open reports in its load status.
+  std::string release;
+  std::string syslog_text;
+  std::vector<std::pair<std::string, int>> next_load_status;
   std::map<std::string, int> fail_next;
   std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
   // The sketch being edited (between UF_SKET_initialize_sketch and
@@ -386,6 +431,13 @@ void set_attr(Part *part, AttrRec &slot, const Attr &attr);
 // Bytes from the part's arena, 8-byte aligned; null without memory.
 void *arena_alloc(Arena &arena, size_t bytes);
 bool is_displayable_type(int type);
+// Features: the feature that made an object (null when none); makes a
+// feature of `type` over members already in the part, which leave the
+// features that made them.
+Object *feature_of(const Object *obj);
+// Whether deleting the feature deletes the objects it made.
+bool goes_with_its_objects(const Feature &feature);
+Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members);
 // The work part, or null.
 Part *work_part();
 bool finite_values(const double *values, int count);
@@ -415,7 +467,8 @@ int tags_of(const std::vector<Object *> &objects, tag_t **tags, int *count);
 // none); the names a formula refers to (identifiers not followed by "(").
 Object *find_expression(Part *part, const std::string &name);
 std::vector<std::string> formula_names(const std::string &formula);
-// A feature made in the part: appended to the feature order.
+// A feature made in the part: appended to the feature order and numbered;
+// its type is that of its subtype until the caller names another.
 void add_feature(Part *part, Object *feature);
 
 // The part file.

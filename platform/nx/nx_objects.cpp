@@ -3,6 +3,7 @@
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -283,14 +284,71 @@ void set_matrix(Object *obj, Object *matrix) {
 
 void delete_object(Object *obj) {
   Session &s = session();
+  Part *p = obj->part;
   set_matrix(obj, nullptr);
   if (obj->type == UF_faceted_model_type) obj->part->facet_models.erase(obj->index);
-  obj->part->object_lists.erase(obj->index);
+  if (obj->type != FEATURE_TYPE) obj->part->object_lists.erase(obj->index);
   obj->part->expressions.erase(obj->index);
   obj->part->constraint_assocs.erase(obj->index);
   obj->alive = false;
-  obj->part->modified = true;
+  p->modified = true;
   s.by_tag[obj->tag - s.tag_base] = nullptr;
+  if (obj->type == CATEGORY_TYPE) p->categories.erase(obj->index);
+  if (obj->type == UF_view_type) p->view_layers.erase(obj->index);
+  if (obj->type == FEATURE_TYPE) {
+    auto it = p->features.find(obj->index);
+    bool takes_members = it != p->features.end() && goes_with_its_objects(it->second);
+    if (it != p->features.end()) p->features.erase(it);
+    // A datum feature goes with the objects it made; a composite curve or
+    // sketch leaves them in the part.
+    auto list = p->object_lists.find(obj->index);
+    if (list != p->object_lists.end()) {
+      std::vector<uint32_t> members = std::move(list->second.members);
+      p->object_lists.erase(list);
+      if (takes_members)
+        for (uint32_t m : members) {
+          Object *member = object_at(p, m);
+          if (member->alive) delete_object(member);
+        }
+    }
+  }
+}
+
+bool goes_with_its_objects(const Feature &feature) {
+  return feature.type != "COMPOSITE_CURVE" && feature.type != "SKETCH";
+}
+
+Object *feature_of(const Object *obj) {
+  Part *p = obj->part;
+  for (uint32_t slot : p->feature_order) {
+    Object *f = object_at(p, slot);
+    if (!f->alive) continue;
+    auto list = p->object_lists.find(slot);
+    if (list != p->object_lists.end() && list->second.member_set.count(obj->index) != 0) return f;
+  }
+  return nullptr;
+}
+
+Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members) {
+  Shape shape;
+  shape.type = FEATURE_TYPE;
+  Object *f = create_object(part, shape);
+  if (f == nullptr) return nullptr;
+  add_feature(part, f);
+  part->features[f->index].type = type;
+  ObjectList &list = part->object_lists[f->index];
+  for (Object *m : members) {
+    // An object belongs to one feature: it leaves the one that made it.
+    if (Object *old = feature_of(m)) {
+      ObjectList &from = part->object_lists[old->index];
+      from.member_set.erase(m->index);
+      from.members.erase(std::remove(from.members.begin(), from.members.end(), m->index),
+                         from.members.end());
+    }
+    list.members.push_back(m->index);
+    list.member_set.insert(m->index);
+  }
+  return f;
 }
 
 Object *next_object(const Part *part, const Object *from) {
@@ -455,7 +513,8 @@ void set_attr(Part *part, AttrRec &slot, const Attr &attr) {
 }
 
 bool is_displayable_type(int type) {
-  return type != UF_matrix_type && type != UF_view_type && type != UF_layer_category_type;
+  return type != UF_matrix_type && type != UF_view_type && type != CATEGORY_TYPE &&
+         type != FEATURE_TYPE;
 }
 
 bool finite_values(const double *values, int count) {

@@ -3,6 +3,7 @@
 // moved and recoloured copies, and the dittos refused for a placement of
 // scale 0 or a detail that holds itself.
 #include "catia4_read/wire/dittos.h"
+#include "catia4_read/wire/element_identity.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_point.h"

@@ -1,7 +1,7 @@
-// Conics as exact NURBS: the pcurve's ends are the conic's, and every
-// point of it lies on the conic (checked in the conic's own frame); a
-// hyperbola is refused.
-#include "geometry/entity_ops/convert_conic_to_pcurve.h"
+// Conics as exact rational quadratics: the pcurve's ends are the conic's,
+// and every point of it lies on the conic (checked in the conic's own
+// frame).
+#include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "gco/records/rec_conic.h"
@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace {
-void conic_pcurve_point(const pcurve *c, double u, double out[3])
+void rational_conic_point(const pcurve *c, double u, double out[3])
 {
     std::vector<double> xyz(3 * size_t(c->npoints)), w(size_t(c->npoints));
     for (int i = 0; i < c->npoints; ++i) {
@@ -27,7 +27,7 @@ void conic_pcurve_point(const pcurve *c, double u, double out[3])
 }
 }  // namespace
 
-TEST(ConvertConicToPcurve, ExactArcsEllipsesAndParabolas)
+TEST(RationalConicPcurve, ExactArcsEllipsesAndParabolas)
 {
     // A frame turned about z by 0.3 and tilted: columns x, y, z.
     const double ca = std::cos(0.3), sa = std::sin(0.3);
@@ -36,18 +36,18 @@ TEST(ConvertConicToPcurve, ExactArcsEllipsesAndParabolas)
     struct conic_case {
         const char *name;
         conic *c;
-        int segments;  // quarter turns or fewer
+        int segments;  // of at most 60 degrees
     };
     const conic_case cases[] = {
-        {"three-quarter arc", create_conic(200, vertex, 2.0, 0.0, 4.712388980384690, orient), 3},
+        {"three-quarter arc", create_conic(200, vertex, 2.0, 0.0, 4.712388980384690, orient), 5},
         {"small arc", create_conic(200, vertex, 5.0, 1.0, 1.2, orient), 1},
-        {"ellipse", create_conic(204, vertex, 0.4, 3.0, 1.5, 0.3, 5.0, orient), 3},
+        {"ellipse", create_conic(204, vertex, 0.4, 3.0, 1.5, 0.3, 5.0, orient), 5},
         {"parabola", create_conic(208, vertex, 0.2, 2.0, -1.5, 2.5, orient), 1},
     };
     for (const conic_case &cc : cases) {
         ASSERT_NE(nullptr, cc.c) << cc.name;
         pcurve *p = nullptr;
-        ASSERT_EQ(0, convert_conic_to_pcurve(cc.c, 0.001, &p)) << cc.name;
+        ASSERT_EQ(0, convert_conic_to_rational_pcurve(cc.c, &p)) << cc.name;
         ASSERT_NE(nullptr, p);
         EXPECT_EQ(2, p->degree);
         EXPECT_EQ(2 * cc.segments + 1, p->npoints) << cc.name;
@@ -56,17 +56,17 @@ TEST(ConvertConicToPcurve, ExactArcsEllipsesAndParabolas)
         ASSERT_EQ(0, eval_conic(cc.c, 2, ends_t, 1, want));
         const double u0 = p->knots[0], u1 = p->knots[p->npoints + p->degree - 2];
         double got[3];
-        conic_pcurve_point(p, u0, got);
+        rational_conic_point(p, u0, got);
         for (int d = 0; d < 3; ++d)
             EXPECT_NEAR(want[d], got[d], 1e-12) << cc.name;
-        conic_pcurve_point(p, u1, got);
+        rational_conic_point(p, u1, got);
         for (int d = 0; d < 3; ++d)
             EXPECT_NEAR(want[3 + d], got[d], 1e-12) << cc.name;
         // Every point on the conic: in its own frame (orient^T (p - ...)),
         // turned back by theta about the centre.
         for (int k = 0; k <= 40; ++k) {
             double w[3];
-            conic_pcurve_point(p, u0 + (u1 - u0) * k / 40.0, w);
+            rational_conic_point(p, u0 + (u1 - u0) * k / 40.0, w);
             double local[3] = {0, 0, 0};
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
@@ -88,9 +88,4 @@ TEST(ConvertConicToPcurve, ExactArcsEllipsesAndParabolas)
         conic *c = cc.c;
         free_conic(&c);
     }
-    conic *h = create_conic(206, vertex, 0.0, 1.0, 2.0, -0.5, 0.5, orient);
-    pcurve *none = nullptr;
-    EXPECT_EQ(-1, convert_conic_to_pcurve(h, 0.001, &none));
-    EXPECT_EQ(nullptr, none);
-    free_conic(&h);
 }
