@@ -199,15 +199,8 @@ int build_cat_view_index(cat_write_state *ws, unsigned char **entry, int data_si
     const int32_t pointer = view_tagged(0x50, 11);
     f.pointer_count = 1;
     f.pointers = &pointer;
-    int dw = 0;
-    *entry = build_cat_index_frame(&f, &dw);
-    if (!*entry)
+    if (build_cat_chained_entry(ws, &f, 3, entry) != 0)
         return -1;
-    if (add_cat_chain_ptr(ws, 3, f.own_addr) != 0) {
-        free(*entry);
-        *entry = nullptr;
-        return -1;
-    }
     int status = 0;
     const cat_chain_row &row = ws->chains[3];
     for (int i = row.last; i >= 0; --i)
@@ -248,15 +241,8 @@ int build_cat_view_axis_index(cat_write_state *ws, int plane, unsigned char **en
     f.flags = ws->opts.noshow_draft_axis == 0 ? 0x23 : 0x67;
     f.colour_byte = 0;
     f.thickness_class = 2;
-    int dw = 0;
-    *entry = build_cat_index_frame(&f, &dw);
-    if (!*entry)
+    if (build_cat_chained_entry(ws, &f, 0, entry) != 0)
         return -1;
-    if (add_cat_chain_ptr(ws, 0, f.own_addr) != 0) {
-        free(*entry);
-        *entry = nullptr;
-        return -1;
-    }
     *axis = f.data_addr;
     return 0;
 }

@@ -140,8 +140,20 @@ struct cat_detail_item {
     char name[20];
 };
 
+// Display settings of one element class: the integer settings (identifiers,
+// boundary, edge and isoparametric display, pick and line type, display
+// mode, mask, isoparametric counts) and the double ones (sags and steps).
+enum { CAT_VISU_CLASSES = 8, CAT_VISU_INTS = 16, CAT_VISU_DOUBLES = 4 };
+struct cat_visu_class {
+    int ints[CAT_VISU_INTS];
+    double doubles[CAT_VISU_DOUBLES];
+};
+
 struct cat_write_state {
     cat_write_options opts;
+    // Per element class: 0 the model, 1 faces, 2 planes, 3 points and
+    // curves, 4 skins, 5 solids, 6 surfaces, 7 volumes.
+    cat_visu_class visu_settings[CAT_VISU_CLASSES];
     cat_start_part *start_part;   // the run's start part when one is open; not owned
     char logon_name[9];
 
