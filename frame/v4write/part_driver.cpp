@@ -6,6 +6,7 @@
 // list and side files are released.
 #include "frame/v4write/part_driver.h"
 
+#include "brep/check/solid_check_pending.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/run/run_log.h"
 #include "frame/run/signal_recovery.h"
@@ -16,7 +17,10 @@
 #include "frame/v4write/write_errors.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
+#include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
+#include "gco/transforms/detail_copy.h"
+#include "gco/transforms/detail_explosion.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"
 
@@ -320,7 +324,10 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
         return WR_MODEL_NO_MEMORY;
     }
     model_run_release release{run};
-    open_feature_audit_file();
+    // An audit file asked for and not had is an error of the run; the model
+    // is still written.
+    if (open_feature_audit_file() != 0)
+        o.write_status = 1;
     arm_existing_sub_part_warning();
     if (o.validate)
         for (int id = 0; id < store->num_ents; id++)

@@ -62,23 +62,6 @@ int output_not_built(const char *what, const char *file, int *errors)
 }
 }  // namespace
 
-int open_start_part(const char *path)
-{
-    screen_print("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
-    progress_error("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
-    translator_options.write_status = 1;
-    return -1;
-}
-
-int close_start_part(void) { return 1; }
-
-int ask_start_part_units(double *)
-{
-    // No start part can be open without the start part access.
-    nothing_to_do("The model dimension of a start part");
-    return -1;
-}
-
 const char *cat_work_file_path(int)
 {
     // Without the model file writer no work file is ever made.
@@ -123,14 +106,6 @@ int write_product_structure_catia(const char *catia_file, char *, int, gco_block
     return output_not_built("The product-structure output (write_product_structure_catia)", catia_file, errors);
 }
 
-int copy_detail_block(gco_data *, int detail_id, gco_block *)
-{
-    progress_error("ERROR : The copy of a detail block (copy_detail_block) is not built yet - detail %d\n",
-                   detail_id);
-    translator_options.write_status = 1;
-    return -1;
-}
-
 int transform_entity_range(gco_data *entries, int first, int last, const double[4][3])
 {
     if (last <= first || !entries) {
@@ -138,13 +113,6 @@ int transform_entity_range(gco_data *entries, int first, int last, const double[
         return 0;
     }
     not_built("The transform of an entity range (transform_entity_range)", nullptr);
-    return -1;
-}
-
-int check_viewer_tols(gco_data *, int solid_id, double, double, double)
-{
-    progress_error("ERROR : The solid tolerance check (check_viewer_tols) is not built yet - solid %d\n", solid_id);
-    translator_options.write_status = 1;
     return -1;
 }
 

@@ -15,14 +15,6 @@ struct detail_file_record;
 
 // ---- the CATIA V4 model file writer and its element interface -------------
 
-// Start part access: 0 when the start part is open and suits the chosen
-// form, else a failure code (6 leaves it open for close_start_part).
-int open_start_part(const char *path);
-// 1 when no start part is open, else 0 after closing it.
-int close_start_part(void);
-// The units (millimetres per unit) of the open start part when its model
-// dimension is the one to use: 0; -1 when there is none.
-int ask_start_part_units(double *units);
 // The path of work file T1 to T5 (index 0 to 4) of the model being written,
 // or null when there is none.
 const char *cat_work_file_path(int index);
@@ -49,16 +41,12 @@ int write_product_structure_catia(const char *catia_file, char *title, int model
 
 // ---- transforms and block operations ---------------------------------------
 
-// A new store holding the detail's entities and all they reference,
-// renumbered: 0, nonzero on failure.
-int copy_detail_block(gco_data *entries, int detail_id, gco_block *out);
 // Transforms the entries first .. last - 1 by the 4x3 matrix: 0, nonzero
 // when an entity failed.
 int transform_entity_range(gco_data *entries, int first, int last, const double matrix[4][3]);
 
 // ---- B-rep checking, repair and preparation --------------------------------
 
-int check_viewer_tols(gco_data *entries, int solid_id, double vertex_tol, double edge_tol, double face_tol);
 int fix_small_features(gco_block *store, double tolerance, int solid_id);
 int check_solid_sewing_catia(gco_block *store, int solid_id, double tolerance);
 void reset_edge_work_fields_catia(gco_data *entries, int count);

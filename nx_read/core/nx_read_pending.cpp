@@ -101,18 +101,6 @@ int add_pmi_datum_attributes(gco_data *, int, int)
     return -1;
 }
 
-int explode_dittos_gco_block(gco_block *store)
-{
-    // Only a store that holds dittos has anything to explode.
-    bool dittos = false;
-    for (int id = 0; id < store->num_ents && !dittos; id++) {
-        const gco_data &e = store->gco_data[id];
-        dittos = e.he_id >= 0 && e.header && e.header->entity_type == DITTO;
-    }
-    nx_read_not_built("The explosion of dittos (explode_dittos_gco_block)", dittos);
-    return dittos ? -1 : 0;
-}
-
 int calc_brep_extents(gco_data *, int, double[3], double[3])
 {
     nx_read_not_built("B-rep extents (calc_brep_extents)", false);
@@ -302,12 +290,6 @@ int put_pmi_polyline_attrs(tag_t, gco_data *, int)
 int get_pmi_polyline_unicode_attr(gco_data *, int, char **) { return -1; }
 
 
-
-int put_dim_extents_attr(gco_data *, int, const double[8])
-{
-    nx_read_not_built("Annotation text-box extents (put_dim_extents_attr)", true);
-    return -1;
-}
 
 int collect_part_solids_ug(tag_t, int *, tag_t **, int *, int, const tag_t *)
 {

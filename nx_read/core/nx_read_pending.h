@@ -59,10 +59,8 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 int get_dim_extents_attr(const struct attributes *list, double extents[8]);
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 int get_pmi_polyline_unicode_attr(gco_data *entries, int gco_id, char **text);
-int put_dim_extents_attr(gco_data *entries, int gco_id, const double extents[8]);
 
-// Block operations, store services and the NX writer's display state.
-int explode_dittos_gco_block(gco_block *store);
+// Store services and the NX writer's display state.
 int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
 int calc_placed_ditto_extents(gco_data *entries, int id, const double transform[12], double min[3],
                               double max[3]);

@@ -9,6 +9,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
+#include "gco/transforms/dim2_graphics.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/pmi/array_attributes.h"
 #include "platform/nx/uf_modl.h"

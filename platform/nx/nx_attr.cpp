@@ -193,22 +193,22 @@ extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *in
   // element of its title, an existing one is replaced.
   int last = -1;
   for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
-    Attr &old = attr_at(owner, i);
-    if (old.title != a.title || old.array_index < 0) continue;
+    AttrRec &old = attr_at(owner, i);
+    if (old.array_index < 0 || attr_title(owner, old) != a.title) continue;
     if (old.array_index == a.array_index) {
-      a.next = old.next;
-      old = std::move(a);
+      set_attr(owner, old, a);
       return 0;
     }
     last = i;
   }
   if (last < 0) {
-    append_attr(owner, head, std::move(a));
+    append_attr(owner, head, a);
     return 0;
   }
-  a.next = attr_at(owner, last).next;
-  int index = (int)owner->attr_table.size();
-  owner->attr_table.push_back(std::move(a));
+  // Made as a list of its own, then linked in after the last element.
+  int index = -1;
+  append_attr(owner, &index, a);
+  attr_at(owner, index).next = attr_at(owner, last).next;
   attr_at(owner, last).next = index;
   return 0;
 }
