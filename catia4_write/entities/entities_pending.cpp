@@ -24,12 +24,6 @@ int convert_conic_to_pcurve_npts(const conic *, int, pcurve **out)
 
 // Boxes of entities the geometry subsystems measure: left as they are, the
 // run told and counted.
-void calc_conic_extents(const gco_data *, double *)
-{
-    not_built("The box of a conic");
-    translator_options.write_status = 1;
-}
-
 void calc_brep_extents(gco_data *, int, double *)
 {
     not_built("The box of a B-rep solid");
