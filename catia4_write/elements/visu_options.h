@@ -5,8 +5,10 @@
 
 #include "catia4_write/elements/write_state.h"
 
-// Reads the display options of a standards DATA record into the settings;
-// 0, or -1 when they are not taken.
-int read_cat_visu_options(cat_write_state *ws, const unsigned char *record);
+// Reads the display options of a standards DATA record (size bytes, as
+// stored) into visu_settings: 0, also when the record has none. A table
+// whose counts or indexes reach outside its sub-record is refused whole
+// with a warning: -1, nothing changed.
+int read_cat_visu_options(cat_write_state *ws, const unsigned char *record, int size);
 
 #endif

@@ -13,6 +13,7 @@ void set_default_cat_write_options(cat_write_options *o)
 {
     memset(o, 0, sizeof *o);
     o->noshow_axis = -1;
+    o->noshow_draft_axis = -1;
     o->use_tag = 1;
     o->surfopt_tolerance = 1e-5;
     o->thickness = 2;

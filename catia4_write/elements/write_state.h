@@ -30,6 +30,7 @@ struct cat_write_options {
     int export_file;        // the output is an export file
     char *export_header;    // heap path of the export_header option; none when not given
     int noshow_axis;        // noshow entities file slot of the axis systems: -1, 0 OFF, 1 ON
+    int noshow_draft_axis;  // noshow entities file slot of the drafting axes: -1, 0 OFF, 1 ON
     int use_tag;            // element identifiers from the entity's TAG
     int solide_mode;        // 0; -2 solidv, -3 solide; 2 or 3 while a solid's elements are written
     int nurbs;              // curves and surfaces may be written as NURBS elements
@@ -139,8 +140,20 @@ struct cat_detail_item {
     char name[20];
 };
 
+// Display settings of one element class: the integer settings (identifiers,
+// boundary, edge and isoparametric display, pick and line type, display
+// mode, mask, isoparametric counts) and the double ones (sags and steps).
+enum { CAT_VISU_CLASSES = 8, CAT_VISU_INTS = 16, CAT_VISU_DOUBLES = 4 };
+struct cat_visu_class {
+    int ints[CAT_VISU_INTS];
+    double doubles[CAT_VISU_DOUBLES];
+};
+
 struct cat_write_state {
     cat_write_options opts;
+    // Per element class: 0 the model, 1 faces, 2 planes, 3 points and
+    // curves, 4 skins, 5 solids, 6 surfaces, 7 volumes.
+    cat_visu_class visu_settings[CAT_VISU_CLASSES];
     cat_start_part *start_part;   // the run's start part when one is open; not owned
     char logon_name[9];
 
@@ -201,7 +214,13 @@ struct cat_write_state {
     int32_t *view_table;
     int view_count;
     int view_capacity;
-    int cur_view_number;
+    int cur_view_number;          // background plane of the current view
+    int32_t cur_view_id;          // DATA address of the current view, 0 none
+    int32_t cur_view_index;       // its INDEX address
+    int32_t cur_draft_index;      // INDEX address of the current draft, 0 none
+    // Name that the next view created takes as its identifier; empty
+    // otherwise.
+    char pending_view_name[81];
 
     // What the initial records leave behind.
     unsigned char *master_rec;    // "*MASTER " DATA record, written at close

@@ -7,6 +7,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/conic_box.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -220,6 +220,9 @@ int new_cat_view_index(cat_write_state *ws, int data_size, unsigned char **entry
     if (r == 0) {
         ws->view_count = 0;
         ws->cur_view_number = 1;
+        // The initial view is current until a draft or view takes over.
+        ws->cur_view_id = f.data_addr;
+        ws->cur_view_index = f.own_addr;
         r = append_cat_pair(&ws->view_table, &ws->view_count, &ws->view_capacity, f.data_addr, 1) == 0 ? 0 : 3;
     }
     return r;

@@ -71,7 +71,7 @@ int copy_sp_standard_members(cat_write_state *ws, int32_t standard, bool current
         int size = 0;
         unsigned char *rec = e ? ses_read_ptr_entry(sp, start_part_entry_data_address(e), &size) : nullptr;
         if (rec && find_cat_sub_record(rec, size, 10384) >= 0) {
-            read_cat_visu_options(ws, rec);
+            read_cat_visu_options(ws, rec, size);
             applied = true;
         }
         free(e);
