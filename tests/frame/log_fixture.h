@@ -38,12 +38,13 @@ inline void write_file(const std::string &path, const std::string &text)
     out << text;
 }
 
-// A fresh scratch directory under the build tree, removed with the object.
+// A fresh scratch directory under the build tree (or under parent when
+// given, for a path that must stay short), removed with the object.
 struct scratch_dir {
     std::string path;
-    scratch_dir()
+    explicit scratch_dir(const char *parent = nullptr)
     {
-        const char *bin = getenv("QX_BINARY_DIR");
+        const char *bin = parent ? parent : getenv("QX_BINARY_DIR");
         std::string base = std::string(bin ? bin : "/tmp") + "/qx_scratch_XXXXXX";
         std::vector<char> tmpl(base.begin(), base.end());
         tmpl.push_back('\0');

@@ -65,7 +65,9 @@ TEST_F(DriverTest, SubPartsAreScaledAndMirroredCopies)
 // writes it again.
 TEST_F(DriverTest, ExistingSubPartFilesAreReused)
 {
-    qx_test::scratch_dir dir;
+    // A session's directory is held to CATIA's 44 characters: a short one,
+    // whatever the build tree's path.
+    qx_test::scratch_dir dir("/tmp");
     for (int delete_parts : {0, 1}) {
         detail_options.delete_parts = delete_parts;
         detail_options.output_kind = CAT_OUT_SESSION;
