@@ -1,14 +1,16 @@
 // nxpart_list PART_FILE: prints the objects of a stand-in NX part file one
 // per line, in creation order: persistent id, type/subtype, layer, colour,
-// blank status, name and the defining data (facets, group members and the
-// curves of composite curves included), each followed by its attributes on
-// lines of their own; the part's attributes come first. For debugging both
-// roads.
+// blank status, name and the defining data (facets, group members, a layer
+// category's layers, a feature's type and objects, a view's own layers),
+// each followed by its attributes on lines of their own; the part's
+// attributes come first and its expressions last. For debugging both roads.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
+#include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_group.h"
@@ -26,6 +28,12 @@ namespace {
 
 void put_values(const double *v, int n) {
   for (int i = 0; i < n; i++) std::printf(" %.17g", v[i]);
+}
+
+// Layers given as flags 1 to 256, as a list of numbers.
+void put_layers(const int *flags) {
+  for (int i = 0; i < 256; i++)
+    if (flags[i]) std::printf(" %d", i + 1);
 }
 
 void put_matrix(tag_t matrix) {
@@ -158,6 +166,35 @@ void put_data(tag_t t, int type, int subtype) {
     std::printf(" from"), put_values(v, 3), std::printf(" to"), put_values(b, 3);
     break;
   }
+  case UF_layer_category_type: {
+    UF_LAYER_category_info_t info;
+    if (UF_LAYER_ask_category_info(t, &info) != 0) break;
+    int flags[256];
+    for (int i = 0; i < 256; i++) flags[i] = info.layer_mask[i] ? 1 : 0;
+    std::printf(" category description '%s' layers", info.descr);
+    put_layers(flags);
+    break;
+  }
+  case UF_feature_type: {
+    char *ftype = nullptr;
+    int n = 0;
+    tag_t *objects = nullptr;
+    if (UF_MODL_ask_feat_type(t, &ftype) != 0) break;
+    std::printf(" feature %s objects", ftype);
+    UF_free(ftype);
+    if (UF_MODL_ask_feat_object(t, &n, &objects) == 0)
+      for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(objects[i]));
+    UF_free(objects);
+    break;
+  }
+  case UF_view_type: {
+    char name[UF_OBJ_NAME_BUFSIZE];
+    int kind = 0, flags[256];
+    if (UF_OBJ_ask_name(t, name) != 0 || uc6446(name, &kind, flags) != 0 || kind != 2) break;
+    std::printf(" own layers");
+    put_layers(flags);
+    break;
+  }
   case UF_faceted_model_type: put_facets(t); break;
   case UF_group_type: {
     tag_t *members = nullptr;
@@ -194,13 +231,6 @@ void put_data(tag_t t, int type, int subtype) {
       std::printf(" geometric constraint code %d", code);
       put_pids("objects", objects, n);
     }
-    break;
-  }
-  case UF_feature_type: {
-    tag_t *curves = nullptr;
-    int n = 0;
-    if (UF_MODL_ask_feat_object(t, &n, &curves) == 0)
-      put_pids(subtype == 1 ? "sketch feature of" : "composite curve curves", curves, n);
     break;
   }
   default: break;
@@ -244,6 +274,12 @@ int main(int argc, char **argv) {
     put_data(t, type, subtype);
     std::printf("\n");
     put_attributes(t, "  ");
+  }
+  try {
+    for (const nx_open::expression_group &g : nx_open::expression_groups(part))
+      for (const std::string &e : g.equations) std::printf("expression %s\n", e.c_str());
+  } catch (const nx_open::exception &e) {
+    return fail("expressions", e.code);
   }
   UF_terminate();
   return 0;

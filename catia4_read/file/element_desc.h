@@ -36,7 +36,9 @@ void get_cat_member_desc(int unused, int composite, int member, int *colour_out,
                          int *kind_out, int *status);
 
 // Text of a text element: values receives 3 dw as stored, text at most
-// capacity - 1 characters (in ASCII), terminated. 0 or -1.
+// capacity - 1 characters (in ASCII), terminated. The text is the first
+// sub-record 4, or the last one when the first is a point's identifier
+// display (a block without characters). 0 or -1.
 int get_cat_text(int unused, int element, int capacity, char *text, unsigned char values[24]);
 
 // CSG primitives (12 dw of description and 12 dw of placement, model form)

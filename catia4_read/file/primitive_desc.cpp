@@ -278,10 +278,20 @@ int get_cat_text(int, int element, int capacity, char *text, unsigned char value
     text[0] = '\0';
     desc_walk(element, CAT_WALK_BELOW_MINUS_1, four, 1, &s, false);
     int32_t w8 = 0;
-    if (!s.found || s.bytes < 40 || read_cat_data(s.data + 8, 24, values) != 0 ||
-        cat_read_word(CAT_BLOCK_DATA, int64_t(s.data) + 32, &w8) != 0)
+    if (!s.found || s.bytes < 40 || cat_read_word(CAT_BLOCK_DATA, int64_t(s.data) + 32, &w8) != 0)
         return -1;
     int n = get_cat_half(w8, 2);
+    // A point whose identifier is displayed carries that display as its
+    // first sub-record 4: a block of 5 dw without characters. Its text
+    // then is the last sub-record 4.
+    if (n == 0 && s.bytes == 40) {
+        desc_walk(element, CAT_WALK_BELOW_MINUS_1, four, 1, &s, true);
+        if (!s.found || s.bytes < 40 || cat_read_word(CAT_BLOCK_DATA, int64_t(s.data) + 32, &w8) != 0)
+            return -1;
+        n = get_cat_half(w8, 2);
+    }
+    if (read_cat_data(s.data + 8, 24, values) != 0)
+        return -1;
     if (n < 0 || 40 + n > s.bytes)
         return -1;
     if (n > capacity - 1)

@@ -13,7 +13,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
-#include "gco/transforms/block_copy.h"
+#include "gco/transforms/detail_explosion.h"
 
 #include <cstdlib>
 #include <cstring>

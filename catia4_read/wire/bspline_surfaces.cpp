@@ -10,11 +10,12 @@
 #include "catia4_read/wire/element_decode.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "geometry/entity_ops/continuity_fit.h"
+#include "geometry/entity_ops/patch_continuity.h"
 #include "geometry/entity_ops/psurface_repair.h"
 #include "gco/records/rec_psurface.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -262,17 +263,22 @@ int dr_cat_surface(int model, int jent, const void *xmat, int lmat, psurface **o
     if (translator_options.cont && patches > 1) {
         double fit_origin[3];
         int nc = 0, nr = 0;
+        double *fit_poles = nullptr, *fit_uk = nullptr, *fit_vk = nullptr;
         fitted = convert_patches_to_bspline(p.nu, p.nv, pu, pv, cx.data(), cy.data(), cz.data(), fit_origin,
-                                            translator_options.cont_tol, &nc, &nr, net.data(), uk.data(),
-                                            vk.data()) == 0;
+                                            translator_options.cont_tol, &nc, &nr, &fit_poles, &fit_uk,
+                                            &fit_vk) == 0;
         if (fitted) {
             ncols = nc;
             nrows = nr;
-            uk.resize(size_t(nc) + size_t(pu) - 1);
-            vk.resize(size_t(nr) + size_t(pv) - 1);
+            net.assign(fit_poles, fit_poles + size_t(nc) * size_t(nr) * 3);
+            uk.assign(fit_uk, fit_uk + size_t(nc) + size_t(pu) - 1);
+            vk.assign(fit_vk, fit_vk + size_t(nr) + size_t(pv) - 1);
             for (int d = 0; d < 3; ++d)
                 origin[d] = fit_origin[d];
         }
+        free(fit_poles);
+        free(fit_uk);
+        free(fit_vk);
     }
     if (!fitted)
         cat_surface_polygon(p, cx.data(), cy.data(), cz.data(), origin, net.data(), uk.data(), vk.data());

@@ -8,7 +8,7 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "geometry/entity_ops/continuity_fit.h"
+#include "geometry/entity_ops/patch_continuity.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "geometry/entity_ops/convert_conic_to_pcurve.h"
+#include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "gco/records/rec_conic.h"
 #include "gco/store/attributes.h"
@@ -198,7 +198,7 @@ void conic_as_pcurve(gco_block *store, int id)
         return;
     pcurve *pc = nullptr;
     conic *c = static_cast<conic *>(e->entity);
-    if (convert_conic_to_pcurve(c, 0.001, &pc) != 0) {
+    if (convert_conic_to_rational_pcurve(c, &pc) != 0) {
         progress_warning("Warning: centre curve gco id %d kept as a conic\n", id);
         return;
     }

@@ -20,6 +20,7 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
+#include "gco/transforms/transform_entity.h"
 
 #include <climits>
 #include <cstdint>

@@ -182,12 +182,3 @@ int check_store_partial_degen(gco_block *, int *count)
 }
 
 
-QX_PLACEMENT_PENDING int transform_entity(gco_data *, const double *)
-{
-    not_built("The entity transform");
-    return -1;
-}
-
-void open_feature_audit_file(void) {}
-
-void close_feature_audit_file(void) {}

@@ -26,6 +26,7 @@ void set_default_cat_write_options(cat_write_options *o)
     o->face_iso_nu = 1;
     o->face_iso_nv = 1;
     o->draw_thickness = 2;
+    o->text_angle = getenv("QX_CATIAV4_USE_TEXT_ANGLE") != nullptr;
 }
 
 void cat_progress_direct(const char *format, ...)
@@ -115,6 +116,7 @@ void free_cat_write_state(cat_write_state **ws)
     abandon_cat_model(*ws);
     release_cat_writer(*ws);
     free((*ws)->opts.export_header);
+    free((*ws)->pending_axis_name);
     free(*ws);
     *ws = nullptr;
 }

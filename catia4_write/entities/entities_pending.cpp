@@ -1,9 +1,11 @@
 // Stand-ins of the entity writer for routines of the geometry subsystems
-// that are not built yet. Each says so in the progress file and answers
-// with the failure its callers test for.
+// and of the vo2406_v4write frame that are not built yet. Each says so in
+// the progress file and answers with the failure its callers test for.
+#include "catia4_write/entities/frame_services.h"
 #include "catia4_write/entities/geometry_services.h"
 
 #include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
 
 namespace {
 void not_built(const char *what)
@@ -19,3 +21,48 @@ int convert_conic_to_pcurve_npts(const conic *, int, pcurve **out)
     return -1;
 }
 
+
+// Boxes of entities the geometry subsystems measure: left as they are, the
+// run told and counted.
+void calc_conic_extents(const gco_data *, double *)
+{
+    not_built("The box of a conic");
+    translator_options.write_status = 1;
+}
+
+void calc_brep_extents(gco_data *, int, double *)
+{
+    not_built("The box of a B-rep solid");
+    translator_options.write_status = 1;
+}
+
+void calc_ditto_extents(gco_data *, int, double *)
+{
+    not_built("The box of a placed detail");
+    translator_options.write_status = 1;
+}
+
+// The element id map of translation validation belongs to the vo2406_v4write
+// frame. Without validation an entry's tg_id is the element id itself; with
+// it, the map that is not built yet is said once and counted.
+int map_catia_tgid(int, int element)
+{
+    if (translator_options.validate) {
+        static bool said = false;
+        if (!said)
+            not_built("The element id map of translation validation");
+        said = true;
+        translator_options.write_status = 1;
+    }
+    return element;
+}
+
+int catia_tgid_first(int tg_id)
+{
+    if (translator_options.validate) {
+        not_built("The element id map of translation validation");
+        translator_options.write_status = 1;
+        return -1;
+    }
+    return tg_id;
+}

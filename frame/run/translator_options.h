@@ -28,6 +28,7 @@ struct translator_option_state {
     char env_file[TRANSLATOR_OPTION_TEXT_SIZE];
     int debug_level;
     int dev_debug;
+    std::string version_text;     // the program version of the run (the NX reader's version attribute)
 
     // Range, units and scale
     int from_id;

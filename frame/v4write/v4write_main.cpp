@@ -11,9 +11,11 @@
 #include "frame/v4write/command_line_catia.h"
 #include "frame/v4write/mask_file_catia.h"
 #include "frame/v4write/option_table_catia.h"
-#include "frame/v4write/v4write_pending.h"
+#include "frame/v4write/part_driver.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
+#include "gco/store/view_capture.h"
+#include "nx_read/core/nx_reader.h"
 
 #include <cstdio>
 #include <string>
@@ -44,23 +46,32 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
     translator_option_state *o = &translator_options;
     gco_block store;
     init_gco_block(&store, 5);
-    int items = read_nx_part(nx_part, &store, catia_title);
+    // The reader is given the CATIA file as its output path: a package
+    // upload puts the part's files beside it.
+    int items = read_nx_part(nx_part, &store, catia_file);
     end_read_leg();
     if (items < 0) {
         // Nothing reaches the CATIA file: the run must not look clean.
         progress_error("Error: the NX part %s could not be read - no CATIA file written\n", nx_part);
         o->read_status = 1;
     }
+    if (ensure_view_capture(&store) != 0)
+        o->read_status = 1;
     int listed = store.num_ents;
     list_gco_entities(store.gco_data, &listed);
     if (!o->quiet)
         begin_write_leg("CATIA V4", version);
+    // The driver may change the file name in place (session and ps_assy
+    // output) and fills an empty title: both are its own buffers.
+    std::string file_name = catia_file;
+    char title[81];
+    snprintf(title, sizeof title, "%s", catia_title ? catia_title : "");
     if (items > 0 && listed > 0)
-        wr_model_catia(&store, catia_file, catia_title);
+        wr_model_catia(&file_name[0], title, &store);
     if (!o->quiet)
         end_write_leg();
     if (o->confirm > 0)
-        write_confirm_file(catia_file);
+        write_confirm_file(file_name.c_str());
     free_gco_block(&store);
     return items;
 }
@@ -98,6 +109,7 @@ int v4write_main(int count, char **words)
         return COMPLETION_SETUP_FAILED;
     }
 
+    o->version_text = version;
     print_program_banner(words, version);
     // Features are never processed by this program's reader.
     o->smart_solids = 0;

@@ -4,29 +4,201 @@
 
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
+#include "gco/store/store.h"
 
-int read_nx_part(const char *nx_part, gco_block *, const char *)
+#include <initializer_list>
+
+namespace {
+// The stage was asked to do work it cannot do: an error, counted.
+void not_built(const char *what, int *errors)
 {
-    progress_error("ERROR : The NX part reader is not built yet - %s not read\n", nx_part ? nx_part : "");
-    translator_options.read_status = 1;
+    progress_error("ERROR : %s is not built yet\n", what);
+    translator_options.write_status = 1;
+    if (errors)
+        (*errors)++;
+}
+
+// Nothing was lost: the stage had nothing to work on.
+void nothing_to_do(const char *what)
+{
+    progress_debug("INFO : %s is not built yet - nothing of its kinds in the store\n", what);
+}
+
+bool store_holds(const gco_data *entries, int count, std::initializer_list<int> types)
+{
+    for (int i = 0; entries && i < count; i++) {
+        if (entries[i].he_id < 0 || !entries[i].header)
+            continue;
+        for (int t : types)
+            if (entries[i].header->entity_type == t)
+                return true;
+    }
+    return false;
+}
+
+// A pass over the store's entries: a failure (-1) when the store holds
+// entities of its kinds, else 0.
+int pass_over(const char *what, const gco_data *entries, int count, std::initializer_list<int> types,
+              int *errors)
+{
+    if (!store_holds(entries, count, types)) {
+        nothing_to_do(what);
+        return 0;
+    }
+    not_built(what, errors);
     return -1;
 }
 
-int wr_model_catia(gco_block *, const char *catia_file, const char *)
+const std::initializer_list<int> b_rep_solids = {BREPSOL, OPENSOL};
+
+// An output that cannot be written: the file is named, the error counted.
+int output_not_built(const char *what, const char *file, int *errors)
 {
-    progress_error("ERROR : The CATIA V4 writing driver is not built yet - %s not written\n",
-                   catia_file ? catia_file : "");
+    progress_error("ERROR : %s is not built yet - %s not written\n", what, file ? file : "");
+    translator_options.write_status = 1;
+    if (errors)
+        (*errors)++;
+    return -1;
+}
+}  // namespace
+
+const char *cat_work_file_path(int)
+{
+    // Without the model file writer no work file is ever made.
+    nothing_to_do("The work files of the CATIA V4 model file writer");
+    return nullptr;
+}
+
+double (*cat_display_standards_table(int *rows))[4]
+{
+    nothing_to_do("The display standards table of the CATIA V4 element interface");
+    *rows = 0;
+    return nullptr;
+}
+
+int put_model_catia(const char *path, char *, double, int, int, gco_block *, int *, int *errors, int *)
+{
+    return output_not_built("The per-model writing step (put_model_catia)", path, errors);
+}
+
+int make_detail_file_name(const char *, gco_data *, int detail_id, int, double scale, char *name,
+                          detail_file_record **)
+{
+    // Answering "already named" keeps the detail from being written.
+    progress_error("ERROR : The detail file naming (make_detail_file_name) is not built yet - detail %d at scale "
+                   "%g not written\n",
+                   detail_id, scale);
+    translator_options.write_status = 1;
+    if (name)
+        name[0] = '\0';
+    return 0;
+}
+
+int write_iua_session_catia(const char *catia_file, char *, int, gco_block *, detail_file_record *, int *,
+                            int *errors, int *)
+{
+    return output_not_built("The IUA session procedure output (write_iua_session_catia)", catia_file, errors);
+}
+
+int write_product_structure_catia(const char *catia_file, char *, int, gco_block *, detail_file_record *, int *,
+                                  int *errors, int *)
+{
+    return output_not_built("The product-structure output (write_product_structure_catia)", catia_file, errors);
+}
+
+int transform_entity_range(gco_data *entries, int first, int last, const double[4][3])
+{
+    if (last <= first || !entries) {
+        nothing_to_do("The transform of an entity range (transform_entity_range)");
+        return 0;
+    }
+    not_built("The transform of an entity range (transform_entity_range)", nullptr);
+    return -1;
+}
+
+int fix_small_features(gco_block *, double, int solid_id)
+{
+    progress_error("ERROR : The small feature removal (fix_small_features) is not built yet - solid %d\n",
+                   solid_id);
     translator_options.write_status = 1;
     return -1;
 }
 
-
-int open_start_part(const char *path)
+int check_solid_sewing_catia(gco_block *, int solid_id, double)
 {
-    screen_print("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
-    progress_error("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
+    progress_error("ERROR : The solid sewing check (check_solid_sewing_catia) is not built yet - solid %d\n",
+                   solid_id);
     translator_options.write_status = 1;
     return -1;
 }
 
-int close_start_part(void) { return 1; }
+void reset_edge_work_fields_catia(gco_data *entries, int count)
+{
+    pass_over("The edge work field reset (reset_edge_work_fields_catia)", entries, count, {EDGE}, nullptr);
+}
+
+int simplify_solid_surfaces_catia(gco_data *entries, int count, double)
+{
+    return pass_over("The solid surface simplification (simplify_solid_surfaces_catia)", entries, count,
+                     {PSURFACE}, nullptr);
+}
+
+int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors)
+{
+    return pass_over("The face curve preparation (prep_face_curves_catia)", entries, *count, {FACE}, errors);
+}
+
+int prep_solid_edges_catia(gco_data *entries, int count, int *errors)
+{
+    return pass_over("The solid edge preparation (prep_solid_edges_catia)", entries, count, b_rep_solids, errors);
+}
+
+int facet_brep_solids_catia(gco_data *entries, int count, int *errors)
+{
+    return pass_over("The facetting of B-rep solids (facet_brep_solids_catia)", entries, count, {BREPSOL},
+                     errors);
+}
+
+int prep_face_surfaces_catia(gco_block *store, int *errors)
+{
+    return pass_over("The face surface preparation (prep_face_surfaces_catia)", store->gco_data, store->num_ents,
+                     {FACE}, errors);
+}
+
+int fix_planar_solids_catia(gco_data *entries, int count, int *errors)
+{
+    return pass_over("The planar solid conversion (fix_planar_solids_catia)", entries, count, b_rep_solids,
+                     errors);
+}
+
+void fix_solide_catia(gco_block *store)
+{
+    pass_over("The solid definition fix (fix_solide_catia)", store->gco_data, store->num_ents,
+              {BREPSOL, OPENSOL, FCETSOL, PRIMSOL, CSGSOL, FSOL2}, nullptr);
+}
+
+int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors)
+{
+    return pass_over("The analytic surface conversion (convert_analytic_surfs_catia)", entries, count,
+                     {TCYLINDER, SREVOLUTION, RSURFACE, CYLINDER, CONE, SPHERE, TORUS}, errors);
+}
+
+void add_point_to_box(double, double, double, double[6])
+{
+    not_built("The point box (add_point_to_box)", nullptr);
+}
+
+void calc_string_extents(gco_data *, double[6])
+{
+    not_built("The string extents (calc_string_extents)", nullptr);
+}
+
+void calc_conic_extents(gco_data *, double[6])
+{
+    not_built("The conic extents (calc_conic_extents)", nullptr);
+}
+
+void add_pcurve_poles_to_box(const pcurve *, double[6])
+{
+    not_built("The pcurve pole box (add_pcurve_poles_to_box)", nullptr);
+}

@@ -1,22 +1,69 @@
 // Stages of vo2406_v4write that are not built yet. Each stand-in in
 // v4write_pending.cpp writes one "not built yet" line, counts a failure and
 // answers the failure value its caller tests for; delete it when the real
-// stage lands (a duplicate symbol then tells).
+// stage lands (a duplicate symbol then tells). A pass with nothing of its
+// kinds in the store has nothing to do: it only notes that at debug level.
 #ifndef QX_FRAME_V4WRITE_PENDING_H
 #define QX_FRAME_V4WRITE_PENDING_H
 
+#include <cstdint>
+
 struct gco_block;
+struct gco_data;
+struct pcurve;
+struct detail_file_record;
 
-// NX reader: the part into the store; the number of items, -1 on failure.
-int read_nx_part(const char *nx_part, gco_block *store, const char *catia_title);
-// Per-part writing driver: the store as the CATIA V4 file.
-int wr_model_catia(gco_block *store, const char *catia_file, const char *catia_title);
+// ---- the CATIA V4 model file writer and its element interface -------------
 
-// Start part access of the CATIA V4 model file writer: 0 when the start
-// part is open and suits the chosen form, else a failure code (6 leaves it
-// open for close_start_part).
-int open_start_part(const char *path);
-// 1 when no start part is open, else 0 after closing it.
-int close_start_part(void);
+// The path of work file T1 to T5 (index 0 to 4) of the model being written,
+// or null when there is none.
+const char *cat_work_file_path(int index);
+// The display standards table of the element interface: rows of four
+// doubles, *rows of them; null when there is none.
+double (*cat_display_standards_table(int *rows))[4];
+
+// ---- the per-model steps and the sub-part outputs --------------------------
+
+// One CATIA model file from the store: 0, -1 when the model file could not
+// be opened, -2 when the model could not be created.
+int put_model_catia(const char *path, char *title, double model_dim, int model_kind, int details,
+                    gco_block *store, int *elements, int *errors, int *updated);
+// The sub-part file name of a detail at a scale (ending in ".model", in a
+// buffer of at least 256 bytes): 1 for a new name, 0 when it has one.
+int make_detail_file_name(const char *catia_file, gco_data *entries, int detail_id, int mirror, double scale,
+                          char *name, detail_file_record **details);
+// The IUA session procedure files and the product-structure file: 0, or
+// the failure of the step.
+int write_iua_session_catia(const char *catia_file, char *title, int models, gco_block *store,
+                            detail_file_record *details, int *elements, int *errors, int *updated);
+int write_product_structure_catia(const char *catia_file, char *title, int models, gco_block *store,
+                                  detail_file_record *details, int *elements, int *errors, int *updated);
+
+// ---- transforms and block operations ---------------------------------------
+
+// Transforms the entries first .. last - 1 by the 4x3 matrix: 0, nonzero
+// when an entity failed.
+int transform_entity_range(gco_data *entries, int first, int last, const double matrix[4][3]);
+
+// ---- B-rep checking, repair and preparation --------------------------------
+
+int fix_small_features(gco_block *store, double tolerance, int solid_id);
+int check_solid_sewing_catia(gco_block *store, int solid_id, double tolerance);
+void reset_edge_work_fields_catia(gco_data *entries, int count);
+int simplify_solid_surfaces_catia(gco_data *entries, int count, double tolerance);
+int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors);
+int prep_solid_edges_catia(gco_data *entries, int count, int *errors);
+int facet_brep_solids_catia(gco_data *entries, int count, int *errors);
+int prep_face_surfaces_catia(gco_block *store, int *errors);
+int fix_planar_solids_catia(gco_data *entries, int count, int *errors);
+void fix_solide_catia(gco_block *store);
+int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors);
+
+// ---- store geometry services -----------------------------------------------
+
+void add_point_to_box(double x, double y, double z, double box[6]);
+void calc_string_extents(gco_data *entry, double box[6]);
+void calc_conic_extents(gco_data *entry, double box[6]);
+void add_pcurve_poles_to_box(const pcurve *curve, double box[6]);
 
 #endif

@@ -12,13 +12,28 @@ int get_distinct_knots(const double *knots, int n, int degree, int *count, doubl
     double *d = static_cast<double *>(std::malloc(sizeof(double) * (size_t)most));
     if (!d)
         return -1;
-    const double tol = 1e-7 * (knots[n - 1] - knots[0]);
-    int c = 0;
-    d[c++] = knots[0];
-    for (int i = degree; i <= n - degree; i++)
-        if (i < n && knots[i] > d[c - 1] + tol)
-            d[c++] = knots[i];
-    *count = c;
+    // The clamped end knots past the first and before the last add nothing.
+    const int last = (n - degree < n - 1) ? n - degree : n - 1;
+    *count = group_knots(knots, degree, last, 1e-7 * (knots[n - 1] - knots[0]), d, nullptr);
     *distinct = d;
     return 0;
+}
+
+int group_knots(const double *knots, int first, int last, double tol, double *values, int *mults)
+{
+    int g = 0;
+    values[0] = knots[0];
+    if (mults)
+        mults[0] = 1;
+    for (int i = first; i <= last; i++) {
+        if (knots[i] - values[g] <= tol) {
+            if (mults)
+                mults[g]++;
+        } else {
+            values[++g] = knots[i];
+            if (mults)
+                mults[g] = 1;
+        }
+    }
+    return g + 1;
 }

@@ -10,4 +10,12 @@
 // that leaves no index, or a failed allocation.
 int get_distinct_knots(const double *knots, int n, int degree, int *count, double **distinct);
 
+// The grouping under every list of distinct knots: knots[0] opens the
+// first group, then each of knots[first .. last] joins the current group
+// when it exceeds the value that opened it by at most tol (a model
+// distance), else opens the next. values[g] receives the opening values
+// and, when mults is not null, mults[g] the sizes. Returns the number of
+// groups (at most last - first + 2).
+int group_knots(const double *knots, int first, int last, double tol, double *values, int *mults);
+
 #endif

@@ -14,18 +14,6 @@ void not_built(const char *step)
 }
 }  // namespace
 
-QX_PENDING int add_view_capture_attributes(gco_data *, int *)
-{
-    not_built("The view capture attributes");
-    return 0;
-}
-
-QX_PENDING int apply_colour_change(gco_data *, int)
-{
-    not_built("The colour change");
-    return 0;
-}
-
 QX_PENDING int list_surface_types(gco_data *, int, int *, body_check_record **)
 {
     not_built("The face surface types");
@@ -42,11 +30,5 @@ QX_PENDING void free_body_check_records(int, body_check_record *) {}
 QX_PENDING int analyse_gco_model(gco_block *, double, int)
 {
     not_built("The model analysis");
-    return 0;
-}
-
-QX_PENDING int simplify_gco_surfaces(gco_data *, int, double, double)
-{
-    not_built("The surface simplification");
     return 0;
 }

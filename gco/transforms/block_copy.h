@@ -1,28 +1,45 @@
-// Appending one store to another and exploding the placements of details.
+// Copy and move of whole blocks of entries between GCO stores, with every
+// cross-reference renumbered, and the copies of single entries and group
+// records. An entity's gco id is its index in its store, so a set of
+// entries moves between stores only with every reference it holds
+// translated.
 #ifndef QX_GCO_BLOCK_COPY_H
 #define QX_GCO_BLOCK_COPY_H
 
 struct gco_block;
+struct gco_data;
+struct detail;
 
-// Appends deep copies of every live entry of source (he_id 0 or more, with a
-// header) to the end of target, in entry order, and renumbers the GCO ids
-// that details, groups, dittos and composite curves hold; an id of an entry
-// not taken along becomes -1. Kinds whose references are not renumbered
-// here (B-rep topology, primitives, CSG trees, dimensions, sketches,
-// constraints, 3D views) and kinds no store copy exists for are refused
-// with "Error in copy block - unsupported type %d": -1 and target's
-// num_ents unchanged. 0 when everything was appended (also when nothing
-// was live), -1 when target cannot grow.
-int copy_gco_block(gco_block *source, gco_block *target);
+// Appends deep copies of the source's live entries, and of the B-rep
+// topology of its live solids, to the destination, every reference
+// translated (a reference to an entry not taken along becomes -1). 0; -1
+// when an entry's type cannot be copied (nothing copied), when the
+// destination cannot grow, or when a record held a reference outside the
+// source (reported by the entity; the copy is completed).
+int copy_gco_block(gco_block *source, gco_block *destination);
 
-// Replaces every standalone ditto (type 36, usage 'n') among the entries
-// present at the call by its detail's members moved by the ditto's
-// placement: in place for the detail's last placement, as moved copies
-// appended to the store for the others. Dittos inside a detail are exploded
-// first, depth first. Exploded dittos and details no longer placed are
-// deleted (he_id -999). 0, or -1 when any detail could not be exploded
-// ("Error in explosion of detail id %d", "Error in processing copy of
-// detail - gco id %d"); the explosion goes on after an error.
-int explode_dittos_gco_block(gco_block *store);
+// As copy_gco_block, handing headers, relations, attributes and records
+// over: the moved source entries keep he_id and tg_id and hold nothing
+// more, so free_gco_block on the source is safe. Every type is checked
+// before anything moves. Detail members that point nowhere are dropped.
+int move_gco_block(gco_block *source, gco_block *destination);
+
+// Drops the negative member ids of every live DETAIL and closes the gaps,
+// with an info line naming each detail changed.
+void copy_move_block_gco_block(gco_block *block);
+
+// A deep copy of one entry into a slot of another entry array (the slot's
+// old contents released first); no reference is translated. 0; -1 (with
+// its message) for the types a single entry cannot be copied as
+// (drawings, views, solids, CSG solids and the kinds no store copies).
+int copy_gco_data_entity(gco_data *source, int source_id, gco_data *destination,
+                         int destination_id);
+
+// A GROUP record made from the source group's members in the entry, its
+// NUM_ALLOC the member count. 0, or -1 when the record cannot be made.
+int copy_group_entity(gco_data *destination, int destination_id, detail **source);
+
+// The first int of the entry's NUM_ALLOC attribute (code 50704), or 0.
+void get_num_alloc_attribute(gco_data *entries, int id, int *value);
 
 #endif

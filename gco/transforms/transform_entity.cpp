@@ -1,320 +1,536 @@
-// The entity transformer for the kinds that carry plain coordinates:
-// points, strings, conics, texts, B-spline curves and surfaces, planes,
-// vertices, constraint points, composite curves, designs, axis systems and
-// dittos. Other kinds are refused with -1 until their transformers exist.
+// The transform dispatch: which transformer each entry point applies to
+// each entity kind, what it follows, and what it does with mass properties,
+// facet points and mirrored solids.
 #include "gco/transforms/transform_entity.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <cstdlib>
+#include <vector>
 
 #include "brep/facets/store_scaling.h"
 #include "frame/run/run_log.h"
-#include "gco/store/entity_header.h"
+#include "frame/run/translator_options.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_design.h"
+#include "gco/records/rec_fsol.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
+#include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/records/rec_sketch.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_swept.h"
 #include "gco/records/rec_text.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/rec_view3d.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "geometry/kernels/pcurve_cache.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/transforms/brep_transformers.h"
+#include "gco/transforms/curve_transformers.h"
+#include "gco/transforms/dim2_graphics.h"
+#include "gco/transforms/drafting_transforms.h"
+#include "gco/transforms/fsol_transformers.h"
+#include "gco/transforms/primitive_transforms.h"
+#include "gco/transforms/record_transformers.h"
+#include "gco/transforms/surface_transformers.h"
+#include "gco/transforms/transform_math.h"
+#include "geometry/entity_ops/vector_matrix.h"
 
 namespace {
-// p.M, in place (three doubles).
-void times_m(double p[3], const double m[12])
+
+const double k_pi = 3.141592653589793;
+
+// Composite curves and primitives hold other entities by id; a chain
+// deeper than any model builds is taken as an entity that holds itself.
+const int k_max_depth = 64;
+
+// The dispatch columns of the entry points.
+enum Column { ENTRY, RANGE, DDITTO, FULL };
+
+// The derived values of one call.
+struct Xform {
+    const double *m;
+    double R[12];
+    double s;
+    double det;
+};
+
+template <typename T> T **slot(gco_data *e)
 {
-    double x = p[0], y = p[1], z = p[2];
-    for (int j = 0; j < 3; j++)
-        p[j] = x * m[j] + y * m[3 + j] + z * m[6 + j];
+    return reinterpret_cast<T **>(&e->entity);
 }
 
-void move_point(double p[3], const double m[12])
+const char *type_text(int type)
 {
-    times_m(p, m);
-    for (int j = 0; j < 3; j++)
-        p[j] += m[9 + j];
+    const char *name = gco_type_name(type);
+    return name ? name : "unknown";
 }
 
-double dot(const double a[3], const double b[3])
+void report_not_transformed(const gco_data *entries, int index)
 {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-// The columns of a 3x3 matrix held by rows.
-void column(const double o[3][3], int c, double out[3])
-{
-    for (int i = 0; i < 3; i++)
-        out[i] = o[i][c];
-}
-
-void set_column(double o[3][3], int c, const double v[3])
-{
-    for (int i = 0; i < 3; i++)
-        o[i][c] = v[i];
-}
-
-void cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-bool unit(double v[3])
-{
-    double n = std::sqrt(dot(v, v));
-    if (n < 1e-9)
-        return false;
-    for (int i = 0; i < 3; i++)
-        v[i] /= n;
-    return true;
-}
-
-// A local frame (axes as the columns of orient) turns with X, and the
-// translation of X is taken into the frame's own coordinates of `local`.
-void transform_frame(const double x[12], double orient[3][3], double local[3])
-{
-    double c[3];
-    for (int k = 0; k < 3; k++) {
-        column(orient, k, c);
-        times_m(c, x);
-        set_column(orient, k, c);
+    const gco_data *e = &entries[index];
+    if (!e->header) {
+        progress_error("Error: gco id %d has no entity header - not transformed\n", index);
+        return;
     }
-    for (int k = 0; k < 3; k++) {
-        column(orient, k, c);
-        local[k] += dot(x + 9, c);
-    }
+    progress_error("Error: %s entity gco id %d (he_id %d) could not be transformed\n",
+                   type_text(e->header->entity_type), index, e->he_id);
 }
 
-// Rigid conic transform.
-int transform_conic(const double x[12], conic *rd)
+void report_refused_transform(double s)
 {
-    transform_frame(x, rd->orient, &rd->vertex.x);
+    progress_error("Error: A transform of scale %g cannot be applied - nothing transformed\n", s);
+}
+
+bool refused_scale(double s)
+{
+    return !(std::fabs(s) >= 1e-12) || !std::isfinite(s);
+}
+
+// The facet points of a surface or face move with it when surf_check is on.
+void move_facet_points(gco_data *entries, int index, const double m[12])
+{
+    if (translator_options.surf_check)
+        transform_facet_point_attrs(entries, index, m);
+}
+
+// Under a mirror the two split operations of a CSG solid exchange.
+int exchange_split_codes(csol *rd)
+{
+    if (!rd)
+        return -1;
+    for (int i = 0; i < rd->num_operations && rd->operations; i++) {
+        if (rd->operations[i][0] == 4)
+            rd->operations[i][0] = 5;
+        else if (rd->operations[i][0] == 5)
+            rd->operations[i][0] = 4;
+    }
     return 0;
 }
 
-int transform_conic_scaled(conic *rd, const double m[12], const double r[12], double s, double det)
+int scale_comp_crv_tolerance(comp_crv *cc, double s)
 {
-    if (!rd || rd->ent_type != CONIC)
+    if (!cc)
         return -1;
-    int status = transform_conic(r, rd);
-    double *v = &rd->vertex.x;
-    if (det < 0.0) {
-        // Mirrored axes are left-handed: rebuild a right-handed frame from
-        // the first two and express the centre in it.
-        double p[3] = {0, 0, 0}, x[3], y[3], z[3];
-        for (int i = 0; i < 3; i++)
-            p[i] = rd->orient[i][0] * v[0] + rd->orient[i][1] * v[1] + rd->orient[i][2] * v[2];
-        column(rd->orient, 0, x);
-        column(rd->orient, 1, y);
-        if (unit(x)) {
-            cross(x, y, z);
-            if (unit(z)) {
-                cross(z, x, y);
-                set_column(rd->orient, 0, x);
-                set_column(rd->orient, 1, y);
-                set_column(rd->orient, 2, z);
-                v[0] = dot(p, x);
-                v[1] = dot(p, y);
-                v[2] = dot(p, z);
-            }
-        }
-    }
-    double c[3];
-    for (int k = 0; k < 3; k++) {
-        column(rd->orient, k, c);
-        v[k] = v[k] * s + dot(m + 9, c);
-    }
-    rd->hmajor *= s;
-    rd->hminor *= s;
-    if (rd->type == 'p') {
-        rd->start_angle *= s;
-        rd->end_angle *= s;
-    }
+    cc->tolerance *= s;
+    return 0;
+}
+
+// A FACE moved by transform_entity: only its sense, under a mirror.
+int mirror_face_sense(face *f, double det)
+{
+    if (!f)
+        return -1;
+    if (det < 0.0)
+        f->dirn = -f->dirn;
+    return 0;
+}
+
+// A TEXT of a draft ditto: a drawing text, moved as a point and turned
+// about z; its orientation and sizes stay.
+int move_drawing_text(text *t, const Xform &x)
+{
+    if (!t)
+        return -1;
+    xf_move_point(&t->origin.x, x.m);
+    // The text turns as its drawing does under p.M: by minus the angle the
+    // matrix has read on column vectors.
+    double angle = 0.0;
+    util_matrix_z_rotation_angle(x.R, &angle);
+    t->params.base_angle -= angle;
+    if (t->params.base_angle > k_pi)
+        t->params.base_angle -= k_pi;
+    return 0;
+}
+
+// MPROPS values of an entry, moved when it has them; 0 without them.
+int move_mprops(gco_data *entries, int index, const Xform &x, bool solid)
+{
+    double values[5];
+    int found = solid ? get_solid_mprops_attribute(entries, index, values)
+                      : get_mprops_attribute(entries, index, values);
+    if (found != 0)
+        return 0;
+    transform_mprops(values, x.m, x.s);
+    return set_mprops_attribute(entries, index, values, 5);
+}
+
+int move_fsol(gco_data *entries, int index, const Xform &x, Column column)
+{
+    gco_data *e = &entries[index];
+    int layout = get_fsol_data_format(e);
+    int status = transform_fsol(layout, x.m, slot<fsol>(e));
+    if (column == FULL && status == 0 && getenv("QX_SCALE_FSOL"))
+        status = rescale_fsol_points(x.s, static_cast<fsol *>(e->entity), layout);
+    // Every layout: a mirrored solid left with its old winding would be
+    // inside out.
+    if (x.det < 0.0)
+        reverse_fsol_facets(static_cast<fsol *>(e->entity), layout);
     return status;
 }
 
-int transform_string(const double m[12], string *rd)
+int move_fsol2(gco_data *e, const Xform &x, Column column)
 {
-    if (!rd)
-        return -1;
-    for (int i = 0; i < rd->nsections && rd->sections; i++)
-        for (int k = 0; k < rd->sections[i].npoints && rd->sections[i].points; k++)
-            move_point(rd->sections[i].points + 3 * k, m);
-    return 0;
+    int status = transform_fsol2(x.m, slot<fsol2>(e));
+    if (column == FULL && status == 0 && getenv("QX_SCALE_FSOL"))
+        status = rescale_fsol2_points(x.s, static_cast<fsol2 *>(e->entity));
+    if (x.det < 0.0)
+        reverse_fsol2_facets(static_cast<fsol2 *>(e->entity));
+    return status;
 }
 
-// Poles move by M and T; the origin turns with M but is not translated.
-int transform_pcurve(const double m[12], pcurve *rd)
-{
-    if (!rd)
-        return -1;
-    free_pcurve_cache(&rd->cache);
-    for (int i = 0; i < rd->npoints && rd->points; i++)
-        move_point(rd->points + 4 * i, m);
-    times_m(rd->origin, m);
-    return 0;
-}
+int dispatch_full(gco_data *entries, int index, const Xform &x, int depth);
 
-int transform_psurface(const double m[12], psurface *rd)
+// Each distinct member once: a member listed twice is still one curve.
+int move_comp_crv_members(gco_data *entries, int index, const Xform &x, int depth)
 {
-    if (!rd)
+    comp_crv *cc = static_cast<comp_crv *>(entries[index].entity);
+    if (scale_comp_crv_tolerance(cc, x.s) != 0)
         return -1;
-    free_psurface_cache(&rd->cache);
-    for (int r = 0; r < rd->nrows && rd->rows; r++)
-        for (int c = 0; c < rd->ncols && rd->rows[r]; c++)
-            move_point(rd->rows[r] + 4 * c, m);
-    times_m(rd->origin, m);
-    return 0;
-}
-
-int transform_plane_scaled(plane *rd, const double m[12], const double r[12], double s, double det)
-{
-    if (!rd)
-        return -1;
-    double n[3] = {rd->a, rd->b, rd->c};
-    times_m(n, r);
-    times_m(rd->org, r);
-    times_m(rd->uvec, r);
-    times_m(rd->vvec, r);
-    rd->a = n[0];
-    rd->b = n[1];
-    rd->c = n[2];
-    if (det < 0.0) {
-        rd->a = -rd->a;
-        rd->b = -rd->b;
-        rd->c = -rd->c;
+    std::vector<int> ids;
+    for (int i = 0; i < cc->ncurves && cc->curve_ids; i++)
+        if (std::find(ids.begin(), ids.end(), cc->curve_ids[i]) == ids.end())
+            ids.push_back(cc->curve_ids[i]);
+    int sum = 0;
+    for (int id : ids) {
+        if (id < 0) {
+            progress_error("Error: composite curve gco id %d names member %d - not transformed\n",
+                           index, id);
+            sum -= 1;
+            continue;
+        }
+        sum += dispatch_full(entries, id, x, depth + 1);
     }
-    for (int j = 0; j < 3; j++)
-        rd->org[j] = rd->org[j] * s + m[9 + j];
-    rd->d = -(rd->a * rd->org[0] + rd->b * rd->org[1] + rd->c * rd->org[2]);
-    return 0;
+    return sum;
 }
 
-int transform_text(const double m[12], text *rd)
+int move_primitive(gco_data *entries, int index, const Xform &x, int depth, Column column)
 {
-    if (!rd)
-        return -1;
-    transform_frame(m, rd->orient, &rd->origin.x);
-    return 0;
+    int status = transform_primitive(x.m, x.R, x.s, slot<psol>(&entries[index]));
+    if (column != FULL)
+        return status;
+    // A dependant that fails is a failure of the primitive too.
+    for (int id : primitive_dependant_ids(entries, static_cast<const psol *>(entries[index].entity)))
+        status += dispatch_full(entries, id, x, depth + 1);
+    return status;
 }
 
-int transform_cst(const double m[12], cst *rd)
-{
-    if (!rd)
-        return -1;
-    for (int i = 0; i < rd->num_points && rd->cst_pt_blk; i++)
-        move_point(rd->cst_pt_blk[i].cst_pt, m);
-    return 0;
-}
-
-int transform_vertex(const double m[12], vertex *rd)
-{
-    if (!rd)
-        return -1;
-    move_point(rd->org, m);
-    return 0;
-}
-
-// MPROPS of a design, detail or ditto, when it has them.
-int transform_mprops_attribute(gco_data *entries, int index, const double m[12], double s)
-{
-    double values[5];
-    if (get_mprops_attribute(entries, index, values) != 0)
-        return 0;
-    transform_mprops(values, m, s);
-    return set_mprops_attribute(entries, index, values, 5);
-}
-}  // namespace
-
-void transform_mprops(double values[5], const double matrix[12], double s)
-{
-    values[0] *= s * s * s;
-    values[1] *= s * s;
-    move_point(values + 2, matrix);
-}
-
-int transform_gco_entity(gco_data *entries, int index, const double m[12], const double r[12],
-                         double s, double det)
+// The transformers every column shares; `handled` false when the kind is
+// not one of them.
+int dispatch_common(gco_data *entries, int index, const Xform &x, bool *handled)
 {
     gco_data *e = &entries[index];
-    if (!e->header)
-        return -1;
-    void *rd = e->entity;
+    *handled = true;
     switch (e->header->entity_type) {
-    case POINT: {
-        point *p = (point *)rd;
-        if (!p)
-            return -1;
-        move_point(&p->x, m);
-        return 0;
-    }
+    case POINT:
+        return transform_point(x.m, slot<point>(e));
     case CONIC:
-        return transform_conic_scaled((conic *)rd, m, r, s, det);
+        return transform_conic_scaled(slot<conic>(e), x.m, x.R, x.s, x.det);
     case STRING:
-        return transform_string(m, (string *)rd);
-    case TEXT:
-        return transform_text(m, (text *)rd);
+        return transform_string(x.m, slot<string>(e));
     case PCURVE:
-        return transform_pcurve(m, (pcurve *)rd);
-    case PSURFACE:
-        return transform_psurface(m, (psurface *)rd);
-    case PLANE:
-        return transform_plane_scaled((plane *)rd, m, r, s, det);
+        return transform_pcurve(x.m, slot<pcurve>(e));
     case VERTEX:
-        return transform_vertex(m, (vertex *)rd);
-    case CST:
-        return transform_cst(m, (cst *)rd);
-    case DESIGN:
-        if (rd)
-            ((design *)rd)->units *= s;
-        return transform_mprops_attribute(entries, index, m, s);
-    case ESPACE: {
-        // The origin moves with the model; the axes (rows) turn with it
-        // and keep their length.
-        espace *a = (espace *)rd;
-        if (!a)
-            return -1;
-        move_point(a->offset, m);
-        for (int i = 0; i < 3; i++)
-            times_m(a->mapping[i], r);
-        return 0;
-    }
-    case DITTO:
-        return scale_ditto(rd, m, r, s);
-    case COMP_CRV: {
-        comp_crv *cc = (comp_crv *)rd;
-        if (!cc)
-            return -1;
-        cc->tolerance *= s;
-        int sum = 0;
-        for (int i = 0; i < cc->ncurves && cc->curve_ids; i++)
-            sum += transform_gco_entity(entries, cc->curve_ids[i], m, r, s, det);
-        return sum;
-    }
-    case EDGE:
+        return transform_vertex(x.m, slot<vertex>(e));
     case EXPRESSION:
         return 0;
     default:
-        progress_debug("DEBUG: The transform of entity type %d is not written yet\n",
-                       (int)e->header->entity_type);
+        *handled = false;
+        return 0;
+    }
+}
+
+// One entry by one column. `refused` is set for the kinds the column
+// refuses (-1) or skips (0).
+int dispatch(gco_data *entries, int index, const Xform &x, Column c, bool *refused, int depth)
+{
+    gco_data *e = &entries[index];
+    *refused = false;
+    bool handled = false;
+    int r = dispatch_common(entries, index, x, &handled);
+    if (handled)
+        return r;
+    int type = e->header->entity_type;
+    switch (type) {
+    case TEXT:
+        if (c == RANGE)
+            break;
+        if (c == DDITTO) {
+            move_drawing_text(static_cast<text *>(e->entity), x);
+            return 0;
+        }
+        return transform_text(x.m, slot<text>(e));
+    case PSURFACE:
+        r = transform_psurface(x.m, slot<psurface>(e));
+        if (c == RANGE || c == FULL)
+            move_facet_points(entries, index, x.m);
+        return r;
+    case TCYLINDER:
+    case SREVOLUTION:
+    case RSURFACE:
+        if (c == DDITTO)
+            break;
+        if (type == TCYLINDER)
+            r = transform_tcylinder(slot<tcylinder>(e), x.m, x.R, x.s, x.det);
+        else if (type == SREVOLUTION)
+            r = transform_srevolution(slot<srevolution>(e), x.m, x.R, x.s, x.det);
+        else
+            r = transform_rsurface(slot<rsurface>(e), x.m, x.R, x.s, x.det);
+        if (c != ENTRY)
+            move_facet_points(entries, index, x.m);
+        return r;
+    case DIMENSION:
+        if (c == RANGE)
+            break;
+        r = transform_dimension(x.m, e);
+        return c == DDITTO ? 0 : r;
+    case DIMENSION2:
+        if (c == RANGE)
+            break;
+        if (c == ENTRY)
+            return transform_dimension(x.m, e);
+        r = transform_dimension2(x.m, entries, index);
+        return c == DDITTO ? 0 : r;
+    case X_HATCH:
+        if (c == RANGE)
+            break;
+        r = transform_x_hatch(x.m, e);
+        return c == DDITTO ? 0 : r;
+    case DESIGN:
+        if (c != FULL)
+            break;
+        if (!e->entity)
+            return -1;
+        static_cast<design *>(e->entity)->units *= x.s;
+        return move_mprops(entries, index, x, false);
+    case ESPACE:
+        if (c == DDITTO)
+            break;
+        return transform_espace(slot<espace>(e), x.m, x.R, x.s, x.det);
+    case PLANE:
+        r = transform_plane_scaled(slot<plane>(e), x.m, x.R, x.s, x.det);
+        if (c == RANGE || c == FULL)
+            move_facet_points(entries, index, x.m);
+        return r;
+    case EDGE:
+        if (c == ENTRY)
+            break;
+        return 0;
+    case FACE:
+        if (c == ENTRY)
+            return mirror_face_sense(static_cast<face *>(e->entity), x.det);
+        r = transform_face(entries, index, x.m, x.R, x.s, x.det);
+        if (c == RANGE || c == FULL)
+            move_facet_points(entries, index, x.m);
+        return r;
+    case BREPSOL:
+    case OPENSOL:
+        if (c != FULL)
+            break;
+        r = transform_brep_solid_entities(entries, index, x.m, x.R, x.s, x.det);
+        return r + move_mprops(entries, index, x, true);
+    case FCETSOL:
+        r = move_fsol(entries, index, x, c);
+        return c == FULL ? r + move_mprops(entries, index, x, true) : r;
+    case FSOL2:
+        r = move_fsol2(e, x, c);
+        return c == FULL ? r + move_mprops(entries, index, x, true) : r;
+    case PRIMSOL:
+        return move_primitive(entries, index, x, depth, c);
+    case CSGSOL: {
+        csol *rd = static_cast<csol *>(e->entity);
+        if (!rd)
+            return -1;
+        r = 0;
+        if (c == FULL)
+            r = transform_csg_solid(x.m, x.R, x.s, rd, entries);
+        if (x.det < 0.0)
+            exchange_split_codes(rd);
+        return c == FULL ? r + move_mprops(entries, index, x, true) : r;
+    }
+    case CYLINDER:
+    case CONE:
+    case SPHERE:
+    case TORUS:
+        if (c == DDITTO)
+            break;
+        if (!e->entity)
+            return -1;
+        r = transform_analytic_surface(e, x.m, x.R, x.s);
+        if (c != ENTRY)
+            move_facet_points(entries, index, x.m);
+        return r;
+    case DITTO:
+        if (c != FULL)
+            break;
+        return scale_ditto(e->entity, x.m, x.R, x.s);
+    case CST:
+        if (c == DDITTO)
+            break;
+        return transform_cst(x.m, slot<cst>(e));
+    case CONSTRAINT:
+        if (c == RANGE || c == DDITTO)
+            break;
+        return transform_constraint(x.m, slot<gco_constraint>(e));
+    case SKETCH:
+        if (c == RANGE || c == DDITTO)
+            break;
+        return transform_sketch(x.m, slot<sketch>(e));
+    case COMP_CRV:
+        if (!e->entity)
+            return -1;
+        if (c == FULL)
+            return move_comp_crv_members(entries, index, x, depth);
+        return scale_comp_crv_tolerance(static_cast<comp_crv *>(e->entity), x.s);
+    case VIEW_3D:
+        if (c != FULL)
+            break;
+        return transform_view_3d(x.m, x.R, x.s, entries, index);
+    default:
+        break;
+    }
+    *refused = true;
+    return (c == ENTRY || c == FULL) ? -1 : 0;
+}
+
+int dispatch_full(gco_data *entries, int index, const Xform &x, int depth)
+{
+    if (!entries[index].header) {
+        report_not_transformed(entries, index);
         return -1;
     }
+    if (depth > k_max_depth) {
+        progress_error("Error: gco id %d is reached through more than %d entities - a chain that "
+                       "holds itself is not transformed\n",
+                       index, k_max_depth);
+        return -1;
+    }
+    bool refused = false;
+    int r = dispatch(entries, index, x, FULL, &refused, depth);
+    // A composite, solid or primitive whose member failed is named as well
+    // as the member: it is not wholly where it should be.
+    if (r < 0)
+        report_not_transformed(entries, index);
+    return r;
+}
+
+bool make_xform(const double m[12], Xform *x)
+{
+    x->m = m;
+    if (derive_transform_values(m, x->R, &x->s, &x->det) != 0) {
+        double s = std::sqrt(m[0] * m[0] + m[3] * m[3] + m[6] * m[6]);
+        report_refused_transform(s);
+        return false;
+    }
+    return true;
+}
+
+bool make_xform(const double m[12], const double R[12], double s, double det, Xform *x)
+{
+    if (refused_scale(s)) {
+        report_refused_transform(s);
+        return false;
+    }
+    x->m = m;
+    for (int i = 0; i < 12; i++)
+        x->R[i] = R[i];
+    x->s = s;
+    x->det = det;
+    return true;
+}
+
+int walk_range(gco_data *entries, int first, int last, const double m[12], Column c)
+{
+    if (!entries || first >= last)
+        return 0;
+    Xform x;
+    if (!make_xform(m, &x))
+        return -1;
+    int sum = 0;
+    for (int i = first < 0 ? 0 : first; i < last; i++) {
+        if (!entries[i].header)
+            continue;
+        bool refused = false;
+        int r = dispatch(entries, i, x, c, &refused, 0);
+        if (r < 0)
+            report_not_transformed(entries, i);
+        sum += r;
+    }
+    return sum;
+}
+
+}  // namespace
+
+int derive_transform_values(const double m[12], double R[12], double *s, double *det)
+{
+    double scale = std::sqrt(m[0] * m[0] + m[3] * m[3] + m[6] * m[6]);
+    if (refused_scale(scale))
+        return -1;
+    for (int i = 0; i < 9; i++)
+        R[i] = m[i] / scale;
+    R[9] = R[10] = R[11] = 0.0;
+    *s = scale;
+    util_matrix3_determinant(m, det);
+    return 0;
+}
+
+int transform_entity(gco_data *entry, const double m[12])
+{
+    if (!entry || !entry->header)
+        return -1;
+    Xform x;
+    if (!make_xform(m, &x))
+        return -1;
+    bool refused = false;
+    // The entry stands alone here: it is its own one-entry array.
+    return dispatch(entry, 0, x, ENTRY, &refused, 0);
+}
+
+int transform_entity_range(gco_data *entries, int first, int last, const double m[12])
+{
+    return walk_range(entries, first, last, m, RANGE);
+}
+
+int transform_dditto(gco_data *entries, int first, int last, const double m[12])
+{
+    return walk_range(entries, first, last, m, DDITTO);
 }
 
 int transform_entity_by_matrix(gco_data *entries, int index, const double m[12])
 {
-    double s = std::sqrt(m[0] * m[0] + m[3] * m[3] + m[6] * m[6]);
-    double r[12] = {0};
-    for (int i = 0; i < 9; i++)
-        r[i] = m[i] / s;
-    double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
-                 m[2] * (m[3] * m[7] - m[4] * m[6]);
-    return transform_gco_entity(entries, index, m, r, s, det);
+    Xform x;
+    if (!entries || index < 0 || !make_xform(m, &x))
+        return -1;
+    return dispatch_full(entries, index, x, 0);
+}
+
+int transform_gco_entity(gco_data *entries, int index, const double m[12], const double R[12],
+                         double s, double det)
+{
+    Xform x;
+    if (!entries || index < 0 || !make_xform(m, R, s, det, &x))
+        return -1;
+    return dispatch_full(entries, index, x, 0);
+}
+
+int transform_comp_crv(gco_data *entries, int index, const double m[12], const double R[12],
+                       double s, double det)
+{
+    Xform x;
+    if (!entries || index < 0 || !entries[index].header || !entries[index].entity ||
+        !make_xform(m, R, s, det, &x))
+        return -1;
+    return move_comp_crv_members(entries, index, x, 0);
+}
+
+void transform_mprops(double values[5], const double m[12], double s)
+{
+    values[0] *= s * s * s;
+    values[1] *= s * s;
+    xf_move_point(values + 2, m);
 }

@@ -7,6 +7,7 @@
 #include "geometry/kernels/pcurve_inversion.h"
 
 #include "frame/run/run_log.h"
+#include "gco/records/distinct_knots.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
 
@@ -31,19 +32,7 @@ void get_knot_multiplicities_tol(const double *knots, int count, double tol, int
         progress_error("Error in memory allocation\n");
         return;
     }
-    const double limit = tol * (knots[count - 1] - knots[0]);
-    int g = 0;
-    v[0] = knots[0];
-    m[0] = 1;
-    for (int i = 1; i < count; i++) {
-        if (knots[i] - v[g] <= limit) {
-            m[g]++;
-        } else {
-            v[++g] = knots[i];
-            m[g] = 1;
-        }
-    }
-    *ngroups = g + 1;
+    *ngroups = group_knots(knots, 1, count - 1, tol * (knots[count - 1] - knots[0]), v, m);
     *values = v;
     *mults = m;
 }

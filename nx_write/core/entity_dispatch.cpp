@@ -9,12 +9,15 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "frame/run/uf_check.h"
+#include "geometry/entity_ops/surface_conversions.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_swept.h"
 #include "gco/store/store.h"
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/curve_writers.h"
@@ -291,16 +294,24 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         own_display = true;
         status = put_text_ug(entries, index, &tag);
         break;
-    case RSURFACE:
-        // A ruled surface is written as the B-surface it converts to.
-        if (convert_rsurface_to_psurface(entries, index) != 0) {
+    case RSURFACE: {
+        // A ruled surface is written as the B-surface it converts to, which
+        // takes its place in the entry.
+        psurface *converted = nullptr;
+        if (convert_rsurface_to_psurface(static_cast<const rsurface *>(e->entity), &converted) !=
+            0) {
             progress_error("ERROR - Error converting RSURF to PSURF (gco id %d)\n", index);
             type_name = "surface";
             status = -1;
             break;
         }
+        rsurface *ruled = static_cast<rsurface *>(e->entity);
+        free_rsurface(&ruled);
+        e->entity = converted;
+        e->header->entity_type = PSURFACE;
         progress_write_ents("<INFO> - Gco entity %d - RSURF converted to PSURF\n", index);
         type = PSURFACE;
+    }
         /* fall through */
     case PSURFACE:
         type_name = "surface";

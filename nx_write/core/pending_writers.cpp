@@ -18,11 +18,6 @@ int put_text_ug(gco_data *, int index, tag_t *tag) { return not_written("text", 
 int put_surface_ug(gco_data *, int index, tag_t *tag) { return not_written("surface", index, tag); }
 int put_tcyl_ug(gco_data *, int index, tag_t *tag) { return not_written("tcyl", index, tag); }
 int put_srev_ug(gco_data *, int index, tag_t *tag) { return not_written("srev", index, tag); }
-int convert_rsurface_to_psurface(gco_data *, int)
-{
-    progress_debug("DEBUG: The ruled surface conversion is not written yet\n");
-    return -1;
-}
 int put_drawing_ug(gco_data *, int index, tag_t *tag) { return not_written("drawing", index, tag); }
 int put_view_ug(gco_data *, int index, tag_t *tag) { return not_written("view", index, tag); }
 int put_plane_ug(gco_data *, int index, tag_t *tag) { return not_written("plane", index, tag); }

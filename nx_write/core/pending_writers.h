@@ -13,7 +13,6 @@ int put_text_ug(gco_data *entries, int index, tag_t *tag);
 int put_surface_ug(gco_data *entries, int index, tag_t *tag);
 int put_tcyl_ug(gco_data *entries, int index, tag_t *tag);
 int put_srev_ug(gco_data *entries, int index, tag_t *tag);
-int convert_rsurface_to_psurface(gco_data *entries, int index);
 int put_drawing_ug(gco_data *entries, int index, tag_t *tag);
 int put_view_ug(gco_data *entries, int index, tag_t *tag);
 int put_plane_ug(gco_data *entries, int index, tag_t *tag);

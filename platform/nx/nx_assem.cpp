@@ -1,6 +1,6 @@
 // Assembly calls: the session's load options; the stand-in's parts have
-// no components, so the walks find nothing. Also the GD&T standard, which
-// the stand-in does not keep.
+// no components, so the walks find nothing. Also the part's GD&T
+// tolerancing standard.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_gdt.h"
@@ -82,7 +82,20 @@ extern "C" int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **ex
 
 extern "C" int UF_GDT_ask_tolerancing_standard(tag_t part, int *standard) {
   NX_ENTER_INIT("UF_GDT_ask_tolerancing_standard");
-  (void)part;
-  if (standard != nullptr) *standard = 0;
-  return NX_ERR_NOT_SUPPORTED;
+  if (standard == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *standard = 0;
+  Part *p = find_part(part);
+  if (p == nullptr) return NX_ERR_BAD_TAG;
+  *standard = p->gdt_standard;
+  return 0;
+}
+
+extern "C" int UF_GDT_set_tolerancing_standard(tag_t part, int standard) {
+  NX_ENTER_INIT("UF_GDT_set_tolerancing_standard");
+  Part *p = find_part(part);
+  if (p == nullptr) return NX_ERR_BAD_TAG;
+  if (standard < 1 || standard > UF_GDT_MAX_STANDARD) return NX_ERR_BAD_ARGUMENT;
+  if (p->gdt_standard != standard) p->modified = true;
+  p->gdt_standard = standard;
+  return 0;
 }

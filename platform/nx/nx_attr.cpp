@@ -52,10 +52,10 @@ std::string time_text(const int t[2]) {
   return buf;
 }
 
-bool selects(const UF_ATTR_iterator_t *iter, const Attr &a) {
+bool selects(const UF_ATTR_iterator_t *iter, const Part *owner, const AttrRec &a) {
   if (iter == nullptr) return true;
   if (iter->type != UF_ATTR_any && iter->type != a.type) return false;
-  if (iter->title[0] != '\0' && a.title != iter->title) return false;
+  if (iter->title[0] != '\0' && attr_title(owner, a) != iter->title) return false;
   return iter->unset || a.type != UF_ATTR_null;
 }
 
@@ -86,8 +86,8 @@ int walk(UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info, logical *has_attribute)
   int i = iter->next_ > 0 ? attr_at(owner, iter->next_ - 1).next : *head;
   for (; i >= 0; i = attr_at(owner, i).next) {
     iter->next_ = i + 1;
-    if (!selects(iter, attr_at(owner, i))) continue;
-    fill_info(attr_at(owner, i), info);
+    if (!selects(iter, owner, attr_at(owner, i))) continue;
+    fill_info(attr_value(owner, attr_at(owner, i)), info);
     *has_attribute = TRUE;
     return 0;
   }
@@ -96,49 +96,120 @@ int walk(UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info, logical *has_attribute)
 
 } // namespace
 
-extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value) {
-  NX_ENTER_INIT("UF_ATTR_assign");
+namespace {
+
+// An attribute of a title and a value, checked as UF_ATTR_assign checks it.
+int make_attr(const char *title, int type, int integer, double real, const int time[2],
+              const char *text, Attr *a) {
   if (title == nullptr || *title == '\0') return NX_ERR_BAD_ARGUMENT;
   if (std::strlen(title) > ATTR_TITLE_MAX) return NX_ERR_NAME_TOO_LONG;
+  a->title = title;
+  a->type = type;
+  switch (type) {
+  case UF_ATTR_integer: a->int_value = integer; break;
+  case UF_ATTR_real:
+    if (!finite_values(&real, 1)) return NX_ERR_BAD_ARGUMENT;
+    a->real_value = real;
+    break;
+  case UF_ATTR_time:
+    if (time[1] < 0 || time[1] >= 86400) return NX_ERR_BAD_ARGUMENT;
+    a->time[0] = time[0];
+    a->time[1] = time[1];
+    break;
+  case UF_ATTR_null: break;
+  case UF_ATTR_string:
+  case UF_ATTR_reference:
+    if (text == nullptr) return NX_ERR_BAD_ARGUMENT;
+    if (std::strlen(text) > ATTR_STRING_MAX) return NX_ERR_NAME_TOO_LONG;
+    a->text = text;
+    break;
+  default: return NX_ERR_BAD_ARGUMENT;
+  }
+  return 0;
+}
+
+} // namespace
+
+extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value) {
+  NX_ENTER_INIT("UF_ATTR_assign");
   int *head;
   Part *owner;
   int status = attr_list(object, &head, &owner);
   if (status != 0) return status;
   Attr a;
-  a.title = title;
-  a.type = value.type;
-  switch (value.type) {
-  case UF_ATTR_integer: a.int_value = value.value.integer; break;
-  case UF_ATTR_real:
-    if (!finite_values(&value.value.real, 1)) return NX_ERR_BAD_ARGUMENT;
-    a.real_value = value.value.real;
-    break;
-  case UF_ATTR_time:
-    if (value.value.time[1] < 0 || value.value.time[1] >= 86400) return NX_ERR_BAD_ARGUMENT;
-    a.time[0] = value.value.time[0];
-    a.time[1] = value.value.time[1];
-    break;
-  case UF_ATTR_null: break;
-  case UF_ATTR_string:
-  case UF_ATTR_reference: {
-    const char *text = value.type == UF_ATTR_string ? value.value.string : value.value.reference;
-    if (text == nullptr) return NX_ERR_BAD_ARGUMENT;
-    if (std::strlen(text) > ATTR_STRING_MAX) return NX_ERR_NAME_TOO_LONG;
-    a.text = text;
-    break;
-  }
-  default: return NX_ERR_BAD_ARGUMENT;
-  }
+  const char *text = value.type == UF_ATTR_string      ? value.value.string
+                     : value.type == UF_ATTR_reference ? value.value.reference
+                                                       : nullptr;
+  status = make_attr(title, value.type, value.value.integer, value.value.real, value.value.time,
+                     text, &a);
+  if (status != 0) return status;
   owner->modified = true;
-  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
-    Attr &old = attr_at(owner, i);
-    if (old.title == a.title && old.array_index < 0) {
-      a.next = old.next;
-      old = std::move(a);
+  int same = find_attr_title(owner, title);
+  for (int i = *head; same >= 0 && i >= 0; i = attr_at(owner, i).next) {
+    AttrRec &old = attr_at(owner, i);
+    if (old.title == (uint32_t)same && old.array_index < 0) {
+      set_attr(owner, old, a);
       return 0;
     }
   }
-  append_attr(owner, head, std::move(a));
+  append_attr(owner, head, a);
+  return 0;
+}
+
+extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *info,
+                                          logical update) {
+  (void)update;
+  NX_ENTER_INIT("UF_ATTR_set_user_attribute");
+  if (info == nullptr) return NX_ERR_BAD_ARGUMENT;
+  if (!info->array) {
+    UF_ATTR_value_t v = {};
+    v.type = info->type;
+    switch (info->type) {
+    case UF_ATTR_integer: v.value.integer = info->int_value; break;
+    case UF_ATTR_real: v.value.real = info->real_value; break;
+    case UF_ATTR_time:
+      v.value.time[0] = info->time_value[0];
+      v.value.time[1] = info->time_value[1];
+      break;
+    case UF_ATTR_string: v.value.string = info->string_value; break;
+    case UF_ATTR_reference: v.value.reference = info->reference_value; break;
+    default: break;
+    }
+    return UF_ATTR_assign(object, info->title, v);
+  }
+  if (info->index < 0) return NX_ERR_BAD_ARGUMENT;
+  int *head;
+  Part *owner;
+  int status = attr_list(object, &head, &owner);
+  if (status != 0) return status;
+  Attr a;
+  const char *text = info->type == UF_ATTR_string ? info->string_value : info->reference_value;
+  status = make_attr(info->title, info->type, info->int_value, info->real_value,
+                     info->time_value, text, &a);
+  if (status != 0) return status;
+  a.array_index = info->index;
+  owner->modified = true;
+  // The elements of an array stay together: a new one follows the last
+  // element of its title, an existing one is replaced.
+  int last = -1;
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
+    AttrRec &old = attr_at(owner, i);
+    if (old.array_index < 0 || attr_title(owner, old) != a.title) continue;
+    if (old.array_index == a.array_index) {
+      set_attr(owner, old, a);
+      return 0;
+    }
+    last = i;
+  }
+  if (last < 0) {
+    append_attr(owner, head, a);
+    return 0;
+  }
+  // Made as a list of its own, then linked in after the last element.
+  int index = -1;
+  append_attr(owner, &index, a);
+  attr_at(owner, index).next = attr_at(owner, last).next;
+  attr_at(owner, last).next = index;
   return 0;
 }
 
@@ -155,7 +226,7 @@ extern "C" int UF_ATTR_ask_part_attrs(tag_t part, int *num_attrs, UF_ATTR_part_a
   size_t size = 0;
   for (int i = p->attrs; i >= 0; i = attr_at(p, i).next) {
     n++;
-    size += sizeof(UF_ATTR_part_attr_t) + attr_at(p, i).text.size() + 1;
+    size += sizeof(UF_ATTR_part_attr_t) + attr_text(p, attr_at(p, i)).size() + 1;
   }
   char *block = static_cast<char *>(std::calloc(1, size));
   if (block == nullptr) return NX_ERR_NO_MEMORY;
@@ -163,7 +234,7 @@ extern "C" int UF_ATTR_ask_part_attrs(tag_t part, int *num_attrs, UF_ATTR_part_a
   char *text = block + n * sizeof(UF_ATTR_part_attr_t);
   size_t i = 0;
   for (int at = p->attrs; at >= 0; at = attr_at(p, at).next, i++) {
-    const Attr &a = attr_at(p, at);
+    const Attr a = attr_value(p, attr_at(p, at));
     copy_text(out[i].title, sizeof out[i].title, a.title);
     out[i].value.type = a.type;
     switch (a.type) {
@@ -227,7 +298,7 @@ extern "C" int UF_ATTR_count_user_attributes(tag_t object, const UF_ATTR_iterato
   int status = attr_list(object, &head, &owner);
   if (status != 0) return status;
   for (int i = *head; i >= 0; i = attr_at(owner, i).next)
-    if (selects(iter, attr_at(owner, i))) ++*count;
+    if (selects(iter, owner, attr_at(owner, i))) ++*count;
   return 0;
 }
 
@@ -273,20 +344,20 @@ int set_value(const char *name, tag_t object, const char *title, int index, Attr
   if (status != 0) return status;
   a.title = title;
   a.array_index = index == UF_ATTR_NOT_ARRAY ? -1 : index;
-  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
-    Attr &old = attr_at(owner, i);
-    if (old.title != a.title) continue;
+  int same = find_attr_title(owner, title);
+  for (int i = *head; same >= 0 && i >= 0; i = attr_at(owner, i).next) {
+    AttrRec &old = attr_at(owner, i);
+    if (old.title != (uint32_t)same) continue;
     if (old.type != a.type || (old.array_index < 0) != (a.array_index < 0))
       return NX_ERR_ATTR_TITLE_EXISTS;
     if (old.array_index != a.array_index) continue;
     if (old.locked) return NX_ERR_ATTR_LOCKED;
-    a.next = old.next;
-    old = std::move(a);
+    set_attr(owner, old, a);
     owner->modified = true;
     return 0;
   }
   owner->modified = true;
-  append_attr(owner, head, std::move(a));
+  append_attr(owner, head, a);
   return 0;
 }
 
@@ -369,7 +440,7 @@ extern "C" int UF_ATTR_count_user_attribute_titles(tag_t object, const UF_ATTR_i
   if (status != 0) return status;
   std::set<std::string> titles;
   for (int i = *head; i >= 0; i = attr_at(owner, i).next)
-    if (selects(iter, attr_at(owner, i))) titles.insert(attr_at(owner, i).title);
+    if (selects(iter, owner, attr_at(owner, i))) titles.insert(attr_title(owner, attr_at(owner, i)));
   *count = (int)titles.size();
   return 0;
 }
@@ -387,8 +458,8 @@ extern "C" int UF_ATTR_get_user_attribute_lock_with_title_and_type(tag_t object,
   if (status != 0) return status;
   int wanted = index == UF_ATTR_NOT_ARRAY ? -1 : index;
   for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
-    const Attr &a = attr_at(owner, i);
-    if (a.title == title && a.type == type && a.array_index == wanted) {
+    const AttrRec &a = attr_at(owner, i);
+    if (attr_title(owner, a) == title && a.type == type && a.array_index == wanted) {
       *has_attribute = TRUE;
       *locked = a.locked ? TRUE : FALSE;
       break;
@@ -403,7 +474,7 @@ extern "C" int nx_test_lock_attribute(tag_t object, const char *title) {
   if (title == nullptr || attr_list(object, &head, &owner) != 0) return NX_ERR_NO_ATTRIBUTE;
   int found = NX_ERR_NO_ATTRIBUTE;
   for (int i = *head; i >= 0; i = attr_at(owner, i).next)
-    if (attr_at(owner, i).title == title) {
+    if (attr_title(owner, attr_at(owner, i)) == title) {
       attr_at(owner, i).locked = true;
       found = 0;
     }

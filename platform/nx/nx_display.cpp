@@ -147,12 +147,3 @@ extern "C" int UF_LAYER_ask_work_layer(int *layer) {
   *layer = p->work_layer;
   return 0;
 }
-
-extern "C" int UF_LAYER_ask_category_info(tag_t category, UF_LAYER_category_info_t *info) {
-  NX_ENTER_INIT("UF_LAYER_ask_category_info");
-  if (info == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *info = UF_LAYER_category_info_t{};
-  Object *o;
-  int status = live_object(category, &o);
-  return status != 0 ? status : NX_ERR_WRONG_TYPE;
-}

@@ -49,7 +49,12 @@ std::vector<std::string> formula_names(const std::string &formula) {
   return out;
 }
 
-void add_feature(Part *part, Object *feature) { part->feature_order.push_back(feature->index); }
+void add_feature(Part *part, Object *feature) {
+  part->feature_order.push_back(feature->index);
+  Feature &f = part->features[feature->index];
+  f.type = feature->subtype == 1 ? "SKETCH" : "COMPOSITE_CURVE";
+  f.number = part->next_feature_number++;
+}
 
 } // namespace nx
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -29,9 +30,8 @@ struct Color {
   double rgb[3];
 };
 
-// One user attribute. Types: 1 integer, 2 real, 3 date and time, 4 null,
-// 5 string, 7 reference. The attributes of a part and of its objects live in
-// one array of the part, each list chained through `next` in creation order.
+// One user attribute as callers give and take it. Types: 1 integer, 2 real,
+// 3 date and time, 4 null, 5 string, 7 reference.
 struct Attr {
   std::string title;
   int type = 4;
@@ -40,8 +40,26 @@ struct Attr {
   std::string text;   // string or reference
   int time[2] = {0, 0};
   int array_index = -1;  // -1: not an array element
-  int next = -1;         // the next attribute of the same owner
   bool locked = false;   // set by a test hook: the value cannot be changed
+};
+
+// One user attribute as its part keeps it. A part holds one or more per
+// object, so each takes 24 bytes: its title is kept once in the part
+// (`attr_titles`), a string or reference value in the part's `attr_texts`.
+// The attributes of a part and of its objects live in one array of the
+// part, each list chained through `next` in creation order.
+struct AttrRec {
+  union {
+    int32_t int_value;
+    double real_value;
+    int32_t time[2];
+    uint32_t text;       // slot in the part's attr_texts
+  } v;
+  uint32_t title;        // slot in the part's attr_titles
+  int32_t next;          // the next attribute of the same owner, -1 none
+  int32_t array_index;   // -1: not an array element
+  uint8_t type;
+  bool locked;
 };
 
 // Blocks of values that live as long as their part: object data and names.
@@ -234,6 +252,23 @@ struct Layer {
   int status = 2;   // 1 work, 2 active, 3 reference, 4 inactive
 };
 
+const int CATEGORY_TYPE = 12;   // layer categories (named objects)
+const int FEATURE_TYPE = 205;   // features
+const size_t CATEGORY_NAME_MAX = 30;
+
+// What a layer category holds besides its name (the object's name).
+struct Category {
+  std::string descr;
+  uint8_t layers[NUM_LAYERS] = {0};   // index layer - 1: 1 when in the category
+};
+
+// What a feature is besides its object list: its type ("DATUM_AXIS") and
+// its number in the part (its name is TYPE(number)).
+struct Feature {
+  std::string type;
+  int number = 0;
+};
+
 const uint32_t OBJECT_BLOCK = 1024;   // objects per block of the part's table
 
 struct Part {
@@ -251,7 +286,10 @@ struct Part {
   Object *wcs = nullptr;
   Object *work_view = nullptr;
   int attrs = -1;                 // the part's own attributes
-  std::vector<Attr> attr_table;   // every attribute of the part and its objects
+  PodArray<AttrRec> attr_table;   // every attribute of the part and its objects
+  std::vector<std::string> attr_titles;   // each title once
+  std::unordered_map<std::string, uint32_t> attr_title_slots;
+  std::vector<std::string> attr_texts;    // string and reference values
   long long next_pid = 1;
   // Objects in creation order, in blocks that never move. A deleted object
   // keeps its slot (not alive), so that stepping on stays O(1).
@@ -260,6 +298,14 @@ struct Part {
   std::map<std::pair<int, int>, Chain> by_kind;
   std::map<int, Chain> by_type;
   Arena arena;
+  // Data of the few kinds that do not fit an object, by the object's slot:
+  // layer categories, the views that keep their own layer visibility (one
+  // value per layer, 1 visible), and each feature's type and number.
+  std::map<uint32_t, Category> categories;
+  std::map<uint32_t, std::vector<uint8_t>> view_layers;
+  std::map<uint32_t, Feature> features;
+  int next_feature_number = 1;
+  int gdt_standard = 0;   // the tolerancing standard; 0 none set
   // The facets of the part's facet models, by object slot.
   std::map<uint32_t, FacetModel> facet_models;
   // The members of groups and the curves of features, by object slot.
@@ -278,6 +324,16 @@ struct Part {
   std::map<uint32_t, std::vector<int>> constraint_assocs;
 };
 
+// A mark of the class interface's undo, with what the work part held when
+// it was set.
+struct UndoMark {
+  int id = 0;
+  int visibility = 0;   // 0 visible
+  std::string name;
+  tag_t part = 0;
+  uint32_t count = 0;
+};
+
 struct Session {
   bool initialized = false;
   std::vector<Part *> parts;
@@ -290,6 +346,16 @@ struct Session {
   std::string syslog;
   UF_ASSEM_options_t assem_options{};
   int display_state = 1;   // 1 modelling, 2 drawing
+  // The class interface's session settings.
+  bool allow_multiple_displayed = true;
+  bool update_pending = true;
+  std::vector<UndoMark> undo_marks;
+  int next_mark_id = 1;
+  // What tests may set: the release text, the system log's lines, and the
+  // entries the next part open reports in its load status.
+  std::string release;
+  std::string syslog_text;
+  std::vector<std::pair<std::string, int>> next_load_status;
   std::map<std::string, int> fail_next;
   std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
   // The sketch being edited (between UF_SKET_initialize_sketch and
@@ -349,13 +415,29 @@ const double *poles_of(const Object *obj);
 std::string name_of(const Object *obj);
 bool has_name(const Object *obj, const std::string &name);
 int set_object_name(Object *obj, const std::string &name);
-// Attributes: the one at `index` of the part's array; appends one to the
-// list that starts at `*head`.
-Attr &attr_at(Part *part, int index);
-void append_attr(Part *part, int *head, Attr attr);
+// Attributes: the one at `index` of the part's array; its title and its
+// text (empty for a kind without one); the slot of a title in the part, or
+// -1 when no attribute of the part has it; the whole attribute. Appending
+// adds one to the end of the list that starts at `*head`; setting gives an
+// attribute of a list a new title, value, index and lock, keeping its place.
+AttrRec &attr_at(Part *part, int index);
+const AttrRec &attr_at(const Part *part, int index);
+const std::string &attr_title(const Part *part, const AttrRec &a);
+const std::string &attr_text(const Part *part, const AttrRec &a);
+int find_attr_title(const Part *part, const char *title);
+Attr attr_value(const Part *part, const AttrRec &a);
+void append_attr(Part *part, int *head, const Attr &attr);
+void set_attr(Part *part, AttrRec &slot, const Attr &attr);
 // Bytes from the part's arena, 8-byte aligned; null without memory.
 void *arena_alloc(Arena &arena, size_t bytes);
 bool is_displayable_type(int type);
+// Features: the feature that made an object (null when none); makes a
+// feature of `type` over members already in the part, which leave the
+// features that made them.
+Object *feature_of(const Object *obj);
+// Whether deleting the feature deletes the objects it made.
+bool goes_with_its_objects(const Feature &feature);
+Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members);
 // The work part, or null.
 Part *work_part();
 bool finite_values(const double *values, int count);
@@ -385,7 +467,8 @@ int tags_of(const std::vector<Object *> &objects, tag_t **tags, int *count);
 // none); the names a formula refers to (identifiers not followed by "(").
 Object *find_expression(Part *part, const std::string &name);
 std::vector<std::string> formula_names(const std::string &formula);
-// A feature made in the part: appended to the feature order.
+// A feature made in the part: appended to the feature order and numbered;
+// its type is that of its subtype until the caller names another.
 void add_feature(Part *part, Object *feature);
 
 // The part file.

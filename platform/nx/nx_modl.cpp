@@ -1,13 +1,10 @@
-// Modelling calls: the per-kind walk of the work part, the distance
-// tolerance and fixed datum axes; the body, feature and mass-property
-// calls that need a modelling kernel answer "nothing there" or refuse.
+// Modelling calls: the per-kind walk of the work part and the distance
+// tolerance; the body and mass-property calls that need a modelling kernel
+// answer "nothing there" or refuse.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
-
-#include <algorithm>
-#include <cstring>
 
 using namespace nx;
 
@@ -38,48 +35,6 @@ extern "C" int UF_MODL_set_distance_tolerance(double tolerance) {
   if (!(tolerance > 0) || !finite_values(&tolerance, 1)) return NX_ERR_BAD_ARGUMENT;
   if (p->distance_tolerance != tolerance) p->modified = true;
   p->distance_tolerance = tolerance;
-  return 0;
-}
-
-extern "C" int UF_MODL_create_fixed_daxis(const double point1[3], const double point2[3],
-                                          tag_t *daxis) {
-  NX_ENTER_PART("UF_MODL_create_fixed_daxis", p);
-  if (point1 == nullptr || point2 == nullptr || daxis == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *daxis = NULL_TAG;
-  Shape shape;
-  shape.type = UF_datum_axis_type;
-  set_values(shape, point1, 3);
-  add_values(shape, point2, 3);
-  return create_checked(p, shape, daxis);
-}
-
-extern "C" int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3]) {
-  NX_ENTER_INIT("UF_MODL_ask_datum_axis_data");
-  if (point1 == nullptr || point2 == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *o;
-  int status = typed_object(daxis, UF_datum_axis_type, &o);
-  if (status != 0) return status;
-  std::memcpy(point1, &o->d[0], 3 * sizeof(double));
-  std::memcpy(point2, &o->d[3], 3 * sizeof(double));
-  return 0;
-}
-
-extern "C" int UF_MODL_ask_object_feat(tag_t object, tag_t *feature) {
-  NX_ENTER_INIT("UF_MODL_ask_object_feat");
-  if (feature == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *feature = NULL_TAG;
-  Object *o;
-  int status = live_object(object, &o);
-  if (status != 0) return status;
-  for (const auto &entry : o->part->object_lists) {
-    Object *owner = object_at(o->part, entry.first);
-    if (!owner->alive || owner->type != UF_feature_type) continue;
-    const std::vector<uint32_t> &m = entry.second.members;
-    if (std::find(m.begin(), m.end(), o->index) != m.end()) {
-      *feature = owner->tag;
-      break;
-    }
-  }
   return 0;
 }
 

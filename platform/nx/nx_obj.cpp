@@ -140,10 +140,12 @@ extern "C" int UF_OBJ_set_name(tag_t object, const char *name) {
   if (status != 0) return status;
   std::string text = name;
   if (text.size() > NAME_MAX) return NX_ERR_NAME_TOO_LONG;
-  // A view is known by its name: it cannot lose it or share it.
-  if (o->type == UF_view_type) {
+  // Views and layer categories are known by their names: they cannot lose
+  // them or share them.
+  if (o->type == UF_view_type || o->type == CATEGORY_TYPE) {
     if (text.empty()) return NX_ERR_BAD_ARGUMENT;
-    for (Object *v = nullptr; (v = next_of_type(o->part, UF_view_type, v));)
+    if (o->type == CATEGORY_TYPE && text.size() > CATEGORY_NAME_MAX) return NX_ERR_NAME_TOO_LONG;
+    for (Object *v = nullptr; (v = next_of_type(o->part, o->type, v));)
       if (v != o && has_name(v, text)) return NX_ERR_EXISTS;
   }
   status = set_object_name(o, text);
@@ -169,6 +171,9 @@ extern "C" int UF_OBJ_delete_object(tag_t object) {
   Object *o;
   int status = live_object(object, &o);
   if (status != 0) return status;
+  // An object made by a datum feature goes with its feature.
+  if (Object *f = feature_of(o))
+    if (goes_with_its_objects(o->part->features[f->index])) o = f;
   if (o->users > 0 || o == o->part->wcs || o == o->part->work_view) return NX_ERR_BAD_STATE;
   delete_object(o);
   return 0;

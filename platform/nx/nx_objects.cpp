@@ -1,7 +1,9 @@
 // Parts and objects of the session: creation, lookup, walks and deletion.
 #include "platform/nx/nx_model.h"
+#include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -282,14 +284,71 @@ void set_matrix(Object *obj, Object *matrix) {
 
 void delete_object(Object *obj) {
   Session &s = session();
+  Part *p = obj->part;
   set_matrix(obj, nullptr);
   if (obj->type == UF_faceted_model_type) obj->part->facet_models.erase(obj->index);
-  obj->part->object_lists.erase(obj->index);
+  if (obj->type != FEATURE_TYPE) obj->part->object_lists.erase(obj->index);
   obj->part->expressions.erase(obj->index);
   obj->part->constraint_assocs.erase(obj->index);
   obj->alive = false;
-  obj->part->modified = true;
+  p->modified = true;
   s.by_tag[obj->tag - s.tag_base] = nullptr;
+  if (obj->type == CATEGORY_TYPE) p->categories.erase(obj->index);
+  if (obj->type == UF_view_type) p->view_layers.erase(obj->index);
+  if (obj->type == FEATURE_TYPE) {
+    auto it = p->features.find(obj->index);
+    bool takes_members = it != p->features.end() && goes_with_its_objects(it->second);
+    if (it != p->features.end()) p->features.erase(it);
+    // A datum feature goes with the objects it made; a composite curve or
+    // sketch leaves them in the part.
+    auto list = p->object_lists.find(obj->index);
+    if (list != p->object_lists.end()) {
+      std::vector<uint32_t> members = std::move(list->second.members);
+      p->object_lists.erase(list);
+      if (takes_members)
+        for (uint32_t m : members) {
+          Object *member = object_at(p, m);
+          if (member->alive) delete_object(member);
+        }
+    }
+  }
+}
+
+bool goes_with_its_objects(const Feature &feature) {
+  return feature.type != "COMPOSITE_CURVE" && feature.type != "SKETCH";
+}
+
+Object *feature_of(const Object *obj) {
+  Part *p = obj->part;
+  for (uint32_t slot : p->feature_order) {
+    Object *f = object_at(p, slot);
+    if (!f->alive) continue;
+    auto list = p->object_lists.find(slot);
+    if (list != p->object_lists.end() && list->second.member_set.count(obj->index) != 0) return f;
+  }
+  return nullptr;
+}
+
+Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members) {
+  Shape shape;
+  shape.type = FEATURE_TYPE;
+  Object *f = create_object(part, shape);
+  if (f == nullptr) return nullptr;
+  add_feature(part, f);
+  part->features[f->index].type = type;
+  ObjectList &list = part->object_lists[f->index];
+  for (Object *m : members) {
+    // An object belongs to one feature: it leaves the one that made it.
+    if (Object *old = feature_of(m)) {
+      ObjectList &from = part->object_lists[old->index];
+      from.member_set.erase(m->index);
+      from.members.erase(std::remove(from.members.begin(), from.members.end(), m->index),
+                         from.members.end());
+    }
+    list.members.push_back(m->index);
+    list.member_set.insert(m->index);
+  }
+  return f;
 }
 
 Object *next_object(const Part *part, const Object *from) {
@@ -350,12 +409,96 @@ int set_object_name(Object *obj, const std::string &name) {
   return 0;
 }
 
-Attr &attr_at(Part *part, int index) { return part->attr_table[(size_t)index]; }
+AttrRec &attr_at(Part *part, int index) { return part->attr_table[(size_t)index]; }
 
-void append_attr(Part *part, int *head, Attr attr) {
-  attr.next = -1;
+const AttrRec &attr_at(const Part *part, int index) { return part->attr_table[(size_t)index]; }
+
+const std::string &attr_title(const Part *part, const AttrRec &a) {
+  return part->attr_titles[a.title];
+}
+
+const std::string &attr_text(const Part *part, const AttrRec &a) {
+  static const std::string none;
+  return a.type == UF_ATTR_string || a.type == UF_ATTR_reference ? part->attr_texts[a.v.text]
+                                                                  : none;
+}
+
+int find_attr_title(const Part *part, const char *title) {
+  auto it = part->attr_title_slots.find(title);
+  return it == part->attr_title_slots.end() ? -1 : (int)it->second;
+}
+
+Attr attr_value(const Part *part, const AttrRec &a) {
+  Attr out;
+  out.title = attr_title(part, a);
+  out.type = a.type;
+  switch (a.type) {
+  case UF_ATTR_integer: out.int_value = a.v.int_value; break;
+  case UF_ATTR_real: out.real_value = a.v.real_value; break;
+  case UF_ATTR_time:
+    out.time[0] = a.v.time[0];
+    out.time[1] = a.v.time[1];
+    break;
+  case UF_ATTR_string:
+  case UF_ATTR_reference: out.text = attr_text(part, a); break;
+  default: break;
+  }
+  out.array_index = a.array_index;
+  out.locked = a.locked;
+  return out;
+}
+
+namespace {
+
+uint32_t title_slot(Part *part, const std::string &title) {
+  auto found = part->attr_title_slots.find(title);
+  if (found != part->attr_title_slots.end()) return found->second;
+  uint32_t slot = (uint32_t)part->attr_titles.size();
+  part->attr_titles.push_back(title);
+  part->attr_title_slots.emplace(title, slot);
+  return slot;
+}
+
+bool has_text(int type) { return type == UF_ATTR_string || type == UF_ATTR_reference; }
+
+// The value fields of `slot` from `attr`; a text goes to the slot's own
+// text when it had one, so that values set again and again take no room.
+void put_value(Part *part, AttrRec &slot, bool had_text, const Attr &attr) {
+  uint32_t text = had_text ? slot.v.text : 0;
+  if (had_text && !has_text(attr.type)) part->attr_texts[text].clear();
+  slot.v = {};
+  switch (attr.type) {
+  case UF_ATTR_integer: slot.v.int_value = attr.int_value; break;
+  case UF_ATTR_real: slot.v.real_value = attr.real_value; break;
+  case UF_ATTR_time:
+    slot.v.time[0] = attr.time[0];
+    slot.v.time[1] = attr.time[1];
+    break;
+  case UF_ATTR_string:
+  case UF_ATTR_reference:
+    if (!had_text) {
+      text = (uint32_t)part->attr_texts.size();
+      part->attr_texts.emplace_back();
+    }
+    part->attr_texts[text] = attr.text;
+    slot.v.text = text;
+    break;
+  default: break;
+  }
+  slot.type = (uint8_t)attr.type;
+  slot.title = title_slot(part, attr.title);
+  slot.array_index = attr.array_index;
+  slot.locked = attr.locked;
+}
+
+} // namespace
+
+void append_attr(Part *part, int *head, const Attr &attr) {
+  AttrRec a{};
+  put_value(part, a, false, attr);
+  a.next = -1;
   int index = (int)part->attr_table.size();
-  part->attr_table.push_back(std::move(attr));
+  part->attr_table.push_back(a);
   if (*head < 0) {
     *head = index;
     return;
@@ -365,8 +508,13 @@ void append_attr(Part *part, int *head, Attr attr) {
   part->attr_table[(size_t)i].next = index;
 }
 
+void set_attr(Part *part, AttrRec &slot, const Attr &attr) {
+  put_value(part, slot, has_text(slot.type), attr);
+}
+
 bool is_displayable_type(int type) {
-  return type != UF_matrix_type && type != UF_view_type && type != UF_layer_category_type;
+  return type != UF_matrix_type && type != UF_view_type && type != CATEGORY_TYPE &&
+         type != FEATURE_TYPE;
 }
 
 bool finite_values(const double *values, int count) {

@@ -82,6 +82,7 @@ tag_t composite_curve_builder::commit() {
   nx::add_feature(p, nx::find_object(feature));
   nx::ObjectList *list = nx::list_of(nx::find_object(feature));
   list->members = outputs;
+  list->member_set.insert(outputs.begin(), outputs.end());
   for (nx::Object *o : inputs) list->parents.push_back(o->index);
   return feature;
 }

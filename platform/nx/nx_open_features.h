@@ -4,16 +4,10 @@
 #ifndef QX_PLATFORM_NX_NX_OPEN_FEATURES_H
 #define QX_PLATFORM_NX_NX_OPEN_FEATURES_H
 
-#include <string>
-
+#include "platform/nx/nx_open_exception.h"
 #include "platform/nx/uf_defs.h"
 
 namespace nx_open {
-
-struct exception {
-  std::string message;
-  int code;
-};
 
 // A datum-axis builder: its type, its point, its vector and the end
 // distance along the vector. Type 7 (point and direction) is the only one

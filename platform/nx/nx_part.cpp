@@ -9,13 +9,20 @@ using namespace nx;
 
 namespace {
 
+// The load status of an open: the part itself when it failed, then the
+// entries a test asked for (taken once).
 void fill_load_status(UF_PART_load_status_t *ls, const std::string &name, int status) {
+  std::vector<std::pair<std::string, int>> entries;
+  entries.swap(session().next_load_status);
   if (ls == nullptr) return;
   *ls = UF_PART_load_status_t{};
-  if (status == 0) return;
-  ls->failed = TRUE;
-  ls->file_names = static_cast<char **>(std::calloc(1, sizeof(char *)));
-  ls->statuses = static_cast<int *>(std::calloc(1, sizeof(int)));
+  if (status != 0) {
+    ls->failed = TRUE;
+    entries.insert(entries.begin(), {name, status});
+  }
+  if (entries.empty()) return;
+  ls->file_names = static_cast<char **>(std::calloc(entries.size(), sizeof(char *)));
+  ls->statuses = static_cast<int *>(std::calloc(entries.size(), sizeof(int)));
   if (ls->file_names == nullptr || ls->statuses == nullptr) {
     std::free(ls->file_names);
     std::free(ls->statuses);
@@ -23,9 +30,11 @@ void fill_load_status(UF_PART_load_status_t *ls, const std::string &name, int st
     ls->statuses = nullptr;
     return;
   }
-  ls->n_parts = 1;
-  ls->file_names[0] = dup_text(name);
-  ls->statuses[0] = status;
+  ls->n_parts = (int)entries.size();
+  for (size_t i = 0; i < entries.size(); i++) {
+    ls->file_names[i] = dup_text(entries[i].first);
+    ls->statuses[i] = entries[i].second;
+  }
 }
 
 void make_current(Part *p) {
@@ -44,6 +53,7 @@ int open_part(const char *part_name, tag_t *part, UF_PART_load_status_t *error_s
   } else if (Part *loaded = find_part_by_name(name)) {
     make_current(loaded);
     *part = loaded->tag;
+    fill_load_status(error_status, name, 0);
     return 0;
   } else {
     Part *p = nullptr;

@@ -6,10 +6,14 @@
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_facet.h"
+#include "platform/nx/uf_gdt.h"
+#include "platform/nx/uf_obj.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -26,12 +30,14 @@ namespace {
 using json = nlohmann::json;
 
 const char FORMAT[] = "qx-nx-part";
-const int VERSION = 1;
+// 2: layer categories, each feature's type and number, views with their own
+// layers and the tolerancing standard. Files of version 1 are read as well.
+const int VERSION = 2;
 
-json attrs_to_json(Part *part, int head) {
+json attrs_to_json(const Part *part, int head) {
   json list = json::array();
   for (int i = head; i >= 0; i = attr_at(part, i).next) {
-    const Attr &a = attr_at(part, i);
+    const Attr a = attr_value(part, attr_at(part, i));
     json j = {{"title", a.title}, {"type", a.type}};
     switch (a.type) {
     case 1: j["int"] = a.int_value; break;
@@ -59,6 +65,8 @@ json part_to_json(Part *p) {
   json sysparams = json::array();
   for (int v : p->sysparams) sysparams.push_back(v);
   json j = {{"record", "part"},
+          {"gdt_standard", p->gdt_standard},
+          {"next_feature", p->next_feature_number},
           {"tolerance", p->distance_tolerance},
           {"sysparams", sysparams},
           {"defaults", {p->def_color, p->def_font, p->def_width}},
@@ -78,6 +86,7 @@ json part_to_json(Part *p) {
   }
   return j;
 }
+
 
 // Object records are the bulk of a part, so they are written straight into
 // one reused line instead of through a JSON tree per object. The bytes are
@@ -111,6 +120,14 @@ void put_reals(std::string &s, const char *key, const double *values, size_t n) 
     put_real(s, values[i]);
   }
   s += ']';
+}
+
+// The layers of a 256-value table that hold 1, as layer numbers.
+json layer_list(const uint8_t *values) {
+  json list = json::array();
+  for (int i = 0; i < NUM_LAYERS; i++)
+    if (values[i]) list.push_back(i + 1);
+  return list;
 }
 
 template <typename T> void put_ints(std::string &s, const char *key, const T *values, size_t n) {
@@ -155,41 +172,58 @@ void put_pids(std::string &s, const char *key, const Part *part, const std::vect
 }
 
 void object_line(const Object *o, std::string &s) {
+  const Part *p = o->part;
   s.assign("{");
   if (o->attrs >= 0) {
     put_key(s, "attrs");
     s += attrs_to_json(o->part, o->attrs).dump();
   }
   put_int(s, "blank", o->blank);
+  auto category = p->categories.find(o->index);
+  if (category != p->categories.end()) {
+    put_key(s, "category");
+    s += json{{"descr", category->second.descr}, {"layers", layer_list(category->second.layers)}}
+             .dump();
+  }
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
-  auto exp = o->part->expressions.find(o->index);
-  if (exp != o->part->expressions.end()) {
+  auto exp = p->expressions.find(o->index);
+  if (exp != p->expressions.end()) {
     put_key(s, "expression");
     s += json(exp->second.name + "=" + exp->second.formula).dump();
   }
   if (const FacetModel *m = facets_of(o)) put_facets(s, *m);
+  auto feature = p->features.find(o->index);
+  if (feature != p->features.end()) {
+    put_key(s, "feature");
+    s += json{{"number", feature->second.number}, {"type", feature->second.type}}.dump();
+  }
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
   if (o->npoles != 0) put_reals(s, "knots", knots_of(o), (size_t)o->npoles + o->order);
   put_int(s, "layer", o->layer);
   if (o->matrix != nullptr) put_int(s, "matrix", o->matrix->pid);
   const ObjectList *list = nullptr;
-  auto found = o->part->object_lists.find(o->index);
-  if (found != o->part->object_lists.end()) list = &found->second;
-  if (list != nullptr) put_pids(s, "members", o->part, list->members);
+  auto found = p->object_lists.find(o->index);
+  if (found != p->object_lists.end()) list = &found->second;
+  if (list != nullptr) put_pids(s, "members", p, list->members);
   if (o->name_len != 0) {
     put_key(s, "name");
     s += json(name_of(o)).dump();
   }
   if (o->order != 0) put_int(s, "order", o->order);
   if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
-    put_pids(s, "parents", o->part, list->parents);
+    put_pids(s, "parents", p, list->parents);
   put_int(s, "pid", o->pid);
   if (o->npoles != 0) put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
   s += ",\"record\":\"object\"";
   put_int(s, "subtype", o->subtype);
   put_int(s, "type", o->type);
+  auto own_layers = p->view_layers.find(o->index);
+  if (own_layers != p->view_layers.end()) {
+    put_key(s, "view_layers");
+    s += layer_list(own_layers->second.data()).dump();
+  }
   put_int(s, "width", o->width);
   s += "}\n";
 }
@@ -249,6 +283,190 @@ std::vector<double> reals_of(const json &j, const char *key, size_t max) {
   return out;
 }
 
+// Most object lines are one flat object of numbers, number arrays and plain
+// strings. Such a line is read by this small scanner instead of a JSON tree
+// per object; any other line (nested objects, escapes, non-ASCII text,
+// null, true, false) is left to the JSON library, which also gives the
+// verdict on a damaged one. Both readings check the same rules.
+struct PlainValue {
+  enum { NUMBER, ARRAY, STRING } kind = NUMBER;
+  bool integral = false;
+  long long integer = 0;
+  double number = 0.0;
+  std::vector<double> numbers;
+  std::string text;
+};
+
+struct PlainLine {
+  std::vector<std::pair<std::string, PlainValue>> fields;
+  const PlainValue *find(const char *key) const {
+    size_t n = std::strlen(key);
+    for (const auto &f : fields)
+      if (f.first.size() == n && std::memcmp(f.first.data(), key, n) == 0) return &f.second;
+    return nullptr;
+  }
+  bool contains(const char *key) const { return find(key) != nullptr; }
+  const PlainValue &at(const char *key) const {
+    const PlainValue *v = find(key);
+    if (v == nullptr) throw Damaged();
+    return *v;
+  }
+  std::string value(const char *key, const char *fallback) const {
+    const PlainValue *v = find(key);
+    return v != nullptr && v->kind == PlainValue::STRING ? v->text : fallback;
+  }
+};
+
+// One JSON number at *at: its value and whether it is written as an
+// integer. False for anything else.
+bool scan_number(const char *&at, const char *end, PlainValue &v) {
+  const char *start = at;
+  if (at < end && *at == '-') at++;
+  if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+  if (*at == '0') at++;
+  else
+    while (at < end && std::isdigit((unsigned char)*at)) at++;
+  bool integral = true;
+  if (at < end && *at == '.') {
+    integral = false;
+    at++;
+    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+    while (at < end && std::isdigit((unsigned char)*at)) at++;
+  }
+  if (at < end && (*at == 'e' || *at == 'E')) {
+    integral = false;
+    at++;
+    if (at < end && (*at == '+' || *at == '-')) at++;
+    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+    while (at < end && std::isdigit((unsigned char)*at)) at++;
+  }
+  char buf[64];
+  size_t n = (size_t)(at - start);
+  if (n >= sizeof buf) return false;
+  std::memcpy(buf, start, n);
+  buf[n] = '\0';
+  v.integral = integral;
+  if (integral) {
+    errno = 0;
+    v.integer = std::strtoll(buf, nullptr, 10);
+    if (errno != 0) return false;   // beyond 64 bits: the library decides
+  }
+  v.number = std::strtod(buf, nullptr);
+  return true;
+}
+
+void skip_blanks(const char *&at, const char *end) {
+  while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) at++;
+}
+
+// A plain string of printable ASCII at *at (after its opening quote).
+bool scan_text(const char *&at, const char *end, std::string &out) {
+  const char *start = at;
+  while (at < end && *at != '"') {
+    unsigned char c = (unsigned char)*at;
+    if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+    at++;
+  }
+  if (at >= end) return false;
+  out.assign(start, at);
+  at++;
+  return true;
+}
+
+bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
+  line.fields.clear();
+  skip_blanks(at, end);
+  if (at >= end || *at++ != '{') return false;
+  skip_blanks(at, end);
+  if (at < end && *at == '}') return false;
+  for (;;) {
+    skip_blanks(at, end);
+    if (at >= end || *at++ != '"') return false;
+    std::string key;
+    if (!scan_text(at, end, key)) return false;
+    for (const auto &f : line.fields)
+      if (f.first == key) return false;
+    skip_blanks(at, end);
+    if (at >= end || *at++ != ':') return false;
+    skip_blanks(at, end);
+    PlainValue v;
+    if (at < end && *at == '"') {
+      at++;
+      v.kind = PlainValue::STRING;
+      if (!scan_text(at, end, v.text)) return false;
+    } else if (at < end && *at == '[') {
+      at++;
+      v.kind = PlainValue::ARRAY;
+      v.integral = true;
+      skip_blanks(at, end);
+      if (at < end && *at == ']') {
+        at++;
+      } else {
+        for (;;) {
+          PlainValue n;
+          skip_blanks(at, end);
+          if (!scan_number(at, end, n)) return false;
+          v.integral = v.integral && n.integral;
+          v.numbers.push_back(n.number);
+          skip_blanks(at, end);
+          if (at < end && *at == ',') {
+            at++;
+            continue;
+          }
+          if (at < end && *at == ']') {
+            at++;
+            break;
+          }
+          return false;
+        }
+      }
+    } else if (!scan_number(at, end, v)) {
+      return false;
+    }
+    line.fields.emplace_back(std::move(key), std::move(v));
+    skip_blanks(at, end);
+    if (at < end && *at == ',') {
+      at++;
+      continue;
+    }
+    if (at < end && *at == '}') {
+      at++;
+      break;
+    }
+    return false;
+  }
+  skip_blanks(at, end);
+  return at == end;
+}
+
+int int_of(const PlainLine &j, const char *key, int lo, int hi) {
+  const PlainValue *v = j.find(key);
+  if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral) throw Damaged();
+  if (v->integer < lo || v->integer > hi) throw Damaged();
+  return (int)v->integer;
+}
+
+long long id_of(const PlainLine &j, const char *key) {
+  const PlainValue *v = j.find(key);
+  if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral) throw Damaged();
+  if (v->integer < 0 || v->integer > (1LL << 53)) throw Damaged();
+  return v->integer;
+}
+
+std::string text_of(const PlainValue &v, size_t max) {
+  if (v.kind != PlainValue::STRING || v.text.size() > max) throw Damaged();
+  return v.text;
+}
+
+std::vector<double> reals_of(const PlainLine &j, const char *key, size_t max) {
+  const PlainValue *v = j.find(key);
+  if (v == nullptr) return std::vector<double>();
+  if (v->kind != PlainValue::ARRAY || v->numbers.size() > max) throw Damaged();
+  for (double d : v->numbers)
+    if (!std::isfinite(d)) throw Damaged();
+  return v->numbers;
+}
+
 std::vector<Attr> attrs_of(const json &j) {
   std::vector<Attr> out;
   auto it = j.find("attrs");
@@ -283,6 +501,15 @@ std::vector<Attr> attrs_of(const json &j) {
   return out;
 }
 
+// Layer numbers 1 to 256 into a table of 256 values.
+void layers_of(const json &list, uint8_t *values) {
+  if (!list.is_array()) throw Damaged();
+  for (const json &l : list) {
+    json one = {{"l", l}};
+    values[int_of(one, "l", 1, NUM_LAYERS) - 1] = 1;
+  }
+}
+
 // The most pooled values and corners a facet model of a file may hold.
 const size_t FACET_VALUES_MAX = (size_t)3 << 28;
 
@@ -301,9 +528,13 @@ template <typename T, typename Out> void ints_of(const json &j, const char *key,
   }
 }
 
-void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long long *wcs,
-                      long long *work_view, std::vector<long long> *features) {
+void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *attrs,
+                      long long *wcs, long long *work_view, std::vector<long long> *features) {
   if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
+  if (version >= 2) {
+    p->gdt_standard = int_of(j, "gdt_standard", 0, UF_GDT_MAX_STANDARD);
+    p->next_feature_number = int_of(j, "next_feature", 1, INT32_MAX);
+  }
   p->distance_tolerance = real_of(j.at("tolerance"));
   if (p->distance_tolerance <= 0) throw Damaged();
   const json &sp = j.at("sysparams");
@@ -367,6 +598,10 @@ struct ObjectRecord {
   std::string name;
   std::vector<Attr> attrs;
   std::vector<double> knots, poles;
+  bool has_category = false, has_feature = false, has_view_layers = false;
+  Category category;
+  Feature feature;
+  std::vector<uint8_t> view_layers;
   FacetModel facets;
   std::vector<long long> members, parents;  // persistent ids, resolved at the end
   Expression expression;
@@ -401,8 +636,10 @@ void read_facets(const json &j, FacetModel &m) {
   if (check_facet_model(m) != 0) throw Damaged();
 }
 
-void read_object_record(const json &j, long long last_pid, const Part *p, ObjectRecord &r) {
-  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
+// The fields every object record holds, checked by the rules of its kind;
+// the attributes are given by the caller.
+template <class Line>
+void read_object_fields(const Line &j, long long last_pid, const Part *p, ObjectRecord &r) {
   Shape &shape = r.shape;
   r.pid = id_of(j, "pid");
   if (r.pid <= last_pid) throw Damaged();
@@ -416,7 +653,6 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
   if (!valid_width(r.width)) throw Damaged();
   if (j.contains("name")) r.name = text_of(j.at("name"), NAME_MAX);
   shape.named = !r.name.empty();
-  r.attrs = attrs_of(j);
   // No kind keeps more than MAX_VALUES values.
   std::vector<double> d = reals_of(j, "d", MAX_VALUES);
   set_values(shape, d.data(), d.size());
@@ -433,6 +669,21 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
     if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE) throw Damaged();
   }
   if (check_object_data(&shape) != 0) throw Damaged();
+}
+
+// The kinds whose records carry data beside the object's own fields.
+bool has_side_data(int type) {
+  return type == CATEGORY_TYPE || type == FEATURE_TYPE || type == UF_faceted_model_type ||
+         type == UF_group_type || type == UF_sketch_type || type == UF_sketch_constraint_type ||
+         type == UF_expression_type;
+}
+
+void read_object_record(const json &j, int version, long long last_pid, const Part *p,
+                        ObjectRecord &r) {
+  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
+  r.attrs = attrs_of(j);
+  read_object_fields(j, last_pid, p, r);
+  const Shape &shape = r.shape;
   if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
   else if (j.contains("facets")) throw Damaged();
   bool listed = shape.type == UF_group_type || shape.type == UF_feature_type ||
@@ -448,6 +699,32 @@ void read_object_record(const json &j, long long last_pid, const Part *p, Object
   } else if (j.contains("expression")) {
     throw Damaged();
   }
+  r.has_category = j.contains("category");
+  if (r.has_category != (shape.type == CATEGORY_TYPE) || r.name.size() > CATEGORY_NAME_MAX)
+    throw Damaged();
+  if (r.has_category) {
+    const json &c = j.at("category");
+    if (!c.is_object()) throw Damaged();
+    r.category.descr = text_of(c.at("descr"), UF_UI_MAX_STRING_NCHARS);
+    layers_of(c.at("layers"), r.category.layers);
+  }
+  // A feature names its type and number from the second version on; an
+  // older one takes them from its subtype once the file is read.
+  r.has_feature = j.contains("feature");
+  if (r.has_feature != (version >= 2 && shape.type == FEATURE_TYPE)) throw Damaged();
+  if (r.has_feature) {
+    const json &f = j.at("feature");
+    if (!f.is_object()) throw Damaged();
+    r.feature.type = text_of(f.at("type"), NAME_MAX);
+    if (r.feature.type.empty()) throw Damaged();
+    r.feature.number = int_of(f, "number", 1, INT32_MAX);
+  }
+  r.has_view_layers = j.contains("view_layers");
+  if (r.has_view_layers) {
+    if (shape.type != VIEW_TYPE) throw Damaged();
+    r.view_layers.assign(NUM_LAYERS, 0);
+    layers_of(j.at("view_layers"), r.view_layers.data());
+  }
 }
 
 // Makes the object of a record in the part being read.
@@ -461,7 +738,10 @@ void add_object(Part *p, ObjectRecord &r) {
   o->font = (uint8_t)r.font;
   o->width = (uint8_t)r.width;
   if (set_object_name(o, r.name) != 0) throw Damaged();
-  for (Attr &a : r.attrs) append_attr(p, &o->attrs, std::move(a));
+  for (const Attr &a : r.attrs) append_attr(p, &o->attrs, a);
+  if (r.has_category) p->categories[o->index] = r.category;
+  if (r.has_view_layers) p->view_layers[o->index] = r.view_layers;
+  if (r.has_feature) p->features[o->index] = r.feature;
   if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
   if (o->type == UF_expression_type) {
     if (find_expression(p, r.expression.name) != nullptr) throw Damaged();
@@ -470,14 +750,18 @@ void add_object(Part *p, ObjectRecord &r) {
 }
 
 // The member and parent lists of the groups and features read, once every
-// object of the file is there: each id must name an object of the part.
+// object of the file is there: each id must name an object of the part,
+// and an object is made by one feature at most, never by a feature.
 void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>> &lists) {
+  std::set<uint32_t> made;
   for (const auto &entry : lists) {
     ObjectList *list = list_of(entry.first);
+    bool feature = entry.first->type == FEATURE_TYPE;
     for (long long pid : entry.second.members) {
       Object *m = object_by_pid(p, pid);
       if (m == nullptr || m == entry.first || !list->member_set.insert(m->index).second)
         throw Damaged();
+      if (feature && (m->type == FEATURE_TYPE || !made.insert(m->index).second)) throw Damaged();
       list->members.push_back(m->index);
     }
     for (long long pid : entry.second.parents) {
@@ -573,6 +857,7 @@ int load_part_file(const std::string &path, Part **out) {
   if (ver == header.end() || !ver->is_number_integer() || ver->get<long long>() < 1)
     return NX_ERR_DAMAGED_PART_FILE;
   if (ver->get<long long>() > VERSION) return NX_ERR_NEWER_VERSION;
+  int version = (int)ver->get<long long>();
 
   Part *p = nullptr;
   try {
@@ -582,7 +867,8 @@ int load_part_file(const std::string &path, Part **out) {
     long long wcs = 0, work_view = 0;
     std::vector<Attr> part_attrs;
     std::vector<long long> features;
-    read_part_record(json::parse(b, e), &scratch, &part_attrs, &wcs, &work_view, &features);
+    read_part_record(json::parse(b, e), version, &scratch, &part_attrs, &wcs, &work_view,
+                     &features);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
     std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
@@ -592,23 +878,48 @@ int load_part_file(const std::string &path, Part **out) {
     p->work_layer = scratch.work_layer;
     for (int i = 0; i < NUM_COLORS; i++) p->palette[i] = scratch.palette[i];
     for (int i = 1; i <= NUM_LAYERS; i++) p->layers[i] = scratch.layers[i];
-    for (Attr &a : part_attrs) append_attr(p, &p->attrs, std::move(a));
+    for (const Attr &a : part_attrs) append_attr(p, &p->attrs, a);
+    p->gdt_standard = scratch.gdt_standard;
+    p->next_feature_number = scratch.next_feature_number;
     long long next_pid = scratch.next_pid;
 
     long long last_pid = 0, count = 0;
     ObjectRecord record;
+    PlainLine plain;
     std::vector<std::pair<Object *, ObjectRecord>> listed;
     bool closed = false;
     while (next_line(&b, &e)) {
       if (b == e && pos >= text.size()) break;   // the final newline
+      record = ObjectRecord();
+      // Kinds with data beside their fields, and a view's own layers, are
+      // read with the JSON library, which also judges a record of such a
+      // kind that lacks its data.
+      const PlainValue *type = nullptr;
+      if (scan_plain_line(b, e, plain) && !plain.contains("view_layers") &&
+          !plain.contains("members") && !plain.contains("parents") &&
+          !plain.contains("expression") && !plain.contains("facets") &&
+          (type = plain.find("type")) != nullptr && type->kind == PlainValue::NUMBER &&
+          type->integral && !has_side_data((int)std::min<long long>(type->integer, 1001))) {
+        std::string kind = plain.value("record", "");
+        if (kind == "end") {
+          if (id_of(plain, "objects") != count) throw Damaged();
+          closed = true;
+          break;
+        }
+        if (kind != "object") throw Damaged();
+        read_object_fields(plain, last_pid, p, record);
+        add_object(p, record);
+        last_pid = record.pid;
+        count++;
+        continue;
+      }
       json j = json::parse(b, e);
       if (j.is_object() && j.value("record", "") == "end") {
         if (id_of(j, "objects") != count) throw Damaged();
         closed = true;
         break;
       }
-      record = ObjectRecord();
-      read_object_record(j, last_pid, p, record);
+      read_object_record(j, version, last_pid, p, record);
       add_object(p, record);
       if (!record.members.empty() || !record.parents.empty() ||
           record.shape.type == UF_group_type || record.shape.type == UF_feature_type) {
@@ -624,12 +935,28 @@ int load_part_file(const std::string &path, Part **out) {
     resolve_lists(p, listed);
     for (long long pid : features) {
       Object *f = object_by_pid(p, pid);
-      if (f == nullptr || f->type != UF_feature_type) throw Damaged();
+      if (f == nullptr || f->type != UF_feature_type ||
+          std::find(p->feature_order.begin(), p->feature_order.end(), f->index) !=
+              p->feature_order.end())
+        throw Damaged();
       p->feature_order.push_back(f->index);
     }
+    if (version < 2) {
+      // Features of the first version were composite curves and sketches,
+      // numbered in model order.
+      for (uint32_t slot : p->feature_order) {
+        Feature &f = p->features[slot];
+        f.type = object_at(p, slot)->subtype == 1 ? "SKETCH" : "COMPOSITE_CURVE";
+        f.number = p->next_feature_number++;
+      }
+    }
+    for (Object *o = nullptr; (o = next_object(p, o));)
+      if (o->type == FEATURE_TYPE && p->features.count(o->index) == 0) throw Damaged();
     while (pos < text.size())   // nothing may follow the closing record
       if (!std::isspace((unsigned char)text[pos++])) throw Damaged();
     if (next_pid <= last_pid) throw Damaged();
+    for (const auto &f : p->features)
+      if (f.second.number >= p->next_feature_number) throw Damaged();
     p->next_pid = next_pid;
     Object *w = object_by_pid(p, wcs);
     Object *v = object_by_pid(p, work_view);

@@ -126,7 +126,8 @@ extern "C" void UF_free_string_array(int count, char **strings) {
 extern "C" int UF_get_release(char **release) {
   NX_ENTER_INIT("UF_get_release");
   if (release == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *release = dup_text(RELEASE);
+  const std::string &own = session().release;
+  *release = dup_text(own.empty() ? std::string(RELEASE) : own);
   return *release ? 0 : NX_ERR_NO_MEMORY;
 }
 
@@ -143,11 +144,13 @@ extern "C" int UF_ask_syslog_filename(char **filename) {
     buf.push_back('\0');
     int fd = mkstemp(buf.data());
     if (fd < 0) return NX_ERR_WRITE_FAILED;
-    const char text[] = "NX session log\nUGII_MAJOR_VERSION 2406\nUGII_MINOR_VERSION 0\n"
-                        "UGII_SUBMINOR_VERSION 0\n";
-    ssize_t n = write(fd, text, sizeof text - 1);
+    std::string text = s.syslog_text.empty()
+                           ? "NX session log\nUGII_MAJOR_VERSION 2406\nUGII_MINOR_VERSION 0\n"
+                             "UGII_SUBMINOR_VERSION 0\n"
+                           : s.syslog_text;
+    ssize_t n = write(fd, text.data(), text.size());
     close(fd);
-    if (n != (ssize_t)(sizeof text - 1)) {
+    if (n != (ssize_t)text.size()) {
       unlink(buf.data());
       return NX_ERR_WRITE_FAILED;
     }
@@ -190,9 +193,48 @@ extern "C" void nx_test_reset(void) {
   s.display_state = 1;
   s.fail_next.clear();
   s.fail_pass.clear();
+  s.allow_multiple_displayed = true;
+  s.update_pending = true;
+  s.undo_marks.clear();
+  s.release.clear();
+  s.syslog_text.clear();
+  s.next_load_status.clear();
   s.sketch_open = false;
   s.active_sketch = NULL_TAG;
   s.sketch_name.clear();
+}
+
+extern "C" void nx_test_set_release(const char *release) {
+  session().release = release != nullptr ? release : "";
+}
+
+extern "C" void nx_test_set_syslog(const char *text) {
+  remove_syslog();
+  session().syslog_text = text != nullptr ? text : "";
+}
+
+extern "C" void nx_test_add_load_status(const char *file_name, int status) {
+  if (file_name != nullptr) session().next_load_status.emplace_back(file_name, status);
+}
+
+extern "C" int nx_test_create_feature(const char *type, int n, const tag_t *objects,
+                                      tag_t *feature) {
+  if (type == nullptr || *type == '\0' || feature == nullptr || n < 0 ||
+      (n > 0 && objects == nullptr))
+    return NX_ERR_BAD_ARGUMENT;
+  *feature = NULL_TAG;
+  Part *p = work_part();
+  if (!session().initialized || p == nullptr) return NX_ERR_NO_PART;
+  std::vector<Object *> members;
+  for (int i = 0; i < n; i++) {
+    Object *o = find_object(objects[i]);
+    if (o == nullptr || o->part != p || o->type == FEATURE_TYPE) return NX_ERR_BAD_ARGUMENT;
+    members.push_back(o);
+  }
+  Object *f = create_feature(p, type, members);
+  if (f == nullptr) return NX_ERR_NO_MEMORY;
+  *feature = f->tag;
+  return 0;
 }
 
 extern "C" void nx_test_fail_next(const char *function, int status) {

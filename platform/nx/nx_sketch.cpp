@@ -244,6 +244,7 @@ extern "C" int UF_SKET_create_sketch(const char *name, int option, const double 
   if (status != 0) return status;
   Object *f = find_object(ftag);
   list_of(f)->members.push_back(o->index);
+  list_of(f)->member_set.insert(o->index);
   add_feature(p, f);
   s.active_sketch = *sketch;
   return 0;

@@ -21,6 +21,18 @@ void nx_test_fail_after(const char *function, int passes, int status);
 // Besides the UF names, "nx_part_file_write" makes the next part file
 // write fail half way, after the part record (the save then fails).
 
+// The release text UF_get_release gives (null or "": the stand-in's own).
+void nx_test_set_release(const char *release);
+// The text of the system log written at the next UF_ask_syslog_filename
+// (null or "": the stand-in's own, which names NX 2406).
+void nx_test_set_syslog(const char *text);
+// An entry the next UF_PART_open or UF_PART_open_quiet reports in its load
+// status besides its own (a component file and its status), as NX lists
+// components it could not load.
+void nx_test_add_load_status(const char *file_name, int status);
+// Makes a feature of any type over objects of the work part, which leave
+// the features that made them: a datum axis that a datum csys owns, say.
+int nx_test_create_feature(const char *type, int n_objects, const tag_t *objects, tag_t *feature);
 // Locks the attributes of the title on the object (or part): their values
 // can no longer be changed. 0, or NX_ERR_NO_ATTRIBUTE.
 int nx_test_lock_attribute(tag_t object, const char *title);

@@ -24,6 +24,14 @@ bool layer_shown(const Part *p, int layer) {
   return layer >= 1 && layer <= NUM_LAYERS && p->layers[layer].status != UF_LAYER_INACTIVE_LAYER;
 }
 
+// Whether a view shows a layer: by its own layer visibility when it keeps
+// one, else by the part's layer status.
+bool view_shows_layer(const Object *view, int layer) {
+  auto it = view->part->view_layers.find(view->index);
+  if (it == view->part->view_layers.end()) return layer_shown(view->part, layer);
+  return layer >= 1 && layer <= NUM_LAYERS && it->second[(size_t)layer - 1] != 0;
+}
+
 } // namespace
 
 extern "C" int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view_tag) {
@@ -73,8 +81,10 @@ extern "C" int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **v
   int status = typed_object(view, UF_view_type, &v);
   if (status != 0) return status;
   std::vector<tag_t> shown;
+  // Expressions and groups have nothing to draw.
   for (Object *o = nullptr; (o = next_object(v->part, o));)
-    if (is_displayable_type(o->type) && o->blank == 0 && layer_shown(v->part, o->layer))
+    if (is_displayable_type(o->type) && o->type != UF_expression_type && o->type != UF_group_type &&
+        o->blank == 0 && view_shows_layer(v, o->layer))
       shown.push_back(o->tag);
   if (shown.empty()) return 0;
   *visible = static_cast<tag_t *>(std::malloc(shown.size() * sizeof(tag_t)));
@@ -96,9 +106,27 @@ extern "C" int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME
 extern "C" int uc6446(const char *view_name, int *kind, int layers[256]) {
   NX_ENTER_PART("uc6446", p);
   if (kind == nullptr || layers == nullptr) return NX_ERR_BAD_ARGUMENT;
-  if (view_named(p, view_name) == nullptr) return NX_ERR_NOT_FOUND;
-  *kind = 1;
-  for (int i = 0; i < NUM_LAYERS; i++) layers[i] = layer_shown(p, i + 1) ? 1 : 0;
+  Object *v = view_named(p, view_name);
+  if (v == nullptr) return NX_ERR_NOT_FOUND;
+  *kind = p->view_layers.count(v->index) ? 2 : 1;
+  for (int i = 0; i < NUM_LAYERS; i++) layers[i] = view_shows_layer(v, i + 1) ? 1 : 0;
+  return 0;
+}
+
+extern "C" int uc6447(const char *view_name, int kind, const int layers[256]) {
+  NX_ENTER_PART("uc6447", p);
+  Object *v = view_named(p, view_name);
+  if (v == nullptr) return NX_ERR_NOT_FOUND;
+  if (kind == 1) {
+    if (p->view_layers.erase(v->index) != 0) p->modified = true;
+    return 0;
+  }
+  if (kind != 2 || layers == nullptr) return NX_ERR_BAD_ARGUMENT;
+  for (int i = 0; i < NUM_LAYERS; i++)
+    if (layers[i] != 0 && layers[i] != 1) return NX_ERR_BAD_ARGUMENT;
+  std::vector<uint8_t> &own = p->view_layers[v->index];
+  own.assign(layers, layers + NUM_LAYERS);
+  p->modified = true;
   return 0;
 }
 

@@ -98,6 +98,12 @@ int UF_ATTR_get_user_attribute_lock_with_title_and_type(tag_t object, const char
 // UF_ATTR_MAX_TITLE_NCHARS characters; strings and references of at most
 // UF_ATTR_MAX_STRING_NCHARS; type UF_ATTR_null carries no value.
 int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value);
+// Sets an attribute from an information record (title, type, value).
+// Without `array` it is UF_ATTR_assign; with it, the record sets element
+// `index` of the array of that title, replacing that element, and the
+// elements of one array follow each other in the walks. update is
+// accepted for NX's meaning and not used.
+int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *info, logical update);
 // Every attribute of a part in one heap block (UF_free releases it with
 // the strings it points to); null with a count of 0 when there are none.
 int UF_ATTR_ask_part_attrs(tag_t part, int *num_attrs, UF_ATTR_part_attr_t **attrs);

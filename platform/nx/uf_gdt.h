@@ -1,4 +1,4 @@
-// GD&T of the NX stand-in: not served yet.
+// GD&T of the NX stand-in: the part's tolerancing standard only.
 #ifndef QX_PLATFORM_NX_UF_GDT_H
 #define QX_PLATFORM_NX_UF_GDT_H
 
@@ -9,8 +9,11 @@
 extern "C" {
 #endif
 
-// NX_ERR_NOT_SUPPORTED.
+// Tolerancing standards are numbered 1 to UF_GDT_MAX_STANDARD; a part has
+// none (0) until one is set. Saved with the part.
+#define UF_GDT_MAX_STANDARD 9
 int UF_GDT_ask_tolerancing_standard(tag_t part, int *standard);
+int UF_GDT_set_tolerancing_standard(tag_t part, int standard);
 
 #ifdef __cplusplus
 }

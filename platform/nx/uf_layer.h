@@ -36,7 +36,10 @@ typedef struct UF_LAYER_status_info_s {
 int UF_LAYER_set_many_layers_status(int num_layers, const UF_LAYER_status_info_t *status_array);
 int UF_LAYER_ask_status(int layer, int *status);
 int UF_LAYER_ask_work_layer(int *layer);
-// The stand-in keeps no layer categories yet: every tag is refused.
+// Layer categories of the work part (objects of type 12): a name of at most
+// UF_LAYER_MAX_CATEGORY_NAME characters, unique in the part, a description
+// and the layers that belong to it (layer_mask[i] for layer i + 1).
+int UF_LAYER_create_category(const UF_LAYER_category_info_t *info, tag_t *category);
 int UF_LAYER_ask_category_info(tag_t category, UF_LAYER_category_info_t *info);
 
 #ifdef __cplusplus

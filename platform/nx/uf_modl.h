@@ -1,7 +1,8 @@
 // Modelling calls of the NX stand-in: splines, the per-kind object walk,
-// the distance tolerance and fixed datum axes. Bodies, features and mass
-// properties need a modelling kernel the stand-in has not: those calls
-// answer "nothing there" or NX_ERR_NOT_SUPPORTED, as stated for each.
+// the distance tolerance, fixed datum axes with their features, and
+// expressions. Bodies, the other features and mass properties need a
+// modelling kernel the stand-in has not: those calls answer "nothing there"
+// or NX_ERR_NOT_SUPPORTED, as stated for each.
 #ifndef QX_PLATFORM_NX_UF_MODL_H
 #define QX_PLATFORM_NX_UF_MODL_H
 
@@ -10,6 +11,8 @@
 // The kernel's interface parameters (SEINTP, OUINTP), which the writers
 // reach as NX routines, are the kernel stand-in's.
 #include "platform/kernel/ki_session.h"
+// Expressions, feature order and relatives, as NX's own header gathers them.
+#include "platform/nx/uf_exp.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -30,14 +33,34 @@ int UF_MODL_ask_object(int type, int subtype, tag_t *object);
 int UF_MODL_ask_distance_tolerance(double *tolerance);
 // The work part's modelling distance tolerance, above 0.
 int UF_MODL_set_distance_tolerance(double tolerance);
-// A datum axis (type 196) from point1 towards point2, not of zero length.
+// A datum axis (type 196) from point1 towards point2, not of zero length,
+// made by a new "DATUM_AXIS" feature (type 205). Its display size is the
+// distance of the two points.
 int UF_MODL_create_fixed_daxis(const double point1[3], const double point2[3], tag_t *daxis);
 int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3]);
-// The composite curve feature that made the object (one of its output
-// curves), else NULL_TAG; status 0.
+// Features. The stand-in's features are the datum axis features above,
+// composite curves, sketches and those the test hooks make. Their
+// relatives and the feature order are in uf_exp.h.
+// The feature that made an object: NULL_TAG (status 0) when none did.
 int UF_MODL_ask_object_feat(tag_t object, tag_t *feature);
-// The output objects of a feature (type 205), a heap array for UF_free.
-int UF_MODL_ask_feat_object(tag_t feature, int *count, tag_t **objects);
+// The feature's type ("DATUM_AXIS", "COMPOSITE_CURVE", "SKETCH") and its
+// name ("DATUM_AXIS(3)"), new heap strings for UF_free.
+int UF_MODL_ask_feat_type(tag_t feature, char **feature_type);
+int UF_MODL_ask_feat_name(tag_t feature, char **feature_name);
+// The objects a feature made, a heap array for UF_free (null when none).
+int UF_MODL_ask_feat_object(tag_t feature, int *n_objects, tag_t **objects);
+// The objects the features refer to, with a name for each: a heap array
+// for UF_free and a string array for UF_free_string_array.
+int UF_MODL_ask_references_of_features(const tag_t *features, int n_features, tag_t **parents,
+                                       char ***parent_names, int *n_parents);
+// Origin and unit direction of a datum axis feature; NX_ERR_WRONG_TYPE for
+// a feature of another type.
+int UF_MODL_ask_datum_axis_parms(tag_t feature, double origin[3], double direction[3]);
+// The display length of a datum axis.
+int UF_MODL_ask_daxis_size(tag_t daxis, double *size);
+// The box of an object: minimum x y z, then maximum x y z. Points, lines
+// and datum axes; other kinds NX_ERR_NOT_SUPPORTED.
+int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
 // The stand-in has no bodies: these refuse every tag (NX_ERR_WRONG_TYPE
 // for a live object of another kind, NX_ERR_BAD_TAG otherwise).
 int UF_MODL_ask_body_type(tag_t body, int *body_type);

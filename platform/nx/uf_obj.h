@@ -16,7 +16,7 @@ extern "C" {
 #define UF_circle_type 5                // * arcs and circles
 #define UF_conic_type 6                 // *
 #define UF_spline_type 9                // *
-#define UF_layer_category_type 12
+#define UF_layer_category_type 12       // *
 #define UF_group_type 15                // *
 #define UF_drafting_entity_type 25
 #define UF_dimension_type 26
@@ -32,7 +32,8 @@ extern "C" {
 #define UF_sketch_type 167              // * sketches
 #define UF_sketch_constraint_type 168   // * the stand-in's own: subtype 1 dimensional, 2 geometric
 #define UF_datum_axis_type 196          // *
-#define UF_feature_type 205             // * subtype 0 composite curve, 1 sketch feature
+#define UF_feature_type 205             // * subtype 1 sketch feature, 0 any other (datum axes,
+                                        //   composite curves)
 #define UF_datum_plane_type 197
 #define UF_expression_type 230          // * the stand-in's own number for expressions
 #define UF_gdt_type 251
@@ -50,7 +51,9 @@ extern "C" {
 #define UF_csys_wcs_subtype 1
 #define UF_matrix_normal_subtype 0
 #define UF_view_normal_subtype 0
+#define UF_layer_category_subtype 0
 #define UF_datum_axis_subtype 0
+#define UF_feature_subtype 0
 
 // Object status of UF_OBJ_ask_status.
 #define UF_OBJ_DELETED 0
@@ -109,7 +112,9 @@ int UF_OBJ_set_name(tag_t object, const char *name);
 // NX_ERR_NO_NAME (and an empty text) when the object has no name.
 int UF_OBJ_ask_name(tag_t object, char name[UF_OBJ_NAME_BUFSIZE]);
 // Deletes an object. A matrix still used by a curve or coordinate system,
-// the WCS and the work view cannot be deleted (NX_ERR_BAD_STATE).
+// the WCS and the work view cannot be deleted (NX_ERR_BAD_STATE). An object
+// made by a feature is deleted with its feature, and a feature with every
+// object it made.
 int UF_OBJ_delete_object(tag_t object);
 // Walks: each gives the object after `object` (NULL_TAG: the first) in
 // creation order, NULL_TAG at the end.

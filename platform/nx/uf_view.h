@@ -26,8 +26,8 @@ int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtype_t *subtyp
 int UF_VIEW_ask_work_view(tag_t *view);
 // The view's orientation, rows X, Y, Z (the screen's right, up and out).
 int UF_VIEW_ask_view_matrix(tag_t view, double matrix[9]);
-// Objects shown in a view: every displayable object of the work part that
-// is not blanked and lies on a layer that is not inactive, in creation
+// Objects shown in a view: every displayable object of the view's part
+// that is not blanked and lies on a layer the view shows, in creation
 // order. Nothing is clipped. Both arrays are for UF_free (null when empty).
 int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **visible, int *n_clipped,
                                 tag_t **clipped);
@@ -38,8 +38,12 @@ int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **visible, int
 int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME_BUFSIZE]);
 // uc6446: a view's layer visibility: kind 1 (the view follows the part's
 // layer status; the 256 values then give the part's visible layers as 1)
-// or kind 2 (the view has its own; never in the stand-in).
+// or kind 2 (the view has its own: 1 visible, 0 not, for layers 1 to 256).
 int uc6446(const char *view_name, int *kind, int layers[256]);
+// uc6447: sets a view's layer visibility: kind 1 makes the view follow the
+// part's layer status (layers not used), kind 2 gives it its own (each
+// value 0 or 1). Saved with the part.
+int uc6447(const char *view_name, int kind, const int layers[256]);
 // uc6448: the work view's name.
 int uc6448(char view_name[UF_OBJ_NAME_BUFSIZE]);
 // uc6449: makes the named view the work view.

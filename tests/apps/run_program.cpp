@@ -1,4 +1,5 @@
 #include "run_program.h"
+#include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -95,3 +96,18 @@ scratch_dir::~scratch_dir()
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
+
+#ifdef V4READ_PROGRAM
+program_run write_part_of_model(const tmw_model &model, const std::string &directory,
+                                const std::string &model_file, const std::string &part_file)
+{
+    tmw_file f;
+    tmw_model m = model;
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    if (!tmw_write(f, directory + "/" + model_file))
+        return program_run{-1, "model file not written"};
+    return run_program(V4READ_PROGRAM, {model_file, part_file}, directory,
+                       {{"QXC_TEMP_DIR", directory}, {"TEMP", directory}});
+}
+#endif

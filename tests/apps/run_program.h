@@ -42,6 +42,15 @@ struct scratch_dir {
     ~scratch_dir();
     std::string path(const std::string &name) const { return dir + "/" + name; }
 };
+#ifdef V4READ_PROGRAM
+struct tmw_model;
+// Writes the CATIA V4 model as `model_file` in the directory and has
+// v4read_vo2406 translate it into the NX part `part_file` there (temporary
+// files in the directory too).
+program_run write_part_of_model(const tmw_model &model, const std::string &directory,
+                                const std::string &model_file, const std::string &part_file);
+#endif
+
 // Whole content of a file ("" when missing).
 std::string read_file(const std::string &path);
 // Last non-empty line of a text.

@@ -1,10 +1,14 @@
 // vo2406_v4write run end to end, as a new user would: its command line, its
 // progress file and completion code, on a part that v4read_vo2406 wrote.
 #include "run_program.h"
+#include "platform/nx/nx_test.h"
 #include "tests/support/cat_model_writer.h"
+#include "tests/nx_read/fake_tool.h"
+#include "tests/support/nx_part_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,12 +30,7 @@ struct v4write_scratch : scratch_dir {
     // elements of kinds not read yet give code 1).
     void make_part() const
     {
-        tmw_file f;
-        tmw_model m = tmw_example_model("EXAMPLE", TMW_AIX, 1.0);
-        tmw_add_model(f, m);
-        tmw_end_models(f);
-        ASSERT_TRUE(tmw_write(f, path("in.model")));
-        program_run r = run_program(v4read, {"in.model", "part.prt"}, dir, env());
+        program_run r = write_part_of_model(tmw_example_model("EXAMPLE", TMW_AIX, 1.0), dir, "in.model", "part.prt");
         ASSERT_LE(r.exit_code, 1) << r.output;
         ASSERT_FALSE(read_file(path("part.prt")).empty()) << r.output;
     }
@@ -69,20 +68,39 @@ TEST(V4writeProgram, APartThatCannotBeReadYetEndsWithCode1AndNoCatiaFile)
 {
     v4write_scratch s;
     s.make_part();
-    std::string mask = "OFF ALL LAYERS\nON LAYER 1 5-7\n";
-    FILE *m = fopen(s.path("m").c_str(), "w");
-    ASSERT_NE(m, nullptr);
-    fputs(mask.c_str(), m);
-    fclose(m);
-    program_run r = s.run({"part.prt", "o.model", "T", "mask", "m"});
+    // Read as an assembly (the default), which is not built yet.
+    program_run r = s.run({"part.prt", "o.model", "T"});
     EXPECT_EQ(r.exit_code, 1) << r.output;
     std::string log = s.progress();
     for (const char *label : {"NX Part", "CATIA Model", "CATIA Title"})
         EXPECT_TRUE(has(log, label)) << label << "\n" << log;
     EXPECT_TRUE(has(log, "Siemens NX(2406) - CATIA Trannex Version 27.1.001")) << log;
-    EXPECT_TRUE(has(log, "The NX part reader is not built yet - part.prt not read")) << log;
+    EXPECT_TRUE(has(log, "ERROR : The NX assembly reader (process_assembly_tag)")) << log;
+    EXPECT_TRUE(has(log, "ERROR : failure to process NX part as assembly \n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Terminating NX\n")) << log;
     EXPECT_TRUE(has(log, "Error in reading model") || has(log, "Total")) << log;
     EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1");
+    EXPECT_TRUE(read_file(s.path("o.model")).empty());
+}
+
+// A mask file that selects none of the part's layers leaves nothing to
+// read: the count says so, nothing is written, and read errors alone do
+// not make the completion code.
+TEST(V4writeProgram, AMaskThatSelectsNothingWritesNothing)
+{
+    v4write_scratch s;
+    s.make_part();
+    FILE *m = fopen(s.path("m").c_str(), "w");
+    ASSERT_NE(m, nullptr);
+    fputs("OFF ALL LAYERS\nON LAYER 1000\n", m);
+    fclose(m);
+    program_run r = s.run({"part.prt", "o.model", "T", "mask", "m", "noditto"});
+    EXPECT_EQ(r.exit_code, 0) << r.output;
+    std::string log = s.progress();
+    EXPECT_TRUE(has(log, "Warning - layer masking and 'part_layer' options both selected\n")) << log;
+    EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
+    EXPECT_TRUE(has(r.output, "Read errors found - see progress file")) << r.output;
+    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 0");
     EXPECT_TRUE(read_file(s.path("o.model")).empty());
 }
 
@@ -167,4 +185,197 @@ TEST(V4writeProgram, XmlProgressFileHoldsTheOptionsElement)
     v4write_scratch quiet;
     quiet.run({"part.prt", "o.model", "T", "progress_xml", "nooptions"});
     EXPECT_FALSE(has(quiet.progress(), "qx_options")) << quiet.progress();
+}
+
+// The NX reader opens the part, counts what it will read and ends NX, as a
+// user with QXL_DEBUG sees it in the progress file.
+TEST(V4writeProgram, TheReaderCountsThePartsObjectsAndEndsNx)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QXL_DEBUG", "1"});
+    program_run r = run_program(v4write, {"part.prt", "o.model", "T", "noditto"}, s.dir, env);
+    std::string log = s.progress();
+    // The points and lines of the example model that v4read_vo2406 wrote.
+    program_run list = run_program(NXPART_LIST_PROGRAM, {"part.prt"}, s.dir);
+    int objects = 0;
+    for (const char *kind : {" type 2/0 ", " type 3/0 "})
+        for (size_t at = list.output.find(kind); at != std::string::npos; at = list.output.find(kind, at + 1))
+            objects++;
+    ASSERT_GT(objects, 0) << list.output;
+    EXPECT_TRUE(has(log, "num_ents from count_ents_ug = " + std::to_string(objects) + "\n")) << log;
+    EXPECT_TRUE(has(log, "Using load options\nassem_options.load_options = 0\n")) << log;
+    EXPECT_TRUE(has(log, "assem_options.load_wave_data = 1\n")) << log;
+    EXPECT_TRUE(has(log, "INFO : Terminating NX\n")) << log;
+    EXPECT_FALSE(has(r.output, "Sanitizer")) << r.output;
+}
+
+// A part that is missing, cut short or of another format ends the read
+// with the reader's message and code 1.
+TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::string whole = read_file(s.path("part.prt"));
+    FILE *f = fopen(s.path("cut.prt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(whole.data(), 1, whole.size() / 2, f);
+    fclose(f);
+    f = fopen(s.path("other.prt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("%PDF-1.4 not a part\n", f);
+    fclose(f);
+    struct open_case {
+        const char *file;
+        const char *message;
+    } cases[] = {
+        {"missing.prt", "Error opening the required UG model missing.prt \n"},
+        {"cut.prt", "Part file is damaged or incomplete\n"},
+        {"other.prt", "File is not a part file of this system\n"},
+    };
+    for (const open_case &c : cases) {
+        program_run r = s.run({c.file, "o.model", "T", "noditto"});
+        std::string log = s.progress();
+        EXPECT_EQ(r.exit_code, 1) << c.file << "\n" << log;
+        EXPECT_TRUE(has(log, c.message)) << c.file << "\n" << log;
+        EXPECT_TRUE(has(log, std::string("Error opening the required UG model ") + c.file)) << log;
+        EXPECT_TRUE(read_file(s.path("o.model")).empty());
+    }
+}
+
+// The wireframe of a part that v4read_vo2406 wrote from a model of every
+// kind it reads: the listing counts each kind as the part holds it, and
+// every object is reported processed.
+TEST(V4writeProgram, TheWireframeOfThePartIsReadAndListedByKind)
+{
+    v4write_scratch s;
+    write_part_of_model(tmw_simple_kinds_model("KINDS", TMW_AIX), s.dir, "kinds.model", "part.prt");
+    program_run list = run_program(NXPART_LIST_PROGRAM, {"part.prt"}, s.dir);
+    auto count = [&list](const char *kind) {
+        int n = 0;
+        for (size_t at = list.output.find(kind); at != std::string::npos; at = list.output.find(kind, at + 1))
+            n++;
+        return n;
+    };
+    int points = count(" type 2/0 "), lines = count(" type 3/0 ");
+    int arcs = count(" type 5/0 "), conics = count(" type 6/");
+    ASSERT_GT(points * lines * arcs * conics, 0) << list.output;
+    program_run r = s.run({"part.prt", "o.model", "T", "noditto"});
+    std::string log = s.progress();
+    auto row = [](const char *label, int n) {
+        char text[64];
+        snprintf(text, sizeof text, "  %-14s%-8d %-8d\n", label, n, n);
+        return std::string(text);
+    };
+    EXPECT_TRUE(has(r.output, row("Points", points))) << r.output;
+    EXPECT_TRUE(has(r.output, row("Lines", lines))) << r.output;
+    EXPECT_TRUE(has(r.output, row("Conics", arcs + conics)) || has(r.output, row("Arcs", arcs))) << r.output;
+    int processed = 0;
+    for (size_t at = log.find("processed - gco id"); at != std::string::npos;
+         at = log.find("processed - gco id", at + 1))
+        processed++;
+    EXPECT_EQ(points + lines + arcs + conics, processed) << log;
+    for (const char *name : {"ident PT1 ", "ident LN1 ", "ident CIR1 ", "ident ELL1 ", "ident PAR1 ", "ident HYP1 "})
+        EXPECT_TRUE(has(log, name)) << name << "\n" << log;
+    EXPECT_FALSE(has(log, "Error for UG id")) << log;
+}
+
+// With the words that read attributes, expressions and layer categories,
+// the entries and the DESIGN entry of a part made through the stand-in's
+// calls carry them, as the reader's lines in the progress file show.
+TEST(V4writeProgram, AttributesExpressionsAndCategoriesAreRead)
+{
+    v4write_scratch s;
+    std::vector<nxb_object> rows(4);
+    rows[0].type = 3, rows[0].values = {0, 0, 0, 10, 0, 0}, rows[0].name = "EDGE1", rows[0].width = 9;
+    rows[0].attrs.resize(2);
+    rows[0].attrs[0].title = "MAKER", rows[0].attrs[0].type = 5, rows[0].attrs[0].text = "Quillon";
+    rows[0].attrs[1].title = "RANK", rows[0].attrs[1].type = 1, rows[0].attrs[1].integer = 3;
+    rows[1].type = NXB_EXPRESSION, rows[1].name = "p1=25.4";
+    rows[2].type = 12, rows[2].name = "EDGES", rows[2].layers = {1, 2};
+    rows[3].type = NXB_PART_ATTRIBUTE, rows[3].attrs.resize(1);
+    rows[3].attrs[0].title = "PROJECT", rows[3].attrs[0].type = 5, rows[3].attrs[0].text = "Q-1";
+    nx_test_reset();
+    ASSERT_EQ(0, nxb_build_part(s.path("made.prt"), 1, rows, nullptr));
+    nx_test_reset();
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QXL_DEBUG", "1"});
+    run_program(v4write, {"made.prt", "o.model", "T", "noditto", "read_attrs", "read_expressions", "read_lay_cat"},
+                s.dir, env);
+    std::string log = s.progress();
+    for (const char *line : {"INFO :    Attr title = 'MAKER'\nINFO :    String value = 'Quillon'\n",
+                             "INFO :    Attr title = 'RANK'\nINFO :    Integer value = 3\n",
+                             "INFO :    Attr title = 'PROJECT'\nINFO :    String value = 'Q-1'\n",
+                             "INFO : EXPRESSION : string = 'p1=25.4' exp_name = 'p1', exp_val_str = '25.4'\n",
+                             "INFO : Layer category name = 'EDGES'\n", "ident EDGE1 layer 1 colour 87 processed"})
+        EXPECT_TRUE(has(log, line)) << line << "\n" << log;
+    EXPECT_FALSE(has(log, "not built yet\n") && has(log, "ERROR : NX user attributes")) << log;
+}
+
+// upload_KBN: the part's files are packed by the installation's tool and
+// uploaded; the password reaches the tool on its input only.
+TEST(V4writeProgram, UploadKbnPacksThePartWithTheInstallationsTool)
+{
+    v4write_scratch s;
+    std::filesystem::create_directories(s.path("p"));
+    write_part_of_model(tmw_example_model("EXAMPLE", TMW_AIX, 1.0), s.dir, "in.model", "p/top.prt");
+    ASSERT_FALSE(read_file(s.path("p/top.prt")).empty());
+    std::string record = s.path("record.txt");
+    write_fake_tool(s.path("inst/bin/Ferrymark"), record);
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QX_INST", s.path("inst")});
+    env.push_back({"QX_INTERNAL_SERVER_URL", "https://kbn.example"});
+    env.push_back({"QX_INTERNAL_USER_EMAIL", "me@example.com"});
+    env.push_back({"QX_INTERNAL_USER_PASSWORD", "pa55word"});
+    env.push_back({"QX_INTERNAL_PROJECT_NAME", "Self"});
+    program_run r =
+        run_program(v4write, {"p/top.prt", "out/o.model", "T", "noditto", "upload_KBN"}, s.dir, env);
+    std::string rec = wait_for_record(record, "END uploadkbn");
+    std::string log = s.progress();
+    std::string tool = s.path("inst") + "/bin/Ferrymark";
+    // createkbn: the package, the files folder holding the copied part, the
+    // root file, and the two deletion words.
+    size_t at = rec.find("[" + tool + "]\n[createkbn]\n[out/top_prt.kbn]\n[out/files_");
+    ASSERT_NE(std::string::npos, at) << rec << log;
+    EXPECT_NE(std::string::npos, rec.find("]\n[rootfile]\n[out/files_", at)) << rec;
+    EXPECT_NE(std::string::npos, rec.find("/top.prt]\n[deleterootfolder]\n[deleterootfile]\nENV\nFILES\ntop.prt\n"))
+        << rec;
+    EXPECT_NE(std::string::npos, rec.find("[" + tool +
+                                          "]\n[uploadkbn]\n[out/top_prt.kbn]\n[https://kbn.example]\n"
+                                          "[me@example.com]\n[-]\n[Self]\n[deletekbn]\nENV\nSTDIN\n[pa55word]\n"))
+        << rec;
+    EXPECT_EQ(rec.find("pa55word"), rec.rfind("pa55word"));
+    EXPECT_EQ(std::string::npos, rec.find("QX_INTERNAL")) << rec;
+    EXPECT_TRUE(has(log, "     : me@example.com\n     : ******\n")) << log;
+    EXPECT_FALSE(has(log, "pa55word"));
+    EXPECT_FALSE(has(r.output, "pa55word"));
+    EXPECT_TRUE(std::filesystem::exists(s.path("out/top_prt.kbn")));
+}
+
+// The writing driver runs on a part that v4read_vo2406 wrote: the store is
+// prepared, the per-model step (not built yet) says so, the final box says
+// that no data was written, the code is 1 and no work file is left behind.
+TEST(V4writeProgram, TheDriverReachesThePerModelStepAndLeavesNoWorkFile)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::filesystem::create_directories(s.path("tmp"));
+    std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.path("tmp")},
+                                                            {"TEMP", s.path("tmp")}};
+    program_run r = run_program(v4write, {"part.prt", "o.model", "T", "noditto"}, s.dir, env);
+    // The progress file goes to the temporary directory too.
+    std::string log = read_file(s.path("tmp/qxcprogressuc.log"));
+    EXPECT_EQ(r.exit_code, 1) << log;
+    EXPECT_TRUE(has(log, "ERROR : The per-model writing step (put_model_catia) is not built yet - o.model not "
+                         "written\n"))
+        << log;
+    EXPECT_TRUE(has(log, "  Failure to write entities to CATIA model\n")) << log;
+    EXPECT_TRUE(has(log, "No data written to CATIA file")) << log;
+    EXPECT_TRUE(has(r.output, "No data written to CATIA file")) << r.output;
+    EXPECT_TRUE(has(r.output, "  Write errors found - see progress file\n")) << r.output;
+    for (const auto &file : std::filesystem::directory_iterator(s.path("tmp")))
+        EXPECT_EQ(file.path().filename(), "qxcprogressuc.log");
+    EXPECT_FALSE(std::filesystem::exists(s.path("o.model")));
+    EXPECT_FALSE(has(r.output, "Sanitizer")) << r.output;
 }

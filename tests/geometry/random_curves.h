@@ -66,9 +66,21 @@ inline random_curve make_unit_circle_curve()
     return c;
 }
 
-// The curve as a NURBS pcurve record (weights 1 unless rational), at the
-// origin given or at 0.
-inline pcurve *random_curve_record(const random_curve &c, int rational, const double *origin = nullptr)
+// count values drawn evenly from [lo, hi], reproducible from the seed.
+inline std::vector<double> random_values(int count, unsigned seed, double lo, double hi)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(lo, hi);
+    std::vector<double> v(count);
+    for (double &x : v)
+        x = u(gen);
+    return v;
+}
+
+// The curve as a NURBS pcurve record (untrimmed, weights only when
+// rational); the caller frees it.
+inline pcurve *random_pcurve_record(const random_curve &c, int rational,
+                                    const double *origin = nullptr)
 {
     std::vector<double> pts;
     for (int i = 0; i < c.npoles; i++) {
@@ -77,8 +89,8 @@ inline pcurve *random_curve_record(const random_curve &c, int rational, const do
     }
     const double zero[3] = {0, 0, 0};
     const double range[2] = {c.knots.front(), c.knots.back()};
-    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin ? origin : zero,
-                         0, range, 0, rational, 0, 0, 0);
+    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(),
+                         origin ? origin : zero, 0, range, 0, rational, 0, 0, 0);
 }
 
 #endif

@@ -11,6 +11,8 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_material.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -90,9 +92,11 @@ TEST_F(StoreScaling, DetailMembersMassPropertiesAndDittoTranslations)
 TEST_F(StoreScaling, KindsWithoutATransformAreCountedAsFailures)
 {
     add(POINT, create_point(100, 1.0, 0.0, 0.0));
-    add(SPHERE, create_sphere(-1));
-    add(TORUS, create_torus(-1));
+    add(DRAWING, create_drawing(-1));
+    add(MATERIAL, create_material(-1));
+    int ball = add(SPHERE, create_sphere(-1));
     EXPECT_EQ(scale_gco_block(&store_, 10), -2);
+    EXPECT_DOUBLE_EQ(rec<sphere>(ball)->radius, 10.0);
 }
 
 TEST_F(StoreScaling, ScaleDittoTurnsMovesAndScales)

@@ -3,8 +3,9 @@
 // moved by the plane's transform into the view realm; on a plane whose
 // transform cannot be had they are reported and never moved by a matrix
 // that failed; on any other plane they are not wanted. The drafts, views
-// and transforms come from the stand-ins below, in place of the drafting
-// reader that is not built yet.
+// and plane transforms come from the stand-ins below, in place of the
+// drafting reader that is not built yet; the entities move by the store's
+// own transform.
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/masks.h"
@@ -80,17 +81,6 @@ int get_bpln_transform(int, int bpln, double m[12])
         return -1;
     }
     m[9] = k_view_shift;
-    return 0;
-}
-
-int transform_entity(gco_data *e, const double *m)
-{
-    if (!e->header || e->header->entity_type != POINT)
-        return -1;
-    point *p = static_cast<point *>(e->entity);
-    p->x += m[9];
-    p->y += m[10];
-    p->z += m[11];
     return 0;
 }
 

@@ -2,7 +2,7 @@
 // collocation matrices: known knots by construction, inverses that undo
 // their matrices, and a singular matrix refused with its two warnings.
 #include "frame/run/run_log.h"
-#include "geometry/entity_ops/continuity_fit.h"
+#include "geometry/entity_ops/patch_continuity.h"
 #include "geometry/kernels/bspline_eval.h"
 
 #include <gtest/gtest.h>
@@ -149,9 +149,9 @@ TEST(ConvertPatchesToBspline, JointOrdersFollowTheSurface)
         }
         double origin[3] = {0, 0, 0};
         int npu = 0, npv = 0;
-        std::vector<double> poles(3 * size_t(c.degu * 2 + 1) * 2), ku_out(size_t(c.degu * 3)), kv_out(2);
+        double *poles = nullptr, *ku_out = nullptr, *kv_out = nullptr;
         ASSERT_EQ(0, convert_patches_to_bspline(2, 1, c.degu, 1, X.data(), Y.data(), Z.data(), origin, 0.001, &npu,
-                                                &npv, poles.data(), ku_out.data(), kv_out.data()))
+                                                &npv, &poles, &ku_out, &kv_out))
             << c.name;
         EXPECT_EQ(c.npoles_u, npu) << c.name;
         EXPECT_EQ(2, npv) << c.name;
@@ -159,5 +159,8 @@ TEST(ConvertPatchesToBspline, JointOrdersFollowTheSurface)
             EXPECT_NEAR(c.knots_u[i], ku_out[i], 1e-12) << c.name << " " << i;
         for (int d = 0; d < 3; ++d)
             EXPECT_NEAR(0.0, origin[d], 1e-12) << c.name;  // the first pole: the surface's corner
+        free(poles);
+        free(ku_out);
+        free(kv_out);
     }
 }

@@ -28,22 +28,6 @@
 
 namespace {
 
-
-// A NURBS pcurve record (form 'n') from stored knots, poles (x, y, z) and
-// weights (null: polynomial).
-pcurve *make_nurbs(const random_curve &c, int rational)
-{
-    std::vector<double> pts;
-    for (int i = 0; i < c.npoles; i++) {
-        pts.insert(pts.end(), c.poles.begin() + 3 * i, c.poles.begin() + 3 * i + 3);
-        pts.push_back(rational ? c.weights[i] : 1.0);
-    }
-    const double origin[3] = {0, 0, 0};
-    const double range[2] = {c.knots.front(), c.knots.back()};
-    return create_pcurve(702, c.degree, c.npoles, pts.data(), c.knots.data(), origin, 0, range, 0,
-                         rational, 0, 0, 0);
-}
-
 double parabola_length(double a, double t0, double t1)
 {
     auto F = [a](double t) {
@@ -142,7 +126,7 @@ TEST(PcurveLength, PolylinesExactSmoothCurvesWithinTheEstimate)
     line.npoles = 4;
     line.knots = {0, 1, 2, 3};
     line.poles = {0, 0, 0, 1, 0, 0, 1, 2, 0, 1, 2, 2};
-    pcurve *pc = make_nurbs(line, 0);
+    pcurve *pc = random_pcurve_record(line, 0);
     double L = -1.0;
     ASSERT_EQ(calc_pcurve_length(pc, &L), 0);
     EXPECT_NEAR(L, 5.0, 1e-14);
@@ -156,7 +140,7 @@ TEST(PcurveLength, PolylinesExactSmoothCurvesWithinTheEstimate)
     q.knots = {0, 0, 1, 1};
     q.poles = {3, 0, 0, 3, 3, 0, 0, 3, 0};
     q.weights = {1, w, 1};
-    pc = make_nurbs(q, 1);
+    pc = random_pcurve_record(q, 1);
     ASSERT_EQ(calc_pcurve_length(pc, &L), 0);
     EXPECT_NEAR(L, 1.5 * kPi, 1e-12);
     free_pcurve(&pc);
@@ -249,7 +233,7 @@ TEST(PcurveLength, AgreesWithOpenCascade)
             c.poles[3 * i + 2] = r.rise * i;
             c.weights[i] = 0.8 + 0.2 * c.weights[i];
         }
-        pcurve *pc = make_nurbs(c, r.rational);
+        pcurve *pc = random_pcurve_record(c, r.rational);
         double L = -1.0;
         ASSERT_EQ(calc_pcurve_length(pc, &L), 0);
         Handle(Geom_BSplineCurve) ref =

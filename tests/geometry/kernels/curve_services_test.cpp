@@ -26,9 +26,9 @@
 
 namespace {
 
-
-pcurve *offset_nurbs(int degree, const std::vector<double> &pts, const std::vector<double> &knots,
-                     int rational = 0)
+// Poles (x, y, z, w) relative to the origin (1, 2, 3).
+pcurve *offset_nurbs(int degree, const std::vector<double> &pts,
+                     const std::vector<double> &knots, int rational = 0)
 {
     const double origin[3] = {1, 2, 3};
     const double range[2] = {knots.front(), knots.back()};

@@ -27,8 +27,6 @@
 
 namespace {
 
-
-
 void expect_same_points(pcurve *a, pcurve *b, double t0, double t1, double shift)
 {
     for (int i = 0; i < 200; i++) {
@@ -67,8 +65,8 @@ TEST(DegreeElevation, ShapeKeptAndPoleCount)
     for (int rational : {0, 1})
         for (int t : {1, 2}) {
             random_curve c = make_random_curve(60 + t + rational, 3, 9, 0.0, 1.0, 1);
-            pcurve *orig = random_curve_record(c, rational);
-            pcurve *pc = random_curve_record(c, rational);
+            pcurve *orig = random_pcurve_record(c, rational);
+            pcurve *pc = random_pcurve_record(c, rational);
             int groups = 0, *m = nullptr;
             double *v = nullptr;
             get_knot_multiplicities_tol(c.knots.data(), (int)c.knots.size(), 1e-8, &groups, &v, &m);
@@ -88,8 +86,8 @@ TEST(DegreeElevation, ShapeKeptAndPoleCount)
     q.npoles = 3;
     q.knots = {0, 0, 1, 1};
     q.poles = {0, 0, 0, 1, 2, 0, 3, 1, 0};
-    pcurve *bz = random_curve_record(q, 0);
-    pcurve *orig = random_curve_record(q, 0);
+    pcurve *bz = random_pcurve_record(q, 0);
+    pcurve *orig = random_pcurve_record(q, 0);
     ASSERT_EQ(elevate_pcurve_degree(bz, 1), 0);
     EXPECT_EQ(bz->npoints, 4);
     const double want[6] = {0, 0, 0, 1, 1, 1};
@@ -151,7 +149,7 @@ TEST(PcurveJoins, JoinAndReseam)
     random_curve b = make_random_curve(82, 3, 6, 0.0, 2.0, 0);
     for (int x = 0; x < 3; x++)
         b.poles[x] = a.poles[3 * 4 + x];
-    pcurve *pa = random_curve_record(a, 0), *pb = random_curve_record(b, 0), *joined = nullptr;
+    pcurve *pa = random_pcurve_record(a, 0), *pb = random_pcurve_record(b, 0), *joined = nullptr;
     ASSERT_EQ(join_pcurves(pa, pb, &joined), 0);
     ASSERT_NE(joined, nullptr);
     EXPECT_EQ(joined->npoints, 10);
@@ -174,7 +172,7 @@ TEST(PcurveJoins, JoinAndReseam)
 
     // The NURBS unit circle re-seamed at (0, 1): one period from there.
     random_curve circle = make_unit_circle_curve();
-    pcurve *ring = random_curve_record(circle, 1), *seamed = nullptr;
+    pcurve *ring = random_pcurve_record(circle, 1), *seamed = nullptr;
     const double top[3] = {0, 1, 0};
     ASSERT_EQ(reseam_closed_pcurve(ring, top, &seamed), 0);
     ASSERT_NE(seamed, nullptr);
@@ -202,7 +200,7 @@ TEST(CurveTransforms, EveryPointMovesByTheTransform)
     };
     const double origin[3] = {3, 4, 5};
     random_curve rc = make_random_curve(91, 3, 7, 0.0, 1.0, 0);
-    pcurve *pc = random_curve_record(rc, 1, origin), *orig = random_curve_record(rc, 1, origin);
+    pcurve *pc = random_pcurve_record(rc, 1, origin), *orig = random_pcurve_record(rc, 1, origin);
     ASSERT_EQ(build_pcurve_cache(pc), 0);
     ASSERT_EQ(rotate_pcurve(M, &pc), 0);
     EXPECT_EQ(pc->cache, nullptr);
@@ -261,7 +259,7 @@ TEST(PcurveEndPoles, TheMovedEndDropsTheCache)
 {
     random_curve rc = make_random_curve(95, 3, 7, 0.0, 1.0, 0);
     const double origin[3] = {1, 1, 1};
-    pcurve *pc = random_curve_record(rc, 0, origin);
+    pcurve *pc = random_pcurve_record(rc, 0, origin);
     ASSERT_EQ(build_pcurve_cache(pc), 0);
     const double P[3] = {10, 20, 30};
     EXPECT_EQ(set_pcurve_end_point(pc, 2, P), -1);
@@ -279,7 +277,7 @@ TEST(PcurveEndPoles, TheMovedEndDropsTheCache)
 TEST(DegreeElevation, MatchesOpenCascadeIncreaseDegree)
 {
     random_curve c = make_random_curve(71, 3, 10, 0.0, 1.0, 1);
-    pcurve *pc = random_curve_record(c, 1);
+    pcurve *pc = random_pcurve_record(c, 1);
     ASSERT_EQ(elevate_pcurve_degree(pc, 2), 0);
     Handle(Geom_BSplineCurve) ref =
         occt_curve_of(c.poles.data(), c.weights.data(), c.knots.data(), c.npoles, 3);

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // A gently winding curve: poles along a helix, knots spread unevenly.
 random_curve winding_curve(int degree, int npoles, unsigned seed)
 {
@@ -89,7 +88,7 @@ TEST(PcurveInversion, RoundTripsOfOffsetPointsOnRandomNurbs)
     for (row r : {row{2, 12, 0}, row{3, 20, 0}, row{3, 20, 1}, row{5, 16, 1}}) {
         random_curve c = winding_curve(r.degree, r.npoles, 7 * r.degree + r.rational);
         const double origin[3] = {100.0, -50.0, 3.0};
-        pcurve *pc = random_curve_record(c, r.rational, origin);
+        pcurve *pc = random_pcurve_record(c, r.rational, origin);
         std::mt19937 gen(r.degree + 13 * r.rational);
         std::uniform_real_distribution<double> ut(0.02, 4.98), uo(-0.05, 0.05);
         for (int k = 0; k < 60; k++) {
@@ -126,7 +125,7 @@ TEST(PcurveInversion, FarPointsAgreeWithADenseOracle)
     };
     for (row r : {row{5, 1}, row{11, 0}, row{12, 1}}) {
         random_curve c = winding_curve(3, 20, r.seed);
-        pcurve *pc = random_curve_record(c, r.rational);
+        pcurve *pc = random_pcurve_record(c, r.rational);
         std::mt19937 gen(r.seed);
         std::uniform_real_distribution<double> u(-12.0, 12.0), z(-3.0, 18.0);
         int inside = 30;
@@ -155,7 +154,7 @@ TEST(PcurveInversion, FarPointsAgreeWithADenseOracle)
 TEST(PcurveInversion, FromParamStartedAtTheFootStaysLocal)
 {
     random_curve c = winding_curve(3, 20, 9);
-    pcurve *pc = random_curve_record(c, 0);
+    pcurve *pc = random_pcurve_record(c, 0);
     for (double t : {0.4, 1.7, 3.3}) {
         double C[6];
         eval_nurbs_pcurve_deriv(pc, 1, &t, 0, C);
@@ -184,7 +183,7 @@ TEST(PcurveInversion, CuspAndSeam)
     cusp.npoles = 4;
     cusp.knots = {0, 0, 0, 1, 1, 1};
     cusp.poles = {1, -1, 0, -1.0 / 3, 1, 0, -1.0 / 3, -1, 0, 1, 1, 0};
-    pcurve *pc = random_curve_record(cusp, 0);
+    pcurve *pc = random_pcurve_record(cusp, 0);
     const double left[3] = {-0.5, 0.0, 0.0};
     double foot[3], param, dist;
     ASSERT_EQ(invert_point_on_pcurve(pc, left, 1e-9, foot, &param, &dist), 0);
@@ -203,7 +202,7 @@ TEST(PcurveInversion, CuspAndSeam)
     // below the knot range moves up one period into the trim, one that would
     // land beyond it stays.
     random_curve circle = make_unit_circle_curve();
-    pcurve *ring = random_curve_record(circle, 1);
+    pcurve *ring = random_pcurve_record(circle, 1);
     ring->trim = 1;
     ring->trim_start = 0.5;
     ring->trim_end = 1.0;
@@ -221,7 +220,7 @@ TEST(PcurveInversion, CuspAndSeam)
 TEST(PcurveSampleSearch, CodesAtSamplesEndsAndIntervals)
 {
     random_curve c = winding_curve(3, 12, 3);
-    pcurve *pc = random_curve_record(c, 0);
+    pcurve *pc = random_pcurve_record(c, 0);
     ASSERT_EQ(build_pcurve_cache(pc), 0);
     const pcurve_cache *cache = pc->cache;
     const int N = cache->nsamples;
@@ -259,7 +258,7 @@ TEST(PcurveInversion, AgreesWithOpenCascade)
 {
     for (int rational : {0, 1}) {
         random_curve c = winding_curve(3, 20, 11 + rational);
-        pcurve *pc = random_curve_record(c, rational);
+        pcurve *pc = random_pcurve_record(c, rational);
         Handle(Geom_BSplineCurve) ref = occt_curve_of(
             c.poles.data(), rational ? c.weights.data() : nullptr, c.knots.data(), c.npoles, 3);
         std::mt19937 gen(rational);

@@ -12,6 +12,7 @@
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -168,4 +169,98 @@ TEST_F(NxPartTest, AttributeSettersKindsArraysTitlesAndLocks) {
   ASSERT_TRUE(has);
   EXPECT_STREQ("16 Dec 2026 21:37:05", info.time_string);
   UF_ATTR_free_user_attribute_info_strings(&info);
+}
+
+namespace {
+
+// Every attribute of an object as "TITLE=value" lines, in list order.
+std::string attrs_listing(tag_t object) {
+  std::string out;
+  UF_ATTR_iterator_t iter;
+  UF_ATTR_init_user_attribute_iterator(&iter);
+  UF_ATTR_info_t info;
+  UF_ATTR_init_user_attribute_info(&info);
+  logical has = FALSE;
+  for (int status = UF_ATTR_get_user_attribute(object, &iter, &info, &has); status == 0 && has;
+       status = UF_ATTR_get_next_user_attribute(&iter, &info, &has)) {
+    out += std::string(info.title) + "=";
+    switch (info.type) {
+    case UF_ATTR_integer: out += "i" + std::to_string(info.int_value); break;
+    case UF_ATTR_real: out += "r" + std::to_string(info.real_value); break;
+    case UF_ATTR_string: out += "s" + std::string(info.string_value); break;
+    case UF_ATTR_reference: out += "f" + std::string(info.reference_value); break;
+    default: out += "t" + std::to_string(info.type); break;
+    }
+    out += "\n";
+    UF_ATTR_free_user_attribute_info_strings(&info);
+  }
+  UF_ATTR_free_user_attribute_iterator_strings(&iter);
+  return out;
+}
+
+} // namespace
+
+// Titles and texts are kept once per part, not per attribute: values of one
+// title on many objects, values that change kind back and forth, and the
+// part's own attributes must each stay with their owner, also through the
+// part file.
+TEST_F(NxPartTest, AttributeValuesStayWithTheirOwnerWhenTitlesAreSharedAndKindsChange) {
+  tag_t part;
+  ASSERT_EQ(0, UF_PART_new(path("shared.prt").c_str(), 1, &part));
+  std::vector<tag_t> objects;
+  for (int i = 0; i < 6; i++) objects.push_back(i % 2 ? line_from(i, i + 1) : point_at(i));
+  UF_ATTR_value_t v;
+  for (size_t i = 0; i < objects.size(); i++) {
+    std::string text = "label " + std::to_string(i);
+    v.type = UF_ATTR_string;
+    v.value.string = &text[0];
+    ASSERT_EQ(0, UF_ATTR_assign(objects[i], "LABEL", v));
+    ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(objects[i], "ID", UF_ATTR_NOT_ARRAY, (int)i, TRUE));
+  }
+  // Object 1: string -> integer -> reference; object 2: string -> real;
+  // object 3: a longer text over its own.
+  char ref[] = "other.prt";
+  char longer[] = "a label long enough to need a heap block of its own";
+  struct retype_case {
+    size_t object;
+    UF_ATTR_value_t value;
+  } retypes[4] = {};
+  retypes[0] = {1, {}};
+  retypes[0].value.type = UF_ATTR_integer;
+  retypes[0].value.value.integer = 41;
+  retypes[1] = {1, {}};
+  retypes[1].value.type = UF_ATTR_reference;
+  retypes[1].value.value.reference = ref;
+  retypes[2] = {2, {}};
+  retypes[2].value.type = UF_ATTR_real;
+  retypes[2].value.value.real = 0.5;
+  retypes[3] = {3, {}};
+  retypes[3].value.type = UF_ATTR_string;
+  retypes[3].value.value.string = longer;
+  for (const retype_case &c : retypes) ASSERT_EQ(0, UF_ATTR_assign(objects[c.object], "LABEL", c.value));
+  ASSERT_EQ(0, UF_ATTR_set_string_user_attribute(part, "LABEL", UF_ATTR_NOT_ARRAY, "part", TRUE));
+
+  std::vector<std::string> want;
+  for (size_t i = 0; i < objects.size(); i++)
+    want.push_back("LABEL=slabel " + std::to_string(i) + "\nID=i" + std::to_string(i) + "\n");
+  want[1] = "LABEL=fother.prt\nID=i1\n";
+  want[2] = "LABEL=r0.500000\nID=i2\n";
+  want[3] = std::string("LABEL=s") + longer + "\nID=i3\n";
+  for (size_t i = 0; i < objects.size(); i++) EXPECT_EQ(want[i], attrs_listing(objects[i])) << i;
+  EXPECT_EQ("LABEL=spart\n", attrs_listing(part));
+
+  ASSERT_EQ(0, UF_PART_save());
+  ASSERT_EQ(0, UF_PART_close_all());
+  UF_PART_load_status_t ls;
+  ASSERT_EQ(0, UF_PART_open(path("shared.prt").c_str(), &part, &ls));
+  UF_PART_free_load_status(&ls);
+  std::vector<std::string> got;
+  for (tag_t o = UF_OBJ_cycle_all(part, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_all(part, o)) {
+    std::string listing = attrs_listing(o);
+    if (listing.find("ID=") != std::string::npos) got.push_back(listing);
+  }
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(want, got);
+  EXPECT_EQ("LABEL=spart\n", attrs_listing(part));
 }

@@ -1,6 +1,7 @@
 // Parts saved and opened again: every object kind asked back exactly, in
 // millimetre and inch parts; refused files; a failed save.
 #include "nx_fixture.h"
+#include "nx_describe.h"
 
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
@@ -20,44 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Exact text of a double, so that equal texts mean equal bits.
-std::string hex(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%a", v);
-  return buf;
-}
-
-std::string hex3(const double *v, int n) {
-  std::string s;
-  for (int i = 0; i < n; i++) s += hex(v[i]) + " ";
-  return s;
-}
-
-std::string describe_attrs(tag_t tag) {
-  std::string s;
-  UF_ATTR_iterator_t iter;
-  UF_ATTR_init_user_attribute_iterator(&iter);
-  iter.unset = TRUE;
-  UF_ATTR_info_t info;
-  UF_ATTR_init_user_attribute_info(&info);
-  logical has = FALSE;
-  EXPECT_EQ(0, UF_ATTR_get_user_attribute(tag, &iter, &info, &has));
-  while (has) {
-    s += std::string(" attr ") + info.title + ":" + std::to_string(info.type) + "=";
-    switch (info.type) {
-    case UF_ATTR_integer: s += std::to_string(info.int_value); break;
-    case UF_ATTR_real: s += hex(info.real_value); break;
-    case UF_ATTR_time: s += info.time_string; break;
-    case UF_ATTR_string: s += info.string_value; break;
-    case UF_ATTR_reference: s += std::string("ref ") + info.reference_value; break;
-    default: s += "null"; break;
-    }
-    EXPECT_EQ(0, UF_ATTR_get_next_user_attribute(&iter, &info, &has));
-  }
-  UF_ATTR_free_user_attribute_info_strings(&info);
-  return s;
-}
 
 // Everything the UF calls tell about an object, as one text.
 std::string describe(tag_t tag) {
@@ -355,7 +318,7 @@ TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText) {
   std::string text = read_file(good);
   size_t first_nl = text.find('\n');
   std::string newer = text;
-  newer.replace(newer.find("\"version\":1"), 11, "\"version\":2");
+  newer.replace(newer.find("\"version\":2"), 11, "\"version\":3");
 
   struct Case {
     const char *file;

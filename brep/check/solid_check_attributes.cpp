@@ -1,0 +1,76 @@
+// Removal of a solid's check attributes.
+#include "brep/check/solid_check_attributes.h"
+
+#include "gco/records/rec_topology.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+
+#include <initializer_list>
+
+namespace {
+
+void delete_one(gco_data *entries, int id, int code)
+{
+    int row = -1;
+    if (id > 0 && entries[id].entity && get_attribute_index(entries, id, code, &row) == 0 &&
+        row >= 0)
+        delete_attribute(entries, id, row);
+}
+
+void delete_all(gco_data *entries, int id, int code)
+{
+    for (int i = 0; i < 100; i++) {
+        int row = -1;
+        if (get_attribute_index(entries, id, code, &row) != 0 || row < 0)
+            return;
+        delete_attribute(entries, id, row);
+    }
+}
+
+const void *record_of_type(gco_data *entries, int id, int type)
+{
+    if (id <= 0 || !entries[id].header || !entries[id].entity ||
+        entries[id].header->entity_type != type)
+        return nullptr;
+    return entries[id].entity;
+}
+
+}  // namespace
+
+int clear_solid_check_attributes(gco_data *entries, int solid)
+{
+    const brep *b = static_cast<const brep *>(record_of_type(entries, solid, BREPSOL));
+    if (!b)
+        b = static_cast<const brep *>(record_of_type(entries, solid, OPENSOL));
+    if (!b || !b->nfaces || !b->faceid)
+        return 0;
+    int k = 0;
+    for (int s = 0; s < b->nshells; s++)
+        for (int i = 0; i < b->nfaces[s]; i++, k++) {
+            const int fid = b->faceid[k];
+            const face *f = static_cast<const face *>(record_of_type(entries, fid, FACE));
+            if (!f)
+                continue;
+            for (int code : {5020, 5025, 5026})
+                delete_one(entries, fid, code);
+            for (int code : {5030, 5035, 5040})
+                delete_all(entries, fid, code);
+            const int n = face_entry_count(f);
+            for (int j = 0; j < n && f->edgeptr; j++) {
+                const int id = f->edgeptr[j];
+                if (id > 0) {
+                    const edge *e = static_cast<const edge *>(record_of_type(entries, id, EDGE));
+                    for (int code : {5001, 5003, 5010, 5101})
+                        delete_one(entries, id, code);
+                    for (int v = 0; e && v < 2; v++)
+                        for (int code : {5002, 5004})
+                            delete_one(entries, e->vertid[v], code);
+                } else if (id < 0) {
+                    for (int code : {5002, 5004})
+                        delete_one(entries, -id, code);
+                }
+            }
+        }
+    return 0;
+}

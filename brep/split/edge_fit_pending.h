@@ -1,0 +1,19 @@
+// Services of the edge curve fitting that are not built yet. Each says so
+// at the debug level and fails, so that its caller counts the edge as a
+// failure. Delete a stand-in when the real function lands.
+#ifndef QX_BREP_EDGE_FIT_PENDING_H
+#define QX_BREP_EDGE_FIT_PENDING_H
+
+struct gco_data;
+struct pcurve;
+
+// The u,v pcurve of curve entry k on surface entry s within tol.
+int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *data,
+                          pcurve **out);
+
+// The parameter sub-range of curve entry k that ends at a collapsed corner
+// of surface entry s (flag 1 when one was found).
+int find_edge_pole_params(gco_data *entries, int s, int k, int du, int dv, double tol, int *flag,
+                          double params[2]);
+
+#endif

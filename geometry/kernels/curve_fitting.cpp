@@ -1,0 +1,349 @@
+// Curve fitting toolkit: parameters, fixed-end least-squares fits, splits
+// and knot clean-up.
+#include "geometry/kernels/curve_fitting.h"
+
+#include "geometry/entity_ops/least_squares.h"
+#include "geometry/kernels/bezier_forms.h"
+#include "geometry/kernels/bspline_eval.h"
+#include "geometry/kernels/knots_degree_joins.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+double dist2(const double *a, const double *b, int dim)
+{
+    double s = 0.0;
+    for (int x = 0; x < dim; x++)
+        s += (a[x] - b[x]) * (a[x] - b[x]);
+    return s;
+}
+
+// Distance of point b from the chord a c.
+double bend_at(const double *a, const double *b, const double *c, int dim)
+{
+    double ab[3], ac[3], cc = 0.0, ca = 0.0;
+    for (int x = 0; x < dim; x++) {
+        ab[x] = b[x] - a[x];
+        ac[x] = c[x] - a[x];
+        cc += ac[x] * ac[x];
+        ca += ac[x] * ab[x];
+    }
+    const double s = (cc > 1e-11) ? ca / cc : 1.0;
+    double h = 0.0;
+    for (int x = 0; x < dim; x++)
+        h += (ab[x] - s * ac[x]) * (ab[x] - s * ac[x]);
+    return std::sqrt(h);
+}
+
+// The least-squares problem of a fit whose first and last nfixed poles
+// are given: rows are the inner points, columns the free poles (basis
+// values in N, npoints x npoles), right-hand sides the points less what
+// the given poles contribute.
+int solve_free_poles(const std::vector<double> &N, int npoints, int npoles, const double *points,
+                     int dim, int nfixed, double *poles)
+{
+    const int m = npoints - 2, n = npoles - 2 * nfixed;
+    if (n <= 0)
+        return 0;
+    if (m < n)
+        return -1;
+    std::vector<double> A((size_t)m * n), B((size_t)m * dim), X((size_t)n * dim);
+    for (int k = 0; k < m; k++) {
+        const double *row = N.data() + (size_t)(k + 1) * npoles;
+        for (int c = 0; c < n; c++)
+            A[(size_t)k * n + c] = row[nfixed + c];
+        for (int x = 0; x < dim; x++) {
+            double b = points[(size_t)(k + 1) * dim + x];
+            for (int f = 0; f < nfixed; f++)
+                b -= row[f] * poles[(size_t)f * dim + x] +
+                     row[npoles - 1 - f] * poles[(size_t)(npoles - 1 - f) * dim + x];
+            B[(size_t)k * dim + x] = b;
+        }
+    }
+    if (solve_least_squares_qr(A.data(), m, n, B.data(), dim, X.data()) != 0)
+        return -1;
+    for (int c = 0; c < n; c++)
+        for (int x = 0; x < dim; x++)
+            poles[(size_t)(nfixed + c) * dim + x] = X[(size_t)c * dim + x];
+    return 0;
+}
+
+void copy_ends(const double *points, int npoints, int npoles, int dim, double *poles)
+{
+    for (int x = 0; x < dim; x++) {
+        poles[x] = points[x];
+        poles[(size_t)(npoles - 1) * dim + x] = points[(size_t)(npoints - 1) * dim + x];
+    }
+}
+
+// |sum over k >= 4 of c_k s^k|, the part of a power-form curve beyond its
+// cubic.
+double cubic_remainder(const double *c, int npoles, int dim, double s)
+{
+    double r[3] = {0, 0, 0}, sk = s * s * s * s;
+    for (int k = 4; k < npoles; k++, sk *= s)
+        for (int x = 0; x < dim; x++)
+            r[x] += c[k * dim + x] * sk;
+    return std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+}
+
+// The power form re-expanded about s: new c_m = sum_k C(k, m) c_k s^(k-m).
+void taylor_shift(double *c, int npoles, int dim, double s)
+{
+    // Repeated synthetic division (Horner's scheme), exact in the binomials.
+    for (int i = 0; i < npoles - 1; i++)
+        for (int k = npoles - 2; k >= i; k--)
+            for (int x = 0; x < dim; x++)
+                c[k * dim + x] += s * c[(k + 1) * dim + x];
+}
+
+void remove_knot(int *nknots, double *knots, int i)
+{
+    for (int j = i; j < *nknots - 1; j++)
+        knots[j] = knots[j + 1];
+    (*nknots)--;
+}
+
+// 1 when an inner parameter lies strictly between a and b; *from is where
+// the search starts and is left at the first parameter above a.
+int has_param_between(const double *params, int npoints, int *from, double a, double b)
+{
+    int j = *from;
+    while (j <= npoints - 2 && params[j] <= a)
+        j++;
+    *from = j;
+    return j <= npoints - 2 && params[j] < b;
+}
+
+}  // namespace
+
+void calc_chord_parameters(int npoints, const double *points, int dim, double *params)
+{
+    if (npoints < 1)
+        return;
+    params[0] = 0.0;
+    if (npoints < 2)
+        return;
+    double h_prev = 0.0;
+    for (int i = 1; i <= npoints - 2; i++) {
+        const double *a = points + (size_t)(i - 1) * dim, *b = a + dim, *c = b + dim;
+        const double h = bend_at(a, b, c, dim);
+        params[i] = params[i - 1] + std::sqrt(dist2(a, b, dim)) + (i == 1 ? 2.0 : 1.0) * h + h_prev;
+        h_prev = h;
+    }
+    const double *a = points + (size_t)(npoints - 2) * dim;
+    params[npoints - 1] = params[npoints - 2] + std::sqrt(dist2(a, a + dim, dim)) + 2.0 * h_prev;
+}
+
+int fit_bezier_fixed_ends(const double *points, int npoints, const double *params, int dim,
+                          int npoles, double *poles)
+{
+    if (npoles < 2 || npoints < 2 || dim < 1)
+        return -1;
+    copy_ends(points, npoints, npoles, dim, poles);
+    if (npoles == 2)
+        return 0;
+    if (npoints < npoles)
+        return -1;
+    return fit_bezier_free_poles(points, npoints, params, dim, npoles, 1, poles);
+}
+
+int fit_bezier_free_poles(const double *points, int npoints, const double *params, int dim,
+                          int npoles, int nfixed, double *poles)
+{
+    const int d = npoles - 1;
+    if (d < 1 || npoints < 2 || nfixed < 1)
+        return -1;
+    std::vector<double> N((size_t)npoints * npoles), C((size_t)npoles);
+    for (int e = 0; e <= d; e++)
+        C[e] = binomial_coefficient(d, e);
+    for (int k = 1; k < npoints - 1; k++) {
+        const double t = params[k];
+        for (int e = 0; e <= d; e++)
+            N[(size_t)k * npoles + e] = C[e] * std::pow(t, e) * std::pow(1.0 - t, d - e);
+    }
+    return solve_free_poles(N, npoints, npoles, points, dim, nfixed, poles);
+}
+
+void correct_fit_parameters(const double *poles, int npoles, int npoints, const double *points,
+                            int dim, double *params, double *max_step, double *max_err2)
+{
+    *max_step = 0.0;
+    *max_err2 = 0.0;
+    std::vector<double> B((size_t)2 * dim);
+    for (int i = 0; i < npoints; i++) {
+        eval_bezier_deriv(poles, npoles - 1, dim, params[i], B.data());
+        double rd = 0.0, dd = 0.0, e = 0.0;
+        for (int x = 0; x < dim; x++) {
+            const double r = points[(size_t)i * dim + x] - B[x];
+            rd += r * B[dim + x];
+            dd += B[dim + x] * B[dim + x];
+            e += r * r;
+        }
+        const double c = (dd > 0.0) ? rd / dd : 0.0;
+        if (e > *max_err2)
+            *max_err2 = e;
+        if (std::fabs(c) > *max_step)
+            *max_step = std::fabs(c);
+        const double t = params[i] + c;
+        if ((c > 0.0 && i < npoints - 1 && t < params[i + 1]) ||
+            (c < 0.0 && i > 0 && t > params[i - 1]))
+            params[i] = t;
+    }
+}
+
+void find_bezier_split_params(const double *poles, int npoles, double tol, int dim, int *nsplit,
+                              double *splits)
+{
+    int pos[101];
+    int n = 0;
+    pos[n++] = 0;
+    double c[3 * 64];
+    std::vector<double> big;
+    double *coef = c;
+    if (npoles * dim > 3 * 64) {
+        big.resize((size_t)npoles * dim);
+        coef = big.data();
+    }
+    convert_bezier_to_power_basis(poles, npoles - 1, dim, coef);
+    const double limit = 2.0 * tol;
+    int L = 0;
+    double s = 0.0;
+    for (int p = 1; p <= 100; p++) {
+        s += 0.01;
+        if (cubic_remainder(coef, npoles, dim, s) > limit) {
+            if (L + 1 < p) {
+                p--;
+                s -= 0.01;
+            }
+            pos[n++] = p;
+            L = p;
+            taylor_shift(coef, npoles, dim, s);
+            s = 0.0;
+        }
+    }
+    const double r = cubic_remainder(coef, npoles, dim, s);
+    if (L >= 99) {
+        pos[n - 1] = 100;
+    } else if (n == 1) {
+        pos[n++] = 100;
+    } else {
+        const int V = pos[n - 2];
+        if (101 - L > L - V) {
+            pos[n++] = 100;
+        } else {
+            // The last piece is short: move the last split back towards
+            // the middle of the last two pieces while the piece before
+            // still holds the tolerance.
+            int b = (100 + V) / 2;
+            if (b > L - 1)
+                b = L - 1;
+            int stopped = 0;
+            for (int m = L - 1; m >= b; m--) {
+                if (r + cubic_remainder(coef, npoles, dim, 0.01 * (L - m)) > limit) {
+                    pos[n - 1] = m + 1;
+                    stopped = 1;
+                    break;
+                }
+            }
+            if (!stopped)
+                pos[n - 1] = b;
+            pos[n++] = 100;
+        }
+    }
+    for (int i = 0; i < n; i++)
+        splits[i] = pos[i] / 100.0;
+    *nsplit = n;
+}
+
+void remove_empty_knot_spans(int *nknots, double *knots, int npoints, const double *params)
+{
+    // 1: knots whose neighbours hold no parameter between them.
+    int from = 1;
+    for (int i = 1; i < *nknots - 1;) {
+        if (!has_param_between(params, npoints, &from, knots[i - 1], knots[i + 1]))
+            remove_knot(nknots, knots, i);
+        else
+            i++;
+    }
+    // 2: a knot with no parameter before it moves onto the hundredth just
+    // past the next parameter.
+    for (int i = 1; i < *nknots - 1; i++) {
+        int j = 1;
+        if (has_param_between(params, npoints, &j, knots[i - 1], knots[i]))
+            continue;
+        int k = 1;
+        while (k <= npoints - 2 && params[k] < knots[i])
+            k++;
+        const double t = (k <= npoints - 2) ? params[k] : params[npoints - 1];
+        const int b = (int)(100.0 * t + 1.0);
+        if (b > 100) {
+            knots[i] = 1.0;
+            *nknots = i + 1;
+            break;
+        }
+        const double shift = b / 100.0 - knots[i];
+        knots[i] = b / 100.0;
+        if (i > 1)
+            knots[i - 1] += 0.5 * shift;
+        while (i + 1 < *nknots - 1 && knots[i + 1] < knots[i])
+            remove_knot(nknots, knots, i + 1);
+    }
+    // 3: trailing knots beyond the last inner parameter.
+    const double last = (npoints >= 3) ? params[npoints - 2] : 0.0;
+    for (int tries = (*nknots - 2 + 1) / 2; tries > 0 && *nknots > 2 && knots[*nknots - 2] > last;
+         tries--)
+        remove_knot(nknots, knots, *nknots - 2);
+    // 4: no more knots than the points can carry.
+    while (*nknots > npoints - 2 && *nknots > 2) {
+        int best = 1;
+        for (int i = 2; i < *nknots - 1; i++)
+            if (knots[i + 1] - knots[i - 1] < knots[best + 1] - knots[best - 1])
+                best = i;
+        remove_knot(nknots, knots, best);
+    }
+}
+
+void make_knot_vector_with_multiplicity(int n, const double *values, int end_mult,
+                                        int inner_mult, int *nknots, double **knots)
+{
+    *nknots = 0;
+    *knots = nullptr;
+    if (n < 2 || end_mult < 0 || inner_mult < 0)
+        return;
+    const int count = inner_mult * (n - 2) + 2 * end_mult;
+    const size_t size = sizeof(double) * (size_t)(count > 0 ? count : 1);
+    double *k = static_cast<double *>(std::malloc(size));
+    if (!k)
+        return;
+    int c = 0;
+    for (int i = 0; i < n; i++) {
+        const int times = (i == 0 || i == n - 1) ? end_mult : inner_mult;
+        for (int r = 0; r < times; r++)
+            k[c++] = values[i];
+    }
+    *nknots = count;
+    *knots = k;
+}
+
+int fit_bspline_least_squares(int npoints, const double *points, const double *params, int degree,
+                              int dim, int nknots, const double *knots, int npoles,
+                              double *poles)
+{
+    if (degree < 1 || dim < 1 || npoints < 2 || npoles < 2 || npoles != nknots - degree + 1)
+        return -1;
+    std::vector<double> N((size_t)npoints * npoles, 0.0), basis((size_t)degree + 1);
+    for (int k = 1; k <= npoints - 2; k++) {
+        int first = 0;
+        if (eval_bspline_basis(nknots, degree, knots, params[k], 0, basis.data(), &first) != 0 ||
+            first < 0 || first + degree >= npoles)
+            return -1;
+        for (int j = 0; j <= degree; j++)
+            N[(size_t)k * npoles + first + j] = basis[j];
+    }
+    copy_ends(points, npoints, npoles, dim, poles);
+    return solve_free_poles(N, npoints, npoles, points, dim, 1, poles);
+}

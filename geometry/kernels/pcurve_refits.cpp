@@ -1,0 +1,281 @@
+// Span-wise polynomial refits of pcurves and arcs.
+#include "geometry/kernels/pcurve_refits.h"
+
+#include "geometry/entity_ops/curve_end_fitting.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/kernels/bspline_eval.h"
+
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "gco/records/distinct_knots.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/store/shared_types.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kStep = 0.2617993877991494;  // 15 degrees
+constexpr int kMaxOrder = 10;
+
+// Ratio thresholds (radius in mm 1e-6 / tol) of the rows of the degree
+// table, and the degrees by row and 15-degree column (0: no single segment
+// of that sweep at that ratio).
+const double kArcThresholds[25] = {
+    0.01,      0.05,      0.12,       0.28,       0.69,       1.36,       2.65,
+    5.17,      12.62,     30.81,      75.23,      183.67,     448.42,     1094.76,
+    2672.76,   6525.3,    15930.92,   38893.85,   94955.68,   231825.38,  565979.94,
+    1381786.97, 3373503.34, 8236092.14, 16086117.47};
+
+const unsigned char kArcDegrees[25][12] = {
+    {5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 7},     {5, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7},
+    {5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 8},     {5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8},
+    {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 9},     {5, 5, 5, 6, 6, 7, 7, 7, 8, 8, 8, 9},
+    {5, 5, 6, 6, 6, 7, 7, 8, 8, 8, 9, 9},     {5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9},
+    {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9, 9},     {5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9, 10},
+    {5, 6, 6, 7, 8, 8, 8, 9, 9, 9, 10, 10},   {5, 6, 6, 7, 8, 8, 9, 9, 9, 10, 10, 11},
+    {5, 6, 7, 8, 8, 8, 9, 9, 10, 10, 11, 11}, {5, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 11},
+    {6, 6, 7, 8, 8, 9, 10, 10, 10, 11, 11, 11}, {6, 6, 8, 8, 9, 9, 10, 10, 11, 11, 11, 0},
+    {6, 7, 8, 8, 9, 10, 10, 11, 11, 11, 0, 0}, {6, 7, 8, 9, 9, 10, 10, 11, 11, 0, 0, 0},
+    {6, 8, 8, 9, 10, 10, 11, 11, 11, 0, 0, 0}, {6, 8, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0},
+    {6, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0, 0}, {6, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0, 0},
+    {7, 8, 9, 10, 11, 11, 0, 0, 0, 0, 0, 0},  {7, 8, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0},
+    {7, 8, 10, 10, 11, 0, 0, 0, 0, 0, 0, 0},
+};
+
+// The 15-degree column of a sweep, kept inside the table.
+int arc_column(double sweep)
+{
+    const int c = (int)std::floor((sweep - 1e-6) / kStep);
+    return std::min(11, std::max(0, c));
+}
+
+// Fits segment k at the order into poles (order x 3); its deviation when
+// dev is not null.
+int fit_segment(const double *samples, int m, const double *local, const double *tstart,
+                const double *tend, int k, int order, double *poles, double *dev)
+{
+    const double *pts = samples + (size_t)3 * k * m;
+    if (fit_bspline_with_end_tangents(pts, m + 1, local, tstart + 3 * k, tend + 3 * k, 3, order,
+                                      poles) != 0)
+        return -1;
+    if (dev)
+        calc_fit_max_deviation(pts, m + 1, local, 3, order, poles, dev);
+    return 0;
+}
+
+// The piecewise pcurve of samples (nseg m + 1 points) with the source's
+// points and derivatives at the breaks (6 doubles each): each segment's
+// end tangents are the derivatives times its parameter length.
+int piecewise_from_samples(const double *samples, int nseg, int m, const double *D,
+                           const double *breaks, int order, double tol, pcurve **out)
+{
+    std::vector<double> t0((size_t)3 * nseg), t1((size_t)3 * nseg);
+    for (int i = 0; i < nseg; i++) {
+        const double h = breaks[i + 1] - breaks[i];
+        for (int x = 0; x < 3; x++) {
+            t0[(size_t)3 * i + x] = D[(size_t)6 * i + 3 + x] * h;
+            t1[(size_t)3 * i + x] = D[(size_t)6 * (i + 1) + 3 + x] * h;
+        }
+    }
+    const int room = (tol > 0.0) ? kMaxOrder : order;
+    std::vector<double> poles((size_t)3 * ((room - 2) * nseg + 2));
+    int used = order;
+    if (fit_piecewise_bezier(samples, nseg, m, t0.data(), t1.data(), order, tol, &used,
+                             poles.data()) != 0)
+        return -1;
+    *out = create_piecewise_pcurve(poles.data(), nseg, used - 1, breaks, samples);
+    return *out ? 0 : -1;
+}
+
+// Evaluates the source span by span and refits it: samples per span
+// (S - 1 intervals), points and tangents from the source's own evaluators.
+int refit_spans(pcurve *pc, int S, int order, double tol, pcurve **out)
+{
+    if (!pc || !pc->points || pc->degree < 1 || pc->npoints <= pc->degree)
+        return -1;
+    const int nk = gco_knot_count(pc->npoints, pc->degree);
+    std::vector<double> uniform;
+    const double *K = pc->knots;
+    if (!K) {
+        uniform.resize((size_t)nk);
+        make_uniform_knots(pc->degree, nk, uniform.data());
+        K = uniform.data();
+    }
+    int nd = 0;
+    double *distinct = nullptr;
+    if (get_distinct_knots(K, nk, pc->degree, &nd, &distinct) != 0 || nd < 2) {
+        std::free(distinct);
+        return -1;
+    }
+    const std::vector<double> u(distinct, distinct + nd);
+    std::free(distinct);
+    const int nseg = nd - 1, m = S - 1;
+    std::vector<double> params((size_t)nseg * m + 1), local((size_t)m + 1);
+    for (int j = 0; j <= m; j++)
+        local[j] = (j == m) ? 1.0 : (double)j / m;
+    for (int i = 0; i < nseg; i++)
+        for (int j = 0; j < m; j++)
+            params[(size_t)i * m + j] = u[i] + (u[i + 1] - u[i]) * j / m;
+    params.back() = u[nseg];
+    std::vector<double> samples(params.size() * 3), D((size_t)6 * nd);
+    if (eval_pcurve(pc, (int)params.size(), params.data(), 0, samples.data()) != 0 ||
+        eval_pcurve_deriv(pc, nd, u.data(), 0, D.data()) != 0)
+        return -1;
+    return piecewise_from_samples(samples.data(), nseg, m, D.data(), u.data(), order, tol, out);
+}
+
+}  // namespace
+
+int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *tstart,
+                         const double *tend, int order, double tol, int *order_out,
+                         double *poles)
+{
+    if (nseg < 1 || m < 1 || order < 4 || order > m + 1 || (tol > 0.0 && order > kMaxOrder))
+        return -1;
+    std::vector<double> local((size_t)m + 1);
+    for (int j = 0; j <= m; j++)
+        local[j] = (j == m) ? 1.0 : (double)j / m;
+    // Each segment's poles at the order it was fitted with: the order rises
+    // while a segment stays off, and segments fitted before it rose are
+    // fitted again at the final order.
+    const int room = (tol > 0.0) ? kMaxOrder : order;
+    std::vector<double> seg((size_t)3 * room * nseg);
+    std::vector<int> fitted((size_t)nseg, 0);
+    int k = order;
+    for (int s = 0; s < nseg; s++) {
+        double dev = 0.0;
+        double *P = seg.data() + (size_t)3 * room * s;
+        for (;;) {
+            if (fit_segment(samples, m, local.data(), tstart, tend, s, k, P,
+                            tol > 0.0 ? &dev : nullptr) != 0)
+                return -1;
+            if (!(tol > 0.0) || !(dev > tol) || k >= kMaxOrder || k >= m + 1)
+                break;
+            k++;
+        }
+        fitted[s] = k;
+        if (tol > 0.0 && dev > tol)
+            progress_warning("Warning: curve span %d fitted within %g, beyond the tolerance %g\n",
+                             s, dev, tol);
+    }
+    const int p = k - 1;
+    for (int x = 0; x < 3; x++)
+        poles[x] = 0.0;
+    int n = 1;
+    for (int s = 0; s < nseg; s++) {
+        double *P = seg.data() + (size_t)3 * room * s;
+        if (fitted[s] != k &&
+            fit_segment(samples, m, local.data(), tstart, tend, s, k, P, nullptr) != 0)
+            return -1;
+        // The joint pole of two segments is implied by its neighbours.
+        const int last = (s == nseg - 1) ? p : p - 1;
+        for (int i = 1; i <= last; i++, n++)
+            for (int x = 0; x < 3; x++)
+                poles[(size_t)3 * n + x] = P[(size_t)3 * i + x] - samples[x];
+    }
+    *order_out = k;
+    return 0;
+}
+
+void make_piecewise_knots(const double *breaks, int nseg, int degree, double *knots)
+{
+    int n = 0;
+    for (int i = 0; i < degree; i++)
+        knots[n++] = breaks[0];
+    for (int s = 1; s < nseg; s++)
+        for (int i = 0; i < degree - 1; i++)
+            knots[n++] = breaks[s];
+    for (int i = 0; i < degree; i++)
+        knots[n++] = breaks[nseg];
+}
+
+pcurve *create_piecewise_pcurve(const double *poles, int nseg, int p, const double *breaks,
+                                const double origin[3])
+{
+    const int npoles = (p - 1) * nseg + 2;
+    std::vector<double> p4((size_t)4 * npoles), knots((size_t)gco_knot_count(npoles, p));
+    for (int i = 0; i < npoles; i++) {
+        for (int x = 0; x < 3; x++)
+            p4[(size_t)4 * i + x] = poles[(size_t)3 * i + x];
+        p4[(size_t)4 * i + 3] = 1.0;
+    }
+    make_piecewise_knots(breaks, nseg, p, knots.data());
+    const double range[2] = {breaks[0], breaks[nseg]};
+    return create_pcurve(702, p, npoles, p4.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
+}
+
+int approximate_rational_pcurve(pcurve *pc, double tol, pcurve **out)
+{
+    if (!pc || !(tol > 0.0))
+        return -1;
+    const int S = (pc->degree < 11) ? 15 : pc->degree + 5;
+    return refit_spans(pc, S, 4, tol, out);
+}
+
+int refit_pcurve_to_degree(pcurve *pc, int p, pcurve **out)
+{
+    if (!pc || p < 3)
+        return -1;
+    return refit_spans(pc, std::max((int)pc->degree, p) + 5, p + 1, 0.0, out);
+}
+
+int calc_arc_pcurve_segments(double radius, double sweep, double tol, int *degree, int *segments)
+{
+    if (!(sweep > 0.0) || !(tol > 0.0) || !std::isfinite(sweep) || !std::isfinite(radius))
+        return -1;
+    // Both lengths in millimetres: the table was made for millimetre models.
+    const double uf = translator_options.units_factor;
+    const double scale = (uf > 1e-5) ? uf : 1.0;
+    const double q = std::fabs(radius) * scale * 1e-6 / (tol * scale);
+    int row = 0;
+    while (row < 24 && kArcThresholds[row] <= q)
+        row++;
+    // Segments of at most a half turn: one, or two halves (a sweep of more
+    // than a full turn is cut so that no segment leaves the table).
+    int n = (sweep > kPi) ? std::max(2, (int)std::ceil(sweep / kPi)) : 1;
+    int d = kArcDegrees[row][arc_column(sweep / n)];
+    if (d == 0) {
+        int i = 1;
+        while (i < 12 && kArcDegrees[row][i] != 0)
+            i++;
+        n = (int)std::floor(sweep / (i * kStep) + 1.0);
+        d = kArcDegrees[row][arc_column(kPi / n)];
+        if (d == 0)
+            d = 11;
+    }
+    *degree = d;
+    *segments = n;
+    return 0;
+}
+
+int build_arc_pcurve(const conic *c, int degree, int segments, pcurve **out)
+{
+    if (!c || c->type != 'a' || degree < 3 || segments < 1)
+        return -1;
+    return fit_conic_segments(c, segments, degree + 5, degree + 1, 0.0, out);
+}
+
+int fit_conic_segments(const conic *c, int nseg, int m, int order, double tol, pcurve **out)
+{
+    const double s = c->start_angle, e = c->end_angle, len = (e - s) / nseg;
+    std::vector<double> params((size_t)nseg * m + 1), samples(params.size() * 3);
+    for (size_t i = 0; i < params.size(); i++)
+        params[i] = (double)i / (params.size() - 1);
+    params.back() = 1.0;
+    std::vector<double> ends((size_t)nseg + 1), breaks((size_t)nseg + 1), D((size_t)6 * (nseg + 1));
+    for (int k = 0; k <= nseg; k++) {
+        ends[k] = (k == nseg) ? 1.0 : (double)k / nseg;
+        breaks[k] = (k == nseg) ? e : s + k * len;
+    }
+    if (eval_conic(c, (int)params.size(), params.data(), 1, samples.data()) != 0 ||
+        eval_conic_deriv(c, nseg + 1, ends.data(), 1, D.data()) != 0)
+        return -1;
+    return piecewise_from_samples(samples.data(), nseg, m, D.data(), breaks.data(), order, tol,
+                                  out);
+}

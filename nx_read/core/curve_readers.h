@@ -1,0 +1,45 @@
+// Curve readers of the NX reader: one NX point, line, arc, conic or spline
+// into the record of one store entry, in the output's units. They make no
+// header and no he_id: the caller completes the entry.
+#ifndef QX_NX_READ_CORE_CURVE_READERS_H
+#define QX_NX_READ_CORE_CURVE_READERS_H
+
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_defs.h"
+
+struct conic;
+struct gco_data;
+struct pcurve;
+struct point;
+
+// The factor lengths of the component being read are multiplied by:
+// 1/25.4 from a metric component into inch output, 25.4 from an inch
+// component into metric output, else 1 (also while no component is set).
+double unit_conversion_factor(void);
+
+// 0, or -1 when the curve cannot be read; the entry's record is set only on
+// success.
+int RD_point_UG(tag_t tag, gco_data *entry);
+int RD_line_UG(tag_t tag, gco_data *entry);
+int RD_arc_UG(tag_t tag, gco_data *entry);
+int RD_conic_UG(tag_t tag, gco_data *entry);
+int RD_spline_UG(tag_t tag, gco_data *entry);
+// A traceline: the feature reader's traceline data from entry *count on.
+int RD_traceline_UG(tag_t tag, int layer, gco_data *entries, int *count);
+
+// Record builders, also used by the drafting and PMI readers. 0, or -1
+// without memory (or, for a conic, a subtype other than 2, 3 and 4).
+int create_ug_point(const double xyz[3], point **out);
+int create_arc_conic(double start_angle, double end_angle, const double centre[3], double radius,
+                     const double matrix[9], conic **out);
+int create_ug_conic(const UF_CURVE_conic_t *data, int subtype, const double matrix[9], conic **out);
+
+// The PCURVE of a spline given as NX gives it: n poles (x w, y w, z w, w),
+// order k, its parameter range and n + k knots. 0; -1 without memory, -2
+// when the record cannot be made, -3 when trimming fails, -4 for data that
+// makes no curve (a weight that is not above 0, an empty knot range, fewer
+// poles than the order).
+int normalise_rational_poles(int n, int k, double start, double end, const double *knots,
+                             const double *poles, pcurve **out);
+
+#endif

@@ -1,0 +1,298 @@
+// Stand-ins of the NX reader's stages that are not built yet; see
+// nx_read_pending.h.
+#include "nx_read/core/nx_read_pending.h"
+
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "gco/store/store.h"
+#include "platform/nx/uf_assem.h"
+
+void nx_read_not_built(const char *what, bool asked)
+{
+    if (asked) {
+        progress_error("ERROR : %s is not built yet\n", what);
+        translator_options.read_status = 1;
+    } else {
+        progress_debug("INFO : %s is not built yet\n", what);
+    }
+}
+
+int collect_valid_refsets(tag_t part)
+{
+    // Without a root occurrence the part has no reference sets to list.
+    nx_read_not_built("The reference set list (collect_valid_refsets)", UF_ASSEM_ask_root_part_occ(part) != NULL_TAG);
+    return 0;
+}
+
+int valid_refsets_count(void) { return 0; }
+
+int write_assembly_script(void)
+{
+    nx_read_not_built("The assembly script (write_assembly_script)", true);
+    return -1;
+}
+
+int process_assembly_struct(tag_t, gco_block *, const char *)
+{
+    nx_read_not_built("The NX assembly structure reader (process_assembly_struct)", true);
+    return -1;
+}
+
+int process_assembly_tag(const char *, tag_t, tag_t, gco_block *, const char *, const char *, int)
+{
+    nx_read_not_built("The NX assembly reader (process_assembly_tag) - use the word noditto to read the part flat",
+                      true);
+    return -1;
+}
+
+int post_process_refset_dittos(gco_block *)
+{
+    nx_read_not_built("Reference set transforms of dittos (post_process_refset_dittos)", true);
+    return -1;
+}
+
+void print_part_struc(void) { nx_read_not_built("The part structure listing (print_part_struc)", false); }
+
+int RD_drawings_UG(gco_block *)
+{
+    nx_read_not_built("The NX drawing reader (RD_drawings_UG) - no drawing read", true);
+    return -1;
+}
+
+int process_pmi_cutting_planes(gco_block *, int)
+{
+    nx_read_not_built("Cutting planes of section views (process_pmi_cutting_planes)", true);
+    return -1;
+}
+
+int process_3d_view_dep_ents(gco_data *, int, int)
+{
+    nx_read_not_built("View-dependent visibility (process_3d_view_dep_ents)", true);
+    return -1;
+}
+
+int print_view_ent_vis_bitmask(gco_data *, int)
+{
+    nx_read_not_built("The view visibility listing (print_view_ent_vis_bitmask)", false);
+    return 0;
+}
+
+int process_view_explosions(gco_block *, int)
+{
+    nx_read_not_built("Exploded views (process_view_explosions)", true);
+    return -1;
+}
+
+int is_a_std_view(tag_t, const char *, int)
+{
+    nx_read_not_built("The standard view test (is_a_std_view)", false);
+    return 0;
+}
+
+int is_a_section_view(tag_t)
+{
+    nx_read_not_built("The section view test (is_a_section_view)", false);
+    return 0;
+}
+
+int add_pmi_datum_attributes(gco_data *, int, int)
+{
+    nx_read_not_built("PMI datum references (add_pmi_datum_attributes)", true);
+    return -1;
+}
+
+int calc_brep_extents(gco_data *, int, double[3], double[3])
+{
+    nx_read_not_built("B-rep extents (calc_brep_extents)", false);
+    return -1;
+}
+
+int calc_placed_ditto_extents(gco_data *, int, const double[12], double[3], double[3])
+{
+    nx_read_not_built("Ditto extents (calc_placed_ditto_extents)", false);
+    return -1;
+}
+
+int collect_solid_feature_faces(gco_data *, int, int)
+{
+    nx_read_not_built("The solid feature face analysis (collect_solid_feature_faces)", true);
+    return -1;
+}
+
+int set_display_state_for_save_ug(const char *)
+{
+    nx_read_not_built("The display state for save (set_display_state_for_save_ug)", true);
+    return -1;
+}
+
+int RD_feature_groups_UG(gco_block *, tag_t)
+{
+    nx_read_not_built("The NX feature group reader (RD_feature_groups_UG)", true);
+    return -1;
+}
+
+int ask_component_of_body_occ(tag_t)
+{
+    nx_read_not_built("Components of body occurrences (ask_component_of_body_occ)", true);
+    return -1;
+}
+
+int check_promote_body_ug(tag_t, tag_t)
+{
+    nx_read_not_built("Promoted body selection (check_promote_body_ug)", true);
+    return 0;
+}
+
+int check_extract_body_ug(tag_t, tag_t)
+{
+    nx_read_not_built("Extracted body selection (check_extract_body_ug)", true);
+    return 0;
+}
+
+int check_link_body_ug(tag_t)
+{
+    nx_read_not_built("Linked body selection (check_link_body_ug)", true);
+    return 0;
+}
+
+int RD_drafting_region_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX drafting region reader (RD_drafting_region_UG)", true);
+    return -1;
+}
+
+int RD_smart_model_instance_UG(tag_t, int, int, gco_data *, int *, int)
+{
+    nx_read_not_built("The NX PMI reader (RD_smart_model_instance_UG)", true);
+    return -1;
+}
+
+int RD_GDT_info_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX GD&T reader (RD_GDT_info_UG)", true);
+    return -1;
+}
+
+int RD_GDT_stroke_info_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX GD&T stroking (RD_GDT_stroke_info_UG)", true);
+    return -1;
+}
+
+int get_pmi_instance_names(gco_data *, int, const int *, int)
+{
+    nx_read_not_built("PMI instance names (get_pmi_instance_names)", true);
+    return -1;
+}
+
+int RD_drafting_aid2_stroke_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX drafting aid stroking (RD_drafting_aid2_stroke_UG)", true);
+    return -1;
+}
+
+int RD_drafting_aid2_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX drafting aid reader (RD_drafting_aid2_UG)", true);
+    return -1;
+}
+
+int RD_dimension2_UG(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX dimension reader (RD_dimension2_UG)", true);
+    return -1;
+}
+
+int RD_dimension2_stroke_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX dimension stroking (RD_dimension2_stroke_UG)", true);
+    return -1;
+}
+
+int RD_tabular_note_stroke_UG(tag_t, int, gco_data *, int *)
+{
+    nx_read_not_built("The NX tabular note stroking (RD_tabular_note_stroke_UG)", true);
+    return -1;
+}
+
+int get_annotation_extenst(tag_t, const void *, double[8])
+{
+    nx_read_not_built("Annotation text-box extents (get_annotation_extenst)", true);
+    return -1;
+}
+
+int read_3d_views(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX 3D view reader (read_3d_views)", true);
+    return 0;
+}
+
+int check_view_dependent_pmi(tag_t, gco_data *, int, int *)
+{
+    nx_read_not_built("View-dependent PMI (check_view_dependent_pmi)", true);
+    return -1;
+}
+
+int get_traceline_data(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX traceline reader (get_traceline_data)", true);
+    return -1;
+}
+
+int get_datum_plane_data(tag_t, gco_data *, int *)
+{
+    nx_read_not_built("The NX datum plane reader (get_datum_plane_data)", true);
+    return -1;
+}
+
+int RD_bsurface_UG(tag_t, gco_data *)
+{
+    nx_read_not_built("The NX b-surface reader (RD_bsurface_UG)", true);
+    return -1;
+}
+
+int RD_plane_UG(tag_t, gco_data *)
+{
+    nx_read_not_built("The NX plane reader (RD_plane_UG)", true);
+    return -1;
+}
+
+int read_body_ug(tag_t, int nx_type, int *status)
+{
+    nx_read_not_built(nx_type == 139   ? "The NX facet model reader"
+                      : nx_type == 201 ? "The NX reader of bodies as faces (RD_solid_faces_UG)"
+                                       : "The NX solid body reader",
+                      true);
+    *status = -2;
+    return -1;
+}
+
+int prepare_facet_parameters_ug(void)
+{
+    nx_read_not_built("Facet parameters of solid bodies", false);
+    return 0;
+}
+
+int RD_preprocess_features_UG(gco_block *)
+{
+    nx_read_not_built("The feature pre-pass of solid bodies (RD_preprocess_features_UG)", true);
+    return 0;
+}
+
+int get_dim_extents_attr(const struct attributes *, double[8]) { return 0; }
+
+int put_pmi_polyline_attrs(tag_t, gco_data *, int)
+{
+    nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);
+    return -1;
+}
+
+int get_pmi_polyline_unicode_attr(gco_data *, int, char **) { return -1; }
+
+
+
+int collect_part_solids_ug(tag_t, int *, tag_t **, int *, int, const tag_t *)
+{
+    nx_read_not_built("The solid bodies of a part (collect_part_solids_ug) - no mass properties", true);
+    return -1;
+}

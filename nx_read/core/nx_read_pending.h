@@ -1,0 +1,92 @@
+// Stages the NX reader calls that are not built yet: the feature history,
+// drafting, PMI, views, drawings and assemblies readers, and the block
+// operations and store services they stand for. Each stand-in in
+// nx_read_pending.cpp writes one "not built yet" line (at error level,
+// counted as a read error, when the part holds what it would read or an
+// option asks for it; else at debug level) and answers what its caller
+// takes for a failure or for "nothing there". Delete each as the real one
+// lands.
+#ifndef QX_NX_READ_CORE_NX_READ_PENDING_H
+#define QX_NX_READ_CORE_NX_READ_PENDING_H
+
+#include "platform/nx/uf_defs.h"
+
+struct gco_block;
+struct gco_data;
+
+// Writes the "not built yet" line of `what`; `asked` makes it an error.
+void nx_read_not_built(const char *what, bool asked);
+
+// Views, drawings and assemblies reader.
+int collect_valid_refsets(tag_t part);
+int valid_refsets_count(void);
+int write_assembly_script(void);
+int process_assembly_struct(tag_t root_occurrence, gco_block *store, const char *name);
+int process_assembly_tag(const char *part_name, tag_t root_occurrence, tag_t part, gco_block *store,
+                         const char *ref_set_name, const char *text, int flag);
+int post_process_refset_dittos(gco_block *store);
+void print_part_struc(void);
+int RD_drawings_UG(gco_block *store);
+int process_pmi_cutting_planes(gco_block *store, int view_start);
+int process_3d_view_dep_ents(gco_data *entries, int view_start, int count);
+int print_view_ent_vis_bitmask(gco_data *entries, int index);
+int process_view_explosions(gco_block *store, int view_start);
+int is_a_std_view(tag_t view, const char *name, int drafting_test);
+int is_a_section_view(tag_t view);
+
+// PMI reader.
+int add_pmi_datum_attributes(gco_data *entries, int first, int count);
+int RD_drafting_region_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entries, int *count,
+                               int input_part_flag);
+int RD_GDT_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int get_pmi_instance_names(gco_data *entries, int count, const int *skipped, int n_skipped);
+
+// Drafting annotation reader by stroking.
+int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count);
+int RD_dimension2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int RD_tabular_note_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *count);
+int get_annotation_extenst(tag_t tag, const void *dimension2_record, double extents[8]);
+
+// 3D views.
+int read_3d_views(tag_t part, gco_data *entries, int *count);
+int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *count);
+
+// Store services of annotations (text-box extents, PMI polylines).
+int get_dim_extents_attr(const struct attributes *list, double extents[8]);
+int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
+int get_pmi_polyline_unicode_attr(gco_data *entries, int gco_id, char **text);
+
+// Store services and the NX writer's display state.
+int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
+int calc_placed_ditto_extents(gco_data *entries, int id, const double transform[12], double min[3],
+                              double max[3]);
+int collect_solid_feature_faces(gco_data *entries, int count, int mode);
+int set_display_state_for_save_ug(const char *view_name);
+
+// Feature history reader and solid body selection.
+int RD_feature_groups_UG(gco_block *store, tag_t part);
+int get_traceline_data(tag_t tag, gco_data *entries, int *count);
+int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
+int RD_bsurface_UG(tag_t tag, gco_data *entry);
+int RD_plane_UG(tag_t tag, gco_data *entry);
+// Solid bodies, facet models and bodies read as faces in the main loop:
+// the stand-in reads none (status -2 for the loop).
+int read_body_ug(tag_t tag, int nx_type, int *status);
+int prepare_facet_parameters_ug(void);
+int RD_preprocess_features_UG(gco_block *store);
+int ask_component_of_body_occ(tag_t body);
+int check_promote_body_ug(tag_t prototype, tag_t body);
+int check_extract_body_ug(tag_t prototype, tag_t body);
+int check_link_body_ug(tag_t body);
+
+// The NX writer's solid collection: with -1 given solids every solid body
+// of the part, else the given ones that are solid bodies, into a list that
+// grows by 50.
+int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given);
+
+
+#endif

@@ -1,0 +1,140 @@
+// Writer-side utilities: curve boxes by kind, curve copies by kind, the
+// single-face skin marker, free store entries, knot breaks, leading blanks.
+#include "driver_fixture.h"
+
+#include "frame/v4write/writer_utilities.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/attributes.h"
+
+#include <cstdlib>
+#include <vector>
+
+using namespace driver_test;
+
+TEST_F(DriverTest, CurveBoxesByKind)
+{
+    test_store s;
+    s.add(POINT);
+    s.add(CONIC);
+    double box[6] = {0, 0, 0, 5, 5, 5};
+    curve_extents_catia(&s.block.gco_data[0], box);
+    const double empty[6] = {1, 1, 1, -1, -1, -1};
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(box[i], empty[i]);
+    // A conic widens the box through the conic extents.
+    curve_extents_catia(&s.block.gco_data[1], box);
+    EXPECT_TRUE(holds(progress.text(), "calc_conic_extents")) << progress.text();
+
+    // A pcurve is sampled at 251 parameters; one that cannot be evaluated
+    // gives its control points instead.
+    double points[12] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 1};
+    pcurve *line = create_pcurve(700, 1, 3, points);
+    ASSERT_NE(line, nullptr);
+    ProgressCapture sampled;
+    pcurve_extents_catia(line, box);
+    EXPECT_EQ(count_of(sampled.text(), "(add_point_to_box)"), 251);
+    EXPECT_EQ(count_of(sampled.text(), "(add_pcurve_poles_to_box)"), 0);
+    pcurve *empty_curve = create_pcurve(0);
+    ProgressCapture poles;
+    pcurve_extents_catia(empty_curve, box);
+    EXPECT_EQ(count_of(poles.text(), "(add_pcurve_poles_to_box)"), 1);
+    EXPECT_EQ(count_of(poles.text(), "(add_point_to_box)"), 0);
+    free_pcurve(&line);
+    free_pcurve(&empty_curve);
+}
+
+TEST_F(DriverTest, CurveCopiesByKind)
+{
+    double points[8] = {0, 0, 0, 1, 1, 0, 0, 1};
+    pcurve *curve = create_pcurve(700, 1, 2, points);
+    void *copy = nullptr;
+    testing::internal::CaptureStdout();
+    copy_curve(&curve, PCURVE, &copy);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, curve);
+    EXPECT_EQ(static_cast<pcurve *>(copy)->npoints, 2);
+    pcurve *copied = static_cast<pcurve *>(copy);
+    free_pcurve(&copied);
+
+    psurface *surface = create_psurface(0);
+    copy = &copy;
+    testing::internal::CaptureStdout();
+    copy_curve(&surface, PSURFACE, &copy);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n%GCO_ERR% 1 in Function [copy_curve]\n [BAD OBJECT TYPE]\n");
+    EXPECT_EQ(copy, nullptr);
+    pcurve *missing = nullptr;
+    testing::internal::CaptureStdout();
+    copy_curve(&missing, PCURVE, &copy);
+    EXPECT_TRUE(holds(testing::internal::GetCapturedStdout(), "[BAD OBJECT TYPE]"));
+    EXPECT_EQ(copy, nullptr);
+    free_psurface(&surface);
+    free_pcurve(&curve);
+}
+
+TEST_F(DriverTest, SingleFaceSkinsAndFreeEntries)
+{
+    test_store s;
+    for (int i = 0; i < 3; i++)
+        s.add(OPENSOL);
+    int32_t one = 1;
+    append_attribute(&s.block.gco_data[1].attributes, 100, 'k', "OTHER", 'i', 1, &one);
+    append_attribute(&s.block.gco_data[1].attributes, SINGLE_FACE_SKIN_CODE, 'k', "SINGLE_FACE_SKIN", 'i', 1,
+                          &one);
+    append_attribute(&s.block.gco_data[2].attributes, 100, 'k', "OTHER", 'i', 1, &one);
+    EXPECT_EQ(is_single_face_skin(s.block.gco_data, 0), 0);
+    EXPECT_EQ(is_single_face_skin(s.block.gco_data, 1), 1);
+    EXPECT_EQ(is_single_face_skin(s.block.gco_data, 2), 0);
+
+    // he_ids 5, -999, 7: the deleted entry, then the end.
+    s.block.gco_data[0].he_id = 5;
+    s.block.gco_data[1].he_id = GCO_ID_DELETED;
+    s.block.gco_data[2].he_id = 7;
+    int position = 0, end = 3, found = -1;
+    next_free_entry(s.block.gco_data, &position, &end, &found);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(end, 3);
+    next_free_entry(s.block.gco_data, &position, &end, &found);
+    EXPECT_EQ(found, 3);
+    EXPECT_EQ(end, 4);
+    EXPECT_EQ(position, 4);
+    // An entry with he_id 0 and no header is free too.
+    gco_data loose[2] = {};
+    loose[0].he_id = 4;
+    position = 0, end = 2;
+    next_free_entry(loose, &position, &end, &found);
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(DriverTest, KnotBreaksAndLeadingBlanks)
+{
+    const double knots[] = {0, 0, 0, 0, 0.5, 1, 1, 1, 1};
+    int count = -1;
+    double *breaks = nullptr, *index = nullptr;
+    // The break values of a cubic with one inner knot, and their places.
+    knot_breaks_with_index(knots, 9, 4, &count, &breaks, &index);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(std::vector<double>(breaks, breaks + 3), std::vector<double>({0, 0.5, 1}));
+    EXPECT_EQ(std::vector<double>(index, index + 3), std::vector<double>({0, 1, 2}));
+    free(breaks);
+    free(index);
+    // Too few knots give nothing, and nothing to free.
+    knot_breaks_with_index(knots, 1, 4, &count, &breaks, &index);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(breaks, nullptr);
+    EXPECT_EQ(index, nullptr);
+
+    struct blank_case {
+        const char *text, *after;
+    } cases[] = {{"   AB", "AB"}, {"A B", "A B"}, {"", ""}, {"  ", ""}, {" \tX", "\tX"}};
+    for (const blank_case &c : cases) {
+        char text[16];
+        snprintf(text, sizeof text, "%s", c.text);
+        strip_leading_spaces(text);
+        EXPECT_STREQ(text, c.after) << "[" << c.text << "]";
+    }
+}

@@ -1,0 +1,184 @@
+// Test support: stand-in NX parts from a table of objects.
+#include "tests/support/nx_part_builder.h"
+
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_attr.h"
+#include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_layer.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_view.h"
+
+#include <cstring>
+
+namespace {
+
+int make_matrix(const std::vector<double> &values, tag_t *matrix)
+{
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    return UF_CSYS_create_matrix(values.size() == 9 ? values.data() : identity, matrix);
+}
+
+double value(const nxb_object &row, size_t i) { return i < row.values.size() ? row.values[i] : 0.0; }
+
+int make_shape(const nxb_object &row, tag_t *tag)
+{
+    tag_t matrix = NULL_TAG;
+    switch (row.type) {
+    case UF_point_type: {
+        double p[3] = {value(row, 0), value(row, 1), value(row, 2)};
+        return UF_CURVE_create_point(p, tag);
+    }
+    case UF_line_type: {
+        UF_CURVE_line_t l = {{value(row, 0), value(row, 1), value(row, 2)},
+                             {value(row, 3), value(row, 4), value(row, 5)}};
+        return UF_CURVE_create_line(&l, tag);
+    }
+    case UF_circle_type: {
+        int status = make_matrix(row.matrix, &matrix);
+        if (status != 0)
+            return status;
+        UF_CURVE_arc_t a = {matrix, value(row, 0), value(row, 1),
+                            {value(row, 2), value(row, 3), value(row, 4)}, value(row, 5)};
+        return UF_CURVE_create_arc(&a, tag);
+    }
+    case UF_conic_type: {
+        int status = make_matrix(row.matrix, &matrix);
+        if (status != 0)
+            return status;
+        UF_CURVE_conic_t c = {row.subtype, matrix, value(row, 0), value(row, 1), value(row, 2),
+                              {value(row, 3), value(row, 4), value(row, 5)}, value(row, 6),
+                              value(row, 7)};
+        return UF_CURVE_create_conic(&c, tag);
+    }
+    case UF_spline_type:
+        return UF_MODL_create_spline((int)(row.poles.size() / 4), row.order, row.knots.data(),
+                                     row.poles.data(), tag, nullptr, nullptr);
+    case UF_coordinate_system_type: {
+        int status = make_matrix(row.matrix, &matrix);
+        if (status != 0)
+            return status;
+        double origin[3] = {value(row, 0), value(row, 1), value(row, 2)};
+        return UF_CSYS_create_csys(origin, matrix, tag);
+    }
+    case UF_datum_axis_type: {
+        double a[3] = {value(row, 0), value(row, 1), value(row, 2)};
+        double b[3] = {value(row, 3), value(row, 4), value(row, 5)};
+        return UF_MODL_create_fixed_daxis(a, b, tag);
+    }
+    case UF_layer_category_type: {
+        UF_LAYER_category_info_t info = {};
+        snprintf(info.name, sizeof info.name, "%s", row.name.c_str());
+        snprintf(info.descr, sizeof info.descr, "%s", row.text.c_str());
+        for (int l : row.layers)
+            if (l >= 1 && l <= 256)
+                info.layer_mask[l - 1] = TRUE;
+        return UF_LAYER_create_category(&info, tag);
+    }
+    default:
+        return NX_ERR_WRONG_TYPE;
+    }
+}
+
+} // namespace
+
+int nxb_add_attributes(tag_t tag, const std::vector<nxb_attribute> &attrs)
+{
+    for (const nxb_attribute &a : attrs) {
+        int status;
+        if (a.index >= 0) {
+            UF_ATTR_info_t info;
+            UF_ATTR_init_user_attribute_info(&info);
+            info.title = const_cast<char *>(a.title.c_str());
+            info.type = a.type;
+            info.array = TRUE;
+            info.index = a.index;
+            info.int_value = a.integer;
+            info.real_value = a.real;
+            info.time_value[0] = a.time[0];
+            info.time_value[1] = a.time[1];
+            info.string_value = const_cast<char *>(a.text.c_str());
+            info.reference_value = info.string_value;
+            status = UF_ATTR_set_user_attribute(tag, &info, FALSE);
+        } else {
+            UF_ATTR_value_t v = {};
+            v.type = a.type;
+            switch (a.type) {
+            case UF_ATTR_integer: v.value.integer = a.integer; break;
+            case UF_ATTR_real: v.value.real = a.real; break;
+            case UF_ATTR_time: v.value.time[0] = a.time[0], v.value.time[1] = a.time[1]; break;
+            case UF_ATTR_string: v.value.string = const_cast<char *>(a.text.c_str()); break;
+            case UF_ATTR_reference: v.value.reference = const_cast<char *>(a.text.c_str()); break;
+            default: break;
+            }
+            status = UF_ATTR_assign(tag, a.title.c_str(), v);
+        }
+        if (status != 0)
+            return status;
+    }
+    return 0;
+}
+
+int nxb_add_object(const nxb_object &row, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    if (row.type == NXB_EXPRESSION)
+        return UF_MODL_create_exp_tag(row.name.c_str(), tag);
+    if (row.type == NXB_VIEW_LAYERS) {
+        int flags[256] = {0};
+        for (int l : row.layers)
+            if (l >= 1 && l <= 256)
+                flags[l - 1] = 1;
+        return uc6447(row.name.c_str(), 2, flags);
+    }
+    if (row.type == NXB_PART_ATTRIBUTE)
+        return nxb_add_attributes(UF_PART_ask_display_part(), row.attrs);
+    int status = make_shape(row, tag);
+    if (status != 0)
+        return status;
+    if (row.type != UF_layer_category_type && !row.name.empty() &&
+        (status = UF_OBJ_set_name(*tag, row.name.c_str())) != 0)
+        return status;
+    int displayable = 0;
+    UF_OBJ_is_displayable(*tag, &displayable);
+    if (displayable) {
+        if (row.layer > 0 && (status = UF_OBJ_set_layer(*tag, row.layer)) != 0)
+            return status;
+        if (row.colour > 0 && (status = UF_OBJ_set_color(*tag, row.colour)) != 0)
+            return status;
+        if (row.blank && (status = UF_OBJ_set_blank_status(*tag, UF_OBJ_BLANKED)) != 0)
+            return status;
+        if (row.font >= 0 && (status = UF_OBJ_set_font(*tag, row.font)) != 0)
+            return status;
+        if (row.width >= 0 && (status = UF_OBJ_set_line_width(*tag, row.width)) != 0)
+            return status;
+    }
+    return nxb_add_attributes(*tag, row.attrs);
+}
+
+int nxb_build_part(const std::string &path, int units, const std::vector<nxb_object> &rows,
+                   std::vector<tag_t> *tags, bool save)
+{
+    if (!UF_is_initialized()) {
+        int status = UF_initialize();
+        if (status != 0)
+            return status;
+    }
+    tag_t part = NULL_TAG;
+    int status = UF_PART_new(path.c_str(), units, &part);
+    if (status != 0)
+        return status;
+    if (tags)
+        tags->clear();
+    for (const nxb_object &row : rows) {
+        tag_t tag = NULL_TAG;
+        status = nxb_add_object(row, &tag);
+        if (status != 0)
+            return status;
+        if (tags)
+            tags->push_back(row.type == NXB_EXPRESSION ? NULL_TAG : tag);
+    }
+    return save ? UF_PART_save() : 0;
+}

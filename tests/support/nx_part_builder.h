@@ -1,0 +1,73 @@
+// Test support: builds a stand-in NX part from a table of objects through
+// the stand-in's own calls, as the NX writer would, so that the reader's
+// tests start from parts nobody wrote by hand.
+#ifndef QX_TESTS_SUPPORT_NX_PART_BUILDER_H
+#define QX_TESTS_SUPPORT_NX_PART_BUILDER_H
+
+#include <string>
+#include <vector>
+
+#include "platform/nx/uf_defs.h"
+
+// Rows of the table that are no objects of their own.
+enum {
+    NXB_EXPRESSION = -1,    // `name` holds the equation "name=value"
+    NXB_VIEW_LAYERS = -2,   // `name` names a view; `layers` its own visible layers
+    NXB_PART_ATTRIBUTE = -3 // `attrs` go on the part
+};
+
+// One user attribute; type 1 integer, 2 real, 3 time, 4 null, 5 string,
+// 7 reference. An attribute with index >= 0 is one element of an array.
+struct nxb_attribute {
+    std::string title;
+    int type = 5;
+    int integer = 0;
+    double real = 0.0;
+    int time[2] = {0, 0};
+    std::string text;
+    int index = -1;
+};
+
+// One row. By type:
+//   2 point       values x y z
+//   3 line        values start xyz, end xyz
+//   5 arc         values start angle, end angle, centre xyz, radius; matrix
+//   6 conic       subtype 2/3/4; values rotation, start, end, centre xyz, k1, k2; matrix
+//   9 spline      order, knots (poles + order), poles (x w, y w, z w, w)
+//   45 csys       values origin xyz; matrix
+//   196 datum axis values point1 xyz, point2 xyz (a fixed datum axis and its feature)
+//   12 category   name, text (its description), layers
+// `matrix` holds nine values row by row; empty means the identity.
+// layer 0, colour 0, font -1 and width -1 keep the part's defaults.
+struct nxb_object {
+    int type = 0;
+    int subtype = 0;
+    std::vector<double> values;
+    std::vector<double> matrix;
+    int order = 0;
+    std::vector<double> knots;
+    std::vector<double> poles;
+    int layer = 0;
+    int colour = 0;
+    int blank = 0;
+    int font = -1;
+    int width = -1;
+    std::string name;
+    std::string text;
+    std::vector<int> layers;
+    std::vector<nxb_attribute> attrs;
+};
+
+// Makes a new part (units 1 mm, 2 inch) holding the rows in order and, when
+// `save` is set, saves it. `tags` receives one tag per row (0 for rows that
+// are no objects). 0, or the status of the first call that failed.
+int nxb_build_part(const std::string &path, int units, const std::vector<nxb_object> &rows,
+                   std::vector<tag_t> *tags, bool save = true);
+
+// Makes one row's object in the work part; 0 or the failing status.
+int nxb_add_object(const nxb_object &row, tag_t *tag);
+
+// Puts the attributes on an object or on a part (its tag).
+int nxb_add_attributes(tag_t tag, const std::vector<nxb_attribute> &attrs);
+
+#endif
