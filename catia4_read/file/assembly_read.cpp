@@ -14,7 +14,6 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "gco/transforms/block_copy.h"
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/transform_entity_range.h"
 
