@@ -12,16 +12,9 @@
 #include "gco/transforms/block_copy.h"
 #include "gco/transforms/detail_explosion.h"
 
-namespace {
+#include "bench/store_entries.h"
 
-int append(gco_block *s, int type, void *record, char usage)
-{
-    int id = add_gco_entry(s);
-    s->gco_data[id].he_id = id;
-    s->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-    s->gco_data[id].entity = record;
-    return id;
-}
+namespace {
 
 // Ten details of two points and a line each, each placed k times.
 void make_placed_details(gco_block *s, int k)
@@ -29,14 +22,15 @@ void make_placed_details(gco_block *s, int k)
     init_gco_block(s, 1);
     for (int d = 0; d < 10; d++) {
         int32_t m[3];
-        m[0] = append(s, POINT, create_point(100, double(d), 0.0, 0.0), 'g');
-        m[1] = append(s, POINT, create_point(100, double(d), 1.0, 0.0), 'g');
-        m[2] = append(s, STRING, create_string(302, double(d), 0.0, 0.0, double(d), 1.0, 0.0, 304),
-                      'g');
-        int detail_id = append(s, DETAIL, create_detail(2700, 3, m), 'g');
+        m[0] = bench_append(s, POINT, create_point(100, double(d), 0.0, 0.0), 'g');
+        m[1] = bench_append(s, POINT, create_point(100, double(d), 1.0, 0.0), 'g');
+        m[2] = bench_append(s, STRING,
+                            create_string(302, double(d), 0.0, 0.0, double(d), 1.0, 0.0, 304),
+                            'g');
+        int detail_id = bench_append(s, DETAIL, create_detail(2700, 3, m), 'g');
         for (int i = 0; i < k; i++) {
             const double place[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, double(i), 0, 0};
-            append(s, DITTO, create_ditto(2710, detail_id, 1.0, place), 'n');
+            bench_append(s, DITTO, create_ditto(2710, detail_id, 1.0, place), 'n');
         }
     }
 }
@@ -62,7 +56,7 @@ void make_points(gco_block *s, int n)
 {
     init_gco_block(s, 1);
     for (int i = 0; i < n; i++)
-        append(s, POINT, create_point(100, double(i), 0.0, 0.0), 'n');
+        bench_append(s, POINT, create_point(100, double(i), 0.0, 0.0), 'n');
 }
 
 void BM_CopyBlock(benchmark::State &state)

@@ -15,16 +15,9 @@
 #include "gco/transforms/brep_transformers.h"
 #include "gco/transforms/transform_entity.h"
 
-namespace {
+#include "bench/store_entries.h"
 
-int append(gco_block *s, int type, void *record)
-{
-    int id = add_gco_entry(s);
-    s->gco_data[id].he_id = id;
-    s->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-    s->gco_data[id].entity = record;
-    return id;
-}
+namespace {
 
 pcurve *uv_line(double u0, double v0, double u1, double v1)
 {
@@ -40,15 +33,16 @@ int make_grid_solid(gco_block *s, int k)
     for (int j = 0; j <= k; j++)
         for (int i = 0; i <= k; i++) {
             const double p[3] = {double(i), double(j), 0.0};
-            corner[(size_t)j * (k + 1) + i] = append(s, VERTEX, create_vertex(2300, p, 0, 0, nullptr));
+            corner[(size_t)j * (k + 1) + i] =
+                bench_append(s, VERTEX, create_vertex(2300, p, 0, 0, nullptr));
         }
     auto edge_between = [&](int a, int b) {
         const double *pa = static_cast<vertex *>(s->gco_data[a].entity)->org;
         const double *pb = static_cast<vertex *>(s->gco_data[b].entity)->org;
         const double ends[6] = {pa[0], pa[1], pa[2], pb[0], pb[1], pb[2]};
-        int curve = append(s, STRING, create_string(303, ends, 304));
+        int curve = bench_append(s, STRING, create_string(303, ends, 304));
         const int32_t faces[2] = {-1, -1}, verts[2] = {a, b};
-        return append(s, EDGE, create_edge(2200, curve, 0, faces, verts));
+        return bench_append(s, EDGE, create_edge(2200, curve, 0, faces, verts));
     };
     std::vector<int> horizontal((size_t)k * (k + 1)), vertical((size_t)k * (k + 1));
     for (int j = 0; j <= k; j++)
@@ -64,7 +58,8 @@ int make_grid_solid(gco_block *s, int k)
     for (int j = 0; j < k; j++)
         for (int i = 0; i < k; i++) {
             const double org[3] = {double(i), double(j), 0.0};
-            int plane_id = append(s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v));
+            int plane_id =
+                bench_append(s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v));
             face *f = create_face(2100, 0, plane_id, 1, 4, 1);
             f->nedges[0] = 4;
             const int e[4] = {horizontal[(size_t)j * k + i], vertical[(size_t)(i + 1) * k + j],
@@ -76,10 +71,10 @@ int make_grid_solid(gco_block *s, int k)
                 f->direction[q] = sense[q];
                 f->edgecurve[q] = uv_line(uv[q][0], uv[q][1], uv[q + 1][0], uv[q + 1][1]);
             }
-            faces.push_back(append(s, FACE, f));
+            faces.push_back(bench_append(s, FACE, f));
         }
     const int32_t counts[1] = {(int32_t)faces.size()};
-    return append(s, OPENSOL, create_bsolid(2400, 1, 1, counts, faces.data()));
+    return bench_append(s, OPENSOL, create_bsolid(2400, 1, 1, counts, faces.data()));
 }
 
 void BM_TransformBrepSolidEntities(benchmark::State &state)

@@ -10,6 +10,9 @@
 #include "catia4_write/elements/points_lines.h"
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/elements/surface_elements.h"
+#include "catia4_write/entities/detail_writer.h"
+#include "catia4_write/entities/ditto_writers.h"
+#include "catia4_write/entities/workspace_close.h"
 #include "catia4_write/entities/curve_writer.h"
 #include "gco/records/rec_pcurve.h"
 #include "catia4_write/file/model_file_writer.h"
@@ -208,4 +211,40 @@ void BM_WritePolynomialSurfaces(benchmark::State &state)
     });
 }
 BENCHMARK(BM_WritePolynomialSurfaces)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 1,000 details of 100 lines each, every detail closed (its links patched
+// in the INDEX work file), then one ditto of each in the master workspace.
+void BM_WriteDetailsWithDittos(benchmark::State &state)
+{
+    const int details = int(state.range(0)), lines = int(state.range(1));
+    run_model_bench(state, [details, lines](cat_write_state *ws) {
+        int model = 1, one = 1;
+        std::vector<int32_t> placed;
+        for (int d = 0; d < details; ++d) {
+            char name[97] = "";
+            int32_t a = 0, axis = 0, set = 0;
+            int64_t pos = 0;
+            if (wr_detail_catia(ws, &model, name, &a, &axis, &set, &pos) != 0 ||
+                start_detail_chains_catia(ws, set, a, axis) != 0)
+                return false;
+            for (int i = 0; i < lines; ++i) {
+                const double p[3] = {double(i), double(d), 0}, q[3] = {double(i), double(d), 1};
+                int ids[2] = {0, 0}, ier = 0;
+                cat_create_line(ws, &model, p, &one, q, &one, ids, &ier);
+                if (ier != 0)
+                    return false;
+            }
+            if (close_detail_catia(ws, pos) != 0)
+                return false;
+            placed.push_back(a);
+        }
+        for (int32_t a : placed) {
+            int element = 0;
+            if (create_identity_ditto_catia(ws, &model, a, &element) != 0)
+                return false;
+        }
+        return true;
+    });
+}
+BENCHMARK(BM_WriteDetailsWithDittos)->Args({1000, 100})->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -182,6 +182,3 @@ int check_store_partial_degen(gco_block *, int *count)
 }
 
 
-void open_feature_audit_file(void) {}
-
-void close_feature_audit_file(void) {}

@@ -1,7 +1,6 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
 // built yet: drafts, views and annotations, CSG solids, exact solids,
-// volumes, skins and faces, the partial degeneracy
-// check and the feature audit file. Each
+// volumes, skins and faces, and the partial degeneracy check. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
 // its line here go, and the read pass stays as it is.
@@ -42,11 +41,5 @@ extern int cat_cur_body;
 void clear_cat_solid_face_layers(void);
 void close_cat_surf_check_file(void);
 int check_store_partial_degen(gco_block *store, int *count);
-
-
-// Store services.
-void open_feature_audit_file(void);
-void close_feature_audit_file(void);
-
 
 #endif

@@ -12,6 +12,7 @@
 #include "frame/run/program_identity.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
+#include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
 
 #include <cstdlib>
@@ -77,7 +78,9 @@ int get_cat_gco(gco_block *store)
 {
     translator_option_state *o = &translator_options;
     int model = o->model_number;
-    open_feature_audit_file();
+    // An audit file asked for and not had is an error of the run.
+    if (open_feature_audit_file() != 0)
+        fail();
     reset_cat_component_state();
     print_cat_model_figures();
     char *comment = print_cat_comment_page(model);

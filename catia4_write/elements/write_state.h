@@ -127,6 +127,18 @@ struct cat_output_file {
     char *temp_path;        // the name it is written under
 };
 
+// A detail written into the model: its store entity, the INDEX addresses of
+// the detail, its axis system and its set, its element (DATA address), the
+// byte position in the DATA work file of the serial word that the detail's
+// close fills in, and its name.
+struct cat_detail_item {
+    int32_t gco_id;
+    int32_t detail_addr, axis_addr, set_addr;
+    int32_t element;
+    int64_t serial_word_pos;
+    char name[20];
+};
+
 struct cat_write_state {
     cat_write_options opts;
     cat_start_part *start_part;   // the run's start part when one is open; not owned
@@ -159,6 +171,9 @@ struct cat_write_state {
     // Name of the axis system being written, taken as its identifier; heap
     // copy, null otherwise.
     char *pending_axis_name;
+    // Name of the ditto being written, taken as its identifier; empty
+    // otherwise.
+    char ditto_name[81];
 
     // Pending visibility lists of the entity being written: the view list
     // goes into the first DATA record built for it, the curve portions into
@@ -173,6 +188,14 @@ struct cat_write_state {
     cat_display_defaults display;
 
     cat_chain_row chains[CAT_CHAIN_ROWS];
+    // The master workspace's rows 0 and 1, kept while a detail's members
+    // are written into the detail's own rows (master_saved set).
+    cat_chain_row saved_rows[2];
+    int master_saved;
+
+    // The details written into the model, in the order written.
+    cat_detail_item *details;
+    int detail_count, detail_capacity;
 
     // View table: pairs of DATA address and view number.
     int32_t *view_table;

@@ -206,6 +206,15 @@ int open_cat_work_files(cat_write_state *ws, double units, double model_dim)
         return 202;
     }
     reset_cat_colour_table(ws);
+    // Details, saved master rows and a pending ditto name belong to the
+    // model before this one.
+    for (cat_chain_row &c : ws->saved_rows) {
+        free(c.entries);
+        c = cat_chain_row{nullptr, 0, -1, 0, -1, -1};
+    }
+    ws->master_saved = 0;
+    ws->detail_count = 0;
+    ws->ditto_name[0] = '\0';
     ws->model_open = 1;
     return 0;
 }
@@ -315,6 +324,15 @@ void release_cat_writer(cat_write_state *ws)
     free(ws->symbol_map);
     ws->symbol_map = nullptr;
     ws->symbol_map_count = ws->symbol_map_capacity = 0;
+    for (cat_chain_row &c : ws->saved_rows) {
+        free(c.entries);
+        c = cat_chain_row{nullptr, 0, -1, 0, -1, -1};
+    }
+    ws->master_saved = 0;
+    free(ws->details);
+    ws->details = nullptr;
+    ws->detail_count = ws->detail_capacity = 0;
+    ws->ditto_name[0] = '\0';
 }
 
 void abandon_cat_model(cat_write_state *ws)

@@ -9,6 +9,7 @@
 #include "frame/run/translator_options.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
+#include "gco/store/view_capture.h"
 #include "nx_write/core/nx_writer.h"
 
 int reset_masks_catia(const char *mask_file)
@@ -39,6 +40,11 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
     }
     end_read_leg();
 
+    // The capture view of the visibility-state-view options is listed and
+    // written with the model; a store that cannot take it ends the run with
+    // errors.
+    if (read == 0 && ensure_view_capture(&store) != 0 && o->read_status == 0)
+        o->read_status = 1;
     // The listing sets the count to 0 when it finds nothing to list; the
     // entries made (the model's design entry) are still released.
     const int made = store.num_ents;

@@ -5,6 +5,7 @@
 #include "frame/run/run_log.h"
 #include "frame/v4write/command_line_catia.h"
 #include "frame/v4write/option_words.h"
+#include "frame/v4write/run_start_part.h"
 #include "frame/v4write/v4write_pending.h"
 
 #include <cstdio>

@@ -11,6 +11,7 @@
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/store.h"
+#include "gco/transforms/detail_copy.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>

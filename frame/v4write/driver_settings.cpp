@@ -9,6 +9,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "frame/util/util_text.h"
+#include "frame/v4write/run_start_part.h"
 #include "frame/v4write/v4write_pending.h"
 
 #include <cctype>

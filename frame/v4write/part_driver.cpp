@@ -17,10 +17,11 @@
 #include "frame/v4write/write_errors.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
+#include "gco/store/feature_audit_file.h"
+#include "gco/store/store.h"
 #include "gco/transforms/detail_copy.h"
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/transform_entity_range.h"
-#include "gco/store/store.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"
 
@@ -331,7 +332,10 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
         return WR_MODEL_NO_MEMORY;
     }
     model_run_release release{run};
-    open_feature_audit_file();
+    // An audit file asked for and not had is an error of the run; the model
+    // is still written.
+    if (open_feature_audit_file() != 0)
+        o.write_status = 1;
     arm_existing_sub_part_warning();
     if (o.validate)
         for (int id = 0; id < store->num_ents; id++)

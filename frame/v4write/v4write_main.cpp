@@ -14,6 +14,7 @@
 #include "frame/v4write/part_driver.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
+#include "gco/store/view_capture.h"
 #include "nx_read/core/nx_reader.h"
 
 #include <cstdio>
@@ -54,6 +55,8 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
         progress_error("Error: the NX part %s could not be read - no CATIA file written\n", nx_part);
         o->read_status = 1;
     }
+    if (ensure_view_capture(&store) != 0)
+        o->read_status = 1;
     int listed = store.num_ents;
     list_gco_entities(store.gco_data, &listed);
     if (!o->quiet)

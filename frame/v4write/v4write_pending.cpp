@@ -62,23 +62,6 @@ int output_not_built(const char *what, const char *file, int *errors)
 }
 }  // namespace
 
-int open_start_part(const char *path)
-{
-    screen_print("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
-    progress_error("ERROR : The start part access is not built yet - start part %s not used\n", path ? path : "");
-    translator_options.write_status = 1;
-    return -1;
-}
-
-int close_start_part(void) { return 1; }
-
-int ask_start_part_units(double *)
-{
-    // No start part can be open without the start part access.
-    nothing_to_do("The model dimension of a start part");
-    return -1;
-}
-
 const char *cat_work_file_path(int)
 {
     // Without the model file writer no work file is ever made.
@@ -188,21 +171,6 @@ int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors)
 {
     return pass_over("The analytic surface conversion (convert_analytic_surfs_catia)", entries, count,
                      {TCYLINDER, SREVOLUTION, RSURFACE, CYLINDER, CONE, SPHERE, TORUS}, errors);
-}
-
-void add_point_to_box(double, double, double, double[6])
-{
-    not_built("The point box (add_point_to_box)", nullptr);
-}
-
-void calc_string_extents(gco_data *, double[6])
-{
-    not_built("The string extents (calc_string_extents)", nullptr);
-}
-
-void calc_conic_extents(gco_data *, double[6])
-{
-    not_built("The conic extents (calc_conic_extents)", nullptr);
 }
 
 void add_pcurve_poles_to_box(const pcurve *, double[6])

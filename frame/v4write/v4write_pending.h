@@ -15,14 +15,6 @@ struct detail_file_record;
 
 // ---- the CATIA V4 model file writer and its element interface -------------
 
-// Start part access: 0 when the start part is open and suits the chosen
-// form, else a failure code (6 leaves it open for close_start_part).
-int open_start_part(const char *path);
-// 1 when no start part is open, else 0 after closing it.
-int close_start_part(void);
-// The units (millimetres per unit) of the open start part when its model
-// dimension is the one to use: 0; -1 when there is none.
-int ask_start_part_units(double *units);
 // The path of work file T1 to T5 (index 0 to 4) of the model being written,
 // or null when there is none.
 const char *cat_work_file_path(int index);
@@ -47,9 +39,6 @@ int write_iua_session_catia(const char *catia_file, char *title, int models, gco
 int write_product_structure_catia(const char *catia_file, char *title, int models, gco_block *store,
                                   detail_file_record *details, int *elements, int *errors, int *updated);
 
-// ---- transforms and block operations ---------------------------------------
-
-
 // ---- B-rep checking, repair and preparation --------------------------------
 
 int fix_small_features(gco_block *store, double tolerance, int solid_id);
@@ -66,9 +55,6 @@ int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors);
 
 // ---- store geometry services -----------------------------------------------
 
-void add_point_to_box(double x, double y, double z, double box[6]);
-void calc_string_extents(gco_data *entry, double box[6]);
-void calc_conic_extents(gco_data *entry, double box[6]);
 void add_pcurve_poles_to_box(const pcurve *curve, double box[6]);
 
 #endif

@@ -6,6 +6,7 @@
 #include "frame/run/translator_options.h"
 #include "geometry/entity_ops/surface_simplification.h"
 #include "gco/store/attributes.h"
+#include "gco/store/colour_change.h"
 #include "gco/reports/post_read_steps.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
@@ -293,7 +294,6 @@ void list_gco_entities(gco_data *entries, int *num_ents)
     surface_solid_count = 0;
     if (!num_ents)
         return;
-    add_view_capture_attributes(entries, num_ents);
     int level = read_listing_level();
 
     listing_counts c;

@@ -18,7 +18,9 @@ extern int bom_printed;
 // Lists the store's entries 0 .. *num_ents - 1. A negative *num_ents is a
 // failed read: nothing is counted and "Error in reading model" closes the
 // table. A store without entities sets *num_ents to 0, which stops the
-// write leg.
+// write leg. The capture view of the visibility-state-view options is made
+// before, by the owner of the store (ensure_view_capture), since it may
+// grow the store.
 void list_gco_entities(gco_data *entries, int *num_ents);
 
 // Listing level from LIST_ENTITIES: unset 0, empty 2, only decimal digits

@@ -14,18 +14,6 @@ void not_built(const char *step)
 }
 }  // namespace
 
-QX_PENDING int add_view_capture_attributes(gco_data *, int *)
-{
-    not_built("The view capture attributes");
-    return 0;
-}
-
-QX_PENDING int apply_colour_change(gco_data *, int)
-{
-    not_built("The colour change");
-    return 0;
-}
-
 QX_PENDING int list_surface_types(gco_data *, int, int *, body_check_record **)
 {
     not_built("The face surface types");

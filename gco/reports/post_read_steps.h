@@ -1,5 +1,5 @@
 // Steps the entity listing runs after its table. Their owners live in other
-// folders; until one is linked in, gco/post_read_pending.cpp holds a weak
+// folders; until one is linked in, gco/reports/post_read_pending.cpp holds a weak
 // stand-in that says at the DEBUG level that the step is not built yet.
 #ifndef QX_GCO_POST_READ_STEPS_H
 #define QX_GCO_POST_READ_STEPS_H
@@ -9,8 +9,6 @@
 
 struct body_check_record;
 
-int add_view_capture_attributes(gco_data *entries, int *num_ents);
-int apply_colour_change(gco_data *entries, int id);
 // Adds one face check record to the body records; -1 when nothing is gathered.
 int list_surface_types(gco_data *entries, int face, int *body_count, body_check_record **bodies);
 void print_check_summary(int body_count, body_check_record *bodies);

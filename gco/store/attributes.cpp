@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gco/store/attribute_cells.h"
 #include "gco/store/gco_error.h"
+#include "gco/store/store.h"
 #include "gco/store/store_pool.h"
 
 char *copy_attribute_text(const char *text)
@@ -26,9 +28,25 @@ static void set_item_name(Gco_attribute *item, const char *name)
     item->name = gco_shared_name(name, GCO_ATTR_NAME_SIZE - 1);
 }
 
-static gco_attr_cell *new_cells(int count)
+int attribute_cell_room(int count)
 {
-    return (gco_attr_cell *)gco_pool_alloc((size_t)count * sizeof(gco_attr_cell));
+    if (count < 8)
+        return count < 0 ? 0 : count;
+    int quarter = 1;
+    while (quarter * 8 <= count)
+        quarter *= 2;
+    return (count + quarter - 1) / quarter * quarter;
+}
+
+gco_attr_cell *new_attribute_cells(int count)
+{
+    return (gco_attr_cell *)gco_pool_alloc((size_t)attribute_cell_room(count) *
+                                           sizeof(gco_attr_cell));
+}
+
+void free_attribute_cells(gco_attr_cell *cells, int count)
+{
+    gco_pool_free(cells, (size_t)attribute_cell_room(count) * sizeof(gco_attr_cell));
 }
 
 // Item arrays: `room` items, from the pool.
@@ -69,7 +87,7 @@ static int start_item(Gco_attribute *item, int code, int flag, const char *name,
         return -1;
     item->count = (int16_t)count;
     if (count > 0) {
-        item->values = new_cells(count);
+        item->values = new_attribute_cells(count);
         if (!item->values)
             return -1;
     }
@@ -89,7 +107,7 @@ void free_attribute(Gco_attribute *item)
         else if (item->type == 't')
             for (int i = 0; i < item->count; i++)
                 gco_pool_free_text(item->values[i].t);
-        gco_pool_free(item->values, (size_t)item->count * sizeof *item->values);
+        free_attribute_cells(item->values, item->count);
     }
     item->values = nullptr;
     item->count = 0;
@@ -206,12 +224,14 @@ static int fill_values_from_args(Gco_attribute *item, va_list *ap)
 }
 
 // Fills the values of an item from an array of the type's natural width.
-static int fill_values_from_array(Gco_attribute *item, const void *array)
+// Cells first .. count - 1 from array[0 ..].
+static int fill_values_from_array(Gco_attribute *item, const void *array, int first = 0)
 {
     if (!array)
         return 0;
-    for (int i = 0; i < item->count; i++) {
-        gco_attr_cell *cell = &item->values[i];
+    for (int k = first; k < item->count; k++) {
+        gco_attr_cell *cell = &item->values[k];
+        const int i = k - first;
         switch (item->type) {
         case 'c': cell->c = ((const char *)array)[i]; break;
         case 'd': cell->d = ((const double *)array)[i]; break;
@@ -288,6 +308,52 @@ int append_attribute(attributes **address, int code, int flag, const char *name,
         return -1;
     }
     list->items[list->count++] = item;
+    return 0;
+}
+
+int append_attribute_values(gco_data *entries, int id, int row, int n, const void *values)
+{
+    if (!entries || id < 0 || !entries[id].attributes || n < 0 || (n > 0 && !values))
+        return -1;
+    attributes *list = entries[id].attributes;
+    if (!list->items || row < 0 || row >= list->count)
+        return -1;
+    Gco_attribute *item = &list->items[row];
+    if (item->type == 't' || item->code == ATTR_VIEW_VIS_BITMASK)
+        return -1;
+    const int count = item->count;
+    const int total = count + n;
+    if (total > INT16_MAX)
+        return -1;
+    if (n == 0)
+        return 0;
+    // The cell array holds attribute_cell_room(count) cells; it is replaced
+    // only when that room is used up, so that values appended one at a time
+    // cost amortised constant time.
+    if (!item->values || total > attribute_cell_room(count)) {
+        gco_attr_cell *cells = new_attribute_cells(total);
+        if (!cells)
+            return -1;
+        if (item->values) {
+            memcpy(cells, item->values, (size_t)count * sizeof *cells);
+            free_attribute_cells(item->values, count);
+        }
+        item->values = cells;
+    }
+    item->count = (int16_t)total;
+    return fill_values_from_array(item, values, count);
+}
+
+int add_view_mask_attribute(gco_data *entries, int id, int32_t n, void *mask)
+{
+    if (!entries || id < 0 || n < 0 || !mask)
+        return -1;
+    const int32_t cells[2] = {n, 0};
+    if (append_attribute(&entries[id].attributes, ATTR_VIEW_VIS_BITMASK, ATTR_KNOWN,
+                         "VIEW ENT VIS BITMASK", 'i', 2, cells) != 0)
+        return -1;
+    attributes *list = entries[id].attributes;
+    list->items[list->count - 1].values[1].p = mask;
     return 0;
 }
 

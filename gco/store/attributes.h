@@ -134,5 +134,16 @@ int set_attribute_double_values(gco_data *entries, int id, int row, int n,
                                 const double *doubles);
 int set_attribute_text_values(gco_data *entries, int id, int row, int n,
                               const char *const *texts);
+// Appends n values of the row's type, from an array of the type's natural
+// width, to the end of the row; the cell array grows geometrically. -1, with
+// the row unchanged, for a missing row, a text row, the view mask (code 1),
+// more than 32767 values or a failed allocation.
+int append_attribute_values(gco_data *entries, int id, int row, int n, const void *values);
+
+// Appends the view visibility mask (code 1, "VIEW ENT VIS BITMASK", 'k',
+// 'i'): cell 0 the entry count n, cell 1 the mask of (n + 8) / 8 bytes. The
+// item takes the mask, a block from malloc, on success; on failure (-1) the
+// caller keeps it.
+int add_view_mask_attribute(gco_data *entries, int id, int32_t n, void *mask);
 
 #endif

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/run/run_log.h"
+#include "gco/store/attribute_cells.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
 #include "gco/store/store_pool.h"
@@ -118,7 +119,7 @@ int resize_attribute_values(gco_data *entries, int id, int row, int n, char type
         return -1;
     if (item->count >= n)
         return 0;
-    gco_attr_cell *cells = (gco_attr_cell *)gco_pool_alloc((size_t)n * sizeof *cells);
+    gco_attr_cell *cells = new_attribute_cells(n);
     if (!cells)
         return -1;
     if (item->values) {
@@ -128,7 +129,7 @@ int resize_attribute_values(gco_data *entries, int id, int row, int n, char type
         } else {
             memcpy(cells, item->values, (size_t)item->count * sizeof *cells);
         }
-        gco_pool_free(item->values, (size_t)item->count * sizeof *cells);
+        free_attribute_cells(item->values, item->count);
     }
     item->values = cells;
     return 0;

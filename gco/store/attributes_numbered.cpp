@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "frame/run/run_log.h"
+#include "gco/store/attribute_cells.h"
 #include "gco/store/attributes.h"
 #include "gco/records/rec_design.h"
 #include "gco/store/store.h"
@@ -21,10 +22,10 @@ namespace {
 int replace_first_text(Gco_attribute *item, const char *text)
 {
     if (item->count < 1 || !item->values) {
-        gco_attr_cell *cells = (gco_attr_cell *)gco_pool_alloc(sizeof *cells);
+        gco_attr_cell *cells = new_attribute_cells(1);
         if (!cells)
             return -1;
-        gco_pool_free(item->values, 0);
+        free_attribute_cells(item->values, item->count);
         item->values = cells;
         item->count = 1;
     }

@@ -31,12 +31,23 @@ static void set_fresh(gco_data *entry)
     entry->entity = nullptr;
 }
 
+static int g_growth_fail_countdown = -1;
+
+void gco_fail_growth_after(int n)
+{
+    g_growth_fail_countdown = n < 0 ? -1 : n;
+}
+
 int expand_gco_block(gco_block *store, int32_t request)
 {
     if (!store || request < 0)
         return -1;
     if (request == 0)
         return 0;
+    if (g_growth_fail_countdown == 0)
+        return -1;
+    if (g_growth_fail_countdown > 0)
+        g_growth_fail_countdown--;
     int64_t c = store->capacity;
     int64_t r = request;
     int64_t increment = (r <= 1000 || r >= c / 5) ? 2 * r : c / 5;

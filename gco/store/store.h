@@ -41,6 +41,9 @@ void init_gco_block(gco_block *store, int32_t source_system);
 // Grows the capacity for `request` more entries: 0, or -1 when the
 // allocation failed (the store keeps its array and capacity).
 int expand_gco_block(gco_block *store, int32_t request);
+// Test seam: the n-th growth of a store from now on (counting from 0) fails
+// as a failed allocation does, and every one after it; -1 switches failures off.
+void gco_fail_growth_after(int n);
 
 // Makes room for `count` entries beyond num_ents, growing by at least a
 // fifth of the capacity so that appending one entry at a time stays

@@ -113,12 +113,6 @@ int calc_placed_ditto_extents(gco_data *, int, const double[12], double[3], doub
     return -1;
 }
 
-int collect_solid_feature_faces(gco_data *, int, int)
-{
-    nx_read_not_built("The solid feature face analysis (collect_solid_feature_faces)", true);
-    return -1;
-}
-
 int set_display_state_for_save_ug(const char *)
 {
     nx_read_not_built("The display state for save (set_display_state_for_save_ug)", true);
@@ -279,17 +273,11 @@ int RD_preprocess_features_UG(gco_block *)
     return 0;
 }
 
-int get_dim_extents_attr(const struct attributes *, double[8]) { return 0; }
-
 int put_pmi_polyline_attrs(tag_t, gco_data *, int)
 {
     nx_read_not_built("PMI polyline attributes (put_pmi_polyline_attrs)", true);
     return -1;
 }
-
-int get_pmi_polyline_unicode_attr(gco_data *, int, char **) { return -1; }
-
-
 
 int collect_part_solids_ug(tag_t, int *, tag_t **, int *, int, const tag_t *)
 {

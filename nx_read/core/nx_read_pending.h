@@ -55,16 +55,13 @@ int get_annotation_extenst(tag_t tag, const void *dimension2_record, double exte
 int read_3d_views(tag_t part, gco_data *entries, int *count);
 int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *count);
 
-// Store services of annotations (text-box extents, PMI polylines).
-int get_dim_extents_attr(const struct attributes *list, double extents[8]);
+// The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
-int get_pmi_polyline_unicode_attr(gco_data *entries, int gco_id, char **text);
 
 // Store services and the NX writer's display state.
 int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
 int calc_placed_ditto_extents(gco_data *entries, int id, const double transform[12], double min[3],
                               double max[3]);
-int collect_solid_feature_faces(gco_data *entries, int count, int mode);
 int set_display_state_for_save_ug(const char *view_name);
 
 // Feature history reader and solid body selection.

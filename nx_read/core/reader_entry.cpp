@@ -5,14 +5,15 @@
 #include "nx_read/core/nx_reader.h"
 
 #include "catia4_read/file/text_fields.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "frame/run/uf_check.h"
-#include "gco/transforms/detail_explosion.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
+#include "gco/store/feature_audit_file.h"
+#include "gco/store/feature_faces.h"
 #include "gco/store/store.h"
+#include "gco/transforms/detail_explosion.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/nx_read_pending.h"
@@ -455,7 +456,9 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         progress_warning("WARNING : Reference set option HAS to be on when smart\n");
         progress_warning("WARNING : Reference set option is now in operation\n");
     }
-    open_feature_audit_file();
+    // An audit file asked for and not had is an error of the run.
+    if (open_feature_audit_file() != 0)
+        o->read_status = 1;
     if (start_ug_session() != 0)
         return -1;
 

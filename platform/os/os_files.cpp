@@ -156,6 +156,13 @@ int os_open_write_no_follow(const char *path)
     return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
+int os_open_update_no_follow(const char *path)
+{
+    if (!path)
+        return -1;
+    return open(path, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
 int os_create_unique(const char *directory, const char *prefix, char **path)
 {
     if (!directory || !path)

@@ -41,6 +41,9 @@ int os_create_exclusive(const char *path);
 // Creates or empties a file for writing, never through a link (a link of
 // that name is refused), mode 0644 less the umask. Descriptor or -1.
 int os_open_write_no_follow(const char *path);
+// Opens a file for reading and writing at any position, created (mode 0644
+// less the umask) when missing, never through a link. Descriptor or -1.
+int os_open_update_no_follow(const char *path);
 // Creates a new unique file in the directory, named from the prefix, and
 // opens it for writing. The name (heap text) goes to *path. Descriptor or -1.
 int os_create_unique(const char *directory, const char *prefix, char **path);

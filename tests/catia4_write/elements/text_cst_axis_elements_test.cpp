@@ -3,6 +3,8 @@
 // element's third axis, handedness byte and identifiers.
 #include "tests/catia4_write/write_test.h"
 
+#include "catia4_read/file/ebcdic_text.h"
+
 #include "catia4_write/elements/cst_axis_elements.h"
 #include "catia4_write/elements/points_lines.h"
 #include "catia4_write/elements/text_elements.h"

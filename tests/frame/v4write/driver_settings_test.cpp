@@ -163,8 +163,8 @@ TEST_F(DriverTest, StartPartOfAPrefixByTheModelUnits)
     } cases[] = {
         {25.4, false, "std_in.model", "Error STARTPART %s doesn't exist\n"},
         {1.0, false, "std_mm.model", "Error STARTPART %s doesn't exist\n"},
-        // The file is there: the start part access (not built yet) answers.
-        {1.0, true, "std_mm.model", "Error reading STARTPART %s\n"},
+        // The file is there but holds no model.
+        {1.0, true, "std_mm.model", "Error failed to read STARTPART %s\n"},
     };
     for (const prefix_case &c : cases) {
         ProgressCapture capture;

@@ -2,7 +2,9 @@
 // its forms sets its settings and on-values; words with values, messages
 // and the start part.
 #include "tests/frame/log_fixture.h"
+#include "frame/v4write/run_start_part.h"
 #include "tests/frame/v4write/parse_catia.h"
+#include "tests/support/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -161,15 +163,31 @@ TEST(OptionWordsCatia, StartPartWords)
     EXPECT_NE(r.out.find("Error STARTPART " + missing + " doesn't exist\n"), std::string::npos) << r.out;
     EXPECT_TRUE(o.start_part_file.empty());
 
-    // The start part access of the model file writer is not built yet: a
-    // start part that exists is refused and the run counts the failure.
+    // A file that holds no model is refused and not taken.
     qx_test::write_file(s.file("start.model"), std::string(800, 'C'));
     r = parse_catia({"start_part", s.file("start.model")});
-    EXPECT_NE(r.out.find("The start part access is not built yet"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nError reading STARTPART " + s.file("start.model")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nError failed to read STARTPART " + s.file("start.model")), std::string::npos) << r.out;
     EXPECT_TRUE(o.start_part_file.empty());
-    EXPECT_EQ(o.write_status, 1);
-    translator_options.write_status = 0;
+
+    // A model in the AIX form (ASCII texts) suits the AIX form only: after
+    // mvs it is refused as not valid and closed again.
+    cwf_model aix;
+    aix.path = s.file("aix.model");
+    aix.title = "START PART";
+    ASSERT_TRUE(cwf_write_model(aix).ok());
+    r = parse_catia({"mvs", "startpart", aix.path});
+    EXPECT_NE(r.out.find("\nError STARTPART not valid format\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(o.start_part_file.empty());
+    EXPECT_EQ(run_start_part(), nullptr);
+    r = parse_catia({"startpart", aix.path});
+    EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+    EXPECT_EQ(o.start_part_file, aix.path);
+    ASSERT_NE(run_start_part(), nullptr);
+    double units = 0;
+    EXPECT_EQ(ask_start_part_units(&units), 0);
+    EXPECT_EQ(units, 1.0);
+    EXPECT_EQ(close_start_part(), 0);
+    EXPECT_EQ(close_start_part(), 1);
 
     r = parse_catia({"startpart"});
     EXPECT_EQ(r.out, "STARTPART option specified with no filename\n");
