@@ -22,8 +22,6 @@ int convert_conic_to_pcurve_npts(const conic *, int, pcurve **out)
 }
 
 
-// Boxes of entities the geometry subsystems measure: left as they are, the
-// run told and counted.
 void calc_brep_extents(gco_data *, int, double *)
 {
     not_built("The box of a B-rep solid");
@@ -34,21 +32,6 @@ void calc_ditto_extents(gco_data *, int, double *)
 {
     not_built("The box of a placed detail");
     translator_options.write_status = 1;
-}
-
-// The element id map of translation validation belongs to the vo2406_v4write
-// frame. Without validation an entry's tg_id is the element id itself; with
-// it, the map that is not built yet is said once and counted.
-int map_catia_tgid(int, int element)
-{
-    if (translator_options.validate) {
-        static bool said = false;
-        if (!said)
-            not_built("The element id map of translation validation");
-        said = true;
-        translator_options.write_status = 1;
-    }
-    return element;
 }
 
 int catia_tgid_first(int tg_id)

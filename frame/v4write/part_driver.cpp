@@ -18,10 +18,10 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/feature_audit_file.h"
+#include "gco/store/store.h"
 #include "gco/transforms/detail_copy.h"
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/transform_entity_range.h"
-#include "gco/store/store.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"
 

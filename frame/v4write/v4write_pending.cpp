@@ -173,21 +173,6 @@ int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors)
                      {TCYLINDER, SREVOLUTION, RSURFACE, CYLINDER, CONE, SPHERE, TORUS}, errors);
 }
 
-void add_point_to_box(double, double, double, double[6])
-{
-    not_built("The point box (add_point_to_box)", nullptr);
-}
-
-void calc_string_extents(gco_data *, double[6])
-{
-    not_built("The string extents (calc_string_extents)", nullptr);
-}
-
-void calc_conic_extents(gco_data *, double[6])
-{
-    not_built("The conic extents (calc_conic_extents)", nullptr);
-}
-
 void add_pcurve_poles_to_box(const pcurve *, double[6])
 {
     not_built("The pcurve pole box (add_pcurve_poles_to_box)", nullptr);

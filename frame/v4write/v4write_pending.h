@@ -39,9 +39,6 @@ int write_iua_session_catia(const char *catia_file, char *title, int models, gco
 int write_product_structure_catia(const char *catia_file, char *title, int models, gco_block *store,
                                   detail_file_record *details, int *elements, int *errors, int *updated);
 
-// ---- transforms and block operations ---------------------------------------
-
-
 // ---- B-rep checking, repair and preparation --------------------------------
 
 int fix_small_features(gco_block *store, double tolerance, int solid_id);
@@ -58,9 +55,6 @@ int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors);
 
 // ---- store geometry services -----------------------------------------------
 
-void add_point_to_box(double x, double y, double z, double box[6]);
-void calc_string_extents(gco_data *entry, double box[6]);
-void calc_conic_extents(gco_data *entry, double box[6]);
 void add_pcurve_poles_to_box(const pcurve *curve, double box[6]);
 
 #endif

@@ -2,15 +2,17 @@
 #include "frame/v4write/writer_utilities.h"
 
 #include "frame/v4write/v4write_pending.h"
-#include "geometry/entity_ops/curve_eval.h"
+#include "gco/records/distinct_knots.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/record_boxes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_error.h"
-#include "gco/records/distinct_knots.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/conic_box.h"
+#include "geometry/entity_ops/curve_eval.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -55,7 +55,7 @@ int get_annotation_extenst(tag_t tag, const void *dimension2_record, double exte
 int read_3d_views(tag_t part, gco_data *entries, int *count);
 int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *count);
 
-// PMI polylines of an annotation read from NX.
+// The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
 // Store services and the NX writer's display state.
@@ -84,5 +84,6 @@ int check_link_body_ug(tag_t body);
 // of the part, else the given ones that are solid bodies, into a list that
 // grows by 50.
 int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given);
+
 
 #endif

@@ -191,11 +191,10 @@ extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *in
   owner->modified = true;
   // The elements of an array stay together: a new one follows the last
   // element of its title, an existing one is replaced.
-  int same = find_attr_title(owner, a.title.c_str());
   int last = -1;
-  for (int i = same < 0 ? -1 : *head; i >= 0; i = attr_at(owner, i).next) {
+  for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
     AttrRec &old = attr_at(owner, i);
-    if (old.title != (uint32_t)same || old.array_index < 0) continue;
+    if (old.array_index < 0 || attr_title(owner, old) != a.title) continue;
     if (old.array_index == a.array_index) {
       set_attr(owner, old, a);
       return 0;
@@ -206,11 +205,11 @@ extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *in
     append_attr(owner, head, a);
     return 0;
   }
-  // Made as a list of its own, then linked in behind the last element.
-  int added = -1;
-  append_attr(owner, &added, a);
-  attr_at(owner, added).next = attr_at(owner, last).next;
-  attr_at(owner, last).next = added;
+  // Made as a list of its own, then linked in after the last element.
+  int index = -1;
+  append_attr(owner, &index, a);
+  attr_at(owner, index).next = attr_at(owner, last).next;
+  attr_at(owner, last).next = index;
   return 0;
 }
 

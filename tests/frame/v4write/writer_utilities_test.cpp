@@ -24,18 +24,24 @@ TEST_F(DriverTest, CurveBoxesByKind)
     const double empty[6] = {1, 1, 1, -1, -1, -1};
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(box[i], empty[i]);
-    // A conic widens the box through the conic extents.
+    // A conic entry without a conic leaves the box as it was.
     curve_extents_catia(&s.block.gco_data[1], box);
-    EXPECT_TRUE(holds(progress.text(), "calc_conic_extents")) << progress.text();
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(box[i], empty[i]) << progress.text();
 
-    // A pcurve is sampled at 251 parameters; one that cannot be evaluated
-    // gives its control points instead.
+    // A pcurve is sampled along its length: the box of a polyline through
+    // (0,0,0), (1,0,0) and (2,1,0) is exactly its corners'. One that
+    // cannot be evaluated gives its control points instead.
     double points[12] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 1};
     pcurve *line = create_pcurve(700, 1, 3, points);
     ASSERT_NE(line, nullptr);
     ProgressCapture sampled;
+    for (int i = 0; i < 6; i++)
+        box[i] = empty[i];
     pcurve_extents_catia(line, box);
-    EXPECT_EQ(count_of(sampled.text(), "(add_point_to_box)"), 251);
+    const double corners[6] = {0, 0, 0, 2, 1, 0};
+    for (int i = 0; i < 6; i++)
+        EXPECT_NEAR(box[i], corners[i], 1e-12) << i;
     EXPECT_EQ(count_of(sampled.text(), "(add_pcurve_poles_to_box)"), 0);
     pcurve *empty_curve = create_pcurve(0);
     ProgressCapture poles;

@@ -1,0 +1,68 @@
+// Stand-ins of the writers the entity dispatch calls that are not built
+// yet. Each writes one "not built yet" line naming the entity and answers
+// -1, which the dispatch counts as an error.
+#include "catia4_write/entities/pending_writers.h"
+
+#include "frame/run/run_log.h"
+
+namespace {
+
+int not_built(const char *what, int id, int *element)
+{
+    progress_error("Error: the %s writer is not built yet - gco id %d not written\n", what, id);
+    if (element)
+        *element = 0;
+    return -1;
+}
+
+}  // namespace
+
+int put_face_catia(cat_write_state *, int *, gco_data *, int id, int *element)
+{
+    return not_built("face", id, element);
+}
+
+int WR_solide_CATIA(cat_write_state *, int *, gco_data *, int id, int *element)
+{
+    return not_built("B-rep solide", id, element);
+}
+
+int put_skin_catia(cat_write_state *, int *, gco_data *, int id, int *element)
+{
+    return not_built("skin", id, element);
+}
+
+int wr_fsol_catia(cat_write_state *, int *, gco_data *, int id, int *element)
+{
+    return not_built("facetted solide", id, element);
+}
+
+int wr_primsol_catia(cat_write_state *, int *, gco_data *, int id, int *element)
+{
+    return not_built("routed primitive", id, element);
+}
+
+int wr_csg_members_catia(cat_write_state *, int *, gco_data *, int id, int *, int *)
+{
+    return not_built("CSG member", id, nullptr);
+}
+
+void print_validation_props_catia(cat_write_state *, gco_data *, int id, int)
+{
+    progress_error("Error: the validation properties line is not built yet - gco id %d\n", id);
+}
+
+void build_view_vis_list(cat_write_state *, gco_data *, int, int id, int n_drawings, cat_draft_views *const *)
+{
+    if (n_drawings > 0)
+        progress_error("Error: the drawing view visibility is not built yet - gco id %d shown in every view\n",
+                       id);
+}
+
+void build_crv_view_vis(cat_write_state *, gco_data *, int id, int n_drawings, cat_draft_views *const *)
+{
+    if (n_drawings > 0)
+        progress_error("Error: the drawing view visibility of curves is not built yet - gco id %d shown in "
+                       "every view\n",
+                       id);
+}
