@@ -17,6 +17,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "gco/transforms/sketch_extents.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
 #include "platform/nx/uf.h"
@@ -137,10 +138,10 @@ double sketch_char_size_of_box(const double box[6])
     return std::sqrt(dx * dx + dy * dy + dz * dz) / 56.0;
 }
 
-double sketch_char_size_ug(gco_data *entries, int index)
+double sketch_char_size_ug(gco_data *entries, int num_ents, int index)
 {
     double box[6] = {100000, 100000, 100000, -100000, -100000, -100000};
-    if (calc_sketch_extents(entries, index, box) != 0)
+    if (calc_sketch_extents(entries, num_ents, index, box) != 0)
         return -1;
     const bool diags = translator_options.feat_diags != 0;
     if (diags) {
@@ -238,7 +239,7 @@ int wr_sketch_ug(gco_data *entries, int num_ents, int index)
     if (status == 0) {
         double size = first_dimension_height(entries, num_ents, rd);
         if (size <= 0)
-            size = sketch_char_size_ug(entries, index);
+            size = sketch_char_size_ug(entries, num_ents, index);
         for (int k = 0; k < 9; ++k)
             prefs.flags[k] = k == 7 ? 1 : 0;
         if (size > 0)

@@ -17,7 +17,7 @@ int put_sketch_ug(const char *name, gco_data *entries, int num_ents, int index);
 int wr_sketch_ug(gco_data *entries, int num_ents, int index);
 // The sketch's character size: the diagonal of its geometry's box / 56;
 // -1 when the box cannot be worked out.
-double sketch_char_size_ug(gco_data *entries, int index);
+double sketch_char_size_ug(gco_data *entries, int num_ents, int index);
 // The character size of a box given as minimum and maximum triples.
 double sketch_char_size_of_box(const double box[6]);
 // The NX tags of the sketch's geometry, written first where needed; the

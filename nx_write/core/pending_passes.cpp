@@ -21,11 +21,6 @@ int not_built(const char *routine)
 }
 }  // namespace
 
-int calc_sketch_extents(gco_data *, int, double[6])
-{
-    return not_built("The sketch extents (calc_sketch_extents)");
-}
-
 int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, int *count,
                               uf_list_p_t *list, void **memory)
 {

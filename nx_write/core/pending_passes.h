@@ -15,11 +15,9 @@ struct gco_block;
 struct gco_data;
 struct Gco_char_block2;
 
-// Routines of the geometry, feature and dimension writers that the sketch
-// writers call: each reports that it is not built yet, counts as an error
-// and fails (-1).
-// The box (minimum, then maximum triple) widened by the sketch's geometry.
-int calc_sketch_extents(gco_data *entries, int index, double box[6]);
+// Routines of the feature and dimension writers that the sketch writers
+// call: each reports that it is not built yet, counts as an error and
+// fails (-1).
 // The NX edges of a feature that match the edge entries of a primitive's
 // feature information.
 int find_feature_ref_edges_ug(gco_data *entries, int num_ents, int index, tag_t feature,

@@ -141,7 +141,7 @@ TEST_F(Sketches, NxTypesToStoreTypes)
 }
 
 // A sketch of four lines takes them in and is named by its TAG, else by
-// its index; its character size waits for the sketch extents.
+// its index; its character size comes from the box of its lines.
 TEST_F(Sketches, SketchGathersItsGeometry)
 {
     std::vector<int32_t> lines = square();
@@ -162,8 +162,7 @@ TEST_F(Sketches, SketchGathersItsGeometry)
     EXPECT_NE(log.find("INFO : 4 Geometry entities out of 4 successfully added to sketch PROFILE\n"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("ERROR : The sketch extents (calc_sketch_extents) is not built yet\n"),
-              std::string::npos);
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 
     int unnamed = add_sketch(square(), {}, {}, {});
     ASSERT_EQ(wr_sketch_ug(store_.gco_data, store_.num_ents, unnamed), 0);
@@ -355,8 +354,6 @@ TEST_F(Sketches, WriterPutsExpressionsAndSketchInThePart)
     EXPECT_NE(r.output.find(" name 'PROFILE' sketch geometry 4 "), std::string::npos) << r.output;
     for (int k = 1; k <= 4; ++k)
         EXPECT_NE(r.output.find(" name 'PROFILE_" + std::to_string(k) + "' line "), std::string::npos);
-    // The one error line is the sketch extents, which are not built yet.
     std::string log = progress();
-    EXPECT_EQ(log.find("ERROR"), log.find("ERROR : The sketch extents (calc_sketch_extents)")) << log;
-    EXPECT_EQ(log.find("ERROR", log.find("ERROR") + 1), std::string::npos) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
 }
