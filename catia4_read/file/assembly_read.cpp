@@ -311,26 +311,13 @@ int read_assembly_file(const char *code, const char *path, const char *ref_name,
     return result;
 }
 
-bool holds_live_entity(const gco_block *store)
-{
-    for (int32_t i = 0; i < store->num_ents; ++i)
-        if (store->gco_data[i].header && store->gco_data[i].he_id != GCO_ID_DELETED)
-            return true;
-    return false;
-}
 }  // namespace
 
 int read_cat_assembly(const char *path, gco_block *store)
 {
     translator_option_state *o = &translator_options;
     const int remembered = o->offditto;
-    if (o->component_mode == 1 || o->component_mode == 2) {
-        o->offditto = 0;
-        o->struct_read = 0;
-    } else if (o->component_mode == 3) {
-        o->offditto = 1;
-        o->struct_read = 1;
-    }
+    apply_component_selection_modes();
     g_walk = assembly_walk();
     g_walk.seeking = true;
     g_walk.home = folder_of(path);
@@ -352,7 +339,7 @@ int read_cat_assembly(const char *path, gco_block *store)
     }
     // A file that could not be read, or a tree that gave nothing, must not
     // end as a clean run with an empty part.
-    if (!g_walk.top_loaded || !holds_live_entity(store)) {
+    if (!g_walk.top_loaded || !store_holds_live_entity(store)) {
         progress_error("Error: nothing was read from the assembly file %s\n", path);
         o->read_status = 1;
         return -1;

@@ -383,3 +383,23 @@ int check_component_path(const char *path, const char *home)
     translator_options.read_status = 1;
     return -1;
 }
+
+void apply_component_selection_modes(void)
+{
+    translator_option_state *o = &translator_options;
+    if (o->component_mode == 1 || o->component_mode == 2) {
+        o->offditto = 0;
+        o->struct_read = 0;
+    } else if (o->component_mode == 3) {
+        o->offditto = 1;
+        o->struct_read = 1;
+    }
+}
+
+bool store_holds_live_entity(const gco_block *store)
+{
+    for (int32_t i = 0; i < store->num_ents; ++i)
+        if (store->gco_data[i].header && store->gco_data[i].he_id != GCO_ID_DELETED)
+            return true;
+    return false;
+}

@@ -36,6 +36,15 @@ char *copy_component_text(const char *text, int length);
 // when the entries cannot be allocated.
 int prepare_component_store(gco_block *store, const char *error_line);
 
+// Component selection of a session or assembly read: modes 1 and 2 keep
+// the selected model's entities plain (ditto mode and structure reading
+// off), mode 3 keeps its structure, mode 4 changes neither.
+void apply_component_selection_modes(void);
+
+// Whether the store holds any entity that was not deleted: a component
+// read that leaves none must not end as a success.
+bool store_holds_live_entity(const gco_block *store);
+
 // The directories of QX_CATIA_SEARCH_PATH (or the general search path),
 // loaded on first need and kept until the next prepare_component_store.
 const search_path_list *component_search_list(void);

@@ -32,14 +32,6 @@ std::string write_assembly_tree(const v4read_scratch &s, bool self_reference = f
     return s.path("top.asm");
 }
 
-int occurrences(const std::string &text, const std::string &what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 std::vector<std::string> listed_points(const std::string &listing)
 {
     std::istringstream in(listing);
@@ -56,8 +48,8 @@ TEST(V4readAssembly, ThreePlacementsKeptAsOneDetailAndThreeDittos)
     v4read_scratch s;
     program_run r = s.run(write_assembly_tree(s));
     const std::string log = s.progress();
-    EXPECT_EQ(1, occurrences(log, "Add detail SUBPROD")) << log;
-    EXPECT_EQ(3, occurrences(log, "Add ditto")) << log;
+    EXPECT_EQ(1, text_occurrences(log, "Add detail SUBPROD")) << log;
+    EXPECT_EQ(3, text_occurrences(log, "Add ditto")) << log;
     EXPECT_NE(std::string::npos, log.find("  Details       1 ")) << log;
     EXPECT_NE(std::string::npos, log.find("  Dittos        3        3 ")) << log;
     // The NX writer has no component writer yet: the dittos are reported.
@@ -74,7 +66,7 @@ TEST(V4readAssembly, OffdittoPutsThreeCopiesOfTheModelAtTheirPlacements)
     ASSERT_EQ(9u, points.size()) << s.part_listing();
     // The model's points (x, 1, 2) for x = 0, 10, 20 (the shown ones) at each placement.
     for (const char *want : {"point 0 1 2\n", "point 99 0 2\n", "point 10 1 52\n", "point 99 20 2\n"})
-        EXPECT_EQ(1, occurrences(s.part_listing(), want)) << want << "\n" << s.part_listing();
+        EXPECT_EQ(1, text_occurrences(s.part_listing(), want)) << want << "\n" << s.part_listing();
 }
 
 TEST(V4readAssembly, AnAssemblyNamingItselfIsRefusedAndTheRestTranslated)

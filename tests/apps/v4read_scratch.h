@@ -47,4 +47,13 @@ struct v4read_scratch : scratch_dir {
 #endif
 };
 
+// How often what stands in text (overlapping finds counted).
+inline int text_occurrences(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 #endif
