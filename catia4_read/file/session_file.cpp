@@ -339,3 +339,10 @@ unsigned char *ses_read_model_entry(long p, long *bytes)
     *bytes = n;
     return read_inside(g_session.index_start, g_session.index_length - RECORD, offset, n);
 }
+
+unsigned char *ses_get_model_entry(int i, long *bytes)
+{
+    if (i < 0 || i >= SES_IRA_SIZE)
+        return nullptr;
+    return ses_read_model_entry(g_session.ira[i], bytes);
+}

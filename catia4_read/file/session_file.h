@@ -13,7 +13,8 @@ enum {
     SES_BLOCK_EXPORT = 2,
     SES_BLOCK_MVS_MODEL = 3,
     SES_BLOCK_SESSION = 5,
-    SES_IRA_SIZE = 10
+    SES_IRA_SIZE = 10,
+    SES_MASTER_WORKSPACE = 2  // the chain head of the master workspace in ses_ira()
 };
 
 // The kind of a block from its 8 bytes at 80 (a), 136 (b) and 320 (c);
@@ -42,5 +43,8 @@ long ses_data_length(void);
 // when they cannot be read or lie outside their section.
 unsigned char *ses_read_ptr_entry(long p, long *bytes);
 unsigned char *ses_read_model_entry(long p, long *bytes);
+// The INDEX entry at chain head i of ses_ira(), as ses_read_model_entry;
+// null for a head outside the ten.
+unsigned char *ses_get_model_entry(int i, long *bytes);
 
 #endif

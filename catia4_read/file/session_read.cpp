@@ -6,6 +6,7 @@
 
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/component_models.h"
+#include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/session_file.h"
 #include "frame/run/run_log.h"
 #include "frame/run/search_paths.h"
@@ -202,9 +203,11 @@ void read_placement(const buffer_holder &d, double placement[12])
     const unsigned char *sub = find_sub_record(d, SUB_PLACEMENT, &e);
     if (!sub || e < 40 + 96)
         return;
-    // The doubles start 48 bytes after the start of the sub-record.
+    // The doubles start 48 bytes after the start of the sub-record. They are
+    // raw file bytes, never converted on the way in, so an MVS session's
+    // IBM hexadecimal reals are converted here.
     for (int i = 0; i < 12; ++i)
-        placement[i] = util_get_model_double(sub + 40 + 8 * i);
+        placement[i] = util_read_model_double(sub + 40 + 8 * i);
 }
 
 std::string substituted(const std::string &name)
@@ -228,9 +231,9 @@ char *heap_text(const std::string &s)
 // workspace. False when the walk could not start.
 bool collect_references(const session_index &x, std::vector<component_ref *> *refs)
 {
-    const long master = ses_ira()[2];
+    const long master = ses_ira()[SES_MASTER_WORKSPACE];
     buffer_holder m;
-    m.bytes = ses_read_model_entry(master, &m.size);
+    m.bytes = ses_get_model_entry(SES_MASTER_WORKSPACE, &m.size);
     if (!m.bytes || m.size < 44) {
         progress_error("Error failed to read master work space record\n");
         return false;

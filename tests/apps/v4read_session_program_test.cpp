@@ -40,6 +40,7 @@ TEST(V4readSession, ThreeInstancesKeptAsOneDetailAndThreeDittos)
     EXPECT_EQ(1, text_occurrences(log, " Leaf node PART1")) << log;
     EXPECT_EQ(1, text_occurrences(log, "Add detail")) << log;
     EXPECT_EQ(3, text_occurrences(log, "Add ditto")) << log;
+    EXPECT_NE(std::string::npos, log.find("  Details       1 ")) << log;
     EXPECT_NE(std::string::npos, log.find("  Dittos        3        3 ")) << log;
     EXPECT_EQ(1, r.exit_code) << log;  // no component writer yet
 }

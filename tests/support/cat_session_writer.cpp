@@ -127,7 +127,7 @@ std::vector<uint8_t> tsw_session_file(const std::vector<tsw_reference> &refs, co
             if (!i.placement.empty()) {
                 bytes p(40, 0);
                 for (double v : i.placement)
-                    tmw_put_double(p, v, TMW_AIX);
+                    tmw_put_double(p, v, o.form);
                 ie.subs.push_back(sub_record(8385, p));
             }
             elements.push_back(ie);

@@ -7,6 +7,8 @@
 #ifndef QX_TESTS_SUPPORT_CAT_SESSION_WRITER_H
 #define QX_TESTS_SUPPORT_CAT_SESSION_WRITER_H
 
+#include "tests/support/cat_model_writer.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,7 @@ struct tsw_options {
     bool looping_chain = false;   // the last instance links back to the first
     bool modses = true;           // "MODSES" at byte 320
     const char *marker = "      ";  // six bytes at 80
+    int form = TMW_AIX;           // real form of the placements (TMW_MVS: IBM hexadecimal)
 };
 
 std::vector<uint8_t> tsw_session_file(const std::vector<tsw_reference> &refs, const tsw_options &options = {});

@@ -167,3 +167,70 @@ TEST_F(SessionReadTest, BrokenSessionsEndWithTheirErrorAndKeepTheStructure)
         EXPECT_EQ(c.dittos ? 1u : 0u, live_of(DETAIL));
     }
 }
+
+TEST_F(SessionReadTest, PlacementsAreReadInTheRealFormTheRunWasGiven)
+{
+    struct form_case {
+        const char *name;
+        int form;
+        int mvs;
+    };
+    const form_case cases[] = {{"IEEE", TMW_AIX, 0}, {"IBM hexadecimal", TMW_MVS, 1}};
+    for (const form_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_read();
+        write_model_file("PART1.model");
+        tsw_options o;
+        o.form = c.form;
+        tsw_reference r = three_instances("PART1");
+        // A rotation about z and a translation with a fraction, so that a
+        // real read in the wrong form cannot pass for the right one.
+        r.instances[1].placement = {0, 1, 0, -1, 0, 0, 0, 0, 1, 100.25, -7.5, 3.0};
+        const std::string path = put("work.session", tsw_session_file({r}, o));
+        translator_options.mvs = c.mvs;
+        const int result = read_cat_session(path.c_str(), &store_);
+        translator_options.mvs = 0;
+        ASSERT_EQ(0, result) << progress_text();
+        std::vector<const ditto *> dittos;
+        for (int i = 0; i < store_.num_ents; ++i)
+            if (store_.gco_data[i].header && store_.gco_data[i].header->entity_type == DITTO)
+                dittos.push_back(static_cast<const ditto *>(store_.gco_data[i].entity));
+        ASSERT_EQ(3u, dittos.size());
+        const double want[3][12] = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+                                    {0, 1, 0, -1, 0, 0, 0, 0, 1, 100.25, -7.5, 3.0},
+                                    {1, 0, 0, 0, 1, 0, 0, 0, 1, 200, 0, 0}};
+        for (size_t d = 0; d < 3; ++d)
+            for (int k = 0; k < 12; ++k)
+                EXPECT_NEAR(want[d][k], dittos[d]->matrix[k / 3][k % 3], 1e-9) << "ditto " << d << " value " << k;
+    }
+}
+
+TEST_F(SessionReadTest, NamesThatLeaveTheSessionFolderAreRefused)
+{
+    struct hostile_case {
+        const char *model;
+        const char *directory;
+        const char *error;
+        size_t points;  // read from the session's own folder after the refusal
+    };
+    const hostile_case cases[] = {
+        {"..\\PART1", "", "leaves its folder", 0},
+        {"PART1", "/etc", "lies outside the folders of the input", 3},
+        {"PART1", "../elsewhere", "leaves its folder", 3},
+    };
+    for (const hostile_case &c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " in " + c.directory);
+        reset_read();
+        write_model_file("PART1.model");
+        tsw_reference r = three_instances(c.model);
+        r.directory = c.directory;
+        const std::string path = put("work.session", tsw_session_file({r}));
+        const size_t before = progress_text().size();
+        read_cat_session(path.c_str(), &store_);
+        const std::string log = progress_text().substr(before);
+        EXPECT_NE(std::string::npos, log.find(c.error)) << log;
+        EXPECT_EQ(1, translator_options.read_status) << log;
+        EXPECT_EQ(c.points, live_of(POINT)) << log;
+        EXPECT_EQ(3u, live_of(DITTO)) << log;
+    }
+}
