@@ -152,7 +152,9 @@ std::vector<uint8_t> tsw_session_file(const std::vector<tsw_reference> &refs, co
     }
     elements[0].workspace = ref_at.empty() ? link_of(0) : link_of(ref_at[0]);
     for (size_t r = 0; r < ref_at.size(); ++r)
-        elements[ref_at[r]].workspace = r + 1 < ref_at.size() ? link_of(ref_at[r + 1]) : link_of(0);
+        elements[ref_at[r]].workspace = r + 1 < ref_at.size() ? link_of(ref_at[r + 1])
+                                        : o.looping_workspace ? link_of(ref_at[0])
+                                                              : link_of(0);
 
     bytes data, index;
     for (size_t e = 0; e < elements.size(); ++e) {

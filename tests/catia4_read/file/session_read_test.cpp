@@ -143,6 +143,7 @@ TEST_F(SessionReadTest, BrokenSessionsEndWithTheirErrorAndKeepTheStructure)
     const broken_case cases[] = {
         {"missing model", 0, "Error: Failed to locate catia model", 3},
         {"looping chain", 0, "loops at element", 3},
+        {"looping workspace", 0, "the workspace chain of the session loops", 3},
         {"truncated", -1, "Error failed to read CATIA session", 0},
         {"not a session", -1, "is not a CATIA V4 session", 0},
     };
@@ -154,6 +155,7 @@ TEST_F(SessionReadTest, BrokenSessionsEndWithTheirErrorAndKeepTheStructure)
             write_model_file("PART1.model");
         tsw_options o;
         o.looping_chain = name == "looping chain";
+        o.looping_workspace = name == "looping workspace";
         o.modses = name != "not a session";
         std::vector<uint8_t> bytes = tsw_session_file({three_instances("PART1")}, o);
         if (name == "truncated")
