@@ -12,6 +12,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
 
 #include <cmath>

@@ -14,13 +14,6 @@ void not_built(const char *what)
 }
 }  // namespace
 
-int convert_conic_to_pcurve_npts(const conic *, int, pcurve **out)
-{
-    not_built("Conversion of a conic to a pcurve");
-    *out = nullptr;
-    return -1;
-}
-
 
 void calc_brep_extents(gco_data *, int, double *)
 {

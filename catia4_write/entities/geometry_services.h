@@ -14,9 +14,6 @@ struct conic;
 struct gco_data;
 struct pcurve;
 
-// A new pcurve through the conic, segments of the given order: 0, or -1.
-int convert_conic_to_pcurve_npts(const conic *c, int order, pcurve **out);
-
 // Boxes (six doubles, minima then maxima) widened by every face of a B-rep
 // or open solid, and by a ditto's detail placed by the ditto.
 void calc_brep_extents(gco_data *entries, int id, double box[6]);

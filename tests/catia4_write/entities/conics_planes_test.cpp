@@ -355,11 +355,11 @@ TEST_F(CatWriteTest, RecordFormAndEntryFormGiveTheSameConics)
     EXPECT_NE(std::string::npos, progress_text().find("circle error 3004\n"));
 }
 
-TEST_F(CatWriteTest, ConicEntitiesAwaitingTheGeometryRoutines)
+TEST_F(CatWriteTest, ConicsTooSmallOrOutsideTheModelSpace)
 {
-    // The length check and the conversion of a conic outside the model
-    // space need geometry routines that are not built yet: the conic is
-    // refused with the reason, never written wrongly.
+    // A tiny arc is refused with its reason; a conic outside the model
+    // space becomes a pcurve, whose polynomial form waits for the NURBS
+    // conversion: refused with the reason, never written wrongly.
     test_store store;
     const double near_origin[3] = {0, 0, 0}, far_away[3] = {0, 0, 20000};
     int small = store.add(CONIC, make_conic('a', 1e-4, 0, 0, 0, M_PI / 2, near_origin));
@@ -375,9 +375,10 @@ TEST_F(CatWriteTest, ConicEntitiesAwaitingTheGeometryRoutines)
     };
     ASSERT_TRUE(cwf_write_model(m).ok());
     EXPECT_EQ(100, status[0]);
-    EXPECT_EQ(1, status[1]);
+    EXPECT_EQ(100, status[1]) << progress_text();
     std::string p = progress_text();
     for (const char *line : {"Warning - Arc length too small - ", "Warn: Found conic on invalid plane converting to pcurve\n",
-                             "Error failed to convert conic to pcurve\n", "not built yet\n"})
+                             "Conversion of a NURBS curve to polynomial segments not built yet\n"})
         EXPECT_NE(std::string::npos, p.find(line)) << line << p;
+    EXPECT_EQ(std::string::npos, p.find("Error failed to convert conic to pcurve")) << p;
 }
