@@ -107,12 +107,6 @@ int calc_brep_extents(gco_data *, int, double[3], double[3])
     return -1;
 }
 
-int calc_placed_ditto_extents(gco_data *, int, const double[12], double[3], double[3])
-{
-    nx_read_not_built("Ditto extents (calc_placed_ditto_extents)", false);
-    return -1;
-}
-
 int set_display_state_for_save_ug(const char *)
 {
     nx_read_not_built("The display state for save (set_display_state_for_save_ug)", true);

@@ -60,8 +60,6 @@ int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
 // Store services and the NX writer's display state.
 int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
-int calc_placed_ditto_extents(gco_data *entries, int id, const double transform[12], double min[3],
-                              double max[3]);
 int set_display_state_for_save_ug(const char *view_name);
 
 // Feature history reader and solid body selection.

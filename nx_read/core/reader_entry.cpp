@@ -14,6 +14,7 @@
 #include "gco/store/feature_faces.h"
 #include "gco/store/store.h"
 #include "gco/transforms/detail_explosion.h"
+#include "gco/transforms/placed_extents.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/nx_read_pending.h"
@@ -320,7 +321,12 @@ void list_model_extents(gco_block *store)
             calc_brep_extents(entries, i, box_min, box_max);
             progress_debug("INFO : Brep (%d) Extents \n", i);
         } else if (h->entity_type == DITTO) {
-            calc_placed_ditto_extents(entries, i, identity_transform, box_min, box_max);
+            double box[6] = {box_min[0], box_min[1], box_min[2], box_max[0], box_max[1], box_max[2]};
+            calc_placed_ditto_extents(entries, store->num_ents, i, identity_transform, box);
+            for (int k = 0; k < 3; k++) {
+                box_min[k] = box[k];
+                box_max[k] = box[3 + k];
+            }
             progress_debug("INFO : Ditto (%d) ", i);
             char *tag = get_tag_attribute(entries, i);
             if (tag)
