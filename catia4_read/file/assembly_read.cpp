@@ -15,7 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/detail_explosion.h"
-#include "gco/transforms/transform_entity_range.h"
+#include "gco/transforms/place_entity_range.h"
 
 #include <climits>
 #include <cstdlib>
@@ -212,7 +212,7 @@ int process_assembly_refs(const char *code, const char *path, std::vector<compon
                                                        c->instance_name);
                     if (id >= 0)
                         members.push_back(id);
-                } else if (transform_entity_range(store->gco_data, first, store->num_ents, c->placement) != 0) {
+                } else if (place_entity_range(store->gco_data, first, store->num_ents, c->placement) != 0) {
                     o->read_status = 1;
                 }
             }

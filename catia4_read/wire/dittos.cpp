@@ -26,7 +26,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "catia4_read/file/component_models.h"
-#include "gco/transforms/transform_entity_range.h"
+#include "gco/transforms/place_entity_range.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -529,7 +529,7 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
     const translator_option_state *o = &translator_options;
     if (walk_detail(r, o->component_mode == 1 && o->struct_read != 1) != 0)
         return -1;
-    const int failed = transform_entity_range(store->gco_data, start, store->num_ents, placement);
+    const int failed = place_entity_range(store->gco_data, start, store->num_ents, placement);
     if (failed != 0)
         fail_read();
     *num_ents = store->num_ents;

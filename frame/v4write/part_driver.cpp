@@ -21,7 +21,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/detail_copy.h"
 #include "gco/transforms/detail_explosion.h"
-#include "gco/transforms/transform_entity_range.h"
+#include "gco/transforms/transform_entity.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"
 

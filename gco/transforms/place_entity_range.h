@@ -1,6 +1,6 @@
 // Transforms of a range of store entries by one placement.
-#ifndef QX_GCO_TRANSFORM_ENTITY_RANGE_H
-#define QX_GCO_TRANSFORM_ENTITY_RANGE_H
+#ifndef QX_GCO_PLACE_ENTITY_RANGE_H
+#define QX_GCO_PLACE_ENTITY_RANGE_H
 
 struct gco_data;
 
@@ -10,6 +10,6 @@ struct gco_data;
 // entries of their own. An entry whose kind cannot be transformed yet is
 // reported, left as it was and counted: the count of such entries, 0 when
 // every entry moved.
-int transform_entity_range(gco_data *entries, int first, int end, const double matrix[12]);
+int place_entity_range(gco_data *entries, int first, int end, const double matrix[12]);
 
 #endif

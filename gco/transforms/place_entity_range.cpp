@@ -1,6 +1,6 @@
 // The placement of a range of new entries, as a copy of a detail is moved
 // where its ditto puts it.
-#include "gco/transforms/transform_entity_range.h"
+#include "gco/transforms/place_entity_range.h"
 
 #include "frame/run/run_log.h"
 #include "gco/records/rec_composite.h"
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-int transform_entity_range(gco_data *entries, int first, int end, const double matrix[12])
+int place_entity_range(gco_data *entries, int first, int end, const double matrix[12])
 {
     if (!entries)
         return 0;
