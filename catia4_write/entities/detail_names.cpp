@@ -3,11 +3,10 @@
 
 #include "catia4_write/entities/geometry_services.h"
 #include "gco/records/rec_detail.h"
-#include "gco/records/record_boxes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "geometry/entity_ops/conic_box.h"
+#include "gco/transforms/placed_extents.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -74,15 +73,11 @@ void calc_detail_view(const cat_write_state *ws, gco_data *entries, int id, doub
             const gco_data &member = entries[m];
             if (!member.header || !member.entity)
                 continue;
+            if (calc_simple_entity_extents(&member, box))
+                continue;
             switch (member.header->entity_type) {
-            case POINT: calc_point_extents(&member, box); break;
-            case CONIC: calc_conic_extents(&member, box); break;
-            case STRING: calc_string_extents(&member, box); break;
-            case PCURVE: calc_pcurve_extents(&member, box); break;
-            case PSURFACE: calc_psurface_extents(&member, box); break;
             case BREPSOL:
             case OPENSOL: calc_brep_extents(entries, m, box); break;
-            case FCETSOL: calc_fsol_extents(&member, box); break;
             case DITTO: calc_ditto_extents(entries, m, box); break;
             default: break;
             }

@@ -9,6 +9,7 @@
 #include "frame/run/run_log.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
+#include "gco/records/record_boxes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -104,15 +105,13 @@ struct BoxWalk {
     int member_box(int id, double b[6])
     {
         switch (type_at(entries, count, id)) {
-        case CONIC:
-            calc_conic_extents(&entries[id], b);
-            break;
         case DETAIL:
         case GROUP:
             members(id, nullptr, false, b);
             break;
         default:
-            calc_member_box_pending(entries, id, b);
+            if (!calc_simple_entity_extents(&entries[id], b))
+                calc_member_box_pending(entries, id, b);
             break;
         }
         return box_is_empty(b) ? 0 : 1;
@@ -289,4 +288,19 @@ int check_matrix_orthogonal(const double R[9], double tol)
     util_multiply_matrix3(R, Rt, Q);
     util_identity_matrix3(I);
     return util_matrix3_equal_tol(Q, I, tol) ? 0 : 1;
+}
+
+int calc_simple_entity_extents(const gco_data *entry, double box[6])
+{
+    if (!entry || !entry->header || !entry->entity)
+        return 0;
+    switch (entry->header->entity_type) {
+    case POINT: calc_point_extents(entry, box); return 1;
+    case CONIC: calc_conic_extents(entry, box); return 1;
+    case STRING: calc_string_extents(entry, box); return 1;
+    case PCURVE: calc_pcurve_extents(entry, box); return 1;
+    case PSURFACE: calc_psurface_extents(entry, box); return 1;
+    case FCETSOL: calc_fsol_extents(entry, box); return 1;
+    default: return 0;
+    }
 }

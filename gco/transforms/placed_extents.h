@@ -14,6 +14,12 @@ struct ditto;
 // extreme corners alone. An empty box adds nothing.
 void add_transformed_box(const double box[6], const double transform[12], double out[6]);
 
+// Widens the box by an entry of a kind with its own box: a point, conic,
+// string, pcurve, psurface or facetted solid. 1 when the kind is one of
+// these (the box may still be unchanged for a record without points), 0
+// for any other kind or an entry without a record.
+int calc_simple_entity_extents(const gco_data *entry, double box[6]);
+
 // The placement of a ditto placed in turn by `outer`: rotation
 // scale R_d P_R, translation T_d P_R + P_T (row vectors, as points move).
 void compose_ditto_placement(const ditto *d, const double outer[12], double combined[12]);

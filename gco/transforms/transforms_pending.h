@@ -1,7 +1,6 @@
 // What the transforms call but this build does not have yet: the old
 // DIMENSION record (type 11), whose record kind the store does not define,
-// and the boxes of the member kinds that the box functions of the records
-// will size. Each stand-in in transforms_pending.cpp writes one "not built yet" line naming what it
+// and the boxes of the member kinds that have no box function yet. Each stand-in in transforms_pending.cpp writes one "not built yet" line naming what it
 // was asked for and answers -1, so the entity is counted as not moved; a
 // stand-in goes when its real function lands.
 #ifndef QX_GCO_TRANSFORMS_PENDING_H
@@ -12,9 +11,8 @@ struct gco_data;
 // The transform of an old DIMENSION entry.
 int transform_dimension_record(const double matrix[12], gco_data *entry);
 
-// The box of a member whose kind's box function is not built here yet
-// (points, strings, pcurves, psurfaces, solids, facetted solids,
-// annotations, composite curves): -1, the box untouched.
+// The box of a member whose kind's box function is not built yet (B-rep
+// and other solids, annotations, composite curves): -1, the box untouched.
 int calc_member_box_pending(gco_data *entries, int index, double box[6]);
 
 #endif
