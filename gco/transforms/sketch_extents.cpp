@@ -3,10 +3,9 @@
 
 #include "gco/records/rec_sketch.h"
 #include "gco/records/rec_topology.h"
-#include "gco/records/record_boxes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "geometry/entity_ops/conic_box.h"
+#include "gco/transforms/placed_extents.h"
 
 namespace {
 const gco_data *record_of(const gco_data *entries, int count, int id, int type)
@@ -24,12 +23,10 @@ void widen_by_curve(gco_data *entries, int count, int id, double box[6])
     if (id < 0 || id >= count || !entries[id].header || !entries[id].entity ||
         entries[id].he_id == GCO_ID_DELETED)
         return;
-    switch (entries[id].header->entity_type) {
-    case CONIC: calc_conic_extents(&entries[id], box); break;
-    case STRING: calc_string_extents(&entries[id], box); break;
-    case PCURVE: calc_pcurve_extents(&entries[id], box); break;
-    default: break;
-    }
+    // Curves only: points and surfaces a sketch may list add nothing.
+    const int type = entries[id].header->entity_type;
+    if (type == CONIC || type == STRING || type == PCURVE)
+        calc_simple_entity_extents(&entries[id], box);
 }
 }  // namespace
 
