@@ -21,3 +21,10 @@ int improve_edge_tolerances(gco_data *, int solid, double, int)
     progress_debug("DEBUG: The edge tolerance improvement of solid %d is not built yet\n", solid);
     return -1;
 }
+
+int calc_edge_curve_data(const pcurve *, const gco_data *, double, pcurve **)
+{
+    progress_debug("DEBUG: The fit of a u,v curve on its surface (calc_edge_curve_data) is not "
+                   "built yet\n");
+    return -1;
+}
