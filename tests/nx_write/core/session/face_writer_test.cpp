@@ -15,6 +15,8 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
+#include "gco/transforms/brep_transformers.h"
+#include "nx_write/core/store_preparation.h"
 #include "nx_write/core/trimmed_faces.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_surf.h"
@@ -390,4 +392,110 @@ TEST_F(FaceWriter, TheWrittenPartListsTwoTrimmedSheets)
     EXPECT_EQ(2u, bsurfaces) << list.output;
     // Only the sheets' own copies of the trimming lines are left.
     EXPECT_EQ(12u, curves.size()) << list.output;
+}
+
+// Faces on flat 2 x 2 psurfaces move onto planes before the write; any
+// other psurface stays; a face whose curves cannot be rebuilt on the plane
+// puts its surface, and every face on it, back as they were. The nets run
+// over 0 .. 1 while the plane's axes measure model lengths, so that the
+// u,v curves tell which surface they belong to.
+TEST_F(FaceWriter, FlatBilinearFacesMoveOntoPlanesOrStayAsTheyWere)
+{
+    translator_options.plane_create = 1;
+    translator_options.plane_create_tol = 1e-6;
+    const double off[3] = {0, 0, 0.01};
+    struct planar_case {
+        const char *name;
+        int cols;            // 2, or 3 for a net of three columns
+        double corner_z;     // height of the last pole
+        int faces;           // on the one surface
+        int shifted;         // edge of the last face lifted off the plane, -1 none
+        bool plane;
+    } cases[] = {
+        {"flat 2 x 2", 2, 0, 1, -1, true},
+        {"two faces", 2, 0, 2, -1, true},
+        {"flat 3 x 2", 3, 0, 1, -1, false},
+        {"twisted 2 x 2", 2, 1, 1, -1, false},
+        {"an edge off the plane", 2, 0, 1, 5, false},
+        {"the second face's edge off the plane", 2, 0, 2, 5, false},
+    };
+    for (const planar_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        const double unit[2] = {0, 1}, thirds[3] = {0, 0.5, 1}, origin[3] = {0, 0, 0};
+        const double square[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, c.corner_z, 1};
+        const double three[24] = {0, 0, 0, 1, 5, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 5, 10, 0, 1, 10, 10, 0, 1};
+        const int surface = add_geometry(
+            PSURFACE, c.cols == 2 ? create_psurface(802, 1, 1, 2, 2, square, 0.0, unit, unit, origin, 0, 0, 0, 0,
+                                                    0, 0, 0)
+                                  : create_psurface(802, 1, 1, 3, 2, three, 0.0, thirds, unit, origin, 0, 0, 0,
+                                                    0, 0, 0, 0));
+        std::vector<int> faces;
+        for (int i = 0; i < c.faces; i++) {
+            faces.push_back(add_face(surface, square_with_hole(), 1, i + 1 == c.faces ? c.shifted : -1, off));
+            // The u,v curves in the net's parameters.
+            face *f = static_cast<face *>(store_.gco_data[faces.back()].entity);
+            EXPECT_EQ(0, scale_face_edge_curves(f, 0.1, 0.1));
+        }
+        EXPECT_EQ(0, convert_degenerate_psurfs(&store_));
+        EXPECT_EQ(c.plane ? PLANE : PSURFACE, store_.gco_data[surface].header->entity_type);
+        // The hole's second edge runs from (4, 6) in model lengths on the
+        // plane, from (0.4, 0.6) on the net.
+        const double scale = c.plane ? 1.0 : 0.1;
+        for (int id : faces) {
+            const face *f = static_cast<const face *>(store_.gco_data[id].entity);
+            EXPECT_EQ(id, store_.gco_data[id].he_id);
+            ASSERT_EQ(2, f->ndom);
+            EXPECT_EQ(4, f->nedges[0]);
+            EXPECT_EQ(4, f->nedges[1]);
+            const pcurve *e = f->edgecurve[5];
+            ASSERT_NE(nullptr, e);
+            EXPECT_NEAR(4 * scale, e->points[0] + e->origin[0], 1e-12);
+            EXPECT_NEAR(6 * scale, e->points[1] + e->origin[1], 1e-12);
+            EXPECT_NEAR(6 * scale, e->points[4] + e->origin[0], 1e-12);
+        }
+    }
+}
+
+// A face on a flat triangle (a 2 x 2 net with one side collapsed) loses
+// the entry without geometry at the collapsed side and goes on its plane;
+// the writer then writes it as a bounded bilinear sheet.
+TEST_F(FaceWriter, AFaceOnAFlatTriangleLosesItsCollapsedSide)
+{
+    translator_options.plane_create = 1;
+    translator_options.plane_create_tol = 1e-6;
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 0, 10, 0, 1};
+    const double knots[2] = {0, 10}, origin[3] = {0, 0, 0};
+    const int surface = add_geometry(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin,
+                                                               0, 0, 0, 0, 0, 0, 0));
+    face_loop_spec triangle;
+    triangle.corners = {{{1, 1}}, {{8, 1}}, {{1, 8}}};
+    const int id = add_face(surface, {triangle}, 1);
+    // A fourth entry without geometry where the net's side collapses.
+    face *f = static_cast<face *>(store_.gco_data[id].entity);
+    face *grown = create_face(2100, 0, surface, 1, 4, 1);
+    grown->nedges[0] = 4;
+    for (int k = 0, from = 0; k < 4; k++) {
+        if (k == 2) {
+            grown->edgeptr[k] = 0;
+            continue;
+        }
+        grown->edgeptr[k] = f->edgeptr[from];
+        grown->edgecurve[k] = f->edgecurve[from];
+        f->edgecurve[from++] = nullptr;
+    }
+    free_face(&f);
+    store_.gco_data[id].entity = grown;
+    EXPECT_EQ(0, convert_degenerate_psurfs(&store_));
+    ASSERT_EQ(PLANE, store_.gco_data[surface].header->entity_type) << progress();
+    const face *now = static_cast<const face *>(store_.gco_data[id].entity);
+    EXPECT_EQ(3, now->nedges[0]);
+    EXPECT_NE(0, now->edgeptr[2]);
+    open_new_part();
+    tag_t tag = NULL_TAG;
+    ASSERT_EQ(0, wr_face_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
+    EXPECT_TRUE(logged("*** plane converted to psurface\n"));
+    ASSERT_EQ(1u, trims().size());
+    EXPECT_EQ((std::vector<int>{3}), trims()[0].per_loop);
 }
