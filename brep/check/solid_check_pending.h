@@ -14,7 +14,8 @@ int check_viewer_tols(gco_data *entries, int solid, double a, double b, double c
 // Lowers the tolerances of the solid's edges where a better fit allows.
 int improve_edge_tolerances(gco_data *entries, int solid, double tol, int report);
 
-// A 3D pcurve fitted on the surface entry along the uv curve within tol.
-int calc_edge_curve_data(const pcurve *uvc, const gco_data *surface, double tol, pcurve **out);
+// Fits the 3D pcurve of the u,v curve on the surface entry within tol, the
+// last resort for face edge curves that are no iso line: -1, *out null.
+int calc_edge_curve_data(const pcurve *uvc, gco_data *surface, double tol, pcurve **out);
 
 #endif

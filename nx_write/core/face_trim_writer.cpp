@@ -13,7 +13,7 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
-#include "gco/records/uv_curve_pcurves.h"
+#include "gco/records/edge_curve_pcurves.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/block_copy.h"
@@ -302,7 +302,7 @@ int wr_face_opt2_ug(gco_data *entries, int num_ents, int id, tag_t surface, tag_
     if (!entry_of_type(entries, num_ents, id, FACE))
         return -1;
     face *f = static_cast<face *>(entries[id].entity);
-    const gco_data *s = &entries[f->surfid];
+    gco_data *s = &entries[f->surfid];
     const double tol = 1e-4 / translator_options.units_factor;
     int result = 0;
     trim_lists lists = lists_for(f);
