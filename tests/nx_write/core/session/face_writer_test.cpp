@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/run/program_identity.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
@@ -498,4 +499,61 @@ TEST_F(FaceWriter, AFaceOnAFlatTriangleLosesItsCollapsedSide)
     EXPECT_TRUE(logged("*** plane converted to psurface\n"));
     ASSERT_EQ(1u, trims().size());
     EXPECT_EQ((std::vector<int>{3}), trims()[0].per_loop);
+}
+
+// A whole write whose face has a hole off its surface: the warning lines,
+// the run marked as not clean, the trimmed sheet still saved in the part.
+TEST_F(FaceWriter, AnEdgeOffItsSurfaceMarksTheRunAndKeepsTheSheet)
+{
+    add_face(add_square_psurface(), square_with_hole(0.01), 1);
+    put_UG_gco_block(part().c_str(), &store_);
+    EXPECT_EQ(1, translator_options.write_status);
+    EXPECT_TRUE(logged("Successful trim but not all curves lay on the surface - warning only\n")) << progress();
+    program_run list = run_program(NXPART_LIST_PROGRAM, {part()}, dir_.string());
+    EXPECT_NE(std::string::npos, list.output.find(" feature TRIMMED_SHEET ")) << list.output;
+    EXPECT_NE(std::string::npos, list.output.find(" type 43/0 ")) << list.output;
+}
+
+// A loop whose edges all lack geometry gives the trim no curve: NX refuses
+// the empty loop, and the sheet stays untrimmed.
+TEST_F(FaceWriter, ALoopWithoutGeometryLeavesTheTrimToNx)
+{
+    open_new_part();
+    const int id = add_face(add_square_psurface(), square_with_hole(), 1);
+    face *f = static_cast<face *>(store_.gco_data[id].entity);
+    for (int k = 4; k < 8; k++)
+        f->edgeptr[k] = 0;
+    tag_t tag = 7;
+    EXPECT_EQ(5, wr_face_ug(store_.gco_data, store_.num_ents, id, &tag));
+    EXPECT_EQ(NULL_TAG, tag);
+    EXPECT_TRUE(logged("Invalid count of edges in a loop\n")) << progress();
+    EXPECT_EQ(4u, objects_of(UF_line_type).size());
+    EXPECT_EQ(1u, objects_of(UF_bsurface_type).size());
+}
+
+// A surface of revolution that cannot become a psurface (its generator on
+// its axis) keeps its record and loses its he_id; the next face on it says
+// so.
+TEST_F(FaceWriter, AFailedRevolutionConversionShowsOnEveryFaceOnIt)
+{
+    open_new_part();
+    string *axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 304);
+    string *on_axis = create_string(302, 0.0, 0.0, 2.0, 0.0, 0.0, 8.0, 304);
+    generator *g = create_generator(1200, STRING, &on_axis);
+    const int srev = add_geometry(SREVOLUTION, create_srevolution(1300, 0.0, 6.283185307179586, &axis, &g));
+    free_string(&axis);
+    free_string(&on_axis);
+    free_generator(&g);
+    face_loop_spec square;
+    square.corners = {{{2, 2}}, {{8, 2}}, {{8, 8}}, {{2, 8}}};
+    const int first = add_face(srev, {square}, 1), second = add_face(srev, {square}, 1);
+    tag_t tag = NULL_TAG;
+    EXPECT_NE(0, wr_face_ug(store_.gco_data, store_.num_ents, first, &tag));
+    EXPECT_EQ(SREVOLUTION, store_.gco_data[srev].header->entity_type);
+    EXPECT_EQ(-1, store_.gco_data[srev].he_id);
+    const std::string label = std::string("srev conversion error - ") + source_id_label + " ";
+    EXPECT_TRUE(logged(label + std::to_string(srev) + "\n")) << progress();
+    EXPECT_NE(0, wr_face_ug(store_.gco_data, store_.num_ents, second, &tag));
+    EXPECT_TRUE(logged(label + "-1\n")) << progress();
+    EXPECT_TRUE(trims().empty());
 }
