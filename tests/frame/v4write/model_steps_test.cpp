@@ -134,12 +134,17 @@ TEST_F(PutModelCatia, EntitiesWrittenPassedOverAndCounted)
              s.line(0, 0, 0);
          },
          50, 1, 0, 0, {" ident *LN1        ent type string"}, {"gco id 0 ", "rror"}},
-        {"a failing entity is counted and the run told",
+        {"kinds whose writers are not built are named and counted, the wireframe written",
          [](ms_store &s) {
              s.point(1, 2, 3);
              s.add(BREPSOL, create_bsolid(0));
+             s.line(0, 0, 0);
+             s.add(FACE, create_face(0));
          },
-         50, 1, 1, 1, {"not built yet - gco id 1 not written"}, {}},
+         50, 2, 2, 1,
+         {"B-rep solide writer is not built yet - gco id 1 not written",
+          "face writer is not built yet - gco id 3 not written", "ent type point", "ent type string"},
+         {}},
         // The error that reaches the limit is counted when the next entity
         // is taken, so the entity after it is still tried.
         {"max_nerr 2 ends the walk once two errors are counted",
