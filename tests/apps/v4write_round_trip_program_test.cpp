@@ -72,9 +72,9 @@ std::map<std::string, listed_element> listed_by_ident(const std::string &listing
         } else if (line.rfind("  ident ", 0) == 0) {
             std::istringstream f(line.substr(8));
             f >> ident;
-        } else if (line.rfind("  values ", 0) == 0 && !ident.empty()) {
-            current.values = line.substr(9);
             out[ident] = current;
+        } else if (line.rfind("  values ", 0) == 0 && !ident.empty()) {
+            out[ident].values = line.substr(9);
         }
     }
     return out;
@@ -129,11 +129,12 @@ struct read_curves {
     ~read_curves() { free_gco_block(&store); }
     read_curves(const read_curves &) = delete;
     read_curves &operator=(const read_curves &) = delete;
-    bool read(const std::string &path)
+    bool read(const std::string &path, const std::string &mask_file)
     {
         set_default_translator_options();
         reset_cat_state();
         reset_selection_masks_cat();
+        read_mask_file_catia(mask_file.c_str());
         char title[CAT_TITLE_SIZE] = "";
         bool ok = open_cat_model("MODEL   ", title, path.c_str(), 1) == 0;
         if (ok) {
@@ -172,9 +173,9 @@ struct read_curves {
     }
 };
 
-// Every wireframe kind the NX side carries, named (and one numbered), on
+// Every wireframe kind the NX side carries, named (and one unnamed), on
 // several layers and in several colours, with a plane as the conics' frame.
-tmw_model round_trip_model(int form, double units, bool curves)
+tmw_model round_trip_model(int form, double units)
 {
     tmw_model m;
     m.title = "WIREFRAME";
@@ -208,13 +209,11 @@ tmw_model round_trip_model(int form, double units, bool curves)
     const char *conic_names[5] = {"CIR1", "ARC1", "ELL1", "PAR1", "HYP1"};
     for (int i = 0; i < 5; ++i)
         add(tmw_conic_element(conic_names[i], plane, conics[i], form), 4 + i, 6 + i);
-    if (curves) {
-        const double cx[4] = {1, 3, 0, 1}, cy[4] = {2, 0, 1.5, 0}, cz[4] = {-1, 1, 0, 0};
-        add(tmw_polynomial_element("POLY1", 3, {tmw_cubic(cx, cy, cz)}, {}, form), 20, 12);
-        const tmw_nurbs_knots knots = tmw_knots_from_vector(2, {0, 0, 0, 0.5, 1, 1, 1}, 0, 1);
-        const std::vector<double> poles = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
-        add(tmw_nurbs_curve_element("NURBS1", poles, {1, 1, 1, 1}, knots, false, form), 21, 13);
-    }
+    const double cx[4] = {1, 3, 0, 1}, cy[4] = {2, 0, 1.5, 0}, cz[4] = {-1, 1, 0, 0};
+    add(tmw_polynomial_element("POLY1", 3, {tmw_cubic(cx, cy, cz)}, {}, form), 20, 12);
+    const tmw_nurbs_knots knots = tmw_knots_from_vector(2, {0, 0, 0, 0.5, 1, 1, 1}, 0, 1);
+    const std::vector<double> poles = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
+    add(tmw_nurbs_curve_element("NURBS1", poles, {1, 1, 1, 1}, knots, false, form), 21, 13);
     chained.push_back(int(m.elements.size()));
     m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, chained);
@@ -226,8 +225,6 @@ struct round_trip_case {
     int form;
     double units;
     std::vector<std::string> words;   // of vo2406_v4write
-    // A polynomial and a NURBS curve are in the model.
-    bool curves;
 };
 
 class V4writeRoundTrip : public ::testing::TestWithParam<round_trip_case> {};
@@ -236,7 +233,7 @@ TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
 {
     const round_trip_case &c = GetParam();
     scratch_dir s;
-    tmw_model model = round_trip_model(c.form, c.units, c.curves);
+    tmw_model model = round_trip_model(c.form, c.units);
     std::ofstream(s.path("curves.txt")) << "ON NCU\n";
     tmw_file file;
     tmw_add_model(file, model);
@@ -249,16 +246,7 @@ TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
     args.insert(args.end(), c.words.begin(), c.words.end());
     program_run write = run_program(round_trip_v4write, args, s.dir, env);
     const std::string log = read_file(s.path("qxcprogressuc.log"));
-    // Curves that are not rational become polynomial segments; while that
-    // conversion is not built, each is named as not written and the run
-    // ends with code 1.
-    const bool curves_pending =
-        log.find("Conversion of a NURBS curve to polynomial segments not built yet") != std::string::npos;
-    EXPECT_EQ(write.exit_code, curves_pending ? 1 : 0) << log;
-    if (curves_pending) {
-        EXPECT_TRUE(c.curves) << log;
-        EXPECT_NE(log.find("Catia write error 100 on gco id "), std::string::npos) << log;
-    }
+    EXPECT_EQ(write.exit_code, 0) << log;
     EXPECT_FALSE(write.output.find("Sanitizer") != std::string::npos) << write.output;
 
     // The machine form asked for: identifiers in EBCDIC for mvs.
@@ -272,31 +260,31 @@ TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
     std::map<std::string, listed_element> want = listed_by_ident(in_list.output);
     std::map<std::string, listed_element> got = listed_by_ident(out_list.output);
     read_curves in_curves, out_curves;
-    ASSERT_TRUE(in_curves.read(s.path("in.model")));
-    ASSERT_TRUE(out_curves.read(s.path("out.model")));
+    ASSERT_TRUE(in_curves.read(s.path("in.model"), s.path("curves.txt")));
+    ASSERT_TRUE(out_curves.read(s.path("out.model"), s.path("curves.txt")));
 
     int compared = 0;
     for (const auto &w : want) {
         const std::string &ident = w.first;
-        // The axis system and the plane (which the NX reader does not read)
-        // stay behind; the element without a name is matched below.
-        if (ident[0] == '*' || ident == "PLN1" || ident == "-")
+        // The axis system stays behind; the element without a name is
+        // matched below.
+        if (ident[0] == '*' || ident == "-")
             continue;
         auto g = got.find(ident);
-        if (curves_pending && w.second.values.rfind("pcurve", 0) == 0) {
-            EXPECT_TRUE(g == got.end()) << c.what << " " << ident;
-            continue;
-        }
         if (g == got.end()) {
             ADD_FAILURE() << c.what << ": " << ident << " not in OUT.model\n" << out_list.output;
             continue;
         }
         const listed_element &a = w.second, &b = g->second;
-        EXPECT_EQ(a.type, b.type) << c.what << " " << ident;
+        // Curves come back as polynomial curves, whatever element held them.
+        const bool curve = in_curves.by_tag.count(ident) != 0;
+        if (!curve) {
+            EXPECT_EQ(a.type, b.type) << c.what << " " << ident;
+        }
         EXPECT_EQ(a.layer, b.layer) << c.what << " " << ident;
         EXPECT_EQ(a.colour, b.colour) << c.what << " " << ident;
         EXPECT_EQ(a.show, b.show) << c.what << " " << ident;
-        if (a.values.rfind("pcurve", 0) == 0) {
+        if (curve) {
             std::vector<double> pa = in_curves.points(ident), pb = out_curves.points(ident);
             ASSERT_EQ(pa.size(), 15u) << c.what << " " << ident;
             ASSERT_EQ(pb.size(), 15u) << c.what << " " << ident;
@@ -310,7 +298,7 @@ TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
         }
         compared++;
     }
-    EXPECT_EQ(compared, c.curves && !curves_pending ? 11 : 9) << c.what;
+    EXPECT_EQ(compared, 12) << c.what;
     // The point without a name comes back under the name the NX part gave
     // it, on its layer and in its colour.
     int unnamed = 0;
@@ -327,12 +315,12 @@ TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
 
 INSTANTIATE_TEST_SUITE_P(
     FormsUnitsAndWords, V4writeRoundTrip,
-    ::testing::Values(round_trip_case{"aix mm", TMW_AIX, 1.0, {}, false},
-                      round_trip_case{"mvs inches", TMW_MVS, 25.4, {}, false},
-                      round_trip_case{"aix mm nurbs", TMW_AIX, 1.0, {"nurbs"}, true},
-                      round_trip_case{"mvs mm written mvs", TMW_MVS, 1.0, {"mvs"}, false},
-                      round_trip_case{"aix inches nurbs written mvs", TMW_AIX, 25.4, {"nurbs", "mvs"}, true},
-                      round_trip_case{"mvs inches nurbs", TMW_MVS, 25.4, {"nurbs"}, true}));
+    ::testing::Values(round_trip_case{"aix mm", TMW_AIX, 1.0, {}},
+                      round_trip_case{"mvs inches", TMW_MVS, 25.4, {}},
+                      round_trip_case{"aix mm nurbs", TMW_AIX, 1.0, {"nurbs"}},
+                      round_trip_case{"mvs mm written mvs", TMW_MVS, 1.0, {"mvs"}},
+                      round_trip_case{"aix inches nurbs written mvs", TMW_AIX, 25.4, {"nurbs", "mvs"}},
+                      round_trip_case{"mvs inches nurbs", TMW_MVS, 25.4, {"nurbs"}}));
 
 // An NX part's blanked objects (read with read_blank) are written not
 // shown, an object without a name gets the numbered identifier of its
