@@ -6,6 +6,7 @@
 #include "catia4_write/elements/write_state.h"
 #include "catia4_write/entities/detail_names.h"
 #include "catia4_write/entities/detail_writer.h"
+#include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/entities/entity_dispatch.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -63,9 +64,15 @@ int put_drafts_catia(cat_write_state *ws, int *model, gco_data *entries, int cou
             progress_error("Error in processing - insufficient memory\n");
             return -1;
         }
-        cat_draft_views *views = nullptr;
-        status = wr_draft_catia(ws, model, id, entries, count, elements, &views);
+        cat_draft_views *views = static_cast<cat_draft_views *>(calloc(1, sizeof(cat_draft_views)));
+        if (!views) {
+            progress_error("Error in processing - insufficient memory\n");
+            return -1;
+        }
         drafts->views[drafts->count++] = views;
+        status = wr_draft_catia(ws, model, id, entries, count, nullptr, &views->count, &views->items);
+        if (status == 0)
+            (*elements)++;
     }
     if (translator_options.debug_level == 4)
         progress_debug("DEBUG put draft complete\n");
@@ -79,9 +86,7 @@ int fill_drafts_catia(cat_write_state *ws, int *model, gco_data *entries, int co
     for (int id = 0; id < count && i < drafts->count; id++) {
         if (!is_drawing(entries[id]))
             continue;
-        // The drafting pass takes the list over.
-        status = wr_drafting_catia(ws, model, id, entries, count, elements, drafts->views[i]);
-        drafts->views[i++] = nullptr;
+        status = wr_drafting_catia(ws, model, id, entries, count, elements, drafts->views[i++]);
     }
     if (translator_options.debug_level == 4)
         progress_debug("DEBUG put draft complete\n");

@@ -8,6 +8,7 @@
 #include "catia4_write/elements/layer_filters.h"
 #include "catia4_write/elements/model_routines.h"
 #include "catia4_write/elements/write_state.h"
+#include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -61,6 +62,10 @@ void title_field(const char *title, bool upper, char field[TITLE_FIELD + 1])
 
 void free_draft_list(cat_draft_list *drafts)
 {
+    for (int i = 0; i < drafts->count; i++) {
+        free_cat_draft_views(drafts->views[i]);
+        free(drafts->views[i]);
+    }
     free(drafts->views);
     *drafts = cat_draft_list{};
 }

@@ -17,12 +17,8 @@ struct cat_draft_views;
 
 // ---- drafts and drafting of a model -----------------------------------------
 
-// The draft of a DRAWING with its views, and its view list (null when none
-// is made): 0 or the failure of the draft.
-int wr_draft_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *entries, int count, int *elements,
-                   cat_draft_views **views);
-// The drawing's drafting into its draft; takes the view list over: 0 or
-// the last failure.
+// The drawing's drafting into its draft, placed through the drawing's view
+// list: 0 or the last failure.
 int wr_drafting_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *entries, int count, int *written,
                       cat_draft_views *views);
 
