@@ -3,6 +3,7 @@
 // against the offsets they were made with and Open CASCADE.
 #include "geometry/entity_ops/surface_projection.h"
 
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/ruled_surface_inversion.h"
