@@ -233,12 +233,6 @@ int RD_bsurface_UG(tag_t, gco_data *)
     return -1;
 }
 
-int RD_plane_UG(tag_t, gco_data *)
-{
-    nx_read_not_built("The NX plane reader (RD_plane_UG)", true);
-    return -1;
-}
-
 int read_body_ug(tag_t, int nx_type, int *status)
 {
     nx_read_not_built(nx_type == 139   ? "The NX facet model reader"
