@@ -26,10 +26,14 @@ void cat_create_dim_line(cat_write_state *ws, int *model, const double start[2],
                          const double end[2], const int *end_bound, int *element, int *ier);
 // The thickness class of a store line density; its width goes to *width.
 int map_line_density_catia(int density, double *width);
-// The height and width of a dimension text already written (v: height,
-// width, slant, spacing), and its height factor and graphism; ier 0 or 1994.
-void amend_cat_dep_text(cat_write_state *ws, int *model, const int *element, const double v[4], int *ier);
-void amend_cat_text(cat_write_state *ws, int *model, const int *element, const char *graphism,
-                    const double *height, int *ier);
+// The character height and width factors of a written annotation text from
+// the height h and width w of the dimension text, and its height from q
+// and its graphism; the other arguments are not read. ier 0 or 1994.
+void amend_cat_dep_text(cat_write_state *ws, int *model, const int *text, const void *, const void *,
+                        const void *, const void *, const double *h, const double *w, const void *,
+                        const void *, const void *, const void *, const void *, const void *, int *ier);
+void amend_cat_text(cat_write_state *ws, int *model, const int *text, const void *, const void *, const void *,
+                    const char *graphism_name, const double *q, const void *, const void *, const void *,
+                    const void *, const void *, int *ier);
 
 #endif

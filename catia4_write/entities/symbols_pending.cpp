@@ -45,13 +45,16 @@ int map_line_density_catia(int, double *)
     return 2;
 }
 
-void amend_cat_dep_text(cat_write_state *, int *, const int *, const double *, int *ier)
+void amend_cat_dep_text(cat_write_state *, int *, const int *, const void *, const void *, const void *,
+                        const void *, const double *, const double *, const void *, const void *, const void *,
+                        const void *, const void *, const void *, int *ier)
 {
     drafting_not_built("The size of a dimension text");
     *ier = 1994;
 }
 
-void amend_cat_text(cat_write_state *, int *, const int *, const char *, const double *, int *ier)
+void amend_cat_text(cat_write_state *, int *, const int *, const void *, const void *, const void *, const char *,
+                    const double *, const void *, const void *, const void *, const void *, const void *, int *ier)
 {
     drafting_not_built("The graphism of a dimension text");
     *ier = 1994;

@@ -4,6 +4,7 @@
 // along the text; Kanji runs; the colour attribute; the centre and radius;
 // and the store left as it was, so that a second write gives the same bytes.
 #include "tests/catia4_write/write_test.h"
+#include "tests/catia4_write/symbol_fixtures.h"
 #include "tests/catia4_write/text_fixtures.h"
 
 #include "catia4_write/entities/dim2_symbol_texts.h"
@@ -104,25 +105,12 @@ protected:
         if (colour_attribute)
             add_colour_attribute(&store.entries[0], id, 1, colour_attribute);
         dimension2 *before = copy_dimension2(&d);
-        nfig_buffer first;
-        for (int pass = 0; pass < 2; ++pass) {
-            cat_write_state *ws = create_cat_write_state();
-            nfig_buffer b;
-            double cx = 0, cy = 0, r = 0;
-            EXPECT_EQ(0, wr_dim2_symbol_text_catia(ws, &store.entries[0], id, nullptr, 1.0, &cx, &cy, &r, &b));
-            free_cat_write_state(&ws);
-            if (pass == 0) {
-                first = b;
-                if (centre) {
-                    centre[0] = cx;
-                    centre[1] = cy;
-                }
-                if (radius)
-                    *radius = r;
-            } else {
-                EXPECT_EQ(first, b);
-            }
-        }
+        const nfig_buffer first = write_symbol_figures_twice(
+            [](cat_write_state *) {},
+            [&](cat_write_state *ws, double *cx, double *cy, double *r, nfig_buffer *b) {
+                EXPECT_EQ(0, wr_dim2_symbol_text_catia(ws, &store.entries[0], id, nullptr, 1.0, cx, cy, r, b));
+            },
+            centre, radius);
         // The store keeps its characters, angles and origins.
         const Gco_char_block2 *x = before->text[0], *y = d->text[0];
         EXPECT_EQ(x->params.base_angle, y->params.base_angle);
