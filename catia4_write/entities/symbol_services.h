@@ -21,6 +21,15 @@ int calc_cat_line_params(cat_write_state *ws, const double axes[9], const double
 // buffer in host order: 0 or a failure.
 int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *buffer);
 
+// Construction points, terminator symbols and arcs of the current view;
+// ier 0 or 1994. The point mode only sets ier to 0.
+void cat_create_dim_point(cat_write_state *ws, int *model, const double point[2], int *element, int *ier);
+void set_cat_dim_point_mode(const int *mode, int *ier);
+void cat_create_dim_symbol(cat_write_state *ws, int *model, const int *point_b, const int *point_a,
+                           const double *scale, const int *symbol, const int *unused1, const int *unused2,
+                           int *element, int *ier);
+void cat_create_dim_arc(cat_write_state *ws, int *model, const double centre[2], const double *radius,
+                        const double *start, const double *end, int *element, int *ier);
 // A 2D line of the current view between two points; ier 0 or 1994.
 void cat_create_dim_line(cat_write_state *ws, int *model, const double start[2], const int *start_bound,
                          const double end[2], const int *end_bound, int *element, int *ier);

@@ -59,3 +59,28 @@ void amend_cat_text(cat_write_state *, int *, const int *, const void *, const v
     drafting_not_built("The graphism of a dimension text");
     *ier = 1994;
 }
+
+void cat_create_dim_point(cat_write_state *, int *, const double *, int *, int *ier)
+{
+    drafting_not_built("The construction point of a dimension");
+    *ier = 1994;
+}
+
+void set_cat_dim_point_mode(const int *, int *ier)
+{
+    *ier = 0;
+}
+
+void cat_create_dim_symbol(cat_write_state *, int *, const int *, const int *, const double *, const int *,
+                           const int *, const int *, int *, int *ier)
+{
+    drafting_not_built("The terminator symbol of a dimension");
+    *ier = 1994;
+}
+
+void cat_create_dim_arc(cat_write_state *, int *, const double *, const double *, const double *, const double *,
+                        int *, int *ier)
+{
+    drafting_not_built("The 2D arc of a dimension");
+    *ier = 1994;
+}
