@@ -165,10 +165,11 @@ double measure_power_patch(const double *hpatch, int du, int dv, const double *c
     return std::sqrt(worst);
 }
 
-int hand_over(const bezier_patches &bp, std::vector<double> &coeffs, double **coefficients, double **ubreaks,
-              double **vbreaks, int *npu, int *npv)
+// Hands the coefficient block and new breakpoint blocks to the caller.
+int hand_over(const bezier_patches &bp, double *coeffs, double **coefficients, double **ubreaks, double **vbreaks,
+              int *npu, int *npv)
 {
-    *coefficients = static_cast<double *>(malloc(sizeof(double) * coeffs.size()));
+    *coefficients = coeffs;
     *ubreaks = static_cast<double *>(malloc(sizeof(double) * bp.ubreaks.size()));
     *vbreaks = static_cast<double *>(malloc(sizeof(double) * bp.vbreaks.size()));
     if (!*coefficients || !*ubreaks || !*vbreaks) {
@@ -179,7 +180,6 @@ int hand_over(const bezier_patches &bp, std::vector<double> &coeffs, double **co
         *coefficients = *ubreaks = *vbreaks = nullptr;
         return -1;
     }
-    memcpy(*coefficients, coeffs.data(), sizeof(double) * coeffs.size());
     memcpy(*ubreaks, bp.ubreaks.data(), sizeof(double) * bp.ubreaks.size());
     memcpy(*vbreaks, bp.vbreaks.data(), sizeof(double) * bp.vbreaks.size());
     *npu = bp.npu;
@@ -190,17 +190,23 @@ int hand_over(const bezier_patches &bp, std::vector<double> &coeffs, double **co
 // Every patch in power form at degrees m x n: polynomial patches as they
 // are, rational ones fitted; *worst = the largest measured deviation.
 int patches_to_power(const bezier_patches &bp, int du, int dv, int rational, int m, int n,
-                     std::vector<double> &coeffs, double *worst)
+                     double **block, double *worst)
 {
     int np = bp.npu * bp.npv, size = (du + 1) * (dv + 1) * 4;
     if (rational && (du > 31 || dv > 31))
         return -1;
     std::vector<double> net(size_t((m + 1) * (n + 1) * 3));
-    coeffs.resize(size_t(np) * (m + 1) * (n + 1) * 3);
+    free(*block);
+    *block = static_cast<double *>(malloc(sizeof(double) * size_t(np) * (m + 1) * (n + 1) * 3));
+    if (!*block) {
+        progress_error("Error: Failed to malloc memory for surface patches %d x %d\n", bp.npu, bp.npv);
+        return -1;
+    }
+    double *coeffs = *block;
     *worst = 0.0;
     for (int p = 0; p < np; ++p) {
         const double *hpatch = &bp.poles[size_t(p) * size];
-        double *out = &coeffs[size_t(p) * (m + 1) * (n + 1) * 3];
+        double *out = coeffs + size_t(p) * (m + 1) * (n + 1) * 3;
         if (rational) {
             if (fit_rational_bezier_patch_poly(hpatch, du, dv, m, n, net.data()) != 0)
                 return -1;
@@ -259,9 +265,9 @@ int convert_psurface_to_power_patches(const double *poles, int ncols, int nrows,
     int m = du, n = dv;
     if (rational)
         fixed_targets(poles, ncols, nrows, du, dv, &m, &n);
-    std::vector<double> coeffs;
-    double worst = 0.0;
-    if (patches_to_power(bp, du, dv, rational, m, n, coeffs, &worst) != 0) {
+    double *coeffs = nullptr, worst = 0.0;
+    if (patches_to_power(bp, du, dv, rational, m, n, &coeffs, &worst) != 0) {
+        free(coeffs);
         progress_error("Error in conversion of rational surface - patch cannot be fitted\n");
         return -1;
     }
@@ -303,10 +309,10 @@ int approx_psurface_power_patches(const double *poles, int ncols, int nrows, int
     }
     // The search measures at its fit samples only; a dense miss between
     // them raises the degrees further while they may rise.
-    std::vector<double> coeffs;
-    double worst = 0.0;
+    double *coeffs = nullptr, worst = 0.0;
     for (;;) {
-        if (patches_to_power(bp, du, dv, 1, m, n, coeffs, &worst) != 0) {
+        if (patches_to_power(bp, du, dv, 1, m, n, &coeffs, &worst) != 0) {
+            free(coeffs);
             progress_error("Error in conversion of rational surface - patch cannot be fitted\n");
             return -1;
         }

@@ -58,8 +58,7 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
-// Store services and the NX writer's display state.
-int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
+// The NX writer's display state.
 int set_display_state_for_save_ug(const char *view_name);
 
 // Feature history reader and solid body selection.
