@@ -10,6 +10,9 @@
 
 #include "catia4_write/elements/write_state.h"
 
+struct cat_draft_view_item;
+struct gco_data;
+
 // The nine axis values of a view plane (origin, u, v): 0 or a failure.
 int get_cat_view_axes(cat_write_state *ws, int plane, double axes[9]);
 // The unit normal of the line through the two points (its y component not
@@ -44,5 +47,11 @@ void amend_cat_dep_text(cat_write_state *ws, int *model, const int *text, const 
 void amend_cat_text(cat_write_state *ws, int *model, const int *text, const void *, const void *, const void *,
                     const char *graphism_name, const double *q, const void *, const void *, const void *,
                     const void *, const void *, int *ier);
+
+// One point, conic, string or curve of a drawing or of one of its views as
+// 2D elements of its view: 0, -1 when it belongs to no view of the
+// drawing, or the status of the last step.
+int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int count, int gco_id, int nviews,
+                       const cat_draft_view_item *items);
 
 #endif

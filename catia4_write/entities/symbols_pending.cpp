@@ -84,3 +84,10 @@ void cat_create_dim_arc(cat_write_state *, int *, const double *, const double *
     drafting_not_built("The 2D arc of a dimension");
     *ier = 1994;
 }
+
+int wr_2d_entity_catia(cat_write_state *, int *, gco_data *, int, int gco_id, int, const cat_draft_view_item *)
+{
+    progress_error("Error: the 2D drafting entity writer is not built yet - gco id %d not written\n", gco_id);
+    translator_options.write_status = 1;
+    return -1;
+}
