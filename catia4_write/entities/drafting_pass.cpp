@@ -184,8 +184,13 @@ int view_display(cat_write_state *ws, int *model, gco_data *entries, const cat_d
             if (!is_ent_erased_in_view(entries[view_entry].attributes, e))
                 continue;
             int element = catia_tgid_first(entries[e].tg_id), zero = 0, ier = 0;
-            if (element > 0)
-                cat_clear_ier4(&element, &zero, nullptr, &ier);
+            if (element <= 0)
+                continue;
+            // Hiding an element in one view only is not available: the call
+            // stands where it goes and says so at the debug level.
+            cat_clear_ier4(&element, &zero, nullptr, &ier);
+            progress_debug("INFO : element %d of gco id %d erased in view %d is not hidden there\n", element, e,
+                           views->items[k].number);
         }
     }
     return 0;
