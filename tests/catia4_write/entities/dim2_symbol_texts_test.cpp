@@ -251,3 +251,19 @@ TEST_F(SymbolTexts, LinesOfABlockFromTheTopDown)
         EXPECT_DOUBLE_EQ(50 + (2 - double(i)) * p, f[i].y) << i;
     }
 }
+
+TEST_F(SymbolTexts, ScoreOfUnknownTypeIsLeftOut)
+{
+    dimension2 *d = dst_dimension({{store_codes("AB")}}, 0, 'l');
+    dim2_score *score = static_cast<dim2_score *>(calloc(1, sizeof(dim2_score)));
+    score->type = 5;
+    score->graphics = -1;
+    d->text[0]->stxt[0]->score = score;
+    const size_t logged = progress_text().size();
+    const std::vector<dst_figure> f = write(d);
+    ASSERT_EQ(1u, f.size());
+    const std::string log = progress_text().substr(logged);
+    EXPECT_NE(std::string::npos, log.find("Warning score type 5 of dimension 0 not known - not drawn")) << log;
+    // No line was tried for it.
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+}
