@@ -89,4 +89,10 @@ double calc_realm_extents(gco_data *entries, int first, int end, char realm, int
 double calc_realm_extents_all(gco_data *entries, int count, char realm, int realm_id,
                               double box[6]);
 
+// 1 when the layer is visible in the VIEW or DRAWING at index (bit L of
+// its layer mask, most significant bit of each word first; a layer
+// outside the mask, or no mask, is visible), 0 when hidden, -1 (reported)
+// for another kind of entry.
+int check_layer_visibility(gco_data *entries, int index, int layer);
+
 #endif
