@@ -221,6 +221,12 @@ struct cat_write_state {
     // Name that the next view created takes as its identifier; empty
     // otherwise.
     char pending_view_name[81];
+    // The font the dimension text writer chose last, for the adjustment of
+    // its text elements: height and width ratios (0 none) and graphism
+    // number (negative when the font was not found).
+    double text_font_height_ratio;
+    double text_font_width_ratio;
+    int text_font_graphism;
 
     // What the initial records leave behind.
     unsigned char *master_rec;    // "*MASTER " DATA record, written at close
