@@ -205,7 +205,7 @@ void estimate_crv_seg_length_2d(const double *p, int count, double tol, double s
     *display = points < 1.0 ? 2 : points > 500.0 ? 500 : int(points) + 1;
 }
 
-void calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *b)
+int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *b)
 {
     const double u = ws->units > 0 ? ws->units : 1.0;
     const int n = half_at(b, HEAD);
@@ -264,4 +264,5 @@ void calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *b)
         ws->last_crv_npts += display;
         at += (2 * k + 3) * 8;
     }
+    return 0;
 }

@@ -30,8 +30,8 @@ int build_cat_2d_curve_rec(cat_write_state *ws, int S, const unsigned char *buff
 int build_cat_2d_curve_index(cat_write_state *ws, int type, int data_size, unsigned char **entry, int *element);
 
 // Display point counts (2 to 500), boxes widened by 0.02 mm, the 111 mark,
-// and last_crv_npts of a host-order two-coordinate buffer.
-void calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *buffer);
+// and last_crv_npts of a host-order two-coordinate buffer. Returns 0.
+int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *buffer);
 // Length and display point count of a segment from its sample points (x,
 // y pairs), taken three at a time.
 void estimate_crv_seg_length_2d(const double *points, int count, double tol, double step, double *length,

@@ -222,14 +222,11 @@ void get_cat_symbol_sizes(int *, const int *, const char *, const int *, const i
     *ier = -1;
 }
 
-void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], const int *start_bounded,
-                         const double end[2], const int *end_bounded, int *element, int *ier)
+int calc_cat_line_params(cat_write_state *ws, const double frame[9], const double start[2], int start_bounded,
+                         const double end[2], int end_bounded, double values[5])
 {
-    double frame[9];
-    if (get_cat_view_frame(ws, ws->cur_view_number, frame) != 0) {
-        *ier = CAT_DIM_FAILED;
-        return;
-    }
+    // Only the plane's origin is used, as the reference point; the line is
+    // in plane coordinates.
     const double ref[3] = {frame[0], frame[1], 0.0};
     const double a[3] = {start[0], start[1], 0.0}, b[3] = {end[0], end[1], 0.0};
     double u[3] = {b[0] - a[0], b[1] - a[1], 0.0};
@@ -259,8 +256,24 @@ void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], cons
         util_normalise_vector_or_zero(dir);
         return n[1] * dir[0] - n[0] * dir[1] < 0.0 ? -along : along;
     };
-    const double p1 = parameter(a, *start_bounded), p2 = parameter(b, *end_bounded);
-    const double values[5] = {n[0], n[1], d, p1 < p2 ? p1 : p2, p1 < p2 ? p2 : p1};
+    const double p1 = parameter(a, start_bounded), p2 = parameter(b, end_bounded);
+    values[0] = n[0];
+    values[1] = n[1];
+    values[2] = d;
+    values[3] = p1 < p2 ? p1 : p2;
+    values[4] = p1 < p2 ? p2 : p1;
+    return 0;
+}
+
+void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], const int *start_bounded,
+                         const double end[2], const int *end_bounded, int *element, int *ier)
+{
+    double frame[9], values[5];
+    if (get_cat_view_frame(ws, ws->cur_view_number, frame) != 0 ||
+        calc_cat_line_params(ws, frame, start, *start_bounded, end, *end_bounded, values) != 0) {
+        *ier = CAT_DIM_FAILED;
+        return;
+    }
     unsigned char *rec = nullptr;
     int size = 0;
     const int r = build_cat_dim_curve_rec(ws, values, &rec, &size);

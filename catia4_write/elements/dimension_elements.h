@@ -32,6 +32,13 @@ void cat_create_dim_arc(cat_write_state *ws, int *model, const double centre[2],
 // The frame of background plane k: origin, u and v (nine doubles). 0, or -1
 // when the plane is not in the plane table.
 int get_cat_view_frame(cat_write_state *ws, int plane, double frame[9]);
+// The record values of a 2D line in the plane of the frame: unit normal
+// (n.y > 0, or (-1, 0) for a vertical line), signed distance from the
+// plane's origin, and the end parameters along (n.y, -n.x), smaller first;
+// an end not bounded (flag other than 1) lies at the model's dimension.
+// Returns 0.
+int calc_cat_line_params(cat_write_state *ws, const double frame[9], const double start[2], int start_bounded,
+                         const double end[2], int end_bounded, double values[5]);
 // The two coordinates of a written construction point: 0, or -2 when they
 // cannot be read.
 int read_cat_dim_point(cat_write_state *ws, int element, double xy[2]);
