@@ -353,11 +353,10 @@ void cat_get_text_params(int *, const void *, const void *, int ints[2], char *c
     *ier = 0;
 }
 
-void amend_cat_dep_text(cat_write_state *ws, int *, const int *text, const void *, const void *, const void *,
-                        const void *, const double *h, const double *w, const void *, const void *, const void *,
-                        const void *, const void *, const void *, int *ier)
+void amend_cat_dep_text(cat_write_state *ws, int *, const int *text, const double v[4], int *ier)
 {
     *ier = 0;
+    const double *h = &v[0], *w = &v[1];
     if (*w == 0.0)
         return;
     int64_t at = 0;
@@ -368,16 +367,15 @@ void amend_cat_dep_text(cat_write_state *ws, int *, const int *text, const void 
     const double u = ws->units;
     if (*h * u > 0.0) {
         // A font without ratios keeps the text's own proportions.
-        const double height = *h * u / (3.5 * positive_or_one(ws->text_font_height_ratio));
-        const double width = *w * u / (2.375 * positive_or_one(ws->text_font_width_ratio));
+        const double height = *h * u / (3.5 * positive_or_one(ws->ann_ratio1));
+        const double width = *w * u / (2.375 * positive_or_one(ws->ann_ratio2));
         if (write_float_at(ws, at + 24, height) != 0 || write_float_at(ws, at + 28, width) != 0)
             *ier = CAT_DIM_FAILED;
     }
 }
 
-void amend_cat_text(cat_write_state *ws, int *, const int *text, const void *, const void *, const void *,
-                    const char *graphism_name, const double *q, const void *, const void *, const void *,
-                    const void *, const void *, int *ier)
+void amend_cat_text(cat_write_state *ws, int *, const int *text, const char *graphism_name, const double *q,
+                    int *ier)
 {
     *ier = 0;
     if (*q == 0.0)
@@ -401,7 +399,7 @@ void amend_cat_text(cat_write_state *ws, int *, const int *text, const void *, c
         *ier = CAT_DIM_FAILED;
         return;
     }
-    int g = ws->text_font_graphism;
+    int g = ws->ann_graphism;
     if (g < 0) {
         g = get_font_map_id(graphism_name ? graphism_name : "");
         if (g == 1 && !ws->start_part && ws->opts.export_file)

@@ -54,17 +54,14 @@ void cat_get_text_params(int *model, const void *, const void *, int ints[2], ch
                          int pair[2], int *i1, char *c2, int *i2, long long *wide, int *i3, int *ier);
 
 // The character height and width factors of a written annotation text from
-// the height h and width w of the dimension text (nothing when w is 0).
-// ier 0 or 1994.
-void amend_cat_dep_text(cat_write_state *ws, int *model, const int *text, const void *, const void *,
-                        const void *, const void *, const double *h, const double *w, const void *,
-                        const void *, const void *, const void *, const void *, const void *, int *ier);
+// the dimension text's v = (height, width, slant, spacing), with the ratios
+// of the graphism chosen last (nothing when the width is 0). ier 0 or 1994.
+void amend_cat_dep_text(cat_write_state *ws, int *model, const int *text, const double v[4], int *ier);
 // The character height of a written annotation text from q over its ratio,
-// and its graphism number from the font last chosen (or from the graphism
-// name). Nothing when q is 0. ier 0 or 1994.
-void amend_cat_text(cat_write_state *ws, int *model, const int *text, const void *, const void *, const void *,
-                    const char *graphism_name, const double *q, const void *, const void *, const void *,
-                    const void *, const void *, int *ier);
+// and its graphism number from the graphism chosen last (or from the
+// graphism name). Nothing when q is 0. ier 0 or 1994.
+void amend_cat_text(cat_write_state *ws, int *model, const int *text, const char *graphism_name, const double *q,
+                    int *ier);
 
 // Builders: 0, or -1 when memory runs out; the INDEX builders give the
 // element id and join chain row 1 (the row's code otherwise).

@@ -21,6 +21,12 @@ int reset_drawing_origin(gco_block *block, const double origin[2]);
 // no bits, or an index the mask does not reach (no bit outside it is read).
 int is_ent_erased_in_view(const attributes *list, int index);
 
+// 1 when the layer is visible in the VIEW or DRAWING at index (bit L of
+// its layer mask, most significant bit of each word first; a layer
+// outside the mask, or no mask, is visible), 0 when hidden, -1 (reported)
+// for another kind of entry.
+int check_layer_visibility(gco_data *entries, int index, int layer);
+
 // The model point seen in the view numbered `view_number` on its drawing:
 // (q.x sx + origin x, q.y sx + origin y, q.z) with q = model_to_draw p. 0,
 // or -1 when count <= 0 or no view among the first count entries has the
@@ -88,11 +94,5 @@ double calc_realm_extents(gco_data *entries, int first, int end, char realm, int
                           int skip_marked, double box[6]);
 double calc_realm_extents_all(gco_data *entries, int count, char realm, int realm_id,
                               double box[6]);
-
-// 1 when the layer is visible in the VIEW or DRAWING at index (bit L of
-// its layer mask, most significant bit of each word first; a layer
-// outside the mask, or no mask, is visible), 0 when hidden, -1 (reported)
-// for another kind of entry.
-int check_layer_visibility(gco_data *entries, int index, int layer);
 
 #endif

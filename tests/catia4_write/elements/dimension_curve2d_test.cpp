@@ -306,13 +306,12 @@ TEST_F(Drafting2D, DimensionTextAdjustments)
         m.writes = [&](cat_write_state *ws) {
             int model_number = 1;
             const int text = dct_write_text(ws, c.ratio);
-            ws->text_font_height_ratio = 2.0;
-            ws->text_font_width_ratio = 2.0;
-            ws->text_font_graphism = c.graphism;
-            amend_cat_dep_text(ws, &model_number, &text, nullptr, nullptr, nullptr, nullptr, &c.h, &c.w, nullptr,
-                               nullptr, nullptr, nullptr, nullptr, nullptr, &ier_dep);
-            amend_cat_text(ws, &model_number, &text, nullptr, nullptr, nullptr, "GRAPH", &c.q, nullptr, nullptr,
-                           nullptr, nullptr, nullptr, &ier_text);
+            ws->ann_ratio1 = 2.0;
+            ws->ann_ratio2 = 2.0;
+            ws->ann_graphism = c.graphism;
+            const double v[4] = {c.h, c.w, 0.0, 1.0};
+            amend_cat_dep_text(ws, &model_number, &text, v, &ier_dep);
+            amend_cat_text(ws, &model_number, &text, "GRAPH", &c.q, &ier_text);
             const std::string rec = written_record(ws, text);
             const int sub = find_cat_sub_record(reinterpret_cast<const unsigned char *>(rec.data()),
                                                 int(rec.size()), 165);
