@@ -3,13 +3,15 @@
 // lines, ellipses and B-spline curves at their place, a view arc turned by
 // its view's angle, a view string turned into its drawing plane and, with
 // per-view visibility, written as its two shown pieces; entities of no view
-// of the drawing refused; the store left as it was.
+// of the drawing refused; the store left as it was; in both model forms.
 #include "tests/catia4_write/drawing_fixtures.h"
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_write/elements/view_elements.h"
 #include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/entities/drawing_entities_2d.h"
+#include "tools/cat_draft_lines.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
@@ -79,84 +81,107 @@ TEST_F(DrawingEntities2D, DrawingAndViewEntitiesReadBack)
     const int stray = de2_add(s, POINT, create_point(100, 1.0, 1.0, 0.0), 'v', 9);
     const int odd = de2_add(s, CONIC, create_conic(0), 'd', 1);
 
-    translator_options.draw_lines = 2;
-    std::vector<int> status;
-    cwf_model m = model("drawing2d.model");
-    m.options = [](cat_write_options *o) { o->draft = 1; };
-    m.writes = [&](cat_write_state *ws) {
-        int model_number = 1;
-        cat_draft_views list{0, nullptr};
-        EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
-                                    &list.count, &list.items));
-        for (int id : {pt, line, tall, spline, view_string, stray, odd, parab})
-            status.push_back(
-                wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), id, 2, list.items));
-        free_cat_draft_views(&list);
-        return 0;
-    };
-    ASSERT_TRUE(cwf_write_model(m).ok());
-    EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, -1, -1, 0}), status);
-    // Two shown pieces of the view string, each reported.
-    const std::string log = progress_text();
-    size_t strings = 0;
-    for (size_t at = log.find("ent type 2d String"); at != std::string::npos; at = log.find("ent type 2d String", at + 1))
-        ++strings;
-    EXPECT_EQ(3u, strings) << log;   // the drawing line and the two pieces
-    // The store keeps its own geometry.
-    const string *vs = static_cast<const string *>(s.entries[size_t(view_string)].entity);
-    EXPECT_EQ(7.0, vs->sections[0].points[1]);
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        const std::string name = "drawing2d" + std::to_string(mvs) + ".model";
+        translator_options.draw_lines = 2;
+        const size_t logged = progress_text().size();
+        std::vector<int> status;
+        std::vector<int> planes;
+        cwf_model m = model(name, mvs);
+        m.options = [](cat_write_options *o) { o->draft = 1; };
+        m.writes = [&](cat_write_state *ws) {
+            int model_number = 1;
+            cat_draft_views list{0, nullptr};
+            EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
+                                        &list.count, &list.items));
+            planes = {list.items[0].plane, list.items[2].plane};
+            // As the drafting pass does: the sheet view current for each.
+            for (int id : {pt, line, tall, spline, view_string, stray, odd, parab}) {
+                int sheet = list.items[0].view_id, ier = 0;
+                set_cat_cur_view(ws, &model_number, &sheet, &ier);
+                status.push_back(
+                    wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), id, 2, list.items));
+            }
+            free_cat_draft_views(&list);
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, -1, -1, 0}), status);
+        // Two shown pieces of the view string, each reported.
+        const std::string log = progress_text().substr(logged);
+        size_t strings = 0;
+        for (size_t at = log.find("ent type 2d String"); at != std::string::npos; at = log.find("ent type 2d String", at + 1))
+            ++strings;
+        EXPECT_EQ(3u, strings) << log;   // the drawing line and the two pieces
+        // The store keeps its own geometry.
+        const string *vs = static_cast<const string *>(s.entries[size_t(view_string)].entity);
+        EXPECT_EQ(7.0, vs->sections[0].points[1]);
 
-    ASSERT_EQ(0, open_model(path("drawing2d.model")));
-    gco_data e;
-    ASSERT_EQ(0, de2_read(s.entries[size_t(pt)].tg_id, &e));
-    const point *p = static_cast<const point *>(e.entity);
-    EXPECT_TRUE(de2_near(10.0, p->x) && de2_near(20.0, p->y)) << p->x << " " << p->y;
-    free_read_back(&e);
-    ASSERT_EQ(0, de2_read(s.entries[size_t(line)].tg_id, &e));
-    const string *l = static_cast<const string *>(e.entity);
-    ASSERT_GE(l->sections[0].npoints, 2);
-    EXPECT_TRUE(de2_near(5.0, l->sections[0].points[0]) && de2_near(5.0, l->sections[0].points[1]));
-    EXPECT_TRUE(de2_near(50.0, l->sections[0].points[3]) && de2_near(5.0, l->sections[0].points[4]));
-    free_read_back(&e);
-    // The ellipse read back passes through the source's points.
-    ASSERT_EQ(0, de2_read(s.entries[size_t(tall)].tg_id, &e));
-    const conic *back = static_cast<const conic *>(e.entity);
-    EXPECT_TRUE(de2_near(8.0, back->hmajor)) << back->hmajor;
-    EXPECT_TRUE(de2_near(4.0, back->hminor)) << back->hminor;
-    double source_pts[6], read_pts[6];
-    const double t_source[2] = {0.5, 2.0};
-    const double t_read[2] = {back->start_angle, back->end_angle};
-    ASSERT_EQ(0, eval_conic(static_cast<const conic *>(s.entries[size_t(tall)].entity), 2, t_source, 0, source_pts));
-    ASSERT_EQ(0, eval_conic(back, 2, t_read, 0, read_pts));
-    for (int k : {0, 1, 3, 4})
-        EXPECT_NEAR(source_pts[k], read_pts[k], 1e-9 * 100) << k;
-    free_read_back(&e);
-    {
-        ASSERT_EQ(0, de2_read(s.entries[size_t(parab)].tg_id, &e));
-        const conic *rp = static_cast<const conic *>(e.entity);
-        double sp[6], rpts[6];
-        const double ts[2] = {-4.0, 6.0}, tr[2] = {rp->start_angle, rp->end_angle};
-        eval_conic(static_cast<const conic *>(s.entries[size_t(parab)].entity), 2, ts, 0, sp);
-        eval_conic(rp, 2, tr, 0, rpts);
-        // The parabola's parameters (-start / p, -end / p) read back as
-        // the same range and the same end points.
-        EXPECT_DOUBLE_EQ(-4.0, rp->start_angle);
-        EXPECT_DOUBLE_EQ(6.0, rp->end_angle);
+        ASSERT_EQ(0, open_model(path(name)));
+        gco_data e;
+        ASSERT_EQ(0, de2_read(s.entries[size_t(pt)].tg_id, &e));
+        const point *p = static_cast<const point *>(e.entity);
+        EXPECT_TRUE(de2_near(10.0, p->x) && de2_near(20.0, p->y)) << p->x << " " << p->y;
+        free_read_back(&e);
+        ASSERT_EQ(0, de2_read(s.entries[size_t(line)].tg_id, &e));
+        const string *l = static_cast<const string *>(e.entity);
+        ASSERT_GE(l->sections[0].npoints, 2);
+        EXPECT_TRUE(de2_near(5.0, l->sections[0].points[0]) && de2_near(5.0, l->sections[0].points[1]));
+        EXPECT_TRUE(de2_near(50.0, l->sections[0].points[3]) && de2_near(5.0, l->sections[0].points[4]));
+        free_read_back(&e);
+        // The ellipse read back passes through the source's points.
+        ASSERT_EQ(0, de2_read(s.entries[size_t(tall)].tg_id, &e));
+        const conic *back = static_cast<const conic *>(e.entity);
+        EXPECT_TRUE(de2_near(8.0, back->hmajor)) << back->hmajor;
+        EXPECT_TRUE(de2_near(4.0, back->hminor)) << back->hminor;
+        double source_pts[6], read_pts[6];
+        const double t_source[2] = {0.5, 2.0};
+        const double t_read[2] = {back->start_angle, back->end_angle};
+        ASSERT_EQ(0, eval_conic(static_cast<const conic *>(s.entries[size_t(tall)].entity), 2, t_source, 0, source_pts));
+        ASSERT_EQ(0, eval_conic(back, 2, t_read, 0, read_pts));
         for (int k : {0, 1, 3, 4})
-            EXPECT_NEAR(sp[k], rpts[k], 1e-9) << k;
+            EXPECT_NEAR(source_pts[k], read_pts[k], 1e-9 * 100) << k;
+        free_read_back(&e);
+        {
+            ASSERT_EQ(0, de2_read(s.entries[size_t(parab)].tg_id, &e));
+            const conic *rp = static_cast<const conic *>(e.entity);
+            double sp[6], rpts[6];
+            const double ts[2] = {-4.0, 6.0}, tr[2] = {rp->start_angle, rp->end_angle};
+            eval_conic(static_cast<const conic *>(s.entries[size_t(parab)].entity), 2, ts, 0, sp);
+            eval_conic(rp, 2, tr, 0, rpts);
+            // The parabola's parameters (-start / p, -end / p) read back as
+            // the same range and the same end points.
+            EXPECT_DOUBLE_EQ(-4.0, rp->start_angle);
+            EXPECT_DOUBLE_EQ(6.0, rp->end_angle);
+            for (int k : {0, 1, 3, 4})
+                EXPECT_NEAR(sp[k], rpts[k], 1e-9) << k;
+            free_read_back(&e);
+        }
+        ASSERT_EQ(0, de2_read(s.entries[size_t(spline)].tg_id, &e));
+        EXPECT_EQ(PCURVE, e.header->entity_type);
+        free_read_back(&e);
+        // The element listing shows the 2D elements on their planes: the
+        // drawing's on its sheet view's, the view string's on view 2's.
+        const std::string lines = cat_draft_lines();
+        char want[80];
+        snprintf(want, sizeof want, "2d element %6d  raw 80  plane %d\n", s.entries[size_t(pt)].tg_id, planes[0]);
+        EXPECT_NE(std::string::npos, lines.find(want)) << want << lines;
+        snprintf(want, sizeof want, "2d element %6d  raw 81  plane %d\n", s.entries[size_t(view_string)].tg_id, planes[1]);
+        EXPECT_NE(std::string::npos, lines.find(want)) << want << lines;
+        for (int raw : {81, 86, 87, 89}) {
+            snprintf(want, sizeof want, "raw %d  plane %d\n", raw, planes[0]);
+            EXPECT_NE(std::string::npos, lines.find(want)) << want;
+        }
+        // The last piece of the view string: 2/3 to 1 of it, in the view's
+        // drawing plane (x, z of the model).
+        ASSERT_EQ(0, de2_read(s.entries[size_t(view_string)].tg_id, &e));
+        const string *piece = static_cast<const string *>(e.entity);
+        EXPECT_TRUE(de2_near(20.0, piece->sections[0].points[0])) << piece->sections[0].points[0];
+        EXPECT_TRUE(de2_near(4.0, piece->sections[0].points[1])) << piece->sections[0].points[1];
+        EXPECT_TRUE(de2_near(30.0, piece->sections[0].points[3])) << piece->sections[0].points[3];
         free_read_back(&e);
     }
-    ASSERT_EQ(0, de2_read(s.entries[size_t(spline)].tg_id, &e));
-    EXPECT_EQ(PCURVE, e.header->entity_type);
-    free_read_back(&e);
-    // The last piece of the view string: 2/3 to 1 of it, in the view's
-    // drawing plane (x, z of the model).
-    ASSERT_EQ(0, de2_read(s.entries[size_t(view_string)].tg_id, &e));
-    const string *piece = static_cast<const string *>(e.entity);
-    EXPECT_TRUE(de2_near(20.0, piece->sections[0].points[0])) << piece->sections[0].points[0];
-    EXPECT_TRUE(de2_near(4.0, piece->sections[0].points[1])) << piece->sections[0].points[1];
-    EXPECT_TRUE(de2_near(30.0, piece->sections[0].points[3])) << piece->sections[0].points[3];
-    free_read_back(&e);
 }
 
 // A view arc is not turned but takes the view's angle on both ends: row 2
