@@ -22,7 +22,7 @@
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_inversion_caches.h"
 #ifdef QX_HAVE_OCCT
-#include "bench/psurface_inversion_occt.h"
+#include "bench/surface_projection_occt.h"
 #endif
 
 namespace {
@@ -127,17 +127,16 @@ void BM_PsurfaceProjection_OpenCascade(benchmark::State &state)
     const int rational = (int)state.range(0);
     const inversion_inputs &in = inputs();
     psurface *s = make_inversion_record(in.surface, rational);
-    occt_projector *p = make_occt_projector(s);
-    std::vector<double> uv(2 * (size_t)kPoints), dist((size_t)kPoints);
+    occt_projector *p = make_occt_kind_projector(BENCH_PSURFACE, s);
+    std::vector<double> dist((size_t)kPoints);
     int missed = 0;
     for (auto _ : state) {
-        missed = occt_project_points(p, in.points[rational].data(), kPoints, uv.data(),
-                                     dist.data());
-        benchmark::DoNotOptimize(uv.data());
+        missed = occt_kind_project(p, in.points[rational].data(), kPoints, dist.data());
+        benchmark::DoNotOptimize(dist.data());
     }
     state.counters["failed"] = missed;
     state.SetItemsProcessed(state.iterations() * (int64_t)kPoints);
-    free_occt_projector(p);
+    free_occt_kind_projector(p);
     free_psurface(&s);
 }
 BENCHMARK(BM_PsurfaceProjection_OpenCascade)
@@ -152,20 +151,20 @@ void BM_PsurfaceProjection_Agreement(benchmark::State &state)
     const int rational = (int)state.range(0);
     const inversion_inputs &in = inputs();
     psurface *s = make_inversion_record(in.surface, rational);
-    occt_projector *p = make_occt_projector(s);
+    occt_projector *p = make_occt_kind_projector(BENCH_PSURFACE, s);
     std::vector<double> uv(2 * (size_t)kPoints), ours((size_t)kPoints, -1.0),
         theirs((size_t)kPoints);
     int differ = 0;
     for (auto _ : state) {
         project_all(s, in.points[rational].data(), kPoints, uv.data(), ours.data(), 0);
-        occt_project_points(p, in.points[rational].data(), kPoints, uv.data(), theirs.data());
+        occt_kind_project(p, in.points[rational].data(), kPoints, theirs.data());
         differ = 0;
         for (int i = 0; i < kPoints; i++)
             if (ours[i] < 0.0 || std::fabs(ours[i] - theirs[i]) > 1e-9)
                 differ++;
     }
     state.counters["differ"] = differ;
-    free_occt_projector(p);
+    free_occt_kind_projector(p);
     free_psurface(&s);
 }
 BENCHMARK(BM_PsurfaceProjection_Agreement)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -21,10 +21,10 @@ int reset_drawing_origin(gco_block *block, const double origin[2]);
 // no bits, or an index the mask does not reach (no bit outside it is read).
 int is_ent_erased_in_view(const attributes *list, int index);
 
-// 1 when the layer is visible in the VIEW or DRAWING at index (bit L of
-// its layer mask, most significant bit of each word first; a layer
-// outside the mask, or no mask, is visible), 0 when hidden, -1 (reported)
-// for another kind of entry.
+// 1 when the layer is shown by the VIEW or DRAWING entry's layer mask (bit
+// L most significant first in the 16-bit words; 1 shown), also for a layer
+// below 0 or beyond the mask and for an entry without a mask; 0 when it is
+// hidden; -1, reported, for an entry of another type.
 int check_layer_visibility(gco_data *entries, int index, int layer);
 
 // The model point seen in the view numbered `view_number` on its drawing:
@@ -94,5 +94,11 @@ double calc_realm_extents(gco_data *entries, int first, int end, char realm, int
                           int skip_marked, double box[6]);
 double calc_realm_extents_all(gco_data *entries, int count, char realm, int realm_id,
                               double box[6]);
+
+// 1 when the layer is visible in the VIEW or DRAWING at index (bit L of
+// its layer mask, most significant bit of each word first; a layer
+// outside the mask, or no mask, is visible), 0 when hidden, -1 (reported)
+// for another kind of entry.
+int check_layer_visibility(gco_data *entries, int index, int layer);
 
 #endif

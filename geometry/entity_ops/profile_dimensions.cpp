@@ -19,7 +19,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
-#include "geometry/entity_ops/entity_ops_pending.h"
+#include "geometry/entity_ops/surface_projection.h"
 #include "geometry/kernels/pcurve_cache.h"
 
 namespace {

@@ -180,8 +180,10 @@ int calc_surface_newton_step(const double X[3], const double S[9], double *du, d
     double n[3];
     util_cross_product(tu, tv, n);
     const double uv_cos = dot3(tu, tv);
+    // |n| is the sine of the angle between the tangents.
+    const double sine = std::sqrt(dot3(n, n));
     const bool unequal = lu > 50.0 * lv || lv > 50.0 * lu;
-    if (unequal && std::sqrt(dot3(n, n)) < 0.02) {
+    if (unequal && sine < 0.02) {
         const double a = 0.5 * dot3(d, tu), b = 0.5 * dot3(d, tv);
         *dist = std::fabs(a) + std::fabs(b);
         if (std::fabs(a + uv_cos * b) > 0.005 * *dist) {
@@ -191,14 +193,20 @@ int calc_surface_newton_step(const double X[3], const double S[9], double *du, d
         }
         *parallel = 1;
     }
-    double m[3];
-    if (util_unit_cross_product(n, tu, m, 1e-7) != 0) {
+    if (sine < 1e-7) {
+        // No in-plane direction across tu: half steps along both.
         const double a = 0.5 * dot3(d, tu), b = 0.5 * dot3(d, tv);
         *dist = std::fabs(a) + std::fabs(b);
         *du = a / lu;
         *dv = b / lv;
         return 0;
     }
+    // m: the unit vector in the tangent plane across tu (n x tu has length
+    // |n| since tu is a unit vector normal to n).
+    double m[3];
+    util_cross_product(n, tu, m);
+    for (int i = 0; i < 3; i++)
+        m[i] /= sine;
     const double b = dot3(m, d) / dot3(m, tv);
     const double a = dot3(d, tu) - b * uv_cos;
     *du = a / lu;

@@ -10,7 +10,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "geometry/entity_ops/entity_ops_pending.h"
+#include "geometry/entity_ops/surface_projection.h"
 
 #include "tests/geometry/test_store.h"
 

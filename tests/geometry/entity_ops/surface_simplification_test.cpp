@@ -6,6 +6,7 @@
 #include "geometry/entity_ops/surface_simplification.h"
 
 #include "geometry/entity_ops/surface_eval.h"
+#include "geometry/kernels/generator_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/generator_trims.h"
 
