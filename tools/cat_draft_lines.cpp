@@ -12,6 +12,9 @@
 namespace {
 // Raw type of a layer filter element.
 const int k_layer_filter_type = 251;
+// Raw types of the 2D elements of a view: points, lines, arcs, conics and
+// curves.
+const int k_first_2d_type = 80, k_last_2d_type = 89;
 
 std::string draft_ident(int element)
 {
@@ -67,7 +70,7 @@ std::string cat_draft_lines(void)
         }
         at += 3 + 2 * views;
     }
-    // The filter elements, in INDEX order.
+    // The filter and 2D elements, in INDEX order.
     int size = 0;
     get_cat_block_data(CAT_BLOCK_INDEX, &size);
     for (int64_t at = 0; at + 8 <= size;) {
@@ -84,6 +87,10 @@ std::string cat_draft_lines(void)
         if (raw == k_layer_filter_type) {
             const int element = cat_element_of_entry(int(at));
             snprintf(text, sizeof text, "layer filter %6d  ident %s\n", element, draft_ident(element).c_str());
+            out += text;
+        } else if (raw >= k_first_2d_type && raw <= k_last_2d_type) {
+            snprintf(text, sizeof text, "2d element %6d  raw %d  plane %d\n", cat_element_of_entry(int(at)), raw,
+                     get_cat_ent_plane(int(at)));
             out += text;
         }
         at += int64_t(length) * 8;

@@ -1,6 +1,7 @@
 // The drafting lines of the diagnostic program cat_elements: every draft of
 // the model opened last with its views (background plane, identifier, the
-// layers their filter shows), then every layer filter element.
+// layers their filter shows), then every layer filter element and every 2D
+// element (raw types 80 to 89) with its background plane.
 #ifndef QX_TOOLS_CAT_DRAFT_LINES_H
 #define QX_TOOLS_CAT_DRAFT_LINES_H
 

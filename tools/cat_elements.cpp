@@ -3,7 +3,7 @@
 // chain and every set): element number, raw type and
 // subtype, reader type, layer, colour, show flag and description size, and
 // below it the element's values as decoded into a store record; then the
-// drafts with their views and the layer filters.
+// drafts with their views, the layer filters and the 2D elements.
 //   cat_elements <model file> [model number]
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/ebcdic_text.h"

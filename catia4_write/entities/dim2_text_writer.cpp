@@ -102,10 +102,10 @@ int dtw_write_subtext(dtw_context &c, const Gco_char_block2 *block, dim2_subtext
 
         double r1 = 1, r2 = 1, r3 = 1;
         int type = 1;
-        ws->text_font_graphism = get_graphism_font_ratios(run.graphism, pp.font_id, &type, &r1, &r2, &r3);
+        ws->ann_graphism = get_graphism_font_ratios(run.graphism, pp.font_id, &type, &r1, &r2, &r3);
         ws->ann_font_kind = type;
-        ws->text_font_height_ratio = r1;
-        ws->text_font_width_ratio = r2;
+        ws->ann_ratio1 = r1;
+        ws->ann_ratio2 = r2;
         ws->ann_font_ratio = r3;
         int model = 1, element = 0, ier = 0;
         const double degrees = angle * 180.0 / k_dtw_pi;
@@ -157,13 +157,11 @@ int dtw_write_subtext(dtw_context &c, const Gco_char_block2 *block, dim2_subtext
         }
 
         ier = 0;
-        amend_cat_dep_text(ws, &model, &element, nullptr, nullptr, nullptr, nullptr, &v[0], &v[1], nullptr, nullptr,
-                           nullptr, nullptr, nullptr, nullptr, &ier);
+        amend_cat_dep_text(ws, &model, &element, v, &ier);
         if (ier != 0)
             progress_error("Error Dependant graphism text amend failed\n");
         ier = 0;
-        amend_cat_text(ws, &model, &element, nullptr, nullptr, nullptr, run.graphism, &scaled, nullptr, nullptr,
-                       nullptr, nullptr, nullptr, &ier);
+        amend_cat_text(ws, &model, &element, run.graphism, &scaled, &ier);
         if (ier != 0)
             progress_error("Error text amend failed\n");
         status = ier;

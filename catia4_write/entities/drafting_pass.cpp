@@ -7,6 +7,7 @@
 #include "catia4_write/elements/view_elements.h"
 #include "catia4_write/entities/dim2_symbol_graphics.h"
 #include "catia4_write/entities/dim_graphics_writer.h"
+#include "catia4_write/entities/drawing_entities_2d.h"
 #include "catia4_write/entities/frame_services.h"
 #include "catia4_write/entities/nfig_symbol_writer.h"
 #include "catia4_write/entities/symbol_services.h"

@@ -8,6 +8,7 @@
 
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
+#include "gco/store/attributes_numbered.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +33,19 @@ inline std::vector<uint16_t> dwf_layer_mask(const std::vector<int> &shown)
     for (int layer : shown)
         mask[size_t(layer / 16)] |= uint16_t(0x8000u >> (layer % 16));
     return mask;
+}
+
+// A per-view display row of an entity: view (-1 every view), the range
+// from start to end (segment 0), the font (0 hides the range) and the
+// thickness.
+inline void dwf_display_row(test_store &s, int id, int view, double start, double end, int font, int thick = 1)
+{
+    const int32_t cells[8] = {view, 0, 0, 0, 0, font, thick, 0};
+    ASSERT_EQ(0, append_attribute(&s.entries[size_t(id)].attributes, ATTR_DISPLAY_RECORD, 'k', "DISPLAY", 'i', 8,
+                                  cells));
+    attributes *list = s.entries[size_t(id)].attributes;
+    list->items[list->count - 1].values[2].d = start;
+    list->items[list->count - 1].values[4].d = end;
 }
 
 // The drawing, then its views; the gco id of the drawing (its views follow

@@ -55,18 +55,6 @@ void cvv_erase_in_view(test_store &s, int view_id, const std::vector<int> &erase
     s.entries[size_t(view_id)].attributes = list;
 }
 
-// A display attribute of the curve: view (-1 every view), the range from
-// start to end (segment 0), and the font (0 hides the range).
-void cvv_display(test_store &s, int id, int view, double start, double end, int font)
-{
-    const int32_t cells[8] = {view, 0, 0, 0, 0, font, 1, 0};
-    ASSERT_EQ(0, append_attribute(&s.entries[size_t(id)].attributes, ATTR_DISPLAY_RECORD, 'k', "DISPLAY", 'i', 8,
-                                  cells));
-    attributes *list = s.entries[size_t(id)].attributes;
-    list->items[list->count - 1].values[2].d = start;
-    list->items[list->count - 1].values[4].d = end;
-}
-
 // A drawing of two views (numbers 1 and 2) on planes 5 and 6, whose depth
 // clip is given; the views list of the drawing as the drafts writer leaves
 // it.
@@ -141,15 +129,15 @@ TEST_F(CurveViewVis, PortionsOfOneView)
          [](cvv_drawing &d) {
              int id = d.add_depth_string({0, 10});
              cvv_erase_in_view(d.s, d.items[1].gco_id, {id});
-             cvv_display(d.s, id, 1, 0.2, 0.4, 0);
+             dwf_display_row(d.s, id, 1, 0.2, 0.4, 0);
              return id;
          },
          {{5, 1, 0, 8, 0, 0, 0, 0}}},
         {"wholly behind the clip box", 20, 30,
          [](cvv_drawing &d) {
              int id = d.add_depth_string({0, 10});
-             cvv_display(d.s, id, 1, 0.2, 0.4, 0);
-             cvv_display(d.s, id, 1, 0, 0, 3);
+             dwf_display_row(d.s, id, 1, 0.2, 0.4, 0);
+             dwf_display_row(d.s, id, 1, 0, 0, 3);
              return id;
          },
          {{5, 1, 0, 8, 0, 0, 0, 0}}},
@@ -167,9 +155,9 @@ TEST_F(CurveViewVis, PortionsOfOneView)
         {"arc hidden twice", -M, M,
          [](cvv_drawing &d) {
              int id = d.add_arc(0, 3);
-             cvv_display(d.s, id, 1, 0.5, 1.0, 0);
-             cvv_display(d.s, id, -1, 2.0, 2.5, 0);
-             cvv_display(d.s, id, 2, 0.1, 0.2, 3);  // another view's
+             dwf_display_row(d.s, id, 1, 0.5, 1.0, 0);
+             dwf_display_row(d.s, id, -1, 2.0, 2.5, 0);
+             dwf_display_row(d.s, id, 2, 0.1, 0.2, 3);  // another view's
              return id;
          },
          {{5, 0, 1, 0, 0, 0, 0, 0.5},
@@ -185,15 +173,15 @@ TEST_F(CurveViewVis, PortionsOfOneView)
         {"font only", -M, M,
          [](cvv_drawing &d) {
              int id = d.add_arc(0, 3);
-             cvv_display(d.s, id, 1, 0, 0, 3);
+             dwf_display_row(d.s, id, 1, 0, 0, 3);
              return id;
          },
          {{5, 1, 0, 1, 0, restyled, 0, 0}}},
         {"string hidden in its middle and restyled", -M, M,
          [](cvv_drawing &d) {
              int id = d.add_depth_string({0, 10});
-             cvv_display(d.s, id, 1, 0.25, 0.5, 0);
-             cvv_display(d.s, id, 1, 0, 0, 3);
+             dwf_display_row(d.s, id, 1, 0.25, 0.5, 0);
+             dwf_display_row(d.s, id, 1, 0, 0, 3);
              return id;
          },
          {{5, 1, 1, 1, 1, restyled, 0, 0.25}, {5, 1, 1, 8, 1, 0, 0.25, 0.5}, {5, 1, 1, 1, 1, restyled, 0.5, 1}}},

@@ -42,6 +42,22 @@ dimension2 *dtw_dimension(const dtw_case &c)
     return d;
 }
 
+// The last annotation text (kind 32769, six sub-records) written from the
+// DATA address first on: the dimension records its last text.
+int32_t dtw_last_text(cat_write_state *ws, int32_t first)
+{
+    int32_t last = 0;
+    for (int32_t at = first; at < ws->next_data_addr;) {
+        const std::string rec = written_record(ws, at);
+        if (rec.size() < 16)
+            break;
+        if (be16(rec, 8) == 32769 && be16(rec, 10) == 6)
+            last = at;
+        at += int32_t(rec.size() / 8);
+    }
+    return last;
+}
+
 std::string dtw_file(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -77,7 +93,7 @@ protected:
                 EXPECT_EQ(std::string(c.chars).substr(0, chars.size()), chars);
                 const int32_t entry = be32(rec, 0);
                 EXPECT_EQ(c.written_layer, uint8_t(written_entry(ws, entry)[10]));
-                EXPECT_EQ(first, store.entries[size_t(ids[i])].tg_id);
+                EXPECT_EQ(dtw_last_text(ws, first), store.entries[size_t(ids[i])].tg_id);
             }
             return 0;
         };

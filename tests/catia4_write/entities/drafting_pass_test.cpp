@@ -161,7 +161,11 @@ TEST_F(DraftingPass, DimensionsHatchingsAndNamedSymbolsByMode)
                 EXPECT_EQ(r.tg_ids[size_t(d.title[0])], r.tg_ids[size_t(d.title[k])]);
                 EXPECT_GT(r.tg_ids[size_t(d.title[k])], 0);
             } else {
-                EXPECT_LE(r.tg_ids[size_t(d.title[k])], 0);
+                // Without symbols each point is a 2D element of its own.
+                EXPECT_GT(r.tg_ids[size_t(d.title[k])], 0);
+                if (k > 0) {
+                    EXPECT_NE(r.tg_ids[size_t(d.title[0])], r.tg_ids[size_t(d.title[k])]);
+                }
             }
         }
         if (c.title_symbol) {

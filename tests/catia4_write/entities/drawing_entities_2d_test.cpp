@@ -1,0 +1,223 @@
+// Drawing and view entities written as 2D elements of a draft made by the
+// drafts writer, and read back with the project's reader: drawing points,
+// lines, ellipses and B-spline curves at their place, a view arc turned by
+// its view's angle, a view string turned into its drawing plane and, with
+// per-view visibility, written as its two shown pieces; entities of no view
+// of the drawing refused; the store left as it was; in both model forms.
+#include "tests/catia4_write/drawing_fixtures.h"
+
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_access.h"
+#include "catia4_write/elements/view_elements.h"
+#include "catia4_write/entities/draft_writer.h"
+#include "catia4_write/entities/drawing_entities_2d.h"
+#include "tools/cat_draft_lines.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/attributes_numbered.h"
+#include "geometry/entity_ops/curve_eval.h"
+
+#include <cmath>
+
+namespace {
+
+int de2_add(test_store &s, int type, void *record, char realm, int realm_id)
+{
+    const int id = s.add(type, record, 3, 'y');
+    s.entries[size_t(id)].header->realm = realm;
+    s.entries[size_t(id)].header->realm_id = realm_id;
+    return id;
+}
+
+// A 2D element read back as the reader reads drafting: with its
+// background plane current.
+int de2_read(int element, gco_data *e)
+{
+    int plane = get_cat_ent_plane(cat_entry_of_element(element));
+    set_cat_cur_bpln(&plane);
+    return read_back_entity(element, e);
+}
+
+bool de2_near(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
+}
+
+}  // namespace
+
+class DrawingEntities2D : public CatWriteTest {};
+
+TEST_F(DrawingEntities2D, DrawingAndViewEntitiesReadBack)
+{
+    test_store s;
+    std::vector<dwf_view> views(2);
+    views[0].number = 1;
+    views[1].number = 2;
+    // View 2 looks along y: its drawing x is the model x, its y the model z.
+    const double front[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    std::copy(front, front + 9, views[1].rotation);
+    const double sheet[4] = {0, 0, 420, 297};
+    const int drawing_id = dwf_add_drawing(s, "SHEET", 1, 1.0, sheet, views);
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int pt = de2_add(s, POINT, create_point(100, 10.0, 20.0, 0.0), 'd', 1);
+    const int line = de2_add(s, STRING, create_string(302, 5.0, 5.0, 0.0, 50.0, 5.0, 0.0, 304), 'd', 1);
+    const double centre[3] = {100, 80, 0};
+    const int tall = de2_add(s, CONIC, create_conic(204, centre, 0.0, 4.0, 8.0, 0.5, 2.0, identity), 'd', 1);
+    double poles[5 * 4] = {0, 0, 0, 1, 10, 20, 0, 1, 20, 0, 0, 1, 30, 20, 0, 1, 40, 0, 0, 1};
+    const int spline = de2_add(s, PCURVE, create_pcurve(700, 3, 5, poles), 'd', 1);
+    // A view string along model x at depth y = 7 and height z = 4, its
+    // middle third hidden in view 2.
+    const int view_string =
+        de2_add(s, STRING, create_string(302, 0.0, 7.0, 4.0, 30.0, 7.0, 4.0, 304), 'v', 2);
+    const int32_t cells[8] = {2, 0, 0, 0, 0, 0, 1, 0};
+    ASSERT_EQ(0, append_attribute(&s.entries[size_t(view_string)].attributes, ATTR_DISPLAY_RECORD, 'k', "DISPLAY",
+                                  'i', 8, cells));
+    s.entries[size_t(view_string)].attributes->items[0].values[2].d = 1.0 / 3.0;
+    s.entries[size_t(view_string)].attributes->items[0].values[4].d = 2.0 / 3.0;
+    const double vertex[3] = {60, 40, 0};
+    const int parab = de2_add(s, CONIC, create_conic(208, vertex, 0.0, 2.0, -4.0, 6.0, identity), 'd', 1);
+    const int stray = de2_add(s, POINT, create_point(100, 1.0, 1.0, 0.0), 'v', 9);
+    const int odd = de2_add(s, CONIC, create_conic(0), 'd', 1);
+
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        const std::string name = "drawing2d" + std::to_string(mvs) + ".model";
+        translator_options.draw_lines = 2;
+        const size_t logged = progress_text().size();
+        std::vector<int> status;
+        std::vector<int> planes;
+        cwf_model m = model(name, mvs);
+        m.options = [](cat_write_options *o) { o->draft = 1; };
+        m.writes = [&](cat_write_state *ws) {
+            int model_number = 1;
+            cat_draft_views list{0, nullptr};
+            EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
+                                        &list.count, &list.items));
+            planes = {list.items[0].plane, list.items[2].plane};
+            // As the drafting pass does: the sheet view current for each.
+            for (int id : {pt, line, tall, spline, view_string, stray, odd, parab}) {
+                int sheet = list.items[0].view_id, ier = 0;
+                set_cat_cur_view(ws, &model_number, &sheet, &ier);
+                status.push_back(
+                    wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), id, 2, list.items));
+            }
+            free_cat_draft_views(&list);
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        EXPECT_EQ((std::vector<int>{0, 0, 0, 0, 0, -1, -1, 0}), status);
+        // Two shown pieces of the view string, each reported.
+        const std::string log = progress_text().substr(logged);
+        size_t strings = 0;
+        for (size_t at = log.find("ent type 2d String"); at != std::string::npos; at = log.find("ent type 2d String", at + 1))
+            ++strings;
+        EXPECT_EQ(3u, strings) << log;   // the drawing line and the two pieces
+        // The store keeps its own geometry.
+        const string *vs = static_cast<const string *>(s.entries[size_t(view_string)].entity);
+        EXPECT_EQ(7.0, vs->sections[0].points[1]);
+
+        ASSERT_EQ(0, open_model(path(name)));
+        gco_data e;
+        ASSERT_EQ(0, de2_read(s.entries[size_t(pt)].tg_id, &e));
+        const point *p = static_cast<const point *>(e.entity);
+        EXPECT_TRUE(de2_near(10.0, p->x) && de2_near(20.0, p->y)) << p->x << " " << p->y;
+        free_read_back(&e);
+        ASSERT_EQ(0, de2_read(s.entries[size_t(line)].tg_id, &e));
+        const string *l = static_cast<const string *>(e.entity);
+        ASSERT_GE(l->sections[0].npoints, 2);
+        EXPECT_TRUE(de2_near(5.0, l->sections[0].points[0]) && de2_near(5.0, l->sections[0].points[1]));
+        EXPECT_TRUE(de2_near(50.0, l->sections[0].points[3]) && de2_near(5.0, l->sections[0].points[4]));
+        free_read_back(&e);
+        // The ellipse read back passes through the source's points.
+        ASSERT_EQ(0, de2_read(s.entries[size_t(tall)].tg_id, &e));
+        const conic *back = static_cast<const conic *>(e.entity);
+        EXPECT_TRUE(de2_near(8.0, back->hmajor)) << back->hmajor;
+        EXPECT_TRUE(de2_near(4.0, back->hminor)) << back->hminor;
+        double source_pts[6], read_pts[6];
+        const double t_source[2] = {0.5, 2.0};
+        const double t_read[2] = {back->start_angle, back->end_angle};
+        ASSERT_EQ(0, eval_conic(static_cast<const conic *>(s.entries[size_t(tall)].entity), 2, t_source, 0, source_pts));
+        ASSERT_EQ(0, eval_conic(back, 2, t_read, 0, read_pts));
+        for (int k : {0, 1, 3, 4})
+            EXPECT_NEAR(source_pts[k], read_pts[k], 1e-9 * 100) << k;
+        free_read_back(&e);
+        {
+            ASSERT_EQ(0, de2_read(s.entries[size_t(parab)].tg_id, &e));
+            const conic *rp = static_cast<const conic *>(e.entity);
+            double sp[6], rpts[6];
+            const double ts[2] = {-4.0, 6.0}, tr[2] = {rp->start_angle, rp->end_angle};
+            eval_conic(static_cast<const conic *>(s.entries[size_t(parab)].entity), 2, ts, 0, sp);
+            eval_conic(rp, 2, tr, 0, rpts);
+            // The parabola's parameters (-start / p, -end / p) read back as
+            // the same range and the same end points.
+            EXPECT_DOUBLE_EQ(-4.0, rp->start_angle);
+            EXPECT_DOUBLE_EQ(6.0, rp->end_angle);
+            for (int k : {0, 1, 3, 4})
+                EXPECT_NEAR(sp[k], rpts[k], 1e-9) << k;
+            free_read_back(&e);
+        }
+        ASSERT_EQ(0, de2_read(s.entries[size_t(spline)].tg_id, &e));
+        EXPECT_EQ(PCURVE, e.header->entity_type);
+        free_read_back(&e);
+        // The element listing shows the 2D elements on their planes: the
+        // drawing's on its sheet view's, the view string's on view 2's.
+        const std::string lines = cat_draft_lines();
+        char want[80];
+        snprintf(want, sizeof want, "2d element %6d  raw 80  plane %d\n", s.entries[size_t(pt)].tg_id, planes[0]);
+        EXPECT_NE(std::string::npos, lines.find(want)) << want << lines;
+        snprintf(want, sizeof want, "2d element %6d  raw 81  plane %d\n", s.entries[size_t(view_string)].tg_id, planes[1]);
+        EXPECT_NE(std::string::npos, lines.find(want)) << want << lines;
+        for (int raw : {81, 86, 87, 89}) {
+            snprintf(want, sizeof want, "raw %d  plane %d\n", raw, planes[0]);
+            EXPECT_NE(std::string::npos, lines.find(want)) << want;
+        }
+        // The last piece of the view string: 2/3 to 1 of it, in the view's
+        // drawing plane (x, z of the model).
+        ASSERT_EQ(0, de2_read(s.entries[size_t(view_string)].tg_id, &e));
+        const string *piece = static_cast<const string *>(e.entity);
+        EXPECT_TRUE(de2_near(20.0, piece->sections[0].points[0])) << piece->sections[0].points[0];
+        EXPECT_TRUE(de2_near(4.0, piece->sections[0].points[1])) << piece->sections[0].points[1];
+        EXPECT_TRUE(de2_near(30.0, piece->sections[0].points[3])) << piece->sections[0].points[3];
+        free_read_back(&e);
+    }
+}
+
+// A view arc is not turned but takes the view's angle on both ends: row 2
+// of the view's rotation (0, 0, 1) and T[0][0] = 0.5 give pi/3.
+TEST_F(DrawingEntities2D, ViewArcsTakeTheViewsAngle)
+{
+    test_store s;
+    std::vector<dwf_view> views(1);
+    views[0].number = 4;
+    const double c = 0.5, sn = std::sqrt(0.75);
+    const double turned[9] = {c, -sn, 0, sn, c, 0, 0, 0, 1};
+    std::copy(turned, turned + 9, views[0].rotation);
+    const double sheet[4] = {0, 0, 420, 297};
+    const int drawing_id = dwf_add_drawing(s, "SHEET", 1, 1.0, sheet, views);
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {0, 0, 0};
+    const int arc = de2_add(s, CONIC, create_conic(200, centre, 10.0, 0.25, 1.0, identity), 'v', 4);
+    translator_options.draw_lines = 0;
+    std::vector<double> values;
+    cwf_model m = model("arc2d.model");
+    m.writes = [&](cat_write_state *ws) {
+        int model_number = 1;
+        cat_draft_views list{0, nullptr};
+        EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
+                                    &list.count, &list.items));
+        EXPECT_EQ(0, wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), arc, 1,
+                                        list.items));
+        const std::string rec = written_record(ws, s.entries[size_t(arc)].tg_id);
+        for (int k = 0; k < 5; ++k)
+            values.push_back(model_double(rec, 24 + 8 * size_t(k)));
+        free_cat_draft_views(&list);
+        return 0;
+    };
+    ASSERT_TRUE(cwf_write_model(m).ok());
+    ASSERT_EQ(5u, values.size());
+    const double pi = 3.141592653589793;
+    EXPECT_NEAR(0.25 + pi / 3, values[3], 1e-7);
+    EXPECT_NEAR(1.0 + pi / 3, values[4], 1e-7);
+    EXPECT_EQ(0.25, static_cast<const conic *>(s.entries[size_t(arc)].entity)->start_angle);
+}
