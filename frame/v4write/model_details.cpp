@@ -7,6 +7,7 @@
 #include "catia4_write/entities/detail_names.h"
 #include "catia4_write/entities/detail_writer.h"
 #include "catia4_write/entities/draft_writer.h"
+#include "catia4_write/entities/drafting_pass.h"
 #include "catia4_write/entities/entity_dispatch.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
@@ -86,7 +87,13 @@ int fill_drafts_catia(cat_write_state *ws, int *model, gco_data *entries, int co
     for (int id = 0; id < count && i < drafts->count; id++) {
         if (!is_drawing(entries[id]))
             continue;
-        status = wr_drafting_catia(ws, model, id, entries, count, elements, drafts->views[i++]);
+        // The pass owns the view list it is given and releases it; the
+        // model's entry is emptied so that it is not released twice.
+        cat_draft_views *views = drafts->views[i++];
+        const cat_draft_views handed = *views;
+        views->count = 0;
+        views->items = nullptr;
+        status = wr_drafting_catia(ws, model, id, entries, count, elements, handed);
     }
     if (translator_options.debug_level == 4)
         progress_debug("DEBUG put draft complete\n");

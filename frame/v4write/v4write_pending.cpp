@@ -62,14 +62,6 @@ int output_not_built(const char *what, const char *file, int *errors)
 }
 }  // namespace
 
-int wr_drafting_catia(cat_write_state *, int *, int drawing_id, gco_data *, int, int *, cat_draft_views *)
-{
-    progress_error("ERROR : The drafting pass (wr_drafting_catia) is not built yet - drawing %d not written\n",
-                   drawing_id);
-    translator_options.write_status = 1;
-    return -1;
-}
-
 int make_detail_file_name(const char *, gco_data *, int detail_id, int, double scale, char *name,
                           detail_file_record **)
 {

@@ -13,14 +13,6 @@ struct gco_data;
 struct pcurve;
 struct detail_file_record;
 struct cat_write_state;
-struct cat_draft_views;
-
-// ---- drafts and drafting of a model -----------------------------------------
-
-// The drawing's drafting into its draft, placed through the drawing's view
-// list: 0 or the last failure.
-int wr_drafting_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *entries, int count, int *written,
-                      cat_draft_views *views);
 
 // ---- the sub-part outputs ----------------------------------------------------
 

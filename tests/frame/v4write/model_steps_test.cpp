@@ -279,7 +279,7 @@ TEST_F(PutModelCatia, AModelFileThatCannotBeOpened)
 
 // A detail submodel never makes drafts and gives draft_mode back; a top
 // model without a drawing clears it; a top model with one makes its draft
-// and reaches the drafting pass.
+// and runs the drafting pass over it.
 TEST_F(PutModelCatia, DraftsOfDetailAndTopModels)
 {
     ms_store s;
@@ -297,10 +297,9 @@ TEST_F(PutModelCatia, DraftsOfDetailAndTopModels)
     translator_options.draft_mode = 2;
     ASSERT_EQ(put(s, "drawn.model", title, CAT_MODEL_TOP), 0);
     EXPECT_EQ(translator_options.draft_mode, 2);
-    EXPECT_TRUE(holds(progress.text(), "The drafting pass (wr_drafting_catia) is not built yet - drawing " +
-                                           std::to_string(sheet)))
-        << progress.text();
-    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_TRUE(holds(progress.text(), "Drawing id " + std::to_string(sheet))) << progress.text();
+    EXPECT_FALSE(holds(progress.text(), "not built yet")) << progress.text();
+    EXPECT_EQ(translator_options.write_status, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.file("drawn.model")));
 }
 
