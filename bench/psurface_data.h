@@ -8,6 +8,29 @@
 #include <random>
 #include <vector>
 
+// A waved n x n net (x, y, z, w per pole, rows of n) and the stored knots
+// (n + degree - 1, uneven interior spacing), the same in both directions.
+inline void make_bench_pole_net(int n, int degree, std::vector<double> *poles,
+                                std::vector<double> *stored)
+{
+    for (int r = 0; r < n; r++)
+        for (int c = 0; c < n; c++) {
+            poles->push_back(c + 0.2 * std::sin(0.7 * r));
+            poles->push_back(r + 0.2 * std::cos(0.9 * c));
+            poles->push_back(2.0 * std::sin(0.4 * c) * std::cos(0.3 * r));
+            poles->push_back(1.0 + 0.4 * std::sin(1.3 * c + 0.7 * r));
+        }
+    for (int i = 1; i < degree; i++)
+        stored->push_back(0.0);
+    double k = 0.0;
+    for (int i = 0; i < n - degree + 1; i++) {
+        stored->push_back(k);
+        k += 1.0 + 0.5 * std::sin(0.9 * i);
+    }
+    for (int i = 1; i < degree; i++)
+        stored->push_back(stored->back());
+}
+
 struct bench_psurface {
     static const int kDegree = 3;
     static const int kPoles = 20;
@@ -18,22 +41,7 @@ struct bench_psurface {
 
     bench_psurface()
     {
-        for (int r = 0; r < kPoles; r++)
-            for (int c = 0; c < kPoles; c++) {
-                poles.push_back(c + 0.2 * std::sin(0.7 * r));
-                poles.push_back(r + 0.2 * std::cos(0.9 * c));
-                poles.push_back(2.0 * std::sin(0.4 * c) * std::cos(0.3 * r));
-                poles.push_back(1.0 + 0.4 * std::sin(1.3 * c + 0.7 * r));
-            }
-        for (int i = 1; i < kDegree; i++)
-            stored.push_back(0.0);
-        double k = 0.0;
-        for (int i = 0; i < kPoles - kDegree + 1; i++) {
-            stored.push_back(k);
-            k += 1.0 + 0.5 * std::sin(0.9 * i);
-        }
-        for (int i = 1; i < kDegree; i++)
-            stored.push_back(stored.back());
+        make_bench_pole_net(kPoles, kDegree, &poles, &stored);
         const double hi = stored.back();
         for (int i = 0; i < 100; i++)
             for (int j = 0; j < 100; j++) {

@@ -26,6 +26,34 @@ std::string identity_line(int element, int colour)
     get_cat_colour(&model, &colour);
     return out + std::to_string(colour) + "\n";
 }
+
+// The element's line: reader type, layer, colour, show state and size,
+// its identity and its decoded values.
+std::string element_line(int element, int at)
+{
+    std::string out;
+    int32_t raw = 0, sub = 0;
+    cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 4, &raw);
+    cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 5, &sub);
+    int layer = 0, show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line = 0, st = 0;
+    cirlay(0, element, &layer, &st);
+    cirvis(0, element, &show, &pick, &colour, &blank, &thickness, &line, &st);
+    int size = 0, size_status = 0;
+    cirsiz(0, element, &size, &size_status);
+    char text[200];
+    snprintf(text, sizeof text, "element %6d  raw %3d/%-3d  type %5d  layer %3d  colour %3d  show %d  ", element,
+             raw, sub, get_cat_ent_type_at(at), layer, colour, show);
+    out += text;
+    if (size_status == 0)
+        snprintf(text, sizeof text, "size %d\n", size);
+    else
+        snprintf(text, sizeof text, "size - (status %d)\n", size_status);
+    out += text;
+    out += identity_line(element, colour);
+    if (size_status == 0)
+        out += cat_element_values(at);
+    return out;
+}
 }  // namespace
 
 std::string cat_element_lines(void)
@@ -52,27 +80,14 @@ std::string cat_element_lines(void)
             out += "element " + std::to_string(jadf) + "  no INDEX entry\n";
             continue;
         }
-        int32_t raw = 0, sub = 0;
-        cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 4, &raw);
-        cat_read_byte(CAT_BLOCK_INDEX, int64_t(at) + 5, &sub);
-        int element = jadf;
-        int layer = 0, show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line = 0, st = 0;
-        cirlay(0, element, &layer, &st);
-        cirvis(0, element, &show, &pick, &colour, &blank, &thickness, &line, &st);
-        int size = 0, size_status = 0;
-        cirsiz(0, element, &size, &size_status);
-        char text[200];
-        snprintf(text, sizeof text, "element %6d  raw %3d/%-3d  type %5d  layer %3d  colour %3d  show %d  ", element,
-                 raw, sub, get_cat_ent_type_at(at), layer, colour, show);
-        out += text;
-        if (size_status == 0)
-            snprintf(text, sizeof text, "size %d\n", size);
-        else
-            snprintf(text, sizeof text, "size - (status %d)\n", size_status);
-        out += text;
-        out += identity_line(element, colour);
-        if (size_status == 0)
-            out += cat_element_values(at);
+        out += element_line(jadf, at);
+        // A 2D symbol occurrence lies in the view's chain; its definition
+        // does not, so it is shown with the occurrence that places it.
+        if (get_cat_ent_type_at(at) == 95) {
+            int definition = find_cat_tagged_ptr(at, 0, 1);
+            if (definition >= 0)
+                out += "  places " + element_line(cat_element_of_entry(definition), definition);
+        }
     }
     return out;
 }

@@ -2,12 +2,14 @@
 // element that the reader's scan reaches in the master workspace (its own
 // chain and every set): element number, raw type and
 // subtype, reader type, layer, colour, show flag and description size, and
-// below it the element's values as decoded into a store record.
+// below it the element's values as decoded into a store record; then the
+// drafts with their views and the layer filters.
 //   cat_elements <model file> [model number]
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/model_file.h"
 #include "frame/run/translator_options.h"
+#include "tools/cat_draft_lines.h"
 #include "tools/cat_element_lines.h"
 
 #include <cstdio>
@@ -37,6 +39,7 @@ int main(int argc, char **argv)
         t.pop_back();
     printf("title: %s\n", t.c_str());
     fputs(cat_element_lines().c_str(), stdout);
+    fputs(cat_draft_lines().c_str(), stdout);
     reset_cat_state();
     return 0;
 }

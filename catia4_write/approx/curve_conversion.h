@@ -1,7 +1,10 @@
 // Curves of the store as polynomial curve buffers (power-form segments) for
 // the CATIA V4 curve elements: Bezier, uniform B-spline and NURBS curves.
 // Each hands out a new buffer, the caller frees it; a buffer whose first
-// four bytes are zero marks a curve that was not converted.
+// four bytes are zero marks a curve that was not converted. Trim values
+// outside the curve are clamped into the record; the model curves' pending
+// visibility portions are moved onto segment numbers (big-endian) and
+// local parameters.
 #ifndef QX_CATIA4_WRITE_APPROX_CURVE_CONVERSION_H
 #define QX_CATIA4_WRITE_APPROX_CURVE_CONVERSION_H
 
@@ -12,5 +15,12 @@ struct pcurve;
 void conv_bezier_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
 void conv_bspline_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
 void conv_rational_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
+
+// The same for the curves of drafts and 2D symbols (x and y only): 0, or 1
+// when the curve is degenerate, no segment remains, its trim is inverted
+// or its rational fit failed (the buffer is then the empty one).
+int conv_bezier_draw_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
+int conv_bspline_draw_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
+int conv_rational_draw_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
 
 #endif

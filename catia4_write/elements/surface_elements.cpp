@@ -406,11 +406,12 @@ int spline_grid(cat_write_state *ws, const psurface *s, const double *uk, const 
     int du = s->degree_u, dv = s->degree_v, npu = 0, npv = 0;
     double *coefficients = nullptr, *first = nullptr, *second = nullptr;
     int r = ws->opts.surfopt && s->form == 'n'
-                ? bspline_to_power_patches_opt(poles.data(), s->ncols, s->nrows, &du, &dv, uk, vk, s->rational,
-                                               weights.data(), &coefficients, &first, &second, &npu, &npv, 9,
-                                               ws->opts.surfopt_tolerance)
-                : bspline_to_power_patches(poles.data(), s->ncols, s->nrows, &du, &dv, uk, vk, s->rational,
-                                           weights.data(), &coefficients, &first, &second, &npu, &npv);
+                ? approx_psurface_power_patches(poles.data(), s->ncols, s->nrows, &du, &dv, uk, vk, s->rational,
+                                                weights.data(), &coefficients, &first, &second, &npu, &npv, 9,
+                                                ws->opts.surfopt_tolerance)
+                : convert_psurface_to_power_patches(poles.data(), s->ncols, s->nrows, &du, &dv, uk, vk, s->rational,
+                                                    weights.data(), &coefficients, &first, &second, &npu, &npv,
+                                                    1e-7 * ws->model_dim);
     // A conversion that failed gives no grid: the surface is not written
     // from patches that are not there.
     if (r == 0 && coefficients && npu > 0 && npv > 0)
@@ -522,7 +523,7 @@ int make_bezier_patch_grid(cat_write_state *, const psurface *s, cat_patch_grid 
     std::vector<double> poles, weights;
     relative_poles(s, poles, weights);
     std::vector<double> coefficients(poles.size());
-    if (bezier_to_power_patch(poles.data(), s->degree_u, s->degree_v, coefficients.data()) != 0)
+    if (convert_bezier_patch_to_power_basis(poles.data(), s->ncols - 1, s->nrows - 1, coefficients.data()) != 0)
         return 9001;
     return pack_with_offset(s, 1, 1, s->ncols, s->nrows, coefficients.data(), grid);
 }

@@ -103,6 +103,8 @@ cat_write_state *create_cat_write_state(void)
     for (cat_chain_row &c : ws->chains)
         c.last = c.run_first = c.run_last = -1;
     ws->cur_pick = ws->cur_show = 1;
+    ws->text_just_code = 1;
+    ws->text_writing_rule = 2;
     ws->colours.state = -1;
     for (int32_t &c : ws->ident_counters)
         c = 1;

@@ -198,6 +198,12 @@ struct cat_write_state {
 
     // Display settings of new INDEX entries and the display defaults.
     int cur_layer, cur_pick, cur_show, cur_colour;
+    // Settings of the next annotation text, set by the dimension text
+    // writers: justification code 1-9, writing rule 1-3, and the type and
+    // third ratio of the graphism of the run being written.
+    int text_just_code, text_writing_rule;
+    int ann_font_kind;
+    double ann_font_ratio;
     cat_display_defaults display;
 
     cat_chain_row chains[CAT_CHAIN_ROWS];

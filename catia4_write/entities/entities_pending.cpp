@@ -15,18 +15,6 @@ void not_built(const char *what)
 }  // namespace
 
 
-void calc_brep_extents(gco_data *, int, double *)
-{
-    not_built("The box of a B-rep solid");
-    translator_options.write_status = 1;
-}
-
-void calc_ditto_extents(gco_data *, int, double *)
-{
-    not_built("The box of a placed detail");
-    translator_options.write_status = 1;
-}
-
 int catia_tgid_first(int tg_id)
 {
     if (translator_options.validate) {

@@ -15,6 +15,7 @@
 #include "catia4_write/entities/point_writers.h"
 #include "catia4_write/entities/surface_writer.h"
 #include "catia4_write/entities/text_writer.h"
+#include "catia4_write/entities/view_visibility.h"
 #include "catia4_write/entities/workspace_close.h"
 #include "frame/run/program_identity.h"
 #include "frame/run/run_log.h"
@@ -275,7 +276,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
             if (!model_realm)
                 break;
             if (with_views)
-                build_crv_view_vis(ws, entries, id, pass->n_drawings, pass->draft_views);
+                build_crv_view_vis(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
             if (h->entity_type == CONIC)
                 status = wr_conic_catia(ws, model, &e, &element), word = "conic";
             else if (h->entity_type == STRING)

@@ -4,6 +4,8 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
 #define QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
 
+#include "gco/records/record_boxes.h"
+#include "gco/transforms/placed_extents.h"
 #include "geometry/entity_ops/conic_box.h"
 #include "geometry/entity_ops/curve_closure.h"
 #include "geometry/entity_ops/curve_projection.h"
@@ -14,9 +16,5 @@ struct conic;
 struct gco_data;
 struct pcurve;
 
-// Boxes (six doubles, minima then maxima) widened by every face of a B-rep
-// or open solid, and by a ditto's detail placed by the ditto.
-void calc_brep_extents(gco_data *entries, int id, double box[6]);
-void calc_ditto_extents(gco_data *entries, int id, double box[6]);
 
 #endif

@@ -51,18 +51,3 @@ void print_validation_props_catia(cat_write_state *, gco_data *, int id, int)
 {
     progress_error("Error: the validation properties line is not built yet - gco id %d\n", id);
 }
-
-void build_view_vis_list(cat_write_state *, gco_data *, int, int id, int n_drawings, cat_draft_views *const *)
-{
-    if (n_drawings > 0)
-        progress_error("Error: the drawing view visibility is not built yet - gco id %d shown in every view\n",
-                       id);
-}
-
-void build_crv_view_vis(cat_write_state *, gco_data *, int id, int n_drawings, cat_draft_views *const *)
-{
-    if (n_drawings > 0)
-        progress_error("Error: the drawing view visibility of curves is not built yet - gco id %d shown in "
-                       "every view\n",
-                       id);
-}

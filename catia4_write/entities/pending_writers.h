@@ -1,7 +1,7 @@
 // Writers of the entity dispatch that are not built yet: faces, skins,
-// solides, facetted and routed solids, CSG members, validation properties
-// and the drawing views' visibility. Each says "not built yet" with the
-// entity's gco id and answers a failure that the dispatch counts.
+// solides, facetted and routed solids, CSG members and validation
+// properties. Each says "not built yet" with the entity's gco id and
+// answers a failure that the dispatch counts.
 #ifndef QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
 #define QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
 
@@ -10,7 +10,6 @@
 #include <cstdint>
 
 struct gco_data;
-struct cat_draft_views;
 
 int put_face_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
 int WR_solide_CATIA(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
@@ -22,12 +21,5 @@ int wr_csg_members_catia(cat_write_state *ws, int *model, gco_data *entries, int
                          int *errors);
 // The validation properties line of a written solid or skin.
 void print_validation_props_catia(cat_write_state *ws, gco_data *entries, int id, int element);
-
-// The visibility of an entity in the drawing views: nothing to do when no
-// drawing was written.
-void build_view_vis_list(cat_write_state *ws, gco_data *entries, int count, int id, int n_drawings,
-                         cat_draft_views *const *views);
-void build_crv_view_vis(cat_write_state *ws, gco_data *entries, int id, int n_drawings,
-                        cat_draft_views *const *views);
 
 #endif

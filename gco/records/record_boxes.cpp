@@ -6,7 +6,12 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/edge_face_boxes.h"
+
+#include <climits>
 
 void add_point_to_box(double x, double y, double z, double box[6])
 {
@@ -80,4 +85,26 @@ void calc_plane_extents(const gco_data *entry, double box[6])
     const plane *p = static_cast<const plane *>(entry->entity);
     if (p)
         add_point3_to_box(p->org, box);
+}
+
+void calc_brep_extents_in(gco_data *entries, int count, int index, double box[6])
+{
+    if (!entries || index < 0 || index >= count || !entries[index].header ||
+        !entries[index].entity)
+        return;
+    const int t = entries[index].header->entity_type;
+    if (t != BREPSOL && t != OPENSOL)
+        return;
+    const brep *b = static_cast<const brep *>(entries[index].entity);
+    int first = 0;
+    for (int sh = 0; sh < b->nshells && b->nfaces && b->faceid; sh++) {
+        for (int k = 0; k < b->nfaces[sh]; k++)
+            calc_face_extents(entries, count, b->faceid[first + k], box);
+        first += b->nfaces[sh] > 0 ? b->nfaces[sh] : 0;
+    }
+}
+
+void calc_brep_extents(gco_data *entries, int index, double box[6])
+{
+    calc_brep_extents_in(entries, INT_MAX, index, box);
 }

@@ -22,5 +22,10 @@ void calc_psurface_extents(const gco_data *entry, double box[6]);
 void calc_fsol_extents(const gco_data *entry, double box[6]);
 // The plane's origin.
 void calc_plane_extents(const gco_data *entry, double box[6]);
+// Every face of every shell of the BREPSOL or OPENSOL at index, each by
+// the whole curves of its edges. The first form checks ids against the
+// records they reach only; the second also against the entry count.
+void calc_brep_extents(gco_data *entries, int index, double box[6]);
+void calc_brep_extents_in(gco_data *entries, int count, int index, double box[6]);
 
 #endif

@@ -127,6 +127,30 @@ int is_ent_erased_in_view(const attributes *list, int index)
     return (bytes[index / 8] >> (7 - index % 8)) & 1 ? 0 : 1;
 }
 
+int check_layer_visibility(gco_data *entries, int index, int layer)
+{
+    const gco_data *e = entries ? &entries[index] : nullptr;
+    const int type = e && e->header ? e->header->entity_type : -1;
+    if (!e || !e->entity || (type != VIEW && type != DRAWING)) {
+        progress_error("Error - wrong GCO type for layer visibility check\n");
+        return -1;
+    }
+    int32_t bits = 0;
+    const uint16_t *mask = nullptr;
+    if (type == VIEW) {
+        const view *v = static_cast<const view *>(e->entity);
+        bits = v->layer_mask_count < 0 ? -v->layer_mask_count : v->layer_mask_count;
+        mask = v->layer_mask;
+    } else {
+        const drawing *d = static_cast<const drawing *>(e->entity);
+        bits = d->layer_mask_count;
+        mask = d->layer_mask;
+    }
+    if (!mask || layer < 0 || layer >= bits)
+        return 1;
+    return (mask[layer / 16] >> (15 - layer % 16)) & 1;
+}
+
 int map_model_point_to_drawing(gco_data *entries, int count, int view_number, double point[3])
 {
     if (!entries || count <= 0 || !point)
@@ -155,51 +179,84 @@ void map_view_point_to_drawing(const view *v, int text, double *x, double *y)
     *y = u * sin(a) + w * cos(a) + ty;
 }
 
-int move_text_to_drawing(gco_data *entries, int count, int index)
+int locate_view_drawing(gco_data *entries, int count, int index, int kind, const view **v,
+                        int *number)
 {
-    if (!entries || index < 0 || index >= count)
-        return -1;
-    gco_data *e = &entries[index];
-    if (!e->header || e->header->entity_type != TEXT || !e->entity) {
-        progress_error("Error GCO object is not a text \n");
-        return -1;
-    }
-    if (e->header->realm != 'v')
-        return 0;
+    static const char *const view_errors[3] = {"Error locating text view \n",
+                                               "Error locating dimension view \n",
+                                               "Error locating cross hatch view \n"};
+    static const char *const debug_words[3] = {"text", "dim2", "xhatch"};
+    static const char *const drawing_errors[3] = {"Error in finding drawing for text\n",
+                                                  "Error in finding drawing for dimension\n",
+                                                  "Error in finding drawing for cross hatch\n"};
+    const int k = (kind >= 0 && kind < 3) ? kind : 0;
+    const gco_data *e = &entries[index];
     int vi = view_index_numbered(entries, count, e->header->realm_id);
     if (vi < 0) {
-        progress_error("Error locating text view \n");
+        progress_error("%s", view_errors[k]);
         return -1;
     }
-    const view *v = static_cast<const view *>(entries[vi].entity);
-    if (v->draw_data != 1) {
+    *v = static_cast<const view *>(entries[vi].entity);
+    if ((*v)->draw_data != 1) {
         progress_warning("Warning - No draw_data for view (gco id %d)\n", vi);
         if (getenv("QXL_DEBUG")) {
-            progress_debug("          Moving text (he_id %d) to drawing id (%d)\n", e->he_id,
-                           v->drawing_id);
+            progress_debug("          Moving %s (he_id %d) to drawing id (%d)\n", debug_words[k],
+                           e->he_id, (*v)->drawing_id);
             progress_debug("          - assuming zero draw angle and view model_origin\n");
         }
     }
-    int number = -1;
-    bool found = false;
-    for (int i = 0; i < count && !found; i++)
-        if (entries[i].he_id == v->drawing_id && live_record(&entries[i], DRAWING)) {
-            number = static_cast<const drawing *>(entries[i].entity)->number;
-            found = true;
+    *number = -1;
+    for (int i = 0; i < count; i++)
+        if (entries[i].he_id == (*v)->drawing_id && live_record(&entries[i], DRAWING)) {
+            *number = static_cast<const drawing *>(entries[i].entity)->number;
+            return 0;
         }
-    if (!found)
-        progress_error("Error in finding drawing for text\n");
-    e->header->realm = 'd';
-    e->header->realm_id = number;
-    text *t = static_cast<text *>(e->entity);
-    map_view_point_to_drawing(v, 1, &t->origin.x, &t->origin.y);
-    double b = (v->draw_data == 1 ? v->draw_angle : 0.0) + t->params.base_angle;
+    progress_error("%s", drawing_errors[k]);
+    return 0;
+}
+
+double drawing_base_angle(double a, double b)
+{
+    b += a;
     if (b > 2 * M_PI)
         b -= 2 * M_PI;
     if (std::fabs(b - M_PI) < 0.01)
         b = 0.0;
     if (std::fabs(b - 1.5 * M_PI) < 0.01)
         b = 0.5 * M_PI;
-    t->params.base_angle = b;
+    return b;
+}
+
+int begin_view_move(gco_data *entries, int count, int index, int type, const char *wrong_type,
+                    int kind, const view **v, int *number)
+{
+    if (!entries || index < 0 || index >= count)
+        return -1;
+    gco_data *e = &entries[index];
+    if (!e->header || e->header->entity_type != type || !e->entity) {
+        progress_error("%s", wrong_type);
+        return -1;
+    }
+    if (e->header->realm != 'v')
+        return 0;
+    if (locate_view_drawing(entries, count, index, kind, v, number) != 0)
+        return -1;
+    e->header->realm = 'd';
+    e->header->realm_id = *number;
+    return 1;
+}
+
+int move_text_to_drawing(gco_data *entries, int count, int index)
+{
+    const view *v = nullptr;
+    int number = -1;
+    const int rc = begin_view_move(entries, count, index, TEXT,
+                                   "Error GCO object is not a text \n", 0, &v, &number);
+    if (rc <= 0)
+        return rc;
+    text *t = static_cast<text *>(entries[index].entity);
+    map_view_point_to_drawing(v, 1, &t->origin.x, &t->origin.y);
+    t->params.base_angle =
+        drawing_base_angle(v->draw_data == 1 ? v->draw_angle : 0.0, t->params.base_angle);
     return 0;
 }

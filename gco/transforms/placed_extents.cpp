@@ -3,18 +3,20 @@
 #include "gco/transforms/placed_extents.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "frame/run/run_log.h"
 #include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/records/record_boxes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "gco/transforms/transforms_pending.h"
 #include "geometry/entity_ops/conic_box.h"
+#include "geometry/kernels/compound_extents.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/matrix_tolerance.h"
 
@@ -110,8 +112,7 @@ struct BoxWalk {
             members(id, nullptr, false, b);
             break;
         default:
-            if (!calc_simple_entity_extents(&entries[id], b))
-                calc_member_box_pending(entries, id, b);
+            calc_member_entity_extents(entries, count, id, b);
             break;
         }
         return box_is_empty(b) ? 0 : 1;
@@ -303,4 +304,46 @@ int calc_simple_entity_extents(const gco_data *entry, double box[6])
     case FCETSOL: calc_fsol_extents(entry, box); return 1;
     default: return 0;
     }
+}
+
+int calc_member_entity_extents(gco_data *entries, int count, int id, double box[6])
+{
+    if (!entries || id < 0 || id >= count || !entries[id].header || !entries[id].entity)
+        return 0;
+    const gco_data *e = &entries[id];
+    if (calc_simple_entity_extents(e, box))
+        return 1;
+    switch (e->header->entity_type) {
+    case TEXT: calc_text_extents(e, box); return 1;
+    case BREPSOL:
+    case OPENSOL: calc_brep_extents_in(entries, count, id, box); return 1;
+    case DIMENSION2:
+        calc_text_block_extents(static_cast<const dimension2 *>(e->entity), box);
+        return 1;
+    case X_HATCH: calc_xhatch_extents(e, box); return 1;
+    case CST: calc_cst_extents(e, box); return 1;
+    case COMP_CRV: calc_comp_crv_extents(entries, count, id, box); return 1;
+    case FSOL2: calc_fsol2_extents(e, box); return 1;
+    default: return 0;
+    }
+}
+
+void calc_detail_extents(gco_data *entries, int count, int id, int skip, double box[6])
+{
+    calc_entity_extents(entries, count, id, k_identity, skip, box);
+}
+
+void calc_detail_extents_all(gco_data *entries, int count, int id, double box[6])
+{
+    calc_detail_extents(entries, count, id, 0, box);
+}
+
+void calc_ditto_extents_skip(gco_data *entries, int count, int id, int skip, double box[6])
+{
+    calc_ditto_transformed_extents(entries, count, id, k_identity, skip, box);
+}
+
+void calc_ditto_extents(gco_data *entries, int id, double box[6])
+{
+    calc_ditto_extents_skip(entries, INT_MAX, id, 0, box);
 }

@@ -58,6 +58,25 @@ void calc_placed_ditto_extents(gco_data *entries, int count, int index, const do
 int calc_placed_detail_extents(gco_data *entries, int count, int index, const double transform[12],
                                double box[6]);
 
+// Widens the box by one member of any kind with a box: the simple kinds,
+// texts, B-rep solids by their faces, dimensions as drawn, cross-hatchings,
+// CST points, composite curves and polygon solids. 1 when the kind has a
+// box, 0 when it adds nothing (other kinds are left out of extents).
+int calc_member_entity_extents(gco_data *entries, int count, int id, double box[6]);
+
+// The members of the DETAIL or GROUP at id as they stand in its frame
+// (nested dittos placed), members with the int attribute 30318 left out
+// when `skip` is set.
+void calc_detail_extents(gco_data *entries, int count, int id, int skip, double box[6]);
+void calc_detail_extents_all(gco_data *entries, int count, int id, double box[6]);
+
+// The ditto at id: its detail placed by the ditto (every corner of every
+// member box through the ditto's scale and placement).
+void calc_ditto_extents_skip(gco_data *entries, int count, int id, int skip, double box[6]);
+// The same with skip 0, for callers that hold no entry count: ids are
+// checked against the records they reach only.
+void calc_ditto_extents(gco_data *entries, int id, double box[6]);
+
 // 1 when R Rt differs from the identity by more than tol in any element
 // (R not orthogonal), else 0.
 int check_matrix_orthogonal(const double R[9], double tol);

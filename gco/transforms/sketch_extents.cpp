@@ -2,10 +2,10 @@
 #include "gco/transforms/sketch_extents.h"
 
 #include "gco/records/rec_sketch.h"
-#include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/placed_extents.h"
+#include "geometry/entity_ops/edge_face_boxes.h"
 
 namespace {
 const gco_data *record_of(const gco_data *entries, int count, int id, int type)
@@ -38,8 +38,8 @@ int calc_sketch_extents(gco_data *entries, int count, int index, double box[6])
     const sketch *k = static_cast<const sketch *>(s->entity);
     for (int i = 0; i < k->no_of_geoms && k->geom_ids; i++) {
         int id = k->geom_ids[i];
-        if (const gco_data *e = record_of(entries, count, id, EDGE))
-            widen_by_curve(entries, count, static_cast<const edge *>(e->entity)->curvid, box);
+        if (record_of(entries, count, id, EDGE))
+            calc_edge_extents(entries, count, id, box);
         else
             widen_by_curve(entries, count, id, box);
     }

@@ -13,12 +13,3 @@ int transform_dimension_record(const double *, gco_data *entry)
                    entry ? entry->he_id : -1);
     return -1;
 }
-
-int calc_member_box_pending(gco_data *entries, int index, double *)
-{
-    const gco_data *e = entries ? &entries[index] : nullptr;
-    progress_error("Error: The box of entity type %d is not built yet - he_id %d left out of "
-                   "the extents\n",
-                   e && e->header ? (int)e->header->entity_type : -1, e ? e->he_id : -1);
-    return -1;
-}

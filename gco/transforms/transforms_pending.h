@@ -1,8 +1,8 @@
 // What the transforms call but this build does not have yet: the old
-// DIMENSION record (type 11), whose record kind the store does not define,
-// and the boxes of the member kinds that have no box function yet. Each stand-in in transforms_pending.cpp writes one "not built yet" line naming what it
-// was asked for and answers -1, so the entity is counted as not moved; a
-// stand-in goes when its real function lands.
+// DIMENSION record (type 11), whose record kind the store does not define.
+// Each stand-in in transforms_pending.cpp writes one "not built yet" line
+// naming what it was asked for and answers -1, so the entity is counted as
+// not moved; a stand-in goes when its real function lands.
 #ifndef QX_GCO_TRANSFORMS_PENDING_H
 #define QX_GCO_TRANSFORMS_PENDING_H
 
@@ -10,9 +10,5 @@ struct gco_data;
 
 // The transform of an old DIMENSION entry.
 int transform_dimension_record(const double matrix[12], gco_data *entry);
-
-// The box of a member whose kind's box function is not built yet (B-rep
-// and other solids, annotations, composite curves): -1, the box untouched.
-int calc_member_box_pending(gco_data *entries, int index, double box[6]);
 
 #endif

@@ -35,10 +35,8 @@ void free_psurface_cache(void **cache)
     if (!cache || !*cache)
         return;
     psurface_cache *c = static_cast<psurface_cache *>(*cache);
-    free_iso_curves(c->u_iso_curves,
-                    psurface_cache_iso_slots(c->nu_distinct, c->u_distinct_knots, c->u_iso_params));
-    free_iso_curves(c->v_iso_curves,
-                    psurface_cache_iso_slots(c->nv_distinct, c->v_distinct_knots, c->v_iso_params));
+    free_iso_curves(c->u_iso_curves, c->nu_iso);
+    free_iso_curves(c->v_iso_curves, c->nv_iso);
     free(c->u_distinct_knots);
     free(c->u_multiplicities);
     free(c->v_distinct_knots);

@@ -30,15 +30,19 @@ struct psurface_cache {
     int32_t nv_distinct;        // distinct v knots
     double *v_distinct_knots;
     int32_t *v_multiplicities;
-    double *u_iso_params;       // nu_distinct values, or 2 nu_distinct - 1 with midpoints
-    pcurve **u_iso_curves;      // one slot per u value, null until built
+    int32_t nu_iso;             // u iso parameters and curve slots: nu_distinct,
+                                // or 2 nu_distinct - 1 with midpoints
+    double *u_iso_params;
+    pcurve **u_iso_curves;      // nu_iso slots, null where not built
+    int32_t nv_iso;             // likewise in v
     double *v_iso_params;
     pcurve **v_iso_curves;
     psurface_answers answers;   // closure and collapse answers
 };
 
 // The psurface's cache, made (empty: no iso curves, no answers) when it has
-// none; null only when that allocation fails.
+// none; null only when that allocation fails. Iso curves exist once
+// u_iso_params is set (build_psurface_cache).
 psurface_cache *psurface_cache_of(void **cache);
 
 struct srevolution_cache {
@@ -59,9 +63,11 @@ void free_psurface_cache(void **cache);
 void free_srevolution_cache(void **cache);
 void free_tcylinder_cache(void **cache);
 
-// Number of iso-curve slots of one direction: 2 n - 1 when the parameters
-// hold inserted midpoints (entry n - 1 is more than 1% of the range away from
-// the last distinct knot while entry 2 n - 2 is within 1% of it), else n.
+// Number of iso-curve slots of one direction as a reader recognises it from
+// the parameters: 2 n - 1 when they hold inserted midpoints (entry n - 1 is
+// more than 1% of the range away from the last distinct knot while entry
+// 2 n - 2 is within 1% of it), else n. The release goes by the counts the
+// cache stores, never by this.
 int32_t psurface_cache_iso_slots(int32_t ndistinct, const double *distinct_knots,
                                  const double *iso_params);
 

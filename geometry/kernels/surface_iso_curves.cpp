@@ -3,6 +3,8 @@
 // moved or turned copies of a generator.
 #include "geometry/kernels/surface_iso_curves.h"
 
+#include "geometry/kernels/surface_inversion_steps.h"
+
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
@@ -53,20 +55,6 @@ int make_segment(const double a[3], const double b[3], int *curve_type, void **c
     *curve_type = 3;
     *curve = s;
     return 0;
-}
-
-void free_curve_record(int type, void *record)
-{
-    if (type == 2) {
-        conic *c = static_cast<conic *>(record);
-        free_conic(&c);
-    } else if (type == 3) {
-        string *s = static_cast<string *>(record);
-        free_string(&s);
-    } else if (type == 6) {
-        pcurve *p = static_cast<pcurve *>(record);
-        free_pcurve(&p);
-    }
 }
 
 // A copy of a conic, string or pcurve generator's curve; null for another
@@ -233,7 +221,7 @@ int extract_srevolution_iso_curve(const srevolution *s, int dir, double value, i
     if (!copy)
         return -1;
     if (turn_curve_record(type, copy, F, R) != 0) {
-        free_curve_record(type, copy);
+        free_generator_curve(copy, type);
         return -1;
     }
     *curve_type = type;
@@ -270,7 +258,7 @@ int extract_tcylinder_iso_curve(const tcylinder *t, int dir, double value, int n
     if (!copy)
         return -1;
     if (move_curve_record(type, copy, offset) != 0) {
-        free_curve_record(type, copy);
+        free_generator_curve(copy, type);
         return -1;
     }
     *curve_type = type;

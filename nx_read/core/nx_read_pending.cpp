@@ -101,12 +101,6 @@ int add_pmi_datum_attributes(gco_data *, int, int)
     return -1;
 }
 
-int calc_brep_extents(gco_data *, int, double[3], double[3])
-{
-    nx_read_not_built("B-rep extents (calc_brep_extents)", false);
-    return -1;
-}
-
 int set_display_state_for_save_ug(const char *)
 {
     nx_read_not_built("The display state for save (set_display_state_for_save_ug)", true);
@@ -236,12 +230,6 @@ int get_datum_plane_data(tag_t, gco_data *, int *)
 int RD_bsurface_UG(tag_t, gco_data *)
 {
     nx_read_not_built("The NX b-surface reader (RD_bsurface_UG)", true);
-    return -1;
-}
-
-int RD_plane_UG(tag_t, gco_data *)
-{
-    nx_read_not_built("The NX plane reader (RD_plane_UG)", true);
     return -1;
 }
 

@@ -58,8 +58,7 @@ int check_view_dependent_pmi(tag_t part, gco_data *entries, int first, int *coun
 // The PMI polylines of an annotation as store attributes.
 int put_pmi_polyline_attrs(tag_t tag, gco_data *entries, int gco_id);
 
-// Store services and the NX writer's display state.
-int calc_brep_extents(gco_data *entries, int id, double min[3], double max[3]);
+// The NX writer's display state.
 int set_display_state_for_save_ug(const char *view_name);
 
 // Feature history reader and solid body selection.
@@ -67,7 +66,6 @@ int RD_feature_groups_UG(gco_block *store, tag_t part);
 int get_traceline_data(tag_t tag, gco_data *entries, int *count);
 int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
 int RD_bsurface_UG(tag_t tag, gco_data *entry);
-int RD_plane_UG(tag_t tag, gco_data *entry);
 // Solid bodies, facet models and bodies read as faces in the main loop:
 // the stand-in reads none (status -2 for the loop).
 int read_body_ug(tag_t tag, int nx_type, int *status);

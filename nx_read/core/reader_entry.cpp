@@ -8,6 +8,7 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "frame/run/uf_check.h"
+#include "gco/records/record_boxes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/feature_audit_file.h"
@@ -318,7 +319,12 @@ void list_model_extents(gco_block *store)
         if (entries[i].he_id < 0 || !h || h->usage == 'g')
             continue;
         if (h->entity_type == BREPSOL) {
-            calc_brep_extents(entries, i, box_min, box_max);
+            double box[6] = {box_min[0], box_min[1], box_min[2], box_max[0], box_max[1], box_max[2]};
+            calc_brep_extents_in(entries, store->num_ents, i, box);
+            for (int k = 0; k < 3; k++) {
+                box_min[k] = box[k];
+                box_max[k] = box[3 + k];
+            }
             progress_debug("INFO : Brep (%d) Extents \n", i);
         } else if (h->entity_type == DITTO) {
             double box[6] = {box_min[0], box_min[1], box_min[2], box_max[0], box_max[1], box_max[2]};

@@ -17,8 +17,6 @@ int not_written(const char *kind, int index, tag_t *tag)
 int put_text_ug(gco_data *, int index, tag_t *tag) { return not_written("text", index, tag); }
 int put_drawing_ug(gco_data *, int index, tag_t *tag) { return not_written("drawing", index, tag); }
 int put_view_ug(gco_data *, int index, tag_t *tag) { return not_written("view", index, tag); }
-// Planes wait for the NX reader to read them back; wr_plane_ug is built.
-int put_plane_ug(gco_data *, int index, tag_t *tag) { return not_written("plane", index, tag); }
 int put_trimmed_surface_ug(gco_data *, int index, tag_t *tag)
 {
     return not_written("trimmed surface", index, tag);

@@ -320,6 +320,11 @@ int put_tcyl_ug(gco_data *entries, int index, tag_t *tag)
     return put_record<tcylinder>(entries, index, TCYLINDER, wr_tcyl_ug, tag);
 }
 
+int put_plane_ug(gco_data *entries, int index, tag_t *tag)
+{
+    return put_record<plane>(entries, index, PLANE, wr_plane_ug, tag);
+}
+
 int put_srev_ug(gco_data *entries, int index, tag_t *tag)
 {
     *tag = NULL_TAG;

@@ -37,5 +37,6 @@ int srev_limit_texts(double start_angle, double end_angle, char start[32], char 
 int put_surface_ug(gco_data *entries, int index, tag_t *tag);
 int put_tcyl_ug(gco_data *entries, int index, tag_t *tag);
 int put_srev_ug(gco_data *entries, int index, tag_t *tag);
+int put_plane_ug(gco_data *entries, int index, tag_t *tag);
 
 #endif

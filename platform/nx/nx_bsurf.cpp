@@ -316,6 +316,13 @@ extern "C" int UF_MODL_ask_plane(tag_t plane, double origin[3], double normal[3]
   return 0;
 }
 
+extern "C" void uf5375(const tag_t *plane, double origin[3], double normal[3], int *status) {
+  int result = nx::take_failure("uf5375");
+  if (result == 0)
+    result = plane == nullptr ? NX_ERR_BAD_ARGUMENT : UF_MODL_ask_plane(*plane, origin, normal);
+  if (status != nullptr) *status = result;
+}
+
 extern "C" void uf5340(const tag_t *curve, const double *lim1, const double *lim2,
                        const double direction[3], tag_t *sheet) {
   if (sheet == nullptr) return;

@@ -61,6 +61,10 @@ int UF_MODL_ask_tabulated(tag_t feature, double direction[3], double limits[2]);
 // are collinear or not finite.
 void uf5374(const double p1[3], const double p2[3], const double p3[3], tag_t *plane);
 int UF_MODL_ask_plane(tag_t plane, double origin[3], double normal[3]);
+// The origin and unit normal of a plane, every argument by address; *status
+// is 0 or the failure status of UF_MODL_ask_plane (the outputs are then
+// left alone).
+void uf5375(const tag_t *plane, double origin[3], double normal[3], int *status);
 // A tabulated sheet: the curve *curve swept along the unit direction from
 // lim1 to lim2 (distances along it). *sheet stays NULL_TAG when the curve is
 // missing, the direction is not of unit length or lim2 does not exceed lim1.

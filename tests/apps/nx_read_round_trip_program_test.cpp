@@ -1,7 +1,7 @@
 // CATIA V4 model -> v4read_vo2406 -> NX part -> the NX reader: every item
 // read back from the part equals the item the CATIA V4 reader makes of its
-// model element (coordinates, radii, angles, conic values), on the layer
-// the NX writer gave it and with its show state.
+// model element (coordinates, radii, angles, conic values, plane equations),
+// on the layer the NX writer gave it and with its show state.
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
 
@@ -14,6 +14,7 @@
 #include "frame/run/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
@@ -88,6 +89,28 @@ void compare_items(const gco_data &cat, const gco_data &nx, const std::string &n
             expect_close(a->orient[i / 3][i % 3], b->orient[i / 3][i % 3], name + " orient");
         break;
     }
+    case PLANE: {
+        // NX keeps a plane's origin and unit normal; its axes in the plane
+        // are its own, square to the normal.
+        const plane *a = static_cast<const plane *>(cat.entity), *b = static_cast<const plane *>(nx.entity);
+        const double la = std::sqrt(a->a * a->a + a->b * a->b + a->c * a->c);
+        const double lb = std::sqrt(b->a * b->a + b->b * b->b + b->c * b->c);
+        const double want[] = {a->a / la, a->b / la, a->c / la, a->d / la, a->org[0], a->org[1], a->org[2]};
+        const double got[] = {b->a / lb, b->b / lb, b->c / lb, b->d / lb, b->org[0], b->org[1], b->org[2]};
+        const char *fields[] = {"a", "b", "c", "d", "org x", "org y", "org z"};
+        for (int i = 0; i < 7; i++)
+            expect_close(want[i], got[i], name + " " + fields[i]);
+        double nu = 0, nv = 0, uv = 0, uu = 0;
+        for (int k = 0; k < 3; k++) {
+            const double n = (&b->a)[k] / lb;
+            nu += n * b->uvec[k], nv += n * b->vvec[k], uv += b->uvec[k] * b->vvec[k];
+            uu += b->uvec[k] * b->uvec[k];
+        }
+        for (double dot : {nu, nv, uv})
+            expect_close(0.0, dot, name + " axes square");
+        expect_close(1.0, uu, name + " unit u axis");
+        break;
+    }
     default:
         ADD_FAILURE() << name << " of a kind this test does not compare: " << (int)cat.header->entity_type;
     }
@@ -95,7 +118,7 @@ void compare_items(const gco_data &cat, const gco_data &nx, const std::string &n
 
 class NxReadRoundTrip : public ::testing::TestWithParam<int> {};
 
-// Model 0: points, lines, a circle and conics; model 1: points and lines on
+// Model 0: points, lines, a plane, a circle and conics; model 1: points and lines on
 // several layers, coloured (its elements in no-show stay out of both).
 TEST_P(NxReadRoundTrip, EveryWireframeItemComesBackAsTheCatiaReaderMadeIt)
 {
@@ -138,7 +161,7 @@ TEST_P(NxReadRoundTrip, EveryWireframeItemComesBackAsTheCatiaReaderMadeIt)
     int compared = 0;
     for (const auto &item : a) {
         int cat_type = cat.gco_data[item.second].header->entity_type;
-        if (cat_type != POINT && cat_type != STRING && cat_type != CONIC)
+        if (cat_type != POINT && cat_type != STRING && cat_type != CONIC && cat_type != PLANE)
             continue;
         auto other = b.find(item.first);
         if (other == b.end()) {
@@ -148,8 +171,8 @@ TEST_P(NxReadRoundTrip, EveryWireframeItemComesBackAsTheCatiaReaderMadeIt)
         compare_items(cat.gco_data[item.second], nx.gco_data[other->second], item.first);
         compared++;
     }
-    // PT1, PT2, LN1, LN2, CIR1, ELL1, PAR1, HYP1; P1 to P3, L1 and L2.
-    EXPECT_GE(compared, GetParam() == 0 ? 8 : 5);
+    // PT1, PT2, LN1, LN2, PLN1, CIR1, ELL1, PAR1, HYP1; P1 to P3, L1 and L2.
+    EXPECT_GE(compared, GetParam() == 0 ? 9 : 5);
     free_gco_block(&cat);
     free_gco_block(&nx);
     g_run_log.progress_file = nullptr;

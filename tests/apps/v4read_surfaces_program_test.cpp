@@ -1,6 +1,6 @@
-// v4read_vo2406 on a model of a polynomial surface in both machine forms,
-// its NX part listed with nxpart_list as a user would: the B-surface
-// evaluated from its listed poles and knots.
+// v4read_vo2406 on a model of a polynomial surface and a plane in both
+// machine forms, its NX part listed with nxpart_list as a user would: the
+// B-surface evaluated from its listed poles and knots, the plane listed.
 #include "v4read_scratch.h"
 
 #include <gtest/gtest.h>
@@ -92,21 +92,25 @@ void surfprog_point(const listed_bsurface &b, double s, double t, double out[3])
 
 }  // namespace
 
-TEST(V4readSurfaces, PatchSurfaceReachesThePartInBothForms)
+TEST(V4readSurfaces, PatchSurfaceAndPlaneReachThePartInBothForms)
 {
     // Bicubic over 2 x 3 patches: x = U, y = V, z = U V, U in 0 .. 2, V in 0 .. 3.
     std::vector<double> poly(48, 0.0);
     poly[1] = 1.0;
     poly[16 + 4] = 1.0;
     poly[32 + 5] = 1.0;
+    const double o[3] = {0, 0, -5}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
     for (int form : {TMW_AIX, TMW_MVS}) {
         v4read_scratch s;
         tmw_model m = tmw_workspace_model(
-            "SURFACES", form, {tmw_surface_element("S23", 2, 3, tmw_patches_of(2, 3, 3, 3, poly), form)});
+            "SURFACES", form,
+            {tmw_surface_element("S23", 2, 3, tmw_patches_of(2, 3, 3, 3, poly), form),
+             tmw_plane_element("PL1", o, pu, pv, form)});
         program_run r = s.run(s.write_model(m, "surfaces.model"));
         EXPECT_EQ(r.exit_code, 0) << s.progress();
         int planes = 0;
         std::vector<listed_bsurface> b = listed_bsurfaces(s.part_listing(), &planes);
+        EXPECT_EQ(planes, 1) << s.part_listing();
         ASSERT_EQ(b.size(), 1u) << s.part_listing();
         for (int i = 0; i <= 4; ++i)
             for (int j = 0; j <= 4; ++j) {

@@ -259,8 +259,8 @@ TEST(V4writeProgram, TheWireframeOfThePartIsReadAndListedByKind)
         return n;
     };
     int points = count(" type 2/0 "), lines = count(" type 3/0 ");
-    int arcs = count(" type 5/0 "), conics = count(" type 6/");
-    ASSERT_GT(points * lines * arcs * conics, 0) << list.output;
+    int arcs = count(" type 5/0 "), conics = count(" type 6/"), planes = count(" type 46/0 ");
+    ASSERT_GT(points * lines * arcs * conics * planes, 0) << list.output;
     program_run r = s.run({"part.prt", "o.model", "T", "noditto"});
     std::string log = s.progress();
     auto row = [](const char *label, int n) {
@@ -275,8 +275,9 @@ TEST(V4writeProgram, TheWireframeOfThePartIsReadAndListedByKind)
     for (size_t at = log.find("processed - gco id"); at != std::string::npos;
          at = log.find("processed - gco id", at + 1))
         processed++;
-    EXPECT_EQ(points + lines + arcs + conics, processed) << log;
-    for (const char *name : {"ident PT1 ", "ident LN1 ", "ident CIR1 ", "ident ELL1 ", "ident PAR1 ", "ident HYP1 "})
+    EXPECT_EQ(points + lines + arcs + conics + planes, processed) << log;
+    for (const char *name : {"ident PT1 ", "ident LN1 ", "ident PLN1 ", "ident CIR1 ", "ident ELL1 ", "ident PAR1 ",
+                             "ident HYP1 "})
         EXPECT_TRUE(has(log, name)) << name << "\n" << log;
     EXPECT_FALSE(has(log, "Error for UG id")) << log;
 }

@@ -156,22 +156,29 @@ TEST(WriterProgram, PointsKeepTheirColours)
 
 TEST(WriterProgram, MaxNerrStopsTheModelPass)
 {
-    // Planes have no NX writer yet: each one counts as an error.
-    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
-    std::vector<tmw_element> elements;
-    for (int i = 0; i < 3; i++)
-        elements.push_back(tmw_plane_element("PL" + std::to_string(i), o, u, v, TMW_AIX));
-    for (const tmw_element &p : points_of(three_points, TMW_AIX))
-        elements.push_back(p);
+    // Texts have no NX writer yet: each one counts as an error. Each point
+    // carries one; the texts are written after the points.
+    std::vector<tmw_element> elements = points_of(three_points, TMW_AIX);
+    for (tmw_element &p : elements) {
+        tmw_text_block t;
+        t.chars = "NOTE";
+        p.subs.push_back(tmw_texts_sub({t}, TMW_AIX));
+    }
     tmw_model m = model_of(TMW_AIX, 1.0, elements);
 
     writer_scratch limited;
     program_run r = limited.run(m, {"max_nerr", "2"});
     EXPECT_NE(r.exit_code, 0);
     std::string log = limited.progress();
-    EXPECT_NE(log.find("INFO : 0 entities written to the NX part, 2 errors\n"), std::string::npos)
+    EXPECT_NE(log.find("INFO : 3 entities written to the NX part, 2 errors\n"), std::string::npos)
         << log;
-    EXPECT_TRUE(limited.points().empty());
+    // The third text is never tried.
+    size_t tried = 0;
+    for (size_t at = log.find("is not written yet"); at != std::string::npos;
+         at = log.find("is not written yet", at + 1))
+        tried++;
+    EXPECT_EQ(tried, 2u) << log;
+    EXPECT_EQ(limited.points().size(), three_points.size());
 
     writer_scratch all;
     all.run(m);

@@ -7,6 +7,7 @@
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/model_file.h"
+#include "catia4_read/wire/element_identity.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "tests/apps/run_program.h"
@@ -111,6 +112,16 @@ protected:
     FILE *progress_ = nullptr;
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_env_;
 };
+
+// The identifier of an element of the model opened last, as the reader
+// finds it, or "(unreadable)".
+inline std::string read_cat_ident(int element)
+{
+    char text[CAT_IDENT_SIZE + 8] = "";
+    int model = 1, length = 0, status = 0;
+    get_ident(&model, &element, &length, text, &status);
+    return status == 0 ? std::string(text, size_t(length > 0 ? length : 0)) : "(unreadable)";
+}
 
 // Big-endian reads of file bytes.
 inline int32_t be32(const std::string &b, size_t at)

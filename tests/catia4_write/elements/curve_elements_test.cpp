@@ -250,7 +250,7 @@ TEST_F(CatWriteTest, NurbsCurvesAndTheWritersChoice)
         status[3] = wr_pcurve_catia(ws, &model, negative, 1, ids);
         status[4] = wr_pcurve_catia(ws, &model, unclamped, 1, ids);
         int other = wr_pcurve_catia(ws, &model, arc, 0, ids);
-        EXPECT_EQ(100, other);
+        EXPECT_EQ(0, other);
         arc->form = 'x';
         EXPECT_EQ(-1, wr_pcurve_catia(ws, &model, arc, 1, ids));
         arc->form = 'n';
@@ -259,14 +259,13 @@ TEST_F(CatWriteTest, NurbsCurvesAndTheWritersChoice)
     ASSERT_TRUE(cwf_write_model(m).ok());
     EXPECT_EQ(0, status[0]);
     EXPECT_EQ(0, status[1]);
-    EXPECT_EQ(100, status[2]);
-    EXPECT_EQ(100, status[3]);
-    EXPECT_EQ(100, status[4]);
+    EXPECT_EQ(0, status[2]);
+    EXPECT_EQ(0, status[3]);
+    EXPECT_EQ(0, status[4]);
     std::string p = progress_text();
     for (const char *line : {"Warning: Created Bezier curve because all weights == 1.0\n",
                              "Warning: Created Bezier curve because curve contains negative weights\n",
-                             "Warning: Created Bezier curve because knot sequence is not clamped\n",
-                             "Error - curve segment length too small\n"})
+                             "Warning: Created Bezier curve because knot sequence is not clamped\n"})
         EXPECT_NE(std::string::npos, p.find(line)) << line << p;
     ASSERT_EQ(0, open_model(m.path));
     EXPECT_NE(std::string::npos, cat_element_lines().find("raw  46/1  "));

@@ -149,12 +149,10 @@ TEST_F(CatWriteTest, StringsSectionBySection)
     ASSERT_TRUE(cwf_write_model(m).ok());
     EXPECT_EQ(0, status[0]);
     EXPECT_EQ(0, status[1]);
-    // A section of three points is a degree-1 curve, which needs the curve
-    // conversion.
-    EXPECT_EQ(100, status[2]);
+    // A section of three points is a degree-1 curve.
+    EXPECT_EQ(0, status[2]);
     std::string p = progress_text();
     EXPECT_NE(std::string::npos, p.find("Error - line length too small - 0.000000\n")) << p;
-    EXPECT_NE(std::string::npos, p.find("not built yet")) << p;
 
     // Read back: the lines end where the sections end, on their layers.
     ASSERT_EQ(0, open_model(m.path));

@@ -358,8 +358,7 @@ TEST_F(CatWriteTest, RecordFormAndEntryFormGiveTheSameConics)
 TEST_F(CatWriteTest, ConicsTooSmallOrOutsideTheModelSpace)
 {
     // A tiny arc is refused with its reason; a conic outside the model
-    // space becomes a pcurve, whose polynomial form waits for the NURBS
-    // conversion: refused with the reason, never written wrongly.
+    // space becomes a pcurve written in polynomial form.
     test_store store;
     const double near_origin[3] = {0, 0, 0}, far_away[3] = {0, 0, 20000};
     int small = store.add(CONIC, make_conic('a', 1e-4, 0, 0, 0, M_PI / 2, near_origin));
@@ -375,10 +374,9 @@ TEST_F(CatWriteTest, ConicsTooSmallOrOutsideTheModelSpace)
     };
     ASSERT_TRUE(cwf_write_model(m).ok());
     EXPECT_EQ(100, status[0]);
-    EXPECT_EQ(100, status[1]) << progress_text();
+    EXPECT_EQ(0, status[1]) << progress_text();
     std::string p = progress_text();
-    for (const char *line : {"Warning - Arc length too small - ", "Warn: Found conic on invalid plane converting to pcurve\n",
-                             "Conversion of a NURBS curve to polynomial segments not built yet\n"})
+    for (const char *line : {"Warning - Arc length too small - ", "Warn: Found conic on invalid plane converting to pcurve\n"})
         EXPECT_NE(std::string::npos, p.find(line)) << line << p;
     EXPECT_EQ(std::string::npos, p.find("Error failed to convert conic to pcurve")) << p;
 }

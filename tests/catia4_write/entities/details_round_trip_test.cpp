@@ -43,14 +43,6 @@ bool drt_near(double a, double b)
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(b));
 }
 
-std::string drt_ident(int element)
-{
-    char text[CAT_IDENT_SIZE + 8] = "";
-    int model = 1, length = 0, status = 0;
-    get_ident(&model, &element, &length, text, &status);
-    return status == 0 ? std::string(text, size_t(length > 0 ? length : 0)) : "(unreadable)";
-}
-
 // The points of the elements in the ring that starts at an INDEX address,
 // as the reader decodes them, sorted.
 std::vector<drt_xyz> drt_ring_points(int32_t head)
@@ -148,7 +140,7 @@ protected:
         for (const auto &w : want) {
             const cat_detail_item *d = detail_of(w.id);
             ASSERT_NE(nullptr, d) << w.ident;
-            EXPECT_EQ(w.ident, drt_ident(cat_element_of_entry((d->detail_addr - 1) * 8)));
+            EXPECT_EQ(w.ident, read_cat_ident(cat_element_of_entry((d->detail_addr - 1) * 8)));
             EXPECT_EQ(expected_[w.id], drt_ring_points(d->set_addr)) << w.ident;
         }
     }
@@ -164,7 +156,7 @@ protected:
             const int entry = cat_entry_of_element(element);
             EXPECT_EQ(28, get_cat_ent_type_at(entry));
             EXPECT_EQ((d1->detail_addr - 1) * 8, get_cat_index_ptr_n(entry, 1));
-            EXPECT_EQ(want.ident, drt_ident(element));
+            EXPECT_EQ(want.ident, read_cat_ident(element));
             int length = 0, status = 0;
             unsigned char *b = read_cat_sub_record(cat_record_of(element), 2, 1, &length, &status);
             ASSERT_NE(nullptr, b);

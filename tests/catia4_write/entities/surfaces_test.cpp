@@ -179,19 +179,21 @@ TEST_F(CatWriteTest, SurfaceWriterChoicesAndRefusals)
         return 0;
     };
     ASSERT_TRUE(cwf_write_model(m).ok());
-    // The patch conversion is not built yet: those surfaces are refused with
-    // the reason. The rational one is written with its span boxes.
-    EXPECT_EQ(9001, status[0]);
+    // Surfaces that cannot be NURBS elements go the polynomial way with the
+    // reason; the rational one is written with its span boxes. Weights of
+    // both signs put a point of the surface at infinity, which no
+    // polynomial patch follows: refused with the reason.
+    EXPECT_EQ(0, status[0]);
     EXPECT_EQ(9001, status[1]);
     EXPECT_EQ(0, status[2]);
     EXPECT_EQ(9002, status[3]);
     EXPECT_EQ(counter_before, counter_after);
-    EXPECT_EQ(9001, status[4]);
+    EXPECT_EQ(0, status[4]);
     std::string p = progress_text();
     for (const char *line : {"Warning: Created Bezier surface beacuse all weights == 1.0\n",
                              "Warning: Created Bezier surface because surface contains negative weights\n",
                              "Unrecognised surface type\n",
-                             "Conversion of a B-spline surface to power patches not built yet\n"})
+                             "Error in conversion of rational surface - patch cannot be fitted\n"})
         EXPECT_NE(std::string::npos, p.find(line)) << line << p;
     for (psurface *s : {ones, negative, rational, odd})
         free_psurface(&s);

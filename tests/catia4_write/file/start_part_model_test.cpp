@@ -2,6 +2,7 @@
 // drafts and views, master workspace elements, symbols, the subtype-45
 // chain, set members and standards are copied and renumbered, the units,
 // model dimension and colour table taken over, and the result reads back.
+#include "tests/catia4_write/start_part_fixtures.h"
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_write/elements/colour_table.h"
@@ -57,106 +58,6 @@ std::vector<entry_view> of_kind(const std::map<int, entry_view> &entries, int ty
     return out;
 }
 
-tmw_sub_record bytes_sub(int kind, std::vector<uint8_t> data)
-{
-    return tmw_sub_record{kind, std::move(data)};
-}
-
-tmw_sub_record ident(const std::string &name)
-{
-    tmw_sub_record s{1, {}};
-    tmw_put_text(s.data, name, 8, TMW_AIX);
-    return s;
-}
-
-// A start part with one element of every kind a new model takes from it.
-// Positions: 0 standards, 1 a model element, 2 its DIM STD, 3 colour table,
-// 4 master workspace, 5 draft with views 6 (the head view) and 7, 8 set with
-// member 9, 10 axis system, 11 2D axis element, 12 visualisation, 13 symbol
-// chain with member 14, 15 second draft with view 16, 17 a master workspace
-// element, 18 standard with member 19, 20 a subtype-45 chain with member 21.
-tmw_file rich_start_part(double units)
-{
-    tmw_model m;
-    m.title = "START PART";
-    m.units = units;
-    m.dimension = 123.0;
-    m.elements.resize(22);
-    auto set = [&](int p, int type, int subtype, std::vector<tmw_sub_record> subs) {
-        m.elements[size_t(p)].type = type;
-        m.elements[size_t(p)].subtype = subtype;
-        m.elements[size_t(p)].subs = std::move(subs);
-    };
-    auto ring = [&](std::vector<int> members) {
-        for (size_t i = 0; i < members.size(); ++i) {
-            m.elements[size_t(members[i])].chain_next = members[(i + 1) % members.size()];
-            m.elements[size_t(members[i])].link = members[(i + members.size() - 1) % members.size()];
-        }
-    };
-    std::vector<uint8_t> display(24, 0);
-    display[0] = 3;                      // point type cross
-    display[3] = 7;                      // thickness
-    display[7] = 0x01;                   // point ids displayed
-    set(0, 0, 32, {bytes_sub(108, std::vector<uint8_t>(8, 0)), bytes_sub(46, display),
-                   bytes_sub(117, std::vector<uint8_t>(72, ' '))});
-    set(1, 201, 1, {bytes_sub(2, std::vector<uint8_t>(16, 1))});
-    std::vector<uint8_t> iso(16, ' ');
-    memcpy(iso.data(), "ISO MINE", 8);
-    set(2, 202, 2, {bytes_sub(168, iso)});
-    std::vector<uint8_t> table(512, 0);
-    table[4 * 23 + 3] = 0x0F;            // colour 21: red 15
-    table[4 * 24 + 2] = 0x0F;            // colour 22: blue 15
-    set(3, 202, 0, {bytes_sub(15, std::vector<uint8_t>(8, 0)), bytes_sub(17, table)});
-    std::vector<uint8_t> views(80, 0);
-    views[1] = 1;
-    set(4, 0, 35, {ident("*MASTER"), bytes_sub(108, std::vector<uint8_t>(8, 0)), bytes_sub(9, views)});
-    set(5, 0, 161, {ident("*DRAFT")});
-    set(6, 30, 128, {ident("*VU1")});
-    set(7, 30, 0, {ident("FRONT")});
-    set(8, 0, 128, {ident("*SET1")});
-    set(9, 98, 1, {ident("NOTE")});
-    set(10, 8, 131, {ident("*AXS1")});
-    set(11, 83, 129, {bytes_sub(2, std::vector<uint8_t>(48, 0))});
-    set(12, 201, 0, {bytes_sub(107, std::vector<uint8_t>(88, 0))});
-    set(13, 0, 38, {ident("SYMBOLS")});
-    set(14, 94, 0, {ident("SYM1")});
-    set(15, 0, 33, {ident("SHEET2")});
-    set(16, 30, 0, {ident("SIDE")});
-    set(17, 143, 0, {ident("MISC")});
-    set(18, 0, 30, {ident("STD")});
-    set(19, 0, 31, {ident("STDMEM")});
-    set(20, 0, 45, {ident("G45")});
-    set(21, 1, 0, {ident("G45M")});
-    for (int p : {6, 7, 11})
-        m.elements[size_t(p)].plane = p == 7 ? 2 : 1;
-    m.elements[16].plane = 3;
-    m.elements[6].pointers = {{0x50, 4}};
-    m.elements[7].pointers = {{0x50, 4}};
-    m.elements[15].pointers = {{0x50, 4}};
-    m.elements[8].pointers = {{0x7A, 4}, {0x7A, 18}};
-    m.elements[9].pointers = {{0x18, 7}, {0x18, 1}};
-    m.elements[18].pointers = {{0x7A, 8}, {0x7A, 8}};
-    m.elements[19].pointers = {{0x30, 9}};
-    ring({0, 1, 2});
-    ring({4, 10, 11, 17});
-    ring({5, 6, 7});
-    ring({8, 9});
-    ring({13, 14});
-    ring({15, 16});
-    ring({18, 19});
-    ring({20, 21});
-    const int heads[9] = {0, 3, 4, 5, 6, 8, 10, 11, 12};
-    for (int h = 0; h < 9; ++h)
-        m.chain_heads[h] = heads[h];
-    m.master_wsp = 4;
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    // Record 16 says the colour table is stored.
-    tmw_set_model_byte(f, 0, 892, 1);
-    tmw_set_model_byte(f, 0, 893, 1);
-    return f;
-}
 }  // namespace
 
 class StartPartModel : public CatWriteTest {
@@ -215,7 +116,7 @@ TEST_F(StartPartModel, AModelOfTheCoreAsStartPartGivesTheSameInitialElements)
 
 TEST_F(StartPartModel, UnitsAndDimensionComeFromTheStartPartUnlessGiven)
 {
-    ASSERT_TRUE(tmw_write(rich_start_part(25.4), path("inch.model")));
+    ASSERT_TRUE(tmw_write(spf_rich_start_part(25.4), path("inch.model")));
     std::string b = write(path("inch.model"), "n.model", nullptr, 25.4);
     ASSERT_EQ(0, open_model(path("n.model")));
     EXPECT_EQ(25.4, translator_options.units_factor);
@@ -236,7 +137,7 @@ TEST_F(StartPartModel, UnitsAndDimensionComeFromTheStartPartUnlessGiven)
 
 TEST_F(StartPartModel, ElementsOfEveryKindAreCopiedAndRenumbered)
 {
-    ASSERT_TRUE(tmw_write(rich_start_part(1.0), path("rich.model")));
+    ASSERT_TRUE(tmw_write(spf_rich_start_part(1.0), path("rich.model")));
     // Colours asked while the model is written come from the start part.
     double rgb[2][3] = {};
     std::string b = write(path("rich.model"), "c.model", [](cat_write_options *o) { o->draw_symbols = 1; }, 1.0, 0.0,
@@ -312,7 +213,7 @@ TEST_F(StartPartModel, ElementsOfEveryKindAreCopiedAndRenumbered)
 
 TEST_F(StartPartModel, WithDraftsViewsAreNumberedOneHigherAndTheMasterListsOneMore)
 {
-    ASSERT_TRUE(tmw_write(rich_start_part(1.0), path("rich.model")));
+    ASSERT_TRUE(tmw_write(spf_rich_start_part(1.0), path("rich.model")));
     set_env("QX_DONT_INCLUDE_2DP", "1");
     std::string b = write(path("rich.model"), "d.model", [](cat_write_options *o) { o->draft = 1; });
     std::map<int, entry_view> e = index_entries(b);

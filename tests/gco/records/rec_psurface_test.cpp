@@ -440,11 +440,13 @@ TEST(SurfaceCaches, PsurfaceCacheReleasesEveryIsoCurve)
     c->u_multiplicities = heap_values({4, 1, 4});
     c->u_iso_params = heap_values({0.001, 0.5, 1.0, 1.5, 1.999});
     c->u_iso_curves = iso_slots(5);
+    c->nu_iso = 5;
     c->nv_distinct = 2;
     c->v_distinct_knots = heap_values({0.0, 1.0});
     c->v_multiplicities = heap_values({2, 2});
     c->v_iso_params = heap_values({0.001, 0.999});
     c->v_iso_curves = iso_slots(2);
+    c->nv_iso = 2;
     EXPECT_EQ(psurface_cache_iso_slots(3, c->u_distinct_knots, c->u_iso_params), 5);
     EXPECT_EQ(psurface_cache_iso_slots(2, c->v_distinct_knots, c->v_iso_params), 2);
     psurface *s = create_psurface(-1);

@@ -204,3 +204,25 @@ TEST(PlacedExtents, OrthogonalityWithinATolerance)
     for (auto &r : rows)
         EXPECT_EQ(check_matrix_orthogonal(r.R, r.tol), r.want) << r.name;
 }
+
+// The eight corners of a unit cube, as points of a group placed by a turn
+// of 45 degrees about z: the placed box holds every turned corner.
+TEST(PlacedExtents, TurnedGroupHoldsEveryCorner)
+{
+    XfStore s;
+    std::vector<int32_t> corners;
+    for (int c = 0; c < 8; c++) {
+        int id = s.add(POINT, create_point(100, double(c & 1), double((c >> 1) & 1),
+                                           double((c >> 2) & 1)));
+        s.e()[id].header->usage = 'g';
+        corners.push_back(id);
+    }
+    int g = s.add(GROUP, create_detail(2701, 8, corners.data()));
+    const double h = sqrt(0.5);
+    const double turn[12] = {h, h, 0, -h, h, 0, 0, 0, 1, 0, 0, 0};
+    double box[6];
+    pe_empty(box);
+    calc_entity_extents(s.e(), s.block.num_ents, g, turn, 0, box);
+    const double want[6] = {-h, 0, 0, h, 2 * h, 1};
+    pe_expect_box(box, want, "turned cube");
+}

@@ -7,6 +7,7 @@
 
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "geometry/kernels/generator_trims.h"
 
 #include "frame/run/translator_options.h"
 #include "gco/records/rec_conic.h"

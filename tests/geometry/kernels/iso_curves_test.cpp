@@ -2,6 +2,7 @@
 // forms, circles, rulings and moved or turned generators of the swept and
 // analytic surfaces; the iso test of u,v curves and straight u,v lines.
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "geometry/kernels/surface_inversion_steps.h"
 #include "geometry/kernels/surface_iso_curves.h"
 
 #include "geometry/entity_ops/curve_eval.h"
@@ -313,20 +314,6 @@ void iso_curve_points(int type, void *curve, int n, const double *t, double *out
     ASSERT_EQ(status, 0);
 }
 
-void iso_free_curve(int type, void *curve)
-{
-    if (type == 2) {
-        conic *c = static_cast<conic *>(curve);
-        free_conic(&c);
-    } else if (type == 3) {
-        string *s = static_cast<string *>(curve);
-        free_string(&s);
-    } else if (type == 6) {
-        pcurve *p = static_cast<pcurve *>(curve);
-        free_pcurve(&p);
-    }
-}
-
 // The iso curve's points at n parameters over [a, b] against the surface
 // at (fixed, t) (dir 1) or (t, fixed).
 template <typename S>
@@ -361,30 +348,30 @@ TEST(AnalyticIsoCurves, CirclesAndRulingsLieOnTheSurface)
     ASSERT_EQ(extract_cylinder_iso_curve(cy, 1, 1.7, 0, &type, &curve), 0);
     ASSERT_EQ(type, 2);
     expect_iso_on_surface(eval_cylinder, cy, 1, 1.7, type, curve, 0.0, 2 * kPi, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     ASSERT_EQ(extract_cone_iso_curve(co, 1, -0.8, 0, &type, &curve), 0);
     expect_iso_on_surface(eval_cone, co, 1, -0.8, type, curve, 0.0, 2 * kPi, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     ASSERT_EQ(extract_sphere_iso_curve(sp, 1, 0.3, 1, &type, &curve), 0);
     expect_iso_on_surface(eval_sphere, sp, 1, -0.2 * kPi, type, curve, 0.0, 2 * kPi, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     ASSERT_EQ(extract_torus_iso_curve(ring, 1, 2.2, 0, &type, &curve), 0);
     expect_iso_on_surface(eval_torus, ring, 1, 2.2, type, curve, 0.0, 2 * kPi, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     // Fixed v: rulings from u = 0 to 1, the meridian, the tube circle.
     ASSERT_EQ(extract_cylinder_iso_curve(cy, 2, 0.25, 1, &type, &curve), 0);
     ASSERT_EQ(type, 3);
     expect_iso_on_surface(eval_cylinder, cy, 2, kPi / 2, type, curve, 0.0, 1.0, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     ASSERT_EQ(extract_cone_iso_curve(co, 2, 4.0, 0, &type, &curve), 0);
     expect_iso_on_surface(eval_cone, co, 2, 4.0, type, curve, 0.0, 1.0, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     ASSERT_EQ(extract_sphere_iso_curve(sp, 2, 1.1, 0, &type, &curve), 0);
     expect_iso_on_surface(eval_sphere, sp, 2, 1.1, type, curve, -kPi / 2, kPi / 2, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     ASSERT_EQ(extract_torus_iso_curve(ring, 2, 0.5, 1, &type, &curve), 0);
     expect_iso_on_surface(eval_torus, ring, 2, kPi, type, curve, 0.0, 2 * kPi, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
 
     // The sphere's equator is an arc of its radius about its centre.
     ASSERT_EQ(extract_sphere_iso_curve(sp, 1, 0.5, 1, &type, &curve), 0);
@@ -399,23 +386,23 @@ TEST(AnalyticIsoCurves, CirclesAndRulingsLieOnTheSurface)
         EXPECT_NEAR(centre[i], C[i], 1e-14);
     EXPECT_EQ(eq->start_angle, 0.0);
     EXPECT_DOUBLE_EQ(eq->end_angle, 2 * kPi);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
 
     // The torus's tube angle: a ring torus uses the whole turn, a spindle
     // torus (R 0.5, r 1) only the part outside the axis.
     ASSERT_EQ(extract_torus_iso_curve(ring, 2, 0.0, 1, &type, &curve), 0);
     EXPECT_EQ(static_cast<conic *>(curve)->start_angle, 0.0);
     EXPECT_DOUBLE_EQ(static_cast<conic *>(curve)->end_angle, 2 * kPi);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     const double e = kPi - std::acos(0.5);
     ASSERT_EQ(extract_torus_iso_curve(spindle, 2, 0.1, 1, &type, &curve), 0);
     EXPECT_DOUBLE_EQ(static_cast<conic *>(curve)->start_angle, -e);
     EXPECT_DOUBLE_EQ(static_cast<conic *>(curve)->end_angle, e);
     expect_iso_on_surface(eval_torus, spindle, 2, 0.2 * kPi, type, curve, -e, e, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     ASSERT_EQ(extract_torus_iso_curve(spindle, 1, 0.0, 1, &type, &curve), 0);
     expect_iso_on_surface(eval_torus, spindle, 1, -e, type, curve, 0.0, 2 * kPi, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     double m = 0, h = 0;
     torus_minor_angle_range(-5.0, 2.0, &m, &h);  // never reaches the axis
     EXPECT_EQ(m, 0.0);
@@ -473,7 +460,7 @@ TEST(AnalyticIsoCurves, AgreeWithOpenCascadeIsoCurves)
                     EXPECT_NEAR(P[1], O.Y(), 1e-12);
                     EXPECT_NEAR(P[2], O.Z(), 1e-12);
                 }
-                iso_free_curve(type, curve);
+                free_generator_curve(curve, type);
             }
     free_cylinder(&cy);
     free_cone(&co);
@@ -529,14 +516,14 @@ TEST(SweptIsoCurves, SurfaceOfRevolution)
         EXPECT_EQ(circle->end_angle, 4.0);
         expect_iso_on_surface(eval_srevolution, (const srevolution *)s, 1, u, type, curve, 0.3,
                               4.0, 1e-12);
-        iso_free_curve(type, curve);
+        free_generator_curve(curve, type);
         // The generator turned by v, of the generator's kind.
         for (double v : {0.0, 1.3, 3.9}) {
             ASSERT_EQ(extract_srevolution_iso_curve(s, 2, v, 0, &type, &curve), 0);
             EXPECT_EQ(type, gen_type);
             expect_iso_on_surface(eval_srevolution, (const srevolution *)s, 2, v, type, curve,
                                   box[0], box[2], 1e-12);
-            iso_free_curve(type, curve);
+            free_generator_curve(curve, type);
         }
         free_srevolution(&s);
     }
@@ -549,7 +536,7 @@ TEST(SweptIsoCurves, SurfaceOfRevolution)
     ASSERT_EQ(extract_srevolution_iso_curve(disc, 2, kPi / 2, 0, &type, &curve), 0);
     expect_iso_on_surface(eval_srevolution, (const srevolution *)disc, 2, kPi / 2, type, curve,
                           0.0, 1.0, 1e-12);
-    iso_free_curve(type, curve);
+    free_generator_curve(curve, type);
     // The circle through a generator point on the axis is no circle.
     EXPECT_EQ(extract_srevolution_iso_curve(disc, 1, 0.5, 0, &type, &curve), -1);
     free_srevolution(&disc);
@@ -576,13 +563,13 @@ TEST(SweptIsoCurves, TabulatedCylinder)
             for (int x = 0; x < 3; x++)
                 EXPECT_NEAR(P[x], S[x], 1e-12);
         }
-        iso_free_curve(type, curve);
+        free_generator_curve(curve, type);
         // Fixed v: the generator moved to v.
         ASSERT_EQ(extract_tcylinder_iso_curve(t, 2, 2.2, 0, &type, &curve), 0);
         EXPECT_EQ(type, gen_type);
         expect_iso_on_surface(eval_tcylinder, (const tcylinder *)t, 2, 2.2, type, curve, box[0],
                               box[2], 1e-12);
-        iso_free_curve(type, curve);
+        free_generator_curve(curve, type);
         free_tcylinder(&t);
     }
 

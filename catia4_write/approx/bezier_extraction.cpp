@@ -1,0 +1,94 @@
+// Bezier pieces of B-splines by blossoming, and the halving of a Bezier.
+#include "catia4_write/approx/bezier_extraction.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+// The span [U[k], U[k+1]]: Bezier pole j is the blossom of its p + 1 poles
+// at a repeated p - j times and b repeated j times.
+void extract_span(const double *P, int stride, int h, int p, const double *U, int k, double *bez, double *work)
+{
+    double a = U[k], b = U[k + 1];
+    for (int j = 0; j <= p; ++j) {
+        for (int i = 0; i <= p; ++i)
+            memcpy(work + i * h, P + size_t(k - p + i) * stride, sizeof(double) * size_t(h));
+        for (int r = 1; r <= p; ++r) {
+            double x = r <= p - j ? a : b;
+            for (int i = p; i >= r; --i) {
+                double lo = U[k - p + i], alpha = (x - lo) / (U[k + i + 1 - r] - lo);
+                for (int c = 0; c < h; ++c)
+                    work[i * h + c] = (1.0 - alpha) * work[(i - 1) * h + c] + alpha * work[i * h + c];
+            }
+        }
+        memcpy(bez + size_t(j) * h, work + size_t(p) * h, sizeof(double) * size_t(h));
+    }
+}
+}  // namespace
+
+int make_bezier_knot_vector(const double *knots, int npoles, int p, double *U)
+{
+    int total = npoles + p + 1;
+    if (p < 1 || npoles < p + 1)
+        return -1;
+    U[0] = knots[0];
+    for (int i = 1; i < total - 1; ++i)
+        U[i] = knots[i - 1];
+    U[total - 1] = knots[npoles + p - 2];
+    for (int i = 1; i < total; ++i)
+        if (!(U[i] >= U[i - 1]))
+            return -1;
+    double range = U[total - 1] - U[0];
+    if (!(range > 0.0))
+        return -1;
+    double tol = 1e-7 * range, b = U[p];
+    int m = p;
+    for (int i = p + 1; i < total; ++i) {
+        if (U[i] - b > tol || m >= p) {
+            b = U[i];
+            m = 1;
+        } else {
+            U[i] = b;
+            ++m;
+        }
+    }
+    return 0;
+}
+
+int count_bezier_spans(const double *U, int npoles, int p, double *breaks)
+{
+    int n = 0;
+    if (breaks)
+        breaks[0] = U[p];
+    for (int k = p; k < npoles; ++k)
+        if (U[k + 1] > U[k]) {
+            ++n;
+            if (breaks)
+                breaks[n] = U[k + 1];
+        }
+    return n;
+}
+
+void extract_bezier_spans(const double *poles, int npoles, int stride, int h, int p, const double *U,
+                          double *bezier, double *work)
+{
+    for (int k = p; k < npoles; ++k)
+        if (U[k + 1] > U[k]) {
+            extract_span(poles, stride, h, p, U, k, bezier, work);
+            bezier += size_t(p + 1) * h;
+        }
+}
+
+void halve_bezier(const double *bez, int p, int h, double *left, double *right)
+{
+    std::vector<double> tri(bez, bez + size_t((p + 1) * h));
+    memcpy(left, tri.data(), sizeof(double) * size_t(h));
+    memcpy(right + size_t(p) * h, tri.data() + size_t(p) * h, sizeof(double) * size_t(h));
+    for (int r = 1; r <= p; ++r) {
+        for (int i = 0; i + r <= p; ++i)
+            for (int c = 0; c < h; ++c)
+                tri[size_t(i * h + c)] = 0.5 * (tri[size_t(i * h + c)] + tri[size_t((i + 1) * h + c)]);
+        memcpy(left + size_t(r) * h, tri.data(), sizeof(double) * size_t(h));
+        memcpy(right + size_t(p - r) * h, tri.data() + size_t(p - r) * h, sizeof(double) * size_t(h));
+    }
+}

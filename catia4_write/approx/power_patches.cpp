@@ -1,0 +1,332 @@
+// B-spline and NURBS surfaces as power patches: Bezier patches taken in one
+// pass per direction, polynomial patches converted exactly, rational ones
+// fitted at the target degrees of their kind or at the lowest common
+// degrees meeting the surface optimisation tolerance, and measured.
+#include "catia4_write/approx/surface_conversion.h"
+
+#include "catia4_write/approx/bezier_extraction.h"
+#include "frame/run/run_log.h"
+#include "geometry/kernels/bezier_forms.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+const int DENSE_STEPS = 14;
+const int FIXED_FIT_DEGREE = 9;
+
+// The Bezier patches of a surface as homogeneous poles (w x, w y, w z, w):
+// patch (a, b) at a npv + b, (du + 1) (dv + 1) poles each, rows along v.
+struct bezier_patches {
+    std::vector<double> poles, ubreaks, vbreaks;
+    int npu, npv;
+};
+
+int extract_patches(const double *poles, int ncols, int nrows, int du, int dv, const double *uknots,
+                    const double *vknots, int rational, const double *weights, bezier_patches *out)
+{
+    if (!poles || !uknots || !vknots || (rational && !weights) || du < 1 || dv < 1 || ncols < du + 1 ||
+        nrows < dv + 1)
+        return -1;
+    std::vector<double> U(size_t(ncols + du + 1)), V(size_t(nrows + dv + 1));
+    if (make_bezier_knot_vector(uknots, ncols, du, U.data()) != 0 ||
+        make_bezier_knot_vector(vknots, nrows, dv, V.data()) != 0)
+        return -1;
+    int npu = count_bezier_spans(U.data(), ncols, du, nullptr), npv = count_bezier_spans(V.data(), nrows, dv, nullptr);
+    if (npu < 1 || npv < 1)
+        return -1;
+    out->npu = npu;
+    out->npv = npv;
+    out->ubreaks.resize(size_t(npu + 1));
+    out->vbreaks.resize(size_t(npv + 1));
+    count_bezier_spans(U.data(), ncols, du, out->ubreaks.data());
+    count_bezier_spans(V.data(), nrows, dv, out->vbreaks.data());
+    // Along u, row by row: each row becomes npu (du + 1) poles.
+    int cu = npu * (du + 1), cv = npv * (dv + 1);
+    std::vector<double> row(size_t(ncols) * 4), stage(size_t(nrows) * cu * 4), work(size_t(4 * (du + dv + 2)));
+    for (int j = 0; j < nrows; ++j) {
+        for (int i = 0; i < ncols; ++i) {
+            size_t at = size_t(j) * ncols + i;
+            double w = rational ? weights[at] : 1.0;
+            for (int c = 0; c < 3; ++c)
+                row[size_t(4 * i + c)] = w * poles[3 * at + c];
+            row[size_t(4 * i + 3)] = w;
+        }
+        extract_bezier_spans(row.data(), ncols, 4, 4, du, U.data(), stage.data() + size_t(j) * cu * 4, work.data());
+    }
+    // Along v, column by column of the first stage.
+    std::vector<double> column(size_t(cv) * 4);
+    out->poles.resize(size_t(npu) * npv * (du + 1) * (dv + 1) * 4);
+    for (int col = 0; col < cu; ++col) {
+        extract_bezier_spans(stage.data() + size_t(col) * 4, nrows, cu * 4, 4, dv, V.data(), column.data(),
+                             work.data());
+        int a = col / (du + 1), i = col % (du + 1);
+        for (int b = 0; b < npv; ++b)
+            for (int l = 0; l <= dv; ++l) {
+                size_t to = ((size_t(a) * npv + b) * (dv + 1) * (du + 1) + size_t(l) * (du + 1) + i) * 4;
+                memcpy(&out->poles[to], &column[(size_t(b) * (dv + 1) + l) * 4], sizeof(double) * 4);
+            }
+    }
+    return 0;
+}
+
+bool weights_differ(int count, const double *weights)
+{
+    for (int i = 1; i < count; ++i)
+        if (std::fabs(weights[i] - weights[0]) > 1e-6)
+            return true;
+    return false;
+}
+
+// Fixed target degrees of a rational surface of input degrees du, dv.
+void fixed_targets(const double *poles, int ncols, int nrows, int du, int dv, int *m, int *n)
+{
+    if (du == 3 && dv == 2) {
+        // Rows 1 and 3 closed (first and last pole together): a revolved
+        // cubic profile that keeps its own u degree.
+        auto closed_row = [&](int j) {
+            if (j >= nrows)
+                return false;
+            const double *f = poles + 3 * size_t(j) * ncols, *l = f + 3 * (ncols - 1);
+            double d2 = 0.0;
+            for (int c = 0; c < 3; ++c)
+                d2 += (f[c] - l[c]) * (f[c] - l[c]);
+            return d2 < 0.01;
+        };
+        if (ncols > 10) {
+            *m = 5;
+            *n = 9;
+        } else if (ncols == 4 && closed_row(0) && closed_row(2)) {
+            *m = 3;
+            *n = 9;
+        } else {
+            // Four columns with open rows, and five to ten columns alike.
+            *m = 9;
+            *n = 9;
+        }
+        return;
+    }
+    *m = du < FIXED_FIT_DEGREE ? FIXED_FIT_DEGREE : du + 1;
+    *n = dv < FIXED_FIT_DEGREE ? FIXED_FIT_DEGREE : dv + 1;
+}
+
+void rational_patch_point(const double *hpatch, int du, int dv, double u, double v, double out[3])
+{
+    double rows[4 * 32], work[4 * 32];
+    for (int l = 0; l <= dv; ++l) {
+        memcpy(work, hpatch + size_t(l) * (du + 1) * 4, sizeof(double) * size_t((du + 1) * 4));
+        for (int r = 1; r <= du; ++r)
+            for (int i = 0; i + r <= du; ++i)
+                for (int c = 0; c < 4; ++c)
+                    work[i * 4 + c] = (1.0 - u) * work[i * 4 + c] + u * work[(i + 1) * 4 + c];
+        memcpy(rows + 4 * l, work, sizeof(double) * 4);
+    }
+    for (int r = 1; r <= dv; ++r)
+        for (int l = 0; l + r <= dv; ++l)
+            for (int c = 0; c < 4; ++c)
+                rows[l * 4 + c] = (1.0 - v) * rows[l * 4 + c] + v * rows[(l + 1) * 4 + c];
+    double w = std::fabs(rows[3]) > 1e-12 ? rows[3] : 1.0;
+    for (int c = 0; c < 3; ++c)
+        out[c] = rows[c] / w;
+}
+
+void power_patch_point(const double *coeffs, int m, int n, double u, double v, double out[3])
+{
+    for (int c = 0; c < 3; ++c) {
+        double value = 0.0;
+        for (int k = n; k >= 0; --k) {
+            double row = 0.0;
+            for (int i = m; i >= 0; --i)
+                row = row * u + coeffs[3 * (k * (m + 1) + i) + c];
+            value = value * v + row;
+        }
+        out[c] = value;
+    }
+}
+
+// Largest distance between a rational patch and its power form at the
+// middles of the fit sample grid and its corners, where a fit strays most.
+double measure_power_patch(const double *hpatch, int du, int dv, const double *coeffs, int m, int n)
+{
+    double worst = 0.0;
+    for (int a = 0; a <= 2 * DENSE_STEPS; ++a)
+        for (int b = 0; b <= 2 * DENSE_STEPS; ++b) {
+            if ((a % 2 == 0) != (b % 2 == 0))
+                continue;
+            double u = double(a) / (2 * DENSE_STEPS), v = double(b) / (2 * DENSE_STEPS), p[3], q[3];
+            rational_patch_point(hpatch, du, dv, u, v, p);
+            power_patch_point(coeffs, m, n, u, v, q);
+            double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
+            if (d2 > worst)
+                worst = d2;
+        }
+    return std::sqrt(worst);
+}
+
+// Hands the coefficient block and new breakpoint blocks to the caller.
+int hand_over(const bezier_patches &bp, double *coeffs, double **coefficients, double **ubreaks, double **vbreaks,
+              int *npu, int *npv)
+{
+    *coefficients = coeffs;
+    *ubreaks = static_cast<double *>(malloc(sizeof(double) * bp.ubreaks.size()));
+    *vbreaks = static_cast<double *>(malloc(sizeof(double) * bp.vbreaks.size()));
+    if (!*coefficients || !*ubreaks || !*vbreaks) {
+        progress_error("Error: Failed to malloc memory for surface patches %d x %d\n", bp.npu, bp.npv);
+        free(*coefficients);
+        free(*ubreaks);
+        free(*vbreaks);
+        *coefficients = *ubreaks = *vbreaks = nullptr;
+        return -1;
+    }
+    memcpy(*ubreaks, bp.ubreaks.data(), sizeof(double) * bp.ubreaks.size());
+    memcpy(*vbreaks, bp.vbreaks.data(), sizeof(double) * bp.vbreaks.size());
+    *npu = bp.npu;
+    *npv = bp.npv;
+    return 0;
+}
+
+// Every patch in power form at degrees m x n: polynomial patches as they
+// are, rational ones fitted; *worst = the largest measured deviation.
+int patches_to_power(const bezier_patches &bp, int du, int dv, int rational, int m, int n,
+                     double **block, double *worst)
+{
+    int np = bp.npu * bp.npv, size = (du + 1) * (dv + 1) * 4;
+    if (rational && (du > 31 || dv > 31))
+        return -1;
+    std::vector<double> net(size_t((m + 1) * (n + 1) * 3));
+    free(*block);
+    *block = static_cast<double *>(malloc(sizeof(double) * size_t(np) * (m + 1) * (n + 1) * 3));
+    if (!*block) {
+        progress_error("Error: Failed to malloc memory for surface patches %d x %d\n", bp.npu, bp.npv);
+        return -1;
+    }
+    double *coeffs = *block;
+    *worst = 0.0;
+    for (int p = 0; p < np; ++p) {
+        const double *hpatch = &bp.poles[size_t(p) * size];
+        double *out = coeffs + size_t(p) * (m + 1) * (n + 1) * 3;
+        if (rational) {
+            if (fit_rational_bezier_patch_poly(hpatch, du, dv, m, n, net.data()) != 0)
+                return -1;
+        } else {
+            for (int k = 0; k < (du + 1) * (dv + 1); ++k)
+                for (int c = 0; c < 3; ++c)
+                    net[size_t(3 * k + c)] = hpatch[4 * k + c];
+        }
+        convert_bezier_patch_to_power_basis(net.data(), m, n, out);
+        if (rational) {
+            double dev = measure_power_patch(hpatch, du, dv, out, m, n);
+            if (dev > *worst)
+                *worst = dev;
+        }
+    }
+    return 0;
+}
+
+void clear_outputs(double **coefficients, double **ubreaks, double **vbreaks, int *npu, int *npv)
+{
+    *coefficients = *ubreaks = *vbreaks = nullptr;
+    *npu = *npv = 0;
+}
+}  // namespace
+
+int convert_bezier_patch_to_power_basis(const double *net, int du, int dv, double *coefficients)
+{
+    if (du < 0 || dv < 0)
+        return -1;
+    int cu = du + 1, cv = dv + 1;
+    std::vector<double> stage(size_t(cu * cv * 3)), line(size_t(3 * (cu > cv ? cu : cv))),
+        power(line.size());
+    for (int l = 0; l < cv; ++l)
+        convert_bezier_to_power_basis(net + size_t(l) * cu * 3, du, 3, &stage[size_t(l) * cu * 3]);
+    for (int i = 0; i < cu; ++i) {
+        for (int l = 0; l < cv; ++l)
+            memcpy(&line[size_t(3 * l)], &stage[(size_t(l) * cu + i) * 3], sizeof(double) * 3);
+        convert_bezier_to_power_basis(line.data(), dv, 3, power.data());
+        for (int k = 0; k < cv; ++k)
+            memcpy(coefficients + (size_t(k) * cu + i) * 3, &power[size_t(3 * k)], sizeof(double) * 3);
+    }
+    return 0;
+}
+
+int convert_psurface_to_power_patches(const double *poles, int ncols, int nrows, int *degree_u, int *degree_v,
+                                      const double *uknots, const double *vknots, int rational,
+                                      const double *weights, double **coefficients, double **ubreaks,
+                                      double **vbreaks, int *npu, int *npv, double tolerance)
+{
+    clear_outputs(coefficients, ubreaks, vbreaks, npu, npv);
+    int du = *degree_u, dv = *degree_v;
+    rational = rational > 0 && weights && weights_differ(ncols * nrows, weights);
+    bezier_patches bp;
+    if (extract_patches(poles, ncols, nrows, du, dv, uknots, vknots, rational, weights, &bp) != 0)
+        return -1;
+    int m = du, n = dv;
+    if (rational)
+        fixed_targets(poles, ncols, nrows, du, dv, &m, &n);
+    double *coeffs = nullptr, worst = 0.0;
+    if (patches_to_power(bp, du, dv, rational, m, n, &coeffs, &worst) != 0) {
+        free(coeffs);
+        progress_error("Error in conversion of rational surface - patch cannot be fitted\n");
+        return -1;
+    }
+    if (worst > tolerance)
+        progress_error("Error in conversion of rational surface - maximum error %f\n", worst);
+    if (hand_over(bp, coeffs, coefficients, ubreaks, vbreaks, npu, npv) != 0)
+        return -1;
+    *degree_u = m;
+    *degree_v = n;
+    return 0;
+}
+
+int approx_psurface_power_patches(const double *poles, int ncols, int nrows, int *degree_u, int *degree_v,
+                                  const double *uknots, const double *vknots, int rational, const double *weights,
+                                  double **coefficients, double **ubreaks, double **vbreaks, int *npu, int *npv,
+                                  int max_degree, double tolerance)
+{
+    if (!(rational > 0 && weights && weights_differ(ncols * nrows, weights)))
+        return convert_psurface_to_power_patches(poles, ncols, nrows, degree_u, degree_v, uknots, vknots, 0, weights,
+                                                 coefficients, ubreaks, vbreaks, npu, npv, tolerance);
+    clear_outputs(coefficients, ubreaks, vbreaks, npu, npv);
+    int du = *degree_u, dv = *degree_v;
+    bezier_patches bp;
+    if (extract_patches(poles, ncols, nrows, du, dv, uknots, vknots, 1, weights, &bp) != 0)
+        return -1;
+    // The degrees reached by one patch are where the next starts, so that
+    // all patches end at common degrees.
+    int m = du > 3 ? du : 3, n = dv > 3 ? dv : 3;
+    int size = (du + 1) * (dv + 1) * 4;
+    std::vector<double> net(size_t((max_degree + 1) * (max_degree + 1) * 3));
+    for (int p = 0; p < bp.npu * bp.npv; ++p) {
+        double dev = 0.0;
+        if (m > max_degree || n > max_degree ||
+            approx_rational_bezier_patch_poly(&bp.poles[size_t(p) * size], du, dv, max_degree, tolerance, &m, &n,
+                                              net.data(), &dev) != 0) {
+            progress_error("Error in conversion of rational surface - patch cannot be fitted\n");
+            return -1;
+        }
+    }
+    // The search measures at its fit samples only; a dense miss between
+    // them raises the degrees further while they may rise.
+    double *coeffs = nullptr, worst = 0.0;
+    for (;;) {
+        if (patches_to_power(bp, du, dv, 1, m, n, &coeffs, &worst) != 0) {
+            free(coeffs);
+            progress_error("Error in conversion of rational surface - patch cannot be fitted\n");
+            return -1;
+        }
+        if (worst <= tolerance || (m >= max_degree && n >= max_degree))
+            break;
+        m = m < max_degree ? m + 1 : m;
+        n = n < max_degree ? n + 1 : n;
+    }
+    if (worst > tolerance)
+        progress_error("Error in conversion of rational surface - maximum error %f\n", worst);
+    progress_info("Rational surface converted to non-rational degree %d x degree %d surface\n", m, n);
+    if (hand_over(bp, coeffs, coefficients, ubreaks, vbreaks, npu, npv) != 0)
+        return -1;
+    *degree_u = m;
+    *degree_v = n;
+    return 0;
+}

@@ -1,0 +1,422 @@
+// Surfaces as power patches: polynomial surfaces reproduced exactly patch
+// by patch, the target degrees of rational surfaces, the optimised degrees
+// of a rational sphere with their report, and knots repeated beyond the
+// degree.
+#include "tests/catia4_write/write_test.h"
+
+#include "catia4_write/approx/surface_conversion.h"
+#include "geometry/kernels/bspline_eval.h"
+
+#ifdef QX_HAVE_OCCT
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+const double kSurfW = std::sqrt(0.5);
+
+// A surface as the surface builders hand it over: poles (rows along v,
+// u fastest), weights, stored knots.
+struct surf_input {
+    int ncols, nrows, du, dv;
+    std::vector<double> poles, weights, uknots, vknots;
+};
+
+// Patches handed back by a conversion.
+struct surf_patches {
+    int status, du, dv, npu, npv;
+    std::vector<double> coeffs, ubreaks, vbreaks;
+};
+
+surf_patches convert_surf(const surf_input &s, int rational, int opt, double tolerance)
+{
+    surf_patches r{};
+    r.du = s.du;
+    r.dv = s.dv;
+    double *c = nullptr, *ub = nullptr, *vb = nullptr;
+    r.status = opt ? approx_psurface_power_patches(s.poles.data(), s.ncols, s.nrows, &r.du, &r.dv, s.uknots.data(),
+                                                   s.vknots.data(), rational, s.weights.data(), &c, &ub, &vb, &r.npu,
+                                                   &r.npv, 9, tolerance)
+                   : convert_psurface_to_power_patches(s.poles.data(), s.ncols, s.nrows, &r.du, &r.dv,
+                                                       s.uknots.data(), s.vknots.data(), rational, s.weights.data(),
+                                                       &c, &ub, &vb, &r.npu, &r.npv, tolerance);
+    if (r.status == 0) {
+        r.coeffs.assign(c, c + size_t(r.npu) * r.npv * (r.du + 1) * (r.dv + 1) * 3);
+        r.ubreaks.assign(ub, ub + r.npu + 1);
+        r.vbreaks.assign(vb, vb + r.npv + 1);
+    }
+    free(c);
+    free(ub);
+    free(vb);
+    return r;
+}
+
+void eval_surf_patch(const surf_patches &r, int a, int b, double s, double t, double out[3])
+{
+    const double *c = &r.coeffs[(size_t(a) * r.npv + b) * (r.du + 1) * (r.dv + 1) * 3];
+    for (int x = 0; x < 3; ++x) {
+        double value = 0.0;
+        for (int k = r.dv; k >= 0; --k) {
+            double row = 0.0;
+            for (int i = r.du; i >= 0; --i)
+                row = row * s + c[3 * (k * (r.du + 1) + i) + x];
+            value = value * t + row;
+        }
+        out[x] = value;
+    }
+}
+
+// The converted surface at (u, v) of the original parameters.
+void eval_surf_patches(const surf_patches &r, double u, double v, double out[3])
+{
+    int a = 0, b = 0;
+    while (a + 1 < r.npu && u > r.ubreaks[size_t(a + 1)])
+        ++a;
+    while (b + 1 < r.npv && v > r.vbreaks[size_t(b + 1)])
+        ++b;
+    double s = (u - r.ubreaks[size_t(a)]) / (r.ubreaks[size_t(a + 1)] - r.ubreaks[size_t(a)]);
+    double t = (v - r.vbreaks[size_t(b)]) / (r.vbreaks[size_t(b + 1)] - r.vbreaks[size_t(b)]);
+    eval_surf_patch(r, a, b, s, t, out);
+}
+
+// The input surface at (u, v) by the tensor product of the geometry
+// library's basis functions.
+void own_surf_point(const surf_input &s, double u, double v, double out[3])
+{
+    std::vector<double> bu(size_t(s.du + 1)), bv(size_t(s.dv + 1));
+    int fu = 0, fv = 0;
+    eval_bspline_basis(int(s.uknots.size()), s.du, s.uknots.data(), u, 0, bu.data(), &fu);
+    eval_bspline_basis(int(s.vknots.size()), s.dv, s.vknots.data(), v, 0, bv.data(), &fv);
+    double h[4] = {0, 0, 0, 0};
+    for (int l = 0; l <= s.dv; ++l)
+        for (int i = 0; i <= s.du; ++i) {
+            size_t at = size_t(fv + l) * s.ncols + size_t(fu + i);
+            double w = s.weights[at] * bu[size_t(i)] * bv[size_t(l)];
+            for (int x = 0; x < 3; ++x)
+                h[x] += w * s.poles[3 * at + x];
+            h[3] += w;
+        }
+    for (int x = 0; x < 3; ++x)
+        out[x] = h[x] / h[3];
+}
+
+#ifdef QX_HAVE_OCCT
+// Distinct values and multiplicities of the clamped vector of stored knots.
+void occt_knots(const std::vector<double> &stored, std::vector<double> *values, std::vector<int> *mults)
+{
+    std::vector<double> full = stored;
+    full.insert(full.begin(), stored.front());
+    full.push_back(stored.back());
+    for (double k : full) {
+        if (!values->empty() && k == values->back()) {
+            ++mults->back();
+        } else {
+            values->push_back(k);
+            mults->push_back(1);
+        }
+    }
+}
+#endif
+
+// Reference point of the input surface: Open CASCADE where installed, else
+// the geometry library's basis functions.
+void reference_surf_point(const surf_input &s, double u, double v, double out[3])
+{
+#ifdef QX_HAVE_OCCT
+    TColgp_Array2OfPnt poles(1, s.ncols, 1, s.nrows);
+    TColStd_Array2OfReal weights(1, s.ncols, 1, s.nrows);
+    for (int j = 0; j < s.nrows; ++j)
+        for (int i = 0; i < s.ncols; ++i) {
+            const double *p = &s.poles[3 * (size_t(j) * s.ncols + i)];
+            poles.SetValue(i + 1, j + 1, gp_Pnt(p[0], p[1], p[2]));
+            weights.SetValue(i + 1, j + 1, s.weights[size_t(j) * s.ncols + i]);
+        }
+    std::vector<double> uv, vv;
+    std::vector<int> um, vm;
+    occt_knots(s.uknots, &uv, &um);
+    occt_knots(s.vknots, &vv, &vm);
+    TColStd_Array1OfReal uk(1, int(uv.size())), vk(1, int(vv.size()));
+    TColStd_Array1OfInteger umult(1, int(um.size())), vmult(1, int(vm.size()));
+    for (size_t i = 0; i < uv.size(); ++i) {
+        uk.SetValue(int(i) + 1, uv[i]);
+        umult.SetValue(int(i) + 1, um[i]);
+    }
+    for (size_t i = 0; i < vv.size(); ++i) {
+        vk.SetValue(int(i) + 1, vv[i]);
+        vmult.SetValue(int(i) + 1, vm[i]);
+    }
+    Geom_BSplineSurface surface(poles, weights, uk, vk, umult, vmult, s.du, s.dv);
+    gp_Pnt q = surface.Value(u, v);
+    out[0] = q.X();
+    out[1] = q.Y();
+    out[2] = q.Z();
+#else
+    own_surf_point(s, u, v, out);
+#endif
+}
+
+// The tensor product of two rational quarter-circle-like profiles: a sphere
+// patch when both are arcs. Profile poles (r, z) along v, rotation (c, s)
+// along u, each with its weights.
+surf_input revolved(const std::vector<std::array<double, 3>> &profile, const std::vector<double> &vknots)
+{
+    const double rot[3][3] = {{1, 0, 1}, {1, 1, kSurfW}, {0, 1, 1}};
+    surf_input s{3, int(profile.size()), 2, 2, {}, {}, {0, 0, 1, 1}, vknots};
+    for (const auto &p : profile)
+        for (const auto &q : rot) {
+            s.poles.insert(s.poles.end(), {p[0] * q[0], p[0] * q[1], p[1]});
+            s.weights.push_back(p[2] * q[2]);
+        }
+    return s;
+}
+
+surf_input sphere_octant(double r)
+{
+    return revolved({{r, 0, 1}, {r, r, kSurfW}, {0, r, 1}}, {0, 0, 1, 1});
+}
+
+double sphere_deviation(const surf_patches &p, double r)
+{
+    double worst = 0.0;
+    for (int a = 0; a < p.npu; ++a)
+        for (int b = 0; b < p.npv; ++b)
+            for (int i = 0; i <= 40; ++i)
+                for (int j = 0; j <= 40; ++j) {
+                    double q[3];
+                    eval_surf_patch(p, a, b, i / 40.0, j / 40.0, q);
+                    worst = std::max(worst, std::fabs(std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]) - r));
+                }
+    return worst;
+}
+
+class ApproxSurfaceTest : public CatWriteTest {};
+}  // namespace
+
+TEST_F(ApproxSurfaceTest, PolynomialSurfaceIsReproducedPatchByPatch)
+{
+    // Bicubic, 2 spans along u (5 columns) and 3 along v (6 rows).
+    surf_input s{5, 6, 3, 3, {}, {}, {0, 0, 0, 1, 2, 2, 2}, {0, 0, 0, 1, 2.5, 4, 4, 4}};
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 5; ++i) {
+            s.poles.insert(s.poles.end(), {10.0 * i, 8.0 * j, 3.0 * std::sin(i + 2.0 * j)});
+            s.weights.push_back(1.0);
+        }
+    for (int rational = 0; rational <= 1; ++rational)
+        for (int opt = 0; opt <= 1; ++opt) {
+            SCOPED_TRACE(testing::Message() << "rational flag " << rational << " surfopt " << opt);
+            surf_patches p = convert_surf(s, rational, opt, 1e-3);
+            ASSERT_EQ(0, p.status);
+            EXPECT_EQ(2, p.npu);
+            EXPECT_EQ(3, p.npv);
+            EXPECT_EQ(3, p.du);
+            EXPECT_EQ(3, p.dv);
+            EXPECT_EQ((std::vector<double>{0, 1, 2}), p.ubreaks);
+            EXPECT_EQ((std::vector<double>{0, 1, 2.5, 4}), p.vbreaks);
+            for (int i = 0; i <= 20; ++i)
+                for (int j = 0; j <= 20; ++j) {
+                    double u = 2.0 * i / 20, v = 4.0 * j / 20, want[3], got[3];
+                    reference_surf_point(s, u, v, want);
+                    eval_surf_patches(p, u, v, got);
+                    for (int x = 0; x < 3; ++x)
+                        EXPECT_NEAR(want[x], got[x], 1e-12 * 50) << u << " " << v;
+                }
+        }
+}
+
+TEST_F(ApproxSurfaceTest, BezierNetInPowerForm)
+{
+    // A 4 x 3 net (degrees 3 and 2).
+    std::vector<double> net;
+    for (int l = 0; l < 3; ++l)
+        for (int i = 0; i < 4; ++i)
+            net.insert(net.end(), {double(i), double(l), 0.5 * i * l - 0.3 * i * i + 0.2 * l});
+    std::vector<double> coeffs(net.size());
+    ASSERT_EQ(0, convert_bezier_patch_to_power_basis(net.data(), 3, 2, coeffs.data()));
+    surf_patches p{0, 3, 2, 1, 1, coeffs, {0, 1}, {0, 1}};
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j) {
+            double u = i / 10.0, v = j / 10.0, got[3], want[3] = {0, 0, 0};
+#ifdef QX_HAVE_OCCT
+            TColgp_Array2OfPnt poles(1, 4, 1, 3);
+            for (int l = 0; l < 3; ++l)
+                for (int k = 0; k < 4; ++k) {
+                    const double *q = &net[size_t(3 * (4 * l + k))];
+                    poles.SetValue(k + 1, l + 1, gp_Pnt(q[0], q[1], q[2]));
+                }
+            Geom_BezierSurface bezier(poles);
+            gp_Pnt q;
+            bezier.D0(u, v, q);
+            want[0] = q.X();
+            want[1] = q.Y();
+            want[2] = q.Z();
+#else
+            surf_input s{4, 3, 3, 2, net, std::vector<double>(12, 1.0), {0, 0, 0, 1, 1, 1}, {0, 0, 1, 1}};
+            own_surf_point(s, u, v, want);
+#endif
+            eval_surf_patch(p, 0, 0, u, v, got);
+            for (int x = 0; x < 3; ++x)
+                EXPECT_NEAR(want[x], got[x], 1e-13);
+        }
+}
+
+TEST_F(ApproxSurfaceTest, RationalSurfacesTakeTheTargetDegreesOfTheirKind)
+{
+    // Rational surfaces of (3, 2): cubic along u, a circular arc along v.
+    auto cubic_by_arc = [](int ncols, bool closed_rows) {
+        surf_input s{ncols, 3, 3, 2, {}, {}, {}, {0, 0, 1, 1}};
+        for (int i = 0; i < 3; ++i)
+            s.uknots.push_back(0);
+        for (int k = 1; k < ncols - 3; ++k)
+            s.uknots.push_back(k);
+        for (int i = 0; i < 3; ++i)
+            s.uknots.push_back(ncols - 3);
+        const double arc[3][3] = {{1, 0, 1}, {1, 1, kSurfW}, {0, 1, 1}};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < ncols; ++i) {
+                double a = closed_rows ? 2 * M_PI * i / (ncols - 1) : 0.4 * i;
+                double r = 5.0 + (closed_rows ? std::cos(a) : 0.1 * i * i);
+                s.poles.insert(s.poles.end(), {r * arc[j][0], r * arc[j][1], closed_rows ? std::sin(a) : a});
+                s.weights.push_back(arc[j][2]);
+            }
+        return s;
+    };
+    surf_input biquadratic = sphere_octant(10.0);
+    struct target_case {
+        const char *name;
+        surf_input s;
+        int du, dv;
+    } cases[] = {
+        {"(3, 2) of 12 columns", cubic_by_arc(12, false), 5, 9},
+        {"(3, 2) of 4 columns, rows closed", cubic_by_arc(4, true), 3, 9},
+        {"(3, 2) of 4 columns, rows open", cubic_by_arc(4, false), 9, 9},
+        {"(3, 2) of 7 columns", cubic_by_arc(7, false), 9, 9},
+        {"(2, 2) sphere octant", biquadratic, 9, 9},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        surf_patches p = convert_surf(c.s, 1, 0, 1.0);
+        ASSERT_EQ(0, p.status);
+        EXPECT_EQ(c.du, p.du);
+        EXPECT_EQ(c.dv, p.dv);
+        double worst = 0.0;
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                double u = c.s.uknots.back() * i / 20.0, v = c.s.vknots.back() * j / 20.0, want[3], got[3];
+                reference_surf_point(c.s, u, v, want);
+                eval_surf_patches(p, u, v, got);
+                worst = std::max(worst, std::hypot(want[0] - got[0], want[1] - got[1], want[2] - got[2]));
+            }
+        EXPECT_LT(worst, 1e-2);
+    }
+    EXPECT_EQ(std::string::npos, progress_text().find("Error"));
+}
+
+TEST_F(ApproxSurfaceTest, OptimisedSphereSharesOneDegreeAndSaysSo)
+{
+    // A sphere band of two patches along v (south to north through the
+    // equator): both end at the same degrees.
+    surf_input band = revolved({{0, -10, 1}, {10, -10, kSurfW}, {10, 0, 1}, {10, 10, kSurfW}, {0, 10, 1}},
+                               {0, 0, 1, 1, 2, 2});
+    surf_patches p = convert_surf(band, 1, 1, 1e-3);
+    ASSERT_EQ(0, p.status);
+    EXPECT_EQ(1, p.npu);
+    EXPECT_EQ(2, p.npv);
+    EXPECT_GE(p.du, 3);
+    EXPECT_LE(p.du, 9);
+    EXPECT_GE(p.dv, 3);
+    EXPECT_LE(p.dv, 9);
+    EXPECT_LT(sphere_deviation(p, 10.0), 1e-3);
+    std::string said = progress_text();
+    char info[120];
+    snprintf(info, sizeof info, "Rational surface converted to non-rational degree %d x degree %d surface\n", p.du,
+             p.dv);
+    EXPECT_NE(std::string::npos, said.find(info)) << said;
+    EXPECT_EQ(std::string::npos, said.find("maximum error")) << said;
+
+    // No degree meets 1e-12: the largest error is reported and the surface
+    // still handed back at the highest degree.
+    surf_patches tight = convert_surf(sphere_octant(10.0), 1, 1, 1e-12);
+    ASSERT_EQ(0, tight.status);
+    EXPECT_EQ(9, tight.du);
+    EXPECT_EQ(9, tight.dv);
+    EXPECT_LT(sphere_deviation(tight, 10.0), 1e-4);
+    said = progress_text();
+    EXPECT_NE(std::string::npos, said.find("Error in conversion of rational surface - maximum error ")) << said;
+    EXPECT_NE(std::string::npos,
+              said.find("Rational surface converted to non-rational degree 9 x degree 9 surface\n"));
+}
+
+TEST_F(ApproxSurfaceTest, KnotBeyondTheDegreeKeepsEachSideOfTheBreak)
+{
+    // Degree 2 along u with the knot 1 three times: columns 2 and 3 meet
+    // at the break. Equal columns make a smooth join; distinct ones a step
+    // that both patches keep.
+    for (int distinct = 0; distinct <= 1; ++distinct) {
+        SCOPED_TRACE(distinct ? "distinct columns" : "coincident columns");
+        surf_input s{6, 3, 2, 2, {}, {}, {0, 0, 1, 1, 1, 2, 2}, {0, 0, 1, 1}};
+        const double x[6] = {0, 1, 2, 2, 3, 4};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 6; ++i) {
+                s.poles.insert(s.poles.end(), {x[i], double(j), (distinct && i >= 3) ? 1.0 : 0.1 * i * j});
+                s.weights.push_back(1.0);
+            }
+        surf_patches p = convert_surf(s, 0, 0, 1e-3);
+        ASSERT_EQ(0, p.status);
+        ASSERT_EQ(2, p.npu);
+        ASSERT_EQ(1, p.npv);
+        for (int j = 0; j <= 20; ++j) {
+            double v = j / 20.0, left[3], right[3], want_left[3], want_right[3];
+            eval_surf_patch(p, 0, 0, 1.0, v, left);
+            eval_surf_patch(p, 1, 0, 0.0, v, right);
+            // Each side ends on its own column curve (quadratic in v).
+            for (int x = 0; x < 3; ++x) {
+                auto column = [&](int i) {
+                    double b[3] = {(1 - v) * (1 - v), 2 * v * (1 - v), v * v}, r = 0.0;
+                    for (int l = 0; l < 3; ++l)
+                        r += b[l] * s.poles[3 * size_t(6 * l + i) + size_t(x)];
+                    return r;
+                };
+                want_left[x] = column(2);
+                want_right[x] = column(3);
+                EXPECT_NEAR(want_left[x], left[x], 1e-13);
+                EXPECT_NEAR(want_right[x], right[x], 1e-13);
+            }
+        }
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                double u = 2.0 * i / 20, v = j / 20.0, want[3], got[3];
+                // A knot beyond the degree is outside what Open CASCADE
+                // takes: the basis functions serve as the reference.
+                if (u == 1.0)
+                    continue;
+                own_surf_point(s, u, v, want);
+                eval_surf_patches(p, u, v, got);
+                for (int x = 0; x < 3; ++x)
+                    EXPECT_NEAR(want[x], got[x], 1e-12);
+            }
+    }
+}
+
+TEST_F(ApproxSurfaceTest, BadKnotsAreRefused)
+{
+    surf_input s = sphere_octant(1.0);
+    s.uknots = {0, 0, 1, 0.5};
+    surf_patches p = convert_surf(s, 1, 0, 1e-3);
+    EXPECT_EQ(-1, p.status);
+    s = sphere_octant(1.0);
+    s.vknots = {1, 1, 1, 1};
+    EXPECT_EQ(-1, convert_surf(s, 1, 1, 1e-3).status);
+}
