@@ -127,30 +127,6 @@ int is_ent_erased_in_view(const attributes *list, int index)
     return (bytes[index / 8] >> (7 - index % 8)) & 1 ? 0 : 1;
 }
 
-int check_layer_visibility(gco_data *entries, int index, int layer)
-{
-    const gco_data *e = entries ? &entries[index] : nullptr;
-    const int type = e && e->header ? e->header->entity_type : -1;
-    if (!e || !e->entity || (type != VIEW && type != DRAWING)) {
-        progress_error("Error - wrong GCO type for layer visibility check\n");
-        return -1;
-    }
-    int32_t bits = 0;
-    const uint16_t *mask = nullptr;
-    if (type == VIEW) {
-        const view *v = static_cast<const view *>(e->entity);
-        bits = v->layer_mask_count < 0 ? -v->layer_mask_count : v->layer_mask_count;
-        mask = v->layer_mask;
-    } else {
-        const drawing *d = static_cast<const drawing *>(e->entity);
-        bits = d->layer_mask_count;
-        mask = d->layer_mask;
-    }
-    if (!mask || layer < 0 || layer >= bits)
-        return 1;
-    return (mask[layer / 16] >> (15 - layer % 16)) & 1;
-}
-
 int map_model_point_to_drawing(gco_data *entries, int count, int view_number, double point[3])
 {
     if (!entries || count <= 0 || !point)

@@ -5,30 +5,11 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
-#include "gco/store/store_pool.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-namespace {
-// The item array cut to the items it holds; as it was without memory.
-void fit_attribute_items(attributes *list)
-{
-    if (!list || !list->items || list->count <= 0 || list->count >= list->room)
-        return;
-    const size_t bytes = (size_t)list->count * sizeof(Gco_attribute);
-    Gco_attribute *fitted = static_cast<Gco_attribute *>(gco_pool_alloc(bytes));
-    if (!fitted)
-        return;
-    memcpy(fitted, list->items, bytes);
-    gco_pool_free(list->items, (size_t)list->room * sizeof(Gco_attribute));
-    list->items = fitted;
-    list->room = list->count;
-}
-}  // namespace
 
 void find_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept)
 {
@@ -68,6 +49,6 @@ int release_written_record(gco_data *entries, int id, const std::vector<char> &k
         return 0;
     // Its identifier is the NX object's name now.
     delete_attributes_by_code(entries, id, ATTR_TAG);
-    fit_attribute_items(e->attributes);
+    fit_entity_attributes(entries, id);
     return 1;
 }

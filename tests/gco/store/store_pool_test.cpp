@@ -126,6 +126,28 @@ TEST(StorePool, AttributeListsGrowByDoublingAndKeepEveryItemInOrder)
     EXPECT_STREQ(s.item(0, 0).values[0].t, "again");
 }
 
+TEST(StorePool, AFittedListKeepsItsItemsInRoomForThemOnly)
+{
+    Store s(1);
+    for (int i = 0; i < 5; i++)
+        ASSERT_EQ(add_int_attribute(s.e(), 0, i, "N", 10 * i), 0);
+    ASSERT_EQ(delete_attributes_by_code(s.e(), 0, 1), 0);
+    ASSERT_EQ(delete_attributes_by_code(s.e(), 0, 3), 0);
+    ASSERT_GT(s.list(0)->room, 3);
+    ASSERT_EQ(fit_entity_attributes(s.e(), 0), 0);
+    ASSERT_EQ(s.list(0)->count, 3);
+    EXPECT_EQ(s.list(0)->room, 3);
+    const int codes[] = {0, 2, 4};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(s.item(k, 0).code, codes[k]);
+        EXPECT_EQ(s.item(k, 0).values[0].i, 10 * codes[k]);
+    }
+    // Growing again after the fit keeps every item.
+    ASSERT_EQ(add_int_attribute(s.e(), 0, 9, "N", 90), 0);
+    EXPECT_EQ(s.item(3, 0).values[0].i, 90);
+    EXPECT_EQ(s.item(0, 0).code, 0);
+}
+
 TEST(StorePool, AListAppendedToItselfDoublesItsItems)
 {
     attributes *list = create_attributes(1900, 2, 1, 'k', "A", 't', 1, "one", 2, 'u', "B", 'i',

@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -94,7 +94,9 @@ TEST_P(WrittenRecords, OnlyWrittenStandaloneModelPointsAndStringsNamedByNoneGoBa
     EXPECT_EQ(0, get_colour_attribute(store_.gco_data, 0, &kind, &value));
     EXPECT_EQ(kind, 100);
     EXPECT_EQ(value, 16777215);
-    EXPECT_EQ(get_tag_attribute(store_.gco_data, 0) == nullptr, c.released) << c.what;
+    char *tag = get_tag_attribute(store_.gco_data, 0);
+    EXPECT_EQ(tag == nullptr, c.released) << c.what;
+    free(tag);
     if (c.released) {
         EXPECT_EQ(e->attributes->count, 1);
         EXPECT_EQ(e->attributes->room, 1);
