@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_detail.h"
@@ -16,11 +17,11 @@
 
 namespace {
 
-void BM_PlacedDittoExtents(benchmark::State &state)
+// 100 details of three circles, each placed k times; `classes` distinct
+// rotations among the placements of a detail.
+void build_ditto_store(gco_block &s, int details, int k, int classes)
 {
-    const int details = 100, k = (int)state.range(0);
     const double orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    gco_block s;
     init_gco_block(&s, 1);
     for (int d = 0; d < details; d++) {
         int32_t m[3];
@@ -30,12 +31,19 @@ void BM_PlacedDittoExtents(benchmark::State &state)
         }
         int detail_id = bench_append(&s, DETAIL, create_detail(2700, 3, m));
         for (int i = 0; i < k; i++) {
-            const double a = 0.001 * i;
+            const double a = 0.001 * (i % classes);
             const double place[12] = {cos(a), sin(a), 0, -sin(a), cos(a), 0,
                                       0,      0,      1, double(i), 0,    0};
             bench_append(&s, DITTO, create_ditto(2710, detail_id, 1.0, place));
         }
     }
+}
+
+void BM_PlacedDittoExtents(benchmark::State &state)
+{
+    const int details = 100, k = (int)state.range(0);
+    gco_block s;
+    build_ditto_store(s, details, k, k);
     const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
     for (auto _ : state) {
         double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
@@ -48,6 +56,29 @@ void BM_PlacedDittoExtents(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * details * (int64_t)k);
 }
 
+BENCHMARK(BM_PlacedDittoExtents)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same store measured in one walk, the dittos of a detail falling into
+// 10 rotation classes: a detail's box is made once per class.
+void BM_DittoListExtents(benchmark::State &state)
+{
+    const int details = 100, k = (int)state.range(0);
+    gco_block s;
+    build_ditto_store(s, details, k, 10);
+    std::vector<int> dittos;
+    for (int i = 0; i < s.num_ents; i++)
+        if (s.gco_data[i].header->entity_type == DITTO)
+            dittos.push_back(i);
+    for (auto _ : state) {
+        double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+        calc_ditto_list_extents(s.gco_data, s.num_ents, dittos.data(), (int)dittos.size(), 0,
+                                box);
+        benchmark::DoNotOptimize(box);
+    }
+    free_gco_block(&s);
+    state.SetItemsProcessed(state.iterations() * details * (int64_t)k);
+}
+
 }  // namespace
 
-BENCHMARK(BM_PlacedDittoExtents)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DittoListExtents)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

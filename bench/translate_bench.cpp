@@ -12,6 +12,7 @@
 // comparable figures.
 #include <benchmark/benchmark.h>
 
+#include "bench/measured_child.h"
 #include "tests/support/cat_model_writer.h"
 #ifdef QX_HAVE_OCCT_IGES
 #include "bench/iges_peer.h"
@@ -39,42 +40,13 @@ namespace {
 const char *const program = V4READ_PROGRAM;
 const char *const measured_run = MEASURED_RUN_PROGRAM;
 
-// A scratch directory for the whole benchmark run, removed at exit.
-const std::string &scratch()
-{
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/qx_translate_bench_XXXXXX";
-        const char *made = mkdtemp(tmpl);
-        std::string d = made ? made : "/tmp";
-        atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch(), ec);
-        });
-        return d;
-    }();
-    return dir;
-}
+const std::string &scratch() { return bench_scratch_dir(); }
 
 double seconds_now(void)
 {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
-
-// Runs body in a child process and waits for it: true when it returned
-// true. Large data (a model being written, an import) lives in children
-// only, so that this process stays small: a child's peak resident set as
-// the system reports it starts from the size of the process it came from.
-template <typename F> bool in_child(F body)
-{
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0)
-        _exit(body() ? 0 : 1);
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
 }
 
 // The model of `elements` elements in `form`, written once; its path.
@@ -106,55 +78,14 @@ long file_size(const std::string &path)
     return stat(path.c_str(), &st) == 0 ? long(st.st_size) : -1;
 }
 
-struct run_figures {
-    bool ok;
-    double seconds;
-    double peak_bytes;
-};
-
 // One translation of the model into a fresh part, as a child process
 // started and measured by measured_run.
 run_figures translate(const std::string &model)
 {
-    run_figures r = {false, 0, 0};
     std::string part = scratch() + "/bulk.prt";
     std::remove(part.c_str());
-    std::vector<std::string> env_text = {"QXC_TEMP_DIR=" + scratch(), "TEMP=" + scratch(),
-                                         "QXC_PROG_FILE=" + scratch() + "/bulk.log"};
-    for (char **e = environ; *e; ++e)
-        if (strncmp(*e, "QXC_", 4) != 0 && strncmp(*e, "TEMP=", 5) != 0)
-            env_text.push_back(*e);
-    std::vector<char *> env;
-    for (auto &e : env_text)
-        env.push_back(&e[0]);
-    env.push_back(nullptr);
-    std::string words[] = {measured_run, program, model, part};
-    char *argv[] = {&words[0][0], &words[1][0], &words[2][0], &words[3][0], nullptr};
-    int fds[2];
-    if (pipe(fds) != 0)
-        return r;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    pid_t pid;
-    int error = posix_spawn(&pid, measured_run, &actions, nullptr, argv, env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char line[128] = "";
-    ssize_t n = error == 0 ? read(fds[0], line, sizeof line - 1) : -1;
-    close(fds[0]);
-    int status = 0;
-    if (error != 0 || waitpid(pid, &status, 0) != pid || n <= 0)
-        return r;
-    line[n] = '\0';
-    long peak_kb = 0;
-    int code = -1;
-    if (sscanf(line, "%lf %ld %d", &r.seconds, &peak_kb, &code) != 3)
-        return r;
-    r.peak_bytes = 1024.0 * double(peak_kb);
-    r.ok = code == 0;
-    return r;
+    return run_measured(measured_run, {program, model, part},
+                        {"QXC_TEMP_DIR=" + scratch(), "TEMP=" + scratch(), "QXC_PROG_FILE=" + scratch() + "/bulk.log"});
 }
 
 void report(benchmark::State &state, int elements, long model_bytes, const run_figures &r)

@@ -1,7 +1,8 @@
 // nxpart_list PART_FILE: prints the objects of a stand-in NX part file one
 // per line, in creation order: persistent id, type/subtype, layer, colour,
 // blank status, name and the defining data (facets, group members, a layer
-// category's layers, a feature's type and objects, a view's own layers),
+// category's layers, a feature's type and objects, a trimmed sheet's loops,
+// a view's own layers),
 // each followed by its attributes on lines of their own; the part's
 // attributes come first and its expressions last. For debugging both roads.
 #include "platform/nx/nx_test.h"
@@ -192,6 +193,22 @@ void put_data(tag_t t, int type, int subtype) {
       std::printf(" direction"), put_values(d, 3), std::printf(" angles"), put_values(limits, 2);
     } else if (subtype == UF_feature_tabulated_subtype && UF_MODL_ask_tabulated(t, d, limits) == 0) {
       std::printf(" direction"), put_values(d, 3), std::printf(" limits"), put_values(limits, 2);
+    } else if (subtype == UF_feature_trimmed_subtype) {
+      tag_t sheet = NULL_TAG;
+      double tol = 0;
+      int loops = 0, *counts = nullptr, *types = nullptr, *dirs = nullptr;
+      if (nx_ask_trimmed_sheet(t, &sheet, &tol, &loops, &counts, &types, &dirs) == 0) {
+        int curves = 0;
+        std::printf(" sheet %lld tolerance %.17g loops %d types", nx_ask_persistent_id(sheet), tol, loops);
+        for (int i = 0; i < loops; i++) std::printf(" %d", types[i]), curves += counts[i];
+        std::printf(" curves");
+        for (int i = 0; i < loops; i++) std::printf(" %d", counts[i]);
+        std::printf(" directions");
+        for (int i = 0; i < curves; i++) std::printf(" %d", dirs[i]);
+      }
+      UF_free(counts);
+      UF_free(types);
+      UF_free(dirs);
     }
     break;
   }

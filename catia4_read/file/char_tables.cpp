@@ -31,6 +31,29 @@ const code_map k_ds_maps[] = {{126, 142}, {164, 166}, {203, 124}, {213, 128}, {2
                               {239, 130}, {240, 132}, {242, 137}, {243, 139}, {245, 131}, {247, 134},
                               {248, 138}, {249, 140}, {252, 133}, {253, 136}, {254, 141}};
 
+// The upper codes the DS fonts share.
+#define QX_DS_UPPER                                                                                            \
+    {203, 124}, {213, 128}, {229, 126}, {235, 135}, {239, 130}, {240, 132}, {242, 137}, {243, 139}, {245, 131}, \
+        {247, 134}, {248, 138}, {249, 140}, {252, 133}, {253, 136}, {254, 141}
+// DSUK: the DS row with the caret.
+const code_range k_dsuk[] = {{32, 125}};
+// DSFT: the Greek letters on the lower-case bytes, no brackets.
+const code_range k_dsft[] = {{32, 66}, {68, 90}, {92, 92}, {95, 96}, {123, 125}};
+const code_map k_dsft_maps[] = {{67, 178},  {97, 157},  {98, 150},  {99, 152},  {100, 156}, {101, 153},
+                                {102, 159}, {103, 154}, {104, 163}, {105, 162}, {106, 160}, {107, 155},
+                                {108, 169}, {109, 167}, {110, 151}, {111, 153}, {112, 170}, {113, 146},
+                                {114, 161}, {115, 168}, {116, 158}, {117, 143}, {118, 144}, {119, 164},
+                                {120, 143}, {121, 175}, {122, 174}, {126, 142}, QX_DS_UPPER};
+// DSES: a few ASCII bytes and the symbols and letters of its own.
+const code_range k_dses[] = {{32, 32}, {36, 36}, {46, 46}, {95, 95}};
+const code_map k_dses_maps[] = {{53, 153},  {63, 161},  {67, 178},  {68, 179},  {69, 180},  {70, 181},  {71, 182},
+                                {72, 183},  {73, 184},  {74, 185},  {75, 186},  {76, 158},  {77, 145},  {97, 157},
+                                {98, 150},  {99, 152},  {100, 156}, {101, 176}, {102, 159}, {103, 154}, {104, 163},
+                                {105, 162}, {106, 160}, {107, 155}, {108, 169}, {109, 167}, {110, 151}, {111, 153},
+                                {112, 170}, {113, 146}, {114, 177}, {115, 168}, {116, 158}, {118, 162}, {119, 164},
+                                {121, 175}, QX_DS_UPPER};
+#undef QX_DS_UPPER
+
 struct row {
     const code_range *ranges;
     int nranges;
@@ -42,6 +65,9 @@ const row k_plain_row = QX_ROW(k_plain, k_plain_maps);
 const row k_standard_row = QX_ROW(k_standard, k_standard_maps);
 const row k_din_row = QX_ROW(k_din, k_din_maps);
 const row k_ds_row = QX_ROW(k_ds, k_ds_maps);
+const row k_dsuk_row = QX_ROW(k_dsuk, k_ds_maps);
+const row k_dsft_row = QX_ROW(k_dsft, k_dsft_maps);
+const row k_dses_row = QX_ROW(k_dses, k_dses_maps);
 #undef QX_ROW
 
 struct entry_spec {
@@ -61,8 +87,8 @@ const entry_spec k_entries[] = {
     {4, 9, "FCS", &k_plain_row},         {4, 10, "GREEK", &k_plain_row},
     {4, 10, "KRW_GREEK", &k_plain_row},  {4, 17, "DIN", &k_din_row},
     {6, 0, "DSUS", &k_ds_row},           {6, 0, "DSIS", &k_ds_row},
-    {6, 0, "DSFT", &k_ds_row},           {6, 0, "DSES", &k_ds_row},
-    {6, 0, "DSUK", &k_ds_row},           {6, 0, "DSSD", &k_ds_row},
+    {6, 0, "DSFT", &k_dsft_row},         {6, 0, "DSES", &k_dses_row},
+    {6, 0, "DSUK", &k_dsuk_row},           {6, 0, "DSSD", &k_ds_row},
     {6, 0, "DSDT", &k_ds_row},           {6, 0, "DSFC", &k_ds_row},
     {6, 0, "DSHB", &k_ds_row},           {6, 0, "DSIT", &k_ds_row},
     {6, 0, "DSJP", &k_ds_row},           {6, 0, "I850", &k_ds_row},

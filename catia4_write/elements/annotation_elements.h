@@ -11,7 +11,9 @@
 enum { CAT_ANN_MAX_CHARS = 132 };
 
 // The six bodies in their order, each a heap block and its size in bytes.
-enum { CAT_ANN_POSITION, CAT_ANN_FORMAT, CAT_ANN_FIXED1, CAT_ANN_FIXED2, CAT_ANN_TEXT, CAT_ANN_TRAILER, CAT_ANN_BODIES };
+enum {
+    CAT_ANN_POSITION, CAT_ANN_FORMAT, CAT_ANN_FIXED1, CAT_ANN_FIXED2, CAT_ANN_TEXT, CAT_ANN_TRAILER, CAT_ANN_BODIES
+};
 struct cat_ann_bodies {
     unsigned char *body[CAT_ANN_BODIES];
     int size[CAT_ANN_BODIES];

@@ -204,6 +204,14 @@ struct cat_write_state {
     int text_just_code, text_writing_rule;
     int ann_font_kind;
     double ann_font_ratio;
+    // The graphism number and the height and width ratios of that run's
+    // graphism, which the text amendments read.
+    int ann_graphism;
+    double ann_ratio1, ann_ratio2;
+    // QX_DONT_CONCAT_STXT and QX_NO_CUM_WIDTH_CALC, read once per run for
+    // the texts of 2D symbols.
+    int symbol_text_words_read;
+    int dont_concat_stxt, no_cum_width_calc;
     cat_display_defaults display;
 
     cat_chain_row chains[CAT_CHAIN_ROWS];

@@ -1,7 +1,9 @@
-// What the 2D symbol writers use of the element interface's drafting
-// geometry: the axes of a view of the model being written, the parameters
-// of a 2D line in them, and the display counts and boxes of a 2D polynomial
-// curve buffer. Those not built yet answer through the stand-ins of
+// What the 2D symbol and dimension text writers use of the element
+// interface's drafting elements: the axes of a view of the model being
+// written, the parameters of a 2D line in them, the display counts and boxes
+// of a 2D polynomial curve buffer, 2D lines of the current view, the
+// thickness class of a line density, and the size amendments of a text
+// already written. Those not built yet answer through the stand-ins of
 // symbols_pending.cpp.
 #ifndef QX_CATIA4_WRITE_ENTITIES_SYMBOL_SERVICES_H
 #define QX_CATIA4_WRITE_ENTITIES_SYMBOL_SERVICES_H
@@ -18,5 +20,16 @@ int calc_cat_line_params(cat_write_state *ws, const double axes[9], const double
 // Display counts, segment boxes and the 111 mark of a 2D polynomial curve
 // buffer in host order: 0 or a failure.
 int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *buffer);
+
+// A 2D line of the current view between two points; ier 0 or 1994.
+void cat_create_dim_line(cat_write_state *ws, int *model, const double start[2], const int *start_bound,
+                         const double end[2], const int *end_bound, int *element, int *ier);
+// The thickness class of a store line density; its width goes to *width.
+int map_line_density_catia(int density, double *width);
+// The height and width of a dimension text already written (v: height,
+// width, slant, spacing), and its height factor and graphism; ier 0 or 1994.
+void amend_cat_dep_text(cat_write_state *ws, int *model, const int *element, const double v[4], int *ier);
+void amend_cat_text(cat_write_state *ws, int *model, const int *element, const char *graphism,
+                    const double *height, int *ier);
 
 #endif

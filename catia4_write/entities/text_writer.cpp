@@ -103,7 +103,7 @@ bool allowed_punctuation(char c)
 char map_text_char_catia(int32_t store_code)
 {
     int code = 0;
-    if (find_cat_char_code(6, &code, -1, "DSUS", store_code) != 0)
+    if (map_gco_char_catia(6, &code, -1, "DSUS", store_code) != 0)
         return '?';
     return static_cast<char>(code);
 }

@@ -9,7 +9,9 @@
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "frame/util/util_text.h"
+#include "catia4_write/elements/write_state.h"
 #include "frame/v4write/run_start_part.h"
+#include "frame/v4write/run_write_state.h"
 #include "frame/v4write/v4write_pending.h"
 
 #include <cctype>
@@ -206,13 +208,14 @@ void settle_source_id_label(void)
 
 void scale_display_standards(void)
 {
-    int rows = 0;
-    double(*table)[4] = cat_display_standards_table(&rows);
+    cat_write_state *ws = run_cat_write_state();
+    if (!ws)
+        return;
+    // Rows of the element classes whose settings are lengths.
     const int length_rows[] = {1, 4, 6, 7};
     for (int row : length_rows)
-        if (table && row < rows)
-            for (int k = 0; k < 4; k++)
-                table[row][k] /= translator_options.units_factor;
+        for (double &value : ws->visu_settings[row].doubles)
+            value /= translator_options.units_factor;
 }
 
 const char *trapped_signal_text(int signal)

@@ -7,12 +7,15 @@
 #include "frame/v4write/part_driver.h"
 
 #include "brep/check/solid_check_pending.h"
+#include "catia4_write/entities/colour_mapping.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/run/run_log.h"
 #include "frame/run/signal_recovery.h"
 #include "frame/run/translator_options.h"
 #include "frame/v4write/element_id_map.h"
 #include "frame/v4write/mask_file_catia.h"
+#include "frame/v4write/model_steps.h"
+#include "frame/v4write/run_write_state.h"
 #include "frame/v4write/v4write_pending.h"
 #include "frame/v4write/write_errors.h"
 #include "gco/records/rec_ditto.h"
@@ -78,6 +81,7 @@ struct model_run_release {
             pop_signal_recovery();
         free(run->name_copy);
         free_detail_list(&run->details);
+        release_run_cat_write_state();
         close_feature_audit_file();
         if (run->props)
             fclose(run->props);
@@ -332,6 +336,7 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
         return WR_MODEL_NO_MEMORY;
     }
     model_run_release release{run};
+    reset_colour_mapping_catia();
     // An audit file asked for and not had is an error of the run; the model
     // is still written.
     if (open_feature_audit_file() != 0)

@@ -62,23 +62,12 @@ int output_not_built(const char *what, const char *file, int *errors)
 }
 }  // namespace
 
-const char *cat_work_file_path(int)
+int wr_drafting_catia(cat_write_state *, int *, int drawing_id, gco_data *, int, int *, cat_draft_views *)
 {
-    // Without the model file writer no work file is ever made.
-    nothing_to_do("The work files of the CATIA V4 model file writer");
-    return nullptr;
-}
-
-double (*cat_display_standards_table(int *rows))[4]
-{
-    nothing_to_do("The display standards table of the CATIA V4 element interface");
-    *rows = 0;
-    return nullptr;
-}
-
-int put_model_catia(const char *path, char *, double, int, int, gco_block *, int *, int *errors, int *)
-{
-    return output_not_built("The per-model writing step (put_model_catia)", path, errors);
+    progress_error("ERROR : The drafting pass (wr_drafting_catia) is not built yet - drawing %d not written\n",
+                   drawing_id);
+    translator_options.write_status = 1;
+    return -1;
 }
 
 int make_detail_file_name(const char *, gco_data *, int detail_id, int, double scale, char *name,

@@ -12,22 +12,18 @@ struct gco_block;
 struct gco_data;
 struct pcurve;
 struct detail_file_record;
+struct cat_write_state;
+struct cat_draft_views;
 
-// ---- the CATIA V4 model file writer and its element interface -------------
+// ---- drafts and drafting of a model -----------------------------------------
 
-// The path of work file T1 to T5 (index 0 to 4) of the model being written,
-// or null when there is none.
-const char *cat_work_file_path(int index);
-// The display standards table of the element interface: rows of four
-// doubles, *rows of them; null when there is none.
-double (*cat_display_standards_table(int *rows))[4];
+// The drawing's drafting into its draft, placed through the drawing's view
+// list: 0 or the last failure.
+int wr_drafting_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *entries, int count, int *written,
+                      cat_draft_views *views);
 
-// ---- the per-model steps and the sub-part outputs --------------------------
+// ---- the sub-part outputs ----------------------------------------------------
 
-// One CATIA model file from the store: 0, -1 when the model file could not
-// be opened, -2 when the model could not be created.
-int put_model_catia(const char *path, char *title, double model_dim, int model_kind, int details,
-                    gco_block *store, int *elements, int *errors, int *updated);
 // The sub-part file name of a detail at a scale (ending in ".model", in a
 // buffer of at least 256 bytes): 1 for a new name, 0 when it has one.
 int make_detail_file_name(const char *catia_file, gco_data *entries, int detail_id, int mirror, double scale,

@@ -4,7 +4,7 @@
 #include "frame/run/progress_file.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
-#include "frame/v4write/v4write_pending.h"
+#include "frame/v4write/run_write_state.h"
 
 #include <filesystem>
 #include <system_error>

@@ -17,6 +17,13 @@
 
 namespace {
 
+// A new entry must be free: what an entry holds is never written over.
+bool free_entry(const gco_data *entries, int id)
+{
+    const gco_data &e = entries[id];
+    return !e.header && !e.entity && !e.relations && !e.attributes;
+}
+
 int entry_type(const gco_data *entries, int id)
 {
     if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
@@ -183,7 +190,7 @@ int split_pcurve(gco_data *entries, int id, int new_id)
 
 int split_gco_curve(gco_data *entries, int id, int new_id)
 {
-    if (new_id < 0 || new_id == id)
+    if (!entries || new_id < 0 || new_id == id || !free_entry(entries, new_id))
         return -1;
     switch (entry_type(entries, id)) {
     case CONIC:
@@ -200,7 +207,9 @@ int split_gco_curve(gco_data *entries, int id, int new_id)
 int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double point[3],
                    int new_edge_id, int new_vertex_id)
 {
-    if (entry_type(entries, edge_id) != EDGE || new_edge_id < 0 || new_vertex_id < 0)
+    if (entry_type(entries, edge_id) != EDGE || new_edge_id < 0 || new_vertex_id < 0 ||
+        new_edge_id == new_vertex_id || !free_entry(entries, new_edge_id) ||
+        !free_entry(entries, new_vertex_id))
         return -1;
     edge *E = static_cast<edge *>(entries[edge_id].entity);
     const int A = E->vertid[0], B = E->vertid[1];

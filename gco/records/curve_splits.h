@@ -12,16 +12,16 @@ struct gco_data;
 // first go with the second half); a NURBS pcurve (form 'n', cut to its trim
 // first) at the inner distinct knot nearest the middle of its range (the
 // mean of the two knots when it has no inner one). 0, or -1 with nothing
-// changed for another type or form, a record that cannot be split or a
-// failed allocation.
+// changed for another type or form, a record that cannot be split, a
+// new entry that is not free, or a failed allocation.
 int split_gco_curve(gco_data *entries, int id, int new_id);
 
 // Splits edge E at `point` into E and the new edge N on the new curve C
 // (already split off by the caller), joined by the new vertex V. N runs
 // from V to E's old end vertex B, E now ends at V, V lists E and N, and B's
 // list names N where it named E. The faces' loops are left to the caller.
-// 0, or -1 with nothing changed when E is no edge, a vertex is missing or
-// a record cannot be made.
+// 0, or -1 with nothing changed when E is no edge, a vertex is missing, a
+// new entry is not free or a record cannot be made.
 int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double point[3],
                    int new_edge_id, int new_vertex_id);
 

@@ -26,6 +26,18 @@ const int k_skip_member_code = 30318;
 struct RealmBox {
     double b[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
     bool added = false;
+    std::vector<int> dittos;  // measured together at the end
+
+    void add_entry(gco_data *entries, int count, int i, int skip_marked);
+    void finish(gco_data *entries, int count, int skip_marked)
+    {
+        if (dittos.empty())
+            return;
+        calc_ditto_list_extents(entries, count, dittos.data(), (int)dittos.size(), skip_marked, b);
+        if (b[0] <= b[3])
+            added = true;
+        dittos.clear();
+    }
 };
 
 bool marked(const gco_data *e)
@@ -59,7 +71,6 @@ bool widen_by_entry(gco_data *entries, int count, int i, int skip_marked, double
     case FACE: calc_face_extents(entries, count, i, box); return true;
     case BREPSOL:
     case OPENSOL: calc_brep_extents_in(entries, count, i, box); return true;
-    case DITTO: calc_ditto_extents_skip(entries, count, i, skip_marked, box); return true;
     case DIMENSION2: calc_dimension2_extents(e, box); return true;
     case X_HATCH: calc_xhatch_extents(e, box); return true;
     case CST: calc_cst_extents(e, box); return true;
@@ -68,6 +79,16 @@ bool widen_by_entry(gco_data *entries, int count, int i, int skip_marked, double
     case FSOL2: calc_fsol2_extents(e, box); return true;
     default: return false;
     }
+}
+
+void RealmBox::add_entry(gco_data *entries, int count, int i, int skip_marked)
+{
+    // Dittos wait for one walk over all of them: a detail is measured once
+    // per placement class, not once per ditto.
+    if (entries[i].header->entity_type == DITTO)
+        dittos.push_back(i);
+    else if (widen_by_entry(entries, count, i, skip_marked, b))
+        added = true;
 }
 
 void default_realm_box(double box[6])
@@ -105,9 +126,14 @@ struct RealmIndex {
             case 'd': r = &drawings[e->header->realm_id]; break;
             default: break;
             }
-            if (r && widen_by_entry(entries, count, i, 0, r->b))
-                r->added = true;
+            if (r)
+                r->add_entry(entries, count, i, 0);
         }
+        model.finish(entries, count, 0);
+        for (auto &v : views)
+            v.second.finish(entries, count, 0);
+        for (auto &d : drawings)
+            d.second.finish(entries, count, 0);
     }
 
     static void result(const RealmBox *r, double box[6])
@@ -317,9 +343,9 @@ double calc_realm_extents(gco_data *entries, int first, int end, char realm, int
         if (!counts_in_realms(e, skip_marked) || e->header->realm != realm ||
             (realm != 'm' && e->header->realm_id != realm_id))
             continue;
-        if (widen_by_entry(entries, end, i, skip_marked, r.b))
-            r.added = true;
+        r.add_entry(entries, end, i, skip_marked);
     }
+    r.finish(entries, end, skip_marked);
     RealmIndex::result(&r, box);
     return box[0];
 }

@@ -21,12 +21,6 @@ int reset_drawing_origin(gco_block *block, const double origin[2]);
 // no bits, or an index the mask does not reach (no bit outside it is read).
 int is_ent_erased_in_view(const attributes *list, int index);
 
-// 1 when the layer is shown by the VIEW or DRAWING entry's layer mask (bit
-// L most significant first in the 16-bit words; 1 shown), also for a layer
-// below 0 or beyond the mask and for an entry without a mask; 0 when it is
-// hidden; -1, reported, for an entry of another type.
-int check_layer_visibility(gco_data *entries, int index, int layer);
-
 // The model point seen in the view numbered `view_number` on its drawing:
 // (q.x sx + origin x, q.y sx + origin y, q.z) with q = model_to_draw p. 0,
 // or -1 when count <= 0 or no view among the first count entries has the

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <climits>
+#include <cstring>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -68,11 +70,31 @@ bool skipped(gco_data *entries, int id, int skip)
 // One walk over details, groups and dittos: the containers being walked,
 // so that one holding itself, directly or through others, ends the walk
 // there with a message instead of recursing without end.
+// A detail's box placed by a rotation and scale, kept for the walk: every
+// ditto of the detail with the same rotation and scale (one transform
+// class) takes it moved by its own translation, so a store of many dittos
+// of few details is measured in time linear in the dittos.
+struct PlacedBoxKey {
+    int detail;
+    double m[9];
+    bool operator<(const PlacedBoxKey &o) const
+    {
+        if (detail != o.detail)
+            return detail < o.detail;
+        return std::memcmp(m, o.m, sizeof m) < 0;
+    }
+};
+struct PlacedBox {
+    double b[6];
+    int added;
+};
+
 struct BoxWalk {
     gco_data *entries;
     int count;
     int skip;
     std::vector<int> open;
+    std::map<PlacedBoxKey, PlacedBox> placed_boxes;
 
     bool enter(int id)
     {
@@ -173,8 +195,34 @@ int BoxWalk::ditto_box(int id, const double *outer, bool by_levels, double out[6
         return 0;
     double c[12];
     compose_ditto_placement(p, outer ? outer : k_identity, c);
-    if (!by_levels)
-        return members(p->detail_id, c, true, out);
+    if (!by_levels) {
+        PlacedBoxKey key;
+        key.detail = p->detail_id;
+        std::memcpy(key.m, c, sizeof key.m);
+        auto it = placed_boxes.find(key);
+        if (it == placed_boxes.end()) {
+            PlacedBox pb;
+            empty_box(pb.b);
+            double rotation[12];
+            std::memcpy(rotation, c, 9 * sizeof(double));
+            rotation[9] = rotation[10] = rotation[11] = 0.0;
+            pb.added = members(p->detail_id, rotation, true, pb.b);
+            // A detail met again inside itself was measured (and refused)
+            // on the way: the outer measure is the one kept.
+            placed_boxes[key] = pb;
+            it = placed_boxes.find(key);
+        }
+        if (!it->second.added || box_is_empty(it->second.b))
+            return it->second.added;
+        for (int k = 0; k < 3; k++) {
+            const double lo = it->second.b[k] + c[9 + k], hi = it->second.b[k + 3] + c[9 + k];
+            if (lo < out[k])
+                out[k] = lo;
+            if (hi > out[k + 3])
+                out[k + 3] = hi;
+        }
+        return 1;
+    }
     // By levels: the detail's box in its own frame, then that box placed.
     double local[6];
     empty_box(local);
@@ -225,7 +273,7 @@ void calc_entity_extents(gco_data *entries, int count, int index, const double t
 {
     if (!entries || !box)
         return;
-    BoxWalk w{entries, count, skip, {}};
+    BoxWalk w{entries, count, skip, {}, {}};
     w.members(index, transform, true, box);
 }
 
@@ -240,7 +288,7 @@ int calc_entity_extents_nested(gco_data *entries, int count, int index,
 {
     if (!entries || !box)
         return 0;
-    BoxWalk w{entries, count, skip, {}};
+    BoxWalk w{entries, count, skip, {}, {}};
     return w.members(index, transform, false, box);
 }
 
@@ -255,7 +303,7 @@ void calc_ditto_transformed_extents(gco_data *entries, int count, int index,
 {
     if (!entries || !box)
         return;
-    BoxWalk w{entries, count, skip, {}};
+    BoxWalk w{entries, count, skip, {}, {}};
     w.ditto_box(index, outer, false, box);
 }
 
@@ -264,7 +312,7 @@ int calc_detail_transformed_extents(gco_data *entries, int count, int index,
 {
     if (!entries || !box)
         return 0;
-    BoxWalk w{entries, count, skip, {}};
+    BoxWalk w{entries, count, skip, {}, {}};
     return w.ditto_box(index, outer, true, box);
 }
 
@@ -346,4 +394,14 @@ void calc_ditto_extents_skip(gco_data *entries, int count, int id, int skip, dou
 void calc_ditto_extents(gco_data *entries, int id, double box[6])
 {
     calc_ditto_extents_skip(entries, INT_MAX, id, 0, box);
+}
+
+void calc_ditto_list_extents(gco_data *entries, int count, const int *ids, int n, int skip,
+                             double box[6])
+{
+    if (!entries || !box || !ids)
+        return;
+    BoxWalk w{entries, count, skip, {}, {}};
+    for (int i = 0; i < n; i++)
+        w.ditto_box(ids[i], k_identity, false, box);
 }

@@ -77,6 +77,11 @@ void calc_ditto_extents_skip(gco_data *entries, int count, int id, int skip, dou
 // checked against the records they reach only.
 void calc_ditto_extents(gco_data *entries, int id, double box[6]);
 
+// The placed boxes of the dittos ids[0 .. n-1] in one walk: a detail is
+// measured once per rotation and scale its dittos place it by.
+void calc_ditto_list_extents(gco_data *entries, int count, const int *ids, int n, int skip,
+                             double box[6]);
+
 // 1 when R Rt differs from the identity by more than tol in any element
 // (R not orthogonal), else 0.
 int check_matrix_orthogonal(const double R[9], double tol);

@@ -31,6 +31,7 @@
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/polyhedral_solids.h"
 #include "nx_write/core/surface_writers.h"
+#include "nx_write/core/trimmed_faces.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_draw.h"
@@ -349,7 +350,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     case FACE:
         type_name = "trimmed surface";
-        status = put_trimmed_surface_ug(entries, index, &tag);
+        status = put_trimmed_surface_ug(entries, num_ents, index, &tag);
         break;
     case BREPSOL:
         type_name = "brep solid";

@@ -36,12 +36,6 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *, int, int, int, int)
     return not_built("The dimension text preferences (set_dim_text_prefs_ug)");
 }
 
-int convert_degenerate_psurfs(gco_block *)
-{
-    not_written("The conversion of degenerate bilinear surfaces to planes");
-    return 0;
-}
-
 int convert_csg_transforms_to_dittos(gco_block *)
 {
     not_written("The conversion of CSG transforms to dittos");

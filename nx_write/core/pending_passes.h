@@ -28,7 +28,6 @@ int set_dim_text_prefs_ug(const Gco_char_block2 *block, int size_code, int gap_c
                           int colour_flag, int colour);
 
 // Before NX starts.
-int convert_degenerate_psurfs(gco_block *block);
 int convert_csg_transforms_to_dittos(gco_block *block);
 int convert_csg_untils(gco_block *block, int feat_diags);
 // After NX started, before the output part is opened.

@@ -17,10 +17,6 @@ int not_written(const char *kind, int index, tag_t *tag)
 int put_text_ug(gco_data *, int index, tag_t *tag) { return not_written("text", index, tag); }
 int put_drawing_ug(gco_data *, int index, tag_t *tag) { return not_written("drawing", index, tag); }
 int put_view_ug(gco_data *, int index, tag_t *tag) { return not_written("view", index, tag); }
-int put_trimmed_surface_ug(gco_data *, int index, tag_t *tag)
-{
-    return not_written("trimmed surface", index, tag);
-}
 int put_brep_solid_ug(gco_data *, int index, tag_t *tag)
 {
     return not_written("brep solid", index, tag);

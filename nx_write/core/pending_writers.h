@@ -12,7 +12,6 @@ struct gco_data;
 int put_text_ug(gco_data *entries, int index, tag_t *tag);
 int put_drawing_ug(gco_data *entries, int index, tag_t *tag);
 int put_view_ug(gco_data *entries, int index, tag_t *tag);
-int put_trimmed_surface_ug(gco_data *entries, int index, tag_t *tag);
 int put_brep_solid_ug(gco_data *entries, int index, tag_t *tag);
 int put_opensolid_ug(gco_data *entries, int index, tag_t *tag);
 int put_facetted_solid_ug(gco_data *entries, int index, tag_t *tag);

@@ -19,4 +19,12 @@ int complete_empty_details(gco_block *block);
 // frame grows by that factor times the origin.
 void set_drawing_origin(gco_block *block);
 
+// With plane_create 1: the faces on a 2 x 2 psurface that is flat within
+// the plane tolerance (plane_create_tol, else 1e-6; over units_factor in
+// the model) move onto a PLANE that replaces the psurface, their u,v curves
+// rebuilt on it (a collapsed side's entries without geometry leave the
+// first loop). When any face's curves cannot be rebuilt, the surface and
+// all its faces are put back as they were. 0.
+int convert_degenerate_psurfs(gco_block *block);
+
 #endif

@@ -29,4 +29,23 @@ int wr_face_surface_ug(gco_data *surface, char *kind, tag_t *tag);
 // line for a face without any edge-curve pole.
 int wr_plane_as_psurface_ug(const plane *pl, const face *f, tag_t *tag);
 
+// The face as an NX sheet trimmed to its loops (tag: the sheet). A
+// reversed face is turned over with its surface first; a surface of
+// revolution or tabulated cylinder under it is replaced in the store by its
+// psurface. 0; -1 when a curve or the surface could not be written, an id
+// of the face names nothing of its kind in the store, or the trim failed
+// otherwise; the trim's status 1 to 8 when NX refused the input; for
+// status 9 the result of wr_face_opt2_ug. Status 13 of the trim is a
+// success that sets write_status.
+int wr_face_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
+// The second attempt: every edge from its u,v curve on the surface entry,
+// trimmed with those curves. 0, or the trim's status; -1 with *tag -9999
+// (as an unsigned tag) when a curve could not be made.
+int wr_face_opt2_ug(gco_data *entries, int num_ents, int id, tag_t surface, tag_t *tag);
+// The dispatch's stub: work layer, then wr_face_ug.
+int put_trimmed_surface_ug(gco_data *entries, int num_ents, int index, tag_t *tag);
+// Forgets what the face writer counted of the last store (called as a
+// write starts).
+void reset_face_writer_ug(void);
+
 #endif

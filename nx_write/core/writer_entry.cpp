@@ -34,6 +34,7 @@
 #include "nx_write/core/jt_route.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/core/trimmed_faces.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/store_preparation.h"
 #include "nx_write/core/written_records.h"
@@ -504,6 +505,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     nx_writer.top_part = NULL_TAG;
     nx_writer.dist_tolerance = 0.0;
     nx_writer.part_name[0] = '\0';
+    reset_face_writer_ug();
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.

@@ -69,7 +69,9 @@ int check_object_data(const Shape *o) {
   bool spline = o->type == UF_spline_type;
   bool conic = o->type == UF_conic_type;
   bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type;
-  bool net = spline || o->type == BSURF_TYPE;
+  // A trimmed sheet keeps its loop table where a net keeps knots and poles.
+  bool trim = o->type == UF_feature_type && o->subtype == 4;
+  bool net = spline || o->type == BSURF_TYPE || trim;
   if (!net && (o->order != 0 || o->nknots != 0 || o->npole_values != 0)) return NX_ERR_BAD_GEOMETRY;
   if (!conic && o->kind != 0) return NX_ERR_BAD_GEOMETRY;
   if (with_matrix != (o->matrix != nullptr)) return NX_ERR_BAD_GEOMETRY;
@@ -103,6 +105,7 @@ int check_object_data(const Shape *o) {
     return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_feature_type:
     if (o->subtype == 2 || o->subtype == 3) return check_swept_feature(o);
+    if (o->subtype == 4) return check_trimmed_sheet(o);
     return (o->subtype == 0 || o->subtype == 1) && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case BSURF_TYPE:
     return o->subtype == 0 ? check_bsurf(o) : NX_ERR_BAD_GEOMETRY;

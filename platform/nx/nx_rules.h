@@ -54,6 +54,9 @@ int matrix_for(Part *part, tag_t tag, Object **matrix);
 int check_bsurf(const Shape *shape);
 int check_plane(const Shape *shape);
 int check_swept_feature(const Shape *shape);
+// A trimmed sheet's tolerance, loop count, loop numbers, loop types and
+// curve directions (nx_trim.cpp).
+int check_trimmed_sheet(const Shape *shape);
 // The point at (u, v) of a B-surface object, by de Boor's algorithm in u
 // then in v.
 void eval_bsurf(const Object *bsurf, double u, double v, double point[3]);

@@ -17,6 +17,7 @@ extern "C" {
 #define UF_bsurface_type 43               // the stand-in's number for B-surfaces
 #define UF_feature_revolved_subtype 2     // of UF_feature_type
 #define UF_feature_tabulated_subtype 3    // of UF_feature_type
+#define UF_feature_trimmed_subtype 4      // of UF_feature_type: a trimmed sheet
 
 typedef struct UF_MODL_bsurface_s {
   int num_poles_u;
@@ -70,6 +71,29 @@ void uf5375(const tag_t *plane, double origin[3], double normal[3], int *status)
 // missing, the direction is not of unit length or lim2 does not exceed lim1.
 void uf5340(const tag_t *curve, const double *lim1, const double *lim2, const double direction[3],
             tag_t *sheet);
+
+// Trims the B-surface *surface to loops of curves, every argument by
+// address: *num_loops loops, loop l of curves_per_loop[l] curves and of type
+// loop_types[l] (1 for the first, the outer loop; 2 for every other), the
+// curves one after the other in `curves` with their directions (1 along the
+// curve, -1 against it). *trim_flag must be 1. The sheet keeps its tag; the
+// trim is a feature ("TRIMMED_SHEET", subtype UF_feature_trimmed_subtype)
+// whose parent is the sheet and whose objects are copies of the curves, so
+// that the curves may be deleted. *status: 0; 13 when made although a
+// curve leaves the sheet by more than the tolerance; nothing is made for
+// 1 a surface that is no B-surface of the work part, 2 a tolerance that is
+// not above 0, 3 another trim flag, 4 no loop, 5 a loop without curves, 6 a
+// wrong loop type, 7 a tag that is no curve of the work part, 8 a direction
+// other than 1 or -1, 9 a loop whose curves do not end where the next one
+// starts (the last where the first starts) within the tolerance.
+void uf5409(const tag_t *surface, const double *tolerance, const int *trim_flag,
+            const int *num_loops, const int curves_per_loop[], const int loop_types[],
+            const tag_t curves[], const int directions[], int *status);
+// The stand-in's own enquiry of a trimmed sheet feature: the sheet (0 when
+// it is gone), the tolerance, and per loop its curve count and type, per
+// curve its direction, in heap arrays for UF_free.
+int nx_ask_trimmed_sheet(tag_t feature, tag_t *sheet, double *tolerance, int *num_loops,
+                         int **curves_per_loop, int **loop_types, int **directions);
 
 #ifdef __cplusplus
 }

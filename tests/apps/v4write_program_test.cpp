@@ -354,10 +354,10 @@ TEST(V4writeProgram, UploadKbnPacksThePartWithTheInstallationsTool)
     EXPECT_TRUE(std::filesystem::exists(s.path("out/top_prt.kbn")));
 }
 
-// The writing driver runs on a part that v4read_vo2406 wrote: the store is
-// prepared, the per-model step (not built yet) says so, the final box says
-// that no data was written, the code is 1 and no work file is left behind.
-TEST(V4writeProgram, TheDriverReachesThePerModelStepAndLeavesNoWorkFile)
+// The writing driver runs on a part that v4read_vo2406 wrote: the model is
+// written with one line per entity, the final box says so, the code is 0
+// and no work file is left behind.
+TEST(V4writeProgram, TheDriverWritesTheModelAndLeavesNoWorkFile)
 {
     v4write_scratch s;
     s.make_part();
@@ -367,16 +367,14 @@ TEST(V4writeProgram, TheDriverReachesThePerModelStepAndLeavesNoWorkFile)
     program_run r = run_program(v4write, {"part.prt", "o.model", "T", "noditto"}, s.dir, env);
     // The progress file goes to the temporary directory too.
     std::string log = read_file(s.path("tmp/qxcprogressuc.log"));
-    EXPECT_EQ(r.exit_code, 1) << log;
-    EXPECT_TRUE(has(log, "ERROR : The per-model writing step (put_model_catia) is not built yet - o.model not "
-                         "written\n"))
-        << log;
-    EXPECT_TRUE(has(log, "  Failure to write entities to CATIA model\n")) << log;
-    EXPECT_TRUE(has(log, "No data written to CATIA file")) << log;
-    EXPECT_TRUE(has(r.output, "No data written to CATIA file")) << r.output;
-    EXPECT_TRUE(has(r.output, "  Write errors found - see progress file\n")) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << log;
+    EXPECT_FALSE(has(log, "not built yet - o.model")) << log;
+    EXPECT_TRUE(has(log, "    ent type point\n")) << log;
+    EXPECT_TRUE(has(log, "    ent type string\n")) << log;
+    EXPECT_TRUE(has(r.output, "CATIA file successfully created")) << r.output;
+    EXPECT_FALSE(has(r.output, "Write errors found")) << r.output;
     for (const auto &file : std::filesystem::directory_iterator(s.path("tmp")))
         EXPECT_EQ(file.path().filename(), "qxcprogressuc.log");
-    EXPECT_FALSE(std::filesystem::exists(s.path("o.model")));
+    EXPECT_TRUE(std::filesystem::exists(s.path("o.model")));
     EXPECT_FALSE(has(r.output, "Sanitizer")) << r.output;
 }

@@ -211,6 +211,15 @@ inline std::string written_entry(cat_write_state *ws, int address)
     return b;
 }
 
+// Byte offset of the body of sub-record k (0 the first) of a DATA record.
+inline size_t sub_record_body(const std::string &rec, int k)
+{
+    size_t at = 16;
+    for (int i = 0; i < k; ++i)
+        at += size_t(be32(rec, at + 4)) * 8;
+    return at + 8;
+}
+
 // A float or double of a record in the model's form.
 inline float model_float(const std::string &b, size_t at, int mvs)
 {

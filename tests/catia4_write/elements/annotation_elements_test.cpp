@@ -14,15 +14,6 @@ std::string ann_str(const unsigned char *p, int size)
 {
     return std::string(reinterpret_cast<const char *>(p), size_t(size));
 }
-
-// Byte offset of the body of sub-record k (0-5) of an annotation record.
-size_t ann_body_at(const std::string &rec, int k)
-{
-    size_t at = 16;
-    for (int i = 0; i < k; ++i)
-        at += size_t(be32(rec, at + 4)) * 8;
-    return at + 8;
-}
 }  // namespace
 
 TEST(AnnotationElements, BodiesAndRecordInBothFormsAndUnits)
@@ -69,12 +60,12 @@ TEST(AnnotationElements, BodiesAndRecordInBothFormsAndUnits)
         EXPECT_EQ(10, ws->rec_serial);
         const int kinds[6] = {160, 161, 162, 164, 165, 166};
         for (int k = 0; k < 6; ++k) {
-            const size_t at = ann_body_at(r, k);
+            const size_t at = sub_record_body(r, k);
             EXPECT_EQ(kinds[k], be16(r, at - 6)) << k;
             EXPECT_EQ(sizes[k] / 8 + 1, be32(r, at - 4)) << k;
         }
-        const size_t pos = ann_body_at(r, 0), fmt = ann_body_at(r, 1), txt = ann_body_at(r, 4);
-        const size_t fixed = ann_body_at(r, 2), trailer = ann_body_at(r, 5);
+        const size_t pos = sub_record_body(r, 0), fmt = sub_record_body(r, 1), txt = sub_record_body(r, 4);
+        const size_t fixed = sub_record_body(r, 2), trailer = sub_record_body(r, 5);
         EXPECT_EQ(12.5, model_double(r, pos + 32, c.mvs));
         EXPECT_EQ(-40, model_double(r, pos + 40, c.mvs));
         EXPECT_EQ(c.angle * 3.141592654 / 180, model_double(r, fmt + 64, c.mvs));

@@ -77,7 +77,8 @@ TEST(SymbolGraphics, RecordsOfEachKindInBothForms)
             c.add(ws, &b, &status);
             ASSERT_EQ(0, status);
             ASSERT_EQ(at + 8 + 8 * c.values.size(), b.size());
-            EXPECT_EQ(hex(std::string(reinterpret_cast<const char *>(c.head), 8), 0, 8), hex(sgr_bytes(b, at, 8), 0, 8));
+            const std::string head(reinterpret_cast<const char *>(c.head), 8);
+            EXPECT_EQ(hex(head, 0, 8), hex(sgr_bytes(b, at, 8), 0, 8));
             const std::string r = sgr_bytes(b, at, b.size() - at);
             for (size_t k = 0; k < c.values.size(); ++k)
                 EXPECT_NEAR(c.values[k], model_double(r, 8 + 8 * k, mvs), 1e-15 * (1 + std::fabs(c.values[k]))) << k;

@@ -4,6 +4,7 @@
 #include "driver_fixture.h"
 
 #include "tests/frame/log_fixture.h"
+#include "gco/records/rec_point.h"
 
 #include <filesystem>
 
@@ -13,23 +14,28 @@ namespace {
 translator_option_state &run_options = translator_options;
 }  // namespace
 
-// With the writers not built yet the run writes no element: the per-model
-// step says so, the box says no data was written and the result is -10.
+// A store with nothing a CATIA model holds (the part's DESIGN entry, a
+// point of a drawing) gives a model without elements: the box says no
+// data was written and the result is -10.
 TEST_F(DriverTest, ARunThatWritesNoElementEndsWithMinus10)
 {
+    qx_test::scratch_dir dir;
+    qx_test::env_guard env;
+    env.set("QXC_TEMP_DIR", dir.path.c_str());
     test_store s;
-    s.add(POINT);
-    s.add(STRING);
-    std::string name = "out.model", out;
+    s.add(DESIGN);
+    int drawing_point = s.add(POINT, create_point(100, 1.0, 2.0, 3.0));
+    s.block.gco_data[drawing_point].header->realm = 'd';
+    std::string name = dir.file("out.model"), out;
     EXPECT_EQ(run_driver(s, name, &out), WR_MODEL_NO_ELEMENTS);
     std::string log = progress.text();
-    EXPECT_TRUE(holds(log, "ERROR : The per-model writing step (put_model_catia) is not built yet - out.model not "
-                           "written\n"))
-        << log;
-    EXPECT_TRUE(holds(log, "  Failure to write entities to CATIA model\n")) << log;
+    EXPECT_FALSE(holds(log, "not built yet")) << log;
     EXPECT_TRUE(holds(log, "* No data written to CATIA file *")) << log;
-    EXPECT_TRUE(holds(out, " \n  Write errors found - see progress file\n \n")) << out;
+    EXPECT_TRUE(holds(out, "No data written to CATIA file")) << out;
     EXPECT_EQ(recovery_top, nullptr);
+    // No work file is left behind.
+    for (const auto &file : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(file.path().filename(), "out.model");
 }
 
 // Every early end releases the recovery point and closes the side files

@@ -127,6 +127,12 @@ TEST(CurveSplits, OtherKindsAndFormsAreRefused)
         EXPECT_EQ(s.e()[nid].entity, nullptr);
     }
     EXPECT_EQ(s.rec<pcurve>(bs)->npoints, 4);
+    // A new entry that holds something is never written over.
+    const double line[6] = {0, 0, 0, 2, 0, 0};
+    int two = s.add(STRING, create_string(303, line, 304));
+    EXPECT_EQ(split_gco_curve(s.e(), two, pt), -1);
+    EXPECT_DOUBLE_EQ(s.rec<string>(two)->sections[0].points[3], 2.0);
+    EXPECT_EQ(s.e()[pt].header->entity_type, POINT);
 }
 
 // An edge split at a point: E ends at the new vertex, the new edge runs

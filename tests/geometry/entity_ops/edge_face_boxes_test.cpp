@@ -12,6 +12,8 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 
+#include "tests/geometry/test_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -19,28 +21,6 @@
 #include <vector>
 
 namespace {
-
-struct EfbStore {
-    gco_block block;
-    EfbStore() { init_gco_block(&block, 1); }
-    ~EfbStore() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_TYPE, type);
-        block.gco_data[id].entity = record;
-        return id;
-    }
-    int vertex_at(const double p[3]) { return add(VERTEX, create_vertex(2300, p, 0, 0, nullptr)); }
-    int edge_on(int curve, int v0, int v1)
-    {
-        const int32_t faces[2] = {-1, -1}, ends[2] = {v0, v1};
-        return add(EDGE, create_edge(2200, curve, 0, faces, ends));
-    }
-    gco_data *e() { return block.gco_data; }
-    int n() const { return block.num_ents; }
-};
 
 void efb_empty(double b[6])
 {
@@ -63,7 +43,7 @@ pcurve *efb_cubic()
 
 TEST(EdgeFaceBoxes, EdgesByTheirPartOfTheCurve)
 {
-    EfbStore s;
+    GeoTestStore s;
     const double c0[3] = {0, 0, 0};
     const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     int circle = s.add(CONIC, create_conic(200, c0, 2.0, 0.0, 2 * M_PI, I));
@@ -111,7 +91,7 @@ TEST(EdgeFaceBoxes, EdgesByTheirPartOfTheCurve)
 
 TEST(EdgeFaceBoxes, LinesByVerticesFacesAndSolidsByWholeCurves)
 {
-    EfbStore s;
+    GeoTestStore s;
     const double p0[3] = {0, 0, 0}, p1[3] = {1, 0, 0}, p2[3] = {1, 1, 0};
     // A line edge whose string runs beyond its vertices (the edge uses its
     // middle): the edge box is the vertices', the face box the string's.

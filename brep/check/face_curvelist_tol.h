@@ -1,0 +1,26 @@
+// The face curve list at a caller's tolerance: every entry of every loop
+// of a face gets its curve in the surface's parameters (x = u, y = v),
+// running the way its loop runs.
+#ifndef QX_BREP_CHECK_FACE_CURVELIST_TOL_H
+#define QX_BREP_CHECK_FACE_CURVELIST_TOL_H
+
+struct gco_data;
+struct face;
+
+// Rebuilds the u,v curves of the face. On a PLANE each edge's 3D curve
+// (conic, string or pcurve) is mapped onto the plane's axes, exactly, when
+// its control points lie within tol of the plane; an entry without
+// geometry gets the straight line from the curve before it to the curve
+// after it, and leaves its loop when that line is shorter than the
+// degenerate-point tolerance (0.01 / units_factor). Vertex loops and other
+// surfaces are not built yet (a debug line). Error lines only when report
+// is 1; any failure marks the face (he_id -9999). 0, or -1 when a curve
+// failed, the face was marked already, or the ids of the face name nothing
+// of their kind among the num_ents entries.
+int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double tol, int report);
+
+// Takes entry k (counted over all loops) out of loop `domain` of the face:
+// its u,v curve freed, the later entries moved up, the loop one shorter.
+void remove_face_entry(face *f, int domain, int k);
+
+#endif

@@ -1,0 +1,365 @@
+// CATIA V4 -> NX -> CATIA V4 as a user runs it: v4read_vo2406 IN.model
+// PART.prt, then vo2406_v4write PART.prt OUT.model (plain, with nurbs, with
+// mvs), on models of every wireframe kind the NX side carries, in both
+// machine forms and in millimetres and inches. cat_elements lists every
+// named element of IN.model again in OUT.model with its layer, colour and
+// show state, its geometry within 1e-9 (curves compared by evaluated
+// points), and the progress file has one written line per entity.
+#include "run_program.h"
+#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat_poly_segments.h"
+#include "tests/support/nx_part_builder.h"
+
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/masks.h"
+#include "catia4_read/file/model_file.h"
+#include "catia4_read/wire/reader_entry.h"
+#include "frame/run/program_identity.h"
+#include "frame/run/run_log.h"
+#include "frame/run/translator_options.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "platform/nx/nx_test.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string round_trip_v4write = V4WRITE_PROGRAM;
+const std::string round_trip_cat_elements = CAT_ELEMENTS_PROGRAM;
+
+// One element as cat_elements lists it.
+struct listed_element {
+    int type = 0, layer = 0, colour = 0, show = 0;
+    std::string values;
+};
+
+std::map<std::string, listed_element> listed_by_ident(const std::string &listing)
+{
+    std::map<std::string, listed_element> out;
+    std::istringstream in(listing);
+    std::string line;
+    listed_element current;
+    std::string ident;
+    while (std::getline(in, line)) {
+        if (line.rfind("element", 0) == 0) {
+            current = listed_element();
+            ident.clear();
+            std::istringstream f(line);
+            std::string word;
+            while (f >> word) {
+                if (word == "type")
+                    f >> current.type;
+                else if (word == "layer")
+                    f >> current.layer;
+                else if (word == "colour")
+                    f >> current.colour;
+                else if (word == "show")
+                    f >> current.show;
+            }
+        } else if (line.rfind("  ident ", 0) == 0) {
+            std::istringstream f(line.substr(8));
+            f >> ident;
+            out[ident] = current;
+        } else if (line.rfind("  values ", 0) == 0 && !ident.empty()) {
+            out[ident].values = line.substr(9);
+        }
+    }
+    return out;
+}
+
+// The numbers of a values line, and its words apart from them.
+void split_values(const std::string &values, std::vector<double> *numbers, std::string *words)
+{
+    std::istringstream in(values);
+    std::string word;
+    while (in >> word) {
+        char *end = nullptr;
+        double v = strtod(word.c_str(), &end);
+        if (end && *end == '\0' && end != word.c_str())
+            numbers->push_back(v);
+        else
+            *words += word + " ";
+    }
+}
+
+void expect_same_values(const std::string &want, const std::string &got, double scale, const std::string &what)
+{
+    std::vector<double> a, b;
+    std::string wa, wb;
+    split_values(want, &a, &wa);
+    split_values(got, &b, &wb);
+    EXPECT_EQ(wa, wb) << what << "\n" << want << "\n" << got;
+    ASSERT_EQ(a.size(), b.size()) << what << "\n" << want << "\n" << got;
+    for (size_t i = 0; i < a.size(); i++)
+        EXPECT_LE(std::fabs(a[i] - b[i]), 1e-9 * std::fmax(scale, std::fmax(std::fabs(a[i]), std::fabs(b[i]))))
+            << what << " value " << i << "\n" << want << "\n" << got;
+}
+
+// The values of a line with its two ends swapped.
+std::string reversed_line(const std::string &values)
+{
+    std::vector<double> n;
+    std::string words;
+    split_values(values, &n, &words);
+    if (n.size() != 6)
+        return values;
+    std::ostringstream out;
+    out << "string | " << n[3] << " " << n[4] << " " << n[5] << " | " << n[0] << " " << n[1] << " " << n[2];
+    return out.str();
+}
+
+// The pcurves of a model as the CATIA V4 reader makes them, by TAG.
+struct read_curves {
+    gco_block store;
+    std::map<std::string, int> by_tag;
+    read_curves() { init_gco_block(&store, 1); }
+    ~read_curves() { free_gco_block(&store); }
+    read_curves(const read_curves &) = delete;
+    read_curves &operator=(const read_curves &) = delete;
+    bool read(const std::string &path, const std::string &mask_file)
+    {
+        set_default_translator_options();
+        reset_cat_state();
+        reset_selection_masks_cat();
+        read_mask_file_catia(mask_file.c_str());
+        char title[CAT_TITLE_SIZE] = "";
+        bool ok = open_cat_model("MODEL   ", title, path.c_str(), 1) == 0;
+        if (ok) {
+            free(current_model_path);
+            current_model_path = strdup(path.c_str());
+            ok = get_cat_gco(&store) == 0;
+        }
+        reset_cat_state();
+        reset_selection_masks_cat();
+        free(current_model_path);
+        current_model_path = nullptr;
+        set_default_translator_options();
+        for (int i = 0; ok && i < store.num_ents; i++) {
+            if (store.gco_data[i].he_id < 0 || !store.gco_data[i].header ||
+                store.gco_data[i].header->entity_type != PCURVE)
+                continue;
+            char *tag = get_tag_attribute(store.gco_data, i);
+            if (tag)
+                by_tag[tag] = i;
+            free(tag);
+        }
+        return ok;
+    }
+    // Points at fractions of the curve's range.
+    std::vector<double> points(const std::string &tag)
+    {
+        auto at = by_tag.find(tag);
+        if (at == by_tag.end())
+            return {};
+        const double fractions[] = {0.0, 0.2, 0.45, 0.7, 1.0};
+        std::vector<double> out(3 * 5);
+        pcurve *c = static_cast<pcurve *>(store.gco_data[at->second].entity);
+        if (eval_pcurve_at_params(c, 5, fractions, 1, out.data()) != 0)
+            return {};
+        return out;
+    }
+};
+
+// Every wireframe kind the NX side carries, named (and one unnamed), on
+// several layers and in several colours, with a plane as the conics' frame.
+tmw_model round_trip_model(int form, double units)
+{
+    tmw_model m;
+    m.title = "WIREFRAME";
+    m.form = form;
+    m.units = units;
+    m.dimension = units > 1.0 ? 400.0 : 10000.0;
+    std::vector<int> chained;
+    auto add = [&m, &chained](tmw_element e, int layer, int colour) {
+        e.layer = layer;
+        e.colour = colour;
+        e.flags |= 0x80;   // a colour of its own
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    };
+    add(tmw_point_element("PT1", 10, 20, 30, form), 1, 1);
+    add(tmw_point_element("PT2", -1.5, 0.25, 125.125, form), 12, 4);
+    add(tmw_point_element("", 7, 8, 9, form), 12, 4);
+    const double a[3] = {0, 0, 0}, b[3] = {30, 40, 0}, c[3] = {1, 2, 3};
+    add(tmw_line_element("LN1", a, b, form), 2, 2);
+    add(tmw_line_element("LINE_TWO", c, a, form), 200, 5);
+    const double o[3] = {1, 2, 3}, u[3] = {0, 2, 0}, v[3] = {0, 0, 0.5};
+    const int plane = int(m.elements.size());
+    add(tmw_plane_element("PLN1", o, u, v, form), 3, 1);
+    const double conics[5][7] = {
+        {0, 10, 20, 5, 0, 0, 6.2831853072},  // full circle
+        {0, 10, 20, 7, 0, 0.5, 2},           // arc
+        {0.6, 10, 20, 5, 0.5, 0, 3},         // ellipse
+        {1, 10, 20, 0.5, 0.25, -2, 3},       // parabola
+        {2, 10, 20, 3, 0.75, -1, 1},         // hyperbola
+    };
+    const char *conic_names[5] = {"CIR1", "ARC1", "ELL1", "PAR1", "HYP1"};
+    for (int i = 0; i < 5; ++i)
+        add(tmw_conic_element(conic_names[i], plane, conics[i], form), 4 + i, 6 + i);
+    const double cx[4] = {1, 3, 0, 1}, cy[4] = {2, 0, 1.5, 0}, cz[4] = {-1, 1, 0, 0};
+    add(tmw_polynomial_element("POLY1", 3, {tmw_cubic(cx, cy, cz)}, {}, form), 20, 12);
+    const tmw_nurbs_knots knots = tmw_knots_from_vector(2, {0, 0, 0, 0.5, 1, 1, 1}, 0, 1);
+    const std::vector<double> poles = {0, 0, 0, 1, 2, 0, 3, 2, 1, 4, 0, 1};
+    add(tmw_nurbs_curve_element("NURBS1", poles, {1, 1, 1, 1}, knots, false, form), 21, 13);
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(form));
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
+struct round_trip_case {
+    const char *what;
+    int form;
+    double units;
+    std::vector<std::string> words;   // of vo2406_v4write
+};
+
+class V4writeRoundTrip : public ::testing::TestWithParam<round_trip_case> {};
+
+TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
+{
+    const round_trip_case &c = GetParam();
+    scratch_dir s;
+    tmw_model model = round_trip_model(c.form, c.units);
+    std::ofstream(s.path("curves.txt")) << "ON NCU\n";
+    tmw_file file;
+    tmw_add_model(file, model);
+    tmw_end_models(file);
+    ASSERT_TRUE(tmw_write(file, s.path("in.model")));
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}};
+    program_run read = run_program(V4READ_PROGRAM, {"in.model", "part.prt", "mask", s.path("curves.txt")}, s.dir, env);
+    ASSERT_LE(read.exit_code, 1) << read.output;
+    std::vector<std::string> args = {"part.prt", "out.model", "", "noditto"};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    program_run write = run_program(round_trip_v4write, args, s.dir, env);
+    const std::string log = read_file(s.path("qxcprogressuc.log"));
+    EXPECT_EQ(write.exit_code, 0) << log;
+    EXPECT_FALSE(write.output.find("Sanitizer") != std::string::npos) << write.output;
+
+    // The machine form asked for: identifiers in EBCDIC for mvs.
+    const std::string out_bytes = read_file(s.path("out.model"));
+    const bool mvs = std::find(c.words.begin(), c.words.end(), "mvs") != c.words.end();
+    EXPECT_EQ(out_bytes.find(mvs ? tmw_ebcdic("LINE_TWO") : "LINE_TWO") != std::string::npos, true) << c.what;
+    EXPECT_EQ(out_bytes.find(mvs ? "LINE_TWO" : tmw_ebcdic("LINE_TWO")) != std::string::npos, false) << c.what;
+    program_run in_list = run_program(round_trip_cat_elements, {"in.model"}, s.dir);
+    program_run out_list = run_program(round_trip_cat_elements, {"out.model"}, s.dir);
+    ASSERT_EQ(out_list.exit_code, 0) << out_list.output;
+    std::map<std::string, listed_element> want = listed_by_ident(in_list.output);
+    std::map<std::string, listed_element> got = listed_by_ident(out_list.output);
+    read_curves in_curves, out_curves;
+    ASSERT_TRUE(in_curves.read(s.path("in.model"), s.path("curves.txt")));
+    ASSERT_TRUE(out_curves.read(s.path("out.model"), s.path("curves.txt")));
+
+    int compared = 0;
+    for (const auto &w : want) {
+        const std::string &ident = w.first;
+        // The axis system stays behind; the element without a name is
+        // matched below.
+        if (ident[0] == '*' || ident == "-")
+            continue;
+        auto g = got.find(ident);
+        if (g == got.end()) {
+            ADD_FAILURE() << c.what << ": " << ident << " not in OUT.model\n" << out_list.output;
+            continue;
+        }
+        const listed_element &a = w.second, &b = g->second;
+        // Curves come back as polynomial curves, whatever element held them.
+        const bool curve = in_curves.by_tag.count(ident) != 0;
+        if (!curve) {
+            EXPECT_EQ(a.type, b.type) << c.what << " " << ident;
+        }
+        EXPECT_EQ(a.layer, b.layer) << c.what << " " << ident;
+        EXPECT_EQ(a.colour, b.colour) << c.what << " " << ident;
+        EXPECT_EQ(a.show, b.show) << c.what << " " << ident;
+        if (curve) {
+            std::vector<double> pa = in_curves.points(ident), pb = out_curves.points(ident);
+            ASSERT_EQ(pa.size(), 15u) << c.what << " " << ident;
+            ASSERT_EQ(pb.size(), 15u) << c.what << " " << ident;
+            for (size_t k = 0; k < pa.size(); k++)
+                EXPECT_NEAR(pa[k], pb[k], 1e-9 * std::fmax(1.0, std::fabs(pa[k]))) << c.what << " " << ident;
+        } else if (a.values.rfind("string", 0) == 0 && b.values != a.values) {
+            // A line element runs from its end nearer the origin.
+            expect_same_values(a.values, reversed_line(b.values), 1.0, std::string(c.what) + " " + ident);
+        } else {
+            expect_same_values(a.values, b.values, 1.0, std::string(c.what) + " " + ident);
+        }
+        compared++;
+    }
+    EXPECT_EQ(compared, 12) << c.what;
+    // The point without a name comes back under the name the NX part gave
+    // it, on its layer and in its colour.
+    int unnamed = 0;
+    for (const auto &g : got)
+        unnamed += g.first.rfind("ENT", 0) == 0 && g.second.values == "point 7 8 9" && g.second.layer == 12 &&
+                   g.second.colour == 5;
+    EXPECT_EQ(unnamed, 1) << c.what << "\n" << out_list.output;
+    // One written line per entity: the named ones and the numbered point.
+    int written = 0;
+    for (size_t at = log.find("    ent type "); at != std::string::npos; at = log.find("    ent type ", at + 1))
+        written++;
+    EXPECT_EQ(written, compared + 1) << c.what << "\n" << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormsUnitsAndWords, V4writeRoundTrip,
+    ::testing::Values(round_trip_case{"aix mm", TMW_AIX, 1.0, {}},
+                      round_trip_case{"mvs inches", TMW_MVS, 25.4, {}},
+                      round_trip_case{"aix mm nurbs", TMW_AIX, 1.0, {"nurbs"}},
+                      round_trip_case{"mvs mm written mvs", TMW_MVS, 1.0, {"mvs"}},
+                      round_trip_case{"aix inches nurbs written mvs", TMW_AIX, 25.4, {"nurbs", "mvs"}},
+                      round_trip_case{"mvs inches nurbs", TMW_MVS, 25.4, {"nurbs"}}));
+
+// An NX part's blanked objects (read with read_blank) are written not
+// shown, an object without a name gets the numbered identifier of its
+// kind, and each keeps its layer; in inches as in millimetres.
+TEST(V4writeNxPartObjects, BlankedAndUnnamedObjectsKeepTheirStateAndLayer)
+{
+    for (int units : {1, 2}) {
+        scratch_dir s;
+        std::vector<nxb_object> rows(4);
+        rows[0].type = 2, rows[0].values = {1, 2, 3}, rows[0].layer = 5, rows[0].name = "SHOWN";
+        rows[1].type = 2, rows[1].values = {4, 5, 6}, rows[1].layer = 6, rows[1].blank = 1, rows[1].name = "BLANKED";
+        rows[2].type = 3, rows[2].values = {0, 0, 0, 10, 0, 0}, rows[2].layer = 7;
+        rows[3].type = 3, rows[3].values = {0, 0, 0, 0, 10, 0}, rows[3].layer = 8, rows[3].blank = 1;
+        nx_test_reset();
+        ASSERT_EQ(0, nxb_build_part(s.path("made.prt"), units, rows, nullptr));
+        nx_test_reset();
+        program_run r = run_program(round_trip_v4write, {"made.prt", "o.model", "", "noditto", "read_blank"}, s.dir,
+                                    {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+        EXPECT_EQ(r.exit_code, 0) << read_file(s.path("qxcprogressuc.log"));
+        std::map<std::string, listed_element> got =
+            listed_by_ident(run_program(round_trip_cat_elements, {"o.model"}, s.dir).output);
+        struct expected_element {
+            const char *ident;
+            int layer, show;
+            const char *values;
+        } want[] = {
+            {"SHOWN", 5, 1, "point 1 2 3"},
+            {"BLANKED", 6, 0, "point 4 5 6"},
+            {"*LN1", 7, 1, "string | 0 0 0 | 10 0 0"},
+            {"*LN2", 8, 0, "string | 0 0 0 | 0 10 0"},
+        };
+        for (const expected_element &w : want) {
+            auto g = got.find(w.ident);
+            ASSERT_TRUE(g != got.end()) << units << " " << w.ident;
+            EXPECT_EQ(g->second.layer, w.layer) << units << " " << w.ident;
+            EXPECT_EQ(g->second.show, w.show) << units << " " << w.ident;
+            EXPECT_EQ(g->second.values, w.values) << units << " " << w.ident;
+        }
+    }
+}
+
+}  // namespace

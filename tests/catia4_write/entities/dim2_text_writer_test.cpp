@@ -1,0 +1,136 @@
+// The dimension text writer: texts of DIMENSION2 entities written into a
+// model as annotation texts, with the block's justification and the mirror
+// mode of its own block, on the dimension's layer (a store layer of 255 on
+// CATIA's last), in millimetre and inch models; the store left as it was,
+// so that writing twice from one store gives the same model.
+#include "tests/catia4_write/write_test.h"
+#include "tests/catia4_write/text_fixtures.h"
+
+#include "catia4_write/entities/dim2_text_writer.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+struct dtw_case {
+    const char *chars;
+    char justification, vjustification, mirror;
+    double angle;  // degrees
+    int layer;
+    int just, rule, written_layer;
+};
+
+const dtw_case k_dtw_cases[] = {
+    {"12.5", 'c', 'm', 'n', 0, 6, 5, 2, 6},
+    {"R10", 'l', 't', 'b', 30, 255, 1, 1, 254},
+    {"AB^C", 'r', 'b', 'n', -45, 0, 9, 2, 0},
+};
+
+dimension2 *dtw_dimension(const dtw_case &c)
+{
+    const double origin[3] = {20, 30, 0};
+    dimension2 *d = make_test_note({store_codes(c.chars)}, origin, 3.5, 1.5, c.angle * 3.141592653589793 / 180);
+    Gco_char_block2 *b = d->text[0];
+    b->params.justification = c.justification;
+    b->params.vjustification = c.vjustification;
+    b->params.mirror = c.mirror;
+    b->stxt[0]->params.width = 2;
+    b->stxt[0]->params.inter_char_spacing = 1.2;
+    b->stxt[0]->params.colour = 7;
+    b->stxt[0]->origin_in_use = 3;  // below its line: the writer reads it as the next line
+    return d;
+}
+
+std::string dtw_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+class DimensionTexts : public CatWriteTest {
+protected:
+    // Writes the dimensions; the first text of each is checked in the
+    // work files as it is written.
+    void write_model(const std::string &name, double units, test_store &store, const std::vector<int> &ids)
+    {
+        cwf_model m = model(name, 0, units);
+        m.writes = [&](cat_write_state *ws) {
+            for (size_t i = 0; i < ids.size(); ++i) {
+                const dtw_case &c = k_dtw_cases[i];
+                SCOPED_TRACE(c.chars);
+                const int32_t first = ws->next_data_addr;
+                int flags[1] = {1};
+                EXPECT_EQ(0, wr_dim2_text_catia(ws, &store.entries[0], ids[i], 0, flags, 1.0));
+                EXPECT_EQ(2, ws->text_writing_rule);  // the mode of the run comes back
+                const std::string rec = written_record(ws, first);
+                const size_t fmt = sub_record_body(rec, 1), txt = sub_record_body(rec, 4);
+                EXPECT_EQ(512 + c.just, be16(rec, fmt + 110));
+                EXPECT_EQ(256 + c.rule, be16(rec, fmt + 114));
+                const double turned = c.angle + (c.mirror == 'b' ? 180 : 0);
+                EXPECT_NEAR(turned * 3.141592654 / 180, model_double(rec, fmt + 64), 1e-12);
+                EXPECT_NEAR(3.5 / units, model_float(rec, txt + 8, 0), 1e-6);
+                const std::string chars = rec.substr(txt + 44, size_t(be16(rec, txt + 24)));
+                EXPECT_EQ(std::string(c.chars).substr(0, chars.size()), chars);
+                const int32_t entry = be32(rec, 0);
+                EXPECT_EQ(c.written_layer, uint8_t(written_entry(ws, entry)[10]));
+                EXPECT_EQ(first, store.entries[size_t(ids[i])].tg_id);
+            }
+            return 0;
+        };
+        cwf_result r = cwf_write_model(m);
+        ASSERT_TRUE(r.ok()) << r.create << " " << r.writes << " " << r.close;
+    }
+};
+
+TEST_F(DimensionTexts, WrittenTwiceFromOneStoreInMillimetresAndInches)
+{
+    for (double units : {1.0, 25.4}) {
+        SCOPED_TRACE(units);
+        test_store store;
+        std::vector<int> ids;
+        for (const dtw_case &c : k_dtw_cases)
+            ids.push_back(store.add(DIMENSION2, dtw_dimension(c), c.layer));
+        std::vector<dimension2 *> before;
+        for (int id : ids) {
+            dimension2 *d = static_cast<dimension2 *>(store.entries[size_t(id)].entity);
+            before.push_back(copy_dimension2(&d));
+        }
+        const std::string a = "dim_texts_a.model", b = "dim_texts_b.model";
+        write_model(a, units, store, ids);
+        write_model(b, units, store, ids);
+        // The models differ only in the title the fixture gives them.
+        std::string x = dtw_file(path(a)), y = dtw_file(path(b));
+        ASSERT_EQ(x.size(), y.size());
+        size_t differ = 0;
+        for (size_t k = 0; k < x.size(); ++k)
+            differ += x[k] != y[k];
+        EXPECT_LE(differ, 1u);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const dimension2 *d = static_cast<dimension2 *>(store.entries[size_t(ids[i])].entity);
+            const Gco_char_block2 *now = d->text[0], *was = before[i]->text[0];
+            EXPECT_EQ(was->params.base_angle, now->params.base_angle);
+            EXPECT_EQ(was->nlines, now->nlines);
+            EXPECT_EQ(was->stxt[0]->origin_in_use, now->stxt[0]->origin_in_use);
+            EXPECT_EQ(was->stxt[0]->nline, now->stxt[0]->nline);
+            free_dimension2(&before[i]);
+        }
+    }
+}
+
+TEST(DimensionTextJustification, CodesFromTheBlocksCharacters)
+{
+    struct {
+        char h, v;
+        int before, after;
+    } cases[] = {{'l', 't', 5, 1}, {'c', 'm', 1, 5}, {'r', 'b', 1, 9}, {'c', '?', 3, 6}, {'?', 't', 8, 7},
+                 {'?', '?', 0, 1}};
+    for (const auto &c : cases) {
+        int code = c.before;
+        set_dim2_just_code(c.h, c.v, &code);
+        EXPECT_EQ(c.after, code) << c.h << c.v << c.before;
+    }
+}
