@@ -232,6 +232,13 @@ int load_cat_block(int kind, int first, int count)
     return result;
 }
 
+void release_cat_block_pages(void)
+{
+    for (cat_block &b : g_blocks)
+        if (b.map.base)
+            release_cat_section_pages(&b.map);
+}
+
 int copy_cat_block(int kind, int unit, int index, int count, void *destination)
 {
     cat_block *b = block_of(kind);

@@ -120,6 +120,13 @@ int write_cat_section(cat_section_map *map)
     return 0;
 }
 
+int release_cat_section_pages(cat_section_map *map)
+{
+    if (!map->base || map->writable)
+        return -1;
+    return madvise(map->base, map->length, MADV_DONTNEED) == 0 ? 0 : -1;
+}
+
 void unmap_cat_section(cat_section_map *map)
 {
     if (!map->base)

@@ -24,5 +24,11 @@ unsigned char *map_cat_section(int fd, int64_t offset, size_t bytes, cat_section
 // 0 when the mapped section may be written, -1 otherwise.
 int write_cat_section(cat_section_map *map);
 void unmap_cat_section(cat_section_map *map);
+// Gives back the resident pages of a read-only mapping: the next access
+// reads them again from the file. A long read keeps only what it uses
+// between two calls, not the whole section, in memory. A mapping that was
+// made writable keeps its pages (they may hold changes). 0 when released,
+// -1 otherwise.
+int release_cat_section_pages(cat_section_map *map);
 
 #endif

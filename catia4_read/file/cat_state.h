@@ -55,6 +55,10 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
 // The block as held (null and 0 when absent); element access reads through
 // it after checking offsets against the size.
 const unsigned char *get_cat_block_data(int kind, int *size);
+// Gives back the memory the mapped, unchanged blocks hold for pages already
+// read; their contents stay as they are. Long passes over a large model
+// call it now and then so that the model file is not held whole.
+void release_cat_block_pages(void);
 
 // Cells.
 void get_cat_cur_model(int *value);

@@ -7,6 +7,7 @@
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
+#include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_services.h"
@@ -516,6 +517,9 @@ void read_element(read_pass *p, element &el)
     }
 }
 
+// Elements read between two releases of the model file's pages.
+const int PAGES_RELEASE_ROUNDS = 1024;
+
 // -1 when the walk fails (read_status set).
 int element_loop(read_pass *p)
 {
@@ -526,6 +530,10 @@ int element_loop(read_pass *p)
     const int rounds = cat_element_walk_rounds();
     int round = 0;
     for (; round < rounds && el.jent >= 0; ++round) {
+        // The model file's pages go back once read: the store being filled
+        // and the whole file must not be held at once.
+        if (round % PAGES_RELEASE_ROUNDS == 0)
+            release_cat_block_pages();
         if (1.5 * store->num_ents > store->capacity)
             realloc_gco_data(store, 3 * store->num_ents, p->draft_count, p->draft_ids);
         int ier = next_entity(p->model, &el.jent, &el.ptype, &el.stype, &el.lmat, &el.lay, &el.sho,
@@ -565,6 +573,7 @@ int element_loop(read_pass *p)
         if (wanted)
             read_element(p, el);
     }
+    release_cat_block_pages();
     if (el.jent >= 0)
         cat_walk_unfinished("the element loop", round);
     return 0;

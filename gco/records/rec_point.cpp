@@ -13,7 +13,7 @@
 point *create_point(int mode, ...)
 {
     short m = static_cast<short>(mode);
-    point *rd = static_cast<point *>(gco_pool_alloc(sizeof(point)));
+    point *rd = static_cast<point *>(gco_pool_alloc_record(sizeof(point)));
     if (!rd) {
         gco_error(GCO_ALLOC_FAILED, "create_point");
         return nullptr;

@@ -30,7 +30,7 @@ static int append_section(string *rd, int n, const double *points, const char *n
     }
     // Sections and points come from the store's pool: a line is a string of
     // one section of two points.
-    double *copy = n > 0 ? static_cast<double *>(gco_pool_alloc((size_t)n * 3 * sizeof(double)))
+    double *copy = n > 0 ? static_cast<double *>(gco_pool_alloc_record((size_t)n * 3 * sizeof(double)))
                          : nullptr;
     if (n > 0 && !copy) {
         gco_error(GCO_ALLOC_FAILED, name);
@@ -38,7 +38,7 @@ static int append_section(string *rd, int n, const double *points, const char *n
     }
     if (n > 0)
         memcpy(copy, points, (size_t)n * 3 * sizeof(double));
-    section *grown = static_cast<section *>(gco_pool_alloc((rd->nsections + 1) * sizeof(section)));
+    section *grown = static_cast<section *>(gco_pool_alloc_record((rd->nsections + 1) * sizeof(section)));
     if (!grown) {
         gco_pool_free(copy, (size_t)n * 3 * sizeof(double));
         gco_error(GCO_ALLOC_FAILED, name);
@@ -64,7 +64,7 @@ static void release_string(string *rd)
 
 string *create_string(int code, ...)
 {
-    string *rd = static_cast<string *>(gco_pool_alloc(sizeof(string)));
+    string *rd = static_cast<string *>(gco_pool_alloc_record(sizeof(string)));
     if (!rd) {
         gco_error(GCO_ALLOC_FAILED, "create_string");
         return nullptr;

@@ -84,6 +84,10 @@ void free_attribute(Gco_attribute *item);
 int add_attributes_to_entity(gco_data *entries, int id, attributes *list);
 int delete_attribute(gco_data *entries, int id, int row);
 int delete_attributes_by_code(gco_data *entries, int id, int code);
+// Cuts the entry's item array to the items it holds (an array grows by
+// doubling and keeps its room when items go). 0, or -1 without memory,
+// the array as it was.
+int fit_entity_attributes(gco_data *entries, int id);
 
 // Lookup.
 int get_attribute_index(gco_data *entries, int id, int code, int *row);

@@ -54,6 +54,22 @@ int delete_attribute(gco_data *entries, int id, int row)
     return 0;
 }
 
+int fit_entity_attributes(gco_data *entries, int id)
+{
+    attributes *list = entry_list(entries, id);
+    if (!list || !list->items || list->count <= 0 || list->count >= list->room)
+        return 0;
+    const size_t bytes = (size_t)list->count * sizeof *list->items;
+    Gco_attribute *fitted = static_cast<Gco_attribute *>(gco_pool_alloc(bytes));
+    if (!fitted)
+        return -1;
+    memcpy(fitted, list->items, bytes);
+    gco_pool_free(list->items, (size_t)list->room * sizeof *list->items);
+    list->items = fitted;
+    list->room = list->count;
+    return 0;
+}
+
 int delete_attributes_by_code(gco_data *entries, int id, int code)
 {
     int row;

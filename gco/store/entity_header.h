@@ -67,11 +67,13 @@ extern const char *const gco_type_names[43];
 // switches know for 44 to 48, null for 43 and anything outside 0..48.
 const char *gco_type_name(int type);
 
+// The wide fields first: every entry has one, and 16 bytes instead of 20
+// (24 in the store's pool) count on a model of millions of entities.
 struct entity_header {
-    uint8_t entity_type;
     int32_t layer_number;
-    char realm;        // 'm' model, 'd' drawing, 'v' view-dependent
     int32_t realm_id;  // drawing or view id for realm 'd' and 'v', else 0
+    uint8_t entity_type;
+    char realm;        // 'm' model, 'd' drawing, 'v' view-dependent
     char status;       // 'y' or 'n'
     char visible;      // 'y' shown, 'n' blanked
     char usage;        // 'n' standalone, 'g' used by another entity

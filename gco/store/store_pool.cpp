@@ -1,5 +1,8 @@
-// The pool of the store's small blocks: chunks aligned to their size, cut
-// from the front, one list of released blocks per size in steps of 8 bytes.
+// The pool of the store's small blocks: chunks aligned to their size, each
+// serving one size (in steps of 8 bytes), cut from the front and reusing
+// its own released blocks. A chunk whose blocks are all back goes to the
+// system, so that a pass releasing what it no longer needs gives the
+// memory back while the store is still in use.
 #include "gco/store/store_pool.h"
 
 #include <algorithm>
@@ -7,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 
@@ -21,12 +26,31 @@ struct released_block {
     released_block *next;
 };
 
+// The head of a chunk, at its start; blocks follow it.
+struct chunk_head {
+    chunk_head *prev, *next;    // in its size's list of chunks with room
+    released_block *released;   // blocks of this chunk given back
+    char *at;                   // the part never handed out
+    size_t left;
+    size_t live;                // blocks out
+    struct size_class *owner;   // the size (and kind of block) it serves
+    bool open;                  // in its size's list
+};
+
+const size_t HEAD = (sizeof(chunk_head) + 15) & ~size_t(15);
+
+struct size_class {
+    chunk_head *open = nullptr;   // chunks with room, most recent first
+    size_t chunks = 0;
+};
+
+// Records of entities come from chunks of their own: a pass that gives
+// back the records of what it has written then empties whole chunks, which
+// blocks that live on (headers, attributes) would otherwise hold.
 struct pool_state {
     std::vector<uintptr_t> chunks;     // chunk addresses, sorted
-    char *at = nullptr;                // the unused rest of the newest chunk
-    size_t left = 0;
-    released_block *released[SIZES] = {};
-    size_t live = 0;                   // blocks handed out and not released
+    size_class sizes[SIZES];
+    size_class record_sizes[SIZES];
 };
 
 pool_state &pool()
@@ -40,65 +64,132 @@ size_t size_index(size_t bytes)
     return bytes == 0 ? 0 : (bytes - 1) / GRAIN;
 }
 
+chunk_head *chunk_of(const void *block)
+{
+    return reinterpret_cast<chunk_head *>(reinterpret_cast<uintptr_t>(block) &
+                                          ~(uintptr_t)(CHUNK - 1));
+}
+
 bool in_pool(const pool_state &p, const void *block)
 {
-    uintptr_t chunk = reinterpret_cast<uintptr_t>(block) & ~(uintptr_t)(CHUNK - 1);
+    uintptr_t chunk = reinterpret_cast<uintptr_t>(chunk_of(block));
     return std::binary_search(p.chunks.begin(), p.chunks.end(), chunk);
 }
 
-bool add_chunk(pool_state &p)
+void open_chunk(size_class &c, chunk_head *h)
+{
+    h->prev = nullptr;
+    h->next = c.open;
+    if (c.open)
+        c.open->prev = h;
+    c.open = h;
+    h->open = true;
+}
+
+void close_chunk(size_class &c, chunk_head *h)
+{
+    if (h->prev)
+        h->prev->next = h->next;
+    else
+        c.open = h->next;
+    if (h->next)
+        h->next->prev = h->prev;
+    h->prev = h->next = nullptr;
+    h->open = false;
+}
+
+// The pages of a chunk that hold only blocks given back, past the page of
+// its head: they read as zeros when next used.
+void release_pages(chunk_head *h)
+{
+    static const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
+    uintptr_t from = (reinterpret_cast<uintptr_t>(h) + HEAD + page - 1) & ~(page - 1);
+    uintptr_t to = reinterpret_cast<uintptr_t>(h->at) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
+}
+
+// A chunk from the front as new: nothing out, nothing released.
+void reset_chunk(chunk_head *h)
+{
+    h->released = nullptr;
+    h->at = reinterpret_cast<char *>(h) + HEAD;
+    h->left = CHUNK - HEAD;
+    h->live = 0;
+}
+
+chunk_head *add_chunk(pool_state &p, size_class &c)
 {
     void *chunk = aligned_alloc(CHUNK, CHUNK);
     if (!chunk)
-        return false;
+        return nullptr;
     uintptr_t address = reinterpret_cast<uintptr_t>(chunk);
     p.chunks.insert(std::upper_bound(p.chunks.begin(), p.chunks.end(), address), address);
-    p.at = static_cast<char *>(chunk);
-    p.left = CHUNK;
-    return true;
+    chunk_head *h = static_cast<chunk_head *>(chunk);
+    reset_chunk(h);
+    h->owner = &c;
+    open_chunk(c, h);
+    c.chunks++;
+    return h;
 }
 
-// With no block out, every chunk but one goes back to the system and the
-// one left starts afresh.
-void start_afresh(pool_state &p)
+void remove_chunk(pool_state &p, size_class &c, chunk_head *h)
 {
-    if (p.chunks.empty())
-        return;
-    uintptr_t kept = p.chunks.front();
-    for (size_t i = 1; i < p.chunks.size(); i++)
-        free(reinterpret_cast<void *>(p.chunks[i]));
-    p.chunks.assign(1, kept);
-    p.at = reinterpret_cast<char *>(kept);
-    p.left = CHUNK;
-    std::fill(p.released, p.released + SIZES, nullptr);
+    if (h->open)
+        close_chunk(c, h);
+    uintptr_t address = reinterpret_cast<uintptr_t>(h);
+    auto at = std::lower_bound(p.chunks.begin(), p.chunks.end(), address);
+    if (at != p.chunks.end() && *at == address)
+        p.chunks.erase(at);
+    c.chunks--;
+    free(h);
+}
+}  // namespace
+
+namespace {
+void *alloc_from(pool_state &p, size_class *sizes, size_t bytes)
+{
+    if (bytes > LARGEST)
+        return calloc(1, bytes);
+    size_t k = size_index(bytes);
+    size_t size = (k + 1) * GRAIN;
+    size_class &c = sizes[k];
+    chunk_head *h = c.open ? c.open : add_chunk(p, c);
+    if (!h)
+        return nullptr;
+    void *block;
+    if (h->released) {
+        block = h->released;
+        h->released = h->released->next;
+    } else {
+        block = h->at;
+        h->at += size;
+        h->left -= size;
+    }
+    h->live++;
+    if (!h->released && h->left < size)
+        close_chunk(c, h);
+    memset(block, 0, size);
+    return block;
 }
 }  // namespace
 
 void *gco_pool_alloc(size_t bytes)
 {
-    if (bytes > LARGEST)
-        return calloc(1, bytes);
     pool_state &p = pool();
-    size_t k = size_index(bytes);
-    size_t size = (k + 1) * GRAIN;
-    void *block;
-    if (p.released[k]) {
-        block = p.released[k];
-        p.released[k] = p.released[k]->next;
-    } else {
-        if (p.left < size && !add_chunk(p))
-            return nullptr;
-        block = p.at;
-        p.at += size;
-        p.left -= size;
-    }
-    memset(block, 0, size);
-    p.live++;
-    return block;
+    return alloc_from(p, p.sizes, bytes);
 }
 
-void gco_pool_free(void *block, size_t bytes)
+void *gco_pool_alloc_record(size_t bytes)
 {
+    pool_state &p = pool();
+    return alloc_from(p, p.record_sizes, bytes);
+}
+
+void gco_pool_free(void *block, size_t)
+{
+    // The chunk knows the size of its blocks: a block released under a
+    // smaller size than it has still serves only blocks of its own size.
     if (!block)
         return;
     pool_state &p = pool();
@@ -106,16 +197,33 @@ void gco_pool_free(void *block, size_t bytes)
         free(block);
         return;
     }
-    // A pool block is never larger than LARGEST: a larger size names no
-    // list the block could safely serve, so it is only counted back.
-    if (bytes <= LARGEST) {
-        size_t k = size_index(bytes);
-        released_block *r = static_cast<released_block *>(block);
-        r->next = p.released[k];
-        p.released[k] = r;
+    chunk_head *h = chunk_of(block);
+    size_class &c = *h->owner;
+    released_block *r = static_cast<released_block *>(block);
+    r->next = h->released;
+    h->released = r;
+    h->live--;
+    if (h->live > 0) {
+        if (!h->open)
+            open_chunk(c, h);
+        return;
     }
-    if (--p.live == 0)
-        start_afresh(p);
+    // All of the chunk is back: it goes to the system, but the last chunk
+    // of a size stays, started afresh, for the next blocks of that size;
+    // only its pages past the head are given back.
+    if (c.chunks > 1) {
+        remove_chunk(p, c, h);
+        return;
+    }
+    release_pages(h);
+    reset_chunk(h);
+    if (!h->open)
+        open_chunk(c, h);
+}
+
+size_t gco_pool_chunks(void)
+{
+    return pool().chunks.size();
 }
 
 char *gco_pool_text(const char *text)

@@ -1,8 +1,10 @@
 // The store's small blocks (entity headers, attribute lists, items, value
 // cells and texts, point and string records): a translation makes several
-// per entity, so they come from large chunks without a header per block
-// and, when released, wait by size for the next one of that size. The
-// chunks go back to the system when the last block is released.
+// per entity, so they come from large chunks of blocks of one size, without
+// a header per block; a released block waits in its chunk for the next
+// block of that size. A chunk goes back to the system when its last block
+// is released (the last chunk of a size stays for the next blocks), so
+// that releasing what a pass no longer needs lowers the run's memory.
 //
 // A block is released with the size it was asked for or a smaller one. A
 // block that did not come from the pool (made with malloc elsewhere) is
@@ -15,7 +17,13 @@
 // A zeroed block of `bytes`; null without memory. Blocks larger than the
 // pool's sizes come from malloc.
 void *gco_pool_alloc(size_t bytes);
+// The same for the parts of an entity's record (a point, a string, its
+// sections and their points): they come from chunks of their own, so that
+// records given back free whole chunks. Released with gco_pool_free.
+void *gco_pool_alloc_record(size_t bytes);
 void gco_pool_free(void *block, size_t bytes);
+// The chunks of 256 KiB the pool holds now.
+size_t gco_pool_chunks(void);
 
 // A pool copy of a text ("" for a null text); released with
 // gco_pool_free_text.

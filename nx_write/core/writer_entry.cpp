@@ -37,6 +37,7 @@
 #include "nx_write/core/trimmed_faces.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/store_preparation.h"
+#include "nx_write/core/written_records.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_part.h"
@@ -126,6 +127,8 @@ void model_pass(const char *name, gco_block *block, int first, int last)
     nx_writer.pass_created_count = 0;
     gco_data *entries = block->gco_data;
     std::unordered_map<int, int> views = views_by_number(entries, first, last);
+    std::vector<char> kept;
+    find_kept_records(entries, block->num_ents, &kept);
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
             break;
@@ -147,6 +150,7 @@ void model_pass(const char *name, gco_block *block, int first, int last)
         if (e->header->realm == 'm' && e->tg_id > 0)
             status = wr_visattr_ug((tag_t)e->tg_id, entries, block->num_ents, i, view_index);
         writer_count_status(status);
+        release_written_record(entries, i, kept);
     }
 }
 

@@ -1,6 +1,9 @@
 // The section blocks: bounds of copies and reads, growth of writes.
 #include "tests/catia4_read/model_fixture.h"
+#include "catia4_read/file/cat_state.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -129,4 +132,47 @@ TEST_F(BlockTest, AModelFileCutShortWhileOpenReadsZerosWhereItWasCut)
         nonzero += data[i] != 0;
     EXPECT_EQ(0, nonzero);
     EXPECT_EQ(0, get_cat_block_byte(CAT_BLOCK_INDEX, 4, 0));
+}
+
+// Kilobytes of the mapping holding `at` that are resident in this process.
+static long blocks_test_resident_kb(const void *at)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(at);
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long from = 0, to = 0;
+        if (sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(' ') != std::string::npos &&
+            line.find('-') < line.find(' ')) {
+            inside = address >= from && address < to;
+            continue;
+        }
+        long kb = 0;
+        if (inside && sscanf(line.c_str(), "Rss: %ld kB", &kb) == 1)
+            return kb;
+    }
+    return -1;
+}
+
+TEST_F(BlockTest, PagesGivenBackReadAgainFromTheFileAndChangesStay)
+{
+    int size = 0;
+    const unsigned char *data = get_cat_block_data(CAT_BLOCK_DATA, &size);
+    ASSERT_GT(size, 0);
+    const std::string before(reinterpret_cast<const char *>(data), size_t(size));
+    ASSERT_GT(blocks_test_resident_kb(data), 0);
+    // A changed block keeps its pages: they hold the change.
+    const int32_t value = 0x01020304;
+    ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 4, 1, 1, &value));
+
+    release_cat_block_pages();
+
+    EXPECT_EQ(0, blocks_test_resident_kb(data));
+    data = get_cat_block_data(CAT_BLOCK_DATA, &size);
+    EXPECT_EQ(before, std::string(reinterpret_cast<const char *>(data), size_t(size)));
+    EXPECT_EQ(0x01020304, get_cat_block_byte(CAT_BLOCK_INDEX, 4, 1));
+    // Nothing mapped: nothing to give back.
+    close_cat_stream();
+    release_cat_block_pages();
 }

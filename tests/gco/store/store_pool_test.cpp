@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gco/store/attributes.h"
 #include "tests/gco/attribute_store.h"
@@ -53,6 +54,42 @@ TEST(StorePool, BlocksFromElsewhereAndLargeBlocksGoBackToTheSystem)
     gco_pool_free_text(nullptr);
 }
 
+// A pass that gives back the records of many entities while their headers
+// and attributes live on hands whole chunks back to the system; headers
+// given back afterwards leave no chunk behind but one per size.
+TEST(StorePool, RecordsGivenBackFreeTheirChunksWhileHeadersStay)
+{
+    const size_t before = gco_pool_chunks();
+    const int n = 40000;  // several chunks of each kind
+    std::vector<void *> headers, records, lines;
+    for (int i = 0; i < n; i++) {
+        headers.push_back(gco_pool_alloc(16));
+        records.push_back(gco_pool_alloc_record(32));
+        lines.push_back(gco_pool_alloc_record(48));
+        ASSERT_TRUE(headers.back() && records.back() && lines.back());
+    }
+    const size_t filled = gco_pool_chunks();
+    ASSERT_GE(filled, before + 3 * 3);
+    for (int i = 0; i < n; i++) {
+        gco_pool_free(records[i], 32);
+        gco_pool_free(lines[i], 48);
+    }
+    const size_t header_chunks = (size_t(n) * 16 + 256 * 1024 - 1) / (256 * 1024);
+    EXPECT_LE(gco_pool_chunks(), before + header_chunks + 2);
+    // The headers are untouched by the records' release.
+    for (int i = 0; i < n; i++)
+        memset(headers[i], 0x5A, 16);
+    for (int i = 0; i < n; i++)
+        gco_pool_free(headers[i], 16);
+    EXPECT_LE(gco_pool_chunks(), before + 3);
+    // What is left serves again, zeroed.
+    unsigned char *again = static_cast<unsigned char *>(gco_pool_alloc_record(32));
+    ASSERT_NE(again, nullptr);
+    for (int i = 0; i < 32; i++)
+        ASSERT_EQ(again[i], 0);
+    gco_pool_free(again, 32);
+}
+
 TEST(StorePool, NamesAreSharedAndCut)
 {
     const char *a = gco_shared_name("TAG", GCO_ATTR_NAME_SIZE - 1);
@@ -87,6 +124,28 @@ TEST(StorePool, AttributeListsGrowByDoublingAndKeepEveryItemInOrder)
     EXPECT_EQ(s.list(0)->items, nullptr);
     ASSERT_EQ(add_text_attribute(s.e(), 0, 7, "ROW", "again"), 0);
     EXPECT_STREQ(s.item(0, 0).values[0].t, "again");
+}
+
+TEST(StorePool, AFittedListKeepsItsItemsInRoomForThemOnly)
+{
+    Store s(1);
+    for (int i = 0; i < 5; i++)
+        ASSERT_EQ(add_int_attribute(s.e(), 0, i, "N", 10 * i), 0);
+    ASSERT_EQ(delete_attributes_by_code(s.e(), 0, 1), 0);
+    ASSERT_EQ(delete_attributes_by_code(s.e(), 0, 3), 0);
+    ASSERT_GT(s.list(0)->room, 3);
+    ASSERT_EQ(fit_entity_attributes(s.e(), 0), 0);
+    ASSERT_EQ(s.list(0)->count, 3);
+    EXPECT_EQ(s.list(0)->room, 3);
+    const int codes[] = {0, 2, 4};
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(s.item(k, 0).code, codes[k]);
+        EXPECT_EQ(s.item(k, 0).values[0].i, 10 * codes[k]);
+    }
+    // Growing again after the fit keeps every item.
+    ASSERT_EQ(add_int_attribute(s.e(), 0, 9, "N", 90), 0);
+    EXPECT_EQ(s.item(3, 0).values[0].i, 90);
+    EXPECT_EQ(s.item(0, 0).code, 0);
 }
 
 TEST(StorePool, AListAppendedToItselfDoublesItsItems)

@@ -1,0 +1,30 @@
+// The records the model pass gives back as it goes. Once a standalone
+// point or string of the model has its NX object, nothing after the model
+// pass reads its geometry or its identifier (the TAG, now the object's
+// name): the passes that follow (colours, visibility, groups of sets, the
+// summary) read the entry's header, its ids and its other attributes,
+// which all stay. Giving the records back lets the store shrink while the
+// NX part grows, so that a large model is not held twice.
+//
+// An entry another entry may still read keeps its record: a member of a
+// group or a detail, and the target of a relation. Entries used by another
+// entity (usage 'g'), view-dependent and drawing entities, and every other
+// kind keep theirs too.
+#ifndef QX_NX_WRITE_CORE_WRITTEN_RECORDS_H
+#define QX_NX_WRITE_CORE_WRITTEN_RECORDS_H
+
+#include <vector>
+
+struct gco_data;
+
+// (*kept)[i] is 1 for every entry that another entry names as a group or
+// detail member or as the target of a relation, else 0.
+void find_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept);
+
+// Gives back the record of entry id when it is a written (tg_id > 0)
+// standalone point or string of the model realm, without relations, that
+// `kept` does not hold, with its TAG attribute: 1 when released (the
+// entry's record is then null), 0 when both stay.
+int release_written_record(gco_data *entries, int id, const std::vector<char> &kept);
+
+#endif

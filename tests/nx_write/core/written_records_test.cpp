@@ -1,0 +1,140 @@
+// Which records the model pass gives back once written, and what of the
+// entry stays for the passes after it.
+#include "nx_write/core/written_records.h"
+
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/relations.h"
+#include "gco/store/store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// What makes entry 0 of the case; entry 1 is a written standalone point
+// that may name entry 0 (relation or group member).
+struct written_record_case {
+    const char *what;
+    int type;
+    char realm;
+    char usage;
+    int tg_id;
+    bool own_relation;   // entry 0 has a relation of its own
+    bool named_by_group; // entry 1 is a group with entry 0 as member
+    bool named_by_relation;
+    bool released;
+};
+
+class WrittenRecords : public ::testing::TestWithParam<written_record_case> {
+protected:
+    void SetUp() override
+    {
+        init_gco_block(&store_, 1);
+        ASSERT_EQ(0, expand_gco_block(&store_, 4));
+    }
+    void TearDown() override { free_gco_block(&store_); }
+
+    void add(int type, char realm, char usage, int tg_id)
+    {
+        int id = store_.num_ents++;
+        gco_data *e = &store_.gco_data[id];
+        e->he_id = 100 + id;
+        e->tg_id = tg_id;
+        e->header = create_entity_header(HEADER_FIELDS, type, 3, int(realm), int('y'), int('y'),
+                                         int(usage));
+        if (type == POINT) {
+            e->entity = create_point(100, 1.0, 2.0, 3.0);
+        } else if (type == STRING) {
+            e->entity = create_string(-1);
+        } else if (type == CONIC) {
+            const double vertex[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+            e->entity = create_conic(200, vertex, 5.0, 0.0, 1.0, orient);
+        } else if (type == GROUP) {
+            const int32_t member = 0;
+            e->entity = create_detail(2701, 1, &member);
+        }
+        ASSERT_NE(e->entity, nullptr);
+        ASSERT_EQ(0, add_tag_attribute(store_.gco_data, id, type == POINT ? "P17" : "L4"));
+        ASSERT_EQ(0, add_colour_attribute(store_.gco_data, id, 100, 16777215));
+    }
+
+    gco_block store_;
+};
+
+TEST_P(WrittenRecords, OnlyWrittenStandaloneModelPointsAndStringsNamedByNoneGoBack)
+{
+    const written_record_case &c = GetParam();
+    add(c.type, c.realm, c.usage, c.tg_id);
+    if (c.own_relation)
+        store_.gco_data[0].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 1);
+    add(c.named_by_group ? GROUP : POINT, 'm', 'n', 7);
+    if (c.named_by_relation)
+        store_.gco_data[1].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 0);
+
+    std::vector<char> kept;
+    find_kept_records(store_.gco_data, store_.num_ents, &kept);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(c.released, release_written_record(store_.gco_data, 0, kept) == 1) << c.what;
+
+    gco_data *e = &store_.gco_data[0];
+    ASSERT_NE(e->header, nullptr);
+    EXPECT_EQ(e->tg_id, c.tg_id);
+    EXPECT_EQ(e->entity == nullptr, c.released) << c.what;
+    // The colour stays for the colour pass; the identifier goes with the
+    // record, and the item array is cut to what is left.
+    int32_t kind = 0, value = 0;
+    EXPECT_EQ(0, get_colour_attribute(store_.gco_data, 0, &kind, &value));
+    EXPECT_EQ(kind, 100);
+    EXPECT_EQ(value, 16777215);
+    char *tag = get_tag_attribute(store_.gco_data, 0);
+    EXPECT_EQ(tag == nullptr, c.released) << c.what;
+    free(tag);
+    if (c.released) {
+        EXPECT_EQ(e->attributes->count, 1);
+        EXPECT_EQ(e->attributes->room, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrittenRecords,
+    ::testing::Values(
+        written_record_case{"written point", POINT, 'm', 'n', 5, false, false, false, true},
+        written_record_case{"written string", STRING, 'm', 'n', 5, false, false, false, true},
+        written_record_case{"point not written", POINT, 'm', 'n', -1, false, false, false, false},
+        written_record_case{"point of a view", POINT, 'v', 'n', 5, false, false, false, false},
+        written_record_case{"point of a drawing", POINT, 'd', 'n', 5, false, false, false, false},
+        written_record_case{"point used by another", POINT, 'm', 'g', 5, false, false, false, false},
+        written_record_case{"written conic", CONIC, 'm', 'n', 5, false, false, false, false},
+        written_record_case{"point with a relation", POINT, 'm', 'n', 5, true, false, false, false},
+        written_record_case{"member of a group", POINT, 'm', 'n', 5, false, true, false, false},
+        written_record_case{"target of a relation", STRING, 'm', 'n', 5, false, false, true,
+                            false}));
+
+TEST(WrittenRecordsKept, IdsOutsideTheStoreAreIgnored)
+{
+    gco_block store;
+    init_gco_block(&store, 1);
+    ASSERT_EQ(0, expand_gco_block(&store, 2));
+    store.num_ents = 1;
+    gco_data *e = &store.gco_data[0];
+    e->he_id = 1;
+    e->header = create_entity_header(HEADER_TYPE, GROUP);
+    const int32_t members[3] = {-4, 0, 99};
+    e->entity = create_detail(2701, 3, members);
+    e->relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 1000);
+    std::vector<char> kept;
+    find_kept_records(store.gco_data, store.num_ents, &kept);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], 1);
+    free_gco_block(&store);
+}
+
+}  // namespace
