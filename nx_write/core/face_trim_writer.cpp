@@ -76,7 +76,10 @@ int check_face_references(const gco_data *entries, int num_ents, int id, const f
                        entries[id].he_id, s);
         return -1;
     }
-    if (f->ndom < 0 || (f->ndom > 0 && (!f->nedges || !f->edgeptr || !f->direction))) {
+    bool loops = f->ndom >= 0 && (f->ndom == 0 || (f->nedges && f->edgeptr && f->direction));
+    for (int d = 0; loops && d < f->ndom; d++)
+        loops = f->nedges[d] >= 0;
+    if (!loops) {
         progress_error("  Face %s %d - loop data missing\n", source_id_label, entries[id].he_id);
         return -1;
     }

@@ -76,7 +76,7 @@ int curve_points(tag_t curve, int count, std::vector<double> &out) {
 struct SurfaceGrid {
   const Object *s = nullptr;
   double u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-  int n = 32;
+  int n = 16;
   std::vector<double> points;  // (n + 1)^2 points, v outer
 };
 

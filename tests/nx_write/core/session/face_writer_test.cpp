@@ -267,6 +267,7 @@ TEST_F(FaceWriter, AFaceNamingWhatIsNotThereIsRefusedWhole)
          [](face *f, gco_data *e, int p) { static_cast<edge *>(e[f->edgeptr[0]].entity)->curvid = p; }},
         {"surface id of a point", "is no surface of the store",
          [](face *f, gco_data *, int p) { f->surfid = p; }},
+        {"a loop of -1 edges", "loop data missing", [](face *f, gco_data *, int) { f->nedges[1] = -1; }},
         {"surface id -1", "surface id -1 is no surface of the store",
          [](face *f, gco_data *, int) { f->surfid = -1; }},
     };
@@ -280,6 +281,9 @@ TEST_F(FaceWriter, AFaceNamingWhatIsNotThereIsRefusedWhole)
         EXPECT_TRUE(logged(c.line)) << progress();
         EXPECT_TRUE(objects_of(UF_line_type).empty());
         EXPECT_TRUE(objects_of(UF_bsurface_type).empty());
+        // The store frees the face by its loop counts.
+        face *f = static_cast<face *>(store_.gco_data[id].entity);
+        f->nedges[1] = 4;
     }
 }
 
