@@ -1,6 +1,9 @@
 // Face curve lists on planes, from the edges' 3D curves.
 #include "brep/check/face_curvelist_tol.h"
 
+#include "brep/check/face_period_alignment.h"
+#include "brep/split/edge_uv_fit.h"
+
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/records/polyline_pcurves.h"
@@ -114,15 +117,10 @@ int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double
     if (f->ndom > 0 && (!f->nedges || !f->edgeptr || !f->direction || !f->edgecurve))
         return -1;
     const gco_data *s = typed_entry(entries, num_ents, f->surfid, PLANE);
-    if (!s) {
-        progress_debug("DEBUG: The u,v edge curves of face %d on a surface of type %d are not built "
-                       "yet\n",
-                       face_id, f->surfid >= 0 && f->surfid < num_ents && entries[f->surfid].header
-                                    ? (int)entries[f->surfid].header->entity_type
-                                    : 0);
+    if (f->surfid < 0 || f->surfid >= num_ents || !entries[f->surfid].header ||
+        !entries[f->surfid].entity)
         return -1;
-    }
-    const plane *pl = static_cast<const plane *>(s->entity);
+    const plane *pl = s ? static_cast<const plane *>(s->entity) : nullptr;
     int result = 0;
     for (int d = 0, k = 0; d < f->ndom; d++)
         for (int j = 0; j < f->nedges[d]; j++, k++) {
@@ -130,21 +128,18 @@ int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double
             if (id == 0)
                 continue;
             if (id < 0) {
-                progress_debug("DEBUG: The u,v curve of vertex loop %d on a plane is not built yet\n", -id);
+                progress_debug("DEBUG: The u,v curve of vertex loop %d is not built yet\n", -id);
                 face_error(report, "Error in generation of face %d vertex loop data\n", face_id);
                 fe->he_id = FACE_MARK_FAILED;
                 result = -1;
                 continue;
             }
-            pcurve *c = edge_pcurve(entries, num_ents, id);
-            if (c && map_onto_plane(c, pl, tol) == 0) {
-                if (f->direction[k] < 0)
-                    reverse_pcurve(&c);
+            pcurve *c = nullptr;
+            if (create_edge_curve_by_type_tol(entries, num_ents, f->surfid, id, f->direction[k],
+                                              tol, pl, &c) == 0) {
                 set_curve(f, k, c);
                 continue;
             }
-            if (c)
-                free_pcurve(&c);
             if (!f->edgecurve[k]) {
                 face_error(report, "Error in generation of face %d edge data\n", face_id);
                 fe->he_id = FACE_MARK_FAILED;
@@ -185,7 +180,42 @@ int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double
             }
             set_curve(f, k, line);
         }
+    if (fe->he_id != FACE_MARK_FAILED)
+        align_face_curvelist_periods(f, entries);
     return result;
+}
+
+int create_edge_curve_by_type_tol(gco_data *entries, int num_ents, int surface_id, int edge_id,
+                                  int sense, double tol, const plane *pl, pcurve **out)
+{
+    *out = nullptr;
+    // On a plane the edge's own curve, its control points taken onto the
+    // plane's axes, is exact.
+    if (pl) {
+        pcurve *c = edge_pcurve(entries, num_ents, edge_id);
+        if (c && map_onto_plane(c, pl, tol) == 0) {
+            if (sense < 0)
+                reverse_pcurve(&c);
+            *out = c;
+            return 0;
+        }
+        if (c)
+            free_pcurve(&c);
+    }
+    const gco_data *e = typed_entry(entries, num_ents, edge_id, EDGE);
+    if (!e)
+        return -1;
+    const int curve = static_cast<const edge *>(e->entity)->curvid;
+    if (curve < 0 || curve >= num_ents || !entries[curve].header)
+        return -1;
+    const int type = entries[curve].header->entity_type;
+    if (type != CONIC && type != STRING && type != PCURVE) {
+        progress_error("Error in creation of edge curve ");
+        progress_error("- unsupported curve type %d\n", type);
+        return -1;
+    }
+    double ends[6];
+    return fit_edge_curve_uv_tol(entries, surface_id, curve, sense < 0 ? -1 : 1, tol, ends, out);
 }
 
 void remove_face_entry(face *f, int domain, int k)

@@ -4,13 +4,6 @@
 #include "frame/run/run_log.h"
 #include "gco/store/store.h"
 
-int make_face_curvelist(gco_data *, int face)
-{
-    progress_debug("DEBUG: The u,v edge curves of face %d cannot be rebuilt: not built yet\n",
-                   face);
-    return -1;
-}
-
 int check_viewer_tols(gco_data *, int solid, double, double, double)
 {
     progress_debug("DEBUG: The tolerance check of solid %d is not built yet\n", solid);

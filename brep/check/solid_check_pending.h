@@ -7,8 +7,6 @@
 struct gco_data;
 struct pcurve;
 
-// Rebuilds the face's u,v edge curves from the 3D geometry.
-int make_face_curvelist(gco_data *entries, int face);
 // Vertex, edge and face gaps of the solid as tolerance attributes.
 int check_viewer_tols(gco_data *entries, int solid, double a, double b, double c);
 // Lowers the tolerances of the solid's edges where a better fit allows.

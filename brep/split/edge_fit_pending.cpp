@@ -3,12 +3,6 @@
 
 #include "frame/run/run_log.h"
 
-int fit_edge_curve_uv_tol(gco_data *, int s, int k, int, double, void *, pcurve **)
-{
-    progress_debug("DEBUG: The u,v fit of edge curve %d on surface %d is not built yet\n", k, s);
-    return -1;
-}
-
 int find_edge_pole_params(gco_data *, int s, int k, int, int, double, int *flag, double *)
 {
     *flag = 0;

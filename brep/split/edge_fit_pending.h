@@ -7,10 +7,6 @@
 struct gco_data;
 struct pcurve;
 
-// The u,v pcurve of curve entry k on surface entry s within tol.
-int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *data,
-                          pcurve **out);
-
 // The parameter sub-range of curve entry k that ends at a collapsed corner
 // of surface entry s (flag 1 when one was found).
 int find_edge_pole_params(gco_data *entries, int s, int k, int du, int dv, double tol, int *flag,

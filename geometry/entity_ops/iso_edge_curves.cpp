@@ -16,6 +16,7 @@
 #include "brep/check/surface_degeneracy.h"
 #include "brep/check/surface_iso_curve.h"
 #include "brep/split/edge_fit_pending.h"
+#include "brep/split/edge_uv_fit.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"

@@ -17,6 +17,7 @@
 #include "brep/check/face_loops.h"
 #include "brep/check/line_pcurves.h"
 #include "brep/check/solid_check_attributes.h"
+#include "brep/check/face_curvelist.h"
 #include "brep/check/solid_check_pending.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"

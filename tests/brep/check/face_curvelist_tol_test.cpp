@@ -1,14 +1,19 @@
-// Face curve lists on planes: lines, arcs and pcurves of the edges mapped
-// onto the plane's axes, each the way its loop runs; an edge off the plane
-// fails and marks the face; a face marked already, or on another surface,
-// is not rebuilt.
+// Face curve lists: on planes lines, arcs and pcurves of the edges mapped
+// onto the plane's axes, each the way its loop runs; on a cylinder fitted
+// curves that join across the seam; an edge off its surface fails and marks
+// the face; a face marked already is not rebuilt; whole-period moves of the
+// curves of loops on closed surfaces.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/check/face_period_alignment.h"
+#include "gco/records/polyline_pcurves.h"
+#include "geometry/entity_ops/surface_eval.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -126,7 +131,7 @@ TEST_F(FaceCurvelistTol, WhatCannotBeBuiltFailsAndMarksOnlyWhereItShould)
     } cases[] = {
         {"edge off the plane, reported", plane_id, lifted, 1, -9999, "Error in generation of face "},
         {"edge off the plane, quiet", plane_id, lifted, 0, -9999, nullptr},
-        {"a psurface", net, flat, 1, 0, nullptr},
+        {"edge off a psurface", net, lifted, 1, -9999, "Error in generation of face "},
     };
     for (const fail_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,4 +148,110 @@ TEST_F(FaceCurvelistTol, WhatCannotBeBuiltFailsAndMarksOnlyWhereItShould)
     EXPECT_EQ(-1, make_face_curvelist_tol(store_.gco_data, store_.num_ents, marked, 1e-4, 1));
     store_.gco_data[marked].he_id = marked;
     EXPECT_EQ(0, make_face_curvelist_tol(store_.gco_data, store_.num_ents, marked, 1e-4, 1));
+}
+
+namespace {
+
+double fct_gap2(const double a[2], const double b[2])
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1]);
+}
+
+}  // namespace
+
+TEST_F(FaceCurvelistTol, CylinderPatchAcrossTheSeamGetsAClosedLoopOnItsEdges)
+{
+    // Cylinder r 5 about z (u along the axis, v the angle from x, seam at
+    // v = 0): the patch between -45 and 45 degrees and z = 0 to 3.
+    const double c0[3] = {0, 0, 0}, rx[3] = {1, 0, 0}, az[3] = {0, 0, 1};
+    const int cyl = add(CYLINDER, create_cylinder(3000, 5.0, c0, rx, az));
+    const double q = 5.0 / std::sqrt(2.0), I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double low[3] = {0, 0, 0}, high[3] = {0, 0, 3};
+    const int bottom = add_edge(add(CONIC, create_conic(200, low, 5.0, -M_PI / 4, M_PI / 4, I)));
+    const int top = add_edge(add(CONIC, create_conic(200, high, 5.0, -M_PI / 4, M_PI / 4, I)));
+    pcurve *up = nullptr, *down = nullptr;
+    ASSERT_EQ(0, create_line_pcurve(q, q, 0, q, q, 3, &up));
+    ASSERT_EQ(0, create_line_pcurve(q, -q, 3, q, -q, 0, &down));
+    const int left = add_edge(add(PCURVE, up)), right = add_edge(add(PCURVE, down));
+    const int id = add_face(cyl, {bottom, left, top, right}, {1, 1, -1, 1});
+    ASSERT_EQ(0, make_face_curvelist(store_.gco_data, id)) << progress();
+    const face *f = face_of(id);
+    // The corners in 3D, in loop order.
+    const double corners[4][3] = {{q, -q, 0}, {q, q, 0}, {q, q, 3}, {q, -q, 3}};
+    bool inside = false;
+    for (int k = 0; k < 4; k++) {
+        SCOPED_TRACE(k);
+        ASSERT_NE(f->edgecurve[k], nullptr);
+        double end[2], next[2], P[3];
+        fct_uv(f->edgecurve[k], 1.0, end);
+        fct_uv(f->edgecurve[(k + 1) % 4], 0.0, next);
+        EXPECT_LT(fct_gap2(end, next), 1e-6);
+        double start[2];
+        fct_uv(f->edgecurve[k], 0.0, start);
+        ASSERT_EQ(0, eval_gco_surface(store_.gco_data, cyl, 1, start, P));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(P[i], corners[k][i], 1e-4);
+        // Across the seam the loop may leave the angle range, but by less
+        // than a period, and it lies over it.
+        EXPECT_GT(start[1], -2 * M_PI);
+        EXPECT_LT(start[1], 4 * M_PI);
+        inside = inside || (start[1] > 0.01 && start[1] < 2 * M_PI - 0.01);
+    }
+    EXPECT_TRUE(inside);
+}
+
+TEST(FaceCurvelistPeriods, CurvesMoveByWholePeriodsOnlyOnClosedSurfaces)
+{
+    // Straight u,v curves of one loop on a cylinder (v period 2 pi) or a
+    // plane (closed nowhere), given as v of each start and end (u runs
+    // 0 -> 1 -> 1 -> 0).
+    struct period_case {
+        const char *name;
+        int closed_surface;
+        double v[4][2];
+        double want_start_v[4];
+    } cases[] = {
+        {"joined loop stays", 1, {{1, 2}, {2, 2}, {2, 1}, {1, 1}}, {1, 2, 2, 1}},
+        {"second curve two periods off",
+         1,
+         {{1, 2}, {2 + 4 * M_PI, 2 + 4 * M_PI}, {2, 1}, {1, 1}},
+         {1, 2, 2, 1}},
+        {"whole loop one period below", 1,
+         {{1 - 2 * M_PI, 2 - 2 * M_PI}, {2 - 2 * M_PI, 2 - 2 * M_PI}, {2 - 2 * M_PI, 1 - 2 * M_PI},
+          {1 - 2 * M_PI, 1 - 2 * M_PI}},
+         {1, 2, 2, 1}},
+        {"gap of 0.85 period is no period", 1,
+         {{1, 2}, {2 + 1.7 * M_PI, 2 + 1.7 * M_PI}, {2, 1}, {1, 1}},
+         {1, 2 + 1.7 * M_PI, 2, 1}},
+        {"plane untouched", 0,
+         {{1, 2}, {2 + 4 * M_PI, 2 + 4 * M_PI}, {2, 1}, {1, 1}},
+         {1, 2 + 4 * M_PI, 2, 1}},
+    };
+    for (const period_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cylinder cy{31, 5.0, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+        plane pl{22, 0, 0, 1, 0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        entity_header h{};
+        h.entity_type = (uint8_t)(c.closed_surface ? CYLINDER : PLANE);
+        gco_data e{};
+        e.header = &h;
+        e.entity = c.closed_surface ? static_cast<void *>(&cy) : static_cast<void *>(&pl);
+        face *f = create_face(2100, 0, 0, 1, 4, 1);
+        f->nedges[0] = 4;
+        const double u[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k = 0; k < 4; k++) {
+            f->edgeptr[k] = k + 1;
+            f->direction[k] = 1;
+            ASSERT_EQ(0, create_line_pcurve(u[k][0], c.v[k][0], 0, u[k][1], c.v[k][1], 0,
+                                            &f->edgecurve[k]));
+        }
+        EXPECT_EQ(0, align_face_curvelist_periods(f, &e));
+        for (int k = 0; k < 4; k++) {
+            double s[2];
+            fct_uv(f->edgecurve[k], 0.0, s);
+            EXPECT_NEAR(s[1], c.want_start_v[k], 1e-12) << k;
+            EXPECT_NEAR(s[0], u[k][0], 1e-12) << k;
+        }
+        free_face(&f);
+    }
 }

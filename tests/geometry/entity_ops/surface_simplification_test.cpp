@@ -5,6 +5,7 @@
 #include "geometry/entity_ops/plane_relations.h"
 #include "geometry/entity_ops/surface_simplification.h"
 
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
@@ -274,12 +275,15 @@ TEST(SurfaceSimplification, FacesSharingOneSurfaceTurnTogether)
             EXPECT_EQ(s.face_at(i)->direction[1], -1) << i;
         }
     }
-    // Faces with u,v curves that cannot be rebuilt keep their surface,
-    // loops and curves, all of them.
+    // Faces with u,v curves that cannot be rebuilt (their first loop entry
+    // names the solid, no edge) keep their surface, loops and curves, all
+    // of them.
     {
         const simplify_settings mode(1, 0, 0);
         one_surface_store s(SREVOLUTION, z_axis_srev(make_string_generator({2, 0, 5, 2, 0, 0})),
                             2, 1);
+        for (int i = 1; i <= 2; i++)
+            s.face_at(i)->edgeptr[0] = 3;
         ProgressCapture capture;
         EXPECT_EQ(simplify_gco_surfaces(s.entries(), 4, 1e-6, 1e-7), 0);
         EXPECT_EQ(s.type(), SREVOLUTION);
@@ -365,4 +369,82 @@ TEST(TcylinderRecognition, ExtrusionsAndTheirPlanes)
     tcylinder *curved = make_tcylinder(0.0, 1.0, d0, d1, arc_generator(0.0, 1.0, 0.0, 1.0));
     EXPECT_EQ(srev_to_plane(curved, &p), -1);
     free_tcylinder(&curved);
+}
+
+// Two quarter patches of one surface of revolution whose generator runs
+// against the axis: the surface becomes a cylinder with the opposite normal,
+// both faces turn, and both get u,v curves rebuilt on the cylinder that run
+// their loops' way through their edges' ends.
+TEST(SurfaceSimplification, SharedSurfaceRebuildsTheUvCurvesOfEveryFace)
+{
+    const simplify_settings mode(1, 0, 0);
+    const int nfaces = 2, per_face = 8;  // 4 edges and 4 curves a face
+    test_entries te(nfaces + 2 + nfaces * per_face);
+    te.set(0, SREVOLUTION, z_axis_srev(make_string_generator({2, 0, 5, 2, 0, 0})));
+    const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int next = nfaces + 2;
+    std::vector<int32_t> face_ids;
+    for (int i = 0; i < nfaces; i++) {
+        const double a0 = i * kPi, a1 = a0 + kPi / 2;
+        const double low[3] = {0, 0, 0}, high[3] = {0, 0, 5};
+        void *curves[4] = {create_conic(200, low, 2.0, a0, a1, I), nullptr,
+                           create_conic(200, high, 2.0, a0, a1, I), nullptr};
+        const double p1[8] = {2 * std::cos(a1), 2 * std::sin(a1), 0, 1,
+                              2 * std::cos(a1), 2 * std::sin(a1), 5, 1};
+        const double p3[8] = {2 * std::cos(a0), 2 * std::sin(a0), 5, 1,
+                              2 * std::cos(a0), 2 * std::sin(a0), 0, 1};
+        const double k[2] = {0, 1}, o[3] = {0, 0, 0};
+        curves[1] = create_pcurve(702, 1, 2, p1, k, o, 0, k, 0, 0, 0, 1, 0);
+        curves[3] = create_pcurve(702, 1, 2, p3, k, o, 0, k, 0, 0, 0, 1, 0);
+        face *f = create_face(2100, nfaces + 1, 0, 1, 4, 1);
+        f->nedges[0] = 4;
+        const int senses[4] = {1, 1, -1, 1};
+        for (int j = 0; j < 4; j++) {
+            const int curve = next++, edge_id = next++;
+            te.set(curve, j % 2 ? PCURVE : CONIC, curves[j]);
+            const int32_t faces[2] = {i + 1, -1}, verts[2] = {0, 0};
+            te.set(edge_id, EDGE, create_edge(2200, curve, 1, faces, verts));
+            f->edgeptr[j] = edge_id;
+            f->direction[j] = senses[j];
+            // Stale u,v curves from before the simplification.
+            const double q[8] = {0, 0, 0, 1, 1, 0, 0, 1};
+            f->edgecurve[j] = create_pcurve(702, 1, 2, q, k, o, 0, k, 0, 0, 0, 1, 0);
+        }
+        te.set(i + 1, FACE, f);
+        face_ids.push_back(i + 1);
+    }
+    const int32_t counts[1] = {nfaces};
+    te.set(nfaces + 1, BREPSOL, create_bsolid(2400, 1, 1, counts, face_ids.data()));
+    gco_data *e = te.entries();
+    const int count = (int)te.data.size();
+
+    ProgressCapture capture;
+    EXPECT_GE(simplify_gco_surfaces(e, count, 1e-6, 1e-7), 1) << capture.text();
+    EXPECT_EQ(te.headers[0].entity_type, CYLINDER);
+    for (int i = 1; i <= nfaces; i++) {
+        SCOPED_TRACE(i);
+        const face *f = static_cast<const face *>(e[i].entity);
+        EXPECT_EQ(f->dirn, -1);
+        ASSERT_EQ(f->nedges[0], 4);
+        for (int j = 0; j < 4; j++) {
+            const pcurve *c = f->edgecurve[j], *after = f->edgecurve[(j + 1) % 4];
+            ASSERT_NE(c, nullptr);
+            double t01[2] = {0, 1}, F[6], G[6], S[3], X[3];
+            ASSERT_EQ(eval_pcurve_at_params(c, 2, t01, 1, F), 0);
+            ASSERT_EQ(eval_pcurve_at_params(after, 2, t01, 1, G), 0);
+            EXPECT_NEAR(F[3], G[0], 1e-6) << j;
+            EXPECT_NEAR(F[4], G[1], 1e-6) << j;
+            // The cylinder at the curve's start is the start of the edge
+            // in the loop's direction.
+            const double uv[2] = {F[0], F[1]};
+            ASSERT_EQ(eval_gco_surface(e, 0, 1, uv, S), 0);
+            const int curve = static_cast<const edge *>(e[f->edgeptr[j]].entity)->curvid;
+            const double t = f->direction[j] > 0 ? 0.0 : 1.0;
+            ASSERT_EQ(eval_gco_curve(e, curve, 1, &t, 1, X), 0);
+            for (int c3 = 0; c3 < 3; c3++)
+                EXPECT_NEAR(S[c3], X[c3], 1e-4) << j;
+        }
+    }
+    for (int i = 0; i < count; i++)
+        free_gco_entity(e, i);
 }
