@@ -4,8 +4,9 @@
 //   (tolerance 1e-3), reported as curves and segments per second with the
 //   largest measured deviation;
 // - psurfaces of 10 x 10, 50 x 50 and 200 x 200 spans, polynomial bicubic
-//   (exact) and rational biquadratic (fitted), reported as patches per
-//   second with the largest measured deviation.
+//   (exact) and rational biquadratic (fitted, at fixed and at optimised
+//   degrees), reported as patches per second;
+// - the Bezier form of bicubic NURBS of the same sizes.
 // Linear work shows as a steady rate per span and per patch.
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@
 
 #include "catia4_write/approx/power_segments.h"
 #include "catia4_write/approx/surface_conversion.h"
+#include "catia4_write/approx/surface_refit.h"
+#include "gco/records/rec_psurface.h"
 #include "frame/run/run_log.h"
 
 namespace {
@@ -163,6 +166,31 @@ void BM_OptimisedSurfacePatches(benchmark::State &state)
         benchmark::Counter(double(spans) * spans, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Bezier form of a bicubic NURBS whose interior knots are single (each
+// gains two copies).
+void BM_BezierForm(benchmark::State &state)
+{
+    int spans = int(state.range(0));
+    bench_grid g = make_grid(spans, 0);
+    std::vector<double> poles;
+    for (size_t i = 0; i < g.weights.size(); ++i)
+        poles.insert(poles.end(), {g.poles[3 * i], g.poles[3 * i + 1], g.poles[3 * i + 2], 1.0});
+    const double origin[3] = {0, 0, 0};
+    psurface *s = create_psurface(802, 3, 3, g.ncols, g.nrows, poles.data(), 0.0, g.uknots.data(), g.vknots.data(),
+                                  origin, 0, 0, 0, 0, 0, 0, 0);
+    for (auto _ : state) {
+        psurface *b = nullptr;
+        if (copy_psurface_bezier_form(s, &b) != 0) {
+            state.SkipWithError("conversion failed");
+            break;
+        }
+        free_psurface(&b);
+    }
+    free_psurface(&s);
+    state.counters["patches/s"] =
+        benchmark::Counter(double(spans) * spans, benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The conversions' summary lines go nowhere during the runs.
 struct quiet_log {
     quiet_log() { g_run_log.progress_file = nullptr; }
@@ -171,4 +199,5 @@ struct quiet_log {
 
 BENCHMARK(BM_RationalCurves)->ArgsProduct({{1, 10, 100}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurfacePatches)->ArgsProduct({{10, 50, 200}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BezierForm)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OptimisedSurfacePatches)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);

@@ -27,7 +27,7 @@ std::string lines_part(int lines)
         return made;
     std::string path = bench_scratch_dir() + "/lines_" + std::to_string(lines) + ".prt";
     bool ok = in_child([&] {
-        std::vector<nxb_object> rows(size_t(lines));
+        std::vector<nxb_object> rows(static_cast<size_t>(lines));
         for (int i = 0; i < lines; i++) {
             nxb_object &r = rows[size_t(i)];
             r.type = 3;

@@ -23,4 +23,12 @@ int conv_bezier_draw_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char 
 int conv_bspline_draw_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
 int conv_rational_draw_curve_catia(cat_write_state *ws, pcurve *pc, unsigned char **buffer, int *size);
 
+// The u,v curve of a face edge (a NURBS pcurve in the global patch
+// parameters of its surface element of nu x nv patches) as an edge curve
+// description; with remove_short, segments whose chord is below the
+// tolerance are joined to a neighbour in the same patch or dropped at the
+// ends. A curve that cannot be converted gives the empty buffer.
+void conv_edge_curve_catia(cat_write_state *ws, pcurve *pc, int nu, int nv, int remove_short, double short_tolerance,
+                           unsigned char **buffer, int *size);
+
 #endif

@@ -204,10 +204,6 @@ struct cat_write_state {
     int text_just_code, text_writing_rule;
     int ann_font_kind;
     double ann_font_ratio;
-    // The graphism number and the height and width ratios of that run's
-    // graphism, which the text amendments read.
-    int ann_graphism;
-    double ann_ratio1, ann_ratio2;
     // QX_DONT_CONCAT_STXT and QX_NO_CUM_WIDTH_CALC, read once per run for
     // the texts of 2D symbols.
     int symbol_text_words_read;
@@ -235,6 +231,12 @@ struct cat_write_state {
     // Name that the next view created takes as its identifier; empty
     // otherwise.
     char pending_view_name[81];
+    // The font the dimension text writer chose last, for the adjustment of
+    // its text elements: height and width ratios (0 none) and graphism
+    // number (negative when the font was not found).
+    double text_font_height_ratio;
+    double text_font_width_ratio;
+    int text_font_graphism;
 
     // What the initial records leave behind.
     unsigned char *master_rec;    // "*MASTER " DATA record, written at close

@@ -275,10 +275,7 @@ int wr_dim2_symbol_text_catia(cat_write_state *ws, gco_data *entries, int gco_id
         return 0;
     }
     reset_dim2_text_origins(d);
-    const int draw_layer = translator_options.draw_layer;
-    int layer = draw_layer >= 0 && draw_layer <= 254 ? draw_layer : entry->header->layer_number;
-    if (layer < 0 || layer > 254)
-        layer = layer == 255 ? 254 : 0;
+    const int layer = dim2_drafting_layer(entry);
     int32_t kind = 0, value = 0;
     const int override = get_colour_attribute(entries, gco_id, &kind, &value) == 0 && kind == 1 ? value : 0;
     dst_context c{ws, entry, gco_id, d, flags, scale, layer, override, &graphisms, {0, 0}, 0, radius, buffer};

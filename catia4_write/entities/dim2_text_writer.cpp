@@ -102,10 +102,10 @@ int dtw_write_subtext(dtw_context &c, const Gco_char_block2 *block, dim2_subtext
 
         double r1 = 1, r2 = 1, r3 = 1;
         int type = 1;
-        ws->ann_graphism = get_graphism_font_ratios(run.graphism, pp.font_id, &type, &r1, &r2, &r3);
+        ws->text_font_graphism = get_graphism_font_ratios(run.graphism, pp.font_id, &type, &r1, &r2, &r3);
         ws->ann_font_kind = type;
-        ws->ann_ratio1 = r1;
-        ws->ann_ratio2 = r2;
+        ws->text_font_height_ratio = r1;
+        ws->text_font_width_ratio = r2;
         ws->ann_font_ratio = r3;
         int model = 1, element = 0, ier = 0;
         const double degrees = angle * 180.0 / k_dtw_pi;
@@ -157,11 +157,13 @@ int dtw_write_subtext(dtw_context &c, const Gco_char_block2 *block, dim2_subtext
         }
 
         ier = 0;
-        amend_cat_dep_text(ws, &model, &element, v, &ier);
+        amend_cat_dep_text(ws, &model, &element, nullptr, nullptr, nullptr, nullptr, &v[0], &v[1], nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, &ier);
         if (ier != 0)
             progress_error("Error Dependant graphism text amend failed\n");
         ier = 0;
-        amend_cat_text(ws, &model, &element, run.graphism, &scaled, &ier);
+        amend_cat_text(ws, &model, &element, nullptr, nullptr, nullptr, run.graphism, &scaled, nullptr, nullptr,
+                       nullptr, nullptr, nullptr, &ier);
         if (ier != 0)
             progress_error("Error text amend failed\n");
         status = ier;
@@ -175,6 +177,19 @@ void util_vector_scale(double v[3], double s)
 {
     for (int k = 0; k < 3; ++k)
         v[k] *= s;
+}
+
+int dim2_drafting_layer(const gco_data *entry)
+{
+    const int draw_layer = translator_options.draw_layer;
+    const int layer = draw_layer >= 0 && draw_layer <= 254 ? draw_layer : entry->header->layer_number;
+    return layer >= 0 && layer <= 255 ? layer : 0;
+}
+
+int dim2_element_layer(const gco_data *entry)
+{
+    const int layer = dim2_drafting_layer(entry);
+    return layer > 254 ? 254 : layer;
 }
 
 int reset_dim2_text_origins(dimension2 *record)
@@ -237,13 +252,7 @@ int wr_dim2_text_catia(cat_write_state *ws, gco_data *entries, int gco_id, int, 
     }
     reset_dim2_text_origins(d);
 
-    const int draw_layer = translator_options.draw_layer;
-    int layer = draw_layer >= 0 && draw_layer <= 254 ? draw_layer : entry->header->layer_number;
-    if (layer < 0 || layer > 255)
-        layer = 0;
-    // Layer 255 is a valid store layer but no CATIA layer of new elements.
-    if (layer > 254)
-        layer = 254;
+    int layer = dim2_element_layer(entry);
     int model = 1, ier = 0;
     set_cat_layer(ws, &model, &layer, &ier);
     cat_graphism_list graphisms{0, nullptr, nullptr};

@@ -26,6 +26,13 @@ int reset_dim2_text_origins(dimension2 *record);
 // leaves that half as it was in *code.
 void set_dim2_just_code(char horizontal, char vertical, int *code);
 
+// The drafting layer of a dimension or cross-hatching: the draw_layer
+// option when it is 0-254, else the entity's layer, 0 outside 0-255. As a
+// layer of new CATIA elements, 255 (a store layer that holds none) becomes
+// 254.
+int dim2_drafting_layer(const gco_data *entry);
+int dim2_element_layer(const gco_data *entry);
+
 // v becomes s v.
 void util_vector_scale(double v[3], double s);
 

@@ -45,14 +45,49 @@ int map_line_density_catia(int, double *)
     return 2;
 }
 
-void amend_cat_dep_text(cat_write_state *, int *, const int *, const double *, int *ier)
+void amend_cat_dep_text(cat_write_state *, int *, const int *, const void *, const void *, const void *,
+                        const void *, const double *, const double *, const void *, const void *, const void *,
+                        const void *, const void *, const void *, int *ier)
 {
     drafting_not_built("The size of a dimension text");
     *ier = 1994;
 }
 
-void amend_cat_text(cat_write_state *, int *, const int *, const char *, const double *, int *ier)
+void amend_cat_text(cat_write_state *, int *, const int *, const void *, const void *, const void *, const char *,
+                    const double *, const void *, const void *, const void *, const void *, const void *, int *ier)
 {
     drafting_not_built("The graphism of a dimension text");
     *ier = 1994;
+}
+
+void cat_create_dim_point(cat_write_state *, int *, const double *, int *, int *ier)
+{
+    drafting_not_built("The construction point of a dimension");
+    *ier = 1994;
+}
+
+void set_cat_dim_point_mode(const int *, int *ier)
+{
+    *ier = 0;
+}
+
+void cat_create_dim_symbol(cat_write_state *, int *, const int *, const int *, const double *, const int *,
+                           const int *, const int *, int *, int *ier)
+{
+    drafting_not_built("The terminator symbol of a dimension");
+    *ier = 1994;
+}
+
+void cat_create_dim_arc(cat_write_state *, int *, const double *, const double *, const double *, const double *,
+                        int *, int *ier)
+{
+    drafting_not_built("The 2D arc of a dimension");
+    *ier = 1994;
+}
+
+int wr_2d_entity_catia(cat_write_state *, int *, gco_data *, int, int gco_id, int, const cat_draft_view_item *)
+{
+    progress_error("Error: the 2D drafting entity writer is not built yet - gco id %d not written\n", gco_id);
+    translator_options.write_status = 1;
+    return -1;
 }

@@ -4,6 +4,7 @@
 // along the text; Kanji runs; the colour attribute; the centre and radius;
 // and the store left as it was, so that a second write gives the same bytes.
 #include "tests/catia4_write/write_test.h"
+#include "tests/catia4_write/symbol_fixtures.h"
 #include "tests/catia4_write/text_fixtures.h"
 
 #include "catia4_write/entities/dim2_symbol_texts.h"
@@ -104,25 +105,12 @@ protected:
         if (colour_attribute)
             add_colour_attribute(&store.entries[0], id, 1, colour_attribute);
         dimension2 *before = copy_dimension2(&d);
-        nfig_buffer first;
-        for (int pass = 0; pass < 2; ++pass) {
-            cat_write_state *ws = create_cat_write_state();
-            nfig_buffer b;
-            double cx = 0, cy = 0, r = 0;
-            EXPECT_EQ(0, wr_dim2_symbol_text_catia(ws, &store.entries[0], id, nullptr, 1.0, &cx, &cy, &r, &b));
-            free_cat_write_state(&ws);
-            if (pass == 0) {
-                first = b;
-                if (centre) {
-                    centre[0] = cx;
-                    centre[1] = cy;
-                }
-                if (radius)
-                    *radius = r;
-            } else {
-                EXPECT_EQ(first, b);
-            }
-        }
+        const nfig_buffer first = write_symbol_figures_twice(
+            [](cat_write_state *) {},
+            [&](cat_write_state *ws, double *cx, double *cy, double *r, nfig_buffer *b) {
+                EXPECT_EQ(0, wr_dim2_symbol_text_catia(ws, &store.entries[0], id, nullptr, 1.0, cx, cy, r, b));
+            },
+            centre, radius);
         // The store keeps its characters, angles and origins.
         const Gco_char_block2 *x = before->text[0], *y = d->text[0];
         EXPECT_EQ(x->params.base_angle, y->params.base_angle);
@@ -262,4 +250,20 @@ TEST_F(SymbolTexts, LinesOfABlockFromTheTopDown)
         EXPECT_DOUBLE_EQ(100, f[i].x) << i;
         EXPECT_DOUBLE_EQ(50 + (2 - double(i)) * p, f[i].y) << i;
     }
+}
+
+TEST_F(SymbolTexts, ScoreOfUnknownTypeIsLeftOut)
+{
+    dimension2 *d = dst_dimension({{store_codes("AB")}}, 0, 'l');
+    dim2_score *score = static_cast<dim2_score *>(calloc(1, sizeof(dim2_score)));
+    score->type = 5;
+    score->graphics = -1;
+    d->text[0]->stxt[0]->score = score;
+    const size_t logged = progress_text().size();
+    const std::vector<dst_figure> f = write(d);
+    ASSERT_EQ(1u, f.size());
+    const std::string log = progress_text().substr(logged);
+    EXPECT_NE(std::string::npos, log.find("Warning score type 5 of dimension 0 not known - not drawn")) << log;
+    // No line was tried for it.
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
 }

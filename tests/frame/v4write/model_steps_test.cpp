@@ -12,7 +12,9 @@
 #include "catia4_write/entities/colour_mapping.h"
 #include "frame/run/translator_options.h"
 #include "frame/v4write/element_id_map.h"
+#include "frame/v4write/run_start_part.h"
 #include "frame/v4write/run_write_state.h"
+#include "gco/records/rec_drawing.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
@@ -22,6 +24,7 @@
 #include "gco/store/store.h"
 #include "tests/frame/log_fixture.h"
 #include "tests/gco/capture.h"
+#include "tests/support/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -275,8 +278,9 @@ TEST_F(PutModelCatia, AModelFileThatCannotBeOpened)
 }
 
 // A detail submodel never makes drafts and gives draft_mode back; a top
-// model without a drawing clears it.
-TEST_F(PutModelCatia, DraftModeOfDetailAndTopModels)
+// model without a drawing clears it; a top model with one makes its draft
+// and reaches the drafting pass.
+TEST_F(PutModelCatia, DraftsOfDetailAndTopModels)
 {
     ms_store s;
     s.point(1, 2, 3);
@@ -286,7 +290,18 @@ TEST_F(PutModelCatia, DraftModeOfDetailAndTopModels)
     EXPECT_EQ(translator_options.draft_mode, 2);
     ASSERT_EQ(put(s, "t.model", title, CAT_MODEL_TOP), 0);
     EXPECT_EQ(translator_options.draft_mode, 0);
-    EXPECT_FALSE(holds(progress.text(), "wr_draft_catia"));
+    EXPECT_FALSE(holds(progress.text(), "wr_drafting_catia"));
+    EXPECT_EQ(translator_options.write_status, 0);
+
+    int sheet = s.add(DRAWING, create_drawing(-1));
+    translator_options.draft_mode = 2;
+    ASSERT_EQ(put(s, "drawn.model", title, CAT_MODEL_TOP), 0);
+    EXPECT_EQ(translator_options.draft_mode, 2);
+    EXPECT_TRUE(holds(progress.text(), "The drafting pass (wr_drafting_catia) is not built yet - drawing " +
+                                           std::to_string(sheet)))
+        << progress.text();
+    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("drawn.model")));
 }
 
 // The default view: an empty store sees -1000 to 1000; a small part near
@@ -316,6 +331,36 @@ TEST_F(PutModelCatia, ViewFitOfTheModel)
         EXPECT_NEAR(ws->view_scale, c.scale, 1e-12) << c.what;
         EXPECT_DOUBLE_EQ(ws->view_centre[0], 0.5 * (c.box[0] + c.box[3])) << c.what;
     }
+}
+
+// The run's start part is read again for each model in the form the model
+// is written in: an AIX start part serves an AIX model, and is refused (and
+// closed) for a model that the mvs option makes MVS after the command line
+// opened it.
+TEST_F(PutModelCatia, StartPartReopenedInTheFormOfEachModel)
+{
+    cwf_model start;
+    start.path = dir.file("start_mm.model");
+    start.title = "START";
+    ASSERT_TRUE(cwf_write_model(start).ok());
+    ASSERT_EQ(open_start_part(start.path.c_str()), 0);
+    translator_options.start_part_file = start.path;
+    ms_store s;
+    s.point(1, 2, 3);
+    char title[81] = "";
+    ASSERT_EQ(put(s, "aix.model", title), 0);
+    EXPECT_NE(run_start_part(), nullptr);
+    EXPECT_FALSE(holds(progress.text(), "STARTPART")) << progress.text();
+
+    translator_options.mvs = 1;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(put(s, "mvs.model", title), 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(holds(out, "Error STARTPART not valid format")) << out;
+    EXPECT_EQ(run_start_part(), nullptr);
+    EXPECT_EQ(elements, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("mvs.model")));
+    close_start_part();
 }
 
 }  // namespace model_steps_test
