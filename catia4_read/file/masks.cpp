@@ -216,6 +216,12 @@ void reset_selection_masks_cat(void)
     for (int i = 0; i <= 32; i++)
         ent_type_mask[i] = MASK_ON;
     ent_type_mask[ENT_MASK_SOLID] = MASK_OFF;  // solids only when asked for
+    // Curves and surfaces are bit sets of forms. NURBS elements have no
+    // other reading, so leaving their bit off by default would drop them
+    // from every model read without a mask file; B-spline elements are
+    // still read, as plain ones, without theirs.
+    ent_type_mask[ENT_MASK_CURVE] = MASK_FORM_PLAIN | MASK_FORM_NURBS;
+    ent_type_mask[ENT_MASK_SURFACE] = MASK_FORM_PLAIN | MASK_FORM_NURBS;
     for (int i = 0; i < LAYER_MASK_COUNT; i++)
         layer_sel_mask[i] = MASK_ON;
     noshow_mode = 0;
@@ -248,6 +254,19 @@ int gcheck_mask_cat(int type, int kind, int *layer, int show)
             *layer = lay;
     }
     return value * layer_value(lay);
+}
+
+int nurbs_masked_out_cat(int type, int jent, int layer)
+{
+    const bool curve = type == 46;
+    const int forms = ent_type_mask[curve ? ENT_MASK_CURVE : ENT_MASK_SURFACE];
+    // The NURBS form and the class (plain or B-spline) must both be on.
+    if ((forms & MASK_FORM_NURBS) != 0 && (forms & (MASK_FORM_PLAIN | MASK_FORM_BSPLINE)) != 0)
+        return 0;
+    // Left out by the user's choice, not lost: said, not counted as a failure.
+    progress_info("Info: %s catia id %d layer %d not read: the mask leaves it out\n",
+                  curve ? "NURBS curve" : "NURBS surface", jent, layer);
+    return 1;
 }
 
 int check_set_mask_name_cat(const char *owner_identifier)

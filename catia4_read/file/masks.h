@@ -19,6 +19,9 @@ enum {
     LAYER_FILTER_NAME_SIZE = 80
 };
 
+// The form bits of the curve and surface entries.
+enum { MASK_FORM_PLAIN = 1, MASK_FORM_BSPLINE = 2, MASK_FORM_NURBS = 4 };
+
 // Per element kind (entries 0-32, table of the mask file keywords).
 extern int ent_type_mask[ENT_TYPE_MASK_COUNT];
 // Per layer.
@@ -74,6 +77,11 @@ int read_mask_file_catia(const char *mask_file);
 // for a no-show element. A no-show element read onto a fixed layer has
 // *layer changed.
 int gcheck_mask_cat(int type, int kind, int *layer, int show);
+// 1 (with an info line in the progress file) when the entity mask leaves
+// out the NURBS curve (46) or NURBS surface (47) at jent, else 0. The forms
+// come from the kind entry itself: the answer of gcheck_mask_cat is that
+// entry times the layer value, and a layer value ONLY (2) shifts the bits.
+int nurbs_masked_out_cat(int type, int jent, int layer);
 
 // The name tests, given the identifier the element access layer decoded:
 // the identifier of the element's owning set or workspace (blank or none

@@ -194,7 +194,7 @@ void dispatch_element(detail_read &r, element_info el)
         return;
     }
     if (el.ptype == 46 || el.ptype == 47) {
-        if ((el.gmask & 4) == 0)
+        if (nurbs_masked_out_cat(el.ptype, el.jent, el.lay))
             return;
         if (debug(4))
             progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay, el.sho,

@@ -333,15 +333,22 @@ void read_solid(read_pass *p, element &el)
 
 void read_nurbs(read_pass *p, element &el)
 {
-    if ((el.gmask & 4) == 0)
+    if (nurbs_masked_out_cat(el.ptype, el.jent, el.lay))
         return;
+    const bool curve = el.ptype == 46;
     if (debug(4))
         progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay,
                       el.sho, el.gmask);
-    int r = el.ptype == 46 ? dr_cat_nurbs_curve(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
-                                                p->store)
-                           : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
-                                                  p->store);
+    const int before = p->store->num_ents;
+    int r = curve ? dr_cat_nurbs_curve(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids, p->store)
+                  : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
+                                         p->store);
+    if (r == 0 && p->store->num_ents == before) {
+        // A reader that ends well but made nothing has still lost the element.
+        progress_error("Error: %s catia id %d made no entity\n", curve ? "NURBS curve" : "NURBS surface",
+                       el.jent);
+        r = -1;
+    }
     if (r != 0)
         report_element(p, el);
     else

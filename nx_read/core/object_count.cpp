@@ -12,12 +12,14 @@
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_view.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 // The datum axis pair (196/0) stands once: a second position for it would
 // hand every datum axis out twice.
@@ -48,6 +50,23 @@ const int LIST_FIRST = 20000;
 const int LIST_STEP = 5000;
 
 bool env_set(const char *name) { return getenv(name) != nullptr; }
+
+// The loop curves each trimmed sheet of the work part holds: they bound the
+// sheet and are read with it, never as curves of their own.
+std::unordered_set<tag_t> trimmed_sheet_curves(void)
+{
+    std::unordered_set<tag_t> held;
+    tag_t feature = NULL_TAG;
+    while (UF_MODL_ask_object(UF_feature_type, UF_feature_trimmed_subtype, &feature) == 0 &&
+           feature != NULL_TAG) {
+        int count = 0;
+        tag_t *members = nullptr;
+        if (UF_MODL_ask_feat_object(feature, &count, &members) == 0)
+            held.insert(members, members + count);
+        UF_free(members);
+    }
+    return held;
+}
 
 std::string name_of(tag_t tag)
 {
@@ -417,6 +436,7 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
     bool code_debug = env_set("QXL_CODE_DEBUG");
     int count = 0, n = 0, nsol = 0, end = 0, error = 0;
     tag_t previous = NULL_TAG;
+    const std::unordered_set<tag_t> held = trimmed_sheet_curves();
     for (int walked = 0; walked < WALK_LIMIT && !end && !error; walked++) {
         tag_t tag = NULL_TAG;
         int type = 0, subtype = 0, layer = 0, show = 0;
@@ -446,6 +466,10 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
         }
         if (required && !end && !error && !view_test(tag, type, subtype, &error))
             required = 0;
+        if (required && !end && !error && held.count(tag) != 0) {
+            progress_debug("INFO : curve tag %d bounds a trimmed sheet - not read on its own\n", (int)tag);
+            required = 0;
+        }
         if (capacity - 10 < n) {
             tag_t *grown = (tag_t *)realloc(tags, ((size_t)capacity + LIST_STEP) * sizeof(tag_t));
             if (!grown) {

@@ -128,7 +128,13 @@ TEST_F(MaskTest, LinesCombineInFileOrder)
     EXPECT_EQ(check(1, 8), 0);
 
     reset_selection_masks_cat();
-    read_masks("ON CUR\nOFF BCU\n");
+    // Without a mask file NURBS elements are read (they have no other
+    // reading), B-spline ones as plain ones.
+    EXPECT_EQ(ent_type_mask[ENT_MASK_CURVE], 5);
+    EXPECT_EQ(ent_type_mask[ENT_MASK_SURFACE], 5);
+    EXPECT_EQ(check(46, 0), 5);
+    EXPECT_EQ(check(47, 0), 5);
+    read_masks("ON CUR\nOFF BCU\nOFF NCU\n");
     EXPECT_EQ(ent_type_mask[ENT_MASK_CURVE], 1);  // plain curves only
     read_masks("ON BCU\nON NCU\nOFF BCU\n");
     EXPECT_EQ(ent_type_mask[ENT_MASK_CURVE], 5);  // plain and NURBS

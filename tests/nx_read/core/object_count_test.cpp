@@ -5,8 +5,13 @@
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include "gco/store/entity_header.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
+
+#include <vector>
 
 namespace {
 
@@ -149,6 +154,59 @@ TEST_F(NxObjectCount, TheWalkHandsOutEachObjectOnceInPairOrder)
         EXPECT_EQ(count, listed);
         EXPECT_EQ(0, solids);
         free(list);
+    }
+}
+
+// A trimmed sheet holds its loop curves; a part with one, saved and opened
+// again, lists only its free curves, not the curves of the loop, whether
+// the curves the sheet was trimmed with were kept or deleted.
+TEST_F(NxObjectCount, CurvesOfATrimmedSheetAreNotListedAsFreeCurves)
+{
+    for (bool keep_originals : {false, true}) {
+        SCOPED_TRACE(keep_originals ? "originals kept" : "originals deleted");
+        const std::string file = keep_originals ? "trim_kept.prt" : "trim.prt";
+        make_part(file, 1, {nxr_line({20, 0, 0, 30, 0, 0})});
+        open_part(file);
+        // The plane z = 0 over [0, 10] x [0, 10], trimmed to a square.
+        const double knots[4] = {0, 0, 1, 1};
+        const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+        tag_t sheet = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &sheet, nullptr, nullptr));
+        const double corners[4][2] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+        std::vector<tag_t> loop;
+        for (int i = 0; i < 4; i++) {
+            const double *a = corners[i], *b = corners[(i + 1) % 4];
+            UF_CURVE_line_t l = {{a[0], a[1], 0}, {b[0], b[1], 0}};
+            tag_t t = NULL_TAG;
+            ASSERT_EQ(0, UF_CURVE_create_line(&l, &t));
+            loop.push_back(t);
+        }
+        const double tolerance = 0.001;
+        const int flag = 1, loops = 1, per_loop[1] = {4}, types[1] = {1}, directions[4] = {1, 1, 1, 1};
+        int status = -1;
+        uf5409(&sheet, &tolerance, &flag, &loops, per_loop, types, loop.data(), directions, &status);
+        ASSERT_EQ(0, status);
+        if (!keep_originals) {
+            for (tag_t t : loop)
+                ASSERT_EQ(0, UF_OBJ_delete_object(t));
+        }
+        ASSERT_EQ(0, UF_PART_save());
+        ASSERT_EQ(0, UF_PART_close_all());
+        open_part(file);
+        ug_type_position = 0;
+        tag_t *list = nullptr;
+        int listed = 0, solids = 0;
+        count_ents_ug(&list, &listed, &solids);
+        int lines = 0;
+        for (int i = 0; i < listed; i++) {
+            int type = 0, subtype = 0;
+            ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(list[i], &type, &subtype));
+            lines += type == UF_line_type;
+        }
+        free(list);
+        // The free line, and the kept originals, which are curves of their own.
+        EXPECT_EQ(keep_originals ? 5 : 1, lines);
+        ASSERT_EQ(0, UF_PART_close_all());
     }
 }
 
