@@ -5,11 +5,13 @@
 #include "catia4_write/elements/curve2d_elements.h"
 #include "catia4_write/elements/dimension_elements.h"
 #include "catia4_write/elements/display_settings.h"
+#include "catia4_write/entities/dim_graphics_writer.h"
 #include "catia4_write/entities/point_writers.h"
 #include "frame/run/run_log.h"
 #include "frame/run/translator_options.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes.h"
@@ -28,7 +30,6 @@ namespace {
 
 const double k_half_pi = 1.5707963267948966;
 const double k_two_pi = 6.283185307179586;
-const double k_degrees = 57.29577951308232;
 
 bool debug_2d(const cat_write_state *ws)
 {
@@ -57,8 +58,13 @@ struct conic_2d {
 
 int prepare_conic(const conic *c, const char *word, int *element, conic_2d *out)
 {
+    // An arc runs counter-clockwise from its start: an end below the start
+    // lies a turn further round, not before it.
+    conic swept = *c;
+    if (c->type == 'a' && c->end_angle < c->start_angle)
+        swept.end_angle += k_two_pi;
     double length = 0.0;
-    calc_conic_length(c, &length);
+    calc_conic_length(&swept, &length);
     if (length < length_threshold()) {
         *element = CAT_2D_NOT_WRITTEN;
         progress_warning("Warning - %s length too small - %f\n", word, length);
@@ -303,9 +309,9 @@ int wr_circle_2d_catia(cat_write_state *ws, int *model, const conic *c, int *ele
         const double s = k_two_pi - end, e = k_two_pi - start;
         start = s, end = e;
     }
-    start *= k_degrees;
-    end *= k_degrees;
     const double radius = c->hmajor;
+    const dim2_arc turned{{g.centre[0], g.centre[1]}, radius, start, end};
+    calc_dim_arc_degrees(&turned, &start, &end);
     int ier = 0;
     cat_create_dim_arc(ws, model, g.centre, &radius, &start, &end, element, &ier);
     return ier;

@@ -290,12 +290,14 @@ TEST_F(Drafting2D, DimensionTextAdjustments)
         float height, width;
         int graphism_byte;
         const char *logged;
+        const char *font = "GRAPH";
     } cases[] = {
         {"sizes", 0.5, 14.0, 9.5, 0, 5, 2.0f, 2.0f, 1, nullptr},
         {"no width", 0.5, 14.0, 0.0, 0, 5, 1.0f, 1.0f, 1, nullptr},
         {"height from q", 0.5, 0.0, 0.0, 3.0, 5, 6.0f, 1.0f, 5, nullptr},
         {"no ratio", 0.0, 0.0, 0.0, 3.0, 5, 1.0f, 1.0f, 5, "has no character ratio"},
-        {"font not found", 0.5, 0.0, 0.0, 3.0, -1, 6.0f, 1.0f, 1, "not built yet"},
+        {"font not listed", 0.5, 0.0, 0.0, 3.0, -1, 6.0f, 1.0f, 1, nullptr},
+        {"font by name", 0.5, 0.0, 0.0, 3.0, -1, 6.0f, 1.0f, 5, nullptr, "CHR_DSIT"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,7 +313,7 @@ TEST_F(Drafting2D, DimensionTextAdjustments)
             ws->ann_graphism = c.graphism;
             const double v[4] = {c.h, c.w, 0.0, 1.0};
             amend_cat_dep_text(ws, &model_number, &text, v, &ier_dep);
-            amend_cat_text(ws, &model_number, &text, "GRAPH", &c.q, &ier_text);
+            amend_cat_text(ws, &model_number, &text, c.font, &c.q, &ier_text);
             const std::string rec = written_record(ws, text);
             const int sub = find_cat_sub_record(reinterpret_cast<const unsigned char *>(rec.data()),
                                                 int(rec.size()), 165);
@@ -332,5 +334,6 @@ TEST_F(Drafting2D, DimensionTextAdjustments)
         if (c.logged) {
             EXPECT_NE(std::string::npos, log.find(c.logged)) << log;
         }
+        EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
     }
 }

@@ -11,6 +11,7 @@
 #include "catia4_write/elements/view_elements.h"
 #include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/entities/drawing_entities_2d.h"
+#include "catia4_write/entities/view_curves_2d.h"
 #include "tools/cat_draft_lines.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -220,4 +221,92 @@ TEST_F(DrawingEntities2D, ViewArcsTakeTheViewsAngle)
     EXPECT_NEAR(0.25 + pi / 3, values[3], 1e-7);
     EXPECT_NEAR(1.0 + pi / 3, values[4], 1e-7);
     EXPECT_EQ(0.25, static_cast<const conic *>(s.entries[size_t(arc)].entity)->start_angle);
+}
+
+// Drawing arcs run counter-clockwise from start to end, an end below the
+// start lying a turn further round: read back, each passes through the
+// source's end points and middle, in both model forms; a mirrored arc too.
+// An arc of no length is refused and nothing is written for it.
+TEST_F(DrawingEntities2D, ArcsRunCounterClockwiseThroughAFullTurn)
+{
+    test_store s;
+    std::vector<dwf_view> views(1);
+    views[0].number = 1;
+    const double sheet[4] = {0, 0, 420, 297};
+    const int drawing_id = dwf_add_drawing(s, "SHEET", 1, 1.0, sheet, views);
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double mirror[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+    const double centre[3] = {150, 100, 0};
+    struct {
+        double start, end;
+        const double *orient;
+        int status;
+    } cases[] = {
+        {5.5, 0.5, identity, 0},
+        {0.5, 5.5, identity, 0},
+        {-0.5, 0.5, identity, 0},
+        {5.5, 0.5, mirror, 0},
+        {1.0, 1.0, identity, CAT_2D_TOO_SHORT},
+    };
+    std::vector<int> ids;
+    for (const auto &c : cases)
+        ids.push_back(de2_add(s, CONIC, create_conic(200, centre, 20.0, c.start, c.end, c.orient), 'd', 1));
+
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        const std::string name = "arcs2d" + std::to_string(mvs) + ".model";
+        translator_options.draw_lines = 2;
+        std::vector<int> status;
+        cwf_model m = model(name, mvs);
+        m.options = [](cat_write_options *o) { o->draft = 1; };
+        m.writes = [&](cat_write_state *ws) {
+            int model_number = 1;
+            cat_draft_views list{0, nullptr};
+            EXPECT_EQ(0, wr_draft_catia(ws, &model_number, drawing_id, s.entries.data(), int(s.entries.size()), nullptr,
+                                        &list.count, &list.items));
+            for (int id : ids) {
+                int sheet_view = list.items[0].view_id, ier = 0;
+                set_cat_cur_view(ws, &model_number, &sheet_view, &ier);
+                status.push_back(
+                    wr_2d_entity_catia(ws, &model_number, s.entries.data(), int(s.entries.size()), id, 0, list.items));
+            }
+            free_cat_draft_views(&list);
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        ASSERT_EQ(ids.size(), status.size());
+        ASSERT_EQ(0, open_model(path(name)));
+        for (size_t k = 0; k < ids.size(); k++) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(cases[k].status, status[k]);
+            const gco_data &entry = s.entries[size_t(ids[k])];
+            const conic *source = static_cast<const conic *>(entry.entity);
+            // The store keeps its own angles.
+            EXPECT_EQ(cases[k].start, source->start_angle);
+            EXPECT_EQ(cases[k].end, source->end_angle);
+            if (cases[k].status != 0) {
+                EXPECT_EQ(CAT_2D_NOT_WRITTEN, entry.tg_id);
+                continue;
+            }
+            gco_data e;
+            ASSERT_EQ(0, de2_read(entry.tg_id, &e));
+            const conic *back = static_cast<const conic *>(e.entity);
+            EXPECT_TRUE(de2_near(20.0, back->hmajor)) << back->hmajor;
+            const double end = cases[k].end < cases[k].start ? cases[k].end + 2.0 * M_PI : cases[k].end;
+            const double t_source[3] = {cases[k].start, (cases[k].start + end) / 2.0, end};
+            const double t_read[3] = {back->start_angle, (back->start_angle + back->end_angle) / 2.0,
+                                      back->end_angle};
+            double source_pts[9], read_pts[9];
+            ASSERT_EQ(0, eval_conic(source, 3, t_source, 0, source_pts));
+            ASSERT_EQ(0, eval_conic(back, 3, t_read, 0, read_pts));
+            // A mirrored arc is read back running the other way round.
+            const bool reversed = source->orient[2][2] < 0.0;
+            for (int p = 0; p < 3; p++) {
+                const int q = reversed ? 2 - p : p;
+                EXPECT_NEAR(source_pts[3 * p], read_pts[3 * q], 1e-9 * 150) << p;
+                EXPECT_NEAR(source_pts[3 * p + 1], read_pts[3 * q + 1], 1e-9 * 150) << p;
+            }
+            free_read_back(&e);
+        }
+    }
 }
