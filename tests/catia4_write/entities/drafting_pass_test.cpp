@@ -3,17 +3,28 @@
 // elements or symbols by the symbol mode, on the drafting layer, a
 // dimension with nothing to draw marked, a cross-hatching left out without
 // a symbol mode, the first view current at the end, the view list released
-// on every return, and the store left as it was.
+// on every return, the store left as it was so that a second write gives
+// the same model, and what the reader's listing shows of each mode.
 #include "tests/catia4_write/drawing_fixtures.h"
+#include "tests/catia4_write/text_fixtures.h"
 
+#include "catia4_read/file/element_access.h"
 #include "catia4_write/elements/symbol_elements.h"
 #include "catia4_write/entities/drafting_pass.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_point.h"
+#include "gco/records/rec_string.h"
 #include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
+#include "tools/cat_draft_lines.h"
+#include "tools/cat_element_lines.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace {
 struct dpt_store {
@@ -63,6 +74,157 @@ void dpt_fill(dpt_store &d)
     x->graphics = static_cast<dim2_graphics **>(calloc(2, sizeof(dim2_graphics *)));
     x->graphics[0] = dpt_arc(0, 0, 4);
     d.hatch = dpt_add(d.s, X_HATCH, x, 6, 3);
+}
+
+// A drawing as a user draws one: a TITLE block of three lines (a fourth
+// named "title" stays out of it), a dimension of two lines ending in a
+// filled arrow and a dot, an arc, with its value text, and a cross-hatching.
+struct dpw_store {
+    dpt_store base;
+    int title[3] = {0, 0, 0}, lower = 0, dim = 0;
+};
+
+int dpw_line(dpt_store &d, double x1, double y1, double x2, double y2, const char *symbol)
+{
+    const double p[6] = {x1, y1, 0, x2, y2, 0};
+    const int id = dpt_add(d.s, STRING, create_string(301, 2, p, 304), 2, 3);
+    add_text_attribute(&d.s.entries[0], id, 11001, "SYMBOL", symbol);
+    return id;
+}
+
+dim2_graphics *dpw_dim_line(double x1, double y1, double x2, double y2)
+{
+    dim2_graphics *g = static_cast<dim2_graphics *>(calloc(1, sizeof(dim2_graphics)));
+    g->sub_type = DIM2_LINE;
+    g->dim_graphics.dim_line = {{x1, y1}, {x2, y2}};
+    g->visible = 'y';
+    return g;
+}
+
+dim2_term_symbol *dpw_terminator(int type, int sub_type, double x, double y, double angle)
+{
+    dim2_term_symbol *t = static_cast<dim2_term_symbol *>(calloc(1, sizeof(dim2_term_symbol)));
+    t->type = type;
+    t->sub_type = sub_type;
+    t->visible = 'y';
+    t->length = 3;
+    t->diam = 2;
+    t->angle = angle;
+    t->position = {x, y};
+    return t;
+}
+
+dimension2 *dpw_dimension()
+{
+    dimension2 *d = create_dimension2(0);
+    d->dim_type = 1;
+    d->ngraphics = 3;
+    d->graphics = static_cast<dim2_graphics **>(calloc(4, sizeof(dim2_graphics *)));
+    d->graphics[0] = dpw_dim_line(20, 80, 70, 80);
+    d->graphics[1] = dpw_dim_line(20, 70, 20, 85);
+    d->graphics[2] = dpt_arc(45, 60, 20);
+    d->nsymbols = 2;
+    d->term_symbols = static_cast<dim2_term_symbol **>(calloc(3, sizeof(dim2_term_symbol *)));
+    d->term_symbols[0] = dpw_terminator(1, 3, 20, 80, 180);
+    d->term_symbols[1] = dpw_terminator(3, 0, 70, 80, 0);
+    Gco_char_block2 *b = create_dim2_text(0);
+    b->nlines = 1;
+    b->nstxt = 1;
+    b->stxt = static_cast<dim2_subtext **>(calloc(2, sizeof(dim2_subtext *)));
+    dim2_subtext *st = create_dim2_subtext(0);
+    st->string->nchars = 2;
+    st->string->gco_chars = heap_codes(store_codes("50"));
+    st->params.height = 3.5;
+    st->params.width = 2.0;
+    st->params.line_spacing = 1.5;
+    st->params.inter_char_spacing = 1.5;
+    strncpy(st->params.font_name, "DSUS", sizeof st->params.font_name);
+    b->stxt[0] = st;
+    b->origin[0] = 45;
+    b->origin[1] = 82;
+    b->params.justification = 'c';
+    b->params.vjustification = 'b';
+    b->params.mirror = 'n';
+    d->ntext = 1;
+    d->text = static_cast<Gco_char_block2 **>(calloc(2, sizeof(Gco_char_block2 *)));
+    d->text[0] = b;
+    return d;
+}
+
+void dpw_fill(dpw_store &t)
+{
+    dpt_store &d = t.base;
+    const double sheet[4] = {0, 0, 420, 297};
+    std::vector<dwf_view> views(1);
+    views[0].name = "FRONT";
+    views[0].number = 1;
+    views[0].extents[2] = 400;
+    views[0].extents[3] = 250;
+    d.drawing = dwf_add_drawing(d.s, "SHEET1", 3, 1.0, sheet, views);
+    t.title[0] = dpw_line(d, 300, 10, 400, 10, "TITLE");
+    t.title[1] = dpw_line(d, 400, 10, 400, 40, "TITLE");
+    t.title[2] = dpw_line(d, 300, 40, 400, 40, "TITLE");
+    t.lower = dpw_line(d, 300, 25, 400, 25, "title");
+    t.dim = dpt_add(d.s, DIMENSION2, dpw_dimension(), 4, 3);
+    xhatch *x = create_xhatch(-1);
+    x->ngraphics = 1;
+    x->graphics = static_cast<dim2_graphics **>(calloc(2, sizeof(dim2_graphics *)));
+    x->graphics[0] = dpt_arc(150, 150, 4);
+    d.hatch = dpt_add(d.s, X_HATCH, x, 6, 3);
+}
+
+bool dpw_digit(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 0xF0 && u <= 0xF9);
+}
+
+std::string dpw_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An element of the cat_elements listing: element, raw type and sub-type,
+// layer, size in dw (-1 when not sized), identifier and whether it is the
+// definition an occurrence places.
+struct dpw_listed {
+    int element, raw, sub, layer, size;
+    bool placed;
+    std::string ident;
+};
+
+std::vector<dpw_listed> dpw_elements(const std::string &listing)
+{
+    std::vector<dpw_listed> out;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        const bool placed = line.rfind("  places element", 0) == 0;
+        if (!placed && line.rfind("element", 0) != 0) {
+            char ident[64];
+            if (!out.empty() && sscanf(line.c_str(), "  ident %63s", ident) == 1)
+                out.back().ident = ident;
+            continue;
+        }
+        dpw_listed e{0, 0, 0, 0, -1, placed, ""};
+        const size_t at = line.find("element");
+        sscanf(line.c_str() + at, "element %d raw %d/%d", &e.element, &e.raw, &e.sub);
+        sscanf(line.c_str() + line.find("layer"), "layer %d", &e.layer);
+        sscanf(line.c_str() + line.find("size"), "size %d", &e.size);
+        out.push_back(e);
+    }
+    return out;
+}
+
+// The listed elements of a raw type on a layer (definitions placed by an
+// occurrence among them).
+std::vector<dpw_listed> dpw_of(const std::vector<dpw_listed> &all, int raw, int layer)
+{
+    std::vector<dpw_listed> out;
+    for (const dpw_listed &e : all)
+        if (e.raw == raw && e.layer == layer)
+            out.push_back(e);
+    return out;
 }
 
 cat_draft_views dpt_views(int count)
@@ -189,4 +351,96 @@ TEST_F(DraftingPass, HatchSymbolOnTheDraftingLayer)
     // The cross-hatching is the last entity the pass writes.
     EXPECT_GT(r.tg_ids[size_t(d.hatch)], 0);
     EXPECT_EQ(9, r.last_layer);
+}
+
+TEST_F(DraftingPass, WrittenTwiceFromOneStoreAndListed)
+{
+    for (int draw_symbols : {0, 1}) {
+        SCOPED_TRACE(draw_symbols);
+        dpw_store t;
+        dpw_fill(t);
+        dpt_store &d = t.base;
+        const dimension2 *dim = static_cast<const dimension2 *>(d.s.entries[size_t(t.dim)].entity);
+        const xhatch *hatch = static_cast<const xhatch *>(d.s.entries[size_t(d.hatch)].entity);
+        const std::string name = "twice" + std::to_string(draw_symbols) + ".model";
+        translator_options.draw_layer = 9;
+        const pass_result first = run(d, draw_symbols, draw_symbols, name);
+        const std::string first_bytes = dpw_file(path(name));
+        const pass_result second = run(d, draw_symbols, draw_symbols, name);
+        translator_options.draw_layer = -1;
+        ASSERT_EQ(0, first.status);
+        EXPECT_EQ(0, second.status);
+        EXPECT_FALSE(first_bytes.empty());
+        // The models match but for the time of writing (digits in the
+        // header, in EBCDIC and in ASCII).
+        const std::string again = dpw_file(path(name));
+        ASSERT_EQ(first_bytes.size(), again.size());
+        std::string diffs;
+        int clock_digits = 0;
+        for (size_t k = 0; k < again.size(); ++k) {
+            if (again[k] == first_bytes[k])
+                continue;
+            if (dpw_digit(again[k]) && dpw_digit(first_bytes[k]) && k < 4096)
+                ++clock_digits;
+            else
+                diffs += std::to_string(k) + " ";
+        }
+        EXPECT_EQ("", diffs);
+        EXPECT_LE(clock_digits, 12);
+        EXPECT_EQ(first.tg_ids, second.tg_ids);
+        // Terminators drawn, not added to the records.
+        EXPECT_EQ(3, dim->ngraphics);
+        EXPECT_EQ(2, dim->nsymbols);
+        EXPECT_EQ(1, dim->ntext);
+        EXPECT_EQ(1, hatch->ngraphics);
+        EXPECT_EQ(4.0, hatch->graphics[0]->dim_graphics.dim_arc.radius);
+
+        ASSERT_EQ(0, open_model(path(name)));
+        const std::vector<dpw_listed> all = dpw_elements(cat_element_lines());
+        const std::string drafting = cat_draft_lines();
+        // Everything of the drawing lies on the plane of its sheet's main
+        // view.
+        const size_t sheet = drafting.find("ident SHEET1");
+        ASSERT_NE(std::string::npos, sheet) << drafting;
+        const size_t second_view = drafting.find("  view ", drafting.find("  view ", sheet) + 1);
+        int plane = 0;
+        ASSERT_EQ(1, sscanf(drafting.c_str() + drafting.find("plane", second_view), "plane %d", &plane));
+        for (const dpw_listed &e : all) {
+            if (!e.placed && e.raw != 8 && e.raw != 83) {
+                EXPECT_EQ(plane, get_cat_ent_plane(cat_entry_of_element(e.element))) << e.element;
+            }
+        }
+        if (draw_symbols == 0) {
+            // Each TITLE line on its own; the dimension's lines, arc,
+            // filled arrow (symbol 2), dot (symbol 9) and text on the
+            // drafting layer; the cross-hatching not written.
+            EXPECT_EQ(4u, dpw_of(all, 81, 2).size());
+            EXPECT_EQ(2u, dpw_of(all, 81, 9).size());
+            EXPECT_EQ(1u, dpw_of(all, 82, 9).size());
+            const std::vector<dpw_listed> ends = dpw_of(all, 100, 9);
+            ASSERT_EQ(2u, ends.size());
+            EXPECT_EQ(12, ends[0].sub);
+            EXPECT_EQ(19, ends[1].sub);
+            EXPECT_EQ(1u, dpw_of(all, 98, 9).size());
+            EXPECT_TRUE(dpw_of(all, 94, 2).empty());
+            EXPECT_TRUE(dpw_of(all, 94, 9).empty());
+        } else {
+            // One symbol of the three TITLE lines, one of the line named
+            // "title"; the dimension and the cross-hatching (one arc) as
+            // symbols on the drafting layer; no loose 2D element.
+            const std::vector<dpw_listed> named = dpw_of(all, 94, 2), drafted = dpw_of(all, 94, 9);
+            ASSERT_EQ(2u, named.size());
+            EXPECT_EQ("SYM0", named[0].ident);
+            EXPECT_EQ(3 * 6, named[0].size);
+            EXPECT_EQ(6, named[1].size);
+            ASSERT_EQ(2u, drafted.size());
+            EXPECT_EQ(6, drafted[1].size);
+            EXPECT_EQ(2u, dpw_of(all, 95, 9).size());
+            for (int raw : {80, 81, 82, 98, 100}) {
+                for (int layer : {2, 9}) {
+                    EXPECT_TRUE(dpw_of(all, raw, layer).empty()) << raw << " " << layer;
+                }
+            }
+        }
+    }
 }

@@ -1,7 +1,8 @@
 // 2D symbols written through the fixture in both forms and read back with
 // the project's reader: each definition's figures decoded from its
 // description and placed by its occurrence's transform, matching what was
-// collected; the element listing showing each definition and occurrence.
+// collected; lines and a cubic curve record; the element listing showing
+// each definition and occurrence.
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_read/file/cat_state.h"
@@ -10,6 +11,7 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/wire/decode_words.h"
 #include "catia4_read/wire/element_iteration.h"
+#include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/entities/symbol_graphics.h"
 #include "catia4_write/entities/symbol_writer.h"
 
@@ -207,6 +209,90 @@ TEST_F(SymbolsRoundTrip, FiguresReadBackInBothFormsAndAreListed)
             snprintf(line, sizeof line, "element %6d  raw  95/0    type    95  layer   0  colour %3d  show 1",
                      written[i].occurrence, symbols[i].colour);
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << "\n" << r.output;
+        }
+    }
+}
+
+// A line and a cubic curve in one symbol: the line's normal, distance and
+// end parameters, and the curve record (one cubic segment: 128 bytes, 16
+// dw) with its parameter range and coefficients, as the reader decodes them.
+TEST_F(SymbolsRoundTrip, LineAndCurveFiguresReadBackInBothForms)
+{
+    const double slc_start[2] = {1, 2}, slc_end[2] = {4, 6};
+    // x = 1 + 2u + 3u^2 - u^3, y = -4 + 0.5u, points of three doubles.
+    const double slc_coeffs[12] = {1, -4, 0, 2, 0.5, 0, 3, 0, 0, -1, 0, 0};
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        const std::string name = "line_curve" + std::to_string(mvs) + ".model";
+        srt_written w{0, 0, 0, ""};
+        cwf_model m = model(name, mvs);
+        m.writes = [&](cat_write_state *ws) {
+            nfig_buffer b;
+            int status = -7;
+            add_nfig_line(ws, slc_start, 1, slc_end, 1, 2, 1, 7, 5, &b, &status);
+            if (status != 0)
+                return status;
+            std::vector<unsigned char> curve(size_t(cat_crv_buf_size_2d(1, 3)));
+            fill_crv_buf_2d(1, 1, 0, 1, 1, 3, slc_coeffs, curve.data());
+            add_nfig_curve(ws, curve.data(), int(curve.size()), 2, 1, 8, 0, &b, &status);
+            if (status != 0)
+                return status;
+            if (b.size() != 48 + 128)
+                return -100;
+            char *n = nullptr;
+            wr_symbol_catia(ws, 2, 0, 10, &b, 0, &w.definition, &n, &status);
+            w.occurrence = ws->next_data_addr - 11;
+            w.plane = ws->cur_view_number;
+            free(n);
+            return status;
+        };
+        cwf_result r = cwf_write_model(m);
+        ASSERT_TRUE(r.ok()) << r.create << " " << r.writes << " " << r.close;
+        ASSERT_EQ(0, open_model(path(name)));
+        int lmat = 0, status = 0;
+        cirsiz(0, w.definition, &lmat, &status);
+        ASSERT_EQ(0, status);
+        ASSERT_EQ(6 + 16, lmat);
+        std::vector<double> desc(size_t(lmat) + 1);
+        get_cat_ent_desc(0, w.definition, &lmat, desc.data(), &status);
+        ASSERT_EQ(0, status);
+        const unsigned char *b = reinterpret_cast<const unsigned char *>(desc.data());
+        // The line: unit normal with n.y > 0, both ends at its distance, the
+        // parameters along (n.y, -n.x) smaller first.
+        EXPECT_EQ(6, cat_desc_half(b, 0));
+        EXPECT_EQ(NFIG_LINE, b[2]);
+        EXPECT_EQ(7, b[4]);
+        EXPECT_EQ(132, b[5]);
+        double line[5];
+        ASSERT_TRUE(cat_desc_doubles(b, 1, 5, line));
+        EXPECT_NEAR(1.0, std::hypot(line[0], line[1]), 1e-12);
+        EXPECT_GT(line[1], 0.0);
+        double along[2];
+        for (int k = 0; k < 2; ++k) {
+            const double *p = k ? slc_end : slc_start;
+            EXPECT_NEAR(line[2], line[0] * p[0] + line[1] * p[1], 1e-9) << k;
+            along[k] = line[1] * p[0] - line[0] * p[1];
+        }
+        EXPECT_NEAR(std::min(along[0], along[1]), line[3], 1e-9);
+        EXPECT_NEAR(std::max(along[0], along[1]), line[4], 1e-9);
+        // The curve record: 16 dw, one segment of four coefficients a
+        // coordinate, parameters 0 to 1.
+        const unsigned char *c = b + 48;
+        EXPECT_EQ(16, cat_desc_half(c, 0));
+        EXPECT_EQ(NFIG_CURVE, c[2]);
+        EXPECT_EQ(8, c[4]);
+        EXPECT_EQ(128, c[5]);
+        EXPECT_EQ(1, cat_desc_half(c, 16));
+        EXPECT_EQ(11, cat_desc_half(c, 20));
+        EXPECT_EQ(4, cat_desc_half(c, 21));
+        double range[2], xy[8];
+        ASSERT_TRUE(cat_desc_doubles(c, 2, 2, range));
+        EXPECT_EQ(0.0, range[0]);
+        EXPECT_EQ(1.0, range[1]);
+        ASSERT_TRUE(cat_desc_doubles(c, 6, 8, xy));
+        for (int m = 0; m < 4; ++m) {
+            EXPECT_NEAR(slc_coeffs[3 * m], xy[m], 1e-12) << m;
+            EXPECT_NEAR(slc_coeffs[3 * m + 1], xy[4 + m], 1e-12) << m;
         }
     }
 }
