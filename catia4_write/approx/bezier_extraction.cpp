@@ -92,3 +92,15 @@ void halve_bezier(const double *bez, int p, int h, double *left, double *right)
         memcpy(right + size_t(p - r) * h, tri.data() + size_t(p - r) * h, sizeof(double) * size_t(h));
     }
 }
+
+void rational_patch_iso_at_u(const double *hpatch, int du, int dv, double u, double *iso, double *work)
+{
+    for (int l = 0; l <= dv; ++l) {
+        memcpy(work, hpatch + size_t(l) * (du + 1) * 4, sizeof(double) * size_t((du + 1) * 4));
+        for (int r = 1; r <= du; ++r)
+            for (int i = 0; i + r <= du; ++i)
+                for (int c = 0; c < 4; ++c)
+                    work[i * 4 + c] = (1.0 - u) * work[i * 4 + c] + u * work[(i + 1) * 4 + c];
+        memcpy(iso + l * 4, work, sizeof(double) * 4);
+    }
+}

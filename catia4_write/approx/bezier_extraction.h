@@ -24,4 +24,10 @@ void extract_bezier_spans(const double *poles, int npoles, int stride, int h, in
 // Halves of a Bezier (degree + 1 groups of h doubles) at t = 0.5.
 void halve_bezier(const double *bezier, int degree, int h, double *left, double *right);
 
+// The rational iso-curve across v at u of a homogeneous Bezier patch
+// (rows along u of du + 1 poles of 4 doubles, dv + 1 rows): each row
+// reduced by de Casteljau at u, giving dv + 1 homogeneous poles in iso.
+// work: (du + 1) * 4 doubles.
+void rational_patch_iso_at_u(const double *hpatch, int du, int dv, double u, double *iso, double *work);
+
 #endif

@@ -2,6 +2,7 @@
 // along each direction with the trend of their radius, and the rebuild of
 // a fillet from arc sections along its spine as a small non-rational NURBS.
 #include "catia4_write/approx/fillet_surfaces.h"
+#include "catia4_write/approx/surface_refit.h"
 
 #include "frame/run/run_log.h"
 #include "gco/records/rec_conic.h"
@@ -40,16 +41,9 @@ void fillet_trace(bool on, const char *format, ...)
 
 std::vector<double> direction_knots(const psurface *s, int dir)
 {
-    int p = dir == 1 ? s->degree_u : s->degree_v, n = dir == 1 ? s->ncols : s->nrows;
-    const double *k = dir == 1 ? s->uknots : s->vknots;
+    const int p = dir == 1 ? s->degree_u : s->degree_v, n = dir == 1 ? s->ncols : s->nrows;
     std::vector<double> knots(size_t(n + p - 1));
-    if (s->form == 'n' && k)
-        knots.assign(k, k + n + p - 1);
-    else if (s->form == 's')
-        make_uniform_knots(p, n + p - 1, knots.data());
-    else
-        for (int i = 0; i < n + p - 1; ++i)
-            knots[size_t(i)] = i < p ? 0.0 : 1.0;
+    psurface_stored_knots(s, dir != 1, knots.data());
     return knots;
 }
 

@@ -115,14 +115,7 @@ void fixed_targets(const double *poles, int ncols, int nrows, int du, int dv, in
 void rational_patch_point(const double *hpatch, int du, int dv, double u, double v, double out[3])
 {
     double rows[4 * 32], work[4 * 32];
-    for (int l = 0; l <= dv; ++l) {
-        memcpy(work, hpatch + size_t(l) * (du + 1) * 4, sizeof(double) * size_t((du + 1) * 4));
-        for (int r = 1; r <= du; ++r)
-            for (int i = 0; i + r <= du; ++i)
-                for (int c = 0; c < 4; ++c)
-                    work[i * 4 + c] = (1.0 - u) * work[i * 4 + c] + u * work[(i + 1) * 4 + c];
-        memcpy(rows + 4 * l, work, sizeof(double) * 4);
-    }
+    rational_patch_iso_at_u(hpatch, du, dv, u, rows, work);
     for (int r = 1; r <= dv; ++r)
         for (int l = 0; l + r <= dv; ++l)
             for (int c = 0; c < 4; ++c)

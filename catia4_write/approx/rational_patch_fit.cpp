@@ -2,6 +2,7 @@
 // with their end points and end tangents, their poles fitted along u with
 // fixed ends; at given degrees, or at the lowest degrees meeting a
 // tolerance, with parameter correction from degree 9 on.
+#include "catia4_write/approx/bezier_extraction.h"
 #include "catia4_write/approx/power_segments.h"
 #include "catia4_write/approx/surface_conversion.h"
 
@@ -17,20 +18,6 @@ namespace {
 const int PATCH_SAMPLES = 15;
 const int CORRECTION_PASSES = 5;
 const int CORRECTION_FROM_DEGREE = 9;
-
-// The rational iso-curve across v at u: each pole row (along u) reduced by
-// de Casteljau at u, giving degree_v + 1 homogeneous poles.
-void iso_curve_at_u(const double *hpatch, int du, int dv, double u, double *iso, double *work)
-{
-    for (int l = 0; l <= dv; ++l) {
-        memcpy(work, hpatch + size_t(l) * (du + 1) * 4, sizeof(double) * size_t((du + 1) * 4));
-        for (int r = 1; r <= du; ++r)
-            for (int i = 0; i + r <= du; ++i)
-                for (int c = 0; c < 4; ++c)
-                    work[i * 4 + c] = (1.0 - u) * work[i * 4 + c] + u * work[(i + 1) * 4 + c];
-        memcpy(iso + l * 4, work, sizeof(double) * 4);
-    }
-}
 
 // One parameter step towards the foot of each inner sample, kept strictly
 // between its neighbours so that the parameters never cross.
@@ -65,7 +52,7 @@ int fit_v_pass(const double *hpatch, int du, int dv, int n, int correct, double 
     double params[PATCH_SAMPLES];
     *worst = 0.0;
     for (int s = 0; s < PATCH_SAMPLES; ++s) {
-        iso_curve_at_u(hpatch, du, dv, double(s) / (PATCH_SAMPLES - 1), iso.data(), work.data());
+        rational_patch_iso_at_u(hpatch, du, dv, double(s) / (PATCH_SAMPLES - 1), iso.data(), work.data());
         double *poles = iso_poles + size_t(s) * (n + 1) * 3;
         if (fit_rational_bezier_poles(iso.data(), dv, 3, n, poles, samples.data(), params) != 0)
             return -1;

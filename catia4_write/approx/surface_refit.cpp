@@ -109,16 +109,9 @@ int bezier_form_rows(std::vector<double> &grid, int nrows, int *ncols, int p, co
 
 std::vector<double> stored_knots(const psurface *s, int dir)
 {
-    int p = dir == 0 ? s->degree_u : s->degree_v, n = dir == 0 ? s->ncols : s->nrows;
-    const double *k = dir == 0 ? s->uknots : s->vknots;
+    const int p = dir == 0 ? s->degree_u : s->degree_v, n = dir == 0 ? s->ncols : s->nrows;
     std::vector<double> knots(size_t(n + p - 1));
-    if (s->form == 'n' && k)
-        knots.assign(k, k + n + p - 1);
-    else if (s->form == 's')
-        make_uniform_knots(p, n + p - 1, knots.data());
-    else
-        for (int i = 0; i < n + p - 1; ++i)
-            knots[size_t(i)] = i < p ? 0.0 : 1.0;
+    psurface_stored_knots(s, dir, knots.data());
     return knots;
 }
 
@@ -445,4 +438,17 @@ int calc_fit_deviation_reproject2(const double *samples, int count, const double
     }
     *deviation = std::sqrt(worst);
     return 0;
+}
+
+void psurface_stored_knots(const psurface *s, int v_direction, double *knots)
+{
+    const int p = v_direction ? s->degree_v : s->degree_u, n = v_direction ? s->nrows : s->ncols;
+    const double *k = v_direction ? s->vknots : s->uknots;
+    if (s->form == 'n' && k)
+        memcpy(knots, k, sizeof(double) * size_t(n + p - 1));
+    else if (s->form == 's')
+        make_uniform_knots(p, n + p - 1, knots);
+    else
+        for (int i = 0; i < n + p - 1; ++i)
+            knots[i] = i < p ? 0.0 : 1.0;
 }

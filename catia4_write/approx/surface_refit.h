@@ -43,4 +43,9 @@ int refit_psurface_min_patch(const psurface *s, double width, breakpoint_map *um
 int calc_fit_deviation_reproject2(const double *samples, int count, const double *params, int dim, int order,
                                   const double *poles, double tolerance, double *deviation);
 
+// The n + p - 1 stored knots of one direction of a psurface (u when
+// v_direction is 0): its own for form 'n', uniform for 's', a single span
+// from 0 to 1 otherwise.
+void psurface_stored_knots(const psurface *s, int v_direction, double *knots);
+
 #endif

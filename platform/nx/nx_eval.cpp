@@ -80,8 +80,8 @@ extern "C" int UF_EVAL_evaluate(UF_EVAL_p_t e, int deriv_order, double parm, dou
   NX_ENTER("UF_EVAL_evaluate");
   if (e == nullptr || point == nullptr || deriv_order != 0 || !std::isfinite(parm))
     return NX_ERR_BAD_ARGUMENT;
-  double limits[2];
-  UF_EVAL_ask_limits(e, limits);
+  double limits[2] = {0.0, 0.0};
+  if (UF_EVAL_ask_limits(e, limits) != 0) return NX_ERR_BAD_ARGUMENT;
   const double slack = 1e-9 * (1 + std::fabs(limits[0]) + std::fabs(limits[1]));
   if (parm < limits[0] - slack || parm > limits[1] + slack) return NX_ERR_BAD_ARGUMENT;
   const double *d = e->d;
