@@ -19,7 +19,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -820,25 +824,88 @@ int save_part_file(Part *part, const std::string &path) {
   return 0;
 }
 
-int load_part_file(const std::string &path, Part **out) {
-  *out = nullptr;
+namespace {
+
+// The bytes of a part file. They are mapped rather than copied, so that a
+// large part is neither zero-filled nor copied out of the page cache before
+// it is read. A part file is only ever replaced whole (written beside and
+// renamed into place), never shortened in place, so the mapping stays valid
+// while the file is read. Where mapping is refused the bytes are read.
+struct FileBytes {
+  const char *data = nullptr;
+  size_t size = 0;
+  void *mapped = nullptr;
+  size_t mapped_size = 0;
+  std::unique_ptr<char[]> copy;
+  FileBytes() = default;
+  FileBytes(const FileBytes &) = delete;
+  FileBytes &operator=(const FileBytes &) = delete;
+  ~FileBytes() {
+    if (mapped != nullptr) munmap(mapped, mapped_size);
+  }
+};
+
+// 0, or the status load_part_file gives for a file it cannot read.
+int read_file_bytes(const std::string &path, FileBytes &out) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? NX_ERR_FILE_NOT_FOUND : NX_ERR_READ_FAILED;
   if (!S_ISREG(st.st_mode)) return NX_ERR_READ_FAILED;
-  FILE *f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return NX_ERR_READ_FAILED;
-  std::string text((size_t)st.st_size, '\0');
-  size_t got = std::fread(&text[0], 1, text.size(), f);
-  bool read_error = std::ferror(f) != 0;
-  std::fclose(f);
-  if (read_error) return NX_ERR_READ_FAILED;
-  text.resize(got);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return NX_ERR_READ_FAILED;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return NX_ERR_READ_FAILED;
+  }
+  size_t size = (size_t)st.st_size;
+  if (size > 0) {
+    void *m = take_failure("nx_part_file_map") != 0
+                  ? MAP_FAILED
+                  : mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (m != MAP_FAILED) {
+      out.mapped = m;
+      out.mapped_size = size;
+      out.data = static_cast<const char *>(m);
+      out.size = size;
+      close(fd);
+      return 0;
+    }
+    out.copy.reset(new (std::nothrow) char[size]);
+    if (out.copy == nullptr) {
+      close(fd);
+      return NX_ERR_READ_FAILED;
+    }
+  }
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = read(fd, out.copy.get() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return NX_ERR_READ_FAILED;
+    }
+    if (n == 0) break;
+    got += (size_t)n;
+  }
+  close(fd);
+  out.data = out.copy.get();
+  out.size = got;
+  return 0;
+}
+
+} // namespace
+
+int load_part_file(const std::string &path, Part **out) {
+  *out = nullptr;
+  FileBytes bytes;
+  int read_status = read_file_bytes(path, bytes);
+  if (read_status != 0) return read_status;
+  const std::string_view text(bytes.data != nullptr ? bytes.data : "", bytes.size);
 
   size_t pos = 0;
   auto next_line = [&](const char **b, const char **e) {
     if (pos >= text.size()) return false;
     size_t nl = text.find('\n', pos);
-    if (nl == std::string::npos) nl = text.size();
+    if (nl == std::string_view::npos) nl = text.size();
     *b = text.data() + pos;
     *e = text.data() + nl;
     pos = nl + 1;

@@ -356,6 +356,49 @@ TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText) {
   UF_PART_free_load_status(&ls);
 }
 
+// A file that cannot be mapped is read instead, with the same verdicts.
+TEST_F(NxPartTest, FilesReadWithoutMappingLoadAlike) {
+  std::string good = path("mapped.prt");
+  tag_t part;
+  ASSERT_EQ(0, UF_PART_new(good.c_str(), 1, &part));
+  for (int i = 0; i < 300; i++) {
+    double p[3] = {double(i), 0.5 * i, -1.0 / (i + 1)};
+    tag_t pt;
+    ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
+  }
+  ASSERT_EQ(0, UF_PART_save());
+  ASSERT_EQ(0, UF_PART_close_all());
+  const std::string text = read_file(good);
+  ASSERT_GT(text.size(), 8192u);  // more than a page or two
+  write_file(path("cut.prt"), text.substr(0, text.size() - 20));
+
+  struct Case {
+    const char *file;
+    bool mapped;
+    int status;
+  } cases[] = {
+      {"mapped.prt", true, 0},
+      {"mapped.prt", false, 0},
+      {"cut.prt", true, NX_ERR_DAMAGED_PART_FILE},
+      {"cut.prt", false, NX_ERR_DAMAGED_PART_FILE},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.mapped ? " mapped" : " read"));
+    if (!c.mapped) nx_test_fail_next("nx_part_file_map", 1);
+    UF_PART_load_status_t ls;
+    tag_t opened = NULL_TAG;
+    EXPECT_EQ(c.status, UF_PART_open(path(c.file).c_str(), &opened, &ls));
+    UF_PART_free_load_status(&ls);
+    nx_test_fail_next("nx_part_file_map", 0);
+    if (c.status != 0) continue;
+    // Saved again, the part gives the same bytes: nothing was lost.
+    std::string again = path(c.mapped ? "again_mapped.prt" : "again_read.prt");
+    ASSERT_EQ(0, UF_PART_save_as(again.c_str()));
+    EXPECT_EQ(text, read_file(again));
+    ASSERT_EQ(0, UF_PART_close_all());
+  }
+}
+
 TEST_F(NxPartTest, DamagedRecordsAreRefused) {
   std::string good = path("good.prt");
   tag_t part;
