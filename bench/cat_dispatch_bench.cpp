@@ -5,6 +5,8 @@
 // file removed afterwards; peak memory is the process's resident peak.
 #include <benchmark/benchmark.h>
 
+#include "bench/peak_rss.h"
+
 #include "catia4_write/elements/model_routines.h"
 #include "catia4_write/entities/entity_dispatch.h"
 #include "catia4_write/file/model_file_writer.h"
@@ -23,13 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-double dispatch_peak_rss_mb(void)
-{
-    struct rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 void make_line_store(gco_block *store, int n)
 {
@@ -83,7 +78,7 @@ void BM_DispatchLines(benchmark::State &state)
     g_run_log.progress_file = nullptr;
     fclose(null_log);
     remove(path);
-    state.counters["peak_rss_MB"] = dispatch_peak_rss_mb();
+    state.counters["peak_rss_MB"] = bench_peak_rss_mb();
 }
 BENCHMARK(BM_DispatchLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 // file removed afterwards; peak memory is the process's resident peak.
 #include <benchmark/benchmark.h>
 
+#include "bench/peak_rss.h"
+
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_records.h"
@@ -37,13 +39,6 @@ std::string temp_model_path(void)
     return path;
 }
 
-double peak_rss_mb(void)
-{
-    struct rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
 // Creates a model, runs the writes, closes it; false when a step failed.
 template <typename Writes> bool write_model(const std::string &path, Writes writes)
 {
@@ -76,7 +71,7 @@ template <typename Writes> void run_model_bench(benchmark::State &state, Writes 
     g_run_log.progress_file = nullptr;
     fclose(null_log);
     remove(path.c_str());
-    state.counters["peak_rss_MB"] = peak_rss_mb();
+    state.counters["peak_rss_MB"] = bench_peak_rss_mb();
 }
 
 // 100,000 elements of a 5-dw INDEX entry and an 8-dw DATA record each (a

@@ -6,6 +6,8 @@
 // peak.
 #include <benchmark/benchmark.h>
 
+#include "bench/peak_rss.h"
+
 #include "catia4_write/elements/model_routines.h"
 #include "catia4_write/entities/dim2_symbol_graphics.h"
 #include "catia4_write/entities/nfig_symbol_writer.h"
@@ -29,13 +31,6 @@
 
 namespace {
 const int k_dimensions = 10000, k_symbols = 1000, k_members = 10;
-
-double dsb_peak_rss_mb(void)
-{
-    struct rusage u;
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
 
 int32_t *dsb_codes(const char *text)
 {
@@ -178,7 +173,7 @@ void BM_DrawingSymbols(benchmark::State &state)
     g_run_log.progress_file = nullptr;
     fclose(null_log);
     remove(path);
-    state.counters["peak_rss_MB"] = dsb_peak_rss_mb();
+    state.counters["peak_rss_MB"] = bench_peak_rss_mb();
 }
 BENCHMARK(BM_DrawingSymbols)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
