@@ -18,7 +18,7 @@
 #include "catia4_write/approx/surface_conversion.h"
 #include "catia4_write/approx/surface_refit.h"
 #include "gco/records/rec_psurface.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 namespace {
 const int kCurveCount = 10000;

@@ -7,9 +7,9 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "tests/support/cat_model_writer.h"
 

@@ -18,7 +18,7 @@
 #include "catia4_write/entities/curve_writer.h"
 #include "gco/records/rec_pcurve.h"
 #include "catia4_write/file/model_file_writer.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "catia4_read/wire/element_decode.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "tests/support/cat_poly_segments.h"
 

@@ -14,7 +14,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_intersections.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/curve_intersection_occt.h"
 #endif

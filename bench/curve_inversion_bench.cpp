@@ -18,7 +18,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 #include "geometry/kernels/pcurve_inversion.h"
 #ifdef QX_HAVE_OCCT
 #include "bench/curve_inversion_occt.h"

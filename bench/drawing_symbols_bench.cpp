@@ -12,7 +12,7 @@
 #include "catia4_write/entities/dim2_symbol_graphics.h"
 #include "catia4_write/entities/nfig_symbol_writer.h"
 #include "catia4_write/file/model_file_writer.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_point.h"

@@ -2,8 +2,8 @@
 // the stand-in, one NX call per triangle: a marked solid of one triangle
 // strip, and an unmarked one of 1,000,000 triangle facets. Peak memory of
 // the process is reported as a counter (kilobytes).
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"

@@ -6,8 +6,8 @@
 // process's maximum resident size.
 #include <benchmark/benchmark.h>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "nx_read/core/nx_reader.h"
 #include "platform/nx/nx_test.h"

@@ -1,8 +1,8 @@
 // 100,000 points in 1,000 SET names written by the NX writer: the whole
 // write of the store (points, their attributes and the SET groups), and
 // the SET group pass alone on points already in the part.
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"

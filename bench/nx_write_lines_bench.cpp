@@ -1,7 +1,7 @@
 // The NX writer end to end on a store of 100,000 coloured, named lines on
 // a few layers: store to saved part in well under two seconds.
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_string.h"

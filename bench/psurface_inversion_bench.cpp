@@ -18,7 +18,7 @@
 #include "bench/psurface_inversion_data.h"
 #include "gco/records/rec_psurface.h"
 #include "geometry/entity_ops/surface_projection.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_inversion_caches.h"
 #ifdef QX_HAVE_OCCT

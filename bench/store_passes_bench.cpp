@@ -5,7 +5,7 @@
 // Each should grow linearly with its count.
 #include <benchmark/benchmark.h>
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/colour_change.h"
 #include "gco/store/facet_attributes.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/run/progress_buffer.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/progress_buffer.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx/nx_test.h"

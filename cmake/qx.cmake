@@ -11,12 +11,23 @@ function(qx_sources out dir)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# qx_library(NAME [DEPS lib...])
-#   One static library per top folder: every .cpp file of the folder and its
-#   subsystem subfolders. Headers are included as "folder/sub/file.h".
+# qx_library(NAME [DIRS sub...] [DEPS lib...])
+#   One static library: every .cpp file of the named subfolders of the
+#   current folder (all of it without DIRS). Headers are included as
+#   "folder/sub/file.h". DEPS are exactly the libraries below this one whose
+#   headers its files include; scripts/check_layers.py holds the order of
+#   the layers and checks both.
 function(qx_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  qx_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  if(ARG_DIRS)
+    foreach(dir IN LISTS ARG_DIRS)
+      qx_sources(part ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      list(APPEND srcs ${part})
+    endforeach()
+  else()
+    qx_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPS)

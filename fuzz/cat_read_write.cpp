@@ -4,8 +4,8 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
 

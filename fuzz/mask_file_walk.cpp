@@ -2,8 +2,8 @@
 #include "fuzz/fuzz_scratch.h"
 
 #include "catia4_read/file/masks.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <string>

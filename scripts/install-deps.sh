@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing
-# when they are all present.
+# when they are all present. Debian ships one header of Open CASCADE's
+# foundation classes (NCollection_AliasedArray.hxx, which the B-rep headers
+# include) in its visualization package; the data exchange package gives
+# the benchmarks their IGES peers.
 set -euo pipefail
 pkgs=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev
-      nlohmann-json3-dev libxml2-utils
+      nlohmann-json3-dev libxml2-utils python3
       libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+      libocct-visualization-dev libocct-data-exchange-dev
       libtbb-dev)
 missing=()
 for p in "${pkgs[@]}"; do

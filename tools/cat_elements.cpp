@@ -8,7 +8,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/model_file.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "tools/cat_draft_lines.h"
 #include "tools/cat_element_lines.h"
 

@@ -12,7 +12,7 @@
 // them. Exit code 0, or 1 when a model
 // could not be written, 2 for a bad command line.
 #include "catia4_write/file/start_part.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "tests/support/cat_write_fixture.h"
 
 #include <cctype>

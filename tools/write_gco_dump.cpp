@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
 #include "gco/store/store.h"
 #include "tests/gco/dump/dump_sample_store.h"

@@ -4,8 +4,8 @@
 #include "brep/check/face_period_alignment.h"
 #include "brep/split/edge_uv_fit.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -17,7 +17,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_ranges.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/shared_types.h"
 #include "geometry/entity_ops/surface_trims.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
 #include <algorithm>
 #include <cmath>

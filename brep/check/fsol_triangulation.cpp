@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "brep/check/planar_psurfaces.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/store/shared_types.h"

@@ -5,15 +5,10 @@
 #define QX_BREP_SOLID_CHECK_PENDING_H
 
 struct gco_data;
-struct pcurve;
 
 // Vertex, edge and face gaps of the solid as tolerance attributes.
 int check_viewer_tols(gco_data *entries, int solid, double a, double b, double c);
 // Lowers the tolerances of the solid's edges where a better fit allows.
 int improve_edge_tolerances(gco_data *entries, int solid, double tol, int report);
-
-// Fits the 3D pcurve of the u,v curve on the surface entry within tol, the
-// last resort for face edge curves that are no iso line: -1, *out null.
-int calc_edge_curve_data(const pcurve *uvc, gco_data *surface, double tol, pcurve **out);
 
 #endif

@@ -1,7 +1,7 @@
 // Stand-ins of the edge curve fitting; see edge_fit_pending.h.
 #include "brep/split/edge_fit_pending.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 int find_edge_pole_params(gco_data *, int s, int k, int, int, double, int *flag, double *)
 {

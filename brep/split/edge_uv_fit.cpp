@@ -2,7 +2,7 @@
 // Hermite fit with its refinement; see edge_uv_fit.h.
 #include "brep/split/edge_uv_fit.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

@@ -5,7 +5,7 @@
 #include "catia4_read/drafting/kanji_convert.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_visibility_steps.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #define QX_PENDING __attribute__((weak))
 

@@ -5,9 +5,9 @@
 
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/component_models.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_main.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "catia4_read/file/input_kind.h"
+#include "frame/log/translator_options.h"
 
 #include <cerrno>
 #include <cstdio>

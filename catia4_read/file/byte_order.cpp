@@ -1,6 +1,6 @@
 #include "catia4_read/file/byte_order.h"
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 #include <cstring>
 

@@ -8,8 +8,8 @@
 
 #include "catia4_read/file/cat_section_map.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <cstdlib>

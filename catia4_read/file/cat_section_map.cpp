@@ -2,7 +2,7 @@
 // turns pages lost to a file cut short into zero pages.
 #include "catia4_read/file/cat_section_map.h"
 
-#include "frame/run/signal_recovery.h"
+#include "frame/log/signal_recovery.h"
 
 #include <csignal>
 #include <cstring>

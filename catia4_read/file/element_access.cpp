@@ -3,8 +3,8 @@
 #include "catia4_read/file/element_access.h"
 
 #include "catia4_read/file/cat_state.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -9,8 +9,9 @@
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/wire/reader_services.h"
-#include "frame/run/pending_stages.h"
-#include "frame/run/translator_options.h"
+#include "catia4_read/file/masks.h"
+#include "catia4_read/file/model_file.h"
+#include "frame/log/translator_options.h"
 
 #include <cmath>
 #include <cstdlib>

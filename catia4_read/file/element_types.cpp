@@ -5,7 +5,7 @@
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/reader_services.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 

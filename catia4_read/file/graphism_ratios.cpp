@@ -2,8 +2,8 @@
 #include "catia4_read/file/graphism_ratios.h"
 
 #include "catia4_read/file/font_map.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "catia4_read/file/ibm_float.h"
 
 #include "catia4_read/file/byte_order.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdint>
 #include <cstring>

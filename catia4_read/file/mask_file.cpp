@@ -3,8 +3,8 @@
 #include "catia4_read/file/text_fields.h"
 #include "catia4_read/file/masks.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/util/util_files.h"
 
 #include <cctype>

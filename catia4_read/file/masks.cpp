@@ -1,8 +1,8 @@
 // Selection mask state, the name lists and the per-element tests.
 #include "catia4_read/file/masks.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cctype>
 #include <climits>

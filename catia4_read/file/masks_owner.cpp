@@ -6,7 +6,7 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/ebcdic_text.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdint>
 #include <cstring>

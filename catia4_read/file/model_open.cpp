@@ -9,8 +9,8 @@
 #include "catia4_read/file/font_map.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/ibm_float.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,8 +5,8 @@
 
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/ibm_float.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstring>
 #include <string>

@@ -5,8 +5,8 @@
 #include "catia4_read/file/session_file.h"
 
 #include "catia4_read/file/byte_order.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cctype>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "catia4_read/wire/curve_records.h"
 #include "catia4_read/wire/decode_words.h"
 #include "catia4_read/wire/element_decode.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "gco/records/rec_pcurve.h"
 

@@ -8,8 +8,8 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/decode_words.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "catia4_read/wire/reader_entry.h"
 
 #include "catia4_read/file/attribute_table.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 
 #include <cstdio>

@@ -14,8 +14,8 @@
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/reader_services.h"
 #include "catia4_read/wire/store_growth.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 

@@ -6,8 +6,8 @@
 // samples of the curve; and the removal of straight-through joint poles.
 #include "catia4_read/wire/bspline_decode.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "geometry/entity_ops/patch_continuity.h"
 #include "geometry/entity_ops/vector_matrix.h"
 

@@ -5,8 +5,8 @@
 #include "catia4_read/wire/element_decode.h"
 
 #include "catia4_read/wire/decode_words.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "geometry/entity_ops/vector_matrix.h"
 

@@ -6,7 +6,7 @@
 // when its real definition lands.
 #include "catia4_read/wire/element_decode.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #define QX_DECODE_PENDING __attribute__((weak))
 

@@ -3,7 +3,7 @@
 #include "catia4_read/wire/element_decode.h"
 
 #include "catia4_read/wire/decode_words.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"

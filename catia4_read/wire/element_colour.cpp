@@ -9,8 +9,8 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/reader_services.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdarg>
 #include <cstdlib>

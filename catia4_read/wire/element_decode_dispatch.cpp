@@ -4,7 +4,7 @@
 
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/wire/reader_entry.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_psurface.h"

@@ -4,8 +4,8 @@
 
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/element_access.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstring>
 

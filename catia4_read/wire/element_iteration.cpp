@@ -11,8 +11,8 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_services.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdint>
 #include <cstring>

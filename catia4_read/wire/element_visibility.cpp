@@ -6,8 +6,8 @@
 
 #include "catia4_read/wire/element_visibility_steps.h"
 #include "catia4_read/wire/reader_services.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 

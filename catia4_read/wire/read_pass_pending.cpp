@@ -13,8 +13,8 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/read_pass.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 

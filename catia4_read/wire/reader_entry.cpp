@@ -9,9 +9,9 @@
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/dittos.h"
 #include "catia4_read/wire/read_pass_pending.h"
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
 

@@ -6,8 +6,8 @@
 
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/file/text_fields.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_design.h"

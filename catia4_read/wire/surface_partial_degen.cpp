@@ -5,8 +5,8 @@
 // apart; here it is marked and reported.
 #include "catia4_read/wire/bspline_decode.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_psurface.h"
 
 #include <cmath>

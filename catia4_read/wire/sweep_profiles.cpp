@@ -8,7 +8,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/store_growth.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_pcurve.h"

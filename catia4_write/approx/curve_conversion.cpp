@@ -6,7 +6,7 @@
 
 #include "catia4_write/approx/power_segments.h"
 #include "catia4_write/elements/curve_buffers.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "geometry/kernels/bezier_forms.h"
 #include "geometry/kernels/bspline_eval.h"

@@ -4,7 +4,7 @@
 #include "catia4_write/approx/fillet_surfaces.h"
 #include "catia4_write/approx/surface_refit.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"

@@ -5,7 +5,7 @@
 #include "catia4_write/approx/surface_conversion.h"
 
 #include "catia4_write/approx/bezier_extraction.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "geometry/kernels/bezier_forms.h"
 
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "catia4_write/approx/surface_refit.h"
 
 #include "catia4_write/approx/bezier_extraction.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_psurface.h"
 #include "geometry/kernels/bezier_forms.h"
 #include "geometry/kernels/bspline_eval.h"

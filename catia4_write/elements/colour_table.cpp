@@ -4,7 +4,7 @@
 
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/start_part_copies.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cmath>
 #include <cstdlib>

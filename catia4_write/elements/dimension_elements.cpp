@@ -7,8 +7,8 @@
 #include "catia4_write/elements/font_map.h"
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/model_file_writer.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/elements/record_frame.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "geometry/entity_ops/vector_matrix.h"
 

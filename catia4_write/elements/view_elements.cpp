@@ -5,7 +5,7 @@
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/work_file_io.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cmath>
 #include <cstdio>

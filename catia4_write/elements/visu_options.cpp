@@ -3,7 +3,7 @@
 
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_write/elements/record_frame.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cstring>
 #include <string>

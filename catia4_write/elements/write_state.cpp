@@ -3,7 +3,7 @@
 #include "catia4_write/elements/write_state.h"
 
 #include "catia4_write/file/model_file_writer.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cstdarg>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include "catia4_write/elements/colour_table.h"
 #include "catia4_write/elements/write_state.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/attributes_numbered.h"
 
 #include <cstdlib>

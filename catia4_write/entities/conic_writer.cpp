@@ -7,7 +7,7 @@
 #include "catia4_write/entities/curve_writer.h"
 #include "catia4_write/entities/geometry_services.h"
 #include "catia4_write/entities/point_writers.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/entity_header.h"

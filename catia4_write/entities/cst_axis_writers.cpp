@@ -5,7 +5,7 @@
 #include "catia4_read/wire/interface_stubs.h"
 #include "catia4_write/elements/cst_axis_elements.h"
 #include "catia4_write/elements/display_settings.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_design.h"
 #include "gco/store/entity_header.h"

@@ -6,7 +6,7 @@
 #include "catia4_write/elements/curve_elements.h"
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/entities/point_writers.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

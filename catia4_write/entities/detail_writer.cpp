@@ -5,7 +5,7 @@
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/entities/detail_names.h"
 #include "catia4_write/entities/frame_services.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

@@ -2,7 +2,7 @@
 #include "catia4_write/entities/dim2_text_runs.h"
 
 #include "catia4_write/entities/char_mapping.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "catia4_write/entities/dim2_text_writer.h"
 #include "catia4_write/entities/entity_dispatch.h"
 #include "catia4_write/entities/symbol_services.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

@@ -4,7 +4,7 @@
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/elements/ditto_elements.h"
 #include "catia4_write/entities/detail_writer.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"

@@ -4,8 +4,8 @@
 #include "catia4_write/entities/frame_services.h"
 #include "catia4_write/entities/geometry_services.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 namespace {
 void not_built(const char *what)
@@ -23,4 +23,10 @@ int catia_tgid_first(int tg_id)
         return -1;
     }
     return tg_id;
+}
+
+void add_pcurve_poles_to_box(const pcurve *, double[6])
+{
+    progress_error("ERROR : The pcurve pole box (add_pcurve_poles_to_box) is not built yet\n");
+    translator_options.write_status = 1;
 }

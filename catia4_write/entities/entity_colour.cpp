@@ -1,7 +1,7 @@
 #include "catia4_write/entities/entity_colour.h"
 
 #include "catia4_write/elements/display_settings.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/attributes_numbered.h"
 
 #include <cstdint>

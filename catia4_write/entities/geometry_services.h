@@ -4,7 +4,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
 #define QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
 
-#include "gco/records/record_boxes.h"
+#include "geometry/entity_ops/record_boxes.h"
 #include "gco/transforms/placed_extents.h"
 #include "geometry/entity_ops/conic_box.h"
 #include "geometry/entity_ops/curve_closure.h"
@@ -16,5 +16,8 @@ struct conic;
 struct gco_data;
 struct pcurve;
 
+// Widens box by the pcurve's control points (not built yet: says so and
+// counts the run as failed).
+void add_pcurve_poles_to_box(const pcurve *curve, double box[6]);
 
 #endif

@@ -9,7 +9,7 @@
 #include "catia4_write/entities/frame_services.h"
 #include "catia4_write/entities/symbol_graphics.h"
 #include "catia4_write/entities/symbol_writer.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"

@@ -3,7 +3,7 @@
 // -1, which the dispatch counts as an error.
 #include "catia4_write/entities/pending_writers.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 namespace {
 

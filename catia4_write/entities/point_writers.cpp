@@ -3,7 +3,7 @@
 
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/elements/points_lines.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes.h"

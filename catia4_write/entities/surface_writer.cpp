@@ -11,7 +11,7 @@
 #include "catia4_write/entities/conic_writer.h"
 #include "catia4_write/entities/curve_writer.h"
 #include "catia4_write/entities/point_writers.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"

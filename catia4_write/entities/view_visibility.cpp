@@ -3,13 +3,13 @@
 // per view.
 #include "catia4_write/entities/view_visibility.h"
 
-#include "brep/check/line_pcurves.h"
+#include "geometry/entity_ops/line_pcurves.h"
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/entities/entity_dispatch.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/v4write/writer_utilities.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "catia4_write/entities/writer_utilities.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"

@@ -11,7 +11,7 @@
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/standards_records.h"
 #include "catia4_write/file/start_part.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cstdlib>
 #include <cstring>

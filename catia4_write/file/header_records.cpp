@@ -9,7 +9,7 @@
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/start_part.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -9,7 +9,7 @@
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/initial_records.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <algorithm>
 #include <cstdlib>

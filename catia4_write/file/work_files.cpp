@@ -10,7 +10,7 @@
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_write/elements/colour_table.h"
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 #include "frame/run/command_line.h"
 
 #include "frame/run/command_line_words.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cctype>
 #include <cmath>

@@ -3,8 +3,8 @@
 // position onto it, where the later stages of the pass look at it again.
 #include "frame/run/command_line.h"
 #include "frame/run/command_line_words.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <climits>
 #include <cstring>

@@ -4,8 +4,8 @@
 // for the progress file.
 #include "frame/run/command_line_words.h"
 #include "frame/run/pending_stages.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <climits>

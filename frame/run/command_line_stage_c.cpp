@@ -2,7 +2,7 @@
 // position and each free to take a following word, so one pass can act on a
 // keyword and on the value words after it. Words in any case.
 #include "frame/run/command_line_words.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
 // The selection masks as rows of the option table.
 #include "catia4_read/file/masks.h"
 #include "frame/run/option_table.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <string>

@@ -5,10 +5,10 @@
 #include "frame/run/option_table.h"
 
 #include "catia4_read/file/masks.h"
-#include "frame/run/progress_buffer.h"
-#include "frame/run/progress_file.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/progress_buffer.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,10 +5,10 @@
 
 #include "frame/run/command_line.h"
 #include "frame/run/pending_stages.h"
-#include "frame/run/progress_file.h"
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 #ifndef QX_FRAME_UTIL_LISTS_H
 #define QX_FRAME_UTIL_LISTS_H
 
-#include "frame/run/run_log.h"  // QX_PRINTF
+#include "frame/log/run_log.h"  // QX_PRINTF
 
 #include <cstdint>
 

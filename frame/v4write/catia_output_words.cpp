@@ -2,7 +2,7 @@
 // the kind of file, the start part and the model version, the display
 // standards written into the model, drafting, solid and surface output,
 // colours and the customers' presets.
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "frame/v4write/command_line_catia.h"
 #include "frame/v4write/option_words.h"
 #include "frame/v4write/run_start_part.h"

@@ -2,7 +2,7 @@
 // word tables.
 #include "frame/v4write/command_line_catia.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "frame/util/util_text.h"
 #include "frame/v4write/option_words.h"
 

@@ -4,9 +4,9 @@
 // instead of being followed without end.
 #include "frame/v4write/part_driver.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/signal_recovery.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/signal_recovery.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/v4write_pending.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"

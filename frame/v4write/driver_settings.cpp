@@ -5,9 +5,9 @@
 #include "frame/v4write/part_driver.h"
 
 #include "catia4_read/file/text_fields.h"
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/util/util_text.h"
 #include "catia4_write/elements/write_state.h"
 #include "frame/v4write/run_start_part.h"

@@ -4,8 +4,8 @@
 #include "frame/v4write/mask_file_catia.h"
 
 #include "catia4_read/file/text_fields.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 
 #include <cctype>

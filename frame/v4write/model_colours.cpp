@@ -5,8 +5,8 @@
 
 #include "catia4_write/elements/write_state.h"
 #include "catia4_write/entities/colour_mapping.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_topology.h"

@@ -4,7 +4,7 @@
 
 #include "catia4_write/elements/write_state.h"
 #include "catia4_write/entities/geometry_services.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

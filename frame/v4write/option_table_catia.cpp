@@ -3,8 +3,8 @@
 // the CATIA V4 output. Every row goes through the OPTIONS level; four
 // settings are corrected on the way, whether or not anything is written.
 #include "frame/run/option_table.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/option_table_catia.h"
 
 #include <cmath>

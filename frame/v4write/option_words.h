@@ -5,7 +5,7 @@
 #define QX_FRAME_V4WRITE_OPTION_WORDS_H
 
 #include "frame/run/command_line_words.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 #include <cstddef>
 #include <string>

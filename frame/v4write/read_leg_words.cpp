@@ -1,7 +1,7 @@
 // The NX read-leg words of the vo2406_v4write command line (passes 2 to 4):
 // PMI, annotations and dimensions, views, names, attributes, groups, layers
 // and colours, bodies, facets and solids, assemblies and components.
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "frame/v4write/option_words.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 #include "frame/v4write/run_start_part.h"
 
 #include "catia4_write/file/start_part.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 namespace {
 cat_start_part the_start_part{};

@@ -2,8 +2,8 @@
 // units and scale, progress file and messages, PMI stroking, assemblies,
 // solid checks and simplification), the progress level words of pass 2 and
 // the CATIA V4 model words of pass 4.
-#include "frame/run/progress_file.h"
-#include "frame/run/run_log.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
 #include "frame/v4write/option_words.h"
 
 #include <cstdio>

@@ -3,8 +3,8 @@
 #include "frame/v4write/run_write_state.h"
 
 #include "catia4_write/elements/write_state.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/mask_file_catia.h"
 #include "frame/v4write/part_driver.h"
 #include "frame/v4write/run_start_part.h"

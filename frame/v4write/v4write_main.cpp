@@ -3,11 +3,11 @@
 // completion code.
 #include "frame/v4write/v4write_main.h"
 
-#include "frame/run/program_identity.h"
-#include "frame/run/progress_file.h"
-#include "frame/run/run_log.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
 #include "frame/run/translator_main.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/command_line_catia.h"
 #include "frame/v4write/mask_file_catia.h"
 #include "frame/v4write/option_table_catia.h"

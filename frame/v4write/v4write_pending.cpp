@@ -2,8 +2,8 @@
 // v4write_pending.h.
 #include "frame/v4write/v4write_pending.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 
 #include <initializer_list>
@@ -154,7 +154,3 @@ int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors)
                      {TCYLINDER, SREVOLUTION, RSURFACE, CYLINDER, CONE, SPHERE, TORUS}, errors);
 }
 
-void add_pcurve_poles_to_box(const pcurve *, double[6])
-{
-    not_built("The pcurve pole box (add_pcurve_poles_to_box)", nullptr);
-}

@@ -41,8 +41,4 @@ int fix_planar_solids_catia(gco_data *entries, int count, int *errors);
 void fix_solide_catia(gco_block *store);
 int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors);
 
-// ---- store geometry services -----------------------------------------------
-
-void add_pcurve_poles_to_box(const pcurve *curve, double box[6]);
-
 #endif

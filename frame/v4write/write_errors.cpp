@@ -1,9 +1,9 @@
 // The write-error summary of a CATIA model and the work file clean-up.
 #include "frame/v4write/write_errors.h"
 
-#include "frame/run/progress_file.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/run_write_state.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // bodies of sub-records (generators of surfaces, edge curves of faces).
 #include "gco/dump/dump_bodies.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

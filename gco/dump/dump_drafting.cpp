@@ -4,7 +4,7 @@
 // them: a negative count or a missing array fails the writer.
 #include "gco/dump/dump_bodies.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The records of the facet block of a GCO dump file.
 #include "gco/dump/dump_facets.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/dump/dump_file.h"
 
 void put_facet_surface(gco_file_writer *w, const ogl_fsurf *s)

@@ -4,7 +4,7 @@
 // transforms, variable fillets with their fillet edges, and thicknesses.
 #include "gco/dump/dump_solid_bodies.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/dump/dump_bodies.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_topology.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "frame/run/progress_file.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/util/util_temp.h"
 #include "gco/store/attributes.h"
 #include "gco/dump/dump_facets.h"

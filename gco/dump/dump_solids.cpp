@@ -3,7 +3,7 @@
 // the text form every point, facet and face list starts a line of its own.
 #include "gco/dump/dump_solid_bodies.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/dump/dump_bodies.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_fsol.h"

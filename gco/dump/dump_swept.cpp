@@ -2,7 +2,7 @@
 // SREVOLUTION and RSURFACE, with the generators that carry their curves.
 #include "gco/dump/dump_bodies.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

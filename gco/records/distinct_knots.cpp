@@ -37,3 +37,14 @@ int group_knots(const double *knots, int first, int last, double tol, double *va
     }
     return g + 1;
 }
+
+void make_uniform_knots(int degree, int count, double *knots)
+{
+    int i = 0;
+    for (; i < degree && i < count; i++)
+        knots[i] = 0.0;
+    for (; i <= count - degree && i < count; i++)
+        knots[i] = (i > 0 ? knots[i - 1] : -1.0) + 1.0;
+    for (; i < count; i++)
+        knots[i] = (i > 0) ? knots[i - 1] : 0.0;
+}

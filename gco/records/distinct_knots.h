@@ -18,4 +18,8 @@ int get_distinct_knots(const double *knots, int n, int degree, int *count, doubl
 // groups (at most last - first + 2).
 int group_knots(const double *knots, int first, int last, double tol, double *values, int *mults);
 
+// The stored uniform knot vector of count values for the degree (at least 1):
+// degree zeros, then 1, 2, ..., and the last value repeated to fill.
+void make_uniform_knots(int degree, int count, double *knots);
+
 #endif

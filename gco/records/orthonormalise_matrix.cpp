@@ -1,7 +1,7 @@
 // Orthonormal placement from the x and z columns of a matrix.
 #include "gco/records/orthonormalise_matrix.h"
 
-#include "geometry/entity_ops/vector_matrix.h"
+#include "gco/records/record_vectors.h"
 
 int orthonormalise_matrix(double M[9])
 {

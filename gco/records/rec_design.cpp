@@ -1,7 +1,7 @@
 // DESIGN and ESPACE records: constructors, copies, releases, espace printer.
 #include "gco/records/rec_design.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/store/store.h"

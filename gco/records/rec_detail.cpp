@@ -1,7 +1,7 @@
 // DETAIL and GROUP record: constructor, copy, release and printer.
 #include "gco/records/rec_detail.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 

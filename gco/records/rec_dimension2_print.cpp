@@ -2,7 +2,7 @@
 // type tag, the field's path and, where the field is coded, the code's word.
 #include "gco/records/rec_dimension2.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 // shared with the view.
 #include "gco/records/rec_drawing.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/store/store.h"

@@ -2,7 +2,7 @@
 // a face's entries counts positions domain after domain (face_entry_count).
 #include "gco/records/rec_topology.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/records/rec_pcurve.h"

@@ -1,13 +1,13 @@
 // PCURVE record: constructor by mode, deep copy, release and printer.
 #include "gco/records/rec_pcurve.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
-#include "geometry/kernels/bspline_eval.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/distinct_knots.h"
+#include "gco/records/pcurve_cache.h"
 
 #include <cstdarg>
 #include <cstdint>

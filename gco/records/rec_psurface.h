@@ -52,10 +52,6 @@ psurface *create_psurface(int mode, ...);
 // none (error 4) for an unknown form.
 psurface *copy_psurface(psurface **address);
 
-// A new surface covering at least [umin, umax] x [vmin, vmax] of a NURBS
-// surface (other forms are copied whole); none (error 1) for a missing record.
-psurface *copy_partial_psurface(const psurface *surface, double umin, double umax, double vmin,
-                                double vmax);
 
 // Releases poles, knots, rows, cache and record; clears the pointer.
 void free_psurface(psurface **address);

@@ -2,13 +2,13 @@
 // releases and printers, and the printer of any surface entry by type.
 #include "gco/records/rec_quadric.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
 #include "gco/store/store.h"
-#include "geometry/entity_ops/vector_matrix.h"
+#include "gco/records/record_vectors.h"
 
 #include <cstdarg>
 #include <cstdlib>

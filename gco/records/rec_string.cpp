@@ -2,7 +2,7 @@
 // release and printer.
 #include "gco/records/rec_string.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/store/shared_types.h"

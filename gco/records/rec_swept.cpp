@@ -2,7 +2,7 @@
 // surfaces: constructors, copies, releases and printers.
 #include "gco/records/rec_swept.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 #include "gco/records/rec_conic.h"
@@ -10,7 +10,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "gco/store/store_kinds.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 
 #include <cstdarg>
 #include <cstdlib>

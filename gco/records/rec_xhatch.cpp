@@ -1,7 +1,7 @@
 // X_HATCH record: constructor, copy, release and printer.
 #include "gco/records/rec_xhatch.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
 

@@ -2,9 +2,9 @@
 // Subordinate counts, then the optional post-read steps in their fixed order.
 #include "gco/reports/entity_listing.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "geometry/entity_ops/surface_simplification.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "brep/prep/surface_simplification.h"
 #include "gco/store/attributes.h"
 #include "gco/store/colour_change.h"
 #include "gco/reports/post_read_steps.h"

@@ -3,7 +3,7 @@
 // definition in this library would otherwise satisfy the listing first.
 #include "gco/reports/post_read_steps.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #define QX_PENDING __attribute__((weak))
 

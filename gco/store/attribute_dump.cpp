@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/util/util_lists.h"
 #include "frame/util/util_text.h"
 #include "gco/records/rec_ditto.h"

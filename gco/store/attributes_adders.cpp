@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/attribute_cells.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"

@@ -2,7 +2,7 @@
 // store's entity to another's.
 #include <cstring>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_topology.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/attribute_cells.h"
 #include "gco/store/attributes.h"
 #include "gco/records/rec_design.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"

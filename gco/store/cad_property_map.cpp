@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 namespace {
 

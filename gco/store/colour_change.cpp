@@ -2,8 +2,8 @@
 // of the records that carry colours of their own.
 #include "gco/store/colour_change.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_view.h"

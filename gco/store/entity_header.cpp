@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/gco_error.h"
 #include "gco/store/store_pool.h"
 

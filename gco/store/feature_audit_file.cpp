@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "platform/os/os_files.h"
 
 namespace {

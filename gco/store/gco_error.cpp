@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 static const char *const k_error_texts[] = {
     "NO ERROR FOUND",

@@ -1,5 +1,6 @@
-// Numbered attributes of PMI and GD&T annotations: the length and centre of
-// gravity of a DIMENSION2's graphics, its text as Unicode, and the extents
+// Numbered attributes of PMI and GD&T annotations: the stored length and
+// centre of gravity of a DIMENSION2's graphics (measured by
+// gco/services/pmi_polyline_measure.h), its text as Unicode, and the extents
 // of dimensions and frames.
 #ifndef QX_GCO_STORE_PMI_ATTRIBUTES_H
 #define QX_GCO_STORE_PMI_ATTRIBUTES_H
@@ -7,11 +8,6 @@
 struct gco_data;
 struct attributes;
 
-// For a DIMENSION2 with at least one text block: measures its graphics and
-// sets (or adds) PMI_POLYLINE_LEN and PMI_POLYLINE_COG; a measurement that
-// fails stores 0 and (0, 0, 0). 0, or -1 for another entry or a failed
-// allocation.
-int put_pmi_polyline_attrs(gco_data *entries, int id);
 // 1 when PMI_POLYLINE_LEN or PMI_POLYLINE_COG was found (each found one is
 // copied out), else 0.
 int get_pmi_polyline_attrs(gco_data *entries, int id, double *length, double cog[3]);

@@ -1,7 +1,7 @@
 // View-space dimensions and cross-hatchings moved onto their drawing.
 #include <cmath>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_view.h"
 #include "gco/records/rec_xhatch.h"

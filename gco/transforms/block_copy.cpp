@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"

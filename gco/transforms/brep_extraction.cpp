@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"

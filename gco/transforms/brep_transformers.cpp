@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "brep/check/face_loops.h"
-#include "frame/run/run_log.h"
+#include "gco/services/face_loops.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_swept.h"
@@ -21,7 +21,7 @@
 #include "gco/transforms/transform_entity.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_trims.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <climits>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_dimension2.h"
@@ -20,7 +20,7 @@
 #include "gco/store/store_kinds.h"
 #include "gco/transforms/block_copy.h"
 #include "gco/transforms/id_translation.h"
-#include "geometry/kernels/detail_id_marks.h"
+#include "gco/transforms/detail_id_marks.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "brep/facets/store_scaling.h"
-#include "frame/run/run_log.h"
-#include "gco/records/group_transforms.h"
+#include "gco/transforms/store_scaling.h"
+#include "frame/log/run_log.h"
+#include "gco/transforms/group_transforms.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes.h"

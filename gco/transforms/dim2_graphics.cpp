@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "brep/check/curve_length.h"
-#include "frame/run/run_log.h"
+#include "geometry/entity_ops/curve_length.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_string.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_fsol.h"

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
-#include "gco/records/record_boxes.h"
+#include "geometry/entity_ops/record_boxes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

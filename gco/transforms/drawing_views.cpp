@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_text.h"
 #include "gco/records/rec_view.h"

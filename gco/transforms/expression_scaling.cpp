@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/attributes.h"

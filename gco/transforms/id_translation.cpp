@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"

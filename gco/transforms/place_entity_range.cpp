@@ -2,7 +2,7 @@
 // where its ditto puts it.
 #include "gco/transforms/place_entity_range.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_composite.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

@@ -9,11 +9,11 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_ditto.h"
-#include "gco/records/record_boxes.h"
+#include "geometry/entity_ops/record_boxes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"

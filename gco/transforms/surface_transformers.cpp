@@ -19,7 +19,7 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/curve_transforms.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 
 namespace {
 

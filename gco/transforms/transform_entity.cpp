@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "brep/facets/store_scaling.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "gco/transforms/store_scaling.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"

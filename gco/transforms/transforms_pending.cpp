@@ -3,7 +3,7 @@
 // and the run ends with errors.
 #include "gco/transforms/transforms_pending.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 

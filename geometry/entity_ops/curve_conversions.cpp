@@ -7,7 +7,7 @@
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/pcurve_refits.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"

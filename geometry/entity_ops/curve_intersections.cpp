@@ -6,7 +6,7 @@
 #include "geometry/entity_ops/sampled_curve_intersections.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/curve_line_intersection.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 #include "geometry/kernels/pcurve_inversion.h"
 
 #include "gco/records/rec_conic.h"

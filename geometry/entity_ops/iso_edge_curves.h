@@ -1,6 +1,6 @@
-// Curves along a surface's parameter lines: the iso curve of a psurface,
-// the 3D curve of an edge whose u,v curve runs along an iso line, and the
-// u,v curve of an edge that ends in a collapsed corner of its surface.
+// Curves along a surface's parameter lines: the iso curve of a psurface and
+// the 3D curve of an edge whose u,v curve runs along an iso line (the u,v
+// curve of an edge ending at a collapsed corner is brep/split/edge_uv_curve.h).
 //
 // Results 0 (curve made), 1 (the iso line lies on a collapsed boundary: a
 // degenerate edge that needs no curve) or -1 (failure, nothing made).
@@ -24,13 +24,5 @@ int uv_iso_curve_to_pcurve(const pcurve *uvc, const psurface *s, pcurve **out);
 // The same on surface entry s of any kind, in the surface's own curve kind
 // (*type 2 conic, 3 string, 6 pcurve) from create_surface_iso_curve.
 int create_iso_edge_curve(gco_data *entries, int s, const pcurve *uvc, void **curve, int *type);
-
-// The u,v curve of pcurve entry k on surface entry s that has a collapsed
-// boundary, with the edge's ends snapped (within snap_tol) onto the
-// collapsed corners first: the result of the u,v fit, or -1 when the
-// snapping does not apply or a step fails. The edge's own record is back
-// in its entry on every return.
-int create_edge_uv_curve(gco_data *entries, int s, int k, int sense, double snap_tol,
-                         double fit_tol, void *data, pcurve **out);
 
 #endif

@@ -10,7 +10,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_eval.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <algorithm>
 #include <cmath>

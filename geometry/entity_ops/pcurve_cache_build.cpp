@@ -4,10 +4,10 @@
 #include "geometry/entity_ops/curve_projection.h"
 
 #include "geometry/kernels/knot_multiplicities.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
-#include "brep/check/pcurve_span_eval.h"
-#include "brep/split/uniform_knot_mults.h"
+#include "geometry/kernels/pcurve_span_eval.h"
+#include "geometry/kernels/uniform_knot_mults.h"
 #include "gco/records/rec_pcurve.h"
 
 #include <cmath>

@@ -8,14 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/knot_insertion.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "brep/check/curve_end_points.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "geometry/entity_ops/curve_end_points.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_pcurve.h"
@@ -20,7 +20,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_projection.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
 namespace {
 

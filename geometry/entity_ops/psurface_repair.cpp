@@ -8,7 +8,7 @@
 #include "geometry/kernels/curve_lengths.h"
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/swept_surface_eval.h"
 

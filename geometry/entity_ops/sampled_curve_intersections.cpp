@@ -6,7 +6,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/kernels/conic_projection.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

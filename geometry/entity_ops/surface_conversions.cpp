@@ -10,7 +10,7 @@
 #include "geometry/kernels/knot_insertion.h"
 #include "geometry/kernels/swept_surface_eval.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"

@@ -5,9 +5,9 @@
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/swept_surface_eval.h"
 
-#include "brep/check/surface_degeneracy.h"
-#include "brep/facets/surface_point_eval.h"
-#include "frame/run/run_log.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
+#include "geometry/entity_ops/surface_point_eval.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"

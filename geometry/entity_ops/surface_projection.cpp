@@ -12,8 +12,8 @@
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_inversion_steps.h"
 
-#include "brep/check/surface_iso_curve.h"
-#include "frame/run/run_log.h"
+#include "geometry/entity_ops/surface_iso_curve.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"

@@ -4,7 +4,7 @@
 // closure of every surface kind.
 #include "geometry/entity_ops/surface_trims.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/store/shared_types.h"
 #include "geometry/kernels/bspline_eval.h"
@@ -15,14 +15,14 @@
 #include "geometry/kernels/surface_closure.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 
-#include "brep/check/surface_degeneracy.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,22 +14,17 @@
 #ifndef QX_GEOMETRY_VECTOR_MATRIX_H
 #define QX_GEOMETRY_VECTOR_MATRIX_H
 
-// ---- vectors ---------------------------------------------------------------
+#include "gco/records/record_vectors.h"
 
-// v becomes unit length; -1 with v unchanged when |v|^2 < 1e-10.
-int util_normalise_vector(double v[3]);
+// ---- vectors (normalising, cross products and norms: record_vectors.h) -----
+
 // v becomes v / |v|, or (0, 0, 0) when |v| < 1e-5.
 void util_normalise_vector_or_zero(double v[3]);
-// out = unit(a x b); -1 when |a| or |b| is below tol or the sine of their
-// angle is below tol.
-int util_unit_cross_product(const double a[3], const double b[3], double out[3], double tol);
-// out = a x b (out may be a or b). The two names are one operation.
-void util_cross_product(const double a[3], const double b[3], double out[3]);
+// The same as util_cross_product.
 void util_cross_vectors(const double a[3], const double b[3], double out[3]);
 void util_dot_product(const double a[3], const double b[3], double *out);
 double util_dot_vector_point(const double a[3], const double b[3]);
 void util_vector_length(const double v[3], double *out);
-double util_vector_norm(const double v[3]);
 void util_subtract_vectors(const double a[3], const double b[3], double out[3]);
 // out = a + b (out may be a or b); returns the third component of the sum.
 double util_add_vectors(const double a[3], const double b[3], double out[3]);

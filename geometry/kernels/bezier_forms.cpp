@@ -3,7 +3,7 @@
 // with fixed ends, and the power basis.
 #include "geometry/kernels/bezier_forms.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cmath>
 #include <cstdlib>

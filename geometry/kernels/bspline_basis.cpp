@@ -4,7 +4,7 @@
 // allocated here.
 #include "geometry/kernels/bspline_basis.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cmath>
 

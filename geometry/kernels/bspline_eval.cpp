@@ -2,7 +2,7 @@
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/bspline_basis.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -105,15 +105,4 @@ int eval_bspline_curve_deriv(const double *poles, int npoles, int degree, const 
     int span = -1;
     return eval_bspline_curve_deriv_hinted(poles, npoles, degree, knots, rational, weights, dim,
                                            nderiv, t, out, &span);
-}
-
-void make_uniform_knots(int degree, int count, double *knots)
-{
-    int i = 0;
-    for (; i < degree && i < count; i++)
-        knots[i] = 0.0;
-    for (; i <= count - degree && i < count; i++)
-        knots[i] = (i > 0 ? knots[i - 1] : -1.0) + 1.0;
-    for (; i < count; i++)
-        knots[i] = (i > 0) ? knots[i - 1] : 0.0;
 }

@@ -8,6 +8,8 @@
 #ifndef QX_GEOMETRY_BSPLINE_EVAL_H
 #define QX_GEOMETRY_BSPLINE_EVAL_H
 
+#include "gco/records/distinct_knots.h"
+
 // Basis values and derivatives at t: basis[r * (degree + 1) + j] is the r-th
 // derivative (r = 0 .. nderiv) of the function of pole first + j. Parameters
 // up to twice the knot range beyond either end continue the end spans; -1
@@ -34,8 +36,5 @@ int eval_bspline_curve_deriv_hinted(const double *poles, int npoles, int degree,
                                     const double *knots, int rational, const double *weights,
                                     int dim, int nderiv, double t, double *out, int *span);
 
-// The stored uniform knot vector of count values for the degree (at least 1):
-// degree zeros, then 1, 2, ..., and the last value repeated to fill.
-void make_uniform_knots(int degree, int count, double *knots);
 
 #endif

@@ -8,7 +8,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_text.h"
 #include "gco/records/rec_xhatch.h"
-#include "gco/records/record_boxes.h"
+#include "geometry/entity_ops/record_boxes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/conic_box.h"

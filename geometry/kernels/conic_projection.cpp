@@ -7,7 +7,7 @@
 #include "geometry/kernels/pcurve_inversion.h"
 #include "geometry/kernels/segment_projection.h"
 
-#include "brep/check/curve_piece.h"
+#include "geometry/kernels/curve_piece.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_swept.h"
 

@@ -7,7 +7,7 @@
 #include "geometry/kernels/pcurve_sample_search.h"
 #include "geometry/kernels/segment_distribution.h"
 
-#include "brep/check/curve_length.h"
+#include "geometry/entity_ops/curve_length.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"

@@ -3,9 +3,9 @@
 
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"

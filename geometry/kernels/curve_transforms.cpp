@@ -5,8 +5,8 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/conic_placement.h"
-#include "geometry/kernels/pcurve_cache.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/pcurve_cache.h"
+#include "gco/records/surface_caches.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

@@ -3,7 +3,7 @@
 
 #include "geometry/kernels/knots_degree_joins.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
 

@@ -12,10 +12,10 @@
 #include "geometry/kernels/curve_transforms.h"
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/knots_degree_joins.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/swept_surface_eval.h"
 
-#include "brep/check/curve_param_range.h"
+#include "geometry/entity_ops/curve_param_range.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"

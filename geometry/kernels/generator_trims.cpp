@@ -5,17 +5,17 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_trims.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/swept_surface_eval.h"
 
-#include "brep/check/surface_degeneracy.h"
-#include "brep/facets/rsurface_ranges.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
+#include "geometry/kernels/rsurface_ranges.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_swept.h"
 

@@ -6,7 +6,7 @@
 #include "geometry/kernels/curve_transforms.h"
 #include "geometry/kernels/pcurve_inversion.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"

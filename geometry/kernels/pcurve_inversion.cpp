@@ -4,7 +4,7 @@
 
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/bspline_basis.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 #include "geometry/kernels/pcurve_foot.h"
 #include "geometry/kernels/pcurve_sample_search.h"
 #include "geometry/kernels/segment_projection.h"

@@ -5,8 +5,8 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/bspline_eval.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

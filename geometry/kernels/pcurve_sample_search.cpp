@@ -8,7 +8,7 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/bspline_eval.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 #include "geometry/kernels/pcurve_foot.h"
 #include "geometry/kernels/pcurve_inversion.h"
 #include "geometry/kernels/segment_projection.h"

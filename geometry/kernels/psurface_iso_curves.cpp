@@ -9,7 +9,7 @@
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/store/shared_types.h"

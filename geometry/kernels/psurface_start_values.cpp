@@ -10,11 +10,11 @@
 #include "geometry/kernels/pcurve_inversion.h"
 #include "geometry/kernels/pcurve_sample_search.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_closure.h"
 #include "geometry/kernels/surface_inversion_caches.h"
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 

@@ -4,7 +4,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/conic_projection.h"
 #include "geometry/kernels/generator_trims.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_inversion_caches.h"
 #include "geometry/kernels/swept_surface_eval.h"

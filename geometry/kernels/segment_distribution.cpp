@@ -6,7 +6,7 @@
 #include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/bspline_eval.h"
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
 

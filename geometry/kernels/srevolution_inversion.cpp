@@ -9,7 +9,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/conic_projection.h"
 #include "geometry/kernels/psurface_newton_steps.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_inversion_caches.h"
 #include "geometry/kernels/surface_inversion_steps.h"
 #include "geometry/kernels/surface_iso_curves.h"

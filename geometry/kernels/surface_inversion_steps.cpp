@@ -5,7 +5,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_iso_curves.h"
 
 #include "gco/records/rec_conic.h"

@@ -6,7 +6,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/generator_trims.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"

@@ -3,8 +3,8 @@
 // units to the output's.
 #include "nx_read/core/curve_readers.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"

@@ -3,9 +3,9 @@
 // coordinate systems as ESPACE records.
 #include "nx_read/core/datum_readers.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes.h"

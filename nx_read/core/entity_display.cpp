@@ -4,13 +4,14 @@
 // readings of one annotation.
 #include "nx_read/core/entity_display.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/pmi_attributes.h"
+#include "gco/services/pmi_polyline_measure.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"

@@ -4,9 +4,9 @@
 // attributes; then GD&T relations, PMI names, 3D views and the listing.
 #include "nx_read/core/entity_loop.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

@@ -5,9 +5,9 @@
 // the password reaches the tool on its standard input only.
 #include "nx_read/core/output_packaging.h"
 
-#include "frame/run/child_process.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/child_process.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/util/util_text.h"
 #include "nx_read/core/reader_state.h"
 

@@ -2,8 +2,8 @@
 // nx_read_pending.h.
 #include "nx_read/core/nx_read_pending.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "platform/nx/uf_assem.h"
 

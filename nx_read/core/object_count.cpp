@@ -3,9 +3,9 @@
 // the weighted count and the entity list that sizes and feeds the store.
 #include "nx_read/core/object_count.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/store/entity_header.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/reader_state.h"

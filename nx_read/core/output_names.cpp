@@ -3,8 +3,8 @@
 // for, a file copied, a directory made.
 #include "nx_read/core/output_packaging.h"
 
-#include "frame/run/child_process.h"
-#include "frame/run/run_log.h"
+#include "frame/log/child_process.h"
+#include "frame/log/run_log.h"
 
 #include <cctype>
 #include <cerrno>

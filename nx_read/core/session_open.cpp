@@ -3,9 +3,9 @@
 // units become the run's units.
 #include "nx_read/core/session_open.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"

@@ -3,9 +3,9 @@
 // row, every value type of NX; and the text-box extents of annotations.
 #include "nx_read/core/entity_display.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"

@@ -4,9 +4,9 @@
 // NX Open exceptions are caught here and reported on standard output.
 #include "nx_read/core/display_setup.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"

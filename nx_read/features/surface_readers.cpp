@@ -1,7 +1,7 @@
 // NX planes read into PLANE records of the store.
 #include "nx_read/features/surface_readers.h"
 
-#include "frame/run/uf_check.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/store/store.h"
 #include "nx_read/core/curve_readers.h"

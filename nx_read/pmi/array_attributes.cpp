@@ -2,8 +2,8 @@
 // consecutive attributes of one title, in NX's order.
 #include "nx_read/pmi/array_attributes.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/uf_check.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
 

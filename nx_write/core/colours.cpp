@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/uf_check.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "nx_write/core/colours.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_design.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"

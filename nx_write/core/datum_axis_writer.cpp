@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "nx_write/core/curve_writers.h"

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_csol.h"

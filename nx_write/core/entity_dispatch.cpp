@@ -5,10 +5,10 @@
 #include <cstring>
 #include <strings.h>
 
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "geometry/entity_ops/surface_conversions.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
-#include "gco/records/edge_curve_pcurves.h"
+#include "gco/services/edge_curve_pcurves.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/block_copy.h"

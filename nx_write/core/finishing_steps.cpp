@@ -1,8 +1,8 @@
 // Small steps of the writer on the store and the finished part.
 #include "nx_write/core/finishing_steps.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/uf_check.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"

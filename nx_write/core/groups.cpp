@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_detail.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

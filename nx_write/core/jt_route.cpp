@@ -19,9 +19,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/run/child_process.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/child_process.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/run/run_log.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/uf_check.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "nx_write/core/nx_writer.h"
 
 writer_mapping_tables writer_maps;

@@ -13,9 +13,9 @@
 #include <vector>
 #include <unistd.h>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"

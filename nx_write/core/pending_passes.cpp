@@ -2,7 +2,7 @@
 // nx_write/pending_passes.h.
 #include "nx_write/core/pending_passes.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "nx_write/core/nx_writer.h"
 
 namespace {

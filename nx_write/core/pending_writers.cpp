@@ -2,7 +2,7 @@
 // nx_write/pending_writers.h.
 #include "nx_write/core/pending_writers.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 namespace {
 int not_written(const char *kind, int index, tag_t *tag)

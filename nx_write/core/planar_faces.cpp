@@ -4,8 +4,8 @@
 
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/planar_psurfaces.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "brep/check/curve_end_points.h"
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "geometry/entity_ops/curve_end_points.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_point.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "brep/facets/store_scaling.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "gco/transforms/store_scaling.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_drawing.h"

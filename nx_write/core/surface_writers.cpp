@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"

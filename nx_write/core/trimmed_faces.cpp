@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "brep/check/curve_end_points.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "geometry/entity_ops/curve_end_points.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "catia4_read/file/masks.h"
-#include "frame/run/progress_file.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
-#include "frame/run/uf_check.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/reports/entity_listing.h"

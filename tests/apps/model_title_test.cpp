@@ -1,6 +1,6 @@
 // Showing a model title: trimmed of blanks and EBCDIC blanks, converted,
 // printed on one line up to 56 characters.
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "frame/run/translator_main.h"
 
 #include <gtest/gtest.h>

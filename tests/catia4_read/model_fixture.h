@@ -4,8 +4,8 @@
 #define QX_TESTS_CATIA4_READ_MODEL_FIXTURE_H
 
 #include "catia4_read/file/model_file.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "tests/support/cat_model_writer.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/reader_entry.h"
-#include "frame/run/program_identity.h"
+#include "frame/log/program_identity.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "tests/catia4_read/model_fixture.h"

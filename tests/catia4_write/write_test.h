@@ -8,8 +8,8 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/element_identity.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "tests/apps/run_program.h"
 #include "tests/support/cat_write_fixture.h"
 

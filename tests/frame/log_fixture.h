@@ -4,7 +4,7 @@
 #ifndef QX_TESTS_FRAME_LOG_FIXTURE_H
 #define QX_TESTS_FRAME_LOG_FIXTURE_H
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <gtest/gtest.h>
 

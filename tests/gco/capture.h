@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 // While alive, the run log's progress file is a temporary file.
 class ProgressCapture {

@@ -4,7 +4,7 @@
 #ifndef QX_TESTS_GCO_CAPTURE_INFO_H
 #define QX_TESTS_GCO_CAPTURE_INFO_H
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include <cstdio>
 #include <string>

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"

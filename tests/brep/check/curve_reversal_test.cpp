@@ -1,6 +1,6 @@
 // Reversal of the curve entries: a line string, an arc and a pcurve, each
 // reversed end for end.
-#include "brep/check/curve_end_points.h"
+#include "geometry/entity_ops/curve_end_points.h"
 #include "brep/check/curve_reversal.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"

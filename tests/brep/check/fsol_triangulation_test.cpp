@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "brep/check/fsol_triangulation.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "tests/support/fsol_records.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/text_fields.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 
 #include <gtest/gtest.h>
 

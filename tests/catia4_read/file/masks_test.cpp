@@ -2,8 +2,8 @@
 // the unknown-word reports), the per-element kind and layer test, the set,
 // tag and draft name tests with their '%' wildcard, and the layer filter.
 #include "catia4_read/file/masks.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_psol.h"
 #include "gco/store/attributes.h"
-#include "brep/check/curve_end_points.h"
+#include "geometry/entity_ops/curve_end_points.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
 #include <cmath>

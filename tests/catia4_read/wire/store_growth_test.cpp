@@ -3,8 +3,8 @@
 // visibility, and the checked append that grows a full store.
 #include "catia4_read/wire/store_growth.h"
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/store/store.h"

@@ -5,7 +5,7 @@
 
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/entities/entity_dispatch.h"
-#include "frame/v4write/element_id_map.h"
+#include "catia4_write/entities/element_id_map.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/attributes_numbered.h"
 

@@ -2,8 +2,8 @@
 // and upper case, with good, missing and bad values and their messages.
 #include "frame/run/command_line.h"
 #include "frame/run/pending_stages.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ parsed parse(const std::vector<std::string> &keywords,
     return r;
 }
 
-const translator_option_state &o = translator_options;
+const translator_option_state &v4read_opts = translator_options;
 const run_log_state &run_log = g_run_log;
 
 struct keyword_case {
@@ -101,69 +101,69 @@ TEST(CommandLine, FewerThanThreeWordsIsTheUsageError)
 TEST(CommandLine, ValueKeywordsTakeGoodValuesAndReportMissingAndBadOnes)
 {
     run_cases({
-        {{"UNITS", "INCHES"}, [] { return o.units_factor == 25.4; }, ""},
-        {{"units", "2.5"}, [] { return o.units_factor == 2.5; }, ""},
-        {{"units", "m"}, [] { return o.units_factor == 1000; }, ""},
-        {{"unit", "feet"}, [] { return o.units_factor == 304.8; }, ""},
-        {{"units", "-3"}, [] { return o.units_factor == 1.0 && o.read_status == 0; },
+        {{"UNITS", "INCHES"}, [] { return v4read_opts.units_factor == 25.4; }, ""},
+        {{"units", "2.5"}, [] { return v4read_opts.units_factor == 2.5; }, ""},
+        {{"units", "m"}, [] { return v4read_opts.units_factor == 1000; }, ""},
+        {{"unit", "feet"}, [] { return v4read_opts.units_factor == 304.8; }, ""},
+        {{"units", "-3"}, [] { return v4read_opts.units_factor == 1.0 && v4read_opts.read_status == 0; },
          "Error - Units value invalid - -3\n"},
-        {{"units"}, [] { return o.units_factor == 1.0 && o.read_status == 1; },
+        {{"units"}, [] { return v4read_opts.units_factor == 1.0 && v4read_opts.read_status == 1; },
          "Error - Units option specified but no value supplied\n"},
-        {{"SCALE", "10"}, [] { return o.scale_factor == 10; }, ""},
-        {{"scale", "0"}, [] { return o.scale_factor == 1000; }, "Error - Scale value invalid - 0\n"},
-        {{"scale"}, [] { return o.read_status == 1; },
+        {{"SCALE", "10"}, [] { return v4read_opts.scale_factor == 10; }, ""},
+        {{"scale", "0"}, [] { return v4read_opts.scale_factor == 1000; }, "Error - Scale value invalid - 0\n"},
+        {{"scale"}, [] { return v4read_opts.read_status == 1; },
          "Error - Scale option specified but no value supplied\n"},
-        {{"from", "5", "TO", "9"}, [] { return o.from_id == 5 && o.to_id == 9; }, ""},
-        {{"from", "-2"}, [] { return o.from_id == -1 && o.read_status == 1; },
+        {{"from", "5", "TO", "9"}, [] { return v4read_opts.from_id == 5 && v4read_opts.to_id == 9; }, ""},
+        {{"from", "-2"}, [] { return v4read_opts.from_id == -1 && v4read_opts.read_status == 1; },
          "Error - FROM parameter invalid - -2\n"},
         // A range end so large that the entry after it is no number.
-        {{"to", "99999999999999999999"}, [] { return o.to_id == -1 && o.read_status == 1; },
+        {{"to", "99999999999999999999"}, [] { return v4read_opts.to_id == -1 && v4read_opts.read_status == 1; },
          "Error - TO parameter invalid - 99999999999999999999\n"},
-        {{"TO", "2147483647"}, [] { return o.to_id == -1 && o.read_status == 1; },
+        {{"TO", "2147483647"}, [] { return v4read_opts.to_id == -1 && v4read_opts.read_status == 1; },
          "Error - TO parameter invalid - 2147483647\n"},
-        {{"to", "2147483646"}, [] { return o.to_id == 2147483646 && o.read_status == 0; }, ""},
-        {{"model", "99999999999999999999"}, [] { return o.model_number == 1 && o.read_status == 1; },
+        {{"to", "2147483646"}, [] { return v4read_opts.to_id == 2147483646 && v4read_opts.read_status == 0; }, ""},
+        {{"model", "99999999999999999999"}, [] { return v4read_opts.model_number == 1 && v4read_opts.read_status == 1; },
          "Error - MODEL number invalid - 99999999999999999999\n"},
-        {{"entity_colour", "256", "0", "0"}, [] { return o.entity_colour[0] == -1 && o.read_status == 1; },
+        {{"entity_colour", "256", "0", "0"}, [] { return v4read_opts.entity_colour[0] == -1 && v4read_opts.read_status == 1; },
          "ENTITY_COLOUR value 256 is not in 0 to 255 - ignored\n"},
-        {{"to"}, [] { return o.to_id == -1 && o.read_status == 1; },
+        {{"to"}, [] { return v4read_opts.to_id == -1 && v4read_opts.read_status == 1; },
          "Error - TO option specified but no value supplied\n"},
-        {{"base_layer", "7"}, [] { return o.base_layer == 7; }, ""},
-        {{"BASE_LAYER", "-4"}, [] { return o.base_layer == -1; }, "Error - base_layer invalid - -4\n"},
-        {{"base_layer"}, [] { return o.read_status == 1; },
+        {{"base_layer", "7"}, [] { return v4read_opts.base_layer == 7; }, ""},
+        {{"BASE_LAYER", "-4"}, [] { return v4read_opts.base_layer == -1; }, "Error - base_layer invalid - -4\n"},
+        {{"base_layer"}, [] { return v4read_opts.read_status == 1; },
          "Error - base_layer option specified but no value supplied\n"},
-        {{"max_nerr"}, [] { return o.max_nerr == 50; }, ""},
-        {{"max_nerr", "abc"}, [] { return o.max_nerr == 0; }, ""},
-        {{"MAX_NERR", "7"}, [] { return o.max_nerr == 7; }, ""},
-        {{"psver", "31.7"}, [] { return o.psver == 310; }, ""},
-        {{"PSVERSION", "7"}, [] { return o.psver == 70; }, ""},
-        {{"psver", "6"}, [] { return o.psver == 0; }, " INVALID Parasolid version supplied - ignored"},
-        {{"soltol", "0.5"}, [] { return o.surf_facet_tol == 0.5; }, ""},
-        {{"FACET_TOL", "-1"}, [] { return o.surf_facet_tol == -1; }, "Invalid SOLTOL supplied\n"},
-        {{"soltol"}, [] { return o.surf_facet_tol == -1; },
+        {{"max_nerr"}, [] { return v4read_opts.max_nerr == 50; }, ""},
+        {{"max_nerr", "abc"}, [] { return v4read_opts.max_nerr == 0; }, ""},
+        {{"MAX_NERR", "7"}, [] { return v4read_opts.max_nerr == 7; }, ""},
+        {{"psver", "31.7"}, [] { return v4read_opts.psver == 310; }, ""},
+        {{"PSVERSION", "7"}, [] { return v4read_opts.psver == 70; }, ""},
+        {{"psver", "6"}, [] { return v4read_opts.psver == 0; }, " INVALID Parasolid version supplied - ignored"},
+        {{"soltol", "0.5"}, [] { return v4read_opts.surf_facet_tol == 0.5; }, ""},
+        {{"FACET_TOL", "-1"}, [] { return v4read_opts.surf_facet_tol == -1; }, "Invalid SOLTOL supplied\n"},
+        {{"soltol"}, [] { return v4read_opts.surf_facet_tol == -1; },
          "SOLTOL option specified with no tolerance value\n"},
-        {{"curve_tol", "0"}, [] { return o.edge_facet_tol == -1; }, "Invalid EDGE_TOL supplied\n"},
-        {{"pstolmin"}, [] { return o.pstolmin == 0.000005; }, "pstolmin value not defined\n"},
+        {{"curve_tol", "0"}, [] { return v4read_opts.edge_facet_tol == -1; }, "Invalid EDGE_TOL supplied\n"},
+        {{"pstolmin"}, [] { return v4read_opts.pstolmin == 0.000005; }, "pstolmin value not defined\n"},
         {{"entity_colour", "255", "0", "0"},
-         [] { return o.entity_colour[0] == 255 && o.entity_colour[1] == 0 && o.entity_colour[2] == 0; },
+         [] { return v4read_opts.entity_colour[0] == 255 && v4read_opts.entity_colour[1] == 0 && v4read_opts.entity_colour[2] == 0; },
          ""},
-        {{"ENTITY_COLOR", "1", "2"}, [] { return o.entity_colour[0] == -1; },
+        {{"ENTITY_COLOR", "1", "2"}, [] { return v4read_opts.entity_colour[0] == -1; },
          "ENTITY_COLOUR command line argument specified requires 3 integer args [0-255] - ignored"},
-        {{"component"}, [] { return o.component_mode == 0; },
+        {{"component"}, [] { return v4read_opts.component_mode == 0; },
          "COMPONENT command line argument specified with no name - ignored"},
         {{"SUBASSY", "top"},
-         [] { return o.component_mode == 3 && strcmp(o.component_name, "top") == 0; }, ""},
-        {{"seed"}, [] { return o.write_status == 1; },
+         [] { return v4read_opts.component_mode == 3 && strcmp(v4read_opts.component_name, "top") == 0; }, ""},
+        {{"seed"}, [] { return v4read_opts.write_status == 1; },
          "Error - Seed part file option specified but no file supplied\n"},
-        {{"Seed_Assy", "s.prt"}, [] { return strcmp(o.seed_assembly, "s.prt") == 0; }, ""},
-        {{"assy_ref_set", std::string(31, 'R')}, [] { return o.assy_ref_set[0] == '\0'; },
+        {{"Seed_Assy", "s.prt"}, [] { return strcmp(v4read_opts.seed_assembly, "s.prt") == 0; }, ""},
+        {{"assy_ref_set", std::string(31, 'R')}, [] { return v4read_opts.assy_ref_set[0] == '\0'; },
          "Error - Assembly reference set name more than 30 characters\n"},
-        {{"ASSY_REF_SET", std::string(30, 'R')}, [] { return strlen(o.assy_ref_set) == 30; }, ""},
-        {{"tfont_file"}, [] { return o.read_status == 1 && o.text_font_mapping == 0; },
+        {{"ASSY_REF_SET", std::string(30, 'R')}, [] { return strlen(v4read_opts.assy_ref_set) == 30; }, ""},
+        {{"tfont_file"}, [] { return v4read_opts.read_status == 1 && v4read_opts.text_font_mapping == 0; },
          "Error - Text font mapping option specified but no file supplied\n"},
-        {{"cmm_port_id"}, [] { return o.read_status == 1; },
+        {{"cmm_port_id"}, [] { return v4read_opts.read_status == 1; },
          "Error - 'cmm_port_id' option specified but no id supplied\n"},
-        {{"progress_file"}, [] { return o.read_status == 1; },
+        {{"progress_file"}, [] { return v4read_opts.read_status == 1; },
          "Error - 'progress_file' option specified but no filename supplied\n"},
         {{"mask"}, [] { return true; }, "MASK option specified with no file defined\n"},
     });
@@ -172,11 +172,11 @@ TEST(CommandLine, ValueKeywordsTakeGoodValuesAndReportMissingAndBadOnes)
 TEST(CommandLine, RunControlKeywords)
 {
     run_cases({
-        {{"confirm"}, [] { return o.confirm == 1; }, ""},
-        {{"confirm", "0"}, [] { return o.confirm == 1; }, ""},
-        {{"CONFIRM", "3"}, [] { return o.confirm == 3; }, ""},
-        {{"quiet"}, [] { return o.quiet == 1; }, ""},
-        {{"quiet", "VERBOSE"}, [] { return o.quiet == 0; }, ""},
+        {{"confirm"}, [] { return v4read_opts.confirm == 1; }, ""},
+        {{"confirm", "0"}, [] { return v4read_opts.confirm == 1; }, ""},
+        {{"CONFIRM", "3"}, [] { return v4read_opts.confirm == 3; }, ""},
+        {{"quiet"}, [] { return v4read_opts.quiet == 1; }, ""},
+        {{"quiet", "VERBOSE"}, [] { return v4read_opts.quiet == 0; }, ""},
         {{"progress_bar_rd"}, [] { return run_log.progress_bar_mode == 11; }, ""},
         {{"PROGRESS_BAR_RD"}, [] { return run_log.progress_bar_mode == 0; }, ""},
         {{"PROGRESS_BAR"}, [] { return run_log.progress_bar_mode == 1; }, ""},
@@ -187,7 +187,7 @@ TEST(CommandLine, RunControlKeywords)
          [] { return run_log.progress_errors_enabled == 0 && run_log.progress_header_enabled == 0; }, ""},
         {{"append_progress_file", "run.log"},
          [] { return run_log.append_progress == 1 && strcmp(run_log.progress_file_name, "run.log") == 0; }, ""},
-        {{"debug_level", "5"}, [] { return o.debug_level == 5 && run_log.progress_debug_enabled == 1; }, ""},
+        {{"debug_level", "5"}, [] { return v4read_opts.debug_level == 5 && run_log.progress_debug_enabled == 1; }, ""},
         {{"noshow"}, [] { return noshow_mode == 1; }, ""},
     });
 }
@@ -195,23 +195,23 @@ TEST(CommandLine, RunControlKeywords)
 TEST(CommandLine, WordMatching)
 {
     run_cases({
-        {{"no_assoc"}, [] { return o.dim_assoc == 25497; }, ""},  // caught by the stem, no effect
-        {{"ASSOC"}, [] { return o.dim_assoc == 0; }, ""},
-        {{"Assoc"}, [] { return o.dim_assoc == 25497; }, ""},  // mixed case is no form
-        {{"offditto"}, [] { return o.offditto == 0 && o.remove_assy_structure == 1; }, ""},
-        {{"Off_Ditto"}, [] { return o.offditto == 0 && o.remove_assy_structure == 1; }, ""},
-        {{"ppoint"}, [] { return o.node_point_mode == 61095; }, ""},
-        {{"Poly_Sol_Off"}, [] { return o.poly_sol == 0; }, ""},
-        {{"tag_holes_xml"}, [] { return o.tag_holes == 2 && o.remove_features == 1; }, ""},
-        {{"smart_sketch"}, [] { return o.smart_solids == 1 && o.smart_sketch == 1; }, ""},
+        {{"no_assoc"}, [] { return v4read_opts.dim_assoc == 25497; }, ""},  // caught by the stem, no effect
+        {{"ASSOC"}, [] { return v4read_opts.dim_assoc == 0; }, ""},
+        {{"Assoc"}, [] { return v4read_opts.dim_assoc == 25497; }, ""},  // mixed case is no form
+        {{"offditto"}, [] { return v4read_opts.offditto == 0 && v4read_opts.remove_assy_structure == 1; }, ""},
+        {{"Off_Ditto"}, [] { return v4read_opts.offditto == 0 && v4read_opts.remove_assy_structure == 1; }, ""},
+        {{"ppoint"}, [] { return v4read_opts.node_point_mode == 61095; }, ""},
+        {{"Poly_Sol_Off"}, [] { return v4read_opts.poly_sol == 0; }, ""},
+        {{"tag_holes_xml"}, [] { return v4read_opts.tag_holes == 2 && v4read_opts.remove_features == 1; }, ""},
+        {{"smart_sketch"}, [] { return v4read_opts.smart_solids == 1 && v4read_opts.smart_sketch == 1; }, ""},
         {{"simplify_solids", "0.5"},
          [] {
-             return o.simplify_faces == 1 && o.simplify_faces_tol == 0.5 && o.simplify_edges == 1 &&
-                    o.simplify_edges_tol == 0.05;
+             return v4read_opts.simplify_faces == 1 && v4read_opts.simplify_faces_tol == 0.5 && v4read_opts.simplify_edges == 1 &&
+                    v4read_opts.simplify_edges_tol == 0.05;
          },
          ""},
-        {{"surf_chck_diags", "SURF_CHECK_DIAGS_ALL"}, [] { return o.surf_check_report == 3; }, ""},
-        {{"unknown_word", "Summary2"}, [] { return o.quiet == 0; }, ""},
+        {{"surf_chck_diags", "SURF_CHECK_DIAGS_ALL"}, [] { return v4read_opts.surf_check_report == 3; }, ""},
+        {{"unknown_word", "Summary2"}, [] { return v4read_opts.quiet == 0; }, ""},
     });
 }
 
@@ -219,7 +219,7 @@ TEST(CommandLine, WordMatching)
 TEST(CommandLine, ValueWordsAreExaminedByLaterStages)
 {
     parsed r = parse({"confirm", "summary"});
-    EXPECT_EQ(o.confirm, 1);
+    EXPECT_EQ(v4read_opts.confirm, 1);
     EXPECT_EQ(run_log.progress_info_enabled, 0);
     EXPECT_EQ(run_log.progress_header_enabled, 1);
 
@@ -229,28 +229,28 @@ TEST(CommandLine, ValueWordsAreExaminedByLaterStages)
 
     // the 0 is left to the next pass, where it matches nothing
     r = parse({"debug_level", "0"});
-    EXPECT_EQ(o.debug_level, 10);
+    EXPECT_EQ(v4read_opts.debug_level, 10);
     EXPECT_EQ(run_log.progress_debug_enabled, 1);
 
     r = parse({"cvm", "LAYER"});
-    EXPECT_EQ(o.cvm, 2);
+    EXPECT_EQ(v4read_opts.cvm, 2);
     r = parse({"cvm", "7"});
-    EXPECT_EQ(o.cvm, 0);
+    EXPECT_EQ(v4read_opts.cvm, 0);
 }
 
 TEST(CommandLine, MissingValuesOfTheSecondStageWaitForTheProgressFile)
 {
     parsed r = parse({"model", "3"});
-    EXPECT_EQ(o.model_number, 3);
+    EXPECT_EQ(v4read_opts.model_number, 3);
     r = parse({"model", "0"});
-    EXPECT_EQ(o.model_number, 1);
+    EXPECT_EQ(v4read_opts.model_number, 1);
     r = parse({"model"});
-    EXPECT_EQ(o.model_number, 1);
+    EXPECT_EQ(v4read_opts.model_number, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.kept, "  MODEL option specified with no model number\n  Default model 1 assumed\n");
 
     r = parse({"debug_level"});
-    EXPECT_EQ(o.debug_level, 10);
+    EXPECT_EQ(v4read_opts.debug_level, 10);
     EXPECT_EQ(r.kept, "  DEBUG_LEVEL option specified with no number\n  Default level 10 assumed\n");
 
     r = parse({"cvm"});
@@ -261,8 +261,8 @@ TEST(CommandLine, MissingValuesOfTheSecondStageWaitForTheProgressFile)
     EXPECT_EQ(r.out, "  No search path given\n");
     EXPECT_EQ(r.kept, "  No search path given\n");
     r = parse({"search_path", "/models;/parts"});
-    EXPECT_STREQ(o.search_path, "/models;/parts");
-    EXPECT_EQ(o.search_path_text, nullptr);
+    EXPECT_STREQ(v4read_opts.search_path, "/models;/parts");
+    EXPECT_EQ(v4read_opts.search_path_text, nullptr);
 }
 
 TEST(CommandLine, EnvironmentFirstThenKeywords)
@@ -282,19 +282,19 @@ TEST(CommandLine, EnvironmentFirstThenKeywords)
     EXPECT_EQ(run_log.progress_xml, 1);
 
     parse({}, {{"QX_TFONT_FILE", "fonts.txt"}});
-    EXPECT_EQ(o.text_font_mapping, 2);
-    EXPECT_STREQ(o.text_font_file, "fonts.txt");
+    EXPECT_EQ(v4read_opts.text_font_mapping, 2);
+    EXPECT_STREQ(v4read_opts.text_font_file, "fonts.txt");
     parse({"TFONT_FILE_ON", "mine.txt"}, {{"QX_TFONT_FILE", "fonts.txt"}});
-    EXPECT_EQ(o.text_font_mapping, 1);
-    EXPECT_STREQ(o.text_font_file, "mine.txt");
+    EXPECT_EQ(v4read_opts.text_font_mapping, 1);
+    EXPECT_STREQ(v4read_opts.text_font_file, "mine.txt");
 }
 
 TEST(CommandLine, EachParseStartsFromTheDefaults)
 {
     parse({"units", "inches", "confirm", "4", "component", "c1"});
     parse({});
-    EXPECT_EQ(o.units_factor, 1.0);
-    EXPECT_EQ(o.confirm, 0);
-    EXPECT_EQ(o.component_name, nullptr);
+    EXPECT_EQ(v4read_opts.units_factor, 1.0);
+    EXPECT_EQ(v4read_opts.confirm, 0);
+    EXPECT_EQ(v4read_opts.component_name, nullptr);
     EXPECT_EQ(run_log.progress_info_enabled, 1);
 }

@@ -1,7 +1,7 @@
 // The input kind is decided by content: the assembly mark after the word at
 // byte 32, the session marks at bytes 136 and 320, else a model file.
-#include "frame/run/program_identity.h"
-#include "frame/run/run_log.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
 #include "frame/run/translator_main.h"
 #include "tests/frame/log_fixture.h"
 

@@ -4,8 +4,8 @@
 #include "catia4_read/file/masks.h"
 #include "frame/run/command_line.h"
 #include "frame/run/option_table.h"
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>

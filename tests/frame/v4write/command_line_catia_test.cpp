@@ -1,8 +1,8 @@
 // parse_command_line_catia: the five-pass word loop, pass-1 words with good,
 // missing and bad values, value words tested again by later passes, and
 // arguments far longer than any buffer.
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/command_line_catia.h"
 #include "tests/frame/log_fixture.h"
 

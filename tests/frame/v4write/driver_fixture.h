@@ -5,9 +5,9 @@
 #ifndef QX_TESTS_FRAME_V4WRITE_DRIVER_FIXTURE_H
 #define QX_TESTS_FRAME_V4WRITE_DRIVER_FIXTURE_H
 
-#include "frame/run/signal_recovery.h"
-#include "frame/run/translator_options.h"
-#include "frame/v4write/element_id_map.h"
+#include "frame/log/signal_recovery.h"
+#include "frame/log/translator_options.h"
+#include "catia4_write/entities/element_id_map.h"
 #include "frame/v4write/part_driver.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"

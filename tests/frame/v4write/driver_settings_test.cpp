@@ -3,7 +3,7 @@
 // file names, MVS with drafting, the start part of a prefix.
 #include "driver_fixture.h"
 
-#include "frame/run/program_identity.h"
+#include "frame/log/program_identity.h"
 #include "frame/v4write/v4write_pending.h"
 #include "tests/frame/log_fixture.h"
 

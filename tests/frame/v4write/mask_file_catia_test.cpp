@@ -1,8 +1,8 @@
 // The mask file, the noshow entities file and the CATIA layer range of
 // vo2406_v4write: which kinds and layers are selected, what is hidden, and
 // what a damaged file is told.
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/mask_file_catia.h"
 #include "gco/store/store.h"
 #include "tests/frame/log_fixture.h"

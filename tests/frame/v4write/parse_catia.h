@@ -3,8 +3,8 @@
 #ifndef QX_TESTS_FRAME_V4WRITE_PARSE_CATIA_H
 #define QX_TESTS_FRAME_V4WRITE_PARSE_CATIA_H
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "frame/v4write/command_line_catia.h"
 
 #include <gtest/gtest.h>

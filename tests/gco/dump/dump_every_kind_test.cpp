@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_design.h"

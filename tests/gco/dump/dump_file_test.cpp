@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/dump/dump_bodies.h"
 #include "gco/dump/dump_file.h"

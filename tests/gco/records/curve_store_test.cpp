@@ -1,6 +1,6 @@
 // Curve and text records inside a store: the prints by entry type, and a
 // store holding one entity of every such kind copied and released whole.
-#include "gco/records/curve_prints.h"
+#include "gco/reports/curve_prints.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"

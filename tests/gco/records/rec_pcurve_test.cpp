@@ -2,7 +2,7 @@
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
 #include "tests/gco/capture_info.h"
 #include "tests/gco/gco_errors.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"

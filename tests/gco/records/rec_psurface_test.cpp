@@ -2,8 +2,9 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
+#include "gco/services/partial_psurface.h"
 #include "gco/store/store.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/entity_ops/surface_trims.h"
 
 #include "tests/gco/capture_info.h"

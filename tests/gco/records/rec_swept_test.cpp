@@ -8,7 +8,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/store/store.h"
 #include "gco/store/store_kinds.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 
 #include "tests/gco/capture_info.h"
 

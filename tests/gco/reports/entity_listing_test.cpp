@@ -3,8 +3,8 @@
 // LIST level, and the listing level read from LIST_ENTITIES.
 #include <gtest/gtest.h>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"

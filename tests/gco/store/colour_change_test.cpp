@@ -2,7 +2,7 @@
 // fields, the COLOUR attribute and the display values take one packed RGB.
 #include "gco/store/colour_change.h"
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/attributes_numbered.h"

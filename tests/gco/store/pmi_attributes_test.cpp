@@ -1,6 +1,7 @@
 // PMI attributes: the polyline measures of a dimension's graphics, its
 // Unicode text, and the extents of dimensions and frames.
 #include "gco/store/pmi_attributes.h"
+#include "gco/services/pmi_polyline_measure.h"
 
 #include "gco/store/attributes_numbered.h"
 #include "tests/gco/attribute_store.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/gco/capture.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/store/gco_error.h"
 #include "gco/store/relations.h"

@@ -2,7 +2,7 @@
 // capture view of the visibility-state-view options.
 #include "gco/store/view_capture.h"
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_view3d.h"
 #include "gco/store/attributes_numbered.h"
 #include "tests/gco/attribute_store.h"

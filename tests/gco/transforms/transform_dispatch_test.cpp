@@ -2,7 +2,7 @@
 // (0 or -1) and whether it changes the record, under a scaled mirror.
 #include "gco/transforms/transform_entity.h"
 
-#include "brep/facets/store_scaling.h"
+#include "gco/transforms/store_scaling.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_detail.h"

@@ -7,8 +7,8 @@
 #include "gco/transforms/surface_transformers.h"
 #include "gco/transforms/transform_entity.h"
 
-#include "brep/facets/store_scaling.h"
-#include "frame/run/translator_options.h"
+#include "gco/transforms/store_scaling.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 

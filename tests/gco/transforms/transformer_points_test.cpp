@@ -7,7 +7,7 @@
 #include "gco/records/rec_csol.h"
 #include "gco/store/attributes.h"
 #include "geometry/entity_ops/curve_projection.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 
 #include "tests/gco/transforms/transform_fixtures.h"
 

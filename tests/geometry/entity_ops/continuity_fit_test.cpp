@@ -1,7 +1,7 @@
 // The knot vector and samples of a continuity fit, and the inverted
 // collocation matrices: known knots by construction, inverses that undo
 // their matrices, and a singular matrix refused with its two warnings.
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "geometry/entity_ops/patch_continuity.h"
 #include "geometry/kernels/bspline_eval.h"
 

@@ -2,9 +2,9 @@
 
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/conic_projection.h"
-#include "geometry/kernels/pcurve_cache.h"
+#include "gco/records/pcurve_cache.h"
 
-#include "brep/check/curve_piece.h"
+#include "geometry/kernels/curve_piece.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"

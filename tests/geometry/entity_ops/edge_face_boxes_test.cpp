@@ -7,7 +7,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
-#include "gco/records/record_boxes.h"
+#include "geometry/entity_ops/record_boxes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"

@@ -3,6 +3,7 @@
 // psurfaces and of edges along iso lines; edge u,v curves at collapsed
 // corners.
 #include "geometry/entity_ops/iso_edge_curves.h"
+#include "brep/split/edge_uv_curve.h"
 #include "geometry/entity_ops/surface_conversions.h"
 
 #include "geometry/entity_ops/curve_eval.h"

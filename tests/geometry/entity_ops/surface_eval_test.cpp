@@ -2,7 +2,7 @@
 
 #include "geometry/kernels/surface_deriv_eval.h"
 
-#include "brep/check/surface_degeneracy.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/store/entity_header.h"

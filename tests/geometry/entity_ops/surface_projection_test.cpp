@@ -12,7 +12,7 @@
 #include "geometry/kernels/surface_inversion_steps.h"
 #include "geometry/kernels/swept_surface_eval.h"
 
-#include "brep/check/surface_degeneracy.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"

@@ -5,7 +5,7 @@
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/psurface_knot_insertion.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_closure.h"
 
 #include "gco/records/rec_conic.h"
@@ -55,7 +55,7 @@ psurface *make_surface(surface_case c, std::vector<double> *uk, std::vector<doub
     return make_nurbs_surface(3, 2, 7, 5, poles, *uk, *vk, c.rational);
 }
 
-void point(psurface *s, double u, double v, double P[3])
+void psurface_point_at(psurface *s, double u, double v, double P[3])
 {
     const double uv[2] = {u, v};
     ASSERT_EQ(eval_psurface(s, 1, uv, P), 0);
@@ -95,8 +95,8 @@ TEST(PsurfaceTrims, BothTrimsKeepTheShapeOnEveryForm)
                         const double o = along_u ? box[1] + (box[3] - box[1]) * j / 19.0
                                                  : box[0] + (box[2] - box[0]) * j / 19.0;
                         double P[3], Q[3];
-                        point(orig, along_u ? t : o, along_u ? o : t, P);
-                        point(s, along_u ? param(t) : o, along_u ? o : param(t), Q);
+                        psurface_point_at(orig, along_u ? t : o, along_u ? o : t, P);
+                        psurface_point_at(s, along_u ? param(t) : o, along_u ? o : param(t), Q);
                         for (int x = 0; x < 3; x++)
                             ASSERT_NEAR(P[x], Q[x], 1e-12) << c.form << " " << along_u;
                     }
@@ -197,8 +197,8 @@ TEST(PsurfaceKnotInsertion, RowsAndColumnsKeepTheSurface)
             for (int j = 0; j < 20; j++) {
                 const double u = 2.0 + 4.0 * i / 19.0, v = 3.0 * j / 19.0;
                 double A[3], B[3];
-                point(s, u, v, A);
-                point(t, u, v, B);
+                psurface_point_at(s, u, v, A);
+                psurface_point_at(t, u, v, B);
                 for (int x = 0; x < 3; x++)
                     ASSERT_NEAR(A[x], B[x], 1e-12);
             }
@@ -334,8 +334,8 @@ TEST(PsurfaceReversal, ShapeAndDegeneracyFollow)
         for (int j = 0; j < 10; j++) {
             const double u = 2.0 + 4.0 * i / 9.0, v = 3.0 * j / 9.0;
             double A[3], B[3];
-            point(orig, u, v, A);
-            point(s, 6.0 - u, v, B);
+            psurface_point_at(orig, u, v, A);
+            psurface_point_at(s, 6.0 - u, v, B);
             for (int x = 0; x < 3; x++)
                 ASSERT_NEAR(A[x], B[x], 1e-12);
         }
@@ -390,7 +390,7 @@ TEST(PsurfaceTrims, AgreeWithOpenCascadeSegment)
         for (int j = 0; j < 20; j++) {
             const double u = 2.8 + 2.3 * i / 19.0, v = 3.0 * j / 19.0;
             double A[3];
-            point(s, u, v, A);
+            psurface_point_at(s, u, v, A);
             gp_Pnt q = ref->Value(u, v);
             EXPECT_NEAR(A[0], q.X(), 1e-12);
             EXPECT_NEAR(A[1], q.Y(), 1e-12);

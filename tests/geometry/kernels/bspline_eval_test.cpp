@@ -1,6 +1,6 @@
 #include "geometry/kernels/bspline_eval.h"
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 
 #include "tests/geometry/geometry_constants.h"
 

@@ -9,8 +9,8 @@
 #include "geometry/kernels/knot_multiplicities.h"
 #include "geometry/kernels/segment_projection.h"
 
-#include "brep/check/pcurve_span_eval.h"
-#include "brep/split/uniform_knot_mults.h"
+#include "geometry/kernels/pcurve_span_eval.h"
+#include "geometry/kernels/uniform_knot_mults.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"

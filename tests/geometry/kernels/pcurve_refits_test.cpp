@@ -5,7 +5,7 @@
 
 #include "geometry/entity_ops/curve_eval.h"
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 

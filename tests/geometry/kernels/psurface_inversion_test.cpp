@@ -5,7 +5,7 @@
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/psurface_newton_steps.h"
 #include "geometry/kernels/psurface_start_values.h"
-#include "geometry/kernels/surface_caches.h"
+#include "gco/records/surface_caches.h"
 #include "geometry/kernels/surface_inversion_caches.h"
 #include "geometry/kernels/surface_inversion_steps.h"
 

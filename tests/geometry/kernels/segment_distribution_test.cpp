@@ -1,6 +1,6 @@
 #include "geometry/kernels/segment_distribution.h"
 
-#include "frame/run/translator_options.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 
 #include "tests/geometry/occt_reference.h"

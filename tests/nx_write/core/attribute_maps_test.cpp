@@ -11,7 +11,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "frame/run/run_log.h"
+#include "frame/log/run_log.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frame/run/run_log.h"
-#include "frame/run/translator_options.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/store.h"

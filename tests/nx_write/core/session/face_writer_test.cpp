@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/run/program_identity.h"
+#include "frame/log/program_identity.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"

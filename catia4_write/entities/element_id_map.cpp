@@ -1,0 +1,362 @@
+// The CATIA element id map. Slots are kept in creation order (the slot
+// number is the tg_id handed out) and linked in gco id order; an index by
+// gco id finds a slot at once, where walking the links from the first slot
+// would make every lookup linear. The reverse index from element id to gco
+// id is built once, at the end of a run.
+#include "catia4_write/entities/element_id_map.h"
+
+#include "frame/log/translator_options.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct jele_node {
+    int32_t jele;
+    int32_t owner;
+    int32_t uses;
+    int32_t flag;
+    jele_node *previous;
+    jele_node *next;
+};
+
+struct tgid_slot {
+    int32_t slot;
+    int32_t gco_id;
+    int32_t njele;
+    jele_node **jele;
+    tgid_slot *lower;
+    tgid_slot *higher;
+};
+
+tgid_slot **slots = nullptr;
+int slot_capacity = 0;
+int slots_used = 0;
+std::map<int32_t, tgid_slot *> by_gco_id;
+jele_node *value_head = nullptr;
+jele_node **value_index = nullptr;
+int value_count = 0;
+int cached_jele = -1, cached_position = -1;
+
+bool validating() { return translator_options.validate != 0; }
+
+tgid_slot *slot_of(int tg_id)
+{
+    return tg_id >= 0 && tg_id < slots_used ? slots[tg_id] : nullptr;
+}
+
+// The slot of the gco id; else, as a walk from the first slot would end:
+// from above, the smallest slot above it; from below, the largest below.
+tgid_slot *find_slot_node(int gco_id)
+{
+    if (slots_used == 0)
+        return nullptr;
+    auto it = by_gco_id.lower_bound(gco_id);
+    if (it != by_gco_id.end() && it->first == gco_id)
+        return it->second;
+    if (gco_id < slots[0]->gco_id)
+        return it->second;   // a slot above exists: the first one made
+    return std::prev(it)->second;
+}
+
+tgid_slot *new_slot(int gco_id)
+{
+    if (slots_used == slot_capacity) {
+        int capacity = slot_capacity + 10;
+        tgid_slot **grown = (tgid_slot **)realloc(slots, (size_t)capacity * sizeof *grown);
+        if (!grown) {
+            printf(slots ? "Error in realloc of catia_tgid_map\n" : "Error in malloc of catia_tgid_map\n");
+            return nullptr;
+        }
+        slots = grown;
+        for (int i = slot_capacity; i < capacity; i++) {
+            slots[i] = (tgid_slot *)calloc(1, sizeof(tgid_slot));
+            if (!slots[i]) {
+                printf("Error in malloc of %d ith catia_tgid_map\n", i);
+                slot_capacity = i;
+                return nullptr;
+            }
+            slots[i]->slot = i;
+            slots[i]->gco_id = -1;
+        }
+        slot_capacity = capacity;
+    }
+    tgid_slot *s = slots[slots_used++];
+    s->gco_id = gco_id;
+    auto placed = by_gco_id.emplace(gco_id, s).first;
+    if (placed != by_gco_id.begin()) {
+        tgid_slot *lower = std::prev(placed)->second;
+        s->lower = lower;
+        lower->higher = s;
+    }
+    auto after = std::next(placed);
+    if (after != by_gco_id.end()) {
+        s->higher = after->second;
+        after->second->lower = s;
+    }
+    return s;
+}
+
+void add_jele(tgid_slot *s, int jele)
+{
+    for (int i = 0; i < s->njele; i++)
+        if (s->jele[i]->jele == jele) {
+            s->jele[i]->uses++;
+            return;
+        }
+    jele_node **grown = (jele_node **)realloc(s->jele, ((size_t)s->njele + 1) * sizeof *grown);
+    jele_node *node = (jele_node *)calloc(1, sizeof(jele_node));
+    if (grown)
+        s->jele = grown;
+    if (!grown || !node) {
+        free(node);
+        return;
+    }
+    node->jele = jele;
+    node->owner = s->gco_id;
+    node->uses = 1;
+    s->jele[s->njele++] = node;
+}
+
+// Position of the first node of the element id in the value index, or -1.
+int jele_search(int jele)
+{
+    if (!value_index || value_count == 0)
+        return -1;
+    if (jele == cached_jele)
+        return cached_position;
+    int lo = 0, hi = value_count;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (value_index[mid]->jele < jele)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo >= value_count || value_index[lo]->jele != jele)
+        return -1;
+    cached_jele = jele;
+    cached_position = lo;
+    return lo;
+}
+
+int list_by_flag(int flag, int32_t **jeles)
+{
+    *jeles = nullptr;
+    if (!value_index)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < value_count; i++)
+        n += value_index[i]->flag == flag;
+    if (n == 0)
+        return 0;
+    *jeles = (int32_t *)malloc((size_t)n * sizeof(int32_t));
+    if (!*jeles)
+        return 0;
+    int k = 0;
+    for (int i = 0; i < value_count; i++)
+        if (value_index[i]->flag == flag)
+            (*jeles)[k++] = value_index[i]->jele;
+    return n;
+}
+
+} // namespace
+
+int map_catia_tgid(int gco_id, int jele)
+{
+    if (!validating())
+        return jele;
+    tgid_slot *s = find_slot_node(gco_id);
+    if (!s || s->gco_id != gco_id)
+        s = new_slot(gco_id);
+    if (!s)
+        return -1;
+    add_jele(s, jele);
+    return s->slot;
+}
+
+int tgid_first_jele(int tg_id)
+{
+    if (!validating())
+        return tg_id;
+    tgid_slot *s = slot_of(tg_id);
+    if (!s)
+        return -1;
+    if (s->njele == 0) {
+        printf("Warn: NO JELE for %d %d\n", tg_id, slots_used);
+        return -1;
+    }
+    return s->jele[0]->jele;
+}
+
+int tgid_get_jele(int tg_id, int position)
+{
+    if (!validating())
+        return -1;
+    tgid_slot *s = slot_of(tg_id);
+    if (!s) {
+        printf("Warn: NO JELE for %d %d\n", tg_id, slots_used);
+        return -1;
+    }
+    if (position < 0 || position >= s->njele) {
+        printf("Warn: NO JELE for %d %d %d\n", tg_id, position, slots_used);
+        return -1;
+    }
+    return s->jele[position]->jele;
+}
+
+int tgid_jele_count(int tg_id)
+{
+    if (!validating()) {
+        printf("Warn: n JELE %d %d\n", tg_id, slots_used);
+        return -1;
+    }
+    tgid_slot *s = slot_of(tg_id);
+    return s && s->njele > 0 ? s->njele : -1;
+}
+
+int tgid_replace_jele(int gco_id, int old_jele, int new_jele)
+{
+    if (!validating())
+        return old_jele;
+    tgid_slot *s = find_slot_node(gco_id);
+    if (!s)
+        return -1;
+    if (s->gco_id == gco_id)
+        for (int i = 0; i < s->njele; i++)
+            if (s->jele[i]->jele == old_jele) {
+                s->jele[i]->jele = new_jele;
+                break;
+            }
+    return s->slot;
+}
+
+int tgid_find_slot(int gco_id)
+{
+    tgid_slot *s = find_slot_node(gco_id);
+    return s ? s->slot : -1;
+}
+
+int tgid_jele_uses(int tg_id, int jele)
+{
+    if (!validating())
+        return -1;
+    tgid_slot *s = slot_of(tg_id);
+    for (int i = 0; s && i < s->njele; i++)
+        if (s->jele[i]->jele == jele)
+            return s->jele[i]->uses;
+    return -1;
+}
+
+void build_jele_index(void)
+{
+    if (!validating())
+        return;
+    // Every node, slot by slot and in recording order; equal element ids
+    // keep the later-linked ones first.
+    std::vector<jele_node *> nodes;
+    for (int i = 0; i < slots_used; i++)
+        for (int k = 0; k < slots[i]->njele; k++)
+            nodes.push_back(slots[i]->jele[k]);
+    std::vector<size_t> order(nodes.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&nodes](size_t a, size_t b) {
+        if (nodes[a]->jele != nodes[b]->jele)
+            return nodes[a]->jele < nodes[b]->jele;
+        return a > b;
+    });
+    free(value_index);
+    value_index = (jele_node **)malloc((order.empty() ? 1 : order.size()) * sizeof *value_index);
+    value_count = value_index ? (int)order.size() : 0;
+    for (int i = 0; i < value_count; i++) {
+        value_index[i] = nodes[order[(size_t)i]];
+        value_index[i]->previous = i > 0 ? value_index[i - 1] : nullptr;
+        if (i > 0)
+            value_index[i - 1]->next = value_index[i];
+        value_index[i]->next = nullptr;
+    }
+    value_head = value_count > 0 ? value_index[0] : nullptr;
+    cached_jele = cached_position = -1;
+}
+
+int jele_to_gco_id(int jele)
+{
+    int at = jele_search(jele);
+    return at < 0 ? -1 : value_index[at]->owner;
+}
+
+int jele_count_duplicates(int jele)
+{
+    int at = jele_search(jele);
+    if (at < 0)
+        return 0;
+    int n = 0;
+    while (at + 1 + n < value_count && value_index[at + 1 + n]->jele == jele)
+        n++;
+    return n;
+}
+
+int jele_get_flag(int jele)
+{
+    int at = jele_search(jele);
+    return at < 0 ? 0 : value_index[at]->flag;
+}
+
+void jele_set_flag(int jele)
+{
+    int at = jele_search(jele);
+    if (at >= 0)
+        value_index[at]->flag = 1;
+}
+
+int jele_list_flagged(int32_t **jeles) { return list_by_flag(1, jeles); }
+
+int jele_list_unflagged(int32_t **jeles) { return list_by_flag(0, jeles); }
+
+int print_catia_tgid_map(void)
+{
+    for (int i = 0; i < slots_used; i++) {
+        const tgid_slot *s = slots[i];
+        if (!s) {
+            printf("%d NULL\n", i);
+            continue;
+        }
+        printf("%d %d %d %d %d %d\n", i, s->slot, s->gco_id, s->njele, s->lower ? s->lower->slot : -1,
+               s->higher ? s->higher->slot : -1);
+    }
+    return slots_used;
+}
+
+void print_catia_jele_list(void)
+{
+    int n = 0;
+    for (const jele_node *node = value_head; node; node = node->next, n++)
+        printf("%d %d\n", node->jele, node->owner);
+    printf("Total = %d\n", n);
+}
+
+void free_catia_tgid_map(void)
+{
+    for (int i = 0; i < slot_capacity; i++) {
+        if (!slots[i])
+            continue;
+        for (int k = 0; k < slots[i]->njele; k++)
+            free(slots[i]->jele[k]);
+        free(slots[i]->jele);
+        free(slots[i]);
+    }
+    free(slots);
+    slots = nullptr;
+    slot_capacity = slots_used = 0;
+    by_gco_id.clear();
+    free(value_index);
+    value_index = nullptr;
+    value_count = 0;
+    value_head = nullptr;
+    cached_jele = cached_position = -1;
+}

@@ -1,0 +1,244 @@
+// The held progress file: an unbuffered stream whose every write lands in
+// one block of memory, written to the file in whole lines by the rules of
+// progress_buffer.h. Every stdio call on the progress file (the run log's
+// levels, the framing, the listing) goes through the same block, so the
+// order of lines is the order of the calls.
+#include "frame/log/progress_buffer.h"
+
+#include "frame/log/run_log.h"
+#include "frame/log/signal_recovery.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+const size_t HOLD_SIZE = 64 * 1024;
+const long long WRITE_INTERVAL_NS = 200 * 1000 * 1000LL;
+
+// Signals whose default action ends the process: with a held file open
+// they write out what is held first.
+const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT,
+                              SIGBUS, SIGFPE, SIGSEGV, SIGTERM};
+// Of those, the ones another process sends: they wait while the block moves.
+const int sent_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGTERM};
+
+struct held_file {
+    FILE *stream;
+    int fd;
+    // data[0, written) is in the file, data[written, used) is held. A
+    // signal handler reads both, so they change only as whole values.
+    volatile size_t written;
+    volatile size_t used;
+    long long offset;      // where data[written] goes in the file
+    long long last_write_ns;
+    char data[HOLD_SIZE];
+};
+
+held_file held = {nullptr, -1, 0, 0, 0, 0, {0}};
+int exit_flush_registered = 0;
+
+long long now_ns(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// write(2) of every byte (async-signal-safe); false when the file refuses
+// them.
+bool write_all(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the held bytes up to the last line end (all of them when `all`),
+// then moves what is left to the front. Signals that write out the held
+// bytes themselves wait meanwhile, so they never see a half-moved block.
+void write_held(bool all)
+{
+    if (held.fd < 0 || held.used == held.written)
+        return;
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int s : sent_signals)
+        sigaddset(&block, s);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    size_t end = held.used;
+    if (!all) {
+        while (end > held.written && held.data[end - 1] != '\n')
+            --end;
+        // One line longer than the whole block cannot wait for its end.
+        if (end == held.written && held.used == HOLD_SIZE)
+            end = held.used;
+    }
+    if (end > held.written) {
+        // A file that refuses bytes loses them: the run log never fails
+        // its caller, and a full block must not stop the run.
+        write_progress_lines(held.fd, held.data + held.written, end - held.written, &held.offset);
+        held.written = end;
+    }
+    size_t rest = held.used - held.written;
+    if (held.written > 0) {
+        memmove(held.data, held.data + held.written, rest);
+        held.written = 0;
+        held.used = rest;
+    }
+    held.last_write_ns = now_ns();
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+ssize_t held_write(void *, const char *data, size_t size)
+{
+    size_t left = size;
+    while (left > 0) {
+        if (held.used == HOLD_SIZE)
+            write_held(false);
+        size_t room = HOLD_SIZE - held.used;
+        size_t n = left < room ? left : room;
+        memcpy(held.data + held.used, data, n);
+        held.used = held.used + n;
+        data += n;
+        left -= n;
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int held_close(void *)
+{
+    write_held(true);
+    int r = close(held.fd);
+    held.fd = -1;
+    held.stream = nullptr;
+    held.written = held.used = 0;
+    return r;
+}
+
+void flush_on_ending_signal(int signal)
+{
+    flush_progress_file_at_signal();
+    // The signal now ends the process, also when another handler called
+    // this one on its way.
+    end_by_signal(signal);
+}
+
+void install_ending_signal_handlers(void)
+{
+    for (int s : ending_signals) {
+        struct sigaction old;
+        if (sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL ||
+            (old.sa_flags & SA_SIGINFO))
+            continue;
+        struct sigaction action;
+        memset(&action, 0, sizeof action);
+        action.sa_handler = flush_on_ending_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        sigaction(s, &action, nullptr);
+    }
+}
+}  // namespace
+
+FILE *open_held_progress_stream(int fd)
+{
+    if (fd < 0)
+        return nullptr;
+    if (held.stream) {
+        // One progress file at a time: the last one is closed first.
+        if (g_run_log.progress_file == held.stream)
+            g_run_log.progress_file = nullptr;
+        fclose(held.stream);
+    }
+    cookie_io_functions_t io;
+    memset(&io, 0, sizeof io);
+    io.write = held_write;
+    io.close = held_close;
+    held.fd = fd;
+    held.written = held.used = 0;
+    held.offset = lseek(fd, 0, SEEK_END);
+    if (held.offset < 0)
+        held.offset = 0;
+    held.last_write_ns = now_ns();
+    FILE *f = fopencookie(nullptr, "w", io);
+    if (!f) {
+        close(fd);
+        held.fd = -1;
+        return nullptr;
+    }
+    // Every stdio write goes straight into the block.
+    setvbuf(f, nullptr, _IONBF, 0);
+    held.stream = f;
+    if (!exit_flush_registered) {
+        atexit(flush_progress_file);
+        exit_flush_registered = 1;
+    }
+    install_ending_signal_handlers();
+    return f;
+}
+
+void sync_progress_file(int urgent)
+{
+    FILE *f = g_run_log.progress_file;
+    if (!f)
+        return;
+    if (f != held.stream) {
+        fflush(f);
+        return;
+    }
+    if (urgent || now_ns() - held.last_write_ns >= WRITE_INTERVAL_NS)
+        write_held(false);
+}
+
+void flush_progress_file(void)
+{
+    write_held(true);
+}
+
+void flush_progress_file_at_signal(void)
+{
+    int fd = held.fd;
+    size_t from = held.written, to = held.used;
+    if (fd < 0 || to <= from)
+        return;
+    write_progress_lines(fd, held.data + from, to - from, &held.offset);
+    held.written = to;
+}
+
+int write_progress_lines(int fd, const char *data, size_t size, long long *offset)
+{
+    const size_t page = 4096;
+    while (size > 0) {
+        size_t to_boundary = page - static_cast<size_t>(*offset % static_cast<long long>(page));
+        size_t piece = size;
+        if (size > to_boundary) {
+            piece = to_boundary;
+            while (piece > 0 && data[piece - 1] != '\n')
+                --piece;
+            if (piece == 0) {
+                piece = to_boundary + 1;
+                while (piece < size && data[piece - 1] != '\n')
+                    ++piece;
+            }
+        }
+        if (!write_all(fd, data, piece))
+            return -1;
+        data += piece;
+        size -= piece;
+        *offset += static_cast<long long>(piece);
+    }
+    return 0;
+}
+

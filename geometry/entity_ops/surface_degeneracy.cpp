@@ -1,0 +1,147 @@
+// Collapse codes and parameter boxes of the store's surface kinds.
+#include "geometry/entity_ops/surface_degeneracy.h"
+
+#include "geometry/entity_ops/psurface_repair.h"
+#include "geometry/entity_ops/surface_trims.h"
+#include "geometry/kernels/generator_trims.h"
+#include "geometry/kernels/psurface_hinted_eval.h"
+#include "gco/records/surface_caches.h"
+
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_swept.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+
+#include <cmath>
+
+namespace {
+
+const double kPi = 4.0 * std::atan(1.0);
+const double kTwoPi = 8.0 * std::atan(1.0);
+
+void set_box(double box[4], double u0, double v0, double u1, double v1)
+{
+    box[0] = u0;
+    box[1] = v0;
+    box[2] = u1;
+    box[3] = v1;
+}
+
+}  // namespace
+
+void get_cone_uv_box(const cone *c, double box[4])
+{
+    const double a = c->cone_angle;
+    if (std::fabs(a) < 1e-7) {
+        set_box(box, -10000.0, 0.0, 10000.0, kTwoPi);
+        return;
+    }
+    const double p = -c->radius / std::sin(a);
+    if (p <= 0.0)
+        set_box(box, p, 0.0, 10000.0, kTwoPi);
+    else
+        set_box(box, -10000.0, 0.0, p, kTwoPi);
+}
+
+void check_cone_degenerate(const cone *c, int *ucode, int *vcode, double box[4])
+{
+    const double a = c->cone_angle;
+    *vcode = 0;
+    if (std::fabs(a) < 1e-7) {
+        *ucode = 0;
+        set_box(box, -10000.0, 0.0, 10000.0, kTwoPi);
+        return;
+    }
+    const double p = -c->radius / std::sin(a);
+    if (std::fabs(p) < 1e-11) {
+        // The apex is on the reference circle.
+        if (a < 0.0) {
+            *ucode = 2;
+            set_box(box, -10000.0, 0.0, 0.0, kTwoPi);
+        } else {
+            *ucode = 1;
+            set_box(box, 0.0, 0.0, 10000.0, kTwoPi);
+        }
+    } else if (p < 0.0) {
+        *ucode = 1;
+        set_box(box, p, 0.0, 10000.0, kTwoPi);
+    } else {
+        *ucode = 2;
+        set_box(box, -10000.0, 0.0, p, kTwoPi);
+    }
+}
+
+void check_torus_degenerate(const torus *t, double tol, int *ucode, int *vcode, double box[4])
+{
+    const double R = t->major_radius, r = t->minor_radius;
+    *vcode = 0;
+    // Near-equal radii first: a horn torus whose major radius is a rounding
+    // above the minor one still closes at the axis.
+    if (std::fabs(R - r) < tol * std::fabs(R)) {
+        *ucode = 3;
+        set_box(box, -kPi, 0.0, kPi, kTwoPi);
+        return;
+    }
+    if (R > r) {
+        *ucode = 0;
+        set_box(box, 0.0, 0.0, kTwoPi, kTwoPi);
+        return;
+    }
+    *ucode = 3;
+    // Spindle torus: the tube passes through the axis where cos u = -R / r.
+    const double half = (R > 0.0) ? kPi - std::acos(R / r) : std::acos(-R / r);
+    set_box(box, -half, 0.0, half, kTwoPi);
+}
+
+void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode,
+                                      int *vcode, double box[4])
+{
+    if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
+        return;
+    void *record = entries[id].entity;
+    switch (entries[id].header->entity_type) {
+    case PSURFACE:
+        check_psurface_degenerate(static_cast<psurface *>(record), tol, ucode, vcode, box);
+        return;
+    case TCYLINDER:
+        *ucode = *vcode = 0;
+        get_tcylinder_extents(static_cast<const tcylinder *>(record), box);
+        return;
+    case SREVOLUTION:
+        check_srevolution_poles(static_cast<const srevolution *>(record), tol, ucode, vcode, box);
+        return;
+    case RSURFACE:
+        check_rsurface_degenerate_tol(static_cast<const rsurface *>(record), tol, ucode, vcode,
+                                      box);
+        return;
+    case PLANE:
+        *ucode = *vcode = 0;
+        set_box(box, -10000.0, -10000.0, 10000.0, 10000.0);
+        return;
+    case CYLINDER:
+        *ucode = *vcode = 0;
+        set_box(box, -10000.0, 0.0, 10000.0, kTwoPi);
+        return;
+    case CONE:
+        check_cone_degenerate(static_cast<const cone *>(record), ucode, vcode, box);
+        return;
+    case SPHERE:
+        *ucode = 3;
+        *vcode = 0;
+        set_box(box, -kPi / 2, 0.0, kPi / 2, kTwoPi);
+        return;
+    case TORUS:
+        check_torus_degenerate(static_cast<const torus *>(record), tol, ucode, vcode, box);
+        return;
+    default:
+        return;
+    }
+}
+
+int set_srev_u_range(srevolution *s, double a, double b)
+{
+    const int status = trim_generator(s->generator, a, b);
+    if (status == 0)
+        free_srevolution_cache(&s->cache);
+    return status;
+}

@@ -1,0 +1,325 @@
+// The held progress file: what goes out at once and what waits, whole lines
+// only, and what a run leaves behind when it is killed or ended by a signal.
+#include "frame/log/progress_buffer.h"
+
+#include "frame/run/option_table.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/log/signal_recovery.h"
+#include "tests/frame/log_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using qx_test::read_file;
+using qx_test::scratch_dir;
+
+namespace {
+
+// A held progress file in a scratch directory, closed at the end.
+struct held_log {
+    scratch_dir dir;
+    std::string path = dir.file("qxcprogresscu.log");
+    held_log()
+    {
+        reset_run_log_state();
+        set_progress_file_name(path.c_str());
+    }
+    ~held_log()
+    {
+        if (g_run_log.progress_file)
+            fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+        reset_run_log_state();
+    }
+    std::string text() const { return read_file(path); }
+};
+
+// Line i of the loop the children write: a read line, an information line
+// written in two calls, and every 50th an error.
+void write_loop_line(int i)
+{
+    if (i % 50 == 49) {
+        progress_error("ERROR : error %d\n", i);
+    } else if (i % 2) {
+        progress_info("INFO : item %d", i);
+        progress_continue(" of the loop\n");
+    } else {
+        progress_read_ents("read line %d\n", i);
+    }
+}
+
+std::string loop_line(int i)
+{
+    char line[64];
+    if (i % 50 == 49)
+        snprintf(line, sizeof line, "ERROR : error %d\n", i);
+    else if (i % 2)
+        snprintf(line, sizeof line, "INFO : item %d of the loop\n", i);
+    else
+        snprintf(line, sizeof line, "read line %d\n", i);
+    return line;
+}
+
+// How many whole loop lines, from line 0 on, the text holds exactly; -1
+// when anything else is in it.
+int loop_lines_in(const std::string &text)
+{
+    size_t at = 0;
+    int i = 0;
+    while (at < text.size()) {
+        std::string want = loop_line(i);
+        if (text.compare(at, want.size(), want) != 0)
+            return -1;
+        at += want.size();
+        i++;
+    }
+    return i;
+}
+
+struct child {
+    pid_t pid = -1;
+    int reports = -1;   // read end of the pipe the child reports on
+};
+
+// Runs body(report_fd) in a child process with a held progress file open.
+template <typename F> child start_child(const std::string &path, F body)
+{
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    fflush(stdout);
+    child c;
+    c.pid = fork();
+    if (c.pid == 0) {
+        close(fds[0]);
+        // A test run started in the background inherits SIGINT and SIGQUIT
+        // ignored, and the run log rightly leaves ignored signals alone:
+        // the child starts as a program run from a terminal would.
+        for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM})
+            signal(s, SIG_DFL);
+        reset_run_log_state();
+        g_run_log.screen_print_enabled = 0;
+        set_progress_file_name(path.c_str());
+        if (open_progress_file() != 0)
+            _exit(3);
+        body(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    c.reports = fds[0];
+    return c;
+}
+
+// Waits for the child's end: the signal that ended it, or 0.
+int end_of(child &c)
+{
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    close(c.reports);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+}  // namespace
+
+TEST(HeldProgressFile, WaitsUntilAnUrgentLineAStageOrTheIntervalAndWritesWholeLines)
+{
+    held_log log;
+    ASSERT_EQ(open_progress_file(), 0);
+    // Each step, then what the file gains by it.
+    const struct {
+        const char *what;
+        void (*step)(void);
+        const char *gains;
+    } steps[] = {
+        {"information waits", [] { progress_info("INFO : one\n"); }, ""},
+        {"entities read wait", [] { progress_read_ents("point catia id 1 layer 0 processed - gco id 1\n"); }, ""},
+        {"an error goes out with all before it", [] { progress_error("ERROR : two\n"); },
+         "INFO : one\npoint catia id 1 layer 0 processed - gco id 1\nERROR : two\n"},
+        {"a warning goes out", [] { progress_warning("Warning: three\n"); }, "Warning: three\n"},
+        {"the start of a stage writes what waits",
+         [] {
+             progress_info("INFO : four\n");
+             begin_read_leg("CATIA V4", "27.1.001");
+         },
+         "INFO : four\n"},
+        {"an error not yet ended waits for its end", [] { progress_error("ERROR : five"); }, ""},
+        {"its continuation ends it and goes out as the error would",
+         [] { progress_continue(" and the rest\n"); }, "ERROR : five and the rest\n"},
+        {"after the interval the next message writes what waits",
+         [] {
+             progress_info("INFO : six\n");
+             usleep(250 * 1000);
+             progress_read_ents("seven\n");
+         },
+         "INFO : six\nseven\n"},
+        {"the end of a stage writes what waits",
+         [] {
+             progress_info("INFO : eight\n");
+             end_read_leg();
+         },
+         "INFO : eight\n"},
+        {"so does the end of the option table",
+         [] {
+             progress_info("INFO : nine\n");
+             print_option_table("");
+         },
+         nullptr},
+    };
+    std::string file;
+    for (const auto &s : steps) {
+        s.step();
+        if (!s.gains) {
+            EXPECT_EQ(log.text().compare(0, file.size() + 12, file + "INFO : nine\n"), 0) << s.what;
+            file = log.text();
+            continue;
+        }
+        file += s.gains;
+        EXPECT_EQ(log.text(), file) << s.what;
+    }
+    EXPECT_EQ(file.back(), '\n');
+    // Closing writes the rest, a line without its end too.
+    progress_info("INFO : last");
+    fclose(g_run_log.progress_file);
+    g_run_log.progress_file = nullptr;
+    EXPECT_EQ(log.text(), file + "INFO : last");
+}
+
+TEST(HeldProgressFile, ManyLinesAndLinesLongerThanTheBlockKeepTheirOrder)
+{
+    held_log log;
+    ASSERT_EQ(open_progress_file(), 0);
+    std::string expected;
+    for (int i = 0; i < 20000; i++) {
+        write_loop_line(i);
+        expected += loop_line(i);
+    }
+    const size_t loop_size = expected.size();
+    std::string long_line(200000, 'x');
+    progress_info("%s\n", long_line.c_str());
+    expected += long_line + "\n";
+    progress_read_ents("after\n");
+    expected += "after\n";
+    // The loop went out as the block filled, and so did the part of the
+    // long line that does not fit the block.
+    std::string before_close = log.text();
+    EXPECT_EQ(before_close, expected.substr(0, before_close.size()));
+    EXPECT_GT(before_close.size(), loop_size + long_line.size() / 2);
+    fclose(g_run_log.progress_file);
+    g_run_log.progress_file = nullptr;
+    EXPECT_EQ(log.text(), expected);
+}
+
+TEST(HeldProgressFile, KilledRunEndsInAWholeLineAndKeepsEveryErrorWrittenBeforeTheKill)
+{
+    for (int run = 0; run < 3; run++) {
+        held_log log;
+        child c = start_child(log.path, [](int report) {
+            for (int i = 0;; i++) {
+                write_loop_line(i);
+                if (i % 50 == 49 && write(report, &i, sizeof i) != sizeof i)
+                    _exit(4);
+            }
+        });
+        // Kill it after a number of errors that differs from run to run.
+        int last = -1, got = 0;
+        while (got < 20 + 35 * run && read(c.reports, &last, sizeof last) == sizeof last)
+            got++;
+        kill(c.pid, SIGKILL);
+        EXPECT_EQ(end_of(c), SIGKILL);
+        std::string text = log.text();
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n');
+        int lines = loop_lines_in(text);
+        EXPECT_GT(lines, last) << "the error of line " << last << " was written before the kill";
+    }
+}
+
+TEST(HeldProgressFile, RunEndedByAFatalSignalLeavesEveryLine)
+{
+    const struct {
+        const char *what;
+        int signal;
+        void (*end)(void);
+    } cases[] = {
+        {"fault under the signal recovery's handler", 0,
+         [] {
+             install_signal_handlers();
+             long page = sysconf(_SC_PAGESIZE);
+             void *p = mmap(nullptr, static_cast<size_t>(page), PROT_NONE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             *static_cast<volatile char *>(p) = 1;
+         }},
+        {"terminate", SIGTERM, [] { raise(SIGTERM); }},
+        {"abort", SIGABRT, [] { abort(); }},
+        {"hang-up", SIGHUP, [] { raise(SIGHUP); }},
+        {"interrupt", SIGINT, [] { raise(SIGINT); }},
+    };
+    for (const auto &k : cases) {
+        held_log log;
+        child c = start_child(log.path, [&k](int) {
+            for (int i = 0; i < 3000; i++)
+                if (i % 50 != 49)
+                    write_loop_line(i);
+            progress_info("INFO : the last line, not ended");
+            k.end();
+        });
+        EXPECT_EQ(end_of(c), k.signal) << k.what;
+        std::string expected;
+        for (int i = 0; i < 3000; i++)
+            if (i % 50 != 49)
+                expected += loop_line(i);
+        expected += "INFO : the last line, not ended";
+        EXPECT_EQ(log.text(), expected) << k.what;
+    }
+}
+
+TEST(HeldProgressFile, NoWriteCrossesAPageButForTheOneLineThatDoes)
+{
+    // Each write arrives as one packet, so the writes can be seen one by one.
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair), 0);
+    std::string text;
+    for (int i = 0; text.size() < 3 * 4096; i++)
+        text += std::string(size_t(10 + (i * 37) % 90), char('a' + i % 26)) + "\n";
+    text += std::string(5000, 'L') + "\n";   // a line longer than a page
+    text += "no end";
+    const long long starts[] = {0, 100, 4095, 4096 * 3 - 7};
+    for (long long start : starts) {
+        long long offset = start;
+        ASSERT_EQ(write_progress_lines(pair[0], text.data(), text.size(), &offset), 0);
+        EXPECT_EQ(offset, start + (long long)text.size());
+        std::string got;
+        long long at = start;
+        static char packet[1 << 16];
+        // Every write is queued by now: a missing one fails, never waits.
+        while (got.size() < text.size()) {
+            ssize_t n = recv(pair[1], packet, sizeof packet, MSG_DONTWAIT | MSG_TRUNC);
+            ASSERT_GT(n, 0) << "fewer bytes arrived than were written";
+            ASSERT_LE(size_t(n), sizeof packet);
+            std::string piece(packet, size_t(n));
+            bool crosses = at / 4096 != (at + n - 1) / 4096;
+            size_t first_end = piece.find('\n');
+            bool last = got.size() + size_t(n) == text.size();
+            if (crosses) {
+                EXPECT_TRUE(first_end == piece.size() - 1 || (last && first_end == std::string::npos))
+                    << "a write across a page holds more than one line, from " << at;
+            }
+            if (!last) {
+                EXPECT_EQ(piece.back(), '\n') << "from " << at;
+            }
+            got += piece;
+            at += n;
+        }
+        EXPECT_EQ(got, text);
+    }
+    close(pair[0]);
+    close(pair[1]);
+}

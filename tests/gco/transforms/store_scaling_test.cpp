@@ -1,0 +1,114 @@
+// The scale of the whole store to millimetres: geometry, group members,
+// details with their mass properties, and ditto placements.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "gco/transforms/store_scaling.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_material.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/store.h"
+
+namespace {
+class StoreScaling : public ::testing::Test {
+protected:
+    void SetUp() override { init_gco_block(&store_, 1); }
+    void TearDown() override { free_gco_block(&store_); }
+    int add(int type, void *record, char usage = 'n')
+    {
+        int id = add_gco_entry(&store_);
+        gco_data *e = &store_.gco_data[id];
+        e->he_id = id;
+        e->header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
+        e->entity = record;
+        return id;
+    }
+    template <typename T>
+    T *rec(int id)
+    {
+        return (T *)store_.gco_data[id].entity;
+    }
+    gco_block store_{};
+};
+}  // namespace
+
+TEST_F(StoreScaling, LinesPointsAndConicsScaleAboutTheOrigin)
+{
+    int line = add(STRING, create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304));
+    int pt = add(POINT, create_point(100, 1.0, 2.0, 3.0));
+    double vertex[3] = {1, 2, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int arc = add(CONIC, create_conic(200, vertex, 0.5, 0.0, 1.0, orient));
+    EXPECT_EQ(scale_gco_block(&store_, 1000), 0);
+    EXPECT_DOUBLE_EQ(rec<string>(line)->sections[0].points[3], 1000);
+    EXPECT_DOUBLE_EQ(rec<point>(pt)->z, 3000);
+    EXPECT_DOUBLE_EQ(rec<conic>(arc)->hmajor, 500);
+    EXPECT_DOUBLE_EQ(rec<conic>(arc)->vertex.y, 2000);
+    EXPECT_DOUBLE_EQ(rec<conic>(arc)->end_angle, 1.0);  // angles keep their value
+    EXPECT_DOUBLE_EQ(rec<conic>(arc)->orient[0][0], 1.0);
+}
+
+TEST_F(StoreScaling, GroupMembersAreScaledOnceAndStayMembers)
+{
+    int pt = add(POINT, create_point(100, 1.0, 0.0, 0.0), 'g');
+    int32_t members[1] = {pt};
+    add(GROUP, create_detail(2701, 1, members));
+    EXPECT_EQ(scale_gco_block(&store_, 2), 0);
+    EXPECT_DOUBLE_EQ(rec<point>(pt)->x, 2);
+    EXPECT_EQ(store_.gco_data[pt].header->usage, 'g');
+}
+
+TEST_F(StoreScaling, DetailMembersMassPropertiesAndDittoTranslations)
+{
+    int member = add(POINT, create_point(100, 1.0, 1.0, 1.0), 'g');
+    int32_t members[1] = {member};
+    int det = add(DETAIL, create_detail(2700, 1, members), 'g');
+    const double mprops[5] = {2, 3, 1, 0, 0};
+    ASSERT_EQ(add_double_arr_attribute(store_.gco_data, det, ATTR_MPROPS, "MPROPS", 5, mprops), 0);
+    const double placement[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7};
+    int placed = add(DITTO, create_ditto(2710, det, 1.0, placement));
+    EXPECT_EQ(scale_gco_block(&store_, 1000), 0);
+    EXPECT_DOUBLE_EQ(rec<point>(member)->y, 1000);
+    double values[5];
+    ASSERT_EQ(get_mprops_attribute(store_.gco_data, det, values), 0);
+    EXPECT_DOUBLE_EQ(values[0], 2e9);
+    EXPECT_DOUBLE_EQ(values[1], 3e6);
+    EXPECT_DOUBLE_EQ(values[2], 1000);
+    const ditto *d = rec<ditto>(placed);
+    EXPECT_DOUBLE_EQ(d->matrix[3][0], 5000);
+    EXPECT_DOUBLE_EQ(d->matrix[3][2], 7000);
+    EXPECT_DOUBLE_EQ(d->matrix[0][1], 1);  // the rotation is kept
+    EXPECT_DOUBLE_EQ(d->scale, 1.0);
+}
+
+TEST_F(StoreScaling, KindsWithoutATransformAreCountedAsFailures)
+{
+    add(POINT, create_point(100, 1.0, 0.0, 0.0));
+    add(DRAWING, create_drawing(-1));
+    add(MATERIAL, create_material(-1));
+    int ball = add(SPHERE, create_sphere(-1));
+    EXPECT_EQ(scale_gco_block(&store_, 10), -2);
+    EXPECT_DOUBLE_EQ(rec<sphere>(ball)->radius, 10.0);
+}
+
+TEST_F(StoreScaling, ScaleDittoTurnsMovesAndScales)
+{
+    const double start[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0};
+    ditto *d = create_ditto(2710, 0, 2.0, start);
+    const double quarter[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 0, 0, 3};
+    EXPECT_EQ(scale_ditto(d, quarter, quarter, 3.0), 0);
+    EXPECT_DOUBLE_EQ(d->scale, 6.0);
+    EXPECT_DOUBLE_EQ(d->matrix[3][1], 1.0);  // (1,0,0) turned onto y
+    EXPECT_DOUBLE_EQ(d->matrix[3][2], 3.0);
+    EXPECT_DOUBLE_EQ(d->matrix[0][1], 1.0);
+    EXPECT_EQ(scale_ditto(nullptr, quarter, quarter, 1.0), -1);
+    free_ditto(&d);
+}
