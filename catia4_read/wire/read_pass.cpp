@@ -567,6 +567,8 @@ int element_loop(read_pass *p)
         if (wanted) {
             el.gmask = gcheck_mask_cat(el.ptype, el.stype, &el.lay, el.sho);
             wanted = el.gmask > 0;
+            if (!wanted)
+                note_noshow_left_out_cat(el.ptype, el.stype, el.lay, el.sho);
         }
         el.bpln = 0;
         if (wanted && translator_options.draft_mode > 0) {
