@@ -9,6 +9,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "frame/log/program_identity.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"

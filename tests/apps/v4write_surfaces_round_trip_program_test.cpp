@@ -1,5 +1,6 @@
 // Surfaces CATIA V4 -> NX -> CATIA V4 as a user runs it: v4read_vo2406
-// IN.model PART.prt, then vo2406_v4write PART.prt OUT.model "" noditto, on
+// IN.model PART.prt noshow, then vo2406_v4write PART.prt OUT.model ""
+// noditto read_blank nurbs (the rational surface as a NURBS element), on
 // the model of two polynomial and two NURBS surfaces (one rational, one in
 // no-show) that make_example_model writes. Every
 // surface of IN.model comes back in OUT.model under its name, on its layer,
@@ -12,6 +13,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "frame/log/program_identity.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -41,6 +43,7 @@ std::map<std::string, std::vector<double>> surface_grids_of(const std::string &p
     set_default_translator_options();
     reset_cat_state();
     reset_selection_masks_cat();
+    noshow_mode = 1;  // every surface, shown or not
     char title[CAT_TITLE_SIZE] = "";
     bool ok = open_cat_model("MODEL   ", title, path.c_str(), 1) == 0;
     if (ok) {
@@ -121,7 +124,7 @@ TEST(V4writeSurfacesRoundTrip, PolynomialAndNurbsSurfacesComeBackWithTheirState)
         program_run read = run_program(V4READ_PROGRAM, {"in.model", "part.prt", "noshow"}, s.dir, env);
         ASSERT_EQ(read.exit_code, 0) << read_file(s.path("qxcprogresscu.log"));
         program_run write =
-            run_program(V4WRITE_PROGRAM, {"part.prt", "out.model", "", "noditto", "read_blank"}, s.dir, env);
+            run_program(V4WRITE_PROGRAM, {"part.prt", "out.model", "", "noditto", "read_blank", "nurbs"}, s.dir, env);
         const std::string log = read_file(s.path("qxcprogressuc.log"));
         ASSERT_EQ(write.exit_code, 0) << log;
         EXPECT_EQ(log.find("b-surface reader"), std::string::npos) << log;
