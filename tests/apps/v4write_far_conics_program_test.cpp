@@ -2,26 +2,17 @@
 // beyond the model dimension, as a user runs it: each is written as a curve,
 // and read back from the CATIA V4 model it lies within the model's curve
 // tolerance of its closed form at 200 points.
+#include "cat_read_back.h"
 #include "run_program.h"
 #include "tests/support/nx_part_builder.h"
 
-#include "catia4_read/file/cat_state.h"
-#include "catia4_read/file/masks.h"
-#include "catia4_read/file/model_file.h"
-#include "catia4_read/wire/reader_entry.h"
-#include "frame/log/program_identity.h"
-#include "frame/log/translator_options.h"
-#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
-#include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "platform/nx/nx_test.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,39 +52,20 @@ struct far_curves_read {
 far_curves_read read_far_curves(const std::string &path)
 {
     far_curves_read out;
-    gco_block store;
-    init_gco_block(&store, 1);
-    set_default_translator_options();
-    reset_cat_state();
-    reset_selection_masks_cat();
-    char title[CAT_TITLE_SIZE] = "";
-    bool ok = open_cat_model("MODEL   ", title, path.c_str(), 1) == 0;
-    if (ok) {
-        out.curve_tolerance = translator_options.model_curve_tolerance;
-        free(current_model_path);
-        current_model_path = strdup(path.c_str());
-        ok = get_cat_gco(&store) == 0;
-    }
     const int n = 20000;
     std::vector<double> params(n + 1);
     for (int i = 0; i <= n; i++)
         params[i] = double(i) / n;
-    for (int i = 0; ok && i < store.num_ents; i++) {
-        gco_data &e = store.gco_data[i];
-        if (e.he_id < 0 || !e.header || e.header->entity_type != PCURVE)
-            continue;
-        char *tag = get_tag_attribute(store.gco_data, i);
-        std::vector<double> points(3 * (n + 1));
-        if (tag && eval_pcurve(static_cast<pcurve *>(e.entity), n + 1, params.data(), 1, points.data()) == 0)
-            out.polylines[tag] = points;
-        free(tag);
-    }
-    free_gco_block(&store);
-    reset_cat_state();
-    reset_selection_masks_cat();
-    free(current_model_path);
-    current_model_path = nullptr;
-    set_default_translator_options();
+    read_back_cat_model(
+        path, "", false,
+        [&](gco_block *store, int i, const char *tag) {
+            gco_data &e = store->gco_data[i];
+            std::vector<double> points(3 * (n + 1));
+            if (e.header->entity_type == PCURVE &&
+                eval_pcurve(static_cast<pcurve *>(e.entity), n + 1, params.data(), 1, points.data()) == 0)
+                out.polylines[tag] = points;
+        },
+        &out.curve_tolerance);
     return out;
 }
 

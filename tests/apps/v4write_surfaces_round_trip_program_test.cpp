@@ -6,107 +6,42 @@
 // surface of IN.model comes back in OUT.model under its name, on its layer,
 // in its colour and show state, and matches the input on a 10 x 10 grid of
 // its parameter box within 1e-9 relative.
+#include "cat_read_back.h"
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
 
-#include "catia4_read/file/cat_state.h"
-#include "catia4_read/file/masks.h"
-#include "catia4_read/file/model_file.h"
-#include "catia4_read/wire/reader_entry.h"
-#include "frame/log/program_identity.h"
-#include "frame/log/translator_options.h"
-#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
-#include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The surfaces of a model as the CATIA V4 reader makes them: by name, a
-// 10 x 10 grid of points over each one's parameter box.
+// The surfaces of a model as the CATIA V4 reader makes them (no-show ones
+// too): by name, a 10 x 10 grid of points over each one's parameter box.
 std::map<std::string, std::vector<double>> surface_grids_of(const std::string &path)
 {
     std::map<std::string, std::vector<double>> out;
-    gco_block store;
-    init_gco_block(&store, 1);
-    set_default_translator_options();
-    reset_cat_state();
-    reset_selection_masks_cat();
-    noshow_mode = 1;  // every surface, shown or not
-    char title[CAT_TITLE_SIZE] = "";
-    bool ok = open_cat_model("MODEL   ", title, path.c_str(), 1) == 0;
-    if (ok) {
-        free(current_model_path);
-        current_model_path = strdup(path.c_str());
-        ok = get_cat_gco(&store) == 0;
-    }
-    for (int i = 0; ok && i < store.num_ents; i++) {
-        gco_data &e = store.gco_data[i];
-        if (e.he_id < 0 || !e.header || e.header->entity_type != PSURFACE)
-            continue;
-        char *tag = get_tag_attribute(store.gco_data, i);
+    read_back_cat_model(path, "", true, [&out](gco_block *store, int i, const char *tag) {
+        if (store->gco_data[i].header->entity_type != PSURFACE)
+            return;
         double box[4] = {0, 0, 1, 1};
-        get_gco_surface_extents(store.gco_data, i, box);
+        get_gco_surface_extents(store->gco_data, i, box);
         std::vector<double> uv, points(3 * 100);
         for (int a = 0; a < 10; a++)
             for (int b = 0; b < 10; b++) {
                 uv.push_back(box[0] + (box[2] - box[0]) * a / 9.0);
                 uv.push_back(box[1] + (box[3] - box[1]) * b / 9.0);
             }
-        if (tag && eval_gco_surface(store.gco_data, i, 100, uv.data(), points.data()) == 0)
+        if (eval_gco_surface(store->gco_data, i, 100, uv.data(), points.data()) == 0)
             out[tag] = points;
-        free(tag);
-    }
-    free_gco_block(&store);
-    reset_cat_state();
-    reset_selection_masks_cat();
-    free(current_model_path);
-    current_model_path = nullptr;
-    set_default_translator_options();
-    return out;
-}
-
-struct listed_surface_state {
-    int layer = -1, colour = -1, show = -1;
-};
-
-// Layer, colour and show state of each named element as cat_elements lists it.
-std::map<std::string, listed_surface_state> surface_states_listed(const std::string &listing)
-{
-    std::map<std::string, listed_surface_state> out;
-    std::istringstream in(listing);
-    std::string line;
-    listed_surface_state current;
-    while (std::getline(in, line)) {
-        if (line.rfind("element", 0) == 0) {
-            current = listed_surface_state();
-            std::istringstream f(line);
-            std::string word;
-            while (f >> word) {
-                if (word == "layer")
-                    f >> current.layer;
-                else if (word == "colour")
-                    f >> current.colour;
-                else if (word == "show")
-                    f >> current.show;
-            }
-        } else if (line.rfind("  ident ", 0) == 0) {
-            std::string ident;
-            std::istringstream(line.substr(8)) >> ident;
-            out[ident] = current;
-        }
-    }
+    });
     return out;
 }
 
@@ -142,10 +77,10 @@ TEST(V4writeSurfacesRoundTrip, PolynomialAndNurbsSurfacesComeBackWithTheirState)
         std::map<std::string, std::vector<double>> want = surface_grids_of(s.path("in.model"));
         std::map<std::string, std::vector<double>> got = surface_grids_of(s.path("out.model"));
         ASSERT_EQ(want.size(), 4u);
-        std::map<std::string, listed_surface_state> in_states =
-            surface_states_listed(run_program(CAT_ELEMENTS_PROGRAM, {"in.model"}, s.dir).output);
-        std::map<std::string, listed_surface_state> out_states =
-            surface_states_listed(run_program(CAT_ELEMENTS_PROGRAM, {"out.model"}, s.dir).output);
+        std::map<std::string, listed_element> in_states =
+            listed_by_ident(run_program(CAT_ELEMENTS_PROGRAM, {"in.model"}, s.dir).output);
+        std::map<std::string, listed_element> out_states =
+            listed_by_ident(run_program(CAT_ELEMENTS_PROGRAM, {"out.model"}, s.dir).output);
         for (const auto &w : want) {
             auto g = got.find(w.first);
             ASSERT_TRUE(g != got.end()) << form << " " << w.first << " not in OUT.model\n" << log;
@@ -154,7 +89,7 @@ TEST(V4writeSurfacesRoundTrip, PolynomialAndNurbsSurfacesComeBackWithTheirState)
                 scale = std::fmax(scale, std::fabs(v));
             for (size_t k = 0; k < w.second.size(); k++)
                 EXPECT_NEAR(g->second[k], w.second[k], 1e-9 * scale) << form << " " << w.first << " value " << k;
-            const listed_surface_state &a = in_states[w.first], &b = out_states[w.first];
+            const listed_element &a = in_states[w.first], &b = out_states[w.first];
             EXPECT_EQ(a.layer, b.layer) << form << " " << w.first;
             EXPECT_EQ(a.colour, b.colour) << form << " " << w.first;
             EXPECT_EQ(a.show, b.show) << form << " " << w.first;
