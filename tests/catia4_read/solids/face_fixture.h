@@ -35,7 +35,21 @@ struct FaceFixture {
         // Slot 0 is the solid the faces belong to.
         add(BREPSOL, create_bsolid(0));
     }
-    ~FaceFixture() { free_gco_block(&block); }
+    // An EDGE entry still holding its u,v curve (a face not assembled)
+    // gives the curve back first: the store would free it as an edge.
+    ~FaceFixture()
+    {
+        for (int i = 0; i < block.num_ents; i++) {
+            gco_data &d = block.gco_data[i];
+            if (d.header && d.header->entity_type == EDGE && d.entity &&
+                static_cast<pcurve *>(d.entity)->ent_type == PCURVE) {
+                pcurve *pc = static_cast<pcurve *>(d.entity);
+                free_pcurve(&pc);
+                d.entity = nullptr;
+            }
+        }
+        free_gco_block(&block);
+    }
     FaceFixture(const FaceFixture &) = delete;
     FaceFixture &operator=(const FaceFixture &) = delete;
 
