@@ -9,6 +9,7 @@
 //   none        the fixture as it is made
 //   open_solid  every bare surface made into a one-face open solid
 #include "brep/check/open_solids.h"
+#include "brep/check/solid_check_attributes.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
@@ -162,8 +163,10 @@ void print_attributes(const gco_block *store)
     std::printf("attributes:");
     if (by_code.empty())
         std::printf(" none");
-    for (const auto &c : by_code)
-        std::printf(" %d x%d", c.first, c.second);
+    for (const auto &c : by_code) {
+        const char *name = solid_check_attribute_name(c.first);
+        std::printf(" %d%s%s x%d", c.first, name ? " " : "", name ? name : "", c.second);
+    }
     std::printf("\n");
 }
 

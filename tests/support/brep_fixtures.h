@@ -11,6 +11,13 @@
 //                  the plane z = 0, a cylinder and a sphere of radius 5 and
 //                  a torus of radii 10 and 3 about z, a cone of half angle
 //                  0.3 with its apex at the origin, a twisted bilinear patch
+//   plate_hole     a square plate in z = 0 with a round hole (a loop of one
+//                  closed circle edge, walked clockwise)
+//   cyl_patch      a quarter of a cylinder between two lines and two arcs
+//   cyl_two_circles a cylinder band bounded by its two circles, no seam
+//   sphere_zone    a sphere between two latitude circles
+//   sphere_cap     a sphere cap above one latitude circle, the pole inside
+// The patches are one face of an OPENSOL; their loops have no u,v curves.
 #ifndef QX_TESTS_SUPPORT_BREP_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXTURES_H
 

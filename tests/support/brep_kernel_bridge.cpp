@@ -1,10 +1,12 @@
 // Kernel bodies from the store's solids, for the B-rep tests and brep_probe --xmt.
 #include "tests/support/brep_kernel_bridge.h"
 
+#include "brep/check/solid_check_attributes.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
@@ -123,6 +125,26 @@ int make_surface(const gco_data *entries, int id, int *tag, std::string *why)
     CRPLSU(o, n, tag, &ifail);
     if (ifail != 0) {
         *why = failed("surface", ifail);
+        return -1;
+    }
+    return 0;
+}
+
+// A tolerance attribute of the entry set on its kernel entity (SETLEN, in
+// metres); nothing when the entry has none.
+int apply_tolerance(gco_data *entries, int id, int code, int tag, std::string *why)
+{
+    int row = -1;
+    if (get_attribute_index(entries, id, code, &row) != 0 || row < 0)
+        return 0;
+    const Gco_attribute &a = entries[id].attributes->items[row];
+    if (a.type != 'd' || a.count < 1)
+        return 0;
+    const double tol = a.values[0].d * kToMetres;
+    int replacing = 0, n = 0, ifail = 0;
+    SETLEN(&tag, &tol, &replacing, &n, &ifail);
+    if (ifail != 0) {
+        *why = failed("SETLEN", ifail);
         return -1;
     }
     return 0;
@@ -281,6 +303,8 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
             *why = failed("ATTGEO edge", ifail);
             return -1;
         }
+        if (apply_tolerance(E, ev.first, CHECK_EDGE_TOL, tag[ev.second - 1], why) != 0)
+            return -1;
     }
     for (const auto &vv : vertex_ids) {
         const vertex *vr = static_cast<const vertex *>(E[vv.first].entity);
@@ -294,6 +318,8 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
             *why = failed("vertex point", ifail);
             return -1;
         }
+        if (apply_tolerance(E, vv.first, CHECK_VERTEX_TOL, tag[vv.second - 1], why) != 0)
+            return -1;
     }
     return 0;
 }

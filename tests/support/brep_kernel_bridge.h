@@ -12,7 +12,9 @@ struct gco_block;
 // down first (CRTOBY), then planes, lines and circles attached (ATTGEO),
 // lengths scaled from millimetres to metres. A kind of surface or curve the
 // bridge cannot carry exactly is refused, never approximated. Degenerate
-// loop entries (0) have no kernel edge and are left out. 0 with the file
+// loop entries (0) have no kernel edge and are left out. EDGE_TOL and
+// VERTEX_TOL attributes become the tolerances of the kernel's edges and
+// vertices. 0 with the file
 // written; -1 with *why saying what failed.
 int write_store_bodies(gco_block *store, const char *path, std::string *why);
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "brep/check/block_primitives.h"
+#include "brep/check/solid_check_attributes.h"
+#include "gco/store/attributes.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
@@ -152,7 +154,7 @@ TEST(BlockPrimitives, ParallelAxesAreRefused)
 
 TEST(BlockPrimitives, TheKernelTakesEachBlockAsAValidSolidOfItsVolume)
 {
-    for (const char *name : {"box", "skew_box", "skew_box_left", "box_perturbed"}) {
+    for (const char *name : {"box", "skew_box", "skew_box_left"}) {
         SCOPED_TRACE(name);
         kernel_test_reset();
         BpStore s;
@@ -172,12 +174,37 @@ TEST(BlockPrimitives, TheKernelTakesEachBlockAsAValidSolidOfItsVolume)
         EXPECT_EQ(8, bp_kernel_count(bodies[0], KI_class_vertex));
         const brep_fixture_block &b = *brep_fixture_block_of(name);
         const double want = b.lengths[0] * b.lengths[1] * b.lengths[2] * std::fabs(bp_triple(b)) * 1e-9;
-        if (std::string(name) == "box_perturbed") {
-            // Its corner lies off its planes by 0.001: a fault, not a volume.
-            EXPECT_GT(bp_kernel_faults(bodies[0]), 0);
-        } else {
+        EXPECT_EQ(0, bp_kernel_faults(bodies[0]));
+        EXPECT_NEAR(want, bp_kernel_volume(bodies[0]), 1e-9 * want);
+        PK_MEMORY_free(bodies);
+        std::remove(path.c_str());
+    }
+    kernel_test_reset();
+}
+
+TEST(BlockPrimitives, AVertexToleranceCoversAnOffCorner)
+{
+    // The corner of box_perturbed is 0.001 off its three planes (0.0017 in
+    // all): a VERTEX_TOL of 0.002 on it makes the kernel take the box.
+    for (double tol : {0.0, 0.002}) {
+        SCOPED_TRACE(tol);
+        kernel_test_reset();
+        BpStore s;
+        ASSERT_EQ(0, make_brep_fixture("box_perturbed", &s.block));
+        if (tol > 0) {
+            ASSERT_EQ(0, add_double_attribute(s.block.gco_data, 44, CHECK_VERTEX_TOL, "VERTEX_TOL", tol));
+        }
+        const std::string path = ::testing::TempDir() + "brep_block_tolerant.xmt_txt";
+        std::string why;
+        ASSERT_EQ(0, write_store_bodies(&s.block, path.c_str(), &why)) << why;
+        kernel_test_reset();
+        int n = 0, *bodies = nullptr;
+        ASSERT_EQ(0, kernel_receive(path.c_str(), &n, &bodies));
+        ASSERT_EQ(1, n);
+        if (tol > 0) {
             EXPECT_EQ(0, bp_kernel_faults(bodies[0]));
-            EXPECT_NEAR(want, bp_kernel_volume(bodies[0]), 1e-9 * want);
+        } else {
+            EXPECT_GT(bp_kernel_faults(bodies[0]), 0);
         }
         PK_MEMORY_free(bodies);
         std::remove(path.c_str());
