@@ -8,17 +8,27 @@
 // Stages:
 //   none        the fixture as it is made
 //   open_solid  every bare surface made into a one-face open solid
+//   curvelist   every face's u,v curves dropped and built again (at 5e-5);
+//               per loop the gaps between consecutive curves and the
+//               sense in which it wraps a closed surface
+//   reverse     every face's loops turned round
+#include "brep/check/face_curvelist_tol.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
+#include "brep/check/vertex_loop_curves.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
+#include "gco/services/face_loops.h"
+#include "gco/store/shared_types.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -32,7 +42,7 @@ void usage()
     std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [--xmt FILE]\n  fixtures:");
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
-    std::fprintf(stderr, "\n  stages: none open_solid\n");
+    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -79,6 +89,55 @@ int stage_open_solid(gco_block *store)
         }
     }
     return failures ? -1 : 0;
+}
+
+double uv_at(const pcurve *c, bool end, int coord)
+{
+    const int i = end ? c->npoints - 1 : 0;
+    return c->points[(size_t)i * GCO_POLE_SIZE + coord] + c->origin[coord];
+}
+
+int stage_curvelist(gco_block *store)
+{
+    int failures = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        face *f = static_cast<face *>(store->gco_data[id].entity);
+        for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
+            free_pcurve(&f->edgecurve[k]);
+        const int status = make_face_curvelist_tol(store->gco_data, store->num_ents, id, 5e-5, 1);
+        std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
+        if (status != 0) {
+            failures++;
+            continue;
+        }
+        for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
+            const int n = f->nedges[d];
+            std::printf("  loop %d: wrap %d, gaps", d,
+                        get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d));
+            for (int j = 0; j < n; j++) {
+                const pcurve *a = f->edgecurve[first + j], *b = f->edgecurve[first + (j + 1) % n];
+                if (!a || !b) {
+                    std::printf(" missing");
+                    continue;
+                }
+                const double gap = std::hypot(uv_at(b, false, 0) - uv_at(a, true, 0),
+                                              uv_at(b, false, 1) - uv_at(a, true, 1));
+                std::printf(" %.3g", gap);
+            }
+            std::printf("\n");
+        }
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_reverse(gco_block *store)
+{
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == FACE)
+            reverse_face_loops(reinterpret_cast<face **>(&store->gco_data[id].entity));
+    return 0;
 }
 
 void print_entities(const gco_block *store)
@@ -204,6 +263,10 @@ int main(int argc, char **argv)
     int status = 0;
     if (args[1] == "open_solid") {
         status = stage_open_solid(&store);
+    } else if (args[1] == "curvelist") {
+        status = stage_curvelist(&store);
+    } else if (args[1] == "reverse") {
+        status = stage_reverse(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();
