@@ -58,25 +58,33 @@ pcurve *edge_pcurve(const gco_data *entries, int num_ents, int edge_id)
 // 0): -1 when one lies farther than tol from the plane.
 int map_onto_plane(pcurve *c, const plane *pl, double tol)
 {
-    double n[3] = {pl->uvec[1] * pl->vvec[2] - pl->uvec[2] * pl->vvec[1],
-                   pl->uvec[2] * pl->vvec[0] - pl->uvec[0] * pl->vvec[2],
-                   pl->uvec[0] * pl->vvec[1] - pl->uvec[1] * pl->vvec[0]};
-    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(len > 0))
+    // The plane's point at (u, v) is org + u uvec + v vvec, and its axes
+    // need be neither unit nor square: (u, v) solves the normal equations
+    // of that metric, and the distance from the plane is what is left over.
+    const double *a = pl->uvec, *b = pl->vvec;
+    const double g11 = a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
+    const double g22 = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    const double g12 = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    const double det = g11 * g22 - g12 * g12;
+    if (!(det > 1e-12 * g11 * g22))
         return -1;
     for (int i = 0; i < c->npoints; i++) {
         double *q = c->points + (size_t)i * GCO_POLE_SIZE;
-        double d[3], uvw[3] = {0, 0, 0};
-        for (int k = 0; k < 3; k++)
-            d[k] = q[k] + c->origin[k] - pl->org[k];
+        double d[3], da = 0, db = 0;
         for (int k = 0; k < 3; k++) {
-            uvw[0] += d[k] * pl->uvec[k];
-            uvw[1] += d[k] * pl->vvec[k];
-            uvw[2] += d[k] * n[k] / len;
+            d[k] = q[k] + c->origin[k] - pl->org[k];
+            da += d[k] * a[k];
+            db += d[k] * b[k];
         }
-        if (!(std::fabs(uvw[2]) <= tol))
+        const double u = (g22 * da - g12 * db) / det, v = (g11 * db - g12 * da) / det;
+        double off = 0;
+        for (int k = 0; k < 3; k++) {
+            const double r = d[k] - u * a[k] - v * b[k];
+            off += r * r;
+        }
+        if (!(std::sqrt(off) <= tol))
             return -1;
-        q[0] = uvw[0], q[1] = uvw[1], q[2] = 0;
+        q[0] = u, q[1] = v, q[2] = 0;
     }
     c->origin[0] = c->origin[1] = c->origin[2] = 0;
     free_pcurve_cache(&c->cache);

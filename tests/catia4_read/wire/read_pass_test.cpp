@@ -136,6 +136,43 @@ TEST_F(ReadPassTest, AnElementWhoseReaderFailsIsReportedAndTheOthersRead)
     EXPECT_NE(std::string::npos, progress_text().find("Error: structure element catia id ")) << progress_text();
 }
 
+TEST_F(ReadPassTest, AFailedSolidLeavesTheEntryBeforeItAsItWas)
+{
+    // An isolated solid element chained after the first point, its reader
+    // failing: the point read before it keeps exactly the attributes it
+    // has in the same model without the solid.
+    auto attribute_codes = [this](const std::string &tag) {
+        std::vector<int> codes;
+        for (int i = 1; i < store_.num_ents; ++i) {
+            char *t = get_tag_attribute(store_.gco_data, i);
+            const bool hit = t && tag == t;
+            free(t);
+            const attributes *list = store_.gco_data[i].attributes;
+            if (hit && list)
+                for (int k = 0; k < list->count; ++k)
+                    codes.push_back(list->items[k].code);
+        }
+        return codes;
+    };
+    tmw_model plain = tmw_example_model("WITHOUT A SOLID", TMW_AIX, 1.0);
+    ASSERT_EQ(0, read(plain));
+    const std::vector<int> want = attribute_codes("PT1");
+    ASSERT_FALSE(want.empty());
+    reset_read();
+
+    tmw_model m = tmw_example_model("WITH A SOLID", TMW_AIX, 1.0);
+    tmw_element solid = tmw_point_element("SOL1", 0, 0, 0, TMW_AIX);
+    solid.type = 17;
+    solid.flags = 0x01 | 0x22;  // not shown
+    tmw_chain_after(m, 1, solid);
+    noshow_mode = 1;
+    ASSERT_EQ(0, read(m));
+    noshow_mode = 0;
+    EXPECT_EQ(1, translator_options.read_status) << progress_text();
+    EXPECT_EQ(want, attribute_codes("PT1")) << progress_text();
+    EXPECT_NE(std::string::npos, progress_text().find("The isolated solid reader")) << progress_text();
+}
+
 TEST(CheckBplnWanted, PlanesOfTheFirstDrawingAndOfTheViews)
 {
     gco_block b;
