@@ -163,11 +163,10 @@ TEST_F(ReadPassTest, AFailedSolidLeavesTheEntryBeforeItAsItWas)
     tmw_model m = tmw_example_model("WITH A SOLID", TMW_AIX, 1.0);
     tmw_element solid = tmw_point_element("SOL1", 0, 0, 0, TMW_AIX);
     solid.type = 17;
-    solid.flags = 0x01 | 0x22;  // not shown
     tmw_chain_after(m, 1, solid);
-    noshow_mode = 1;
+    ent_type_mask[ENT_MASK_SOLID] = MASK_ON;  // solids are read when asked for
     ASSERT_EQ(0, read(m));
-    noshow_mode = 0;
+    reset_selection_masks_cat();
     EXPECT_EQ(1, translator_options.read_status) << progress_text();
     EXPECT_EQ(want, attribute_codes("PT1")) << progress_text();
     EXPECT_NE(std::string::npos, progress_text().find("The isolated solid reader")) << progress_text();
