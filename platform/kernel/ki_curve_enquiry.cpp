@@ -115,6 +115,7 @@ int on_curve(const char *routine, int tag, const double *xyz, const char *what, 
 }
 
 const int MOST_VALUES = 300000;
+const double LEAST_CHORDAL = 1e-7; // what the library's walk follows
 
 } // namespace
 
@@ -322,6 +323,28 @@ void OUCOCU(const int *curve, const double start[3], const double end[3],
       std::swap(t0, t1);
       backwards = true;
     }
+    // How many points the tolerances ask for, from the curve's turning and
+    // length over a coarse walk: a chord across a turn of angle a on a
+    // stretch of length l strays by about a l / 8.
+    if (*chordal_tolerance < LEAST_CHORDAL)
+      return fail(KI_tolerances_too_tight, "OUCOCU: a chordal tolerance of %g is below %g",
+                  *chordal_tolerance, LEAST_CHORDAL);
+    double needed = 0;
+    gp_Pnt before = curve_point(*curve, t0);
+    gp_Vec heading;
+    for (int i = 1; i <= 64; i++) {
+      gp_Pnt p = curve_point(*curve, t0 + (t1 - t0) * i / 64);
+      gp_Vec chord(before, p);
+      if (i > 1 && chord.Magnitude() > 0 && heading.Magnitude() > 0) {
+        double turn = heading.Angle(chord);
+        needed += turn / *angular_tolerance + std::sqrt(turn * chord.Magnitude() / (8 * *chordal_tolerance));
+      }
+      if (chord.Magnitude() > 0) heading = chord;
+      before = p;
+    }
+    if (3 * needed > MOST_VALUES)
+      return fail(KI_tolerances_too_tight, "OUCOCU: the tolerances ask for about %.0f points",
+                  needed);
     std::vector<double> at;
     if (t1 > t0) {
       GeomAdaptor_Curve adaptor(c);

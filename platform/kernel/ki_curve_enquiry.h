@@ -62,8 +62,9 @@ void OUTRCU(const int *curve, int *basis, double ends[6], double parameters[2], 
 // when they coincide); another curve runs from start to end whichever way
 // that is. Out: a real list of x, y, z per point, start first and end last,
 // and `n_values`, the number of reals in it (three per point). More than
-// 300000 values answer KI_tolerances_too_tight (`rd_create_curve_ps` then
-// widens the tolerances).
+// 300000 values, or a chordal tolerance below 1e-7 metres, answer
+// KI_tolerances_too_tight (`rd_create_curve_ps` then widens the
+// tolerances).
 void OUCOCU(const int *curve, const double start[3], const double end[3],
             const double *chordal_tolerance, const double *angular_tolerance, const double *step,
             int *points, int *n_values, int *ifail);

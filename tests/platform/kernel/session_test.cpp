@@ -18,12 +18,6 @@ namespace {
 
 class Session : public KernelTest {};
 
-bool alive(int tag) {
-  int t[3], n = 0, room = 3, ifail = 0;
-  ENENTY(&tag, &room, t, &n, &ifail);
-  return ifail == 0;
-}
-
 TEST_F(Session, CodesHaveTheirTexts) {
   EXPECT_STREQ("KI_bad_geom_topol", kernel_error_text(KI_bad_geom_topol));
   EXPECT_STREQ("KI_empty_body", kernel_error_text(1078));
