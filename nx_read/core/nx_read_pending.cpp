@@ -32,27 +32,6 @@ int write_assembly_script(void)
     return -1;
 }
 
-int process_assembly_struct(tag_t, gco_block *, const char *)
-{
-    nx_read_not_built("The NX assembly structure reader (process_assembly_struct)", true);
-    return -1;
-}
-
-int process_assembly_tag(const char *, tag_t, tag_t, gco_block *, const char *, const char *, int)
-{
-    nx_read_not_built("The NX assembly reader (process_assembly_tag) - use the word noditto to read the part flat",
-                      true);
-    return -1;
-}
-
-int post_process_refset_dittos(gco_block *)
-{
-    nx_read_not_built("Reference set transforms of dittos (post_process_refset_dittos)", true);
-    return -1;
-}
-
-void print_part_struc(void) { nx_read_not_built("The part structure listing (print_part_struc)", false); }
-
 int RD_drawings_UG(gco_block *)
 {
     nx_read_not_built("The NX drawing reader (RD_drawings_UG) - no drawing read", true);

@@ -136,6 +136,10 @@ void load_component_parts(Part *part) {
     Object *o = object_at(part, entry.first);
     if (!o->alive) continue;
     std::string file = component_file(part, entry.second);
+    // A file that failed is listed once, however often it is used.
+    bool listed = false;
+    for (const auto &entry_status : session().next_load_status) listed = listed || entry_status.first == file;
+    if (listed) continue;
     Part *loaded = nullptr;
     int status = load_component(file, &loaded);
     if (status != 0) session().next_load_status.push_back({file, status});
@@ -421,4 +425,21 @@ extern "C" int UF_ASSEM_set_work_part(tag_t part) {
 extern "C" tag_t UF_ASSEM_ask_work_part(void) {
   Part *p = work_part();
   return p == nullptr ? NULL_TAG : p->tag;
+}
+
+extern "C" int UF_OBJ_cycle_by_name(const char *name, tag_t *object) {
+  NX_ENTER_PART("UF_OBJ_cycle_by_name", p);
+  if (name == nullptr || object == nullptr) return NX_ERR_BAD_ARGUMENT;
+  Object *from = nullptr;
+  if (*object != NULL_TAG) {
+    from = find_object(*object);
+    if (from == nullptr || from->part != p) return NX_ERR_BAD_TAG;
+  }
+  *object = NULL_TAG;
+  for (Object *o = from; (o = next_object(p, o));)
+    if (o->pid != 0 && has_name(o, name)) {
+      *object = o->tag;
+      break;
+    }
+  return 0;
 }
