@@ -66,6 +66,9 @@ void fill_load_status(UF_PART_load_status_t *ls, const std::string &name, int st
 // folder (when the session's options load components); each file that
 // cannot be loaded becomes an entry of the open's load status.
 void load_component_parts(Part *part);
+// Makes the part occurrence tree of a part just opened, as NX shows an
+// assembly's components once it is loaded.
+void build_occurrence_tree(Part *part);
 // The file of an instance's component: its name in the parent's folder.
 std::string component_file(const Part *parent, const Instance &instance);
 

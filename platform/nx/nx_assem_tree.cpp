@@ -1,6 +1,7 @@
 // Part occurrences of the NX stand-in: the tree under a part's root
-// occurrence, one occurrence per instance of each part met, made when a
-// walk first asks for an occurrence's children. Occurrences are objects of
+// occurrence, one occurrence per instance of each part met, made when the
+// part is opened (or, for components loaded later, when a walk first asks
+// for an occurrence's children). Occurrences are objects of
 // type 63, subtype 1 in the tree's root part, with the display of their
 // instance; they have no persistent id and are never saved.
 #include "platform/nx/nx_model.h"
@@ -171,6 +172,19 @@ void delete_subtree(tag_t tag) {
 } // namespace
 
 namespace nx {
+
+void build_occurrence_tree(Part *part) {
+  std::vector<tag_t> pending;
+  tag_t root = root_occurrence(part);
+  if (root != NULL_TAG) pending.push_back(root);
+  while (!pending.empty()) {
+    tag_t t = pending.back();
+    pending.pop_back();
+    build_children(t);
+    if (Occurrence *occ = occurrence(t))
+      pending.insert(pending.end(), occ->children.begin(), occ->children.end());
+  }
+}
 
 void add_instance_occurrences(Part *parent, Object *instance) {
   std::vector<tag_t> grown;

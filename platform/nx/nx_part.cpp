@@ -63,6 +63,7 @@ int open_part(const char *part_name, tag_t *part, UF_PART_load_status_t *error_s
       make_current(p);
       *part = p->tag;
       load_component_parts(p);
+      build_occurrence_tree(p);
     }
   }
   fill_load_status(error_status, name.empty() && part_name ? part_name : name, status);

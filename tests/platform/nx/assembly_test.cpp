@@ -113,9 +113,6 @@ TEST_F(NxAssembly, OccurrencesPlaceEachComponentInTheRootPart) {
   EXPECT_EQ(1.0, p.origin[0]);
   EXPECT_EQ(UF_PART_ask_part_tag(path("sub.prt").c_str()), UF_ASSEM_ask_parent_of_instance(inst));
   tag_t *occs = nullptr;
-  EXPECT_EQ(1, UF_ASSEM_ask_part_occs_of_inst(inst, &occs));
-  UF_free(occs);
-  children(level1[0]);   // the other sub's occurrences are made when asked
   EXPECT_EQ(2, UF_ASSEM_ask_part_occs_of_inst(inst, &occs));
   UF_free(occs);
   EXPECT_EQ(level2[0], UF_ASSEM_ask_part_occ_of_inst(level1[1], inst));
