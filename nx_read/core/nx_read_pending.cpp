@@ -5,7 +5,6 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
-#include "platform/nx/uf_assem.h"
 
 void nx_read_not_built(const char *what, bool asked)
 {
@@ -16,15 +15,6 @@ void nx_read_not_built(const char *what, bool asked)
         progress_debug("INFO : %s is not built yet\n", what);
     }
 }
-
-int collect_valid_refsets(tag_t part)
-{
-    // Without a root occurrence the part has no reference sets to list.
-    nx_read_not_built("The reference set list (collect_valid_refsets)", UF_ASSEM_ask_root_part_occ(part) != NULL_TAG);
-    return 0;
-}
-
-int valid_refsets_count(void) { return 0; }
 
 int write_assembly_script(void)
 {

@@ -18,8 +18,6 @@ struct gco_data;
 void nx_read_not_built(const char *what, bool asked);
 
 // Views, drawings and assemblies reader.
-int collect_valid_refsets(tag_t part);
-int valid_refsets_count(void);
 int write_assembly_script(void);
 int RD_drawings_UG(gco_block *store);
 int process_pmi_cutting_planes(gco_block *store, int view_start);

@@ -26,6 +26,7 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
 #include "nx_read/views/assembly_reader.h"
+#include "nx_read/views/valid_refsets.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_draw.h"
