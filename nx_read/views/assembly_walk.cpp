@@ -299,7 +299,9 @@ void follow_component(walk_call &w, const selected_instance &s, tag_t display_on
                 done_with = (long)i;
                 break;
             }
-        } else if (!has_children && e.gco_detail_id > 0) {
+        } else if (!has_children && e.gco_detail_id > 0 && (!o->ref_set || refset == e.refset_name)) {
+            // A leaf part read for another occurrence lends its detail,
+            // when it was read under the same reference set.
             sibling.gco_detail_id = e.gco_detail_id;
             sibling.body_tag = e.body_tag;
             sibling.start_ngco = e.start_ngco;

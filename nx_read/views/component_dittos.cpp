@@ -2,6 +2,7 @@
 #include "nx_read/views/component_dittos.h"
 #include "nx_read/views/component_services.h"
 #include "nx_read/views/feature_lists.h"
+#include "nx_read/views/component_data.h"
 #include "nx_read/views/part_structure.h"
 
 #include "frame/log/run_log.h"
@@ -26,21 +27,6 @@
 #include <string>
 
 namespace {
-
-struct component_data {
-    char part_name[MAX_FSPEC_BUFSIZE] = "";
-    char refset[MAX_ENTITY_NAME_SIZE + 1] = "";
-    char name[MAX_ENTITY_NAME_SIZE + 1] = "";
-    double origin[3] = {0, 0, 0};
-    double matrix[9] = {0};
-    double transform[4][4] = {{0}};
-};
-
-int ask_component(tag_t component, component_data *d)
-{
-    return UF_ASSEM_ask_component_data(component, d->part_name, d->refset, d->name, d->origin, d->matrix,
-                                       d->transform);
-}
 
 void debug_matrix(const double *m, int n, const char *format)
 {

@@ -4,6 +4,7 @@
 // has an origin or matrix of its own are moved so that a component part
 // translated in its own coordinates lands where NX shows it.
 #include "nx_read/views/assembly_reader.h"
+#include "nx_read/views/component_data.h"
 #include "nx_read/views/part_structure.h"
 
 #include "frame/log/run_log.h"
@@ -36,21 +37,6 @@ namespace {
 const int ATTR_INSTANCEREFSETNAME = 445625;
 const int MAX_STRUCTURE_DEPTH = 64;
 int structure_depth = 0;
-
-struct component_data {
-    char part_name[MAX_FSPEC_BUFSIZE] = "";
-    char refset[MAX_ENTITY_NAME_SIZE + 1] = "";
-    char name[MAX_ENTITY_NAME_SIZE + 1] = "";
-    double origin[3] = {0, 0, 0};
-    double matrix[9] = {0};
-    double transform[4][4] = {{0}};
-};
-
-int ask_component(tag_t component, component_data *d)
-{
-    return UF_ASSEM_ask_component_data(component, d->part_name, d->refset, d->name, d->origin, d->matrix,
-                                       d->transform);
-}
 
 bool trace_on(void) { return qxl_debug_set; }
 

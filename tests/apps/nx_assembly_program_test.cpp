@@ -68,10 +68,11 @@ TEST(NxAssemblyProgram, TheExampleAssemblyGoesToDetailsAndDittosAndComesBackInPl
     std::string log = s.progress();
     EXPECT_EQ(0, r.exit_code) << r.output << log;
     int details = 0, dittos = 0;
-    for (size_t at = 0; (at = log.find("Detail ", at)) != std::string::npos; at++)
-        details += log.compare(at, 12, "Detail ") == 0 && contains(log.substr(at, 40), "Part Tag");
-    for (size_t at = 0; (at = log.find("Ditto ", at)) != std::string::npos; at++)
-        dittos += contains(log.substr(at, 60), "Instance");
+    std::istringstream lines_of_log(log);
+    for (std::string line; std::getline(lines_of_log, line);) {
+        details += line.rfind("Detail ", 0) == 0 && contains(line, " Part Tag ");
+        dittos += line.rfind("Ditto ", 0) == 0 && contains(line, " Instance ");
+    }
     EXPECT_EQ(4, details) << log;
     EXPECT_EQ(5, dittos) << log;
 

@@ -22,6 +22,7 @@ namespace {
 
 struct walk_summary {
     std::map<std::string, int> details;   // TAG -> member count
+    size_t detail_items = 0;
     std::vector<int> top_dittos, inner_dittos, hidden_dittos;
 };
 
@@ -40,8 +41,10 @@ walk_summary summarise_walk(gco_block &s)
         const gco_data &e = s.gco_data[i];
         if (e.he_id < 0 || !e.header)
             continue;
-        if (e.header->entity_type == DETAIL)
+        if (e.header->entity_type == DETAIL) {
             w.details[walk_tag_of(s, i)] = ((detail *)e.entity)->num_ents;
+            w.detail_items++;
+        }
         if (e.header->entity_type == DITTO) {
             (e.header->usage == 'n' ? w.top_dittos : w.inner_dittos).push_back(i);
             if (e.header->visible == 'n')
@@ -137,7 +140,7 @@ TEST_F(AssemblyWalk, OptionsChangeWhatTheWalkMakes)
         init_gco_block(&store_, 5);
         EXPECT_GE(read_top(), 1);
         walk_summary w = summarise_walk(store_);
-        EXPECT_EQ(c.details, w.details.size()) << progress();
+        EXPECT_EQ(c.details, w.detail_items) << progress();
         EXPECT_EQ(c.top_dittos, w.top_dittos.size());
         EXPECT_EQ(c.inner_dittos, w.inner_dittos.size());
         EXPECT_EQ(c.hidden, w.hidden_dittos.size());

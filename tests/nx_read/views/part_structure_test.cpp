@@ -77,6 +77,11 @@ TEST_F(DetailServices, AComponentFindsTheLastKeptDetailOfItsPartAndReferenceSet)
         EXPECT_EQ(c.expected_id, detail);
     }
     // With ref_set off the reference set plays no part.
+    ipart_entry kept;
+    kept.part_name = "/asm/bolt.prt";
+    kept.refset_name = "MODEL";
+    kept.gco_detail_id = 4;
+    ASSERT_EQ(0, append_ipart(kept));
     translator_options.ref_set = 0;
     int detail = 0;
     EXPECT_EQ(1, find_part_struc_detail("/asm/bolt.prt", 0, "OTHER", &detail));
