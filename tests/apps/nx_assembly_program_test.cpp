@@ -108,9 +108,16 @@ TEST(NxAssemblyProgram, AMissingComponentIsNamedAndTheRestIsWritten)
     std::remove(s.path("nut.prt").c_str());
     program_run r = s.run(assembly_v4write, {"top.prt", "top.model", "T"});
     std::string log = s.progress();
-    EXPECT_EQ(1, r.exit_code) << r.output << log;
-    EXPECT_TRUE(contains(log, "Error ensuring child part is loaded")) << log;
-    EXPECT_TRUE(contains(log, "File name " + s.path("nut.prt") + " Status")) << log;
+    // Read errors alone leave the completion code to the writers.
+    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    EXPECT_TRUE(contains(log, "Error ensuring child part is loaded\n")) << log;
+    EXPECT_TRUE(contains(log, "File name nut.prt Status 1010 - ")) << log;
+    EXPECT_TRUE(contains(log, "read errors in translation")) << log;
+    int dittos = 0;
+    std::istringstream lines_of_log(log);
+    for (std::string line; std::getline(lines_of_log, line);)
+        dittos += line.rfind("Ditto ", 0) == 0 && contains(line, " Instance ");
+    EXPECT_EQ(4, dittos) << log;
     EXPECT_FALSE(read_file(s.path("top.model")).empty());
 }
 
