@@ -181,12 +181,12 @@ TEST(ConicToPcurve, MeasuredAndSplitUntilWithinTheTolerance)
         conic *k = conv_conic(c.mode, c.a, c.b, c.s, c.e, 0.3);
         pcurve *pc = nullptr;
         ProgressCapture capture;
-        if (c.degree)
-            ASSERT_EQ(convert_conic_to_pcurve_npts(k, c.degree, c.tol, &pc), 0);
-        else
-            ASSERT_EQ(convert_conic_to_pcurve(k, c.tol, &pc), 0);
-        if (c.degree)
+        const int made = c.degree ? convert_conic_to_pcurve_npts(k, c.degree, c.tol, &pc)
+                                  : convert_conic_to_pcurve(k, c.tol, &pc);
+        ASSERT_EQ(made, 0);
+        if (c.degree) {
             EXPECT_EQ(pc->degree, c.degree);
+        }
         EXPECT_LE(conv_largest_miss(k, pc, 5000), c.tol);
         EXPECT_EQ(capture.text().find("beyond the tolerance"), std::string::npos) << capture.text();
         EXPECT_EQ(translator_options.write_status, 0);
