@@ -3,7 +3,8 @@
 // workspace. With a count, it writes that many lines instead, spread over
 // ten layers, for timing whole translations of large models; with a point
 // count after it, that many points and lines as the end-to-end benchmark
-// writes them (tmw_bulk_model).
+// writes them (tmw_bulk_model). With the word surfaces, two polynomial and
+// two NURBS surfaces (tmw_surfaces_model).
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -40,17 +41,19 @@ long count_of(const char *word)
 int main(int argc, char **argv)
 {
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: make_example_model <path> [line count [point count]]\n");
+        fprintf(stderr, "usage: make_example_model <path> [line count [point count] | surfaces]\n");
         return 2;
     }
-    long count = argc >= 3 ? count_of(argv[2]) : 0;
+    const bool surfaces = argc == 3 && std::string(argv[2]) == "surfaces";
+    long count = argc >= 3 && !surfaces ? count_of(argv[2]) : 0;
     long points = argc == 4 ? count_of(argv[3]) : 0;
-    if (count < 0 || points < 0 || (argc == 3 && count == 0)) {
+    if (count < 0 || points < 0 || (argc == 3 && count == 0 && !surfaces)) {
         fprintf(stderr, "make_example_model: counts must be 0 to 5000000, a line count alone 1 or more\n");
         return 2;
     }
     tmw_file file;
     tmw_model model = argc == 4   ? tmw_bulk_model(int(points), int(count), TMW_AIX)
+                      : surfaces  ? tmw_surfaces_model(TMW_AIX)
                       : count > 0 ? lines_model(count)
                                   : tmw_points_and_lines_model(TMW_AIX);
     tmw_add_model(file, model);

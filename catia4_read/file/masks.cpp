@@ -25,6 +25,12 @@ cat_name_mask_list tag_mask_list = {0, nullptr, nullptr, 1, 0, nullptr};
 cat_name_mask_list draft_mask_list = {0, nullptr, nullptr, 0, 0, nullptr};
 
 namespace {
+// No-show elements left out since the last report, by kind entry (entry 0
+// for dittos and the kinds the masks always read).
+int noshow_left_out[ENT_TYPE_MASK_COUNT];
+}  // namespace
+
+namespace {
 // Positions of the listed names: exact names by their text, names ending
 // in '%' (prefixes) in the order listed.
 struct name_lookup {
@@ -226,6 +232,8 @@ void reset_selection_masks_cat(void)
         layer_sel_mask[i] = MASK_ON;
     noshow_mode = 0;
     layer_filter_mode = -1;
+    for (int &n : noshow_left_out)
+        n = 0;
 }
 
 int gcheck_mask_cat(int type, int kind, int *layer, int show)
@@ -254,6 +262,61 @@ int gcheck_mask_cat(int type, int kind, int *layer, int show)
             *layer = lay;
     }
     return value * layer_value(lay);
+}
+
+namespace {
+const char *noshow_kind_words(int entry)
+{
+    switch (entry) {
+    case 1: return "points";
+    case 2: return "lines";
+    case 3: return "circles";
+    case 4: return "conics";
+    case 5: return "curves";
+    case 6: return "surfaces";
+    case 7: return "faces";
+    case 8: return "solids";
+    case 10: return "axis systems";
+    case 11: return "volumes";
+    case 12: return "2D points";
+    case 13: return "2D lines";
+    case 14: return "2D circles";
+    case 15: return "2D axes";
+    case 16: return "2D ellipses";
+    case 17: return "2D parabolas";
+    case 18: return "2D hyperbolas";
+    case 19: return "pipes";
+    case 23: return "2D curves";
+    case 24: return "dimensions";
+    case 25: return "2D texts";
+    case 27: return "skins";
+    case 28: return "constraints";
+    case 29: return "GPR profiles";
+    case 30: return "structure profiles";
+    default: return "dittos and other elements";
+    }
+}
+}  // namespace
+
+void note_noshow_left_out_cat(int type, int kind, int layer, int show)
+{
+    if (show || noshow_mode != 0 || type == 163)
+        return;
+    int entry = kind_entry_of_type(type, kind);
+    int value = entry == -1 ? 1 : entry < 0 ? 0 : ent_type_mask[entry];
+    if (value * layer_value(layer) <= 0)
+        return;
+    noshow_left_out[entry < 0 ? 0 : entry] += 1;
+}
+
+void report_noshow_left_out_cat(void)
+{
+    for (int i = 0; i < ENT_TYPE_MASK_COUNT; i++) {
+        if (noshow_left_out[i] > 0)
+            progress_info("Info: %d no-show %s not read - the word noshow reads them\n", noshow_left_out[i],
+                          noshow_kind_words(i));
+        noshow_left_out[i] = 0;
+    }
 }
 
 int nurbs_masked_out_cat(int type, int jent, int layer)

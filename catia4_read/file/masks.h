@@ -77,6 +77,13 @@ int read_mask_file_catia(const char *mask_file);
 // for a no-show element. A no-show element read onto a fixed layer has
 // *layer changed.
 int gcheck_mask_cat(int type, int kind, int *layer, int show);
+// Counts an element the element scan left out for its show state alone: a
+// no-show element, no-show elements not asked for, whose kind and layer the
+// masks would read. report_noshow_left_out_cat writes one info line per
+// kind counted ("Info: %d no-show %s not read - the word noshow reads
+// them\n") and starts the counts again.
+void note_noshow_left_out_cat(int type, int kind, int layer, int show);
+void report_noshow_left_out_cat(void);
 // 1 (with an info line in the progress file) when the entity mask leaves
 // out the NURBS curve (46) or NURBS surface (47) at jent, else 0. The forms
 // come from the kind entry itself: the answer of gcheck_mask_cat is that

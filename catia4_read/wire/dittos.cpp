@@ -357,8 +357,10 @@ int walk_detail(detail_read &r, bool skip_dittos)
         // axes' too; the axes of its details are read all the same.
         if (el.ptype == 8 && r.structure && translator_options.struct_read == 1)
             el.gmask = 1;
-        if (el.gmask <= 0)
+        if (el.gmask <= 0) {
+            note_noshow_left_out_cat(el.ptype, el.stype, el.lay, el.sho);
             continue;
+        }
         if (el.ptype != 28) {
             dispatch_element(r, el);
             continue;

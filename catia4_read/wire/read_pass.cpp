@@ -371,6 +371,9 @@ void read_entity(read_pass *p, element &el, bool drafting)
     int r = dr_cat_ent(p->model, el.jent, p->xmat, el.lmat, el.ptype, el.stype, el.lay, 'n', e);
     if (r == 0 && e->header) {
         e->header->realm_id = 0;
+        // A no-show element read on request stays hidden, as NURBS ones do.
+        if (el.sho == 0)
+            e->header->visible = 'n';
         if (drafting) {
             if (debug(4))
                 progress_info("Debug: at dr_cat_ent \n");
@@ -568,6 +571,8 @@ int element_loop(read_pass *p)
         if (wanted) {
             el.gmask = gcheck_mask_cat(el.ptype, el.stype, &el.lay, el.sho);
             wanted = el.gmask > 0;
+            if (!wanted)
+                note_noshow_left_out_cat(el.ptype, el.stype, el.lay, el.sho);
         }
         el.bpln = 0;
         if (wanted && translator_options.draft_mode > 0) {

@@ -95,7 +95,8 @@ void cat_create_nurbs_curve(cat_write_state *ws, int *, int *, int *npol, const 
     cat_rec_sub(&r, 1);
     cat_rec_bytes(&r, ident, length);
     cat_rec_sub(&r, 2);
-    for (int h : {s - 1, 3, *ndeg, s, n, 0, *irat, 0})
+    // The rational index in both half-words: readers look at either.
+    for (int h : {s - 1, 3, *ndeg, s, n, 0, *irat, *irat})
         cat_rec_half(&r, h);
     for (int i = 0; i < 3 * n; ++i)
         cat_rec_double(&r, poles[i]);

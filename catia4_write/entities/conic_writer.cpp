@@ -94,7 +94,8 @@ int write_as_pcurve(cat_write_state *ws, int *model, const conic *c, bool adjust
 {
     progress_warning("Warn: Found conic on invalid plane converting to pcurve\n");
     pcurve *pc = nullptr;
-    if (convert_conic_to_pcurve_npts(c, 11, &pc) != 0 || !pc) {
+    // Within the model's curve tolerance; a miss is said and counted.
+    if (convert_conic_to_pcurve_npts(c, 11, 1e-5 * ws->model_dim, &pc) != 0 || !pc) {
         progress_error("Error failed to convert conic to pcurve\n");
         return 1;
     }

@@ -420,7 +420,8 @@ int stage_b_reading_2(cl_pass *p, const char *w)
         o->gvp = 1;
         take_named(p, &o->gvp_output_file, "  No output model file given\n");
     } else if (kw(w, "noshow")) {
-        noshow_mode = 1;
+        // Applied after the mask reset, which would undo it here.
+        o->noshow = 1;
     } else {
         return 0;
     }

@@ -365,6 +365,10 @@ void reading_rows(const translator_option_state *o)
         progress_options("| pdegen        | ON                 | Fix partially degenerate surfaces|\n");
     if (o->show_info == 1)
         progress_options("| show info     | ON                 | Display Comment page for model   |\n");
+    if (noshow_mode > 0)
+        progress_options("| noshow        | ON                 | Read no-show elements too        |\n");
+    else if (noshow_mode < 0)
+        progress_options("| noshow        | LAY %-14d | Read no-show elements onto layer |\n", -noshow_mode - 1);
     if (o->merge_edges == 1)
         progress_options("| merge edges   | ON                 | Merge ill defined edges in volume|\n");
     if (o->face_colours == 1)

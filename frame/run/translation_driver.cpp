@@ -14,10 +14,12 @@
 
 int reset_masks_catia(const char *mask_file)
 {
-    // Every kind on but solids, every layer on, no layer filter. A "noshow"
-    // keyword of the command line is undone here; the mask file can set it
-    // again.
+    // Every kind on but solids, every layer on, no layer filter; no-show
+    // elements read when the command line said "noshow". A NOSHOW line of
+    // the mask file has the last word.
     reset_selection_masks_cat();
+    if (translator_options.noshow)
+        noshow_mode = 1;
     int r = read_mask_file_catia(mask_file);
     return (r == 1 || r == 0) ? 0 : r;
 }

@@ -249,6 +249,7 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
     limit_layers_catia(store);
     if (o.noshow_ents && o.noshow_ents[0])
         read_noshow_ents_file(store, o.noshow_ents);
+    write_visibility_state_view_catia();
 
     if (o.output_kind == CAT_OUT_MODEL || o.output_kind == CAT_OUT_EXPORT || o.offditto) {
         if (o.offditto) {

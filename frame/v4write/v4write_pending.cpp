@@ -154,3 +154,11 @@ int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors)
                      {TCYLINDER, SREVOLUTION, RSURFACE, CYLINDER, CONE, SPHERE, TORUS}, errors);
 }
 
+
+int write_visibility_state_view_catia(void)
+{
+    if (!translator_options.visibility_state_view)
+        return 0;
+    not_built("The visibility state view writer (create_default_visibility_state_view)", nullptr);
+    return -1;
+}

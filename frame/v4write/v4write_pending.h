@@ -27,6 +27,14 @@ int write_iua_session_catia(const char *catia_file, char *title, int models, gco
 int write_product_structure_catia(const char *catia_file, char *title, int models, gco_block *store,
                                   detail_file_record *details, int *elements, int *errors, int *updated);
 
+// ---- views -------------------------------------------------------------------
+
+// The view whose visibility follows the part's hide and show state
+// (create_default_visibility_state_view, create_named_visibility_state_view):
+// asked for, it is said as not built and counted; 0 when not asked for, -1
+// when asked for.
+int write_visibility_state_view_catia(void);
+
 // ---- B-rep checking, repair and preparation --------------------------------
 
 int fix_small_features(gco_block *store, double tolerance, int solid_id);

@@ -12,7 +12,7 @@ struct conic {
     char type;           // 'a' arc, 'e' ellipse, 'h' hyperbola, 'p' parabola; 0 empty
     gco_xyz vertex;      // centre (a parabola's vertex) in the conic's own frame
     double theta;        // rotation of the major axis in the plane; 0 for an arc
-    double hmajor;       // half major axis; an arc's radius
+    double hmajor;       // half major axis; an arc's radius; a parabola's focal length
     double hminor;       // half minor axis; 0 for an arc and a parabola
     double start_angle;  // start parameter (radians; t for a parabola)
     double end_angle;

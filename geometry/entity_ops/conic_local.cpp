@@ -28,9 +28,10 @@ void shape_at(const conic_local_args &g, double t, double xy[2], double dxy[2])
         break;
     }
     case SHAPE_PARABOLA:
-        xy[0] = t * t / g.a;
+        // a is the focal length: the focus lies at (a, 0).
+        xy[0] = t * t / (4.0 * g.a);
         xy[1] = t;
-        dxy[0] = 2.0 * t / g.a;
+        dxy[0] = t / (2.0 * g.a);
         dxy[1] = 1.0;
         break;
     case SHAPE_HYPERBOLA: {

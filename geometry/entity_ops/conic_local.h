@@ -5,7 +5,8 @@
 // symmetry axis, a conic point is (cx + X cos th - Y sin th,
 // cy + X sin th + Y cos th, cz) with (X, Y) = (r cos t, r sin t) for an arc
 // (th not used), (a cos t, b sin t) for an ellipse, (a / cos t, b tan t) for
-// a hyperbola and (t^2 / P, t) for a parabola. With `normalised` non-zero a
+// a hyperbola and (t^2 / (4 f), t) for a parabola of focal length f (the
+// conic's hmajor, as everywhere else in the system). With `normalised` non-zero a
 // parameter u maps to t = start (1 - u) + end u; otherwise t = u. The
 // derivative is always taken with respect to t itself.
 //
@@ -20,7 +21,7 @@ void eval_circle_points_local(const double centre[3], double r, double start, do
 void eval_ellipse_points_local(const double centre[3], double a, double b, double start,
                                double end, double theta, int n, const double *params, int dim,
                                int normalised, double *out);
-void eval_parabola_points_local(const double centre[3], double P, double start, double end,
+void eval_parabola_points_local(const double centre[3], double f, double start, double end,
                                 double theta, int n, const double *params, int dim,
                                 int normalised, double *out);
 void eval_hyperbola_points_local(const double centre[3], double a, double b, double start,
@@ -32,7 +33,7 @@ void eval_arc_deriv_local(const double centre[3], double r, double start, double
 void eval_ellipse_deriv_local(const double centre[3], double a, double b, double start,
                               double end, double theta, int n, const double *params, int dim,
                               int normalised, double *out);
-void eval_parabola_deriv_local(const double centre[3], double P, double start, double end,
+void eval_parabola_deriv_local(const double centre[3], double f, double start, double end,
                                double theta, int n, const double *params, int dim, int normalised,
                                double *out);
 void eval_hyperbola_deriv_local(const double centre[3], double a, double b, double start,

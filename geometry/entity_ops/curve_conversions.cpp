@@ -122,6 +122,18 @@ void arc_centre_normal(const conic *a, double C[3], double N[3])
 
 }  // namespace
 
+namespace {
+const char *conic_word(const conic *c)
+{
+    switch (c->type) {
+    case 'a': return "arc";
+    case 'e': return "ellipse";
+    case 'h': return "hyperbola";
+    default: return "parabola";
+    }
+}
+}  // namespace
+
 int convert_conic_to_pcurve(const conic *c, double tol, pcurve **out)
 {
     if (!c || !(tol > 0.0))
@@ -129,10 +141,14 @@ int convert_conic_to_pcurve(const conic *c, double tol, pcurve **out)
     const int n = conic_segments(c, 0.501);
     if (n < 1)
         return -1;
-    return fit_conic_segments(c, n, 15, 4, tol, out);
+    double worst = 0.0;
+    if (fit_conic_measured(c, n, 15, 4, tol, tol, out, &worst) != 0)
+        return -1;
+    report_fit_miss(conic_word(c), worst, tol);
+    return 0;
 }
 
-int convert_conic_to_pcurve_npts(const conic *c, int p, pcurve **out)
+int convert_conic_to_pcurve_npts(const conic *c, int p, double tol, pcurve **out)
 {
     if (!c || p < 3)
         return -1;
@@ -142,7 +158,11 @@ int convert_conic_to_pcurve_npts(const conic *c, int p, pcurve **out)
     const int n = conic_segments(c, f);
     if (n < 1)
         return -1;
-    return fit_conic_segments(c, n, m, p + 1, 0.0, out);
+    double worst = 0.0;
+    if (fit_conic_measured(c, n, m, p + 1, 0.0, tol, out, &worst) != 0)
+        return -1;
+    report_fit_miss(conic_word(c), worst, tol);
+    return 0;
 }
 
 int convert_conic_to_rational_pcurve(const conic *c, pcurve **out)
@@ -440,7 +460,7 @@ int convert_generator_to_pcurve(const generator *g, int p, pcurve **out)
         const conic *c = static_cast<const conic *>(g->curve);
         if (c->type == 'a' && convert_arc_to_pcurve(c, 1e-6, out) == 0)
             return 0;
-        return convert_conic_to_pcurve_npts(c, p, out);
+        return convert_conic_to_pcurve_npts(c, p, 0.0, out);
     }
     case 3:
         return string_points_pcurve(static_cast<const string *>(g->curve), out);

@@ -18,12 +18,15 @@ struct generator;
 // Degree 3 up to 9 as the worst segment needs: arcs, ellipses and
 // hyperbolas in segments of at most a little over a quarter turn, a
 // parabola in one to four (split at its apex and beyond 2 hmajor either
-// way), 15 samples a segment.
+// way), 15 samples a segment. Each segment is then measured densely and
+// halved until it keeps within tol; a miss that halving cannot mend is
+// reported with its size (report_fit_miss) and the curve kept.
 int convert_conic_to_pcurve(const conic *c, double tol, pcurve **out);
 
 // Degree p (3 or more), segments of a quarter or (high degrees) a half
-// turn; the samples are sized from the data.
-int convert_conic_to_pcurve_npts(const conic *c, int p, pcurve **out);
+// turn; the samples are sized from the data. With tol > 0 measured and
+// halved as above; with tol <= 0 not measured.
+int convert_conic_to_pcurve_npts(const conic *c, int p, double tol, pcurve **out);
 
 // The exact rational quadratic: arcs and ellipses in segments of at most
 // 60 degrees (a sweep beyond 6.283186 refused), a hyperbola branch or a

@@ -6,7 +6,9 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/degree_raising.h"
+#include "geometry/kernels/pcurve_refits.h"
 #include "geometry/kernels/knot_insertion.h"
 #include "geometry/kernels/swept_surface_eval.h"
 
@@ -18,6 +20,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/store/shared_types.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -189,7 +192,19 @@ int convert_rsurface_to_psurface(const rsurface *r, psurface **out)
     return 0;
 }
 
-int convert_srevolution_to_psurface(const srevolution *s, double tol, psurface **out)
+namespace {
+
+double dist2_3(const double *a, const double *b)
+{
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+}
+
+// The psurface of a surface of revolution with the generator converted
+// within tol and the unit arc within tol / R (R the generator's largest
+// distance from the axis): through the arc precision table, or, with
+// measured_arc set or when the table has no answer, by the measured conic
+// fit.
+int build_srevolution_psurface(const srevolution *s, double tol, bool measured_arc, psurface **out)
 {
     double A0[6];
     if (!s || get_first_two_points(s->axis, A0) != 0)
@@ -223,7 +238,7 @@ int convert_srevolution_to_psurface(const srevolution *s, double tol, psurface *
     const double centre[3] = {0, 0, 0};
     conic *unit = create_conic(200, centre, 1.0, s->start_angle, s->end_angle, kIdentity3);
     pcurve *A = nullptr;
-    if (!unit || (convert_arc_to_pcurve(unit, tol / R, &A) != 0 &&
+    if (!unit || ((measured_arc || convert_arc_to_pcurve(unit, tol / R, &A) != 0) &&
                   convert_conic_to_pcurve(unit, tol / R, &A) != 0)) {
         if (unit)
             free_conic(&unit);
@@ -260,6 +275,77 @@ int convert_srevolution_to_psurface(const srevolution *s, double tol, psurface *
     free_pcurve(&A);
     free_pcurve(&G);
     return *out ? 0 : -1;
+}
+
+// The largest distance between the psurface and the surface of revolution
+// at the same parameters, on a grid of eight points a pole interval in each
+// direction (at most 256 a direction). -1 when either cannot be evaluated.
+double srevolution_fit_deviation(const srevolution *s, const psurface *ps)
+{
+    const int nu = std::min(256, 8 * ps->ncols), nv = std::min(256, 8 * ps->nrows);
+    const int ku = ps->ncols + ps->degree_u - 1, kv = ps->nrows + ps->degree_v - 1;
+    const double u0 = ps->uknots[0], u1 = ps->uknots[ku - 1];
+    const double v0 = ps->vknots[0], v1 = ps->vknots[kv - 1];
+    std::vector<double> uv((size_t)2 * (nu + 1) * (nv + 1));
+    size_t k = 0;
+    for (int i = 0; i <= nu; i++)
+        for (int j = 0; j <= nv; j++) {
+            uv[k++] = (i == nu) ? u1 : u0 + (u1 - u0) * i / nu;
+            uv[k++] = (j == nv) ? v1 : v0 + (v1 - v0) * j / nv;
+        }
+    const int n = (nu + 1) * (nv + 1);
+    std::vector<double> P((size_t)3 * n), Q((size_t)3 * n);
+    if (eval_psurface(ps, n, uv.data(), P.data()) != 0 || eval_srevolution(s, n, uv.data(), Q.data()) != 0)
+        return -1.0;
+    double worst = 0.0;
+    for (int i = 0; i < n; i++) {
+        const double d = std::sqrt(dist2_3(&P[(size_t)3 * i], &Q[(size_t)3 * i]));
+        if (!std::isfinite(d))
+            return -1.0;
+        worst = std::fmax(worst, d);
+    }
+    return worst;
+}
+
+}  // namespace
+
+int convert_srevolution_to_psurface(const srevolution *s, double tol, psurface **out)
+{
+    if (!(tol > 0.0))
+        return -1;
+    // Measured against the surface itself; a miss is converted again at
+    // tighter tolerances, the arc by the measured fit.
+    double worst = 0.0;
+    psurface *best = nullptr;
+    double at = tol;
+    for (int round = 0; round < 6; round++, at *= 0.25) {
+        psurface *ps = nullptr;
+        const int was = quiet_fit_misses(1);
+        const int built = build_srevolution_psurface(s, at, round > 0, &ps);
+        quiet_fit_misses(was);
+        if (built != 0 || !ps)
+            break;
+        const double d = srevolution_fit_deviation(s, ps);
+        if (d < 0.0) {
+            free_psurface(&ps);
+            break;
+        }
+        if (!best || d < worst) {
+            if (best)
+                free_psurface(&best);
+            best = ps;
+            worst = d;
+        } else {
+            free_psurface(&ps);
+        }
+        if (worst <= tol)
+            break;
+    }
+    if (!best)
+        return -1;
+    report_fit_miss("surface of revolution", worst, tol);
+    *out = best;
+    return 0;
 }
 
 int convert_tcylinder_to_psurface(const tcylinder *t, double tol, psurface **out)

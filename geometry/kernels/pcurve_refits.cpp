@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -93,9 +94,144 @@ int piecewise_from_samples(const double *samples, int nseg, int m, const double 
     return *out ? 0 : -1;
 }
 
-// Evaluates the source span by span and refits it: samples per span
-// (S - 1 intervals), points and tangents from the source's own evaluators.
-int refit_spans(pcurve *pc, int S, int order, double tol, pcurve **out)
+// A source curve by its own parameter: points (3 doubles each) and points
+// with first derivatives (6 doubles each) at raw parameters.
+struct fit_source {
+    std::function<int(int, const double *, double *)> points, derivs;
+};
+
+constexpr int kMaxSegments = 1024;   // splitting stops here (pole counts stay 16-bit)
+constexpr int kMeasurePerSample = 4;  // dense measure: this many points per sample interval
+
+// The piecewise fit over the breaks: m + 1 samples a segment.
+int fit_over_breaks(const fit_source &src, const std::vector<double> &b, int m, int order, double tol,
+                    pcurve **out)
+{
+    const int nseg = (int)b.size() - 1;
+    std::vector<double> params((size_t)nseg * m + 1);
+    for (int i = 0; i < nseg; i++)
+        for (int j = 0; j < m; j++)
+            params[(size_t)i * m + j] = b[i] + (b[i + 1] - b[i]) * j / m;
+    params.back() = b[nseg];
+    std::vector<double> samples(params.size() * 3), D((size_t)6 * (nseg + 1));
+    if (src.points((int)params.size(), params.data(), samples.data()) != 0 ||
+        src.derivs(nseg + 1, b.data(), D.data()) != 0)
+        return -1;
+    return piecewise_from_samples(samples.data(), nseg, m, D.data(), b.data(), order, tol, out);
+}
+
+// The largest distance of each segment of the fit from the source at the
+// same parameters, densely between and at the samples.
+int measure_segments(const fit_source &src, pcurve *fit, const std::vector<double> &b, int m,
+                     std::vector<double> *dev)
+{
+    const int nseg = (int)b.size() - 1, per = kMeasurePerSample * m;
+    std::vector<double> params((size_t)nseg * (per + 1));
+    for (int i = 0; i < nseg; i++)
+        for (int j = 0; j <= per; j++)
+            params[(size_t)i * (per + 1) + j] = b[i] + (b[i + 1] - b[i]) * j / per;
+    std::vector<double> P(params.size() * 3), Q(params.size() * 3);
+    if (eval_pcurve(fit, (int)params.size(), params.data(), 0, P.data()) != 0 ||
+        src.points((int)params.size(), params.data(), Q.data()) != 0)
+        return -1;
+    dev->assign((size_t)nseg, 0.0);
+    for (size_t k = 0; k < params.size(); k++) {
+        const double *p = &P[3 * k], *q = &Q[3 * k];
+        const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                                   (p[2] - q[2]) * (p[2] - q[2]));
+        double &worst = (*dev)[k / (size_t)(per + 1)];
+        // A point that cannot be evaluated counts as missing everything.
+        worst = std::isfinite(d) ? std::fmax(worst, d) : HUGE_VAL;
+    }
+    return 0;
+}
+
+// Fits over the breaks and, with measure > 0, measures each segment and
+// splits those off by more than measure in two, until every one meets it
+// or the segments run out; *worst the largest deviation of the result
+// (0 unmeasured). order_tol > 0 lets the order rise up to 10 as the samples
+// need.
+int fit_measured(const fit_source &src, std::vector<double> b, int m, int order, double order_tol,
+                 double measure, pcurve **out, double *worst)
+{
+    *worst = 0.0;
+    pcurve *kept = nullptr;  // the last fit, kept when a finer one cannot be made
+    double kept_worst = 0.0;
+    for (;;) {
+        pcurve *fit = nullptr;
+        if (fit_over_breaks(src, b, m, order, order_tol, &fit) != 0) {
+            if (!kept)
+                return -1;
+            *worst = kept_worst;
+            *out = kept;
+            return 0;
+        }
+        if (kept)
+            free_pcurve(&kept);
+        if (!(measure > 0.0)) {
+            *out = fit;
+            return 0;
+        }
+        std::vector<double> dev;
+        if (measure_segments(src, fit, b, m, &dev) != 0) {
+            free_pcurve(&fit);
+            return -1;
+        }
+        double w = 0.0;
+        size_t off = 0;
+        for (double d : dev) {
+            w = std::fmax(w, d);
+            off += d > measure;
+        }
+        const size_t nseg = b.size() - 1;
+        if (off == 0 || nseg + off > (size_t)kMaxSegments) {
+            *worst = w;
+            *out = fit;
+            return 0;
+        }
+        std::vector<double> split;
+        split.reserve(nseg + off + 1);
+        bool halves = true;
+        for (size_t i = 0; i < nseg; i++) {
+            split.push_back(b[i]);
+            if (dev[i] > measure) {
+                const double mid = 0.5 * (b[i] + b[i + 1]);
+                // A segment too short to halve in doubles: nothing more to gain.
+                halves = halves && mid > b[i] && mid < b[i + 1];
+                split.push_back(mid);
+            }
+        }
+        split.push_back(b[nseg]);
+        if (!halves) {
+            *worst = w;
+            *out = fit;
+            return 0;
+        }
+        kept = fit;
+        kept_worst = w;
+        b.swap(split);
+    }
+}
+
+fit_source pcurve_source(pcurve *pc)
+{
+    fit_source s;
+    s.points = [pc](int n, const double *t, double *out) { return eval_pcurve(pc, n, t, 0, out); };
+    s.derivs = [pc](int n, const double *t, double *out) { return eval_pcurve_deriv(pc, n, t, 0, out); };
+    return s;
+}
+
+fit_source conic_source(const conic *c)
+{
+    fit_source s;
+    s.points = [c](int n, const double *t, double *out) { return eval_conic(c, n, t, 0, out); };
+    s.derivs = [c](int n, const double *t, double *out) { return eval_conic_deriv(c, n, t, 0, out); };
+    return s;
+}
+
+// Refits the source span by span (S - 1 sample intervals a span), the
+// spans split further where the fit misses measure.
+int refit_spans(pcurve *pc, int S, int order, double tol, double measure, pcurve **out, double *worst)
 {
     if (!pc || !pc->points || pc->degree < 1 || pc->npoints <= pc->degree)
         return -1;
@@ -115,19 +251,7 @@ int refit_spans(pcurve *pc, int S, int order, double tol, pcurve **out)
     }
     const std::vector<double> u(distinct, distinct + nd);
     std::free(distinct);
-    const int nseg = nd - 1, m = S - 1;
-    std::vector<double> params((size_t)nseg * m + 1), local((size_t)m + 1);
-    for (int j = 0; j <= m; j++)
-        local[j] = (j == m) ? 1.0 : (double)j / m;
-    for (int i = 0; i < nseg; i++)
-        for (int j = 0; j < m; j++)
-            params[(size_t)i * m + j] = u[i] + (u[i + 1] - u[i]) * j / m;
-    params.back() = u[nseg];
-    std::vector<double> samples(params.size() * 3), D((size_t)6 * nd);
-    if (eval_pcurve(pc, (int)params.size(), params.data(), 0, samples.data()) != 0 ||
-        eval_pcurve_deriv(pc, nd, u.data(), 0, D.data()) != 0)
-        return -1;
-    return piecewise_from_samples(samples.data(), nseg, m, D.data(), u.data(), order, tol, out);
+    return fit_measured(pcurve_source(pc), u, S - 1, order, tol, measure, out, worst);
 }
 
 }  // namespace
@@ -160,9 +284,6 @@ int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *t
             k++;
         }
         fitted[s] = k;
-        if (tol > 0.0 && dev > tol)
-            progress_warning("Warning: curve span %d fitted within %g, beyond the tolerance %g\n",
-                             s, dev, tol);
     }
     const int p = k - 1;
     for (int x = 0; x < 3; x++)
@@ -215,14 +336,46 @@ int approximate_rational_pcurve(pcurve *pc, double tol, pcurve **out)
     if (!pc || !(tol > 0.0))
         return -1;
     const int S = (pc->degree < 11) ? 15 : pc->degree + 5;
-    return refit_spans(pc, S, 4, tol, out);
+    double worst = 0.0;
+    if (refit_spans(pc, S, 4, tol, tol, out, &worst) != 0)
+        return -1;
+    report_fit_miss("rational curve", worst, tol);
+    return 0;
 }
 
 int refit_pcurve_to_degree(pcurve *pc, int p, pcurve **out)
 {
+    return refit_pcurve_to_degree_tol(pc, p, 0.0, out);
+}
+
+int refit_pcurve_to_degree_tol(pcurve *pc, int p, double tol, pcurve **out)
+{
     if (!pc || p < 3)
         return -1;
-    return refit_spans(pc, std::max((int)pc->degree, p) + 5, p + 1, 0.0, out);
+    double worst = 0.0;
+    if (refit_spans(pc, std::max((int)pc->degree, p) + 5, p + 1, 0.0, tol, out, &worst) != 0)
+        return -1;
+    report_fit_miss("rational curve", worst, tol);
+    return 0;
+}
+
+namespace {
+int fit_miss_quiet = 0;
+}  // namespace
+
+int quiet_fit_misses(int quiet)
+{
+    const int was = fit_miss_quiet;
+    fit_miss_quiet = quiet;
+    return was;
+}
+
+void report_fit_miss(const char *what, double deviation, double tol)
+{
+    if (fit_miss_quiet || !(tol > 0.0) || !(deviation > tol))
+        return;
+    progress_error("Error: %s converted within %g, beyond the tolerance %g\n", what, deviation, tol);
+    translator_options.write_status = 1;
 }
 
 int calc_arc_pcurve_segments(double radius, double sweep, double tol, int *degree, int *segments)
@@ -263,19 +416,18 @@ int build_arc_pcurve(const conic *c, int degree, int segments, pcurve **out)
 
 int fit_conic_segments(const conic *c, int nseg, int m, int order, double tol, pcurve **out)
 {
-    const double s = c->start_angle, e = c->end_angle, len = (e - s) / nseg;
-    std::vector<double> params((size_t)nseg * m + 1), samples(params.size() * 3);
-    for (size_t i = 0; i < params.size(); i++)
-        params[i] = (double)i / (params.size() - 1);
-    params.back() = 1.0;
-    std::vector<double> ends((size_t)nseg + 1), breaks((size_t)nseg + 1), D((size_t)6 * (nseg + 1));
-    for (int k = 0; k <= nseg; k++) {
-        ends[k] = (k == nseg) ? 1.0 : (double)k / nseg;
-        breaks[k] = (k == nseg) ? e : s + k * len;
-    }
-    if (eval_conic(c, (int)params.size(), params.data(), 1, samples.data()) != 0 ||
-        eval_conic_deriv(c, nseg + 1, ends.data(), 1, D.data()) != 0)
+    double worst = 0.0;
+    return fit_conic_measured(c, nseg, m, order, tol, 0.0, out, &worst);
+}
+
+int fit_conic_measured(const conic *c, int nseg, int m, int order, double order_tol, double measure,
+                       pcurve **out, double *worst)
+{
+    if (!c || nseg < 1)
         return -1;
-    return piecewise_from_samples(samples.data(), nseg, m, D.data(), breaks.data(), order, tol,
-                                  out);
+    const double s = c->start_angle, e = c->end_angle;
+    std::vector<double> b((size_t)nseg + 1);
+    for (int k = 0; k <= nseg; k++)
+        b[k] = (k == nseg) ? e : s + k * ((e - s) / nseg);
+    return fit_measured(conic_source(c), b, m, order, order_tol, measure, out, worst);
 }

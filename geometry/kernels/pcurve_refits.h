@@ -12,15 +12,25 @@ struct conic;
 
 // Degree raised from 3 up to 9 as far as the worst span needs to keep
 // within tol of the source's samples (15 a span, degree + 5 for degrees of
-// 11 or more); a span still off at degree 9 is reported with its
-// deviation ("Warning: curve span %d fitted within %g, beyond the
-// tolerance %g\n") and kept. Origin the source's start point, knots the
-// source's distinct knots. 0 with *out; -1 when a fit fails.
+// 11 or more); then every span measured densely against the source and
+// those off by more than tol split in two, until each meets tol. A miss
+// that splitting cannot mend is reported with its size (report_fit_miss)
+// and the fit kept. Origin the source's start point, breaks the source's
+// distinct knots and the splits. 0 with *out; -1 when a fit fails.
 int approximate_rational_pcurve(pcurve *pc, double tol, pcurve **out);
 
-// The same at degree p (at least 3), each span fitted once. 0 with *out, or
-// -1.
+// The same at degree p (at least 3), each span fitted once; with tol > 0
+// measured and split as above. 0 with *out, or -1.
 int refit_pcurve_to_degree(pcurve *pc, int p, pcurve **out);
+int refit_pcurve_to_degree_tol(pcurve *pc, int p, double tol, pcurve **out);
+
+// A conversion that stays off its tolerance: "Error: %s converted within
+// %g, beyond the tolerance %g\n" and the run's write status set. Nothing
+// when tol is not above 0 or the deviation is within it.
+void report_fit_miss(const char *what, double deviation, double tol);
+// With quiet non-zero, report_fit_miss says nothing (a caller that tries
+// several tolerances reports its own result); the previous setting back.
+int quiet_fit_misses(int quiet);
 
 // Degree and segment count for an arc of this radius and sweep within tol:
 // row from q = radius 1e-6 / tol (radius and tol both in millimetres, so
@@ -40,6 +50,13 @@ int build_arc_pcurve(const conic *c, int degree, int segments, pcurve **out);
 // parameter range, m + 1 samples a segment, origin its start point: at
 // `order` (tol <= 0) or from `order` up to 10 as tol needs. 0, or -1.
 int fit_conic_segments(const conic *c, int nseg, int m, int order, double tol, pcurve **out);
+
+// The same, then, with measure > 0, each segment measured densely against
+// the conic and those off by more than measure split in two until every
+// one meets it (or 4096 segments are reached); *worst the largest
+// deviation left (0 unmeasured). Nothing is reported. 0, or -1.
+int fit_conic_measured(const conic *c, int nseg, int m, int order, double order_tol, double measure,
+                       pcurve **out, double *worst);
 
 // The piecewise fit under all of the above and the conic conversions.
 // samples: nseg m + 1 points (3 doubles), segment k owning samples k m ..

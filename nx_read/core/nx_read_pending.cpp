@@ -196,12 +196,6 @@ int get_datum_plane_data(tag_t, gco_data *, int *)
     return -1;
 }
 
-int RD_bsurface_UG(tag_t, gco_data *)
-{
-    nx_read_not_built("The NX b-surface reader (RD_bsurface_UG)", true);
-    return -1;
-}
-
 int read_body_ug(tag_t, int nx_type, int *status)
 {
     nx_read_not_built(nx_type == 139   ? "The NX facet model reader"

@@ -58,7 +58,6 @@ int set_display_state_for_save_ug(const char *view_name);
 int RD_feature_groups_UG(gco_block *store, tag_t part);
 int get_traceline_data(tag_t tag, gco_data *entries, int *count);
 int get_datum_plane_data(tag_t tag, gco_data *entries, int *count);
-int RD_bsurface_UG(tag_t tag, gco_data *entry);
 // Solid bodies, facet models and bodies read as faces in the main loop:
 // the stand-in reads none (status -2 for the loop).
 int read_body_ug(tag_t tag, int nx_type, int *status);

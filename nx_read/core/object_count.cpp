@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <unordered_set>
 
@@ -53,7 +54,7 @@ bool env_set(const char *name) { return getenv(name) != nullptr; }
 
 // The loop curves each trimmed sheet of the work part holds: they bound the
 // sheet and are read with it, never as curves of their own.
-std::unordered_set<tag_t> trimmed_sheet_curves(void)
+std::unordered_set<tag_t> trimmed_sheet_curves(std::unordered_set<tag_t> *sheets)
 {
     std::unordered_set<tag_t> held;
     tag_t feature = NULL_TAG;
@@ -64,6 +65,15 @@ std::unordered_set<tag_t> trimmed_sheet_curves(void)
         if (UF_MODL_ask_feat_object(feature, &count, &members) == 0)
             held.insert(members, members + count);
         UF_free(members);
+        tag_t sheet = NULL_TAG;
+        double tolerance = 0;
+        int loops = 0, *per_loop = nullptr, *types = nullptr, *directions = nullptr;
+        if (nx_ask_trimmed_sheet(feature, &sheet, &tolerance, &loops, &per_loop, &types, &directions) == 0 &&
+            sheet != NULL_TAG)
+            sheets->insert(sheet);
+        UF_free(per_loop);
+        UF_free(types);
+        UF_free(directions);
     }
     return held;
 }
@@ -300,6 +310,7 @@ int filter_ug_entity(tag_t tag, int *type, int *layer, int *show)
     case 8:
     case 9: result = em[5]; break;
     case 22: result = em[7]; break;
+    case 43:
     case 46: result = em[6]; break;
     case 45:
     case 196:
@@ -421,6 +432,38 @@ int estimate_boundary_entries_ug(tag_t object)
     return 12 * k + 9;
 }
 
+namespace {
+// Blanked objects the walk leaves out for their show state alone (the
+// filter would read them shown), counted by kind and said once.
+struct noshow_left_out {
+    std::map<std::string, int> kinds;
+    void note(tag_t tag, int type, int layer, int show)
+    {
+        if (translator_options.noshow || show != 0 || type == 70)
+            return;
+        int shown = 1;
+        if (filter_ug_entity(tag, &type, &layer, &shown) != 1)
+            return;
+        const char *word = type == 2    ? "points"
+                           : type == 3  ? "lines"
+                           : type == 5  ? "arcs"
+                           : type == 6  ? "conics"
+                           : type == 9  ? "splines"
+                           : type == 43 ? "b-surfaces"
+                           : type == 46 ? "planes"
+                           : type == 45 ? "coordinate systems"
+                                        : "other objects";
+        kinds[word]++;
+    }
+    void report() const
+    {
+        for (const auto &k : kinds)
+            progress_info("Info: %d blanked %s not read - the word read_blank reads them\n", k.second,
+                          k.first.c_str());
+    }
+};
+}  // namespace
+
 int count_ents_ug(tag_t **list, int *listed, int *solids)
 {
     int m = num_occurrences > num_solids ? num_occurrences : num_solids;
@@ -436,12 +479,16 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
     bool code_debug = env_set("QXL_CODE_DEBUG");
     int count = 0, n = 0, nsol = 0, end = 0, error = 0;
     tag_t previous = NULL_TAG;
-    const std::unordered_set<tag_t> held = trimmed_sheet_curves();
+    std::unordered_set<tag_t> trimmed_sheets;
+    const std::unordered_set<tag_t> held = trimmed_sheet_curves(&trimmed_sheets);
+    noshow_left_out left_out;
     for (int walked = 0; walked < WALK_LIMIT && !end && !error; walked++) {
         tag_t tag = NULL_TAG;
         int type = 0, subtype = 0, layer = 0, show = 0;
         next_entity_ug(previous, &tag, &type, &subtype, &layer, &show, &end, &error);
         int required = (end || error) ? 0 : filter_ug_entity(tag, &type, &layer, &show);
+        if (!required && !end && !error)
+            left_out.note(tag, type, layer, show);
         if (!end && !error && type == 70 && subtype == 0) {
             progress_debug("INFO : Checking body tag %d '%s', layer %d\n", (int)tag, name_of(tag).c_str(), layer);
             required = body_required_by_table(tag, m, required != 0) ? 1 : 0;
@@ -466,6 +513,14 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
         }
         if (required && !end && !error && !view_test(tag, type, subtype, &error))
             required = 0;
+        if (required && !end && !error && type == UF_bsurface_type && trimmed_sheets.count(tag) != 0) {
+            // Its loops would be lost: read as a plain surface it would come
+            // back whole.
+            progress_error("ERROR : The NX trimmed sheet reader is not built yet - b-surface %d not read\n",
+                           (int)tag);
+            translator_options.read_status = 1;
+            required = 0;
+        }
         if (required && !end && !error && held.count(tag) != 0) {
             progress_debug("INFO : curve tag %d bounds a trimmed sheet - not read on its own\n", (int)tag);
             required = 0;
@@ -492,6 +547,7 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
         if (!end && !error)
             previous = tag;
     }
+    left_out.report();
     if (!end && !error) {
         progress_error("Error - maximum number of entities exceeded \n");
         count = -1;

@@ -3,6 +3,8 @@
 #include "nx_write/core/pending_passes.h"
 
 #include "frame/log/run_log.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
 
 namespace {
@@ -132,8 +134,16 @@ int process_view_ent_visibility(int, int, gco_block *)
     return 0;
 }
 
-int create_pmi_3d_views_ug(gco_block *, int)
+int create_pmi_3d_views_ug(gco_block *block, int)
 {
+    // A 3D view in the store (the visibility state view of
+    // create_default_visibility_state_view among them) would be lost
+    // without a word.
+    for (int i = 0; block && i < block->num_ents; i++) {
+        const gco_data &e = block->gco_data[i];
+        if (e.he_id >= 0 && e.header && e.header->entity_type == VIEW_3D)
+            return not_built("The 3D view writer (create_pmi_3d_views_ug)");
+    }
     not_written("The PMI 3D views");
     return 0;
 }

@@ -5,6 +5,7 @@
 // named element of IN.model again in OUT.model with its layer, colour and
 // show state, its geometry within 1e-9 (curves compared by evaluated
 // points), and the progress file has one written line per entity.
+#include "cat_read_back.h"
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
 #include "tests/support/cat_poly_segments.h"
@@ -39,46 +40,6 @@ namespace {
 
 const std::string round_trip_v4write = V4WRITE_PROGRAM;
 const std::string round_trip_cat_elements = CAT_ELEMENTS_PROGRAM;
-
-// One element as cat_elements lists it.
-struct listed_element {
-    int type = 0, layer = 0, colour = 0, show = 0;
-    std::string values;
-};
-
-std::map<std::string, listed_element> listed_by_ident(const std::string &listing)
-{
-    std::map<std::string, listed_element> out;
-    std::istringstream in(listing);
-    std::string line;
-    listed_element current;
-    std::string ident;
-    while (std::getline(in, line)) {
-        if (line.rfind("element", 0) == 0) {
-            current = listed_element();
-            ident.clear();
-            std::istringstream f(line);
-            std::string word;
-            while (f >> word) {
-                if (word == "type")
-                    f >> current.type;
-                else if (word == "layer")
-                    f >> current.layer;
-                else if (word == "colour")
-                    f >> current.colour;
-                else if (word == "show")
-                    f >> current.show;
-            }
-        } else if (line.rfind("  ident ", 0) == 0) {
-            std::istringstream f(line.substr(8));
-            f >> ident;
-            out[ident] = current;
-        } else if (line.rfind("  values ", 0) == 0 && !ident.empty()) {
-            out[ident].values = line.substr(9);
-        }
-    }
-    return out;
-}
 
 // The numbers of a values line, and its words apart from them.
 void split_values(const std::string &values, std::vector<double> *numbers, std::string *words)
@@ -121,55 +82,27 @@ std::string reversed_line(const std::string &values)
     return out.str();
 }
 
-// The pcurves of a model as the CATIA V4 reader makes them, by TAG.
+// The pcurves of a model as the CATIA V4 reader makes them, by TAG: their
+// points at fractions of each one's range.
 struct read_curves {
-    gco_block store;
-    std::map<std::string, int> by_tag;
-    read_curves() { init_gco_block(&store, 1); }
-    ~read_curves() { free_gco_block(&store); }
-    read_curves(const read_curves &) = delete;
-    read_curves &operator=(const read_curves &) = delete;
+    std::map<std::string, std::vector<double>> by_tag;
     bool read(const std::string &path, const std::string &mask_file)
     {
-        set_default_translator_options();
-        reset_cat_state();
-        reset_selection_masks_cat();
-        read_mask_file_catia(mask_file.c_str());
-        char title[CAT_TITLE_SIZE] = "";
-        bool ok = open_cat_model("MODEL   ", title, path.c_str(), 1) == 0;
-        if (ok) {
-            free(current_model_path);
-            current_model_path = strdup(path.c_str());
-            ok = get_cat_gco(&store) == 0;
-        }
-        reset_cat_state();
-        reset_selection_masks_cat();
-        free(current_model_path);
-        current_model_path = nullptr;
-        set_default_translator_options();
-        for (int i = 0; ok && i < store.num_ents; i++) {
-            if (store.gco_data[i].he_id < 0 || !store.gco_data[i].header ||
-                store.gco_data[i].header->entity_type != PCURVE)
-                continue;
-            char *tag = get_tag_attribute(store.gco_data, i);
-            if (tag)
-                by_tag[tag] = i;
-            free(tag);
-        }
-        return ok;
+        return read_back_cat_model(path, mask_file, false, [this](gco_block *store, int i, const char *tag) {
+            if (store->gco_data[i].header->entity_type != PCURVE)
+                return;
+            const double fractions[] = {0.0, 0.2, 0.45, 0.7, 1.0};
+            std::vector<double> out(3 * 5);
+            pcurve *c = static_cast<pcurve *>(store->gco_data[i].entity);
+            if (eval_pcurve_at_params(c, 5, fractions, 1, out.data()) != 0)
+                out.clear();
+            by_tag[tag] = out;
+        });
     }
-    // Points at fractions of the curve's range.
     std::vector<double> points(const std::string &tag)
     {
         auto at = by_tag.find(tag);
-        if (at == by_tag.end())
-            return {};
-        const double fractions[] = {0.0, 0.2, 0.45, 0.7, 1.0};
-        std::vector<double> out(3 * 5);
-        pcurve *c = static_cast<pcurve *>(store.gco_data[at->second].entity);
-        if (eval_pcurve_at_params(c, 5, fractions, 1, out.data()) != 0)
-            return {};
-        return out;
+        return at == by_tag.end() ? std::vector<double>() : at->second;
     }
 };
 

@@ -1327,3 +1327,56 @@ tmw_model tmw_bulk_model(int points, int lines, int form)
     tmw_chain_workspace(m, chained);
     return m;
 }
+
+tmw_model tmw_surfaces_model(int form)
+{
+    tmw_model m;
+    m.title = "SURFACES";
+    m.form = form;
+    std::vector<int> chained;
+    auto add = [&m, &chained](tmw_element e, int layer, int colour, bool shown) {
+        e.layer = layer;
+        e.colour = colour;
+        e.flags |= 0x80;
+        if (!shown)
+            e.flags &= ~0x04;
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    };
+    // Bicubic over 2 x 3 patches: x = U, y = V, z = U V / 4.
+    std::vector<double> cubic(48, 0.0);
+    cubic[1] = 1.0;
+    cubic[16 + 4] = 1.0;
+    cubic[32 + 5] = 0.25;
+    add(tmw_surface_element("PS1", 2, 3, tmw_patches_of(2, 3, 3, 3, cubic), form), 5, 3, true);
+    // Degree 2 x 1 over 1 x 2 patches, moved away from the origin:
+    // x = 100 + 3 U, y = -50 + 2 V + U^2, z = 7 + U V.
+    std::vector<double> quad(18, 0.0);
+    quad[0] = 100, quad[1] = 3;
+    quad[6] = -50, quad[6 + 3] = 2, quad[6 + 2] = 1;
+    quad[12] = 7, quad[12 + 4] = 1;
+    add(tmw_surface_element("PS2", 1, 2, tmw_patches_of(1, 2, 2, 1, quad), form), 17, 9, false);
+    // A quarter cylinder (rational) and a polynomial NURBS patch.
+    const double R = 10.0, w = std::sqrt(0.5);
+    std::vector<double> cyl_poles, cyl_weights;
+    for (double z : {0.0, 4.0}) {
+        cyl_poles.insert(cyl_poles.end(), {R, 0, z, R, R, z, 0, R, z});
+        cyl_weights.insert(cyl_weights.end(), {1, w, 1});
+    }
+    add(tmw_nurbs_surface_element("NS1", 3, 2, cyl_poles, cyl_weights,
+                                  tmw_knots_from_vector(2, {0, 0, 0, 1, 1, 1}, 0, 1),
+                                  tmw_knots_from_vector(1, {0, 0, 4, 4}, 0, 4), true, form),
+        6, 4, true);
+    std::vector<double> flat_poles;
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++)
+            flat_poles.insert(flat_poles.end(), {double(c) * 5, double(r) * 4, 0.5 * c * r - 1});
+    add(tmw_nurbs_surface_element("NS2", 4, 3, flat_poles, std::vector<double>(12, 1.0),
+                                  tmw_knots_from_vector(2, {0, 0, 0, 0.5, 1, 1, 1}, 0, 1),
+                                  tmw_knots_from_vector(2, {0, 0, 0, 2, 2, 2}, 0, 2), false, form),
+        300, 12, true);
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(form));
+    tmw_chain_workspace(m, chained);
+    return m;
+}

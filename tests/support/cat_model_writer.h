@@ -360,6 +360,12 @@ struct tmw_shown_element {
 // the master workspace in this order, then the default axis (position 7).
 extern const std::vector<tmw_shown_element> tmw_shown_elements;
 tmw_model tmw_points_and_lines_model(int form);
+// PS1 (bicubic over 2 x 3 patches, layer 5, colour 3), PS2 (degree 2 x 1
+// over 1 x 2 patches away from the origin, layer 17, colour 9, no-show), NS1
+// (a rational quarter cylinder, layer 6, colour 4) and NS2 (a polynomial
+// NURBS patch, layer 300, colour 12) on the master workspace, then the
+// default axis.
+tmw_model tmw_surfaces_model(int form);
 
 // ---- user attributes: the project attribute table and the attribute
 // sub-records of elements --------------------------------------------------

@@ -214,11 +214,12 @@ TEST_F(CatWriteTest, NurbsCurvesAndTheWritersChoice)
         std::string r = written_record(ws, arc_id);
         EXPECT_EQ(0x8001, be16(r, 8));
         EXPECT_EQ(5, be16(r, 10));
-        // Sub-record 2: spans, 3, degree, knot values, poles, 0, irat, 0.
+        // Sub-record 2: spans, 3, degree, knot values, poles, 0, and the
+        // rational index in both half-words (bytes 12-13 and 14-15).
         size_t s2 = 32;
         EXPECT_EQ(2, be16(r, s2 + 2));
         EXPECT_EQ(4 * 3 + 2 + 1 + 3, be32(r, s2 + 4));
-        const int heads[8] = {1, 3, 2, 2, 3, 0, 1, 0};
+        const int heads[8] = {1, 3, 2, 2, 3, 0, 1, 1};
         for (int k = 0; k < 8; ++k)
             EXPECT_EQ(heads[k], be16(r, s2 + 8 + 2 * size_t(k))) << k;
         EXPECT_EQ(s, model_double(r, s2 + 48, 0));

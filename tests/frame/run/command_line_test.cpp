@@ -188,7 +188,7 @@ TEST(CommandLine, RunControlKeywords)
         {{"append_progress_file", "run.log"},
          [] { return run_log.append_progress == 1 && strcmp(run_log.progress_file_name, "run.log") == 0; }, ""},
         {{"debug_level", "5"}, [] { return v4read_opts.debug_level == 5 && run_log.progress_debug_enabled == 1; }, ""},
-        {{"noshow"}, [] { return noshow_mode == 1; }, ""},
+        {{"noshow"}, [] { return v4read_opts.noshow == 1 && noshow_mode == 0; }, ""},
     });
 }
 

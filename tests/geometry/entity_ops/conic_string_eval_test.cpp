@@ -96,8 +96,8 @@ TEST(ConicEval, WorldPointsAndDerivativesOfTheFourKindsMatchClosedForms)
          }},
         {'p', -3.0, 2.0,
          [](double, double, double P, double s, double xy[4]) {
-             xy[0] = s * s / P, xy[1] = s;
-             xy[2] = 2 * s / P, xy[3] = 1;
+             xy[0] = s * s / (4 * P), xy[1] = s;
+             xy[2] = s / (2 * P), xy[3] = 1;
          }},
     };
     for (const Kind &k : kinds) {

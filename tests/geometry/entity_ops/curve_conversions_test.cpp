@@ -12,6 +12,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
 
+#include "tests/gco/capture.h"
 #include "tests/geometry/geometry_constants.h"
 #include "tests/geometry/random_curves.h"
 #include "tests/geometry/surface_records.h"
@@ -125,9 +126,9 @@ TEST(ConicToPcurve, WithinTheTolerance)
                 gx = 2 * x / (r.a * r.a);
                 gy = -2 * y / (r.b * r.b);
             } else {
-                f = x - y * y / r.a;
+                f = x - y * y / (4 * r.a);
                 gx = 1;
-                gy = -2 * y / r.a;
+                gy = -y / (2 * r.a);
             }
             EXPECT_LE(std::fabs(f) / std::hypot(gx, gy), 2e-4) << r.mode << " at " << t;
         }
@@ -136,23 +137,99 @@ TEST(ConicToPcurve, WithinTheTolerance)
     }
 }
 
+// The largest distance of the pcurve from the conic at n + 1 parameters
+// of its range: both are parameterised by the conic's own parameter.
+double conv_largest_miss(const conic *c, pcurve *pc, int n)
+{
+    double worst = 0.0;
+    for (int i = 0; i <= n; i++) {
+        const double t = c->start_angle + (c->end_angle - c->start_angle) * i / n;
+        double P[3], Q[3];
+        if (eval_pcurve(pc, 1, &t, 0, P) != 0 || eval_conic(c, 1, &t, 0, Q) != 0)
+            return 1e300;
+        worst = std::fmax(worst, std::sqrt((P[0] - Q[0]) * (P[0] - Q[0]) + (P[1] - Q[1]) * (P[1] - Q[1]) +
+                                           (P[2] - Q[2]) * (P[2] - Q[2])));
+    }
+    return worst;
+}
+
+// Conics far apart in shape and size, fitted within a tolerance or at a
+// degree with one: every conversion is measured and split until it keeps
+// within the tolerance between its samples too; a hyperbola gets as many
+// segments as its span needs. A tolerance no fit can meet is an error line
+// with the miss and the run's write status.
+TEST(ConicToPcurve, MeasuredAndSplitUntilWithinTheTolerance)
+{
+    struct measured_case {
+        const char *what;
+        int mode;
+        double a, b, s, e;
+        int degree;  // 0: within tol, degree 3 to 9
+        double tol;
+    } cases[] = {
+        {"hyperbola -1.2 .. 1.3 at degree 11", 206, 2.0, 1.0, -1.2, 1.3, 11, 1e-6},
+        {"steep hyperbola at degree 11", 206, 50.0, 400.0, -1.45, 1.4, 11, 1e-5},
+        {"hyperbola within 1e-6", 206, 2.0, 1.0, -1.4, 1.35, 0, 1e-6},
+        {"long parabola at degree 11", 208, 2.0, 0.0, -9000.0, 12000.0, 11, 0.076},
+        {"long parabola within 1e-6", 208, 0.5, 0.0, -40.0, 60.0, 0, 1e-6},
+        {"flat ellipse at degree 11", 204, 7600.0, 3.0, 0.0, 2 * kPi, 11, 0.076},
+        {"circle within 1e-9", 200, 10.0, 0.0, -1.0, 5.0, 0, 1e-9},
+    };
+    for (const measured_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        translator_options.write_status = 0;
+        conic *k = conv_conic(c.mode, c.a, c.b, c.s, c.e, 0.3);
+        pcurve *pc = nullptr;
+        ProgressCapture capture;
+        const int made = c.degree ? convert_conic_to_pcurve_npts(k, c.degree, c.tol, &pc)
+                                  : convert_conic_to_pcurve(k, c.tol, &pc);
+        ASSERT_EQ(made, 0);
+        if (c.degree) {
+            EXPECT_EQ(pc->degree, c.degree);
+        }
+        EXPECT_LE(conv_largest_miss(k, pc, 5000), c.tol);
+        EXPECT_EQ(capture.text().find("beyond the tolerance"), std::string::npos) << capture.text();
+        EXPECT_EQ(translator_options.write_status, 0);
+        free_pcurve(&pc);
+        free_conic(&k);
+    }
+    // Unmeasured at a degree, the steep hyperbola misses; a tolerance below
+    // what doubles can hold is said with the miss and counted.
+    conic *h = conv_conic(206, 50.0, 400.0, -1.45, 1.4);
+    pcurve *pc = nullptr;
+    ASSERT_EQ(convert_conic_to_pcurve_npts(h, 11, 0.0, &pc), 0);
+    EXPECT_GT(conv_largest_miss(h, pc, 5000), 1e-5);
+    free_pcurve(&pc);
+    {
+        translator_options.write_status = 0;
+        ProgressCapture capture;
+        ASSERT_EQ(convert_conic_to_pcurve(h, 1e-14, &pc), 0);
+        EXPECT_NE(capture.text().find("Error: hyperbola converted within "), std::string::npos) << capture.text();
+        EXPECT_NE(capture.text().find("beyond the tolerance 1e-14"), std::string::npos) << capture.text();
+        EXPECT_EQ(translator_options.write_status, 1);
+        translator_options.write_status = 0;
+        free_pcurve(&pc);
+    }
+    free_conic(&h);
+}
+
 TEST(ConicToPcurve, AtADegree)
 {
     // Degree 5: quarter-turn segments; degree 11: a half circle is one.
     conic *half = conv_conic(200, 10.0, 0, 0.0, kPi);
     pcurve *pc = nullptr;
-    ASSERT_EQ(convert_conic_to_pcurve_npts(half, 5, &pc), 0);
+    ASSERT_EQ(convert_conic_to_pcurve_npts(half, 5, 0.0, &pc), 0);
     EXPECT_EQ(pc->degree, 5);
     EXPECT_EQ(distinct_knot_count(pc), 3);
     free_pcurve(&pc);
-    ASSERT_EQ(convert_conic_to_pcurve_npts(half, 11, &pc), 0);
+    ASSERT_EQ(convert_conic_to_pcurve_npts(half, 11, 0.0, &pc), 0);
     EXPECT_EQ(distinct_knot_count(pc), 2);
     free_pcurve(&pc);
     free_conic(&half);
     // High degrees on a large circle: the samples are sized from the data.
     conic *big = conv_conic(200, 400000.0, 0, 0.0, 2 * kPi);
     for (int p : {29, 35}) {
-        ASSERT_EQ(convert_conic_to_pcurve_npts(big, p, &pc), 0) << p;
+        ASSERT_EQ(convert_conic_to_pcurve_npts(big, p, 0.0, &pc), 0) << p;
         EXPECT_EQ(pc->degree, p);
         double P[3], x, y;
         const double t = 0.37;
@@ -163,7 +240,7 @@ TEST(ConicToPcurve, AtADegree)
     }
     free_conic(&big);
     conic *odd = create_conic(0);
-    EXPECT_EQ(convert_conic_to_pcurve_npts(odd, 5, &pc), -1);
+    EXPECT_EQ(convert_conic_to_pcurve_npts(odd, 5, 0.0, &pc), -1);
     EXPECT_EQ(convert_conic_to_pcurve(odd, 1e-3, &pc), -1);
     free_conic(&odd);
 }
@@ -280,7 +357,7 @@ TEST(ConicToRationalPcurve, HyperbolasAndParabolas)
         double R[3], x, y;
         ASSERT_EQ(eval_pcurve(pc, 1, &t, 1, R), 0);
         conv_local(p, R, &x, &y);
-        EXPECT_NEAR(x, y * y / 3.0, 1e-12);
+        EXPECT_NEAR(x, y * y / 12.0, 1e-12);
     }
     free_pcurve(&pc);
     // A range shorter than 0.01 gets the knots 0, 0, 1, 1.

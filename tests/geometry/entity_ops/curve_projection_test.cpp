@@ -230,8 +230,8 @@ TEST(ConicProjection, AgreesWithOpenCascadeExtrema)
     gp_Ax2 ax(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
     gp_Elips el(ax, 4.0, 2.0);
     gp_Hypr hy(ax, 2.0, 1.0);
-    // Our parabola x = t^2 / 2: focal distance 0.5 along x.
-    gp_Parab pa(ax, 0.5);
+    // Our parabola of focal length 2: x = t^2 / 8.
+    gp_Parab pa(ax, 2.0);
     for (double x : {-3.0, -1.0, 0.5, 2.0, 4.5})
         for (double y : {-2.0, 0.3, 1.7}) {
             const double P[3] = {x, y, 0.0};

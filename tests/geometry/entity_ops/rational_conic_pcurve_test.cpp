@@ -80,7 +80,7 @@ TEST(RationalConicPcurve, ExactArcsEllipsesAndParabolas)
             else if (cc.c->type == 'e')
                 residual = (X / cc.c->hmajor) * (X / cc.c->hmajor) + (Y / cc.c->hminor) * (Y / cc.c->hminor) - 1;
             else
-                residual = X - Y * Y / cc.c->hmajor;
+                residual = X - Y * Y / (4 * cc.c->hmajor);  // hmajor the focal length
             EXPECT_NEAR(0.0, residual, 1e-12) << cc.name << " point " << k;
             EXPECT_NEAR(cc.c->vertex.z, local[2], 1e-12) << cc.name;
         }

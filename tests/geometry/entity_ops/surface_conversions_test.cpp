@@ -14,6 +14,7 @@
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "geometry/kernels/segment_projection.h"
 
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
@@ -238,9 +239,30 @@ TEST(RevolvedPsurfaces, EqualTheirSources)
     double box[4], pbox[4];
     get_srevolution_extents(s, box);
     conv_psurface_box(ps, pbox);
-    expect_same_points(eval_srevolution, (const srevolution *)s, box, ps, pbox, 2e-4);
+    expect_same_points(eval_srevolution, (const srevolution *)s, box, ps, pbox, 1e-4);
     free_psurface(&ps);
     free_srevolution(&s);
+    // Generators far from the axis and far out of proportion, turned a full
+    // or a part turn: measured, the result keeps within the tolerance.
+    struct far_case {
+        double radius, distance, height, turn, tol;
+    } far_cases[] = {{200.0, 300.0, 0.0, 2 * kPi, 1e-4}, {3.0, 2000.0, 50.0, 4.0, 1e-4}, {40.0, 60.0, -7.0, 2 * kPi, 1e-6}};
+    for (const far_case &f : far_cases) {
+        SCOPED_TRACE(testing::Message() << f.radius << " at " << f.distance);
+        const double fv[3] = {f.distance, f.height, 0};
+        conic *far_arc = create_conic(200, fv, f.radius, -1.0, 2.0, xz);
+        generator *gf = make_generator(2, far_arc);
+        free_conic(&far_arc);
+        srevolution *sf = make_srevolution(a0, a1, gf, 0.0, f.turn);
+        translator_options.write_status = 0;
+        ASSERT_EQ(convert_srevolution_to_psurface(sf, f.tol, &ps), 0);
+        get_srevolution_extents(sf, box);
+        conv_psurface_box(ps, pbox);
+        expect_same_points(eval_srevolution, (const srevolution *)sf, box, ps, pbox, f.tol);
+        EXPECT_EQ(translator_options.write_status, 0);
+        free_psurface(&ps);
+        free_srevolution(&sf);
+    }
     s = make_srevolution(a0, a1, make_string_generator({0, 0, 0.5, 2, 0, 2}));
     ASSERT_EQ(convert_srevolution_to_psurface(s, 1e-4, &ps), 0);
     for (int j = 0; j < ps->nrows; j++)

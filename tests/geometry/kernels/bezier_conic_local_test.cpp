@@ -77,7 +77,7 @@ TEST(ConicLocal, ClosedFormsOfTheFourKinds)
         } wants[] = {
             {arc + 6 * i, a * std::cos(t), a * std::sin(t), -a * std::sin(t), a * std::cos(t), 1, 0},
             {ell + 6 * i, a * std::cos(t), b * std::sin(t), -a * std::sin(t), b * std::cos(t), ct, st},
-            {par + 6 * i, t * t / a, t, 2 * t / a, 1, ct, st},
+            {par + 6 * i, t * t / (4 * a), t, t / (2 * a), 1, ct, st},
             {hyp + 6 * i, a / std::cos(t), b * std::tan(t), a * std::sin(t) / std::pow(std::cos(t), 2),
              b / std::pow(std::cos(t), 2), ct, st},
         };
@@ -95,6 +95,43 @@ TEST(ConicLocal, ClosedFormsOfTheFourKinds)
     for (int i = 0; i < 4; i++)
         for (int c = 0; c < 3; c++)
             EXPECT_EQ(pts[3 * i + c], hyp[6 * i + c]);
+}
+
+// The parabola's shape value is its focal length f: every point lies as far
+// from the focus (f along the axis from the vertex) as from the directrix
+// (f behind the vertex), at every scale, whichever way the axis points.
+TEST(ConicLocal, AParabolaLiesAsFarFromItsFocusAsFromItsDirectrix)
+{
+    struct parabola_case {
+        double f, theta;
+        double t[3];
+    } cases[] = {
+        {0.25, 0.0, {-1, 0.1, 2}},
+        {1.0, 1.1, {-3, 0, 3}},
+        {3.0, -2.5, {-10, 4, 25}},
+        {7600.0, 0.3, {-9000, 1500, 40000}},
+    };
+    const double centre[3] = {-4, 7, 1};
+    for (const parabola_case &c : cases) {
+        SCOPED_TRACE(c.f);
+        double out[18], pts[9];
+        eval_parabola_deriv_local(centre, c.f, 0, 0, c.theta, 3, c.t, 3, 0, out);
+        eval_parabola_points_local(centre, c.f, 0, 0, c.theta, 3, c.t, 3, 0, pts);
+        const double ax[2] = {std::cos(c.theta), std::sin(c.theta)};
+        for (int i = 0; i < 3; i++) {
+            const double *P = out + 6 * i;
+            const double dx = P[0] - centre[0], dy = P[1] - centre[1];
+            const double along = dx * ax[0] + dy * ax[1];
+            const double to_focus = std::hypot(dx - c.f * ax[0], dy - c.f * ax[1]);
+            const double scale = std::fmax(1.0, std::fabs(along) + c.f);
+            EXPECT_NEAR(to_focus, along + c.f, 1e-13 * scale) << c.t[i];
+            // The ordinate is the parameter itself; the tangent its derivative.
+            EXPECT_NEAR(-dx * ax[1] + dy * ax[0], c.t[i], 1e-13 * scale);
+            EXPECT_NEAR(P[3] * ax[0] + P[4] * ax[1], c.t[i] / (2 * c.f), 1e-13 * scale);
+            for (int k = 0; k < 3; k++)
+                EXPECT_EQ(pts[3 * i + k], P[k]);
+        }
+    }
 }
 
 TEST(ConicLocal, NormalisedParameterRunsFromStartToEndAndDerivativeIsPerRadian)

@@ -28,11 +28,13 @@
 
 namespace {
 
-double parabola_length(double a, double t0, double t1)
+// x = t^2 / (4 f): dx/dt = u = t / (2 f), length of 0 .. t = f (u sqrt(1 +
+// u^2) + asinh u).
+double parabola_length(double f, double t0, double t1)
 {
-    auto F = [a](double t) {
-        double u = 2.0 * t / a;
-        return a / 4.0 * (u * std::sqrt(1.0 + u * u) + std::asinh(u));
+    auto F = [f](double t) {
+        double u = t / (2.0 * f);
+        return f * (u * std::sqrt(1.0 + u * u) + std::asinh(u));
     };
     return F(t1) - F(t0);
 }
@@ -88,13 +90,13 @@ TEST(ConicLength, ArcsExactOtherKindsBySampling)
     }
     // Parabola against its closed form; a reversed range gives the same size
     // with the sign of the range, as arcs do.
-    conic *p = create_conic(208, v, 0.0, 2.0, -1.5, 3.0, kIdentity);
+    conic *p = create_conic(208, v, 0.0, 0.5, -1.5, 3.0, kIdentity);
     calc_conic_length(p, &L);
-    EXPECT_NEAR(L, parabola_length(2.0, -1.5, 3.0), 1e-5 * L);
+    EXPECT_NEAR(L, parabola_length(0.5, -1.5, 3.0), 1e-5 * L);
     p->start_angle = 3.0;
     p->end_angle = -1.5;
     calc_conic_length(p, &L);
-    EXPECT_NEAR(L, -parabola_length(2.0, -1.5, 3.0), 1e-5 * std::fabs(L));
+    EXPECT_NEAR(L, -parabola_length(0.5, -1.5, 3.0), 1e-5 * std::fabs(L));
     // An unknown kind leaves the output alone.
     p->type = 'x';
     L = 42.0;

@@ -169,7 +169,7 @@ TEST(RationalRefits, WithinToleranceOrAtDegree)
     free_pcurve(&near);
 
     // The NURBS unit circle within 1e-5: a polynomial on the circle at
-    // every sample of every span (15 a span), and close to it between them.
+    // every sample of every span (15 a span), and between them too.
     pcurve *circle = random_pcurve_record(make_unit_circle_curve(), 1);
     ASSERT_EQ(approximate_rational_pcurve(circle, 1e-5, &out), 0);
     EXPECT_GT(out->degree, 3);
@@ -184,7 +184,7 @@ TEST(RationalRefits, WithinToleranceOrAtDegree)
         const double t = i / 1000.0;
         double Q[3];
         ASSERT_EQ(eval_pcurve_at_params(out, 1, &t, 0, Q), 0);
-        EXPECT_NEAR(std::hypot(Q[0], Q[1]), 1.0, 3e-5) << t;
+        EXPECT_NEAR(std::hypot(Q[0], Q[1]), 1.0, 1e-5) << t;
     }
     free_pcurve(&out);
 
@@ -195,12 +195,17 @@ TEST(RationalRefits, WithinToleranceOrAtDegree)
     free_pcurve(&out);
     EXPECT_EQ(refit_pcurve_to_degree(circle, 2, &out), -1);
 
-    // A span still off at degree 9 is said, with its deviation.
+    // A tolerance that no split can meet is said, with the deviation, and
+    // counted.
     {
+        translator_options.write_status = 0;
         ProgressCapture capture;
-        ASSERT_EQ(approximate_rational_pcurve(circle, 1e-15, &out), 0);
-        EXPECT_EQ(out->degree, 9);
-        EXPECT_NE(capture.text().find("beyond the tolerance"), std::string::npos);
+        ASSERT_EQ(approximate_rational_pcurve(circle, 1e-18, &out), 0);
+        EXPECT_NE(capture.text().find("Error: rational curve converted within "), std::string::npos)
+            << capture.text();
+        EXPECT_NE(capture.text().find("beyond the tolerance 1e-18"), std::string::npos) << capture.text();
+        EXPECT_EQ(translator_options.write_status, 1);
+        translator_options.write_status = 0;
     }
     free_pcurve(&out);
     free_pcurve(&circle);

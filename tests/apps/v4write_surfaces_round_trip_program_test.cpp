@@ -1,0 +1,100 @@
+// Surfaces CATIA V4 -> NX -> CATIA V4 as a user runs it: v4read_vo2406
+// IN.model PART.prt noshow, then vo2406_v4write PART.prt OUT.model ""
+// noditto read_blank nurbs (the rational surface as a NURBS element), on
+// the model of two polynomial and two NURBS surfaces (one rational, one in
+// no-show) that make_example_model writes. Every
+// surface of IN.model comes back in OUT.model under its name, on its layer,
+// in its colour and show state, and matches the input on a 10 x 10 grid of
+// its parameter box within 1e-9 relative.
+#include "cat_read_back.h"
+#include "run_program.h"
+#include "tests/support/cat_model_writer.h"
+
+#include "gco/store/entity_header.h"
+#include "geometry/entity_ops/surface_eval.h"
+#include "geometry/entity_ops/surface_trims.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The surfaces of a model as the CATIA V4 reader makes them (no-show ones
+// too): by name, a 10 x 10 grid of points over each one's parameter box.
+std::map<std::string, std::vector<double>> surface_grids_of(const std::string &path)
+{
+    std::map<std::string, std::vector<double>> out;
+    read_back_cat_model(path, "", true, [&out](gco_block *store, int i, const char *tag) {
+        if (store->gco_data[i].header->entity_type != PSURFACE)
+            return;
+        double box[4] = {0, 0, 1, 1};
+        get_gco_surface_extents(store->gco_data, i, box);
+        std::vector<double> uv, points(3 * 100);
+        for (int a = 0; a < 10; a++)
+            for (int b = 0; b < 10; b++) {
+                uv.push_back(box[0] + (box[2] - box[0]) * a / 9.0);
+                uv.push_back(box[1] + (box[3] - box[1]) * b / 9.0);
+            }
+        if (eval_gco_surface(store->gco_data, i, 100, uv.data(), points.data()) == 0)
+            out[tag] = points;
+    });
+    return out;
+}
+
+TEST(V4writeSurfacesRoundTrip, PolynomialAndNurbsSurfacesComeBackWithTheirState)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        scratch_dir s;
+        tmw_file file;
+        tmw_model model = tmw_surfaces_model(form);
+        tmw_add_model(file, model);
+        tmw_end_models(file);
+        ASSERT_TRUE(tmw_write(file, s.path("in.model")));
+        const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}};
+        // No-show surfaces go through the NX part blanked and come back so.
+        program_run read = run_program(V4READ_PROGRAM, {"in.model", "part.prt", "noshow"}, s.dir, env);
+        ASSERT_EQ(read.exit_code, 0) << read_file(s.path("qxcprogresscu.log"));
+        program_run write =
+            run_program(V4WRITE_PROGRAM, {"part.prt", "out.model", "", "noditto", "read_blank", "nurbs"}, s.dir, env);
+        const std::string log = read_file(s.path("qxcprogressuc.log"));
+        ASSERT_EQ(write.exit_code, 0) << log;
+        EXPECT_EQ(log.find("b-surface reader"), std::string::npos) << log;
+
+        // Without read_blank the blanked surface stays behind, said by kind.
+        program_run shown_only =
+            run_program(V4WRITE_PROGRAM, {"part.prt", "shown.model", "", "noditto"}, s.dir, env);
+        const std::string shown_log = read_file(s.path("qxcprogressuc.log"));
+        EXPECT_EQ(shown_only.exit_code, 0) << shown_log;
+        EXPECT_NE(shown_log.find("Info: 1 blanked b-surfaces not read - the word read_blank reads them"),
+                  std::string::npos)
+            << shown_log;
+        EXPECT_EQ(surface_grids_of(s.path("shown.model")).count("PS2"), 0u);
+
+        std::map<std::string, std::vector<double>> want = surface_grids_of(s.path("in.model"));
+        std::map<std::string, std::vector<double>> got = surface_grids_of(s.path("out.model"));
+        ASSERT_EQ(want.size(), 4u);
+        std::map<std::string, listed_element> in_states =
+            listed_by_ident(run_program(CAT_ELEMENTS_PROGRAM, {"in.model"}, s.dir).output);
+        std::map<std::string, listed_element> out_states =
+            listed_by_ident(run_program(CAT_ELEMENTS_PROGRAM, {"out.model"}, s.dir).output);
+        for (const auto &w : want) {
+            auto g = got.find(w.first);
+            ASSERT_TRUE(g != got.end()) << form << " " << w.first << " not in OUT.model\n" << log;
+            double scale = 1.0;
+            for (double v : w.second)
+                scale = std::fmax(scale, std::fabs(v));
+            for (size_t k = 0; k < w.second.size(); k++)
+                EXPECT_NEAR(g->second[k], w.second[k], 1e-9 * scale) << form << " " << w.first << " value " << k;
+            const listed_element &a = in_states[w.first], &b = out_states[w.first];
+            EXPECT_EQ(a.layer, b.layer) << form << " " << w.first;
+            EXPECT_EQ(a.colour, b.colour) << form << " " << w.first;
+            EXPECT_EQ(a.show, b.show) << form << " " << w.first;
+        }
+    }
+}
+
+}  // namespace
