@@ -28,6 +28,7 @@
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/polyhedral_solids.h"
 #include "nx_write/core/surface_writers.h"
@@ -393,7 +394,8 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     case DIMENSION2:
         type_name = "dimension2";
-        status = put_dimension2_ug(entries, index, &tag);
+        own_display = true;   // the notes take their colour and names themselves
+        status = wr_dimension_ug(entries, num_ents, index, &tag);
         break;
     case X_HATCH:
         type_name = "cross hatch";
