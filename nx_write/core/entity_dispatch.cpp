@@ -29,6 +29,7 @@
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dimension_writer.h"
+#include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/polyhedral_solids.h"
 #include "nx_write/core/surface_writers.h"
@@ -172,6 +173,10 @@ void apply_layer_maps(gco_data *e, int index, int *kept_width, int *kept_font)
                                     "creation\n",
                                     width_code_name(width), index);
         }
+        // Dimensions and drafting texts take the width through their own
+        // creation widths and the density preferences.
+        if (h->entity_type == DIMENSION2)
+            set_dim2_create_width_ug(width);
     }
     if (!writer_maps.layer_font_file.empty() && h->realm == 'm' && h->usage == 'n' &&
         writer_maps.layer_font_map[layer] != -1 &&
