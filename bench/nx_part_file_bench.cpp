@@ -3,6 +3,7 @@
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 
@@ -69,7 +70,53 @@ void BM_OpenPart100kLines(benchmark::State &state) {
   std::remove(file.c_str());
 }
 
+// Notes: n two-line notes, each with preferences of its own every tenth
+// note; saving and opening must grow linearly with n.
+void make_notes_part(const std::string &file, int n) {
+  nx_test_reset();
+  std::remove(file.c_str());
+  UF_initialize();
+  tag_t part;
+  UF_PART_new(file.c_str(), 1, &part);
+  int mpi[100];
+  double mpr[70];
+  char r[27], d[27];
+  for (int i = 0; i < n; i++) {
+    std::string first = "NOTE " + std::to_string(i), second = "<C0.998>$$ SECOND LINE";
+    char *lines[] = {&first[0], &second[0]};
+    double origin[3] = {i * 0.5, 1.0, 0.0};
+    tag_t note;
+    UF_DRF_create_note(2, lines, origin, 0, &note);
+    if (i % 10 == 0 && UF_DRF_ask_object_preferences(note, mpi, mpr, r, d) == 0) {
+      mpr[44] = 1.0 + i % 7;
+      UF_DRF_set_object_preferences(note, mpi, mpr, r, d);
+    }
+  }
+}
+
+void BM_SaveAndOpenNotes(benchmark::State &state) {
+  std::string file = bench_file();
+  make_notes_part(file, (int)state.range(0));
+  for (auto _ : state) {
+    if (UF_PART_save() != 0) state.SkipWithError("save failed");
+    UF_PART_close_all();
+    tag_t part;
+    UF_PART_load_status_t ls;
+    if (UF_PART_open(file.c_str(), &part, &ls) != 0) state.SkipWithError("open failed");
+    UF_PART_free_load_status(&ls);
+    state.PauseTiming();
+    tag_t first = NULL_TAG;
+    UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &first);
+    UF_OBJ_set_color(first, 2);   // so that the next save writes the part again
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(state.range(0));
+  nx_test_reset();
+  std::remove(file.c_str());
+}
+
 } // namespace
 
+BENCHMARK(BM_SaveAndOpenNotes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_SavePart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenPart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);

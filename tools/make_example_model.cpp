@@ -4,7 +4,9 @@
 // ten layers, for timing whole translations of large models; with a point
 // count after it, that many points and lines as the end-to-end benchmark
 // writes them (tmw_bulk_model). With the word surfaces, two polynomial and
-// two NURBS surfaces (tmw_surfaces_model).
+// two NURBS surfaces (tmw_surfaces_model). With --texts, the points carry 3D
+// texts in the plane y = 5: "NOTE 1" at 0 degrees and "A<B>$C" at 30
+// degrees, in colour 5.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -28,6 +30,27 @@ tmw_model lines_model(long count)
     tmw_chain_workspace(m, chained);
     return m;
 }
+// The example model whose first two points carry a 3D text each.
+tmw_model texts_model()
+{
+    tmw_model m = tmw_points_and_lines_model(TMW_AIX);
+    const double c = 0.8660254037844387, sn = 0.5;
+    tmw_text_block first, second;
+    first.chars = "NOTE 1";
+    first.position[0] = 10, first.position[1] = 5, first.position[2] = 0;
+    second.chars = "A<B>$C";
+    second.position[0] = 20, second.position[1] = 5, second.position[2] = 10;
+    second.angle = 30;
+    second.base[0] = c, second.base[1] = 0, second.base[2] = sn;
+    second.up[0] = -sn, second.up[1] = 0, second.up[2] = c;
+    for (tmw_text_block *t : {&first, &second}) {
+        t->attributes = true;
+        t->colour = 5;
+    }
+    m.elements[0].subs.push_back(tmw_texts_sub({first}, TMW_AIX));
+    m.elements[1].subs.push_back(tmw_texts_sub({second}, TMW_AIX));
+    return m;
+}
 }  // namespace
 
 // A count of 0 to 5000000 from a word; -1 when the word is not one.
@@ -40,8 +63,19 @@ long count_of(const char *word)
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--texts") {
+        tmw_file file;
+        tmw_model model = texts_model();
+        tmw_add_model(file, model);
+        tmw_end_models(file);
+        if (!tmw_write(file, argv[2])) {
+            fprintf(stderr, "make_example_model: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: make_example_model <path> [line count [point count] | surfaces]\n");
+        fprintf(stderr, "usage: make_example_model [--texts] <path> [line count [point count] | surfaces]\n");
         return 2;
     }
     const bool surfaces = argc == 3 && std::string(argv[2]) == "surfaces";

@@ -3,7 +3,8 @@
 // blank status, name and the defining data (facets, group members, a layer
 // category's layers, a feature's type and objects, a trimmed sheet's loops,
 // a view's own layers, a component instance's file, reference set and
-// placement, a reference set's orientation and members),
+// placement, a reference set's orientation and members, a note's origin,
+// plane, view, lines, font and lettering, a font table's fonts),
 // each followed by its attributes on lines of their own; the part's
 // attributes come first and its expressions last. For debugging both roads.
 #include "platform/nx/nx_test.h"
@@ -13,6 +14,7 @@
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_exp.h"
@@ -109,6 +111,46 @@ tag_t sketch_of_constraint(tag_t constraint) {
   if (UF_OBJ_ask_owning_part(constraint, &part) == 0)
     UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &sketch);
   return sketch;
+}
+
+// A note: its origin, the matrix of its plane, the view it depends on, its
+// lines, and the font, size and aspect of its own preferences.
+void put_note(tag_t note) {
+  int n = 0;
+  UF_DRF_draft_aid_text_info_t *info = nullptr;
+  if (UF_DRF_ask_draft_aid_text_info(note, &n, &info) != 0 || n < 1) return;
+  std::printf(" note origin"), put_values(info[0].origin, 3);
+  tag_t matrix = NULL_TAG;
+  if (UF_CSYS_ask_matrix_of_object(note, &matrix) == 0) put_matrix(matrix);
+  int dependent = 0;
+  char view[UF_OBJ_NAME_BUFSIZE];
+  if (uc6409(note, &dependent, view) == 0 && dependent) std::printf(" view '%s'", view);
+  std::printf(" lines %d", info[0].num_lines);
+  for (int i = 0; i < info[0].num_lines; i++) std::printf(" '%s'", info[0].text[i]);
+  tag_t part = NULL_TAG, table = NULL_TAG;
+  char *font = nullptr;
+  if (UF_OBJ_ask_owning_part(note, &part) == 0 &&
+      UF_OBJ_cycle_objs_in_part(part, UF_font_table_type, &table) == 0 &&
+      UF_UGFONT_ask_font_name(table, info[0].font, &font) == 0)
+    std::printf(" font %d '%s'", info[0].font, font);
+  UF_free(font);
+  UF_DRF_free_text(n, &info);
+  int mpi[UF_DRF_MPI_COUNT];
+  double mpr[UF_DRF_MPR_COUNT];
+  char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+  if (UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter) == 0)
+    std::printf(" size %.17g aspect %.17g", mpr[44], mpr[45]);
+}
+
+void put_font_table(tag_t table) {
+  int n = 0;
+  if (UF_UGFONT_ask_number_of_fonts(table, &n) != 0) return;
+  std::printf(" font table %d", n);
+  for (int i = 1; i <= n; i++) {
+    char *name = nullptr;
+    if (UF_UGFONT_ask_font_name(table, i, &name) == 0) std::printf(" '%s'", name);
+    UF_free(name);
+  }
 }
 
 void put_data(tag_t t, int type, int subtype) {
@@ -247,6 +289,10 @@ void put_data(tag_t t, int type, int subtype) {
     break;
   }
   case UF_faceted_model_type: put_facets(t); break;
+  case UF_drafting_entity_type:
+    if (subtype == UF_draft_note_subtype) put_note(t);
+    break;
+  case UF_font_table_type: put_font_table(t); break;
   case UF_group_type: {
     tag_t *members = nullptr;
     int n = 0;

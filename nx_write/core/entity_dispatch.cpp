@@ -28,6 +28,8 @@
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/dimension_writer.h"
+#include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/polyhedral_solids.h"
 #include "nx_write/core/surface_writers.h"
@@ -171,6 +173,10 @@ void apply_layer_maps(gco_data *e, int index, int *kept_width, int *kept_font)
                                     "creation\n",
                                     width_code_name(width), index);
         }
+        // Dimensions and drafting texts take the width through their own
+        // creation widths and the density preferences.
+        if (h->entity_type == DIMENSION2)
+            set_dim2_create_width_ug(width);
     }
     if (!writer_maps.layer_font_file.empty() && h->realm == 'm' && h->usage == 'n' &&
         writer_maps.layer_font_map[layer] != -1 &&
@@ -393,7 +399,8 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     case DIMENSION2:
         type_name = "dimension2";
-        status = put_dimension2_ug(entries, index, &tag);
+        own_display = true;   // the notes take their colour and names themselves
+        status = wr_dimension_ug(entries, num_ents, index, &tag);
         break;
     case X_HATCH:
         type_name = "cross hatch";

@@ -33,11 +33,6 @@ int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, 
     return not_built("The feature reference edge finder (find_feature_ref_edges_ug)");
 }
 
-int set_dim_text_prefs_ug(const Gco_char_block2 *, int, int, int, int)
-{
-    return not_built("The dimension text preferences (set_dim_text_prefs_ug)");
-}
-
 int convert_csg_transforms_to_dittos(gco_block *)
 {
     not_written("The conversion of CSG transforms to dittos");
@@ -110,22 +105,10 @@ int wr_true_GDT_UG(gco_data *, int, tag_t)
     return 0;
 }
 
-int save_drf_defaults_ug(void)
-{
-    not_written("The drafting defaults");
-    return 0;
-}
-
 int process_views_ug(const char *, int, int, int, double, const double[12], gco_block *)
 {
     not_written("The view writer");
     return 0;
-}
-
-int find_drawing_of_ent(gco_data *, int, int, int *)
-{
-    not_written("The drawing lookup of drafting entities");
-    return -1;
 }
 
 int process_view_ent_visibility(int, int, gco_block *)

@@ -23,9 +23,6 @@ struct Gco_char_block2;
 int find_feature_ref_edges_ug(gco_data *entries, int num_ents, int index, tag_t feature,
                               int position, int zero, int *flag, int *count, uf_list_p_t *list,
                               void **memory);
-// NX's drafting text preferences from a block's first sub-text.
-int set_dim_text_prefs_ug(const Gco_char_block2 *block, int size_code, int gap_code,
-                          int colour_flag, int colour);
 
 // Before NX starts.
 int convert_csg_transforms_to_dittos(gco_block *block);
@@ -46,10 +43,8 @@ int process_multi_view_ents(const char *name, int first, int last, double scale,
                             const double placement[12], int *extra, gco_block *block);
 int set_default_view_ug(void);
 int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part);
-int save_drf_defaults_ug(void);
 int process_views_ug(const char *name, int first, int last, int extra, double scale,
                      const double placement[12], gco_block *block);
-int find_drawing_of_ent(gco_data *entries, int num_ents, int index, int *drawing_view);
 int process_view_ent_visibility(int first, int last, gco_block *block);
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);

@@ -45,8 +45,4 @@ int put_ditto_ug(const char *, gco_data *, int index, double, const double[12], 
 {
     return not_written("ditto", index, tag);
 }
-int put_dimension2_ug(gco_data *, int index, tag_t *tag)
-{
-    return not_written("dimension2", index, tag);
-}
 int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }

@@ -28,6 +28,7 @@
 #include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
+#include "nx_write/dimensions/dim_text_prefs.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl.h"
@@ -311,9 +312,10 @@ int set_sketch_dim_prefs_ug(gco_data *entries, int index, double text_size)
     bool has_text = block && block->nstxt > 0 && block->stxt && block->stxt[0] &&
                     block->stxt[0]->string && block->stxt[0]->string->nchars > 0;
     if (has_text) {
-        int32_t kind = 0, value = 0;
-        int coloured = get_colour_attribute(entries, index, &kind, &value) == 0;
-        set_dim_text_prefs_ug(block, 78, 32, coloured, value);
+        int tolerance = d->appearance && d->appearance->first_value
+                            ? d->appearance->first_value->tolerance_type
+                            : 0;
+        set_dim_text_prefs_ug(block, DIM_TEXT_MPI, DIM_TEXT_MPR, 0, tolerance);
     }
     int mpi[100];
     double mpr[70];

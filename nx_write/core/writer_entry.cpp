@@ -34,6 +34,8 @@
 #include "nx_write/core/jt_route.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/dim_graphics.h"
+#include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/core/trimmed_faces.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/store_preparation.h"
@@ -173,6 +175,7 @@ void simple_pass(const char *name, gco_block *block, int first, int last, int nu
 void drafting_pass(const char *name, gco_block *block, int num_ents)
 {
     gco_data *entries = block->gco_data;
+    index_drawings_ug(entries, num_ents);
     for (int i = 0; i < num_ents && i < block->num_ents; i++) {
         if (writer_at_error_limit())
             break;
@@ -180,8 +183,8 @@ void drafting_pass(const char *name, gco_block *block, int num_ents)
         if (!live(e) || e->header->realm != 'd' || type_of(e) == DETAIL ||
             left_to_other_passes(type_of(e)))
             continue;
-        int drawing_view = -1;
-        if (find_drawing_of_ent(entries, num_ents, i, &drawing_view) == -1) {
+        int drawing_id = -1;
+        if (find_drawing_of_ent(entries, num_ents, i, &drawing_id) == -1) {
             // Without its drawing the entity cannot be placed.
             if (!translator_options.krw_option)
                 writer_count_status(-1);
@@ -189,7 +192,7 @@ void drafting_pass(const char *name, gco_block *block, int num_ents)
         }
         int status = process_entity(name, entries, num_ents, i, 1.0, nx_identity_placement);
         if (e->tg_id >= 1)
-            status = wr_visattr_ug((tag_t)e->tg_id, entries, num_ents, i, drawing_view);
+            status = wr_visattr_ug((tag_t)e->tg_id, entries, num_ents, i, drawing_id);
         writer_count_status(status);
     }
 }

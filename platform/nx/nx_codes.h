@@ -32,6 +32,9 @@ enum {
   NX_ERR_EMPTY_GROUP = 1028,     // a group needs at least one member
   NX_ERR_KNOTS_DECREASE = 1029,  // a knot vector runs backwards somewhere
   NX_ERR_BAD_WEIGHT = 1030,      // a pole weight is not above zero
+  NX_ERR_NO_DRAWING = 1041,      // a drafting call in the drawing display without a drawing
+  NX_ERR_UNKNOWN_FONT = 1042,    // the session knows no font of that name
+  NX_ERR_TEXT_TOO_LONG = 1043,   // a note line longer than the call takes
   NX_ERR_ATTR_TITLE_EXISTS = 512035,    // the title exists with another kind or array form
   NX_ERR_ATTR_RESERVED_TITLE = 512093,  // one of NX's reserved attribute titles
 };

@@ -1,6 +1,7 @@
 // Rules of the curve, matrix, coordinate system and view kinds, and the
 // stand-in's own spline evaluator.
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_drf.h"
 
 #include <cmath>
 
@@ -68,7 +69,9 @@ int check_object_data(const Shape *o) {
   if (!finite_values(d, (int)nd)) return NX_ERR_BAD_GEOMETRY;
   bool spline = o->type == UF_spline_type;
   bool conic = o->type == UF_conic_type;
-  bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type;
+  bool note = o->type == UF_drafting_entity_type && o->subtype == UF_draft_note_subtype;
+  bool with_matrix =
+      o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note;
   // A trimmed sheet keeps its loop table where a net keeps knots and poles.
   bool trim = o->type == UF_feature_type && o->subtype == 4;
   bool net = spline || o->type == BSURF_TYPE || trim;
@@ -103,6 +106,11 @@ int check_object_data(const Shape *o) {
     return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
   case INSTANCE_TYPE:
     // The placement lives beside the instance (Instance).
+    return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_drafting_entity_type:
+    // A note: its origin; its lines live beside it (nx_drf.h).
+    return note && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_font_table_type:
     return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_group_type:
   case UF_expression_type:

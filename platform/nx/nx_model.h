@@ -75,6 +75,7 @@ struct Arena {
 };
 
 struct Part;
+struct DrfPart;
 
 const uint32_t NO_OBJECT = 0xffffffffu;
 const int MAX_VALUES = 9;   // the most values a kind keeps in `d`
@@ -332,6 +333,9 @@ struct Part {
   // Component instances and reference sets, by object slot.
   std::map<uint32_t, Instance> instances;
   std::map<uint32_t, RefSet> ref_sets;
+  // Notes, font tables and the preferences of drafting objects (nx_drf.h);
+  // null until the part has any.
+  DrfPart *drf = nullptr;
 };
 
 // A mark of the class interface's undo, with what the work part held when
@@ -373,6 +377,11 @@ struct Session {
   tag_t active_sketch = 0;
   std::string sketch_name;
   bool sketch_open = false;
+  // Text mode of drafting texts (0 locale, 1 UTF-8) and the font names a
+  // test gave the session in place of the stand-in's own.
+  int text_mode = 0;
+  bool test_fonts = false;
+  std::vector<std::string> known_fonts;
 };
 
 Session &session();

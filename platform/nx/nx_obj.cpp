@@ -1,5 +1,6 @@
 // Object calls: type, status, display properties, names, deletion, walks
 // and the work part's default creation settings.
+#include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_obj.h"
@@ -198,6 +199,8 @@ extern "C" int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object) {
   Part *p = find_part(part);
   if (p == nullptr) return NX_ERR_BAD_TAG;
   Object *from = nullptr;
+  // The font table is made when first looked for.
+  if (type == UF_font_table_type && *object == NULL_TAG) font_table_of(p);
   if (*object != NULL_TAG) {
     int status = typed_object(*object, type, &from);
     if (status != 0) return status;

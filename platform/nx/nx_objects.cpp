@@ -1,4 +1,5 @@
 // Parts and objects of the session: creation, lookup, walks and deletion.
+#include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_obj.h"
@@ -107,6 +108,7 @@ Part *create_part(const std::string &file_name, int units) {
   p->sysparams[18] = 1;
   init_palette(p->palette);
   p->layers[1].status = 1;
+  init_part_prefs(p);
   session().parts.push_back(p);
   return p;
 }
@@ -144,6 +146,7 @@ void destroy_part(Part *part) {
     Object *o = object_at(part, i);
     if (o->alive && o->tag - s.tag_base < s.by_tag.size()) s.by_tag[o->tag - s.tag_base] = nullptr;
   }
+  free_drf(part);
   for (Object *block : part->blocks) delete[] block;
   for (char *block : part->arena.blocks) std::free(block);
   for (size_t i = 0; i < s.parts.size(); i++) {
@@ -287,6 +290,7 @@ void delete_object(Object *obj) {
   Session &s = session();
   Part *p = obj->part;
   set_matrix(obj, nullptr);
+  drf_forget(obj);
   if (obj->type == UF_faceted_model_type) obj->part->facet_models.erase(obj->index);
   if (obj->type != FEATURE_TYPE) obj->part->object_lists.erase(obj->index);
   obj->part->expressions.erase(obj->index);

@@ -3,6 +3,7 @@
 // (references by persistent id), and a closing record with the object count.
 // Keys are sorted and doubles written in their shortest exact form, so that
 // equal content gives equal bytes and a file round-trips bit for bit.
+#include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_facet.h"
@@ -35,8 +36,9 @@ using json = nlohmann::json;
 
 const char FORMAT[] = "qx-nx-part";
 // 2: layer categories, each feature's type and number, views with their own
-// layers and the tolerancing standard. Files of version 1 are read as well.
-const int VERSION = 2;
+// layers and the tolerancing standard. 3: the drafting preferences, notes
+// and font tables. Files of versions 1 and 2 are read as well.
+const int VERSION = 3;
 
 json attrs_to_json(const Part *part, int head) {
   json list = json::array();
@@ -80,7 +82,8 @@ json part_to_json(Part *p) {
           {"wcs", p->wcs ? p->wcs->pid : 0},
           {"work_view", p->work_view ? p->work_view->pid : 0},
           {"next_pid", p->next_pid},
-          {"attrs", attrs_to_json(p, p->attrs)}};
+          {"attrs", attrs_to_json(p, p->attrs)},
+          {"drafting", drf_part_json(p)}};
   // Features in model order, when the part has any.
   std::vector<Object *> features = live_members(p, p->feature_order);
   if (!features.empty()) {
@@ -191,6 +194,7 @@ void object_line(const Object *o, std::string &s) {
   }
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
+  put_drf_object(o, s);
   auto exp = p->expressions.find(o->index);
   if (exp != p->expressions.end()) {
     put_key(s, "expression");
@@ -612,6 +616,7 @@ struct ObjectRecord {
   FacetModel facets;
   std::vector<long long> members, parents;  // persistent ids, resolved at the end
   Expression expression;
+  json drf;   // a note's or font table's drafting data
 };
 
 // The facets of a facet model record; every id is checked before use.
@@ -680,7 +685,8 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
 
 // The kinds whose records carry data beside the object's own fields.
 bool has_side_data(int type) {
-  return type == CATEGORY_TYPE || type == FEATURE_TYPE || type == UF_faceted_model_type ||
+  return has_drf_data(type) || type == CATEGORY_TYPE || type == FEATURE_TYPE ||
+         type == UF_faceted_model_type ||
          type == UF_group_type || type == UF_sketch_type || type == UF_sketch_constraint_type ||
          type == UF_expression_type;
 }
@@ -690,6 +696,7 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
   if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
   r.attrs = attrs_of(j);
   read_object_fields(j, last_pid, p, r);
+  if (j.contains("drf")) r.drf = j.at("drf");
   const Shape &shape = r.shape;
   if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
   else if (j.contains("facets")) throw Damaged();
@@ -746,6 +753,7 @@ void add_object(Part *p, ObjectRecord &r) {
   o->width = (uint8_t)r.width;
   if (set_object_name(o, r.name) != 0) throw Damaged();
   for (const Attr &a : r.attrs) append_attr(p, &o->attrs, a);
+  if (read_drf_object(r.drf, o) != 0) throw Damaged();
   if (r.has_category) p->categories[o->index] = r.category;
   if (r.has_view_layers) p->view_layers[o->index] = r.view_layers;
   if (r.has_feature) p->features[o->index] = r.feature;
@@ -939,8 +947,8 @@ int load_part_file(const std::string &path, Part **out) {
     long long wcs = 0, work_view = 0;
     std::vector<Attr> part_attrs;
     std::vector<long long> features;
-    read_part_record(json::parse(b, e), version, &scratch, &part_attrs, &wcs, &work_view,
-                     &features);
+    json part_record = json::parse(b, e);
+    read_part_record(part_record, version, &scratch, &part_attrs, &wcs, &work_view, &features);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
     std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
@@ -953,6 +961,7 @@ int load_part_file(const std::string &path, Part **out) {
     for (const Attr &a : part_attrs) append_attr(p, &p->attrs, a);
     p->gdt_standard = scratch.gdt_standard;
     p->next_feature_number = scratch.next_feature_number;
+    if (version >= 3 && read_drf_part(part_record.at("drafting"), p) != 0) throw Damaged();
     long long next_pid = scratch.next_pid;
 
     long long last_pid = 0, count = 0;

@@ -202,6 +202,9 @@ extern "C" void nx_test_reset(void) {
   s.sketch_open = false;
   s.active_sketch = NULL_TAG;
   s.sketch_name.clear();
+  s.text_mode = 0;
+  s.test_fonts = false;
+  s.known_fonts.clear();
 }
 
 extern "C" void nx_test_set_release(const char *release) {

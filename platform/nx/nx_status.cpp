@@ -41,6 +41,9 @@ const StatusText status_texts[] = {
     {NX_ERR_EMPTY_GROUP, "A group cannot be created without members"},
     {NX_ERR_KNOTS_DECREASE, "Knot values must not decrease"},
     {NX_ERR_BAD_WEIGHT, "Pole weights must be greater than zero"},
+    {NX_ERR_NO_DRAWING, "There is no current drawing"},
+    {NX_ERR_UNKNOWN_FONT, "The font is not known to this session"},
+    {NX_ERR_TEXT_TOO_LONG, "A line of the text is too long"},
     {NX_ERR_ATTR_TITLE_EXISTS, "An attribute of this title exists already"},
     {NX_ERR_ATTR_RESERVED_TITLE, "The title is reserved for NX attributes"},
 };

@@ -39,6 +39,10 @@ int nx_test_create_feature(const char *type, int n_objects, const tag_t *objects
 // can no longer be changed. 0, or NX_ERR_NO_ATTRIBUTE.
 int nx_test_lock_attribute(tag_t object, const char *title);
 
+// The font names the session knows (UF_UGFONT_add_font refuses others);
+// n < 0 gives back the stand-in's own list.
+void nx_test_set_known_fonts(int n, const char *const *names);
+
 // The persistent id of an object inside its part file (kept across saves and
 // opens, unlike tags); 0 for a tag that names no live object.
 long long nx_ask_persistent_id(tag_t object);

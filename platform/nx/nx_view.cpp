@@ -1,5 +1,6 @@
 // Views of the work part, the numbered view routines and the drawing and
 // modelling display state.
+#include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_layer.h"
@@ -100,7 +101,35 @@ extern "C" int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME
   *is_view_dep = 0;
   view_name[0] = '\0';
   Object *o;
-  return live_object(object, &o);
+  int status = live_object(object, &o);
+  if (status != 0) return status;
+  std::string view = view_dependency(o);
+  *is_view_dep = view.empty() ? 0 : 1;
+  copy_text(view_name, UF_OBJ_NAME_BUFSIZE, view);
+  return 0;
+}
+
+extern "C" int uc6401(const char *view_name, tag_t object) {
+  NX_ENTER_INIT("uc6401");
+  if (view_name == nullptr) return NX_ERR_BAD_ARGUMENT;
+  Object *o;
+  int status = live_object(object, &o);
+  if (status != 0) return status;
+  Note *note = note_of(o);
+  if (note == nullptr) return view_name[0] == '\0' ? 0 : NX_ERR_WRONG_TYPE;
+  if (view_name[0] != '\0' && view_named(o->part, view_name) == nullptr) return NX_ERR_NOT_FOUND;
+  if (note->view != view_name) {
+    note->view = view_name;
+    o->part->modified = true;
+  }
+  return 0;
+}
+
+extern "C" int uc6494(const char *drawing_name) {
+  NX_ENTER_PART("uc6494", p);
+  (void)p;
+  if (drawing_name == nullptr) return NX_ERR_BAD_ARGUMENT;
+  return NX_ERR_NOT_FOUND;
 }
 
 extern "C" int uc6446(const char *view_name, int *kind, int layers[256]) {

@@ -1,34 +1,116 @@
-// Drafting-object enquiries of the NX stand-in. The stand-in makes no
-// drafting objects (type 25) and keeps no font tables (type 27) yet: the
-// calls refuse every tag, as stated for each.
+// Drafting objects of the NX stand-in: notes made in the model (type 25
+// subtype 1), their read-back, the drafting preferences of the part and of
+// each drafting object, the character settings and the creation widths.
+// Labels, ID symbols, GD&T symbols and dimensions are not made yet.
 #ifndef QX_PLATFORM_NX_UF_DRF_H
 #define QX_PLATFORM_NX_UF_DRF_H
 
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/nx_codes.h"
+#include "platform/nx/uf_text.h"
+#include "platform/nx/uf_ugfont.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-#define UF_font_table_type 27
+// Types and subtypes of drafting objects (type 25, UF_drafting_entity_type).
+#define UF_draft_note_subtype 1
+#define UF_draft_label_subtype 2
+#define UF_draft_id_symbol_subtype 3
+#define UF_draft_gdt_symbol_subtype 4
+#define UF_draft_user_symbol_subtype 5
+#define UF_draft_centerline_subtype 6
+#define UF_draft_text_subtype 7       // what the drafting creation width applies to
+#define UF_draft_crosshatch_subtype 8
+// Dimensions are type 26 (UF_dimension_type); the part's font table type 27.
+#define UF_DRF_horizontal_subtype 1
+
+// Sizes of the preference arrays and of the symbol texts.
+#define UF_DRF_MPI_COUNT 100
+#define UF_DRF_MPR_COUNT 70
+#define UF_DRF_SYMBOL_BUFSIZE 27
+// Character settings of uf5523 / uf5524: the first real is the slant in
+// degrees; the others are kept as given.
+#define UF_DRF_CHAR_INTS 10
+#define UF_DRF_CHAR_REALS 10
+// Rows of uc5540 and uc5574: 132 characters and the terminator.
+#define UF_DRF_NOTE_ROW_BUFSIZE 133
 
 typedef struct UF_DRF_draft_aid_text_info_s {
-  int text_type;
+  int text_type;       // 1 user text
   int num_lines;
   char **text;
-  int font;            // index into the part's font table
+  int font;            // position in the part's font table, from 1
   double origin[3];
 } UF_DRF_draft_aid_text_info_t;
 
-// The texts of a drafting aid: NX_ERR_BAD_TAG for a dead tag,
-// NX_ERR_WRONG_TYPE for every live object.
+// Notes. Each is made in the modelling display: the origin is given in WCS
+// coordinates and the note lies in the WCS XY plane (its matrix is the
+// WCS's). In the drawing display every creating call answers
+// NX_ERR_NO_DRAWING (no drawings yet). A note takes a copy of the part's
+// drafting preferences and the creation width of type 25 subtype 1 (or of
+// type 25, else the part's default).
+//
+// Lines are kept byte for byte, with their markup. In text mode 1 they must
+// be UTF-8 (else NX_ERR_BAD_ARGUMENT). Orientation 0 (horizontal) only.
+int UF_DRF_create_note(int num_lines, char *text[], double origin[3], int orientation, tag_t *note);
+// A note from rows of 133 bytes, each ended by a zero within its row; a row
+// of 133 characters gives NX_ERR_TEXT_TOO_LONG and no note.
+int uc5540(int num_lines, const char lines[][UF_DRF_NOTE_ROW_BUFSIZE], const double origin[3],
+           tag_t *note);
+// A Kanji note: `codes` holds per line its character count and one row x 100
+// + cell code per character (rows and cells 1 to 94), then a closing 0; at
+// most 1000 integers in all. The codes are kept; the note's text reads back
+// one line per code line, each character as "<K%d>" with its code. The
+// angle (radians) and the character height and width go to the note's own
+// preferences (text angle, drafting aid text size and aspect).
+int uf5505(const int *codes, int zero1, int one, double angle, const double origin[3], int zero2,
+           double height, double width, double spacing, tag_t *note);
+
+// Read-back. A note gives one text (type 1) with its lines, the font of its
+// drafting aid text preference and its origin (absolute coordinates).
+// NX_ERR_BAD_TAG for a dead tag, NX_ERR_WRONG_TYPE for anything not a note.
 int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text,
                                    UF_DRF_draft_aid_text_info_t **text_info);
 int UF_DRF_free_text(int num_text, UF_DRF_draft_aid_text_info_t **text_info);
-// The name of font `index` of a font table: NX_ERR_BAD_TAG or
-// NX_ERR_WRONG_TYPE (no font tables).
-int UF_UGFONT_ask_font_name(tag_t font_table, int index, char **font_name);
+// The annotation data of a note: one text run (data type 3, form 1) whose
+// segments are the note's lines. Start with *cycle_flag 0; the call answers
+// the run with *cycle_flag 1, and *cycle_flag 0 when there is no more.
+// ann_origin is the origin in the note's plane; radius_angle its text angle.
+int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], int *cycle_flag,
+                        int ann_data[10], int *ann_data_type, int *ann_data_form,
+                        int *num_segments, double ann_origin[2], double *radius_angle);
+// Segment `segment` (from 1) of a text run: its text (cut to 132
+// characters) and its length in 64ths of a character, markup not counted.
+int uc5574(int segment, const int ann_data[10], char text[UF_DRF_NOTE_ROW_BUFSIZE], int *length);
+
+// Drafting preferences of one drafting object: a copy of the part's taken
+// when it was made; setting them changes that object only.
+int UF_DRF_ask_object_preferences(tag_t object, int mpi[UF_DRF_MPI_COUNT],
+                                  double mpr[UF_DRF_MPR_COUNT], char radius[UF_DRF_SYMBOL_BUFSIZE],
+                                  char diameter[UF_DRF_SYMBOL_BUFSIZE]);
+int UF_DRF_set_object_preferences(tag_t object, const int mpi[UF_DRF_MPI_COUNT],
+                                  const double mpr[UF_DRF_MPR_COUNT], const char *radius,
+                                  const char *diameter);
+// The part's drafting parameters through the old routines: the same store
+// as UF_DRF_ask_preferences / UF_DRF_set_preferences.
+int uc5520(int mpi[UF_DRF_MPI_COUNT], double mpr[UF_DRF_MPR_COUNT],
+           char radius[UF_DRF_SYMBOL_BUFSIZE], char diameter[UF_DRF_SYMBOL_BUFSIZE]);
+int uc5521(const int mpi[UF_DRF_MPI_COUNT], const double mpr[UF_DRF_MPR_COUNT], const char *radius,
+           const char *diameter);
+// The part's character settings (first real: the slant in degrees).
+int uf5523(int ints[UF_DRF_CHAR_INTS], double reals[UF_DRF_CHAR_REALS]);
+int uf5524(const int ints[UF_DRF_CHAR_INTS], const double reals[UF_DRF_CHAR_REALS]);
+
+// The width objects of a type and subtype (-1: every subtype) are made with
+// in the work part (widths as UF_OBJ_set_width takes them).
+int UF_OBJ_set_cre_width(int type, int subtype, int width);
+
+// Rendering of drafting texts needs the stroke font, which the stand-in has
+// not yet: NX_ERR_NOT_SUPPORTED after the arguments are checked.
+int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines, void *text_entry,
+                       void *callbacks, void *client_data);
 
 #ifdef __cplusplus
 }

@@ -33,9 +33,18 @@ int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **visible, int
                                 tag_t **clipped);
 
 // Numbered view routines. Names are at most UF_OBJ_NAME_NCHARS characters.
+// uc6401: makes an object view-independent (empty view name) or dependent
+// in the named view (NX_ERR_NOT_FOUND without such a view). Only drafting
+// objects can depend on a view: another object takes the empty name and
+// refuses a view with NX_ERR_WRONG_TYPE.
+int uc6401(const char *view_name, tag_t object);
 // uc6409: whether an object depends on a view (*is_view_dep 1) and that
-// view's name; always 0 and "" for the objects of the stand-in.
+// view's name; 0 and "" for every object but a drafting object made
+// dependent with uc6401.
 int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME_BUFSIZE]);
+// uc6494: makes the named drawing current. The stand-in has no drawings
+// yet: NX_ERR_NOT_FOUND for every name.
+int uc6494(const char *drawing_name);
 // uc6446: a view's layer visibility: kind 1 (the view follows the part's
 // layer status; the 256 values then give the part's visible layers as 1)
 // or kind 2 (the view has its own: 1 visible, 0 not, for layers 1 to 256).

@@ -156,13 +156,13 @@ TEST(WriterProgram, PointsKeepTheirColours)
 
 TEST(WriterProgram, MaxNerrStopsTheModelPass)
 {
-    // Texts have no NX writer yet: each one counts as an error. Each point
-    // carries one; the texts are written after the points.
+    // A left-handed axis system is refused by the coordinate-system writer
+    // and counted as an error. Three of them follow the points.
     std::vector<tmw_element> elements = points_of(three_points, TMW_AIX);
-    for (tmw_element &p : elements) {
-        tmw_text_block t;
-        t.chars = "NOTE";
-        p.subs.push_back(tmw_texts_sub({t}, TMW_AIX));
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, -1};
+    for (int i = 0; i < 3; i++) {
+        const double o[3] = {double(i), 2, 3};
+        elements.push_back(tmw_axis_element("LEFT" + std::to_string(i), x, y, z, o, TMW_AIX));
     }
     tmw_model m = model_of(TMW_AIX, 1.0, elements);
 
@@ -172,10 +172,10 @@ TEST(WriterProgram, MaxNerrStopsTheModelPass)
     std::string log = limited.progress();
     EXPECT_NE(log.find("INFO : 3 entities written to the NX part, 2 errors\n"), std::string::npos)
         << log;
-    // The third text is never tried.
+    // The third axis system is never tried.
     size_t tried = 0;
-    for (size_t at = log.find("is not written yet"); at != std::string::npos;
-         at = log.find("is not written yet", at + 1))
+    for (size_t at = log.find("CSYS matrix supplied is not right handed"); at != std::string::npos;
+         at = log.find("CSYS matrix supplied is not right handed", at + 1))
         tried++;
     EXPECT_EQ(tried, 2u) << log;
     EXPECT_EQ(limited.points().size(), three_points.size());

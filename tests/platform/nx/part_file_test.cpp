@@ -318,7 +318,7 @@ TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText) {
   std::string text = read_file(good);
   size_t first_nl = text.find('\n');
   std::string newer = text;
-  newer.replace(newer.find("\"version\":2"), 11, "\"version\":3");
+  newer.replace(newer.find("\"version\":3"), 11, "\"version\":4");
 
   struct Case {
     const char *file;

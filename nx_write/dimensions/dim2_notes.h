@@ -1,0 +1,36 @@
+// NX notes from the texts of DIMENSION2 records: the store's character codes
+// as NX note text, text blocks rebuilt as note lines with frames, scores,
+// format codes and line breaks, and the font-sampling run.
+#ifndef QX_NX_WRITE_DIMENSIONS_DIM2_NOTES_H
+#define QX_NX_WRITE_DIMENSIONS_DIM2_NOTES_H
+
+#include "platform/nx/uf_defs.h"
+
+struct dim2_subtext;
+struct gco_data;
+struct Gco_char_block2;
+
+const int NOTE_ROWS = 200;       // rows of a note's line list
+const int NOTE_TEXT_ROWS = 100;  // rows that can hold text
+
+// The NX text of one store character code into out (at least 10 bytes): 0,
+// or -1 when a replacement was written.
+int gco_char_to_ug_code(int code, char *out);
+// Line breaks between the reference point and the sub-text, by direction
+// ('y' horizontal, 'x' vertical, 'n' general).
+int note_new_line_count(char direction, const dim2_subtext *sub, double rx, double ry);
+// One note of the lines at (x - x offset, y - y offset, z): view-independent
+// in the model, with the entity's colour and name. 0 or -1.
+int create_note_from_lines_ug(const Gco_char_block2 *block, char **lines, int count, double x,
+                              double y, double z, double x_offset, double y_offset, int drawing_id,
+                              tag_t *note);
+// The text blocks of a DIMENSION2 entry as NX notes (drawing_id -1 for the
+// model). 0, or -1 after a coordinate system or WCS failure; *note the last.
+int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *note);
+// The font-sampling run on the entry (QX_USE_FONT). 0 or -1.
+int create_abc_font_table_ug(gco_data *entries, int num_ents, int id);
+// The notes created in this run so far.
+int dim2_notes_created(void);
+void reset_dim2_notes_ug(void);
+
+#endif

@@ -1,0 +1,87 @@
+// Stand-ins for the dimension writer's branches that are not built yet.
+#include "nx_write/dimensions/dimensions_pending.h"
+
+#include "frame/log/run_log.h"
+#include "nx_write/core/nx_writer.h"
+
+namespace {
+
+int not_built(const char *routine, int id)
+{
+    progress_error("ERROR : %s is not built yet (gco id %d)\n", routine, id);
+    set_write_error_indicator();
+    return -1;
+}
+
+}  // namespace
+
+int preprocess_dim2_text(dimension2 *)
+{
+    return not_built("The note preprocessing (preprocess_dim2_text)", -1);
+}
+
+int wr_assorted_parts_3d_ug(gco_data *, int, int id, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The 3D assorted-parts dimension writer", id);
+}
+
+int wr_assorted_parts_ug(gco_data *, int, int id, int, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The assorted-parts dimension writer", id);
+}
+
+int create_3d_associative_dimension2_ug(gco_data *, int, int id, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The 3D associative dimension writer", id);
+}
+
+int wr_assoc_dimension_ug(gco_data *, int, int id, int, dimension2 **, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The associative dimension writer", id);
+}
+
+int wr_pt_assoc_dimension_ug(gco_data *, int, int id, int, dimension2 **, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The point-associative dimension writer", id);
+}
+
+int wr_label_ug(gco_data *, int, int id, int, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The label writer", id);
+}
+
+int wr_framed_label_ug(gco_data *, int, int id, int, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The framed label writer", id);
+}
+
+int wr_kanji_note_ug(gco_data *, int, int id, int, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The Kanji note writer", id);
+}
+
+int wr_chinese_text_ug(gco_data *, int, int id, int, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    return not_built("The Chinese note writer", id);
+}
+
+int tol_type_from_text(const dimension2 *)
+{
+    not_built("The tolerance type of tolerance texts (tol_type_from_text)", -1);
+    return 0;
+}
+
+int get_ug_text_width(tag_t, double *width)
+{
+    *width = 0;
+    return not_built("The text width measurement (get_ug_text_width)", -1);
+}

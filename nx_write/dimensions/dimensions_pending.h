@@ -1,0 +1,35 @@
+// Writers of the dimension writer's later branches that are not built yet:
+// each reports "not built yet" with the entity's GCO id, counts a write
+// error and answers -1, so that the caller's fallbacks run and nothing is
+// lost silently.
+#ifndef QX_NX_WRITE_DIMENSIONS_DIMENSIONS_PENDING_H
+#define QX_NX_WRITE_DIMENSIONS_DIMENSIONS_PENDING_H
+
+#include "platform/nx/uf_defs.h"
+
+struct dimension2;
+struct gco_data;
+
+// The note preprocessing of customer texts.
+int preprocess_dim2_text(dimension2 *record);
+// Assorted-parts dimensions in 3D and on drawings.
+int wr_assorted_parts_3d_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
+int wr_assorted_parts_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
+// Associative and point-associative dimensions.
+int create_3d_associative_dimension2_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
+int wr_assoc_dimension_ug(gco_data *entries, int num_ents, int id, int drawing_id,
+                          dimension2 **copy, tag_t *tag);
+int wr_pt_assoc_dimension_ug(gco_data *entries, int num_ents, int id, int drawing_id,
+                             dimension2 **copy, tag_t *tag);
+// Labels, framed labels and ID symbols.
+int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
+int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
+// Kanji and Chinese notes.
+int wr_kanji_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
+int wr_chinese_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
+// The tolerance type the record's tolerance texts imply.
+int tol_type_from_text(const dimension2 *record);
+// The width of a note's text, measured by rendering it.
+int get_ug_text_width(tag_t note, double *width);
+
+#endif

@@ -1,0 +1,162 @@
+// Reading and writing the drafting data of a part file. Every value read is
+// checked before it is used.
+#include "platform/nx/nx_drf_file.h"
+#include "platform/nx/nx_drf.h"
+#include "platform/nx/nx_rules.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace nx {
+
+namespace {
+
+using json = nlohmann::json;
+
+const size_t NOTE_LINE_BYTES_MAX = 65536;
+
+struct Bad {};
+
+json prefs_json(const DraftPrefs &p) {
+  return {{"diameter", std::string(p.diameter)},
+          {"ints", json(std::vector<int>(p.ints, p.ints + UF_DRF_MPI_COUNT))},
+          {"radius", std::string(p.radius)},
+          {"reals", json(std::vector<double>(p.reals, p.reals + UF_DRF_MPR_COUNT))}};
+}
+
+int int_in(const json &v, long long lo, long long hi) {
+  if (!v.is_number_integer()) throw Bad();
+  long long x = v.get<long long>();
+  if (x < lo || x > hi) throw Bad();
+  return (int)x;
+}
+
+void ints_in(const json &j, const char *key, int *out, size_t n) {
+  const json &a = j.at(key);
+  if (!a.is_array() || a.size() != n) throw Bad();
+  for (size_t i = 0; i < n; i++) out[i] = int_in(a[i], INT32_MIN, INT32_MAX);
+}
+
+void reals_in(const json &j, const char *key, double *out, size_t n) {
+  const json &a = j.at(key);
+  if (!a.is_array() || a.size() != n) throw Bad();
+  for (size_t i = 0; i < n; i++) {
+    if (!a[i].is_number()) throw Bad();
+    out[i] = a[i].get<double>();
+    if (!std::isfinite(out[i])) throw Bad();
+  }
+}
+
+std::string text_in(const json &v, size_t max) {
+  if (!v.is_string()) throw Bad();
+  const std::string &s = v.get_ref<const std::string &>();
+  if (s.size() > max) throw Bad();
+  return s;
+}
+
+DraftPrefs prefs_in(const json &j) {
+  if (!j.is_object()) throw Bad();
+  DraftPrefs p;
+  std::memset(&p, 0, sizeof p);
+  ints_in(j, "ints", p.ints, UF_DRF_MPI_COUNT);
+  reals_in(j, "reals", p.reals, UF_DRF_MPR_COUNT);
+  std::string r = text_in(j.at("radius"), UF_DRF_SYMBOL_BUFSIZE - 1);
+  std::string d = text_in(j.at("diameter"), UF_DRF_SYMBOL_BUFSIZE - 1);
+  std::memcpy(p.radius, r.data(), r.size());
+  std::memcpy(p.diameter, d.data(), d.size());
+  return p;
+}
+
+} // namespace
+
+bool has_drf_data(int type) { return type == DRAFTING_TYPE || type == FONT_TABLE_TYPE; }
+
+json drf_part_json(Part *part) {
+  json j = prefs_json(part_prefs(part));
+  if (part->drf == nullptr) return j;
+  const DrfPart &d = *part->drf;
+  json sets = json::array();
+  for (const DraftPrefs &p : d.sets) sets.push_back(prefs_json(p));
+  j["sets"] = sets;
+  j["char_ints"] = std::vector<int>(d.char_ints, d.char_ints + UF_DRF_CHAR_INTS);
+  j["char_reals"] = std::vector<double>(d.char_reals, d.char_reals + UF_DRF_CHAR_REALS);
+  json widths = json::array();
+  for (const auto &w : d.cre_widths) widths.push_back({w.first.first, w.first.second, w.second});
+  j["widths"] = widths;
+  return j;
+}
+
+int read_drf_part(const json &j, Part *part) {
+  try {
+    set_part_prefs(part, prefs_in(j));
+    if (!j.contains("sets")) return 0;
+    DrfPart &d = drf_of(part);
+    const json &sets = j.at("sets");
+    if (!sets.is_array()) throw Bad();
+    for (const json &s : sets) {
+      if (intern_prefs(d, prefs_in(s)) + 1 != d.sets.size()) throw Bad();   // each set once
+    }
+    ints_in(j, "char_ints", d.char_ints, UF_DRF_CHAR_INTS);
+    reals_in(j, "char_reals", d.char_reals, UF_DRF_CHAR_REALS);
+    const json &widths = j.at("widths");
+    if (!widths.is_array()) throw Bad();
+    for (const json &w : widths) {
+      if (!w.is_array() || w.size() != 3) throw Bad();
+      int width = int_in(w[2], 0, WIDTH_MAX);
+      if (!valid_width(width)) throw Bad();
+      d.cre_widths[{int_in(w[0], 1, 1000), int_in(w[1], -1, 1000)}] = width;
+    }
+    return 0;
+  } catch (...) {
+    return NX_ERR_DAMAGED_PART_FILE;
+  }
+}
+
+void put_drf_object(const Object *obj, std::string &line) {
+  json j;
+  if (const Note *n = note_of(obj)) {
+    j = {{"lines", n->lines}, {"prefs", n->prefs}, {"utf8", n->utf8 ? 1 : 0}, {"view", n->view}};
+    if (!n->kanji.empty()) j["kanji"] = n->kanji;
+  } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
+    j = {{"fonts", *fonts}};
+  } else {
+    return;
+  }
+  line += ",\"drf\":";
+  line += j.dump();
+}
+
+int read_drf_object(const json &j, Object *obj) {
+  if (!has_drf_data(obj->type)) return j.is_null() ? 0 : NX_ERR_DAMAGED_PART_FILE;
+  try {
+    if (!j.is_object()) throw Bad();
+    DrfPart &d = drf_of(obj->part);
+    if (obj->type == FONT_TABLE_TYPE) {
+      if (next_of_kind(obj->part, FONT_TABLE_TYPE, 0, nullptr) != obj) throw Bad();   // one per part
+      const json &fonts = j.at("fonts");
+      if (!fonts.is_array() || fonts.empty() || fonts.size() > UF_UGFONT_MAX_FONTS) throw Bad();
+      std::vector<std::string> names;
+      for (const json &f : fonts) names.push_back(text_in(f, 30));
+      d.font_tables[obj->index] = std::move(names);
+      return 0;
+    }
+    Note n;
+    const json &lines = j.at("lines");
+    if (!lines.is_array() || lines.empty() || lines.size() > NOTE_LINES_MAX) throw Bad();
+    for (const json &l : lines) n.lines.push_back(text_in(l, NOTE_LINE_BYTES_MAX));
+    n.prefs = (uint32_t)int_in(j.at("prefs"), 0, (long long)d.sets.size() - 1);
+    n.utf8 = int_in(j.at("utf8"), 0, 1) == 1;
+    n.view = text_in(j.at("view"), NAME_MAX);
+    if (j.contains("kanji")) {
+      const json &k = j.at("kanji");
+      if (!k.is_array() || k.size() > KANJI_CODES_MAX) throw Bad();
+      for (const json &c : k) n.kanji.push_back(int_in(c, 0, 9494));
+    }
+    d.notes[obj->index] = std::move(n);
+    return 0;
+  } catch (...) {
+    return NX_ERR_DAMAGED_PART_FILE;
+  }
+}
+
+} // namespace nx

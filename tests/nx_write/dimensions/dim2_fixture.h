@@ -1,0 +1,89 @@
+// DIMENSION2 records made in code for the dimension writer's tests: a text
+// block of sub-texts with their lettering, graphics and terminators.
+#ifndef QX_TESTS_NX_WRITE_DIMENSIONS_DIM2_FIXTURE_H
+#define QX_TESTS_NX_WRITE_DIMENSIONS_DIM2_FIXTURE_H
+
+#include "gco/records/rec_dimension2.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// A sub-text of the characters, on line `nline`, with its lettering.
+inline dim2_subtext *make_subtext(const std::string &chars, int nline = 1, double height = 3.5,
+                                  double width = 2.45)
+{
+    dim2_subtext *s = create_dim2_subtext(0);
+    s->nline = nline;
+    free(s->string->gco_chars);
+    s->string->nchars = (int32_t)chars.size();
+    s->string->gco_chars = (int32_t *)malloc(sizeof(int32_t) * (chars.size() + 1));
+    for (size_t i = 0; i < chars.size(); i++)
+        s->string->gco_chars[i] = (unsigned char)chars[i];
+    s->params.height = height;
+    s->params.width = width;
+    s->params.line_spacing = 1.5;
+    s->params.inter_char_spacing = 1.333;
+    s->params.font_id = 1;
+    strcpy(s->params.font_name, "DSUS");
+    s->params.text_density = 1;
+    return s;
+}
+
+inline void add_subtext(Gco_char_block2 *b, dim2_subtext *s)
+{
+    b->stxt = (dim2_subtext **)realloc(b->stxt, sizeof(dim2_subtext *) * (size_t)(b->nstxt + 1));
+    b->stxt[b->nstxt++] = s;
+}
+
+inline Gco_char_block2 *make_block(int text_type, double x, double y, double z = 0)
+{
+    Gco_char_block2 *b = create_dim2_text(0);
+    b->text_type = text_type;
+    b->nlines = 1;
+    b->origin[0] = x, b->origin[1] = y, b->origin[2] = z;
+    for (int i = 0; i < 3; i++)
+        for (int k = 0; k < 3; k++)
+            b->orient[i][k] = i == k ? 1 : 0;
+    b->params.justification = 'l';
+    b->params.vjustification = 'b';
+    b->params.horiz_just = 'l';
+    return b;
+}
+
+inline void add_block(dimension2 *d, Gco_char_block2 *b)
+{
+    d->text = (Gco_char_block2 **)realloc(d->text, sizeof(Gco_char_block2 *) * (size_t)(d->ntext + 1));
+    d->text[d->ntext++] = b;
+}
+
+inline void add_graphic(dimension2 *d, int type, int sub_type, double x0, double y0, double x1, double y1)
+{
+    dim2_graphics *g = (dim2_graphics *)calloc(1, sizeof(dim2_graphics));
+    g->type = type;
+    g->sub_type = sub_type;
+    g->dim_graphics.dim_line = {{x0, y0}, {x1, y1}};
+    g->visible = 'y';
+    g->colour = 1;
+    g->line_font = 1;
+    g->line_density = 1;
+    d->graphics = (dim2_graphics **)realloc(d->graphics, sizeof(dim2_graphics *) * (size_t)(d->ngraphics + 1));
+    d->graphics[d->ngraphics++] = g;
+}
+
+inline dim2_term_symbol *add_arrow(dimension2 *d, int type, double x, double y)
+{
+    dim2_term_symbol *t = (dim2_term_symbol *)calloc(1, sizeof(dim2_term_symbol));
+    t->type = type;
+    t->visible = 'y';
+    t->length = 3;
+    t->diam = 1;
+    t->assoc_graphics = -1;
+    t->position = {x, y};
+    d->term_symbols =
+        (dim2_term_symbol **)realloc(d->term_symbols, sizeof(dim2_term_symbol *) * (size_t)(d->nsymbols + 1));
+    d->term_symbols[d->nsymbols++] = t;
+    return t;
+}
+
+#endif
