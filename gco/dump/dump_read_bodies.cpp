@@ -1,0 +1,221 @@
+// Body readers of the GCO dump file, each the mirror of its body writer:
+// POINT, CONIC, STRING, PLANE and the quadrics CYLINDER, CONE, SPHERE and
+// TORUS. A reader takes every item first and makes the record last, so a
+// body cut short leaves nothing half made.
+#include "gco/dump/dump_read.h"
+
+#include "gco/dump/dump_file.h"
+
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_point.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/entity_header.h"
+
+#include <vector>
+
+namespace {
+
+// The block version every one of these bodies begins with.
+bool body_version(gco_file_reader *r)
+{
+    const int64_t start = r->pos;
+    const int32_t v = gco_get_int(r);
+    if (r->status == 0 && v != 1) {
+        r->pos = start;
+        gco_read_fail(r, "a record block of an unknown version");
+    }
+    return r->status == 0;
+}
+
+// Centre, reference axis and axis of a quadric.
+struct quadric_place {
+    double centre[3], reference[3], axis[3];
+};
+
+void get_placement(gco_file_reader *r, quadric_place *p)
+{
+    gco_get_point(r, p->centre);
+    gco_get_point(r, p->reference);
+    gco_get_point(r, p->axis);
+}
+
+template <typename Q>
+void set_placement(Q *q, const quadric_place &p)
+{
+    for (int k = 0; k < 3; ++k) {
+        q->centre_point[k] = p.centre[k];
+        q->reference_axis[k] = p.reference[k];
+        q->centre_vector[k] = p.axis[k];
+    }
+}
+
+}  // namespace
+
+void *get_point(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    double xyz[3];
+    gco_get_point(r, xyz);
+    return r->status == 0 ? create_point(100, xyz[0], xyz[1], xyz[2]) : nullptr;
+}
+
+void *get_conic(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const int32_t type = gco_get_int(r);
+    double values[8], orient[9];
+    gco_get_double_array(r, values, 8);
+    gco_get_matrix(r, orient);
+    if (r->status != 0)
+        return nullptr;
+    conic *c = create_conic(0);
+    if (!c)
+        return nullptr;
+    // The record as it was held, not made orthonormal again.
+    c->type = char(type);
+    c->vertex = {values[0], values[1], values[2]};
+    c->theta = values[3];
+    c->hmajor = values[4];
+    c->hminor = values[5];
+    c->start_angle = values[6];
+    c->end_angle = values[7];
+    for (int k = 0; k < 9; ++k)
+        c->orient[k / 3][k % 3] = orient[k];
+    return c;
+}
+
+void *get_string(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const int16_t n = gco_get_short(r);
+    if (r->status != 0 || !gco_count_fits(r, n, 4, "a section count beyond the file"))
+        return nullptr;
+    std::vector<std::vector<double>> sections(static_cast<size_t>(n));
+    for (std::vector<double> &s : sections) {
+        const int16_t points = gco_get_short(r);
+        if (r->status != 0 || !gco_count_fits(r, 3 * int64_t(points), 8, "a point count beyond the file"))
+            return nullptr;
+        s.resize(3 * size_t(points));
+        gco_get_double_array(r, s.data(), 3 * points);
+    }
+    if (r->status != 0)
+        return nullptr;
+    string *out = create_string(0);
+    for (const std::vector<double> &s : sections) {
+        if (!out)
+            break;
+        const int16_t before = out->nsections;
+        modify_string(&out, 1, int(s.size() / 3), s.data());
+        if (out && out->nsections != before + 1)
+            free_string(&out);
+    }
+    return out;
+}
+
+void *get_plane(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    double v[13];
+    gco_get_double_array(r, v, 13);
+    if (r->status != 0)
+        return nullptr;
+    plane *p = create_plane(0);
+    if (!p)
+        return nullptr;
+    p->a = v[0];
+    p->b = v[1];
+    p->c = v[2];
+    p->d = v[3];
+    for (int k = 0; k < 3; ++k) {
+        p->org[k] = v[4 + k];
+        p->uvec[k] = v[7 + k];
+        p->vvec[k] = v[10 + k];
+    }
+    return p;
+}
+
+void *get_cylinder(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const double radius = gco_get_double(r);
+    quadric_place p;
+    get_placement(r, &p);
+    cylinder *q = r->status == 0 ? create_cylinder(-1) : nullptr;
+    if (q) {
+        q->radius = radius;
+        set_placement(q, p);
+    }
+    return q;
+}
+
+void *get_cone(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const double radius = gco_get_double(r);
+    const double angle = gco_get_double(r);
+    quadric_place p;
+    get_placement(r, &p);
+    cone *q = r->status == 0 ? create_cone(-1) : nullptr;
+    if (q) {
+        q->radius = radius;
+        q->cone_angle = angle;
+        set_placement(q, p);
+    }
+    return q;
+}
+
+void *get_sphere(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const double radius = gco_get_double(r);
+    quadric_place p;
+    get_placement(r, &p);
+    sphere *q = r->status == 0 ? create_sphere(-1) : nullptr;
+    if (q) {
+        q->radius = radius;
+        set_placement(q, p);
+    }
+    return q;
+}
+
+void *get_torus(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const double major = gco_get_double(r);
+    const double minor = gco_get_double(r);
+    quadric_place p;
+    get_placement(r, &p);
+    torus *q = r->status == 0 ? create_torus(-1) : nullptr;
+    if (q) {
+        q->major_radius = major;
+        q->minor_radius = minor;
+        set_placement(q, p);
+    }
+    return q;
+}
+
+gco_body_reader gco_body_reader_of(int type)
+{
+    switch (type) {
+    case POINT: return get_point;
+    case CONIC: return get_conic;
+    case STRING: return get_string;
+    case PLANE: return get_plane;
+    case CYLINDER: return get_cylinder;
+    case CONE: return get_cone;
+    case SPHERE: return get_sphere;
+    case TORUS: return get_torus;
+    default:
+        // A type the writer writes a body for must not be passed over.
+        return gco_entity_supported(type) ? get_body_pending : nullptr;
+    }
+}
