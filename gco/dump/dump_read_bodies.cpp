@@ -1,12 +1,14 @@
 // Body readers of the GCO dump file, each the mirror of its body writer:
-// POINT, CONIC, STRING, PLANE and the quadrics CYLINDER, CONE, SPHERE and
-// TORUS. A reader takes every item first and makes the record last, so a
+// POINT, CONIC, STRING, PCURVE, COMP_CRV, PLANE and the quadrics CYLINDER,
+// CONE, SPHERE and TORUS. A reader takes every item first and makes the record last, so a
 // body cut short leaves nothing half made.
 #include "gco/dump/dump_read.h"
 
 #include "gco/dump/dump_file.h"
 
+#include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -16,12 +18,12 @@
 
 namespace {
 
-// The block version every one of these bodies begins with.
-bool body_version(gco_file_reader *r)
+// The block version a body begins with (1 for most kinds).
+bool body_version(gco_file_reader *r, int32_t want = 1)
 {
     const int64_t start = r->pos;
     const int32_t v = gco_get_int(r);
-    if (r->status == 0 && v != 1) {
+    if (r->status == 0 && v != want) {
         r->pos = start;
         gco_read_fail(r, "a record block of an unknown version");
     }
@@ -114,6 +116,87 @@ void *get_string(gco_file_reader *r)
             free_string(&out);
     }
     return out;
+}
+
+void *get_pcurve(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const char form = char(gco_get_int(r));
+    const int16_t degree = gco_get_short(r);
+    const int16_t npoints = gco_get_short(r);
+    if (r->status != 0 || !gco_count_fits(r, npoints > 0 ? 4 * int64_t(npoints) : 0, 8, "a pole count beyond the file"))
+        return nullptr;
+    std::vector<double> points(npoints > 0 ? 4 * static_cast<size_t>(npoints) : 0);
+    gco_get_double_array(r, points.data(), int(points.size()));
+    if (r->status != 0)
+        return nullptr;
+    pcurve *c = nullptr;
+    if (form == 'n') {
+        const int nknots = npoints + degree - 1;
+        if (!gco_count_fits(r, nknots > 0 ? nknots : 0, 8, "a knot count beyond the file"))
+            return nullptr;
+        std::vector<double> knots(nknots > 0 ? static_cast<size_t>(nknots) : 0);
+        gco_get_double_array(r, knots.data(), int(knots.size()));
+        double origin[3], range[2];
+        gco_get_point(r, origin);
+        const int16_t trim = gco_get_short(r);
+        range[0] = gco_get_double(r);
+        range[1] = gco_get_double(r);
+        int16_t flags[5];
+        for (int16_t &f : flags)
+            f = gco_get_short(r);
+        if (r->status != 0)
+            return nullptr;
+        if (degree < 1 || npoints < 1) {
+            gco_read_fail(r, "a NURBS curve without poles");
+            return nullptr;
+        }
+        c = create_pcurve(702, int(degree), int(npoints), points.data(), knots.data(), origin, int(trim), range,
+                          int(flags[0]), int(flags[1]), int(flags[2]), int(flags[3]), int(flags[4]));
+        if (c) {
+            // The range as it was held, whatever the trim flag says.
+            c->trim_start = range[0];
+            c->trim_end = range[1];
+        }
+    } else if (degree >= 1 && npoints >= 1) {
+        c = create_pcurve(form == 'z' ? 701 : 700, int(degree), int(npoints), points.data());
+        if (c)
+            c->form = form;
+    } else {
+        c = create_pcurve(0);
+        if (c) {
+            c->form = form;
+            c->degree = degree;
+        }
+    }
+    return c;
+}
+
+void *get_comp_crv(gco_file_reader *r)
+{
+    if (!body_version(r, 9))
+        return nullptr;
+    const int32_t n = gco_get_int(r);
+    if (r->status != 0 || !gco_count_fits(r, 3 * int64_t(n), 4, "a member count beyond the file"))
+        return nullptr;
+    std::vector<int32_t> lists(3 * static_cast<size_t>(n));
+    for (int32_t &v : lists)
+        v = gco_get_int(r);
+    const int32_t closed = gco_get_int(r);
+    const double tolerance = gco_get_double(r);
+    if (r->status != 0)
+        return nullptr;
+    if (n == 0) {
+        comp_crv *c = create_comp_crv(0);
+        if (c) {
+            c->closed = closed;
+            c->tolerance = tolerance;
+        }
+        return c;
+    }
+    return create_comp_crv(3700, int(n), lists.data(), lists.data() + n, lists.data() + 2 * n, int(closed),
+                           tolerance);
 }
 
 void *get_plane(gco_file_reader *r)
@@ -209,6 +292,8 @@ gco_body_reader gco_body_reader_of(int type)
     case POINT: return get_point;
     case CONIC: return get_conic;
     case STRING: return get_string;
+    case PCURVE: return get_pcurve;
+    case COMP_CRV: return get_comp_crv;
     case PLANE: return get_plane;
     case CYLINDER: return get_cylinder;
     case CONE: return get_cone;

@@ -15,7 +15,9 @@
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
 #include "gco/dump/dump_read.h"
+#include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -76,6 +78,14 @@ void drt_fill(gco_block *s)
     drt_add(s, CONE, create_cone(3100, 1.0, 0.5, centre, x, z));
     drt_add(s, SPHERE, create_sphere(3200, 4.0, centre, x, z));
     drt_add(s, TORUS, create_torus(3300, 5.0, 1.0, centre, x, z));
+    // A rational quarter circle (NURBS, trimmed), a uniform B-spline and a
+    // composite of two members.
+    const double poles[12] = {2, 0, 0, 1, 2, 2, 0, 0.7071067811865476, 0, 2, 0, 1};
+    const double knots[4] = {0, 0, 1, 1}, range[2] = {0.125, 0.875};
+    drt_add(s, PCURVE, create_pcurve(702, 2, 3, poles, knots, centre, 1, range, 0, 1, 0, 2, 1));
+    drt_add(s, PCURVE, create_pcurve(700, 2, 3, poles));
+    const int32_t members[2] = {2, 3}, senses[2] = {1, -1}, smooth[2] = {0, 1};
+    drt_add(s, COMP_CRV, create_comp_crv(3700, 2, members, senses, smooth, 1, 0.001));
     gco_data &e = s->gco_data[p];
     e.header->visible = 'n';
     e.header->realm = 'v';
@@ -151,8 +161,9 @@ TEST_F(DumpRead, EveryKindReadBackWritesTheSameFile)
         const char *text = p.attributes->items[0].values[0].t;
         EXPECT_STREQ(form == GCO_DUMP_TEXT ? "TITLE, with a comma and a line end" : "TITLE, with a comma\nand a line end",
                      text);
-        EXPECT_EQ(-1, read_.gco_data[8].he_id);
-        EXPECT_EQ(0, read_.gco_data[9].header->entity_type);
+        EXPECT_EQ(-1, read_.gco_data[11].he_id);
+        EXPECT_EQ(0, read_.gco_data[12].header->entity_type);
+        EXPECT_EQ(0.125, static_cast<const pcurve *>(read_.gco_data[8].entity)->trim_start);
         EXPECT_EQ(STRING, read_.gco_data[2].header->entity_type);
         EXPECT_EQ(2, static_cast<const string *>(read_.gco_data[2].entity)->nsections);
         remove(first.c_str());
