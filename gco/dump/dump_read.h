@@ -68,6 +68,10 @@ void *get_cylinder(gco_file_reader *r);
 void *get_cone(gco_file_reader *r);
 void *get_sphere(gco_file_reader *r);
 void *get_torus(gco_file_reader *r);
+void *get_vertex(gco_file_reader *r);
+void *get_edge(gco_file_reader *r);
+void *get_face(gco_file_reader *r);
+void *get_brep(gco_file_reader *r);
 // The body of a kind whose reader is not built yet: fails the reader with
 // one "not built yet" line naming the kind.
 void *get_body_pending(gco_file_reader *r);

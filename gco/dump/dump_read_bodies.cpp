@@ -1,6 +1,7 @@
 // Body readers of the GCO dump file, each the mirror of its body writer:
-// POINT, CONIC, STRING, PCURVE, COMP_CRV, PLANE and the quadrics CYLINDER,
-// CONE, SPHERE and TORUS. A reader takes every item first and makes the record last, so a
+// POINT, CONIC, STRING, PCURVE, COMP_CRV, PLANE, the quadrics CYLINDER,
+// CONE, SPHERE and TORUS, and the topology VERTEX, EDGE, FACE, BREPSOL and
+// OPENSOL. A reader takes every item first and makes the record last, so a
 // body cut short leaves nothing half made.
 #include "gco/dump/dump_read.h"
 
@@ -12,6 +13,7 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 
 #include <vector>
@@ -286,6 +288,116 @@ void *get_torus(gco_file_reader *r)
     return q;
 }
 
+namespace {
+// count int32 items, checked against the bytes left first.
+bool get_int_list(gco_file_reader *r, int64_t count, std::vector<int32_t> &out, const char *what)
+{
+    if (!gco_count_fits(r, count, 4, what))
+        return false;
+    out.resize(static_cast<size_t>(count));
+    for (int32_t &v : out)
+        v = gco_get_int(r);
+    return r->status == 0;
+}
+}  // namespace
+
+void *get_vertex(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    double org[3];
+    gco_get_point(r, org);
+    const int32_t solid = gco_get_int(r);
+    const int32_t n = gco_get_int(r);
+    std::vector<int32_t> edges;
+    if (r->status != 0 || !get_int_list(r, n, edges, "an edge count beyond the file"))
+        return nullptr;
+    return create_vertex(2300, org, int(solid), int(n), n > 0 ? edges.data() : nullptr);
+}
+
+void *get_edge(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    std::vector<int32_t> v;
+    if (!get_int_list(r, 10, v, "an edge cut short"))
+        return nullptr;
+    const int32_t faces[2] = {v[2], v[3]}, ends[2] = {v[4], v[5]};
+    edge *e = create_edge(2200, int(v[0]), 2, faces, ends);
+    if (e) {
+        e->nface = v[1];
+        for (int k = 0; k < 2; ++k) {
+            e->faceid[k] = v[2 + size_t(k)];
+            e->vertid[k] = v[4 + size_t(k)];
+        }
+        for (int k = 0; k < 4; ++k)
+            e->spare[k] = v[6 + size_t(k)];
+    }
+    return e;
+}
+
+void *get_face(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const int32_t solid = gco_get_int(r);
+    const int32_t surfid = gco_get_int(r);
+    const int32_t ndom = gco_get_int(r);
+    std::vector<int32_t> nedges, edgeptr, direction;
+    if (r->status != 0 || !get_int_list(r, ndom, nedges, "a domain count beyond the file"))
+        return nullptr;
+    int64_t total = 0;
+    for (int32_t n : nedges)
+        total += n > 0 ? n : 0;
+    if (!get_int_list(r, total, edgeptr, "an edge entry count beyond the file") ||
+        !get_int_list(r, total, direction, "an edge entry count beyond the file"))
+        return nullptr;
+    const int32_t with_curves = gco_get_int(r);
+    std::vector<pcurve *> curves;
+    for (int64_t i = 0; with_curves == 1 && i < total && r->status == 0; ++i) {
+        pcurve *c = static_cast<pcurve *>(get_pcurve(r));
+        if (c)
+            curves.push_back(c);
+        else
+            gco_read_fail(r, "an edge curve that cannot be made");
+    }
+    const int32_t dirn = gco_get_int(r);
+    face *f = r->status == 0 ? create_face(2100, int(solid), int(surfid), int(ndom), int(total), int(dirn)) : nullptr;
+    if (!f) {
+        for (pcurve *c : curves)
+            free_pcurve(&c);
+        return nullptr;
+    }
+    for (size_t i = 0; i < nedges.size(); ++i)
+        f->nedges[i] = nedges[i];
+    for (size_t i = 0; i < edgeptr.size(); ++i) {
+        f->edgeptr[i] = edgeptr[i];
+        f->direction[i] = direction[i];
+    }
+    for (size_t i = 0; i < curves.size(); ++i)
+        f->edgecurve[i] = curves[i];
+    return f;
+}
+
+void *get_brep(gco_file_reader *r)
+{
+    // A solid's body begins with its marker instead of a version.
+    if (!body_version(r, 666999666))
+        return nullptr;
+    const int32_t complet = gco_get_int(r);
+    const int32_t nshells = gco_get_int(r);
+    std::vector<int32_t> nfaces, faceid;
+    if (r->status != 0 || !get_int_list(r, nshells, nfaces, "a shell count beyond the file"))
+        return nullptr;
+    int64_t total = 0;
+    for (int32_t n : nfaces)
+        total += n > 0 ? n : 0;
+    if (!get_int_list(r, total, faceid, "a face count beyond the file"))
+        return nullptr;
+    return create_bsolid(2400, int(complet), int(nshells), nshells > 0 ? nfaces.data() : nullptr,
+                         total > 0 ? faceid.data() : nullptr);
+}
+
 gco_body_reader gco_body_reader_of(int type)
 {
     switch (type) {
@@ -299,6 +411,11 @@ gco_body_reader gco_body_reader_of(int type)
     case CONE: return get_cone;
     case SPHERE: return get_sphere;
     case TORUS: return get_torus;
+    case VERTEX: return get_vertex;
+    case EDGE: return get_edge;
+    case FACE: return get_face;
+    case BREPSOL:
+    case OPENSOL: return get_brep;
     default:
         // A type the writer writes a body for must not be passed over.
         return gco_entity_supported(type) ? get_body_pending : nullptr;

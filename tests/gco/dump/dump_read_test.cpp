@@ -22,6 +22,7 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_text.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/relations.h"
@@ -86,6 +87,24 @@ void drt_fill(gco_block *s)
     drt_add(s, PCURVE, create_pcurve(700, 2, 3, poles));
     const int32_t members[2] = {2, 3}, senses[2] = {1, -1}, smooth[2] = {0, 1};
     drt_add(s, COMP_CRV, create_comp_crv(3700, 2, members, senses, smooth, 1, 0.001));
+    // Topology: a vertex on two edges, an edge between two faces, a face of
+    // two loops with edge curves, one without, and a solid of one shell.
+    const int32_t edges[2] = {15, 16}, faces[2] = {17, -1}, ends[2] = {14, 14};
+    drt_add(s, VERTEX, create_vertex(2300, centre, 20, 2, edges));
+    drt_add(s, EDGE, create_edge(2200, 2, 1, faces, ends));
+    face *f = create_face(2100, 20, 5, 2, 3, -1);
+    const int32_t counts[2] = {2, 1}, entries[3] = {15, -14, 16}, senses3[3] = {1, -1, 1};
+    for (int k = 0; k < 3; ++k) {
+        f->edgeptr[k] = entries[k];
+        f->direction[k] = senses3[k];
+        f->edgecurve[k] = create_pcurve(702, 2, 3, poles, knots, origin, 0, range, 0, 1, 0, 0, 1);
+    }
+    for (int k = 0; k < 2; ++k)
+        f->nedges[k] = counts[k];
+    drt_add(s, FACE, f);
+    drt_add(s, FACE, create_face(2100, 20, 4, 0, 0, 1));
+    const int32_t shell[1] = {2}, face_ids[2] = {17, 18};
+    drt_add(s, BREPSOL, create_bsolid(2400, 1, 1, shell, face_ids));
     gco_data &e = s->gco_data[p];
     e.header->visible = 'n';
     e.header->realm = 'v';
@@ -161,8 +180,12 @@ TEST_F(DumpRead, EveryKindReadBackWritesTheSameFile)
         const char *text = p.attributes->items[0].values[0].t;
         EXPECT_STREQ(form == GCO_DUMP_TEXT ? "TITLE, with a comma and a line end" : "TITLE, with a comma\nand a line end",
                      text);
-        EXPECT_EQ(-1, read_.gco_data[11].he_id);
-        EXPECT_EQ(0, read_.gco_data[12].header->entity_type);
+        EXPECT_EQ(-1, read_.gco_data[16].he_id);
+        EXPECT_EQ(0, read_.gco_data[17].header->entity_type);
+        const face *f = static_cast<const face *>(read_.gco_data[13].entity);
+        ASSERT_NE(nullptr, f->edgecurve);
+        EXPECT_EQ(-14, f->edgeptr[1]);
+        EXPECT_EQ('n', f->edgecurve[2]->form);
         EXPECT_EQ(0.125, static_cast<const pcurve *>(read_.gco_data[8].entity)->trim_start);
         EXPECT_EQ(STRING, read_.gco_data[2].header->entity_type);
         EXPECT_EQ(2, static_cast<const string *>(read_.gco_data[2].entity)->nsections);
