@@ -61,6 +61,9 @@ gco_body_reader gco_body_reader_of(int type);
 void *get_point(gco_file_reader *r);
 void *get_conic(gco_file_reader *r);
 void *get_string(gco_file_reader *r);
+// The text block without its leading version (also the old dimension's).
+void *get_text_body(gco_file_reader *r);
+void *get_text(gco_file_reader *r);
 void *get_pcurve(gco_file_reader *r);
 void *get_comp_crv(gco_file_reader *r);
 void *get_plane(gco_file_reader *r);

@@ -1,5 +1,5 @@
 // Body readers of the GCO dump file, each the mirror of its body writer:
-// POINT, CONIC, STRING, PCURVE, COMP_CRV, PLANE, the quadrics CYLINDER,
+// POINT, CONIC, STRING, TEXT, PCURVE, COMP_CRV, PLANE, the quadrics CYLINDER,
 // CONE, SPHERE and TORUS, and the topology VERTEX, EDGE, FACE, BREPSOL and
 // OPENSOL. A reader takes every item first and makes the record last, so a
 // body cut short leaves nothing half made.
@@ -13,9 +13,12 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_text.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -301,6 +304,74 @@ bool get_int_list(gco_file_reader *r, int64_t count, std::vector<int32_t> &out, 
 }
 }  // namespace
 
+void *get_text_body(gco_file_reader *r)
+{
+    const int32_t nlines = gco_get_int(r);
+    if (r->status != 0 || !gco_count_fits(r, nlines, 4, "a line count beyond the file"))
+        return nullptr;
+    std::vector<std::vector<int32_t>> lines(static_cast<size_t>(nlines));
+    for (std::vector<int32_t> &line : lines) {
+        const int32_t nchars = gco_get_int(r);
+        if (r->status != 0 || !get_int_list(r, nchars, line, "a character count beyond the file"))
+            return nullptr;
+    }
+    double origin[3], params[7], orient[9];
+    gco_get_point(r, origin);
+    char marks[4];
+    for (char &c : marks)
+        c = gco_get_char(r);
+    gco_get_double_array(r, params, 7);
+    gco_get_matrix(r, orient);
+    const int32_t font_id = gco_get_int(r);
+    char *font = gco_get_string(r);
+    text *t = r->status == 0 ? create_text(0) : nullptr;
+    if (t && nlines > 0) {
+        t->string = static_cast<text_line *>(calloc(static_cast<size_t>(nlines), sizeof(text_line)));
+        if (t->string)
+            t->nlines = nlines;
+        for (int32_t i = 0; t->string && i < nlines; ++i) {
+            const std::vector<int32_t> &line = lines[size_t(i)];
+            t->string[i].nchars = int32_t(line.size());
+            t->string[i].gco_chars =
+                static_cast<int32_t *>(malloc((line.empty() ? 1 : line.size()) * sizeof(int32_t)));
+            if (!t->string[i].gco_chars) {
+                free_text(&t);
+                break;
+            }
+            for (size_t k = 0; k < line.size(); ++k)
+                t->string[i].gco_chars[k] = line[k];
+        }
+        if (t && !t->string)
+            free_text(&t);
+    }
+    if (t) {
+        t->origin = {origin[0], origin[1], origin[2]};
+        text_params &p = t->params;
+        p.justification = marks[0];
+        p.vjustification = marks[1];
+        p.proportional = marks[2];
+        p.mirror = marks[3];
+        p.height = params[0];
+        p.thickness = params[1];
+        p.slant = params[2];
+        p.width = params[3];
+        p.base_angle = params[4];
+        p.line_spacing = params[5];
+        p.inter_char_spacing = params[6];
+        for (int k = 0; k < 9; ++k)
+            t->orient[k / 3][k % 3] = orient[k];
+        t->font_id = font_id;
+        snprintf(t->font_name, sizeof t->font_name, "%s", font ? font : "");
+    }
+    free(font);
+    return t;
+}
+
+void *get_text(gco_file_reader *r)
+{
+    return body_version(r) ? get_text_body(r) : nullptr;
+}
+
 void *get_vertex(gco_file_reader *r)
 {
     if (!body_version(r))
@@ -404,6 +475,7 @@ gco_body_reader gco_body_reader_of(int type)
     case POINT: return get_point;
     case CONIC: return get_conic;
     case STRING: return get_string;
+    case TEXT: return get_text;
     case PCURVE: return get_pcurve;
     case COMP_CRV: return get_comp_crv;
     case PLANE: return get_plane;

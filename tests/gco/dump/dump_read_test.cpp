@@ -17,6 +17,7 @@
 #include "gco/dump/dump_read.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_design.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
@@ -128,6 +129,14 @@ void drt_fill(gco_block *s)
     const int32_t display[8] = {-1, 0, 0, 1, 0, 2, 3, 4};
     append_attribute(&s->gco_data[p].attributes, 2, 'k', "DISPLAY", 'i', 8, display);
     s->gco_data[p].attributes->items[s->gco_data[p].attributes->count - 1].values[2].d = 0.75;
+    // A text of two lines, the second not attached yet (written empty).
+    text *t = create_text(500, 2, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0, 1.5, 0.5, 7,
+                          "SIMPLEX");
+    t->string = static_cast<text_line *>(calloc(2, sizeof(text_line)));
+    t->string[0].nchars = 2;
+    t->string[0].gco_chars = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+    t->string[0].gco_chars[0] = 'H', t->string[0].gco_chars[1] = 'i';
+    drt_add(s, TEXT, t);
     const int erased = drt_add(s, POINT, create_point(100, 9.0, 9.0, 9.0));
     s->gco_data[erased].he_id = -1;
     add_gco_entry(s);  // deleted: no header, written as type 0
@@ -177,11 +186,12 @@ TEST_F(DumpRead, EveryKindReadBackWritesTheSameFile)
         EXPECT_EQ(1e-300, static_cast<const point *>(p.entity)->z);
         EXPECT_EQ(2, p.relations->count);
         EXPECT_EQ(6, p.relations->items[1].code);
-        const char *text = p.attributes->items[0].values[0].t;
+        const char *held = p.attributes->items[0].values[0].t;
         EXPECT_STREQ(form == GCO_DUMP_TEXT ? "TITLE, with a comma and a line end" : "TITLE, with a comma\nand a line end",
-                     text);
-        EXPECT_EQ(-1, read_.gco_data[16].he_id);
-        EXPECT_EQ(0, read_.gco_data[17].header->entity_type);
+                     held);
+        EXPECT_EQ(-1, read_.gco_data[17].he_id);
+        EXPECT_EQ(0, read_.gco_data[18].header->entity_type);
+        EXPECT_EQ('i', static_cast<const text *>(read_.gco_data[16].entity)->string[0].gco_chars[1]);
         const face *f = static_cast<const face *>(read_.gco_data[13].entity);
         ASSERT_NE(nullptr, f->edgecurve);
         EXPECT_EQ(-14, f->edgeptr[1]);
@@ -243,10 +253,8 @@ TEST_F(DumpRead, DamagedFilesAreRefusedWithTheirOffset)
 
 TEST_F(DumpRead, KindsNotReadYetAreRefusedAndUnknownOnesKeptAsNone)
 {
-    text *t = create_text(500, 1, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0, 1.5, 0.5, 7,
-                          "SIMPLEX");
-    drt_add(&store_, TEXT, t);
-    const std::string path = drt_path("text.gco");
+    drt_add(&store_, ESPACE, create_espace(-1));
+    const std::string path = drt_path("espace.gco");
     ASSERT_EQ(0, put_gco_file(path.c_str(), GCO_DUMP_BINARY, store_.gco_data, store_.num_ents));
     {
         ProgressCapture log;
