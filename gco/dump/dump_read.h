@@ -66,6 +66,7 @@ void *get_text_body(gco_file_reader *r);
 void *get_text(gco_file_reader *r);
 void *get_pcurve(gco_file_reader *r);
 void *get_comp_crv(gco_file_reader *r);
+void *get_psurface(gco_file_reader *r);
 void *get_plane(gco_file_reader *r);
 void *get_cylinder(gco_file_reader *r);
 void *get_cone(gco_file_reader *r);

@@ -1,5 +1,5 @@
 // Body readers of the GCO dump file, each the mirror of its body writer:
-// POINT, CONIC, STRING, TEXT, PCURVE, COMP_CRV, PLANE, the quadrics CYLINDER,
+// POINT, CONIC, STRING, TEXT, PCURVE, COMP_CRV, PSURFACE, PLANE, the quadrics CYLINDER,
 // CONE, SPHERE and TORUS, and the topology VERTEX, EDGE, FACE, BREPSOL and
 // OPENSOL. A reader takes every item first and makes the record last, so a
 // body cut short leaves nothing half made.
@@ -11,6 +11,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_text.h"
@@ -176,6 +177,63 @@ void *get_pcurve(gco_file_reader *r)
         }
     }
     return c;
+}
+
+void *get_psurface(gco_file_reader *r)
+{
+    if (!body_version(r))
+        return nullptr;
+    const char form = char(gco_get_int(r));
+    int16_t sizes[4];
+    for (int16_t &v : sizes)
+        v = gco_get_short(r);
+    const double extra = gco_get_double(r);
+    const int16_t degree_u = sizes[0], degree_v = sizes[1], ncols = sizes[2], nrows = sizes[3];
+    const int64_t poles = ncols > 0 && nrows > 0 ? 4 * int64_t(ncols) * nrows : 0;
+    if (r->status != 0 || !gco_count_fits(r, poles, 8, "a pole count beyond the file"))
+        return nullptr;
+    std::vector<double> net(static_cast<size_t>(poles));
+    gco_get_double_array(r, net.data(), int(net.size()));
+    if (r->status != 0)
+        return nullptr;
+    const bool sized = degree_u >= 0 && degree_v >= 0 && ncols >= 1 && nrows >= 1;
+    psurface *q = nullptr;
+    if (form == 'n') {
+        const int nu = ncols + degree_u - 1, nv = nrows + degree_v - 1;
+        if (!gco_count_fits(r, int64_t(nu > 0 ? nu : 0) + (nv > 0 ? nv : 0), 8, "a knot count beyond the file"))
+            return nullptr;
+        std::vector<double> uknots(nu > 0 ? static_cast<size_t>(nu) : 0), vknots(nv > 0 ? static_cast<size_t>(nv) : 0);
+        gco_get_double_array(r, uknots.data(), int(uknots.size()));
+        gco_get_double_array(r, vknots.data(), int(vknots.size()));
+        double origin[3];
+        gco_get_point(r, origin);
+        int16_t flags[7];
+        for (int16_t &f : flags)
+            f = gco_get_short(r);
+        if (r->status != 0)
+            return nullptr;
+        if (!sized || uknots.empty() || vknots.empty()) {
+            gco_read_fail(r, "a NURBS surface without poles");
+            return nullptr;
+        }
+        q = create_psurface(802, int(degree_u), int(degree_v), int(ncols), int(nrows), net.data(), extra,
+                            uknots.data(), vknots.data(), origin, int(flags[0]), int(flags[1]), int(flags[2]),
+                            int(flags[3]), int(flags[4]), int(flags[5]), int(flags[6]));
+    } else if (sized) {
+        q = create_psurface(form == 'z' ? 801 : 800, int(degree_u), int(degree_v), int(ncols), int(nrows), net.data(),
+                            extra);
+        if (q)
+            q->form = form;
+    } else {
+        q = create_psurface(0);
+        if (q) {
+            q->form = form;
+            q->degree_u = degree_u;
+            q->degree_v = degree_v;
+            q->extra = extra;
+        }
+    }
+    return q;
 }
 
 void *get_comp_crv(gco_file_reader *r)
@@ -478,6 +536,7 @@ gco_body_reader gco_body_reader_of(int type)
     case TEXT: return get_text;
     case PCURVE: return get_pcurve;
     case COMP_CRV: return get_comp_crv;
+    case PSURFACE: return get_psurface;
     case PLANE: return get_plane;
     case CYLINDER: return get_cylinder;
     case CONE: return get_cone;

@@ -20,6 +20,7 @@
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_text.h"
@@ -129,6 +130,11 @@ void drt_fill(gco_block *s)
     const int32_t display[8] = {-1, 0, 0, 1, 0, 2, 3, 4};
     append_attribute(&s->gco_data[p].attributes, 2, 'k', "DISPLAY", 'i', 8, display);
     s->gco_data[p].attributes->items[s->gco_data[p].attributes->count - 1].values[2].d = 0.75;
+    // A bilinear NURBS patch of 2 x 2 poles and a Bezier patch.
+    const double patch[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1};
+    const double unit[2] = {0, 1};
+    drt_add(s, PSURFACE, create_psurface(802, 1, 1, 2, 2, patch, 0.0, unit, unit, origin, 1, 1, 0, 0, 0, 0, 0));
+    drt_add(s, PSURFACE, create_psurface(801, 1, 1, 2, 2, patch, 2.5));
     // A text of two lines, the second not attached yet (written empty).
     text *t = create_text(500, 2, 1.0, 2.0, 3.0, 'l', 'b', 'p', 'n', 3.5, 0.35, 0.0, 2.5, 0.0, 1.5, 0.5, 7,
                           "SIMPLEX");
@@ -189,9 +195,9 @@ TEST_F(DumpRead, EveryKindReadBackWritesTheSameFile)
         const char *held = p.attributes->items[0].values[0].t;
         EXPECT_STREQ(form == GCO_DUMP_TEXT ? "TITLE, with a comma and a line end" : "TITLE, with a comma\nand a line end",
                      held);
-        EXPECT_EQ(-1, read_.gco_data[17].he_id);
-        EXPECT_EQ(0, read_.gco_data[18].header->entity_type);
-        EXPECT_EQ('i', static_cast<const text *>(read_.gco_data[16].entity)->string[0].gco_chars[1]);
+        EXPECT_EQ(-1, read_.gco_data[19].he_id);
+        EXPECT_EQ(0, read_.gco_data[20].header->entity_type);
+        EXPECT_EQ('i', static_cast<const text *>(read_.gco_data[18].entity)->string[0].gco_chars[1]);
         const face *f = static_cast<const face *>(read_.gco_data[13].entity);
         ASSERT_NE(nullptr, f->edgecurve);
         EXPECT_EQ(-14, f->edgeptr[1]);
