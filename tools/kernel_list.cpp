@@ -1,8 +1,9 @@
-// kernel_list FILE.xmt_txt: receives a transmit file of the kernel stand-in
-// and prints one line per body: its type, the numbers of its shells, faces,
-// edges and vertices, its volume and area, its centre, and what the
-// kernel's check says of it. For looking at what the Parasolid interface
-// filed.
+// kernel_list [--mm] FILE.xmt_txt: receives a transmit file of the kernel
+// stand-in and prints one line per body: its type, the numbers of its
+// shells, faces, edges and vertices, its volume and area, its centre, and
+// what the kernel's check says of it. For looking at what the Parasolid
+// interface filed. The kernel measures in metres; with --mm lengths, areas
+// and volumes are shown in millimetres.
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_mass.h"
@@ -44,6 +45,9 @@ std::vector<double> reals(int list) {
 }
 
 // "volume V area A centre (x, y, z)", or why the properties are missing.
+// Millimetres per kernel length unit: 1, or 1000 with --mm.
+double g_length_scale = 1;
+
 std::string measures(int body, int type) {
   int lists[5] = {0, 0, 0, 0, 0}, ifail = 0, selector = KI_mass_centre;
   double density = 1, accuracy = 1;
@@ -56,8 +60,10 @@ std::string measures(int body, int type) {
   // Rounding noise below a picometre is shown as 0.
   for (double &c : centre)
     if (std::fabs(c) < 1e-12) c = 0;
-  double volume = type == KI_body_solid ? amount[0] : 0;
-  double area = type == KI_body_solid ? periphery[0] : type == KI_body_sheet ? amount[0] : 0;
+  const double k = g_length_scale;
+  for (double &c : centre) c *= k;
+  double volume = type == KI_body_solid ? amount[0] * k * k * k : 0;
+  double area = (type == KI_body_solid ? periphery[0] : type == KI_body_sheet ? amount[0] : 0) * k * k;
   char text[160];
   std::snprintf(text, sizeof text, "volume %.10g area %.10g centre (%.10g, %.10g, %.10g)", volume,
                 area, centre[0], centre[1], centre[2]);
@@ -86,17 +92,24 @@ std::string check(int body) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kernel_list FILE.xmt_txt\n");
+  const char *path = nullptr;
+  bool bad = false;
+  for (int i = 1; i < argc; i++) {
+    if (std::string(argv[i]) == "--mm" && g_length_scale == 1) g_length_scale = 1000;
+    else if (!path && argv[i][0] != '-') path = argv[i];
+    else bad = true;
+  }
+  if (!path || bad) {
+    std::fprintf(stderr, "usage: kernel_list [--mm] FILE.xmt_txt\n");
     return 2;
   }
   int n = 0, *bodies = nullptr;
-  int code = kernel_receive(argv[1], &n, &bodies);
+  int code = kernel_receive(path, &n, &bodies);
   if (code != 0) {
     std::fprintf(stderr, "kernel_list: %s: %s\n", kernel_error_text(code), kernel_failure_text());
     return 1;
   }
-  std::printf("%s: %d %s\n", argv[1], n, n == 1 ? "body" : "bodies");
+  std::printf("%s: %d %s\n", path, n, n == 1 ? "body" : "bodies");
   for (int i = 0; i < n; i++) {
     int type = 0, ifail = 0;
     ENBYTY(&bodies[i], &type, &ifail);

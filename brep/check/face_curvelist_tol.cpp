@@ -2,6 +2,7 @@
 #include "brep/check/face_curvelist_tol.h"
 
 #include "brep/check/face_period_alignment.h"
+#include "brep/check/vertex_loop_curves.h"
 #include "brep/split/edge_uv_fit.h"
 
 #include "frame/log/run_log.h"
@@ -20,6 +21,7 @@
 #include "gco/records/pcurve_cache.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -58,25 +60,40 @@ pcurve *edge_pcurve(const gco_data *entries, int num_ents, int edge_id)
 // 0): -1 when one lies farther than tol from the plane.
 int map_onto_plane(pcurve *c, const plane *pl, double tol)
 {
-    double n[3] = {pl->uvec[1] * pl->vvec[2] - pl->uvec[2] * pl->vvec[1],
-                   pl->uvec[2] * pl->vvec[0] - pl->uvec[0] * pl->vvec[2],
-                   pl->uvec[0] * pl->vvec[1] - pl->uvec[1] * pl->vvec[0]};
+    const double *U = pl->uvec, *V = pl->vvec;
+    double n[3] = {U[1] * V[2] - U[2] * V[1], U[2] * V[0] - U[0] * V[2], U[0] * V[1] - U[1] * V[0]};
     const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (!(len > 0))
         return -1;
+    // u and v solve the 2 x 2 Gram system of the axes, so that a plane whose
+    // axes are skewed or not of unit length maps exactly: org + u U + v V is
+    // the foot of the point.
+    const double uu = U[0] * U[0] + U[1] * U[1] + U[2] * U[2];
+    const double vv = V[0] * V[0] + V[1] * V[1] + V[2] * V[2];
+    const double uv = U[0] * V[0] + U[1] * V[1] + U[2] * V[2];
+    const double det = uu * vv - uv * uv;
+    if (!(det > 0))
+        return -1;
+    std::vector<double> mapped(2 * (size_t)c->npoints);
     for (int i = 0; i < c->npoints; i++) {
-        double *q = c->points + (size_t)i * GCO_POLE_SIZE;
-        double d[3], uvw[3] = {0, 0, 0};
+        const double *q = c->points + (size_t)i * GCO_POLE_SIZE;
+        double d[3], du = 0, dv = 0, w = 0;
         for (int k = 0; k < 3; k++)
             d[k] = q[k] + c->origin[k] - pl->org[k];
         for (int k = 0; k < 3; k++) {
-            uvw[0] += d[k] * pl->uvec[k];
-            uvw[1] += d[k] * pl->vvec[k];
-            uvw[2] += d[k] * n[k] / len;
+            du += d[k] * U[k];
+            dv += d[k] * V[k];
+            w += d[k] * n[k] / len;
         }
-        if (!(std::fabs(uvw[2]) <= tol))
+        if (!(std::fabs(w) <= tol))
             return -1;
-        q[0] = uvw[0], q[1] = uvw[1], q[2] = 0;
+        mapped[2 * i] = (vv * du - uv * dv) / det;
+        mapped[2 * i + 1] = (uu * dv - uv * du) / det;
+    }
+    // Only a curve that lies on the plane whole is changed.
+    for (int i = 0; i < c->npoints; i++) {
+        double *q = c->points + (size_t)i * GCO_POLE_SIZE;
+        q[0] = mapped[2 * i], q[1] = mapped[2 * i + 1], q[2] = 0;
     }
     c->origin[0] = c->origin[1] = c->origin[2] = 0;
     free_pcurve_cache(&c->cache);
@@ -128,7 +145,11 @@ int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double
             if (id == 0)
                 continue;
             if (id < 0) {
-                progress_debug("DEBUG: The u,v curve of vertex loop %d is not built yet\n", -id);
+                pcurve *c = nullptr;
+                if (-id < num_ents && make_vertex_loop_curve(entries, f->surfid, -id, &c) == 0) {
+                    set_curve(f, k, c);
+                    continue;
+                }
                 face_error(report, "Error in generation of face %d vertex loop data\n", face_id);
                 fe->he_id = FACE_MARK_FAILED;
                 result = -1;

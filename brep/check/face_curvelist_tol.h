@@ -17,7 +17,8 @@ struct plane;
 // after it, and leaves its loop when that line is shorter than the
 // degenerate-point tolerance (0.01 / units_factor). On a closed surface the
 // curves are then moved by whole periods (align_face_curvelist_periods).
-// Vertex loops are not built yet (a debug line). Error lines only when report
+// A vertex loop gets the line along the collapsed side of the surface's
+// box where its vertex lies (make_vertex_loop_curve). Error lines only when report
 // is 1; any failure marks the face (he_id -9999). 0, or -1 when a curve
 // failed, the face was marked already, or the ids of the face name nothing
 // of their kind among the num_ents entries.

@@ -119,3 +119,97 @@ int align_face_curvelist_periods(face *f, gco_data *entries)
     }
     return 0;
 }
+
+namespace {
+
+// Control point k from the end (k 0 the last) or from the start of a u,v
+// curve, one coordinate, origin added.
+double pole_coord(const pcurve *c, int k, bool from_end, int coord)
+{
+    const int i = from_end ? c->npoints - 1 - k : k;
+    const int at = std::max(0, std::min(c->npoints - 1, i));
+    return c->points[(size_t)at * GCO_POLE_SIZE + coord] + c->origin[coord];
+}
+
+// One closed direction (coord 0 u, 1 v) of a curve following prev: the move
+// that joins it, by the period R, at a pole of the other direction (whose
+// collapse code is pole_code and box limits lo2, hi2) or by whole periods.
+double joining_move(const pcurve *prev, const pcurve *c, bool both_edges, int coord, double R,
+                    double T, int pole_code, double lo2, double hi2)
+{
+    const int other = 1 - coord;
+    const double H = pole_coord(prev, 0, true, coord), A = pole_coord(c, 0, false, coord);
+    const double Ho = pole_coord(prev, 0, true, other), Ao = pole_coord(c, 0, false, other);
+    const double c2 = pole_coord(c, 1, false, coord), p2 = pole_coord(prev, 1, true, coord);
+    // In u the low pole turns the loop forwards, in v backwards.
+    const double sign = coord == 0 ? 1.0 : -1.0;
+    if ((pole_code == 1 || pole_code == 3) && both_edges && std::fabs(Ao - lo2) < 0.01 &&
+        std::fabs(Ho - lo2) < 0.01) {
+        if (coord == 0 ? (H > A || (H == A && c2 <= p2)) : (H < A || (H == A && p2 <= c2)))
+            return sign * R;
+        return 0.0;
+    }
+    if ((pole_code == 2 || pole_code == 3) && both_edges && std::fabs(Ao - hi2) < 0.01 &&
+        std::fabs(Ho - hi2) < 0.01) {
+        if (coord == 0 ? (H < A || (H == A && c2 >= p2)) : (H > A || (H == A && p2 >= c2)))
+            return -sign * R;
+        return 0.0;
+    }
+    const double g = std::fabs(H - A);
+    const double m = g > 1.5 * R ? std::trunc((0.1 * R + g) / R) : 1.0;
+    if (std::fabs(g - m * R) < T)
+        return H > A ? m * R : -m * R;
+    return 0.0;
+}
+
+}  // namespace
+
+int check_face_domain_degenerate(face *f, int d, int uclosed, int vclosed, int ucode, int vcode,
+                                 const double box[4])
+{
+    if (!uclosed && !vclosed)
+        return 0;
+    if (!f || d < 0 || d >= f->ndom || !f->nedges || !f->edgeptr || !f->edgecurve)
+        return -1;
+    int first = 0;
+    for (int k = 0; k < d; k++)
+        first += f->nedges[k];
+    const int n = f->nedges[d];
+    if (n < 1)
+        return -1;
+    if (f->edgeptr[first] < 0)
+        return ucode > 0 ? 2 : vcode > 0 ? 1 : 0;
+    const double Ru = box[2] - box[0], Rv = box[3] - box[1];
+    const double Tu = Ru < 1e-4 ? 1e-5 : 0.2 * Ru, Tv = Rv < 1e-4 ? 1e-5 : 0.2 * Rv;
+    const pcurve *prev = f->edgecurve[first];
+    if (!prev || !prev->points)
+        return -1;
+    int prev_id = f->edgeptr[first];
+    const pcurve *last = prev;
+    for (int j = 1; j < n; j++) {
+        const int id = f->edgeptr[first + j];
+        pcurve *c = f->edgecurve[first + j];
+        if (id < 0 || !c || !c->points)
+            continue;
+        const bool edges = id > 0 && prev_id > 0;
+        if (uclosed) {
+            const double by = joining_move(prev, c, edges, 0, Ru, Tu, vcode, box[1], box[3]);
+            if (by != 0.0)
+                shift_curve(c, 0, by);
+        }
+        if (vclosed) {
+            const double by = joining_move(prev, c, edges, 1, Rv, Tv, ucode, box[0], box[2]);
+            if (by != 0.0)
+                shift_curve(c, 1, by);
+        }
+        prev = c;
+        prev_id = id;
+        last = c;
+    }
+    const pcurve *c0 = f->edgecurve[first];
+    if (uclosed && std::fabs(std::fabs(curve_end_coord(c0, false, 0) - curve_end_coord(last, true, 0)) - Ru) < Tu)
+        return 1;
+    if (vclosed && std::fabs(std::fabs(curve_end_coord(c0, false, 1) - curve_end_coord(last, true, 1)) - Rv) < Tv)
+        return 2;
+    return 0;
+}

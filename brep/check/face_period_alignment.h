@@ -14,4 +14,14 @@ struct face;
 // Every entry must have its curve. Always 0.
 int align_face_curvelist_periods(face *f, gco_data *entries);
 
+// Whether domain d, once its curves follow each other (each moved by whole
+// periods onto the end of the one before; at a pole by the one period that
+// keeps the loop's turn), wraps once around the surface: 1 in u, 2 in v, 0
+// neither or when the surface closes in neither direction. A domain that is
+// a vertex loop answers 2 on a surface collapsing in u, 1 collapsing in v.
+// -1 when d is not a domain of the face or its first curve is missing.
+// Moves curves of the domain. box: u min, v min, u max, v max.
+int check_face_domain_degenerate(face *f, int d, int uclosed, int vclosed, int ucode, int vcode,
+                                 const double box[4]);
+
 #endif

@@ -52,22 +52,23 @@ int clear_solid_check_attributes(gco_data *entries, int solid)
             const face *f = static_cast<const face *>(record_of_type(entries, fid, FACE));
             if (!f)
                 continue;
-            for (int code : {5020, 5025, 5026})
+            for (int code : {CHECK_FACE_EDGE_ANGLES, CHECK_FACE_SLIVER_WIDTH, CHECK_FACE_EDGE_EDGE_WIDTH})
                 delete_one(entries, fid, code);
-            for (int code : {5030, 5035, 5040})
+            for (int code : {CHECK_FACE_SELF_INTERSECT, CHECK_FACE_MIN_WIDTH, CHECK_FACE_SPLIT_DOMAINS})
                 delete_all(entries, fid, code);
             const int n = face_entry_count(f);
             for (int j = 0; j < n && f->edgeptr; j++) {
                 const int id = f->edgeptr[j];
                 if (id > 0) {
                     const edge *e = static_cast<const edge *>(record_of_type(entries, id, EDGE));
-                    for (int code : {5001, 5003, 5010, 5101})
+                    for (int code : {CHECK_EDGE_TOL, CHECK_FACE_EDGE_TOL, CHECK_EDGE_CURVE_LENGTH,
+                                     CHECK_EDGE_TYPE_AND_FORM})
                         delete_one(entries, id, code);
                     for (int v = 0; e && v < 2; v++)
-                        for (int code : {5002, 5004})
+                        for (int code : {CHECK_VERTEX_TOL, CHECK_VERTEX_CURVE_TOL})
                             delete_one(entries, e->vertid[v], code);
                 } else if (id < 0) {
-                    for (int code : {5002, 5004})
+                    for (int code : {CHECK_VERTEX_TOL, CHECK_VERTEX_CURVE_TOL})
                         delete_one(entries, -id, code);
                 }
             }

@@ -186,6 +186,10 @@ pcurve *copy_pcurve(pcurve **address)
         gco_error(GCO_BAD_COPY_ARG, "copy_pcurve");
         return nullptr;
     }
+    if (rd) {
+        rd->surface_link = s->surface_link;
+        rd->curve_link = s->curve_link;
+    }
     if (check_gco_record(PCURVE, &rd) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_pcurve");
     return rd;

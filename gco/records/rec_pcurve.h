@@ -24,6 +24,11 @@ struct pcurve {
     int16_t closed;
     int16_t iges_type;    // IGES 126 form: 0 undetermined, 1 line, 2 arc, ...
     int16_t planar;
+    // The u,v curve of an edge read from a CATIA V4 face names the gco ids
+    // of its base surface and of its 3D curve (0: none) until the face is
+    // assembled; 0 in every other curve.
+    int32_t surface_link;
+    int32_t curve_link;
     pcurve_cache *cache;  // evaluation cache of the geometry code; never copied
 };
 
@@ -42,8 +47,8 @@ struct pcurve {
 // 2 and the empty record.
 pcurve *create_pcurve(int mode, ...);
 
-// A deep copy of every field but the cache: poles, knots, origin, trim range
-// and flags, whatever the form.
+// A deep copy of every field but the cache: poles, knots, origin, trim range,
+// flags and links, whatever the form.
 pcurve *copy_pcurve(pcurve **address);
 void free_pcurve(pcurve **address);
 void print_pcurve(const pcurve *rd);

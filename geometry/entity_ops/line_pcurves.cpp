@@ -39,3 +39,23 @@ int simplify_string_to_line(const pcurve *pc, double tol, string **out)
     *out = s;
     return 0;
 }
+
+void project_point_to_line_dir(const double *L, const double *d, const double *P, int n,
+                               double *foot, double *t, double *dist)
+{
+    double A[3] = {0.0, 0.0, 0.0}, B[3] = {0.0, 0.0, 0.0}, Q[3] = {0.0, 0.0, 0.0};
+    double F[3] = {0.0, 0.0, 0.0};
+    for (int x = 0; x < n && x < 3; x++) {
+        A[x] = L[x];
+        B[x] = L[x] + d[x];
+        Q[x] = P[x];
+    }
+    util_project_point_to_line(A, B, Q, n, F, t, dist);
+    for (int x = 0; x < n && x < 3; x++)
+        foot[x] = F[x];
+}
+
+void util_cross_vectors2(const double a[3], const double b[3], double out[3])
+{
+    util_cross_vectors(a, b, out);
+}

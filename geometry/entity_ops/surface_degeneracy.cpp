@@ -7,11 +7,15 @@
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "gco/records/surface_caches.h"
 
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/records/rec_topology.h"
 #include "gco/records/rec_swept.h"
 #include "gco/store/entity_header.h"
+#include "gco/store/shared_types.h"
 #include "gco/store/store.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -91,6 +95,63 @@ void check_torus_degenerate(const torus *t, double tol, int *ucode, int *vcode, 
     // Spindle torus: the tube passes through the axis where cos u = -R / r.
     const double half = (R > 0.0) ? kPi - std::acos(R / r) : std::acos(-R / r);
     set_box(box, -half, 0.0, half, kTwoPi);
+}
+
+void check_torus_closed(const torus *t, int *uclosed, int *vclosed, double box[4])
+{
+    const double R = t->major_radius, r = t->minor_radius;
+    *vclosed = 1;
+    if (R > r) {
+        *uclosed = 1;
+        set_box(box, 0.0, 0.0, kTwoPi, kTwoPi);
+    } else if (std::fabs(R - r) < 1e-6 * R) {
+        *uclosed = 1;
+        set_box(box, -kPi, 0.0, kPi, kTwoPi);
+    } else {
+        *uclosed = 0;
+        // The tube meets the axis where cos u = -R / r: the part of it
+        // outside the axis ends there.
+        const double half = (R > 0.0) ? kPi - std::acos(R / r) : std::acos(-R / r);
+        set_box(box, -half, 0.0, half, kTwoPi);
+    }
+}
+
+void get_torus_uv_box(const torus *t, double box[4])
+{
+    int uclosed = 0, vclosed = 0;
+    check_torus_closed(t, &uclosed, &vclosed, box);
+}
+
+int get_face_uv_box(const face *f, double box[4])
+{
+    if (!f || !f->edgecurve || !f->nedges)
+        return -1;
+    const int n = face_entry_count(f);
+    int started = 0;
+    double b[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int k = 0; k < n; k++) {
+        const pcurve *c = f->edgecurve[k];
+        if (!c || !c->points)
+            continue;
+        for (int i = 0; i < c->npoints; i++) {
+            const double u = c->points[GCO_POLE_SIZE * i] + c->origin[0];
+            const double v = c->points[GCO_POLE_SIZE * i + 1] + c->origin[1];
+            if (!started) {
+                set_box(b, u, v, u, v);
+                started = 1;
+                continue;
+            }
+            b[0] = std::min(b[0], u);
+            b[1] = std::min(b[1], v);
+            b[2] = std::max(b[2], u);
+            b[3] = std::max(b[3], v);
+        }
+    }
+    if (!started)
+        return -1;
+    for (int x = 0; x < 4; x++)
+        box[x] = b[x];
+    return 0;
 }
 
 void check_gco_surface_degenerate_tol(gco_data *entries, int id, double tol, int *ucode,

@@ -8,6 +8,7 @@ struct gco_data;
 struct cone;
 struct torus;
 struct srevolution;
+struct face;
 
 // By the entry's type, with tol: psurfaces by their boundary poles,
 // surfaces of revolution by the generator's ends on the axis, ruled
@@ -23,6 +24,18 @@ void get_cone_uv_box(const cone *c, double box[4]);
 // Ring torus: no collapse, u in 0 .. 2 pi; horn (|R - r| < tol |R|, tested
 // first) and spindle tori: both u sides collapse.
 void check_torus_degenerate(const torus *t, double tol, int *ucode, int *vcode, double box[4]);
+// Closure of a torus: always in v; in u for a ring torus (R > r, u in
+// 0 .. 2 pi, tested first) and a horn torus (|R - r| < 1e-6 R, u in -pi ..
+// pi); a spindle torus is open in u over the part of the tube outside the
+// axis. v in 0 .. 2 pi.
+void check_torus_closed(const torus *t, int *uclosed, int *vclosed, double box[4]);
+// The box of check_torus_closed.
+void get_torus_uv_box(const torus *t, double box[4]);
+
+// The box of the control polygons of every u,v curve of every loop of the
+// face (origin added): they enclose the curves. 0, or -1 with the box
+// unchanged when the face has no u,v curve.
+int get_face_uv_box(const face *f, double box[4]);
 
 // The generator trimmed to (a, b); the circle cache dropped when that
 // succeeds. The trim's result.

@@ -341,11 +341,9 @@ void get_gco_surface_extents(gco_data *entries, int id, double box[4])
         box[2] = kPi / 2;
         box[3] = 2.0 * kPi;
         return;
-    case TORUS: {
-        int uc, vc;
-        check_torus_degenerate(static_cast<const torus *>(rec), 1e-6, &uc, &vc, box);
+    case TORUS:
+        get_torus_uv_box(static_cast<const torus *>(rec), box);
         return;
-    }
     default:
         return;
     }
@@ -388,15 +386,9 @@ int check_gco_surface_closed(gco_data *entries, int id, int *uclosed, int *vclos
         *vclosed = 1;
         get_cone_uv_box(static_cast<const cone *>(rec), box);
         return 0;
-    case TORUS: {
-        const torus *t = static_cast<const torus *>(rec);
-        int uc, vc;
-        check_torus_degenerate(t, 1e-6, &uc, &vc, box);
-        *vclosed = 1;
-        *uclosed = (t->major_radius > t->minor_radius ||
-                    std::fabs(t->major_radius - t->minor_radius) < 1e-6 * t->major_radius);
+    case TORUS:
+        check_torus_closed(static_cast<const torus *>(rec), uclosed, vclosed, box);
         return 0;
-    }
     default:
         progress_error("Error in checking of surface for closed condition\n");
         return -1;

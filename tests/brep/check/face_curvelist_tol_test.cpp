@@ -255,3 +255,42 @@ TEST(FaceCurvelistPeriods, CurvesMoveByWholePeriodsOnlyOnClosedSurfaces)
         free_face(&f);
     }
 }
+
+TEST_F(FaceCurvelistTol, SkewedAndScaledPlaneAxesMapExactly)
+{
+    // The plane z = 1 with v leaning 60 degrees towards u and twice as long
+    // (as a record read from elsewhere may hold it).
+    const double org[3] = {2, 1, 1}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const int plane_id = add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, -1.0, org, u, v));
+    plane *pl = static_cast<plane *>(store_.gco_data[plane_id].entity);
+    pl->vvec[0] = 1.0;
+    pl->vvec[1] = std::sqrt(3.0);
+    pl->vvec[2] = 0.0;
+    // A triangle of lines and an arc on the plane.
+    const int a = add_edge(add(STRING, create_string(302, 2.0, 1.0, 1.0, 7.0, 1.0, 1.0, 304)));
+    const int b = add_edge(add(STRING, create_string(302, 7.0, 1.0, 1.0, 5.0, 4.0, 1.0, 304)));
+    const double centre[3] = {3.5, 2.5, 1}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int c = add_edge(add(CONIC, create_conic(200, centre, 1.0, 0.3, 2.0, frame)));
+    const int f = add_face(plane_id, {a, b, c}, {1, -1, 1});
+    ASSERT_EQ(0, make_face_curvelist_tol(store_.gco_data, store_.num_ents, f, 1e-6, 1)) << progress();
+    const face *fr = face_of(f);
+    const int edges[3] = {a, b, c};
+    for (int k = 0; k < 3; k++) {
+        const int curve = static_cast<const edge *>(store_.gco_data[edges[k]].entity)->curvid;
+        for (double t : {0.0, 0.3, 0.5, 1.0}) {
+            double uv[2], on_plane[3], on_curve[3];
+            fct_uv(fr->edgecurve[k], t, uv);
+            ASSERT_EQ(0, eval_gco_surface(store_.gco_data, plane_id, 1, uv, on_plane));
+            if (k == 2 && t != 0.0 && t != 1.0) {
+                // Inside the arc the parameters differ: the point is on it.
+                EXPECT_NEAR(1.0, std::hypot(on_plane[0] - 3.5, on_plane[1] - 2.5), 1e-9) << t;
+                EXPECT_NEAR(1.0, on_plane[2], 1e-12);
+                continue;
+            }
+            const double s = fr->direction[k] == 1 ? t : 1.0 - t;
+            ASSERT_EQ(0, eval_gco_curve(store_.gco_data, curve, 1, &s, 1, on_curve));
+            for (int x = 0; x < 3; x++)
+                EXPECT_NEAR(on_curve[x], on_plane[x], 1e-9) << k << " at " << t;
+        }
+    }
+}

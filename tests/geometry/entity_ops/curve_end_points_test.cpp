@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/entity_ops/curve_end_points.h"
+#include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
@@ -26,6 +27,13 @@ TEST(CurveEndPoints, LinesArcsAndOthers)
     const double centre[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     int arc = add(CONIC, create_conic(200, centre, 2.0, 0.0, 1.5707963267948966, frame));
     int point = add(POINT, create_point(100, 1.0, 1.0, 1.0));
+    // A line (4, 6, 3) - (1, 2, 3) walked back, then the quarter arc: the
+    // composite starts at the reversed line's end.
+    const int32_t members[2] = {line, arc}, back_then_on[2] = {-1, 1}, cont[2] = {0, 0};
+    int reversed_first = add(COMP_CRV, create_comp_crv(3700, 2, members, back_then_on, cont, 0, 0.001));
+    const int32_t arc_then_line[2] = {arc, line}, on_then_back[2] = {1, -1};
+    int reversed_last = add(COMP_CRV, create_comp_crv(3700, 2, arc_then_line, on_then_back, cont, 0, 0.001));
+    int empty = add(COMP_CRV, create_comp_crv(0));
     struct end_case {
         int id;
         int result;
@@ -34,6 +42,9 @@ TEST(CurveEndPoints, LinesArcsAndOthers)
         {line, 0, {1, 2, 3, 4, 6, 3}},
         {arc, 0, {2, 0, 0, 0, 2, 0}},
         {point, -1, {0, 0, 0, 0, 0, 0}},
+        {reversed_first, 0, {4, 6, 3, 0, 2, 0}},
+        {reversed_last, 0, {2, 0, 0, 1, 2, 3}},
+        {empty, -1, {0, 0, 0, 0, 0, 0}},
     };
     for (const end_case &c : cases) {
         double ends[6] = {0, 0, 0, 0, 0, 0};

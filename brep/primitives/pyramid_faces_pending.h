@@ -1,0 +1,23 @@
+// The faces of a pyramid primitive's B-rep, not built yet. Each says so at
+// the error level and fails, so that the pyramid is not handed on and its
+// caller counts the failure. Delete a stand-in when the real function lands.
+#ifndef QX_BREP_PRIMITIVES_PYRAMID_FACES_PENDING_H
+#define QX_BREP_PRIMITIVES_PYRAMID_FACES_PENDING_H
+
+struct face;
+struct gco_data;
+struct plane;
+struct prmd;
+struct psurface;
+
+// The base plane and face over the base edges; *sign -1 when the apex lies
+// below the plane. -1, nothing made.
+int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surface,
+                           const int *base_edges, int *sign, plane **plane_out, face **face_out);
+// The ruled side surface from a base curve to the apex and its face of four
+// entries. -1, nothing made.
+int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int surface,
+                           const int edges[4], int sign, psurface **surface_out,
+                           face **face_out);
+
+#endif

@@ -1,0 +1,321 @@
+// Vertex reconciliation of faces read from CATIA V4.
+#include "catia4_read/solids/vertex_reconcile.h"
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/pcurve_cache.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
+#include "gco/services/pcurve_extension.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/shared_types.h"
+#include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_intersections.h"
+#include "geometry/entity_ops/curve_projection.h"
+#include "geometry/entity_ops/curve_ranges.h"
+#include "geometry/entity_ops/pcurve_trims.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+enum { VERTEX_TOL_CODE = 5002 };
+
+vertex *vertex_of(gco_data *entries, int id)
+{
+    if (!entries || id < 0 || !entries[id].header || entries[id].header->entity_type != VERTEX)
+        return nullptr;
+    return static_cast<vertex *>(entries[id].entity);
+}
+
+edge *edge_of(gco_data *entries, int id)
+{
+    if (id <= 0 || !entries[id].header || entries[id].header->entity_type != EDGE)
+        return nullptr;
+    return static_cast<edge *>(entries[id].entity);
+}
+
+double distance(const double a[3], const double b[3])
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+// The curve's foot of point P: projection, or for a pcurve that ends short
+// of P an extension up to it.
+bool foot_on_curve(gco_data *entries, int curve, const double P[3], double *t, double *d)
+{
+    double foot[3];
+    if (project_point_to_gco_curve(entries, curve, P, foot, t, d) == 0)
+        return true;
+    return extend_pcurve_to_point(entries, curve, P, t, d) == 0;
+}
+
+// Largest distance of the curves from P, with each curve's foot parameter
+// and point; curves whose projection fails are marked and left out.
+double project_all(gco_data *entries, const std::vector<int> &curves, const double P[3],
+                   std::vector<double> &t, std::vector<char> &ok, std::vector<double> *feet)
+{
+    double worst = 0.0;
+    for (size_t i = 0; i < curves.size(); i++) {
+        double foot[3], d = 0.0;
+        ok[i] = project_point_to_gco_curve(entries, curves[i], P, foot, &t[i], &d) == 0;
+        if (!ok[i])
+            continue;
+        worst = std::max(worst, d);
+        if (feet)
+            feet->insert(feet->end(), foot, foot + 3);
+    }
+    return worst;
+}
+
+bool share_face(const edge *a, const edge *b)
+{
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++)
+            if (a->faceid[i] >= 0 && a->faceid[i] == b->faceid[j])
+                return true;
+    return false;
+}
+
+// The vertex's estimate from two edges that meet at it: their crossing
+// when they cross at a clear angle, else the middle of their near points.
+void pair_estimate(gco_data *entries, int ci, int cm, double ti, double tm, double x, double out[3])
+{
+    double Di[6], Dm[6];
+    if (eval_gco_curve_deriv(entries, ci, 1, &ti, 0, Di) != 0 ||
+        eval_gco_curve_deriv(entries, cm, 1, &tm, 0, Dm) != 0) {
+        out[0] = out[1] = out[2] = NAN;
+        return;
+    }
+    for (int k = 0; k < 3; k++)
+        out[k] = 0.5 * (Di[k] + Dm[k]);
+    double li = std::sqrt(Di[3] * Di[3] + Di[4] * Di[4] + Di[5] * Di[5]);
+    double lm = std::sqrt(Dm[3] * Dm[3] + Dm[4] * Dm[4] + Dm[5] * Dm[5]);
+    if (li <= 0.0 || lm <= 0.0)
+        return;
+    double c = (Di[3] * Dm[3] + Di[4] * Dm[4] + Di[5] * Dm[5]) / (li * lm);
+    if (std::fabs(c) >= 0.9)
+        return;
+    double X[3] = {out[0], out[1], out[2]}, t = 0.0;
+    if (intersect_gco_curve_and_curve(entries[ci].entity, entries[ci].header->entity_type,
+                                      entries[cm].entity, entries[cm].header->entity_type, X, x,
+                                      &t) != 0)
+        return;
+    double foot[3], tf = 0.0, d = 0.0;
+    if (project_point_to_gco_curve(entries, cm, X, foot, &tf, &d) == 0) {
+        for (int k = 0; k < 3; k++)
+            out[k] = 0.5 * (X[k] + foot[k]);
+    } else {
+        for (int k = 0; k < 3; k++)
+            out[k] = X[k];
+    }
+}
+
+void raise_vertex_tol(gco_data *entries, int vertex_id, double value)
+{
+    if (Gco_attribute *item = find_attribute_item(entries, vertex_id, VERTEX_TOL_CODE, 'd', 1))
+        if (item->values[0].d < value)
+            item->values[0].d = value;
+}
+
+// Moves the curve's end (start when at_end is 0) by delta; a pcurve's next
+// pole inwards moves with it so that the end tangent keeps its direction.
+void move_curve_end(gco_data *entries, int curve, int at_end, const double delta[3])
+{
+    int type = entries[curve].header->entity_type;
+    if (type == STRING) {
+        string *s = static_cast<string *>(entries[curve].entity);
+        if (!s || s->nsections < 1)
+            return;
+        section &sec = at_end ? s->sections[s->nsections - 1] : s->sections[0];
+        if (sec.npoints < 1)
+            return;
+        double *p = sec.points + 3 * (at_end ? sec.npoints - 1 : 0);
+        for (int k = 0; k < 3; k++)
+            p[k] += delta[k];
+    } else if (type == PCURVE) {
+        pcurve *pc = static_cast<pcurve *>(entries[curve].entity);
+        if (!pc || pc->npoints < 1)
+            return;
+        int n = pc->npoints;
+        int first = at_end ? n - 1 : 0;
+        int inner = at_end ? n - 2 : 1;
+        for (int k = 0; k < 3; k++)
+            pc->points[GCO_POLE_SIZE * first + k] += delta[k];
+        if (n > 2)
+            for (int k = 0; k < 3; k++)
+                pc->points[GCO_POLE_SIZE * inner + k] += delta[k];
+        if (pc->cache)
+            free_pcurve_cache(&pc->cache);
+    }
+}
+
+}  // namespace
+
+int fit_vertex_to_edges(gco_data *entries, int vertex_id, double x)
+{
+    vertex *v = vertex_of(entries, vertex_id);
+    if (!v)
+        return -1;
+    std::vector<int> curves, sides, edges;
+    for (int i = 0; i < v->ncurves && v->edgelist; i++) {
+        edge *e = edge_of(entries, v->edgelist[i]);
+        if (!e || e->curvid <= 0 || !entries[e->curvid].header)
+            continue;
+        curves.push_back(e->curvid);
+        // At the edge's start the part before the foot goes, at its end
+        // the part after it.
+        sides.push_back(e->vertid[0] == vertex_id ? 0 : 1);
+        edges.push_back(v->edgelist[i]);
+    }
+    const size_t n = curves.size();
+    std::vector<double> t0(n), d0(n);
+    double D0 = 0.0;
+    for (size_t i = 0; i < n; i++) {
+        if (!foot_on_curve(entries, curves[i], v->org, &t0[i], &d0[i]))
+            return -1;
+        D0 = std::max(D0, d0[i]);
+    }
+    auto cut_all = [&](const std::vector<double> &t, const std::vector<char> *ok) {
+        int sum = 0;
+        for (size_t i = 0; i < n; i++)
+            if (!ok || (*ok)[i])
+                sum += cut_gco_curve_at_param(entries, curves[i], t[i], sides[i]);
+        return sum;
+    };
+    if (D0 <= 0.9 * x)
+        return cut_all(t0, nullptr);
+
+    // Estimates of the vertex from pairs of edges that share a face.
+    double C[3] = {0.0, 0.0, 0.0};
+    int pairs = 0;
+    for (size_t i = 0; i < n; i++) {
+        edge *ei = edge_of(entries, edges[i]);
+        for (size_t m = i + 1; m < n; m++) {
+            if (!share_face(ei, edge_of(entries, edges[m])))
+                continue;
+            double est[3];
+            pair_estimate(entries, curves[i], curves[m], t0[i], t0[m], x, est);
+            if (std::isfinite(est[0])) {
+                for (int k = 0; k < 3; k++)
+                    C[k] += est[k];
+                pairs++;
+            }
+            break;
+        }
+    }
+    if (pairs == 0)
+        return 0;
+    for (int k = 0; k < 3; k++)
+        C[k] /= pairs;
+
+    std::vector<double> tC(n), tM(n), feet;
+    std::vector<char> okC(n), okM(n);
+    double DC = project_all(entries, curves, C, tC, okC, &feet);
+    double lo[3] = {C[0], C[1], C[2]}, hi[3] = {C[0], C[1], C[2]};
+    for (size_t j = 0; j + 2 < feet.size(); j += 3)
+        for (int k = 0; k < 3; k++) {
+            lo[k] = std::min(lo[k], feet[j + k]);
+            hi[k] = std::max(hi[k], feet[j + k]);
+        }
+    double M[3] = {0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), 0.5 * (lo[2] + hi[2])};
+    double DM = project_all(entries, curves, M, tM, okM, nullptr);
+
+    if (DM <= DC && DM <= D0) {
+        for (int k = 0; k < 3; k++)
+            v->org[k] = M[k];
+        raise_vertex_tol(entries, vertex_id, DM);
+        return cut_all(tM, &okM);
+    }
+    if (DC <= D0) {
+        for (int k = 0; k < 3; k++)
+            v->org[k] = C[k];
+        raise_vertex_tol(entries, vertex_id, DC);
+        return cut_all(tC, &okC);
+    }
+    raise_vertex_tol(entries, vertex_id, D0);
+    return cut_all(t0, nullptr);
+}
+
+void reconcile_vertex(gco_data *entries, int vertex_id)
+{
+    vertex *v = vertex_of(entries, vertex_id);
+    if (!v)
+        return;
+    // An edge of the list that does not name the vertex back: the vertex's
+    // neighbourhood is not what it claims, and nothing is touched.
+    for (int i = 0; i < v->ncurves && v->edgelist; i++) {
+        edge *e = edge_of(entries, v->edgelist[i]);
+        if (e && e->vertid[0] != vertex_id && e->vertid[1] != vertex_id)
+            return;
+    }
+    fit_vertex_to_edges(entries, vertex_id, VERTEX_FIT_TOL);
+
+    std::vector<int> curves, at_end;
+    std::vector<double> ends;
+    for (int i = 0; i < v->ncurves && v->edgelist; i++) {
+        edge *e = edge_of(entries, v->edgelist[i]);
+        if (!e)
+            continue;
+        int side;
+        if (e->vertid[0] == vertex_id)
+            side = 0;
+        else if (e->vertid[1] == vertex_id)
+            side = 1;
+        else
+            return;
+        int c = e->curvid;
+        if (c <= 0 || !entries[c].header || !entries[c].entity)
+            return;
+        if (entries[c].header->entity_type == PCURVE &&
+            trim_pcurve(reinterpret_cast<pcurve **>(&entries[c].entity)) != 0)
+            return;
+        double t = side, P[3];
+        if (eval_gco_curve(entries, c, 1, &t, 1, P) != 0)
+            return;
+        curves.push_back(c);
+        at_end.push_back(side);
+        ends.insert(ends.end(), P, P + 3);
+    }
+    if (curves.empty())
+        return;
+
+    // A conic is never moved, so its end is where the others must go; two
+    // conics that end apart cannot both be met, and the mean is kept.
+    double G[3] = {0.0, 0.0, 0.0};
+    int conic_at = -1;
+    bool conics_disagree = false;
+    for (size_t i = 0; i < curves.size(); i++) {
+        if (entries[curves[i]].header->entity_type != CONIC)
+            continue;
+        if (conic_at < 0)
+            conic_at = static_cast<int>(i);
+        else if (distance(&ends[3 * conic_at], &ends[3 * i]) > 1e-6 / translator_options.units_factor)
+            conics_disagree = true;
+    }
+    if (conic_at >= 0 && !conics_disagree) {
+        for (int k = 0; k < 3; k++)
+            G[k] = ends[3 * conic_at + k];
+    } else {
+        if (conics_disagree)
+            progress_warning("Warning: conic edge curves end apart at vertex %d - "
+                             "their ends are not moved\n",
+                             entries[vertex_id].he_id);
+        for (size_t i = 0; i < curves.size(); i++)
+            for (int k = 0; k < 3; k++)
+                G[k] += ends[3 * i + k] / curves.size();
+    }
+    for (size_t i = 0; i < curves.size(); i++) {
+        double delta[3] = {G[0] - ends[3 * i], G[1] - ends[3 * i + 1], G[2] - ends[3 * i + 2]};
+        move_curve_end(entries, curves[i], at_end[i], delta);
+    }
+    for (int k = 0; k < 3; k++)
+        v->org[k] = G[k];
+}

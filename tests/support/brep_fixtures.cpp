@@ -1,0 +1,291 @@
+// Named B-rep models for tests and tools.
+#include "tests/support/brep_fixtures.h"
+
+#include "brep/check/block_primitives.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_psol.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+const char *const brep_fixture_names[] = {
+    "box",        "skew_box",    "skew_box_left", "box_perturbed", "plane_face",
+    "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
+    "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
+    nullptr};
+
+namespace {
+
+const double kS = 1.0 / std::sqrt(2.0);
+
+const brep_fixture_block kBox = {{1, 2, 3}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {10, 20, 30}};
+// a2 leans 45 degrees towards a1, a3 leans towards a2.
+const brep_fixture_block kSkewBox = {
+    {-5, 4, 2}, {{1, 0, 0}, {kS, kS, 0}, {0, 0.6, 0.8}}, {12, 7, 9}};
+const brep_fixture_block kSkewBoxLeft = {
+    {3, -1, 0}, {{1, 0, 0}, {kS, kS, 0}, {0, -0.6, -0.8}}, {5, 11, 4}};
+
+int add_entry(gco_block *store, int type, void *record, char usage)
+{
+    if (!record)
+        return -1;
+    const int id = add_gco_entry(store);
+    if (id < 0)
+        return -1;
+    store->gco_data[id].he_id = id;
+    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
+    store->gco_data[id].entity = record;
+    return id;
+}
+
+// The block primitive's B-rep moved into the store entry by entry.
+int make_block(gco_block *store, const brep_fixture_block &b)
+{
+    gco_block scratch{};
+    init_gco_block(&scratch, 1);
+    const int prim = add_block_primitive(&scratch, b);
+    gco_block made{};
+    int count = 0;
+    const int status = prim < 0 ? -1 : create_block_primitive_brep(&scratch.gco_data[prim], &made, &count);
+    free_gco_block(&scratch);
+    if (status != 0)
+        return -1;
+    if (reserve_gco_entries(store, count) != 0) {
+        free_gco_block(&made);
+        return -1;
+    }
+    for (int i = 0; i < count; i++) {
+        const int id = add_gco_entry(store);
+        store->gco_data[id] = made.gco_data[i];
+        store->gco_data[id].he_id = id;
+        made.gco_data[i].header = nullptr;
+        made.gco_data[i].entity = nullptr;
+        made.gco_data[i].attributes = nullptr;
+        made.gco_data[i].relations = nullptr;
+    }
+    free_gco_block(&made);
+    return 0;
+}
+
+int make_surface(const char *name, gco_block *store)
+{
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    if (!std::strcmp(name, "plane_face"))
+        return add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+    if (!std::strcmp(name, "cyl_face"))
+        return add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
+    if (!std::strcmp(name, "cone_face"))
+        return add_entry(store, CONE, create_cone(3100, 0.0, 0.3, o, x, z), 'n');
+    if (!std::strcmp(name, "sphere_face"))
+        return add_entry(store, SPHERE, create_sphere(3200, 5.0, o, x, z), 'n');
+    if (!std::strcmp(name, "torus_face"))
+        return add_entry(store, TORUS, create_torus(3300, 10.0, 3.0, o, x, z), 'n');
+    if (!std::strcmp(name, "psurf_face")) {
+        // A bilinear patch over a twisted quadrilateral.
+        const double poles[16] = {0, 0, 0, 1, 10, 0, 1, 1, 0, 8, 2, 1, 11, 9, -1, 1};
+        return add_entry(store, PSURFACE, create_psurface(800, 1, 1, 2, 2, poles, 0.0), 'n');
+    }
+    return -2;
+}
+
+// One face on a surface bounded by edges of lines and arcs, wrapped in an
+// open solid; vertices are shared by position. The face's loops have no
+// u,v curves: the curve list makes them.
+struct patch_builder {
+    gco_block *store;
+    std::vector<int> vertices;
+    std::vector<std::vector<std::pair<int, int>>> loops;  // (edge, sense)
+
+    int vertex_at(const double p[3])
+    {
+        for (int v : vertices) {
+            const double *o = static_cast<const vertex *>(store->gco_data[v].entity)->org;
+            if (std::fabs(o[0] - p[0]) + std::fabs(o[1] - p[1]) + std::fabs(o[2] - p[2]) < 1e-9)
+                return v;
+        }
+        const int v = add_entry(store, VERTEX, create_vertex(2300, p, 0, 0, nullptr), 'g');
+        vertices.push_back(v);
+        return v;
+    }
+    int edge_of(int curve, const double a[3], const double b[3])
+    {
+        const int32_t faces[2] = {-1, -1}, ends[2] = {vertex_at(a), vertex_at(b)};
+        return add_entry(store, EDGE, create_edge(2200, curve, 0, faces, ends), 'g');
+    }
+    int line(const double a[3], const double b[3])
+    {
+        const int c = add_entry(store, STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304), 'g');
+        return edge_of(c, a, b);
+    }
+    // An arc about the z axis at height z from angle t0 to t1.
+    int arc(double r, double z, double t0, double t1)
+    {
+        const double centre[3] = {0, 0, z}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int c = add_entry(store, CONIC, create_conic(200, centre, r, t0, t1, frame), 'g');
+        const double a[3] = {r * std::cos(t0), r * std::sin(t0), z};
+        const double b[3] = {r * std::cos(t1), r * std::sin(t1), z};
+        return edge_of(c, a, b);
+    }
+    // The solid and the face; each edge learns its face, each vertex the solid.
+    int finish(int surface)
+    {
+        const int n = store->num_ents, solid = n, face_id = n + 1;
+        const int32_t nfaces[1] = {1}, faceid[1] = {face_id};
+        if (add_entry(store, OPENSOL, create_bsolid(2400, 1, 1, nfaces, faceid), 'n') != solid)
+            return -1;
+        int total = 0;
+        for (const auto &l : loops)
+            total += static_cast<int>(l.size());
+        face *f = create_face(2100, solid, surface, static_cast<int>(loops.size()), total, 1);
+        if (!f)
+            return -1;
+        int k = 0;
+        for (size_t d = 0; d < loops.size(); d++) {
+            f->nedges[d] = static_cast<int>(loops[d].size());
+            for (const auto &use : loops[d]) {
+                f->edgeptr[k] = use.first;
+                f->direction[k] = use.second;
+                k++;
+                edge *e = static_cast<edge *>(store->gco_data[use.first].entity);
+                if (e->nface < 2)
+                    e->faceid[e->nface++] = face_id;
+            }
+        }
+        if (add_entry(store, FACE, f, 'g') != face_id)
+            return -1;
+        for (int v : vertices) {
+            vertex *vr = static_cast<vertex *>(store->gco_data[v].entity);
+            vr->solid = solid;
+            std::vector<int32_t> list;
+            for (const auto &l : loops)
+                for (const auto &use : l) {
+                    const edge *e = static_cast<const edge *>(store->gco_data[use.first].entity);
+                    for (int x = 0; x < 2; x++)
+                        if (e->vertid[x] == v)
+                            list.push_back(use.first);
+                }
+            free(vr->edgelist);
+            vr->ncurves = static_cast<int>(list.size());
+            vr->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * (list.size() + 1)));
+            for (size_t i = 0; i < list.size(); i++)
+                vr->edgelist[i] = list[i];
+        }
+        store->gco_data[surface].header->usage = 'g';
+        return 0;
+    }
+};
+
+int make_patch(const char *name, gco_block *store)
+{
+    const double pi = 4 * std::atan(1.0);
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    patch_builder b{store, {}, {}};
+    int surface = -1;
+    if (!std::strcmp(name, "plate_hole")) {
+        // The square 0 .. 10 in z = 0 with a round hole of radius 2 about
+        // (5, 5), walked clockwise.
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double c[4][3] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+        std::vector<std::pair<int, int>> outer;
+        for (int k = 0; k < 4; k++)
+            outer.push_back({b.line(c[k], c[(k + 1) % 4]), 1});
+        const double centre[3] = {5, 5, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int circle = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
+        const double at[3] = {7, 5, 0};
+        b.loops = {outer, {{b.edge_of(circle, at, at), -1}}};
+    } else if (!std::strcmp(name, "cyl_patch")) {
+        // A quarter of the cylinder of radius 5 about z, from z = 0 to 4.
+        surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
+        const double p0[3] = {5, 0, 0}, p1[3] = {5, 0, 4}, p2[3] = {0, 5, 4}, p3[3] = {0, 5, 0};
+        b.loops = {{{b.line(p0, p1), 1}, {b.arc(5, 4, 0, pi / 2), 1}, {b.line(p3, p2), -1},
+                    {b.arc(5, 0, 0, pi / 2), -1}}};
+    } else if (!std::strcmp(name, "cyl_two_circles")) {
+        // The whole band of the cylinder from z = 0 to 4, bounded by its two
+        // circles and no seam: each circle a loop of its own.
+        surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
+        b.loops = {{{b.arc(5, 0, 0, 2 * pi), -1}}, {{b.arc(5, 4, 0, 2 * pi), 1}}};
+    } else if (!std::strcmp(name, "sphere_zone")) {
+        // The sphere of radius 5 between the latitudes -30 and 45 degrees;
+        // the loops run anticlockwise in (latitude, longitude).
+        surface = add_entry(store, SPHERE, create_sphere(3200, 5.0, o, x, z), 'n');
+        const double lo = -pi / 6, hi = pi / 4;
+        b.loops = {{{b.arc(5 * std::cos(lo), 5 * std::sin(lo), 0, 2 * pi), -1}},
+                   {{b.arc(5 * std::cos(hi), 5 * std::sin(hi), 0, 2 * pi), 1}}};
+    } else if (!std::strcmp(name, "sphere_cap")) {
+        // The cap of the sphere of radius 5 above the latitude 45 degrees:
+        // one circle, the pole inside.
+        surface = add_entry(store, SPHERE, create_sphere(3200, 5.0, o, x, z), 'n');
+        const double lat = pi / 4;
+        b.loops = {{{b.arc(5 * std::cos(lat), 5 * std::sin(lat), 0, 2 * pi), -1}}};
+    } else {
+        return -2;
+    }
+    return surface < 0 ? -1 : b.finish(surface);
+}
+
+}  // namespace
+
+int add_block_primitive(gco_block *store, const brep_fixture_block &b)
+{
+    ppipd *pp = create_ppipd(0);
+    psol *ps = create_psol(0);
+    if (!pp || !ps) {
+        free_ppipd(&pp);
+        free_psol(&ps);
+        return -1;
+    }
+    for (int k = 0; k < 3; k++) {
+        pp->origin[k] = b.corner[k];
+        pp->x_axis[k] = b.axes[0][k];
+        pp->y_axis[k] = b.axes[1][k];
+        pp->z_axis[k] = b.axes[2][k];
+        pp->lengths[k] = b.lengths[k];
+    }
+    ps->psol_type = 2;
+    ps->prim = pp;
+    return add_entry(store, PRIMSOL, ps, 'n');
+}
+
+const brep_fixture_block *brep_fixture_block_of(const char *name)
+{
+    if (!name)
+        return nullptr;
+    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed"))
+        return &kBox;
+    if (!std::strcmp(name, "skew_box"))
+        return &kSkewBox;
+    if (!std::strcmp(name, "skew_box_left"))
+        return &kSkewBoxLeft;
+    return nullptr;
+}
+
+int make_brep_fixture(const char *name, gco_block *store)
+{
+    if (!name || !store || store->num_ents != 0)
+        return -1;
+    if (const brep_fixture_block *b = brep_fixture_block_of(name)) {
+        if (make_block(store, *b) != 0)
+            return -1;
+        if (!std::strcmp(name, "box_perturbed")) {
+            // P7 (entry 37 + 7) moved off its three planes x = 11, y = 22,
+            // z = 33 by 0.001 each, outwards.
+            vertex *v = static_cast<vertex *>(store->gco_data[44].entity);
+            for (int k = 0; k < 3; k++)
+                v->org[k] += 0.001;
+        }
+        return 0;
+    }
+    const int id = make_surface(name, store);
+    if (id != -2)
+        return id >= 0 ? 0 : -1;
+    return make_patch(name, store) == 0 ? 0 : -1;
+}

@@ -1,0 +1,46 @@
+// Small B-rep models by name, made in a store from the store's own
+// constructors and builders, for the B-rep tests and tools/brep_probe.
+// Lengths are millimetres; every entry's he_id is its id.
+//
+//   box            block 10 x 20 x 30 at (1, 2, 3) along x, y, z
+//   skew_box       block along three unit axes that are not at right angles
+//   skew_box_left  the same with a left-handed axis triple
+//   box_perturbed  box whose corner P7 sits 0.001 off its three planes
+//   plane_face, cyl_face, cone_face, sphere_face, torus_face, psurf_face
+//                  one bare surface of each kind, ready to become a face:
+//                  the plane z = 0, a cylinder and a sphere of radius 5 and
+//                  a torus of radii 10 and 3 about z, a cone of half angle
+//                  0.3 with its apex at the origin, a twisted bilinear patch
+//   plate_hole     a square plate in z = 0 with a round hole (a loop of one
+//                  closed circle edge, walked clockwise)
+//   cyl_patch      a quarter of a cylinder between two lines and two arcs
+//   cyl_two_circles a cylinder band bounded by its two circles, no seam
+//   sphere_zone    a sphere between two latitude circles
+//   sphere_cap     a sphere cap above one latitude circle, the pole inside
+// The patches are one face of an OPENSOL; their loops have no u,v curves.
+#ifndef QX_TESTS_SUPPORT_BREP_FIXTURES_H
+#define QX_TESTS_SUPPORT_BREP_FIXTURES_H
+
+struct gco_block;
+struct ppipd;
+
+// The names above, null-terminated.
+extern const char *const brep_fixture_names[];
+
+// Makes the fixture in an empty store (init_gco_block done by the caller).
+// 0, or -1 for an unknown name or a store that is not empty.
+int make_brep_fixture(const char *name, gco_block *store);
+
+// The block of a fixture box: corner, three unit axes, lengths.
+struct brep_fixture_block {
+    double corner[3];
+    double axes[3][3];
+    double lengths[3];
+};
+// The blocks of box, skew_box and skew_box_left; null for other names.
+const brep_fixture_block *brep_fixture_block_of(const char *name);
+
+// Appends a PRIMSOL block entry of the block; its id, or -1.
+int add_block_primitive(gco_block *store, const brep_fixture_block &b);
+
+#endif

@@ -1,0 +1,353 @@
+// Kernel bodies from the store's solids, for the B-rep tests and brep_probe --xmt.
+#include "tests/support/brep_kernel_bridge.h"
+
+#include "brep/check/solid_check_attributes.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel/ki_codes.h"
+#include "platform/kernel/ki_geometry.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Store lengths are millimetres, the kernel's metres.
+const double kToMetres = 0.001;
+
+int kernel_list(int type, const std::vector<int> &values)
+{
+    int list = 0, ifail = 0, start = 1, n = static_cast<int>(values.size());
+    CRLIST(&type, &list, &ifail);
+    if (ifail != 0)
+        return 0;
+    if (n > 0) {
+        if (type == KI_list_tag)
+            PTTGLI(&list, &start, &n, values.data(), &ifail);
+        else
+            PTINLI(&list, &start, &n, values.data(), &ifail);
+    }
+    return ifail == 0 ? list : 0;
+}
+
+std::string failed(const char *what, int code)
+{
+    return std::string(what) + ": " + kernel_error_text(code) + " (" + kernel_failure_text() + ")";
+}
+
+bool live(const gco_data *entries, int n, int id, int type)
+{
+    return id >= 0 && id < n && entries[id].he_id >= 0 && entries[id].header && entries[id].entity &&
+           entries[id].header->entity_type == type;
+}
+
+void scaled(const double *p, double out[3])
+{
+    for (int k = 0; k < 3; k++)
+        out[k] = p[k] * kToMetres;
+}
+
+// The kernel curve of an edge's curve entry: 0 with the tag and the sense
+// in which the edge (start vertex to end vertex) runs along it.
+int make_curve(const gco_data *entries, int id, int *tag, std::string *why)
+{
+    int ifail = 0;
+    const entity_header *h = entries[id].header;
+    if (h->entity_type == STRING) {
+        const string *s = static_cast<const string *>(entries[id].entity);
+        if (s->nsections != 1 || s->sections[0].npoints != 2) {
+            *why = "curve " + std::to_string(id) + " is a string of more than one line";
+            return -1;
+        }
+        const double *p = s->sections[0].points;
+        double a[3], b[3], d[3];
+        scaled(p, a);
+        scaled(p + 3, b);
+        for (int k = 0; k < 3; k++)
+            d[k] = b[k] - a[k];
+        CRLICU(a, d, tag, &ifail);
+    } else if (h->entity_type == CONIC) {
+        const conic *c = static_cast<const conic *>(entries[id].entity);
+        if (c->type != 'a') {
+            *why = "curve " + std::to_string(id) + " is a conic other than a circle";
+            return -1;
+        }
+        double centre[3], axis[3];
+        const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
+        for (int r = 0; r < 3; r++) {
+            centre[r] = (c->orient[r][0] * v[0] + c->orient[r][1] * v[1] + c->orient[r][2] * v[2]) *
+                        kToMetres;
+            axis[r] = c->orient[r][2];
+        }
+        const double radius = c->hmajor * kToMetres;
+        CRCICU(centre, axis, &radius, tag, &ifail);
+    } else {
+        *why = "curve " + std::to_string(id) + " is a " + gco_type_name(h->entity_type) +
+               ", which the kernel bridge does not carry";
+        return -1;
+    }
+    if (ifail != 0) {
+        *why = failed("curve", ifail);
+        return -1;
+    }
+    return 0;
+}
+
+int make_surface(const gco_data *entries, int id, int *tag, std::string *why)
+{
+    int ifail = 0;
+    const entity_header *h = entries[id].header;
+    if (h->entity_type != PLANE) {
+        *why = "surface " + std::to_string(id) + " is a " + gco_type_name(h->entity_type) +
+               ", which the kernel bridge does not carry";
+        return -1;
+    }
+    const plane *pl = static_cast<const plane *>(entries[id].entity);
+    // The normal of the plane's own u, v axes, to which the face loops
+    // refer.
+    const double *u = pl->uvec, *v = pl->vvec;
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                         u[0] * v[1] - u[1] * v[0]};
+    double o[3];
+    scaled(pl->org, o);
+    CRPLSU(o, n, tag, &ifail);
+    if (ifail != 0) {
+        *why = failed("surface", ifail);
+        return -1;
+    }
+    return 0;
+}
+
+// A tolerance attribute of the entry set on its kernel entity (SETLEN, in
+// metres); nothing when the entry has none.
+int apply_tolerance(gco_data *entries, int id, int code, int tag, std::string *why)
+{
+    int row = -1;
+    if (get_attribute_index(entries, id, code, &row) != 0 || row < 0)
+        return 0;
+    const Gco_attribute &a = entries[id].attributes->items[row];
+    if (a.type != 'd' || a.count < 1)
+        return 0;
+    const double tol = a.values[0].d * kToMetres;
+    int replacing = 0, n = 0, ifail = 0;
+    SETLEN(&tag, &tol, &replacing, &n, &ifail);
+    if (ifail != 0) {
+        *why = failed("SETLEN", ifail);
+        return -1;
+    }
+    return 0;
+}
+
+struct body_table {
+    std::vector<int> classes;
+    std::vector<std::vector<int>> children;
+    int add(int cls)
+    {
+        classes.push_back(cls);
+        children.emplace_back();
+        return static_cast<int>(classes.size());
+    }
+};
+
+int make_body(gco_block *store, int solid, int *body, std::string *why)
+{
+    gco_data *E = store->gco_data;
+    const int n = store->num_ents;
+    const brep *b = static_cast<const brep *>(E[solid].entity);
+    body_table t;
+    const int body_id = t.add(KI_class_body);
+    std::map<int, int> face_ids, edge_ids, vertex_ids;  // gco id -> table id
+    std::vector<int> faces;
+    int fi = 0;
+    for (int s = 0; s < b->nshells; s++) {
+        const int shell_id = t.add(KI_class_shell);
+        t.children[body_id - 1].push_back(shell_id);
+        for (int k = 0; k < b->nfaces[s]; k++, fi++) {
+            const int f = b->faceid[fi];
+            if (!live(E, n, f, FACE)) {
+                *why = "face " + std::to_string(f) + " of solid " + std::to_string(solid) +
+                       " is no face";
+                return -1;
+            }
+            const int id = t.add(KI_class_face);
+            face_ids[f] = id;
+            faces.push_back(f);
+            t.children[shell_id - 1].push_back(id);
+        }
+    }
+    auto vertex_id = [&](int v) {
+        auto it = vertex_ids.find(v);
+        if (it != vertex_ids.end())
+            return it->second;
+        const int id = t.add(KI_class_vertex);
+        vertex_ids[v] = id;
+        return id;
+    };
+    for (int f : faces) {
+        const face *fr = static_cast<const face *>(E[f].entity);
+        int at = 0;
+        for (int d = 0; d < fr->ndom; d++) {
+            const int loop = t.add(KI_class_loop);
+            t.children[face_ids[f] - 1].push_back(loop);
+            std::vector<int> fins;
+            for (int k = 0; k < fr->nedges[d]; k++, at++) {
+                const int e = fr->edgeptr[at];
+                if (e == 0)
+                    continue;  // a degenerate edge: nothing of the kernel's
+                if (e < 0) {
+                    if (!live(E, n, -e, VERTEX)) {
+                        *why = "vertex loop " + std::to_string(-e) + " names no vertex";
+                        return -1;
+                    }
+                    fins.push_back(vertex_id(-e));
+                    continue;
+                }
+                if (!live(E, n, e, EDGE)) {
+                    *why = "edge " + std::to_string(e) + " of face " + std::to_string(f) +
+                           " is no edge";
+                    return -1;
+                }
+                int id = 0;
+                auto it = edge_ids.find(e);
+                if (it == edge_ids.end()) {
+                    id = t.add(KI_class_edge);
+                    edge_ids[e] = id;
+                } else {
+                    id = it->second;
+                }
+                fins.push_back(fr->direction[at] >= 1 ? id : -id);
+            }
+            // The kernel's loops run anticlockwise about the face's normal;
+            // the store's about the normal of the surface's u, v, which a
+            // face of direction -1 turns round.
+            if (fr->dirn < 0) {
+                std::reverse(fins.begin(), fins.end());
+                for (int &x : fins)
+                    if (t.classes[std::abs(x) - 1] == KI_class_edge)
+                        x = -x;
+            }
+            t.children[loop - 1] = fins;
+        }
+    }
+    for (const auto &ev : edge_ids) {
+        const edge *er = static_cast<const edge *>(E[ev.first].entity);
+        for (int k = 0; k < 2; k++)
+            if (!live(E, n, er->vertid[k], VERTEX)) {
+                *why = "edge " + std::to_string(ev.first) + " ends at no vertex";
+                return -1;
+            }
+        const int v0 = vertex_id(er->vertid[0]), v1 = vertex_id(er->vertid[1]);
+        t.children[ev.second - 1] = v0 == v1 ? std::vector<int>{v0} : std::vector<int>{v0, v1};
+    }
+    std::vector<int> ids, child_lists;
+    for (size_t i = 0; i < t.classes.size(); i++) {
+        ids.push_back(static_cast<int>(i) + 1);
+        child_lists.push_back(t.children[i].empty() ? 0 : kernel_list(KI_list_integer, t.children[i]));
+    }
+    const int classes = kernel_list(KI_list_integer, t.classes);
+    const int id_list = kernel_list(KI_list_integer, ids);
+    const int kids = kernel_list(KI_list_tag, child_lists);
+    const int kind = E[solid].header->entity_type == OPENSOL ? KI_crtoby_sheet : KI_crtoby_solid;
+    int tags = 0, state = 0, failing = 0, ifail = 0;
+    CRTOBY(&kind, &classes, &id_list, &kids, &tags, &state, &failing, &ifail);
+    if (ifail != 0) {
+        *why = failed("CRTOBY", ifail);
+        return -1;
+    }
+    if (state != KI_crtoby_ok) {
+        *why = "CRTOBY state " + std::to_string(state) + " at table entity " +
+               std::to_string(failing);
+        return -1;
+    }
+    const int count = static_cast<int>(t.classes.size());
+    std::vector<int> tag(count);
+    int start = 1;
+    GTTGLI(&tags, &start, &count, tag.data(), &ifail);
+    *body = tag[0];
+    const int one = 1, zero = 0;
+    for (const auto &fv : face_ids) {
+        const face *fr = static_cast<const face *>(E[fv.first].entity);
+        int s = 0;
+        if (!live(E, n, fr->surfid, E[fr->surfid].header ? E[fr->surfid].header->entity_type : -1) ||
+            make_surface(E, fr->surfid, &s, why) != 0)
+            return -1;
+        ATTGEO(&tag[fv.second - 1], &s, fr->dirn < 0 ? &zero : &one, &ifail);
+        if (ifail != 0) {
+            *why = failed("ATTGEO face", ifail);
+            return -1;
+        }
+    }
+    for (const auto &ev : edge_ids) {
+        const edge *er = static_cast<const edge *>(E[ev.first].entity);
+        int c = 0;
+        if (er->curvid < 0 || er->curvid >= n || !E[er->curvid].header || !E[er->curvid].entity) {
+            *why = "edge " + std::to_string(ev.first) + " has no curve";
+            return -1;
+        }
+        if (make_curve(E, er->curvid, &c, why) != 0)
+            return -1;
+        ATTGEO(&tag[ev.second - 1], &c, &one, &ifail);
+        if (ifail != 0) {
+            *why = failed("ATTGEO edge", ifail);
+            return -1;
+        }
+        if (apply_tolerance(E, ev.first, CHECK_EDGE_TOL, tag[ev.second - 1], why) != 0)
+            return -1;
+    }
+    for (const auto &vv : vertex_ids) {
+        const vertex *vr = static_cast<const vertex *>(E[vv.first].entity);
+        double p[3];
+        scaled(vr->org, p);
+        int point = 0;
+        CRCAPO(p, &point, &ifail);
+        if (ifail == 0)
+            ATTGEO(&tag[vv.second - 1], &point, &one, &ifail);
+        if (ifail != 0) {
+            *why = failed("vertex point", ifail);
+            return -1;
+        }
+        if (apply_tolerance(E, vv.first, CHECK_VERTEX_TOL, tag[vv.second - 1], why) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int write_store_bodies(gco_block *store, const char *path, std::string *why)
+{
+    std::vector<int> bodies;
+    for (int i = 0; i < store->num_ents; i++) {
+        if (!live(store->gco_data, store->num_ents, i, BREPSOL) &&
+            !live(store->gco_data, store->num_ents, i, OPENSOL))
+            continue;
+        int body = 0;
+        if (make_body(store, i, &body, why) != 0) {
+            *why = "solid " + std::to_string(i) + ": " + *why;
+            return -1;
+        }
+        bodies.push_back(body);
+    }
+    if (bodies.empty()) {
+        *why = "the store holds no solid";
+        return -1;
+    }
+    const int code = kernel_transmit(path, static_cast<int>(bodies.size()), bodies.data());
+    if (code != 0) {
+        *why = failed("kernel_transmit", code);
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,21 @@
+// The kernel side of the B-rep tests and brep_probe: the store's B-rep and open solids made
+// into bodies of the solid modelling kernel stand-in and filed in a
+// transmit file.
+#ifndef QX_TESTS_SUPPORT_BREP_KERNEL_BRIDGE_H
+#define QX_TESTS_SUPPORT_BREP_KERNEL_BRIDGE_H
+
+#include <string>
+
+struct gco_block;
+
+// Every live BREPSOL and OPENSOL of the store as a body: the topology laid
+// down first (CRTOBY), then planes, lines and circles attached (ATTGEO),
+// lengths scaled from millimetres to metres. A kind of surface or curve the
+// bridge cannot carry exactly is refused, never approximated. Degenerate
+// loop entries (0) have no kernel edge and are left out. EDGE_TOL and
+// VERTEX_TOL attributes become the tolerances of the kernel's edges and
+// vertices. 0 with the file
+// written; -1 with *why saying what failed.
+int write_store_bodies(gco_block *store, const char *path, std::string *why);
+
+#endif

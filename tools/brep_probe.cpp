@@ -1,0 +1,294 @@
+// brep_probe FIXTURE STAGE [ARG] [--xmt FILE]: makes a named B-rep fixture
+// (tests/support/brep_fixtures.h), runs one B-rep stage on it and prints a
+// stable summary: the entities by type, per solid its faces, loops, edges
+// and Euler characteristic, and the attributes by code. With --xmt the
+// solids are also filed as bodies of the kernel stand-in (read them with
+// tools/kernel_list).
+//
+// Stages:
+//   none        the fixture as it is made
+//   open_solid  every bare surface made into a one-face open solid
+//   curvelist   every face's u,v curves dropped and built again (at 5e-5);
+//               per loop the gaps between consecutive curves and the
+//               sense in which it wraps a closed surface
+//   reverse     every face's loops turned round
+#include "brep/check/face_curvelist_tol.h"
+#include "brep/check/open_solids.h"
+#include "brep/check/solid_check_attributes.h"
+#include "brep/check/vertex_loop_curves.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_topology.h"
+#include "gco/services/face_loops.h"
+#include "gco/store/shared_types.h"
+#include "gco/store/attributes.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "tests/support/brep_fixtures.h"
+#include "tests/support/brep_kernel_bridge.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+void usage()
+{
+    std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [--xmt FILE]\n  fixtures:");
+    for (int i = 0; brep_fixture_names[i]; i++)
+        std::fprintf(stderr, " %s", brep_fixture_names[i]);
+    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse\n");
+}
+
+bool live(const gco_block *s, int id)
+{
+    return id >= 0 && id < s->num_ents && s->gco_data[id].he_id >= 0 && s->gco_data[id].header &&
+           s->gco_data[id].entity;
+}
+
+int type_of(const gco_block *s, int id)
+{
+    return live(s, id) ? s->gco_data[id].header->entity_type : -1;
+}
+
+const char *name_of(int type)
+{
+    const char *n = gco_type_name(type);
+    return n ? n : "?";
+}
+
+bool is_surface(int type)
+{
+    switch (type) {
+    case PSURFACE: case TCYLINDER: case SREVOLUTION: case RSURFACE: case PLANE:
+    case CYLINDER: case CONE: case SPHERE: case TORUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int stage_open_solid(gco_block *store)
+{
+    const int n = store->num_ents;
+    int failures = 0;
+    for (int id = 0; id < n; id++) {
+        if (!is_surface(type_of(store, id)) || store->gco_data[id].header->usage != 'n')
+            continue;
+        int solid = -1, next = store->num_ents;
+        if (create_open_solid_from_surface(store, id, &solid, &next) != 0) {
+            std::printf("open_solid: surface %d failed\n", id);
+            failures++;
+        } else {
+            std::printf("open_solid: surface %d -> solid %d\n", id, solid);
+        }
+    }
+    return failures ? -1 : 0;
+}
+
+double uv_at(const pcurve *c, bool end, int coord)
+{
+    const int i = end ? c->npoints - 1 : 0;
+    return c->points[(size_t)i * GCO_POLE_SIZE + coord] + c->origin[coord];
+}
+
+int stage_curvelist(gco_block *store)
+{
+    int failures = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        face *f = static_cast<face *>(store->gco_data[id].entity);
+        for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
+            free_pcurve(&f->edgecurve[k]);
+        const int status = make_face_curvelist_tol(store->gco_data, store->num_ents, id, 5e-5, 1);
+        std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
+        if (status != 0) {
+            failures++;
+            continue;
+        }
+        for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
+            const int n = f->nedges[d];
+            std::printf("  loop %d: wrap %d, gaps", d,
+                        get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d));
+            for (int j = 0; j < n; j++) {
+                const pcurve *a = f->edgecurve[first + j], *b = f->edgecurve[first + (j + 1) % n];
+                if (!a || !b) {
+                    std::printf(" missing");
+                    continue;
+                }
+                const double gap = std::hypot(uv_at(b, false, 0) - uv_at(a, true, 0),
+                                              uv_at(b, false, 1) - uv_at(a, true, 1));
+                std::printf(" %.3g", gap);
+            }
+            std::printf("\n");
+        }
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_reverse(gco_block *store)
+{
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == FACE)
+            reverse_face_loops(reinterpret_cast<face **>(&store->gco_data[id].entity));
+    return 0;
+}
+
+void print_entities(const gco_block *store)
+{
+    std::map<int, int> by_type;
+    for (int id = 0; id < store->num_ents; id++)
+        if (live(store, id))
+            by_type[type_of(store, id)]++;
+    std::printf("entities:");
+    for (const auto &t : by_type)
+        std::printf(" %s %d", name_of(t.first), t.second);
+    std::printf("\n");
+}
+
+void print_solid(const gco_block *store, int id)
+{
+    const brep *b = static_cast<const brep *>(store->gco_data[id].entity);
+    std::set<int> edges, vertices;
+    std::map<int, int> uses;
+    int nf = 0, fi = 0;
+    std::printf("solid %d %s complet %d shells %d\n", id, name_of(type_of(store, id)), b->complet,
+                b->nshells);
+    for (int s = 0; s < b->nshells; s++)
+        for (int k = 0; k < b->nfaces[s]; k++, fi++) {
+            const int f = b->faceid[fi];
+            if (type_of(store, f) != FACE) {
+                std::printf("  face %d: not a face\n", f);
+                continue;
+            }
+            nf++;
+            const face *fr = static_cast<const face *>(store->gco_data[f].entity);
+            std::printf("  face %d on %s %d dirn %d\n", f, name_of(type_of(store, fr->surfid)),
+                        fr->surfid, fr->dirn);
+            int at = 0;
+            for (int d = 0; d < fr->ndom; d++) {
+                std::printf("    loop %d:", d);
+                for (int j = 0; j < fr->nedges[d]; j++, at++) {
+                    const int e = fr->edgeptr[at];
+                    if (e > 0) {
+                        std::printf(" %d%c", e, fr->direction[at] >= 1 ? '+' : '-');
+                        edges.insert(e);
+                        uses[e]++;
+                    } else if (e < 0) {
+                        std::printf(" v%d", -e);
+                        vertices.insert(-e);
+                    } else {
+                        std::printf(" 0");
+                    }
+                }
+                std::printf("\n");
+            }
+        }
+    for (int e : edges) {
+        if (type_of(store, e) != EDGE)
+            continue;
+        const edge *er = static_cast<const edge *>(store->gco_data[e].entity);
+        for (int k = 0; k < 2; k++)
+            vertices.insert(er->vertid[k]);
+        std::printf("  edge %d %s %d vertices %d %d used %d\n", e,
+                    name_of(type_of(store, er->curvid)), er->curvid, er->vertid[0], er->vertid[1],
+                    uses[e]);
+    }
+    for (int v : vertices) {
+        if (type_of(store, v) != VERTEX)
+            continue;
+        const vertex *vr = static_cast<const vertex *>(store->gco_data[v].entity);
+        std::printf("  vertex %d at (%.6g, %.6g, %.6g) edges %d\n", v, vr->org[0], vr->org[1],
+                    vr->org[2], vr->ncurves);
+    }
+    const int V = static_cast<int>(vertices.size()), E = static_cast<int>(edges.size());
+    std::printf("  faces %d edges %d vertices %d euler %d\n", nf, E, V, V - E + nf);
+}
+
+void print_attributes(const gco_block *store)
+{
+    std::map<int, int> by_code;
+    for (int id = 0; id < store->num_ents; id++) {
+        const attributes *a = live(store, id) ? store->gco_data[id].attributes : nullptr;
+        for (int k = 0; a && k < a->count; k++)
+            by_code[a->items[k].code]++;
+    }
+    std::printf("attributes:");
+    if (by_code.empty())
+        std::printf(" none");
+    for (const auto &c : by_code) {
+        const char *name = solid_check_attribute_name(c.first);
+        std::printf(" %d%s%s x%d", c.first, name ? " " : "", name ? name : "", c.second);
+    }
+    std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const char *xmt = nullptr;
+    std::string args[2];
+    int nargs = 0;
+    for (int i = 1; i < argc; i++) {
+        if (!std::strcmp(argv[i], "--xmt") && i + 1 < argc) {
+            xmt = argv[++i];
+        } else if (nargs < 2 && argv[i][0] != '-') {
+            args[nargs++] = argv[i];
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    if (nargs != 2) {
+        usage();
+        return 2;
+    }
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    gco_block store{};
+    init_gco_block(&store, 1);
+    if (make_brep_fixture(args[0].c_str(), &store) != 0) {
+        std::fprintf(stderr, "brep_probe: no fixture \"%s\"\n", args[0].c_str());
+        usage();
+        free_gco_block(&store);
+        return 2;
+    }
+    int status = 0;
+    if (args[1] == "open_solid") {
+        status = stage_open_solid(&store);
+    } else if (args[1] == "curvelist") {
+        status = stage_curvelist(&store);
+    } else if (args[1] == "reverse") {
+        status = stage_reverse(&store);
+    } else if (args[1] != "none") {
+        std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
+        usage();
+        free_gco_block(&store);
+        return 2;
+    }
+    std::printf("fixture %s stage %s: %s\n", args[0].c_str(), args[1].c_str(),
+                status == 0 ? "done" : "failed");
+    print_entities(&store);
+    for (int id = 0; id < store.num_ents; id++)
+        if (type_of(&store, id) == BREPSOL || type_of(&store, id) == OPENSOL)
+            print_solid(&store, id);
+    print_attributes(&store);
+    if (xmt) {
+        std::string why;
+        if (write_store_bodies(&store, xmt, &why) != 0) {
+            std::fprintf(stderr, "brep_probe: no transmit file: %s\n", why.c_str());
+            status = -1;
+        } else {
+            std::printf("bodies filed in %s\n", xmt);
+        }
+    }
+    free_gco_block(&store);
+    return status == 0 ? 0 : 1;
+}
