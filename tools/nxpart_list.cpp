@@ -2,11 +2,13 @@
 // per line, in creation order: persistent id, type/subtype, layer, colour,
 // blank status, name and the defining data (facets, group members, a layer
 // category's layers, a feature's type and objects, a trimmed sheet's loops,
-// a view's own layers),
+// a view's own layers, a component instance's file, reference set and
+// placement, a reference set's orientation and members),
 // each followed by its attributes on lines of their own; the part's
 // attributes come first and its expressions last. For debugging both roads.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/nx_open_session.h"
@@ -23,6 +25,7 @@
 #include "platform/nx/uf_view.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -218,6 +221,29 @@ void put_data(tag_t t, int type, int subtype) {
     if (UF_OBJ_ask_name(t, name) != 0 || uc6446(name, &kind, flags) != 0 || kind != 2) break;
     std::printf(" own layers");
     put_layers(flags);
+    break;
+  }
+  case UF_occ_instance_type: {
+    char file[MAX_FSPEC_BUFSIZE], refset[MAX_ENTITY_NAME_SIZE + 1], name[MAX_ENTITY_NAME_SIZE + 1];
+    double origin[3], matrix[9], transform[4][4];
+    if (UF_ASSEM_ask_component_data(t, file, refset, name, origin, matrix, transform) != 0) break;
+    const char *base = std::strrchr(file, '/');
+    std::printf(" instance part %s refset '%s' origin", base ? base + 1 : file, refset);
+    put_values(origin, 3);
+    std::printf(" matrix");
+    put_values(matrix, 9);
+    break;
+  }
+  case UF_reference_set_type: {
+    double origin[3], matrix[9];
+    if (UF_ASSEM_ask_orientation(t, origin, matrix) != 0) break;
+    std::printf(" reference set origin");
+    put_values(origin, 3);
+    std::printf(" matrix");
+    put_values(matrix, 9);
+    tag_t *members = nullptr;
+    int n = 0;
+    if (UF_ASSEM_ask_ref_set_members(t, &n, &members) == 0) put_pids("members", members, n);
     break;
   }
   case UF_faceted_model_type: put_facets(t); break;

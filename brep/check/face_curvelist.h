@@ -5,8 +5,9 @@
 
 struct gco_data;
 
-// make_face_curvelist_tol at 5e-5 with its error lines written. 0, or -1
-// when a curve failed or the face was marked failed already.
-int make_face_curvelist(gco_data *entries, int face);
+// make_face_curvelist_tol at 5e-5 with its error lines written, every id
+// checked against the store's entry count num_ents. 0, or -1 when a curve
+// failed or the face was marked failed already.
+int make_face_curvelist(gco_data *entries, int num_ents, int face);
 
 #endif

@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 #include "brep/check/planar_psurfaces.h"
-#include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/store/shared_types.h"
+#include "geometry/entity_ops/plane_relations.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
 namespace {
@@ -23,11 +23,9 @@ int convert_psurface_to_plane(const psurface *s, plane **out, double tol)
     *out = nullptr;
     if (!s || !s->rows || !s->rows[0] || s->ncols < 1 || s->nrows < 1)
         return -1;
-    if (s->degree_u > 1 || s->degree_v > 1 || s->ncols > 2 || s->nrows > 2) {
-        progress_error("Error: recognising planes in psurfaces of %d x %d poles is not built yet\n",
-                       s->ncols, s->nrows);
-        return -1;
-    }
+    // A larger net is a plane when all its poles lie within tol of one.
+    if (s->degree_u > 1 || s->degree_v > 1 || s->ncols > 2 || s->nrows > 2)
+        return plane_from_psurface_poles(s, out, tol);
     if (s->ncols != 2 || s->nrows != 2)
         return -1;
     const double *p00 = s->rows[0], *p01 = s->rows[0] + GCO_POLE_SIZE;

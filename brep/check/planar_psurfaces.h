@@ -10,8 +10,8 @@ struct plane;
 // first v edge turned, when the first u edge has collapsed), normal along
 // u x v of the net. 0; -1 when two or more edges have collapsed, the fourth
 // corner lies off the plane by more than tol, or no frame can be made.
-// Nets of higher degree or more poles are not recognised yet: -1 after a
-// "not built yet" line.
+// Nets of higher degree or more poles give the plane of their poles
+// (plane_from_psurface_poles): -1 when a pole lies farther than tol from it.
 int convert_psurface_to_plane(const psurface *s, plane **out, double tol);
 
 #endif

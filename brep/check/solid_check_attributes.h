@@ -57,7 +57,8 @@ inline const char *solid_check_attribute_name(int code)
 // FACE_MIN_WIDTH and FACE_SPLIT_DOMAINS; from each edge of its loops one of
 // EDGE_TOL, FACE_EDGE_TOL, EDGE_CURVE_LENGTH and EDGE_TYPE_AND_FORM and from
 // the edge's vertices (and vertex loops) one of VERTEX_TOL and
-// VERTEX_CURVE_TOL. Returns 0.
-int clear_solid_check_attributes(gco_data *entries, int solid);
+// VERTEX_CURVE_TOL. Ids at or beyond the store's num_ents entries are
+// skipped. Returns 0.
+int clear_solid_check_attributes(gco_data *entries, int num_ents, int solid);
 
 #endif

@@ -15,9 +15,3 @@ int improve_edge_tolerances(gco_data *, int solid, double, int)
     progress_debug("DEBUG: The edge tolerance improvement of solid %d is not built yet\n", solid);
     return -1;
 }
-
-int calc_pcurve_uv_area(const pcurve *, double *)
-{
-    progress_error("Error: The u,v area of a curve of degree 5 or above is not built yet\n");
-    return -1;
-}

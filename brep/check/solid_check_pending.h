@@ -5,15 +5,10 @@
 #define QX_BREP_SOLID_CHECK_PENDING_H
 
 struct gco_data;
-struct pcurve;
 
 // Vertex, edge and face gaps of the solid as tolerance attributes.
 int check_viewer_tols(gco_data *entries, int solid, double a, double b, double c);
 // Lowers the tolerances of the solid's edges where a better fit allows.
 int improve_edge_tolerances(gco_data *entries, int solid, double tol, int report);
-
-// Twice the signed area the u,v curve sweeps against the u axis, from its
-// points along it (rational and high-degree curves).
-int calc_pcurve_uv_area(const pcurve *uvc, double *area);
 
 #endif

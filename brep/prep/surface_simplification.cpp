@@ -318,7 +318,7 @@ void count_analytic(int type, int *cyl, int *cone_n, int *sph, int *tor)
 // every face on it when its normal turns and rebuilding their u,v curves.
 // When a face's u,v curves cannot be rebuilt, every face and the surface
 // are put back as they were (the new record is freed) and 0 is returned.
-int replace_surface(gco_data *entries, int s, void *record, int type, int sense,
+int replace_surface(gco_data *entries, int count, int s, void *record, int type, int sense,
                     const std::vector<int> &faces)
 {
     std::vector<face *> kept(faces.size(), nullptr);
@@ -343,7 +343,7 @@ int replace_surface(gco_data *entries, int s, void *record, int type, int sense,
         face **f = reinterpret_cast<face **>(&entries[faces[i]].entity);
         if (sense < 0)
             reverse_face_loops(f);
-        if (face_has_uv_curves(*f) && make_face_curvelist(entries, faces[i]) != 0) {
+        if (face_has_uv_curves(*f) && make_face_curvelist(entries, count, faces[i]) != 0) {
             progress_error("ERROR : Failure to create uv edges for simplified face %d \n",
                            faces[i]);
             ok = 0;
@@ -368,7 +368,7 @@ int replace_surface(gco_data *entries, int s, void *record, int type, int sense,
 }
 
 // Surface entry s of a face: the simpler kind it is, put in its place.
-void simplify_face_surface(gco_data *entries, int s, double tol, int mode,
+void simplify_face_surface(gco_data *entries, int count, int s, double tol, int mode,
                            const std::vector<int> &faces, simplify_counts *n)
 {
     const int type = entries[s].header->entity_type;
@@ -381,7 +381,7 @@ void simplify_face_surface(gco_data *entries, int s, double tol, int mode,
             int atype = 0, sense = 1;
             if (mode == 1 && simplify_srevolution(rev, tol, &analytic, &atype, &sense) == 0) {
                 free_srevolution(&rev);
-                if (replace_surface(entries, s, analytic, atype, sense, faces)) {
+                if (replace_surface(entries, count, s, analytic, atype, sense, faces)) {
                     const char *name = analytic_name(atype);
                     if (name)
                         progress_info("SIMP : Psurf entity %d changed to surface type %s\n", s,
@@ -393,7 +393,7 @@ void simplify_face_surface(gco_data *entries, int s, double tol, int mode,
                 }
                 return;
             }
-            if (replace_surface(entries, s, rev, SREVOLUTION, 1, faces)) {
+            if (replace_surface(entries, count, s, rev, SREVOLUTION, 1, faces)) {
                 progress_info("SIMP : Psurf entity %d changed to srev\n", s);
                 n->p_srev++;
             }
@@ -405,11 +405,11 @@ void simplify_face_surface(gco_data *entries, int s, double tol, int mode,
         plane *pl = nullptr;
         if (srev_to_plane(tc, &pl) == 0) {
             free_tcylinder(&tc);
-            if (replace_surface(entries, s, pl, PLANE, 1, faces)) {
+            if (replace_surface(entries, count, s, pl, PLANE, 1, faces)) {
                 progress_info("SIMP : Psurf entity %d changed to surface type plane\n", s);
                 n->p_plane++;
             }
-        } else if (replace_surface(entries, s, tc, TCYLINDER, 1, faces)) {
+        } else if (replace_surface(entries, count, s, tc, TCYLINDER, 1, faces)) {
             progress_info("SIMP : Psurf entity %d changed to surface type Tcyl\n", s);
             n->p_tcyl++;
         }
@@ -420,7 +420,7 @@ void simplify_face_surface(gco_data *entries, int s, double tol, int mode,
         if (simplify_srevolution(static_cast<const srevolution *>(entries[s].entity), tol,
                                  &analytic, &atype, &sense) != 0)
             return;
-        if (replace_surface(entries, s, analytic, atype, sense, faces)) {
+        if (replace_surface(entries, count, s, analytic, atype, sense, faces)) {
             const char *name = analytic_name(atype);
             if (name)
                 progress_info("SIMP : Srev entity %d changed to surface type %s\n", s, name);
@@ -815,14 +815,14 @@ int simplify_gco_surfaces(gco_data *entries, int count, double face_tol, double 
                 const int s = f ? f->surfid : -1;
                 if (s < 0 || s >= count || !entries[s].header || !entries[s].entity)
                     continue;
-                simplify_face_surface(entries, s, face_tol, mode, faces_on[s], &n);
+                simplify_face_surface(entries, count, s, face_tol, mode, faces_on[s], &n);
             }
             return true;
         });
     if (translator_options.simplify_edges) {
         const double t = 0.1 * edge_tol;
         each_solid([&](int id, const brep *b, int total) {
-            if (clear_solid_check_attributes(entries, id) != 0 ||
+            if (clear_solid_check_attributes(entries, count, id) != 0 ||
                 check_viewer_tols(entries, id, t, t, t) != 0)
                 return false;
             improve_edge_tolerances(entries, id, t, 0);

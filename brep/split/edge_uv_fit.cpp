@@ -312,13 +312,44 @@ void unwrap_uv_points_periodic(double *uv, int n, int uclosed, int vclosed, cons
     for (int c = 0; c < 2; c++) {
         if ((c == 0 ? uclosed : vclosed) != 1)
             continue;
-        const double period = box[c + 2] - box[c];
-        if (!(period > 0.0))
+        const double P = box[c + 2] - box[c];
+        if (!(P > 0.0))
             continue;
+        bool shifted = false;
         for (int i = 1; i < n; i++) {
             const double d = uv[2 * i + c] - uv[2 * (i - 1) + c];
-            uv[2 * i + c] -= period * std::round(d / period);
+            if (!(std::fabs(d) > 0.5 * P))
+                continue;
+            // Whole periods of the jump: up to 1.5 periods count as one,
+            // beyond that the truncated count, rounded up past a half.
+            const double a = std::fabs(d);
+            double k = 1.0;
+            if (a > 1.5 * P) {
+                k = std::floor(a / P);
+                if (a - k * P > 0.5 * P)
+                    k += 1.0;
+            }
+            const double step = d > 0.0 ? -k * P : k * P;
+            // A seam crossing moves the rest of the list; a single sample
+            // on the wrong side moves alone, because its successor already
+            // lies in the period it is moved into.
+            for (int j = i; j < n; j++) {
+                uv[2 * j + c] += step;
+                if (j < n - 1 && std::fabs(uv[2 * j + c] - uv[2 * (j + 1) + c]) < 0.4 * P)
+                    break;
+            }
+            shifted = true;
         }
+        if (!shifted || n < 1)
+            continue;
+        double mean = 0.0;
+        for (int i = 0; i < n; i++)
+            mean += uv[2 * i + c];
+        mean /= n;
+        const double move = mean < box[c] ? P : (mean > box[c + 2] ? -P : 0.0);
+        if (move != 0.0)
+            for (int i = 0; i < n; i++)
+                uv[2 * i + c] += move;
     }
 }
 
@@ -345,10 +376,9 @@ int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol
 
     uv_sample_set w;
     pcurve *pc = nullptr;
-    double fit_tol = tol;
+    // Every pass measures against tol itself: a fit outside it is no fit.
+    const double fit_tol = tol;
     for (int pass = 0; pass < kUvFitPasses && !pc; pass++) {
-        if (pass == 4)
-            fit_tol = 2.0 * tol;
         if (sample_and_invert(entries, s, k, b, tol, w) != 0)
             return -1;
         const int n = (int)w.t.size();

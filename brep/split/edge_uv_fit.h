@@ -35,8 +35,11 @@ int fit_iso_uv_line(gco_data *entries, int s, const double *C, const double *uv,
 void calc_uv_tangents(const double *C, const double *S, const double *uv, const double *t,
                       int n, double *duv);
 
-// Makes consecutive samples of a closed direction differ by at most half a
-// period (uclosed / vclosed 1 and box {umin, vmin, umax, vmax}).
+// Makes a uv list continuous across the seam of a closed direction
+// (uclosed / vclosed 1, box {umin, vmin, umax, vmax}): a jump of more than
+// half a period shifts the rest of the list by whole periods, or only the
+// one sample that lies on the wrong side; then, when anything moved and
+// the mean lies outside the box, the whole list moves by one period.
 void unwrap_uv_points_periodic(double *uv, int n, int uclosed, int vclosed, const double box[4]);
 
 #endif

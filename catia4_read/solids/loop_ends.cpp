@@ -1,7 +1,7 @@
 // Senses, joins and bridges of the edges of a face read from CATIA V4.
 #include "catia4_read/solids/loop_ends.h"
 
-#include "brep/check/solid_check_pending.h"
+#include "brep/check/pcurve_areas.h"
 #include "catia4_read/solids/uv_curve_links.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

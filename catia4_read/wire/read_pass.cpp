@@ -312,19 +312,20 @@ void read_solid(read_pass *p, element &el)
     if (debug(5))
         progress_info("Debug: in read_cat_gco SOLID type found\n");
     gco_data *entries = p->store->gco_data;
-    int n = p->store->num_ents;
+    const int before = p->store->num_ents;
+    int n = before;
     int r = RD_isol_CATIA(p->model, el.jent, &entries, p->ids, &n);
     p->store->gco_data = entries;
     p->store->num_ents = n;
+    // The element's visibility belongs to the entry the solid made; a read
+    // that failed or made nothing leaves the entry before it alone.
     if (r != 0) {
         fail_read();
-    } else if (n > 0) {
+    } else if (n > before) {
         add_identity(p, el, n - 1);
         attached_texts(p, el);
+        dr_vis_attr(p->model, p->store->gco_data, n - 1, n - 1, el.jent, nullptr, 0, 0, 0, nullptr);
     }
-    int last = p->store->num_ents - 1;
-    if (last >= 0)
-        dr_vis_attr(p->model, p->store->gco_data, last, last, el.jent, nullptr, 0, 0, 0, nullptr);
     if (debug(5)) {
         progress_info("Debug: in read_cat_gco after RD_isol_CATIA()\n");
         progress_info("Debug: in read_cat_gco gco_block->num_ents %d\n", p->store->num_ents);

@@ -133,6 +133,15 @@ int add_cat_chain_ptr(cat_write_state *ws, int row, int32_t pointer)
     if (row < 0 || row >= CAT_CHAIN_ROWS)
         return -2;
     cat_chain_row &c = ws->chains[row];
+    // The links of a row are patched block by block in address order: an
+    // address that does not come after the row's last would leave its own
+    // links and those after it unpatched.
+    const int64_t absolute = pointer < 0 ? -int64_t(pointer) : pointer;
+    if (c.last >= 0 && c.entries) {
+        const int64_t previous = c.entries[c.last] < 0 ? -int64_t(c.entries[c.last]) : c.entries[c.last];
+        if (absolute <= previous)
+            return 5;
+    }
     if (pointer < 0 && c.last >= 0 && c.entries[0] > 0)
         c.entries[0] = -c.entries[0];
     if (c.last + 1 >= c.capacity && !grow_cat_chain(ws, row))

@@ -51,7 +51,9 @@ int write_cat_data_rec(cat_write_state *ws, const unsigned char *record);
 // INDEX work file and advances next_index_addr: 0, or 4.
 int write_cat_index_rec(cat_write_state *ws, const unsigned char *entry);
 // Appends an INDEX address to a chain row: 0; -2 for a row outside 0-7; 4
-// when the row cannot grow. A negative address makes the row a row of runs.
+// when the row cannot grow; 5, with the row unchanged, when the address
+// does not come after the row's last (links are patched in address order).
+// A negative address makes the row a row of runs.
 // After an append to row 2 the running counter is written into the model
 // standards element.
 int add_cat_chain_ptr(cat_write_state *ws, int row, int32_t pointer);

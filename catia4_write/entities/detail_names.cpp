@@ -62,14 +62,17 @@ void fit_cat_ditto_name(char *name)
     fit_name(name, CAT_DITTO_NAME_MAX, CAT_DITTO_NAME_MAX + 1);
 }
 
-void calc_detail_view(const cat_write_state *ws, gco_data *entries, int id, double view[4])
+void calc_detail_view(const cat_write_state *ws, gco_data *entries, int count, int id, double view[4])
 {
     double box[6] = {100000, 100000, 100000, -100000, -100000, -100000};
-    const gco_data &e = entries[id];
-    if (e.header && e.header->entity_type == DETAIL && e.entity) {
-        const detail *d = static_cast<const detail *>(e.entity);
+    const gco_data *e = id >= 0 && id < count ? &entries[id] : nullptr;
+    if (e && e->header && e->header->entity_type == DETAIL && e->entity) {
+        const detail *d = static_cast<const detail *>(e->entity);
         for (int i = 0; i < d->num_ents && d->ents; ++i) {
             const int m = d->ents[i];
+            // A member id outside the model names no entity: it adds nothing.
+            if (m < 0 || m >= count)
+                continue;
             const gco_data &member = entries[m];
             if (!member.header || !member.entity)
                 continue;
@@ -77,8 +80,8 @@ void calc_detail_view(const cat_write_state *ws, gco_data *entries, int id, doub
                 continue;
             switch (member.header->entity_type) {
             case BREPSOL:
-            case OPENSOL: calc_brep_extents(entries, m, box); break;
-            case DITTO: calc_ditto_extents(entries, m, box); break;
+            case OPENSOL: calc_brep_extents_in(entries, count, m, box); break;
+            case DITTO: calc_ditto_extents_skip(entries, count, m, 0, box); break;
             default: break;
             }
         }

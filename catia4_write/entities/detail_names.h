@@ -17,8 +17,9 @@ enum { CAT_DETAIL_NAME_MAX = 16, CAT_DITTO_NAME_MAX = 68 };
 void fit_cat_detail_name(char *name);
 void fit_cat_ditto_name(char *name);
 // The default view of the detail (or group) id: view[0] the scale, view[1
-// to 3] the centre, from the box of its members in model units.
-void calc_detail_view(const cat_write_state *ws, gco_data *entries, int id, double view[4]);
+// to 3] the centre, from the box of its members in model units. Ids at or
+// beyond the model's count entries add nothing.
+void calc_detail_view(const cat_write_state *ws, gco_data *entries, int count, int id, double view[4]);
 // Gives every DITTO with a TAG a fitted name that no ditto before it has:
 // a repeated name takes the first free suffix "-1", "-2", ..., its stem cut
 // so that it stays within 68 characters. Dittos without a TAG stay so.

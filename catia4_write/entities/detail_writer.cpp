@@ -103,7 +103,7 @@ int wr_detail_catia(cat_write_state *ws, int *, char *name, int32_t *detail_addr
     return status;
 }
 
-int put_detail_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int id)
+int put_detail_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int count, int id)
 {
     // The whole TAG is fitted, so that blanks anywhere in it count.
     char *tag = get_tag_attribute(entries, id);
@@ -124,7 +124,7 @@ int put_detail_entity_catia(cat_write_state *ws, int *model, gco_data *entries, 
     double centre[3];
     memcpy(centre, ws->view_centre, sizeof centre);
     double view[4];
-    calc_detail_view(ws, entries, id, view);
+    calc_detail_view(ws, entries, count, id, view);
     ws->view_scale = view[0];
     memcpy(ws->view_centre, view + 1, sizeof centre);
     cat_detail_item item{};

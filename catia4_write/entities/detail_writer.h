@@ -32,7 +32,7 @@ int wr_detail_catia(cat_write_state *ws, int *model, char *name, int32_t *detail
 // default view for the time of the call, and, on success, its row in the
 // table of details and its element in the entry's tg_id. 0, or the status
 // of wr_detail_catia (to be counted as one error).
-int put_detail_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int id);
+int put_detail_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int count, int id);
 // The last detail written for the store entity, or null.
 const cat_detail_item *find_cat_detail(const cat_write_state *ws, int gco_id);
 

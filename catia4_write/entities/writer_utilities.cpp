@@ -95,10 +95,13 @@ int is_single_face_skin(gco_data *entries, int id)
     return 0;
 }
 
-void next_free_entry(gco_data *entries, int *position, int *end, int *found)
+void next_free_entry(gco_data *entries, int count, int *position, int *end, int *found)
 {
     *found = -1;
-    for (int i = *position; i < *end; i++) {
+    // Places handed out beyond the array (the end raised by earlier calls
+    // before the caller appended) hold no entry to look at yet.
+    const int stop = *end < count ? *end : count;
+    for (int i = *position > 0 ? *position : 0; i < stop; i++) {
         const gco_data &e = entries[i];
         if (e.he_id == GCO_ID_DELETED || (e.he_id == 0 && !e.header)) {
             *found = i;

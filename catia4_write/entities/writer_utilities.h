@@ -25,8 +25,9 @@ void copy_curve(void *address, int type, void **copy);
 int is_single_face_skin(gco_data *entries, int id);
 // The first free entry from *position up to *end (excluded) into *found;
 // without one *found is *end and *end goes up by one. *position becomes
-// *found + 1.
-void next_free_entry(gco_data *entries, int *position, int *end, int *found);
+// *found + 1. Only the count entries the array holds are looked at: a
+// place at or beyond it is never read.
+void next_free_entry(gco_data *entries, int count, int *position, int *end, int *found);
 // The distinct knots (*breaks, *count of them) and an index array 0, 1, 2,
 // ... of the same length; both heap arrays for the caller to free (null
 // with *count 0 when there are none).

@@ -120,7 +120,7 @@ int put_details_catia(cat_write_state *ws, int *model, int model_kind, int detai
                 e.tg_id = -3;
             if (e.header->realm != 'm')
                 continue;
-            status = put_detail_entity_catia(ws, model, entries, id);
+            status = put_detail_entity_catia(ws, model, entries, count, id);
             if (status == k_detail_table_full)
                 no_room = true;
             else if (status != 0)

@@ -1,13 +1,45 @@
 // The records of the facet block of a GCO dump file.
 #include "gco/dump/dump_facets.h"
 
+#include <cstdint>
+
 #include "frame/log/run_log.h"
 #include "gco/dump/dump_file.h"
+
+namespace {
+
+// The block keeps point indexes in 16 bits: the largest index any loop of
+// the surface names, or -1 when it names none.
+int32_t largest_facet_index(const ogl_fsurf *s)
+{
+    int32_t top = -1;
+    for (int f = 0; f < s->nfacets && s->facets; f++) {
+        const ogl_facet *facet = &s->facets[f];
+        int at = 0;
+        for (int l = 0; l < facet->nloops && facet->loops; l++) {
+            const int k = facet->loops[at++];
+            for (int j = 0; j < k; j++, at++)
+                top = facet->loops[at] > top ? facet->loops[at] : top;
+        }
+    }
+    return top;
+}
+
+}  // namespace
 
 void put_facet_surface(gco_file_writer *w, const ogl_fsurf *s)
 {
     if (!s)
         return;
+    // An index above 32767 would come back as another point: such a
+    // surface is refused, and the block with it, rather than written wrong.
+    if (largest_facet_index(s) > INT16_MAX) {
+        progress_error("Error - facetted surface of %d points has point indexes above 32767 - "
+                       "facet block not written\n",
+                       s->npts);
+        w->status = -1;
+        return;
+    }
     gco_put_int(w, 1);
     gco_put_int(w, s->npts);
     gco_put_int(w, s->nfacets);

@@ -36,6 +36,8 @@ int build_ogl_fsurfs_block(gco_data *entries, int count, int count_again, int co
                            ogl_fsurf ***surfaces, int *length);
 
 // Writes one facetted surface of the block; a null surface writes nothing.
+// Point indexes are kept in 16 bits: a surface whose loops name a point
+// above 32767 is refused with a message and the writer's status set.
 void put_facet_surface(gco_file_writer *w, const ogl_fsurf *surface);
 
 #endif

@@ -2,6 +2,7 @@
 #include "gco/services/face_loops.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
@@ -42,13 +43,17 @@ void reverse_face_loops(face **address)
     reverse_face_slot_order(f);
 }
 
-int get_solid_max_gco_id(gco_data *entries, int solid)
+int get_solid_max_gco_id(gco_data *entries, int num_ents, int solid)
 {
-    if (!entries || solid < 0 || !entries[solid].header || !entries[solid].entity)
+    if (!entries || solid < 0 || solid >= num_ents || !entries[solid].header ||
+        !entries[solid].entity)
         return -1;
     int type = entries[solid].header->entity_type;
     if (type != BREPSOL && type != OPENSOL)
         return -1;
+    // An id outside the store names no entity: it is neither read nor
+    // counted.
+    auto inside = [num_ents](int id) { return id >= 0 && id < num_ents; };
     const brep *b = static_cast<const brep *>(entries[solid].entity);
     int top = solid;
     int nfaces = 0;
@@ -56,25 +61,29 @@ int get_solid_max_gco_id(gco_data *entries, int solid)
         nfaces += b->nfaces[sh] > 0 ? b->nfaces[sh] : 0;
     for (int i = 0; i < nfaces && b->faceid; i++) {
         int fid = b->faceid[i];
-        if (fid < 0 || !entries[fid].header || entries[fid].header->entity_type != FACE ||
+        if (!inside(fid) || !entries[fid].header || entries[fid].header->entity_type != FACE ||
             !entries[fid].entity)
             continue;
         top = std::max(top, fid);
         const face *f = static_cast<const face *>(entries[fid].entity);
-        top = std::max(top, f->surfid);
+        if (inside(f->surfid))
+            top = std::max(top, f->surfid);
         int slots = face_entry_count(f);
         for (int k = 0; k < slots && f->edgeptr; k++) {
             int e = f->edgeptr[k];
             if (e < 0) {
-                top = std::max(top, -e);
+                if (inside(-e))
+                    top = std::max(top, -e);
                 continue;
             }
-            if (e == 0 || !entries[e].header || entries[e].header->entity_type != EDGE ||
-                !entries[e].entity)
+            if (e == 0 || !inside(e) || !entries[e].header ||
+                entries[e].header->entity_type != EDGE || !entries[e].entity)
                 continue;
             top = std::max(top, e);
             const edge *ed = static_cast<const edge *>(entries[e].entity);
-            top = std::max({top, ed->curvid, ed->vertid[0], ed->vertid[1]});
+            for (int id : {ed->curvid, ed->vertid[0], ed->vertid[1]})
+                if (inside(id))
+                    top = std::max(top, id);
         }
     }
     return top;

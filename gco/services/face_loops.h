@@ -17,8 +17,9 @@ void reverse_face_slot_order(face *f);
 
 // The highest gco id among the solid, its faces, their surfaces, edges,
 // edge curves and vertices (at least the solid's own index); -1 when the
-// entry is not a BREPSOL or OPENSOL. Negative ids in the records are not
-// counted.
-int get_solid_max_gco_id(gco_data *entries, int solid);
+// entry is not a BREPSOL or OPENSOL or lies outside the num_ents entries.
+// Negative ids in the records, and ids at or beyond num_ents, are not read
+// or counted.
+int get_solid_max_gco_id(gco_data *entries, int num_ents, int solid);
 
 #endif

@@ -3,6 +3,7 @@
 #include "gco/transforms/brep_transformers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -282,8 +283,10 @@ int collect_brep_geometry_ids(gco_data *entries, int solid, int **list, int *cou
 
 int transform_brep_solid(gco_data *entries, int bound, const double m[12], int solid)
 {
+    // This interface carries no entry count: the solid's own records bound
+    // the search.
     if (bound <= 0)
-        bound = get_solid_max_gco_id(entries, solid);
+        bound = get_solid_max_gco_id(entries, INT_MAX, solid);
     const brep *b = solid_record(entries, solid);
     double R[12], s, det;
     if (bound < 0 || !b || derive_transform_values(m, R, &s, &det) != 0)

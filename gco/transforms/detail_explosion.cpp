@@ -53,13 +53,13 @@ int transform_entry_range(gco_data *entries, int first, int last, const double m
     int sum = 0;
     for (int i = first; i < last; i++)
         if (standing(i, GROUP))
-            sum += set_group_member_usage(entries, i, 'n');
+            sum += set_group_member_usage(entries, last, i, 'n');
     for (int i = first; i < last; i++)
         if (standing(i, 0) && entries[i].header->entity_type != GROUP)
             sum += transform_gco_entity(entries, i, m, R, s, det);
     for (int i = first; i < last; i++)
         if (standing(i, GROUP))
-            sum += set_group_member_usage(entries, i, 'g');
+            sum += set_group_member_usage(entries, last, i, 'g');
     for (int i = first; i < last; i++) {
         gco_data *e = &entries[i];
         if (e->he_id < 0 || !e->entity || !e->attributes || !e->header ||

@@ -39,20 +39,22 @@ void mark_group_members(gco_block *block, char usage)
         if (!takes_part(e))
             continue;
         if (type_of(e) == GROUP && e->header->usage == 'n')
-            set_group_member_usage(entries, i, usage);
+            set_group_member_usage(entries, block->num_ents, i, usage);
         if (type_of(e) != DETAIL)
             continue;
         const detail *d = (const detail *)e->entity;
         for (int k = 0; k < d->num_ents && d->ents; k++) {
             int m = d->ents[k];
             if (m >= 0 && m < block->num_ents && entries[m].header && type_of(&entries[m]) == GROUP)
-                set_group_member_usage(entries, m, usage);
+                set_group_member_usage(entries, block->num_ents, m, usage);
         }
     }
 }
 
-int set_group_usage_depth(gco_data *entries, int group_id, char usage, int depth)
+int set_group_usage_depth(gco_data *entries, int num_ents, int group_id, char usage, int depth)
 {
+    if (group_id < 0 || group_id >= num_ents)
+        return -1;
     gco_data *g = &entries[group_id];
     if (!g->header || !g->entity || type_of(g) != GROUP || (usage != 'n' && usage != 'g'))
         return -1;
@@ -64,7 +66,8 @@ int set_group_usage_depth(gco_data *entries, int group_id, char usage, int depth
     int sum = 0;
     for (int k = 0; k < d->num_ents && d->ents; k++) {
         int m = d->ents[k];
-        if (m < 0 || !entries[m].header)
+        // A member id outside the store names no entry.
+        if (m < 0 || m >= num_ents || !entries[m].header)
             continue;
         int t = type_of(&entries[m]);
         if (t == FACE || t == EDGE || t == VERTEX)
@@ -73,17 +76,17 @@ int set_group_usage_depth(gco_data *entries, int group_id, char usage, int depth
             continue;
         entries[m].header->usage = usage;
         if (t == GROUP)
-            sum += set_group_usage_depth(entries, m, usage, depth + 1);
+            sum += set_group_usage_depth(entries, num_ents, m, usage, depth + 1);
     }
     return sum;
 }
 }  // namespace
 
-int set_group_member_usage(gco_data *entries, int group_id, char usage)
+int set_group_member_usage(gco_data *entries, int num_ents, int group_id, char usage)
 {
-    if (!entries || group_id < 0)
+    if (!entries)
         return -1;
-    return set_group_usage_depth(entries, group_id, usage, 0);
+    return set_group_usage_depth(entries, num_ents, group_id, usage, 0);
 }
 
 int get_mprops_attribute(gco_data *entries, int id, double values[5])
@@ -141,7 +144,9 @@ int scale_gco_block(gco_block *block, double factor)
     gco_data *entries = block->gco_data;
     const double s_matrix[12] = {factor, 0, 0, 0, factor, 0, 0, 0, factor, 0, 0, 0};
     const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    int sum = 0;
+    // Each entity or MPROPS update that fails counts once, whatever status
+    // it answered.
+    int failed = 0;
 
     mark_group_members(block, 'n');
     for (int i = 0; i < block->num_ents; i++) {
@@ -151,7 +156,7 @@ int scale_gco_block(gco_block *block, double factor)
         int t = type_of(e);
         if (t == GROUP || t == DITTO || t == DETAIL)
             continue;
-        sum += transform_gco_entity(entries, i, s_matrix, identity, factor, 1.0);
+        failed += transform_gco_entity(entries, i, s_matrix, identity, factor, 1.0) != 0;
     }
     mark_group_members(block, 'g');
     for (int i = 0; i < block->num_ents; i++) {
@@ -166,7 +171,7 @@ int scale_gco_block(gco_block *block, double factor)
             int t = type_of(&entries[m]);
             if (t == GROUP || t == DITTO)
                 continue;
-            sum += transform_gco_entity(entries, m, s_matrix, identity, factor, 1.0);
+            failed += transform_gco_entity(entries, m, s_matrix, identity, factor, 1.0) != 0;
         }
     }
     for (int i = 0; i < block->num_ents; i++) {
@@ -185,7 +190,7 @@ int scale_gco_block(gco_block *block, double factor)
             values[1] *= factor * factor;
             for (int j = 2; j < 5; j++)
                 values[j] *= factor;
-            sum += set_mprops_attribute(entries, i, values, 5);
+            failed += set_mprops_attribute(entries, i, values, 5) != 0;
         }
         if ((t == DITTO || t == DESIGN) && e->attributes) {
             attributes *list = e->attributes;
@@ -197,5 +202,5 @@ int scale_gco_block(gco_block *block, double factor)
             }
         }
     }
-    return sum;
+    return failed;
 }

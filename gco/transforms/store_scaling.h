@@ -7,13 +7,14 @@ struct gco_block;
 struct gco_data;
 
 // Scales every live model entity about the origin by factor. Returns the
-// sum of the statuses of the entity transforms and the MPROPS updates: 0
-// when all succeeded, negative by the number of failures otherwise.
+// number of entity transforms and MPROPS updates that failed: 0 when all
+// succeeded.
 int scale_gco_block(gco_block *block, double factor);
 // Gives every member of a group the usage 'n' or 'g', sub-groups too;
 // faces, edges and vertices keep theirs, and with QX_TGROUP_OFF set so do
-// solids. -1 for an entry that is not a group or a bad usage.
-int set_group_member_usage(gco_data *entries, int group_id, char usage);
+// solids; member ids outside the num_ents entries are skipped. -1 for an
+// entry that is not a group (or lies outside the store) or a bad usage.
+int set_group_member_usage(gco_data *entries, int num_ents, int group_id, char usage);
 // The five MPROPS values (volume, area, centre x, y, z) of a design,
 // detail or ditto: 0, or -1 when there are none.
 int get_mprops_attribute(gco_data *entries, int id, double values[5]);

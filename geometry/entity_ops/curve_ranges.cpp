@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -85,14 +86,48 @@ int set_gco_curve_range(gco_data *entries, int id, double a, double b)
 
 int set_string_range(string *s, double a, double b)
 {
-    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2)
+    if (!s || s->nsections < 1 || !s->sections || s->sections[0].npoints < 2 ||
+        !s->sections[0].points)
         return -1;
+    // The first section is the curve, parameterised by point index over
+    // 0 .. 1: the cut keeps its points at a and b and every vertex between
+    // them, in the order a to b.
+    const int n = s->sections[0].npoints;
+    const double *old = s->sections[0].points;
+    const double ha = a * (n - 1), hb = b * (n - 1), eps = 1e-9;
     const double params[2] = {a, b};
-    double P[6];
-    if (eval_string(s, 2, params, 1, P) != 0)
+    double ends[6];
+    if (eval_string(s, 2, params, 1, ends) != 0)
         return -1;
-    for (int i = 0; i < 6; i++)
-        s->sections[0].points[i] = P[i];
+    std::vector<double> pts(ends, ends + 3);
+    const double lo = std::min(ha, hb), hi = std::max(ha, hb);
+    std::vector<int> inner;
+    for (int i = 0; i < n; i++)
+        if (i > lo + eps && i < hi - eps)
+            inner.push_back(i);
+    if (hb < ha)
+        std::reverse(inner.begin(), inner.end());
+    for (int i : inner)
+        pts.insert(pts.end(), old + 3 * i, old + 3 * i + 3);
+    pts.insert(pts.end(), ends + 3, ends + 6);
+    const int m = (int)pts.size() / 3;
+    if (m == n) {
+        std::copy(pts.begin(), pts.end(), s->sections[0].points);
+        return 0;
+    }
+    // Another point count: the string is made again with the cut first
+    // section and copies of the others, and takes the new record's place.
+    string *cut = create_string(301, m, pts.data(), 304);
+    if (!cut)
+        return -1;
+    for (int k = 1; k < s->nsections; k++)
+        modify_string(&cut, 1, (int)s->sections[k].npoints, s->sections[k].points);
+    if (!cut || cut->nsections != s->nsections) {
+        free_string(&cut);
+        return -1;
+    }
+    std::swap(*s, *cut);
+    free_string(&cut);
     return 0;
 }
 

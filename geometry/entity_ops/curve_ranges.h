@@ -17,8 +17,10 @@ int get_gco_curve_extents(gco_data *entries, int id, double *t0, double *t1);
 // normalised parameters a and b. -1 for another type.
 int set_gco_curve_range(gco_data *entries, int id, double a, double b);
 
-// The first two points of the string's first section become its points at
-// the normalised parameters a and b. -1 for fewer than two points.
+// Cuts the string's first section to the normalised parameters a to b:
+// its points at a and b with every vertex between them, in the order a to
+// b (b below a reverses the piece). Other sections are kept. -1 for fewer
+// than two points or when the record cannot be made again.
 int set_string_range(string *s, double a, double b);
 
 // Drops the part of the curve before x (side 0, x in the first half of the

@@ -61,7 +61,9 @@ int fill_bezier_fit_rows(int m, const double *t, int npoles, int first_pole, int
 int eval_2d_bezier(const double *poles, int degree, double t, double out[4])
 {
     if (degree > 20) {
-        screen_print("eval_2d_bezier limitation - degree %d requested, limit 20 \n", degree);
+        // A kernel has no say on the program's own output: the limit goes
+        // to the run log, for a developer who looks at the debug level.
+        progress_debug("eval_2d_bezier limitation - degree %d requested, limit 20 \n", degree);
         return 1;
     }
     if (degree < 0)

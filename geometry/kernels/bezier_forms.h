@@ -7,8 +7,8 @@
 // Point and first derivative of a 2D Bezier of degree + 1 homogeneous poles
 // (X = x w, Y = y w, W): out = x, y, dx/dt, dy/dt. The derivative is that of
 // X and Y divided by W(t), exact for unit weights. Returns 0, or 1 (with a
-// message on standard output) when the degree is above 20; a negative
-// degree also gives 1.
+// line in the run log at the debug level, nothing on standard output) when
+// the degree is above 20; a negative degree also gives 1.
 int eval_2d_bezier(const double *poles, int degree, double t, double out[4]);
 
 // Rows of the normal equations of a least-squares Bezier fit of npoles

@@ -19,6 +19,10 @@ int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, doubl
     if (limit > 0.0 && !(*t > U[0] - limit * R && *t < U[n - 1] + limit * R))
         return -1;
     const double eps = 1e-7 * R;
+    // The curve lives on U[k-1] .. U[n-k]; a domain no longer than the knot
+    // tolerance has no span to evaluate in.
+    if (!(U[n - k] - U[k - 1] > eps))
+        return -1;
     // A parameter on a knot is shifted a little below it, so that it falls
     // into the span that ends there.
     const double c = *t - 0.01 * eps;
@@ -43,12 +47,18 @@ int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, doubl
             }
     }
 
+    // The basis of span L reads U[L-k+1] .. U[L+k]: a span start outside
+    // k-1 .. n-k-1 (knots bunched at one end) would read outside the array.
     if (c < U[lo] || hi < lo) {
+        if (lo - 1 < k - 1 || lo - 1 > n - k - 1)
+            return -1;
         if (snap && std::fabs(*t - U[0]) < 0.001 * eps)
             *t = U[0];
         return lo - 1;
     }
     if (c >= U[hi]) {
+        if (hi < k - 1 || hi > n - k - 1)
+            return -1;
         if (snap && std::fabs(*t - U[n - 1]) < 0.001 * eps)
             *t = U[n - 1];
         return hi;
@@ -63,7 +73,8 @@ int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, doubl
         else
             hi = mid;
     }
-    return (c >= U[lo + 1]) ? lo + 1 : lo;
+    const int L = (c >= U[lo + 1]) ? lo + 1 : lo;
+    return (L < k - 1 || L > n - k - 1) ? -1 : L;
 }
 
 int find_knot_span(int n, int k, const double *U, double t, int *span)

@@ -15,8 +15,10 @@
 #define QX_GEOMETRY_BSPLINE_BASIS_H
 
 // Span search shared by every evaluator. Returns the span start L, or -1
-// when k < 1, n < 2k, or (limit > 0) t lies more than limit times the knot
-// range beyond either end. A parameter on an interior knot goes to the span
+// when k < 1, n < 2k, the domain U[k-1] .. U[n-k] is no longer than 1e-7 of
+// the knot range, no span start k-1 .. n-k-1 holds t (knots bunched at one
+// end), or (limit > 0) t lies more than limit times the knot range beyond
+// either end. A parameter on an interior knot goes to the span
 // that ends there; parameters before the first or after the last non-empty
 // span go to that span; empty end spans (knots repeated beyond the clamping)
 // are never returned. With snap non-zero, t is moved onto an end knot when
@@ -26,8 +28,8 @@ int locate_knot_span(int n, int k, const double *U, double *t, int hint_L, doubl
                      int snap);
 
 // span: in, the caller's last span number or -1; out, the span number of t.
-// Returns 0 (-1 only for a degree below 1 or fewer than 2k knots, which no
-// record of npoints > k has).
+// Returns 0, or -1 (span unchanged) when locate_knot_span finds no span:
+// callers must not evaluate then.
 int find_knot_span(int n, int k, const double *U, double t, int *span);
 
 // Fills the basis table of span number s at t with derivatives up to nd
@@ -35,8 +37,8 @@ int find_knot_span(int n, int k, const double *U, double t, int *span);
 int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, double *table);
 
 // Span search (span in/out as a hint) and basis table in one call; t is
-// snapped onto an end knot when within a hair of it. Returns 0 (-1 as
-// find_knot_span).
+// snapped onto an end knot when within a hair of it. Returns 0, or -1 as
+// find_knot_span (nothing filled).
 int find_span_and_basis_derivs(int n, int k, const double *U, double t, int nd, double *table,
                                int *span);
 

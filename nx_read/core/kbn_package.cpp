@@ -268,9 +268,10 @@ int copy_part_files_kbn(const char *top_part, kbn_copy_info *info, int only_top,
 {
     std::string top = top_part ? top_part : "";
     if (!only_top) {
-        for (const ipart_entry &part : ipart_list) {
+        // The parts the structure read met.
+        for (const struct_part &part : struct_parts) {
             progress_debug("INFO : Part name '%s', detail id = %d, occ_tag = %d\n", part.part_name.c_str(),
-                           part.gco_detail_id, (int)part.occ_tag);
+                           part.gco_detail_id, part.occ_tag);
             if (part.part_name == top)
                 continue;
             std::string name = name_of(part.part_name);

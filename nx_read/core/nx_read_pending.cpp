@@ -5,7 +5,6 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
-#include "platform/nx/uf_assem.h"
 
 void nx_read_not_built(const char *what, bool asked)
 {
@@ -17,41 +16,11 @@ void nx_read_not_built(const char *what, bool asked)
     }
 }
 
-int collect_valid_refsets(tag_t part)
-{
-    // Without a root occurrence the part has no reference sets to list.
-    nx_read_not_built("The reference set list (collect_valid_refsets)", UF_ASSEM_ask_root_part_occ(part) != NULL_TAG);
-    return 0;
-}
-
-int valid_refsets_count(void) { return 0; }
-
 int write_assembly_script(void)
 {
     nx_read_not_built("The assembly script (write_assembly_script)", true);
     return -1;
 }
-
-int process_assembly_struct(tag_t, gco_block *, const char *)
-{
-    nx_read_not_built("The NX assembly structure reader (process_assembly_struct)", true);
-    return -1;
-}
-
-int process_assembly_tag(const char *, tag_t, tag_t, gco_block *, const char *, const char *, int)
-{
-    nx_read_not_built("The NX assembly reader (process_assembly_tag) - use the word noditto to read the part flat",
-                      true);
-    return -1;
-}
-
-int post_process_refset_dittos(gco_block *)
-{
-    nx_read_not_built("Reference set transforms of dittos (post_process_refset_dittos)", true);
-    return -1;
-}
-
-void print_part_struc(void) { nx_read_not_built("The part structure listing (print_part_struc)", false); }
 
 int RD_drawings_UG(gco_block *)
 {

@@ -18,14 +18,7 @@ struct gco_data;
 void nx_read_not_built(const char *what, bool asked);
 
 // Views, drawings and assemblies reader.
-int collect_valid_refsets(tag_t part);
-int valid_refsets_count(void);
 int write_assembly_script(void);
-int process_assembly_struct(tag_t root_occurrence, gco_block *store, const char *name);
-int process_assembly_tag(const char *part_name, tag_t root_occurrence, tag_t part, gco_block *store,
-                         const char *ref_set_name, const char *text, int flag);
-int post_process_refset_dittos(gco_block *store);
-void print_part_struc(void);
 int RD_drawings_UG(gco_block *store);
 int process_pmi_cutting_planes(gco_block *store, int view_start);
 int process_3d_view_dep_ents(gco_data *entries, int view_start, int count);

@@ -25,6 +25,8 @@
 #include "nx_read/core/reader_entry.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
+#include "nx_read/views/assembly_reader.h"
+#include "nx_read/views/valid_refsets.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_draw.h"
@@ -604,7 +606,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
                 if (!no_ref_set_trans)
                     post_process_refset_dittos(store);
             } else {
-                if (process_assembly_tag(this_part.c_str(), root, part, store, ref_set_name.c_str(), nullptr, 0) != 0) {
+                if (process_assembly_tag(this_part.c_str(), root, part, store, ref_set_name.c_str(), nullptr, NULL_TAG) != 0) {
                     progress_error("ERROR : failure to process NX part as assembly \n");
                     o->read_status = 1;
                     free(list);

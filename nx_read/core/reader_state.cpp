@@ -33,6 +33,7 @@ int create_obj_colour = 0;
 int pmi_release_ok = -1;
 double component_units_factor = 0.0;
 std::vector<ipart_entry> ipart_list;
+std::vector<struct_part> struct_parts;
 
 bool qxl_debug_set = false;
 std::string qxl_debug_value;
@@ -69,6 +70,7 @@ void reset_nx_reader_state(void)
     }
     input_part_path.clear();
     ipart_list.clear();
+    struct_parts.clear();
     reset_gco_tag_map();
     forget_ug_display_info();
 }

@@ -66,6 +66,20 @@ struct ipart_entry {
 };
 extern std::vector<ipart_entry> ipart_list;
 
+// The structure read's list of the parts it met, one record per part file
+// (and reference set when reference sets are honoured): its detail and
+// the dittos that place it.
+struct struct_part {
+    std::string part_name;
+    std::string refset_name;
+    int gco_detail_id = -1;
+    int occ_tag = 0;
+    int parent_units = -1;
+    int part_units = 1;
+    std::vector<int> ditto_ids;
+};
+extern std::vector<struct_part> struct_parts;
+
 // Units of the component part being read (0 while no assembly walk set it).
 extern double component_units_factor;
 

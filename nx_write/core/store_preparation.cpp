@@ -27,12 +27,9 @@ int scale_store_to_millimetres(gco_block *block)
         return 0;
     progress_info("INFO : Scaling GCO data to millimetres\n");
     int errors = scale_gco_block(block, o.units_factor);
-    if (errors != 0) {
-        // The sum of failing statuses is negative; the count is its size.
-        int count = errors < 0 ? -errors : errors;
-        progress_error("ERROR : %d Errors scaling GCO data to millimetres\n", count);
+    if (errors > 0) {
+        progress_error("ERROR : %d Errors scaling GCO data to millimetres\n", errors);
         progress_error("ERROR : The resultant part may have inconsistencies\n");
-        errors = count;
     }
     o.units_factor = 1.0;
     return errors;

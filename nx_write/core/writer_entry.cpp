@@ -531,11 +531,13 @@ int put_UG_gco_block(const char *name, gco_block *block)
         progress_error("<INFO> - Error - attempting to map out-of-range layers\n");
     if (o.plane_create == 1)
         convert_degenerate_psurfs(block);
-    scale_store_to_millimetres(block);
+    // Entities the scaling could not scale and a failed conversion of CSG
+    // UNTIL operations are errors of the leg: the part may be inconsistent.
+    int preparation_errors = scale_store_to_millimetres(block);
     if (o.smart_solids) {
         convert_csg_transforms_to_dittos(block);
-        if (o.convert_untils)
-            convert_csg_untils(block, o.feat_diags);
+        if (o.convert_untils && convert_csg_untils(block, o.feat_diags) != 0)
+            preparation_errors++;
     }
 
     bool saved = false;
@@ -556,7 +558,8 @@ int put_UG_gco_block(const char *name, gco_block *block)
     // made for itself (its system log) outlives the run.
     if (UF_is_initialized() == 1)
         UF_terminate();
-    int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count;
+    int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count +
+                preparation_errors;
     nx_writer.write_error_count = total;
     free_writer_attribute_tables();
     link_ps_lists_to_block(block->gco_data, block->num_ents);

@@ -94,7 +94,8 @@ int Builder::vertices() {
   return 0;
 }
 
-// The parameter of a point on a curve: the foot of its perpendicular.
+} // namespace
+
 bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t) {
   if (Handle(Geom_Line) l = Handle(Geom_Line)::DownCast(c)) {
     *t = ElCLib::Parameter(l->Lin(), p);
@@ -113,6 +114,8 @@ bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t) {
   *t = project.LowerDistanceParameter();
   return true;
 }
+
+namespace {
 
 // The range of an edge on its curve, from where its vertices project.
 int Builder::edge_range(int index, const Handle(Geom_Curve) &c) {
@@ -382,7 +385,8 @@ int Builder::face(int index, TopoDS_Face *result) {
 
 int Builder::faces() {
   out.faces.resize(b.faces.size());
-  if (b.type == KI_body_wire) return 0; // a wire body's face has no surface
+  // A wire body's face and a minimum body's face have no surface.
+  if (b.type == KI_body_wire || b.type == KI_body_minimum) return 0;
   for (size_t i = 0; i < b.faces.size(); i++) {
     int code = face(static_cast<int>(i), &out.faces[i]);
     if (code != 0) return code;
@@ -393,6 +397,7 @@ int Builder::faces() {
 }
 
 TopoDS_Shape Builder::assemble() {
+  if (b.type == KI_body_minimum) return out.vertices.at(0);
   if (b.type == KI_body_wire) {
     // One wire per loop: its edges as they first appear, the way they run.
     TopoDS_Compound all;

@@ -159,6 +159,14 @@ int read_parts(Reader &r, const TopoDS_Shape &s) {
   }
   case TopAbs_WIRE:
     return r.wire(s);
+  case TopAbs_VERTEX: {
+    // A minimum body: one face without surface whose loop is the vertex.
+    ShapeFace sf;
+    sf.vertex_loop = r.vertex(TopoDS::Vertex(s));
+    r.out.shells.push_back({static_cast<int>(r.out.faces.size())});
+    r.out.faces.push_back(sf);
+    return 0;
+  }
   default:
     return r.not_served("a shape that is not a solid, shell, face or wire");
   }
@@ -167,12 +175,13 @@ int read_parts(Reader &r, const TopoDS_Shape &s) {
 int body_type_of(const TopoDS_Shape &s) {
   if (s.ShapeType() == TopAbs_SOLID) return KI_body_solid;
   if (s.ShapeType() == TopAbs_WIRE) return KI_body_wire;
+  if (s.ShapeType() == TopAbs_VERTEX) return KI_body_minimum;
   if (s.ShapeType() == TopAbs_SHELL || s.ShapeType() == TopAbs_FACE) return KI_body_sheet;
   if (s.ShapeType() != TopAbs_COMPOUND) return 0;
   int type = 0;
   for (TopoDS_Iterator x(s); x.More(); x.Next()) {
     int t = body_type_of(x.Value());
-    if (t == 0 || (type != 0 && t != type) || t == KI_body_solid) return 0;
+    if (t == 0 || (type != 0 && t != type) || t == KI_body_solid || t == KI_body_minimum) return 0;
     type = t;
   }
   return type;
@@ -257,6 +266,15 @@ void commit_shape(ShapeBody &in, Body &b) {
     shape.tags[in.edges[i].TShape().get()] = e.tag;
     shape.edges.push_back(in.edges[i]);
     b.edges.push_back(e);
+  }
+  for (size_t f = 0; f < in.faces.size(); f++) {
+    if (in.faces[f].vertex_loop < 0) continue;
+    Loop loop;
+    loop.tag = new_tag(KI_class_loop, b.tag, static_cast<int>(b.loops.size()));
+    loop.face = face_record[f];
+    loop.vertex = in.faces[f].vertex_loop;
+    b.faces[face_record[f]].loops.push_back(static_cast<int>(b.loops.size()));
+    b.loops.push_back(loop);
   }
   for (size_t f = 0; f < in.faces.size(); f++)
     for (const auto &uses : in.faces[f].loops) {

@@ -30,6 +30,7 @@ struct TagEntry {
   int cls = 0;
   int body = 0;
   int index = -1;
+  int ident = 0; // OUIDEN's identifier: given once, kept through transmit
 };
 
 // Body records. Indexes refer to the body's own arrays; geometry by tag.
@@ -92,6 +93,26 @@ struct Geometry {
   int uses = 0;  // how many entities of that body it is attached to
 };
 
+// An attribute definition and an attribute of an entity.
+struct AttributeDefinition {
+  std::string name;
+  int code = 0;                // what KI_attdef_class gave, 0 none
+  std::vector<int> owners;     // classes that may own one
+  std::vector<int> fields;     // KI_field_... per field
+};
+struct Attribute {
+  int definition = 0;
+  int owner = 0;
+  std::vector<int> ints;
+  std::vector<double> reals;
+  std::vector<std::string> strings;
+};
+
+// A transform: the 3 x 4 matrix, row by row (rotation and translation).
+struct Transform {
+  double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+};
+
 struct List {
   int type = 0;
   std::vector<int> ints; // integers or tags
@@ -110,6 +131,16 @@ struct Session {
   std::map<int, Body> bodies;
   std::map<int, Geometry> geometry;
   std::map<int, List> lists;
+  std::map<int, Transform> transforms;
+  std::map<int, AttributeDefinition> definitions;
+  std::map<std::string, int> definition_names;
+  std::map<int, Attribute> attributes;
+  std::map<int, std::vector<int>> owned_attributes; // owner tag -> attributes
+  bool system_definitions = true;  // "SDL/TYSA_..." made at first need
+  bool system_definitions_made = false;
+  // The trimmed curve's basis as a tag of its own, made when first asked.
+  std::map<int, int> trimmed_basis;
+  int next_ident = 0;
   int parameter_10 = 1;
   int parameter_12 = 0;
   int behaviour = 0;
@@ -142,6 +173,14 @@ int find_geometry(const char *routine, int tag, int cls, Geometry **geometry);
 // A new list of a type holding the values, its tag.
 int make_int_list(int type, const std::vector<int> &values);
 int make_real_list(const std::vector<double> &values);
+
+// The attribute definitions every session has ("SDL/TYSA_COLOUR",
+// "SDL/TYSA_TRANSLUCENCY"), made at first need unless a test left them out.
+void ensure_system_definitions();
+// Deletes the attributes an entity owns.
+void delete_attributes_of(int owner);
+// A new definition's tag.
+int make_definition(const AttributeDefinition &definition);
 
 // Deletion. A body takes its topology tags and its attached geometry along.
 void delete_body(int tag);

@@ -7,6 +7,8 @@
 
 #include "platform/kernel/kernel_model.h"
 
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Geometry.hxx>
 #include <Geom_Surface.hxx>
@@ -15,9 +17,12 @@
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Vertex.hxx>
+#include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -35,6 +40,48 @@ void forget_geometry_objects();
 // does not type yet).
 int curve_type(const Handle(Geom_Curve) &curve);
 int surface_type(const Handle(Geom_Surface) &surface);
+
+// Arguments of the routines: text for the journal, checks that answer the
+// routine's code with the failure text written.
+std::string vector_text(const double *v);
+bool finite3(const double *v);
+int check_position(const char *routine, const char *what, const double *p);
+int check_direction(const char *routine, const char *what, const double *d, gp_Dir *out);
+int check_radius(const char *routine, const char *what, const double *r);
+int check_spline_sizes(const char *routine, const int *dimension, const int *order,
+                       const int *n_poles);
+int split_knots(const char *routine, const double *flat, int n, int order,
+                std::vector<double> *knots, std::vector<int> *mults);
+void put3(double out[3], const gp_XYZ &v);
+// Runs a creator: its tag output is zeroed first and written on success.
+void create(const char *routine, const std::string &arguments, int *tag, int *ifail,
+            const std::function<int(int *)> &work);
+// The parameter of a point on a curve: the foot of its perpendicular.
+bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t);
+
+// SP-curves: a curve in the parameters of a surface. Its tag's object is a
+// curve in space that follows it (for bodies); enquiries use these.
+struct SpCurve {
+  int surface = 0;                // the basis surface's tag
+  Handle(Geom_Surface) basis;     // its object when the SP-curve was made
+  Handle(Geom2d_BSplineCurve) uv;
+};
+const SpCurve *sp_curve_of(int tag);
+void keep_sp_curve(int tag, const SpCurve &sp);
+void forget_sp_curve(int tag);
+void forget_sp_curves();
+// A point of a curve at a parameter (an SP-curve through its surface).
+gp_Pnt curve_point(int tag, double t);
+
+// A B-spline curve handed out as lists (the layout of OUBSPC).
+struct SplineLists {
+  int poles = 0, dimension = 0, order = 0, n_poles = 0, knots = 0, properties = 0;
+};
+SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) &curve);
+// Writes the lists to the outputs of OUBSPC, OUBSCU and OUBSED (null ones
+// are skipped) and zeroes them first.
+void put_spline_lists(const SplineLists &lists, int *poles, int *dimension, int *order,
+                      int *n_poles, int *knots, int *properties);
 
 // The shape of a body and which tag answers for each of its sub-shapes (a
 // seam the stand-in added answers with its face's tag).
@@ -72,6 +119,7 @@ struct ShapeFace {
   Handle(Geom_Surface) surface;
   std::vector<std::vector<std::pair<int, int>>> loops; // per loop: (edge, sense)
   std::vector<TopoDS_Edge> hidden_edges;
+  int vertex_loop = -1; // a minimum body's face: the vertex of its one loop
 };
 struct ShapeBody {
   int type = 0;

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <new>
 
 namespace kernel {
@@ -25,6 +26,7 @@ int new_tag(int cls, int body, int index) {
   e.cls = cls;
   e.body = body;
   e.index = index;
+  e.ident = ++session().next_ident;
   tags.push_back(e);
   return static_cast<int>(tags.size() - 1);
 }
@@ -65,6 +67,9 @@ const char *class_name(int cls) {
   case KI_list_integer: return "integer list";
   case KI_list_real: return "real list";
   case KI_list_tag: return "tag list";
+  case KI_class_transform: return "transform";
+  case KI_class_attribute_definition: return "attribute definition";
+  case KI_class_attribute: return "attribute";
   default: return "entity";
   }
 }
@@ -121,6 +126,8 @@ int make_real_list(const std::vector<double> &values) {
 
 void delete_geometry(int tag) {
   session().geometry.erase(tag);
+  session().transforms.erase(tag);
+  session().trimmed_basis.erase(tag);
   shape_forget_geometry(tag);
   kill_tag(tag);
 }
@@ -141,6 +148,13 @@ void note_detached(int geometry) {
 }
 
 void clear_body(Body &b) {
+  // Attributes of the body's entities go with them.
+  std::vector<int> owners;
+  for (const auto &a : session().owned_attributes) {
+    const TagEntry *e = live(a.first);
+    if (e != nullptr && e->cls != KI_class_body && e->body == b.tag) owners.push_back(a.first);
+  }
+  for (int owner : owners) delete_attributes_of(owner);
   for (const Shell &x : b.shells) kill_tag(x.tag);
   for (const Face &x : b.faces) kill_tag(x.tag);
   for (const Loop &x : b.loops) kill_tag(x.tag);
@@ -167,6 +181,7 @@ void delete_body(int tag) {
   auto it = session().bodies.find(tag);
   if (it == session().bodies.end()) return;
   clear_body(it->second);
+  delete_attributes_of(tag);
   session().bodies.erase(it);
   kill_tag(tag);
 }
@@ -309,6 +324,17 @@ void DELENT(const int *entity, int *ifail) {
     case KI_class_body:
       delete_body(*entity);
       return 0;
+    case KI_class_transform:
+      delete_geometry(*entity);
+      return 0;
+    case KI_class_attribute: {
+      Attribute &a = session().attributes.at(*entity);
+      std::vector<int> &owned = session().owned_attributes[a.owner];
+      owned.erase(std::remove(owned.begin(), owned.end(), *entity), owned.end());
+      session().attributes.erase(*entity);
+      kill_tag(*entity);
+      return 0;
+    }
     case KI_class_point:
     case KI_class_curve:
     case KI_class_surface:
@@ -343,6 +369,9 @@ void ENENTY(const int *entity, const int *max_types, int types[], int *n_types, 
     int n = 0;
     if (is_list_class(e->cls)) {
       codes[n++] = KI_family_list;
+      codes[n++] = e->cls;
+    } else if (e->cls / 1000 == 12) {
+      codes[n++] = KI_family_attribute;
       codes[n++] = e->cls;
     } else if (e->cls / 1000 == 2) {
       codes[n++] = KI_family_geometry;

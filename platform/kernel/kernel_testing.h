@@ -54,6 +54,12 @@ void kernel_test_queue(const char *routine, const KernelTestAnswer *answer);
 // Queues the failure code for the next call of `routine`.
 void kernel_test_fail_next(const char *routine, int code);
 
+// With 0, the session lacks the system attribute definitions
+// "SDL/TYSA_COLOUR" and "SDL/TYSA_TRANSLUCENCY" (as a kernel without them
+// would), unless something asked for them already. kernel_test_reset
+// brings them back.
+void kernel_test_system_attributes(int on);
+
 #ifdef __cplusplus
 }
 #endif

@@ -19,11 +19,14 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <sstream>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +35,8 @@ using namespace kernel;
 namespace {
 
 const char FORMAT[] = "qx-kernel-transmit";
-const int VERSION = 1;
+// Version 1 filed no attributes and no identifiers; it is still read.
+const int VERSION = 2;
 const long long MAX_BODIES = 1000000;
 
 uint64_t check_sum(const char *data, size_t n) {
@@ -119,19 +123,192 @@ int damaged(const char *path, const char *what) {
               what);
 }
 
-int read_body(const char *path, Reader &r, ShapeBody *out) {
+// What a body's lines say besides its shape: identifiers and attributes of
+// its entities, each by kind and index among the shape's faces, edges or
+// vertices ('b' the body, 'f' 'e' 'v' a face, edge or vertex, 'S' 'C' 'P'
+// the surface, curve or point attached to one).
+struct FiledIdent {
+  char kind = 0;
+  int index = 0;
+  int ident = 0;
+};
+struct FiledAttribute {
+  char kind = 0;
+  int index = 0;
+  AttributeDefinition definition;
+  Attribute values;
+};
+struct FiledBody {
+  ShapeBody shape;
+  std::vector<FiledIdent> idents;
+  std::vector<FiledAttribute> attributes;
+};
+
+struct SubShapes {
+  TopTools_IndexedMapOfShape faces, edges, vertices;
+  explicit SubShapes(const TopoDS_Shape &shape) {
+    TopExp::MapShapes(shape, TopAbs_FACE, faces);
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+  }
+  // The sub-shape of a kind and index (from 0); null when out of range.
+  const TopoDS_Shape *find(char kind, int index) const {
+    const TopTools_IndexedMapOfShape *m = kind == 'f' || kind == 'S' ? &faces
+                                          : kind == 'e' || kind == 'C' ? &edges
+                                          : kind == 'v' || kind == 'P' ? &vertices : nullptr;
+    if (m == nullptr || index < 0 || index >= m->Extent()) return nullptr;
+    return &m->FindKey(index + 1);
+  }
+};
+
+std::string hex_text(const std::string &s) {
+  if (s.empty()) return "-";
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : s) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+bool from_hex(const std::string &h, std::string *out) {
+  out->clear();
+  if (h == "-") return true;
+  if (h.empty() || h.size() % 2 != 0) return false;
+  for (size_t i = 0; i < h.size(); i += 2) {
+    int v = 0;
+    for (size_t k = i; k < i + 2; k++) {
+      char c = h[k];
+      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    *out += static_cast<char>(v);
+  }
+  return true;
+}
+
+std::vector<std::string> words_of(const std::string &line) {
+  std::vector<std::string> w;
+  size_t at = 0;
+  while (at < line.size()) {
+    size_t end = line.find(' ', at);
+    if (end == std::string::npos) end = line.size();
+    w.push_back(line.substr(at, end - at));
+    at = end + 1;
+  }
+  return w;
+}
+
+bool whole_int(const std::string &w, long long lo, long long hi, int *out) {
+  if (w.empty()) return false;
+  char *end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(w.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool valid_kind(char k) { return std::strchr("bfevSCP", k) != nullptr && k != '\0'; }
+
+// "a <kind> <index> <name> <code> <n> owners <n> fields <n> ints <n> reals
+// <n> strings" (names and strings in hexadecimal, "-" empty).
+bool parse_attribute(const std::string &line, FiledAttribute *a) {
+  std::vector<std::string> w = words_of(line);
+  size_t at = 0;
+  auto next = [&]() -> const std::string * { return at < w.size() ? &w[at++] : nullptr; };
+  auto integer = [&](long long lo, long long hi, int *out) {
+    const std::string *x = next();
+    return x != nullptr && whole_int(*x, lo, hi, out);
+  };
+  auto ints = [&](std::vector<int> *out, long long lo, long long hi) {
+    int n = 0;
+    if (!integer(0, 100000, &n)) return false;
+    for (int i = 0; i < n; i++) {
+      int v = 0;
+      if (!integer(lo, hi, &v)) return false;
+      out->push_back(v);
+    }
+    return true;
+  };
+  const std::string *tag = next(), *kind = next();
+  if (!tag || *tag != "a" || !kind || kind->size() != 1 || !valid_kind((*kind)[0])) return false;
+  a->kind = (*kind)[0];
+  const std::string *name = nullptr;
+  if (!integer(0, 1 << 30, &a->index) || !(name = next()) || !from_hex(*name, &a->definition.name) ||
+      a->definition.name.empty() || !integer(INT32_MIN, INT32_MAX, &a->definition.code) ||
+      !ints(&a->definition.owners, KI_class_vertex, KI_class_body) ||
+      !ints(&a->definition.fields, KI_field_integer, KI_field_string) ||
+      !ints(&a->values.ints, INT32_MIN, INT32_MAX))
+    return false;
+  int n = 0;
+  if (!integer(0, 100000, &n)) return false;
+  for (int i = 0; i < n; i++) {
+    const std::string *x = next();
+    if (x == nullptr) return false;
+    char *end = nullptr;
+    double v = std::strtod(x->c_str(), &end);
+    if (end == x->c_str() || *end != '\0' || !std::isfinite(v)) return false;
+    a->values.reals.push_back(v);
+  }
+  if (!integer(0, 100000, &n)) return false;
+  for (int i = 0; i < n; i++) {
+    const std::string *x = next();
+    std::string text;
+    if (x == nullptr || !from_hex(*x, &text)) return false;
+    a->values.strings.push_back(text);
+  }
+  if (at != w.size()) return false;
+  for (int f : a->definition.fields)
+    if (f != KI_field_integer && f != KI_field_real && f != KI_field_string) return false;
+  auto count = [&](int type) {
+    return static_cast<size_t>(std::count(a->definition.fields.begin(), a->definition.fields.end(), type));
+  };
+  return count(KI_field_integer) == a->values.ints.size() &&
+         count(KI_field_real) == a->values.reals.size() &&
+         count(KI_field_string) == a->values.strings.size();
+}
+
+int read_body(const char *path, int version, Reader &r, FiledBody *filed) {
+  ShapeBody *out = &filed->shape;
   std::string head;
   if (!r.line(&head)) return damaged(path, "a body is missing");
-  int type = 0, attributes = -1, n = 0;
+  int type = 0, attributes = -1, identifiers = 0, n = 0;
   long long v = -1, bytes = -1;
   uint64_t sum = 0;
-  if (std::sscanf(head.c_str(), "body %d attributes %d vertices %lld brep %lld check %16" SCNx64 "%n",
-                  &type, &attributes, &v, &bytes, &sum, &n) != 5 ||
-      static_cast<size_t>(n) != head.size())
+  bool heading =
+      version == 1
+          ? std::sscanf(head.c_str(), "body %d attributes %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                        &type, &attributes, &v, &bytes, &sum, &n) == 5
+          : std::sscanf(head.c_str(),
+                        "body %d attributes %d identifiers %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                        &type, &attributes, &identifiers, &v, &bytes, &sum, &n) == 6;
+  if (!heading || static_cast<size_t>(n) != head.size())
     return damaged(path, "a body's heading line is not readable");
-  if (type < KI_body_solid || type > KI_body_wire || attributes != 0 || v < 0 || bytes <= 0)
+  if (type < KI_body_solid || type > KI_body_wire || attributes < 0 || identifiers < 0 ||
+      (version == 1 && attributes != 0) || v < 0 || bytes <= 0)
     return damaged(path, "a body's heading line holds values out of range");
   size_t start = r.at;
+  for (int i = 0; i < identifiers; i++) {
+    std::string line;
+    if (!r.line(&line)) return damaged(path, "identifier lines are missing");
+    std::vector<std::string> w = words_of(line);
+    FiledIdent id;
+    if (w.size() != 4 || w[0] != "i" || w[1].size() != 1 || !valid_kind(w[1][0]) ||
+        !whole_int(w[2], 0, 1 << 30, &id.index) || !whole_int(w[3], 1, INT32_MAX, &id.ident))
+      return damaged(path, "an identifier line is not readable");
+    id.kind = w[1][0];
+    filed->idents.push_back(id);
+  }
+  for (int i = 0; i < attributes; i++) {
+    std::string line;
+    if (!r.line(&line)) return damaged(path, "attribute lines are missing");
+    FiledAttribute a;
+    if (!parse_attribute(line, &a)) return damaged(path, "an attribute line is not readable");
+    filed->attributes.push_back(a);
+  }
   std::vector<gp_Pnt> exact;
   for (long long i = 0; i < v; i++) {
     std::string line;
@@ -166,7 +343,145 @@ int read_body(const char *path, Reader &r, ShapeBody *out) {
   int code = analyse_shape("kernel_receive", shape, out);
   if (code != 0) return code;
   if (out->type != type) return damaged(path, "a body's type does not match its shape");
+  // Every entity named must be one the body's records will have.
+  std::unordered_set<const void *> kept;
+  for (const ShapeFace &f : out->faces)
+    if (!f.face.IsNull()) kept.insert(f.face.TShape().get());
+  for (const TopoDS_Edge &e : out->edges) kept.insert(e.TShape().get());
+  for (const TopoDS_Vertex &x : out->vertices) kept.insert(x.TShape().get());
+  SubShapes subs(shape);
+  auto names_entity = [&](char kind, int index) {
+    if (kind == 'b') return index == 0;
+    const TopoDS_Shape *sub = subs.find(kind, index);
+    return sub != nullptr && kept.count(sub->TShape().get()) > 0;
+  };
+  for (const FiledIdent &id : filed->idents)
+    if (!names_entity(id.kind, id.index)) return damaged(path, "an identifier names no entity");
+  for (const FiledAttribute &a : filed->attributes)
+    if (!names_entity(a.kind, a.index) || std::strchr("SCP", a.kind) != nullptr)
+      return damaged(path, "an attribute names no entity that can own it");
   return 0;
+}
+
+// The tag of a filed entity of a received body.
+int received_tag(const Body &b, const BodyShape &shape, const SubShapes &subs, char kind, int index) {
+  if (kind == 'b') return b.tag;
+  const TopoDS_Shape *sub = subs.find(kind, index);
+  if (sub == nullptr) return 0;
+  const TagEntry *e = live(shape.tag_of(*sub));
+  if (e == nullptr) return 0;
+  int owner = shape.tag_of(*sub);
+  switch (kind) {
+  case 'S': return e->cls == KI_class_face ? b.faces[e->index].surface : 0;
+  case 'C': return e->cls == KI_class_edge ? b.edges[e->index].curve : 0;
+  case 'P': return e->cls == KI_class_vertex ? b.vertices[e->index].point : 0;
+  default: return owner;
+  }
+}
+
+// A filed definition against the session's: the same fields, or made anew.
+int check_definition(const char *path, const AttributeDefinition &d, bool make, int *tag) {
+  ensure_system_definitions();
+  auto it = session().definition_names.find(d.name);
+  if (it != session().definition_names.end() && live(it->second) != nullptr) {
+    const AttributeDefinition &have = session().definitions.at(it->second);
+    if (have.fields != d.fields)
+      return fail(KI_transmit_file_foreign, "kernel_receive: '%s' defines \"%s\" with other fields "
+                                            "than this session", path, d.name.c_str());
+    *tag = it->second;
+    return 0;
+  }
+  *tag = make ? make_definition(d) : 0;
+  return 0;
+}
+
+// Gives a received body the identifiers and attributes its file holds.
+void apply_filed(const FiledBody &filed, Body &b) {
+  const BodyShape *shape = stored_shape(b.tag);
+  SubShapes subs(shape->shape);
+  for (const FiledIdent &id : filed.idents) {
+    int tag = received_tag(b, *shape, subs, id.kind, id.index);
+    if (tag > 0) session().tags[tag].ident = id.ident;
+  }
+  for (const FiledAttribute &a : filed.attributes) {
+    int owner = received_tag(b, *shape, subs, a.kind, a.index);
+    int definition = 0;
+    if (check_definition("", a.definition, true, &definition) != 0 || definition == 0) continue;
+    const AttributeDefinition &d = session().definitions.at(definition);
+    if (owner <= 0 || std::find(d.owners.begin(), d.owners.end(), live(owner)->cls) == d.owners.end())
+      continue;
+    std::vector<int> &owned = session().owned_attributes[owner];
+    bool replaced = false;
+    for (int x : owned)
+      if (session().attributes.at(x).definition == definition) replaced = true;
+    if (replaced) continue;
+    Attribute value = a.values;
+    value.definition = definition;
+    value.owner = owner;
+    int tag = new_tag(KI_class_attribute);
+    session().attributes[tag] = value;
+    owned.push_back(tag);
+  }
+}
+
+// The identifier and attribute lines of a body, and their counts.
+void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *n_idents,
+                 int *n_attributes) {
+  SubShapes subs(shape.shape);
+  struct Named {
+    char kind;
+    int index;
+    int tag;
+  };
+  std::vector<Named> named{{'b', 0, b.tag}};
+  auto add = [&](char kind, int cls, const TopTools_IndexedMapOfShape &m) {
+    for (int i = 1; i <= m.Extent(); i++) {
+      int tag = shape.tag_of(m(i));
+      const TagEntry *e = live(tag);
+      if (e != nullptr && e->cls == cls) named.push_back({kind, i - 1, tag});
+    }
+  };
+  add('f', KI_class_face, subs.faces);
+  add('e', KI_class_edge, subs.edges);
+  add('v', KI_class_vertex, subs.vertices);
+  char line[128];
+  auto ident_line = [&](char kind, int index, int tag) {
+    const TagEntry *e = live(tag);
+    if (e == nullptr || e->ident <= 0) return;
+    std::snprintf(line, sizeof line, "i %c %d %d\n", kind, index, e->ident);
+    *text += line;
+    (*n_idents)++;
+  };
+  for (const Named &n : named) {
+    ident_line(n.kind, n.index, n.tag);
+    const TagEntry *e = live(n.tag);
+    if (n.kind == 'f') ident_line('S', n.index, b.faces[e->index].surface);
+    if (n.kind == 'e') ident_line('C', n.index, b.edges[e->index].curve);
+    if (n.kind == 'v') ident_line('P', n.index, b.vertices[e->index].point);
+  }
+  for (const Named &n : named) {
+    auto owned = session().owned_attributes.find(n.tag);
+    if (owned == session().owned_attributes.end()) continue;
+    for (int tag : owned->second) {
+      const Attribute &a = session().attributes.at(tag);
+      const AttributeDefinition &d = session().definitions.at(a.definition);
+      std::string l = "a ";
+      l += n.kind;
+      l += " " + std::to_string(n.index) + " " + hex_text(d.name) + " " + std::to_string(d.code);
+      l += " " + std::to_string(d.owners.size());
+      for (int o : d.owners) l += " " + std::to_string(o);
+      l += " " + std::to_string(d.fields.size());
+      for (int f : d.fields) l += " " + std::to_string(f);
+      l += " " + std::to_string(a.ints.size());
+      for (int v : a.ints) l += " " + std::to_string(v);
+      l += " " + std::to_string(a.reals.size());
+      for (double v : a.reals) l += " " + real_text(&v);
+      l += " " + std::to_string(a.strings.size());
+      for (const std::string &s : a.strings) l += " " + hex_text(s);
+      *text += l + "\n";
+      (*n_attributes)++;
+    }
+  }
 }
 
 } // namespace
@@ -194,11 +509,15 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[]) {
         exact += line;
       }
       std::string brep = brep_text(shape->shape);
-      std::string filed = exact + brep;
-      char head[160];
+      std::string lines;
+      int n_idents = 0, n_attributes = 0;
+      const Body &b = session().bodies.at(bodies[i]);
+      filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
+      std::string filed = lines + exact + brep;
+      char head[200];
       std::snprintf(head, sizeof head,
-                    "body %d attributes 0 vertices %d brep %zu check %016" PRIx64 "\n",
-                    session().bodies.at(bodies[i]).type, vertices.Extent(), brep.size(),
+                    "body %d attributes %d identifiers %d vertices %d brep %zu check %016" PRIx64 "\n",
+                    b.type, n_attributes, n_idents, vertices.Extent(), brep.size(),
                     check_sum(filed.data(), filed.size()));
       text += head;
       text += filed;
@@ -247,10 +566,15 @@ int kernel_receive(const char *path, int *n_bodies, int **bodies) {
     if (!r.line(&line) || std::sscanf(line.c_str(), "bodies %lld%n", &count, &n) != 1 ||
         static_cast<size_t>(n) != line.size() || count < 0 || count > MAX_BODIES)
       return damaged(path, "the body count is missing or out of range");
-    std::vector<ShapeBody> read(static_cast<size_t>(count));
-    for (ShapeBody &body : read) {
-      int code = read_body(path, r, &body);
+    std::vector<FiledBody> read(static_cast<size_t>(count));
+    for (FiledBody &body : read) {
+      int code = read_body(path, version, r, &body);
       if (code != 0) return code;
+      for (const FiledAttribute &a : body.attributes) {
+        int definition = 0;
+        code = check_definition(path, a.definition, false, &definition);
+        if (code != 0) return code;
+      }
     }
     long long closing = -1;
     if (!r.line(&line) || std::sscanf(line.c_str(), "end %lld%n", &closing, &n) != 1 ||
@@ -259,11 +583,12 @@ int kernel_receive(const char *path, int *n_bodies, int **bodies) {
     std::vector<int> tags;
     int *out = static_cast<int *>(std::malloc((read.size() + 1) * sizeof(int)));
     if (out == nullptr) return fail(KI_standin_failure, "kernel_receive: out of memory");
-    for (ShapeBody &sb : read) {
+    for (FiledBody &fb : read) {
       int tag = new_tag(KI_class_body);
       Body &b = session().bodies[tag];
       b.tag = tag;
-      commit_shape(sb, b);
+      commit_shape(fb.shape, b);
+      apply_filed(fb, b);
       tags.push_back(tag);
     }
     for (size_t i = 0; i < tags.size(); i++) out[i] = tags[i];

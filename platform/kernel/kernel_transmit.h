@@ -2,12 +2,22 @@
 // and received into the session again, and one body exported as an
 // Open CASCADE ".brep" file for debugging.
 //
-// The file: a header line "qx-kernel-transmit <version> m" (format, version,
-// units), a line "bodies <n>", then per body a line
-// "body <type> attributes 0 vertices <v> brep <bytes> check <sum>", v lines
-// of exact vertex coordinates, and the body's Open CASCADE B-rep text of
-// exactly that many bytes (the check sum, 16 hexadecimal digits, covers the
-// vertex lines and the text); last a line "end <n>".
+// The file: a header line "qx-kernel-transmit <version> m" (format, version
+// 2, units), a line "bodies <n>", then per body a line
+// "body <type> attributes <a> identifiers <i> vertices <v> brep <bytes> check <sum>",
+// i identifier lines "i <kind> <index> <identifier>", a attribute lines
+// "a <kind> <index> <name> <class code> <n> <owner classes> <n> <field types>
+// <n> <integers> <n> <reals> <n> <strings>" (name and strings in
+// hexadecimal, "-" when empty), v lines of exact vertex coordinates, and the
+// body's Open CASCADE B-rep text of exactly that many bytes (the check sum,
+// 16 hexadecimal digits, covers every line after the heading and the text);
+// last a line "end <n>". An entity is named by its kind ('b' the body; 'f',
+// 'e', 'v' a face, edge or vertex; 'S', 'C', 'P' the surface, curve or point
+// attached to one) and its index among the faces, edges or vertices of the
+// B-rep text, in the order Open CASCADE's TopExp::MapShapes lists them.
+// Files of version 1 (the same without identifiers and attributes, whose
+// heading reads "body <type> attributes 0 vertices ...") are still read;
+// their entities get new identifiers.
 #ifndef QX_PLATFORM_KERNEL_KERNEL_TRANSMIT_H
 #define QX_PLATFORM_KERNEL_KERNEL_TRANSMIT_H
 
@@ -23,7 +33,10 @@ extern "C" {
 // non-body tag, a body without complete geometry, KI_transmit_file_unwritable).
 int kernel_transmit(const char *path, int n_bodies, const int bodies[]);
 
-// Receives every body of a transmit file as new bodies with new tags; the
+// Receives every body of a transmit file as new bodies with new tags, their
+// entities keeping the identifiers and attributes filed with them (a
+// definition missing from the session is made; one whose fields differ
+// answers KI_transmit_file_foreign); the
 // array of their tags is handed out (release it with PK_MEMORY_free). A
 // missing file answers KI_transmit_file_missing, another kind of file
 // KI_transmit_file_foreign, a newer one KI_transmit_file_newer, a truncated

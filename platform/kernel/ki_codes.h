@@ -106,14 +106,21 @@ enum {
   KI_class_shell = 5005,
   KI_class_body = 5006,
   KI_class_assembly = 5008,
-  KI_class_fin = 5010
+  KI_class_fin = 5010,
+  // Transforms (CRETRA, CREROT), in the geometry family.
+  KI_class_transform = 2004,
+  // Attribute definitions (CRATDF, ENDFNM) and attributes (CREATT, IDATEN),
+  // the stand-in's own numbers in a family of their own.
+  KI_class_attribute_definition = 12001,
+  KI_class_attribute = 12002
 };
 
 // Families (the first type code of ENENTY).
 enum {
   KI_family_geometry = 2000,
   KI_family_topology = 5000,
-  KI_family_list = 10000
+  KI_family_list = 10000,
+  KI_family_attribute = 12000
 };
 
 // List types (CRLIST).
@@ -143,6 +150,15 @@ enum {
   KI_surface_swept = 4009,
   KI_surface_swung = 4010
 };
+
+// What an attribute definition says (CRATDF's option tokens, each with an
+// integer list): its class code, the classes of entity that may own one,
+// and its fields' types.
+enum { KI_attdef_owners = 14201, KI_attdef_fields = 14202, KI_attdef_class = 14203 };
+enum { KI_field_integer = 5901, KI_field_real = 5902, KI_field_string = 5903 };
+
+// A B-spline's property (OUBSPC and the like): the curve is periodic.
+enum { KI_property_periodic = 13701 };
 
 // Body types (ENBYTY, PK_BODY_ask_type).
 enum { KI_body_solid = 5601, KI_body_sheet = 5602, KI_body_minimum = 5603, KI_body_wire = 5604 };

@@ -92,15 +92,21 @@ int surface_type(const Handle(Geom_Surface) &s) {
   return 0;
 }
 
-void shape_forget_geometry(int tag) { objects().erase(tag); }
+void shape_forget_geometry(int tag) {
+  objects().erase(tag);
+  forget_sp_curve(tag);
+}
 
-void forget_geometry_objects() { objects().clear(); }
+void forget_geometry_objects() {
+  objects().clear();
+  forget_sp_curves();
+}
 
 } // namespace kernel
 
 using namespace kernel;
 
-namespace {
+namespace kernel {
 
 const int MAX_ORDER = 26;            // degree 25, the most the library takes
 const int MAX_POLES = 1000000;       // per curve, and per surface in all
@@ -218,13 +224,68 @@ int read_pole(const char *routine, const double *poles, int dimension, long i, g
   return 0;
 }
 
+// A B-curve whose last `degree` poles repeat its first ones and whose
+// knots repeat with one period is closed with all its continuity: it is
+// kept as a periodic curve (what OUBSPC reports as periodic). Null when the
+// curve is not of that form. `open` is the same curve as given, against
+// which the periodic one is checked.
+Handle(Geom_BSplineCurve) periodic_form(const double *flat, const TColgp_Array1OfPnt &p,
+                                        const TColStd_Array1OfReal &w, int degree,
+                                        const Handle(Geom_BSplineCurve) &open) {
+  int n = p.Length();
+  int unique = n - degree;
+  if (degree < 1 || unique < 2) return nullptr;
+  for (int i = 1; i <= degree; i++)
+    if (!p(i).IsEqual(p(unique + i), 0) || w(i) != w(unique + i)) return nullptr;
+  double period = flat[unique] - flat[0];
+  if (!(period > 0)) return nullptr;
+  for (int j = 0; j <= 2 * degree; j++)
+    if (std::fabs(flat[j + unique] - flat[j] - period) > 1e-12 * period) return nullptr;
+  // One period of knots, from knot `degree` on.
+  std::vector<double> knots;
+  std::vector<int> mults;
+  for (int j = degree; j <= degree + unique; j++) {
+    if (!knots.empty() && flat[j] == knots.back()) mults.back()++;
+    else knots.push_back(flat[j]), mults.push_back(1);
+  }
+  if (mults.front() != mults.back()) return nullptr;
+  TColStd_Array1OfReal kv(1, static_cast<int>(knots.size()));
+  TColStd_Array1OfInteger mv(1, static_cast<int>(mults.size()));
+  for (size_t i = 0; i < knots.size(); i++) {
+    kv(static_cast<int>(i) + 1) = knots[i];
+    mv(static_cast<int>(i) + 1) = mults[i];
+  }
+  // Which pole the periodic form starts from depends on how the library
+  // counts them: the shift that gives the same curve.
+  double size = 0;
+  for (int i = 1; i <= n; i++) size = std::max(size, p(i).XYZ().Modulus());
+  for (int shift = 0; shift < unique; shift++) {
+    TColgp_Array1OfPnt q(1, unique);
+    TColStd_Array1OfReal qw(1, unique);
+    for (int i = 1; i <= unique; i++) {
+      q(i) = p((i - 1 + shift) % unique + 1);
+      qw(i) = w((i - 1 + shift) % unique + 1);
+    }
+    Handle(Geom_BSplineCurve) c = open->IsRational()
+                                      ? new Geom_BSplineCurve(q, qw, kv, mv, degree, Standard_True)
+                                      : new Geom_BSplineCurve(q, kv, mv, degree, Standard_True);
+    bool same = true;
+    for (int k = 0; k <= 16 && same; k++) {
+      double t = open->FirstParameter() + (open->LastParameter() - open->FirstParameter()) * k / 16;
+      same = c->Value(t).Distance(open->Value(t)) <= 1e-12 * std::max(1.0, size);
+    }
+    if (same) return c;
+  }
+  return nullptr;
+}
+
 void put3(double out[3], const gp_XYZ &v) {
   out[0] = v.X();
   out[1] = v.Y();
   out[2] = v.Z();
 }
 
-} // namespace
+} // namespace kernel
 
 extern "C" {
 
@@ -317,6 +378,8 @@ void CRBSPC(const int *dimension, const int *order, const int *n_poles, const do
            Handle(Geom_BSplineCurve) c = *dimension == 4
                                              ? new Geom_BSplineCurve(p, w, kv, mv, *order - 1)
                                              : new Geom_BSplineCurve(p, kv, mv, *order - 1);
+           Handle(Geom_BSplineCurve) periodic = periodic_form(knots, p, w, *order - 1, c);
+           if (!periodic.IsNull()) c = periodic;
            *tag = add_geometry(c, KI_class_curve, KI_curve_bspline);
            return 0;
          });
@@ -522,6 +585,17 @@ void OUTSUR(const int *surface, int *type, double point[3], double direction[3],
     Handle(Geom_Surface) s = surface_of(*surface);
     *type = g->type;
     *sense = 1;
+    if (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(s))
+      s = t->BasisSurface();
+    if (Handle(Geom_SurfaceOfLinearExtrusion) x = Handle(Geom_SurfaceOfLinearExtrusion)::DownCast(s)) {
+      put3(direction, x->Direction().XYZ());
+      return 0;
+    }
+    if (Handle(Geom_SurfaceOfRevolution) r = Handle(Geom_SurfaceOfRevolution)::DownCast(s)) {
+      put3(point, r->Location().XYZ());
+      put3(direction, r->Direction().XYZ());
+      return 0;
+    }
     Handle(Geom_ElementarySurface) e = Handle(Geom_ElementarySurface)::DownCast(s);
     if (e.IsNull()) return 0;
     const gp_Ax3 &frame = e->Position();

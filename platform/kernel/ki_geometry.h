@@ -35,7 +35,11 @@ void CRELCU(const double centre[3], const double axis[3], const double major_dir
 // weight, the coordinates not multiplied by it), `order` = degree + 1 from 2
 // to 26, `n_poles` >= order, and n_poles + order knots, non-decreasing, no
 // inner knot repeated more than order - 1 times (`create_ps_bcurve` passes
-// the store's knots with the first and last doubled).
+// the store's knots with the first and last doubled). A curve whose last
+// order - 1 poles repeat its first ones and whose knots repeat with one
+// period (knot j + n_poles - order + 1 = knot j + the period) is closed
+// with all its smoothness and is kept periodic, over one period from knot
+// order - 1: OUBSPC then gives it in its periodic form.
 void CRBSPC(const int *dimension, const int *order, const int *n_poles, const double poles[],
             const double knots[], int *curve, int *ifail);
 
@@ -65,6 +69,49 @@ void CRBSPS(const int *dimension, const int *u_order, const int *v_order, const 
             const int *n_v_poles, const double poles[], const double u_knots[],
             const double v_knots[], int *surface, int *ifail);
 
+// Geometry made from other geometry. The new entity holds its own copy of
+// what it is made from: changing or deleting that afterwards leaves it as
+// it is.
+
+// A trimmed curve (3009): the curve between two of its parameters
+// (`create_ps_conic_curve` under `pstrim`: a circle from the start point's
+// parameter to the end point's, 2 pi added to the second when below the
+// first). The end must lie above the start; on a periodic curve by at most
+// one period. A trimmed curve cannot be trimmed again
+// (KI_curve_already_trimmed).
+void CRTRCU(const int *curve, const double *start, const double *end, int *trimmed, int *ifail);
+// A bounded curve (3009) of a curve between points on it, in the order
+// given (`create_ps_conic_curve` of an arc contour passes a circle and its
+// two end points, the end first for a reversed arc). Only two points are
+// served; a point farther than 1e-6 metres from the curve answers
+// KI_bad_end_points. A closed curve runs forward from
+// the first point to the second (once round when they coincide).
+void CRCUPC(const int *curve, const double points[], const int *n_points, int *bounded,
+            int *ifail);
+// An SP-curve (3006): a B-spline in the (u, v) parameters of a surface,
+// `dimension` 2 (u, v per pole) or 3 (u, v and the weight), order and
+// knots as for CRBSPC. The two options are passed 0 and 1 by the edge
+// reader's callers and not read. Out: the number of curves made (1) and a
+// tag list holding them. The poles must lie within the surface's
+// parameter box (KI_bad_parameter).
+void CRSPCU(const int *surface, const int *dimension, const int *order, const int *n_poles,
+            const double poles[], const double knots[], const int *option_1, const int *option_2,
+            int *count, int *list, int *ifail);
+// A swung surface (4010), `create_ps_srev`: the curve swung about the axis
+// through a point by an angle from 0 (radians, 0 < angle <= 2 pi), its u
+// parameter the angle, its v the curve's parameter.
+void CRSIPS(const int *curve, const double point[3], const double direction[3],
+            const double *angle, int *surface, int *ifail);
+// A swept surface (4009), `create_ps_tcyl`: the curve swept along a
+// vector, its u parameter the curve's, its v the distance swept (0 to the
+// vector's length).
+void CRSEPS(const int *curve, const double vector[3], int *surface, int *ifail);
+// The ruled surface between two bounded curves, as a B-surface (4006),
+// `create_ps_rsurf`: u runs along the curves, v from the first curve (0) to
+// the second (1). The three options must be 1, 13711 and 0.
+void CRLFPS(const int *curve_1, const int *curve_2, const int *option_1, const int *token,
+            const int *option_2, int *surface, int *ifail);
+
 // The coordinates of a point.
 void OUTPOI(const int *point, double coordinates[3], int *ifail);
 // The type of a curve and its defining data:
@@ -74,7 +121,9 @@ void OUTPOI(const int *point, double coordinates[3], int *ifail);
 //   ellipse (3003): point = centre, direction_1 = unit major direction (u),
 //                   direction_2 = unit minor direction (v), reals[0] = major
 //                   radius, reals[1] = minor radius (the normal is u x v);
-//   B-curve (3005): the type only; the arrays are zero.
+//   B-curve (3005), SP-curve (3006), trimmed curve (3009): the type only;
+//                   the arrays are zero (OUBSPC, OUSPCU and OUTRCU give
+//                   their data).
 // `rd_curve` and its readers `rd_line_ps`, `rd_circle_ps` and
 // `rd_ellipse_ps` take these arrays.
 void OUTCUR(const int *curve, int *type, double point[3], double direction_1[3],
@@ -88,7 +137,9 @@ void OUTCUR(const int *curve, int *type, double point[3], double direction_1[3],
 //                    reals[1] = half angle, signed as for CRCOSU;
 //   sphere   (4004): centre, unit pole axis, reals[0] = radius;
 //   torus    (4005): centre, unit axis, reals[0] = major, reals[1] = minor radius;
-//   B-surface (4006): the type and sense only.
+//   B-surface (4006): the type and sense only;
+//   swept    (4009): direction = the unit sweep direction;
+//   swung    (4010): point on the axis, direction = unit axis.
 void OUTSUR(const int *surface, int *type, double point[3], double direction[3],
             double reals[2], int *sense, int *ifail);
 

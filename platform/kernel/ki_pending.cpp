@@ -23,33 +23,10 @@ template <class T> void zero(T *out) {
 
 extern "C" {
 
-void CRTRCU(const int *, const double *, const double *, int *trimmed, int *ifail) {
-  zero(trimmed);
-  if (ifail != nullptr) *ifail = pending("CRTRCU");
-}
 
-void CRSIPS(const int *, const double *, const double *, const double *, int *surface, int *ifail) {
-  zero(surface);
-  if (ifail != nullptr) *ifail = pending("CRSIPS");
-}
 
-void CRSEPS(const int *, const double *, int *surface, int *ifail) {
-  zero(surface);
-  if (ifail != nullptr) *ifail = pending("CRSEPS");
-}
 
-void CRLFPS(const int *, const int *, const int *, const int *, const int *, int *surface,
-            int *ifail) {
-  zero(surface);
-  if (ifail != nullptr) *ifail = pending("CRLFPS");
-}
 
-void CRSPCU(const int *, const int *, const int *, const int *, const double *, const double *,
-            const int *, const int *, int *count, int *list, int *ifail) {
-  zero(count);
-  zero(list);
-  if (ifail != nullptr) *ifail = pending("CRSPCU");
-}
 
 void CRSPTC(const int *, const int *, const double *, const int *, const int *, int *count,
             int *list, int *ifail) {
@@ -58,35 +35,11 @@ void CRSPTC(const int *, const int *, const double *, const int *, const int *, 
   if (ifail != nullptr) *ifail = pending("CRSPTC");
 }
 
-void CRCUPC(const int *, const double *, const int *, int *bounded, int *ifail) {
-  zero(bounded);
-  if (ifail != nullptr) *ifail = pending("CRCUPC");
-}
 
-void CREROT(const double *, const double *, const double *, int *transform, int *ifail) {
-  zero(transform);
-  if (ifail != nullptr) *ifail = pending("CREROT");
-}
 
-void CRETRA(const double *, const double *, int *transform, int *ifail) {
-  zero(transform);
-  if (ifail != nullptr) *ifail = pending("CRETRA");
-}
 
-void APPTRA(const int *, const int *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("APPTRA");
-}
 
-void CRBYGE(const int *, const int *, int *body, int *ifail) {
-  zero(body);
-  if (ifail != nullptr) *ifail = pending("CRBYGE");
-}
 
-void CRMINO(int *point, int *body, int *ifail) {
-  zero(point);
-  zero(body);
-  if (ifail != nullptr) *ifail = pending("CRMINO");
-}
 
 void CRCYSO(const double *, const double *, const double *, const double *, int *body, int *ifail) {
   zero(body);
@@ -186,41 +139,16 @@ void ENBXEN(const int *, double *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("ENBXEN");
 }
 
-void ENCUPA(const int *, double *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("ENCUPA");
-}
 
 void ENSUPA(const int *, double *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("ENSUPA");
 }
 
-void ENPOPC(const int *, const double *, double *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("ENPOPC");
-}
 
-void ENPAPC(const int *, const double *, double *parameter, int *ifail) {
-  zero(parameter);
-  if (ifail != nullptr) *ifail = pending("ENPAPC");
-}
 
-void ENPOPS(const int *, const double *, double *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("ENPOPS");
-}
 
-void ENDFNM(const int *, const char *, int *definition, int *ifail) {
-  zero(definition);
-  if (ifail != nullptr) *ifail = pending("ENDFNM");
-}
 
-void IDATEN(const int *, const int *, int *attribute, int *ifail) {
-  zero(attribute);
-  if (ifail != nullptr) *ifail = pending("IDATEN");
-}
 
-void IDCOFE(const int *, int *curve, int *ifail) {
-  zero(curve);
-  if (ifail != nullptr) *ifail = pending("IDCOFE");
-}
 
 void IDSOFF(const int *, int *surface, int *sense, int *ifail) {
   zero(surface);
@@ -228,62 +156,12 @@ void IDSOFF(const int *, int *surface, int *sense, int *ifail) {
   if (ifail != nullptr) *ifail = pending("IDSOFF");
 }
 
-void OUIDEN(const int *, int *identifier, int *ifail) {
-  zero(identifier);
-  if (ifail != nullptr) *ifail = pending("OUIDEN");
-}
 
-void OUTATT(const int *, int *integers, int *strings, int *reals, int *ifail) {
-  zero(integers);
-  zero(strings);
-  zero(reals);
-  if (ifail != nullptr) *ifail = pending("OUTATT");
-}
 
-void OUTRCU(const int *, int *basis, double *, double *, int *ifail) {
-  zero(basis);
-  if (ifail != nullptr) *ifail = pending("OUTRCU");
-}
 
-void OUGEEF(const int *, int *curve, int *type, int *sense, double *, double *, int *ifail) {
-  zero(curve);
-  zero(type);
-  zero(sense);
-  if (ifail != nullptr) *ifail = pending("OUGEEF");
-}
 
-void OUBSPC(const int *, int *poles, int *dimension, int *order, int *n_poles, int *knots,
-            int *properties, int *ifail) {
-  zero(poles);
-  zero(dimension);
-  zero(order);
-  zero(n_poles);
-  zero(knots);
-  zero(properties);
-  if (ifail != nullptr) *ifail = pending("OUBSPC");
-}
 
-void OUBSCU(const int *, const double *, const int *, int *poles, int *dimension, int *order,
-            int *n_poles, int *knots, int *properties, int *ifail) {
-  zero(poles);
-  zero(dimension);
-  zero(order);
-  zero(n_poles);
-  zero(knots);
-  zero(properties);
-  if (ifail != nullptr) *ifail = pending("OUBSCU");
-}
 
-void OUBSED(const int *, const double *, int *poles, int *dimension, int *order, int *n_poles,
-            int *knots, int *properties, int *ifail) {
-  zero(poles);
-  zero(dimension);
-  zero(order);
-  zero(n_poles);
-  zero(knots);
-  zero(properties);
-  if (ifail != nullptr) *ifail = pending("OUBSED");
-}
 
 void OUBSPS(const int *, int *poles, int *dimension, int *u_order, int *v_order, int *n_u_poles,
             int *n_v_poles, int *u_knots, int *v_knots, int *properties, int *n_properties,
@@ -333,23 +211,7 @@ void OUBSFA(const int *, const double *, int *poles, int *dimension, int *u_orde
   if (ifail != nullptr) *ifail = pending("OUBSFA");
 }
 
-void OUSPCU(const int *, int *surface, int *dimension, int *order, int *n_poles, int *poles,
-            int *knots, int *ifail) {
-  zero(surface);
-  zero(dimension);
-  zero(order);
-  zero(n_poles);
-  zero(poles);
-  zero(knots);
-  if (ifail != nullptr) *ifail = pending("OUSPCU");
-}
 
-void OUCOCU(const int *, const double *, const double *, const double *, const double *,
-            const double *, int *points, int *n_points, int *ifail) {
-  zero(points);
-  zero(n_points);
-  if (ifail != nullptr) *ifail = pending("OUCOCU");
-}
 
 void CCLIST(const int *, const int *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("CCLIST");

@@ -13,37 +13,12 @@ extern "C" {
 #endif
 
 // Geometry made from other geometry.
-// `create_ps_conic_curve`, `trim_ps_curve_to_range`: a curve between two parameters.
-void CRTRCU(const int *curve, const double *start, const double *end, int *trimmed, int *ifail);
-// `create_ps_srev`: a curve swung about an axis by an angle.
-void CRSIPS(const int *curve, const double point[3], const double direction[3],
-            const double *angle, int *surface, int *ifail);
-// `create_ps_tcyl`: a curve swept along a vector.
-void CRSEPS(const int *curve, const double vector[3], int *surface, int *ifail);
-// `create_ps_rsurf`: the ruled surface between two curves (1, 13711, 0 passed).
-void CRLFPS(const int *curve_1, const int *curve_2, const int *option_1, const int *token,
-            const int *option_2, int *surface, int *ifail);
-// `create_ps_sheet_from_face`: SP-curves from poles on a surface (0, 1 passed), and
-// from a 3D curve within a tolerance (0 and the orientation flag passed).
-void CRSPCU(const int *surface, const int *dimension, const int *order, const int *n_poles,
-            const double poles[], const double knots[], const int *option_1, const int *option_2,
-            int *count, int *list, int *ifail);
+// `create_ps_sheet_from_face`: SP-curves from a 3D curve within a tolerance (0 and
+// the orientation flag passed).
 void CRSPTC(const int *surface, const int *curve, const double *tolerance, const int *option,
             const int *orientation, int *count, int *list, int *ifail);
-// `create_ps_conic_curve` and the sweep builders: a bounded curve through points.
-void CRCUPC(const int *curve, const double points[], const int *n_points, int *bounded,
-            int *ifail);
-// `create_ps_srev`, `create_ps_tcyl`, the sweep builders: transforms made and applied.
-void CREROT(const double point[3], const double direction[3], const double *angle,
-            int *transform, int *ifail);
-void CRETRA(const double direction[3], const double *distance, int *transform, int *ifail);
-void APPTRA(const int *entity, const int *transform, int *ifail);
 
 // Bodies.
-// `create_ps_surface_sheet`: a sheet from a surface (option 0).
-void CRBYGE(const int *geometry, const int *option, int *body, int *ifail);
-// `create_ps_minimal_body`: a minimum body at a point (the point tag in and out).
-void CRMINO(int *point, int *body, int *ifail);
 // The pipe builder: a solid cylinder from a point along a direction.
 void CRCYSO(const double point[3], const double direction[3], const double *radius,
             const double *length, int *body, int *ifail);
@@ -87,27 +62,9 @@ void CLPTEN(const int *entities, const double point[3], double closest[3],
 
 // Enquiries of the readers.
 void ENBXEN(const int *entity, double box[6], int *ifail);
-void ENCUPA(const int *curve, double range[2], int *ifail);
 void ENSUPA(const int *surface, double range[4], int *ifail);
-void ENPOPC(const int *curve, const double *parameter, double point[3], int *ifail);
-void ENPAPC(const int *curve, const double point[3], double *parameter, int *ifail);
-void ENPOPS(const int *surface, const double parameters[2], double point[3], int *ifail);
-void ENDFNM(const int *length, const char *name, int *definition, int *ifail);
-void IDATEN(const int *entity, const int *definition, int *attribute, int *ifail);
-void IDCOFE(const int *edge, int *curve, int *ifail);
 void IDSOFF(const int *face, int *surface, int *sense, int *ifail);
-void OUIDEN(const int *entity, int *identifier, int *ifail);
-void OUTATT(const int *attribute, int *integers, int *strings, int *reals, int *ifail);
-void OUTRCU(const int *curve, int *basis, double ends[6], double parameters[2], int *ifail);
-void OUGEEF(const int *entity, int *curve, int *type, int *sense, double parameters[2],
-            double ends[6], int *ifail);
-// B-spline forms: lists of poles, knots and properties with the sizes.
-void OUBSPC(const int *curve, int *poles, int *dimension, int *order, int *n_poles, int *knots,
-            int *properties, int *ifail);
-void OUBSCU(const int *curve, const double *tolerance, const int *option, int *poles,
-            int *dimension, int *order, int *n_poles, int *knots, int *properties, int *ifail);
-void OUBSED(const int *edge, const double *tolerance, int *poles, int *dimension, int *order,
-            int *n_poles, int *knots, int *properties, int *ifail);
+// B-spline forms of surfaces: lists of poles, knots and properties with the sizes.
 void OUBSPS(const int *surface, int *poles, int *dimension, int *u_order, int *v_order,
             int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots, int *properties,
             int *n_properties, int *ifail);
@@ -117,11 +74,6 @@ void OUBSSU(const int *surface, const double box[4], const double *tolerance, in
 void OUBSFA(const int *face, const double *tolerance, int *poles, int *dimension, int *u_order,
             int *v_order, int *n_u_poles, int *n_v_poles, int *u_knots, int *v_knots,
             int *properties, int *n_properties, int *ifail);
-void OUSPCU(const int *curve, int *surface, int *dimension, int *order, int *n_poles,
-            int *poles, int *knots, int *ifail);
-void OUCOCU(const int *curve, const double start[3], const double end[3],
-            const double *chordal_tolerance, const double *angular_tolerance, const double *step,
-            int *points, int *n_points, int *ifail);
 // Lists joined (`create_ps_sheet_from_face`): the second's items after the first's.
 void CCLIST(const int *list, const int *second, int *ifail);
 

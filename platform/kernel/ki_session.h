@@ -28,7 +28,8 @@ void OUINTP(const int *parameter, int *int_value, double *real_value, int *ifail
 void SEINTP(const int *parameter, const int *int_value, const double *real_value, int *ifail);
 
 // Deletes one entity: a body with all its topology and the geometry attached
-// to it, a list, or geometry that is attached to nothing. A dead tag answers
+// to it, a list, a transform, an attribute, or geometry that is attached to
+// nothing. A dead tag answers
 // KI_dead_tag (`create_ps_sheet_from_face` counts 0 and KI_dead_tag alike as
 // "the body is gone"); geometry still attached answers KI_bad_parameter
 // (detach it first, DETGEO); a face, edge or other part of a body answers
@@ -36,7 +37,8 @@ void SEINTP(const int *parameter, const int *int_value, const double *real_value
 void DELENT(const int *entity, int *ifail);
 
 // The type codes of an entity, most general first: the family (2000
-// geometry, 5000 topology, 10000 list), then the class (KI_class_...), then
+// geometry and transforms, 5000 topology, 10000 list, 12000 attributes and
+// their definitions), then the class (KI_class_...), then
 // for a curve, surface or list its type (3001 line ...; 4001 plane ...;
 // 10001 integers ...). At most `max_types` codes are written; `n_types` is the
 // number written. `sew_ps_bodies` and `put_brep_solid_ps` ask with room for

@@ -1,6 +1,6 @@
-// Assembly calls: the session's load options; the stand-in's parts have
-// no components, so the walks find nothing. Also the part's GD&T
-// tolerancing standard.
+// Assembly calls: the session's load options, search directories and
+// explosions (instances, occurrences and reference sets have files of their
+// own). Also the part's GD&T tolerancing standard.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_gdt.h"
@@ -43,33 +43,6 @@ extern "C" int UF_ASSEM_ask_search_directories(int *count, char ***dir_list, log
   *dir_list = nullptr;
   *sub_dir = nullptr;
   return 0;
-}
-
-extern "C" tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance) {
-  (void)part;
-  (void)instance;
-  return NULL_TAG;
-}
-
-extern "C" int UF_ASSEM_remove_instance(tag_t instance) {
-  NX_ENTER_INIT("UF_ASSEM_remove_instance");
-  Object *o;
-  int status = live_object(instance, &o);
-  return status != 0 ? status : NX_ERR_WRONG_TYPE;
-}
-
-extern "C" logical UF_ASSEM_is_occurrence(tag_t object) {
-  (void)object;
-  return FALSE;
-}
-
-extern "C" tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence) {
-  return find_object(occurrence) != nullptr ? occurrence : NULL_TAG;
-}
-
-extern "C" tag_t UF_ASSEM_ask_root_part_occ(tag_t part) {
-  (void)part;
-  return NULL_TAG;
 }
 
 extern "C" int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **explosions) {

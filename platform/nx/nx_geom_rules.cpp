@@ -99,6 +99,11 @@ int check_object_data(const Shape *o) {
     return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
   case CATEGORY_TYPE:
     return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
+  case REFSET_TYPE:
+    return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
+  case INSTANCE_TYPE:
+    // The placement lives beside the instance (Instance).
+    return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_group_type:
   case UF_expression_type:
     // Their objects or texts live beside them (ObjectList, Expression).

@@ -3,6 +3,7 @@
 #ifndef QX_PLATFORM_NX_NX_MODEL_H
 #define QX_PLATFORM_NX_NX_MODEL_H
 
+#include "platform/nx/nx_assem_model.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/nx_codes.h"
@@ -328,6 +329,9 @@ struct Part {
   // Per dimensional constraint: the association kind and modifier of each
   // of its objects (kept while the part is loaded).
   std::map<uint32_t, std::vector<int>> constraint_assocs;
+  // Component instances and reference sets, by object slot.
+  std::map<uint32_t, Instance> instances;
+  std::map<uint32_t, RefSet> ref_sets;
 };
 
 // A mark of the class interface's undo, with what the work part held when

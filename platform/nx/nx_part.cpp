@@ -7,11 +7,10 @@
 
 using namespace nx;
 
-namespace {
-
 // The load status of an open: the part itself when it failed, then the
-// entries a test asked for (taken once).
-void fill_load_status(UF_PART_load_status_t *ls, const std::string &name, int status) {
+// pending entries (components that did not load, entries a test asked
+// for), taken once.
+void nx::fill_load_status(UF_PART_load_status_t *ls, const std::string &name, int status) {
   std::vector<std::pair<std::string, int>> entries;
   entries.swap(session().next_load_status);
   if (ls == nullptr) return;
@@ -37,6 +36,8 @@ void fill_load_status(UF_PART_load_status_t *ls, const std::string &name, int st
   }
 }
 
+namespace {
+
 void make_current(Part *p) {
   session().display = p;
   session().work = p;
@@ -61,6 +62,8 @@ int open_part(const char *part_name, tag_t *part, UF_PART_load_status_t *error_s
     if (status == 0) {
       make_current(p);
       *part = p->tag;
+      load_component_parts(p);
+      build_occurrence_tree(p);
     }
   }
   fill_load_status(error_status, name.empty() && part_name ? part_name : name, status);

@@ -581,7 +581,8 @@ void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *at
   ints_of<long long>(j, "features", 1, 1LL << 53, *features);
 }
 
-// The object of a part being read whose persistent id is `pid`, or null.
+} // namespace
+
 // Objects are read in rising pid order, so the part's table is sorted.
 Object *object_by_pid(const Part *p, long long pid) {
   uint32_t lo = 0, hi = p->count;
@@ -592,6 +593,8 @@ Object *object_by_pid(const Part *p, long long pid) {
   }
   return lo < p->count && object_at(p, lo)->pid == pid ? object_at(p, lo) : nullptr;
 }
+
+namespace {
 
 // One object record as read: checked by the rules of its kind before it
 // joins the part.
@@ -814,9 +817,11 @@ int save_part_file(Part *part, const std::string &path) {
   long long count = 0;
   std::string line;
   for (const Object *o = nullptr; (o = next_object(part, o));) {
+    if (o->pid == 0) continue;   // part occurrences live only in the session
     if (!put_object_line(f, o, line)) return fail_write(f, tmp);
     count++;
   }
+  if (!put_assembly_lines(f, part)) return fail_write(f, tmp);
   if (!put_line(f, json{{"record", "end"}, {"objects", count}})) return fail_write(f, tmp);
   if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) return fail_write(f, tmp);
   if (std::fclose(f) != 0) return fail_write(nullptr, tmp);
@@ -980,6 +985,9 @@ int load_part_file(const std::string &path, Part **out) {
         count++;
         continue;
       }
+      int assembly = read_assembly_line(b, e, p);
+      if (assembly < 0) throw Damaged();
+      if (assembly > 0) continue;
       json j = json::parse(b, e);
       if (j.is_object() && j.value("record", "") == "end") {
         if (id_of(j, "objects") != count) throw Damaged();
@@ -998,7 +1006,7 @@ int load_part_file(const std::string &path, Part **out) {
       last_pid = record.pid;
       count++;
     }
-    if (!closed) throw Damaged();
+    if (!closed || check_assembly_records(p) != 0) throw Damaged();
     resolve_lists(p, listed);
     for (long long pid : features) {
       Object *f = object_by_pid(p, pid);

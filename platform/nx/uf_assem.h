@@ -1,10 +1,14 @@
-// Assemblies of the NX stand-in: the session's load options are kept and
-// handed back; parts have no components yet, so every walk finds nothing.
+// Assemblies of the NX stand-in: the session's load options; component
+// instances (type 68) kept in their parent part and saved with it; part
+// occurrences (type 63, subtype 1) made in the session for the tree under a
+// part's root occurrence; reference sets (type 64) with their members,
+// origin and matrix. Components load from the assembly's folder.
 #ifndef QX_PLATFORM_NX_UF_ASSEM_H
 #define QX_PLATFORM_NX_UF_ASSEM_H
 
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/nx_codes.h"
+#include "platform/nx/uf_part.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -38,14 +42,67 @@ int UF_ASSEM_set_assem_options(const UF_ASSEM_options_t *options);
 int UF_ASSEM_restore_load_options(const char *options_file);
 // No search directories: count 0, null lists.
 int UF_ASSEM_ask_search_directories(int *count, char ***dir_list, logical **sub_dir);
-// No instances: NULL_TAG.
+#define UF_reference_set_type 64
+#define UF_occ_instance_type 68
+#define UF_part_occurrence_subtype 1
+
+// Adds a component to a loaded parent part: the file (loaded, or loaded
+// now from the parent's folder, where it must lie), the reference set
+// (null or "" for "None"), the instance name, the origin and the first two
+// rows of the component's matrix (its X and Y axes), and the layer (-1 the
+// component's objects keep their layers, 0 the work layer, 1-256 that
+// layer). The load status is filled as by UF_PART_open.
+int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char *part_to_add, const char *refset_name,
+                                  const char *instance_name, double origin[3], double csys_matrix[6],
+                                  int layer, tag_t *instance, UF_PART_load_status_t *error_status);
+// The part's instances in creation order, from NULL_TAG; NULL_TAG at the end.
 tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance);
 int UF_ASSEM_remove_instance(tag_t instance);
-// No occurrences: FALSE; the prototype of an object is the object itself.
+// The part that holds the instance, and the component part (NULL_TAG while
+// it is not loaded).
+tag_t UF_ASSEM_ask_parent_of_instance(tag_t instance);
+tag_t UF_ASSEM_ask_child_of_instance(tag_t instance);
+// Loads the instance's component when it is not loaded; a failure is the
+// open's status, with the file in the load status (always filled).
+int UF_ASSEM_ensure_child_loaded(tag_t instance, UF_PART_load_status_t *load_status);
+// TRUE for a part occurrence; the prototype of a part occurrence is its
+// part (NULL_TAG while not loaded), of anything else the object itself.
 logical UF_ASSEM_is_occurrence(tag_t object);
 tag_t UF_ASSEM_ask_prototype_of_occ(tag_t occurrence);
-// A part without components has no root occurrence: NULL_TAG.
+// The root part occurrence of a part that holds instances, else NULL_TAG.
 tag_t UF_ASSEM_ask_root_part_occ(tag_t part);
+// The child part occurrences of a part occurrence (a heap array for
+// UF_free, null for none); the result is their count, -1 for a bad tag.
+int UF_ASSEM_ask_part_occ_children(tag_t part_occur, tag_t **child_part_occs);
+// Every part occurrence of an instance in the trees made so far; as above.
+int UF_ASSEM_ask_part_occs_of_inst(tag_t instance, tag_t **part_occs);
+tag_t UF_ASSEM_ask_inst_of_part_occ(tag_t part_occur);
+// The occurrence of the instance under a part occurrence (NULL_TAG: under
+// the display part's root occurrence).
+tag_t UF_ASSEM_ask_part_occ_of_inst(tag_t parent_part_occ, tag_t instance);
+// Of an instance: its placement in its parent. Of a part occurrence: its
+// placement in the tree's root part (origin in the root's units). The
+// part name is the component's file; the transform holds the matrix rows
+// in its first three columns and the origin in the fourth.
+int UF_ASSEM_ask_component_data(tag_t component, char part_name[MAX_FSPEC_BUFSIZE],
+                                char refset_name[MAX_ENTITY_NAME_SIZE + 1],
+                                char instance_name[MAX_ENTITY_NAME_SIZE + 1], double origin[3],
+                                double csys_matrix[9], double transform[4][4]);
+int UF_ASSEM_ask_transform_of_occ(tag_t occurrence, double transform[4][4]);
+// The work part: the stand-in keeps it with the display part's.
+int UF_ASSEM_set_work_part(tag_t part);
+tag_t UF_ASSEM_ask_work_part(void);
+// Reference sets of the work part: a name (not "None", "Empty" or "Entire
+// Part", and not taken), an origin, a matrix (rows) and members of the part.
+int UF_ASSEM_create_ref_set(const char *ref_set_name, double origin[3], double matrix[9],
+                            tag_t *members, int member_count, tag_t *ref_set);
+int UF_ASSEM_add_ref_set_members(tag_t ref_set, int member_count, tag_t *members);
+// The members (a heap array for UF_free, null for none).
+int UF_ASSEM_ask_ref_set_members(tag_t ref_set, int *member_count, tag_t **members);
+// The reference sets an object belongs to (a heap array, null for none).
+int UF_ASSEM_ask_ref_sets(tag_t object, int *num_ref_sets, tag_t **ref_sets);
+// The origin and matrix (rows) of a reference set.
+int UF_ASSEM_ask_orientation(tag_t ref_set, double origin[3], double csys_matrix[9]);
 // No explosions: count 0, null list.
 int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **explosions);
 

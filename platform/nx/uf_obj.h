@@ -120,6 +120,9 @@ int UF_OBJ_delete_object(tag_t object);
 // creation order, NULL_TAG at the end.
 tag_t UF_OBJ_cycle_all(tag_t part, tag_t object);
 int UF_OBJ_cycle_objs_in_part(tag_t part, int type, tag_t *object);
+// The next object of the work part with that name after *object (NULL_TAG:
+// the first), in creation order; NULL_TAG at the end.
+int UF_OBJ_cycle_by_name(const char *name, tag_t *object);
 // No object of the stand-in is a promotion.
 logical UF_OBJ_is_object_a_promotion(tag_t object);
 int UF_OBJ_ask_def_cre_settings(UF_OBJ_cre_settings_t *settings);

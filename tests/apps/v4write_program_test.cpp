@@ -64,23 +64,21 @@ TEST(V4writeProgram, UnwritableProgressFileEndsWithCode3AndTwoConfirmLines)
     EXPECT_EQ(read_file(s.path("qx_confirm7")), "13,o.model\n13,o.model\n");
 }
 
-TEST(V4writeProgram, APartThatCannotBeReadYetEndsWithCode1AndNoCatiaFile)
+TEST(V4writeProgram, APartWithoutComponentsIsReadAsItsObjectsByDefault)
 {
     v4write_scratch s;
     s.make_part();
-    // Read as an assembly (the default), which is not built yet.
+    // Read as an assembly (the default): a part without components is its objects.
     program_run r = s.run({"part.prt", "o.model", "T"});
-    EXPECT_EQ(r.exit_code, 1) << r.output;
+    EXPECT_EQ(r.exit_code, 0) << r.output;
     std::string log = s.progress();
     for (const char *label : {"NX Part", "CATIA Model", "CATIA Title"})
         EXPECT_TRUE(has(log, label)) << label << "\n" << log;
     EXPECT_TRUE(has(log, "Siemens NX(2406) - CATIA Trannex Version 27.1.001")) << log;
-    EXPECT_TRUE(has(log, "ERROR : The NX assembly reader (process_assembly_tag)")) << log;
-    EXPECT_TRUE(has(log, "ERROR : failure to process NX part as assembly \n")) << log;
+    EXPECT_FALSE(has(log, "failure to process NX part as assembly")) << log;
     EXPECT_TRUE(has(log, "INFO : Terminating NX\n")) << log;
-    EXPECT_TRUE(has(log, "Error in reading model") || has(log, "Total")) << log;
-    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1");
-    EXPECT_TRUE(read_file(s.path("o.model")).empty());
+    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 0");
+    EXPECT_FALSE(read_file(s.path("o.model")).empty());
 }
 
 // A mask file that selects none of the part's layers leaves nothing to

@@ -43,7 +43,7 @@ inline detail_pass_result write_details_and_dittos(cat_write_state *ws, gco_data
     for (int id = 0; id < count; ++id) {
         const entity_header *h = entries[id].header;
         if (entries[id].he_id >= 0 && h->realm == 'm' && (h->entity_type == DETAIL || h->entity_type == GROUP) &&
-            put_detail_entity_catia(ws, &model, entries, id) != 0)
+            put_detail_entity_catia(ws, &model, entries, count, id) != 0)
             r.errors += 1;
     }
     make_ditto_names_unique(entries, count);

@@ -2,6 +2,7 @@
 #include "tests/support/nx_part_builder.h"
 
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
@@ -67,6 +68,26 @@ int make_shape(const nxb_object &row, tag_t *tag)
         double a[3] = {value(row, 0), value(row, 1), value(row, 2)};
         double b[3] = {value(row, 3), value(row, 4), value(row, 5)};
         return UF_MODL_create_fixed_daxis(a, b, tag);
+    }
+    case UF_occ_instance_type: {
+        tag_t parent = UF_PART_ask_display_part();
+        char parent_name[MAX_FSPEC_BUFSIZE] = "";
+        UF_PART_ask_part_name(parent, parent_name);
+        std::string folder = parent_name;
+        size_t slash = folder.rfind('/');
+        folder = slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+        double origin[3] = {value(row, 0), value(row, 1), value(row, 2)};
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        double xy[6];
+        for (int i = 0; i < 6; i++)
+            xy[i] = row.matrix.size() == 9 ? row.matrix[i] : identity[i];
+        UF_PART_load_status_t ls;
+        int status = UF_ASSEM_add_part_to_assembly(parent, (folder + row.text).c_str(), row.refset.c_str(),
+                                                   row.name.c_str(), origin, xy, row.layer_option, tag, &ls);
+        UF_PART_free_load_status(&ls);
+        // Adding a component leaves the parent the display part.
+        UF_PART_set_display_part(parent);
+        return status;
     }
     case UF_layer_category_type: {
         UF_LAYER_category_info_t info = {};
@@ -138,7 +159,7 @@ int nxb_add_object(const nxb_object &row, tag_t *tag)
     int status = make_shape(row, tag);
     if (status != 0)
         return status;
-    if (row.type != UF_layer_category_type && !row.name.empty() &&
+    if (row.type != UF_layer_category_type && row.type != UF_occ_instance_type && !row.name.empty() &&
         (status = UF_OBJ_set_name(*tag, row.name.c_str())) != 0)
         return status;
     int displayable = 0;
@@ -172,13 +193,30 @@ int nxb_build_part(const std::string &path, int units, const std::vector<nxb_obj
         return status;
     if (tags)
         tags->clear();
+    std::vector<tag_t> made;
     for (const nxb_object &row : rows) {
         tag_t tag = NULL_TAG;
-        status = nxb_add_object(row, &tag);
+        if (row.type == UF_reference_set_type) {
+            std::vector<tag_t> members;
+            for (int m : row.members)
+                if (m >= 0 && m < (int)made.size())
+                    members.push_back(made[m]);
+            double origin[3] = {0, 0, 0};
+            double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+            for (int i = 0; i < 3 && i < (int)row.values.size(); i++)
+                origin[i] = row.values[i];
+            for (int i = 0; i < 9 && row.matrix.size() == 9; i++)
+                matrix[i] = row.matrix[i];
+            status = UF_ASSEM_create_ref_set(row.name.c_str(), origin, matrix, members.data(), (int)members.size(),
+                                             &tag);
+        } else {
+            status = nxb_add_object(row, &tag);
+        }
         if (status != 0)
             return status;
+        made.push_back(row.type == NXB_EXPRESSION ? NULL_TAG : tag);
         if (tags)
-            tags->push_back(row.type == NXB_EXPRESSION ? NULL_TAG : tag);
+            tags->push_back(made.back());
     }
     return save ? UF_PART_save() : 0;
 }

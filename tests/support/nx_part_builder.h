@@ -37,6 +37,13 @@ struct nxb_attribute {
 //   45 csys       values origin xyz; matrix
 //   196 datum axis values point1 xyz, point2 xyz (a fixed datum axis and its feature)
 //   12 category   name, text (its description), layers
+//   68 instance   a component: text its part file (in the part's folder),
+//                 refset, name the instance name, values origin xyz,
+//                 matrix its rows, layer_option (-1 original layers, 0 the
+//                 work layer, 1-256 that layer); layer, colour and blank
+//                 are the instance's display
+//   64 ref set    name, values origin xyz, matrix, members (row numbers of
+//                 objects made before it, counted from 0)
 // `matrix` holds nine values row by row; empty means the identity.
 // layer 0, colour 0, font -1 and width -1 keep the part's defaults.
 struct nxb_object {
@@ -56,6 +63,9 @@ struct nxb_object {
     std::string text;
     std::vector<int> layers;
     std::vector<nxb_attribute> attrs;
+    std::string refset;
+    int layer_option = -1;
+    std::vector<int> members;
 };
 
 // Makes a new part (units 1 mm, 2 inch) holding the rows in order and, when

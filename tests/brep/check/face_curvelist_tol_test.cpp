@@ -150,6 +150,68 @@ TEST_F(FaceCurvelistTol, WhatCannotBeBuiltFailsAndMarksOnlyWhereItShould)
     EXPECT_EQ(0, make_face_curvelist_tol(store_.gco_data, store_.num_ents, marked, 1e-4, 1));
 }
 
+TEST_F(FaceCurvelistTol, SkewedUnequalPlaneAxesGiveTheUvOfThePlanesOwnPoints)
+{
+    // The plane z = 0 at (1, 2, 0) with u axis (2, 0, 0) and v axis (1, 1, 0):
+    // neither unit nor square. (u, v) = (0.5, 1) is the point (3, 3, 0).
+    const double org[3] = {1, 2, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    plane *pl = create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v);
+    ASSERT_NE(pl, nullptr);
+    const double ua[3] = {2, 0, 0}, va[3] = {1, 1, 0};
+    for (int k = 0; k < 3; k++)
+        pl->uvec[k] = ua[k], pl->vvec[k] = va[k];
+    const int plane_id = add(PLANE, pl);
+    const double centre[3] = {4, 4, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const int line = add_edge(add(STRING, create_string(302, 3.0, 3.0, 0.0, 5.0, 4.0, 0.0, 304)));
+    const int arc = add_edge(add(CONIC, create_conic(200, centre, 1.0, 0.0, M_PI, frame)));
+    const int id = add_face(plane_id, {line, arc}, {1, 1});
+    ASSERT_EQ(0, make_face_curvelist_tol(store_.gco_data, store_.num_ents, id, 1e-6, 1)) << progress();
+    const face *f = face_of(id);
+    // Along the line the plane's point is the line's; along the arc it
+    // stays on the circle of radius 1 about (4, 4, 0).
+    for (double t : {0.0, 0.3, 0.5, 1.0}) {
+        SCOPED_TRACE(t);
+        double uv[2], P[3], C[3];
+        fct_uv(f->edgecurve[0], t, uv);
+        ASSERT_EQ(0, eval_gco_surface(store_.gco_data, plane_id, 1, uv, P));
+        const int curve = static_cast<const edge *>(store_.gco_data[line].entity)->curvid;
+        ASSERT_EQ(0, eval_gco_curve(store_.gco_data, curve, 1, &t, 1, C));
+        for (int c = 0; c < 3; c++)
+            EXPECT_NEAR(P[c], C[c], 1e-9);
+        fct_uv(f->edgecurve[1], t, uv);
+        ASSERT_EQ(0, eval_gco_surface(store_.gco_data, plane_id, 1, uv, P));
+        EXPECT_NEAR(std::hypot(P[0] - 4, P[1] - 4), 1.0, 1e-9);
+        EXPECT_NEAR(P[2], 0.0, 1e-12);
+    }
+    double uv0[2];
+    fct_uv(f->edgecurve[0], 0.0, uv0);
+    EXPECT_NEAR(uv0[0], 0.5, 1e-12);
+    EXPECT_NEAR(uv0[1], 1.0, 1e-12);
+}
+
+TEST_F(FaceCurvelistTol, IdsPastTheStoreFailTheFaceWithoutBeingRead)
+{
+    const double org[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const int plane_id = add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, org, u, v));
+    const int flat = add_edge(add(STRING, create_string(302, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 304)));
+    struct past_case {
+        const char *name;
+        int edge, surface, he_id_after;
+    };
+    const int past = 1 << 28;  // far beyond any array this store holds
+    const past_case cases[] = {
+        {"edge past the entry array: the face is marked", past, plane_id, -9999},
+        {"surface past the entry array: nothing is built", flat, past + 1, 0},
+    };
+    for (const past_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = add_face(c.surface, {flat, c.edge}, {1, 1});
+        EXPECT_EQ(-1, make_face_curvelist(store_.gco_data, store_.num_ents, id));
+        EXPECT_EQ(c.he_id_after == 0 ? id : c.he_id_after, store_.gco_data[id].he_id);
+    }
+    EXPECT_EQ(-1, make_face_curvelist(store_.gco_data, store_.num_ents, store_.num_ents));
+}
+
 namespace {
 
 double fct_gap2(const double a[2], const double b[2])
@@ -174,7 +236,7 @@ TEST_F(FaceCurvelistTol, CylinderPatchAcrossTheSeamGetsAClosedLoopOnItsEdges)
     ASSERT_EQ(0, create_line_pcurve(q, -q, 3, q, -q, 0, &down));
     const int left = add_edge(add(PCURVE, up)), right = add_edge(add(PCURVE, down));
     const int id = add_face(cyl, {bottom, left, top, right}, {1, 1, -1, 1});
-    ASSERT_EQ(0, make_face_curvelist(store_.gco_data, id)) << progress();
+    ASSERT_EQ(0, make_face_curvelist(store_.gco_data, store_.num_ents, id)) << progress();
     const face *f = face_of(id);
     // The corners in 3D, in loop order.
     const double corners[4][3] = {{q, -q, 0}, {q, q, 0}, {q, q, 3}, {q, -q, 3}};

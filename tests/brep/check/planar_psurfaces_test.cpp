@@ -64,12 +64,45 @@ TEST(PlanarPsurfaces, BilinearNetsAndTheFrameTheyGive)
     }
 }
 
-TEST(PlanarPsurfaces, NetsBeyondBilinearAreNotRecognisedYet)
+TEST(PlanarPsurfaces, LargerNetsAreRecognisedByThePlaneOfTheirPoles)
 {
-    std::vector<double> poles(4 * 3 * 2, 1.0);
-    psurface *s = create_psurface(800, 2, 1, 3, 2, poles.data(), 0.0);
-    plane *pl = nullptr;
-    EXPECT_EQ(convert_psurface_to_plane(s, &pl, 1e-6), -1);
-    EXPECT_EQ(pl, nullptr);
-    free_psurface(&s);
+    // A biquadratic 3 x 3 net on the plane z = 0.5 x + 0.25 y + 1 (moved
+    // by its origin), and the same net with its middle pole lifted.
+    struct net_case {
+        const char *what;
+        double lift;
+        int result;
+    } cases[] = {{"flat", 0.0, 0}, {"within tol", 5e-7, 0}, {"middle pole lifted", 0.1, -1}};
+    for (const net_case &c : cases) {
+        std::vector<double> poles;
+        for (int r = 0; r < 3; r++)
+            for (int k = 0; k < 3; k++) {
+                const double x = 2.0 * k + 0.3 * r, y = 1.5 * r;
+                const double z = 0.5 * x + 0.25 * y + 1 + (r == 1 && k == 1 ? c.lift : 0.0);
+                poles.insert(poles.end(), {x, y, z, 1.0});
+            }
+        const double uk[4] = {0, 0, 1, 1}, vk[4] = {0, 0, 1, 1}, origin[3] = {10, 20, 30};
+        psurface *s = create_psurface(802, 2, 2, 3, 3, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0,
+                                      0, 0, 0);
+        ASSERT_NE(s, nullptr);
+        plane *pl = nullptr;
+        EXPECT_EQ(convert_psurface_to_plane(s, &pl, 1e-6), c.result) << c.what;
+        if (c.result == 0) {
+            ASSERT_NE(pl, nullptr) << c.what;
+            const double len = std::sqrt(pl->a * pl->a + pl->b * pl->b + pl->c * pl->c);
+            EXPECT_NEAR(len, 1.0, 1e-12);
+            // The normal is that of the plane the net lies in, either way.
+            EXPECT_NEAR(std::fabs(pl->c) * std::sqrt(1 + 0.25 + 0.0625), 1.0, 1e-6) << c.what;
+            for (int i = 0; i < 9; i++) {
+                const double *P = &poles[4 * i];
+                const double off = pl->a * (P[0] + origin[0]) + pl->b * (P[1] + origin[1]) +
+                                   pl->c * (P[2] + origin[2]) + pl->d;
+                EXPECT_LE(std::fabs(off), 1e-6) << c.what << " pole " << i;
+            }
+        } else {
+            EXPECT_EQ(pl, nullptr) << c.what;
+        }
+        free_plane(&pl);
+        free_psurface(&s);
+    }
 }

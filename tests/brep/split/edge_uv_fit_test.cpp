@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -238,17 +239,89 @@ TEST(EdgeUvFitTangents, ChainRuleOnACylinderAndDifferencesAtACollapsedPartial)
     EXPECT_NEAR(d3[1], (-6.75 + 0.25) / 1.0, 1e-12);
 }
 
-TEST(EdgeUvFitUnwrap, ClosedDirectionsNeverJumpByAPeriod)
+TEST(EdgeUvFitUnwrap, SeamsAreCrossedByWholePeriodsAndTheListMovesIntoTheBox)
 {
-    const double box[4] = {0, 0, 2 * kUvFitPi, 1};
-    double uv[8] = {6.2, 0.5, 0.05, 0.5, 0.3, 0.9, 6.1, 0.1};
-    unwrap_uv_points_periodic(uv, 4, 1, 1, box);
-    EXPECT_NEAR(uv[2], 0.05 + 2 * kUvFitPi, 1e-12);
-    EXPECT_NEAR(uv[4], 0.3 + 2 * kUvFitPi, 1e-12);
-    EXPECT_NEAR(uv[6], 6.1, 1e-12);
-    // v has period 1: 0.9 after 0.5 stays, 0.1 after 0.9 becomes 1.1.
-    EXPECT_NEAR(uv[5], 0.9, 1e-12);
-    EXPECT_NEAR(uv[7], 1.1, 1e-12);
+    // u box 0 to 1 (v box 0 to 1) unless said otherwise; only u is closed
+    // unless the row says v.
+    struct unwrap_case {
+        const char *name;
+        int uclosed, vclosed;
+        double box[4];
+        std::vector<double> u, want;
+    };
+    const double P2 = 2 * kUvFitPi;
+    const std::vector<unwrap_case> cases = {
+        {"a seam crossing shifts the rest, the mean stays inside", 1, 0, {0, 0, 1, 1},
+         {0.9, 0.95, 0.02, 0.05}, {0.9, 0.95, 1.02, 1.05}},
+        {"a crossing whose mean falls below the box moves the list up", 1, 0, {0, 0, 1, 1},
+         {0.05, 0.98, 0.95, 0.9}, {1.05, 0.98, 0.95, 0.9}},
+        {"one sample on the wrong side moves alone", 1, 0, {0, 0, 1, 1},
+         {0.5, 0.52, 1.53, 0.54}, {0.5, 0.52, 0.53, 0.54}},
+        {"a jump of 2.3 periods is two", 1, 0, {0, 0, 1, 1}, {0.5, 2.8}, {0.5, 0.8}},
+        {"a jump of 2.6 periods is three", 1, 0, {0, 0, 1, 1}, {0.5, 3.1}, {0.5, 0.1}},
+        {"a jump of exactly 1.5 periods is one", 1, 0, {0, 0, 1, 1}, {0.25, 1.75}, {0.25, 0.75}},
+        {"not closed: unchanged", 0, 0, {0, 0, 1, 1}, {0.9, 0.95, 0.02, 0.05},
+         {0.9, 0.95, 0.02, 0.05}},
+        {"closure other than 1: unchanged", 2, 0, {0, 0, 1, 1}, {0.05, 0.98}, {0.05, 0.98}},
+        {"a crossing whose mean lies above the box moves the list down", 1, 0, {0, 0, P2, 1},
+         {6.2, 0.05, 0.3, 6.1}, {6.2 - P2, 0.05, 0.3, 6.1 - P2}},
+    };
+    for (const unwrap_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = (int)c.u.size();
+        // The same list in u, and in v with the closures and box swapped.
+        for (int dir = 0; dir < 2; dir++) {
+            std::vector<double> uv(2 * n);
+            for (int i = 0; i < n; i++) {
+                uv[2 * i + dir] = c.u[i];
+                uv[2 * i + 1 - dir] = 0.5;
+            }
+            const double box[4] = {dir ? c.box[1] : c.box[0], dir ? c.box[0] : c.box[1],
+                                   dir ? c.box[3] : c.box[2], dir ? c.box[2] : c.box[3]};
+            unwrap_uv_points_periodic(uv.data(), n, dir ? c.vclosed : c.uclosed,
+                                      dir ? c.uclosed : c.vclosed, box);
+            for (int i = 0; i < n; i++) {
+                EXPECT_NEAR(uv[2 * i + dir], c.want[i], 1e-12) << "sample " << i << " dir " << dir;
+                EXPECT_EQ(uv[2 * i + 1 - dir], 0.5);
+            }
+        }
+    }
+}
+
+// The Hermite fit of a full circle on a plane is refined segment by
+// segment until it holds; for each tolerance the curve handed back must
+// keep the surface within that tolerance of the circle, never within a
+// wider one.
+TEST(EdgeUvFitTolerance, AFitIsOnlyAcceptedWithinTheToleranceAsked)
+{
+    test_entries te{2};
+    plane pl{22, 0, 0, 1, 0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    te.set(0, PLANE, &pl);
+    const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, c0[3] = {0, 0, 0};
+    conic *circle = create_conic(200, c0, 1.0, 0.0, 2 * kUvFitPi, I);
+    ASSERT_NE(circle, nullptr);
+    te.set(1, CONIC, circle);
+    gco_data *e = te.entries();
+    for (double tol : {1e-3, 2e-4, 6e-5, 4.5e-5, 3.5e-5, 1e-5}) {
+        SCOPED_TRACE(tol);
+        pcurve *uv = nullptr;
+        ASSERT_EQ(fit_edge_curve_uv_tol(e, 0, 1, 1, tol, nullptr, &uv), 0);
+        ASSERT_NE(uv, nullptr);
+        // On the plane z = 0 with unit axes the surface point is (u, v, 0):
+        // its distance from the circle's point at the same angle.
+        const int n = 2001;
+        std::vector<double> t(n), F(3 * n);
+        for (int i = 0; i < n; i++)
+            t[i] = 2 * kUvFitPi * i / (n - 1.0);
+        ASSERT_EQ(eval_pcurve(uv, n, t.data(), 0, F.data()), 0);
+        double worst = 0.0;
+        for (int i = 0; i < n; i++)
+            worst = std::max(worst, std::hypot(F[3 * i] - std::cos(t[i]),
+                                               F[3 * i + 1] - std::sin(t[i])));
+        EXPECT_LE(worst, tol);
+        free_pcurve(&uv);
+    }
+    free_conic(&circle);
 }
 
 } // namespace

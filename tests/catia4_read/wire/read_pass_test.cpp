@@ -136,6 +136,35 @@ TEST_F(ReadPassTest, AnElementWhoseReaderFailsIsReportedAndTheOthersRead)
     EXPECT_NE(std::string::npos, progress_text().find("Error: structure element catia id ")) << progress_text();
 }
 
+TEST_F(ReadPassTest, AFailedSolidLeavesTheEntryBeforeItAsItWas)
+{
+    // An isolated solid element chained after the first point, its reader
+    // failing: the element's visibility step must not run, for the entry
+    // it would reach is the point's. The step names the element it serves
+    // at debug level 4.
+    tmw_model m = tmw_example_model("WITH A SOLID", TMW_AIX, 1.0);
+    tmw_element solid = tmw_point_element("SOL1", 0, 0, 0, TMW_AIX);
+    solid.type = 17;
+    const int at = tmw_chain_after(m, 1, solid);
+    ent_type_mask[ENT_MASK_SOLID] = MASK_ON;  // solids are read when asked for
+    translator_options.debug_level = 4;
+    g_run_log.progress_debug_enabled = 1;
+    ASSERT_EQ(0, read(m));
+    translator_options.debug_level = 0;
+    g_run_log.progress_debug_enabled = 0;
+    reset_selection_masks_cat();
+    const int jent = model_.elements[size_t(at)].data_dw;
+    const std::string said = progress_text();
+    EXPECT_EQ(1, translator_options.read_status) << said;
+    EXPECT_NE(std::string::npos, said.find("The isolated solid reader is not built yet - catia id " +
+                                           std::to_string(jent)))
+        << said;
+    EXPECT_EQ(std::string::npos, said.find("Debug: ENTITY VISIBLIITY jele " + std::to_string(jent) + "\n"))
+        << said;
+    std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2", "CCV1", "CCV1#1", "CCV1#2"};
+    EXPECT_EQ(want, tags());
+}
+
 TEST(CheckBplnWanted, PlanesOfTheFirstDrawingAndOfTheViews)
 {
     gco_block b;

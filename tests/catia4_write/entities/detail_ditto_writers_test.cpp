@@ -71,15 +71,38 @@ TEST_F(CatWriteTest, DefaultViewsOfDetails)
         cat_write_state *ws = create_cat_write_state();
         ws->units = c.units;
         double view[4];
-        calc_detail_view(ws, store.entries.data(), d, view);
+        calc_detail_view(ws, store.entries.data(), int(store.entries.size()), d, view);
         EXPECT_NEAR(c.scale, view[0], 1e-12) << c.xs.size();
         EXPECT_NEAR(c.centre_x, view[1], 1e-12);
         EXPECT_EQ(0.0, view[2]);
         // A group's members add nothing.
-        calc_detail_view(ws, store.entries.data(), g, view);
+        calc_detail_view(ws, store.entries.data(), int(store.entries.size()), g, view);
         EXPECT_NEAR(6.25 / c.units, view[0], 1e-12);
         free_cat_write_state(&ws);
     }
+}
+
+TEST_F(CatWriteTest, DetailViewSkipsMemberIdsOutsideTheModel)
+{
+    // A damaged detail names members past the model's entries (and one
+    // below 0): they add nothing, and the view is that of its one point.
+    test_store store;
+    const int p = store.add(POINT, create_point(100, 20.0, 0.0, 0.0), 0);
+    const int q = store.add(POINT, create_point(100, 30.0, 0.0, 0.0), 0);
+    const int count = int(store.entries.size()) + 1;  // the detail itself
+    std::vector<int32_t> members = {p, count, 1 << 28, -3, q};
+    const int d = store.add(DETAIL, create_detail(2700, int(members.size()), members.data()));
+    ASSERT_EQ(count, int(store.entries.size()));
+    cat_write_state *ws = create_cat_write_state();
+    ws->units = 1.0;
+    double view[4];
+    calc_detail_view(ws, store.entries.data(), count, d, view);
+    EXPECT_NEAR(250.0 / (0.866 * 30), view[0], 1e-12);
+    EXPECT_NEAR(15, view[1], 1e-12);
+    // The detail's own id outside the model: the default view.
+    calc_detail_view(ws, store.entries.data(), d, d, view);
+    EXPECT_NEAR(6.25, view[0], 1e-12);
+    free_cat_write_state(&ws);
 }
 
 TEST(DittoNames, RepeatedNamesTakeNumberedSuffixes)

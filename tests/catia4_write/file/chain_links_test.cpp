@@ -60,9 +60,9 @@ struct index_section {
 TEST(ChainRows, AppendsRunsGrowthAndBadRows)
 {
     chain_state c({12});
-    EXPECT_EQ(0, add_cat_chain_ptr(c.ws, 4, -7));
+    EXPECT_EQ(0, add_cat_chain_ptr(c.ws, 4, -17));
     EXPECT_EQ(-12, c.ws->chains[4].entries[0]);
-    EXPECT_EQ(-7, c.ws->chains[4].entries[1]);
+    EXPECT_EQ(-17, c.ws->chains[4].entries[1]);
     for (int row : {8, -1})
         EXPECT_EQ(-2, add_cat_chain_ptr(c.ws, row, 5));
     EXPECT_EQ(nullptr, grow_cat_chain(c.ws, 8));
@@ -116,4 +116,40 @@ TEST(ChainRows, LinksArePatchedInTheBlockThatHoldsThem)
     EXPECT_EQ(std::make_pair(22, 5), s.links(1));
     EXPECT_EQ(std::make_pair(1, 22), s.links(5));
     EXPECT_EQ(std::make_pair(5, 1), s.links(22));
+}
+
+TEST(ChainRows, AnAddressOutOfOrderIsRefusedAndTheRowKept)
+{
+    // Links are patched block by block in address order: an address at or
+    // below the row's last, as a plain entry or as a run start, is refused
+    // with 5 and the row stays as it was, so every link still gets patched.
+    struct order_case {
+        const char *name;
+        int32_t address;
+        int status;
+    };
+    const order_case cases[] = {
+        {"below the last", 40, 5},
+        {"equal to the last", 60, 5},
+        {"a run start below the last", -50, 5},
+        {"after the last", 61, 0},
+        {"a run start after the last", -70, 0},
+    };
+    for (const order_case &oc : cases) {
+        SCOPED_TRACE(oc.name);
+        chain_state c({12, 30, 60});
+        EXPECT_EQ(oc.status, add_cat_chain_ptr(c.ws, 4, oc.address));
+        const cat_chain_row &row = c.ws->chains[4];
+        EXPECT_EQ(oc.status == 0 ? 3 : 2, row.last);
+        EXPECT_EQ(oc.status == 0 && oc.address < 0 ? -12 : 12, row.entries[0]);
+        index_section index(8);
+        ASSERT_EQ(0, index.patch(c.ws, 4));
+        // The ring closes over every address the row holds.
+        const int32_t last = row.entries[row.last] < 0 ? -row.entries[row.last] : row.entries[row.last];
+        if (oc.status != 0 || oc.address > 0) {
+            EXPECT_EQ(last, index.links(12).first);
+            EXPECT_EQ(12, index.links(last).second);
+        }
+        EXPECT_EQ(row.last + 1, row.link_cursor);
+    }
 }

@@ -100,11 +100,11 @@ TEST_F(DriverTest, SingleFaceSkinsAndFreeEntries)
     s.block.gco_data[1].he_id = GCO_ID_DELETED;
     s.block.gco_data[2].he_id = 7;
     int position = 0, end = 3, found = -1;
-    next_free_entry(s.block.gco_data, &position, &end, &found);
+    next_free_entry(s.block.gco_data, 3, &position, &end, &found);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(position, 2);
     EXPECT_EQ(end, 3);
-    next_free_entry(s.block.gco_data, &position, &end, &found);
+    next_free_entry(s.block.gco_data, 3, &position, &end, &found);
     EXPECT_EQ(found, 3);
     EXPECT_EQ(end, 4);
     EXPECT_EQ(position, 4);
@@ -112,7 +112,33 @@ TEST_F(DriverTest, SingleFaceSkinsAndFreeEntries)
     gco_data loose[2] = {};
     loose[0].he_id = 4;
     position = 0, end = 2;
-    next_free_entry(loose, &position, &end, &found);
+    next_free_entry(loose, 2, &position, &end, &found);
+    EXPECT_EQ(found, 1);
+}
+
+TEST(NextFreeEntry, PlacesHandedOutBeyondTheArrayAreNeverRead)
+{
+    // Two entries, both taken: the first two calls hand out places 2 and 3
+    // before anything is appended; a walk started again from 0 with the
+    // raised end looks at the two entries only and hands out the end.
+    gco_data taken[2] = {};
+    taken[0].he_id = 5;
+    taken[1].he_id = 6;
+    int position = 0, end = 2, found = -1;
+    next_free_entry(taken, 2, &position, &end, &found);
+    EXPECT_EQ(found, 2);
+    next_free_entry(taken, 2, &position, &end, &found);
+    EXPECT_EQ(found, 3);
+    EXPECT_EQ(end, 4);
+    position = 0;
+    next_free_entry(taken, 2, &position, &end, &found);
+    EXPECT_EQ(found, 4);
+    EXPECT_EQ(end, 5);
+    EXPECT_EQ(position, 5);
+    // A position below 0 starts at the first entry.
+    taken[1].he_id = GCO_ID_DELETED;
+    position = -3, end = 2;
+    next_free_entry(taken, 2, &position, &end, &found);
     EXPECT_EQ(found, 1);
 }
 

@@ -221,10 +221,45 @@ TEST(XfBrepFaces, CollectsEachIdOnceAndKnowsTheHighest)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
     free(ids);
-    EXPECT_EQ(get_solid_max_gco_id(s.e(), solid), solid);
+    EXPECT_EQ(get_solid_max_gco_id(s.e(), s.block.num_ents, solid), solid);
     EXPECT_EQ(collect_brep_geometry_ids(s.e(), 0, &ids, &count), -1);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(get_solid_max_gco_id(s.e(), 0), -1);
+    EXPECT_EQ(get_solid_max_gco_id(s.e(), s.block.num_ents, 0), -1);
+}
+
+TEST(XfBrepFaces, HighestIdReadsOnlyTheEntriesOfTheStore)
+{
+    // Ids in a damaged solid that point past the entry array (a face, an
+    // edge, a vertex of a vertex loop, a surface, an edge curve, a vertex)
+    // are neither read nor counted.
+    XfStore s;
+    const int solid = xf_make_cube(s);
+    const int n = s.block.num_ents, past = s.block.capacity;
+    EXPECT_EQ(get_solid_max_gco_id(s.e(), n, n), -1);
+    EXPECT_EQ(get_solid_max_gco_id(s.e(), solid, solid), -1);
+    const int fid = xf_faces_of(s, solid)[0];
+    face *f = s.rec<face>(fid);
+    edge *e = s.rec<edge>(f->edgeptr[1]);
+    struct damage {
+        const char *name;
+        int *slot;
+        int value;
+    };
+    brep *b = s.rec<brep>(solid);
+    const damage cases[] = {
+        {"face id", &b->faceid[1], past},
+        {"edge id", &f->edgeptr[0], past},
+        {"vertex loop id", &f->edgeptr[0], -past},
+        {"surface id", &f->surfid, past + 1},
+        {"edge curve id", &e->curvid, past + 2},
+        {"vertex id", &e->vertid[1], past + 3},
+    };
+    for (const damage &c : cases) {
+        const int kept = *c.slot;
+        *c.slot = c.value;
+        EXPECT_EQ(get_solid_max_gco_id(s.e(), n, solid), solid) << c.name;
+        *c.slot = kept;
+    }
 }
 
 TEST(XfBrepFaces, RigidWalkerReportsWhatItCannotMove)

@@ -8,6 +8,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
+#include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
@@ -95,8 +96,30 @@ TEST_F(StoreScaling, KindsWithoutATransformAreCountedAsFailures)
     add(DRAWING, create_drawing(-1));
     add(MATERIAL, create_material(-1));
     int ball = add(SPHERE, create_sphere(-1));
-    EXPECT_EQ(scale_gco_block(&store_, 10), -2);
+    // A composite curve naming two members that do not exist is one
+    // entity that failed, however many of its members did.
+    const int32_t ids[2] = {-1, -2}, dirs[2] = {1, 1}, cont[2] = {0, 0};
+    add(COMP_CRV, create_comp_crv(3700, 2, ids, dirs, cont, 0, 0.01));
+    EXPECT_EQ(scale_gco_block(&store_, 10), 3);
     EXPECT_DOUBLE_EQ(rec<sphere>(ball)->radius, 10.0);
+}
+
+TEST_F(StoreScaling, GroupMembersPastTheStoreAreSkipped)
+{
+    // A damaged group names members beyond the entry array, directly and
+    // through a detail's group: they are not read, the real member is
+    // scaled once and keeps its group usage.
+    int pt = add(POINT, create_point(100, 1.0, 0.0, 0.0), 'g');
+    const int past = 1 << 28;  // far beyond the entry array
+    int32_t members[3] = {past, pt, past + 1};
+    int group = add(GROUP, create_detail(2701, 3, members));
+    int32_t in_detail[1] = {group};
+    add(DETAIL, create_detail(2700, 1, in_detail), 'g');
+    EXPECT_EQ(scale_gco_block(&store_, 2), 0);
+    EXPECT_DOUBLE_EQ(rec<point>(pt)->x, 2);
+    EXPECT_EQ(store_.gco_data[pt].header->usage, 'g');
+    EXPECT_EQ(set_group_member_usage(store_.gco_data, store_.num_ents, store_.num_ents, 'n'), -1);
+    EXPECT_EQ(set_group_member_usage(store_.gco_data, store_.num_ents, group, 'n'), 0);
 }
 
 TEST_F(StoreScaling, ScaleDittoTurnsMovesAndScales)

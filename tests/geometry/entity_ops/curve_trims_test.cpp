@@ -386,3 +386,50 @@ TEST(KnotInsertion, AgreesWithOpenCascadeInsertKnotAndSegment)
     free_pcurve(&rev);
 }
 #endif
+
+TEST(CurveRanges, StringRangesCutAtTheSectionsTheyCross)
+{
+    // A string is its first section, parameterised by point index over
+    // 0 .. 1: a range keeps its two end points and the vertices between.
+    const std::vector<double> two = {0, 0, 0, 10, 0, 0};
+    const std::vector<double> three = {0, 0, 0, 1, 0, 0, 1, 1, 0};
+    std::vector<double> ten;
+    for (int i = 0; i < 10; i++)
+        ten.insert(ten.end(), {(double)i, (double)(i % 2), 0.0});
+    struct range_case {
+        const char *name;
+        const std::vector<double> *points;
+        double a, b;
+        std::vector<double> want;
+    };
+    const std::vector<range_case> cases = {
+        {"two points", &two, 0.2, 0.6, {2, 0, 0, 6, 0, 0}},
+        {"two points reversed", &two, 0.9, 0.1, {9, 0, 0, 1, 0, 0}},
+        {"three points, across the corner", &three, 0.25, 0.75, {0.5, 0, 0, 1, 0, 0, 1, 0.5, 0}},
+        {"three points, to the end", &three, 0.25, 1.0, {0.5, 0, 0, 1, 0, 0, 1, 1, 0}},
+        {"three points, inside one section", &three, 0.1, 0.4, {0.2, 0, 0, 0.8, 0, 0}},
+        {"three points reversed", &three, 0.75, 0.25, {1, 0.5, 0, 1, 0, 0, 0.5, 0, 0}},
+        {"three points, whole", &three, 0.0, 1.0, {0, 0, 0, 1, 0, 0, 1, 1, 0}},
+        {"ten points, ending on a vertex", &ten, 2.5 / 9, 7.0 / 9,
+         {2.5, 0.5, 0, 3, 1, 0, 4, 0, 0, 5, 1, 0, 6, 0, 0, 7, 1, 0}},
+        {"ten points, the last section", &ten, 8.5 / 9, 1.0, {8.5, 0.5, 0, 9, 1, 0}},
+    };
+    const double other[6] = {5, 5, 5, 6, 6, 6};
+    for (const range_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int n = (int)c.points->size() / 3;
+        string *s = create_string(301, n, c.points->data(), 301, 2, other, 304);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(set_string_range(s, c.a, c.b), 0);
+        ASSERT_EQ(s->nsections, 2);
+        ASSERT_EQ(s->sections[0].npoints, (int)c.want.size() / 3);
+        for (size_t i = 0; i < c.want.size(); i++)
+            EXPECT_NEAR(s->sections[0].points[i], c.want[i], 1e-12) << "coordinate " << i;
+        // The second section is not part of the curve and stays.
+        ASSERT_EQ(s->sections[1].npoints, 2);
+        for (int i = 0; i < 6; i++)
+            EXPECT_EQ(s->sections[1].points[i], other[i]);
+        free_string(&s);
+    }
+    EXPECT_EQ(set_string_range(nullptr, 0.0, 1.0), -1);
+}

@@ -5,6 +5,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "gco/records/rec_conic.h"
 
+#include "tests/gco/capture.h"
 #include "tests/geometry/geometry_constants.h"
 
 #include <gtest/gtest.h>
@@ -126,11 +127,18 @@ TEST(Bezier2d, UnitWeightsExactAndTheLimits)
     EXPECT_EQ(eval_2d_bezier(big.data(), 20, 0.3, out), 0);
     EXPECT_NEAR(out[0], 1.0, 1e-13);
     double untouched[4] = {7, 7, 7, 7};
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(eval_2d_bezier(big.data(), 21, 0.3, untouched), 1);
-    std::string said = testing::internal::GetCapturedStdout();
-    if (!said.empty()) {
-        EXPECT_EQ(said, "eval_2d_bezier limitation - degree 21 requested, limit 20 \n");
+    {
+        // The refusal never reaches standard output, even with screen
+        // output on; at the debug level the run log holds it.
+        ProgressCapture log;
+        g_run_log.screen_print_enabled = 1;
+        g_run_log.progress_debug_enabled = 1;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(eval_2d_bezier(big.data(), 21, 0.3, untouched), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_NE(log.text().find("eval_2d_bezier limitation - degree 21 requested, limit 20 \n"),
+                  std::string::npos);
+        reset_run_log_state();
     }
     EXPECT_EQ(untouched[0], 7.0);
 }

@@ -1,5 +1,13 @@
 #include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/bspline_eval.h"
+#include "geometry/kernels/curve_lengths.h"
+#include "geometry/kernels/pcurve_inversion.h"
+#include "geometry/kernels/pcurve_sample_search.h"
+#include "geometry/kernels/pcurve_span_eval.h"
+#include "geometry/kernels/segment_distribution.h"
+
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
 
 #include "tests/geometry/occt_reference.h"
 #include "tests/geometry/random_curves.h"
@@ -78,6 +86,83 @@ TEST(KnotSpan, ChoiceAtKnotsEndsAndEmptyEndSpans)
     const double flat[4] = {1, 1, 1, 1};
     EXPECT_EQ(find_knot_span(4, 2, flat, 1.0, &span), -1);  // no range
     EXPECT_EQ(find_knot_span(3, 2, flat, 1.0, &span), -1);  // fewer than 2k knots
+}
+
+TEST(KnotSpan, KnotsBunchedAtOneEndOrAnEmptyDomainHaveNoSpan)
+{
+    // Each vector's basis would read knots before U[0] or after U[n-1] on
+    // any span the search could pick: the answer is "no span", whatever
+    // the parameter or hint.
+    struct row {
+        const char *name;
+        std::vector<double> U;
+        int k;
+    };
+    const std::vector<row> rows = {
+        {"cubic, every knot from k-1 on equal", {0, 1, 1, 1, 1, 1}, 3},
+        {"cubic, every knot up to n-k equal", {0, 0, 0, 0, 0, 1}, 3},
+        {"cubic, domain below the knot tolerance", {0, 0, 0, 1e-9, 1, 1}, 3},
+        {"quadratic, domain of zero length", {0, 0.5, 0.5, 1}, 2},
+    };
+    for (const row &r : rows) {
+        const int n = (int)r.U.size();
+        for (double t : {-1.0, 0.0, 0.5, 1.0, 2.0})
+            for (int hint : {-1, 0, 1}) {
+                int span = hint;
+                EXPECT_EQ(find_knot_span(n, r.k, r.U.data(), t, &span), -1)
+                    << r.name << " t " << t << " gave span " << span;
+                std::vector<double> T(3 * (r.k + 1), -7.0);
+                span = hint;
+                EXPECT_EQ(find_span_and_basis_derivs(n, r.k, r.U.data(), t, 2, T.data(), &span),
+                          -1)
+                    << r.name << " t " << t;
+                double tt = t;
+                EXPECT_EQ(locate_knot_span(n, r.k, r.U.data(), &tt, -1, 0.0, 1), -1) << r.name;
+            }
+    }
+    // A short domain that is still longer than the tolerance keeps its span.
+    const double short_domain[6] = {0, 0, 0, 1e-6, 1, 1};
+    int span = -1;
+    EXPECT_EQ(find_knot_span(6, 3, short_domain, 5e-7, &span), 0);
+    EXPECT_EQ(span, 0);
+}
+
+TEST(KnotSpan, EveryCallerRefusesACurveWhoseKnotsLeaveNoSpan)
+{
+    // A cubic of four poles whose stored knots are 0, 1, 1, 1, 1, 1: the
+    // span search finds nothing, and each caller must answer failure
+    // instead of evaluating a basis before the knot array.
+    const double P[16] = {0, 0, 0, 1, 1, 2, 0, 1, 2, 2, 0, 1, 3, 0, 0, 1};
+    const double K[6] = {0, 1, 1, 1, 1, 1};
+    const double o[3] = {0, 0, 0}, r[2] = {0, 1};
+    pcurve *pc = create_pcurve(702, 3, 4, P, K, o, 0, r, 0, 0, 0, 0, 0);
+    ASSERT_NE(pc, nullptr);
+    double length = -1.0;
+    EXPECT_EQ(calc_pcurve_length(pc, &length), -1);
+    EXPECT_EQ(length, -1.0);
+
+    const double saved_tol = translator_options.surf_facet_tol;
+    translator_options.surf_facet_tol = 0.01;
+    std::vector<double> counts(4 * (4 + 3)), params(counts.size());
+    std::vector<int32_t> flags(counts.size());
+    int m = 0;
+    EXPECT_EQ(calc_bspline_segment_distribution(pc, counts.data(), params.data(), flags.data(), &m),
+              -1);
+    translator_options.surf_facet_tol = saved_tol;
+
+    const double half = 0.5;
+    double out[6];
+    int spans[1] = {0};
+    EXPECT_EQ(eval_nurbs_pcurve_at_spans(pc, 1, &half, 0, spans, 0, out), -1);
+
+    const double Q[3] = {1.5, 1.0, 0.0};
+    double foot[3], t = 0.0, dist = 0.0;
+    EXPECT_NE(invert_point_on_pcurve(pc, Q, 1e-6, foot, &t, &dist), 0);
+    double point[3], param = 0.0;
+    int code = -2;
+    const int located = locate_point_on_pcurve_samples(pc, Q, 1e-6, point, &param, &dist, &code);
+    EXPECT_TRUE(located != 0 || code == -1) << "located " << located << " code " << code;
+    free_pcurve(&pc);
 }
 
 TEST(BasisDerivs, PartitionOfUnityOnRandomClampedVectors)

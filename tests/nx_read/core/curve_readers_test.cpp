@@ -189,6 +189,9 @@ TEST_F(NxCurveReaders, DataThatMakesNoCurveIsRefusedAndNxFailuresAreReported)
     const double no_range[] = {1, 1, 1, 1, 1, 1, 1};
     EXPECT_EQ(-4, normalise_rational_poles(4, 3, 1, 1, no_range, good, &p));
     EXPECT_EQ(-4, normalise_rational_poles(2, 3, 0, 1, knots, good, &p));
+    // A domain shorter than the knot tolerance has no span to evaluate in.
+    const double short_domain[] = {0, 0.5, 0.5, 0.5 + 1e-9, 0.5 + 1e-9, 1, 1};
+    EXPECT_EQ(-4, normalise_rational_poles(4, 3, 0.5, 0.5 + 1e-9, short_domain, good, &p));
     EXPECT_EQ(nullptr, p);
 
     struct failing_call {

@@ -35,6 +35,7 @@ TEST_F(NxDisplaySetup, ColoursArePackedAndEverySlotOfTheTableIsSet)
     EXPECT_EQ(0xFFFFFF, table[1]);
     EXPECT_EQ(-1, table[217]);   // no colour 217: set, never left undefined
     EXPECT_TRUE(logged("ERROR: 1019 from UF_DISP_ask_color for colour id 10\n"));
+    free(colour_cache);   // a cache an earlier read left
     colour_cache = table;
     colour_cache_count = count;
     EXPECT_EQ(0, get_ug_colour_rgb(0));

@@ -20,11 +20,11 @@ protected:
                               "QX_CATIA5_MAX_NAME_LEN", "QX_IGNORE_DR_COPY_ERRORS", "QX_KBN_KEEP", "QX_KBN_Folder",
                               "QX_KBN_ServerUrl"})
             env(v, nullptr);
-        ipart_list.clear();
+        struct_parts.clear();
     }
     void TearDown() override
     {
-        ipart_list.clear();
+        struct_parts.clear();
         NxReadTest::TearDown();
     }
     std::string record() const { return path("record.txt"); }
@@ -143,11 +143,11 @@ TEST_F(NxOutputPackaging, ACopyThatFailsLetsTheUploadGoOnOnlyWithOtherCopies)
         translator_options.read_status = 0;
         env("QX_IGNORE_DR_COPY_ERRORS", c.ignore ? "1" : nullptr);
         env("QX_INTERNAL_SERVER_URL", "https://kbn.example");
-        ipart_list.clear();
-        ipart_entry missing, present;
+        struct_parts.clear();
+        struct_part missing, present;
         missing.part_name = path("p/missing.prt");
         present.part_name = path("p/wheel.prt");
-        ipart_list = {missing, present};
+        struct_parts = {missing, present};
         std::string out = path(c.ignore ? "out2" : "out1");
         EXPECT_EQ(c.expected_status, process_kbn_upload(path("p/top.prt").c_str(), out.c_str()));
         EXPECT_EQ(c.expected_read_status, translator_options.read_status);

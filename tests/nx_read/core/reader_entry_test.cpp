@@ -82,7 +82,6 @@ TEST_F(NxReaderEntry, FailuresOfTheReadEndWithTheirMessage)
     nxb_object hidden = nxr_point(0, 0, 0);
     hidden.blank = 1;
     make_part("hidden.prt", 1, {hidden});
-    make_part("full.prt", 1, {nxr_point(0, 0, 0)});
     nx_test_reset();
     struct failure_case {
         const char *file;
@@ -96,7 +95,6 @@ TEST_F(NxReaderEntry, FailuresOfTheReadEndWithTheirMessage)
         {"missing.prt", 0, 1, -1, 0, "Error opening the required UG model "},
         {"empty.prt", 0, 1, 0, 1, "Error in counting UG entities \n"},
         {"hidden.prt", 0, 1, 0, 1, "Error in counting UG entities \n"},
-        {"full.prt", 1, 1, -1, 1, "ERROR : failure to process NX part as assembly \n"},
     };
     for (const failure_case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.message);
@@ -110,7 +108,6 @@ TEST_F(NxReaderEntry, FailuresOfTheReadEndWithTheirMessage)
         EXPECT_EQ(c.read_status, translator_options.read_status);
         EXPECT_EQ(0, UF_is_initialized());
     }
-    EXPECT_TRUE(logged("ERROR : The NX assembly reader (process_assembly_tag)"));
 }
 
 TEST_F(NxReaderEntry, OptionsSettledAtTheStartOfTheRead)

@@ -373,4 +373,57 @@ std::string case_name(const char *name) {
   return n;
 }
 
+bool alive(int tag) {
+  int types[3], n = 0, room = 3, ifail = 0;
+  ENENTY(&tag, &room, types, &n, &ifail);
+  return ifail == 0;
+}
+
+P3 de_boor(const std::vector<double> &poles, int dim, int order, const std::vector<double> &knots,
+           double t) {
+  int n = static_cast<int>(poles.size()) / dim;
+  int p = order - 1;
+  int span = p;
+  while (span < n - 1 && t >= knots[span + 1]) span++;
+  std::vector<std::array<double, 4>> d(p + 1);
+  for (int j = 0; j <= p; j++) {
+    const double *q = &poles[(span - p + j) * dim];
+    double w = dim == 4 ? q[3] : 1;
+    d[j] = {q[0] * w, q[1] * w, q[2] * w, w};
+  }
+  for (int r = 1; r <= p; r++)
+    for (int j = p; j >= r; j--) {
+      int i = span - p + j;
+      double a = (t - knots[i]) / (knots[i + p - r + 1] - knots[i]);
+      for (int k = 0; k < 4; k++) d[j][k] = (1 - a) * d[j - 1][k] + a * d[j][k];
+    }
+  return {d[p][0] / d[p][3], d[p][1] / d[p][3], d[p][2] / d[p][3]};
+}
+
+P3 Spline::at(double t) const {
+    if (!periodic) return de_boor(poles, dim, order, knots, t);
+    int d = order - 1;
+    std::vector<double> p = poles;
+    p.insert(p.end(), poles.begin(), poles.begin() + d * dim);
+    std::vector<double> k;
+    double period = knots[n] - knots[0];
+    for (int i = 0; i < d; i++) k.push_back(knots[n - d + i] - period);
+    k.insert(k.end(), knots.begin(), knots.end());
+    for (int i = 0; i < d; i++) k.push_back(knots[1 + i] + period);
+    return de_boor(p, dim, order, k, t);
+}
+
+Spline spline_of(int poles, int dim, int order, int n, int knots, int properties) {
+  Spline s;
+  s.dim = dim;
+  s.order = order;
+  s.n = n;
+  s.poles = list_reals(poles);
+  s.knots = list_reals(knots);
+  for (int p : list_ints(properties)) s.periodic = s.periodic || p == KI_property_periodic;
+  int ifail = 0;
+  for (int l : {poles, knots, properties}) DELENT(&l, &ifail);
+  return s;
+}
+
 } // namespace kt

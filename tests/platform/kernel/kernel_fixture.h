@@ -92,6 +92,26 @@ std::array<int, 4> counts(int body);
 // Every vertex position of a body, in IDCOEN order.
 std::vector<P3> vertex_positions(int body);
 
+// A B-spline's point by the Cox-de Boor recursion over its flat knots
+// (poles of 3 or 4 values, the weight last), independent of the kernel.
+P3 de_boor(const std::vector<double> &poles, int dim, int order, const std::vector<double> &knots,
+           double t);
+// A B-curve handed out in the lists of OUBSPC, OUBSCU or OUBSED.
+struct Spline {
+  int dim = 0, order = 0, n = 0;
+  std::vector<double> poles, knots;
+  bool periodic = false;
+  // Its point at t; a periodic one through the clamped form the edge
+  // reader makes of it (poles wrapped, knots extended by order - 1 each
+  // side).
+  P3 at(double t) const;
+};
+// The spline of the lists, which are deleted.
+Spline spline_of(int poles, int dim, int order, int n, int knots, int properties);
+
+// Whether a tag names a live entity (ENENTY answers it).
+bool alive(int tag);
+
 // A case's name as a test name: spaces become underscores.
 std::string case_name(const char *name);
 

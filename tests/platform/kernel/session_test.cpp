@@ -18,12 +18,6 @@ namespace {
 
 class Session : public KernelTest {};
 
-bool alive(int tag) {
-  int t[3], n = 0, room = 3, ifail = 0;
-  ENENTY(&tag, &room, t, &n, &ifail);
-  return ifail == 0;
-}
-
 TEST_F(Session, CodesHaveTheirTexts) {
   EXPECT_STREQ("KI_bad_geom_topol", kernel_error_text(KI_bad_geom_topol));
   EXPECT_STREQ("KI_empty_body", kernel_error_text(1078));
@@ -302,11 +296,12 @@ TEST_F(Session, QueuedFailuresAnswerAsQueuedAndShowInTheJournal) {
 }
 
 TEST_F(Session, RoutinesOfLaterSlicesAnswerNotImplemented) {
-  int surface = plane({0, 0, 0}, {0, 0, 1}), zero = 0, body = -1, ifail = 0;
-  CRBYGE(&surface, &zero, &body, &ifail);
+  double at[3] = {0, 0, 0}, along[3] = {0, 0, 1}, radius = 1, length = 2;
+  int body = -1, ifail = 0;
+  CRCYSO(at, along, &radius, &length, &body, &ifail);
   EXPECT_EQ(KI_not_implemented_in_standin, ifail);
   EXPECT_EQ(0, body);
-  EXPECT_STREQ("CRBYGE is not served by the kernel stand-in yet", kernel_failure_text());
+  EXPECT_STREQ("CRCYSO is not served by the kernel stand-in yet", kernel_failure_text());
   ROLSMK(&ifail);
   EXPECT_EQ(KI_not_implemented_in_standin, ifail);
   int mark = -1;

@@ -43,12 +43,6 @@ Sewn sew(const std::vector<int> &bodies, double tolerance, int version = 8) {
   return r;
 }
 
-bool alive(int tag) {
-  int types[3], n = 0, room = 3, ifail = 0;
-  ENENTY(&tag, &room, types, &n, &ifail);
-  return ifail == 0;
-}
-
 class Sew : public KernelTest {};
 
 TEST_F(Sew, SheetsWithinTheToleranceBecomeOneSheet) {

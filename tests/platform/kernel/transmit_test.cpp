@@ -172,7 +172,7 @@ std::string cut_half(const std::string &good) { return good.substr(0, good.size(
 std::string cut_end(const std::string &good) { return good.substr(0, good.size() - 7); }
 std::string foreign(const std::string &) { return "{\"format\":\"qx-nx-part\",\"version\":1}\n"; }
 std::string newer(const std::string &good) {
-  return "qx-kernel-transmit 2 m" + good.substr(good.find('\n'));
+  return "qx-kernel-transmit 3 m" + good.substr(good.find('\n'));
 }
 std::string flipped(const std::string &good) {
   std::string bad = good;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "gco/records/rec_composite.h"
 #include "writer_fixture.h"
 
 namespace fs = std::filesystem;
@@ -165,3 +166,31 @@ TEST_F(WriterTest, OtherUnitsAreRefusedWithTheUnitsMessage)
     EXPECT_FALSE(fs::exists(part()));
 }
 
+
+TEST_F(WriterTest, EntitiesTheScalingCouldNotScaleCountAsErrorsOfTheRun)
+{
+    // A model in centimetres with a point and a composite curve naming two
+    // members that do not exist: the scaling fails for that one entity,
+    // and the run's error count holds it beside whatever the write found.
+    auto fill = [this] {
+        add_point(1, 2, 3);
+        const int32_t ids[2] = {-1, -2}, dirs[2] = {1, 1}, cont[2] = {0, 0};
+        add(COMP_CRV, create_comp_crv(3700, 2, ids, dirs, cont, 0, 0.01));
+    };
+    fill();
+    put_UG_gco_block(part().c_str(), &store_);
+    const int unscaled = nx_writer.write_error_count;
+    EXPECT_EQ(progress().find("Errors scaling GCO data"), std::string::npos);
+
+    free_gco_block(&store_);
+    init_gco_block(&store_, 1);
+    std::filesystem::remove(part());
+    translator_options.write_status = 0;
+    translator_options.units_factor = 10;
+    fill();
+    put_UG_gco_block(part().c_str(), &store_);
+    EXPECT_EQ(nx_writer.write_error_count, unscaled + 1);
+    EXPECT_EQ(translator_options.write_status, 1);
+    const std::string log = progress();
+    EXPECT_NE(log.find("ERROR : 1 Errors scaling GCO data to millimetres\n"), std::string::npos) << log;
+}

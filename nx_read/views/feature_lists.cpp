@@ -1,0 +1,115 @@
+// The least forms of the feature history reader's lists and services and
+// of the NX writer's reference-set and occurrence-solid services that the
+// assembly walks call.
+#include "nx_read/views/feature_lists.h"
+#include "nx_read/views/detail_members.h"
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/store/store.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_assem.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+
+#include <cstdlib>
+#include <cstring>
+
+std::vector<extract_body_info> extract_body_list;
+std::vector<promote_body_info> promote_body_list;
+
+namespace {
+
+void print_one_extract(const extract_body_info &x)
+{
+    progress_debug("EXTRACT_BODY : tag %d name '%s' detail %d ditto %d parent body %d body %d\n", x.extract_tag,
+                   x.extract_name.c_str(), x.detail_id, x.ditto_id, x.parent_body_id, x.body_id);
+}
+
+} // namespace
+
+void print_extract_body_info(const extract_body_info *record)
+{
+    if (record)
+        print_one_extract(*record);
+    for (const extract_body_info &x : extract_body_list)
+        print_one_extract(x);
+}
+
+bool get_ref_sets_of_obj_ug(tag_t object, int *count, tag_t **ref_sets, std::vector<std::string> *names)
+{
+    *count = 0;
+    *ref_sets = nullptr;
+    names->clear();
+    tag_t *sets = nullptr;
+    int n = 0;
+    if (check_uf_status("UF_ASSEM_ask_ref_sets", UF_ASSEM_ask_ref_sets(object, &n, &sets)) != 0)
+        n = 0;
+    try {
+        for (int i = 0; i < n; i++) {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(sets[i], name);
+            names->push_back(name);
+        }
+        if (n == 0)
+            names->push_back("None");
+    } catch (...) {
+        progress_error("Error - malloc'ing ref_names\n");
+        UF_free(sets);
+        return false;
+    }
+    *count = n == 0 ? 1 : n;
+    *ref_sets = sets;
+    return true;
+}
+
+int collect_occ_solids_ug(tag_t part_occ, int *count, tag_t **list, int *capacity)
+{
+    tag_t part = UF_ASSEM_ask_prototype_of_occ(part_occ);
+    tag_t body = NULL_TAG;
+    while (part != NULL_TAG && UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &body) == 0 && body != NULL_TAG) {
+        int kind = 0;
+        if (UF_MODL_ask_body_type(body, &kind) != 0 || kind != UF_MODL_SOLID_BODY)
+            continue;
+        if (*count >= *capacity) {
+            tag_t *grown = (tag_t *)realloc(*list, (size_t)(*capacity + 50) * sizeof(tag_t));
+            if (!grown) {
+                progress_warning("Warning - Unable to process Val Props due to severe memory loss \n");
+                return -1;
+            }
+            *list = grown;
+            *capacity += 50;
+        }
+        (*list)[(*count)++] = body;
+    }
+    tag_t *children = nullptr;
+    int n = UF_ASSEM_ask_part_occ_children(part_occ, &children);
+    int result = 0;
+    for (int i = 0; i < n && result == 0; i++)
+        result = collect_occ_solids_ug(children[i], count, list, capacity);
+    UF_free(children);
+    return result;
+}
+
+int get_feats_of_type_ug(const tag_t *features, int count, std::vector<tag_t> *tags, const char *type_name)
+{
+    tags->clear();
+    for (int i = 0; i < count; i++) {
+        char *type = nullptr;
+        if (UF_MODL_ask_feat_type(features[i], &type) == 0 && type && strcmp(type, type_name) == 0)
+            tags->push_back(features[i]);
+        UF_free(type);
+    }
+    return (int)tags->size();
+}
+
+int is_referenced_body_ug(gco_data *entries, int count, int index)
+{
+    if (index < 0 || index >= count || !entries[index].header)
+        return 0;
+    int type = entries[index].header->entity_type;
+    if (type != CSGSOL && type != PRIMSOL)
+        return 0;
+    return is_promote_parent_body((tag_t)entries[index].he_id);
+}

@@ -1,0 +1,46 @@
+// What the assembly walks use of the feature history reader and the NX
+// writer, in the least form they need until those land: the EXTRACT_BODY
+// and PROMOTE BODY lists (empty while no feature history is read), the
+// reference sets of an object, the solids under an occurrence and the
+// features of a type.
+#ifndef QX_NX_READ_VIEWS_FEATURE_LISTS_H
+#define QX_NX_READ_VIEWS_FEATURE_LISTS_H
+
+#include <string>
+#include <vector>
+
+#include "platform/nx/uf_defs.h"
+
+struct gco_data;
+
+struct extract_body_info {
+    int extract_tag = 0;
+    std::string extract_name;
+    int detail_id = -1;
+    int ditto_id = -1;
+    int parent_body_id = 0;
+    int body_id = 0;
+};
+struct promote_body_info {
+    int parent_body_tag = 0;
+    std::vector<std::string> feature_names;
+};
+extern std::vector<extract_body_info> extract_body_list;
+extern std::vector<promote_body_info> promote_body_list;
+
+// DEBUG print of one record (or none) and then of the whole list.
+void print_extract_body_info(const extract_body_info *record);
+// The reference sets of an object (of a feature: its body): their tags and
+// names, or the single name "None" when it belongs to none. false only
+// when memory runs out.
+bool get_ref_sets_of_obj_ug(tag_t object, int *count, tag_t **ref_sets, std::vector<std::string> *names);
+// Appends the solid bodies of the occurrence and of its children to the
+// list, growing it by 50. 0, or -1 when memory runs out.
+int collect_occ_solids_ug(tag_t part_occ, int *count, tag_t **list, int *capacity);
+// The features of that type name among the list: their count and tags.
+int get_feats_of_type_ug(const tag_t *features, int count, std::vector<tag_t> *tags, const char *type_name);
+// 1 when the entry is a CSG or volume primitive solid whose body is the
+// parent body of a PROMOTE BODY record.
+int is_referenced_body_ug(gco_data *entries, int count, int index);
+
+#endif

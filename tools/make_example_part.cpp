@@ -1,0 +1,27 @@
+// make_example_part --assembly TOP.prt: writes the example NX assembly of
+// the stand-in into TOP.prt's folder: bolt.prt, nut.prt, sub.prt and
+// TOP.prt (see tests/support/nx_assembly_example.h), for trying
+// vo2406_v4write on an assembly.
+#include "tests/support/nx_assembly_example.h"
+
+#include "platform/nx/uf.h"
+
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 || std::strcmp(argv[1], "--assembly") != 0) {
+        std::fprintf(stderr, "usage: make_example_part --assembly TOP.prt\n");
+        return 2;
+    }
+    int status = nxb_build_example_assembly(argv[2]);
+    if (status != 0) {
+        char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+        UF_get_fail_message(status, message);
+        std::fprintf(stderr, "make_example_part: %s (%d)\n", message, status);
+        return 1;
+    }
+    UF_terminate();
+    return 0;
+}
