@@ -4,10 +4,17 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
+#include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
 
+#include "frame/log/translator_options.h"
+
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 // Raw type of a layer filter element.
@@ -24,6 +31,68 @@ std::string draft_ident(int element)
     while (length > 0 && ident[length - 1] == ' ')
         --length;
     return ier == 0 && length > 0 ? std::string(ident, size_t(length)) : "-";
+}
+
+// The plane table of the current workspace (its kind-9 sub-record) as
+// doubles; empty when it cannot be read.
+std::vector<double> plane_table()
+{
+    int wsp = 0, status = 0, length = 0;
+    get_cat_cur_wsp(&wsp);
+    const int word = cat_wsp_word(wsp);
+    if (word < 0)
+        return {};
+    const int data = get_cat_data_ptr(word * 4);
+    unsigned char *sub = data > 0 ? read_cat_sub_record(data, 9, 1, &length, &status) : nullptr;
+    std::vector<double> out;
+    for (int k = 0; sub && status == 0 && 8 * (k + 1) <= length; ++k)
+        out.push_back(util_read_model_double(sub + 8 * k));
+    free(sub);
+    return out;
+}
+
+// Origin and axes of a background plane as CATIA takes them from the
+// table: the nine doubles from double (n - 1) * 10 + 1, interleaved by
+// coordinate, or the first nine when plane n's do not lie inside it.
+std::string plane_frame(const std::vector<double> &table, int plane)
+{
+    int64_t s = (int64_t(plane) - 1) * 10 + 1;
+    if (plane < 1 || s + 9 > int64_t(table.size()))
+        s = 0;
+    if (s + 9 > int64_t(table.size()))
+        return "    plane frame - (no plane table)\n";
+    const double *d = table.data() + s;
+    char text[300];
+    snprintf(text, sizeof text, "    plane origin %.10g %.10g %.10g  u %.10g %.10g %.10g  v %.10g %.10g %.10g\n", d[0],
+             d[3], d[6], d[1], d[4], d[7], d[2], d[5], d[8]);
+    return text;
+}
+
+// The clip box of a view (floats 9 to 12 of its kind-6 sub-record).
+std::string view_clip(int view)
+{
+    int status = 0, length = 0;
+    unsigned char *sub = read_cat_sub_record(cat_record_of(view), 6, 1, &length, &status);
+    std::string out = "    clip - (no view body)\n";
+    if (sub && status == 0 && length >= 4 + 13 * 4) {
+        double clip[4];
+        for (int k = 0; k < 4; ++k) {
+            const unsigned char *f = sub + 4 + 4 * (9 + k);
+            if (translator_options.mvs) {
+                clip[k] = util_ibm_float_to_ieee(f);
+            } else {
+                const uint32_t bits = (uint32_t(f[0]) << 24) | (uint32_t(f[1]) << 16) | (uint32_t(f[2]) << 8) | f[3];
+                float v;
+                memcpy(&v, &bits, 4);
+                clip[k] = v;
+            }
+        }
+        char text[160];
+        snprintf(text, sizeof text, "    clip %.9g %.9g %.9g %.9g\n", clip[0], clip[1], clip[2], clip[3]);
+        out = text;
+    }
+    free(sub);
+    return out;
 }
 
 // The layers the view's filter shows, as runs ("0-3 7 255").
@@ -55,6 +124,7 @@ std::string cat_draft_lines(void)
     char text[200];
     const int built = build_cat_draft_table();
     int cells = 0, workspaces = 0;
+    const std::vector<double> planes = plane_table();
     const int *t = built == 0 ? get_cat_draft_table(&cells, &workspaces) : nullptr;
     if (built != 0)
         out += "drafts not read: status " + std::to_string(built) + "\n";
@@ -67,6 +137,8 @@ std::string cat_draft_lines(void)
             snprintf(text, sizeof text, "  view %6d  plane %3d  ident %s\n    filter shows %s\n", view,
                      t[at + 4 + 2 * k], draft_ident(view).c_str(), filter_layers(view).c_str());
             out += text;
+            out += plane_frame(planes, t[at + 4 + 2 * k]);
+            out += view_clip(view);
         }
         at += 3 + 2 * views;
     }

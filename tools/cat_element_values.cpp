@@ -1,8 +1,10 @@
 #include "tools/cat_element_values.h"
 
+#include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/file/element_desc.h"
+#include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
@@ -15,6 +17,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -126,10 +129,35 @@ void print_record(std::string &out, const gco_data &e)
     }
     }
 }
+// Raw type of a draw arrow (a dimension's terminator symbol).
+const int k_arrow_type = 100;
+
+// A draw arrow as CATIA draws it: a line from the stored point along the
+// stored angle and length, its head at the far end.
+std::string arrow_values(int entry)
+{
+    int status = 0, length = 0;
+    unsigned char *sub = read_cat_sub_record(get_cat_data_ptr(entry), 2, 1, &length, &status);
+    std::string out = "  values";
+    if (!sub || status != 0 || length < 40) {
+        add(out, " - (no arrow data)\n");
+    } else {
+        double v[5];
+        for (int k = 0; k < 5; ++k)
+            v[k] = util_read_model_double(sub + 8 * k);
+        add(out, " arrow start %.10g %.10g head %.10g %.10g angle %.10g length %.10g scale %.10g\n", v[0], v[1],
+            v[0] + v[3] * std::cos(v[2]), v[1] + v[3] * std::sin(v[2]), v[2], v[3], v[4]);
+    }
+    free(sub);
+    return out;
+}
 }  // namespace
 
 std::string cat_element_values(int entry)
 {
+    int32_t raw = 0;
+    if (cat_read_byte(CAT_BLOCK_INDEX, int64_t(entry) + 4, &raw) == 0 && raw == k_arrow_type)
+        return arrow_values(entry);
     int element = cat_element_of_entry(entry);
     int model = 1, type = 0, subtype = 0, spare = 0, lmat = 0, status = 0;
     cirtps(&model, &element, &type, &subtype, &spare, &status);

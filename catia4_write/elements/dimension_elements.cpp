@@ -189,7 +189,10 @@ void set_cat_dim_point_mode(const int *, int *ier)
 
 void calc_cat_dim_symbol(const double a[2], const double b[2], double scale, double values[5])
 {
-    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    // CATIA draws a terminator as a line from the stored point along the
+    // stored angle, its head at the far end: the line starts at B and runs
+    // back to A, so that the head lands on A (the symbol's own position).
+    const double dx = a[0] - b[0], dy = a[1] - b[1];
     double angle = std::atan2(dy, dx);
     if (angle < 0.0)
         angle += k_two_pi;
@@ -222,12 +225,12 @@ void get_cat_symbol_sizes(int *, const int *, const char *, const int *, const i
     *ier = -1;
 }
 
-int calc_cat_line_params(cat_write_state *ws, const double frame[9], const double start[2], int start_bounded,
-                         const double end[2], int end_bounded, double values[5])
+int calc_cat_line_params(cat_write_state *ws, const double start[2], int start_bounded, const double end[2],
+                         int end_bounded, double values[5])
 {
-    // Only the plane's origin is used, as the reference point; the line is
-    // in plane coordinates.
-    const double ref[3] = {frame[0], frame[1], 0.0};
+    // CATIA builds a 2D line about the (0, 0) of its background plane,
+    // wherever the plane lies in space: the line is in plane coordinates.
+    const double ref[3] = {0.0, 0.0, 0.0};
     const double a[3] = {start[0], start[1], 0.0}, b[3] = {end[0], end[1], 0.0};
     double u[3] = {b[0] - a[0], b[1] - a[1], 0.0};
     util_normalise_vector_or_zero(u);
@@ -269,8 +272,10 @@ void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], cons
                          const double end[2], const int *end_bounded, int *element, int *ier)
 {
     double frame[9], values[5];
+    // A current plane without its frame in the plane table is no plane to
+    // draw on.
     if (get_cat_view_frame(ws, ws->cur_view_number, frame) != 0 ||
-        calc_cat_line_params(ws, frame, start, *start_bounded, end, *end_bounded, values) != 0) {
+        calc_cat_line_params(ws, start, *start_bounded, end, *end_bounded, values) != 0) {
         *ier = CAT_DIM_FAILED;
         return;
     }
@@ -298,19 +303,11 @@ int get_cat_view_frame(cat_write_state *ws, int plane, double frame[9])
     if (sub < 0)
         return -1;
     const int end = sub + get_cat_word(ws->master_rec + sub + 4) * 8;
-    // Planes are numbered in the order they were made; the entry of plane
-    // k is the k-th unless the table was filled out of order.
-    int at = sub + 8 + (plane - 1) * 80;
-    if (at + 80 > end || get_cat_half(ws->master_rec + at) != plane) {
-        at = -1;
-        for (int e = sub + 8; e + 80 <= end; e += 80)
-            if (get_cat_half(ws->master_rec + e) == plane) {
-                at = e;
-                break;
-            }
-        if (at < 0)
-            return -1;
-    }
+    // CATIA finds plane k at position k of the table, and so does this
+    // writer (the table grows to a new plane's slot).
+    const int64_t at = sub + 8 + (int64_t(plane) - 1) * 80;
+    if (at + 80 > end)
+        return -1;
     double p[9];
     for (int k = 0; k < 9; k++)
         p[k] = get_cat_double(ws->master_rec + at + 8 + 8 * k, ws->opts.mvs_model);

@@ -32,18 +32,19 @@ void cat_create_dim_arc(cat_write_state *ws, int *model, const double centre[2],
 // The frame of background plane k: origin, u and v (nine doubles). 0, or -1
 // when the plane is not in the plane table.
 int get_cat_view_frame(cat_write_state *ws, int plane, double frame[9]);
-// The record values of a 2D line in the plane of the frame: unit normal
-// (n.y > 0, or (-1, 0) for a vertical line), signed distance from the
-// plane's origin, and the end parameters along (n.y, -n.x), smaller first;
-// an end not bounded (flag other than 1) lies at the model's dimension.
-// Returns 0.
-int calc_cat_line_params(cat_write_state *ws, const double frame[9], const double start[2], int start_bounded,
-                         const double end[2], int end_bounded, double values[5]);
+// The record values of a 2D line in plane coordinates: unit normal (n.y >
+// 0, or (-1, 0) for a vertical line), signed distance from the plane's
+// (0, 0), and the end parameters along (n.y, -n.x), smaller first; an end
+// not bounded (flag other than 1) lies at the model's dimension. Returns 0.
+int calc_cat_line_params(cat_write_state *ws, const double start[2], int start_bounded, const double end[2],
+                         int end_bounded, double values[5]);
 // The two coordinates of a written construction point: 0, or -2 when they
 // cannot be read.
 int read_cat_dim_point(cat_write_state *ws, int element, double xy[2]);
-// The five values of a terminator symbol from its construction points A and
-// B: B.x, B.y, the direction angle from A to B (0 to 2 pi), |B - A|, scale.
+// The five values of a terminator symbol from its construction points A
+// (the head) and B (the tail end): B.x, B.y, the direction angle from B to A
+// (0 to 2 pi), |B - A|, scale. Read back, the line from B along the angle
+// ends with its head on A.
 void calc_cat_dim_symbol(const double a[2], const double b[2], double scale, double values[5]);
 
 // Adding a line to a dimension text is not available here: ier -1.

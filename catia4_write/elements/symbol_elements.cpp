@@ -123,7 +123,10 @@ int build_cat_symbol_occ_index(cat_write_state *ws, unsigned char **entry, int d
 void add_nfig_terminator(cat_write_state *ws, const double start[3], const double end[3], double size, int kind,
                          int thickness, int line_type, int layer, int colour, nfig_buffer *entries, int *status)
 {
-    const double a[3] = {end[0], end[1], 0.0}, b[3] = {start[0], start[1], 0.0};
+    // Read back, a terminator runs from its stored point along its angle
+    // and has its head at the far end: from end back to start, the head on
+    // start.
+    const double a[3] = {start[0], start[1], 0.0}, b[3] = {end[0], end[1], 0.0};
     double angle = 0.0, opposite = 0.0;
     util_direction_angle(a, b, &angle, &opposite);
     const double values[5] = {end[0], end[1], angle, std::hypot(end[0] - start[0], end[1] - start[1]), size};

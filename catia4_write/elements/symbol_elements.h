@@ -63,9 +63,9 @@ int build_cat_symbol_occ_rec(cat_write_state *ws, unsigned char **record, int *s
 int build_cat_symbol_occ_index(cat_write_state *ws, unsigned char **entry, int data_size, int view_plane,
                                int32_t definition, int *element);
 
-// Appends the terminator entry of a dimension line ending at end (points of
-// three doubles; z not used): end x and y, the direction angle from start to
-// end, their x-y distance and the size. status 0, or -1 when the buffer
+// Appends the terminator entry of a dimension line whose head is at start
+// and whose tail is at end (points of three doubles; z not used): end x and
+// y, the direction angle from end to start, their x-y distance and the size. status 0, or -1 when the buffer
 // cannot grow (it is left as it was).
 void add_nfig_terminator(cat_write_state *ws, const double start[3], const double end[3], double size, int kind,
                          int thickness, int line_type, int layer, int colour, nfig_buffer *entries, int *status);

@@ -8,6 +8,7 @@
 #include "frame/log/run_log.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,7 +145,9 @@ int build_cat_draft_index(cat_write_state *ws, unsigned char **entry, int data_s
 int make_cat_view_ident(cat_write_state *ws, int *length, char *ident)
 {
     const size_t named = strnlen(ws->pending_view_name, 70);
-    if (ws->pending_view_name[0]) {
+    // A view given a name takes it, an empty one too: only a view without
+    // any (the sheet view of a draft) is numbered.
+    if (ws->pending_view_named || ws->pending_view_name[0]) {
         int n = int((named + 7) / 8 * 8);
         memset(ident, ' ', size_t(n));
         memcpy(ident, ws->pending_view_name, named);
@@ -303,18 +306,25 @@ int add_cat_plane_entry(cat_write_state *ws, int plane, const double p[9])
     if (sub < 0)
         return -1;
     const int sub_bytes = get_cat_word(ws->master_rec + sub + 4) * 8;
-    int at = sub + 8 + (plane - 1) * 80;
-    if (at + 80 > sub + sub_bytes) {
-        // A new plane goes at the end of the table; what follows moves back.
-        at = sub + sub_bytes;
-        unsigned char *grown = static_cast<unsigned char *>(realloc(ws->master_rec, size_t(ws->master_rec_size) + 80));
+    const int64_t at = sub + 8 + (int64_t(plane) - 1) * 80;
+    const int64_t grow = at + 80 - (sub + sub_bytes);
+    if (grow > 0) {
+        // CATIA finds plane n only at position n of the table: the table
+        // grows to the plane's slot, the slots between stay empty (CATIA
+        // passes over them), and what follows the table moves back.
+        if (ws->master_rec_size + grow > INT32_MAX / 2)
+            return -1;
+        const int end = sub + sub_bytes;
+        unsigned char *grown =
+            static_cast<unsigned char *>(realloc(ws->master_rec, size_t(ws->master_rec_size + grow)));
         if (!grown)
             return -1;
         ws->master_rec = grown;
-        memmove(grown + at + 80, grown + at, size_t(ws->master_rec_size - at));
-        ws->master_rec_size += 80;
-        put_cat_word(grown + 4, get_cat_word(grown + 4) + 10);
-        put_cat_word(grown + sub + 4, get_cat_word(grown + sub + 4) + 10);
+        memmove(grown + end + grow, grown + end, size_t(ws->master_rec_size - end));
+        memset(grown + end, 0, size_t(grow));
+        ws->master_rec_size += int(grow);
+        put_cat_word(grown + 4, get_cat_word(grown + 4) + int32_t(grow / 8));
+        put_cat_word(grown + sub + 4, get_cat_word(grown + sub + 4) + int32_t(grow / 8));
     }
     unsigned char *e = ws->master_rec + at;
     memset(e, 0, 80);
@@ -407,11 +417,11 @@ void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *
                      const double *, const double t[2], const double clip[4], const int *, int *ier)
 {
     *ier = 0;
-    // A box wholly at negative coordinates is a box too: its magnitudes
-    // decide, not its signs.
+    // CATIA keeps the default clip box of a view unless one of the values
+    // given lies above 1e-5: a box wholly at or below it is not written.
     bool with_clip = false;
     for (int k = 0; k < 4; ++k)
-        with_clip = with_clip || std::fabs(clip[k]) > 1e-5;
+        with_clip = with_clip || clip[k] > 1e-5;
     cat_work_file *t3 = &ws->work[CAT_T3];
     unsigned char word[4];
     if (cat_read_word(t3, nullptr, data_word(*view, 5), word) != 0) {

@@ -232,9 +232,11 @@ struct cat_write_state {
     int32_t cur_view_id;          // DATA address of the current view, 0 none
     int32_t cur_view_index;       // its INDEX address
     int32_t cur_draft_index;      // INDEX address of the current draft, 0 none
-    // Name that the next view created takes as its identifier; empty
-    // otherwise.
+    // Name that the next view created takes as its identifier, while
+    // pending_view_named is 1 (an empty name gives an empty identifier);
+    // with 0 the view is numbered.
     char pending_view_name[81];
+    int pending_view_named;
 
     // What the initial records leave behind.
     unsigned char *master_rec;    // "*MASTER " DATA record, written at close

@@ -143,9 +143,11 @@ int wr_view_catia(cat_write_state *ws, int *model, gco_data *entries, int view_i
     const double w[3] = {v->model_to_draw[1][0], v->model_to_draw[1][1], v->model_to_draw[1][2]};
     int show = e.header->visible == 'y' ? 1 : 0;
     snprintf(ws->pending_view_name, sizeof ws->pending_view_name, "%s", v->name ? v->name : "");
+    ws->pending_view_named = 1;
     int view = 0, axis = 0, ier = 0;
     create_cat_view(ws, model, origin, u, w, &show, plane, &view, &axis, &ier);
     ws->pending_view_name[0] = '\0';
+    ws->pending_view_named = 0;
     if (ier != 0) {
         progress_error("ERROR ***** failure to create background plane for view %i\n", v->number);
         return ier;
@@ -231,6 +233,7 @@ int wr_draft_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *en
     const int show = 0;
     int sheet_plane = 0, sheet_view = 0, axis = 0;
     ws->pending_view_name[0] = '\0';
+    ws->pending_view_named = 0;
     create_cat_view(ws, model, origin, u, v, &show, &sheet_plane, &sheet_view, &axis, &ier);
     if (ier != 0) {
         progress_error("Error %d failure to create draft view %i\n", ier, sheet_view);

@@ -43,7 +43,7 @@ void add_nfig_line(cat_write_state *ws, const double start[2], int start_bound, 
 {
     double axes[9], values[5];
     if (get_cat_view_frame(ws, ws->cur_view_number, axes) != 0 ||
-        calc_cat_line_params(ws, axes, start, start_bound, end, end_bound, values) != 0) {
+        calc_cat_line_params(ws, start, start_bound, end, end_bound, values) != 0) {
         *status = CAT_SYMBOL_FAILED;
         return;
     }

@@ -202,6 +202,7 @@ int open_cat_work_files(cat_write_state *ws, double units, double model_dim)
     ws->cur_view_number = 1;
     ws->cur_view_id = ws->cur_view_index = ws->cur_draft_index = 0;
     ws->pending_view_name[0] = '\0';
+    ws->pending_view_named = 0;
     if (set_up_chains(ws) != 0) {
         remove_cat_work_files(ws);
         release_cat_writer(ws);

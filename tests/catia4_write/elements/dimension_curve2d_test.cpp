@@ -6,6 +6,7 @@
 // as written and read back with the project's reader.
 #include "tests/catia4_write/write_test.h"
 
+#include "catia4_read/file/cat_state.h"
 #include "catia4_write/elements/curve2d_elements.h"
 #include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/dimension_elements.h"
@@ -13,9 +14,12 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
+#include "tools/cat_element_lines.h"
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <sstream>
 
 namespace {
 
@@ -70,9 +74,112 @@ int dct_write_text(cat_write_state *ws, double ratio)
     return element;
 }
 
+// The draw arrows of the element listing by element: start, head, angle.
+struct dct_arrow {
+    double start[2], head[2], angle;
+};
+
+std::map<int, dct_arrow> dct_listed_arrows(const std::string &listing)
+{
+    std::map<int, dct_arrow> out;
+    std::istringstream in(listing);
+    int element = 0;
+    for (std::string line; std::getline(in, line);) {
+        int e = 0;
+        if (sscanf(line.c_str(), "element %d", &e) == 1)
+            element = e;
+        dct_arrow a{};
+        if (sscanf(line.c_str(), "  values arrow start %lf %lf head %lf %lf angle %lf", &a.start[0], &a.start[1],
+                   &a.head[0], &a.head[1], &a.angle) == 5)
+            out[element] = a;
+    }
+    return out;
+}
+
 }  // namespace
 
 class Drafting2D : public CatWriteTest {};
+
+// Lines and terminators of a view whose plane lies at (10, 20, 30), read
+// back as CATIA reads them: each line at its place in the plane, each
+// terminator with its head on the symbol's position, drawn along the
+// symbol's own direction turned half round (the line it ends).
+TEST_F(Drafting2D, WrittenWhereTheReaderPutsThem)
+{
+    const struct {
+        double a[2], b[2];
+    } lines[] = {{{0, 5}, {10, 5}}, {{3, -4}, {3, 4}}, {{-2, -2}, {2, 2}}, {{12, 7}, {-6, 31}}, {{10, 20}, {11, 20}}};
+    const struct {
+        double position[2], angle, length;   // degrees, as the dimension holds them
+    } ends[] = {{{1, 1}, 90, 2}, {{20, 80}, 180, 3}, {{70, 80}, 0, 3}, {{-5, 12}, 225, 4.5}, {{0, 0}, 359, 1}};
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        std::vector<int> line_ids, end_ids;
+        int view_plane = 0;
+        const std::string name = "placed" + std::to_string(mvs) + ".model";
+        cwf_model m = model(name, mvs);
+        m.writes = [&](cat_write_state *ws) {
+            int model_number = 1, ier = 0, draft = 0, first = 0, plane = 0, view = 0, axis = 0;
+            const int length = 5, show = 1, bounded = 1;
+            create_cat_draft(ws, &model_number, &length, "SHEET", &draft, &first, &ier);
+            const double origin[3] = {10, 20, 30}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+            create_cat_view(ws, &model_number, origin, u, v, &show, &plane, &view, &axis, &ier);
+            EXPECT_EQ(0, ier);
+            view_plane = plane;
+            for (const auto &c : lines) {
+                int element = 0;
+                cat_create_dim_line(ws, &model_number, c.a, &bounded, c.b, &bounded, &element, &ier);
+                EXPECT_EQ(0, ier);
+                line_ids.push_back(element);
+            }
+            for (const auto &c : ends) {
+                // The construction points as the dimension writer makes them.
+                const double a = c.angle * k_dct_pi / 180;
+                const double p2[2] = {c.position[0] + c.length * std::cos(a), c.position[1] + c.length * std::sin(a)};
+                int head = 0, tail = 0, element = 0;
+                cat_create_dim_point(ws, &model_number, c.position, &head, &ier);
+                cat_create_dim_point(ws, &model_number, p2, &tail, &ier);
+                const double scale = 1;
+                const int symbol = 2;
+                cat_create_dim_symbol(ws, &model_number, &tail, &head, &scale, &symbol, nullptr, nullptr, &element,
+                                      &ier);
+                EXPECT_EQ(0, ier);
+                end_ids.push_back(element);
+            }
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        ASSERT_EQ(0, open_model(path(name)));
+        // The reader reads a 2D element on its own plane.
+        set_cat_cur_bpln(&view_plane);
+        for (size_t k = 0; k < line_ids.size(); ++k) {
+            gco_data e;
+            ASSERT_EQ(0, read_back_entity(line_ids[k], &e)) << k;
+            const string *s = static_cast<const string *>(e.entity);
+            ASSERT_EQ(1, s->nsections);
+            ASSERT_EQ(2, s->sections[0].npoints);
+            // Read back in either direction along the line.
+            const double *p = s->sections[0].points;
+            const bool same = std::hypot(p[0] - lines[k].a[0], p[1] - lines[k].a[1]) < 1e-9;
+            const double *first = same ? lines[k].a : lines[k].b, *last = same ? lines[k].b : lines[k].a;
+            EXPECT_NEAR(first[0], p[0], 1e-9) << k;
+            EXPECT_NEAR(first[1], p[1], 1e-9) << k;
+            EXPECT_NEAR(last[0], p[3], 1e-9) << k;
+            EXPECT_NEAR(last[1], p[4], 1e-9) << k;
+            free_read_back(&e);
+        }
+        const std::map<int, dct_arrow> arrows = dct_listed_arrows(cat_element_lines());
+        for (size_t k = 0; k < end_ids.size(); ++k) {
+            ASSERT_EQ(1u, arrows.count(end_ids[k])) << k;
+            const dct_arrow &a = arrows.at(end_ids[k]);
+            EXPECT_NEAR(ends[k].position[0], a.head[0], 1e-9) << k;
+            EXPECT_NEAR(ends[k].position[1], a.head[1], 1e-9) << k;
+            const double along = ends[k].angle * k_dct_pi / 180 + k_dct_pi;
+            EXPECT_NEAR(0.0, std::sin(a.angle - along), 1e-9) << k;
+            EXPECT_GT(std::cos(a.angle - along), 0.0) << k;
+        }
+    }
+}
 
 // Lines are stored as a unit normal with n.y > 0 (or (-1, 0) for a vertical
 // line), the signed distance from the plane's reference point and the end
@@ -109,7 +216,8 @@ TEST_F(Drafting2D, LinesArcsAndSymbolsAsWritten)
             EXPECT_EQ(0, ier);
             dct_expect_near({1, 2, 3, 315 * 3.141592654 / 180, 405 * 3.141592654 / 180}, dct_values(ws, element, 5),
                             "arc");
-            // A terminator at B = (1, 3) pointing away from A = (1, 1).
+            // A terminator with its head on A = (1, 1), pointing away
+            // from B = (1, 3): stored from B, along 270 degrees, 2 long.
             int a = 0, b = 0;
             const double pa[2] = {1, 1}, pb[2] = {1, 3};
             cat_create_dim_point(ws, &model_number, pa, &a, &ier);
@@ -120,7 +228,7 @@ TEST_F(Drafting2D, LinesArcsAndSymbolsAsWritten)
             const int symbol = 2;
             cat_create_dim_symbol(ws, &model_number, &b, &a, &scale, &symbol, nullptr, nullptr, &element, &ier);
             EXPECT_EQ(0, ier);
-            dct_expect_near({1, 3, k_dct_pi / 2, 2, 0.75}, dct_values(ws, element, 5), "symbol");
+            dct_expect_near({1, 3, 1.5 * k_dct_pi, 2, 0.75}, dct_values(ws, element, 5), "symbol");
             const std::string e = dct_entry(ws, element);
             EXPECT_EQ(100, uint8_t(e[4]));
             EXPECT_EQ(12, uint8_t(e[5]));
@@ -156,12 +264,13 @@ TEST_F(Drafting2D, ViewFramesOfThePlanes)
         EXPECT_EQ(0, get_cat_view_frame(ws, plane, frame));
         dct_expect_near({10, 20, 30, 0, 1, 0, 0, 0, 1}, std::vector<double>(frame, frame + 9), "frame");
         EXPECT_EQ(-1, get_cat_view_frame(ws, plane + 5, frame));
-        // A line of this view is measured from the plane's origin (10, 20).
+        // A line of this view is measured from the plane's own (0, 0),
+        // wherever the plane lies.
         const double a[2] = {10, 25}, b[2] = {20, 25};
         const int bounded = 1;
         int element = 0;
         cat_create_dim_line(ws, &model_number, a, &bounded, b, &bounded, &element, &ier);
-        dct_expect_near({0, 1, 5, 0, 10}, dct_values(ws, element, 5), "line of the view");
+        dct_expect_near({0, 1, 25, 10, 20}, dct_values(ws, element, 5), "line of the view");
         EXPECT_EQ(plane, be16(dct_entry(ws, element), 6));
         return 0;
     };

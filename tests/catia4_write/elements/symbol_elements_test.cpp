@@ -142,9 +142,10 @@ TEST(SymbolElements, TerminatorEntryOfADimensionLine)
         int sub_code, colour_byte;
         double angle, distance;
     } cases[] = {
-        {{0, 0, 0}, {3, 4, 9}, 2.5, 1, 0, 11, 128, std::atan2(4.0, 3.0), 5},
-        {{1, 1, 0}, {1, -1, 0}, 1, 2, 5, 12, 132, 1.5 * pi, 2},
-        {{10, 5, 0}, {-10, 5, 0}, 0.5, 9, 125, 19, 252, pi, 20},
+        // Stored from the tail end, along the angle back to the head.
+        {{0, 0, 0}, {3, 4, 9}, 2.5, 1, 0, 11, 128, pi + std::atan2(4.0, 3.0), 5},
+        {{1, 1, 0}, {1, -1, 0}, 1, 2, 5, 12, 132, 0.5 * pi, 2},
+        {{10, 5, 0}, {-10, 5, 0}, 0.5, 9, 125, 19, 252, 0, 20},
     };
     for (int mvs : {0, 1})
         for (const auto &c : cases) {

@@ -182,8 +182,10 @@ TEST_F(CatWriteTest, ViewModificationAndItsClipBox)
         float stored[4];  // f9-f12
     } cases[] = {
         {{0, 100, 50, 0}, true, {0, 100, 0, 50}},
-        // Wholly at negative coordinates: a box all the same.
-        {{-5, -1, -2, -8}, true, {-5, -1, -8, -2}},
+        // A box with no value above 1e-5 keeps the default one; a single
+        // value above it writes the box.
+        {{-5, -1, -2, -8}, false, {-100000, 100000, -100000, 100000}},
+        {{-5, 2e-5, -2, -8}, true, {-5, 2e-5f, -8, -2}},
         {{0, 0, 0, 1e-6}, false, {-100000, 100000, -100000, 100000}},
     };
     for (const auto &c : cases) {

@@ -124,9 +124,11 @@ TEST_F(DimensionSymbolGraphics, TerminatorsAsArrowsOrFigures)
         double units;
         std::vector<dsgt_figure> want;
     } cases[] = {
-        {"closed arrow", 1, 2, 3, 0, nullptr, 1, {{100, 11, {10, 8, pi / 2, 3, 1}}}},
-        {"filled arrow, rux, inches", 1, 3, 3, 0, &rux, 25.4, {{100, 12, {10, 8, pi / 2, 3, 25.4}}}},
-        {"open triangle", 5, 1, 6, 0, nullptr, 1, {{100, 13, {10, 11, pi / 2, 6, 2}}}},
+        // Arrows at (10, 5) pointing at 90 degrees: drawn from their tail
+        // end back down to the head at (10, 5).
+        {"closed arrow", 1, 2, 3, 0, nullptr, 1, {{100, 11, {10, 8, 1.5 * pi, 3, 1}}}},
+        {"filled arrow, rux, inches", 1, 3, 3, 0, &rux, 25.4, {{100, 12, {10, 8, 1.5 * pi, 3, 25.4}}}},
+        {"open triangle", 5, 1, 6, 0, nullptr, 1, {{100, 13, {10, 11, 1.5 * pi, 6, 2}}}},
         {"dot of diameter 2", 3, 0, 4, 2, nullptr, 1,
          {{82, 0, {10, 5, 1.0, 0, 360}},
           {82, 0, {10, 5, 0.8, 0, 360}},

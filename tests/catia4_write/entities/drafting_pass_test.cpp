@@ -19,11 +19,13 @@
 #include "tools/cat_draft_lines.h"
 #include "tools/cat_element_lines.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -216,6 +218,23 @@ std::vector<dpw_listed> dpw_elements(const std::string &listing)
     return out;
 }
 
+// Head and angle of each draw arrow of the listing, by element.
+std::map<int, std::vector<double>> dpw_arrow_heads(const std::string &listing)
+{
+    std::map<int, std::vector<double>> out;
+    std::istringstream in(listing);
+    int element = 0;
+    for (std::string line; std::getline(in, line);) {
+        int e = 0;
+        if (sscanf(line.c_str(), "element %d", &e) == 1)
+            element = e;
+        double x = 0, y = 0, hx = 0, hy = 0, a = 0;
+        if (sscanf(line.c_str(), "  values arrow start %lf %lf head %lf %lf angle %lf", &x, &y, &hx, &hy, &a) == 5)
+            out[element] = {hx, hy, a};
+    }
+    return out;
+}
+
 // The listed elements of a raw type on a layer (definitions placed by an
 // occurrence among them).
 std::vector<dpw_listed> dpw_of(const std::vector<dpw_listed> &all, int raw, int layer)
@@ -396,7 +415,8 @@ TEST_F(DraftingPass, WrittenTwiceFromOneStoreAndListed)
         EXPECT_EQ(4.0, hatch->graphics[0]->dim_graphics.dim_arc.radius);
 
         ASSERT_EQ(0, open_model(path(name)));
-        const std::vector<dpw_listed> all = dpw_elements(cat_element_lines());
+        const std::string listing = cat_element_lines();
+        const std::vector<dpw_listed> all = dpw_elements(listing);
         const std::string drafting = cat_draft_lines();
         // Everything of the drawing lies on the plane of its sheet's main
         // view.
@@ -421,6 +441,20 @@ TEST_F(DraftingPass, WrittenTwiceFromOneStoreAndListed)
             ASSERT_EQ(2u, ends.size());
             EXPECT_EQ(12, ends[0].sub);
             EXPECT_EQ(19, ends[1].sub);
+            // Read back, each terminator has its head on its position and
+            // is drawn along the dimension line towards it: the arrow at
+            // (20, 80) pointing at 180 degrees from the right, the dot at
+            // (70, 80) pointing at 0 degrees from the left.
+            const std::map<int, std::vector<double>> heads = dpw_arrow_heads(listing);
+            const double want[2][3] = {{20, 80, 0}, {70, 80, 3.141592653589793}};
+            for (int k = 0; k < 2; ++k) {
+                ASSERT_EQ(1u, heads.count(ends[size_t(k)].element)) << listing;
+                const std::vector<double> &h = heads.at(ends[size_t(k)].element);
+                EXPECT_NEAR(want[k][0], h[0], 1e-9) << k;
+                EXPECT_NEAR(want[k][1], h[1], 1e-9) << k;
+                EXPECT_NEAR(0.0, std::sin(h[2] - want[k][2]), 1e-9) << k;
+                EXPECT_GT(std::cos(h[2] - want[k][2]), 0.0) << k;
+            }
             EXPECT_EQ(1u, dpw_of(all, 98, 9).size());
             EXPECT_TRUE(dpw_of(all, 94, 2).empty());
             EXPECT_TRUE(dpw_of(all, 94, 9).empty());

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(DraftsViews, TwoDrawingsReadBackAfterTheStartPartsDrafts)
     ASSERT_EQ(1u, drafts.count("SHEET1_00       ")) << drafts.size();
     ASSERT_EQ(1u, drafts.count("DETAILS "));
     EXPECT_EQ(1u, drafts.count("SHEET1  "));   // the start part's own
-    const char *names[2][3] = {{"FRONT   ", "*VU", "SIDE    "}, {"ISO     ", "*VU", "HIDDEN  "}};
+    const char *names[2][3] = {{"FRONT   ", "", "SIDE    "}, {"ISO     ", "", "HIDDEN  "}};
     const std::vector<int> *read[2] = {&drafts["SHEET1_00       "], &drafts["DETAILS "]};
     for (int d = 0; d < 2; ++d) {
         // The draft's first view, its sheet view and its three views.
@@ -182,7 +183,7 @@ TEST_F(DraftsViews, TwoDrawingsReadBackAfterTheStartPartsDrafts)
             EXPECT_EQ(item.view_id, (*read[d])[3 + 2 * size_t(k)]) << d << " " << k;
             EXPECT_EQ(item.plane, (*read[d])[4 + 2 * size_t(k)]) << d << " " << k;
             if (k > 0) {
-                EXPECT_EQ(0u, read_cat_ident(item.view_id).find(names[d][k - 1])) << read_cat_ident(item.view_id);
+                EXPECT_EQ(names[d][k - 1], read_cat_ident(item.view_id));
             }
         }
     }
@@ -204,6 +205,39 @@ TEST_F(DraftsViews, TwoDrawingsReadBackAfterTheStartPartsDrafts)
 }
 
 namespace {
+// A view as the element listing shows it: plane, identifier, the plane's
+// origin and axes, and the clip box (x min, x max, y min, y max).
+struct dvt_listed_view {
+    int plane = 0;
+    std::string ident;
+    double frame[9] = {0};
+    double clip[4] = {0};
+};
+
+std::map<int, dvt_listed_view> dvt_listed_views(const std::string &listing)
+{
+    std::map<int, dvt_listed_view> out;
+    std::istringstream in(listing);
+    dvt_listed_view *v = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        int element = 0, plane = 0;
+        char ident[100] = "";
+        if (sscanf(line.c_str(), "  view %d plane %d ident %99s", &element, &plane, ident) == 3) {
+            v = &out[element];
+            v->plane = plane;
+            v->ident = ident;
+        } else if (v && line.rfind("    plane origin", 0) == 0) {
+            double *f = v->frame;
+            sscanf(line.c_str(), "    plane origin %lf %lf %lf u %lf %lf %lf v %lf %lf %lf", f, f + 1, f + 2, f + 3,
+                   f + 4, f + 5, f + 6, f + 7, f + 8);
+        } else if (v && line.rfind("    clip", 0) == 0) {
+            // The start part's own views carry no view body: "clip -".
+            sscanf(line.c_str(), "    clip %lf %lf %lf %lf", v->clip, v->clip + 1, v->clip + 2, v->clip + 3);
+        }
+    }
+    return out;
+}
+
 // The show half-word of a written view (the flags of its kind-6 body).
 int dvt_view_show_word(cat_write_state *ws, int view)
 {
@@ -232,7 +266,8 @@ TEST_F(DraftsViews, NamesShowStatesAndMissingViews)
     } cases[] = {
         {"X", 3, "FRONT", 1, 'y', false, "d_3", "FRONT", "f_FRONT",
          "Warning drawing name X invalid < 2 characters changed to d_3\n"},
-        {"ABCDEFGHIJKLMNOPQRST", 1, "", 7, 'n', false, "ABCDEFGHIJKLMNOP", "*VU4", "f_         7", nullptr},
+        // An unnamed view has an empty identifier, listed as "-".
+        {"ABCDEFGHIJKLMNOPQRST", 1, "", 7, 'n', false, "ABCDEFGHIJKLMNOP", "-", "f_         7", nullptr},
         {"SHEET", 2, long_view, 2, 'y', true, "SHEET", long_view.substr(0, 70), "f_" + long_view.substr(0, 68),
          nullptr},
     };
@@ -284,6 +319,79 @@ TEST_F(DraftsViews, NamesShowStatesAndMissingViews)
         EXPECT_NE(std::string::npos, lines.find("ident " + c.filter + "\n")) << lines;
         free_cat_draft_views(&list);
         reset_cat_state();
+    }
+}
+
+// Every view reads back on a plane of its own that carries its axes, with
+// its clip box (the default one where every extent is at or below 1e-5)
+// and its name, an unnamed view with an empty one: after a start part whose
+// plane table holds plane 1 only while its views use planes 2 and 3, and in
+// a new model of the MVS form.
+TEST_F(DraftsViews, ViewsReadBackWithTheirPlanesClipBoxesAndNames)
+{
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        cat_start_part sp{};
+        if (mvs == 0) {
+            // Its second draft with a view that refers to the master
+            // workspace, as every view of a draft does.
+            tmw_model start = spf_rich_start_model(1.0);
+            start.elements[15].subs[0] = spf_ident("SHEET1");
+            start.elements[16].pointers = {{0x50, 4}};
+            ASSERT_TRUE(tmw_write(spf_start_part_file(start), path("short.model")));
+            ASSERT_EQ(0, open_start_part(&sp, path("short.model").c_str(), 0));
+        }
+        test_store s;
+        int second = 0;
+        const int first = dvt_two_drawings(s, &second);
+        dvt_written out;
+        const std::string name = "planes" + std::to_string(mvs) + ".model";
+        write_drawings(name, s, {first, second}, out, mvs, mvs == 0 ? &sp : nullptr);
+        if (mvs == 0)
+            close_start_part(&sp);
+        ASSERT_EQ((std::vector<int>{0, 0}), out.status);
+        program_run r = run_program(CAT_ELEMENTS_PROGRAM, {name}, scratch_.dir);
+        ASSERT_EQ(0, r.exit_code) << r.output;
+        const std::map<int, dvt_listed_view> listed = dvt_listed_views(r.output);
+        const double big = 100000;  // ten times the model's dimension
+        for (int d = 0; d < 2; ++d) {
+            const int drawing_entry = d == 0 ? first : second;
+            for (int k = 0; k < out.lists[size_t(d)].count; ++k) {
+                SCOPED_TRACE(std::to_string(d) + " " + std::to_string(k));
+                const cat_draft_view_item &item = out.lists[size_t(d)].items[k];
+                ASSERT_EQ(1u, listed.count(item.view_id)) << r.output;
+                const dvt_listed_view &v = listed.at(item.view_id);
+                EXPECT_EQ(item.plane, v.plane);
+                double want[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0}, clip[4];
+                std::string ident = "*VU";
+                if (k == 0) {
+                    const drawing *dr = static_cast<const drawing *>(s.entries[size_t(drawing_entry)].entity);
+                    const double c[4] = {dr->extents.min_extent.x, dr->extents.max_extent.x,
+                                         dr->extents.min_extent.y, dr->extents.max_extent.y};
+                    std::copy(c, c + 4, clip);
+                } else {
+                    const view *w = static_cast<const view *>(s.entries[size_t(item.gco_id)].entity);
+                    for (int row = 0; row < 2; ++row)
+                        for (int c = 0; c < 3; ++c)
+                            want[3 + 3 * row + c] = w->model_to_draw[row][c];
+                    const double c[4] = {w->extents.min_extent.x, w->extents.max_extent.x, w->extents.min_extent.y,
+                                         w->extents.max_extent.y};
+                    const bool kept = std::max({c[0], c[1], c[2], c[3]}) <= 1e-5;
+                    for (int j = 0; j < 4; ++j)
+                        clip[j] = kept ? (j % 2 ? big : -big) : c[j];
+                    ident = w->name && w->name[0] ? w->name : "-";
+                }
+                for (int j = 0; j < 9; ++j)
+                    EXPECT_NEAR(want[j], v.frame[j], 1e-9) << j;
+                for (int j = 0; j < 4; ++j)
+                    EXPECT_NEAR(clip[j], v.clip[j], 1e-3 * (1 + std::fabs(clip[j]))) << j;
+                if (k == 0) {
+                    EXPECT_EQ(0u, v.ident.find("*VU")) << v.ident;
+                } else {
+                    EXPECT_EQ(ident, v.ident);
+                }
+            }
+        }
     }
 }
 

@@ -50,8 +50,9 @@ std::vector<srt_symbol> srt_symbols()
     srt_symbol ends{5, {}, {0, 0}, 12};
     for (int kind = 1; kind <= 9; ++kind) {
         const double a = kind * 0.6;
+        // Each drawn from 5 away back to its head on the symbol's origin.
         ends.figures.push_back({NFIG_TERMINATOR, kind + 10, kind, kind % 2 ? 0 : 5,
-                                {5 * std::cos(a), 5 * std::sin(a), a, 5, 0.5 * kind}});
+                                {-5 * std::cos(a), -5 * std::sin(a), a, 5, 0.5 * kind}});
     }
     out.push_back(ends);
     out.push_back({5, {}, {1e4, -1e4}, 0});  // an empty symbol
