@@ -1,7 +1,9 @@
-// Saving and opening a stand-in NX part of 100,000 lines: each must stay
-// well under a second.
+// Saving and opening a stand-in NX part of 100,000 lines, and opening one
+// whose single point holds 80,000 attributes: each must stay well under a
+// second.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -69,7 +71,40 @@ void BM_OpenPart100kLines(benchmark::State &state) {
   std::remove(file.c_str());
 }
 
+// One object with many attributes: appending each one to its list must not
+// walk the list.
+void BM_OpenPart80kAttributes(benchmark::State &state) {
+  std::string file = bench_file();
+  nx_test_reset();
+  std::remove(file.c_str());
+  UF_initialize();
+  tag_t part;
+  UF_PART_new(file.c_str(), 1, &part);
+  double p[3] = {1, 2, 3};
+  tag_t point;
+  UF_CURVE_create_point(p, &point);
+  for (int i = 0; i < 80000; i++) {
+    UF_ATTR_value_t v;
+    v.type = UF_ATTR_integer;
+    v.value.integer = i;
+    UF_ATTR_assign(point, ("A" + std::to_string(i)).c_str(), v);
+  }
+  UF_PART_save();
+  UF_PART_close_all();
+  for (auto _ : state) {
+    UF_PART_load_status_t ls;
+    if (UF_PART_open(file.c_str(), &part, &ls) != 0) state.SkipWithError("open failed");
+    UF_PART_free_load_status(&ls);
+    state.PauseTiming();
+    UF_PART_close_all();
+    state.ResumeTiming();
+  }
+  nx_test_reset();
+  std::remove(file.c_str());
+}
+
 } // namespace
 
+BENCHMARK(BM_OpenPart80kAttributes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SavePart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenPart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);

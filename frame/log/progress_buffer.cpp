@@ -7,6 +7,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
+#include "platform/os/os_temp_files.h"
 
 #include <cerrno>
 #include <csignal>
@@ -21,9 +22,10 @@ const size_t HOLD_SIZE = 64 * 1024;
 const long long WRITE_INTERVAL_NS = 200 * 1000 * 1000LL;
 
 // Signals whose default action ends the process: with a held file open
-// they write out what is held first.
+// they remove the run's temporary files and write out what is held first
+// (a file too large, SIGXFSZ, may refuse that last write).
 const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT,
-                              SIGBUS, SIGFPE, SIGSEGV, SIGTERM};
+                              SIGBUS, SIGFPE, SIGSEGV, SIGTERM, SIGXFSZ};
 // Of those, the ones another process sends: they wait while the block moves.
 const int sent_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGTERM};
 
@@ -129,6 +131,7 @@ int held_close(void *)
 
 void flush_on_ending_signal(int signal)
 {
+    os_remove_listed_temps_at_signal();
     flush_progress_file_at_signal();
     // The signal now ends the process, also when another handler called
     // this one on its way.
