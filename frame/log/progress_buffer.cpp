@@ -38,10 +38,11 @@ struct held_file {
     volatile size_t used;
     long long offset;      // where data[written] goes in the file
     long long last_write_ns;
+    int lost;              // the file refused bytes
     char data[HOLD_SIZE];
 };
 
-held_file held = {nullptr, -1, 0, 0, 0, 0, {0}};
+held_file held = {nullptr, -1, 0, 0, 0, 0, 0, {0}};
 int exit_flush_registered = 0;
 
 long long now_ns(void)
@@ -90,7 +91,8 @@ void write_held(bool all)
     if (end > held.written) {
         // A file that refuses bytes loses them: the run log never fails
         // its caller, and a full block must not stop the run.
-        write_progress_lines(held.fd, held.data + held.written, end - held.written, &held.offset);
+        if (write_progress_lines(held.fd, held.data + held.written, end - held.written, &held.offset) != 0)
+            held.lost = 1;
         held.written = end;
     }
     size_t rest = held.used - held.written;
@@ -171,6 +173,7 @@ FILE *open_held_progress_stream(int fd)
     io.close = held_close;
     held.fd = fd;
     held.written = held.used = 0;
+    held.lost = 0;
     held.offset = lseek(fd, 0, SEEK_END);
     if (held.offset < 0)
         held.offset = 0;
@@ -208,6 +211,11 @@ void sync_progress_file(int urgent)
 void flush_progress_file(void)
 {
     write_held(true);
+}
+
+int progress_file_lost_lines(void)
+{
+    return held.lost;
 }
 
 void flush_progress_file_at_signal(void)

@@ -262,7 +262,10 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
     if (o.output_kind == CAT_OUT_MODEL || o.output_kind == CAT_OUT_EXPORT || o.offditto) {
         if (o.offditto) {
             progress_info("Remove Ditto Structure ...\n");
-            explode_dittos_gco_block(store);
+            // A part whose details it cannot explode is written as far as
+            // it was, and the run ends with errors.
+            if (explode_dittos_gco_block(store) != 0)
+                translator_options.write_status = 1;
         }
         run->status = wr_steps.put_model(run->name_copy, catia_title, model_dim, 0, 1, store, &run->elements,
                                          &run->errors, &run->updated);

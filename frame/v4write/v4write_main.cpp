@@ -79,7 +79,7 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
 }
 
 namespace {
-void close_run(int code) { close_progress_run("UG->CATIA", code); }
+int close_run(int code) { return close_progress_run("UG->CATIA", code); }
 
 // True when the CATIA file the run would write is the NX part it reads,
 // under any spelling or through a link.
@@ -117,8 +117,7 @@ int v4write_main(int count, char **words)
         progress_info("Program code %s version %s\n", program_code, version);
         o->read_status = -998;
         write_early_confirm_file(count, words, catia_file);
-        close_run(COMPLETION_SETUP_FAILED);
-        return COMPLETION_SETUP_FAILED;
+        return close_run(COMPLETION_SETUP_FAILED);
     }
 
     o->version_text = version;
@@ -132,8 +131,7 @@ int v4write_main(int count, char **words)
         o->write_status = 1;
         if (o->confirm > 0)
             write_confirm_file(words[2]);
-        close_run(COMPLETION_WITH_ERRORS);
-        return COMPLETION_WITH_ERRORS;
+        return close_run(COMPLETION_WITH_ERRORS);
     }
     // Features are never processed by this program's reader.
     o->smart_solids = 0;
@@ -142,6 +140,5 @@ int v4write_main(int count, char **words)
     begin_read_leg("UG", version);
     int items = translate_nx_to_catia(words[1], words[2], words[3], version);
     int code = (o->write_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS : COMPLETION_CLEAN;
-    close_run(code);
-    return code;
+    return close_run(code);
 }

@@ -5,6 +5,7 @@
 #include "run_program.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf_obj.h"
+#include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,17 @@ TEST(V4writeHostileInput, NamesThatWouldHarmAFileAreRefusedAndNothingIsLost)
         {"start part is a FIFO", [](const std::string &d) { make_fifo(d + "/start.model"); },
          {"part.prt", "o.model", "T", "noditto", "startpart", "start.model"},
          "Error STARTPART start.model is not a regular file\n", 1},
+        {"start part whose MODEL pointer record is damaged",
+         [](const std::string &d) {
+             tmw_file f;
+             tmw_add_model(f, tmw_example_model("START", TMW_AIX, 1.0));
+             tmw_end_models(f);
+             // ASCII blanks where the reader allows zeros or EBCDIC blanks.
+             tmw_set_word(f, f.models[0].model_pointer, 3, 0x20202020u);
+             ASSERT_TRUE(tmw_write(f, d + "/damaged.model"));
+         },
+         {"part.prt", "o.model", "T", "noditto", "startpart", "damaged.model"},
+         "Error failed to read STARTPART damaged.model\n", 1},
         {"start part is a folder", [](const std::string &d) { std::filesystem::create_directory(d + "/sp"); },
          {"part.prt", "o.model", "T", "noditto", "startpart", "sp"}, "Error STARTPART sp is not a regular file\n",
          1},
@@ -130,4 +142,26 @@ TEST(V4writeHostileInput, NamesThatWouldHarmAFileAreRefusedAndNothingIsLost)
             after.erase(conf);
         EXPECT_EQ(after, before);
     }
+}
+
+// A progress file on a full disk loses lines: the run cannot say what it
+// did, so it does not end with 0.
+TEST(V4writeHostileInput, AProgressFileThatRefusesLinesMakesTheCodeNonZero)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    scratch_dir s;
+    nx_test_reset();
+    std::vector<nxb_object> rows(2);
+    for (size_t i = 0; i < rows.size(); i++)
+        rows[i].type = UF_point_type, rows[i].values = {double(i), 1.0, 2.0};
+    ASSERT_EQ(0, nxb_build_part(s.path("part.prt"), 1, rows, nullptr));
+    nx_test_reset();
+    program_run clean = run_program(V4WRITE_PROGRAM, {"part.prt", "o.model", "T", "noditto"}, s.dir,
+                                    {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    ASSERT_EQ(clean.exit_code, 0) << clean.output;
+    program_run full = run_program(V4WRITE_PROGRAM,
+                                   {"part.prt", "o2.model", "T", "noditto", "progress_file", "/dev/full"}, s.dir,
+                                   {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    EXPECT_EQ(full.exit_code, 1) << full.output;
 }
