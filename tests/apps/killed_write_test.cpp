@@ -135,7 +135,8 @@ TEST(KilledWrite, ASignalDuringTheWriteLeavesNoFileOfTheRunAndTheOldOutput)
     };
     scratch_dir s;
     tmw_file f;
-    tmw_add_model(f, tmw_bulk_model(40000, 0, TMW_AIX));
+    tmw_model bulk = tmw_bulk_model(40000, 0, TMW_AIX);
+    tmw_add_model(f, bulk);
     tmw_end_models(f);
     ASSERT_TRUE(tmw_write(f, s.path("bulk.model")));
     nx_test_reset();
@@ -213,7 +214,8 @@ TEST(KilledWrite, TheNextRunRemovesTheFilesOfAKilledRun)
         fclose(o);
     }
     tmw_file f;
-    tmw_add_model(f, tmw_bulk_model(20, 0, TMW_AIX));
+    tmw_model small = tmw_bulk_model(20, 0, TMW_AIX);
+    tmw_add_model(f, small);
     tmw_end_models(f);
     ASSERT_TRUE(tmw_write(f, s.path("small.model")));
     program_run r = run_program(v4read_program, {"small.model", "x.prt"}, s.dir,

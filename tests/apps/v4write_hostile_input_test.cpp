@@ -94,7 +94,8 @@ TEST(V4writeHostileInput, NamesThatWouldHarmAFileAreRefusedAndNothingIsLost)
         {"start part whose MODEL pointer record is damaged",
          [](const std::string &d) {
              tmw_file f;
-             tmw_add_model(f, tmw_example_model("START", TMW_AIX, 1.0));
+             tmw_model start = tmw_example_model("START", TMW_AIX, 1.0);
+             tmw_add_model(f, start);
              tmw_end_models(f);
              // ASCII blanks where the reader allows zeros or EBCDIC blanks.
              tmw_set_word(f, f.models[0].model_pointer, 3, 0x20202020u);

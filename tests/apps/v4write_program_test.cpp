@@ -265,8 +265,9 @@ TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
         program_run listed = run_program(NXPART_LIST_PROGRAM, {c.file}, s.dir);
         EXPECT_GT(listed.exit_code, 0) << c.file << "\n" << listed.output;
         const std::string said(c.message, strlen(c.message) - 1);  // without its line end
-        if (std::string(c.file) != "missing.prt")
+        if (std::string(c.file) != "missing.prt") {
             EXPECT_TRUE(has(listed.output, said)) << c.file << "\n" << listed.output;
+        }
     }
 }
 
