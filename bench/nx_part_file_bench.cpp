@@ -53,9 +53,8 @@ void BM_SavePart100kLines(benchmark::State &state) {
   std::remove(file.c_str());
 }
 
-void BM_OpenPart100kLines(benchmark::State &state) {
-  std::string file = bench_file();
-  make_part(file);
+// Opens the saved part once per iteration, then removes it.
+void time_opens(benchmark::State &state, const std::string &file) {
   UF_PART_save();
   UF_PART_close_all();
   for (auto _ : state) {
@@ -69,6 +68,12 @@ void BM_OpenPart100kLines(benchmark::State &state) {
   }
   nx_test_reset();
   std::remove(file.c_str());
+}
+
+void BM_OpenPart100kLines(benchmark::State &state) {
+  std::string file = bench_file();
+  make_part(file);
+  time_opens(state, file);
 }
 
 // One object with many attributes: appending each one to its list must not
@@ -89,18 +94,7 @@ void BM_OpenPart80kAttributes(benchmark::State &state) {
     v.value.integer = i;
     UF_ATTR_assign(point, ("A" + std::to_string(i)).c_str(), v);
   }
-  UF_PART_save();
-  UF_PART_close_all();
-  for (auto _ : state) {
-    UF_PART_load_status_t ls;
-    if (UF_PART_open(file.c_str(), &part, &ls) != 0) state.SkipWithError("open failed");
-    UF_PART_free_load_status(&ls);
-    state.PauseTiming();
-    UF_PART_close_all();
-    state.ResumeTiming();
-  }
-  nx_test_reset();
-  std::remove(file.c_str());
+  time_opens(state, file);
 }
 
 } // namespace
