@@ -1,9 +1,11 @@
-// Saving and opening a stand-in NX part of 100,000 lines: each must stay
-// well under a second.
+// Saving and opening a stand-in NX part of 100,000 lines, and opening one
+// whose single point holds 80,000 attributes: each must stay well under a
+// second.
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_curve.h"
-#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 
@@ -52,9 +54,8 @@ void BM_SavePart100kLines(benchmark::State &state) {
   std::remove(file.c_str());
 }
 
-void BM_OpenPart100kLines(benchmark::State &state) {
-  std::string file = bench_file();
-  make_part(file);
+// Opens the saved part once per iteration, then removes it.
+void time_opens(benchmark::State &state, const std::string &file) {
   UF_PART_save();
   UF_PART_close_all();
   for (auto _ : state) {
@@ -68,6 +69,33 @@ void BM_OpenPart100kLines(benchmark::State &state) {
   }
   nx_test_reset();
   std::remove(file.c_str());
+}
+
+void BM_OpenPart100kLines(benchmark::State &state) {
+  std::string file = bench_file();
+  make_part(file);
+  time_opens(state, file);
+}
+
+// One object with many attributes: appending each one to its list must not
+// walk the list.
+void BM_OpenPart80kAttributes(benchmark::State &state) {
+  std::string file = bench_file();
+  nx_test_reset();
+  std::remove(file.c_str());
+  UF_initialize();
+  tag_t part;
+  UF_PART_new(file.c_str(), 1, &part);
+  double p[3] = {1, 2, 3};
+  tag_t point;
+  UF_CURVE_create_point(p, &point);
+  for (int i = 0; i < 80000; i++) {
+    UF_ATTR_value_t v;
+    v.type = UF_ATTR_integer;
+    v.value.integer = i;
+    UF_ATTR_assign(point, ("A" + std::to_string(i)).c_str(), v);
+  }
+  time_opens(state, file);
 }
 
 // Notes: n two-line notes, each with preferences of its own every tenth
@@ -118,5 +146,6 @@ void BM_SaveAndOpenNotes(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_SaveAndOpenNotes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_OpenPart80kAttributes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SavePart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenPart100kLines)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,11 +1,13 @@
 // Replays a fuzz corpus (and the files of past findings) through the same
 // walk as its fuzz target, in a normal build: every file must be walked
 // without a crash or a sanitizer report.
-//   fuzz_corpus_replay model|read_write|mask|gco_dump <directory or file>...
+//   fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure <directory or file>...
 #include "fuzz/cat_model_walk.h"
 #include "fuzz/cat_read_write.h"
+#include "fuzz/cat_structure_walk.h"
 #include "fuzz/gco_dump_walk.h"
 #include "fuzz/mask_file_walk.h"
+#include "fuzz/nx_part_file_walk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,9 +24,12 @@ int main(int argc, char **argv)
                                             : target == "read_write" ? read_write_cat_model_bytes
                                             : target == "mask"       ? walk_mask_file_bytes
                                             : target == "gco_dump"   ? walk_gco_dump_bytes
+                                            : target == "nx_part"    ? walk_nx_part_file_bytes
+                                            : target == "structure"  ? walk_cat_structure_bytes
                                                                      : nullptr;
     if (!walk) {
-        fprintf(stderr, "usage: fuzz_corpus_replay model|read_write|mask|gco_dump <directory or file>...\n");
+        fprintf(stderr, "usage: fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure "
+                        "<directory or file>...\n");
         return 2;
     }
     std::vector<std::filesystem::path> files;

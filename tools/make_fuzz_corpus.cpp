@@ -3,13 +3,23 @@
 // them, CSG solids with primitives, and a few damaged files; for the read
 // and write target models of every kind the reader meets (sets, elements
 // of readers not built yet, damaged angles, addresses and counts); for the
-// mask file target mask files of every keyword.
-//   make_fuzz_corpus <model directory> [<read-write directory> <mask directory>]
+// mask file target mask files of every keyword; for the NX part file
+// target a part of every object kind the reader meets and headers with
+// each field of each JSON type; for the session and assembly target
+// session files of both reference forms and assembly files.
+//   make_fuzz_corpus <model directory> [<read-write directory> <mask directory>
+//                    [<NX part directory> <session and assembly directory>]]
+#include "tests/support/cat_assembly_writer.h"
 #include "tests/support/cat_model_writer.h"
+#include "tests/support/cat_session_writer.h"
+#include "tests/support/nx_part_builder.h"
+#include "platform/nx/nx_test.h"
+#include "platform/nx/uf_obj.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -184,6 +194,97 @@ bool put_mask_corpus(const std::string &dir)
     return ok;
 }
 
+std::string file_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool put_nx_part_corpus(const std::string &dir)
+{
+    nx_test_reset();
+    std::vector<nxb_object> rows(10);
+    rows[0].type = UF_point_type, rows[0].values = {1.5, -2, 3e10}, rows[0].name = "P1";
+    rows[0].attrs.resize(5);
+    const int kinds[5] = {1, 2, 3, 4, 5};
+    for (int i = 0; i < 5; i++) {
+        rows[0].attrs[i].title = "A" + std::to_string(i);
+        rows[0].attrs[i].type = kinds[i];
+        rows[0].attrs[i].integer = -7, rows[0].attrs[i].real = 0.25, rows[0].attrs[i].text = "bolt";
+        rows[0].attrs[i].time[0] = 20803, rows[0].attrs[i].time[1] = 77825;
+    }
+    rows[1].type = UF_line_type, rows[1].values = {0, 0, 0, 10, 5, 0}, rows[1].layer = 12, rows[1].colour = 87;
+    rows[2].type = UF_circle_type, rows[2].values = {0, 3, 1, 2, 3, 4};
+    rows[3].type = UF_conic_type, rows[3].subtype = 2, rows[3].values = {0.3, 0, 6, 1, 2, 3, 4.5, 1.5};
+    rows[4].type = UF_spline_type, rows[4].order = 3, rows[4].knots = {0, 0, 0, 1, 1, 1};
+    rows[4].poles = {0, 0, 0, 1, 1, 1, 0, 0.5, 2, 0, 0, 1};
+    rows[5].type = UF_coordinate_system_type, rows[5].values = {10, 20, 30};
+    rows[6].type = UF_datum_axis_type, rows[6].values = {0, 0, 0, 0, 0, 10};
+    rows[7].type = UF_layer_category_type, rows[7].name = "CURVES", rows[7].text = "all curves";
+    rows[7].layers = {3, 4, 200};
+    rows[8].type = NXB_EXPRESSION, rows[8].name = "width=12.5";
+    rows[9].type = NXB_PART_ATTRIBUTE, rows[9].attrs = rows[0].attrs;
+    const std::string good = dir + "/every_kind.prt";
+    if (nxb_build_part(good, 1, rows, nullptr) != 0) {
+        fprintf(stderr, "make_fuzz_corpus: cannot build %s\n", good.c_str());
+        return false;
+    }
+    nx_test_reset();
+    const std::string text = file_text(good);
+    const std::string rest = text.substr(text.find('\n') + 1);
+    bool ok = !rest.empty();
+    // Each header field with a value of each JSON type, the others as
+    // written.
+    const char *const fields[3] = {"format", "units", "version"};
+    const char *const good_values[3] = {"\"qx-nx-part\"", "1", "2"};
+    const std::pair<const char *, const char *> values[] = {
+        {"text", "\"x\""}, {"number", "7"}, {"null", "null"}, {"bool", "true"}, {"array", "[1]"},
+        {"object", "{\"k\":1}"}};
+    for (int f = 0; f < 3; f++)
+        for (const auto &v : values) {
+            std::string header = "{";
+            for (int k = 0; k < 3; k++)
+                header += std::string(k ? "," : "") + "\"" + fields[k] + "\":" + (k == f ? v.second : good_values[k]);
+            header += "}\n";
+            ok &= put_text(dir, std::string("header_") + fields[f] + "_" + v.first + ".prt", header + rest);
+        }
+    ok &= put_text(dir, "header_only.prt", "{\"format\":1}\n");
+    ok &= put_text(dir, "cut_in_objects.prt", text.substr(0, text.size() * 2 / 3));
+    return ok;
+}
+
+bool put_structure_corpus(const std::string &dir)
+{
+    bool ok = true;
+    const std::vector<double> turned = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7};
+    tsw_reference file_form;
+    file_form.element = "REF1", file_form.model = "part_a", file_form.directory = "models";
+    file_form.instances = {{"I1", turned}, {"I2", {}}};
+    tsw_reference nick_form;
+    nick_form.element = "REF2", nick_form.model = "PART_B", nick_form.nick = true;
+    nick_form.instances = {{"I3", turned}};
+    auto put_bytes = [&](const std::string &name, const std::vector<uint8_t> &bytes) {
+        return put_text(dir, name, std::string(bytes.begin(), bytes.end()));
+    };
+    ok &= put_bytes("session_two_forms.session", tsw_session_file({file_form, nick_form}));
+    tsw_options looping;
+    looping.looping_chain = true;
+    looping.identity = true;
+    ok &= put_bytes("session_looping.session", tsw_session_file({file_form}, looping));
+    tsw_options mvs;
+    mvs.form = TMW_MVS;
+    mvs.modses = false;
+    mvs.marker = "SPOOL ";
+    ok &= put_bytes("session_mvs.session", tsw_session_file({nick_form}, mvs));
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ok &= put_bytes("assembly_two.asm",
+                    taw_assembly_file("TOP", {{"sub.asm", "SUB", "WHEEL", "W1", taw_placement(rows, 1, 2, 3)},
+                                              {"part.model", "", "AXLE", "A1", {1, 0, 0}}},
+                                      true));
+    ok &= put_bytes("assembly_part.asm", taw_part_file("SUB", "WHEEL", "wheel.model"));
+    return ok;
+}
+
 tmw_model csg_model(int form)
 {
     tmw_model m = tmw_example_model("CSG", form, 1.0);
@@ -200,8 +301,9 @@ tmw_model csg_model(int form)
 
 int main(int argc, char **argv)
 {
-    if (argc != 2 && argc != 4) {
-        fprintf(stderr, "usage: make_fuzz_corpus <model directory> [<read-write directory> <mask directory>]\n");
+    if (argc != 2 && argc != 4 && argc != 6) {
+        fprintf(stderr, "usage: make_fuzz_corpus <model directory> [<read-write directory> <mask directory> "
+                        "[<NX part directory> <session and assembly directory>]]\n");
         return 2;
     }
     std::string dir = argv[1];
@@ -227,9 +329,13 @@ int main(int argc, char **argv)
     tmw_file blank = one(tmw_example_model("BLANK", TMW_MVS, 1.0));
     tmw_set_word(blank, blank.models[0].data_pointer, 3, 0x20202020u);
     ok &= put(dir, "blank_pointer_word.model", blank);
-    if (argc == 4) {
+    if (argc >= 4) {
         ok &= put_read_write_corpus(argv[2]);
         ok &= put_mask_corpus(argv[3]);
+    }
+    if (argc == 6) {
+        ok &= put_nx_part_corpus(argv[4]);
+        ok &= put_structure_corpus(argv[5]);
     }
     return ok ? 0 : 1;
 }

@@ -75,25 +75,27 @@ std::string key_of(const char *path)
 std::vector<std::string> candidates_of(const char *location, const char *naming_file)
 {
     std::vector<std::string> out;
-    char joined[PATH_SIZE];
+    char name[PATH_SIZE];
     const std::string here = folder_of(naming_file);
-    join_component_path(nullptr, location, joined, sizeof joined);
-    const bool absolute = joined[0] == '/';
-    const char *base = component_base_name(joined);
-    if (!translator_options.only_search_path) {
-        char beside[PATH_SIZE];
-        join_component_path(absolute ? nullptr : here.c_str(), joined, beside, sizeof beside);
-        out.push_back(beside);
-    }
+    if (join_component_path(nullptr, location, name, sizeof name) != 0)
+        return out;
+    const bool absolute = name[0] == '/';
+    const char *base = component_base_name(name);
+    char joined[PATH_SIZE];
+    const char *home = g_walk.home.c_str();
+    if (!translator_options.only_search_path &&
+        join_component_path(absolute ? nullptr : here.c_str(), name, joined, sizeof joined) == 0 &&
+        confine_component_candidate(joined, home) == 0)
+        out.push_back(joined);
     const search_path_list *list = component_search_list();
-    for (int i = 0; i < list->count; ++i) {
-        join_component_path(list->items[i], base, joined, sizeof joined);
+    for (int i = 0; i < list->count; ++i)
+        if (join_component_path(list->items[i], base, joined, sizeof joined) == 0 &&
+            confine_component_candidate(joined, home) == 0)
+            out.push_back(joined);
+    if (!translator_options.only_search_path &&
+        join_component_path(here.c_str(), base, joined, sizeof joined) == 0 &&
+        confine_component_candidate(joined, home) == 0)
         out.push_back(joined);
-    }
-    if (!translator_options.only_search_path) {
-        join_component_path(here.c_str(), base, joined, sizeof joined);
-        out.push_back(joined);
-    }
     return out;
 }
 

@@ -330,7 +330,7 @@ const char *component_base_name(const char *path)
     return base;
 }
 
-void join_component_path(const char *directory, const char *name, char *out, int size)
+int join_component_path(const char *directory, const char *name, char *out, int size)
 {
     std::string joined;
     if (directory && *directory) {
@@ -344,14 +344,23 @@ void join_component_path(const char *directory, const char *name, char *out, int
     for (char &c : joined)
         if (c == '\\')
             c = '/';
-    snprintf(out, size_t(size), "%s", joined.c_str());
+    if (size <= 0 || joined.size() >= size_t(size)) {
+        if (size > 0)
+            out[0] = '\0';
+        progress_error("Error: the name %s is longer than %d characters - not read\n", name, size - 1);
+        translator_options.read_status = 1;
+        return -1;
+    }
+    memcpy(out, joined.c_str(), joined.size() + 1);
+    return 0;
 }
 
 int check_component_path(const char *path, const char *home)
 {
     namespace fs = std::filesystem;
     char joined[4096];
-    join_component_path(nullptr, path, joined, sizeof joined);
+    if (join_component_path(nullptr, path, joined, sizeof joined) != 0)
+        return -1;
     const fs::path p(joined);
     for (const fs::path &part : p)
         if (part == "..") {
@@ -380,6 +389,37 @@ int check_component_path(const char *path, const char *home)
             return 0;
     progress_error("Error: the name %s lies outside the folders of the input and the search paths - not read\n",
                    path);
+    translator_options.read_status = 1;
+    return -1;
+}
+
+int confine_component_candidate(const char *candidate, const char *home)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(fs::path(candidate), ec))
+        return 0;
+    // Links resolved: a file, or a folder on its way, that links out of
+    // the allowed folders is refused like a name written outside them.
+    const fs::path q = fs::weakly_canonical(fs::absolute(fs::path(candidate), ec), ec);
+    auto inside = [&](const char *folder) {
+        if (!folder || !*folder)
+            return false;
+        std::error_code e;
+        const fs::path f = fs::weakly_canonical(fs::absolute(fs::path(folder), e), e);
+        auto fi = f.begin(), qi = q.begin();
+        for (; fi != f.end() && qi != q.end() && *fi == *qi; ++fi, ++qi) {
+        }
+        return fi == f.end() || (fi->empty() && ++fi == f.end());
+    };
+    if (inside(home))
+        return 0;
+    const search_path_list *list = component_search_list();
+    for (int i = 0; i < list->count; ++i)
+        if (inside(list->items[i]))
+            return 0;
+    progress_error("Error: the name %s leads outside the folders of the input and the search paths - not read\n",
+                   candidate);
     translator_options.read_status = 1;
     return -1;
 }

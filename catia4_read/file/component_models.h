@@ -82,12 +82,18 @@ int add_component_ditto(gco_block *store, int detail_id, const double placement[
 // The base name of a path: the part after its last '/' or '\\'.
 const char *component_base_name(const char *path);
 
-// Joins a directory and a name with the platform's separator.
-void join_component_path(const char *directory, const char *name, char *out, int size);
+// Joins a directory and a name with the platform's separator. 0, or -1
+// with an error line and out emptied when the joined name does not fit:
+// a cut name would name another file.
+int join_component_path(const char *directory, const char *name, char *out, int size);
 
 // 0 when a name taken from a file may be opened: no ".." component and,
 // when absolute, inside one of the allowed folders; -1 with an error line
 // otherwise.
 int check_component_path(const char *path, const char *home);
+// 0 when a file found for a name lies, links resolved, inside the folder
+// `home` or a search folder (or does not exist); -1 with an error line
+// otherwise.
+int confine_component_candidate(const char *candidate, const char *home);
 
 #endif

@@ -305,21 +305,24 @@ bool read_reference_model(const component_ref *c, const std::string &home, std::
     std::vector<std::string> candidates;
     char joined[PATH_SIZE];
     if (c->qualifier && !o->only_search_path) {
-        join_component_path(c->qualifier, file.c_str(), joined, sizeof joined);
-        candidates.push_back(joined);
+        // A relative folder is the session's own business: it is taken
+        // from the session's folder, never from where the run started.
+        std::string folder = c->qualifier;
+        if (!folder.empty() && folder[0] != '/' && folder[0] != '\\' && !home.empty())
+            folder = home + "/" + folder;
+        if (join_component_path(folder.c_str(), file.c_str(), joined, sizeof joined) == 0)
+            candidates.push_back(joined);
     }
     const search_path_list *list = component_search_list();
-    for (int i = 0; i < list->count; ++i) {
-        join_component_path(list->items[i], file.c_str(), joined, sizeof joined);
+    for (int i = 0; i < list->count; ++i)
+        if (join_component_path(list->items[i], file.c_str(), joined, sizeof joined) == 0)
+            candidates.push_back(joined);
+    if (!o->only_search_path && join_component_path(home.c_str(), file.c_str(), joined, sizeof joined) == 0)
         candidates.push_back(joined);
-    }
-    if (!o->only_search_path) {
-        join_component_path(home.c_str(), file.c_str(), joined, sizeof joined);
-        candidates.push_back(joined);
-    }
     const int mode = o->component_mode;
     for (const std::string &candidate : candidates) {
-        if (check_component_path(candidate.c_str(), home.c_str()) != 0)
+        if (check_component_path(candidate.c_str(), home.c_str()) != 0 ||
+            confine_component_candidate(candidate.c_str(), home.c_str()) != 0)
             continue;
         *tried = candidate;
         o->component_mode = 0;

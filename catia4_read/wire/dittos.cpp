@@ -26,6 +26,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "catia4_read/file/component_models.h"
+#include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/place_entity_range.h"
 
 #include <cmath>
@@ -46,6 +47,7 @@ struct ditto_state {
     bool in_component = false;
     std::unordered_map<int, int> details;
     std::vector<int> open;
+    bool limit_said = false;   // the explosion bound was reported
 };
 ditto_state g_dittos;
 
@@ -509,6 +511,15 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
 {
     // Every element of the detail is read again for this placement.
     const int bound = -ids[0];
+    if (store->num_ents > exploded_entity_limit(bound)) {
+        if (!g_dittos.limit_said)
+            progress_error("Error in explosion of details - more than %lld entities would be made - "
+                           "explosion stopped\n",
+                           exploded_entity_limit(bound));
+        g_dittos.limit_said = true;
+        fail_read();
+        return -1;
+    }
     const int rounds = cat_element_walk_rounds();
     int jent = 0;
     for (int round = 0; round < rounds && jent >= 0; ++round) {

@@ -7,6 +7,8 @@
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/ibm_float.h"
+#include "catia4_read/file/model_file.h"
+#include "frame/log/translator_options.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -241,6 +243,31 @@ int read_start_part_header(cat_start_part *sp)
     return 0;
 }
 
+namespace {
+// The start part as a model: what the model reader refuses (a damaged
+// pointer record, sections past the end of the file) is never copied into
+// an output. The reader keeps the opened model's settings in the option
+// state; the run's own are put back.
+bool start_part_reads_as_model(const char *path)
+{
+    translator_option_state &o = translator_options;
+    const double units = o.units_factor, curve_tol = o.model_curve_tolerance,
+                 point_tol = o.model_point_tolerance, dimension = o.model_dimension;
+    const int mvs = o.mvs, read_status = o.read_status, warning = o.read_warning_status;
+    char title[CAT_TITLE_SIZE] = "";
+    const int status = open_cat_model("MODEL   ", title, path, 1);
+    reset_cat_state();
+    o.units_factor = units;
+    o.model_curve_tolerance = curve_tol;
+    o.model_point_tolerance = point_tol;
+    o.model_dimension = dimension;
+    o.mvs = mvs;
+    o.read_status = read_status;
+    o.read_warning_status = warning;
+    return status == 0;
+}
+}  // namespace
+
 int open_start_part(cat_start_part *sp, const char *path, int mvs)
 {
     close_start_part(sp);
@@ -259,6 +286,8 @@ int open_start_part(cat_start_part *sp, const char *path, int mvs)
         r = 3;
     if (r == 0)
         r = read_start_part_header(sp);
+    if (r == 0 && !start_part_reads_as_model(path))
+        r = 3;
     if (r == 0) {
         bool ascii = sp->kind == 1 || sp->kind == 5 || sp->kind == 2;
         bool ebcdic = ebcdic_kind(sp->kind);

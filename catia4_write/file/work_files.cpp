@@ -11,6 +11,8 @@
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_write/elements/colour_table.h"
 #include "frame/log/run_log.h"
+#include "platform/os/os_files.h"
+#include "platform/os/os_temp_files.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 namespace {
+// After the process's own stem (os_temp_stem).
 const char *const k_stems[CAT_WORK_FILES] = {"T1XXXXXX", "T2XXXXXX", "T3XXXXXX",
                                              "T4XXXXXX", "T5XXXXXX", "T6XXXXXX"};
 const int k_chain_capacity[CAT_CHAIN_ROWS] = {100, 1000, 100, 100, 100, 10, 10, 10};
@@ -40,14 +43,16 @@ void clear_work_file(cat_work_file *w)
     *w = cat_work_file{nullptr, -1, nullptr, 0, nullptr, 0, 0, 0};
 }
 
-// Creates a work file under a unique name in dir: the name (new) or none.
+// Creates a work file under a unique name in dir, named for this process
+// and listed, so that a signal that ends the run removes it: the name (new)
+// or none.
 char *make_work_file(const char *dir, const char *stem, int *fd)
 {
-    std::string name = std::string(dir) + "/" + stem;
+    std::string name = std::string(dir) + "/" + os_temp_stem() + stem;
     char *path = dup_text(name);
     if (!path)
         return nullptr;
-    *fd = mkstemp(path);
+    *fd = os_create_listed_temp(path);
     if (*fd < 0) {
         free(path);
         return nullptr;
@@ -63,6 +68,7 @@ void remove_path(const char *path, int *failed)
     std::filesystem::remove(path, ec);
     if (ec && failed)
         *failed = 1;
+    os_unlist_temp(path);
 }
 
 // The date text "yy.dddhh.mm.ss" of local time now.
@@ -137,6 +143,7 @@ int open_cat_work_files(cat_write_state *ws, double units, double model_dim)
     ws->temp_dir = cat_work_dir();
     if (!ws->temp_dir)
         return 202;
+    os_remove_stale_temps(ws->temp_dir);
     progress_info("Using temporary directory : %s\n", ws->temp_dir);
     for (int i = 0; i < CAT_WORK_FILES; ++i) {
         cat_work_file *w = &ws->work[i];
@@ -298,6 +305,7 @@ void release_cat_writer(cat_write_state *ws)
         cat_work_close(w);
         if (w->fd >= 0)
             close(w->fd);
+        os_unlist_temp(w->path);
         free(w->path);
         clear_work_file(w);
     }
@@ -357,10 +365,22 @@ int open_cat_output_file(cat_output_file *out, const char *path)
 {
     if (!path || !path[0])
         return -1;
-    std::string temp = std::string(path) + ".XXXXXX";
+    // The model is renamed onto its name at the end: never onto a device,
+    // a FIFO or a folder.
+    if (!os_is_replaceable_output(path)) {
+        progress_error("Error: the model file %s exists and is not a regular file - not written\n", path);
+        return -1;
+    }
+    // Beside the output, named for this process and listed, so that a
+    // signal that ends the run removes it and a later run knows it for a
+    // dead process's file.
+    const std::filesystem::path target(path);
+    const std::string dir = target.parent_path().empty() ? "." : target.parent_path().string();
+    os_remove_stale_temps(dir.c_str());
+    std::string temp = dir + "/." + os_temp_stem() + target.filename().string() + ".XXXXXX";
     char *temp_path = dup_text(temp);
     char *final_path = dup_text(path);
-    int fd = temp_path && final_path ? mkstemp(temp_path) : -1;
+    int fd = temp_path && final_path ? os_create_listed_temp(temp_path) : -1;
     if (fd >= 0) {
         // The model gets the permissions of any new file, not the private
         // ones of its temporary name.
@@ -389,10 +409,16 @@ int close_cat_output(cat_write_state *ws)
     cat_output_file *out = &ws->output;
     int failed = !out->file || fclose(out->file) != 0;
     out->file = nullptr;
+    if (!failed && !os_is_replaceable_output(out->path)) {
+        progress_error("Error: the model file %s exists and is not a regular file - not written\n", out->path);
+        failed = 1;
+    }
     if (!failed) {
         std::error_code ec;
         std::filesystem::rename(out->temp_path, out->path, ec);
         failed = ec ? 1 : 0;
+        if (!failed)
+            os_unlist_temp(out->temp_path);
         if (failed)
             progress_error("Error: cannot put the model file under its name %s: %s\n", out->path,
                            ec.message().c_str());

@@ -3,7 +3,9 @@
 // whoever started the translator and waits for its outcome.
 #include "frame/log/progress_file.h"
 
+#include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 #include "frame/util/util_temp.h"
 
 #include <cstdlib>
@@ -50,9 +52,17 @@ int write_confirm_file(const char *message)
     if (dir.empty())
         return -1;
     std::string path = dir + "qx_confirm" + std::to_string(translator_options.confirm);
-    FILE *f = fopen(path.c_str(), "a");
-    if (!f)
+    // The temporary folder is shared: a link or a device under the
+    // confirm file's name is refused, not written through.
+    int why = 0;
+    FILE *f = util_open_side_file(path.c_str(), 1, &why);
+    if (!f) {
+        progress_error("Error: cannot write the confirm file %s - it %s\n", path.c_str(),
+                       util_open_refusal(why));
+        // Whoever waits for it learns nothing: the run did not end well.
+        translator_options.write_status = 1;
         return -1;
+    }
     int code = confirm_code();
     std::string line = std::to_string(code);
     if (message && strlen(message) <= confirm_message_max) {

@@ -7,6 +7,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
+#include "platform/os/os_temp_files.h"
 
 #include <cerrno>
 #include <csignal>
@@ -21,9 +22,10 @@ const size_t HOLD_SIZE = 64 * 1024;
 const long long WRITE_INTERVAL_NS = 200 * 1000 * 1000LL;
 
 // Signals whose default action ends the process: with a held file open
-// they write out what is held first.
+// they remove the run's temporary files and write out what is held first
+// (a file too large, SIGXFSZ, may refuse that last write).
 const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT,
-                              SIGBUS, SIGFPE, SIGSEGV, SIGTERM};
+                              SIGBUS, SIGFPE, SIGSEGV, SIGTERM, SIGXFSZ};
 // Of those, the ones another process sends: they wait while the block moves.
 const int sent_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGTERM};
 
@@ -36,10 +38,11 @@ struct held_file {
     volatile size_t used;
     long long offset;      // where data[written] goes in the file
     long long last_write_ns;
+    int lost;              // the file refused bytes
     char data[HOLD_SIZE];
 };
 
-held_file held = {nullptr, -1, 0, 0, 0, 0, {0}};
+held_file held = {nullptr, -1, 0, 0, 0, 0, 0, {0}};
 int exit_flush_registered = 0;
 
 long long now_ns(void)
@@ -88,7 +91,8 @@ void write_held(bool all)
     if (end > held.written) {
         // A file that refuses bytes loses them: the run log never fails
         // its caller, and a full block must not stop the run.
-        write_progress_lines(held.fd, held.data + held.written, end - held.written, &held.offset);
+        if (write_progress_lines(held.fd, held.data + held.written, end - held.written, &held.offset) != 0)
+            held.lost = 1;
         held.written = end;
     }
     size_t rest = held.used - held.written;
@@ -129,6 +133,7 @@ int held_close(void *)
 
 void flush_on_ending_signal(int signal)
 {
+    os_remove_listed_temps_at_signal();
     flush_progress_file_at_signal();
     // The signal now ends the process, also when another handler called
     // this one on its way.
@@ -168,6 +173,7 @@ FILE *open_held_progress_stream(int fd)
     io.close = held_close;
     held.fd = fd;
     held.written = held.used = 0;
+    held.lost = 0;
     held.offset = lseek(fd, 0, SEEK_END);
     if (held.offset < 0)
         held.offset = 0;
@@ -205,6 +211,11 @@ void sync_progress_file(int urgent)
 void flush_progress_file(void)
 {
     write_held(true);
+}
+
+int progress_file_lost_lines(void)
+{
+    return held.lost;
 }
 
 void flush_progress_file_at_signal(void)

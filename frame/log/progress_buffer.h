@@ -28,6 +28,9 @@ void sync_progress_file(int urgent);
 // Writes out everything held, a last line without its newline too.
 void flush_progress_file(void);
 
+// 1 when the held progress file refused bytes since it was opened.
+int progress_file_lost_lines(void);
+
 // The same for a signal handler: async-signal-safe.
 void flush_progress_file_at_signal(void);
 

@@ -44,8 +44,10 @@ void end_write_leg(void);
 // Closes a section left open and the qx_progress document.
 void end_progress_xml(void);
 // The last line of a run ("<route> returning completion code <code>" at the
-// INFO level), the end of the XML document and the close of the file.
-void close_progress_run(const char *route, int code);
+// INFO level), the end of the XML document and the close of the file. The
+// code the run ends with: `code`, or 1 for a code of 0 when the progress
+// file refused some of its lines (a full disk): such a run did not end well.
+int close_progress_run(const char *route, int code);
 
 // The final status box of a writer (status codes: 0 incomplete, 1 created,
 // 2 no data, 3 write failure, 4 solids may be open, -1 updated, -2

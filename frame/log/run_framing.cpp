@@ -296,12 +296,15 @@ int print_final_status(const char *output_type, const char *output_version, cons
     return 0;
 }
 
-void close_progress_run(const char *route, int code)
+int close_progress_run(const char *route, int code)
 {
     progress_info("%s returning completion code %d\n", route, code);
     end_progress_xml();
+    bool failed = false;
     if (g_run_log.progress_file) {
-        fclose(g_run_log.progress_file);
+        failed = fclose(g_run_log.progress_file) != 0;
         g_run_log.progress_file = nullptr;
     }
+    failed = failed || progress_file_lost_lines();
+    return failed && code == 0 ? 1 : code;
 }

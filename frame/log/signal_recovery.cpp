@@ -2,6 +2,7 @@
 
 #include "frame/log/progress_buffer.h"
 #include "frame/log/run_log.h"
+#include "platform/os/os_temp_files.h"
 
 #include <csignal>
 #include <cstdio>
@@ -71,6 +72,8 @@ size_t append_number(char *buffer, size_t used, size_t size, int value)
 
 void end_by_signal(int signal)
 {
+    // A run that a signal ends leaves nothing but what it had finished.
+    os_remove_listed_temps_at_signal();
     struct sigaction fallback;
     memset(&fallback, 0, sizeof fallback);
     fallback.sa_handler = SIG_DFL;
@@ -148,8 +151,10 @@ void signal_handler(int signal)
         break;
     }
     used = append_text(message, used, sizeof message, "\n");
-    // Every line the run wrote reaches the progress file.
+    // Every line the run wrote reaches the progress file; no temporary file
+    // of the run stays behind.
     flush_progress_file_at_signal();
+    os_remove_listed_temps_at_signal();
     if (g_run_log.screen_print_enabled) {
         size_t done = 0;
         while (done < used) {

@@ -52,7 +52,7 @@ bool output_is_input(const char *input, const char *output)
     return false;
 }
 
-void close_run(int code) { close_progress_run("CATIA->UG", code); }
+int close_run(int code) { return close_progress_run("CATIA->UG", code); }
 }  // namespace
 
 int v4read_main(int count, char **words)
@@ -80,15 +80,13 @@ int v4read_main(int count, char **words)
         progress_info("Program code %s version %s\n", program_code, version);
         o->read_status = -998;
         write_early_confirm_file(count, words, nx_part);
-        close_run(COMPLETION_SETUP_FAILED);
-        return COMPLETION_SETUP_FAILED;
+        return close_run(COMPLETION_SETUP_FAILED);
     }
 
     show_program_banner(words, version);
     int kind = identify_input_kind(words[1], 1);
     if (kind == INPUT_KIND_UNUSABLE) {
-        close_run(COMPLETION_INPUT_UNUSABLE);
-        return COMPLETION_INPUT_UNUSABLE;
+        return close_run(COMPLETION_INPUT_UNUSABLE);
     }
     if (output_is_input(words[1], nx_part)) {
         // Writing would destroy the model the run reads.
@@ -96,8 +94,7 @@ int v4read_main(int count, char **words)
         progress_error("Error - the NX part %s names the CATIA input file %s - nothing written\n",
                        nx_part, words[1]);
         o->read_status = 1;
-        close_run(COMPLETION_INPUT_UNUSABLE);
-        return COMPLETION_INPUT_UNUSABLE;
+        return close_run(COMPLETION_INPUT_UNUSABLE);
     }
     const char *path = words[1];
     if (kind == INPUT_KIND_MODEL) {
@@ -108,8 +105,7 @@ int v4read_main(int count, char **words)
             o->read_status = 1;
             if (o->confirm > 0)
                 write_confirm_file(nx_part);
-            close_run(COMPLETION_WITH_ERRORS);
-            return COMPLETION_WITH_ERRORS;
+            return close_run(COMPLETION_WITH_ERRORS);
         }
         show_model_title(title);
         path = "";
@@ -121,6 +117,5 @@ int v4read_main(int count, char **words)
     // An element the read leg could not translate is a failure of the run too.
     int code = (o->write_status != 0 || o->read_status != 0 || read != 0) ? COMPLETION_WITH_ERRORS
                                                                            : COMPLETION_CLEAN;
-    close_run(code);
-    return code;
+    return close_run(code);
 }

@@ -5,6 +5,7 @@
 #include "frame/util/util_text.h"
 #include "platform/os/os_files.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -51,6 +52,41 @@ FILE *util_open_regular_file(const char *path, const char *mode, int64_t max_byt
     if (flags >= 0)
         fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     FILE *f = fdopen(fd, mode);
+    if (!f) {
+        close(fd);
+        return nullptr;
+    }
+    *why = UTIL_OPEN_OK;
+    return f;
+}
+
+FILE *util_open_side_file(const char *path, int append, int *why)
+{
+    *why = UTIL_OPEN_CANNOT;
+    if (!path || !*path)
+        return nullptr;
+    // Non-blocking, so that a FIFO in its place does not hold the run.
+    int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (append ? O_APPEND : 0),
+                  0666);
+    if (fd < 0) {
+        if (errno == ELOOP || errno == ENXIO)
+            *why = UTIL_OPEN_NOT_REGULAR;
+        return nullptr;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = UTIL_OPEN_NOT_REGULAR;
+        close(fd);
+        return nullptr;
+    }
+    if (!append && st.st_size > 0 && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE *f = fdopen(fd, append ? "a" : "w");
     if (!f) {
         close(fd);
         return nullptr;
@@ -217,7 +253,8 @@ int util_append_to_file(const char *path, const char *text)
 {
     if (!path || !text)
         return 0;
-    FILE *f = fopen(path, "a");
+    int why = 0;
+    FILE *f = util_open_side_file(path, 1, &why);
     if (!f)
         return 0;
     fputs(text, f);

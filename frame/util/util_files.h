@@ -24,6 +24,12 @@ const char *util_open_refusal(int why);
 // A small text file of settings (mapping, font and attribute files): a
 // regular file of at most 64 MiB, opened for reading; null otherwise.
 FILE *util_open_settings_file(const char *path);
+// Opens a file the run writes beside its output or in the temporary folder
+// (side files, the confirm file): a new file or an existing regular one,
+// never through a symbolic link and never a FIFO or a device. `append`
+// keeps what the file holds, else it is emptied. The stream, or null with
+// *why UTIL_OPEN_* saying why.
+FILE *util_open_side_file(const char *path, int append, int *why);
 int util_file_exists(const char *path);          // 1 when it can be opened for reading
 int64_t util_file_size(const char *path);        // bytes; 0 when absent or not found
 int64_t util_file_size_kb(const char *path);     // size / 1000 above 1000 bytes, else 0

@@ -60,14 +60,22 @@ void version_step(cl_pass *p, const char *)
         cl_set_text(&opt()->catia_version, cl_take(p));
 }
 
-// A start part problem: shown, and in the progress file when it is open.
+// The refusals of start parts named before the progress file was open.
+std::string g_start_part_refusals;
+
+// A start part problem: shown, and in the progress file when it is open,
+// else when it opens. A start part the run was asked for and cannot use
+// makes the run end with errors.
 void start_part_failure(const char *text, const char *name, int as_error)
 {
     char line[512];
     snprintf(line, sizeof line, text, name);
     screen_print("%s", line);
-    if (!g_run_log.progress_file)
+    opt()->write_status = 1;
+    if (!g_run_log.progress_file) {
+        g_start_part_refusals += line[0] == '\n' ? line + 1 : line;
         return;
+    }
     if (as_error)
         progress_error("\n");
     else
@@ -88,13 +96,17 @@ void startpart_step(cl_pass *p, const char *)
     const char *name = cl_next(p);
     struct stat st;
     if (stat(name, &st) != 0) {
-        screen_print("Error STARTPART %s doesn't exist\n", name);
-        progress_error("Error STARTPART %s doesn't exist\n", name);
+        start_part_failure("Error STARTPART %s doesn't exist\n", name, 1);
         return;
     }
     if (access(name, R_OK) != 0) {
-        screen_print("Error User cannot read STARTPART %s\n", name);
-        progress_error("Error User cannot read STARTPART %s\n", name);
+        start_part_failure("Error User cannot read STARTPART %s\n", name, 1);
+        return;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A folder, a device or a FIFO is no model; reading one could
+        // hold the run.
+        start_part_failure("Error STARTPART %s is not a regular file\n", name, 1);
         return;
     }
     int r = open_start_part(name);
@@ -106,8 +118,8 @@ void startpart_step(cl_pass *p, const char *)
             progress_options("\nUsing start part %s\n", name);
         break;
     case 1: start_part_failure("\nError STARTPART %s not defined\n", name, 1); break;
-    case 2: start_part_failure("\nError failed to open STARTPART %s\n", name, 0); break;
-    case 3: start_part_failure("\nError failed to read STARTPART %s\n", name, 0); break;
+    case 2: start_part_failure("\nError failed to open STARTPART %s\n", name, 1); break;
+    case 3: start_part_failure("\nError failed to read STARTPART %s\n", name, 1); break;
     case 6:
         start_part_failure("\nError STARTPART not valid format\n", name, 0);
         close_start_part();
@@ -543,5 +555,13 @@ const option_word pass_5[] = {
     {WORD_FORMS, OW_FORMS("rux_options"), OW_STEP(rux_options_step)},
 };
 }  // namespace
+
+void report_start_part_refusals(void)
+{
+    if (g_start_part_refusals.empty() || !g_run_log.progress_file)
+        return;
+    progress_error("%s", g_start_part_refusals.c_str());
+    g_start_part_refusals.clear();
+}
 
 int catia_output_pass_5(cl_pass *p) { return run_option_words(p, pass_5); }

@@ -16,6 +16,11 @@
 // words (the usage line is printed).
 int parse_command_line_catia(int count, char **words, std::string *mask_file);
 
+// Writes the refusals of start parts that the command line named before
+// the progress file was open (each has already made the run's outcome an
+// error).
+void report_start_part_refusals(void);
+
 // 1 when the path names an existing directory, or does not exist but the
 // part before its last separator ('\' or '/') is an existing directory.
 int is_dir_or_parent_dir(const char *path);

@@ -6,6 +6,7 @@
 #include "catia4_read/file/text_fields.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 #include "gco/store/store.h"
 
 #include <cctype>
@@ -47,6 +48,8 @@ line_words split_words(const std::string &text)
 
 // One whole line of the file, however long, without its line end; false at
 // the end of the file.
+const size_t line_keep_max = 1024;
+
 bool read_line(FILE *f, std::string *line)
 {
     line->clear();
@@ -56,7 +59,11 @@ bool read_line(FILE *f, std::string *line)
         any = true;
         if (c == '\n')
             break;
-        line->push_back((char)c);
+        // A line longer than any valid one is kept only so far: it is
+        // refused as too long all the same, and a file of one endless line
+        // does not grow the run.
+        if (line->size() < line_keep_max)
+            line->push_back((char)c);
     }
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
@@ -207,12 +214,14 @@ int read_mask_file(const char *path)
         o->entity_mask[33] = 0;
         return 0;
     }
-    FILE *f = fopen(path, "r");
+    // Only a regular file: a device or a FIFO would hold or flood the run.
+    int why = 0;
+    FILE *f = util_open_regular_file(path, "r", 0, &why);
     if (!f) {
         printf("    Mask file defined - cannot be opened => %s\n", path);
         fflush(stdout);
-        progress_warning("Warning: mask file %s cannot be opened - every entity and layer selected\n",
-                         path);
+        progress_warning("Warning: mask file %s %s - every entity and layer selected\n", path,
+                         util_open_refusal(why));
         return -1;
     }
     o->entity_mask[33] = 1;
@@ -295,10 +304,13 @@ int read_noshow_ents_file(gco_block *store, const char *path)
 {
     if (!path || !path[0])
         return 0;
-    FILE *f = fopen(path, "r");
+    int why = 0;
+    FILE *f = util_open_regular_file(path, "r", 0, &why);
     if (!f) {
         printf("    Mask file defined - cannot be opened => %s\n", path);
         fflush(stdout);
+        if (why == UTIL_OPEN_NOT_REGULAR)
+            progress_warning("Warning: noshow file %s %s - not applied\n", path, util_open_refusal(why));
         return -1;
     }
     if (!g_noshow_table)

@@ -12,6 +12,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
+#include "frame/util/util_files.h"
 #include "catia4_write/entities/element_id_map.h"
 #include "frame/v4write/mask_file_catia.h"
 #include "frame/v4write/model_steps.h"
@@ -105,17 +106,25 @@ void open_side_files(model_run *run, const char *catia_file)
     std::vector<char> buffer(strlen(catia_file) + 8);
     char *name = buffer.data();
     const int size = static_cast<int>(buffer.size());
+    // Never through a link, nor over a device or a FIFO.
+    int why = 0;
     if (o.gvp) {
         make_side_file_name(catia_file, ".props", name, size);
-        if (name[0] && (run->props = fopen(name, "wb")) != nullptr)
+        if (name[0] && (run->props = util_open_side_file(name, 0, &why)) != nullptr)
             fprintf(run->props, "%g Units\n", o.units_factor);
-        else if (name[0])
-            progress_error("Error: cannot create the properties file %s\n", name);
+        else if (name[0]) {
+            progress_error("Error: cannot create the properties file %s - it %s\n", name,
+                           util_open_refusal(why));
+            translator_options.write_status = 1;
+        }
     }
     if (o.surf_check) {
         make_side_file_name(catia_file, ".fcp", name, size);
-        if (name[0] && (run->face_points = fopen(name, "wb")) == nullptr)
-            progress_error("Error: cannot create the face check points file %s\n", name);
+        if (name[0] && (run->face_points = util_open_side_file(name, 0, &why)) == nullptr) {
+            progress_error("Error: cannot create the face check points file %s - it %s\n", name,
+                           util_open_refusal(why));
+            translator_options.write_status = 1;
+        }
     }
 }
 
@@ -254,7 +263,10 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
     if (o.output_kind == CAT_OUT_MODEL || o.output_kind == CAT_OUT_EXPORT || o.offditto) {
         if (o.offditto) {
             progress_info("Remove Ditto Structure ...\n");
-            explode_dittos_gco_block(store);
+            // A part whose details it cannot explode is written as far as
+            // it was, and the run ends with errors.
+            if (explode_dittos_gco_block(store) != 0)
+                translator_options.write_status = 1;
         }
         run->status = wr_steps.put_model(run->name_copy, catia_title, model_dim, 0, 1, store, &run->elements,
                                          &run->errors, &run->updated);

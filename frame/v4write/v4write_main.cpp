@@ -18,6 +18,8 @@
 #include "nx_read/core/nx_reader.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 void set_v4write_program_identity(void)
@@ -77,7 +79,17 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
 }
 
 namespace {
-void close_run(int code) { close_progress_run("UG->CATIA", code); }
+int close_run(int code) { return close_progress_run("UG->CATIA", code); }
+
+// True when the CATIA file the run would write is the NX part it reads,
+// under any spelling or through a link.
+bool output_is_input(const char *input, const char *output)
+{
+    if (!input || !output || !*output)
+        return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(input, output, ec) && !ec;
+}
 }  // namespace
 
 int v4write_main(int count, char **words)
@@ -105,12 +117,22 @@ int v4write_main(int count, char **words)
         progress_info("Program code %s version %s\n", program_code, version);
         o->read_status = -998;
         write_early_confirm_file(count, words, catia_file);
-        close_run(COMPLETION_SETUP_FAILED);
-        return COMPLETION_SETUP_FAILED;
+        return close_run(COMPLETION_SETUP_FAILED);
     }
 
     o->version_text = version;
     print_program_banner(words, version);
+    report_start_part_refusals();
+    if (output_is_input(words[1], words[2])) {
+        // Writing would destroy the part the run reads.
+        screen_print("  Error - the CATIA file %s names the NX input part %s\n", words[2], words[1]);
+        progress_error("Error - the CATIA file %s names the NX input part %s - nothing written\n",
+                       words[2], words[1]);
+        o->write_status = 1;
+        if (o->confirm > 0)
+            write_confirm_file(words[2]);
+        return close_run(COMPLETION_WITH_ERRORS);
+    }
     // Features are never processed by this program's reader.
     o->smart_solids = 0;
     read_mask_file(mask_file.c_str());
@@ -118,6 +140,5 @@ int v4write_main(int count, char **words)
     begin_read_leg("UG", version);
     int items = translate_nx_to_catia(words[1], words[2], words[3], version);
     int code = (o->write_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS : COMPLETION_CLEAN;
-    close_run(code);
-    return code;
+    return close_run(code);
 }

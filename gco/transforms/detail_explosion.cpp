@@ -2,6 +2,7 @@
 // store and of a detail's members.
 #include "gco/transforms/detail_explosion.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <unordered_map>
@@ -123,9 +124,13 @@ struct Explosion {
     std::unordered_map<int, int> placements;
     std::unordered_map<int, gco_block> copies;
     std::vector<int> open;
+    // The most entries the store may grow to (exploded_entity_limit).
+    long long limit;
+    bool stopped = false;
 
     explicit Explosion(gco_block *b) : block(b)
     {
+        limit = exploded_entity_limit(b->num_ents);
         for (int i = 0; i < b->num_ents; i++)
             if (has_record(&b->gco_data[i], DITTO))
                 placements[static_cast<const ditto *>(b->gco_data[i].entity)->detail_id]++;
@@ -188,6 +193,15 @@ struct Explosion {
     int place_copy(gco_block *copy, const double m[12], int *first)
     {
         *first = block->num_ents;
+        if (stopped)
+            return -3;
+        if (static_cast<long long>(block->num_ents) + copy->num_ents > limit) {
+            progress_error("Error in explosion of details - more than %lld entities would be made - "
+                           "explosion stopped\n",
+                           limit);
+            stopped = true;
+            return -3;
+        }
         if (copy_gco_block(copy, block) != 0)
             return -1;
         return transform_entry_range(block->gco_data, *first, block->num_ents, m) == 0 ? 0 : -2;
@@ -239,6 +253,8 @@ int Explosion::nested(int detail_id)
             if (!copy) {
                 progress_error("Error in processing of detail - gco id %d\n", e);
                 failed = -1;
+            } else if (r == -3) {
+                failed = -1;
             } else if (r == -1) {
                 progress_error("Error in copying detail - gco id %d\n", e);
                 failed = -1;
@@ -284,6 +300,14 @@ int Explosion::nested(int detail_id)
 }
 
 }  // namespace
+
+long long exploded_entity_limit(long long elements)
+{
+    const char *given = getenv("QX_MAX_EXPLODED_ENTITIES");
+    if (given && atoll(given) > 0)
+        return atoll(given);
+    return std::max(100000LL, 100LL * elements);
+}
 
 int transform_gco_block(gco_block *block, const double matrix[12])
 {
@@ -338,6 +362,8 @@ int explode_dittos_gco_block(gco_block *block)
             int r = copy ? ex.place_copy(copy, M, &first) : -1;
             if (!copy) {
                 progress_error("Error in processing copy of detail - gco id %d\n", d);
+                result = -1;
+            } else if (r == -3) {
                 result = -1;
             } else if (r == -1) {
                 progress_error("Error in return copy detail - gco id %d\n", d);

@@ -18,6 +18,13 @@ struct gco_data;
 // step reported an error or the compaction failed.
 int explode_dittos_gco_block(gco_block *block);
 
+// Details that place others several times over can multiply a small input
+// without end: an explosion of an input of `elements` elements or entries
+// stops with an error once the store would hold more than this many
+// entries (QX_MAX_EXPLODED_ENTITIES, else 100 times the input, and at
+// least 100,000).
+long long exploded_entity_limit(long long elements);
+
 // The dittos among the members of a detail exploded, depth first, so that
 // the detail holds none afterwards. -1 when the member list cannot be had
 // or a nested ditto could not be exploded (reported), else 0.

@@ -25,6 +25,8 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/os/os_files.h"
+#include "platform/os/os_temp_files.h"
 
 namespace fs = std::filesystem;
 
@@ -314,6 +316,14 @@ int open_ug_output_part(const char *name, int kind, int units, int has_dittos, t
         return -1;
     }
 
+    // The part is renamed onto its name at the end: never onto a device,
+    // a FIFO or a folder.
+    if (!os_is_replaceable_output(file.c_str())) {
+        screen_print("Error - the NX part file %s exists and is not a regular file\n", file.c_str());
+        progress_error("ERROR : the NX part file %s exists and is not a regular file - not written\n",
+                       file.c_str());
+        return -1;
+    }
     // The existing part stays until the new one is saved; it is replaced
     // by commit_ug_output_part.
     std::error_code ec;
@@ -321,13 +331,17 @@ int open_ug_output_part(const char *name, int kind, int units, int has_dittos, t
         progress_warning("WARNING : Existing NX part file %s will be replaced\n", file.c_str());
 
     fs::path target(file);
-    std::string temp = (target.parent_path() /
-                        (".qx" + std::to_string(getpid()) + "_" + target.filename().string()))
-                           .string();
+    std::string temp =
+        (target.parent_path() / ("." + os_temp_stem() + target.filename().string())).string();
     final_part_file = file;
     temp_part_file.clear();
-    if (claim_temporary_name(temp) != 0)
+    // Parts that killed runs left half-written go first; this run's own
+    // is listed, so that a signal that ends the run removes it.
+    os_remove_stale_temps(target.parent_path().empty() ? "." : target.parent_path().c_str());
+    if (os_list_temp(temp.c_str()) != 0 || claim_temporary_name(temp) != 0) {
+        os_unlist_temp(temp.c_str());
         return -1;
+    }
     temp_part_file = temp;
 
     std::string seed_name = seed_part_name(kind, has_dittos);
@@ -420,6 +434,11 @@ int commit_ug_output_part(void)
 {
     if (temp_part_file.empty())
         return -1;
+    if (!os_is_replaceable_output(final_part_file.c_str())) {
+        progress_error("ERROR : Error in replacing NX part file %s - not a regular file\n",
+                       final_part_file.c_str());
+        return -1;
+    }
     std::error_code ec;
     // rename replaces the directory entry: an existing file or link of the
     // final name is replaced, never followed.
@@ -428,6 +447,7 @@ int commit_ug_output_part(void)
         progress_error("ERROR : Error in replacing NX part file %s \n", final_part_file.c_str());
         return -1;
     }
+    os_unlist_temp(temp_part_file.c_str());
     temp_part_file.clear();
     return 0;
 }
@@ -440,5 +460,6 @@ void discard_ug_output_part(void)
     // Only a regular file that this run wrote is removed.
     if (fs::is_regular_file(fs::symlink_status(temp_part_file, ec)))
         fs::remove(temp_part_file, ec);
+    os_unlist_temp(temp_part_file.c_str());
     temp_part_file.clear();
 }

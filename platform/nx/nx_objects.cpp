@@ -540,11 +540,14 @@ void append_attr(Part *part, int *head, const Attr &attr) {
   part->attr_table.push_back(a);
   if (*head < 0) {
     *head = index;
+    part->attr_tails[index] = index;
     return;
   }
-  int i = *head;
+  auto tail = part->attr_tails.find(*head);
+  int i = tail != part->attr_tails.end() ? tail->second : *head;
   while (part->attr_table[(size_t)i].next >= 0) i = part->attr_table[(size_t)i].next;
   part->attr_table[(size_t)i].next = index;
+  part->attr_tails[*head] = index;
 }
 
 void set_attr(Part *part, AttrRec &slot, const Attr &attr) { put_value(part, slot, attr); }

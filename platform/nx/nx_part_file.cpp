@@ -9,6 +9,7 @@
 #include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_gdt.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/os/os_temp_files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -251,20 +252,57 @@ bool put_line(FILE *f, const json &j) {
 // what its kind needs makes the whole file damaged.
 struct Damaged {};
 
-int int_of(const json &j, const char *key, int lo, int hi) {
+// The value of `key` in an object record, or Damaged when the record is no
+// object or lacks the key.
+const json &field_of(const json &j, const char *key) {
+  if (!j.is_object()) throw Damaged();
   auto it = j.find(key);
-  if (it == j.end() || !it->is_number_integer()) throw Damaged();
-  long long v = it->get<long long>();
-  if (v < lo || v > hi) throw Damaged();
-  return (int)v;
+  if (it == j.end()) throw Damaged();
+  return *it;
+}
+
+// The kind a record names in its "record" field: "" when the line is no
+// object or the field is absent or not a text.
+std::string record_kind(const json &j) {
+  if (!j.is_object()) return std::string();
+  auto it = j.find("record");
+  if (it == j.end() || !it->is_string()) return std::string();
+  return it->get<std::string>();
+}
+
+// A line parsed without exceptions: Damaged when it is not JSON.
+json parse_line(const char *b, const char *e) {
+  json j = json::parse(b, e, nullptr, false);
+  if (j.is_discarded()) throw Damaged();
+  return j;
+}
+
+// A whole number of 32 bits held in a JSON value.
+int int32_of(const json &v) {
+  if (!v.is_number_integer()) throw Damaged();
+  long long x = v.get<long long>();
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > (unsigned long long)INT32_MAX)
+    throw Damaged();
+  if (x < INT32_MIN || x > INT32_MAX) throw Damaged();
+  return (int)x;
+}
+
+// A whole number in [lo, hi]; a value beyond 64 bits is out of range too.
+long long integer_in(const json &v, long long lo, long long hi) {
+  if (!v.is_number_integer()) throw Damaged();
+  if (v.is_number_unsigned() && v.get<unsigned long long>() > (unsigned long long)INT64_MAX)
+    throw Damaged();
+  long long x = v.get<long long>();
+  if (x < lo || x > hi) throw Damaged();
+  return x;
+}
+
+int int_of(const json &j, const char *key, int lo, int hi) {
+  return (int)integer_in(field_of(j, key), lo, hi);
 }
 
 long long id_of(const json &j, const char *key) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_number_integer()) throw Damaged();
-  long long v = it->get<long long>();
-  if (v < 0 || v > (1LL << 53)) throw Damaged();
-  return v;
+  return integer_in(field_of(j, key), 0, 1LL << 53);
 }
 
 double real_of(const json &v) {
@@ -283,6 +321,7 @@ std::string text_of(const json &v, size_t max) {
 
 std::vector<double> reals_of(const json &j, const char *key, size_t max) {
   std::vector<double> out;
+  if (!j.is_object()) throw Damaged();
   auto it = j.find(key);
   if (it == j.end()) return out;
   if (!it->is_array() || it->size() > max) throw Damaged();
@@ -461,6 +500,8 @@ long long id_of(const PlainLine &j, const char *key) {
   return v->integer;
 }
 
+const PlainValue &field_of(const PlainLine &j, const char *key) { return j.at(key); }
+
 std::string text_of(const PlainValue &v, size_t max) {
   if (v.kind != PlainValue::STRING || v.text.size() > max) throw Damaged();
   return v.text;
@@ -477,29 +518,28 @@ std::vector<double> reals_of(const PlainLine &j, const char *key, size_t max) {
 
 std::vector<Attr> attrs_of(const json &j) {
   std::vector<Attr> out;
+  if (!j.is_object()) throw Damaged();
   auto it = j.find("attrs");
   if (it == j.end()) return out;
   if (!it->is_array()) throw Damaged();
   for (const json &a : *it) {
     if (!a.is_object()) throw Damaged();
     Attr at;
-    at.title = text_of(a.at("title"), ATTR_TITLE_MAX);
+    at.title = text_of(field_of(a, "title"), ATTR_TITLE_MAX);
     at.type = int_of(a, "type", 1, 7);
     switch (at.type) {
     case 1: at.int_value = int_of(a, "int", INT32_MIN, INT32_MAX); break;
-    case 2: at.real_value = real_of(a.at("real")); break;
+    case 2: at.real_value = real_of(field_of(a, "real")); break;
     case 3: {
-      const json &t = a.at("time");
-      if (!t.is_array() || t.size() != 2 || !t[0].is_number_integer() ||
-          !t[1].is_number_integer())
-        throw Damaged();
-      at.time[0] = t[0].get<int>();
-      at.time[1] = t[1].get<int>();
+      const json &t = field_of(a, "time");
+      if (!t.is_array() || t.size() != 2) throw Damaged();
+      at.time[0] = int32_of(t[0]);
+      at.time[1] = int32_of(t[1]);
       break;
     }
     case 4: break;
     case 5:
-    case 7: at.text = text_of(a.at("text"), ATTR_STRING_MAX); break;
+    case 7: at.text = text_of(field_of(a, "text"), ATTR_STRING_MAX); break;
     default: throw Damaged();
     }
     if (a.contains("index")) at.array_index = int_of(a, "index", 0, INT32_MAX);
@@ -512,10 +552,7 @@ std::vector<Attr> attrs_of(const json &j) {
 // Layer numbers 1 to 256 into a table of 256 values.
 void layers_of(const json &list, uint8_t *values) {
   if (!list.is_array()) throw Damaged();
-  for (const json &l : list) {
-    json one = {{"l", l}};
-    values[int_of(one, "l", 1, NUM_LAYERS) - 1] = 1;
-  }
+  for (const json &l : list) values[integer_in(l, 1, NUM_LAYERS) - 1] = 1;
 }
 
 // The most pooled values and corners a facet model of a file may hold.
@@ -524,49 +561,40 @@ const size_t FACET_VALUES_MAX = (size_t)3 << 28;
 template <typename T, typename Out> void ints_of(const json &j, const char *key, long long lo,
                                                  long long hi, Out &out) {
   out.clear();
+  if (!j.is_object()) throw Damaged();
   auto it = j.find(key);
   if (it == j.end()) return;
   if (!it->is_array() || it->size() > FACET_VALUES_MAX) throw Damaged();
   out.reserve(it->size());
-  for (const json &v : *it) {
-    if (!v.is_number_integer()) throw Damaged();
-    long long x = v.get<long long>();
-    if (x < lo || x > hi) throw Damaged();
-    out.push_back((T)x);
-  }
+  for (const json &v : *it) out.push_back((T)integer_in(v, lo, hi));
 }
 
 void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *attrs,
                       long long *wcs, long long *work_view, std::vector<long long> *features) {
-  if (!j.is_object() || j.value("record", "") != "part") throw Damaged();
+  if (record_kind(j) != "part") throw Damaged();
   if (version >= 2) {
     p->gdt_standard = int_of(j, "gdt_standard", 0, UF_GDT_MAX_STANDARD);
     p->next_feature_number = int_of(j, "next_feature", 1, INT32_MAX);
   }
-  p->distance_tolerance = real_of(j.at("tolerance"));
+  p->distance_tolerance = real_of(field_of(j, "tolerance"));
   if (p->distance_tolerance <= 0) throw Damaged();
-  const json &sp = j.at("sysparams");
+  const json &sp = field_of(j, "sysparams");
   if (!sp.is_array() || sp.size() != NUM_SYSPARAMS) throw Damaged();
-  for (int i = 0; i < NUM_SYSPARAMS; i++) {
-    if (!sp[i].is_number_integer()) throw Damaged();
-    p->sysparams[i] = sp[i].get<int>();
-  }
-  const json &def = j.at("defaults");
+  for (int i = 0; i < NUM_SYSPARAMS; i++) p->sysparams[i] = int32_of(sp[i]);
+  const json &def = field_of(j, "defaults");
   if (!def.is_array() || def.size() != 3) throw Damaged();
-  json defaults = {{"c", def[0]}, {"f", def[1]}, {"w", def[2]}};
-  p->def_color = int_of(defaults, "c", 1, NUM_COLORS - 1);
-  p->def_font = int_of(defaults, "f", 0, FONT_MAX);
-  p->def_width = int_of(defaults, "w", 0, WIDTH_MAX);
+  p->def_color = (int)integer_in(def[0], 1, NUM_COLORS - 1);
+  p->def_font = (int)integer_in(def[1], 0, FONT_MAX);
+  p->def_width = (int)integer_in(def[2], 0, WIDTH_MAX);
   if (!valid_width(p->def_width)) throw Damaged();
   p->work_layer = int_of(j, "work_layer", 1, NUM_LAYERS);
-  const json &layers = j.at("layers");
+  const json &layers = field_of(j, "layers");
   if (!layers.is_array() || layers.size() != NUM_LAYERS) throw Damaged();
   for (int i = 0; i < NUM_LAYERS; i++) {
-    json one = {{"s", layers[i]}};
-    p->layers[i + 1].status = int_of(one, "s", 1, 4);
+    p->layers[i + 1].status = (int)integer_in(layers[i], 1, 4);
     if ((p->layers[i + 1].status == 1) != (i + 1 == p->work_layer)) throw Damaged();
   }
-  const json &pal = j.at("palette");
+  const json &pal = field_of(j, "palette");
   if (!pal.is_array() || pal.size() != NUM_COLORS) throw Damaged();
   for (int i = 0; i < NUM_COLORS; i++) {
     const json &c = pal[i];
@@ -663,7 +691,7 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
   r.font = int_of(j, "font", 0, FONT_MAX);
   r.width = int_of(j, "width", 0, WIDTH_MAX);
   if (!valid_width(r.width)) throw Damaged();
-  if (j.contains("name")) r.name = text_of(j.at("name"), NAME_MAX);
+  if (j.contains("name")) r.name = text_of(field_of(j, "name"), NAME_MAX);
   shape.named = !r.name.empty();
   // No kind keeps more than MAX_VALUES values.
   std::vector<double> d = reals_of(j, "d", MAX_VALUES);
@@ -693,7 +721,7 @@ bool has_side_data(int type) {
 
 void read_object_record(const json &j, int version, long long last_pid, const Part *p,
                         ObjectRecord &r) {
-  if (!j.is_object() || j.value("record", "") != "object") throw Damaged();
+  if (record_kind(j) != "object") throw Damaged();
   r.attrs = attrs_of(j);
   read_object_fields(j, last_pid, p, r);
   if (j.contains("drf")) r.drf = j.at("drf");
@@ -706,7 +734,7 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
   ints_of<long long>(j, "members", 1, 1LL << 53, r.members);
   ints_of<long long>(j, "parents", 1, 1LL << 53, r.parents);
   if (shape.type == UF_expression_type) {
-    std::string text = text_of(j.at("expression"), 4096);
+    std::string text = text_of(field_of(j, "expression"), 4096);
     size_t eq = text.find('=');
     if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) throw Damaged();
     r.expression = {text.substr(0, eq), text.substr(eq + 1)};
@@ -717,19 +745,17 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
   if (r.has_category != (shape.type == CATEGORY_TYPE) || r.name.size() > CATEGORY_NAME_MAX)
     throw Damaged();
   if (r.has_category) {
-    const json &c = j.at("category");
-    if (!c.is_object()) throw Damaged();
-    r.category.descr = text_of(c.at("descr"), UF_UI_MAX_STRING_NCHARS);
-    layers_of(c.at("layers"), r.category.layers);
+    const json &c = field_of(j, "category");
+    r.category.descr = text_of(field_of(c, "descr"), UF_UI_MAX_STRING_NCHARS);
+    layers_of(field_of(c, "layers"), r.category.layers);
   }
   // A feature names its type and number from the second version on; an
   // older one takes them from its subtype once the file is read.
   r.has_feature = j.contains("feature");
   if (r.has_feature != (version >= 2 && shape.type == FEATURE_TYPE)) throw Damaged();
   if (r.has_feature) {
-    const json &f = j.at("feature");
-    if (!f.is_object()) throw Damaged();
-    r.feature.type = text_of(f.at("type"), NAME_MAX);
+    const json &f = field_of(j, "feature");
+    r.feature.type = text_of(field_of(f, "type"), NAME_MAX);
     if (r.feature.type.empty()) throw Damaged();
     r.feature.number = int_of(f, "number", 1, INT32_MAX);
   }
@@ -737,7 +763,7 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
   if (r.has_view_layers) {
     if (shape.type != VIEW_TYPE) throw Damaged();
     r.view_layers.assign(NUM_LAYERS, 0);
-    layers_of(j.at("view_layers"), r.view_layers.data());
+    layers_of(field_of(j, "view_layers"), r.view_layers.data());
   }
 }
 
@@ -790,6 +816,7 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
 int fail_write(FILE *f, const std::string &tmp) {
   if (f != nullptr) std::fclose(f);
   std::remove(tmp.c_str());
+  os_unlist_temp(tmp.c_str());
   return NX_ERR_WRITE_FAILED;
 }
 
@@ -800,10 +827,15 @@ int save_part_file(Part *part, const std::string &path) {
   size_t slash = path.rfind('/');
   if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string tmp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+  // Named for this process and listed, so that a signal that ends the run
+  // removes it and a later run knows it for a dead process's file.
+  // A part that is itself under such a name keeps it.
+  const std::string stem = os_temp_stem();
+  bool named = base.compare(0, stem.size() + 1, "." + stem) == 0;
+  std::string tmp = (dir == "/" ? "" : dir) + "/." + (named ? "" : stem) + base + ".XXXXXX";
   std::vector<char> buf(tmp.begin(), tmp.end());
   buf.push_back('\0');
-  int fd = mkstemp(buf.data());
+  int fd = os_create_listed_temp(buf.data());
   if (fd < 0) return NX_ERR_WRITE_FAILED;
   tmp = buf.data();
   mode_t mask = umask(0);
@@ -834,6 +866,7 @@ int save_part_file(Part *part, const std::string &path) {
   if (std::fflush(f) != 0 || fsync(fileno(f)) != 0) return fail_write(f, tmp);
   if (std::fclose(f) != 0) return fail_write(nullptr, tmp);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail_write(nullptr, tmp);
+  os_unlist_temp(tmp.c_str());
   return 0;
 }
 
@@ -907,8 +940,9 @@ int read_file_bytes(const std::string &path, FileBytes &out) {
 
 } // namespace
 
-int load_part_file(const std::string &path, Part **out) {
-  *out = nullptr;
+namespace {
+
+int load_checked_part_file(const std::string &path, Part **out) {
   FileBytes bytes;
   int read_status = read_file_bytes(path, bytes);
   if (read_status != 0) return read_status;
@@ -928,15 +962,23 @@ int load_part_file(const std::string &path, Part **out) {
   const char *b, *e;
   if (!next_line(&b, &e)) return NX_ERR_DAMAGED_PART_FILE;   // an empty file
   json header = json::parse(b, e, nullptr, false);
-  if (header.is_discarded() || !header.is_object() || header.value("format", "") != FORMAT) {
+  if (header.is_discarded() || !header.is_object()) {
     // A header cut short still names the format: the file is ours but damaged.
     bool ours = std::string(b, e).find(std::string("\"") + FORMAT + "\"") != std::string::npos;
     return header.is_discarded() && ours ? NX_ERR_DAMAGED_PART_FILE : NX_ERR_NOT_A_PART_FILE;
   }
+  // A header of another format is another system's file; one whose format
+  // is no text at all is ours, damaged.
+  auto format = header.find("format");
+  if (format == header.end()) return NX_ERR_NOT_A_PART_FILE;
+  if (!format->is_string()) return NX_ERR_DAMAGED_PART_FILE;
+  if (format->get_ref<const std::string &>() != FORMAT) return NX_ERR_NOT_A_PART_FILE;
   auto ver = header.find("version");
-  if (ver == header.end() || !ver->is_number_integer() || ver->get<long long>() < 1)
-    return NX_ERR_DAMAGED_PART_FILE;
-  if (ver->get<long long>() > VERSION) return NX_ERR_NEWER_VERSION;
+  if (ver == header.end() || !ver->is_number_integer()) return NX_ERR_DAMAGED_PART_FILE;
+  if (ver->is_number_unsigned() ? ver->get<unsigned long long>() > (unsigned long long)VERSION
+                                : ver->get<long long>() > VERSION)
+    return NX_ERR_NEWER_VERSION;
+  if (ver->get<long long>() < 1) return NX_ERR_DAMAGED_PART_FILE;
   int version = (int)ver->get<long long>();
 
   Part *p = nullptr;
@@ -947,7 +989,7 @@ int load_part_file(const std::string &path, Part **out) {
     long long wcs = 0, work_view = 0;
     std::vector<Attr> part_attrs;
     std::vector<long long> features;
-    json part_record = json::parse(b, e);
+    json part_record = parse_line(b, e);
     read_part_record(part_record, version, &scratch, &part_attrs, &wcs, &work_view, &features);
     p = create_part(path, units);
     p->distance_tolerance = scratch.distance_tolerance;
@@ -961,7 +1003,7 @@ int load_part_file(const std::string &path, Part **out) {
     for (const Attr &a : part_attrs) append_attr(p, &p->attrs, a);
     p->gdt_standard = scratch.gdt_standard;
     p->next_feature_number = scratch.next_feature_number;
-    if (version >= 3 && read_drf_part(part_record.at("drafting"), p) != 0) throw Damaged();
+    if (version >= 3 && read_drf_part(field_of(part_record, "drafting"), p) != 0) throw Damaged();
     long long next_pid = scratch.next_pid;
 
     long long last_pid = 0, count = 0;
@@ -997,8 +1039,8 @@ int load_part_file(const std::string &path, Part **out) {
       int assembly = read_assembly_line(b, e, p);
       if (assembly < 0) throw Damaged();
       if (assembly > 0) continue;
-      json j = json::parse(b, e);
-      if (j.is_object() && j.value("record", "") == "end") {
+      json j = parse_line(b, e);
+      if (record_kind(j) == "end") {
         if (id_of(j, "objects") != count) throw Damaged();
         closed = true;
         break;
@@ -1048,14 +1090,32 @@ int load_part_file(const std::string &path, Part **out) {
     if (v == nullptr || v->type != VIEW_TYPE) throw Damaged();
     p->wcs = w;
     p->work_view = v;
+  } catch (const std::bad_alloc &) {
+    if (p != nullptr) destroy_part(p);
+    return NX_ERR_NO_MEMORY;
   } catch (...) {
-    // Damaged(), and nlohmann's parse and type errors alike.
+    // Damaged(), and any error of the JSON library a check above missed.
     if (p != nullptr) destroy_part(p);
     return NX_ERR_DAMAGED_PART_FILE;
   }
   p->modified = false;
   *out = p;
   return 0;
+}
+
+} // namespace
+
+int load_part_file(const std::string &path, Part **out) {
+  *out = nullptr;
+  // No exception leaves the stand-in: a caller may be a host program that
+  // one escaping throw would end.
+  try {
+    return load_checked_part_file(path, out);
+  } catch (const std::bad_alloc &) {
+    return NX_ERR_NO_MEMORY;
+  } catch (...) {
+    return NX_ERR_DAMAGED_PART_FILE;
+  }
 }
 
 } // namespace nx

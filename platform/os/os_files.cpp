@@ -211,3 +211,18 @@ char *os_real_path(const char *path)
 {
     return path ? realpath(path, nullptr) : nullptr;
 }
+
+int os_is_replaceable_output(const char *path)
+{
+    if (!path || !*path)
+        return 0;
+    struct stat st;
+    if (lstat(path, &st) != 0)
+        return errno == ENOENT ? 1 : 0;
+    if (S_ISLNK(st.st_mode)) {
+        // A dangling link is replaced like any name.
+        if (stat(path, &st) != 0)
+            return errno == ENOENT ? 1 : 0;
+    }
+    return S_ISREG(st.st_mode) ? 1 : 0;
+}

@@ -53,6 +53,10 @@ int os_create_unique(const char *directory, const char *prefix, char **path);
 int os_copy_mode(int fd, const char *from_path);
 // Renames over an existing file atomically. 0 or -1.
 int os_replace_file(const char *source, const char *destination);
+// 1 when an output may be renamed onto the name: nothing is there, or a
+// regular file (or a link to one, which the rename replaces, never its
+// target); 0 for a device, a FIFO, a folder or a link to one of them.
+int os_is_replaceable_output(const char *path);
 // The real path of a file, links resolved (heap text), or none.
 char *os_real_path(const char *path);
 

@@ -102,3 +102,42 @@ TEST(V4readDittos, RefusedDittosEndWithCode1AndKeepTheRest)
     EXPECT_NE(std::string::npos, log.find("has a placement of scale 0 or not a number - not read")) << log;
     EXPECT_EQ(3u, point_lines(s.part_listing()).size()) << s.part_listing();
 }
+
+// Details nested level under level, each placing the one below twice,
+// double the exploded entities at every level: the explosion stops at its
+// bound with an error and a code, instead of writing without end.
+TEST(V4readDittos, AnExplosionThatOutgrowsItsBoundStopsWithAnError)
+{
+    v4read_scratch s;
+    tmw_model m;
+    m.title = "NESTED";
+    std::vector<int> members;
+    for (int i = 0; i < 2; ++i) {
+        members.push_back(int(m.elements.size()));
+        m.elements.push_back(tmw_point_element("NP" + std::to_string(i), i, 0, 0, TMW_AIX));
+    }
+    int below = tmw_add_workspace(m, "LEVEL0", members, {}, false);
+    const double shift[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 0, 0};
+    const double stay[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    for (int level = 1; level <= 12; ++level) {
+        std::vector<int> two;
+        for (const double *p : {stay, shift}) {
+            two.push_back(int(m.elements.size()));
+            m.elements.push_back(tmw_ditto_element("D" + std::to_string(level) + "_" + std::to_string(two.size()),
+                                                   below, p, TMW_AIX));
+        }
+        below = tmw_add_workspace(m, "LEVEL" + std::to_string(level), two, {}, false);
+    }
+    std::vector<int> master = {int(m.elements.size())};
+    m.elements.push_back(tmw_ditto_element("TOP", below, stay, TMW_AIX));
+    master.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(TMW_AIX));
+    tmw_add_workspace(m, "*MASTER", master, {}, true);
+    program_run r = s.run(s.write_model(m, "nested.model"), {"offditto"}, {{"QX_MAX_EXPLODED_ENTITIES", "1000"}});
+    const std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_EQ(1, text_occurrences(log, "Error in explosion of details - more than 1000 entities would be made - "
+                                       "explosion stopped\n"))
+        << log;
+    EXPECT_LT(text_occurrences(log, "point catia id"), 1200) << log;
+}

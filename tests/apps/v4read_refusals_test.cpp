@@ -270,6 +270,8 @@ TEST(V4readRefusals, HostileInputsEndQuicklyWithACodeAndChangeNoFile)
         std::ofstream(base.path("old.prt")) << "an existing part";
     }
     ASSERT_EQ(0, mkfifo(base.path("mask.fifo").c_str(), 0600));
+    ASSERT_EQ(0, mkfifo(base.path("fifo.prt").c_str(), 0600));
+    std::filesystem::create_directory(base.path("folder.prt"));
     std::filesystem::create_symlink("m.model", base.path("link.prt"));
     struct hostile {
         const char *name;
@@ -280,6 +282,8 @@ TEST(V4readRefusals, HostileInputsEndQuicklyWithACodeAndChangeNoFile)
         {"model as its own output", {"m.model", "m.model"}, "names the CATIA input file"},
         {"model through a link that the added .prt names", {"m.model", "link"}, "nothing written"},
         {"FIFO as the mask file", {"m.model", "out1.prt", "mask", "mask.fifo"}, "is not a regular file"},
+        {"FIFO as the output", {"m.model", "fifo.prt"}, "fifo.prt exists and is not a regular file"},
+        {"folder as the output", {"m.model", "folder.prt"}, "folder.prt exists and is not a regular file"},
         {"range end beyond every number", {"m.model", "out2.prt", "to", "99999999999999999999"},
          "TO parameter invalid"},
     };
@@ -296,6 +300,9 @@ TEST(V4readRefusals, HostileInputsEndQuicklyWithACodeAndChangeNoFile)
         EXPECT_EQ("an existing part", read_file(base.path("old.prt"))) << c.name;
         EXPECT_FALSE(std::filesystem::exists(base.path("m.model.prt"))) << c.name;
     }
+    struct stat st;
+    EXPECT_TRUE(lstat(base.path("fifo.prt").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_directory(base.path("folder.prt")));
 }
 
 // A MODEL section whose master workspace word is beyond every INDEX entry

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -65,4 +66,50 @@ TEST(V4readSession, ASpoolMarkWithoutASessionBlockEndsWithAnError)
     const std::string log = s.progress();
     EXPECT_NE(0, r.exit_code) << log;
     EXPECT_NE(std::string::npos, log.find("is not a CATIA V4 session")) << log;
+}
+
+// A reference's folder is taken from the session's own folder, not from
+// where the run starts; a name that does not fit is refused, never cut to
+// another file's name.
+TEST(V4readSession, ReferencesAreResolvedBesideTheSessionAndNeverCut)
+{
+    struct reference_case {
+        const char *what;
+        std::string directory;
+        const char *said;
+        bool found;
+        bool linked_out;  // the model beside the session links out of its folder
+    } cases[] = {
+        {"relative folder beside the session", "models", " Leaf node PART1", true, false},
+        {"folder longer than any path", std::string(4100, 'd'), "characters - not read\n", false, false},
+        {"model that links out of the session's folder", "", "leads outside the folders", false, true},
+    };
+    for (const reference_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        v4read_scratch s;
+        std::filesystem::create_directories(s.path("sess/models"));
+        s.write_model(tmw_points_and_lines_model(TMW_AIX), "sess/models/PART1.model");
+        tsw_reference r;
+        r.element = "REF1";
+        r.model = "PART1";
+        r.directory = c.directory;
+        r.nick = c.directory.empty();
+        r.instances = {{"FIRST", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}}};
+        if (c.linked_out) {
+            std::filesystem::create_directories(s.path("outside"));
+            s.write_model(tmw_points_and_lines_model(TMW_AIX), "outside/PART1.model");
+            std::filesystem::create_symlink("../outside/PART1.model", s.path("sess/PART1.model"));
+        }
+        const std::vector<uint8_t> bytes = tsw_session_file({r});
+        FILE *f = fopen(s.path("sess/work.session").c_str(), "wb");
+        ASSERT_TRUE(f != nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        // Run from the folder above the session's.
+        program_run run = s.run("sess/work.session", {"offditto"});
+        const std::string log = s.progress();
+        EXPECT_NE(std::string::npos, log.find(c.said)) << log;
+        EXPECT_EQ(c.found ? 0 : 1, text_occurrences(run.output, "Error Locating: PART1")) << run.output << log;
+        EXPECT_EQ(c.found ? 0 : 1, run.exit_code) << log;
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -224,6 +225,20 @@ TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
     ASSERT_NE(f, nullptr);
     fputs("%PDF-1.4 not a part\n", f);
     fclose(f);
+    // Headers whose fields hold values of the wrong kind: a damaged part,
+    // not an abort.
+    const std::pair<const char *, const char *> headers[] = {
+        {"format_number.prt", "{\"format\":1}\n"},
+        {"format_null.prt", "{\"format\":null}\n"},
+        {"version_text.prt", "{\"format\":\"qx-nx-part\",\"units\":1,\"version\":\"2\"}\n"},
+        {"units_list.prt", "{\"format\":\"qx-nx-part\",\"units\":[1],\"version\":2}\n"},
+    };
+    for (const auto &h : headers) {
+        f = fopen(s.path(h.first).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs(h.second, f);
+        fclose(f);
+    }
     struct open_case {
         const char *file;
         const char *message;
@@ -231,6 +246,10 @@ TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
         {"missing.prt", "Error opening the required UG model missing.prt \n"},
         {"cut.prt", "Part file is damaged or incomplete\n"},
         {"other.prt", "File is not a part file of this system\n"},
+        {"format_number.prt", "Part file is damaged or incomplete\n"},
+        {"format_null.prt", "Part file is damaged or incomplete\n"},
+        {"version_text.prt", "Part file is damaged or incomplete\n"},
+        {"units_list.prt", "Part file is damaged or incomplete\n"},
     };
     for (const open_case &c : cases) {
         program_run r = s.run({c.file, "o.model", "T", "noditto"});
@@ -238,7 +257,15 @@ TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
         EXPECT_EQ(r.exit_code, 1) << c.file << "\n" << log;
         EXPECT_TRUE(has(log, c.message)) << c.file << "\n" << log;
         EXPECT_TRUE(has(log, std::string("Error opening the required UG model ") + c.file)) << log;
+        EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1") << c.file;
         EXPECT_TRUE(read_file(s.path("o.model")).empty());
+        // The part lister says the same and ends with a failure code.
+        program_run listed = run_program(NXPART_LIST_PROGRAM, {c.file}, s.dir);
+        EXPECT_GT(listed.exit_code, 0) << c.file << "\n" << listed.output;
+        const std::string said(c.message, strlen(c.message) - 1);  // without its line end
+        if (std::string(c.file) != "missing.prt") {
+            EXPECT_TRUE(has(listed.output, said)) << c.file << "\n" << listed.output;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const std::string k_old = "an older model that must survive a failed write";
@@ -23,11 +24,15 @@ void write_text(const std::string &path, const std::string &text)
 }
 
 // "T<n>" and six letters or digits.
+// "qx<pid>_T<n>" and six letters or digits: the process's own stem, so that
+// a later run knows the files of a run that was killed.
 bool unique_name(const std::string &name, int n)
 {
-    if (name.size() != 8 || name.substr(0, 2) != "T" + std::to_string(n))
+    const std::string stem = "qx" + std::to_string(getpid()) + "_T" + std::to_string(n);
+    if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0)
         return false;
-    return std::all_of(name.begin() + 2, name.end(), [](char c) { return isalnum(static_cast<unsigned char>(c)); });
+    return std::all_of(name.begin() + stem.size(), name.end(),
+                       [](char c) { return isalnum(static_cast<unsigned char>(c)); });
 }
 
 std::vector<std::string> files_in(const std::string &dir)

@@ -7,6 +7,7 @@
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_disp.h"
+#include "platform/nx/uf_group.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_mtx.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -499,3 +501,163 @@ TEST_F(NxPartTest, PartNamesAndTheSession) {
 }
 
 } // namespace
+
+namespace {
+
+// Where one value of a JSON text ends, from its first character (the text
+// is one the stand-in wrote, so well formed).
+size_t json_value_end(const std::string &s, size_t at) {
+  if (s[at] == '"') {
+    for (size_t i = at + 1; i < s.size(); i++) {
+      if (s[i] == '\\') i++;
+      else if (s[i] == '"') return i + 1;
+    }
+    return s.size();
+  }
+  if (s[at] == '{' || s[at] == '[') {
+    int depth = 0;
+    for (size_t i = at; i < s.size(); i++) {
+      if (s[i] == '"') i = json_value_end(s, i) - 1;
+      else if (s[i] == '{' || s[i] == '[') depth++;
+      else if ((s[i] == '}' || s[i] == ']') && --depth == 0) return i + 1;
+    }
+    return s.size();
+  }
+  size_t i = at;
+  while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != ']') i++;
+  return i;
+}
+
+// Every field of every object in the text, nested ones too: its path
+// ("attrs.type") and the span of its value. A path met again in the same
+// text (the same field of another attribute) is left out.
+struct JsonField {
+  std::string key;
+  size_t begin, end;
+};
+
+void collect_json_fields(const std::string &s, size_t at, const std::string &parent,
+                         std::vector<JsonField> &out) {
+  if (s[at] == '[') {
+    for (size_t i = at + 1; s[i] != ']';) {
+      size_t end = json_value_end(s, i);
+      collect_json_fields(s, i, parent, out);
+      i = s[end] == ',' ? end + 1 : end;
+    }
+    return;
+  }
+  if (s[at] != '{') return;
+  for (size_t i = at + 1; s[i] != '}';) {
+    size_t key_end = json_value_end(s, i);
+    std::string key = parent + s.substr(i + 1, key_end - i - 2);
+    size_t v = key_end + 1;
+    size_t end = json_value_end(s, v);
+    bool seen = false;
+    for (const JsonField &f : out) seen = seen || f.key == key;
+    if (!seen) out.push_back({key, v, end});
+    collect_json_fields(s, v, key + ".", out);
+    i = s[end] == ',' ? end + 1 : end;
+  }
+}
+
+// The JSON type of a value as written: s(tring) n(umber) z(null) b(ool)
+// a(rray) o(bject).
+char json_type(const std::string &value) {
+  switch (value[0]) {
+  case '"': return 's';
+  case 'n': return 'z';
+  case 't':
+  case 'f': return 'b';
+  case '[': return 'a';
+  case '{': return 'o';
+  default: return 'n';
+  }
+}
+
+} // namespace
+
+// Each field of the header, the part record, object records of every kind
+// and their attributes, and each whole line, given a value of each JSON
+// type: the open answers a status and never throws, and a value of another
+// type than the one written is refused as damage.
+TEST_F(NxPartTest, EveryFieldOfEveryJsonTypeIsCheckedBeforeUse) {
+  std::string good = path("good.prt");
+  tag_t part;
+  ASSERT_EQ(0, UF_PART_new(good.c_str(), 1, &part));
+  add_every_attribute(part);
+  // A point, an arc on its matrix and a spline: every field an object
+  // record can hold but the side data of other kinds.
+  std::vector<tag_t> made;
+  for (size_t i = 0; i < rows().size(); i++) {
+    const std::string what = rows()[i].what;
+    if (what != "point" && what != "arc" && what != "rational spline") continue;
+    made.push_back(rows()[i].make());
+    dress(made.back(), i);
+  }
+  add_every_attribute(made[0]);
+  tag_t group;
+  ASSERT_EQ(0, UF_GROUP_create_group(made.data(), 2, &group));
+  ASSERT_EQ(0, UF_PART_save());
+  ASSERT_EQ(0, UF_PART_close_all());
+  const std::string text = read_file(good);
+
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    lines.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  ASSERT_GT(lines.size(), 4u);
+  // One record of each kind of line is enough: the records of one kind are
+  // read by the same code.
+  std::vector<size_t> chosen;
+  std::set<std::string> kinds;
+  for (size_t l = 0; l < lines.size(); l++) {
+    std::vector<JsonField> fields;
+    collect_json_fields(lines[l], 0, "", fields);
+    std::string kind;
+    for (const JsonField &f : fields) kind += f.key + ",";
+    if (kinds.insert(kind).second) chosen.push_back(l);
+  }
+  const char *const values[] = {"\"x\"", "7", "null", "true", "[1]", "{\"k\":1}"};
+  int cases = 0;
+  for (size_t l : chosen) {
+    std::vector<JsonField> fields;
+    collect_json_fields(lines[l], 0, "", fields);
+    fields.push_back({"(whole line)", 0, lines[l].size()});
+    for (const JsonField &f : fields) {
+      const std::string written = lines[l].substr(f.begin, f.end - f.begin);
+      for (const char *v : values) {
+        std::string line = lines[l];
+        line.replace(f.begin, f.end - f.begin, v);
+        std::string bad;
+        for (size_t k = 0; k < lines.size(); k++) bad += (k == l ? line : lines[k]) + "\n";
+        write_file(path("bad.prt"), bad);
+        SCOPED_TRACE("line " + std::to_string(l) + " field " + f.key + " = " + v);
+        UF_PART_load_status_t ls;
+        tag_t opened = NULL_TAG;
+        int status = -1;
+        EXPECT_NO_THROW(status = UF_PART_open(path("bad.prt").c_str(), &opened, &ls));
+        UF_PART_free_load_status(&ls);
+        cases++;
+        if (status == 0) {
+          EXPECT_EQ(json_type(written), json_type(v));
+          ASSERT_EQ(0, UF_PART_close_all());
+          continue;
+        }
+        // A header that is no object, or names another format by a text,
+        // belongs to another system; a version above ours is newer; the
+        // rest is damage.
+        int expected = NX_ERR_DAMAGED_PART_FILE;
+        if (l == 0 && (f.key == "(whole line)" || (f.key == "format" && json_type(v) == 's')))
+          expected = NX_ERR_NOT_A_PART_FILE;
+        if (l == 0 && f.key == "version" && json_type(v) == 'n' && v[0] != '-')
+          expected = NX_ERR_NEWER_VERSION;
+        EXPECT_EQ(expected, status);
+        EXPECT_EQ(NULL_TAG, opened);
+        EXPECT_EQ(NULL_TAG, UF_PART_ask_display_part());
+      }
+    }
+  }
+  EXPECT_GT(cases, 200);
+}
