@@ -139,6 +139,9 @@ int v4write_main(int count, char **words)
     print_option_table_catia(mask_file.c_str());
     begin_read_leg("UG", version);
     int items = translate_nx_to_catia(words[1], words[2], words[3], version);
-    int code = (o->write_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS : COMPLETION_CLEAN;
+    // The exit status says what the confirm file and the final box say: a
+    // read leg with errors is not a clean run either.
+    int code = (o->write_status != 0 || o->read_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS
+                                                                          : COMPLETION_CLEAN;
     return close_run(code);
 }

@@ -108,8 +108,8 @@ TEST(NxAssemblyProgram, AMissingComponentIsNamedAndTheRestIsWritten)
     std::remove(s.path("nut.prt").c_str());
     program_run r = s.run(assembly_v4write, {"top.prt", "top.model", "T"});
     std::string log = s.progress();
-    // Read errors alone leave the completion code to the writers.
-    EXPECT_EQ(0, r.exit_code) << r.output << log;
+    // The rest is written, and the code says that something was not read.
+    EXPECT_EQ(1, r.exit_code) << r.output << log;
     EXPECT_TRUE(contains(log, "Error ensuring child part is loaded\n")) << log;
     EXPECT_TRUE(contains(log, "File name nut.prt Status 1010 - ")) << log;
     EXPECT_TRUE(contains(log, "read errors in translation")) << log;

@@ -83,8 +83,8 @@ TEST(V4writeProgram, APartWithoutComponentsIsReadAsItsObjectsByDefault)
 }
 
 // A mask file that selects none of the part's layers leaves nothing to
-// read: the count says so, nothing is written, and read errors alone do
-// not make the completion code.
+// read: the count says so, nothing is written, and the code says 1 as the
+// final box and the confirm file do.
 TEST(V4writeProgram, AMaskThatSelectsNothingWritesNothing)
 {
     v4write_scratch s;
@@ -94,12 +94,13 @@ TEST(V4writeProgram, AMaskThatSelectsNothingWritesNothing)
     fputs("OFF ALL LAYERS\nON LAYER 1000\n", m);
     fclose(m);
     program_run r = s.run({"part.prt", "o.model", "T", "mask", "m", "noditto"});
-    EXPECT_EQ(r.exit_code, 0) << r.output;
+    // The read leg found errors: the exit status agrees with the final box.
+    EXPECT_EQ(r.exit_code, 1) << r.output;
     std::string log = s.progress();
     EXPECT_TRUE(has(log, "Warning - layer masking and 'part_layer' options both selected\n")) << log;
     EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
     EXPECT_TRUE(has(r.output, "Read errors found - see progress file")) << r.output;
-    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 0");
+    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1");
     EXPECT_TRUE(read_file(s.path("o.model")).empty());
 }
 
