@@ -355,6 +355,32 @@ int join_component_path(const char *directory, const char *name, char *out, int 
     return 0;
 }
 
+namespace {
+// Whether the canonical path q lies in the input's folder or in one of the
+// component search folders, each taken with its links resolved too.
+bool in_allowed_folders(const std::filesystem::path &q, const char *home)
+{
+    namespace fs = std::filesystem;
+    auto inside = [&q](const char *folder) {
+        if (!folder || !*folder)
+            return false;
+        std::error_code ec;
+        const fs::path f = fs::weakly_canonical(fs::absolute(fs::path(folder), ec), ec);
+        auto fi = f.begin(), qi = q.begin();
+        for (; fi != f.end() && qi != q.end() && *fi == *qi; ++fi, ++qi) {
+        }
+        return fi == f.end() || (fi->empty() && ++fi == f.end());
+    };
+    if (inside(home))
+        return true;
+    const search_path_list *list = component_search_list();
+    for (int i = 0; i < list->count; ++i)
+        if (inside(list->items[i]))
+            return true;
+    return false;
+}
+}  // namespace
+
 int check_component_path(const char *path, const char *home)
 {
     namespace fs = std::filesystem;
@@ -370,23 +396,9 @@ int check_component_path(const char *path, const char *home)
         }
     if (!p.is_absolute())
         return 0;
-    auto inside = [&](const char *folder) {
-        if (!folder || !*folder)
-            return false;
-        std::error_code ec;
-        const fs::path f = fs::weakly_canonical(fs::absolute(fs::path(folder), ec), ec);
-        const fs::path q = fs::weakly_canonical(p, ec);
-        auto fi = f.begin(), qi = q.begin();
-        for (; fi != f.end() && qi != q.end() && *fi == *qi; ++fi, ++qi) {
-        }
-        return fi == f.end() || (fi != f.end() && fi->empty() && ++fi == f.end());
-    };
-    if (inside(home))
+    std::error_code ec;
+    if (in_allowed_folders(fs::weakly_canonical(p, ec), home))
         return 0;
-    const search_path_list *list = component_search_list();
-    for (int i = 0; i < list->count; ++i)
-        if (inside(list->items[i]))
-            return 0;
     progress_error("Error: the name %s lies outside the folders of the input and the search paths - not read\n",
                    path);
     translator_options.read_status = 1;
@@ -401,23 +413,8 @@ int confine_component_candidate(const char *candidate, const char *home)
         return 0;
     // Links resolved: a file, or a folder on its way, that links out of
     // the allowed folders is refused like a name written outside them.
-    const fs::path q = fs::weakly_canonical(fs::absolute(fs::path(candidate), ec), ec);
-    auto inside = [&](const char *folder) {
-        if (!folder || !*folder)
-            return false;
-        std::error_code e;
-        const fs::path f = fs::weakly_canonical(fs::absolute(fs::path(folder), e), e);
-        auto fi = f.begin(), qi = q.begin();
-        for (; fi != f.end() && qi != q.end() && *fi == *qi; ++fi, ++qi) {
-        }
-        return fi == f.end() || (fi->empty() && ++fi == f.end());
-    };
-    if (inside(home))
+    if (in_allowed_folders(fs::weakly_canonical(fs::absolute(fs::path(candidate), ec), ec), home))
         return 0;
-    const search_path_list *list = component_search_list();
-    for (int i = 0; i < list->count; ++i)
-        if (inside(list->items[i]))
-            return 0;
     progress_error("Error: the name %s leads outside the folders of the input and the search paths - not read\n",
                    candidate);
     translator_options.read_status = 1;
