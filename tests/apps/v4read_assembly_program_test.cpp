@@ -114,3 +114,28 @@ TEST(V4readAssembly, AComponentThroughALinkedFolderStaysInsideTheInputsFolder)
         EXPECT_EQ(c.read ? 3u : 0u, listed_points(s.part_listing()).size()) << s.part_listing();
     }
 }
+
+// Assembly levels each placing the level below twice double what an
+// explosion makes at every level: it stops at its bound with an error and a
+// code instead of writing without end.
+TEST(V4readAssembly, LevelsPlacingTheNextTwiceStopAtTheExplosionBound)
+{
+    v4read_scratch s;
+    s.write_model(tmw_points_and_lines_model(TMW_AIX), "part.model");
+    ASSERT_TRUE(taw_write(taw_part_file("L0", "L0PROD", "part.model"), s.path("l0.asm")));
+    for (int level = 1; level <= 10; ++level) {
+        const std::string below = "l" + std::to_string(level - 1) + ".asm";
+        const std::string code = "L" + std::to_string(level - 1);
+        std::vector<taw_component> two = {
+            {below, code, code + "PROD", "A", taw_placement(kAsmProgramIdentity, 0, 0, 0)},
+            {below, code, code + "PROD", "B", taw_placement(kAsmProgramIdentity, 10.0 * level, 0, 0)},
+        };
+        ASSERT_TRUE(taw_write(taw_assembly_file("L" + std::to_string(level), two),
+                              s.path("l" + std::to_string(level) + ".asm")));
+    }
+    program_run r = s.run(s.path("l10.asm"), {"offditto"}, {{"QX_MAX_EXPLODED_ENTITIES", "1000"}});
+    const std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_EQ(1, text_occurrences(log, "more than 1000 entities would be made - explosion stopped\n")) << log;
+    EXPECT_LT(listed_points(s.part_listing()).size(), 1200u);
+}
