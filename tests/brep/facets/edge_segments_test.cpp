@@ -168,8 +168,7 @@ TEST_F(EdgeSegmentPass, EdgeToleranceAndCounts)
 {
     edge_store s;
     int arc = s.add(CONIC, create_conic(200, kOrigin, 10.0, 0.0, 2 * M_PI, kIdentityFrame));
-    const double line_pts[6] = {0, 0, 0, 5, 0, 0};
-    int line = s.add(STRING, create_string(300, 2, line_pts, 304));
+    int line = s.add(STRING, create_string(300, 2, 0.0, 0.0, 0.0, 5.0, 0.0, 0.0, 304));
     struct tol_case {
         double edge_tol, surf_tol, used;
     } cases[] = {{0.0005, 0.001, 0.0005}, {0.02, 0.001, 0.001}, {0.0, 0.001, 0.001}};
@@ -194,8 +193,7 @@ TEST_F(EdgeSegmentPass, AnEdgeWithoutACountStopsThePass)
     edge_store s;
     int point = s.add(POINT, nullptr);
     int line = s.add(STRING, nullptr);
-    const double line_pts[6] = {0, 0, 0, 5, 0, 0};
-    s.block.gco_data[line].entity = create_string(300, 2, line_pts, 304);
+    s.block.gco_data[line].entity = create_string(300, 2, 0.0, 0.0, 0.0, 5.0, 0.0, 0.0, 304);
     translator_options.surf_facet_tol = 0.001;
     ogl_edge edges[2] = {edge_on(line), edge_on(point)};
     int largest = 0, total = 0;
