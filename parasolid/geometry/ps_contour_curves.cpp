@@ -86,7 +86,7 @@ int scribe_curve_to_ps_curve(gco_data *entries, int id, int sense, char *kind, i
       free_pcurve(&rational);
       return result;
     }
-    free_pcurve(&rational);
+    if (rational != nullptr) free_pcurve(&rational);
   }
   return create_ps_curve(entries, id, sense, kind, tag);
 }
