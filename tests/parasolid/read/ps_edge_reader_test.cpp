@@ -1,6 +1,7 @@
 // Kernel edges read into store edges shared between faces, vertices with
 // their edge lists, curves trimmed to vertices; kernel edges of a face
 // matched to the store edges they came from.
+#include "parasolid/read/ps_edge_curves.h"
 #include "parasolid/read/ps_edge_matching.h"
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_read_store.h"
@@ -16,6 +17,8 @@
 #include "parasolid/geometry/ps_surfaces.h"
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/ki_attributes.h"
+#include "platform/kernel/ki_edge_enquiry.h"
+#include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
@@ -204,6 +207,52 @@ TEST_F(PsEdgeReader, KernelEdgesMatchTheirStoreEdges) {
   match_ps_face_edges(store.entries(), face_id, other_face);
   for (int t : others) EXPECT_EQ(-1, reader_he_id(t));
   ps_attribute_definitions = {0, 0, 0, 0, 0, 0};
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PsEdgeReader, SpCurveEdgesComeOnTheirBasisSurfaceOrNotAtAll) {
+  // A 200 x 300 mm flat B-surface, free in the kernel and in the store.
+  double poles[] = {0, 0, 0, 0.2, 0, 0, 0, 0.3, 0, 0.2, 0.3, 0};
+  double knots2[] = {0, 0, 1, 1};
+  int dim = 3, o = 2, n = 2, surface = 0, ifail = 0;
+  CRBSPS(&dim, &o, &o, &n, &n, poles, knots2, knots2, &surface, &ifail);
+  double store_poles[] = {0, 0, 0, 1, 200, 0, 0, 1, 0, 300, 0, 1, 200, 300, 0, 1};
+  // The bottom edge of a sheet on it carries an SP-curve along v = 0.
+  std::vector<int> edges = reader_sheet(200, 300);
+  double uv[] = {0, 0, 1, 0}, k[] = {0, 0, 1, 1};
+  int d2 = 2, order = 2, np = 2, zero = 0, one = 1, count = 0, list = 0, sp = 0, start = 1;
+  CRSPCU(&surface, &d2, &order, &np, uv, k, &zero, &one, &count, &list, &ifail);
+  ASSERT_EQ(0, ifail) << kernel_failure_text();
+  GTTGLI(&list, &start, &one, &sp, &ifail);
+  int sense = 1;
+  ATTGEO(&edges[0], &sp, &sense, &ifail);
+  ASSERT_EQ(0, ifail) << kernel_failure_text();
+  for (bool known : {true, false}) {
+    SCOPED_TRACE(known ? "surface read" : "surface missing");
+    PsTestStore store;
+    int s = store.add(PSURFACE, create_psurface(800, 1, 1, 2, 2, store_poles, 0.0));
+    ps_read_index *index = create_ps_read_index();
+    int identifier = 0;
+    OUIDEN(&surface, &identifier, &ifail);
+    if (known) note_ps_read_entry(index, PS_INDEX_SURFACE, identifier, s);
+    kernel_test_fail_next("OUBSED", 914);
+    int result = rd_edge_curve_ps(edges[0], &store.block, index);
+    if (known) {
+      ASSERT_EQ(0, result);
+      ASSERT_EQ(2, store.block.num_ents);
+      double u = 0.5, p[3];
+      ASSERT_EQ(0, eval_gco_curve(store.entries(), 1, 1, &u, 1, p));
+      EXPECT_NEAR(100, p[0], 1e-9);
+      EXPECT_NEAR(0, p[1], 1e-9);
+    } else {
+      EXPECT_EQ(-1, result);
+      EXPECT_EQ(1, store.block.num_ents) << "the u,v curve read is dropped again";
+    }
+    free_ps_read_index(&index);
+  }
 }
 
 } // namespace
