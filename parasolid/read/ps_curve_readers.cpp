@@ -24,20 +24,6 @@ namespace {
 
 double scale() { return translator_options.scale_factor; }
 
-int identifier_of(int tag) {
-  int id = 0, ifail = 0;
-  OUIDEN(&tag, &id, &ifail);
-  return ifail == 0 ? id : 0;
-}
-
-void trace(const char *format, int value) {
-  if (translator_options.read_diags) progress_read_ents(format, value);
-}
-
-void trace_end(const char *text) {
-  if (translator_options.read_diags) progress_read_ents("%s", text);
-}
-
 // The reals of a list (deleted afterwards); the kernel's code.
 int list_reals(int list, int count, std::vector<double> *out) {
   int ifail = 0, start = 1, ignored = 0;
@@ -64,6 +50,23 @@ int periodic_property(int list) {
   return found;
 }
 
+// The kernel's parameter limits of the curve become the pcurve's extents
+// when they differ from its domain by more than 1e-6 of its length. 0, or
+// the kernel's code.
+int take_kernel_limits(int tag, pcurve *c, const double range[2]) {
+  double limits[2];
+  int ifail = 0;
+  ENCUPA(&tag, limits, &ifail);
+  if (ifail != 0) return ifail;
+  double length = range[1] - range[0];
+  if (std::fabs(limits[0] - range[0]) > 1e-6 * length || std::fabs(limits[1] - range[1]) > 1e-6 * length) {
+    c->trim = 1;
+    c->trim_start = limits[0];
+    c->trim_end = limits[1];
+  }
+  return 0;
+}
+
 // The message texts of one reader of B-spline data.
 struct BsplineWords {
   const char *poles, *knots, *trim, *limits;
@@ -73,7 +76,7 @@ struct BsplineWords {
 // applied and the kernel's limits as extents when they differ from it.
 int bspline_entry(int tag, int pole_list, int dim, int order, int n, int knot_list, int periodic,
                   const BsplineWords &w, gco_block *store) {
-  int id = identifier_of(tag), bad = 0, ifail = 0;
+  int id = ps_identifier_of(tag), bad = 0, ifail = 0;
   pcurve *c = nullptr;
   if (ps_bspline_lists_to_pcurve(pole_list, dim, order, n, knot_list, periodic, 0, &c, &bad, &ifail) != 0) {
     if (bad == 1) progress_error(w.poles, ifail, id);
@@ -86,17 +89,9 @@ int bspline_entry(int tag, int pole_list, int dim, int order, int n, int knot_li
     free_pcurve(&c);
     return progress_error(w.trim, id), -1;
   }
-  double limits[2];
-  ENCUPA(&tag, limits, &ifail);
-  if (ifail != 0) {
+  if (take_kernel_limits(tag, c, range) != 0) {
     free_pcurve(&c);
     return progress_error(w.limits, id), -1;
-  }
-  double length = range[1] - range[0];
-  if (std::fabs(limits[0] - range[0]) > 1e-6 * length || std::fabs(limits[1] - range[1]) > 1e-6 * length) {
-    c->trim = 1;
-    c->trim_start = limits[0];
-    c->trim_end = limits[1];
   }
   return add_ps_read_entry(store, PCURVE, c, 'n', id) >= 0 ? 0 : -1;
 }
@@ -170,7 +165,7 @@ int ps_bspline_lists_to_pcurve(int pole_list, int dim, int order, int n, int kno
 }
 
 int rd_line_ps(int tag, const double point[3], const double direction[3], gco_block *store) {
-  int id = identifier_of(tag), ifail = 0;
+  int id = ps_identifier_of(tag), ifail = 0;
   double t[2];
   ENCUPA(&tag, t, &ifail);
   if (ifail != 0) return progress_error("Error in determination of parametric extents for line id %d", id), -1;
@@ -184,7 +179,7 @@ int rd_line_ps(int tag, const double point[3], const double direction[3], gco_bl
 
 int rd_circle_ps(int tag, const double centre[3], const double axis[3], double radius,
                  gco_block *store) {
-  int id = identifier_of(tag), ifail = 0;
+  int id = ps_identifier_of(tag), ifail = 0;
   double zero = 0, p0[3], c[3] = {centre[0] * scale(), centre[1] * scale(), centre[2] * scale()};
   ENPOPC(&tag, &zero, p0, &ifail);
   if (ifail != 0) return progress_error("Error in evaluation of x axis position for circle id %d", id), -1;
@@ -208,7 +203,7 @@ int rd_circle_ps(int tag, const double centre[3], const double axis[3], double r
 
 int rd_ellipse_ps(int tag, const double centre[3], const double u[3], const double v[3],
                   double major, double minor, gco_block *store) {
-  int id = identifier_of(tag), ifail = 0, which = 0;
+  int id = ps_identifier_of(tag), ifail = 0, which = 0;
   double orient[9];
   if (conic_frame(u, v, orient, &which) != 0) {
     const char *words[3] = {"Error in evaluation of u vector for ellipse id %d",
@@ -227,25 +222,25 @@ int rd_ellipse_ps(int tag, const double centre[3], const double u[3], const doub
 }
 
 int rd_bcurve_ps(int tag, gco_block *store) {
-  trace("      rd_curve id %d\n", identifier_of(tag));
+  ps_read_trace("      rd_curve id %d\n", ps_identifier_of(tag));
   int poles = 0, dim = 0, order = 0, n = 0, knots = 0, props = 0, ifail = 0;
   OUBSPC(&tag, &poles, &dim, &order, &n, &knots, &props, &ifail);
-  if (ifail != 0) return progress_error("Error %d in read of curve id %d", ifail, identifier_of(tag)), -1;
+  if (ifail != 0) return progress_error("Error %d in read of curve id %d", ifail, ps_identifier_of(tag)), -1;
   BsplineWords w = {"Error %d in reading control points for curve id %d",
                     "Error %d in reading knot values for curve id %d", "Error in trim of curve id %d",
                     "Error in read for trimming extents for curve id %d"};
   int result = bspline_entry(tag, poles, dim, order, n, knots, periodic_property(props), w, store);
-  trace_end("      rd_curve end\n");
+  ps_read_trace("      rd_curve end\n");
   return result;
 }
 
 int rd_trcurve(int tag, gco_block *store) {
-  trace("      rd_curve id %d\n", identifier_of(tag));
+  ps_read_trace("      rd_curve id %d\n", ps_identifier_of(tag));
   int poles = 0, dim = 0, order = 0, n = 0, knots = 0, props = 0, ifail = 0, option = 0;
   double tolerance = 1e-4;
   OUBSCU(&tag, &tolerance, &option, &poles, &dim, &order, &n, &knots, &props, &ifail);
   if (ifail != 0)
-    return progress_error("Error %d in read of trimmed curve id %d", ifail, identifier_of(tag)), -1;
+    return progress_error("Error %d in read of trimmed curve id %d", ifail, ps_identifier_of(tag)), -1;
   BsplineWords w = {"Error %d in reading control points for trimmed curve id %d",
                     "Error %d in reading knot values for trimmed curve id %d",
                     "Error in trim of trimmed curve id %d",
@@ -254,8 +249,8 @@ int rd_trcurve(int tag, gco_block *store) {
 }
 
 int rd_spcurve(int tag, gco_block *store, int *basis) {
-  int id = identifier_of(tag);
-  trace("      rd_curve %d\n", id);
+  int id = ps_identifier_of(tag);
+  ps_read_trace("      rd_curve %d\n", id);
   int surface = 0, dim = 0, order = 0, n = 0, pole_list = 0, knot_list = 0, ifail = 0;
   OUSPCU(&tag, &surface, &dim, &order, &n, &pole_list, &knot_list, &ifail);
   if (ifail != 0) return progress_error("Error %d in read of SP curve id %d", ifail, id), -1;
@@ -280,31 +275,23 @@ int rd_spcurve(int tag, gco_block *store, int *basis) {
     free_pcurve(&c);
     return progress_error("Error in trim of SP curve id %d", id), -1;
   }
-  double limits[2];
-  ENCUPA(&tag, limits, &ifail);
-  if (ifail != 0) {
+  if (take_kernel_limits(tag, c, range) != 0) {
     free_pcurve(&c);
     return progress_error("Error in read for trimming extents for SP curve id %d", id), -1;
   }
-  double length = range[1] - range[0];
-  if (std::fabs(limits[0] - range[0]) > 1e-6 * length || std::fabs(limits[1] - range[1]) > 1e-6 * length) {
-    c->trim = 1;
-    c->trim_start = limits[0];
-    c->trim_end = limits[1];
-  }
   if (basis != nullptr) *basis = surface;
-  trace_end("      rd_spcurve end\n");
+  ps_read_trace("      rd_spcurve end\n");
   return add_ps_read_entry(store, PCURVE, c, 'n', id) >= 0 ? 0 : -1;
 }
 
 int rd_curve(int tag, gco_block *store, int *basis) {
-  int id = identifier_of(tag);
-  trace("      rd_curve id %d\n", id);
+  int id = ps_identifier_of(tag);
+  ps_read_trace("      rd_curve id %d\n", id);
   int type = 0, ifail = 0;
   double point[3], d1[3], d2[3], reals[2];
   OUTCUR(&tag, &type, point, d1, d2, reals, &ifail);
   if (ifail != 0) return progress_info("  Error %d in read of PS curve id %d\n", ifail, id), -1;
-  trace("      curve is type %d\n", type);
+  ps_read_trace("      curve is type %d\n", type);
   int result = -1;
   switch (type) {
   case KI_curve_line: result = rd_line_ps(tag, point, d1, store); break;
@@ -318,6 +305,6 @@ int rd_curve(int tag, gco_block *store, int *basis) {
     progress_continue(" => unsupported type %d\n", type);
     return -1;
   }
-  trace_end("      rd_curve end\n");
+  ps_read_trace("      rd_curve end\n");
   return result;
 }

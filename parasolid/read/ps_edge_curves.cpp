@@ -30,16 +30,6 @@ namespace {
 
 double scale() { return translator_options.scale_factor; }
 
-int identifier_of(int tag) {
-  int id = 0, ifail = 0;
-  OUIDEN(&tag, &id, &ifail);
-  return ifail == 0 ? id : 0;
-}
-
-void trace(const char *format, int value) {
-  if (translator_options.read_diags) progress_read_ents(format, value);
-}
-
 // The entities of a class connected to one: their tags (the list deleted).
 int connected(int entity, int klass, std::vector<int> *tags) {
   int list = 0, count = 0, ifail = 0, start = 1, ignored = 0;
@@ -123,7 +113,7 @@ int ps_curve_points(int curve, const double start[3], const double end[3], doubl
 
 int approximate_ps_edge_curve(int edge_tag, int curve, const double start[3], const double end[3],
                            double length, int passes, const double vertices[6], gco_block *store) {
-  int id = identifier_of(edge_tag);
+  int id = ps_identifier_of(edge_tag);
   std::vector<double> values;
   int swapped = 0, trim_to_vertices = 0;
   bool coarse = false;
@@ -234,8 +224,8 @@ int fit_cubic_pcurve_through_points(const double *points, int n, double d, pcurv
 }
 
 int rd_fin_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
-  int id = identifier_of(edge_tag);
-  trace("         rd_fin_curve_ps id %d\n", id);
+  int id = ps_identifier_of(edge_tag);
+  ps_read_trace("         rd_fin_curve_ps id %d\n", id);
   std::vector<int> fins;
   int ifail = connected(edge_tag, KI_class_fin, &fins);
   if (ifail != 0 || fins.empty())
@@ -255,7 +245,7 @@ int rd_fin_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
     if (type != KI_curve_sp) return 0;
     pcurve **uv = reinterpret_cast<pcurve **>(&store->gco_data[entry].entity);
     if (k == 1) reverse_pcurve(uv);
-    int surface = find_ps_read_entry(index, PS_INDEX_SURFACE, identifier_of(basis));
+    int surface = find_ps_read_entry(index, PS_INDEX_SURFACE, ps_identifier_of(basis));
     if (surface < 0) {
       drop_last_ps_read_entry(store);
       continue;
@@ -271,8 +261,8 @@ int rd_fin_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
 }
 
 int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
-  int id = identifier_of(edge_tag);
-  trace("         rd_create_curve_ps id %d\n", id);
+  int id = ps_identifier_of(edge_tag);
+  ps_read_trace("         rd_create_curve_ps id %d\n", id);
   std::vector<int> curves, vertices;
   int ifail = connected(edge_tag, KI_class_curve, &curves);
   if (ifail != 0) return progress_error("Error %d in read for curve for edge id %d", ifail, id), -1;
@@ -313,8 +303,8 @@ int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
 }
 
 int rd_edge_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
-  int id = identifier_of(edge_tag);
-  trace("         rd_edge_curve_ps id %d\n", id);
+  int id = ps_identifier_of(edge_tag);
+  ps_read_trace("         rd_edge_curve_ps id %d\n", id);
   double tolerance = translator_options.surf_tol_given ? translator_options.surf_tol : 1e-6;
   int poles = 0, dim = 0, order = 0, n = 0, knots = 0, props = 0, ifail = 0;
   OUBSED(&edge_tag, &tolerance, &poles, &dim, &order, &n, &knots, &props, &ifail);
@@ -354,6 +344,6 @@ int rd_edge_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
   int entry = add_ps_read_entry(store, PCURVE, c, 'g', 0);
   if (entry < 0) return -1;
   trace_ps_entity(entry, "edge curve", edge_tag);
-  if (translator_options.read_diags) progress_read_ents("         rd_edge_curve_ps end\n");
+  ps_read_trace("         rd_edge_curve_ps end\n");
   return 0;
 }

@@ -30,16 +30,6 @@ const int VERTEX_ROOM = 10;
 
 double scale() { return translator_options.scale_factor; }
 
-int identifier_of(int tag) {
-  int id = 0, ifail = 0;
-  OUIDEN(&tag, &id, &ifail);
-  return ifail == 0 ? id : 0;
-}
-
-void trace(const char *format, int a, int b = 0) {
-  if (translator_options.read_diags) progress_read_ents(format, a, b);
-}
-
 // The room an edge list of n entries has: 10, doubled as it fills.
 int list_room(int n) {
   int room = VERTEX_ROOM;
@@ -87,7 +77,7 @@ int new_vertex(gco_block *store, const double org[3], int edge_id, int times, in
 // The edge's curve by its own kernel curve, when the readers take its
 // type: 0, or -1 when it has to come another way.
 int native_edge_curve(int edge_tag, gco_block *store) {
-  int id = identifier_of(edge_tag), curve = 0, ifail = 0;
+  int id = ps_identifier_of(edge_tag), curve = 0, ifail = 0;
   IDCOFE(&edge_tag, &curve, &ifail);
   if (ifail == KI_missing_geom) {
     progress_info("INFO : edge %d has no associated geom curve\n", id);
@@ -118,8 +108,8 @@ int native_edge_curve(int edge_tag, gco_block *store) {
 
 int rd_vert_ps(int vertex_tag, int edge_id, gco_block *store, ps_read_index *index,
                double point[3], int *vertex_id) {
-  int id = identifier_of(vertex_tag);
-  trace("         rd_vert_ps id %d\n", id);
+  int id = ps_identifier_of(vertex_tag);
+  ps_read_trace("         rd_vert_ps id %d\n", id);
   int found = find_ps_read_entry(index, PS_INDEX_VERTEX, id);
   if (found >= 0) {
     vertex *v = static_cast<vertex *>(store->gco_data[found].entity);
@@ -169,8 +159,8 @@ int trim_curve_to_vertices(gco_block *store, int curve_id, const double points[6
 }
 
 int rd_edge_ps(int edge_tag, gco_block *store, ps_read_index *index, int *edge_id) {
-  int id = identifier_of(edge_tag);
-  trace("         rd_edge_ps id %d, edge_tag = %d\n", id, edge_tag);
+  int id = ps_identifier_of(edge_tag);
+  ps_read_trace("         rd_edge_ps id %d, edge_tag = %d\n", id, edge_tag);
   int found = find_ps_read_entry(index, PS_INDEX_EDGE, edge_tag);
   if (found >= 0) {
     *edge_id = found;
@@ -178,7 +168,7 @@ int rd_edge_ps(int edge_tag, gco_block *store, ps_read_index *index, int *edge_i
   }
   int got = -1;
   if (translator_options.rd_native_edge) {
-    if (translator_options.read_diags) progress_read_ents("         rd_native_edge  set\n");
+    ps_read_trace("         rd_native_edge  set\n");
     got = native_edge_curve(edge_tag, store);
   }
   if (got != 0 && rd_edge_curve_ps(edge_tag, store, index) != 0) return -1;

@@ -7,6 +7,8 @@
 #include "gco/store/store.h"
 #include "platform/kernel/ki_edge_enquiry.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <new>
 #include <unordered_map>
 
@@ -69,4 +71,20 @@ void trace_ps_entity(int gco_id, const char *kind, int tag) {
     progress_read_ents("Parasolid id %d  %s entity  gco id %d\n", identifier, kind, gco_id);
   else
     progress_read_ents("Parasolid tag %d  %s entity  gco id %d\n", tag, kind, gco_id);
+}
+
+int ps_identifier_of(int tag) {
+  int id = 0, ifail = 0;
+  OUIDEN(&tag, &id, &ifail);
+  return ifail == 0 ? id : 0;
+}
+
+void ps_read_trace(const char *format, ...) {
+  if (!translator_options.read_diags) return;
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  progress_read_ents("%s", line);
 }

@@ -26,6 +26,17 @@ enum { PS_INDEX_EDGE = 0, PS_INDEX_VERTEX = 1, PS_INDEX_SURFACE = 2 };
 int find_ps_read_entry(const ps_read_index *index, int kind, int key);
 void note_ps_read_entry(ps_read_index *index, int kind, int key, int id);
 
+// The kernel identifier of an entity, 0 when it has none.
+int ps_identifier_of(int tag);
+
+// A trace line of the readers, written at the READ_ENTS level only with
+// the option read_diags.
+void ps_read_trace(const char *format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
 // With the option read_diags: "Parasolid id %d  %s entity  gco id %d\n"
 // (the entity's identifier), or "Parasolid tag %d ..." when it has none.
 void trace_ps_entity(int gco_id, const char *kind, int tag);

@@ -1,29 +1,58 @@
-// A small store of the Parasolid interface tests: records appended as
-// entries (he_id = id), freed with the store.
+// Shared pieces of the Parasolid interface tests: the geometry tests'
+// store with typed access to records, the count of a routine's calls in
+// the kernel journal, and a run log caught in a temporary file.
 #ifndef QX_TESTS_PARASOLID_PS_TEST_STORE_H
 #define QX_TESTS_PARASOLID_PS_TEST_STORE_H
 
-#include "gco/store/entity_header.h"
-#include "gco/store/store.h"
+#include "frame/log/run_log.h"
+#include "platform/kernel/kernel_testing.h"
+#include "tests/geometry/test_store.h"
 
-struct PsTestStore {
-  gco_block block;
-  PsTestStore() { init_gco_block(&block, 1); }
-  ~PsTestStore() { free_gco_block(&block); }
-  PsTestStore(const PsTestStore &) = delete;
-  PsTestStore &operator=(const PsTestStore &) = delete;
-  // Appends the record as an entry of the type; its id, or -1.
-  int add(int type, void *record) {
-    if (record == nullptr) return -1;
-    int id = add_gco_entry(&block);
-    if (id < 0) return -1;
-    block.gco_data[id].he_id = id;
-    block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-    block.gco_data[id].entity = record;
-    return id;
-  }
-  gco_data *entries() { return block.gco_data; }
+#include <cstdio>
+#include <string>
+
+struct PsTestStore : GeoTestStore {
+  gco_data *entries() { return e(); }
   template <class T> T *rec(int id) { return static_cast<T *>(block.gco_data[id].entity); }
+};
+
+// How often the journal holds a call of the routine.
+inline int ps_journal_calls(const char *name) {
+  int count = 0;
+  for (int i = 0; i < kernel_journal_count(); i++) {
+    const char *routine = nullptr, *args = nullptr;
+    int code = 0, queued = 0;
+    kernel_journal_entry(i, &routine, &args, &code, &queued);
+    if (std::string(routine) == name) count++;
+  }
+  return count;
+}
+
+// The run log's lines while it lives (levels as reset_run_log_state sets
+// them); the log is reset again at the end.
+struct PsLogCapture {
+  FILE *file;
+  PsLogCapture() {
+    reset_run_log_state();
+    file = tmpfile();
+    g_run_log.progress_file = file;
+  }
+  ~PsLogCapture() {
+    g_run_log.progress_file = nullptr;
+    if (file != nullptr) fclose(file);
+    reset_run_log_state();
+  }
+  PsLogCapture(const PsLogCapture &) = delete;
+  PsLogCapture &operator=(const PsLogCapture &) = delete;
+  std::string text() {
+    fflush(file);
+    rewind(file);
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, file)) > 0) out.append(buf, n);
+    return out;
+  }
 };
 
 #endif

@@ -65,30 +65,16 @@ class PsFaceDebug : public ::testing::Test {
 protected:
   void SetUp() override {
     kernel_test_reset();
-    reset_run_log_state();
-    log = tmpfile();
-    g_run_log.progress_file = log;
     saved = translator_options.scale_factor;
     translator_options.scale_factor = 1000;
   }
   void TearDown() override {
     unsetenv("DEBUG_PRINT_FACE");
-    g_run_log.progress_file = nullptr;
-    fclose(log);
-    reset_run_log_state();
     translator_options.scale_factor = saved;
     kernel_test_reset();
   }
-  std::string text() {
-    fflush(log);
-    rewind(log);
-    std::string out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, log)) > 0) out.append(buf, n);
-    return out;
-  }
-  FILE *log = nullptr;
+  std::string text() { return log.text(); }
+  PsLogCapture log;
   double saved = 1000;
 };
 

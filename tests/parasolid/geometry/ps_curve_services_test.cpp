@@ -108,19 +108,6 @@ TEST_F(PsCurveServices, DegenerateEndSpansGoAndTheShapeStays) {
   free_pcurve(&fine);
 }
 
-int services_calls(const char *name, std::vector<std::string> *args = nullptr) {
-  int count = 0;
-  for (int i = 0; i < kernel_journal_count(); i++) {
-    const char *routine = nullptr, *text = nullptr;
-    int code = 0, queued = 0;
-    kernel_journal_entry(i, &routine, &text, &code, &queued);
-    if (std::string(routine) != name) continue;
-    count++;
-    if (args != nullptr) args->push_back(text);
-  }
-  return count;
-}
-
 TEST_F(PsCurveServices, ARefusedBCurveIsRetriedOnceWithoutItsDegenerateEnds) {
   std::vector<double> knots = {0, 0, 0, 1e-9, 1, 2, 2, 2};
   std::vector<double> poles = {0, 0, 0, 1, 1e-9, 0, 0, 1, 10, 10, 0, 1, 20, 0, 0, 1,
@@ -139,7 +126,7 @@ TEST_F(PsCurveServices, ARefusedBCurveIsRetriedOnceWithoutItsDegenerateEnds) {
     kernel_test_fail_next("CRBSPC", KI_bad_knots);
     int tag = 0;
     EXPECT_EQ(c.result, create_ps_bcurve(p, 1, &tag));
-    EXPECT_EQ(c.calls, services_calls("CRBSPC"));
+    EXPECT_EQ(c.calls, ps_journal_calls("CRBSPC"));
     EXPECT_EQ(c.result == 0, tag != 0);
     if (c.result == 0) {
       int pole_list = 0, dim = 0, order = 0, n = 0, knot_list = 0, props = 0, ifail = 0;
@@ -246,15 +233,17 @@ TEST_F(PsCurveServices, ScribeAndContourCurvesPickLinesArcsAndBCurves) {
     ASSERT_EQ(0, a.result) << kernel_failure_text();
     EXPECT_EQ(c.kind, a.kind);
     EXPECT_EQ(c.type, a.type);
-    if (c.radius > 0) EXPECT_NEAR(c.radius, a.radius, 1e-9 * c.radius);
+    if (c.radius > 0) {
+      EXPECT_NEAR(c.radius, a.radius, 1e-9 * c.radius);
+    }
   }
   // The 9 km arc stays an arc: its circle goes to the kernel, which finds
   // it larger than the modelling space.
   kernel_journal_on(1);
   ScribeAnswer nine = services_scribe(store, arc9, false);
   EXPECT_EQ("arc", nine.kind);
-  EXPECT_EQ(1, services_calls("CRCICU"));
-  EXPECT_EQ(0, services_calls("CRLICU"));
+  EXPECT_EQ(1, ps_journal_calls("CRCICU"));
+  EXPECT_EQ(0, ps_journal_calls("CRLICU"));
   EXPECT_NE(0, nine.result);
 }
 

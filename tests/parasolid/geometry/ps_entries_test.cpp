@@ -65,6 +65,22 @@ struct SurfaceCase {
 
 const double entry_axis_frame[9] = {0.8, 0, 0.6, 0, 1, 0, -0.6, 0, 0.8};
 
+// A ruled surface between two quadratics, curve 1 joined start to start
+// (jdir 0) or end to start (jdir 1).
+int entry_rsurface(PsTestStore &s, int jdir, double box[4], KernelParams *map) {
+  double a[9] = {0, 0, 0, 50, 10, 0, 100, 0, 0}, b[9] = {0, 0, 60, 50, -10, 70, 100, 5, 60};
+  string *corners = create_string(301, 0, nullptr, 304);
+  generator *g1 = entry_generator(entry_quadratic(a, 0, 1));
+  generator *g2 = entry_generator(entry_quadratic(b, 0, 1));
+  rsurface *r = create_rsurface(1400, jdir, 0, 0.0, 1.0, &corners, &g1, &g2);
+  free_string(&corners);
+  free_generator(&g1);
+  free_generator(&g2);
+  box[0] = 0, box[1] = 0, box[2] = 1, box[3] = 1;
+  *map = [](double u, double v, double *ku, double *kv) { *ku = u, *kv = v; };
+  return s.add(RSURFACE, r);
+}
+
 // The cone is not in the table: the stand-in widens a cone along its axis
 // for a positive half angle, where the kernel this writer follows narrows
 // it (the writer passes the store angle negated, the reader negates the
@@ -113,33 +129,9 @@ const std::vector<SurfaceCase> entry_surfaces = {
        return s.add(TCYLINDER, t);
      }},
     {"ruled surface", "rsurf",
-     [](PsTestStore &s, double box[4], KernelParams *map) {
-       double a[9] = {0, 0, 0, 50, 10, 0, 100, 0, 0}, b[9] = {0, 0, 60, 50, -10, 70, 100, 5, 60};
-       string *corners = create_string(301, 0, nullptr, 304);
-       generator *g1 = entry_generator(entry_quadratic(a, 0, 1));
-       generator *g2 = entry_generator(entry_quadratic(b, 0, 1));
-       rsurface *r = create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2);
-       free_string(&corners);
-       free_generator(&g1);
-       free_generator(&g2);
-       box[0] = 0, box[1] = 0, box[2] = 1, box[3] = 1;
-       *map = [](double u, double v, double *ku, double *kv) { *ku = u, *kv = v; };
-       return s.add(RSURFACE, r);
-     }},
+     [](PsTestStore &s, double box[4], KernelParams *map) { return entry_rsurface(s, 0, box, map); }},
     {"ruled surface joined end to start", "rsurf",
-     [](PsTestStore &s, double box[4], KernelParams *map) {
-       double a[9] = {0, 0, 0, 50, 10, 0, 100, 0, 0}, b[9] = {0, 0, 60, 50, -10, 70, 100, 5, 60};
-       string *corners = create_string(301, 0, nullptr, 304);
-       generator *g1 = entry_generator(entry_quadratic(a, 0, 1));
-       generator *g2 = entry_generator(entry_quadratic(b, 0, 1));
-       rsurface *r = create_rsurface(1400, 1, 0, 0.0, 1.0, &corners, &g1, &g2);
-       free_string(&corners);
-       free_generator(&g1);
-       free_generator(&g2);
-       box[0] = 0, box[1] = 0, box[2] = 1, box[3] = 1;
-       *map = [](double u, double v, double *ku, double *kv) { *ku = u, *kv = v; };
-       return s.add(RSURFACE, r);
-     }},
+     [](PsTestStore &s, double box[4], KernelParams *map) { return entry_rsurface(s, 1, box, map); }},
     {"plane", "plane",
      [](PsTestStore &s, double box[4], KernelParams *) {
        double o[3] = {10, 20, 30}, u[3] = {0.8, 0, -0.6}, v[3] = {0, 1, 0};
@@ -241,17 +233,6 @@ TEST_F(PsEntries, EverySurfaceKindAgreesWithTheStoreInBothUnits) {
     }
 }
 
-int entry_journal_calls(const char *name) {
-  int count = 0;
-  for (int i = 0; i < kernel_journal_count(); i++) {
-    const char *routine = nullptr, *args = nullptr;
-    int code = 0, queued = 0;
-    kernel_journal_entry(i, &routine, &args, &code, &queued);
-    if (std::string(routine) == name) count++;
-  }
-  return count;
-}
-
 TEST_F(PsEntries, SurfacesOfRevolutionLeaveTheirRecordAndSnapTinyStartAngles) {
   translator_options.units_factor = 1;
   translator_options.scale_factor = 1000;
@@ -282,8 +263,8 @@ TEST_F(PsEntries, SurfacesOfRevolutionLeaveTheirRecordAndSnapTinyStartAngles) {
   kernel_journal_on(1);
   int whole = 0;
   ASSERT_EQ(0, create_ps_srev(full, &whole)) << kernel_failure_text();
-  EXPECT_EQ(0, entry_journal_calls("CREROT"));
-  EXPECT_EQ(1, entry_journal_calls("CRSIPS"));
+  EXPECT_EQ(0, ps_journal_calls("CREROT"));
+  EXPECT_EQ(1, ps_journal_calls("CRSIPS"));
   EXPECT_EQ(5e-8, full->start_angle);
   // The kernel's angle 0 is the store's angle 0, not 5e-8.
   double uv[2] = {0.5, 0}, p[3], q[3], kp[2] = {0, 0.5};
@@ -326,24 +307,14 @@ TEST_F(PsEntries, KindWordsOfCurvesAndRefusedTypes) {
 }
 
 TEST_F(PsEntries, TheTagMapLineNamesKindIdsAndTag) {
-  reset_run_log_state();
-  FILE *log = tmpfile();
-  g_run_log.progress_file = log;
+  PsLogCapture log;
   g_run_log.progress_info_enabled = 0;
   std::snprintf(source_id_label, sizeof source_id_label, "%s", "CATIA id");
   translator_options.gco_tag_map = 1;
   print_gco_tag_map(12, 340, 77, 0, "plane");
   print_gco_tag_map(13, 341, 0, 1, "srev");
-  fflush(log);
-  rewind(log);
-  std::string text;
-  char buf[512];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, log)) > 0) text.append(buf, n);
-  g_run_log.progress_file = nullptr;
-  fclose(log);
-  EXPECT_EQ(0, g_run_log.progress_info_enabled);
-  reset_run_log_state();
+  std::string text = log.text();
+  EXPECT_EQ(0, g_run_log.progress_info_enabled) << "the INFO level is forced on for the map only";
   EXPECT_NE(std::string::npos, text.find("GCO_TAG_MAP [plane] : GCO Id [12] HeId [340] PS Tag [77]"));
   EXPECT_NE(std::string::npos, text.find("GCO_TAG_MAP [srev] : GCO Id [13] HeId [341] PS Tag [??]"));
   EXPECT_NE(std::string::npos, text.find("INFO : gco id 12 CATIA id 340 Parasolids tag 77"));

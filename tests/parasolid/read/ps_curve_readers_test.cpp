@@ -29,17 +29,6 @@ double readers_gap(const double *a, const double *b) {
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-int readers_calls(const char *name) {
-  int count = 0;
-  for (int i = 0; i < kernel_journal_count(); i++) {
-    const char *routine = nullptr, *args = nullptr;
-    int code = 0, queued = 0;
-    kernel_journal_entry(i, &routine, &args, &code, &queued);
-    if (std::string(routine) == name) count++;
-  }
-  return count;
-}
-
 class PsCurveReaders : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -138,7 +127,9 @@ TEST_F(PsCurveReaders, EveryKernelCurveReadsBackOntoItself) {
           ENPOPC(&tag, &foot, want, &ifail);
           ASSERT_EQ(0, ifail);
           EXPECT_LT(readers_gap(want, got), 1e-9 * 0.2) << u;
-          if (i == 0 || i == 100) EXPECT_NEAR(t, foot, 1e-9) << "the ends are the kernel's";
+          if (i == 0 || i == 100) {
+            EXPECT_NEAR(t, foot, 1e-9) << "the ends are the kernel's";
+          }
           continue;
         }
         ENPOPC(&tag, &t, want, &ifail);
@@ -198,7 +189,7 @@ TEST_F(PsCurveReaders, PointsAlongACurveRetryAndTwoPointsGiveALine) {
   kernel_journal_on(1);
   kernel_test_fail_next("OUCOCU", KI_tolerances_too_tight);
   ASSERT_EQ(0, approximate_ps_edge_curve(7, line, ends, ends + 3, 0.04, 1, ends, &store.block));
-  EXPECT_EQ(2, readers_calls("OUCOCU")) << "the 1064 answer is asked again, looser";
+  EXPECT_EQ(2, ps_journal_calls("OUCOCU")) << "the 1064 answer is asked again, looser";
   const pcurve *c = store.rec<pcurve>(0);
   EXPECT_EQ(1, c->degree);
   EXPECT_EQ(2, c->npoints);
