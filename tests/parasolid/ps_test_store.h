@@ -1,12 +1,16 @@
 // Shared pieces of the Parasolid interface tests: the geometry tests'
-// store with typed access to records, the count of a routine's calls in
+// store with typed access to records, a fixture of a fresh kernel session,
+// the count of a routine's calls in
 // the kernel journal, and a run log caught in a temporary file.
 #ifndef QX_TESTS_PARASOLID_PS_TEST_STORE_H
 #define QX_TESTS_PARASOLID_PS_TEST_STORE_H
 
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "platform/kernel/kernel_testing.h"
 #include "tests/geometry/test_store.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
@@ -14,6 +18,24 @@
 struct PsTestStore : GeoTestStore {
   gco_data *entries() { return e(); }
   template <class T> T *rec(int id) { return static_cast<T *>(block.gco_data[id].entity); }
+};
+
+// A fresh kernel session and run log for each test, in a millimetre model;
+// the option state is put back afterwards.
+class PsKernelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kernel_test_reset();
+    reset_run_log_state();
+    saved_options = translator_options;
+    translator_options.scale_factor = 1000;
+    translator_options.units_factor = 1;
+  }
+  void TearDown() override {
+    translator_options = saved_options;
+    kernel_test_reset();
+  }
+  translator_option_state saved_options;
 };
 
 // How often the journal holds a call of the routine.

@@ -50,23 +50,7 @@ double services_shape_change(pcurve *a, pcurve *b) {
   return worst;
 }
 
-class PsCurveServices : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kernel_test_reset();
-    reset_run_log_state();
-    saved = translator_options;
-    translator_options.scale_factor = 1000;
-    translator_options.units_factor = 1;
-  }
-  void TearDown() override {
-    translator_options.scale_factor = saved.scale_factor;
-    translator_options.units_factor = saved.units_factor;
-    translator_options.fix_degen = saved.fix_degen;
-    kernel_test_reset();
-  }
-  translator_option_state saved;
-};
+class PsCurveServices : public PsKernelTest {};
 
 TEST_F(PsCurveServices, DegenerateEndSpansGoAndTheShapeStays) {
   // A span at each end whose second pole sits on the first; a rational

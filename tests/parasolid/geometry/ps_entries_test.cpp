@@ -176,22 +176,7 @@ double off_analytic(int tag, const double *p) {
   }
 }
 
-class PsEntries : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kernel_test_reset();
-    reset_run_log_state();
-    g_run_log.progress_file = stderr;
-    saved = translator_options;
-  }
-  void TearDown() override {
-    translator_options.scale_factor = saved.scale_factor;
-    translator_options.units_factor = saved.units_factor;
-    translator_options.gco_tag_map = saved.gco_tag_map;
-    kernel_test_reset();
-  }
-  translator_option_state saved;
-};
+class PsEntries : public PsKernelTest {};
 
 TEST_F(PsEntries, EverySurfaceKindAgreesWithTheStoreInBothUnits) {
   for (double units : {1.0, 25.4})

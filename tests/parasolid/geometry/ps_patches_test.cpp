@@ -16,6 +16,8 @@
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
 
+#include "tests/parasolid/ps_test_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,20 +26,7 @@
 
 namespace {
 
-class PsPatches : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kernel_test_reset();
-    reset_run_log_state();
-    saved = translator_options.scale_factor;
-    translator_options.scale_factor = 1000;
-  }
-  void TearDown() override {
-    translator_options.scale_factor = saved;
-    kernel_test_reset();
-  }
-  double saved = 1000;
-};
+class PsPatches : public PsKernelTest {};
 
 // A cubic-by-linear NURBS psurface of 7 x 2 poles, with a triple inner u
 // knot at 1 (two u patches); the rows lie at y = 0 and y = 40.

@@ -29,19 +29,7 @@ double readers_gap(const double *a, const double *b) {
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-class PsCurveReaders : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kernel_test_reset();
-    reset_run_log_state();
-    saved = translator_options.scale_factor;
-  }
-  void TearDown() override {
-    translator_options.scale_factor = saved;
-    kernel_test_reset();
-  }
-  double saved = 1000;
-};
+class PsCurveReaders : public PsKernelTest {};
 
 struct KernelCurve {
   const char *name;

@@ -53,24 +53,7 @@ std::vector<int> reader_sheet(double w, double h, int *face = nullptr) {
   return out;
 }
 
-class PsEdgeReader : public ::testing::Test {
-protected:
-  void SetUp() override {
-    kernel_test_reset();
-    reset_run_log_state();
-    saved = translator_options;
-    translator_options.scale_factor = 1000;
-    translator_options.units_factor = 1;
-  }
-  void TearDown() override {
-    translator_options.scale_factor = saved.scale_factor;
-    translator_options.units_factor = saved.units_factor;
-    translator_options.rd_native_edge = saved.rd_native_edge;
-    translator_options.no_match = saved.no_match;
-    kernel_test_reset();
-  }
-  translator_option_state saved;
-};
+class PsEdgeReader : public PsKernelTest {};
 
 TEST_F(PsEdgeReader, EdgesAndVerticesAreSharedAndCurvesEndAtTheirVertices) {
   for (int native : {0, 1}) {
