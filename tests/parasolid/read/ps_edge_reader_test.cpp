@@ -17,6 +17,7 @@
 #include "parasolid/geometry/ps_surfaces.h"
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/ki_attributes.h"
+#include "platform/kernel/ki_bodies.h"
 #include "platform/kernel/ki_edge_enquiry.h"
 #include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_lists.h"
@@ -236,6 +237,34 @@ TEST_F(PsEdgeReader, SpCurveEdgesComeOnTheirBasisSurfaceOrNotAtAll) {
     }
     free_ps_read_index(&index);
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PsEdgeReader, ARingEdgeGetsOneVertexHoldingItTwice) {
+  double centre[3] = {0, 0, 0}, z[3] = {0, 0, 1}, r = 0.05;
+  int circle = 0, ifail = 0, zero = 0, wire = 0;
+  CRCICU(centre, z, &r, &circle, &ifail);
+  CRBYGE(&circle, &zero, &wire, &ifail);
+  ASSERT_EQ(0, ifail) << kernel_failure_text();
+  int list = 0, count = 0, start = 1, one = 1, klass = KI_class_edge, ring = 0;
+  IDCOEN(&wire, &klass, &list, &count, &ifail);
+  ASSERT_EQ(1, count);
+  GTTGLI(&list, &start, &one, &ring, &ifail);
+  PsTestStore store;
+  ps_read_index *index = create_ps_read_index();
+  int id = -1;
+  ASSERT_EQ(0, rd_edge_ps(ring, &store.block, index, &id)) << kernel_failure_text();
+  const edge *e = store.rec<edge>(id);
+  ASSERT_EQ(e->vertid[0], e->vertid[1]);
+  const vertex *v = store.rec<vertex>(e->vertid[0]);
+  EXPECT_EQ(2, v->ncurves);
+  EXPECT_EQ(id, v->edgelist[0]);
+  EXPECT_EQ(id, v->edgelist[1]);
+  EXPECT_NEAR(50, std::hypot(v->org[0], v->org[1]), 1e-9);
+  free_ps_read_index(&index);
 }
 
 } // namespace
