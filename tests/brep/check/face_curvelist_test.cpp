@@ -147,8 +147,9 @@ TEST(FaceCurvelist, FixtureLoopsCloseOnTheirEdgesTheirLoopsWay)
             EXPECT_EQ(c.wraps[d], get_face_domain_wrap_direction(s.block.gco_data, s.block.num_ents, fid, d));
             areas.push_back(area);
         }
-        if (f->ndom == 2 && c.wraps[0] == 0)
+        if (f->ndom == 2 && c.wraps[0] == 0) {
             EXPECT_LT(areas[0] * areas[1], 0.0) << "the hole runs against the outer loop";
+        }
         EXPECT_EQ(0, count_failed_curvelist_faces(s.block.gco_data, s.block.num_ents));
     }
 }
