@@ -15,6 +15,7 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/dimensions_pending.h"
 #include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/dimensions/font_sampling.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_obj.h"

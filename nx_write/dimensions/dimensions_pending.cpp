@@ -79,9 +79,3 @@ int tol_type_from_text(const dimension2 *)
     not_built("The tolerance type of tolerance texts (tol_type_from_text)", -1);
     return 0;
 }
-
-int get_ug_text_width(tag_t, double *width)
-{
-    *width = 0;
-    return not_built("The text width measurement (get_ug_text_width)", -1);
-}

@@ -29,7 +29,5 @@ int wr_kanji_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, ta
 int wr_chinese_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 // The tolerance type the record's tolerance texts imply.
 int tol_type_from_text(const dimension2 *record);
-// The width of a note's text, measured by rendering it.
-int get_ug_text_width(tag_t note, double *width);
 
 #endif
