@@ -73,9 +73,3 @@ int wr_chinese_text_ug(gco_data *, int, int id, int, tag_t *tag)
     *tag = NULL_TAG;
     return not_built("The Chinese note writer", id);
 }
-
-int tol_type_from_text(const dimension2 *)
-{
-    not_built("The tolerance type of tolerance texts (tol_type_from_text)", -1);
-    return 0;
-}

@@ -27,7 +27,5 @@ int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
 // Kanji and Chinese notes.
 int wr_kanji_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 int wr_chinese_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
-// The tolerance type the record's tolerance texts imply.
-int tol_type_from_text(const dimension2 *record);
 
 #endif
