@@ -12,8 +12,8 @@
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
-#include "nx_write/dimensions/dimensions_pending.h"
 #include "nx_write/dimensions/text_controls.h"
+#include "nx_write/dimensions/value_texts.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_drf.h"
@@ -248,7 +248,7 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
     if (!d)
         return -1;
     if (translator_options.krw_option) {
-        int rc = preprocess_dim2_text(d);
+        int rc = preprocess_dim_text(d);
         if (rc != 0 && nx_writer.debug)
             progress_debug("<DIM_INFO> - Note preprocess text returns '%d'\n", rc);
     }

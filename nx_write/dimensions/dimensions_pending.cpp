@@ -15,11 +15,6 @@ int not_built(const char *routine, int id)
 
 }  // namespace
 
-int preprocess_dim2_text(dimension2 *)
-{
-    return not_built("The note preprocessing (preprocess_dim2_text)", -1);
-}
-
 int wr_assorted_parts_3d_ug(gco_data *, int, int id, tag_t *tag)
 {
     *tag = NULL_TAG;

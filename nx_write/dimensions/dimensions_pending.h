@@ -10,8 +10,6 @@
 struct dimension2;
 struct gco_data;
 
-// The note preprocessing of customer texts.
-int preprocess_dim2_text(dimension2 *record);
 // Assorted-parts dimensions in 3D and on drawings.
 int wr_assorted_parts_3d_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
 int wr_assorted_parts_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
