@@ -1,17 +1,22 @@
-// The width of a drafting object's text, measured from NX's rendering.
+// The width of a drafting object's text, measured from NX's rendering, and
+// the width and spacing of sub-texts fitted with the font metrics.
 #include "nx_write/dimensions/text_width.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "nx_read/stroking/text_stroke_buffer.h"
+#include "nx_write/dimensions/font_mapping.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_part.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -107,4 +112,92 @@ int get_ug_text_width(tag_t object, double *width)
     if (trace)
         progress_debug("DEBG : End get_ug_text_width [0]\n");
     return 0;
+}
+
+void fit_dim2_text_spacing(dimension2 *d)
+{
+    if (!d || !d->text || d->ntext < 1)
+        return;
+    const char *fix = getenv("QX_UG_STEP_GAP_FIX");
+    int mode = !fix ? 0 : strcmp(fix, "STEP") == 0 ? 2 : 1;
+    double metrics[256][3];
+    std::string loaded;
+    bool any_loaded = false;
+    dim2_subtext *reference = nullptr;
+    int ref_block = -1, ref_index = -1;
+    for (int b = 0; b < d->ntext; b++) {
+        Gco_char_block2 *blk = d->text[b];
+        for (int i = 0; blk && blk->stxt && i < blk->nstxt; i++) {
+            dim2_subtext *st = blk->stxt[i];
+            if (!st || !st->string)
+                continue;
+            int n = st->string->nchars;
+            double w = st->params.width, s = st->params.inter_char_spacing;
+            double L = n * w + (n - 1) * w * (s - 1);
+            const char *font = st->params.font_name;
+            if (!any_loaded || !*font || loaded != font) {
+                load_font_metrics(font, metrics);
+                loaded = font, any_loaded = true;
+            }
+            double A = 0, G = 0, advance = 0, gap = 0, blank = 0;
+            for (int k = 0; k < n && st->string->gco_chars; k++) {
+                get_char_metrics(st->string->gco_chars[k], metrics, w, s, &advance, &gap, &blank);
+                A += advance, G += gap;
+            }
+            if (n > 0)
+                A -= blank, G -= gap;
+            double f;
+            if (mode == 1) {
+                f = (s - 1) * 10;
+            } else if (mode == 2) {
+                double k = A + G > 0 ? L / (A + G) : 1;
+                w *= k;
+                st->params.width = w;
+                f = k, A *= k, G *= k;
+            } else {
+                f = G > 0.001 ? s / 1.333 * w / G : s > 1 ? s - 1 : 0.1;
+            }
+            double v = 1, m = 1;
+            bool becomes_reference = n != 1;
+            if (n == 1) {
+                v = 1;
+            } else if (L > A) {
+                m = G > 0.001 ? (L - A) / G : 1;
+                if (d->ntext < 2) {
+                    if (f > 1) {
+                        if (m <= 1 || f * m < 2.5) {
+                            f *= m;
+                        } else if (f < 2.5) {
+                            m = 2.5 / f, f = 2.5;
+                            v = L / (A + G * m);
+                        } else {
+                            v = L / (A + G);
+                        }
+                    } else {
+                        v = L / (A + G);
+                    }
+                } else {
+                    f *= m;
+                }
+            } else {
+                if (f > 1)
+                    m = 1 / f, f = 1;
+                v = L / (A + G * m);
+            }
+            if (becomes_reference && !reference)
+                reference = st, ref_block = b, ref_index = i;
+            double spacing = mode != 0 ? 1 + f * 0.1 : f * 1.333;
+            if (reference && ref_block != b && ref_index != i && reference->params.inter_char_spacing > 0) {
+                double ratio = spacing / reference->params.inter_char_spacing;
+                if (ratio > 0.98 && ratio < 1.05)
+                    spacing = reference->params.inter_char_spacing;
+            }
+            st->params.inter_char_spacing = spacing;
+            st->params.width = w * v;
+        }
+    }
+    Gco_char_block2 *first = d->text[0];
+    if (reference && first && first->nstxt > 0 && first->stxt && first->stxt[0] &&
+        reference != first->stxt[0])
+        first->stxt[0]->params.inter_char_spacing = reference->params.inter_char_spacing;
 }

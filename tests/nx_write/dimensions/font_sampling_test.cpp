@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -119,6 +121,82 @@ TEST_F(FontSamplingTest, ArcsCountByThePartOfTheCircleTheyCover)
         EXPECT_NEAR(c.lo, lo, 1e-12);
         EXPECT_NEAR(c.hi, hi, 1e-12);
         free_text_stroke_buffer(&buffer);
+    }
+}
+
+// The built-in fixed-width metrics: 'A' and 'M' advance 0.9896, leave a
+// blank of 0.1979 and a gap of 0.09, in character widths.
+double fitted_chars_length(int n, double w) { return n * 0.9896 * w - 0.1979 * w; }
+double fitted_gaps_length(int n, double w) { return (n - 1) * 0.09 * w; }
+
+dimension2 *spaced_record(const std::vector<std::pair<std::string, double>> &block0,
+                          const std::vector<std::pair<std::string, double>> &block1 = {})
+{
+    dimension2 *d = create_dimension2(-1);
+    for (auto *list : {&block0, &block1}) {
+        if (list->empty())
+            continue;
+        Gco_char_block2 *b = make_block(0, 0, 0);
+        for (auto &sub : *list) {
+            dim2_subtext *s = make_subtext(sub.first, 1, 1.0, 1.0);
+            s->params.inter_char_spacing = sub.second;
+            add_subtext(b, s);
+        }
+        add_block(d, b);
+    }
+    return d;
+}
+
+TEST_F(FontSamplingTest, FittedWidthAndSpacingOfSubtexts)
+{
+    {
+        // One character keeps its width; only its spacing is rewritten.
+        dimension2 *d = spaced_record({{"A", 1.5}});
+        d->text[0]->stxt[0]->params.width = 2;
+        fit_dim2_text_spacing(d);
+        EXPECT_DOUBLE_EQ(2.0, d->text[0]->stxt[0]->params.width);
+        EXPECT_NEAR(0.5 * 1.333, d->text[0]->stxt[0]->params.inter_char_spacing, 1e-12);
+        free_dimension2(&d);
+    }
+    {
+        // Gap-fix mode: the gaps stretch, the width stays.
+        scoped_env fix("QX_UG_STEP_GAP_FIX", "1");
+        dimension2 *d = spaced_record({{"AAAA", 1.11}});
+        fit_dim2_text_spacing(d);
+        double L = 4 + 3 * 0.11, m = (L - fitted_chars_length(4, 1)) / fitted_gaps_length(4, 1);
+        EXPECT_NEAR(1 + 0.11 * m, d->text[0]->stxt[0]->params.inter_char_spacing, 1e-9);
+        EXPECT_DOUBLE_EQ(1.0, d->text[0]->stxt[0]->params.width);
+        free_dimension2(&d);
+    }
+    {
+        // STEP: the width is scaled so that characters and gaps fill the length.
+        scoped_env fix("QX_UG_STEP_GAP_FIX", "STEP");
+        dimension2 *d = spaced_record({{"AAAA", 1.2}});
+        fit_dim2_text_spacing(d);
+        double k = (4 + 3 * 0.2) / (fitted_chars_length(4, 1) + fitted_gaps_length(4, 1));
+        EXPECT_NEAR(k, d->text[0]->stxt[0]->params.width, 1e-9);
+        EXPECT_NEAR(1 + 0.1 * k, d->text[0]->stxt[0]->params.inter_char_spacing, 1e-9);
+        free_dimension2(&d);
+    }
+    {
+        // Characters longer than the text: gap factor at most 1, narrower.
+        dimension2 *d = spaced_record({{"MMMM", 0.8}});
+        fit_dim2_text_spacing(d);
+        EXPECT_LT(d->text[0]->stxt[0]->params.width, 1.0);
+        EXPECT_LE(d->text[0]->stxt[0]->params.inter_char_spacing, 1.333 + 1e-12);
+        free_dimension2(&d);
+    }
+    {
+        // A spacing 1 % off the reference's is taken over, except at the
+        // reference's own index.
+        dimension2 *d = spaced_record({{"AAAA", 1.2}}, {{"AAAA", 1.20227}, {"AAAA", 1.20227}});
+        fit_dim2_text_spacing(d);
+        double ref = d->text[0]->stxt[0]->params.inter_char_spacing;
+        double own = d->text[1]->stxt[0]->params.inter_char_spacing;
+        EXPECT_GT(own / ref, 1.005);
+        EXPECT_LT(own / ref, 1.05);
+        EXPECT_DOUBLE_EQ(ref, d->text[1]->stxt[1]->params.inter_char_spacing);
+        free_dimension2(&d);
     }
 }
 
