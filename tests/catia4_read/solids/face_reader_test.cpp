@@ -18,6 +18,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tools/cat_element_lines.h"
 
 #ifdef QX_HAVE_OCCT
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -99,6 +100,31 @@ struct frt_face_model {
     std::vector<int> curves;
 };
 
+// Puts the elements at these positions on the master workspace's chain,
+// after its last member, as a real model keeps its faces, edges, surfaces
+// and curves.
+void frt_chain(tmw_model &m, const std::vector<int> &positions)
+{
+    int last = m.master_wsp;
+    while (m.elements[size_t(last)].chain_next != m.master_wsp)
+        last = m.elements[size_t(last)].chain_next;
+    for (int p : positions) {
+        m.elements[size_t(p)].chain_next = m.master_wsp;
+        m.elements[size_t(last)].chain_next = p;
+        last = p;
+    }
+}
+
+// The surface, curves, edges and face of the model chained in.
+void frt_chain_face(frt_face_model &f, const std::vector<int> &edges)
+{
+    std::vector<int> all = {f.surface};
+    all.insert(all.end(), f.curves.begin(), f.curves.end());
+    all.insert(all.end(), edges.begin(), edges.end());
+    all.push_back(f.face);
+    frt_chain(f.m, all);
+}
+
 tmw_model frt_base_model(int form, double units)
 {
     tmw_model m = tmw_workspace_model("FACES", form, {tmw_default_axis(form)});
@@ -154,6 +180,7 @@ frt_face_model frt_square_face(int form, double units, const frt_square_options 
         edges.push_back(tmw_add_face_edge(m, f.surface, e));
     }
     f.face = tmw_add_face(m, "FAC1", o.loops, edges, o.extra);
+    frt_chain_face(f, edges);
     return f;
 }
 
@@ -202,6 +229,7 @@ frt_face_model frt_bicubic_face(int form)
         edges.push_back(tmw_add_face_edge(m, f.surface, e));
     }
     f.face = tmw_add_face(m, "FAC2", {4}, edges);
+    frt_chain_face(f, edges);
     return f;
 }
 
@@ -300,6 +328,7 @@ frt_face_model frt_bspline_face(int form, double units, double scale, const frt_
         edges.push_back(tmw_add_face_edge(m, f.surface, e));
     }
     f.face = tmw_add_face(m, "TOP", {4}, edges);
+    frt_chain_face(f, edges);
     return f;
 }
 
@@ -733,4 +762,27 @@ TEST_F(FaceReaderTest, BsplineBlockPutsTheEdgesOnTheKnotIsoLines)
                 EXPECT_LT(std::fabs(props.Mass() - want) / want, 1e-6) << what << " " << props.Mass() << " " << want;
 #endif
             }
+}
+
+TEST_F(FaceReaderTest, ElementListingShowsFacesEdgesAndSurfaces)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        frt_face_model sq = frt_square_face(form, 1.0, {});
+        load_model(sq.m);
+        const std::string plane = cat_element_lines();
+        reset_cat_state();
+        frt_face_model bi = frt_bicubic_face(form);
+        load_model(bi.m);
+        const std::string bicubic = cat_element_lines();
+        reset_cat_state();
+        // The face (raw 6/1, reader type 6), its edges (249, reader type
+        // 12), their curves and the polynomial surface; a face-support
+        // plane (4/24) belongs to its face and is not scanned.
+        for (const char *want : {"raw   6/1    type     6", "raw 249/0    type    12", "raw   2/0    type     2"})
+            EXPECT_NE(std::string::npos, plane.find(want)) << want << "\n" << plane;
+        EXPECT_EQ(std::string::npos, plane.find("raw   4/24")) << plane;
+        for (const char *want : {"raw   6/1    type     6", "raw 249/0    type    12", "raw   5/0    type     5",
+                                 "raw   3/0    type     3"})
+            EXPECT_NE(std::string::npos, bicubic.find(want)) << want << "\n" << bicubic;
+    }
 }
