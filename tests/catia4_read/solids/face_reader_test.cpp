@@ -387,6 +387,13 @@ protected:
 
     std::string since() { return progress_text().substr(mark_); }
 
+    int lmat_of(int jent)
+    {
+        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
+        entity_info(translator_options.model_number, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adj);
+        return lmat;
+    }
+
     std::vector<int> of_type(int type) const
     {
         std::vector<int> out;
@@ -784,5 +791,142 @@ TEST_F(FaceReaderTest, ElementListingShowsFacesEdgesAndSurfaces)
         for (const char *want : {"raw   6/1    type     6", "raw 249/0    type    12", "raw   5/0    type     5",
                                  "raw   3/0    type     3"})
             EXPECT_NE(std::string::npos, bicubic.find(want)) << want << "\n" << bicubic;
+    }
+}
+
+namespace {
+// Two squares side by side on one support plane, sharing the edge at
+// u = 10: that edge has no curve element, its two uses ring with each
+// other. Faces A (left) and B (right).
+struct frt_pair {
+    frt_face_model f;
+    int face_b = -1;
+    int shared_a = -1, shared_b = -1;
+};
+
+frt_pair frt_two_squares(int form)
+{
+    frt_pair p;
+    tmw_model &m = p.f.m;
+    m = frt_base_model(form, 1.0);
+    p.f.surface = int(m.elements.size());
+    m.elements.push_back(tmw_face_plane_element("PLN1", k_plane_o, k_plane_u, k_plane_v, form));
+    auto square = [&](double u0, bool left) {
+        const double uv[5][2] = {{u0, 0}, {u0 + 10, 0}, {u0 + 10, 10}, {u0, 10}, {u0, 0}};
+        std::vector<int> edges;
+        for (int i = 0; i < 4; ++i) {
+            tmw_face_edge e;
+            e.uv = {frt_uv_segment(uv[i][0], uv[i][1], uv[i + 1][0], uv[i + 1][1])};
+            const bool shared = (left && i == 1) || (!left && i == 3);
+            if (shared) {
+                e.twin = left ? -1 : p.shared_a;
+            } else {
+                double a[3], b[3];
+                frt_plane_point(uv[i][0], uv[i][1], a);
+                frt_plane_point(uv[i + 1][0], uv[i + 1][1], b);
+                e.curve = tmw_add_edge_line(m, "LN", a, b);
+            }
+            edges.push_back(tmw_add_face_edge(m, p.f.surface, e));
+            if (shared)
+                (left ? p.shared_a : p.shared_b) = edges.back();
+        }
+        return tmw_add_face(m, left ? "FACA" : "FACB", {4}, edges);
+    };
+    p.f.face = square(0, true);
+    p.face_b = square(10, false);
+    return p;
+}
+
+// The bilinear patch x = 10 U (1 - V), y = 10 V, z = 0, collapsed at V = 1;
+// its top edge runs along the collapsed side and has no curve.
+frt_face_model frt_apex_face(int form)
+{
+    frt_face_model f;
+    f.m = frt_base_model(form, 1.0);
+    tmw_model &m = f.m;
+    tmw_patch patch{2, 2, std::vector<double>(12, 0.0)};
+    patch.coeffs[1] = 10;   // x: 10 U
+    patch.coeffs[3] = -10;  //    - 10 U V
+    patch.coeffs[4 + 2] = 10;  // y: 10 V
+    f.surface = int(m.elements.size());
+    m.elements.push_back(tmw_surface_element("SUR1", 1, 1, {patch}, form));
+    const double uv[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+    std::vector<int> edges;
+    for (int i = 0; i < 4; ++i) {
+        tmw_face_edge e;
+        e.uv = {frt_uv_segment(uv[i][0], uv[i][1], uv[i + 1][0], uv[i + 1][1])};
+        if (i != 2) {
+            auto at = [](const double *q, double out[3]) {
+                out[0] = 10 * q[0] * (1 - q[1]);
+                out[1] = 10 * q[1];
+                out[2] = 0;
+            };
+            double a[3], b[3];
+            at(uv[i], a);
+            at(uv[i + 1], b);
+            e.curve = tmw_add_edge_line(m, "LN", a, b);
+        }
+        edges.push_back(tmw_add_face_edge(m, f.surface, e));
+    }
+    f.face = tmw_add_face(m, "APEX", {4}, edges);
+    return f;
+}
+}  // namespace
+
+TEST_F(FaceReaderTest, EdgesWithoutCurveShareTheNeighboursOrGetOneMade)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        frt_pair p = frt_two_squares(form);
+        ASSERT_EQ(0, read_face(p.f)) << form << since();
+        // No neighbour read yet: a curve is made from the u,v curve.
+        const int shared_a = ids_[size_t(p.f.m.elements[size_t(p.shared_a)].data_dw)];
+        ASSERT_GT(shared_a, 0);
+        const int made = static_cast<const edge *>(store_.gco_data[shared_a].entity)->curvid;
+        EXPECT_NE(std::string::npos, since().find(" curve creation gco id " + std::to_string(made))) << since();
+        char *created = get_text_attribute_by_code(store_.gco_data, made, 12407);
+        EXPECT_STREQ("CATIA READ", created);
+        free(created);
+        EXPECT_EQ(PCURVE, store_.gco_data[made].header->entity_type);
+        // Face B in the same item takes that curve through the edge ring.
+        const int jent_b = p.f.m.elements[size_t(p.face_b)].data_dw;
+        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
+        ASSERT_EQ(0, entity_info(translator_options.model_number, jent_b, &ptype, &stype, &lmat, &lay, &sho, &col,
+                                 &adj));
+        mark_ = progress_text().size();
+        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_b, lmat, 3, 0, ids_.data(), &store_,
+                                   nullptr))
+            << since();
+        const int shared_b = ids_[size_t(p.f.m.elements[size_t(p.shared_b)].data_dw)];
+        ASSERT_GT(shared_b, 0);
+        EXPECT_EQ(made, static_cast<const edge *>(store_.gco_data[shared_b].entity)->curvid);
+        EXPECT_NE(std::string::npos, since().find("has existing created curve " + std::to_string(made))) << since();
+        EXPECT_EQ(2u, of_type(FACE).size());
+
+        // A later item reads its curves afresh; the same item shares them.
+        const size_t strings = of_type(STRING).size();
+        item_start = store_.num_ents;
+        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_, lmat_of(jent_), 3, 0, ids_.data(),
+                                   &store_, nullptr));
+        EXPECT_EQ(strings + 3, of_type(STRING).size());
+        ASSERT_EQ(0, RD_face_CATIA(translator_options.model_number, jent_, lmat_of(jent_), 3, 0, ids_.data(),
+                                   &store_, nullptr));
+        EXPECT_EQ(strings + 3, of_type(STRING).size());
+    }
+}
+
+TEST_F(FaceReaderTest, EdgeAlongACollapsedSideIsDegenerate)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        frt_face_model f = frt_apex_face(form);
+        ASSERT_EQ(0, read_face(f)) << form << since();
+        face *fc = the_face();
+        ASSERT_NE(nullptr, fc);
+        // Three edges with curves; the collapsed side made no curve.
+        int with_geometry = 0;
+        for (int i = 0; i < face_entry_count(fc); ++i)
+            with_geometry += fc->edgeptr[i] > 0 ? 1 : 0;
+        EXPECT_EQ(3, with_geometry) << since();
+        EXPECT_EQ(3u, of_type(VERTEX).size());
+        EXPECT_EQ(std::string::npos, since().find("curve creation gco id")) << since();
     }
 }
