@@ -930,3 +930,78 @@ TEST_F(FaceReaderTest, EdgeAlongACollapsedSideIsDegenerate)
         EXPECT_EQ(std::string::npos, since().find("curve creation gco id")) << since();
     }
 }
+
+namespace {
+// A biquadratic surface of 1 x 2 patches whose net is (c, r, 0.1 c r) for
+// column c (along u) and row r, but for rows 0 to 2 of column 0, which all
+// sit at the origin: the side u = 0 collapses over half its length. Its
+// four edges have no curve elements.
+frt_face_model frt_partial_apex_face(int form)
+{
+    frt_face_model f;
+    f.m = frt_base_model(form, 1.0);
+    tmw_model &m = f.m;
+    auto net = [](int r, int c, int d) {
+        if (c == 0 && r <= 2)
+            return 0.0;
+        const double p[3] = {double(c), double(r), 0.1 * c * r};
+        return p[d];
+    };
+    // Bernstein to power form of degree 2.
+    const double M[3][3] = {{1, 0, 0}, {-2, 2, 0}, {1, -2, 1}};
+    std::vector<tmw_patch> patches;
+    for (int iv = 0; iv < 2; ++iv) {
+        tmw_patch p{3, 3, std::vector<double>(27, 0.0)};
+        for (int d = 0; d < 3; ++d)
+            for (int b = 0; b < 3; ++b)
+                for (int a = 0; a < 3; ++a)
+                    for (int j = 0; j < 3; ++j)
+                        for (int i = 0; i < 3; ++i)
+                            p.coeffs[size_t(d * 9 + b * 3 + a)] += M[a][i] * M[b][j] * net(2 * iv + j, i, d);
+        patches.push_back(p);
+    }
+    f.surface = int(m.elements.size());
+    m.elements.push_back(tmw_surface_element("SUR1", 1, 2, patches, form));
+    // Corners in patch parameters and the patch of each side's segments.
+    struct side {
+        double u0, v0, u1, v1;
+        int pu, pv;
+    };
+    const side sides[] = {{0, 0, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 1}, {1, 0, 1, 1, 1, 2},
+                          {1, 1, 0, 1, 1, 2}, {0, 1, 0, 0, 1, 2}, {0, 1, 0, 0, 1, 1}};
+    const int per_edge[4] = {1, 2, 1, 2};
+    std::vector<int> edges;
+    int next = 0;
+    for (int e = 0; e < 4; ++e) {
+        tmw_face_edge fe;
+        for (int k = 0; k < per_edge[e]; ++k, ++next) {
+            const side &s = sides[next];
+            fe.uv.push_back(frt_uv_segment(s.u0, s.v0, s.u1, s.v1, s.pu, s.pv));
+        }
+        edges.push_back(tmw_add_face_edge(m, f.surface, fe));
+    }
+    f.face = tmw_add_face(m, "PDEG", {4}, edges);
+    return f;
+}
+}  // namespace
+
+TEST_F(FaceReaderTest, PartlyCollapsedSideIsMarkedWithOptionPdegen)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        frt_face_model f = frt_partial_apex_face(form);
+        translator_options.pdegen = 1;
+        translator_options.pdegen_tol = 0.001;
+        translator_options.read_status = 0;
+        const int rc = read_face(f);
+        translator_options.pdegen = 0;
+        ASSERT_EQ(0, rc) << form << since();
+        face *fc = the_face();
+        ASSERT_NE(nullptr, fc);
+        int32_t *values = nullptr;
+        ASSERT_EQ(1, get_int_attribute_by_code(store_.gco_data, fc->surfid, 200108, &values)) << since();
+        EXPECT_EQ(6, values[0]);
+        free(values);
+        EXPECT_EQ(1, translator_options.read_status);
+        translator_options.read_status = 0;
+    }
+}
