@@ -788,6 +788,8 @@ TEST_F(FaceReaderTest, ElementListingShowsFacesEdgesAndSurfaces)
         for (const char *want : {"raw   6/1    type     6", "raw 249/0    type    12", "raw   2/0    type     2"})
             EXPECT_NE(std::string::npos, plane.find(want)) << want << "\n" << plane;
         EXPECT_EQ(std::string::npos, plane.find("raw   4/24")) << plane;
+        // An edge's values are its u,v curve.
+        EXPECT_NE(std::string::npos, plane.find(" pcurve ")) << plane;
         for (const char *want : {"raw   6/1    type     6", "raw 249/0    type    12", "raw   5/0    type     5",
                                  "raw   3/0    type     3"})
             EXPECT_NE(std::string::npos, bicubic.find(want)) << want << "\n" << bicubic;
