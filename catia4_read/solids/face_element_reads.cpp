@@ -208,19 +208,12 @@ int util_dr_edge(int model, int jedge, int surface_id, int curve_id, int lay, do
         progress_error("  edge %d data not read\n", jedge);
         return -13;
     }
-    const int id = reserve_cat_entry(store);
+    const int id = decode_into_next(model, jedge, *buffer, words, ptype, stype, lay, store);
+    if (translator_options.debug_level == 4)
+        progress_debug("Debug: in util_dr_edge , dr_cat_ent returned %d\n", id >= 0 ? 0 : -1);
     if (id < 0)
         return -1;
-    gco_data *e = &store->gco_data[id];
-    e->he_id = GCO_ID_FREE;
-    e->tg_id = 0;
-    const int rc = dr_cat_ent(model, jedge, *buffer, words, ptype, stype, lay, 'g', e);
-    if (translator_options.debug_level == 4)
-        progress_debug("Debug: in util_dr_edge , dr_cat_ent returned %d\n", rc);
-    if (rc != 0)
-        return -1;
-    store->num_ents = id + 1;
-    pcurve *uv = static_cast<pcurve *>(e->entity);
+    pcurve *uv = static_cast<pcurve *>(store->gco_data[id].entity);
     set_uv_curve_link(uv, UV_LINK_SURFACE, surface_id);
     set_uv_curve_link(uv, UV_LINK_CURVE, curve_id);
     note_read(gco_ids, store->gco_data, id, jedge);

@@ -18,6 +18,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tests/support/cat_poly_segments.h"
 #include "tools/cat_element_lines.h"
 
 #ifdef QX_HAVE_OCCT
@@ -41,19 +42,6 @@
 namespace {
 
 // ---- fixtures ------------------------------------------------------------
-
-// The polynomial coefficient of U^a V^b of coordinate d is
-// poly[d * ku * kv + b * ku + a].
-void frt_poly_point(const std::vector<double> &poly, int ku, int kv, double U, double V, double out[3])
-{
-    for (int d = 0; d < 3; ++d) {
-        double v = 0.0;
-        for (int b = 0; b < kv; ++b)
-            for (int a = 0; a < ku; ++a)
-                v += poly[size_t(d * ku * kv + b * ku + a)] * std::pow(U, a) * std::pow(V, b);
-        out[d] = v;
-    }
-}
 
 // The polynomial along U = U0 + dU t, V = V0 + dV t as one curve segment
 // of order `order` (coefficients of t^0 ..., x then y then z).
@@ -481,7 +469,7 @@ TEST_F(FaceReaderTest, BicubicFaceKeepsItsCubicEdgeCurves)
                 const double t = k / 10.0;
                 double got[3], want[3];
                 ASSERT_EQ(0, eval_gco_curve(store_.gco_data, id, 1, &t, 1, got));
-                frt_poly_point(poly, 4, 4, c[i][0] + t * (c[i + 1][0] - c[i][0]), c[i][1] + t * (c[i + 1][1] - c[i][1]),
+                tmw_poly_surface_point(poly, 4, 4, c[i][0] + t * (c[i + 1][0] - c[i][0]), c[i][1] + t * (c[i + 1][1] - c[i][1]),
                                want);
                 const double scale = std::sqrt(want[0] * want[0] + want[1] * want[1] + want[2] * want[2]) + 1.0;
                 for (int d = 0; d < 3; ++d)
@@ -713,7 +701,7 @@ TEST_F(FaceReaderTest, BsplineBlockPutsTheEdgesOnTheKnotIsoLines)
                             << what << " edge " << i << " at " << iso;
                         // The surface there is the box top's boundary.
                         ASSERT_EQ(0, eval_psurface(s, 1, uv, p));
-                        frt_poly_point(poly, 4, 4, uv[0], uv[1], want);
+                        tmw_poly_surface_point(poly, 4, 4, uv[0], uv[1], want);
                         for (int d = 0; d < 3; ++d)
                             EXPECT_LT(std::fabs(p[d] - want[d]), 1e-9 * (bc.scale * 5 + 1))
                                 << what << " edge " << i << " t " << t;
