@@ -87,6 +87,9 @@ int count_face_edges(face_read &r, int total, int *count)
     for (int step = 0; step < MAX_FACE_REFS; ++step) {
         int next = 0, end = 0, ier = 0;
         get_cat_next_ref(0, r.jent, previous, &next, &end, &ier);
+        if (debug_at(5))
+            progress_debug("Debug: in RD_face_CATIA jent %d jedp %d jedf %d iend %d ier %d\n", r.jent, previous,
+                           next, end, ier);
         if (ier != 0 || end)
             return 0;
         if (*count >= total) {
@@ -395,7 +398,8 @@ int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, int32_t 
 
     gco_data *entries = store->gco_data;
     if (!r.not_read) {
-        gco_ids[jent] = face_slot;
+        if (jent < -gco_ids[0])
+            gco_ids[jent] = face_slot;
         entries[face_slot].he_id = jent;
         int flag = 1;
         get_cat_translucency(model, jent, &flag, &ier);

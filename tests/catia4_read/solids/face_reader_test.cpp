@@ -140,6 +140,7 @@ struct frt_square_options {
     bool composite_edge = false;
     std::vector<tmw_sub_record> extra;
     double side = 10.0;
+    std::vector<int> table;  // the loop table's half-words as stored, when given
 };
 
 frt_face_model frt_square_face(int form, double units, const frt_square_options &o)
@@ -168,6 +169,8 @@ frt_face_model frt_square_face(int form, double units, const frt_square_options 
         edges.push_back(tmw_add_face_edge(m, f.surface, e));
     }
     f.face = tmw_add_face(m, "FAC1", o.loops, edges, o.extra);
+    if (!o.table.empty())
+        m.elements[size_t(f.face)].subs[1] = tmw_words_sub(2, o.table);
     frt_chain_face(f, edges);
     return f;
 }
@@ -494,11 +497,15 @@ TEST_F(FaceReaderTest, FacesThatCannotBeMadeAreReportedAndLeaveTheirGeometryFree
     count.loops = {5};
     frt_square_options two;
     two.loops = {2, 3};
+    frt_square_options damaged;
+    damaged.table = {60000, 4, 0, 0};
     const refusal cases[] = {
         {"edge on a composite curve", composite, FACE_NOT_READ,
          "has multiple geometric curves - not supported", 0},
         {"one loop, wrong count", count, 0, "edge count not consistent", 4},
         {"two loops, wrong counts", two, FACE_NOT_READ, "edge count not consistent", 0},
+        // A loop count far beyond its description is read no further.
+        {"loop table past its data", damaged, FACE_NOT_READ, "runs past its description", 0},
     };
     for (int form : {TMW_AIX, TMW_MVS})
         for (const refusal &c : cases) {
