@@ -933,13 +933,17 @@ namespace {
 // column c (along u) and row r, but for rows 0 to 2 of column 0, which all
 // sit at the origin: the side u = 0 collapses over half its length. Its
 // four edges have no curve elements.
-frt_face_model frt_partial_apex_face(int form)
+// With `band`, rows 0 to 2 of every column lie on row 0 instead: the
+// first patch in v is a band collapsed onto one line.
+frt_face_model frt_partial_apex_face(int form, bool band = false)
 {
     frt_face_model f;
     f.m = frt_base_model(form, 1.0);
     tmw_model &m = f.m;
-    auto net = [](int r, int c, int d) {
-        if (c == 0 && r <= 2)
+    auto net = [band](int r, int c, int d) {
+        if (band && r <= 2)
+            r = 0;
+        else if (!band && c == 0 && r <= 2)
             return 0.0;
         const double p[3] = {double(c), double(r), 0.1 * c * r};
         return p[d];
@@ -1000,5 +1004,27 @@ TEST_F(FaceReaderTest, PartlyCollapsedSideIsMarkedWithOptionPdegen)
         free(values);
         EXPECT_EQ(1, translator_options.read_status);
         translator_options.read_status = 0;
+    }
+}
+
+TEST_F(FaceReaderTest, WhollyCollapsedBandIsCutFromTheFaceSurface)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        // The first patch in v is one line: its rows all lie on row 0.
+        frt_face_model f = frt_partial_apex_face(form, true);
+        translator_options.pdegen = 1;
+        translator_options.pdegen_tol = 0.001;
+        translator_options.read_status = 0;
+        const int rc = read_face(f);
+        translator_options.pdegen = 0;
+        ASSERT_EQ(0, rc) << form << since();
+        face *fc = the_face();
+        ASSERT_NE(nullptr, fc);
+        const psurface *s = static_cast<const psurface *>(store_.gco_data[fc->surfid].entity);
+        EXPECT_LT(s->nrows, 5) << since();
+        EXPECT_NE(std::string::npos, since().find("Surface degenerate rows have been removed")) << since();
+        EXPECT_EQ(std::string::npos, since().find("Error")) << since();
+        EXPECT_EQ(0, check_attribute_code(store_.gco_data, fc->surfid, 200108));
+        EXPECT_EQ(0, translator_options.read_status);
     }
 }
