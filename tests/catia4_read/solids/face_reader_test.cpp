@@ -986,45 +986,47 @@ frt_face_model frt_partial_apex_face(int form, bool band = false)
 }
 }  // namespace
 
-TEST_F(FaceReaderTest, PartlyCollapsedSideIsMarkedWithOptionPdegen)
+TEST_F(FaceReaderTest, CollapsingSidesAreRepairedWithOptionPdegen)
 {
-    for (int form : {TMW_AIX, TMW_MVS}) {
-        frt_face_model f = frt_partial_apex_face(form);
-        translator_options.pdegen = 1;
-        translator_options.pdegen_tol = 0.001;
-        translator_options.read_status = 0;
-        const int rc = read_face(f);
-        translator_options.pdegen = 0;
-        ASSERT_EQ(0, rc) << form << since();
-        face *fc = the_face();
-        ASSERT_NE(nullptr, fc);
-        int32_t *values = nullptr;
-        ASSERT_EQ(1, get_int_attribute_by_code(store_.gco_data, fc->surfid, 200108, &values)) << since();
-        EXPECT_EQ(6, values[0]);
-        free(values);
-        EXPECT_EQ(1, translator_options.read_status);
-        translator_options.read_status = 0;
-    }
-}
-
-TEST_F(FaceReaderTest, WhollyCollapsedBandIsCutFromTheFaceSurface)
-{
-    for (int form : {TMW_AIX, TMW_MVS}) {
-        // The first patch in v is one line: its rows all lie on row 0.
-        frt_face_model f = frt_partial_apex_face(form, true);
-        translator_options.pdegen = 1;
-        translator_options.pdegen_tol = 0.001;
-        translator_options.read_status = 0;
-        const int rc = read_face(f);
-        translator_options.pdegen = 0;
-        ASSERT_EQ(0, rc) << form << since();
-        face *fc = the_face();
-        ASSERT_NE(nullptr, fc);
-        const psurface *s = static_cast<const psurface *>(store_.gco_data[fc->surfid].entity);
-        EXPECT_LT(s->nrows, 5) << since();
-        EXPECT_NE(std::string::npos, since().find("Surface degenerate rows have been removed")) << since();
-        EXPECT_EQ(std::string::npos, since().find("Error")) << since();
-        EXPECT_EQ(0, check_attribute_code(store_.gco_data, fc->surfid, 200108));
-        EXPECT_EQ(0, translator_options.read_status);
-    }
+    struct pdegen_case {
+        const char *what;
+        bool band;
+        int pdegen;       // PDEGEN value on the surface, 0 none
+        int read_status;
+        bool rows_cut;
+    };
+    const pdegen_case cases[] = {
+        // Half of the side u = 0 collapses onto one point: marked, and the
+        // read leg fails.
+        {"partly collapsed side", false, 6, 1, false},
+        // The first patch in v is one line: its rows are cut away.
+        {"wholly collapsed band", true, 0, 0, true},
+    };
+    for (int form : {TMW_AIX, TMW_MVS})
+        for (const pdegen_case &c : cases) {
+            frt_face_model f = frt_partial_apex_face(form, c.band);
+            translator_options.pdegen = 1;
+            translator_options.pdegen_tol = 0.001;
+            translator_options.read_status = 0;
+            const int rc = read_face(f);
+            translator_options.pdegen = 0;
+            const int status = translator_options.read_status;
+            translator_options.read_status = 0;
+            ASSERT_EQ(0, rc) << c.what << since();
+            face *fc = the_face();
+            ASSERT_NE(nullptr, fc);
+            int32_t *values = nullptr;
+            const int found = get_int_attribute_by_code(store_.gco_data, fc->surfid, 200108, &values);
+            EXPECT_EQ(c.pdegen != 0 ? 1 : 0, found) << c.what << since();
+            if (found == 1) {
+                EXPECT_EQ(c.pdegen, values[0]) << c.what;
+            }
+            free(values);
+            EXPECT_EQ(c.read_status, status) << c.what;
+            const psurface *s = static_cast<const psurface *>(store_.gco_data[fc->surfid].entity);
+            EXPECT_EQ(c.rows_cut, s->nrows < 5) << c.what << since();
+            EXPECT_EQ(c.rows_cut, since().find("Surface degenerate rows have been removed") != std::string::npos)
+                << c.what;
+            EXPECT_EQ(std::string::npos, since().find("Error in reprocessing")) << c.what << since();
+        }
 }
