@@ -8,6 +8,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/solids/face_reader.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_services.h"
@@ -763,7 +764,7 @@ int read_cat_gco(int model, int *ids, gco_block *store, int count)
     p.count = count;
     cat_scan_set = 0;
     cat_csg_reading = 0;
-    cat_cur_body = 0;
+    item_start = 0;
     p.xmat = static_cast<double *>(malloc(sizeof(double) * XMAT_START));
     if (!p.xmat) {
         progress_error("Error: no malloc of xmat\n");

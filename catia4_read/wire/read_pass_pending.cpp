@@ -168,10 +168,6 @@ int RD_face_entity_CATIA(int model, int jent, int, int, int *, gco_data **, int 
     return -1;
 }
 
-int cat_cur_body = 0;
-
-void clear_cat_solid_face_layers(void) {}
-
 void close_cat_surf_check_file(void) {}
 
 int check_store_partial_degen(gco_block *, int *count)

@@ -36,9 +36,6 @@ int read_skin_gco(int model, int mode, int *ids, gco_block *store, int draft_cou
 int RD_isol_CATIA(int model, int jent, gco_data **entries, int *ids, int *num_ents);
 int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int *ids, gco_data **entries,
                          int *num_ents);
-// The solid reader's body cell, set by its volume, skin and face readers.
-extern int cat_cur_body;
-void clear_cat_solid_face_layers(void);
 void close_cat_surf_check_file(void);
 int check_store_partial_degen(gco_block *store, int *count);
 

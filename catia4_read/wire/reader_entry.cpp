@@ -9,6 +9,7 @@
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/dittos.h"
 #include "catia4_read/wire/read_pass_pending.h"
+#include "catia4_read/solids/face_reader.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -85,7 +86,7 @@ int get_cat_gco(gco_block *store)
     print_cat_model_figures();
     char *comment = print_cat_comment_page(model);
     take_cat_read_defaults();
-    clear_cat_solid_face_layers();
+    clear_util_face_geom_lays();
 
     int highest = 0;
     int count = count_ents_catia(model, &highest);
