@@ -49,8 +49,10 @@ int split_face_edge_curve(gco_data *entries, int num_ents, int face_id, int doma
         free(ids);
         free(dirs);
         free(curves);
-        free_pcurve(&head);
-        free_pcurve(&tail);
+        if (head) {
+            free_pcurve(&head);
+            free_pcurve(&tail);
+        }
         return -1;
     }
     for (int k = 0, from = 0; k < total; k++) {

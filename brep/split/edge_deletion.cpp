@@ -119,7 +119,7 @@ void remove_face_use(face *f, int index)
     int d = -1, first = 0;
     entry_domain(f, index, &d, &first);
     const int total = face_entry_count(f);
-    if (f->edgecurve)
+    if (f->edgecurve && f->edgecurve[index])
         free_pcurve(&f->edgecurve[index]);
     for (int k = index; k + 1 < total; k++) {
         f->edgeptr[k] = f->edgeptr[k + 1];
@@ -148,7 +148,8 @@ bool vertex_lists(const vertex *v, int edge_id)
 void free_use_lines(std::vector<edge_use> &uses)
 {
     for (edge_use &u : uses)
-        free_pcurve(&u.line);
+        if (u.line)
+            free_pcurve(&u.line);
 }
 
 }  // namespace
@@ -289,7 +290,8 @@ int delete_edge_topology(gco_data *entries, int num_ents, int edge_id, int verte
         }
         f->edgeptr[u.index] = 0;
         if (f->edgecurve) {
-            free_pcurve(&f->edgecurve[u.index]);
+            if (f->edgecurve[u.index])
+                free_pcurve(&f->edgecurve[u.index]);
             f->edgecurve[u.index] = u.line;
             u.line = nullptr;
         }
@@ -336,7 +338,8 @@ int remove_face_domain(int domain, face **address)
     const int n = f->nedges[domain] > 0 ? f->nedges[domain] : 0;
     const int total = face_entry_count(f);
     for (int k = first; f->edgecurve && k < first + n; k++)
-        free_pcurve(&f->edgecurve[k]);
+        if (f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
     for (int k = first; k + n < total; k++) {
         if (f->edgeptr)
             f->edgeptr[k] = f->edgeptr[k + n];

@@ -166,7 +166,8 @@ int split_pcurve_record(pcurve *pc, double t, pcurve **first, pcurve **second)
     pcurve *a = copy_pcurve(&pc);
     pcurve *b = a ? copy_pcurve(&pc) : nullptr;
     if (!a || !b) {
-        free_pcurve(&a);
+        if (a)
+            free_pcurve(&a);
         return -1;
     }
     a->trim = 1;
