@@ -1,6 +1,7 @@
 // Edge deletion by collapse onto a vertex, and loop removal from a face.
 #include "brep/split/edge_deletion.h"
 
+#include "brep/check/topology_change_log.h"
 #include "brep/check/topology_edits.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
@@ -262,8 +263,10 @@ int delete_edge_topology(gco_data *entries, int num_ents, int edge_id, int verte
             return -1;
         }
         const brep *B = record_at<brep>(entries, solid);
-        if (B->nshells == 1 && B->nfaces && B->nfaces[0] == 0)
+        if (B->nshells == 1 && B->nfaces && B->nfaces[0] == 0) {
+            log_topology_change(solid, entries[solid].he_id, 1, entries[solid].header->entity_type);
             clear_gco_entity(entries, solid);
+        }
     }
     if (topology_entry_type(entries, num_ents, edge_id) != EDGE) {
         // The deleted face took the edge with it.
@@ -315,11 +318,16 @@ int delete_edge_topology(gco_data *entries, int num_ents, int edge_id, int verte
         Kv->edgelist = merged;
         Kv->ncurves = nmerged;
         merged = nullptr;
+        log_topology_change(removed, entries[removed].he_id, 1, VERTEX);
         clear_gco_entity(entries, removed);
     }
     const int curve = record_at<edge>(entries, edge_id)->curvid;
-    if (curve >= 0)
+    if (curve >= 0) {
+        if (entries[curve].header)
+            log_topology_change(curve, entries[curve].he_id, 1, entries[curve].header->entity_type);
         clear_gco_entity(entries, curve);
+    }
+    log_topology_change(edge_id, entries[edge_id].he_id, 1, EDGE);
     clear_gco_entity(entries, edge_id);
     return 0;
 }

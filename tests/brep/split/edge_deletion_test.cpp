@@ -11,6 +11,8 @@
 #include <string>
 
 #include "brep/check/open_solids.h"
+#include "brep/check/topology_change_log.h"
+#include "brep/check/topology_edits.h"
 #include "brep/split/edge_deletion.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
@@ -63,7 +65,24 @@ TEST(EdgeDeletion, AShortEdgeOfTheBoxCollapsesOntoItsOtherEnd)
     TopoStore s("box");
     gco_data *E = s.block.gco_data;
     // Edge 13 runs from 37 to 39 between faces 2 and 4; 37 goes into 39.
+    create_topology_change_log();
     ASSERT_EQ(0, delete_edge_topology(E, s.block.num_ents, 13, 37));
+    // The log names the merged vertex, then the curve, then the edge.
+    const topology_change_log *log = get_topology_change_log();
+    ASSERT_NE(nullptr, log);
+    ASSERT_EQ(3, log->count);
+    EXPECT_EQ(1, log->vertices);
+    EXPECT_EQ(1, log->edges);
+    const int want[3][3] = {{37, 1, VERTEX}, {25, 1, STRING}, {13, 1, EDGE}};
+    int k = 0;
+    for (const topology_change_node *n = log->first; n; n = n->next, k++) {
+        EXPECT_EQ(want[k][0], n->id);
+        EXPECT_EQ(want[k][0], n->he_id);
+        EXPECT_EQ(want[k][1], n->action);
+        EXPECT_EQ(want[k][2], n->entity_type);
+    }
+    free_topology_change_log();
+    EXPECT_EQ(nullptr, get_topology_change_log());
     EXPECT_EQ(2, ed_euler(E, 0));
     for (int gone : {13, 25, 37}) {
         EXPECT_EQ(nullptr, E[gone].entity) << gone;
@@ -187,6 +206,26 @@ TEST(EdgeDeletion, AHoleEdgeSharedWithADiscTakesTheDiscAndTheHole)
     const brep *b = static_cast<const brep *>(E[16].entity);
     EXPECT_EQ(1, b->nfaces[0]);
     EXPECT_EQ(17, b->faceid[0]);
+}
+
+TEST(EdgeDeletion, TheEdgeOfALastDiscFaceTakesTheSolid)
+{
+    set_default_translator_options();
+    TopoStore s("plate_hole");
+    const int disc = ed_add_disc(&s.block, false);
+    gco_data *E = s.block.gco_data;
+    ASSERT_EQ(0, delete_face_from_solid(E, s.block.num_ents, 17));
+    create_topology_change_log();
+    ASSERT_EQ(0, delete_edge_topology(E, s.block.num_ents, 15, 14));
+    for (int gone : {disc, 15, 13, 14, 16})
+        EXPECT_EQ(nullptr, E[gone].entity) << gone;
+    const topology_change_log *log = get_topology_change_log();
+    ASSERT_NE(nullptr, log);
+    EXPECT_EQ(1, log->breps);
+    EXPECT_EQ(16, log->first->id);
+    free_topology_change_log();
+    for (int id = 0; id < s.block.num_ents; id++)
+        EXPECT_EQ(nullptr, E[id].entity) << id;
 }
 
 TEST(EdgeDeletion, RefusalsComeBeforeAnyChange)
