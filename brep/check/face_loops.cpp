@@ -136,6 +136,22 @@ void sub3(const double a[3], const double b[3], double out[3])
         out[i] = a[i] - b[i];
 }
 
+// A step along the chord from the curve's end `end` towards `inner`, by
+// the fraction `frac` of it: kept 15 h off the end when it comes within
+// 10 h of it, or taken onto the end (with the previous estimate) when the
+// chord itself is shorter than 31 h.
+double end_chord_step(double end, double inner, double frac, double h, double *q)
+{
+    const double t = end + frac * (inner - end);
+    if (std::fabs(t - end) >= 10 * h)
+        return t;
+    if (std::fabs(inner - end) < 31 * h) {
+        *q = end;
+        return end;
+    }
+    return end + (inner > end ? 15 * h : -15 * h);
+}
+
 }  // namespace
 
 int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curve,
@@ -225,23 +241,9 @@ int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curv
             return -1;
         }
         if (mode == START) {
-            const double f = std::fmax(num, 0.001 * len);
-            t = t1 + f / len * (t2 - t1);
-            if (t - t1 < 10 * h) {
-                if (t2 - t1 < 31 * h)
-                    t = q = t1;
-                else
-                    t = t1 + 15 * h;
-            }
+            t = end_chord_step(t1, t2, std::fmax(num, 0.001 * len) / len, h, &q);
         } else if (mode == END) {
-            const double f = std::fmin(num, 0.999 * len);
-            t = t2 + f / len * (t3 - t2);
-            if (t3 - t < 10 * h) {
-                if (t3 - t2 < 31 * h)
-                    t = q = t3;
-                else
-                    t = t3 - 15 * h;
-            }
+            t = end_chord_step(t3, t2, 1 - std::fmin(num, 0.999 * len) / len, h, &q);
         } else {
             t = t2 + num / len * (t3 - t1);
             if (t > q)

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "brep/check/solid_check_attributes.h"
@@ -18,12 +17,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_projection.h"
-#include "platform/kernel/kernel_testing.h"
-#include "platform/kernel/kernel_transmit.h"
-#include "platform/kernel/ki_check.h"
-#include "platform/kernel/ki_session.h"
+#include "tests/brep/kernel_filing.h"
 #include "tests/brep/topology_snapshot.h"
-#include "tests/support/brep_kernel_bridge.h"
 
 namespace {
 
@@ -41,12 +36,6 @@ double vr_gap(gco_data *E, int v)
     return gap;
 }
 
-int vr_kernel_faults(int body)
-{
-    int tokens = 0, entities = 0, positions = 0, n = 0, ifail = 0, none = 0;
-    CHCKEN(&body, &none, nullptr, &tokens, &entities, &positions, &n, &ifail);
-    return ifail == 0 ? n : -1;
-}
 
 }  // namespace
 
@@ -72,18 +61,7 @@ TEST(VertexReposition, TheOffCornerOfThePerturbedBoxGoesBackOntoItsCorner)
 
     // The kernel judges the corner itself, not a tolerance around it.
     ASSERT_EQ(0, delete_attributes_by_code(E, 44, CHECK_VERTEX_TOL));
-    kernel_test_reset();
-    const std::string path = ::testing::TempDir() + "vertex_reposition_box.xmt_txt";
-    std::string why;
-    ASSERT_EQ(0, write_store_bodies(&s.block, path.c_str(), &why)) << why;
-    kernel_test_reset();
-    int n = 0, *bodies = nullptr;
-    ASSERT_EQ(0, kernel_receive(path.c_str(), &n, &bodies));
-    ASSERT_EQ(1, n);
-    EXPECT_EQ(0, vr_kernel_faults(bodies[0]));
-    PK_MEMORY_free(bodies);
-    std::remove(path.c_str());
-    kernel_test_reset();
+    EXPECT_EQ(0, brep_filed_body_faults(&s.block, "vertex_reposition_box"));
 }
 
 TEST(VertexReposition, AVertexWithinTheToleranceStaysAndTheCurveEndsMove)
