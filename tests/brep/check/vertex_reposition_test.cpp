@@ -11,11 +11,13 @@
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/vertex_reposition.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "tests/brep/kernel_filing.h"
 #include "tests/brep/topology_snapshot.h"
@@ -111,4 +113,24 @@ TEST(VertexReposition, BadIdsAreRefusedBeforeAnyChange)
     EXPECT_EQ(-1, reposition_vertex_on_edges(E, n, 44, 1e-4));
     EXPECT_EQ(damaged, topo_snapshot(&s.block));
     EXPECT_NE(before, damaged);
+}
+
+TEST(VertexReposition, ACircleClosedAtItsVertexKeepsAWholeTurn)
+{
+    set_default_translator_options();
+    TopoStore s("plate_hole");
+    gco_data *E = s.block.gco_data;
+    // The hole: circle 13 of edge 15, closed at vertex 14. The vertex moves
+    // 0.01 rad along the circle: the turn starts there now.
+    conic *c = static_cast<conic *>(E[13].entity);
+    const double a0 = c->start_angle, period = c->end_angle - c->start_angle;
+    const double at = a0 + 0.01;
+    double p[3];
+    ASSERT_EQ(0, eval_gco_curve(E, 13, 1, &at, 0, p));
+    vertex *v = static_cast<vertex *>(E[14].entity);
+    for (int k = 0; k < 3; k++)
+        v->org[k] = p[k];
+    ASSERT_EQ(0, reposition_vertex_on_edges(E, s.block.num_ents, 14, 1e-4));
+    EXPECT_NEAR(at, c->start_angle, 1e-9);
+    EXPECT_NEAR(at + period, c->end_angle, 1e-9);
 }
