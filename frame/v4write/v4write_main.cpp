@@ -68,8 +68,10 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
     std::string file_name = catia_file;
     char title[81];
     snprintf(title, sizeof title, "%s", catia_title ? catia_title : "");
-    if (items > 0 && listed > 0)
-        wr_model_catia(&file_name[0], title, &store);
+    // Whatever way the writing ended short (a trapped signal, no element
+    // made, an early failure), the run is not clean.
+    if (items > 0 && listed > 0 && wr_model_catia(&file_name[0], title, &store) != WR_MODEL_DONE)
+        o->write_status = o->write_status ? o->write_status : 1;
     if (!o->quiet)
         end_write_leg();
     if (o->confirm > 0)
