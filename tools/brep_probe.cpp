@@ -19,6 +19,9 @@
 //               edge entry EDGE (its id, as the listing shows it)
 //               collapsed onto its end vertex, its start vertex merged in
 //   reposition  every vertex moved onto its edge curves (tolerance 1e-4)
+//   grid        per edge its segment count for the facet tolerance, per face
+//               the u,v grid of its surface (psurface, tcylinder,
+//               srevolution, rsurface)
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
@@ -26,6 +29,9 @@
 #include "brep/check/vertex_loop_curves.h"
 #include "brep/check/vertex_reposition.h"
 #include "brep/split/edge_deletion.h"
+#include "brep/facets/edge_segments.h"
+#include "brep/facets/facet_records.h"
+#include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
@@ -46,6 +52,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,7 +61,7 @@ void usage()
     std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [ARG] [--xmt FILE]\n  fixtures:");
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
-    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse delete_face FACE"
+    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition\n");
 }
 
@@ -141,6 +148,91 @@ int stage_curvelist(gco_block *store)
             }
             std::printf("\n");
         }
+    }
+    return failures ? -1 : 0;
+}
+
+// Edge segment counts and face grids at the facetting's tolerances (the
+// edge pass runs at a tenth of the surface tolerance, as the solid
+// initialisation hands it over).
+int stage_grid(gco_block *store)
+{
+    translator_option_state &o = translator_options;
+    const double surface_tol = o.surf_facet_tol > 0.0 ? o.surf_facet_tol : 0.01;
+    std::vector<ogl_edge> edges;
+    std::map<int, size_t> edge_row;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        for (int k = 0, n = face_entry_count(f); k < n; k++) {
+            const int eid = f->edgeptr[k];
+            if (eid <= 0 || type_of(store, eid) != EDGE)
+                continue;
+            const edge *e = static_cast<const edge *>(store->gco_data[eid].entity);
+            auto found = edge_row.find(eid);
+            if (found == edge_row.end()) {
+                ogl_edge r{};
+                r.curvid = e->curvid;
+                r.face_id[0] = id;
+                r.face_id[1] = -1;
+                r.face_pos[0] = k;
+                r.face_pos[1] = -1;
+                edge_row[eid] = edges.size();
+                edges.push_back(r);
+            } else if (edges[found->second].face_id[1] < 0) {
+                edges[found->second].face_id[1] = id;
+                edges[found->second].face_pos[1] = k;
+            }
+        }
+    }
+    int failures = 0;
+    o.surf_facet_tol = surface_tol / 10.0;
+    int largest = 0, total = 0;
+    if (!edges.empty() &&
+        calc_edge_segment_counts(store->gco_data, int(edges.size()), edges.data(), &largest, &total) != 0) {
+        std::printf("grid: edge segment counts failed\n");
+        failures++;
+    } else {
+        for (const auto &row : edge_row)
+            std::printf("grid: edge %d segments %d\n", row.first, edges[row.second].npts - 1);
+    }
+    o.surf_facet_tol = surface_tol;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        ogl_face r{};
+        r.surfid = f->surfid;
+        r.surftype = type_of(store, f->surfid);
+        r.dirn = f->dirn;
+        r.ndom = 1;
+        int first_edge = 0;
+        for (int k = 0, n = face_entry_count(f); k < n && first_edge <= 0; k++)
+            first_edge = f->edgeptr[k];
+        int32_t nedges = first_edge > 0 ? 1 : 0;
+        int32_t edge_ids[2] = {first_edge, 0};
+        r.nedges = &nedges;
+        r.edges = edge_ids;
+        if (create_fsurf_grid_by_type(store->gco_data, 0, &r, surface_tol) != 0) {
+            std::printf("grid: face %d failed\n", id);
+            failures++;
+            continue;
+        }
+        if (r.nuvals == 0) {
+            std::printf("grid: face %d on a %s: no grid of its own\n", id, name_of(r.surftype));
+            continue;
+        }
+        std::printf("grid: face %d on a %s: %d u values, %d v values\n  u", id, name_of(r.surftype), r.nuvals,
+                    r.nvvals);
+        for (int i = 0; i < r.nuvals; i++)
+            std::printf(" %.6g", r.uvals[i]);
+        std::printf("\n  v");
+        for (int j = 0; j < r.nvvals; j++)
+            std::printf(" %.6g", r.vvals[j]);
+        std::printf("\n");
+        free(r.uvals);
+        free(r.vvals);
     }
     return failures ? -1 : 0;
 }
@@ -347,6 +439,8 @@ int main(int argc, char **argv)
         status = stage_delete_edge(&store, int(number));
     } else if (args[1] == "reposition") {
         status = stage_reposition(&store);
+    } else if (args[1] == "grid") {
+        status = stage_grid(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

@@ -517,6 +517,10 @@ int extend_closed_psurface_to_face(gco_data *entries, int face_id)
 int create_fsurf_grid_by_type(gco_data *entries, int record, ogl_face *records, double tol)
 {
     ogl_face &r = records[record];
+    // Only these kinds have a grid of their own; the others keep theirs and
+    // their surface is not fitted either.
+    if (r.surftype != PSURFACE && r.surftype != TCYLINDER && r.surftype != SREVOLUTION && r.surftype != RSURFACE)
+        return 0;
     int face_id = -1;
     const int total = [&] {
         int n = 0;
