@@ -8,9 +8,10 @@
 // Stages:
 //   none        the fixture as it is made
 //   open_solid  every bare surface made into a one-face open solid
-//   curvelist   every face's u,v curves dropped and built again (at 5e-5);
-//               per loop the gaps between consecutive curves and the
-//               sense in which it wraps a closed surface
+//   curvelist   every face's u,v curves dropped and built again
+//               (make_face_curvelist); per loop the sense in which it wraps
+//               a closed surface (or its turn in u, v), each curve's ends
+//               and the gap to the next curve; the count of failed faces
 //   reverse     every face's loops turned round
 //   delete_face FACE
 //               face number FACE (from 0, in the order the listing shows
@@ -22,7 +23,9 @@
 //   grid        per edge its segment count for the facet tolerance, per face
 //               the u,v grid of its surface (psurface, tcylinder,
 //               srevolution, rsurface)
+#include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/check/pcurve_areas.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/topology_edits.h"
@@ -44,6 +47,7 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -117,6 +121,22 @@ double uv_at(const pcurve *c, bool end, int coord)
     return c->points[(size_t)i * GCO_POLE_SIZE + coord] + c->origin[coord];
 }
 
+// The loop's sense in (u, v): "anticlockwise", "clockwise", or "wraps"
+// for a loop that closes only around the surface.
+const char *loop_sense(const face *f, int first, int n, int wrap)
+{
+    if (wrap != 0)
+        return "wraps";
+    double sum = 0.0;
+    for (int j = 0; j < n; j++) {
+        double a = 0.0;
+        if (calc_pcurve_2d_area(f->edgecurve[first + j], 2, &a) != 0)
+            return "unknown";
+        sum += a;
+    }
+    return sum > 0 ? "anticlockwise" : sum < 0 ? "clockwise" : "flat";
+}
+
 int stage_curvelist(gco_block *store)
 {
     int failures = 0;
@@ -125,8 +145,10 @@ int stage_curvelist(gco_block *store)
             continue;
         face *f = static_cast<face *>(store->gco_data[id].entity);
         for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-            free_pcurve(&f->edgecurve[k]);
-        const int status = make_face_curvelist_tol(store->gco_data, store->num_ents, id, 5e-5, 1);
+            if (f->edgecurve[k])
+                free_pcurve(&f->edgecurve[k]);
+        const int status = make_face_curvelist(store->gco_data, store->num_ents, id);
+        f = static_cast<face *>(store->gco_data[id].entity);
         std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
         if (status != 0) {
             failures++;
@@ -134,21 +156,27 @@ int stage_curvelist(gco_block *store)
         }
         for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
             const int n = f->nedges[d];
-            std::printf("  loop %d: wrap %d, gaps", d,
-                        get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d));
+            const int wrap = get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d);
+            std::printf("  loop %d: wrap %d, %s\n", d, wrap, loop_sense(f, first, n, wrap));
+            double widest = 0.0;
             for (int j = 0; j < n; j++) {
                 const pcurve *a = f->edgecurve[first + j], *b = f->edgecurve[first + (j + 1) % n];
-                if (!a || !b) {
-                    std::printf(" missing");
-                    continue;
-                }
+                std::printf("    %d: (%.9g, %.9g) -> (%.9g, %.9g)", f->edgeptr[first + j],
+                            uv_at(a, false, 0), uv_at(a, false, 1), uv_at(a, true, 0),
+                            uv_at(a, true, 1));
                 const double gap = std::hypot(uv_at(b, false, 0) - uv_at(a, true, 0),
                                               uv_at(b, false, 1) - uv_at(a, true, 1));
-                std::printf(" %.3g", gap);
+                // A loop around a closed surface closes one period apart.
+                const bool closing = wrap != 0 && j == n - 1;
+                std::printf(closing ? ", closes one period round\n" : ", gap %.3g\n", gap);
+                if (!closing)
+                    widest = std::max(widest, gap);
             }
-            std::printf("\n");
+            std::printf("    widest gap %.3g\n", widest);
         }
     }
+    std::printf("curvelist: %d faces marked failed\n",
+                count_failed_curvelist_faces(store->gco_data, store->num_ents));
     return failures ? -1 : 0;
 }
 
