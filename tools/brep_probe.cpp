@@ -13,6 +13,13 @@
 //               a closed surface (or its turn in u, v), each curve's ends
 //               and the gap to the next curve; the count of failed faces
 //   reverse     every face's loops turned round
+//   delete_face FACE
+//               face number FACE (from 0, in the order the listing shows
+//               them) of the first solid deleted from it
+//   delete_edge EDGE
+//               edge entry EDGE (its id, as the listing shows it)
+//               collapsed onto its end vertex, its start vertex merged in
+//   reposition  every vertex moved onto its edge curves (tolerance 1e-4)
 //   grid        per edge its segment count for the facet tolerance, per face
 //               the u,v grid of its surface (psurface, tcylinder,
 //               srevolution, rsurface)
@@ -21,7 +28,10 @@
 #include "brep/check/pcurve_areas.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
+#include "brep/check/topology_edits.h"
 #include "brep/check/vertex_loop_curves.h"
+#include "brep/check/vertex_reposition.h"
+#include "brep/split/edge_deletion.h"
 #include "brep/facets/edge_segments.h"
 #include "brep/facets/facet_records.h"
 #include "brep/facets/surface_grids.h"
@@ -38,7 +48,9 @@
 #include "tests/support/brep_kernel_bridge.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -50,10 +62,11 @@ namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [--xmt FILE]\n  fixtures:");
+    std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [ARG] [--xmt FILE]\n  fixtures:");
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
-    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid\n");
+    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
+                         " delete_edge EDGE reposition\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -260,6 +273,64 @@ int stage_reverse(gco_block *store)
     return 0;
 }
 
+int first_solid(const gco_block *store)
+{
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            return id;
+    return -1;
+}
+
+int stage_delete_face(gco_block *store, int number)
+{
+    const int solid = first_solid(store);
+    const brep *b = solid >= 0 ? static_cast<const brep *>(store->gco_data[solid].entity) : nullptr;
+    int total = 0;
+    for (int s = 0; b && s < b->nshells; s++)
+        total += b->nfaces[s];
+    if (!b || number < 0 || number >= total) {
+        std::printf("delete_face: no face %d (the first solid has %d)\n", number, total);
+        return -1;
+    }
+    const int face_id = b->faceid[number];
+    const int status = delete_face_from_solid(store->gco_data, store->num_ents, face_id);
+    std::printf("delete_face: face %d (entry %d) of solid %d: %d\n", number, face_id, solid,
+                status);
+    return status;
+}
+
+int stage_delete_edge(gco_block *store, int edge_id)
+{
+    if (type_of(store, edge_id) != EDGE) {
+        std::printf("delete_edge: entry %d is no edge\n", edge_id);
+        return -1;
+    }
+    const int start = static_cast<const edge *>(store->gco_data[edge_id].entity)->vertid[0];
+    const int status = delete_edge_topology(store->gco_data, store->num_ents, edge_id, start);
+    std::printf("delete_edge: edge %d, vertex %d merged: %d\n", edge_id, start, status);
+    return status;
+}
+
+int stage_reposition(gco_block *store)
+{
+    int failures = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != VERTEX)
+            continue;
+        const vertex *v = static_cast<const vertex *>(store->gco_data[id].entity);
+        const double was[3] = {v->org[0], v->org[1], v->org[2]};
+        const int status = reposition_vertex_on_edges(store->gco_data, store->num_ents, id, 1e-4);
+        const double moved = std::sqrt((v->org[0] - was[0]) * (v->org[0] - was[0]) +
+                                       (v->org[1] - was[1]) * (v->org[1] - was[1]) +
+                                       (v->org[2] - was[2]) * (v->org[2] - was[2]));
+        if (status != 0)
+            failures++;
+        if (status != 0 || moved > 0)
+            std::printf("reposition: vertex %d moved %.3g: %d\n", id, moved, status);
+    }
+    return failures ? -1 : 0;
+}
+
 void print_entities(const gco_block *store)
 {
     std::map<int, int> by_type;
@@ -354,19 +425,22 @@ void print_attributes(const gco_block *store)
 int main(int argc, char **argv)
 {
     const char *xmt = nullptr;
-    std::string args[2];
+    std::string args[3];
     int nargs = 0;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--xmt") && i + 1 < argc) {
             xmt = argv[++i];
-        } else if (nargs < 2 && argv[i][0] != '-') {
+        } else if (nargs < 3 && argv[i][0] != '-') {
             args[nargs++] = argv[i];
         } else {
             usage();
             return 2;
         }
     }
-    if (nargs != 2) {
+    const bool takes_arg = args[1] == "delete_face" || args[1] == "delete_edge";
+    char *end = nullptr;
+    const long number = takes_arg && nargs == 3 ? std::strtol(args[2].c_str(), &end, 10) : 0;
+    if (nargs != (takes_arg ? 3 : 2) || (takes_arg && (*end || number < 0 || number > INT_MAX))) {
         usage();
         return 2;
     }
@@ -387,6 +461,12 @@ int main(int argc, char **argv)
         status = stage_curvelist(&store);
     } else if (args[1] == "reverse") {
         status = stage_reverse(&store);
+    } else if (args[1] == "delete_face") {
+        status = stage_delete_face(&store, int(number));
+    } else if (args[1] == "delete_edge") {
+        status = stage_delete_edge(&store, int(number));
+    } else if (args[1] == "reposition") {
+        status = stage_reposition(&store);
     } else if (args[1] == "grid") {
         status = stage_grid(&store);
     } else if (args[1] != "none") {
