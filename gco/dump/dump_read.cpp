@@ -273,6 +273,108 @@ void gco_get_matrix(gco_file_reader *r, double *nine)
     gco_get_double_array(r, nine, 9);
 }
 
+int gco_get_version(gco_file_reader *r, int32_t want)
+{
+    const int64_t start = r->pos;
+    const int32_t v = gco_get_int(r);
+    if (r->status == 0 && v != want) {
+        r->pos = start;
+        gco_read_fail(r, "a record block of an unknown version");
+    }
+    return r->status == 0;
+}
+
+int gco_peek_int(const gco_file_reader *r, int32_t *value)
+{
+    if (r->status != 0)
+        return 0;
+    gco_file_reader look = *r;
+    const int32_t v = gco_get_int(&look);
+    if (look.status != 0)
+        return 0;
+    *value = v;
+    return 1;
+}
+
+int gco_facet_block_next(const gco_file_reader *r)
+{
+    int32_t length = 0;
+    if (!gco_peek_int(r, &length) || length != 8)
+        return 0;
+    gco_file_reader look = *r;
+    char *magic = gco_get_string(&look);
+    const bool ogl = magic && strcmp(magic, "QXL OGL ") == 0;
+    free(magic);
+    return ogl ? 1 : 0;
+}
+
+int32_t gco_get_count(gco_file_reader *r, int item_bytes, const char *what)
+{
+    const int64_t start = r->pos;
+    const int32_t n = gco_get_int(r);
+    if (r->status != 0)
+        return -1;
+    if (!gco_count_fits(r, n, item_bytes, what)) {
+        r->error_at = start;  // the count itself is what is wrong
+        return -1;
+    }
+    return n;
+}
+
+void *gco_get_new_block(gco_file_reader *r, int64_t count, size_t size, int item_bytes, const char *what)
+{
+    if (!gco_count_fits(r, count, item_bytes, what))
+        return nullptr;
+    void *block = calloc(size_t(count > 0 ? count : 1), size);
+    if (!block)
+        gco_read_fail(r, "no memory for a record");
+    return block;
+}
+
+int32_t *gco_get_new_ints(gco_file_reader *r, int32_t count, const char *what)
+{
+    if (r->status != 0 || count < 1) {
+        if (count < 0)
+            gco_read_fail(r, what);
+        return nullptr;
+    }
+    int32_t *v = static_cast<int32_t *>(gco_get_new_block(r, count, sizeof(int32_t), 4, what));
+    for (int32_t i = 0; v && i < count; ++i)
+        v[i] = gco_get_int(r);
+    if (v && r->status != 0) {
+        free(v);
+        v = nullptr;
+    }
+    return v;
+}
+
+double *gco_get_new_doubles(gco_file_reader *r, int32_t count, const char *what)
+{
+    if (r->status != 0 || count < 1) {
+        if (count < 0)
+            gco_read_fail(r, what);
+        return nullptr;
+    }
+    double *v = static_cast<double *>(gco_get_new_block(r, count, sizeof(double), 8, what));
+    if (v)
+        gco_get_double_array(r, v, count);
+    if (v && r->status != 0) {
+        free(v);
+        v = nullptr;
+    }
+    return v;
+}
+
+int32_t *gco_get_id_list(gco_file_reader *r, int32_t *count, const char *what)
+{
+    const int32_t n = gco_get_count(r, 4, what);
+    *count = n > 0 ? n : 0;
+    int32_t *ids = gco_get_new_ints(r, *count, what);
+    if (r->status != 0)
+        *count = 0;
+    return ids;
+}
+
 namespace {
 
 // The smallest envelope of an entry in the binary form: id, he_id, tg_id,
@@ -564,8 +666,9 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
                 ++*unknown;
             continue;
         }
+        r->absent_record = 0;
         e->entity = body(r);
-        if (r->status == 0 && !e->entity)
+        if (r->status == 0 && !e->entity && !r->absent_record)
             gco_read_fail(r, "no memory for a record");
     }
     if (r->status == 0) {

@@ -6,6 +6,7 @@
 #ifndef QX_GCO_DUMP_READ_H
 #define QX_GCO_DUMP_READ_H
 
+#include <cstddef>
 #include <cstdint>
 
 struct gco_block;
@@ -20,6 +21,8 @@ struct gco_file_reader {
     int32_t status;             // 0 while every item was read
     int64_t error_at;           // byte offset of the first bad item
     char message[160];          // what was wrong there
+    int32_t absent_record;      // set by a body reader that read the written
+                                // form of an absent record (no record made)
 };
 
 // Loads the dump file at `path` into `block` (set up by the caller with
@@ -53,6 +56,27 @@ void gco_get_double_array(gco_file_reader *r, double *values, int count);
 // form; one character each in the text form) may still follow, else fails
 // the reader naming `what` and answers 0.
 int gco_count_fits(gco_file_reader *r, int64_t count, int item_bytes, const char *what);
+// The block version (or marker) a body begins with: 1 when it is `want`,
+// else fails the reader and answers 0.
+int gco_get_version(gco_file_reader *r, int32_t want);
+// 1 with the value when an int32 item is next, without moving on or
+// failing the reader; 0 otherwise.
+int gco_peek_int(const gco_file_reader *r, int32_t *value);
+// 1 when the facet block's opening string is next.
+int gco_facet_block_next(const gco_file_reader *r);
+// A count item: fails the reader (naming `what`) when it is negative or
+// more items of `item_bytes` than the bytes left could hold; -1 then.
+int32_t gco_get_count(gco_file_reader *r, int item_bytes, const char *what);
+// `count` items as a new array (free it); null for a count below 1, and
+// null with the reader failed when they are not all there.
+int32_t *gco_get_new_ints(gco_file_reader *r, int32_t count, const char *what);
+double *gco_get_new_doubles(gco_file_reader *r, int32_t count, const char *what);
+// A new zeroed array of `count` items of `size` bytes (at least one item),
+// checked against the bytes left first (`item_bytes` each in the file).
+void *gco_get_new_block(gco_file_reader *r, int64_t count, size_t size, int item_bytes, const char *what);
+// A count followed by that many ids (the writer's id list); the count
+// goes to *count.
+int32_t *gco_get_id_list(gco_file_reader *r, int32_t *count, const char *what);
 
 // Body readers: one per body writer, each making the record of its kind
 // (null after a failure, which the reader's status tells).
@@ -76,8 +100,78 @@ void *get_vertex(gco_file_reader *r);
 void *get_edge(gco_file_reader *r);
 void *get_face(gco_file_reader *r);
 void *get_brep(gco_file_reader *r);
-// The body of a kind whose reader is not built yet: fails the reader with
-// one "not built yet" line naming the kind.
-void *get_body_pending(gco_file_reader *r);
+
+// Swept and ruled surfaces, with the generators that hold their curves.
+struct generator;
+generator *get_generator(gco_file_reader *r);
+void *get_tcylinder(gco_file_reader *r);
+void *get_srevolution(gco_file_reader *r);
+void *get_rsurface(gco_file_reader *r);
+
+// Drafting records. A detail and a group share their body; the reader of
+// each makes the record of its own type.
+void *get_design(gco_file_reader *r);
+void *get_drawing(gco_file_reader *r);
+void *get_view(gco_file_reader *r);
+void *get_espace(gco_file_reader *r);
+void *get_detail(gco_file_reader *r);
+void *get_group(gco_file_reader *r);
+void *get_ditto(gco_file_reader *r);
+void *get_dimension2(gco_file_reader *r);
+void *get_xhatch(gco_file_reader *r);
+void *get_view_3d(gco_file_reader *r);
+struct dim2_graphics;
+dim2_graphics *get_dim2_graphics(gco_file_reader *r);
+// A counted list of graphics entries (count to *count).
+dim2_graphics **get_dim2_graphics_list(gco_file_reader *r, int32_t *count, const char *what);
+
+// Solids, feature history and materials.
+void *get_fsol(gco_file_reader *r);
+void *get_fsol2(gco_file_reader *r);
+void *get_psol(gco_file_reader *r);
+void *get_csol(gco_file_reader *r);
+void *get_cst(gco_file_reader *r);
+void *get_constraint(gco_file_reader *r);
+void *get_sketch(gco_file_reader *r);
+void *get_expression(gco_file_reader *r);
+void *get_material(gco_file_reader *r);
+
+// The parts primitive solids share, and one reader per primitive kind
+// (each its feature info first, as written).
+struct feature_info;
+struct cont_def;
+struct plane;
+void gco_get_pair(gco_file_reader *r, double *value, char **text);
+feature_info *get_feature_info(gco_file_reader *r);
+cont_def *get_cont_def(gco_file_reader *r);
+// The plane's items without the leading version (kind 10's body).
+plane *get_plane_items(gco_file_reader *r);
+// The reader of a primitive kind 1 to 31 (null for 14, 15 and others).
+gco_body_reader gco_primitive_reader_of(int kind);
+void *get_prot(gco_file_reader *r);
+void *get_ppipd(gco_file_reader *r);
+void *get_prswp(gco_file_reader *r);
+void *get_ppipe(gco_file_reader *r);
+void *get_plswp(gco_file_reader *r);
+void *get_prmd(gco_file_reader *r);
+void *get_pclos(gco_file_reader *r);
+void *get_pofst(gco_file_reader *r);
+void *get_pproj(gco_file_reader *r);
+void *get_phole(gco_file_reader *r);
+void *get_pslot(gco_file_reader *r);
+void *get_pgrve(gco_file_reader *r);
+void *get_pchmf(gco_file_reader *r);
+void *get_ppock(gco_file_reader *r);
+void *get_pboss(gco_file_reader *r);
+void *get_ppad(gco_file_reader *r);
+void *get_puser(gco_file_reader *r);
+void *get_pfill(gco_file_reader *r);
+void *get_pdrft(gco_file_reader *r);
+void *get_pthck(gco_file_reader *r);
+void *get_pshll(gco_file_reader *r);
+void *get_pswgd(gco_file_reader *r);
+void *get_pinst(gco_file_reader *r);
+void *get_ptransf(gco_file_reader *r);
+void *get_pvfll(gco_file_reader *r);
 
 #endif

@@ -1,0 +1,88 @@
+// Body readers of the parametric content kept from a feature history, the
+// mirrors of dump_sketches.cpp: CONSTRAINT, SKETCH and EXPRESSION.
+#include "gco/dump/dump_read.h"
+
+#include "gco/records/rec_sketch.h"
+
+#include <cstdlib>
+
+void *get_constraint(gco_file_reader *r)
+{
+    if (!gco_get_version(r, 8))
+        return nullptr;
+    gco_constraint *c = create_gco_constraint(0);
+    if (!c) {
+        gco_read_fail(r, "no memory for a record");
+        return nullptr;
+    }
+    c->type = gco_get_int(r);
+    const int32_t n = gco_get_count(r, 48, "a constraint geometry count beyond the file");
+    if (n > 0) {
+        c->con_geoms = static_cast<Constraint_geometry **>(
+            gco_get_new_block(r, n, sizeof(Constraint_geometry *), 48, "a constraint geometry count beyond the file"));
+        if (c->con_geoms)
+            c->no_of_geoms = n;
+        for (int32_t i = 0; i < c->no_of_geoms && r->status == 0; ++i) {
+            Constraint_geometry *g = static_cast<Constraint_geometry *>(calloc(1, sizeof(Constraint_geometry)));
+            if (!g) {
+                gco_read_fail(r, "no memory for a record");
+                break;
+            }
+            c->con_geoms[i] = g;
+            g->geom_id = gco_get_int(r);
+            g->vertex_type = gco_get_int(r);
+            g->vertex_index = gco_get_int(r);
+            g->use_help = gco_get_int(r);
+            gco_get_point(r, g->help_point);
+            g->help_parm = gco_get_double(r);
+        }
+    }
+    if (r->status != 0)
+        free_gco_constraint(&c);
+    return c;
+}
+
+void *get_sketch(gco_file_reader *r)
+{
+    if (!gco_get_version(r, 8))
+        return nullptr;
+    sketch *s = create_sketch(0);
+    if (!s) {
+        gco_read_fail(r, "no memory for a record");
+        return nullptr;
+    }
+    gco_get_matrix(r, s->cpln);
+    s->prim_ids = gco_get_id_list(r, &s->no_of_prims, "a primitive count beyond the file");
+    s->geom_ids = gco_get_id_list(r, &s->no_of_geoms, "a geometry count beyond the file");
+    const int32_t n = gco_get_count(r, 8, "a dimension count beyond the file");
+    if (n > 0) {
+        s->dim2_ids = gco_get_new_ints(r, n, "a dimension count beyond the file");
+        s->exp_ids = gco_get_new_ints(r, n, "a dimension count beyond the file");
+        if (r->status == 0)
+            s->no_of_dim2s = n;
+    }
+    s->con_ids = gco_get_id_list(r, &s->no_of_cons, "a constraint count beyond the file");
+    if (r->status != 0)
+        free_sketch(&s);
+    return s;
+}
+
+void *get_expression(gco_file_reader *r)
+{
+    if (!gco_get_version(r, 8))
+        return nullptr;
+    expression *e = create_expression(0);
+    if (!e) {
+        gco_read_fail(r, "no memory for a record");
+        return nullptr;
+    }
+    e->type = gco_get_int(r);
+    free(e->expression);
+    e->expression = gco_get_string(r);
+    e->value = gco_get_double(r);
+    e->lower_limit = gco_get_double(r);
+    e->upper_limit = gco_get_double(r);
+    if (r->status != 0)
+        free_expression(&e);
+    return e;
+}
