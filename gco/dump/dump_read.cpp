@@ -581,26 +581,7 @@ attributes *get_attributes_block(gco_file_reader *r)
     return list;
 }
 
-// After the entries: the facet block's surface count, or -1 without one.
-int facet_block_count(gco_file_reader *r)
-{
-    if (text_form(r))
-        skip_separators(r);
-    if (r->pos >= r->size)
-        return -1;
-    char *magic = gco_get_string(r);
-    const bool ogl = magic && strcmp(magic, "QXL OGL ") == 0;
-    free(magic);
-    if (!ogl) {
-        gco_read_fail(r, "data after the last entry");
-        return -1;
-    }
-    expect_int(r, 1, "a facet block version expected");
-    const int32_t m = gco_get_int(r);
-    return r->status == 0 ? m : -1;
-}
-
-int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets)
+int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
 {
     if (r->size < 8) {
         gco_read_fail(r, "no dump header");
@@ -671,9 +652,11 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
         if (r->status == 0 && !e->entity && !r->absent_record)
             gco_read_fail(r, "no memory for a record");
     }
-    if (r->status == 0) {
-        const int m = facet_block_count(r);
-        if (facets)
+    if (text_form(r))
+        skip_separators(r);
+    if (r->status == 0 && r->pos < r->size) {
+        const int m = get_facet_block(r, surfaces);
+        if (facets && r->status == 0)
             *facets = m;
     }
     return r->status == 0 ? 0 : -1;
@@ -681,8 +664,11 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
 
 }  // namespace
 
-int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown, int *facets)
+int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown, int *facets,
+                  ogl_fsurf ***surfaces)
 {
+    if (surfaces)
+        *surfaces = nullptr;
     if (unknown)
         *unknown = 0;
     if (facets)
@@ -697,11 +683,13 @@ int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int
     // hands nothing to the caller.
     gco_block read{};
     init_gco_block(&read, block->source_system);
-    if (read_entries(&r, &read, unknown, facets) != 0) {
+    if (read_entries(&r, &read, unknown, facets, surfaces) != 0) {
         progress_error("Error - gco dump: %s at byte %" PRId64 "\n", r.message, r.error_at);
         free_gco_block(&read);
         if (unknown)
             *unknown = 0;
+        if (facets)
+            *facets = -1;
         return -1;
     }
     free_gco_block(block);
@@ -709,10 +697,12 @@ int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int
     return 0;
 }
 
-int get_gco_file(const char *path, gco_block *block, int *unknown, int *facets)
+int get_gco_file(const char *path, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
 {
+    if (surfaces)
+        *surfaces = nullptr;
     std::vector<unsigned char> bytes;
     if (!read_whole_file(path, bytes))
         return -1;
-    return get_gco_bytes(bytes.data(), int64_t(bytes.size()), block, unknown, facets);
+    return get_gco_bytes(bytes.data(), int64_t(bytes.size()), block, unknown, facets, surfaces);
 }

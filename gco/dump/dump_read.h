@@ -11,6 +11,7 @@
 
 struct gco_block;
 struct gco_data;
+struct ogl_fsurf;
 
 // The reader's state over the whole file held in memory.
 struct gco_file_reader {
@@ -30,13 +31,16 @@ struct gco_file_reader {
 // is no dump, is of a newer version, is cut short or holds a bad item: one
 // error line names the byte offset, and the block is left empty. Entries of
 // types the reader does not know are kept as type 0 and counted in
-// *unknown (may be null); a facet block at the end is not read, its
-// surface count goes to *facets (may be null, -1 when the file has none).
-int get_gco_file(const char *path, gco_block *block, int *unknown = nullptr, int *facets = nullptr);
+// *unknown (may be null). A facet block at the end is read and checked
+// whole; its surface count goes to *facets (may be null, -1 when the file
+// has none) and, when `surfaces` is given, its surfaces to *surfaces (free
+// them with free_read_facet_block; null when there are none).
+int get_gco_file(const char *path, gco_block *block, int *unknown = nullptr, int *facets = nullptr,
+                 ogl_fsurf ***surfaces = nullptr);
 
 // The same from bytes in memory (the fuzz target's entry).
 int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown = nullptr,
-                  int *facets = nullptr);
+                  int *facets = nullptr, ogl_fsurf ***surfaces = nullptr);
 
 // Item readers: each reads nothing once the status is non-zero and then
 // answers 0 (or an empty value).
@@ -77,6 +81,11 @@ void *gco_get_new_block(gco_file_reader *r, int64_t count, size_t size, int item
 // A count followed by that many ids (the writer's id list); the count
 // goes to *count.
 int32_t *gco_get_id_list(gco_file_reader *r, int32_t *count, const char *what);
+
+// The facet block after the entries: its opening string, version and
+// surface count, then each surface (the mirror of put_facet_surface). The
+// count, or -1 after a failure; the surfaces go to *surfaces when given.
+int get_facet_block(gco_file_reader *r, ogl_fsurf ***surfaces);
 
 // Body readers: one per body writer, each making the record of its kind
 // (null after a failure, which the reader's status tells).
