@@ -296,6 +296,15 @@ int gco_peek_int(const gco_file_reader *r, int32_t *value)
     return 1;
 }
 
+int gco_get_absent_form(gco_file_reader *r)
+{
+    int32_t first = 0;
+    if (!gco_peek_int(r, &first) || first != -1)
+        return 0;
+    gco_get_int(r);
+    return 1;
+}
+
 int gco_facet_block_next(const gco_file_reader *r)
 {
     int32_t length = 0;
@@ -331,38 +340,35 @@ void *gco_get_new_block(gco_file_reader *r, int64_t count, size_t size, int item
     return block;
 }
 
-int32_t *gco_get_new_ints(gco_file_reader *r, int32_t count, const char *what)
+namespace {
+// `count` items of `width` bytes in the file, each read by `get`.
+template <typename T> T *get_new_items(gco_file_reader *r, int32_t count, int width, T (*get)(gco_file_reader *),
+                                       const char *what)
 {
     if (r->status != 0 || count < 1) {
         if (count < 0)
             gco_read_fail(r, what);
         return nullptr;
     }
-    int32_t *v = static_cast<int32_t *>(gco_get_new_block(r, count, sizeof(int32_t), 4, what));
+    T *v = static_cast<T *>(gco_get_new_block(r, count, sizeof(T), width, what));
     for (int32_t i = 0; v && i < count; ++i)
-        v[i] = gco_get_int(r);
+        v[i] = get(r);
     if (v && r->status != 0) {
         free(v);
         v = nullptr;
     }
     return v;
 }
+}  // namespace
+
+int32_t *gco_get_new_ints(gco_file_reader *r, int32_t count, const char *what)
+{
+    return get_new_items(r, count, 4, gco_get_int, what);
+}
 
 double *gco_get_new_doubles(gco_file_reader *r, int32_t count, const char *what)
 {
-    if (r->status != 0 || count < 1) {
-        if (count < 0)
-            gco_read_fail(r, what);
-        return nullptr;
-    }
-    double *v = static_cast<double *>(gco_get_new_block(r, count, sizeof(double), 8, what));
-    if (v)
-        gco_get_double_array(r, v, count);
-    if (v && r->status != 0) {
-        free(v);
-        v = nullptr;
-    }
-    return v;
+    return get_new_items(r, count, 8, gco_get_double, what);
 }
 
 int32_t *gco_get_id_list(gco_file_reader *r, int32_t *count, const char *what)

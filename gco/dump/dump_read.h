@@ -66,6 +66,9 @@ int gco_get_version(gco_file_reader *r, int32_t want);
 // 1 with the value when an int32 item is next, without moving on or
 // failing the reader; 0 otherwise.
 int gco_peek_int(const gco_file_reader *r, int32_t *value);
+// 1 when the next item is -1, the written form of an absent record or
+// part in place of its first item; it is then read.
+int gco_get_absent_form(gco_file_reader *r);
 // 1 when the facet block's opening string is next.
 int gco_facet_block_next(const gco_file_reader *r);
 // A count item: fails the reader (naming `what`) when it is negative or

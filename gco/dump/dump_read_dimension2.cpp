@@ -3,6 +3,7 @@
 // Every piece is hung on the record as soon as it is made, so a body cut
 // short is freed whole by the record's own release.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_dimension2.h"
 
@@ -299,11 +300,9 @@ void *get_dimension2(gco_file_reader *r)
 {
     if (!gco_get_version(r, 8))
         return nullptr;
-    dimension2 *d = create_dimension2(0);
-    if (!d) {
-        gco_read_fail(r, "no memory for a record");
+    dimension2 *d = gco_read_made(r, create_dimension2(0));
+    if (!d)
         return nullptr;
-    }
     d->dim_type = gco_get_int(r);
     d->sub_type = gco_get_int(r);
     if (get_mark(r))
@@ -334,7 +333,5 @@ void *get_dimension2(gco_file_reader *r)
         d->graphics = get_dim2_graphics_list(r, &d->ngraphics, "a graphics count beyond the file");
     get_piece_list(r, &d->term_symbols, &d->nsymbols, get_term_symbol, "a symbol count beyond the file");
     get_piece_list(r, &d->datum, &d->ndatum, get_datum, "a datum count beyond the file");
-    if (r->status != 0)
-        free_dimension2(&d);
-    return d;
+    return gco_read_done(r, d, free_dimension2);
 }

@@ -3,6 +3,7 @@
 // GROUP, DITTO, X_HATCH and VIEW_3D. Each makes its record first and fills
 // it as the items come; a body cut short frees what was made.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
@@ -16,13 +17,6 @@
 #include <cstring>
 
 namespace {
-
-template <typename T> T *made_or_failed(gco_file_reader *r, T *record)
-{
-    if (!record)
-        gco_read_fail(r, "no memory for a record");
-    return record;
-}
 
 // `words` mask words as a new array; null for none.
 uint16_t *get_mask_words(gco_file_reader *r, int32_t words, const char *what)
@@ -49,7 +43,7 @@ void *get_design(gco_file_reader *r)
 {
     if (!gco_get_version(r, 1))
         return nullptr;
-    design *d = made_or_failed(r, create_design(0));
+    design *d = gco_read_made(r, create_design(0));
     if (!d)
         return nullptr;
     d->name = gco_get_string(r);
@@ -57,16 +51,14 @@ void *get_design(gco_file_reader *r)
     d->creation_date = gco_get_int(r);
     d->last_modification_date = gco_get_int(r);
     d->units = gco_get_double(r);
-    if (r->status != 0)
-        free_design(&d);
-    return d;
+    return gco_read_done(r, d, free_design);
 }
 
 void *get_drawing(gco_file_reader *r)
 {
     if (!gco_get_version(r, 1))
         return nullptr;
-    drawing *d = made_or_failed(r, create_drawing(0));
+    drawing *d = gco_read_made(r, create_drawing(0));
     if (!d)
         return nullptr;
     d->name = gco_get_string(r);
@@ -83,16 +75,14 @@ void *get_drawing(gco_file_reader *r)
         d->entity_mask = get_mask_words(r, gco_mask_words(d->entity_mask_count), "an entity mask beyond the file");
     d->creation_date = gco_get_int(r);
     d->last_modification_date = gco_get_int(r);
-    if (r->status != 0)
-        free_drawing(&d);
-    return d;
+    return gco_read_done(r, d, free_drawing);
 }
 
 void *get_view(gco_file_reader *r)
 {
     if (!gco_get_version(r, 3))
         return nullptr;
-    view *v = made_or_failed(r, create_view(0));
+    view *v = gco_read_made(r, create_view(0));
     if (!v)
         return nullptr;
     v->name = gco_get_string(r);
@@ -147,25 +137,21 @@ void *get_view(gco_file_reader *r)
         else
             gco_read_fail(r, "no memory for a record");
     }
-    if (r->status != 0)
-        free_view(&v);
-    return v;
+    return gco_read_done(r, v, free_view);
 }
 
 void *get_espace(gco_file_reader *r)
 {
     if (!gco_get_version(r, 3))
         return nullptr;
-    espace *e = made_or_failed(r, create_espace(0));
+    espace *e = gco_read_made(r, create_espace(0));
     if (!e)
         return nullptr;
     e->name = gco_get_string(r);
     gco_get_point(r, e->offset);
     gco_get_point(r, e->scale);
     gco_get_matrix(r, &e->mapping[0][0]);
-    if (r->status != 0)
-        free_espace(&e);
-    return e;
+    return gco_read_done(r, e, free_espace);
 }
 
 namespace {
@@ -173,13 +159,11 @@ void *get_members(gco_file_reader *r, int mode)
 {
     if (!gco_get_version(r, 3))
         return nullptr;
-    detail *d = made_or_failed(r, create_detail(mode));
+    detail *d = gco_read_made(r, create_detail(mode));
     if (!d)
         return nullptr;
     d->ents = gco_get_id_list(r, &d->num_ents, "a member count beyond the file");
-    if (r->status != 0)
-        free_detail(&d);
-    return d;
+    return gco_read_done(r, d, free_detail);
 }
 }  // namespace
 
@@ -197,7 +181,7 @@ void *get_ditto(gco_file_reader *r)
 {
     if (!gco_get_version(r, 3))
         return nullptr;
-    ditto *d = made_or_failed(r, create_ditto(0));
+    ditto *d = gco_read_made(r, create_ditto(0));
     if (!d)
         return nullptr;
     d->detail_id = gco_get_int(r);
@@ -206,16 +190,14 @@ void *get_ditto(gco_file_reader *r)
         d->scale = gco_get_double(r);
         gco_get_double_array(r, &d->matrix[0][0], 12);
     }
-    if (r->status != 0)
-        free_ditto(&d);
-    return d;
+    return gco_read_done(r, d, free_ditto);
 }
 
 void *get_xhatch(gco_file_reader *r)
 {
     if (!gco_get_version(r, 1) || !gco_get_version(r, 38))
         return nullptr;
-    xhatch *x = made_or_failed(r, create_xhatch(0));
+    xhatch *x = gco_read_made(r, create_xhatch(0));
     if (!x)
         return nullptr;
     x->hatch_type = gco_get_int(r);
@@ -243,23 +225,18 @@ void *get_xhatch(gco_file_reader *r)
             l->end.y = gco_get_double(r);
         }
     }
-    if (r->status != 0)
-        free_xhatch(&x);
-    return x;
+    return gco_read_done(r, x, free_xhatch);
 }
 
 void *get_view_3d(gco_file_reader *r)
 {
     if (!gco_get_version(r, 4))
         return nullptr;
-    int32_t length = 0;
-    if (gco_peek_int(r, &length) && length == -1) {
-        // The written form of an absent record.
-        gco_get_int(r);
+    if (gco_get_absent_form(r)) {
         r->absent_record = 1;
         return nullptr;
     }
-    view_3d *v = made_or_failed(r, create_view_3d(0));
+    view_3d *v = gco_read_made(r, create_view_3d(0));
     if (!v)
         return nullptr;
     free(v->name);
@@ -278,7 +255,5 @@ void *get_view_3d(gco_file_reader *r)
     v->xmax = gco_get_double(r);
     v->ymin = gco_get_double(r);
     v->ymax = gco_get_double(r);
-    if (r->status != 0)
-        free_view_3d(&v);
-    return v;
+    return gco_read_done(r, v, free_view_3d);
 }

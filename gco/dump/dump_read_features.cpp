@@ -4,6 +4,7 @@
 // chamfers, shells, guided sweeps, patterns, transforms, variable fillets
 // with their fillet edges, and thicknesses.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_topology.h"
@@ -12,33 +13,11 @@
 
 namespace {
 
-template <typename T> T *feature_start(gco_file_reader *r, T *(*create)(int, ...))
-{
-    if (r->status != 0)
-        return nullptr;
-    T *p = create(0);
-    if (!p) {
-        gco_read_fail(r, "no memory for a record");
-        return nullptr;
-    }
-    p->info = get_feature_info(r);
-    return p;
-}
-
-template <typename T> void *feature_end(gco_file_reader *r, T *p, void (*release)(T **))
-{
-    if (p && r->status != 0)
-        release(&p);
-    return p;
-}
-
 fillet_point *get_fillet_point(gco_file_reader *r)
 {
-    fillet_point *p = create_fillet_point(0);
-    if (!p) {
-        gco_read_fail(r, "no memory for a record");
+    fillet_point *p = gco_read_made(r, create_fillet_point(0));
+    if (!p)
         return nullptr;
-    }
     gco_get_pair(r, &p->radius, &p->radius_exp);
     p->parameter = gco_get_double(r);
     p->point_flag = gco_get_int(r);
@@ -48,11 +27,9 @@ fillet_point *get_fillet_point(gco_file_reader *r)
 
 fillet_edge *get_fillet_edge(gco_file_reader *r)
 {
-    fillet_edge *e = create_fillet_edge(0);
-    if (!e) {
-        gco_read_fail(r, "no memory for a record");
+    fillet_edge *e = gco_read_made(r, create_fillet_edge(0));
+    if (!e)
         return nullptr;
-    }
     e->edge_int1 = gco_get_int(r);
     e->edge_int2 = gco_get_int(r);
     e->edge_int3 = gco_get_int(r);
@@ -67,16 +44,14 @@ fillet_edge *get_fillet_edge(gco_file_reader *r)
         for (int32_t i = 0; i < e->num_points && r->status == 0; ++i)
             e->fillet_points[i] = get_fillet_point(r);
     }
-    if (r->status != 0)
-        free_fillet_edge(&e);
-    return e;
+    return gco_read_done(r, e, free_fillet_edge);
 }
 
 }  // namespace
 
 void *get_phole(gco_file_reader *r)
 {
-    phole *p = feature_start(r, create_phole);
+    phole *p = gco_read_primitive_start(r, create_phole);
     if (p) {
         p->subtype = gco_get_int(r);
         gco_get_pair(r, &p->diameter, &p->diameter_exp);
@@ -88,12 +63,12 @@ void *get_phole(gco_file_reader *r)
         gco_get_pair(r, &p->cbore_depth, &p->cbore_depth_exp);
         gco_get_pair(r, &p->csink_angle, &p->csink_angle_exp);
     }
-    return feature_end(r, p, free_phole);
+    return gco_read_done(r, p, free_phole);
 }
 
 void *get_pslot(gco_file_reader *r)
 {
-    pslot *p = feature_start(r, create_pslot);
+    pslot *p = gco_read_primitive_start(r, create_pslot);
     if (p) {
         p->subtype = gco_get_int(r);
         gco_get_pair(r, &p->width, &p->width_exp);
@@ -105,36 +80,36 @@ void *get_pslot(gco_file_reader *r)
         gco_get_pair(r, &p->corner_radius, &p->corner_radius_exp);
         gco_get_pair(r, &p->angle, &p->angle_exp);
     }
-    return feature_end(r, p, free_pslot);
+    return gco_read_done(r, p, free_pslot);
 }
 
 void *get_pgrve(gco_file_reader *r)
 {
-    pgrve *p = feature_start(r, create_pgrve);
+    pgrve *p = gco_read_primitive_start(r, create_pgrve);
     if (p) {
         p->subtype = gco_get_int(r);
         gco_get_pair(r, &p->diameter, &p->diameter_exp);
         gco_get_pair(r, &p->width, &p->width_exp);
         gco_get_pair(r, &p->corner_radius, &p->corner_radius_exp);
     }
-    return feature_end(r, p, free_pgrve);
+    return gco_read_done(r, p, free_pgrve);
 }
 
 void *get_pchmf(gco_file_reader *r)
 {
-    pchmf *p = feature_start(r, create_pchmf);
+    pchmf *p = gco_read_primitive_start(r, create_pchmf);
     if (p) {
         p->subtype = gco_get_int(r);
         gco_get_pair(r, &p->offset1, &p->offset1_exp);
         gco_get_pair(r, &p->offset2, &p->offset2_exp);
         gco_get_pair(r, &p->theta, &p->theta_exp);
     }
-    return feature_end(r, p, free_pchmf);
+    return gco_read_done(r, p, free_pchmf);
 }
 
 void *get_ppock(gco_file_reader *r)
 {
-    ppock *p = feature_start(r, create_ppock);
+    ppock *p = gco_read_primitive_start(r, create_ppock);
     if (p) {
         p->subtype = gco_get_int(r);
         gco_get_pair(r, &p->diameter, &p->diameter_exp);
@@ -145,23 +120,23 @@ void *get_ppock(gco_file_reader *r)
         gco_get_pair(r, &p->corner_radius, &p->corner_radius_exp);
         gco_get_pair(r, &p->taper_angle, &p->taper_angle_exp);
     }
-    return feature_end(r, p, free_ppock);
+    return gco_read_done(r, p, free_ppock);
 }
 
 void *get_pboss(gco_file_reader *r)
 {
-    pboss *p = feature_start(r, create_pboss);
+    pboss *p = gco_read_primitive_start(r, create_pboss);
     if (p) {
         gco_get_pair(r, &p->diameter, &p->diameter_exp);
         gco_get_pair(r, &p->height, &p->height_exp);
         gco_get_pair(r, &p->taper_angle, &p->taper_angle_exp);
     }
-    return feature_end(r, p, free_pboss);
+    return gco_read_done(r, p, free_pboss);
 }
 
 void *get_ppad(gco_file_reader *r)
 {
-    ppad *p = feature_start(r, create_ppad);
+    ppad *p = gco_read_primitive_start(r, create_ppad);
     if (p) {
         p->subtype = gco_get_int(r);
         gco_get_pair(r, &p->length, &p->length_exp);
@@ -170,36 +145,36 @@ void *get_ppad(gco_file_reader *r)
         gco_get_pair(r, &p->corner_radius, &p->corner_radius_exp);
         gco_get_pair(r, &p->taper_angle, &p->taper_angle_exp);
     }
-    return feature_end(r, p, free_ppad);
+    return gco_read_done(r, p, free_ppad);
 }
 
 void *get_puser(gco_file_reader *r)
 {
-    puser *p = feature_start(r, create_puser);
+    puser *p = gco_read_primitive_start(r, create_puser);
     if (p)
         p->surface_id = gco_get_int(r);
-    return feature_end(r, p, free_puser);
+    return gco_read_done(r, p, free_puser);
 }
 
 void *get_pfill(gco_file_reader *r)
 {
-    pfill *p = feature_start(r, create_pfill);
+    pfill *p = gco_read_primitive_start(r, create_pfill);
     if (p)
         gco_get_pair(r, &p->radius, &p->radius_exp);
-    return feature_end(r, p, free_pfill);
+    return gco_read_done(r, p, free_pfill);
 }
 
 void *get_pdrft(gco_file_reader *r)
 {
-    pdrft *p = feature_start(r, create_pdrft);
+    pdrft *p = gco_read_primitive_start(r, create_pdrft);
     if (p)
         gco_get_pair(r, &p->angle, &p->angle_exp);
-    return feature_end(r, p, free_pdrft);
+    return gco_read_done(r, p, free_pdrft);
 }
 
 void *get_pthck(gco_file_reader *r)
 {
-    pthck *p = feature_start(r, create_pthck);
+    pthck *p = gco_read_primitive_start(r, create_pthck);
     // One thickness per parent face of the info.
     const int32_t n = p && p->info ? p->info->num_faces : 0;
     if (n > 0 && r->status == 0) {
@@ -210,12 +185,12 @@ void *get_pthck(gco_file_reader *r)
                 p->thickness_exps[i] = gco_get_string(r);
         }
     }
-    return feature_end(r, p, free_pthck);
+    return gco_read_done(r, p, free_pthck);
 }
 
 void *get_pshll(gco_file_reader *r)
 {
-    pshll *p = feature_start(r, create_pshll);
+    pshll *p = gco_read_primitive_start(r, create_pshll);
     if (p) {
         gco_get_pair(r, &p->thickness, &p->thickness_exp);
         gco_get_pair(r, &p->offset2, &p->offset2_exp);
@@ -228,12 +203,12 @@ void *get_pshll(gco_file_reader *r)
                 p->face_thicks[i] = static_cast<pthck *>(get_pthck(r));
         }
     }
-    return feature_end(r, p, free_pshll);
+    return gco_read_done(r, p, free_pshll);
 }
 
 void *get_pswgd(gco_file_reader *r)
 {
-    pswgd *p = feature_start(r, create_pswgd);
+    pswgd *p = gco_read_primitive_start(r, create_pswgd);
     if (p) {
         p->contour = get_cont_def(r);
         gco_get_pair(r, &p->offset1, &p->offset1_exp);
@@ -243,12 +218,12 @@ void *get_pswgd(gco_file_reader *r)
         p->guide_ref1 = gco_get_int(r);
         p->guide_ref2 = gco_get_int(r);
     }
-    return feature_end(r, p, free_pswgd);
+    return gco_read_done(r, p, free_pswgd);
 }
 
 void *get_pinst(gco_file_reader *r)
 {
-    pinst *p = feature_start(r, create_pinst);
+    pinst *p = gco_read_primitive_start(r, create_pinst);
     if (p) {
         p->inst_type = gco_get_int(r);
         p->num_instances = gco_get_int(r);
@@ -262,12 +237,12 @@ void *get_pinst(gco_file_reader *r)
         gco_get_pair(r, &p->x_offset, &p->x_offset_exp);
         gco_get_pair(r, &p->y_offset, &p->y_offset_exp);
     }
-    return feature_end(r, p, free_pinst);
+    return gco_read_done(r, p, free_pinst);
 }
 
 void *get_ptransf(gco_file_reader *r)
 {
-    ptransf *p = feature_start(r, create_ptransf);
+    ptransf *p = gco_read_primitive_start(r, create_ptransf);
     if (p) {
         p->transform_type = gco_get_int(r);
         p->int_param = gco_get_int(r);
@@ -275,12 +250,12 @@ void *get_ptransf(gco_file_reader *r)
         gco_get_pair(r, &p->factor, &p->factor_exp);
         gco_get_double_array(r, p->matrix, 12);
     }
-    return feature_end(r, p, free_ptransf);
+    return gco_read_done(r, p, free_ptransf);
 }
 
 void *get_pvfll(gco_file_reader *r)
 {
-    pvfll *p = feature_start(r, create_pvfll);
+    pvfll *p = gco_read_primitive_start(r, create_pvfll);
     if (p) {
         for (int32_t &flag : p->blend_flags)
             flag = gco_get_int(r);
@@ -295,5 +270,5 @@ void *get_pvfll(gco_file_reader *r)
                 p->fillet_edges[i] = get_fillet_edge(r);
         }
     }
-    return feature_end(r, p, free_pvfll);
+    return gco_read_done(r, p, free_pvfll);
 }

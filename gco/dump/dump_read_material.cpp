@@ -3,6 +3,7 @@
 // values read by its format. An absent record or parameter is written as
 // -1 in place of its first item.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_material.h"
 
@@ -12,16 +13,11 @@ namespace {
 
 material_parameter *get_material_parameter(gco_file_reader *r)
 {
-    int32_t first = 0;
-    if (gco_peek_int(r, &first) && first == -1) {
-        gco_get_int(r);
+    if (gco_get_absent_form(r))
         return nullptr;
-    }
-    material_parameter *p = create_material_parameter(0);
-    if (!p) {
-        gco_read_fail(r, "no memory for a record");
+    material_parameter *p = gco_read_made(r, create_material_parameter(0));
+    if (!p)
         return nullptr;
-    }
     p->unknown = gco_get_char(r);
     p->type = gco_get_int(r);
     free(p->ctype);
@@ -57,9 +53,7 @@ material_parameter *get_material_parameter(gco_file_reader *r)
             }
         }
     }
-    if (r->status != 0)
-        free_material_parameter(&p);
-    return p;
+    return gco_read_done(r, p, free_material_parameter);
 }
 
 void get_parameter_list(gco_file_reader *r, material_parameter ***list, int32_t *count)
@@ -81,17 +75,13 @@ void *get_material(gco_file_reader *r)
 {
     if (!gco_get_version(r, 4))
         return nullptr;
-    int32_t length = 0;
-    if (gco_peek_int(r, &length) && length == -1) {
-        gco_get_int(r);
+    if (gco_get_absent_form(r)) {
         r->absent_record = 1;
         return nullptr;
     }
-    material *m = create_material(0);
-    if (!m) {
-        gco_read_fail(r, "no memory for a record");
+    material *m = gco_read_made(r, create_material(0));
+    if (!m)
         return nullptr;
-    }
     free(m->name);
     m->name = gco_get_string(r);
     free(m->family);
@@ -99,7 +89,5 @@ void *get_material(gco_file_reader *r)
     m->type = gco_get_short(r);
     get_parameter_list(r, &m->analysis, &m->num_analysis_parameters);
     get_parameter_list(r, &m->render, &m->num_render_parameters);
-    if (r->status != 0)
-        free_material(&m);
-    return m;
+    return gco_read_done(r, m, free_material);
 }

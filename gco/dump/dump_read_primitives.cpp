@@ -4,6 +4,7 @@
 // to 13. Each makes its record first (the record kind's default) and fills
 // it as the items come; a body cut short frees what was made.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
@@ -27,11 +28,9 @@ char **get_texts(gco_file_reader *r, int32_t count, const char *what)
 
 cont_dom *get_cont_dom(gco_file_reader *r)
 {
-    cont_dom *d = create_cont_dom(0);
-    if (!d) {
-        gco_read_fail(r, "no memory for a record");
+    cont_dom *d = gco_read_made(r, create_cont_dom(0));
+    if (!d)
         return nullptr;
-    }
     const int32_t n = gco_get_count(r, 16, "a contour curve count beyond the file");
     if (n > 0) {
         d->num_curves = n;
@@ -39,18 +38,14 @@ cont_dom *get_cont_dom(gco_file_reader *r)
         d->curve_values = gco_get_new_doubles(r, n, "a contour curve count beyond the file");
         d->curve_value_exps = get_texts(r, n, "a contour curve count beyond the file");
     }
-    if (r->status != 0)
-        free_cont_dom(&d);
-    return d;
+    return gco_read_done(r, d, free_cont_dom);
 }
 
 cont_sol *get_cont_sol(gco_file_reader *r)
 {
-    cont_sol *s = create_cont_sol(0);
-    if (!s) {
-        gco_read_fail(r, "no memory for a record");
+    cont_sol *s = gco_read_made(r, create_cont_sol(0));
+    if (!s)
         return nullptr;
-    }
     const int32_t n = gco_get_count(r, 8, "a contour loop count beyond the file");
     if (n > 0) {
         s->doms = static_cast<cont_dom **>(gco_get_new_block(r, n, sizeof(cont_dom *), 8, "a contour loop count beyond the file"));
@@ -60,27 +55,7 @@ cont_sol *get_cont_sol(gco_file_reader *r)
             s->doms[i] = get_cont_dom(r);
     }
     s->sol_flag = gco_get_int(r);
-    if (r->status != 0)
-        free_cont_sol(&s);
-    return s;
-}
-
-template <typename T> T *primitive_start(gco_file_reader *r, T *(*create)(int, ...))
-{
-    T *p = create(0);
-    if (!p) {
-        gco_read_fail(r, "no memory for a record");
-        return nullptr;
-    }
-    p->info = get_feature_info(r);
-    return p;
-}
-
-template <typename T> void *primitive_end(gco_file_reader *r, T *p, void (*release)(T **))
-{
-    if (p && r->status != 0)
-        release(&p);
-    return p;
+    return gco_read_done(r, s, free_cont_sol);
 }
 
 }  // namespace
@@ -95,11 +70,9 @@ feature_info *get_feature_info(gco_file_reader *r)
 {
     if (r->status != 0)
         return nullptr;
-    feature_info *f = create_feature_info(0);
-    if (!f) {
-        gco_read_fail(r, "no memory for a record");
+    feature_info *f = gco_read_made(r, create_feature_info(0));
+    if (!f)
         return nullptr;
-    }
     f->info_id = gco_get_int(r);
     f->edge_ids = gco_get_id_list(r, &f->num_edges, "an edge count beyond the file");
     const int32_t faces = gco_get_count(r, 8, "a face count beyond the file");
@@ -114,20 +87,16 @@ feature_info *get_feature_info(gco_file_reader *r)
     gco_get_point(r, f->y_direction);
     f->ref_ids = gco_get_id_list(r, &f->num_ref_ids, "a reference count beyond the file");
     f->feat_face_ids = gco_get_id_list(r, &f->num_feat_faces, "a feature face count beyond the file");
-    if (r->status != 0)
-        free_feature_info(&f);
-    return f;
+    return gco_read_done(r, f, free_feature_info);
 }
 
 cont_def *get_cont_def(gco_file_reader *r)
 {
     if (r->status != 0)
         return nullptr;
-    cont_def *d = create_cont_def(0);
-    if (!d) {
-        gco_read_fail(r, "no memory for a record");
+    cont_def *d = gco_read_made(r, create_cont_def(0));
+    if (!d)
         return nullptr;
-    }
     const int32_t n = gco_get_count(r, 8, "a contour region count beyond the file");
     if (n > 0) {
         d->sols = static_cast<cont_sol **>(gco_get_new_block(r, n, sizeof(cont_sol *), 8, "a contour region count beyond the file"));
@@ -137,14 +106,12 @@ cont_def *get_cont_def(gco_file_reader *r)
             d->sols[i] = get_cont_sol(r);
     }
     gco_get_matrix(r, d->plane);
-    if (r->status != 0)
-        free_cont_def(&d);
-    return d;
+    return gco_read_done(r, d, free_cont_def);
 }
 
 void *get_prot(gco_file_reader *r)
 {
-    prot *p = primitive_start(r, create_prot);
+    prot *p = gco_read_primitive_start(r, create_prot);
     if (p) {
         gco_get_point(r, p->point1);
         gco_get_point(r, p->point2);
@@ -152,12 +119,12 @@ void *get_prot(gco_file_reader *r)
         gco_get_pair(r, &p->radius2, &p->radius2_exp);
         gco_get_pair(r, &p->height, &p->height_exp);
     }
-    return primitive_end(r, p, free_prot);
+    return gco_read_done(r, p, free_prot);
 }
 
 void *get_ppipd(gco_file_reader *r)
 {
-    ppipd *p = primitive_start(r, create_ppipd);
+    ppipd *p = gco_read_primitive_start(r, create_ppipd);
     if (p) {
         gco_get_point(r, p->origin);
         gco_get_point(r, p->x_axis);
@@ -168,12 +135,12 @@ void *get_ppipd(gco_file_reader *r)
             t = gco_get_string(r);
         gco_get_pair(r, &p->extra, &p->extra_exp);
     }
-    return primitive_end(r, p, free_ppipd);
+    return gco_read_done(r, p, free_ppipd);
 }
 
 void *get_prswp(gco_file_reader *r)
 {
-    prswp *p = primitive_start(r, create_prswp);
+    prswp *p = gco_read_primitive_start(r, create_prswp);
     if (p) {
         p->contour = get_cont_def(r);
         gco_get_point(r, p->axis_point);
@@ -183,24 +150,24 @@ void *get_prswp(gco_file_reader *r)
         gco_get_pair(r, &p->offset1, &p->offset1_exp);
         gco_get_pair(r, &p->offset2, &p->offset2_exp);
     }
-    return primitive_end(r, p, free_prswp);
+    return gco_read_done(r, p, free_prswp);
 }
 
 void *get_ppipe(gco_file_reader *r)
 {
-    ppipe *p = primitive_start(r, create_ppipe);
+    ppipe *p = gco_read_primitive_start(r, create_ppipe);
     if (p) {
         p->curve_ids = gco_get_id_list(r, &p->num_curves, "a pipe curve count beyond the file");
         gco_get_pair(r, &p->outer_radius, &p->outer_radius_exp);
         gco_get_pair(r, &p->inner_radius, &p->inner_radius_exp);
         p->extra = gco_get_double(r);
     }
-    return primitive_end(r, p, free_ppipe);
+    return gco_read_done(r, p, free_ppipe);
 }
 
 void *get_plswp(gco_file_reader *r)
 {
-    plswp *p = primitive_start(r, create_plswp);
+    plswp *p = gco_read_primitive_start(r, create_plswp);
     if (p) {
         p->contour = get_cont_def(r);
         gco_get_point(r, p->direction);
@@ -214,48 +181,48 @@ void *get_plswp(gco_file_reader *r)
         gco_get_pair(r, &p->taper_angle, &p->taper_angle_exp);
         p->end_flag = gco_get_int(r);
     }
-    return primitive_end(r, p, free_plswp);
+    return gco_read_done(r, p, free_plswp);
 }
 
 void *get_prmd(gco_file_reader *r)
 {
-    prmd *p = primitive_start(r, create_prmd);
+    prmd *p = gco_read_primitive_start(r, create_prmd);
     if (p) {
         p->curve_ids = gco_get_id_list(r, &p->num_curves, "a pyramid curve count beyond the file");
         gco_get_matrix(r, p->base_plane);
         gco_get_point(r, p->top_point);
     }
-    return primitive_end(r, p, free_prmd);
+    return gco_read_done(r, p, free_prmd);
 }
 
 void *get_pclos(gco_file_reader *r)
 {
-    pclos *p = primitive_start(r, create_pclos);
+    pclos *p = gco_read_primitive_start(r, create_pclos);
     if (p)
         p->surface_id = gco_get_int(r);
-    return primitive_end(r, p, free_pclos);
+    return gco_read_done(r, p, free_pclos);
 }
 
 void *get_pofst(gco_file_reader *r)
 {
-    pofst *p = primitive_start(r, create_pofst);
+    pofst *p = gco_read_primitive_start(r, create_pofst);
     if (p) {
         p->surface_id = gco_get_int(r);
         gco_get_pair(r, &p->offset1, &p->offset1_exp);
         gco_get_pair(r, &p->offset2, &p->offset2_exp);
     }
-    return primitive_end(r, p, free_pofst);
+    return gco_read_done(r, p, free_pofst);
 }
 
 void *get_pproj(gco_file_reader *r)
 {
-    pproj *p = primitive_start(r, create_pproj);
+    pproj *p = gco_read_primitive_start(r, create_pproj);
     if (p) {
         p->surface_id = gco_get_int(r);
         gco_get_point(r, p->direction);
         gco_get_matrix(r, p->plane);
     }
-    return primitive_end(r, p, free_pproj);
+    return gco_read_done(r, p, free_pproj);
 }
 
 namespace {
@@ -290,11 +257,9 @@ void *get_psol(gco_file_reader *r)
     const int32_t kind = gco_get_int(r);
     if (r->status != 0)
         return nullptr;
-    psol *p = create_psol(PSOL_FULL, int(kind));
-    if (!p) {
-        gco_read_fail(r, "no memory for a record");
+    psol *p = gco_read_made(r, create_psol(PSOL_FULL, int(kind)));
+    if (!p)
         return nullptr;
-    }
     if (kind == KIND_VOLUME || kind == KIND_FSOL) {
         p->prim_id = gco_get_int(r);
     } else if (const gco_body_reader read = gco_primitive_reader_of(kind)) {
@@ -302,7 +267,5 @@ void *get_psol(gco_file_reader *r)
         if (r->status == 0 && !p->prim)
             gco_read_fail(r, "no memory for a record");
     }
-    if (r->status != 0)
-        free_psol(&p);
-    return p;
+    return gco_read_done(r, p, free_psol);
 }

@@ -1,6 +1,7 @@
 // Body readers of the parametric content kept from a feature history, the
 // mirrors of dump_sketches.cpp: CONSTRAINT, SKETCH and EXPRESSION.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_sketch.h"
 
@@ -10,11 +11,9 @@ void *get_constraint(gco_file_reader *r)
 {
     if (!gco_get_version(r, 8))
         return nullptr;
-    gco_constraint *c = create_gco_constraint(0);
-    if (!c) {
-        gco_read_fail(r, "no memory for a record");
+    gco_constraint *c = gco_read_made(r, create_gco_constraint(0));
+    if (!c)
         return nullptr;
-    }
     c->type = gco_get_int(r);
     const int32_t n = gco_get_count(r, 48, "a constraint geometry count beyond the file");
     if (n > 0) {
@@ -37,20 +36,16 @@ void *get_constraint(gco_file_reader *r)
             g->help_parm = gco_get_double(r);
         }
     }
-    if (r->status != 0)
-        free_gco_constraint(&c);
-    return c;
+    return gco_read_done(r, c, free_gco_constraint);
 }
 
 void *get_sketch(gco_file_reader *r)
 {
     if (!gco_get_version(r, 8))
         return nullptr;
-    sketch *s = create_sketch(0);
-    if (!s) {
-        gco_read_fail(r, "no memory for a record");
+    sketch *s = gco_read_made(r, create_sketch(0));
+    if (!s)
         return nullptr;
-    }
     gco_get_matrix(r, s->cpln);
     s->prim_ids = gco_get_id_list(r, &s->no_of_prims, "a primitive count beyond the file");
     s->geom_ids = gco_get_id_list(r, &s->no_of_geoms, "a geometry count beyond the file");
@@ -62,27 +57,21 @@ void *get_sketch(gco_file_reader *r)
             s->no_of_dim2s = n;
     }
     s->con_ids = gco_get_id_list(r, &s->no_of_cons, "a constraint count beyond the file");
-    if (r->status != 0)
-        free_sketch(&s);
-    return s;
+    return gco_read_done(r, s, free_sketch);
 }
 
 void *get_expression(gco_file_reader *r)
 {
     if (!gco_get_version(r, 8))
         return nullptr;
-    expression *e = create_expression(0);
-    if (!e) {
-        gco_read_fail(r, "no memory for a record");
+    expression *e = gco_read_made(r, create_expression(0));
+    if (!e)
         return nullptr;
-    }
     e->type = gco_get_int(r);
     free(e->expression);
     e->expression = gco_get_string(r);
     e->value = gco_get_double(r);
     e->lower_limit = gco_get_double(r);
     e->upper_limit = gco_get_double(r);
-    if (r->status != 0)
-        free_expression(&e);
-    return e;
+    return gco_read_done(r, e, free_expression);
 }

@@ -4,6 +4,7 @@
 // nothing at all: the reader knows it by the marker or version that does
 // not follow.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_fsol.h"
@@ -73,11 +74,9 @@ void *get_fsol(gco_file_reader *r)
     const int32_t nfac = gco_get_count(r, 32, "a facet count beyond the file");
     if (r->status != 0)
         return nullptr;
-    fsol *s = create_fsol(0);
-    if (!s) {
-        gco_read_fail(r, "no memory for a record");
+    fsol *s = gco_read_made(r, create_fsol(0));
+    if (!s)
         return nullptr;
-    }
     if (npts > 0) {
         s->points = static_cast<double(*)[3]>(gco_get_new_block(r, npts, sizeof *s->points, 24, "a point count beyond the file"));
         if (s->points)
@@ -97,9 +96,7 @@ void *get_fsol(gco_file_reader *r)
             f.colour = gco_get_int(r);
         }
     }
-    if (r->status != 0)
-        free_fsol(&s);
-    return s;
+    return gco_read_done(r, s, free_fsol);
 }
 
 void *get_fsol2(gco_file_reader *r)
@@ -111,11 +108,9 @@ void *get_fsol2(gco_file_reader *r)
     const int32_t nfac = gco_get_count(r, 24, "a facet count beyond the file");
     if (r->status != 0)
         return nullptr;
-    fsol2 *s = create_fsol2(0);
-    if (!s) {
-        gco_read_fail(r, "no memory for a record");
+    fsol2 *s = gco_read_made(r, create_fsol2(0));
+    if (!s)
         return nullptr;
-    }
     if (npts > 0) {
         s->points = static_cast<Avector *>(gco_get_new_block(r, npts, sizeof(Avector), 48, "a point count beyond the file"));
         s->normals = s->points ? static_cast<Avector *>(calloc(size_t(npts), sizeof(Avector))) : nullptr;
@@ -158,9 +153,7 @@ void *get_fsol2(gco_file_reader *r)
             face->facet_ids = gco_get_id_list(r, &face->nfacets, "a face facet count beyond the file");
         }
     }
-    if (r->status != 0)
-        free_fsol2(&s);
-    return s;
+    return gco_read_done(r, s, free_fsol2);
 }
 
 void *get_csol(gco_file_reader *r)
@@ -194,11 +187,9 @@ void *get_cst(gco_file_reader *r)
     if (!record_follows(r, 1))
         return nullptr;
     gco_get_int(r);
-    cst *c = create_cst(0);
-    if (!c) {
-        gco_read_fail(r, "no memory for a record");
+    cst *c = gco_read_made(r, create_cst(0));
+    if (!c)
         return nullptr;
-    }
     const int64_t count_at = r->pos;
     const int16_t n = gco_get_short(r);
     c->inv_dir = gco_get_short(r);
@@ -234,7 +225,5 @@ void *get_cst(gco_file_reader *r)
             }
         }
     }
-    if (r->status != 0)
-        free_cst(&c);
-    return c;
+    return gco_read_done(r, c, free_cst);
 }

@@ -3,6 +3,7 @@
 // generators that hold their curves. Each makes its record first and fills
 // it as the items come, so a body cut short frees what was made.
 #include "gco/dump/dump_read.h"
+#include "gco/dump/dump_read_records.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -55,31 +56,25 @@ void *get_tcylinder(gco_file_reader *r)
 {
     if (!gco_get_version(r, 1))
         return nullptr;
-    tcylinder *t = create_tcylinder(0);
-    if (!t) {
-        gco_read_fail(r, "no memory for a record");
+    tcylinder *t = gco_read_made(r, create_tcylinder(0));
+    if (!t)
         return nullptr;
-    }
     t->low_bound = gco_get_double(r);
     t->high_bound = gco_get_double(r);
     if (r->status == 0)
         t->directrix = get_generator(r);
     if (r->status == 0)
         t->generator = get_generator(r);
-    if (r->status != 0)
-        free_tcylinder(&t);
-    return t;
+    return gco_read_done(r, t, free_tcylinder);
 }
 
 void *get_srevolution(gco_file_reader *r)
 {
     if (!gco_get_version(r, 1))
         return nullptr;
-    srevolution *s = create_srevolution(0);
-    if (!s) {
-        gco_read_fail(r, "no memory for a record");
+    srevolution *s = gco_read_made(r, create_srevolution(0));
+    if (!s)
         return nullptr;
-    }
     s->axis = static_cast<string *>(get_string(r));
     s->start_angle = gco_get_double(r);
     s->end_angle = gco_get_double(r);
@@ -87,9 +82,7 @@ void *get_srevolution(gco_file_reader *r)
         s->generator = get_generator(r);
     if (r->status == 0 && !s->axis)
         gco_read_fail(r, "no memory for a record");
-    if (r->status != 0)
-        free_srevolution(&s);
-    return s;
+    return gco_read_done(r, s, free_srevolution);
 }
 
 void *get_rsurface(gco_file_reader *r)
@@ -116,7 +109,5 @@ void *get_rsurface(gco_file_reader *r)
     }
     for (int k = 0; k < 2 && r->status == 0; ++k)
         s->curves[k] = get_generator(r);
-    if (r->status != 0)
-        free_rsurface(&s);
-    return s;
+    return gco_read_done(r, s, free_rsurface);
 }

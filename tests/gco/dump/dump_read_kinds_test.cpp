@@ -31,28 +31,16 @@
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
 #include "tests/gco/dump/dump_sample_store.h"
+#include "tests/gco/dump/dump_stream_writer.h"
 
 namespace {
-
-std::string drk_bytes(const std::string &path)
-{
-    std::string out;
-    if (FILE *f = fopen(path.c_str(), "rb")) {
-        char chunk[4096];
-        size_t n = 0;
-        while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
-            out.append(chunk, n);
-        fclose(f);
-    }
-    return out;
-}
 
 std::string drk_dump(gco_block *s, int form, const char *name)
 {
     const std::string path = std::string(::testing::TempDir()) + name + "_" + std::to_string(getpid());
     ProgressCapture log;
     EXPECT_EQ(0, put_gco_file(path.c_str(), form, s->gco_data, s->num_ents)) << log.text();
-    std::string bytes = drk_bytes(path);
+    std::string bytes = read_whole_file(path);
     remove(path.c_str());
     return bytes;
 }
@@ -173,7 +161,7 @@ TEST_F(DumpReadKinds, GoldenDumpsReadWhole)
         ASSERT_EQ(0, get_gco_file((golden + f.file).c_str(), &read, &unknown, &facets));
         EXPECT_EQ(0, unknown);
         EXPECT_EQ(-1, facets);
-        EXPECT_EQ(drk_bytes(golden + f.file), drk_dump(&read, f.form, "golden.gco"));
+        EXPECT_EQ(read_whole_file(golden + f.file), drk_dump(&read, f.form, "golden.gco"));
         free_gco_block(&read);
     }
 }
