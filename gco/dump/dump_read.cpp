@@ -381,6 +381,19 @@ int32_t *gco_get_id_list(gco_file_reader *r, int32_t *count, const char *what)
     return ids;
 }
 
+int32_t gco_get_parallel_lists(gco_file_reader *r, int32_t **first, int32_t **second, const char *what)
+{
+    const int32_t n = gco_get_count(r, 8, what);
+    *first = gco_get_new_ints(r, n > 0 ? n : 0, what);
+    *second = gco_get_new_ints(r, n > 0 ? n : 0, what);
+    if (r->status == 0)
+        return n > 0 ? n : 0;
+    free(*first);
+    free(*second);
+    *first = *second = nullptr;
+    return 0;
+}
+
 namespace {
 
 // The smallest envelope of an entry in the binary form: id, he_id, tg_id,

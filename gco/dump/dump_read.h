@@ -84,6 +84,9 @@ void *gco_get_new_block(gco_file_reader *r, int64_t count, size_t size, int item
 // A count followed by that many ids (the writer's id list); the count
 // goes to *count.
 int32_t *gco_get_id_list(gco_file_reader *r, int32_t *count, const char *what);
+// A count followed by two lists of that many ids; answers the count (0
+// after a failure, with both lists then null).
+int32_t gco_get_parallel_lists(gco_file_reader *r, int32_t **first, int32_t **second, const char *what);
 
 // The facet block after the entries: its opening string, version and
 // surface count, then each surface (the mirror of put_facet_surface). The

@@ -75,13 +75,7 @@ feature_info *get_feature_info(gco_file_reader *r)
         return nullptr;
     f->info_id = gco_get_int(r);
     f->edge_ids = gco_get_id_list(r, &f->num_edges, "an edge count beyond the file");
-    const int32_t faces = gco_get_count(r, 8, "a face count beyond the file");
-    if (faces > 0) {
-        f->face_ids = gco_get_new_ints(r, faces, "a face count beyond the file");
-        f->face_flags = gco_get_new_ints(r, faces, "a face count beyond the file");
-        if (r->status == 0)
-            f->num_faces = faces;
-    }
+    f->num_faces = gco_get_parallel_lists(r, &f->face_ids, &f->face_flags, "a face count beyond the file");
     gco_get_point(r, f->location);
     gco_get_point(r, f->x_direction);
     gco_get_point(r, f->y_direction);

@@ -49,13 +49,7 @@ void *get_sketch(gco_file_reader *r)
     gco_get_matrix(r, s->cpln);
     s->prim_ids = gco_get_id_list(r, &s->no_of_prims, "a primitive count beyond the file");
     s->geom_ids = gco_get_id_list(r, &s->no_of_geoms, "a geometry count beyond the file");
-    const int32_t n = gco_get_count(r, 8, "a dimension count beyond the file");
-    if (n > 0) {
-        s->dim2_ids = gco_get_new_ints(r, n, "a dimension count beyond the file");
-        s->exp_ids = gco_get_new_ints(r, n, "a dimension count beyond the file");
-        if (r->status == 0)
-            s->no_of_dim2s = n;
-    }
+    s->no_of_dim2s = gco_get_parallel_lists(r, &s->dim2_ids, &s->exp_ids, "a dimension count beyond the file");
     s->con_ids = gco_get_id_list(r, &s->no_of_cons, "a constraint count beyond the file");
     return gco_read_done(r, s, free_sketch);
 }
