@@ -5,6 +5,7 @@
 // of these files is refused with its offset and leaves the caller's store.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,5 +195,46 @@ TEST_F(DumpReadKinds, EveryCutIsRefused)
             }
             EXPECT_EQ(cuts, refused);
         }
+    }
+}
+
+// Every integer item of the text dumps set to 2^31 - 1 in turn (a count
+// of every kind among them): the file is read or refused with its offset,
+// never read past its end or made to allocate what it cannot hold (the
+// sanitizers watch).
+TEST_F(DumpReadKinds, EveryIntegerAtItsLargestIsReadOrRefused)
+{
+    for (const drk_store_case &c : k_drk_stores) {
+        SCOPED_TRACE(c.name);
+        gco_block store{};
+        init_gco_block(&store, 1);
+        ASSERT_EQ(0, c.make(&store));
+        const std::string whole = drk_dump(&store, GCO_DUMP_TEXT, "largest.gco");
+        free_gco_block(&store);
+        int refused = 0, tried = 0;
+        for (size_t at = 0; at < whole.size(); ++at) {
+            // An integer item: digits (and a sign) between separators.
+            if ((at > 0 && whole[at - 1] != ',' && whole[at - 1] != '\n') || !(isdigit(whole[at]) || whole[at] == '-'))
+                continue;
+            size_t end = at + 1;
+            while (end < whole.size() && isdigit(whole[end]))
+                ++end;
+            if (end < whole.size() && whole[end] != ',' && whole[end] != '\n')
+                continue;
+            std::string changed = whole;
+            changed.replace(at, end - at, "2147483647");
+            ++tried;
+            ProgressCapture log;
+            gco_block read{};
+            init_gco_block(&read, 1);
+            if (drk_read(changed, &read) != 0) {
+                ++refused;
+                EXPECT_NE(std::string::npos, log.text().find(" at byte ")) << at;
+                EXPECT_EQ(0, read.num_ents);
+            }
+            free_gco_block(&read);
+        }
+        EXPECT_GT(refused, 0);
+        EXPECT_GT(tried, refused);
     }
 }
