@@ -98,6 +98,13 @@ bool read_whole_file(const char *path, std::vector<unsigned char> &out)
         progress_error("Error - gco dump %s cannot be opened\n", path ? path : "");
         return false;
     }
+    // Sized once for a regular file, so the bytes are held only once.
+    if (fseek(f, 0, SEEK_END) == 0) {
+        const long size = ftell(f);
+        if (size > 0)
+            out.reserve(size_t(size));
+        rewind(f);
+    }
     unsigned char chunk[65536];
     size_t n = 0;
     while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
