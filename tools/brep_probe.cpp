@@ -8,14 +8,23 @@
 // Stages:
 //   none        the fixture as it is made
 //   open_solid  every bare surface made into a one-face open solid
-//   curvelist   every face's u,v curves dropped and built again (at 5e-5);
-//               per loop the gaps between consecutive curves and the
-//               sense in which it wraps a closed surface
+//   curvelist   every face's u,v curves dropped and built again
+//               (make_face_curvelist); per loop the sense in which it wraps
+//               a closed surface (or its turn in u, v), each curve's ends
+//               and the gap to the next curve; the count of failed faces
 //   reverse     every face's loops turned round
+//   grid        per edge its segment count for the facet tolerance, per face
+//               the u,v grid of its surface (psurface, tcylinder,
+//               srevolution, rsurface)
+#include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/check/pcurve_areas.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/vertex_loop_curves.h"
+#include "brep/facets/edge_segments.h"
+#include "brep/facets/facet_records.h"
+#include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
@@ -28,12 +37,14 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,7 +53,7 @@ void usage()
     std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [--xmt FILE]\n  fixtures:");
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
-    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse\n");
+    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -97,6 +108,22 @@ double uv_at(const pcurve *c, bool end, int coord)
     return c->points[(size_t)i * GCO_POLE_SIZE + coord] + c->origin[coord];
 }
 
+// The loop's sense in (u, v): "anticlockwise", "clockwise", or "wraps"
+// for a loop that closes only around the surface.
+const char *loop_sense(const face *f, int first, int n, int wrap)
+{
+    if (wrap != 0)
+        return "wraps";
+    double sum = 0.0;
+    for (int j = 0; j < n; j++) {
+        double a = 0.0;
+        if (calc_pcurve_2d_area(f->edgecurve[first + j], 2, &a) != 0)
+            return "unknown";
+        sum += a;
+    }
+    return sum > 0 ? "anticlockwise" : sum < 0 ? "clockwise" : "flat";
+}
+
 int stage_curvelist(gco_block *store)
 {
     int failures = 0;
@@ -105,8 +132,10 @@ int stage_curvelist(gco_block *store)
             continue;
         face *f = static_cast<face *>(store->gco_data[id].entity);
         for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-            free_pcurve(&f->edgecurve[k]);
-        const int status = make_face_curvelist_tol(store->gco_data, store->num_ents, id, 5e-5, 1);
+            if (f->edgecurve[k])
+                free_pcurve(&f->edgecurve[k]);
+        const int status = make_face_curvelist(store->gco_data, store->num_ents, id);
+        f = static_cast<face *>(store->gco_data[id].entity);
         std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
         if (status != 0) {
             failures++;
@@ -114,20 +143,111 @@ int stage_curvelist(gco_block *store)
         }
         for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
             const int n = f->nedges[d];
-            std::printf("  loop %d: wrap %d, gaps", d,
-                        get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d));
+            const int wrap = get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d);
+            std::printf("  loop %d: wrap %d, %s\n", d, wrap, loop_sense(f, first, n, wrap));
+            double widest = 0.0;
             for (int j = 0; j < n; j++) {
                 const pcurve *a = f->edgecurve[first + j], *b = f->edgecurve[first + (j + 1) % n];
-                if (!a || !b) {
-                    std::printf(" missing");
-                    continue;
-                }
+                std::printf("    %d: (%.9g, %.9g) -> (%.9g, %.9g)", f->edgeptr[first + j],
+                            uv_at(a, false, 0), uv_at(a, false, 1), uv_at(a, true, 0),
+                            uv_at(a, true, 1));
                 const double gap = std::hypot(uv_at(b, false, 0) - uv_at(a, true, 0),
                                               uv_at(b, false, 1) - uv_at(a, true, 1));
-                std::printf(" %.3g", gap);
+                // A loop around a closed surface closes one period apart.
+                const bool closing = wrap != 0 && j == n - 1;
+                std::printf(closing ? ", closes one period round\n" : ", gap %.3g\n", gap);
+                if (!closing)
+                    widest = std::max(widest, gap);
             }
-            std::printf("\n");
+            std::printf("    widest gap %.3g\n", widest);
         }
+    }
+    std::printf("curvelist: %d faces marked failed\n",
+                count_failed_curvelist_faces(store->gco_data, store->num_ents));
+    return failures ? -1 : 0;
+}
+
+// Edge segment counts and face grids at the facetting's tolerances (the
+// edge pass runs at a tenth of the surface tolerance, as the solid
+// initialisation hands it over).
+int stage_grid(gco_block *store)
+{
+    translator_option_state &o = translator_options;
+    const double surface_tol = o.surf_facet_tol > 0.0 ? o.surf_facet_tol : 0.01;
+    std::vector<ogl_edge> edges;
+    std::map<int, size_t> edge_row;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        for (int k = 0, n = face_entry_count(f); k < n; k++) {
+            const int eid = f->edgeptr[k];
+            if (eid <= 0 || type_of(store, eid) != EDGE)
+                continue;
+            const edge *e = static_cast<const edge *>(store->gco_data[eid].entity);
+            auto found = edge_row.find(eid);
+            if (found == edge_row.end()) {
+                ogl_edge r{};
+                r.curvid = e->curvid;
+                r.face_id[0] = id;
+                r.face_id[1] = -1;
+                r.face_pos[0] = k;
+                r.face_pos[1] = -1;
+                edge_row[eid] = edges.size();
+                edges.push_back(r);
+            } else if (edges[found->second].face_id[1] < 0) {
+                edges[found->second].face_id[1] = id;
+                edges[found->second].face_pos[1] = k;
+            }
+        }
+    }
+    int failures = 0;
+    o.surf_facet_tol = surface_tol / 10.0;
+    int largest = 0, total = 0;
+    if (!edges.empty() &&
+        calc_edge_segment_counts(store->gco_data, int(edges.size()), edges.data(), &largest, &total) != 0) {
+        std::printf("grid: edge segment counts failed\n");
+        failures++;
+    } else {
+        for (const auto &row : edge_row)
+            std::printf("grid: edge %d segments %d\n", row.first, edges[row.second].npts - 1);
+    }
+    o.surf_facet_tol = surface_tol;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        ogl_face r{};
+        r.surfid = f->surfid;
+        r.surftype = type_of(store, f->surfid);
+        r.dirn = f->dirn;
+        r.ndom = 1;
+        int first_edge = 0;
+        for (int k = 0, n = face_entry_count(f); k < n && first_edge <= 0; k++)
+            first_edge = f->edgeptr[k];
+        int32_t nedges = first_edge > 0 ? 1 : 0;
+        int32_t edge_ids[2] = {first_edge, 0};
+        r.nedges = &nedges;
+        r.edges = edge_ids;
+        if (create_fsurf_grid_by_type(store->gco_data, 0, &r, surface_tol) != 0) {
+            std::printf("grid: face %d failed\n", id);
+            failures++;
+            continue;
+        }
+        if (r.nuvals == 0) {
+            std::printf("grid: face %d on a %s: no grid of its own\n", id, name_of(r.surftype));
+            continue;
+        }
+        std::printf("grid: face %d on a %s: %d u values, %d v values\n  u", id, name_of(r.surftype), r.nuvals,
+                    r.nvvals);
+        for (int i = 0; i < r.nuvals; i++)
+            std::printf(" %.6g", r.uvals[i]);
+        std::printf("\n  v");
+        for (int j = 0; j < r.nvvals; j++)
+            std::printf(" %.6g", r.vvals[j]);
+        std::printf("\n");
+        free(r.uvals);
+        free(r.vvals);
     }
     return failures ? -1 : 0;
 }
@@ -267,6 +387,8 @@ int main(int argc, char **argv)
         status = stage_curvelist(&store);
     } else if (args[1] == "reverse") {
         status = stage_reverse(&store);
+    } else if (args[1] == "grid") {
+        status = stage_grid(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

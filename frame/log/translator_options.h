@@ -235,6 +235,9 @@ struct translator_option_state {
     int strip_voids;
     int mfclt_check;
     int make_face_force;
+    // 1 only while a face curve list retries a failed edge with relaxed
+    // fitting (make_face_force); the edge fitters read it.
+    int force_edge_fit;
     int create_quads;
     double quads_feature_angle;
     int n_threads;
