@@ -303,6 +303,16 @@ int gco_peek_int(const gco_file_reader *r, int32_t *value)
     return 1;
 }
 
+int gco_record_follows(gco_file_reader *r, int32_t first)
+{
+    int32_t v = 0;
+    if (gco_peek_int(r, &v) && v == first && !gco_facet_block_next(r))
+        return 1;
+    if (r->status == 0)
+        r->absent_record = 1;
+    return 0;
+}
+
 int gco_get_absent_form(gco_file_reader *r)
 {
     int32_t first = 0;

@@ -66,6 +66,10 @@ int gco_get_version(gco_file_reader *r, int32_t want);
 // 1 with the value when an int32 item is next, without moving on or
 // failing the reader; 0 otherwise.
 int gco_peek_int(const gco_file_reader *r, int32_t *value);
+// For a record whose absent form is nothing at all: 1 when its body begins
+// here with `first` (nothing read yet); otherwise the record is marked
+// absent and 0 answered.
+int gco_record_follows(gco_file_reader *r, int32_t first);
 // 1 when the next item is -1, the written form of an absent record or
 // part in place of its first item; it is then read.
 int gco_get_absent_form(gco_file_reader *r);

@@ -241,12 +241,8 @@ gco_body_reader gco_primitive_reader_of(int kind)
 void *get_psol(gco_file_reader *r)
 {
     // An absent record is written as nothing: its version does not follow.
-    int32_t v = 0;
-    if (!gco_peek_int(r, &v) || v != 8 || gco_facet_block_next(r)) {
-        if (r->status == 0)
-            r->absent_record = 1;
+    if (!gco_record_follows(r, 8))
         return nullptr;
-    }
     gco_get_int(r);
     const int32_t kind = gco_get_int(r);
     if (r->status != 0)

@@ -17,18 +17,6 @@ namespace {
 
 const int32_t kFacetMarker = 666999667;
 
-// 1 when the body of a record that may be absent begins here with `first`;
-// otherwise marks the record absent (nothing is read).
-bool record_follows(gco_file_reader *r, int32_t first)
-{
-    int32_t v = 0;
-    if (gco_peek_int(r, &v) && v == first && !gco_facet_block_next(r))
-        return true;
-    if (r->status == 0)
-        r->absent_record = 1;
-    return false;
-}
-
 // A facet's loops: per loop its index count k and k indexes (none for k of
 // zero or less). A new array (free it), null for no loops.
 int32_t *get_facet_loops(gco_file_reader *r, int32_t nloops)
@@ -67,7 +55,7 @@ void get_avector(gco_file_reader *r, Avector *v)
 
 void *get_fsol(gco_file_reader *r)
 {
-    if (!record_follows(r, kFacetMarker))
+    if (!gco_record_follows(r, kFacetMarker))
         return nullptr;
     gco_get_int(r);
     const int32_t npts = gco_get_count(r, 24, "a point count beyond the file");
@@ -101,7 +89,7 @@ void *get_fsol(gco_file_reader *r)
 
 void *get_fsol2(gco_file_reader *r)
 {
-    if (!record_follows(r, kFacetMarker))
+    if (!gco_record_follows(r, kFacetMarker))
         return nullptr;
     gco_get_int(r);
     const int32_t npts = gco_get_count(r, 48, "a point count beyond the file");
@@ -184,7 +172,7 @@ void *get_csol(gco_file_reader *r)
 
 void *get_cst(gco_file_reader *r)
 {
-    if (!record_follows(r, 1))
+    if (!gco_record_follows(r, 1))
         return nullptr;
     gco_get_int(r);
     cst *c = gco_read_made(r, create_cst(0));
