@@ -19,17 +19,10 @@ namespace {
 
 void free_surface(ogl_fsurf **address)
 {
-    ogl_fsurf *s = *address;
-    if (!s)
+    if (!*address)
         return;
-    for (int32_t f = 0; s->facets && f < s->nfacets; ++f) {
-        free(s->facets[f].loops);
-        free(s->facets[f].normals);
-    }
-    free(s->facets);
-    free(s->points);
-    free(s->uvpts);
-    free(s);
+    free_ogl_fsurf(*address);
+    free(*address);
     *address = nullptr;
 }
 
