@@ -195,6 +195,39 @@ FILE *open_held_progress_stream(int fd)
     return f;
 }
 
+int progress_stream_vprintf(FILE *stream, const char *format, va_list args)
+{
+    if (stream == nullptr || stream != held.stream || held.fd < 0)
+        return vfprintf(stream, format, args);
+    // The stream is unbuffered, so nothing of it waits outside the block:
+    // bytes put at its end keep the order of the calls. They count as held
+    // only once whole, so a signal never writes a message cut short.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        size_t room = HOLD_SIZE - held.used;
+        va_list copy;
+        va_copy(copy, args);
+        int n = vsnprintf(held.data + held.used, room, format, copy);
+        va_end(copy);
+        if (n < 0)
+            return n;
+        if (static_cast<size_t>(n) < room) {
+            held.used = held.used + static_cast<size_t>(n);
+            return n;
+        }
+        write_held(false);
+    }
+    // Longer than the room a block has: in pieces, as any stdio write.
+    return vfprintf(stream, format, args);
+}
+
+size_t progress_stream_write(FILE *stream, const char *data, size_t size)
+{
+    if (stream == nullptr || stream != held.stream || held.fd < 0)
+        return fwrite(data, 1, size, stream);
+    held_write(nullptr, data, size);
+    return size;
+}
+
 void sync_progress_file(int urgent)
 {
     FILE *f = g_run_log.progress_file;

@@ -130,6 +130,55 @@ void put_reals(std::string &s, const char *key, const double *values, size_t n) 
   s += ']';
 }
 
+// A text as the JSON library writes it: printable ASCII without quotes or
+// backslashes goes straight in, anything else through the library.
+void put_text(std::string &s, const std::string &text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+      s += json(text).dump();
+      return;
+    }
+  s += '"';
+  s += text;
+  s += '"';
+}
+
+// An object's attribute list, in the bytes attrs_to_json(...).dump() gives
+// (each attribute's keys in sorted order) without a tree per object.
+void put_attrs(std::string &s, const Part *part, int head) {
+  put_key(s, "attrs");
+  s += '[';
+  for (int i = head; i >= 0; i = attr_at(part, i).next) {
+    const Attr a = attr_value(part, attr_at(part, i));
+    if (i != head) s += ',';
+    s += '{';
+    if (a.array_index >= 0) put_int(s, "index", a.array_index);
+    if (a.type == 1) put_int(s, "int", a.int_value);
+    if (a.locked) put_int(s, "locked", 1);
+    if (a.type == 2) {
+      put_key(s, "real");
+      put_real(s, a.real_value);
+    }
+    if (a.type == 5 || a.type == 7) {
+      put_key(s, "text");
+      put_text(s, a.text);
+    }
+    if (a.type == 3) {
+      put_key(s, "time");
+      s += '[';
+      s += std::to_string(a.time[0]);
+      s += ',';
+      s += std::to_string(a.time[1]);
+      s += ']';
+    }
+    put_key(s, "title");
+    put_text(s, a.title);
+    put_int(s, "type", a.type);
+    s += '}';
+  }
+  s += ']';
+}
+
 // The layers of a 256-value table that hold 1, as layer numbers.
 json layer_list(const uint8_t *values) {
   json list = json::array();
@@ -182,10 +231,7 @@ void put_pids(std::string &s, const char *key, const Part *part, const std::vect
 void object_line(const Object *o, std::string &s) {
   const Part *p = o->part;
   s.assign("{");
-  if (o->attrs >= 0) {
-    put_key(s, "attrs");
-    s += attrs_to_json(o->part, o->attrs).dump();
-  }
+  if (o->attrs >= 0) put_attrs(s, p, o->attrs);
   put_int(s, "blank", o->blank);
   auto category = p->categories.find(o->index);
   if (category != p->categories.end()) {
@@ -218,7 +264,7 @@ void object_line(const Object *o, std::string &s) {
   if (list != nullptr) put_pids(s, "members", p, list->members);
   if (o->name_len != 0) {
     put_key(s, "name");
-    s += json(name_of(o)).dump();
+    put_text(s, name_of(o));
   }
   if (o->order != 0) put_int(s, "order", o->order);
   if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
@@ -331,10 +377,12 @@ std::vector<double> reals_of(const json &j, const char *key, size_t max) {
 }
 
 // Most object lines are one flat object of numbers, number arrays and plain
-// strings. Such a line is read by this small scanner instead of a JSON tree
-// per object; any other line (nested objects, escapes, non-ASCII text,
-// null, true, false) is left to the JSON library, which also gives the
-// verdict on a damaged one. Both readings check the same rules.
+// strings, many with a list of attributes that are such flat objects too
+// (every object a translation writes carries some). Such a line is read by
+// this small scanner instead of a JSON tree per object; any other line
+// (other nested objects, escapes, non-ASCII text, null, true, false, an
+// attribute its rules refuse) is left to the JSON library, which also gives
+// the verdict on a damaged one. Both readings check the same rules.
 struct PlainValue {
   enum { NUMBER, ARRAY, STRING } kind = NUMBER;
   bool integral = false;
@@ -346,6 +394,8 @@ struct PlainValue {
 
 struct PlainLine {
   std::vector<std::pair<std::string, PlainValue>> fields;
+  bool has_attrs = false;   // an object record's attributes, read into `attrs`
+  std::vector<Attr> attrs;
   const PlainValue *find(const char *key) const {
     size_t n = std::strlen(key);
     for (const auto &f : fields)
@@ -420,8 +470,14 @@ bool scan_text(const char *&at, const char *end, std::string &out) {
   return true;
 }
 
-bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
+bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
+
+// One flat object at *at: its fields into `line`, *at left after its
+// closing brace. An object record's "attrs" list is read into line.attrs
+// when `with_attrs` is set.
+bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_attrs) {
   line.fields.clear();
+  line.has_attrs = false;
   skip_blanks(at, end);
   if (at >= end || *at++ != '{') return false;
   skip_blanks(at, end);
@@ -436,6 +492,20 @@ bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
     skip_blanks(at, end);
     if (at >= end || *at++ != ':') return false;
     skip_blanks(at, end);
+    if (with_attrs && key == "attrs") {
+      if (line.has_attrs || !scan_attrs(at, end, line.attrs)) return false;
+      line.has_attrs = true;
+      skip_blanks(at, end);
+      if (at < end && *at == ',') {
+        at++;
+        continue;
+      }
+      if (at < end && *at == '}') {
+        at++;
+        break;
+      }
+      return false;
+    }
     PlainValue v;
     if (at < end && *at == '"') {
       at++;
@@ -482,8 +552,104 @@ bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
     }
     return false;
   }
+  return true;
+}
+
+bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
+  if (!scan_object(at, end, line, true)) return false;
   skip_blanks(at, end);
   return at == end;
+}
+
+// A whole number of a field in [lo, hi]; false when absent or not one.
+bool plain_int(const PlainLine &line, const char *key, long long lo, long long hi, long long *out) {
+  const PlainValue *v = line.find(key);
+  if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral) return false;
+  if (v->integer < lo || v->integer > hi) return false;
+  *out = v->integer;
+  return true;
+}
+
+// One attribute by the rules of attrs_of; false for anything those rules
+// refuse, and for a field of another form than the one they read.
+bool plain_attr(const PlainLine &line, Attr &a) {
+  const PlainValue *title = line.find("title");
+  if (title == nullptr || title->kind != PlainValue::STRING || title->text.size() > ATTR_TITLE_MAX)
+    return false;
+  a.title = title->text;
+  long long n = 0;
+  if (!plain_int(line, "type", 1, 7, &n)) return false;
+  a.type = (int)n;
+  switch (a.type) {
+  case 1:
+    if (!plain_int(line, "int", INT32_MIN, INT32_MAX, &n)) return false;
+    a.int_value = (int)n;
+    break;
+  case 2: {
+    const PlainValue *v = line.find("real");
+    if (v == nullptr || v->kind != PlainValue::NUMBER || !std::isfinite(v->number)) return false;
+    a.real_value = v->number;
+    break;
+  }
+  case 3: {
+    const PlainValue *v = line.find("time");
+    if (v == nullptr || v->kind != PlainValue::ARRAY || !v->integral || v->numbers.size() != 2)
+      return false;
+    for (int k = 0; k < 2; k++) {
+      double t = v->numbers[(size_t)k];
+      if (t < INT32_MIN || t > INT32_MAX) return false;
+      a.time[k] = (int)t;
+    }
+    break;
+  }
+  case 4: break;
+  case 5:
+  case 7: {
+    const PlainValue *v = line.find("text");
+    if (v == nullptr || v->kind != PlainValue::STRING || v->text.size() > ATTR_STRING_MAX) return false;
+    a.text = v->text;
+    break;
+  }
+  default: return false;
+  }
+  if (line.contains("index")) {
+    if (!plain_int(line, "index", 0, INT32_MAX, &n)) return false;
+    a.array_index = (int)n;
+  }
+  if (line.contains("locked")) {
+    if (!plain_int(line, "locked", 1, 1, &n)) return false;
+    a.locked = true;
+  }
+  return true;
+}
+
+// An attribute list of flat objects at *at; false for anything else, which
+// the JSON library then reads or refuses.
+bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out) {
+  out.clear();
+  if (at >= end || *at++ != '[') return false;
+  skip_blanks(at, end);
+  if (at < end && *at == ']') {
+    at++;
+    return true;
+  }
+  PlainLine one;
+  for (;;) {
+    if (!scan_object(at, end, one, false)) return false;
+    out.emplace_back();
+    if (!plain_attr(one, out.back())) return false;
+    skip_blanks(at, end);
+    if (at < end && *at == ',') {
+      at++;
+      skip_blanks(at, end);
+      continue;
+    }
+    if (at < end && *at == ']') {
+      at++;
+      return true;
+    }
+    return false;
+  }
 }
 
 int int_of(const PlainLine &j, const char *key, int lo, int hi) {
@@ -1031,6 +1197,7 @@ int load_checked_part_file(const std::string &path, Part **out) {
         }
         if (kind != "object") throw Damaged();
         read_object_fields(plain, last_pid, p, record);
+        record.attrs = std::move(plain.attrs);
         add_object(p, record);
         last_pid = record.pid;
         count++;
