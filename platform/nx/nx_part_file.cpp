@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <set>
 #include <cerrno>
 #include <cmath>
@@ -392,14 +393,18 @@ struct PlainValue {
   std::string text;
 };
 
+// The fields of one line. Keys point into the line; the first `used`
+// fields are this line's, and the rest keep their room for the next.
 struct PlainLine {
-  std::vector<std::pair<std::string, PlainValue>> fields;
+  std::vector<std::pair<std::string_view, PlainValue>> fields;
+  size_t used = 0;
   bool has_attrs = false;   // an object record's attributes, read into `attrs`
   std::vector<Attr> attrs;
   const PlainValue *find(const char *key) const {
     size_t n = std::strlen(key);
-    for (const auto &f : fields)
-      if (f.first.size() == n && std::memcmp(f.first.data(), key, n) == 0) return &f.second;
+    for (size_t i = 0; i < used; i++)
+      if (fields[i].first.size() == n && std::memcmp(fields[i].first.data(), key, n) == 0)
+        return &fields[i].second;
     return nullptr;
   }
   bool contains(const char *key) const { return find(key) != nullptr; }
@@ -414,50 +419,50 @@ struct PlainLine {
   }
 };
 
+bool is_digit(const char *at, const char *end) { return at < end && *at >= '0' && *at <= '9'; }
+
 // One JSON number at *at: its value and whether it is written as an
-// integer. False for anything else.
+// integer. False for anything else, and for a value that does not fit
+// (the library decides those). Both conversions round as strtod does.
 bool scan_number(const char *&at, const char *end, PlainValue &v) {
   const char *start = at;
   if (at < end && *at == '-') at++;
-  if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+  if (!is_digit(at, end)) return false;
   if (*at == '0') at++;
   else
-    while (at < end && std::isdigit((unsigned char)*at)) at++;
+    while (is_digit(at, end)) at++;
   bool integral = true;
   if (at < end && *at == '.') {
     integral = false;
     at++;
-    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
-    while (at < end && std::isdigit((unsigned char)*at)) at++;
+    if (!is_digit(at, end)) return false;
+    while (is_digit(at, end)) at++;
   }
   if (at < end && (*at == 'e' || *at == 'E')) {
     integral = false;
     at++;
     if (at < end && (*at == '+' || *at == '-')) at++;
-    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
-    while (at < end && std::isdigit((unsigned char)*at)) at++;
+    if (!is_digit(at, end)) return false;
+    while (is_digit(at, end)) at++;
   }
-  char buf[64];
-  size_t n = (size_t)(at - start);
-  if (n >= sizeof buf) return false;
-  std::memcpy(buf, start, n);
-  buf[n] = '\0';
   v.integral = integral;
   if (integral) {
-    errno = 0;
-    v.integer = std::strtoll(buf, nullptr, 10);
-    if (errno != 0) return false;   // beyond 64 bits: the library decides
+    auto r = std::from_chars(start, at, v.integer);
+    if (r.ec != std::errc() || r.ptr != at) return false;   // beyond 64 bits
+    v.number = (double)v.integer;
+    return true;
   }
-  v.number = std::strtod(buf, nullptr);
-  return true;
+  auto r = std::from_chars(start, at, v.number);
+  return r.ec == std::errc() && r.ptr == at;
 }
 
 void skip_blanks(const char *&at, const char *end) {
   while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) at++;
 }
 
-// A plain string of printable ASCII at *at (after its opening quote).
-bool scan_text(const char *&at, const char *end, std::string &out) {
+// A plain string of printable ASCII at *at (after its opening quote),
+// left in the line.
+bool scan_text(const char *&at, const char *end, std::string_view &out) {
   const char *start = at;
   while (at < end && *at != '"') {
     unsigned char c = (unsigned char)*at;
@@ -465,7 +470,7 @@ bool scan_text(const char *&at, const char *end, std::string &out) {
     at++;
   }
   if (at >= end) return false;
-  out.assign(start, at);
+  out = std::string_view(start, (size_t)(at - start));
   at++;
   return true;
 }
@@ -476,71 +481,70 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
 // closing brace. An object record's "attrs" list is read into line.attrs
 // when `with_attrs` is set.
 bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_attrs) {
-  line.fields.clear();
+  line.used = 0;
   line.has_attrs = false;
   skip_blanks(at, end);
   if (at >= end || *at++ != '{') return false;
   skip_blanks(at, end);
   if (at < end && *at == '}') return false;
+  PlainValue number;
   for (;;) {
     skip_blanks(at, end);
     if (at >= end || *at++ != '"') return false;
-    std::string key;
+    std::string_view key;
     if (!scan_text(at, end, key)) return false;
-    for (const auto &f : line.fields)
-      if (f.first == key) return false;
+    for (size_t i = 0; i < line.used; i++)
+      if (line.fields[i].first == key) return false;
+    if (line.has_attrs && key == "attrs") return false;
     skip_blanks(at, end);
     if (at >= end || *at++ != ':') return false;
     skip_blanks(at, end);
     if (with_attrs && key == "attrs") {
-      if (line.has_attrs || !scan_attrs(at, end, line.attrs)) return false;
+      if (!scan_attrs(at, end, line.attrs)) return false;
       line.has_attrs = true;
-      skip_blanks(at, end);
-      if (at < end && *at == ',') {
+    } else {
+      if (line.used == line.fields.size()) line.fields.emplace_back();
+      line.fields[line.used].first = key;
+      PlainValue &v = line.fields[line.used].second;
+      v.numbers.clear();
+      v.integral = false;
+      if (at < end && *at == '"') {
         at++;
-        continue;
-      }
-      if (at < end && *at == '}') {
+        v.kind = PlainValue::STRING;
+        std::string_view text;
+        if (!scan_text(at, end, text)) return false;
+        v.text.assign(text.data(), text.size());
+      } else if (at < end && *at == '[') {
         at++;
-        break;
-      }
-      return false;
-    }
-    PlainValue v;
-    if (at < end && *at == '"') {
-      at++;
-      v.kind = PlainValue::STRING;
-      if (!scan_text(at, end, v.text)) return false;
-    } else if (at < end && *at == '[') {
-      at++;
-      v.kind = PlainValue::ARRAY;
-      v.integral = true;
-      skip_blanks(at, end);
-      if (at < end && *at == ']') {
-        at++;
-      } else {
-        for (;;) {
-          PlainValue n;
-          skip_blanks(at, end);
-          if (!scan_number(at, end, n)) return false;
-          v.integral = v.integral && n.integral;
-          v.numbers.push_back(n.number);
-          skip_blanks(at, end);
-          if (at < end && *at == ',') {
-            at++;
-            continue;
+        v.kind = PlainValue::ARRAY;
+        v.integral = true;
+        skip_blanks(at, end);
+        if (at < end && *at == ']') {
+          at++;
+        } else {
+          for (;;) {
+            skip_blanks(at, end);
+            if (!scan_number(at, end, number)) return false;
+            v.integral = v.integral && number.integral;
+            v.numbers.push_back(number.number);
+            skip_blanks(at, end);
+            if (at < end && *at == ',') {
+              at++;
+              continue;
+            }
+            if (at < end && *at == ']') {
+              at++;
+              break;
+            }
+            return false;
           }
-          if (at < end && *at == ']') {
-            at++;
-            break;
-          }
-          return false;
         }
+      } else {
+        v.kind = PlainValue::NUMBER;
+        if (!scan_number(at, end, v)) return false;
       }
-    } else if (!scan_number(at, end, v)) {
-      return false;
+      line.used++;
     }
-    line.fields.emplace_back(std::move(key), std::move(v));
     skip_blanks(at, end);
     if (at < end && *at == ',') {
       at++;
