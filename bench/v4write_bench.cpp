@@ -42,7 +42,7 @@ std::vector<nxb_attribute> translation_attributes(int i)
         attrs[size_t(k)].index = k;
     }
     attrs[0].integer = 100;
-    attrs[1].integer = (i * 40503) & 0xFFFFFF;
+    attrs[1].integer = int((unsigned(i) * 40503u) & 0xFFFFFFu);
     return attrs;
 }
 
