@@ -483,6 +483,7 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
 bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_attrs) {
   line.used = 0;
   line.has_attrs = false;
+  if (with_attrs) line.attrs.clear();   // a list an earlier line left half read
   skip_blanks(at, end);
   if (at >= end || *at++ != '{') return false;
   skip_blanks(at, end);
@@ -1201,7 +1202,7 @@ int load_checked_part_file(const std::string &path, Part **out) {
         }
         if (kind != "object") throw Damaged();
         read_object_fields(plain, last_pid, p, record);
-        record.attrs = std::move(plain.attrs);
+        if (plain.has_attrs) record.attrs = std::move(plain.attrs);
         add_object(p, record);
         last_pid = record.pid;
         count++;

@@ -696,6 +696,11 @@ TEST_F(NxPartTest, AttributeListsReadAlikeHoweverSpelled) {
   v.type = UF_ATTR_string;
   v.value.string = text;
   ASSERT_EQ(0, UF_ATTR_assign(pt, "T", v));
+  // A point without attributes after it: nothing of a list read half way
+  // on the line before may reach it.
+  double q[3] = {4, 5, 6};
+  tag_t bare;
+  ASSERT_EQ(0, UF_CURVE_create_point(q, &bare));
   ASSERT_EQ(0, UF_PART_save());
   const std::vector<std::string> saved = describe_part(part);
   ASSERT_EQ(0, UF_PART_close_all());
