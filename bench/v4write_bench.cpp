@@ -119,14 +119,22 @@ void report(benchmark::State &state, int objects, const std::string &part, const
     state.counters["peak_over_part"] = r.peak_bytes / file_bytes(part);
 }
 
+// The benchmark part of `objects` objects; empty, the benchmark skipped,
+// when it could not be made.
+std::string part_or_skip(benchmark::State &state, int objects)
+{
+    const std::string part = bench_part(objects);
+    if (part.empty())
+        state.SkipWithError("NX part not made");
+    return part;
+}
+
 void BM_V4write(benchmark::State &state)
 {
     const int objects = int(state.range(0));
-    const std::string part = bench_part(objects);
-    if (part.empty()) {
-        state.SkipWithError("NX part not made");
+    const std::string part = part_or_skip(state, objects);
+    if (part.empty())
         return;
-    }
     run_figures r = {false, 0, 0};
     for (auto _ : state) {
         r = translate_part(part);
@@ -145,11 +153,9 @@ void BM_V4write(benchmark::State &state)
 void BM_V4writeBesideIgesWrite(benchmark::State &state)
 {
     const int objects = int(state.range(0));
-    const std::string part = bench_part(objects);
-    if (part.empty()) {
-        state.SkipWithError("NX part not made");
+    const std::string part = part_or_skip(state, objects);
+    if (part.empty())
         return;
-    }
     const std::string iges = bench_scratch_dir() + "/objects.igs";
     run_figures ours = {false, 0, 0}, theirs = {false, 0, 0};
     for (auto _ : state) {
