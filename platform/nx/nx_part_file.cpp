@@ -118,7 +118,8 @@ void put_key(std::string &s, const char *key) {
 
 void put_int(std::string &s, const char *key, long long v) {
   put_key(s, key);
-  s += std::to_string(v);
+  char buf[24];
+  s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 void put_reals(std::string &s, const char *key, const double *values, size_t n) {
