@@ -21,13 +21,15 @@
 
 extern char **environ;
 
-// A scratch directory for the whole benchmark run, removed at exit.
+// A scratch directory for the whole benchmark run, removed at exit. Its
+// name is never destroyed: the removal at exit runs after the destructors
+// of objects made before it was registered.
 inline const std::string &bench_scratch_dir(void)
 {
-    static const std::string dir = [] {
+    static const std::string *dir = [] {
         char tmpl[] = "/tmp/qx_bench_XXXXXX";
         const char *made = mkdtemp(tmpl);
-        std::string d = made ? made : "/tmp";
+        const std::string *d = new std::string(made ? made : "/tmp");
         atexit([] {
             std::error_code ec;
             if (bench_scratch_dir() != "/tmp")
@@ -35,7 +37,7 @@ inline const std::string &bench_scratch_dir(void)
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 // Runs body in a child process and waits for it: true when it returned true.
