@@ -584,7 +584,7 @@ int element_loop(read_pass *p)
         }
         if (debug(4))
             progress_info("Debug: in read_cat_gco_block jent %d wanted %d\n", el.jent, wanted);
-        if (wanted)
+        if (wanted && !pending_pass_element(p->model, el.jent, el.ptype))
             read_element(p, el);
     }
     release_cat_block_pages();
@@ -776,7 +776,11 @@ int read_cat_gco(int model, int *ids, gco_block *store, int count)
     const bool component = translator_options.component_mode != 0;
     if (component)
         memcpy(p.entmask_copy, ent_type_mask, sizeof p.entmask_copy);
+    // With csg_entity 0 the element loop follows the solid passes and names
+    // the elements of those not built yet in its own walk.
+    pending_passes_state pending = begin_pending_passes(translator_options.csg_entity == 0);
     int result = run_passes(&p);
+    end_pending_passes(pending);
     free(p.xmat);
     free(p.draft_ids);
     if (component)

@@ -10,6 +10,7 @@
 #include "gco/dump/dump_read.h"
 
 #include "gco/dump/dump_facets.h"
+#include "gco/dump/ogl_fsurf_ops.h"
 
 #include <cstdlib>
 #include <cstring>
