@@ -8,6 +8,7 @@
 #include <string>
 
 #include "brep/check/face_curvelist.h"
+#include "tests/brep/brep_test_store.h"
 #include "brep/check/vertex_loop_curves.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
@@ -20,20 +21,7 @@
 
 namespace {
 
-struct DecStore {
-    gco_block block{};
-    DecStore() { init_gco_block(&block, 1); }
-    ~DecStore() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
-    }
-    face *face_at(int id) { return static_cast<face *>(block.gco_data[id].entity); }
-};
+using DecStore = brep_test_store;
 
 pcurve *dec_line(double u0, double v0, double u1, double v1)
 {

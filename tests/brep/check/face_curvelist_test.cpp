@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "brep/check/face_curvelist.h"
+#include "tests/brep/brep_test_store.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
 #include "brep/check/vertex_loop_curves.h"
@@ -32,35 +33,7 @@
 
 namespace {
 
-struct FclStore {
-    gco_block block{};
-    FclStore() { init_gco_block(&block, 1); }
-    ~FclStore() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
-    }
-    int add_edge(int curve)
-    {
-        const double o[3] = {0, 0, 0};
-        int32_t v[2] = {add(VERTEX, create_vertex(2300, o, 0, 0, nullptr)),
-                        add(VERTEX, create_vertex(2300, o, 0, 0, nullptr))};
-        int32_t faces[2] = {-1, -1};
-        return add(EDGE, create_edge(2200, curve, 0, faces, v));
-    }
-    int add_face(int surface, const std::vector<int> &edges, const std::vector<int> &senses)
-    {
-        face *f = create_face(2100, 0, surface, 1, (int)edges.size(), 1);
-        f->nedges[0] = (int)edges.size();
-        for (size_t k = 0; k < edges.size(); k++)
-            f->edgeptr[k] = edges[k], f->direction[k] = senses[k];
-        return add(FACE, f);
-    }
-    face *face_at(int id) { return static_cast<face *>(block.gco_data[id].entity); }
+struct FclStore : brep_test_store {
     // A patch of the cylinder r 5 about z between the angles a0 and a1 and
     // z 0 to 3: bottom arc, the side at a1 up, top arc back, side at a0 down.
     int cylinder_patch(double a0, double a1)

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "brep/check/face_curvelist.h"
+#include "tests/brep/brep_test_store.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/face_period_alignment.h"
 #include "gco/records/polyline_pcurves.h"
@@ -35,43 +36,24 @@ protected:
     {
         set_default_translator_options();
         translator_options.units_factor = 1.0;
-        init_gco_block(&store_, 1);
         capture_ = new ProgressCapture();
     }
     void TearDown() override
     {
         delete capture_;
-        free_gco_block(&store_);
     }
-    int add(int type, void *record)
-    {
-        int id = add_gco_entry(&store_);
-        store_.gco_data[id].he_id = id;
-        store_.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        store_.gco_data[id].entity = record;
-        return id;
-    }
-    int add_edge(int curve)
-    {
-        const double o[3] = {0, 0, 0};
-        int32_t v[2] = {add(VERTEX, create_vertex(2300, o, 0, 0, nullptr)),
-                        add(VERTEX, create_vertex(2300, o, 0, 0, nullptr))};
-        int32_t faces[2] = {-1, -1};
-        return add(EDGE, create_edge(2200, curve, 0, faces, v));
-    }
+    int add(int type, void *record) { return held_.add(type, record); }
+    int add_edge(int curve) { return held_.add_edge(curve); }
     // A one-loop face on the surface over the edges with their senses.
     int add_face(int surface, const std::vector<int> &edges, const std::vector<int> &senses)
     {
-        face *f = create_face(2100, 0, surface, 1, (int)edges.size(), 1);
-        f->nedges[0] = (int)edges.size();
-        for (size_t k = 0; k < edges.size(); k++)
-            f->edgeptr[k] = edges[k], f->direction[k] = senses[k];
-        return add(FACE, f);
+        return held_.add_face(surface, edges, senses);
     }
     const face *face_of(int id) { return static_cast<const face *>(store_.gco_data[id].entity); }
     std::string progress() { return capture_->text(); }
 
-    gco_block store_{};
+    brep_test_store held_;
+    gco_block &store_ = held_.block;
     ProgressCapture *capture_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brep/check/face_period_alignment.h"
+#include "tests/brep/brep_test_store.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_quadric.h"
@@ -26,14 +27,12 @@ struct pa_curve {
     double u0, v0, u1, v1;
 };
 
-struct PaFace {
-    gco_block block{};
+struct PaFace : brep_test_store {
     int fid = -1;
     // A face on a cylinder (closed in v) or a sphere (closed in v, both u
     // sides collapsed) whose loops hold straight uv curves, entry ids 11 on.
     PaFace(bool sphere, const std::vector<std::vector<pa_curve>> &loops)
     {
-        init_gco_block(&block, 1);
         const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
         const int s = add(sphere ? SPHERE : CYLINDER,
                           sphere ? static_cast<void *>(create_sphere(3200, 5.0, o, x, z))
@@ -52,15 +51,6 @@ struct PaFace {
             }
         }
         fid = add(FACE, f);
-    }
-    ~PaFace() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
     }
     face *f() { return static_cast<face *>(block.gco_data[fid].entity); }
     int align() { return align_face_curvelist_periods(f(), block.gco_data); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "brep/check/face_curvelist_tol.h"
+#include "tests/brep/brep_test_store.h"
 #include "brep/check/face_period_alignment.h"
 #include "brep/check/vertex_loop_curves.h"
 #include "frame/log/translator_options.h"
@@ -23,18 +24,7 @@
 
 namespace {
 
-struct VlcStore {
-    gco_block block{};
-    VlcStore() { init_gco_block(&block, 1); }
-    ~VlcStore() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
-    }
+struct VlcStore : brep_test_store {
     int vertex_at(double x, double y, double z)
     {
         const double p[3] = {x, y, z};

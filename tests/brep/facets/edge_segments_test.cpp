@@ -2,6 +2,7 @@
 // counts of conics, every chord within the tolerance of its curve, the edge
 // tolerance the pass settles on, and an edge without a count refused.
 #include "brep/facets/edge_segments.h"
+#include "tests/brep/brep_test_store.h"
 #include "brep/facets/facet_records.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_eval.h"
@@ -131,19 +132,7 @@ TEST(EdgeSegments, CurvesWithoutACount)
 
 namespace {
 
-struct edge_store {
-    gco_block block;
-    edge_store() { init_gco_block(&block, 1); }
-    ~edge_store() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = 10 + id;
-        block.gco_data[id].header = create_entity_header(HEADER_TYPE, type);
-        block.gco_data[id].entity = record;
-        return id;
-    }
-};
+using edge_store = brep_test_store;
 
 ogl_edge edge_on(int curve)
 {

@@ -2,6 +2,7 @@
 // psurface and rsurface grids, and the inversion that writes exactly the
 // values asked for.
 #include "brep/facets/surface_grids.h"
+#include "tests/brep/brep_test_store.h"
 #include "brep/facets/facet_records.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -17,19 +18,7 @@
 
 namespace {
 
-struct grid_store {
-    gco_block block;
-    grid_store() { init_gco_block(&block, 1); }
-    ~grid_store() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = 50 + id;
-        block.gco_data[id].header = create_entity_header(HEADER_TYPE, type);
-        block.gco_data[id].entity = record;
-        return id;
-    }
-};
+using grid_store = brep_test_store;
 
 string *line_string(double x0, double y0, double z0, double x1, double y1, double z1)
 {

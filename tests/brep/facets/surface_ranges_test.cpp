@@ -2,6 +2,7 @@
 // covers less than 0.9 of a direction, left alone otherwise, stretched a
 // hair where the face runs past it; and the setters by surface kind.
 #include "brep/facets/surface_ranges.h"
+#include "tests/brep/brep_test_store.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-struct range_store {
-    gco_block block;
-    range_store() { init_gco_block(&block, 1); }
-    ~range_store() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = 70 + id;
-        block.gco_data[id].header = create_entity_header(HEADER_TYPE, type);
-        block.gco_data[id].entity = record;
-        return id;
-    }
-};
+using range_store = brep_test_store;
 
 // A flat NURBS psurface of degree 2 by 1 over u 0..4 (three spans), v 0..1.
 int add_flat_psurface(range_store &s)
