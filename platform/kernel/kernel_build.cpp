@@ -29,12 +29,12 @@
 
 namespace kernel {
 
-namespace {
-
 std::map<int, BodyShape> &shapes() {
   static std::map<int, BodyShape> m;
   return m;
 }
+
+namespace {
 
 double tolerance_of(double set) { return set > 0 ? set : DEFAULT_TOLERANCE; }
 

@@ -5,6 +5,7 @@
 // records; so are the loops they split, which become the kernel's rings.
 #include "platform/kernel/kernel_occt.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <TopExp.hxx>
@@ -296,6 +297,23 @@ void commit_shape(ShapeBody &in, Body &b) {
       b.loops.push_back(loop);
     }
   b.shape_current = true;
+}
+
+void recommit_body(Body &b, ShapeBody &read) {
+  clear_body(b);
+  commit_shape(read, b);
+}
+
+int body_shape_copy(const char *routine, int tag, TopoDS_Shape *copy) {
+  Body *b = nullptr;
+  int code = find_body(routine, tag, &b);
+  if (code != 0) return code;
+  const BodyShape *shape = nullptr;
+  BuildFault fault;
+  code = body_shape(routine, *b, &shape, &fault);
+  if (code != 0) return fault.token != 0 ? static_cast<int>(KI_bad_geom_topol) : code;
+  *copy = BRepBuilderAPI_Copy(shape->shape).Shape();
+  return 0;
 }
 
 } // namespace kernel

@@ -64,6 +64,8 @@ const char *class_name(int cls) {
   case KI_class_shell: return "shell";
   case KI_class_body: return "body";
   case KI_class_fin: return "fin";
+  case KI_class_assembly: return "assembly";
+  case KI_class_instance: return "instance";
   case KI_list_integer: return "integer list";
   case KI_list_real: return "real list";
   case KI_list_tag: return "tag list";
@@ -245,6 +247,7 @@ using namespace kernel;
 extern "C" {
 
 void kernel_test_reset(void) {
+  forget_marks();
   shape_forget_all();
   session() = Session();
 }
