@@ -152,6 +152,10 @@ std::map<int, BodyShape> &shapes();
 // when the body cannot be laid out.
 int body_fault_tokens(const char *routine, Body &body, std::vector<int> *tokens);
 
+// The shape with the edges of every wire in the order they follow round
+// their face (an algorithm's result may list them in another order).
+TopoDS_Shape wires_in_loop_order(const TopoDS_Shape &shape);
+
 // A body's records and shape replaced by those of an analysed shape (its
 // topology tags renewed, its own tag kept); the geometry it had goes.
 void recommit_body(Body &body, ShapeBody &read);

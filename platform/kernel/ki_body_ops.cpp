@@ -5,6 +5,9 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <Bnd_Box.hxx>
@@ -145,7 +148,8 @@ void SUBBYS(const int *target, const int *tools, int *results, int *n_results, i
     if (!cut.IsDone() || cut.HasErrors())
       return fail(KI_cant_do_intersect, "SUBBYS: the subtraction from body %d failed", *target);
     std::vector<TopoDS_Shape> pieces;
-    for (TopExp_Explorer x(cut.Shape(), TopAbs_SOLID); x.More(); x.Next()) pieces.push_back(x.Current());
+    TopoDS_Shape result = wires_in_loop_order(cut.Shape());
+    for (TopExp_Explorer x(result, TopAbs_SOLID); x.More(); x.Next()) pieces.push_back(x.Current());
     if (pieces.empty())
       return fail(KI_empty_body, "SUBBYS: nothing is left of body %d", *target);
     if (non_manifold(pieces))
@@ -195,7 +199,7 @@ void SPLTEN(const int *entity, int *new_entities, int *count, int *ifail) {
     split = split || edges.Status(ShapeExtend_DONE);
     if (!split) return 0;
     ShapeBody read;
-    code = analyse_shape("SPLTEN", edges.Result(), &read);
+    code = analyse_shape("SPLTEN", wires_in_loop_order(edges.Result()), &read);
     if (code != 0) return code;
     recommit_body(*b, read);
     faces_and_edges(*b, new_entities, count);
@@ -294,8 +298,21 @@ void OFFABY(const int *body, const double *distance, const int *option_1, const 
       const TopoDS_Shape &made = solid.Solid();
       result = made;
     }
+    // An offset that turns the body inside out or breaks it is refused.
+    BRepCheck_Analyzer valid(result);
+    GProp_GProps before_props, after_props;
+    if (b->type == KI_body_solid) {
+      BRepGProp::VolumeProperties(shape, before_props);
+      BRepGProp::VolumeProperties(result, after_props);
+    } else {
+      BRepGProp::SurfaceProperties(shape, before_props);
+      BRepGProp::SurfaceProperties(result, after_props);
+    }
+    bool grew = after_props.Mass() > before_props.Mass();
+    if (!valid.IsValid() || after_props.Mass() <= 0 || (b->type == KI_body_solid && grew != (*distance > 0)))
+      return fail(KI_bad_thickness, "OFFABY: body %d cannot be offset by %g", *body, *distance);
     ShapeBody read;
-    code = analyse_shape("OFFABY", result, &read);
+    code = analyse_shape("OFFABY", wires_in_loop_order(result), &read);
     if (code != 0) return code;
     if (read.type != b->type)
       return fail(KI_bad_thickness, "OFFABY: the offset of body %d is another kind of body", *body);
