@@ -5,7 +5,10 @@
 #include "tests/platform/kernel/kernel_fixture.h"
 
 #include "platform/kernel/ki_curve_enquiry.h"
+#include "platform/kernel/ki_assembly.h"
+#include "platform/kernel/ki_bodies.h"
 #include "platform/kernel/ki_faces.h"
+#include "platform/kernel/ki_marks.h"
 
 #include <cmath>
 
@@ -285,6 +288,83 @@ TEST_F(Faces, QueuedStatesAndTolerancesShowInTheJournal) {
       << journal;
   EXPECT_NE(std::string::npos, journal.find("etol 2.51e-05")) << journal;
   EXPECT_NE(std::string::npos, journal.find("-> 1061 (queued)")) << journal;
+}
+
+TEST_F(Faces, RollingBackAfterTwoFacesLeavesTheMarksBodiesAndTags) {
+  for (int nx = 0; nx < 2; nx++) {
+    SCOPED_TRACE(nx ? "NX/JT environment" : "PS environment");
+    kernel_test_reset();
+    kernel_test_roll_marks(nx ? 0 : 1);
+    int surface = plane({0, 0, 0}, {0, 0, 1});
+    std::vector<int> square = faces_polygon(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    FaceMade kept = faces_sheet(surface, {square});
+    ASSERT_EQ(0, kept.ifail);
+    int next_before = point({0, 0, 0});
+    int ifail = 0, mark = 0;
+    ROLSMK(&ifail);
+    if (nx) {
+      ASSERT_EQ(KI_roll_marks_off, ifail);
+      ASSERT_EQ(0, PK_MARK_create(&mark));
+    } else {
+      ASSERT_EQ(0, ifail);
+    }
+    FaceMade a = faces_sheet(surface, {square}), b = faces_sheet(surface, {square});
+    ASSERT_EQ(0, a.ifail);
+    ASSERT_EQ(0, b.ifail);
+    DELENT(&kept.body, &ifail);
+    if (nx) EXPECT_EQ(0, PK_MARK_goto(mark));
+    else {
+      ROLBLM(&ifail);
+      EXPECT_EQ(0, ifail);
+    }
+    EXPECT_FALSE(alive(a.body));
+    EXPECT_FALSE(alive(a.face));
+    EXPECT_FALSE(alive(b.body));
+    EXPECT_TRUE(alive(kept.body));
+    EXPECT_TRUE(alive(kept.face));
+    EXPECT_TRUE(check(kept.body).empty());
+    // What the writer made before the mark is there for the next attempt.
+    EXPECT_TRUE(alive(surface));
+    for (int sp : square) EXPECT_TRUE(alive(sp));
+    // No tag between the mark and now is alive or given again.
+    int next_after = point({0, 0, 0});
+    for (int t = next_before + 1; t < next_after; t++) EXPECT_FALSE(alive(t)) << t;
+    FaceMade again = faces_sheet(surface, {square});
+    EXPECT_EQ(0, again.ifail);
+    EXPECT_GT(again.body, b.body);
+  }
+}
+
+TEST_F(Faces, AssembliesHoldTheSheetAndWiresOfAFace) {
+  int type = KI_assembly_type, assembly = -1, ifail = 0;
+  CREASS(&type, &assembly, &ifail);
+  ASSERT_EQ(0, ifail);
+  int types[3] = {0, 0, 0}, n = 0, max = 3;
+  ENENTY(&assembly, &max, types, &n, &ifail);
+  EXPECT_EQ(KI_family_topology, types[0]);
+  EXPECT_EQ(KI_class_assembly, types[1]);
+  int pieces[2] = {square_sheet(0, 0, 1), wire_body({0, 0, 0}, {1, 0, 0})};
+  int none = 0, instance_type = KI_instance_type;
+  std::vector<int> instances;
+  for (int body : pieces) {
+    int instance = -1;
+    CREINS(&assembly, &body, &none, &instance_type, &instance, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    ENENTY(&instance, &max, types, &n, &ifail);
+    EXPECT_EQ(KI_class_instance, types[1]);
+    instances.push_back(instance);
+  }
+  EXPECT_NE(instances[0], instances[1]);
+  int wrong = 5050, instance = -1, dead = 99999;
+  CREASS(&wrong, &instance, &ifail);
+  EXPECT_EQ(KI_bad_parameter, ifail);
+  CREINS(&assembly, &pieces[0], &none, &wrong, &instance, &ifail);
+  EXPECT_EQ(KI_bad_parameter, ifail);
+  EXPECT_EQ(0, instance);
+  CREINS(&assembly, &dead, &none, &instance_type, &instance, &ifail);
+  EXPECT_EQ(KI_dead_tag, ifail);
+  CREINS(&assembly, &assembly, &none, &instance_type, &instance, &ifail);
+  EXPECT_EQ(KI_bad_parameter, ifail);
 }
 
 TEST_F(Faces, BadArgumentsAnswerCodes) {
