@@ -155,6 +155,10 @@ struct Session {
   int parameter_12 = 0;
   int behaviour = 0;
   const void *error_handler = nullptr; // PK_ERROR_register_callbacks
+  // kernel_test_setlen_refuse: SETLEN refuses tolerances above or below
+  // these (0: no limit).
+  double setlen_refuse_above = 0;
+  double setlen_refuse_below = 0;
   std::string failure;
   bool journal_on = false;
   std::vector<JournalEntry> journal;

@@ -252,6 +252,11 @@ void kernel_test_reset(void) {
   session() = Session();
 }
 
+void kernel_test_setlen_refuse(double above, double below) {
+  session().setlen_refuse_above = above;
+  session().setlen_refuse_below = below;
+}
+
 void kernel_journal_on(int on) { session().journal_on = on != 0; }
 
 int kernel_journal_count(void) { return static_cast<int>(session().journal.size()); }

@@ -64,6 +64,11 @@ void kernel_test_fail_next(const char *routine, int code);
 // brings them back.
 void kernel_test_system_attributes(int on);
 
+// SETLEN refuses (KI_bad_tolerance) a tolerance above `above` or below
+// `below`, as a kernel that cannot take it; 0 sets no limit. For the retry
+// series of the tolerance setters. kernel_test_reset lifts the limits.
+void kernel_test_setlen_refuse(double above, double below);
+
 // With 0, ROLSMK and ROLBLM answer KI_roll_marks_off as in a kernel
 // embedded in NX, where only the PK marks (PK_MARK_create, PK_MARK_goto)
 // work. kernel_test_reset switches them on again.

@@ -187,8 +187,9 @@ enum {
 };
 enum { KI_crtsfa_token = 16303 };
 
-// SIMPEN's token (simplify the geometry), MENDEN's success state.
-enum { KI_simplify_geometry = 13681, KI_mend_ok = 15501 };
+// SIMPEN's token (simplify the geometry), MENDEN's states (success, and
+// the stand-in's own for a body it could not mend).
+enum { KI_simplify_geometry = 13681, KI_mend_ok = 15501, KI_mend_failed = 15502 };
 
 // Shell signs.
 enum { KI_shell_external = 3550, KI_shell_void = 3551, KI_shell_open = 3552 };

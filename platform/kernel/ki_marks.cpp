@@ -4,6 +4,9 @@
 #include "platform/kernel/ki_marks.h"
 #include "platform/kernel/kernel_occt.h"
 
+#include <BRep_TEdge.hxx>
+#include <BRep_TVertex.hxx>
+
 #include <cstring>
 #include <deque>
 
@@ -67,12 +70,30 @@ void go_back(size_t at) {
   back.behaviour = s.behaviour;
   back.error_handler = s.error_handler;
   back.next_ident = s.next_ident;
+  back.setlen_refuse_above = s.setlen_refuse_above;
+  back.setlen_refuse_below = s.setlen_refuse_below;
   // Tags given since the mark stay dead: they are never given again.
   back.tags.resize(s.tags.size());
   s = std::move(back);
   geometry_objects() = m.objects;
   sp_curves() = m.sp;
   shapes() = m.body_shapes;
+  // SETLEN sets tolerances in a kept shape in place: they are set back
+  // from the records.
+  for (auto &kept : shapes()) {
+    auto body = session().bodies.find(kept.first);
+    if (body == session().bodies.end() || !body->second.shape_current) continue;
+    const Body &b = body->second;
+    BodyShape &bs = kept.second;
+    for (size_t i = 0; i < b.edges.size() && i < bs.edges.size(); i++)
+      if (!bs.edges[i].IsNull())
+        Handle(BRep_TEdge)::DownCast(bs.edges[i].TShape())
+            ->Tolerance(b.edges[i].tol > 0 ? b.edges[i].tol : DEFAULT_TOLERANCE);
+    for (size_t i = 0; i < b.vertices.size() && i < bs.vertices.size(); i++)
+      if (!bs.vertices[i].IsNull())
+        Handle(BRep_TVertex)::DownCast(bs.vertices[i].TShape())
+            ->Tolerance(b.vertices[i].tol > 0 ? b.vertices[i].tol : DEFAULT_TOLERANCE);
+  }
   marks().row.erase(marks().row.begin() + static_cast<long>(at) + 1, marks().row.end());
 }
 

@@ -28,10 +28,6 @@ void CRCYSO(const double *, const double *, const double *, const double *, int 
   if (ifail != nullptr) *ifail = pending("CRCYSO");
 }
 
-void PIERCE(const int *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("PIERCE");
-}
-
 void SCRIBE(const int *, const int *, const double *, const double *, int *new_entities,
             int *ifail) {
   zero(new_entities);
@@ -58,22 +54,6 @@ void CRSOFA(const int *, const int *, int *bodies, int *n_bodies, int *states, i
 
 void MERGEN(const int *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("MERGEN");
-}
-
-void MENDEN(const int *, const int *, int *state, int *ifail) {
-  zero(state);
-  if (ifail != nullptr) *ifail = pending("MENDEN");
-}
-
-void NEGENT(const int *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("NEGENT");
-}
-
-void CLPTEN(const int *, const double *, double *, double *, double *distance, int *nearest,
-            int *ifail) {
-  zero(distance);
-  zero(nearest);
-  if (ifail != nullptr) *ifail = pending("CLPTEN");
 }
 
 void ENBXEN(const int *, double *, int *ifail) {

@@ -16,8 +16,7 @@ extern "C" {
 // The pipe builder: a solid cylinder from a point along a direction.
 void CRCYSO(const double point[3], const double direction[3], const double *radius,
             const double *length, int *body, int *ifail);
-// The contour face builders: a face made a hole; a curve scribed on a face.
-void PIERCE(const int *face, int *ifail);
+// The contour face builders: a curve scribed on a face.
 void SCRIBE(const int *entity, const int *curve, const double start[3], const double end[3],
             int *new_entities, int *ifail);
 // The sweep builders: a body spun about an axis, swept along a vector, made solid (13301).
@@ -26,16 +25,8 @@ void SWIENT(const int *body, const double point[3], const double axis[3], const 
 void SWEENT(const int *body, const double vector[3], int *new_entity, int *ifail);
 void CRSOFA(const int *sheets, const int *option, int *bodies, int *n_bodies, int *states,
             int *ifail);
-// `RD_body`, `check_ps_body_against_store`, `create_open_solid_tolerant` (1):
-// merge, mend, turn inside out.
+// `RD_body`: merge.
 void MERGEN(const int *entity, int *ifail);
-void MENDEN(const int *body, const int *option, int *state, int *ifail);
-void NEGENT(const int *entity, int *ifail);
-// `check_ps_body_against_store` and the face position finders: the closest point of
-// entities (a tag list) to a point: the point, its parameters, the distance and a
-// list holding the nearest entity.
-void CLPTEN(const int *entities, const double point[3], double closest[3],
-            double parameters[2], double *distance, int *nearest, int *ifail);
 
 // Enquiries of the readers.
 void ENBXEN(const int *entity, double box[6], int *ifail);
