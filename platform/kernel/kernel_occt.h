@@ -156,6 +156,15 @@ int body_fault_tokens(const char *routine, Body &body, std::vector<int> *tokens)
 // their face (an algorithm's result may list them in another order).
 TopoDS_Shape wires_in_loop_order(const TopoDS_Shape &shape);
 
+// Turns the loops of a face that run the wrong way round (the outer loop
+// anticlockwise about the face's normal, holes clockwise); `turned` says
+// whether any was. 0, or a code when the body cannot be laid out.
+int orient_face_loops(const char *routine, Body &body, int face, bool *turned);
+// Turns a face over: its normal and each of its loops.
+void turn_face(Body &body, Face &face);
+// Whether a loop of a face crosses itself or another (the body laid out).
+bool face_loops_cross(const BodyShape &shape, int face);
+
 // A body's records and shape replaced by those of an analysed shape (its
 // topology tags renewed, its own tag kept); the geometry it had goes.
 void recommit_body(Body &body, ShapeBody &read);

@@ -155,16 +155,21 @@ void turn_loop(Body &b, int loop) {
   b.shape_current = false;
 }
 
+} // namespace
+
+namespace kernel {
+
 // Turns loops that run the wrong way round: the loop enclosing the most
 // (the outer one) must run anticlockwise in the face's parameters, the
 // others clockwise. A face with one wire of the library (a band joined by
 // a seam is one) turns all its loops together.
-int orient_loops(Body &b) {
+int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned) {
+  *turned = false;
   const BodyShape *shape = nullptr;
   BuildFault fault;
-  int code = body_shape("CRTSFA", b, &shape, &fault);
+  int code = body_shape(routine, b, &shape, &fault);
   if (code != 0) return code;
-  const TopoDS_Face &face = shape->faces.at(0);
+  const TopoDS_Face &face = shape->faces.at(face_index);
   std::vector<std::pair<int, double>> wires; // loop record, area
   for (TopoDS_Iterator x(face); x.More(); x.Next()) {
     const TagEntry *e = live(shape->tag_of(x.Value()));
@@ -172,11 +177,10 @@ int orient_loops(Body &b) {
     wires.emplace_back(loop, wire_area(x.Value(), face));
   }
   if (wires.empty()) return 0;
-  bool turned = false;
   if (wires.size() == 1) {
     if (wires[0].second < 0) {
-      for (size_t l = 0; l < b.loops.size(); l++) turn_loop(b, static_cast<int>(l));
-      turned = true;
+      for (int l : b.faces[face_index].loops) turn_loop(b, l);
+      *turned = true;
     }
   } else {
     size_t outer = 0;
@@ -186,18 +190,18 @@ int orient_loops(Body &b) {
       bool wanted_positive = i == outer;
       if ((wires[i].second > 0) != wanted_positive && wires[i].first >= 0) {
         turn_loop(b, wires[i].first);
-        turned = true;
+        *turned = true;
       }
     }
   }
-  if (!turned) return 0;
-  return body_shape("CRTSFA", b, &shape, &fault);
+  if (!*turned) return 0;
+  return body_shape(routine, b, &shape, &fault);
 }
 
-// Whether a wire of the face crosses itself.
-bool loops_cross(const BodyShape &shape) {
-  const TopoDS_Face &face = shape.faces.at(0);
+bool face_loops_cross(const BodyShape &shape, int face_index) {
+  const TopoDS_Face &face = shape.faces.at(face_index);
   for (TopoDS_Iterator x(face); x.More(); x.Next()) {
+    if (x.Value().ShapeType() != TopAbs_WIRE) continue;
     BRepCheck_Wire check(TopoDS::Wire(x.Value()));
     TopoDS_Edge e1, e2;
     if (check.SelfIntersect(face, e1, e2, Standard_False) == BRepCheck_SelfIntersectingWire)
@@ -205,6 +209,10 @@ bool loops_cross(const BodyShape &shape) {
   }
   return false;
 }
+
+} // namespace kernel
+
+namespace {
 
 struct SheetMaker {
   Body &b;
@@ -466,7 +474,8 @@ void CRTSFA(const int *surface, const int *orientation, const int *loops, const 
     SheetMaker maker{b};
     std::vector<std::unique_ptr<gp_Pnt>> rings = ring_vertices(given, s);
     for (size_t l = 0; l < given.size(); l++) maker.add_loop(given[l], gaps[l], rings[l].get());
-    code = orient_loops(b);
+    bool turned = false;
+    code = orient_face_loops("CRTSFA", b, 0, &turned);
     if (code == KI_not_implemented_in_standin || code == KI_standin_failure) {
       delete_body(tag);
       return code;
@@ -479,7 +488,8 @@ void CRTSFA(const int *surface, const int *orientation, const int *loops, const 
       code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
       if (code != 0) made = KI_face_loops_invalid;
       else if (!faults.empty())
-        made = loops_cross(*stored_shape(tag)) ? KI_face_self_intersecting : KI_face_loops_invalid;
+        made = face_loops_cross(*stored_shape(tag), 0) ? KI_face_self_intersecting
+                                                       : KI_face_loops_invalid;
     }
     if (made != KI_face_valid) {
       delete_body(tag);

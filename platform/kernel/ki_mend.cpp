@@ -85,16 +85,6 @@ void remove_face(Body &b, int face) {
   b.shape_current = false;
 }
 
-// Turns a face over: its normal and each of its loops.
-void turn_face(Body &b, Face &f) {
-  f.sense = f.sense == 0 ? 1 : 0;
-  for (int l : f.loops) {
-    Loop &loop = b.loops[l];
-    std::reverse(loop.fins.begin(), loop.fins.end());
-    for (int fin : loop.fins) b.fins[fin].sense = -b.fins[fin].sense;
-  }
-}
-
 struct Nearest {
   double distance = std::numeric_limits<double>::infinity();
   gp_Pnt point;
@@ -196,6 +186,20 @@ int nearest_of(int tag, const gp_Pnt &p, Nearest *best) {
 }
 
 } // namespace
+
+namespace kernel {
+
+void turn_face(Body &b, Face &f) {
+  f.sense = f.sense == 0 ? 1 : 0;
+  for (int l : f.loops) {
+    Loop &loop = b.loops[l];
+    std::reverse(loop.fins.begin(), loop.fins.end());
+    for (int fin : loop.fins) b.fins[fin].sense = -b.fins[fin].sense;
+  }
+  b.shape_current = false;
+}
+
+} // namespace kernel
 
 extern "C" {
 
