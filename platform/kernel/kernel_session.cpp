@@ -357,6 +357,23 @@ void DELENT(const int *entity, int *ifail) {
       session().lists.erase(*entity);
       kill_tag(*entity);
       return 0;
+    case KI_class_assembly: {
+      // Its instances go with it; the bodies they name stay.
+      for (int instance : session().assemblies[*entity]) {
+        session().instances.erase(instance);
+        kill_tag(instance);
+      }
+      session().assemblies.erase(*entity);
+      kill_tag(*entity);
+      return 0;
+    }
+    case KI_class_instance: {
+      std::vector<int> &of = session().assemblies[session().instances.at(*entity).assembly];
+      of.erase(std::remove(of.begin(), of.end(), *entity), of.end());
+      session().instances.erase(*entity);
+      kill_tag(*entity);
+      return 0;
+    }
     default:
       return fail(KI_not_implemented_in_standin,
                   "DELENT: deleting a %s from its body is not served by the stand-in yet",

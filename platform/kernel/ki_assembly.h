@@ -15,6 +15,8 @@ void CREASS(const int *type, int *assembly, int *ifail);
 // An instance of a body or assembly in an assembly, with a transform (0
 // for none) and type KI_instance_type (5071, the only one served); its tag
 // in `instance` (class KI_class_instance). An assembly cannot hold itself.
+// DELENT of an instance takes it out of its assembly; DELENT of an
+// assembly deletes its instances too; the bodies stay.
 void CREINS(const int *assembly, const int *body, const int *transform, const int *type,
             int *instance, int *ifail);
 

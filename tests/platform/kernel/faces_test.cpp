@@ -365,6 +365,16 @@ TEST_F(Faces, AssembliesHoldTheSheetAndWiresOfAFace) {
   EXPECT_EQ(KI_dead_tag, ifail);
   CREINS(&assembly, &assembly, &none, &instance_type, &instance, &ifail);
   EXPECT_EQ(KI_bad_parameter, ifail);
+  // Deleting an instance, then the assembly: the bodies stay.
+  DELENT(&instances[0], &ifail);
+  EXPECT_EQ(0, ifail);
+  EXPECT_FALSE(alive(instances[0]));
+  DELENT(&assembly, &ifail);
+  EXPECT_EQ(0, ifail);
+  EXPECT_FALSE(alive(assembly));
+  EXPECT_FALSE(alive(instances[1]));
+  EXPECT_TRUE(alive(pieces[0]));
+  EXPECT_TRUE(alive(pieces[1]));
 }
 
 TEST_F(Faces, BadArgumentsAnswerCodes) {
