@@ -23,6 +23,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -146,7 +147,7 @@ void commit_shape(ShapeBody &in, Body &body);
 // SP-curves and the shapes of bodies (a roll-back mark keeps copies).
 std::unordered_map<int, Handle(Geom_Geometry)> &geometry_objects();
 std::unordered_map<int, SpCurve> &sp_curves();
-std::map<int, BodyShape> &shapes();
+std::map<int, std::shared_ptr<BodyShape>> &shapes();
 
 // The fault tokens CHCKEN would give a body (none: valid); 0, or a code
 // when the body cannot be laid out.

@@ -105,6 +105,30 @@ TEST(Marks, TheSameMarkIsGoneBackToAgainAndLaterMarksDrop) {
   EXPECT_EQ(KI_no_roll_mark, PK_MARK_goto(late)) << "a mark set after the one gone back to";
 }
 
+TEST(Marks, EachMarkBringsBackItsOwnState) {
+  kernel_test_reset();
+  Made box = box_solid(1, 1, 1);
+  int a = 0, b = 0, replacing = 0, n = 0, ifail = 0;
+  double first = 2e-6, second = 3e-6, now = 0;
+  ASSERT_EQ(0, PK_MARK_create(&a));
+  SETLEN(&box.edges[0], &first, &replacing, &n, &ifail);
+  EXPECT_TRUE(check(box.body).empty()); // the shape is laid out with the new tolerance
+  ASSERT_EQ(0, PK_MARK_create(&b));
+  SETLEN(&box.edges[0], &second, &replacing, &n, &ifail);
+  int extra = square_sheet(3, 3, 1);
+  EXPECT_TRUE(check(box.body).empty());
+  ASSERT_EQ(0, PK_MARK_goto(b));
+  OUTLEN(&box.edges[0], &now, &ifail);
+  EXPECT_EQ(first, now);
+  EXPECT_FALSE(alive(extra));
+  EXPECT_TRUE(check(box.body).empty());
+  ASSERT_EQ(0, PK_MARK_goto(a));
+  OUTLEN(&box.edges[0], &now, &ifail);
+  EXPECT_EQ(1e-7, now);
+  EXPECT_TRUE(check(box.body).empty());
+  EXPECT_NEAR(1.0, mass(box.body).amount, 1e-12);
+}
+
 TEST(Marks, WithoutALiveMarkNothingChanges) {
   kernel_test_reset();
   kernel_journal_on(1);
