@@ -197,6 +197,10 @@ void delete_attributes_of(int owner);
 // A new definition's tag.
 int make_definition(const AttributeDefinition &definition);
 
+// A new body of a type with one shell holding one face (no loops, no
+// surface yet); its record.
+Body &new_one_face_body(int type);
+
 // Deletion. A body takes its topology tags and its attached geometry along.
 void delete_body(int tag);
 void delete_geometry(int tag);

@@ -179,6 +179,22 @@ void clear_body(Body &b) {
   shape_forget_body(b.tag);
 }
 
+Body &new_one_face_body(int type) {
+  int tag = new_tag(KI_class_body);
+  Body &b = session().bodies[tag];
+  b.tag = tag;
+  b.type = type;
+  Shell shell;
+  shell.tag = new_tag(KI_class_shell, tag, 0);
+  shell.faces.push_back(0);
+  b.shells.push_back(shell);
+  Face face;
+  face.tag = new_tag(KI_class_face, tag, 0);
+  face.shell = 0;
+  b.faces.push_back(face);
+  return b;
+}
+
 void delete_body(int tag) {
   auto it = session().bodies.find(tag);
   if (it == session().bodies.end()) return;

@@ -455,22 +455,13 @@ void CRTSFA(const int *surface, const int *orientation, const int *loops, const 
                   worst_gap, *etol);
     }
     // The body: one shell, one face on a copy of the surface.
-    int tag = new_tag(KI_class_body);
-    Body &b = session().bodies[tag];
-    b.tag = tag;
-    b.type = KI_body_sheet;
-    Shell shell;
-    shell.tag = new_tag(KI_class_shell, tag, 0);
-    shell.faces.push_back(0);
-    b.shells.push_back(shell);
-    Face f;
-    f.tag = new_tag(KI_class_face, tag, 0);
-    f.shell = 0;
+    Body &b = new_one_face_body(KI_body_sheet);
+    int tag = b.tag;
+    Face &f = b.faces[0];
     f.sense = *orientation;
     Handle(Geom_Surface) copy = Handle(Geom_Surface)::DownCast(s->Copy());
     f.surface = add_geometry(copy, KI_class_surface, surface_type(copy));
     note_attached(f.surface, tag);
-    b.faces.push_back(f);
     SheetMaker maker{b};
     std::vector<std::unique_ptr<gp_Pnt>> rings = ring_vertices(given, s);
     for (size_t l = 0; l < given.size(); l++) maker.add_loop(given[l], gaps[l], rings[l].get());

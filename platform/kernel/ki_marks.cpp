@@ -118,19 +118,17 @@ int set_mark() {
   std::map<int, Geometry> geometry;
   std::map<int, List> lists;
   std::map<int, Attribute> attributes;
-  journal.swap(s.journal);
-  queued.swap(s.queued);
-  bodies.swap(s.bodies);
-  geometry.swap(s.geometry);
-  lists.swap(s.lists);
-  attributes.swap(s.attributes);
+  auto set_aside = [&] {
+    journal.swap(s.journal);
+    queued.swap(s.queued);
+    bodies.swap(s.bodies);
+    geometry.swap(s.geometry);
+    lists.swap(s.lists);
+    attributes.swap(s.attributes);
+  };
+  set_aside();
   m.rest = s;
-  journal.swap(s.journal);
-  queued.swap(s.queued);
-  bodies.swap(s.bodies);
-  geometry.swap(s.geometry);
-  lists.swap(s.lists);
-  attributes.swap(s.attributes);
+  set_aside(); // and back
   m.bodies = keep_table(s.bodies, before ? &before->bodies : nullptr);
   m.geometry = keep_table(s.geometry, before ? &before->geometry : nullptr);
   m.lists = keep_table(s.lists, before ? &before->lists : nullptr);
