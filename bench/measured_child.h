@@ -10,21 +10,26 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 extern char **environ;
 
-// A scratch directory for the whole benchmark run, removed at exit.
+// A scratch directory for the whole benchmark run, removed at exit. Its
+// name is never destroyed: the removal at exit runs after the destructors
+// of objects made before it was registered.
 inline const std::string &bench_scratch_dir(void)
 {
-    static const std::string dir = [] {
+    static const std::string *dir = [] {
         char tmpl[] = "/tmp/qx_bench_XXXXXX";
         const char *made = mkdtemp(tmpl);
-        std::string d = made ? made : "/tmp";
+        const std::string *d = new std::string(made ? made : "/tmp");
         atexit([] {
             std::error_code ec;
             if (bench_scratch_dir() != "/tmp")
@@ -32,7 +37,7 @@ inline const std::string &bench_scratch_dir(void)
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 // Runs body in a child process and waits for it: true when it returned true.
@@ -97,6 +102,44 @@ inline run_figures run_measured(const char *measured_run, const std::vector<std:
         return r;
     r.peak_bytes = 1024.0 * double(peak_kb);
     r.ok = code == 0;
+    return r;
+}
+
+// Runs body in a forked child, its standard output to /dev/null, and times
+// it there: ok when it returned true, its wall time, and the child's peak
+// resident set (which counts what the child shares with this process).
+template <typename F> run_figures timed_in_child(F body)
+{
+    run_figures r = {false, 0, 0};
+    int fds[2];
+    if (pipe(fds) != 0)
+        return r;
+    fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+            dup2(quiet, STDOUT_FILENO);
+        struct timespec start, end;
+        clock_gettime(CLOCK_MONOTONIC, &start);
+        bool done = body();
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        double took = done ? double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec) : -1.0;
+        ssize_t n = write(fds[1], &took, sizeof took);
+        _exit(n == sizeof took ? 0 : 1);
+    }
+    close(fds[1]);
+    double took = -1.0;
+    ssize_t n = pid > 0 ? read(fds[0], &took, sizeof took) : -1;
+    close(fds[0]);
+    int status = 0;
+    struct rusage usage;
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
+        return r;
+    r.ok = n == sizeof took && took > 0;
+    r.seconds = took;
+    r.peak_bytes = 1024.0 * double(usage.ru_maxrss);
     return r;
 }
 

@@ -1,6 +1,6 @@
-// Saving and opening a stand-in NX part of 100,000 lines, and opening one
-// whose single point holds 80,000 attributes: each must stay well under a
-// second.
+// Saving and opening a stand-in NX part of 100,000 lines, each with the
+// attributes a translation gives it, and opening one whose single point
+// holds 80,000 attributes: each must stay well under a second.
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
@@ -35,6 +35,18 @@ void make_part(const std::string &file) {
     UF_CURVE_create_line(&l, &t);
     UF_OBJ_set_color(t, 1 + i % 216);
     UF_OBJ_set_name(t, ("LINE_" + std::to_string(i)).c_str());
+    // As v4read_vo2406 writes its objects: the CATIA colour, an array of
+    // two integers.
+    for (int k = 0; k < 2; k++) {
+      UF_ATTR_info_t info;
+      UF_ATTR_init_user_attribute_info(&info);
+      info.title = const_cast<char *>("COLOUR");
+      info.type = UF_ATTR_integer;
+      info.array = TRUE;
+      info.index = k;
+      info.int_value = k == 0 ? 100 : int((unsigned(i) * 40503u) & 0xFFFFFFu);
+      UF_ATTR_set_user_attribute(t, &info, FALSE);
+    }
     last_line = t;
   }
 }

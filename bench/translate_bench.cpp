@@ -19,21 +19,9 @@
 #endif
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <filesystem>
 #include <map>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -41,13 +29,6 @@ const char *const program = V4READ_PROGRAM;
 const char *const measured_run = MEASURED_RUN_PROGRAM;
 
 const std::string &scratch() { return bench_scratch_dir(); }
-
-double seconds_now(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
 
 // The model of `elements` elements in `form`, written once; its path.
 std::string model_file(int elements, int form)
@@ -118,50 +99,15 @@ void BM_Translate(benchmark::State &state)
 }
 
 #ifdef QX_HAVE_OCCT_IGES
-struct import_figures {
-    bool ok;
-    double seconds;
-    double peak_bytes;
-};
-
 // The IGES import of the same points and lines in a child process: the
 // time of read and transfer, and the child's peak resident set.
-import_figures import_iges(int elements)
+run_figures import_iges(int elements)
 {
-    import_figures r = {false, 0, 0};
     std::string iges = scratch() + "/bulk_" + std::to_string(elements) + ".igs";
     if (file_size(iges) < 0 &&
         !in_child([&] { return write_bulk_iges(iges, elements / 2, elements - elements / 2); }))
-        return r;
-    int fds[2];
-    if (pipe(fds) != 0)
-        return r;
-    fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        // The reader's own messages go nowhere.
-        int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0)
-            dup2(quiet, STDOUT_FILENO);
-        double start = seconds_now();
-        int shapes = import_iges_occt(iges);
-        double took = shapes == elements ? seconds_now() - start : -1.0;
-        ssize_t n = write(fds[1], &took, sizeof took);
-        _exit(n == sizeof took ? 0 : 1);
-    }
-    close(fds[1]);
-    double took = -1.0;
-    ssize_t n = read(fds[0], &took, sizeof took);
-    close(fds[0]);
-    int status = 0;
-    struct rusage usage;
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return r;
-    r.ok = n == sizeof took && took > 0;
-    r.seconds = took;
-    r.peak_bytes = 1024.0 * double(usage.ru_maxrss);
-    return r;
+        return run_figures{false, 0, 0};
+    return timed_in_child([&] { return import_iges_occt(iges) == elements; });
 }
 
 // Ours and the IGES import, one after the other in each iteration: our time
@@ -175,7 +121,7 @@ void BM_TranslateBesideIgesImport(benchmark::State &state)
         return;
     }
     run_figures ours = {false, 0, 0};
-    import_figures theirs = {false, 0, 0};
+    run_figures theirs = {false, 0, 0};
     for (auto _ : state) {
         ours = translate(model);
         theirs = import_iges(elements);
@@ -205,6 +151,7 @@ BENCHMARK(BM_Translate)
 #ifdef QX_HAVE_OCCT_IGES
 BENCHMARK(BM_TranslateBesideIgesImport)
     ->Arg(100000)
+    ->Arg(1000000)
     ->ArgNames({"elements"})
     ->UseManualTime()
     ->Iterations(1)

@@ -1,17 +1,29 @@
-// vo2406_v4write end to end, as a user runs it, on an NX part of 100,000
-// lines on 200 layers, each named and coloured: the part read, every line
-// written into the CATIA V4 model with its identifier, layer and colour,
-// and the model file assembled. Reported: the wall time of the run and its
-// peak resident memory. The part is made once, through the NX stand-in, in
-// a child process; each run is a child started through measured_run. Pin
-// the benchmark to one core (taskset) for comparable figures.
+// vo2406_v4write end to end, as a user runs it, on NX parts as
+// v4read_vo2406 writes them: a third points, a third lines and a third
+// cubic B-spline curves, on 200 layers, each named and coloured and
+// carrying the attributes a translation gives an object. The part read,
+// every object written into the CATIA V4 model with its identifier, layer
+// and colour, and the model file assembled. Reported: the time per object
+// and the peak resident memory of the run against the part file's size.
+// With Open CASCADE's data exchange libraries found, the same part is also
+// read and its geometry written as IGES (IGESControl_Writer) in the same
+// run, and the ratio of the two times is shown beside ours.
+//
+// The parts are made once, through the NX stand-in, in a child process;
+// each run is a child started through measured_run. Pin the benchmark to
+// one core (taskset) for comparable figures.
 #include <benchmark/benchmark.h>
 
 #include "bench/measured_child.h"
 #include "platform/nx/nx_test.h"
 #include "tests/support/nx_part_builder.h"
+#ifdef QX_HAVE_OCCT_IGES
+#include "bench/iges_write_peer.h"
+#endif
 
+#include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -19,54 +31,167 @@ namespace {
 const char *const v4write_program = V4WRITE_PROGRAM;
 const char *const v4write_measured_run = MEASURED_RUN_PROGRAM;
 
-// The part of `lines` lines, made once; its path, empty when it failed.
-std::string lines_part(int lines)
+// The attributes v4read_vo2406 gives every object it makes: the CATIA
+// colour as an array of two integers (its index and its RGB value).
+std::vector<nxb_attribute> translation_attributes(int i)
 {
-    static std::string made;
-    if (!made.empty())
-        return made;
-    std::string path = bench_scratch_dir() + "/lines_" + std::to_string(lines) + ".prt";
+    std::vector<nxb_attribute> attrs(2);
+    for (int k = 0; k < 2; k++) {
+        attrs[size_t(k)].title = "COLOUR";
+        attrs[size_t(k)].type = 1;
+        attrs[size_t(k)].index = k;
+    }
+    attrs[0].integer = 100;
+    attrs[1].integer = int((unsigned(i) * 40503u) & 0xFFFFFFu);
+    return attrs;
+}
+
+// Object i of the benchmark part: a point, a line or a cubic B-spline of
+// six poles with two inner knots.
+nxb_object bench_object(int i)
+{
+    nxb_object r;
+    const double x = 0.5 * i;
+    switch (i % 3) {
+    case 0:
+        r.type = 2;
+        r.values = {x, 1.0, 2.0};
+        break;
+    case 1:
+        r.type = 3;
+        r.values = {x, 0, 0, x, 10, 5};
+        break;
+    default:
+        r.type = 9;
+        r.order = 4;
+        r.knots = {0, 0, 0, 0, 1, 2, 3, 3, 3, 3};
+        for (int k = 0; k < 6; k++)
+            r.poles.insert(r.poles.end(), {x + k, double(k * k % 5), 0.25 * k, 1.0});
+        break;
+    }
+    r.layer = 1 + i % 200;
+    r.colour = 1 + i % 15;
+    r.name = "OBJ_" + std::to_string(i);
+    r.attrs = translation_attributes(i);
+    return r;
+}
+
+// The part of `objects` objects, made once; its path, empty when it failed.
+std::string bench_part(int objects)
+{
+    static std::map<int, std::string> made;
+    auto found = made.find(objects);
+    if (found != made.end())
+        return found->second;
+    std::string path = bench_scratch_dir() + "/objects_" + std::to_string(objects) + ".prt";
     bool ok = in_child([&] {
-        std::vector<nxb_object> rows(static_cast<size_t>(lines));
-        for (int i = 0; i < lines; i++) {
-            nxb_object &r = rows[size_t(i)];
-            r.type = 3;
-            r.values = {double(i), 0, 0, double(i), 10, 5};
-            r.layer = 1 + i % 200;
-            r.colour = 1 + i % 15;
-            r.name = "LINE_" + std::to_string(i);
-        }
+        std::vector<nxb_object> rows;
+        rows.reserve(size_t(objects));
+        for (int i = 0; i < objects; i++)
+            rows.push_back(bench_object(i));
         nx_test_reset();
         return nxb_build_part(path, 1, rows, nullptr) == 0;
     });
-    made = ok ? path : "";
-    return made;
+    made[objects] = ok ? path : "";
+    return made[objects];
 }
 
-void BM_V4writeLines(benchmark::State &state)
+double file_bytes(const std::string &path)
 {
-    const int lines = int(state.range(0));
-    const std::string part = lines_part(lines);
-    if (part.empty()) {
-        state.SkipWithError("NX part not made");
-        return;
-    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? double(st.st_size) : -1.0;
+}
+
+run_figures translate_part(const std::string &part)
+{
     const std::string &dir = bench_scratch_dir();
-    const std::string model = dir + "/lines.model";
+    const std::string model = dir + "/objects.model";
+    std::remove(model.c_str());
+    return run_measured(v4write_measured_run, {v4write_program, part, model, "", "noditto"},
+                        {"QXC_TEMP_DIR=" + dir, "TEMP=" + dir, "QXC_PROG_FILE=" + dir + "/objects.log"});
+}
+
+void report(benchmark::State &state, int objects, const std::string &part, const run_figures &r)
+{
+    state.counters["us_per_object"] = 1e6 * r.seconds / objects;
+    state.counters["peak_MB"] = r.peak_bytes / 1048576.0;
+    state.counters["part_MB"] = file_bytes(part) / 1048576.0;
+    state.counters["peak_over_part"] = r.peak_bytes / file_bytes(part);
+}
+
+// The benchmark part of `objects` objects; empty, the benchmark skipped,
+// when it could not be made.
+std::string part_or_skip(benchmark::State &state, int objects)
+{
+    const std::string part = bench_part(objects);
+    if (part.empty())
+        state.SkipWithError("NX part not made");
+    return part;
+}
+
+void BM_V4write(benchmark::State &state)
+{
+    const int objects = int(state.range(0));
+    const std::string part = part_or_skip(state, objects);
+    if (part.empty())
+        return;
     run_figures r = {false, 0, 0};
     for (auto _ : state) {
-        std::remove(model.c_str());
-        r = run_measured(v4write_measured_run, {v4write_program, part, model, "", "noditto"},
-                         {"QXC_TEMP_DIR=" + dir, "TEMP=" + dir, "QXC_PROG_FILE=" + dir + "/lines.log"});
+        r = translate_part(part);
         if (!r.ok) {
             state.SkipWithError("the translation failed");
             return;
         }
         state.SetIterationTime(r.seconds);
     }
-    state.counters["us_per_line"] = 1e6 * r.seconds / lines;
-    state.counters["peak_MB"] = r.peak_bytes / 1048576.0;
+    report(state, objects, part, r);
 }
-BENCHMARK(BM_V4writeLines)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef QX_HAVE_OCCT_IGES
+// Ours and the IGES write, one after the other in each iteration: our time
+// is the one measured, the ratio ours / theirs a counter beside it.
+void BM_V4writeBesideIgesWrite(benchmark::State &state)
+{
+    const int objects = int(state.range(0));
+    const std::string part = part_or_skip(state, objects);
+    if (part.empty())
+        return;
+    const std::string iges = bench_scratch_dir() + "/objects.igs";
+    run_figures ours = {false, 0, 0}, theirs = {false, 0, 0};
+    for (auto _ : state) {
+        ours = translate_part(part);
+        theirs = timed_in_child([&] { return write_part_as_iges_occt(part, iges) == objects; });
+        if (!ours.ok || !theirs.ok) {
+            state.SkipWithError(ours.ok ? "the IGES write failed" : "the translation failed");
+            return;
+        }
+        state.SetIterationTime(ours.seconds);
+    }
+    report(state, objects, part, ours);
+    state.counters["iges_us_per_object"] = 1e6 * theirs.seconds / objects;
+    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
+    state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
+}
+#endif
 
 }  // namespace
+
+BENCHMARK(BM_V4write)
+    ->Arg(100000)
+    ->ArgNames({"objects"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+#ifdef QX_HAVE_OCCT_IGES
+BENCHMARK(BM_V4writeBesideIgesWrite)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->ArgNames({"objects"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+#endif

@@ -8,14 +8,33 @@
 // Stages:
 //   none        the fixture as it is made
 //   open_solid  every bare surface made into a one-face open solid
-//   curvelist   every face's u,v curves dropped and built again (at 5e-5);
-//               per loop the gaps between consecutive curves and the
-//               sense in which it wraps a closed surface
+//   curvelist   every face's u,v curves dropped and built again
+//               (make_face_curvelist); per loop the sense in which it wraps
+//               a closed surface (or its turn in u, v), each curve's ends
+//               and the gap to the next curve; the count of failed faces
 //   reverse     every face's loops turned round
+//   delete_face FACE
+//               face number FACE (from 0, in the order the listing shows
+//               them) of the first solid deleted from it
+//   delete_edge EDGE
+//               edge entry EDGE (its id, as the listing shows it)
+//               collapsed onto its end vertex, its start vertex merged in
+//   reposition  every vertex moved onto its edge curves (tolerance 1e-4)
+//   grid        per edge its segment count for the facet tolerance, per face
+//               the u,v grid of its surface (psurface, tcylinder,
+//               srevolution, rsurface)
+#include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/check/pcurve_areas.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
+#include "brep/check/topology_edits.h"
 #include "brep/check/vertex_loop_curves.h"
+#include "brep/check/vertex_reposition.h"
+#include "brep/split/edge_deletion.h"
+#include "brep/facets/edge_segments.h"
+#include "brep/facets/facet_records.h"
+#include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
@@ -28,21 +47,26 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 void usage()
 {
-    std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [--xmt FILE]\n  fixtures:");
+    std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [ARG] [--xmt FILE]\n  fixtures:");
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
-    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse\n");
+    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
+                         " delete_edge EDGE reposition\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -97,6 +121,22 @@ double uv_at(const pcurve *c, bool end, int coord)
     return c->points[(size_t)i * GCO_POLE_SIZE + coord] + c->origin[coord];
 }
 
+// The loop's sense in (u, v): "anticlockwise", "clockwise", or "wraps"
+// for a loop that closes only around the surface.
+const char *loop_sense(const face *f, int first, int n, int wrap)
+{
+    if (wrap != 0)
+        return "wraps";
+    double sum = 0.0;
+    for (int j = 0; j < n; j++) {
+        double a = 0.0;
+        if (calc_pcurve_2d_area(f->edgecurve[first + j], 2, &a) != 0)
+            return "unknown";
+        sum += a;
+    }
+    return sum > 0 ? "anticlockwise" : sum < 0 ? "clockwise" : "flat";
+}
+
 int stage_curvelist(gco_block *store)
 {
     int failures = 0;
@@ -105,8 +145,10 @@ int stage_curvelist(gco_block *store)
             continue;
         face *f = static_cast<face *>(store->gco_data[id].entity);
         for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-            free_pcurve(&f->edgecurve[k]);
-        const int status = make_face_curvelist_tol(store->gco_data, store->num_ents, id, 5e-5, 1);
+            if (f->edgecurve[k])
+                free_pcurve(&f->edgecurve[k]);
+        const int status = make_face_curvelist(store->gco_data, store->num_ents, id);
+        f = static_cast<face *>(store->gco_data[id].entity);
         std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
         if (status != 0) {
             failures++;
@@ -114,20 +156,111 @@ int stage_curvelist(gco_block *store)
         }
         for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
             const int n = f->nedges[d];
-            std::printf("  loop %d: wrap %d, gaps", d,
-                        get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d));
+            const int wrap = get_face_domain_wrap_direction(store->gco_data, store->num_ents, id, d);
+            std::printf("  loop %d: wrap %d, %s\n", d, wrap, loop_sense(f, first, n, wrap));
+            double widest = 0.0;
             for (int j = 0; j < n; j++) {
                 const pcurve *a = f->edgecurve[first + j], *b = f->edgecurve[first + (j + 1) % n];
-                if (!a || !b) {
-                    std::printf(" missing");
-                    continue;
-                }
+                std::printf("    %d: (%.9g, %.9g) -> (%.9g, %.9g)", f->edgeptr[first + j],
+                            uv_at(a, false, 0), uv_at(a, false, 1), uv_at(a, true, 0),
+                            uv_at(a, true, 1));
                 const double gap = std::hypot(uv_at(b, false, 0) - uv_at(a, true, 0),
                                               uv_at(b, false, 1) - uv_at(a, true, 1));
-                std::printf(" %.3g", gap);
+                // A loop around a closed surface closes one period apart.
+                const bool closing = wrap != 0 && j == n - 1;
+                std::printf(closing ? ", closes one period round\n" : ", gap %.3g\n", gap);
+                if (!closing)
+                    widest = std::max(widest, gap);
             }
-            std::printf("\n");
+            std::printf("    widest gap %.3g\n", widest);
         }
+    }
+    std::printf("curvelist: %d faces marked failed\n",
+                count_failed_curvelist_faces(store->gco_data, store->num_ents));
+    return failures ? -1 : 0;
+}
+
+// Edge segment counts and face grids at the facetting's tolerances (the
+// edge pass runs at a tenth of the surface tolerance, as the solid
+// initialisation hands it over).
+int stage_grid(gco_block *store)
+{
+    translator_option_state &o = translator_options;
+    const double surface_tol = o.surf_facet_tol > 0.0 ? o.surf_facet_tol : 0.01;
+    std::vector<ogl_edge> edges;
+    std::map<int, size_t> edge_row;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        for (int k = 0, n = face_entry_count(f); k < n; k++) {
+            const int eid = f->edgeptr[k];
+            if (eid <= 0 || type_of(store, eid) != EDGE)
+                continue;
+            const edge *e = static_cast<const edge *>(store->gco_data[eid].entity);
+            auto found = edge_row.find(eid);
+            if (found == edge_row.end()) {
+                ogl_edge r{};
+                r.curvid = e->curvid;
+                r.face_id[0] = id;
+                r.face_id[1] = -1;
+                r.face_pos[0] = k;
+                r.face_pos[1] = -1;
+                edge_row[eid] = edges.size();
+                edges.push_back(r);
+            } else if (edges[found->second].face_id[1] < 0) {
+                edges[found->second].face_id[1] = id;
+                edges[found->second].face_pos[1] = k;
+            }
+        }
+    }
+    int failures = 0;
+    o.surf_facet_tol = surface_tol / 10.0;
+    int largest = 0, total = 0;
+    if (!edges.empty() &&
+        calc_edge_segment_counts(store->gco_data, int(edges.size()), edges.data(), &largest, &total) != 0) {
+        std::printf("grid: edge segment counts failed\n");
+        failures++;
+    } else {
+        for (const auto &row : edge_row)
+            std::printf("grid: edge %d segments %d\n", row.first, edges[row.second].npts - 1);
+    }
+    o.surf_facet_tol = surface_tol;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        ogl_face r{};
+        r.surfid = f->surfid;
+        r.surftype = type_of(store, f->surfid);
+        r.dirn = f->dirn;
+        r.ndom = 1;
+        int first_edge = 0;
+        for (int k = 0, n = face_entry_count(f); k < n && first_edge <= 0; k++)
+            first_edge = f->edgeptr[k];
+        int32_t nedges = first_edge > 0 ? 1 : 0;
+        int32_t edge_ids[2] = {first_edge, 0};
+        r.nedges = &nedges;
+        r.edges = edge_ids;
+        if (create_fsurf_grid_by_type(store->gco_data, 0, &r, surface_tol) != 0) {
+            std::printf("grid: face %d failed\n", id);
+            failures++;
+            continue;
+        }
+        if (r.nuvals == 0) {
+            std::printf("grid: face %d on a %s: no grid of its own\n", id, name_of(r.surftype));
+            continue;
+        }
+        std::printf("grid: face %d on a %s: %d u values, %d v values\n  u", id, name_of(r.surftype), r.nuvals,
+                    r.nvvals);
+        for (int i = 0; i < r.nuvals; i++)
+            std::printf(" %.6g", r.uvals[i]);
+        std::printf("\n  v");
+        for (int j = 0; j < r.nvvals; j++)
+            std::printf(" %.6g", r.vvals[j]);
+        std::printf("\n");
+        free(r.uvals);
+        free(r.vvals);
     }
     return failures ? -1 : 0;
 }
@@ -138,6 +271,64 @@ int stage_reverse(gco_block *store)
         if (type_of(store, id) == FACE)
             reverse_face_loops(reinterpret_cast<face **>(&store->gco_data[id].entity));
     return 0;
+}
+
+int first_solid(const gco_block *store)
+{
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            return id;
+    return -1;
+}
+
+int stage_delete_face(gco_block *store, int number)
+{
+    const int solid = first_solid(store);
+    const brep *b = solid >= 0 ? static_cast<const brep *>(store->gco_data[solid].entity) : nullptr;
+    int total = 0;
+    for (int s = 0; b && s < b->nshells; s++)
+        total += b->nfaces[s];
+    if (!b || number < 0 || number >= total) {
+        std::printf("delete_face: no face %d (the first solid has %d)\n", number, total);
+        return -1;
+    }
+    const int face_id = b->faceid[number];
+    const int status = delete_face_from_solid(store->gco_data, store->num_ents, face_id);
+    std::printf("delete_face: face %d (entry %d) of solid %d: %d\n", number, face_id, solid,
+                status);
+    return status;
+}
+
+int stage_delete_edge(gco_block *store, int edge_id)
+{
+    if (type_of(store, edge_id) != EDGE) {
+        std::printf("delete_edge: entry %d is no edge\n", edge_id);
+        return -1;
+    }
+    const int start = static_cast<const edge *>(store->gco_data[edge_id].entity)->vertid[0];
+    const int status = delete_edge_topology(store->gco_data, store->num_ents, edge_id, start);
+    std::printf("delete_edge: edge %d, vertex %d merged: %d\n", edge_id, start, status);
+    return status;
+}
+
+int stage_reposition(gco_block *store)
+{
+    int failures = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != VERTEX)
+            continue;
+        const vertex *v = static_cast<const vertex *>(store->gco_data[id].entity);
+        const double was[3] = {v->org[0], v->org[1], v->org[2]};
+        const int status = reposition_vertex_on_edges(store->gco_data, store->num_ents, id, 1e-4);
+        const double moved = std::sqrt((v->org[0] - was[0]) * (v->org[0] - was[0]) +
+                                       (v->org[1] - was[1]) * (v->org[1] - was[1]) +
+                                       (v->org[2] - was[2]) * (v->org[2] - was[2]));
+        if (status != 0)
+            failures++;
+        if (status != 0 || moved > 0)
+            std::printf("reposition: vertex %d moved %.3g: %d\n", id, moved, status);
+    }
+    return failures ? -1 : 0;
 }
 
 void print_entities(const gco_block *store)
@@ -234,19 +425,22 @@ void print_attributes(const gco_block *store)
 int main(int argc, char **argv)
 {
     const char *xmt = nullptr;
-    std::string args[2];
+    std::string args[3];
     int nargs = 0;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--xmt") && i + 1 < argc) {
             xmt = argv[++i];
-        } else if (nargs < 2 && argv[i][0] != '-') {
+        } else if (nargs < 3 && argv[i][0] != '-') {
             args[nargs++] = argv[i];
         } else {
             usage();
             return 2;
         }
     }
-    if (nargs != 2) {
+    const bool takes_arg = args[1] == "delete_face" || args[1] == "delete_edge";
+    char *end = nullptr;
+    const long number = takes_arg && nargs == 3 ? std::strtol(args[2].c_str(), &end, 10) : 0;
+    if (nargs != (takes_arg ? 3 : 2) || (takes_arg && (*end || number < 0 || number > INT_MAX))) {
         usage();
         return 2;
     }
@@ -267,6 +461,14 @@ int main(int argc, char **argv)
         status = stage_curvelist(&store);
     } else if (args[1] == "reverse") {
         status = stage_reverse(&store);
+    } else if (args[1] == "delete_face") {
+        status = stage_delete_face(&store, int(number));
+    } else if (args[1] == "delete_edge") {
+        status = stage_delete_edge(&store, int(number));
+    } else if (args[1] == "reposition") {
+        status = stage_reposition(&store);
+    } else if (args[1] == "grid") {
+        status = stage_grid(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

@@ -176,8 +176,13 @@ std::string cat_element_values(int entry)
         add(out, " - (description status %d)", xmat ? status : -1);
     else if (dr_cat_ent(model, element, xmat, lmat, type, subtype, 0, 'n', &e) != 0)
         add(out, " - (not decoded, reader type %d)", type);
-    else
+    else {
+        // A face edge decodes to its u,v curve under an EDGE header: shown
+        // and released as the curve it is.
+        if (e.header->entity_type == EDGE && e.entity && *static_cast<const int32_t *>(e.entity) == PCURVE)
+            e.header->entity_type = PCURVE;
         print_record(out, e);
+    }
     out += "\n";
     free(xmat);
     if (e.header) {

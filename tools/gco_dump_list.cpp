@@ -1,10 +1,19 @@
 // Diagnostic program: reads a GCO dump file (either form) into a store and
 // prints one line per entry: index, type, he_id, layer and a summary of its
-// record. A file that cannot be read gives the reader's message and code 1.
+// record; then one line per facetted surface of a facet block. A file that
+// cannot be read gives the reader's message and code 1.
 //   gco_dump_list <dump file>
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/dump/dump_facets.h"
 #include "gco/dump/dump_read.h"
+#include "gco/records/rec_design.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_material.h"
+#include "gco/records/rec_psol.h"
+#include "gco/records/rec_topology.h"
+#include "gco/records/rec_view.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
@@ -15,9 +24,20 @@
 #include <cstdio>
 
 namespace {
+const char *text_or_dash(const char *t)
+{
+    return t && *t ? t : "-";
+}
+
 void print_summary(const gco_data &e)
 {
     const int type = static_cast<signed char>(e.header->entity_type);
+    // Records written in their absent form come back absent.
+    if (!e.entity) {
+        if (type != 0)
+            printf("  absent");
+        return;
+    }
     switch (type) {
     case POINT: {
         const point *p = static_cast<const point *>(e.entity);
@@ -43,6 +63,43 @@ void print_summary(const gco_data &e)
         printf("  plane %.10g %.10g %.10g %.10g", p->a, p->b, p->c, p->d);
         break;
     }
+    case FACE: {
+        const face *f = static_cast<const face *>(e.entity);
+        printf("  surface %d loops %d", f->surfid, f->ndom);
+        break;
+    }
+    case BREPSOL:
+    case OPENSOL: {
+        const brep *b = static_cast<const brep *>(e.entity);
+        int faces = 0;
+        for (int i = 0; b->nfaces && i < b->nshells; ++i)
+            faces += b->nfaces[i];
+        printf("  shells %d faces %d", b->nshells, faces);
+        break;
+    }
+    case PRIMSOL: {
+        const psol *p = static_cast<const psol *>(e.entity);
+        const char *word = psol_history_word(p->psol_type);
+        printf("  primitive %d %s", p->psol_type, word ? word : "-");
+        break;
+    }
+    case DESIGN:
+        printf("  name %s", text_or_dash(static_cast<const design *>(e.entity)->name));
+        break;
+    case DRAWING:
+        printf("  name %s", text_or_dash(static_cast<const drawing *>(e.entity)->name));
+        break;
+    case VIEW:
+        printf("  name %s", text_or_dash(static_cast<const view *>(e.entity)->name));
+        break;
+    case MATERIAL:
+        printf("  name %s", text_or_dash(static_cast<const material *>(e.entity)->name));
+        break;
+    case DIMENSION2: {
+        const dimension2 *d = static_cast<const dimension2 *>(e.entity);
+        printf("  kind %d values %d texts %d", d->dim_type, d->nvals, d->ntext);
+        break;
+    }
     default:
         break;
     }
@@ -63,7 +120,8 @@ int main(int argc, char **argv)
     gco_block store;
     init_gco_block(&store, 1);
     int unknown = 0, facets = -1;
-    if (get_gco_file(argv[1], &store, &unknown, &facets) != 0) {
+    ogl_fsurf **surfaces = nullptr;
+    if (get_gco_file(argv[1], &store, &unknown, &facets, &surfaces) != 0) {
         fprintf(stderr, "gco_dump_list: %s not read\n", argv[1]);
         free_gco_block(&store);
         return 1;
@@ -79,7 +137,10 @@ int main(int argc, char **argv)
     if (unknown > 0)
         printf("%d entries of unknown types kept as type 0\n", unknown);
     if (facets >= 0)
-        printf("facet block of %d surfaces not listed\n", facets);
+        printf("facet block of %d surfaces\n", facets);
+    for (int i = 0; i < facets; ++i)
+        printf("%6d  facetted surface  points %d facets %d\n", i, surfaces[i]->npts, surfaces[i]->nfacets);
+    free_read_facet_block(&surfaces, facets);
     free_gco_block(&store);
     return 0;
 }

@@ -1,6 +1,7 @@
-// Writes the dump file of the sample geometry store, in the text or the
-// binary form: the golden files of the dump tests are made with it.
-//   write_gco_dump <path> text|binary
+// Writes the dump file of a sample store, in the text or the binary form:
+// the golden files of the dump tests and the seeds of the dump's fuzz
+// corpus are made with it. The store is the geometry one unless named.
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives]
 #include <cstdio>
 #include <cstring>
 
@@ -11,14 +12,25 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || (strcmp(argv[2], "text") != 0 && strcmp(argv[2], "binary") != 0)) {
-        fprintf(stderr, "usage: write_gco_dump <path> text|binary\n");
+    struct {
+        const char *name;
+        int (*make)(gco_block *);
+    } const stores[] = {{"geometry", make_geometry_sample_store},
+                        {"solid", make_solid_sample_store},
+                        {"drafting", make_drafting_sample_store},
+                        {"primitives", make_primitive_sample_store}};
+    int (*make)(gco_block *) = nullptr;
+    for (const auto &s : stores)
+        if (strcmp(argc > 3 ? argv[3] : "geometry", s.name) == 0)
+            make = s.make;
+    if (argc < 3 || argc > 4 || !make || (strcmp(argv[2], "text") != 0 && strcmp(argv[2], "binary") != 0)) {
+        fprintf(stderr, "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives]\n");
         return 2;
     }
     translator_options.quiet = 1;
     gco_block store;
     init_gco_block(&store, 1);
-    int status = make_geometry_sample_store(&store);
+    int status = make(&store);
     if (status == 0)
         status = put_gco_file(argv[1], strcmp(argv[2], "text") == 0 ? GCO_DUMP_TEXT : GCO_DUMP_BINARY,
                               store.gco_data, store.num_ents);

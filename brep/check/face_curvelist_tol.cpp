@@ -1,8 +1,9 @@
-// Face curve lists on planes, from the edges' 3D curves.
+// The uv curve of one edge use, chosen by the kind of its 3D curve: exact
+// on planes, else by the edge fitters.
 #include "brep/check/face_curvelist_tol.h"
 
-#include "brep/check/face_period_alignment.h"
-#include "brep/check/vertex_loop_curves.h"
+#include "brep/check/face_curvelist.h"
+#include "brep/split/edge_fitters.h"
 #include "brep/split/edge_uv_fit.h"
 
 #include "frame/log/run_log.h"
@@ -17,43 +18,60 @@
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_conversions.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_ranges.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
+#include "geometry/entity_ops/surface_trims.h"
 #include "gco/records/pcurve_cache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const int FACE_MARK_FAILED = -9999;
-
-const gco_data *typed_entry(const gco_data *entries, int num_ents, int id, int type)
+int entry_type(const gco_data *entries, int id)
 {
-    if (id < 0 || id >= num_ents)
-        return nullptr;
-    const gco_data *e = &entries[id];
-    return e->header && e->entity && e->header->entity_type == type ? e : nullptr;
+    if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
+        return -1;
+    return entries[id].header->entity_type;
 }
 
-// The 3D curve of an edge as a new pcurve, or null.
-pcurve *edge_pcurve(const gco_data *entries, int num_ents, int edge_id)
+// A curve entry as a new pcurve, or null: a conic exactly, a string of one
+// section as its polyline, a pcurve copied.
+pcurve *curve_as_pcurve(gco_data *entries, int id)
 {
-    const gco_data *e = typed_entry(entries, num_ents, edge_id, EDGE);
-    if (!e)
-        return nullptr;
-    const int c = static_cast<const edge *>(e->entity)->curvid;
     pcurve *out = nullptr;
-    if (const gco_data *s = typed_entry(entries, num_ents, c, STRING)) {
-        if (string_to_pcurve(static_cast<const string *>(s->entity), &out) != 0)
+    switch (entry_type(entries, id)) {
+    case STRING: {
+        const string *s = static_cast<const string *>(entries[id].entity);
+        if (s->nsections != 1 || string_to_pcurve(s, &out) != 0)
             out = nullptr;
-    } else if (const gco_data *k = typed_entry(entries, num_ents, c, CONIC)) {
-        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(k->entity), &out) != 0)
+        break;
+    }
+    case CONIC:
+        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(entries[id].entity), &out) != 0)
             out = nullptr;
-    } else if (const gco_data *p = typed_entry(entries, num_ents, c, PCURVE)) {
-        pcurve *source = static_cast<pcurve *>(p->entity);
+        break;
+    case PCURVE: {
+        pcurve *source = static_cast<pcurve *>(entries[id].entity);
         out = copy_pcurve(&source);
+        break;
+    }
+    default:
+        break;
     }
     return out;
+}
+
+// The 3D start and end of a curve entry.
+int eval_gco_curve_ends(gco_data *entries, int id, double ends[6])
+{
+    double t[2];
+    if (get_gco_curve_extents(entries, id, &t[0], &t[1]) != 0)
+        return -1;
+    return eval_gco_curve(entries, id, 2, t, 0, ends);
 }
 
 // The curve's control points taken onto the plane's axes in place (origin
@@ -100,143 +118,84 @@ int map_onto_plane(pcurve *c, const plane *pl, double tol)
     return 0;
 }
 
-// Start (end = false) or end of a u,v curve.
-void uv_end(const pcurve *c, bool end, double out[2])
+// The exact uv curve of an edge curve on a plane, or null.
+pcurve *curve_on_plane(gco_data *entries, int surface, int curve, int direction, double tol,
+                       double *ends)
 {
-    const double *q = c->points + (size_t)(end ? c->npoints - 1 : 0) * GCO_POLE_SIZE;
-    out[0] = q[0] + c->origin[0];
-    out[1] = q[1] + c->origin[1];
+    if (entry_type(entries, surface) != PLANE)
+        return nullptr;
+    pcurve *c = curve_as_pcurve(entries, curve);
+    if (!c)
+        return nullptr;
+    double e[6];
+    if (eval_gco_curve_ends(entries, curve, e) != 0 ||
+        map_onto_plane(c, static_cast<const plane *>(entries[surface].entity), tol) != 0) {
+        free_pcurve(&c);
+        return nullptr;
+    }
+    if (direction < 1) {
+        reverse_pcurve(&c);
+        for (int k = 0; k < 3; k++)
+            std::swap(e[k], e[3 + k]);
+    }
+    if (ends)
+        std::copy(e, e + 6, ends);
+    return c;
 }
 
-void set_curve(face *f, int k, pcurve *c)
+int unsupported_curve(int type)
 {
-    if (f->edgecurve[k])
-        free_pcurve(&f->edgecurve[k]);
-    f->edgecurve[k] = c;
-}
-
-void face_error(int report, const char *text, int face_id)
-{
-    if (report == 1)
-        progress_error(text, face_id);
+    progress_error("Error in creation of edge curve ");
+    progress_error("- unsupported curve type %d\n", type);
+    return -1;
 }
 
 }  // namespace
 
-int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double tol, int report)
-{
-    gco_data *fe = face_id >= 0 && face_id < num_ents ? &entries[face_id] : nullptr;
-    if (!fe || !typed_entry(entries, num_ents, face_id, FACE))
-        return -1;
-    face *f = static_cast<face *>(fe->entity);
-    if (fe->he_id == FACE_MARK_FAILED)
-        return -1;
-    if (f->ndom > 0 && (!f->nedges || !f->edgeptr || !f->direction || !f->edgecurve))
-        return -1;
-    const gco_data *s = typed_entry(entries, num_ents, f->surfid, PLANE);
-    if (f->surfid < 0 || f->surfid >= num_ents || !entries[f->surfid].header ||
-        !entries[f->surfid].entity)
-        return -1;
-    const plane *pl = s ? static_cast<const plane *>(s->entity) : nullptr;
-    int result = 0;
-    for (int d = 0, k = 0; d < f->ndom; d++)
-        for (int j = 0; j < f->nedges[d]; j++, k++) {
-            const int id = f->edgeptr[k];
-            if (id == 0)
-                continue;
-            if (id < 0) {
-                pcurve *c = nullptr;
-                if (-id < num_ents && make_vertex_loop_curve(entries, f->surfid, -id, &c) == 0) {
-                    set_curve(f, k, c);
-                    continue;
-                }
-                face_error(report, "Error in generation of face %d vertex loop data\n", face_id);
-                fe->he_id = FACE_MARK_FAILED;
-                result = -1;
-                continue;
-            }
-            pcurve *c = nullptr;
-            if (create_edge_curve_by_type_tol(entries, num_ents, f->surfid, id, f->direction[k],
-                                              tol, pl, &c) == 0) {
-                set_curve(f, k, c);
-                continue;
-            }
-            if (!f->edgecurve[k]) {
-                face_error(report, "Error in generation of face %d edge data\n", face_id);
-                fe->he_id = FACE_MARK_FAILED;
-            }
-            result = -1;
-        }
-    // Entries without geometry join their neighbours once those have curves.
-    const double degenerate = translator_options.units_factor > 0 && translator_options.units_factor < 1000
-                                  ? 0.01 / translator_options.units_factor
-                                  : 0.01;
-    for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++)
-        for (int j = 0; j < f->nedges[d]; j++) {
-            const int n = f->nedges[d], k = first + j;
-            if (f->edgeptr[k] != 0)
-                continue;
-            const pcurve *before = f->edgecurve[first + (j + n - 1) % n];
-            const pcurve *after = f->edgecurve[first + (j + 1) % n];
-            if (n < 2 || !before || !after) {
-                face_error(report, "Error in generation of face %d degenerate edge data\n", face_id);
-                fe->he_id = FACE_MARK_FAILED;
-                result = -1;
-                continue;
-            }
-            double a[2], b[2];
-            uv_end(before, true, a);
-            uv_end(after, false, b);
-            if (std::hypot(b[0] - a[0], b[1] - a[1]) < degenerate) {
-                remove_face_entry(f, d, k);
-                j--;
-                continue;
-            }
-            pcurve *line = nullptr;
-            if (create_line_pcurve(a[0], a[1], 0, b[0], b[1], 0, &line) != 0 || !line) {
-                face_error(report, "Error in generation of face %d degenerate edge data\n", face_id);
-                fe->he_id = FACE_MARK_FAILED;
-                result = -1;
-                continue;
-            }
-            set_curve(f, k, line);
-        }
-    if (fe->he_id != FACE_MARK_FAILED)
-        align_face_curvelist_periods(f, entries);
-    return result;
-}
-
-int create_edge_curve_by_type_tol(gco_data *entries, int num_ents, int surface_id, int edge_id,
-                                  int sense, double tol, const plane *pl, pcurve **out)
+int create_edge_curve_by_type(gco_data *entries, int surface, int curve, int direction,
+                              double *ends, pcurve **out)
 {
     *out = nullptr;
+    const int type = entry_type(entries, curve);
+    if (type != CONIC && type != STRING && type != PCURVE)
+        return unsupported_curve(type);
     // On a plane the edge's own curve, its control points taken onto the
     // plane's axes, is exact.
-    if (pl) {
-        pcurve *c = edge_pcurve(entries, num_ents, edge_id);
-        if (c && map_onto_plane(c, pl, tol) == 0) {
-            if (sense < 0)
-                reverse_pcurve(&c);
-            *out = c;
-            return 0;
-        }
-        if (c)
-            free_pcurve(&c);
+    if ((*out = curve_on_plane(entries, surface, curve, direction, EDGE_FIT_DEFAULT_TOL, ends)))
+        return 0;
+    if (type == CONIC)
+        return fit_edge_curve_uv(entries, surface, curve, direction, ends, out);
+    if (type == STRING) {
+        const int mapped = map_string_edge_uv(entries, surface, curve, direction, ends, out);
+        return mapped == -1 ? fit_edge_curve_uv(entries, surface, curve, direction, ends, out)
+                            : mapped;
     }
-    const gco_data *e = typed_entry(entries, num_ents, edge_id, EDGE);
-    if (!e)
-        return -1;
-    const int curve = static_cast<const edge *>(e->entity)->curvid;
-    if (curve < 0 || curve >= num_ents || !entries[curve].header)
-        return -1;
-    const int type = entries[curve].header->entity_type;
-    if (type != CONIC && type != STRING && type != PCURVE) {
-        progress_error("Error in creation of edge curve ");
-        progress_error("- unsupported curve type %d\n", type);
-        return -1;
+    if (fit_pcurve_edge_uv(entries, surface, curve, direction, ends, out) == 0)
+        return 0;
+    const int alt = fit_edge_curve_uv_alt(entries, surface, curve, direction, ends, out);
+    if (alt == 0)
+        progress_info("  - Alternate method OK, ignore last error(s)\n");
+    return alt;
+}
+
+int create_edge_curve_by_type_tol(gco_data *entries, int surface, int curve, int direction,
+                                  double tol, double *ends, pcurve **out)
+{
+    *out = nullptr;
+    const int type = entry_type(entries, curve);
+    if (type != CONIC && type != STRING && type != PCURVE)
+        return unsupported_curve(type);
+    if ((*out = curve_on_plane(entries, surface, curve, direction, tol, ends)))
+        return 0;
+    if (type == CONIC)
+        return fit_edge_curve_uv_tol(entries, surface, curve, direction < 1 ? -1 : 1, tol, ends, out);
+    if (type == STRING) {
+        const int mapped = map_string_edge_uv(entries, surface, curve, direction, ends, out);
+        return mapped == -1 ? fit_edge_curve_uv_tol(entries, surface, curve,
+                                                    direction < 1 ? -1 : 1, tol, ends, out)
+                            : mapped;
     }
-    double ends[6];
-    return fit_edge_curve_uv_tol(entries, surface_id, curve, sense < 0 ? -1 : 1, tol, ends, out);
+    return fit_pcurve_edge_uv_tol(entries, surface, curve, direction, tol, ends, out);
 }
 
 void remove_face_entry(face *f, int domain, int k)
@@ -253,4 +212,42 @@ void remove_face_entry(face *f, int domain, int k)
     if (f->edgecurve)
         f->edgecurve[slots - 1] = nullptr;
     f->nedges[domain]--;
+}
+
+namespace {
+
+// The face's uv curves must stay within 1 % of the surface's ranges of
+// its box; a face that does not has its curves freed.
+int check_face_within_surface_box(gco_data *entries, int face_id)
+{
+    face *f = static_cast<face *>(entries[face_id].entity);
+    int uc = 0, vc = 0;
+    double sbox[4] = {0.0, 0.0, 1.0, 1.0}, fbox[4];
+    if (check_gco_surface_closed(entries, f->surfid, &uc, &vc, sbox) != 0 ||
+        get_face_uv_box(f, fbox) != 0)
+        return 0;
+    const double mu = 0.01 * (sbox[2] - sbox[0]), mv = 0.01 * (sbox[3] - sbox[1]);
+    if (fbox[0] >= sbox[0] - mu && fbox[1] >= sbox[1] - mv && fbox[2] <= sbox[2] + mu &&
+        fbox[3] <= sbox[3] + mv)
+        return 0;
+    for (int k = 0, n = face_entry_count(f); k < n; k++)
+        if (f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
+    progress_error("WARNING: Special mfclt check failure for Face gco %d\n", face_id);
+    return -1;
+}
+
+}  // namespace
+
+int make_face_curvelist_tol(gco_data *entries, int num_ents, int face_id, double tol, int report)
+{
+    const face_curvelist_how how{FCL_TOL, tol, report};
+    int result = build_face_curvelist(entries, num_ents, face_id, how);
+    if (translator_options.mfclt_check == 1 && face_id >= 0 && face_id < num_ents &&
+        entries[face_id].he_id != FACE_CURVELIST_FAILED && entries[face_id].header &&
+        entries[face_id].header->entity_type == FACE && entries[face_id].entity &&
+        check_face_within_surface_box(entries, face_id) != 0)
+        // A face left without curves is no success.
+        result = -1;
+    return result;
 }

@@ -5,6 +5,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/shared_types.h"
 #include "geometry/entity_ops/surface_trims.h"
+#include "geometry/kernels/surface_closure.h"
 #include "gco/records/pcurve_cache.h"
 
 #include <algorithm>
@@ -24,32 +25,120 @@ void shift_curve(pcurve *c, int coord, double by)
     free_pcurve_cache(&c->cache);
 }
 
-// Pass 1 in one closed direction for one loop.
-void join_loop_curves(face *f, int first, int n, int coord, double lo, double hi)
+// Control point k from the end (k 0 the last) or from the start of a u,v
+// curve, one coordinate, origin added.
+double pole_coord(const pcurve *c, int k, bool from_end, int coord)
 {
-    const double R = std::max(hi - lo, 1e-9);
-    const double T = hi - lo < 1e-4 ? 1e-5 : 0.1 * R;
-    const pcurve *prev = f->edgecurve[first + n - 1];
-    for (int j = 0; j < n; j++) {
-        pcurve *c = f->edgecurve[first + j];
-        const double H = curve_end_coord(prev, true, coord);
-        const double A = curve_end_coord(c, false, coord);
-        const double d = H - A, g = std::fabs(d);
-        const double m = g > 1.5 * R ? std::trunc((0.1 * R + g) / R) : 1.0;
-        bool keep = false;
-        if (j == 0) {
-            // The loop's first curve keeps a start that lies on a box limit.
-            keep = (std::fabs(A - lo) < T && std::fabs(A - lo) < std::fabs(H - lo)) ||
-                   (std::fabs(A - hi) < T && std::fabs(A - hi) < std::fabs(H - hi));
-        }
-        if (std::fabs(g - m * R) < T && !keep)
-            shift_curve(c, coord, d);
-        prev = c;
-    }
+    const int i = from_end ? c->npoints - 1 - k : k;
+    const int at = std::max(0, std::min(c->npoints - 1, i));
+    return c->points[(size_t)at * GCO_POLE_SIZE + coord] + c->origin[coord];
 }
 
-// Passes 2 and 3: 1 when the loop lies below the box, 3 above, 0 over it
-// or undecided.
+struct align_surface {
+    int closed[2];   // u, v
+    int code[2];     // collapse codes of u and v
+    double box[4];   // u min, v min, u max, v max
+    double R[2], T[2];
+};
+
+// The two curves meet at the pole of side `high` of the other direction
+// (code bit 1 low, 2 high), both ends within 0.01 of it.
+bool meet_at_pole(const align_surface &s, int coord, bool high, double Ao, double Ho)
+{
+    const int other = 1 - coord;
+    const int code = s.code[other];
+    const double side = s.box[other + (high ? 2 : 0)];
+    return (code & (high ? 2 : 1)) && std::fabs(Ao - side) < 0.01 && std::fabs(Ho - side) < 0.01;
+}
+
+// Pass 1 for one closed direction (coord) of curve C following prev: the
+// whole-period join with its pole and first-curve exceptions, or the move
+// across a pole by less than a period. 1 when a pole move was undone.
+int join_one_direction(const align_surface &s, int coord, pcurve *prev, pcurve *c, bool edges,
+                       bool first_curve, const double A[2])
+{
+    const int other = 1 - coord;
+    const double R = s.R[coord], T = s.T[coord], lo = s.box[coord], hi = s.box[coord + 2];
+    const double H = pole_coord(prev, 0, true, coord), Ho = pole_coord(prev, 0, true, other);
+    const double Ao = pole_coord(c, 0, false, other);
+    const double p2o = pole_coord(prev, 1, true, other), c2o = pole_coord(c, 1, false, other);
+    // Towards the other direction's low side: prev arrives downward and C
+    // leaves upward; at the high side the other way round.
+    const bool down_up = Ho < p2o && Ao < c2o, up_down = Ho > p2o && Ao > c2o;
+    const double d = H - A[coord], g = std::fabs(d);
+    const double m = g > 1.5 * R ? std::trunc((0.1 * R + g) / R) : 1.0;
+    if (std::fabs(g - m * R) < T) {
+        shift_curve(c, coord, d);
+        const double c2 = pole_coord(c, 1, false, coord), p2 = pole_coord(prev, 1, true, coord);
+        // In u a loop turning at the low v pole keeps C's leaving side at or
+        // beyond prev's; in v the comparison runs the other way.
+        if (edges && meet_at_pole(s, coord, false, Ao, Ho)) {
+            if (down_up && (coord == 0 ? c2 <= p2 : p2 <= c2)) {
+                shift_curve(c, coord, -d);
+                return 1;
+            }
+        } else if (edges && meet_at_pole(s, coord, true, Ao, Ho)) {
+            if (up_down && (coord == 0 ? c2 >= p2 : p2 >= c2)) {
+                shift_curve(c, coord, -d);
+                return 1;
+            }
+        } else if (first_curve) {
+            const double a = A[coord];
+            if ((std::fabs(a - lo) < T && std::fabs(a - lo) < std::fabs(H - lo)) ||
+                (std::fabs(a - hi) < T && std::fabs(a - hi) < std::fabs(H - hi)))
+                shift_curve(c, coord, -d);
+        }
+        return 0;
+    }
+    if (!(g > 0.001) || s.code[other] == 0 || !edges)
+        return 0;
+    const double f = (A[coord] - H) / R;
+    const bool at_low = meet_at_pole(s, coord, false, Ao, Ho) && down_up;
+    const bool at_high = meet_at_pole(s, coord, true, Ao, Ho) && up_down;
+    // u: the low v pole first; v: the high u pole first. At the pole that
+    // turns the loop forwards C starts above H by less than a period, at
+    // the other below it.
+    const bool forward_first = coord == 0 ? at_low : at_high;
+    const bool backward = coord == 0 ? at_high : at_low;
+    if (forward_first)
+        shift_curve(c, coord, H > A[coord] ? std::trunc(d / R + 1.0) * R : -std::trunc(f) * R);
+    else if (backward)
+        shift_curve(c, coord, H < A[coord] ? -std::trunc(f + 1.0) * R : std::trunc(d / R) * R);
+    return 0;
+}
+
+// Turns a domain n places to the left: the entry at n becomes the first.
+void rotate_domain(face *f, int first, int count, int n)
+{
+    std::rotate(f->edgeptr + first, f->edgeptr + first + n, f->edgeptr + first + count);
+    std::rotate(f->direction + first, f->direction + first + n, f->direction + first + count);
+    std::rotate(f->edgecurve + first, f->edgecurve + first + n, f->edgecurve + first + count);
+}
+
+void join_domain_curves(face *f, int first, int n, const align_surface &s)
+{
+    pcurve *prev = f->edgecurve[first + n - 1];
+    int prev_id = f->edgeptr[first + n - 1];
+    int undone = 0, at = -1;
+    for (int j = 0; j < n; j++) {
+        pcurve *c = f->edgecurve[first + j];
+        const int id = f->edgeptr[first + j];
+        const bool edges = id > 0 && prev_id > 0;
+        const double A[2] = {curve_end_coord(c, false, 0), curve_end_coord(c, false, 1)};
+        for (int coord = 0; coord < 2; coord++)
+            if (s.closed[coord] == 1 && join_one_direction(s, coord, prev, c, edges, j == 0, A)) {
+                undone++;
+                at = j;
+            }
+        prev = c;
+        prev_id = id;
+    }
+    if (undone == 1 && at > 0)
+        rotate_domain(f, first, n, at);
+}
+
+// Passes 2 and 3: -1 when the loop lies over the box, 1 when it lies below
+// it, 3 above, 0 undecided.
 int loop_box_verdict(const face *f, int first, int n, int coord, double lo, double hi)
 {
     const double h = 0.001 * std::max(hi - lo, 1e-9);
@@ -60,7 +149,7 @@ int loop_box_verdict(const face *f, int first, int n, int coord, double lo, doub
         const double vals[3] = {s, e, 0.5 * (s + e)};
         for (double x : vals)
             if (x > lo + h && x < hi - h)
-                return 0;
+                return -1;
         verdict = 0;
         for (double x : vals) {
             if (x > hi + h) {
@@ -76,60 +165,60 @@ int loop_box_verdict(const face *f, int first, int n, int coord, double lo, doub
     return verdict;
 }
 
+bool domain_has_curves(const face *f, int first, int n)
+{
+    if (n < 1 || f->edgeptr[first] < 0)
+        return false;
+    for (int j = 0; j < n; j++)
+        if (!f->edgecurve[first + j] || f->edgecurve[first + j]->npoints < 1 ||
+            !f->edgecurve[first + j]->points)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int align_face_curvelist_periods(face *f, gco_data *entries)
 {
-    if (!f || !f->edgecurve || !f->nedges || !f->edgeptr)
+    if (!f || !f->edgecurve || !f->nedges || !f->edgeptr || !f->direction)
         return 0;
-    int closed[2] = {0, 0};
-    double box[4] = {0, 0, 1, 1};
-    if (check_gco_surface_closed(entries, f->surfid, &closed[0], &closed[1], box) != 0 ||
-        (closed[0] != 1 && closed[1] != 1))
+    align_surface s{};
+    s.box[0] = s.box[1] = 0.0;
+    s.box[2] = s.box[3] = 1.0;
+    if (check_gco_surface_closed(entries, f->surfid, &s.closed[0], &s.closed[1], s.box) != 0 ||
+        (s.closed[0] != 1 && s.closed[1] != 1))
         return 0;
-    for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
-        const int n = f->nedges[d];
-        bool complete = n > 0 && f->edgeptr[first] >= 0;
-        for (int j = 0; j < n && complete; j++)
-            complete = f->edgecurve[first + j] && f->edgecurve[first + j]->npoints > 0;
-        if (!complete)
-            continue;
-        for (int c = 0; c < 2; c++)
-            if (closed[c] == 1)
-                join_loop_curves(f, first, n, c, box[c], box[c + 2]);
-    }
+    double dbox[4] = {s.box[0], s.box[1], s.box[2], s.box[3]};
+    check_gco_surface_degenerate(entries, f->surfid, &s.code[0], &s.code[1], dbox);
     for (int c = 0; c < 2; c++) {
-        if (closed[c] != 1)
+        const double width = s.box[c + 2] - s.box[c];
+        s.R[c] = std::max(width, 1e-9);
+        s.T[c] = width < 1e-4 ? 1e-5 : 0.1 * s.R[c];
+    }
+    for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++)
+        if (domain_has_curves(f, first, f->nedges[d]))
+            join_domain_curves(f, first, f->nedges[d], s);
+    for (int c = 0; c < 2; c++) {
+        if (s.closed[c] != 1)
             continue;
-        const double R = std::max(box[c + 2] - box[c], 1e-9);
         for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
             const int n = f->nedges[d];
-            bool complete = n > 0 && f->edgeptr[first] >= 0;
-            for (int j = 0; j < n && complete; j++)
-                complete = f->edgecurve[first + j] != nullptr;
-            if (!complete)
+            if (!domain_has_curves(f, first, n))
                 continue;
-            const int verdict = loop_box_verdict(f, first, n, c, box[c], box[c + 2]);
-            if (verdict == 0)
+            const int verdict = loop_box_verdict(f, first, n, c, s.box[c], s.box[c + 2]);
+            if (verdict < 0)
                 break;
+            if (verdict == 0)
+                continue;
             for (int j = 0; j < n; j++)
                 if (f->edgeptr[first + j] >= 0)
-                    shift_curve(f->edgecurve[first + j], c, verdict == 1 ? R : -R);
+                    shift_curve(f->edgecurve[first + j], c, verdict == 1 ? s.R[c] : -s.R[c]);
         }
     }
     return 0;
 }
 
 namespace {
-
-// Control point k from the end (k 0 the last) or from the start of a u,v
-// curve, one coordinate, origin added.
-double pole_coord(const pcurve *c, int k, bool from_end, int coord)
-{
-    const int i = from_end ? c->npoints - 1 - k : k;
-    const int at = std::max(0, std::min(c->npoints - 1, i));
-    return c->points[(size_t)at * GCO_POLE_SIZE + coord] + c->origin[coord];
-}
 
 // One closed direction (coord 0 u, 1 v) of a curve following prev: the move
 // that joins it, by the period R, at a pole of the other direction (whose

@@ -322,7 +322,9 @@ int replace_surface(gco_data *entries, int count, int s, void *record, int type,
                     const std::vector<int> &faces)
 {
     std::vector<face *> kept(faces.size(), nullptr);
+    std::vector<int> he_ids(faces.size());
     for (size_t i = 0; i < faces.size(); i++) {
+        he_ids[i] = entries[faces[i]].he_id;
         face *f = static_cast<face *>(entries[faces[i]].entity);
         if (sense < 0 || face_has_uv_curves(f)) {
             kept[i] = copy_face(&f);
@@ -353,12 +355,15 @@ int replace_surface(gco_data *entries, int count, int s, void *record, int type,
         entries[s].entity = old;
         entries[s].header->entity_type = (uint8_t)old_type;
         free_surface_record(type, record);
-        for (size_t i = 0; i < faces.size(); i++)
+        // A failed rebuild marked its face; the face put back is unmarked.
+        for (size_t i = 0; i < faces.size(); i++) {
+            entries[faces[i]].he_id = he_ids[i];
             if (kept[i]) {
                 face *f = static_cast<face *>(entries[faces[i]].entity);
                 free_face(&f);
                 entries[faces[i]].entity = kept[i];
             }
+        }
         return 0;
     }
     for (face *&k : kept)

@@ -35,7 +35,7 @@ int read_unit(int kind, int64_t byte, int width, int32_t *out)
 bool full_data_address(void)
 {
     // With the variable set only the low 24 bits name the record.
-    return getenv("QX_KOV_FULL_DRA") == nullptr;
+    return translator_options.kov_full_dra == 0;
 }
 
 // An address word as a dw number: 24 bits, or all 32 for the DATA address.

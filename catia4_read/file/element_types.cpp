@@ -14,7 +14,7 @@ bool g_checking = false;
 
 bool allow_polyhedral(void)
 {
-    return getenv("QX_ALLOW_CATIA_POL_ENT") != nullptr;
+    return translator_options.allow_catia_pol_ent != 0;
 }
 
 int entry_bound(void)

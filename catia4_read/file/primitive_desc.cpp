@@ -124,7 +124,7 @@ void surface_frame(int element, unsigned char *frame)
 
 int cat_primitive_kind(int subtype)
 {
-    if (subtype == 100 && !getenv("QX_ALLOW_CATIA_POL_ENT"))
+    if (subtype == 100 && !translator_options.allow_catia_pol_ent)
         return -1;
     for (const auto &row : k_kinds)
         if (row[0] == subtype)

@@ -8,6 +8,7 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/reader_services.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 
@@ -42,7 +43,7 @@ int32_t data_word(int entry)
     int32_t word = 0;
     if (cat_read_word(CAT_BLOCK_INDEX, int64_t(entry) + 20, &word) != 0)
         return 0;
-    return getenv("QX_KOV_FULL_DRA") ? word & 0xFFFFFF : word;
+    return translator_options.kov_full_dra ? word & 0xFFFFFF : word;
 }
 
 struct found_sub {

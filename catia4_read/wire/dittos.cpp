@@ -364,7 +364,8 @@ int walk_detail(detail_read &r, bool skip_dittos)
             continue;
         }
         if (el.ptype != 28) {
-            dispatch_element(r, el);
+            if (!pending_pass_element(r.model, el.jent, el.ptype))
+                dispatch_element(r, el);
             continue;
         }
         if (skip_dittos || (el.sho != 1 && !noshow_mode))
@@ -448,8 +449,12 @@ int read_cat_detail(int model, int jent, int enclosing, int wsp, const double pl
             progress_error("Error: malloc of %d failed for xmat\n", 8 * XMAT_START);
             return -1;
         }
-        if (solid_passes(r) != 0)
+        // The detail walk follows the solid passes: see begin_pending_passes.
+        const pending_passes_state pending = begin_pending_passes(1);
+        if (solid_passes(r) != 0) {
+            end_pending_passes(pending);
             return -1;
+        }
         for (int id = start; id < store->num_ents; ++id) {
             const gco_data &e = store->gco_data[id];
             if (e.header && e.header->usage == 'n' &&
@@ -457,7 +462,9 @@ int read_cat_detail(int model, int jent, int enclosing, int wsp, const double pl
                  e.header->entity_type == BREPSOL || e.header->entity_type == FCETSOL))
                 r.members.push_back(id);
         }
-        if (walk_detail(r, o->component_mode == 1 && g_dittos.in_component) != 0)
+        const int walked = walk_detail(r, o->component_mode == 1 && g_dittos.in_component);
+        end_pending_passes(pending);
+        if (walked != 0)
             return -1;
         if (store->num_ents == start && o->struct_read != 1 && o->component_mode != 1) {
             *num_ents = store->num_ents;
@@ -536,11 +543,16 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
         progress_error("no malloc of xmat\n");
         return -1;
     }
-    if (solid_passes(r) != 0)
+    const pending_passes_state pending = begin_pending_passes(1);
+    if (solid_passes(r) != 0) {
+        end_pending_passes(pending);
         return -1;
+    }
     progress_error(" \n");
     const translator_option_state *o = &translator_options;
-    if (walk_detail(r, o->component_mode == 1 && o->struct_read != 1) != 0)
+    const int walked = walk_detail(r, o->component_mode == 1 && o->struct_read != 1);
+    end_pending_passes(pending);
+    if (walked != 0)
         return -1;
     const int failed = place_entity_range(store->gco_data, start, store->num_ents, placement);
     if (failed != 0)

@@ -8,6 +8,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/solids/face_reader.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_services.h"
@@ -583,7 +584,7 @@ int element_loop(read_pass *p)
         }
         if (debug(4))
             progress_info("Debug: in read_cat_gco_block jent %d wanted %d\n", el.jent, wanted);
-        if (wanted)
+        if (wanted && !pending_pass_element(p->model, el.jent, el.ptype))
             read_element(p, el);
     }
     release_cat_block_pages();
@@ -763,7 +764,7 @@ int read_cat_gco(int model, int *ids, gco_block *store, int count)
     p.count = count;
     cat_scan_set = 0;
     cat_csg_reading = 0;
-    cat_cur_body = 0;
+    item_start = 0;
     p.xmat = static_cast<double *>(malloc(sizeof(double) * XMAT_START));
     if (!p.xmat) {
         progress_error("Error: no malloc of xmat\n");
@@ -775,7 +776,11 @@ int read_cat_gco(int model, int *ids, gco_block *store, int count)
     const bool component = translator_options.component_mode != 0;
     if (component)
         memcpy(p.entmask_copy, ent_type_mask, sizeof p.entmask_copy);
+    // With csg_entity 0 the element loop follows the solid passes and names
+    // the elements of those not built yet in its own walk.
+    pending_passes_state pending = begin_pending_passes(translator_options.csg_entity == 0);
     int result = run_passes(&p);
+    end_pending_passes(pending);
     free(p.xmat);
     free(p.draft_ids);
     if (component)

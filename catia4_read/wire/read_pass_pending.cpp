@@ -39,10 +39,33 @@ void element_not_read(const char *reader, int model, int jent)
     translator_options.read_status = 1;
 }
 
+// The whole-model passes not built yet, by their reader types.
+struct pending_pass {
+    const char *reader;
+    int types[2];
+    int ntypes;
+};
+enum { PASS_SOLIDE, PASS_VOLUMES, PASS_SKINS };
+const pending_pass k_pending_passes[] = {
+    {"The exact solid reader", {317, 0}, 1},
+    {"The volume reader", {7, 0}, 1},
+    {"The skin reader", {13, 35}, 2},
+};
+
+pending_passes_state g_pending = {0, 0};
+
 // A whole-model pass not built yet: every wanted, unread element of its
 // reader types is named and counted, as its reader would have read it.
-void pass_not_built(const char *reader, int model, const int *ids, const int *types, int ntypes)
+// When an element loop follows, the loop does it in its own walk.
+void pass_not_built(int pass, int model, const int *ids)
 {
+    if (g_pending.loop_follows) {
+        g_pending.asked |= 1u << pass;
+        return;
+    }
+    const char *reader = k_pending_passes[pass].reader;
+    const int *types = k_pending_passes[pass].types;
+    const int ntypes = k_pending_passes[pass].ntypes;
     const int bound = -ids[0];
     const int rounds = cat_element_walk_rounds();
     int jent = 0;
@@ -137,22 +160,49 @@ int read_csg_gco(int, int, int, const int *, int *, gco_block *, int *)
 
 int read_solide_gco(int model, int *ids, gco_block *, int, int *)
 {
-    static const int k_types[] = {317};
-    pass_not_built("The exact solid reader", model, ids, k_types, 1);
+    pass_not_built(PASS_SOLIDE, model, ids);
     return 0;
 }
 
 int read_vol_gco(int model, int *ids, gco_block *, int, int *)
 {
-    static const int k_types[] = {7};
-    pass_not_built("The volume reader", model, ids, k_types, 1);
+    pass_not_built(PASS_VOLUMES, model, ids);
     return 0;
 }
 
 int read_skin_gco(int model, int, int *ids, gco_block *, int, int *)
 {
-    static const int k_types[] = {13, 35};
-    pass_not_built("The skin reader", model, ids, k_types, 2);
+    pass_not_built(PASS_SKINS, model, ids);
+    return 0;
+}
+
+pending_passes_state begin_pending_passes(int loop_follows)
+{
+    pending_passes_state previous = g_pending;
+    g_pending.loop_follows = loop_follows;
+    g_pending.asked = 0;
+    return previous;
+}
+
+void end_pending_passes(pending_passes_state previous)
+{
+    g_pending = previous;
+}
+
+int pending_pass_element(int model, int jent, int ptype)
+{
+    if (g_pending.asked == 0)
+        return 0;
+    for (int pass = 0; pass < int(sizeof k_pending_passes / sizeof k_pending_passes[0]); ++pass) {
+        const pending_pass &p = k_pending_passes[pass];
+        if ((g_pending.asked & (1u << pass)) == 0)
+            continue;
+        for (int i = 0; i < p.ntypes; ++i)
+            if (p.types[i] == ptype) {
+                element_not_read(p.reader, model, jent);
+                return 1;
+            }
+    }
     return 0;
 }
 
@@ -167,10 +217,6 @@ int RD_face_entity_CATIA(int model, int jent, int, int, int *, gco_data **, int 
     element_not_read("The face reader", model, jent);
     return -1;
 }
-
-int cat_cur_body = 0;
-
-void clear_cat_solid_face_layers(void) {}
 
 void close_cat_surf_check_file(void) {}
 

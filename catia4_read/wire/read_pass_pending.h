@@ -36,9 +36,21 @@ int read_skin_gco(int model, int mode, int *ids, gco_block *store, int draft_cou
 int RD_isol_CATIA(int model, int jent, gco_data **entries, int *ids, int *num_ents);
 int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int *ids, gco_data **entries,
                          int *num_ents);
-// The solid reader's body cell, set by its volume, skin and face readers.
-extern int cat_cur_body;
-void clear_cat_solid_face_layers(void);
+// Element loops that follow the exact solid, volume and skin passes: with
+// loop_follows set, those of the passes that are not built yet do not walk
+// the workspace themselves; the loop names each element they would have
+// named (pending_pass_element), in its one walk. begin_ gives what was in
+// force, for end_ to put back (a detail read inside a loop has its own).
+struct pending_passes_state {
+    int loop_follows;
+    unsigned asked;   // the passes called since begin_pending_passes
+};
+pending_passes_state begin_pending_passes(int loop_follows);
+void end_pending_passes(pending_passes_state previous);
+// 1 when the element (wanted by the loop's masks and not read yet) is of a
+// kind whose pass was asked for and is not built yet: its one line is
+// written and the read counted as failed, as the pass would have done.
+int pending_pass_element(int model, int jent, int ptype);
 void close_cat_surf_check_file(void);
 int check_store_partial_degen(gco_block *store, int *count);
 

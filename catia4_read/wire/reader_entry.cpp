@@ -9,6 +9,7 @@
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/dittos.h"
 #include "catia4_read/wire/read_pass_pending.h"
+#include "catia4_read/solids/face_reader.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -55,7 +56,10 @@ int highest_element_address(void)
 }
 
 // The entry array with capacity entries, else the first of count, count/4
-// and count/16 entries that can be had.
+// and count/16 entries that can be had. The entries come zeroed: no header,
+// no records, so every walk takes them for free ones; and the system gives
+// their pages only as entries are filled, so that room for three entries
+// an element costs memory only for those a read uses.
 gco_data *allocate_entries(long capacity, int count, int *got)
 {
     const long tries[] = {capacity, count, count / 4, count / 16};
@@ -64,7 +68,7 @@ gco_data *allocate_entries(long capacity, int count, int *got)
             continue;
         if (debug(20))
             progress_info("Malloc: gco_block->gco_data %ld\n", long(sizeof(gco_data)) * n);
-        auto *entries = static_cast<gco_data *>(malloc(sizeof(gco_data) * size_t(n)));
+        auto *entries = static_cast<gco_data *>(calloc(size_t(n), sizeof(gco_data)));
         if (entries) {
             *got = int(n);
             return entries;
@@ -85,7 +89,7 @@ int get_cat_gco(gco_block *store)
     print_cat_model_figures();
     char *comment = print_cat_comment_page(model);
     take_cat_read_defaults();
-    clear_cat_solid_face_layers();
+    clear_util_face_geom_lays();
 
     int highest = 0;
     int count = count_ents_catia(model, &highest);
@@ -136,8 +140,6 @@ int get_cat_gco(gco_block *store)
     for (int i = 0; i <= bound; ++i)
         ids[i] = -1;
     ids[0] = -bound;
-    for (int i = 0; i < got; ++i)
-        entries[i] = gco_data{GCO_ID_FREE, GCO_ID_FREE, nullptr, nullptr, nullptr, nullptr};
     store->gco_data = entries;
     store->capacity = got;
     store->num_ents = 0;

@@ -110,9 +110,14 @@ int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids)
 
 int reserve_cat_entry(gco_block *store)
 {
-    if (!store)
+    return reserve_cat_entries(store, 1);
+}
+
+int reserve_cat_entries(gco_block *store, int count)
+{
+    if (!store || count < 1)
         return -1;
-    const int64_t next = int64_t(store->num_ents) + 1;
+    const int64_t next = int64_t(store->num_ents) + count;
     if (1.5 * double(next) > store->capacity) {
         int64_t n = 3 * next;
         if (n > INT_MAX)
@@ -127,7 +132,7 @@ int reserve_cat_entry(gco_block *store)
         }
         realloc_gco_data(store, int(n), int(drafts.size()), drafts.data());
     }
-    if (store->num_ents >= store->capacity) {
+    if (next > store->capacity) {
         progress_error("Error: the store cannot grow beyond %d entries\n", store->capacity);
         return -1;
     }

@@ -23,6 +23,9 @@ int add_cat_gco_entry(gco_block *store, int draft_count, const int *draft_ids);
 // with it); -1 with an error line when the store is full and cannot grow.
 // The caller fills the entry and counts it.
 int reserve_cat_entry(gco_block *store);
+// The same for count entries from num_ents on: the id of the first, with
+// room for all of them, or -1 with an error line.
+int reserve_cat_entries(gco_block *store, int count);
 
 // Appends an entry of the record: header (type, layer, realm 'm', status
 // 'y', visible and usage as given), he_id and tg_id 0, counted. Its id, or

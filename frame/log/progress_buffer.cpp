@@ -195,6 +195,115 @@ FILE *open_held_progress_stream(int fd)
     return f;
 }
 
+// 1 when the format converts nothing but %d, %i, %u, %c, %s and %%, with
+// no flags, width or precision: the conversions of nearly every message.
+bool plain_conversions(const char *format)
+{
+    for (const char *f = strchr(format, '%'); f; f = strchr(f + 2, '%'))
+        if (!strchr("diucs%", f[1]) || f[1] == '\0')
+            return false;
+    return true;
+}
+
+// Such a format with its arguments into out (room bytes, terminator
+// included), as vsnprintf writes it; the length, or -1 when it does not
+// fit.
+long plain_vformat(char *out, size_t room, const char *format, va_list args)
+{
+    size_t n = 0;
+    auto put = [&](const char *text, size_t size) {
+        if (n + size >= room)
+            return false;
+        memcpy(out + n, text, size);
+        n += size;
+        return true;
+    };
+    char digits[24];
+    for (const char *f = format; *f;) {
+        const char *pc = strchr(f, '%');
+        size_t literal = pc ? size_t(pc - f) : strlen(f);
+        if (!put(f, literal))
+            return -1;
+        if (!pc)
+            break;
+        const char c = pc[1];
+        f = pc + 2;
+        bool fits = true;
+        if (c == 'd' || c == 'i' || c == 'u') {
+            unsigned long long v;
+            bool negative = false;
+            if (c == 'u') {
+                v = va_arg(args, unsigned int);
+            } else {
+                int i = va_arg(args, int);
+                negative = i < 0;
+                v = negative ? 0ull - (unsigned long long)(long long)i : (unsigned long long)i;
+            }
+            char *d = digits + sizeof digits;
+            do {
+                *--d = char('0' + v % 10);
+                v /= 10;
+            } while (v);
+            if (negative)
+                *--d = '-';
+            fits = put(d, size_t(digits + sizeof digits - d));
+        } else if (c == 's') {
+            const char *text = va_arg(args, const char *);
+            if (!text)
+                text = "(null)";
+            fits = put(text, strlen(text));
+        } else if (c == 'c') {
+            const char ch = char(va_arg(args, int));
+            fits = put(&ch, 1);
+        } else {
+            fits = put("%", 1);
+        }
+        if (!fits)
+            return -1;
+    }
+    out[n] = '\0';
+    return long(n);
+}
+
+int progress_stream_vprintf(FILE *stream, const char *format, va_list args)
+{
+    if (stream == nullptr || stream != held.stream || held.fd < 0)
+        return vfprintf(stream, format, args);
+    // The stream is unbuffered, so nothing of it waits outside the block:
+    // bytes put at its end keep the order of the calls. They count as held
+    // only once whole, so a signal never writes a message cut short.
+    const bool plain = plain_conversions(format);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        size_t room = HOLD_SIZE - held.used;
+        va_list copy;
+        va_copy(copy, args);
+        long n = plain ? plain_vformat(held.data + held.used, room, format, copy)
+                       : vsnprintf(held.data + held.used, room, format, copy);
+        va_end(copy);
+        if (plain && n < 0) {
+            write_held(false);
+            continue;
+        }
+        if (n < 0)
+            return int(n);
+        if (static_cast<size_t>(n) < room) {
+            held.used = held.used + static_cast<size_t>(n);
+            return int(n);
+        }
+        write_held(false);
+    }
+    // Longer than the room a block has: in pieces, as any stdio write.
+    return vfprintf(stream, format, args);
+}
+
+size_t progress_stream_write(FILE *stream, const char *data, size_t size)
+{
+    if (stream == nullptr || stream != held.stream || held.fd < 0)
+        return fwrite(data, 1, size, stream);
+    held_write(nullptr, data, size);
+    return size;
+}
+
 void sync_progress_file(int urgent)
 {
     FILE *f = g_run_log.progress_file;

@@ -12,6 +12,7 @@
 #ifndef QX_FRAME_PROGRESS_BUFFER_H
 #define QX_FRAME_PROGRESS_BUFFER_H
 
+#include <cstdarg>
 #include <cstdio>
 
 // A stream over the open file descriptor `fd` (taken over, closed with the
@@ -24,6 +25,14 @@ FILE *open_held_progress_stream(int fd);
 // After a message: `urgent` for errors, warnings and stage lines. A stream
 // the run log was given by others (not held) is flushed as it is.
 void sync_progress_file(int urgent);
+
+// Formats a message into `stream`: straight into the held block when it is
+// the held progress stream (no stdio layers, no temporary copy), through
+// vfprintf otherwise. What vfprintf gives.
+int progress_stream_vprintf(FILE *stream, const char *format, va_list args);
+
+// Puts size bytes into `stream` the same way; what fwrite gives.
+size_t progress_stream_write(FILE *stream, const char *data, size_t size);
 
 // Writes out everything held, a last line without its newline too.
 void flush_progress_file(void);

@@ -234,12 +234,12 @@ std::string xml_escape(const char *text, bool high_as_blank)
 
 void put(const std::string &s)
 {
-    fwrite(s.data(), 1, s.size(), g_run_log.progress_file);
+    progress_stream_write(g_run_log.progress_file, s.data(), s.size());
 }
 
 void put(const char *s)
 {
-    fputs(s, g_run_log.progress_file);
+    progress_stream_write(g_run_log.progress_file, s, strlen(s));
 }
 
 void xml_element(const char *name, std::string text)
@@ -307,7 +307,7 @@ void write_line(const char *prefix, const char *format, va_list args)
     }
     if (prefix)
         put(prefix);
-    vfprintf(g_run_log.progress_file, format, args);
+    progress_stream_vprintf(g_run_log.progress_file, format, args);
 }
 
 bool can_write(int flag, const char *format)
@@ -329,7 +329,7 @@ int stripping_level(const level_desc &level, int flag, const char *format, va_li
         return finish(flag, level.urgent);
     const run_log_state &s = g_run_log;
     if (!s.progress_xml && !s.progress_classify) {
-        vfprintf(s.progress_file, format, args);
+        progress_stream_vprintf(s.progress_file, format, args);
         return finish(flag, level.urgent);
     }
     size_t skip = 0;
@@ -347,9 +347,9 @@ int stripping_level(const level_desc &level, int flag, const char *format, va_li
             xml_element(level.xml_word, message.substr(cut < message.size() ? cut : message.size()));
     } else if (rest) {
         put(level.prefix);
-        vfprintf(s.progress_file, format + cut, args);
+        progress_stream_vprintf(s.progress_file, format + cut, args);
     } else if (level.info) {
-        vfprintf(s.progress_file, format, args);
+        progress_stream_vprintf(s.progress_file, format, args);
     }
     return finish(flag, level.urgent);
 }
@@ -519,7 +519,7 @@ int progress_options(const char *format, ...)
         if (g_run_log.xml_section != XML_SECTION_NONE)
             xml_option_row(format, ap);
     } else
-        vfprintf(g_run_log.progress_file, format, ap);
+        progress_stream_vprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
     return finish(flag, 0);
 }
@@ -537,7 +537,7 @@ int progress_header(const char *format, ...)
         xml_element(g_run_log.xml_section == XML_SECTION_HEADER ? "head" : "info",
                     vformat(format, ap));
     else
-        vfprintf(g_run_log.progress_file, format, ap);
+        progress_stream_vprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
     return finish(flag, 1);
 }
@@ -554,7 +554,7 @@ int progress_footer(const char *format, ...)
     else if (g_run_log.progress_classify)
         write_line("FTR  : ", format, ap);
     else
-        vfprintf(g_run_log.progress_file, format, ap);
+        progress_stream_vprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
     return finish(flag, 1);
 }
@@ -571,7 +571,7 @@ int progress_list_ents(const char *format, ...)
     else if (g_run_log.progress_xml)
         xml_list_row(vformat(format, ap));
     else
-        vfprintf(g_run_log.progress_file, format, ap);
+        progress_stream_vprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
     return finish(flag, 0);
 }
@@ -586,7 +586,7 @@ void progress_continue(const char *format, ...)
     if (g_run_log.progress_xml)
         xml_element("blank", vformat(format, ap));
     else
-        vfprintf(g_run_log.progress_file, format, ap);
+        progress_stream_vprintf(g_run_log.progress_file, format, ap);
     va_end(ap);
     sync_progress_file(last_urgent);
 }

@@ -47,6 +47,7 @@ void set_default_translator_options(void)
     translator_option_state *o = &translator_options;
     free_option_texts(o);
     *o = translator_option_state{};
+    read_environment_settings();
 
     // Run control
     o->debug_level = 0;
@@ -200,4 +201,12 @@ void set_default_translator_options(void)
         o->entity_mask[i] = 1;
     for (int i = 0; i < LAYER_MASK_SIZE; i++)
         o->layer_mask[i] = 1;
+}
+
+void read_environment_settings(void)
+{
+    translator_option_state *o = &translator_options;
+    o->kov_full_dra = getenv("QX_KOV_FULL_DRA") != nullptr;
+    o->allow_catia_pol_ent = getenv("QX_ALLOW_CATIA_POL_ENT") != nullptr;
+    o->scale_fsol = getenv("QX_SCALE_FSOL") != nullptr;
 }

@@ -235,6 +235,9 @@ struct translator_option_state {
     int strip_voids;
     int mfclt_check;
     int make_face_force;
+    // 1 only while a face curve list retries a failed edge with relaxed
+    // fitting (make_face_force); the edge fitters read it.
+    int force_edge_fit;
     int create_quads;
     double quads_feature_angle;
     int n_threads;
@@ -336,6 +339,12 @@ struct translator_option_state {
     int layer_mask[LAYER_MASK_SIZE];      // layers 0..1024
     int noshow;                   // 1: objects not shown in NX are read too
     char draft_name[DRAFT_NAME_SIZE];     // the drawing of a "DRA name" mask line
+
+    // Environment settings that per-element code asks for, read once
+    // (read_environment_settings) so that no element pays for a lookup
+    int kov_full_dra;             // QX_KOV_FULL_DRA: only the low 24 bits of a DATA address
+    int allow_catia_pol_ent;      // QX_ALLOW_CATIA_POL_ENT: polyhedral elements are read
+    int scale_fsol;               // QX_SCALE_FSOL: moved facetted solids rescale their points
 };
 
 // The one option state of the process.
@@ -344,5 +353,10 @@ extern translator_option_state translator_options;
 // Frees the heap texts of the option state and gives every field its
 // default. Called at the start of each parse; safe to call at any time.
 void set_default_translator_options(void);
+
+// Fills the environment settings of the option state from the environment
+// as it is now. Done by set_default_translator_options; call it again after
+// changing one of those variables.
+void read_environment_settings(void);
 
 #endif

@@ -3,6 +3,8 @@
 // completion code.
 #include "frame/run/translator_main.h"
 
+#include "frame/run/leg_guard.h"
+
 #include "frame/run/command_line.h"
 #include "frame/run/pending_stages.h"
 #include "frame/log/progress_file.h"
@@ -113,7 +115,7 @@ int v4read_main(int count, char **words)
     reset_masks_catia(mask_file);
     print_option_table(mask_file);
     begin_read_leg("CATIA V4", version);
-    int read = translate_cat_to_ug(path, nx_part, kind, version);
+    int read = run_leg_guarded([&] { return translate_cat_to_ug(path, nx_part, kind, version); }, 1, nx_part);
     // An element the read leg could not translate is a failure of the run too.
     int code = (o->write_status != 0 || o->read_status != 0 || read != 0) ? COMPLETION_WITH_ERRORS
                                                                            : COMPLETION_CLEAN;

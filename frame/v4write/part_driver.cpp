@@ -340,6 +340,19 @@ int fix_small_features_catia(gco_block *store, double tolerance)
     return result;
 }
 
+namespace {
+// A run that stopped before its models were written (a name beyond CATIA's
+// limits, a failed pass, no memory): the final box, the confirm file and the
+// completion code must all say it failed, never that it was clean.
+int end_run_early(model_run *run)
+{
+    translator_options.write_status = 1;
+    if (translator_options.output_kind != CAT_OUT_PS_ASSY)
+        report_write_errors_catia(run->title, run->elements, run->status, run->result, run->errors, run->updated);
+    return run->result;
+}
+}  // namespace
+
 int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
 {
     translator_option_state &o = translator_options;
@@ -360,7 +373,7 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
             store->gco_data[id].tg_id = -2;
     open_side_files(run, catia_file);
     if ((run->result = check_catia_output_name(catia_file, o.output_kind)) != 0)
-        return run->result;
+        return end_run_early(run);
     check_mvs_draft_mode();
     o.entity_mask[11] = o.solidm ? 0 : 1;
 
@@ -372,8 +385,10 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
     }
     if (trapped == 0) {
         int early = prepare_and_write(store, catia_file, catia_title, run);
-        if (early != 0)
-            return run->result = early;
+        if (early != 0) {
+            run->result = early;
+            return end_run_early(run);
+        }
         if (run->point) {
             pop_signal_recovery();
             run->point = nullptr;

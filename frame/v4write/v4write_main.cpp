@@ -6,6 +6,7 @@
 #include "frame/log/program_identity.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
+#include "frame/run/leg_guard.h"
 #include "frame/run/translator_main.h"
 #include "frame/log/translator_options.h"
 #include "frame/v4write/command_line_catia.h"
@@ -68,8 +69,10 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
     std::string file_name = catia_file;
     char title[81];
     snprintf(title, sizeof title, "%s", catia_title ? catia_title : "");
-    if (items > 0 && listed > 0)
-        wr_model_catia(&file_name[0], title, &store);
+    // Whatever way the writing ended short (a trapped signal, no element
+    // made, an early failure), the run is not clean.
+    if (items > 0 && listed > 0 && wr_model_catia(&file_name[0], title, &store) != WR_MODEL_DONE)
+        o->write_status = o->write_status ? o->write_status : 1;
     if (!o->quiet)
         end_write_leg();
     if (o->confirm > 0)
@@ -138,7 +141,8 @@ int v4write_main(int count, char **words)
     read_mask_file(mask_file.c_str());
     print_option_table_catia(mask_file.c_str());
     begin_read_leg("UG", version);
-    int items = translate_nx_to_catia(words[1], words[2], words[3], version);
+    int items = run_leg_guarded([&] { return translate_nx_to_catia(words[1], words[2], words[3], version); }, -1,
+                                words[2]);
     // The exit status says what the confirm file and the final box say: a
     // read leg with errors is not a clean run either.
     int code = (o->write_status != 0 || o->read_status != 0 || items < 0) ? COMPLETION_WITH_ERRORS

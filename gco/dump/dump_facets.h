@@ -40,4 +40,8 @@ int build_ogl_fsurfs_block(gco_data *entries, int count, int count_again, int co
 // above 32767 is refused with a message and the writer's status set.
 void put_facet_surface(gco_file_writer *w, const ogl_fsurf *surface);
 
+// Frees the `count` surfaces of a facet block read back from a dump file,
+// and the array; clears the pointer.
+void free_read_facet_block(ogl_fsurf ***surfaces, int count);
+
 #endif

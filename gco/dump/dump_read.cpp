@@ -98,6 +98,13 @@ bool read_whole_file(const char *path, std::vector<unsigned char> &out)
         progress_error("Error - gco dump %s cannot be opened\n", path ? path : "");
         return false;
     }
+    // Sized once for a regular file, so the bytes are held only once.
+    if (fseek(f, 0, SEEK_END) == 0) {
+        const long size = ftell(f);
+        if (size > 0)
+            out.reserve(size_t(size));
+        rewind(f);
+    }
     unsigned char chunk[65536];
     size_t n = 0;
     while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
@@ -271,6 +278,137 @@ void gco_get_point(gco_file_reader *r, double *xyz)
 void gco_get_matrix(gco_file_reader *r, double *nine)
 {
     gco_get_double_array(r, nine, 9);
+}
+
+int gco_get_version(gco_file_reader *r, int32_t want)
+{
+    const int64_t start = r->pos;
+    const int32_t v = gco_get_int(r);
+    if (r->status == 0 && v != want) {
+        r->pos = start;
+        gco_read_fail(r, "a record block of an unknown version");
+    }
+    return r->status == 0;
+}
+
+int gco_peek_int(const gco_file_reader *r, int32_t *value)
+{
+    if (r->status != 0)
+        return 0;
+    gco_file_reader look = *r;
+    const int32_t v = gco_get_int(&look);
+    if (look.status != 0)
+        return 0;
+    *value = v;
+    return 1;
+}
+
+int gco_record_follows(gco_file_reader *r, int32_t first)
+{
+    int32_t v = 0;
+    if (gco_peek_int(r, &v) && v == first && !gco_facet_block_next(r))
+        return 1;
+    if (r->status == 0)
+        r->absent_record = 1;
+    return 0;
+}
+
+int gco_get_absent_form(gco_file_reader *r)
+{
+    int32_t first = 0;
+    if (!gco_peek_int(r, &first) || first != -1)
+        return 0;
+    gco_get_int(r);
+    return 1;
+}
+
+int gco_facet_block_next(const gco_file_reader *r)
+{
+    int32_t length = 0;
+    if (!gco_peek_int(r, &length) || length != 8)
+        return 0;
+    gco_file_reader look = *r;
+    char *magic = gco_get_string(&look);
+    const bool ogl = magic && strcmp(magic, "QXL OGL ") == 0;
+    free(magic);
+    return ogl ? 1 : 0;
+}
+
+int32_t gco_get_count(gco_file_reader *r, int item_bytes, const char *what)
+{
+    const int64_t start = r->pos;
+    const int32_t n = gco_get_int(r);
+    if (r->status != 0)
+        return -1;
+    if (!gco_count_fits(r, n, item_bytes, what)) {
+        r->error_at = start;  // the count itself is what is wrong
+        return -1;
+    }
+    return n;
+}
+
+void *gco_get_new_block(gco_file_reader *r, int64_t count, size_t size, int item_bytes, const char *what)
+{
+    if (!gco_count_fits(r, count, item_bytes, what))
+        return nullptr;
+    void *block = calloc(size_t(count > 0 ? count : 1), size);
+    if (!block)
+        gco_read_fail(r, "no memory for a record");
+    return block;
+}
+
+namespace {
+// `count` items of `width` bytes in the file, each read by `get`.
+template <typename T> T *get_new_items(gco_file_reader *r, int32_t count, int width, T (*get)(gco_file_reader *),
+                                       const char *what)
+{
+    if (r->status != 0 || count < 1) {
+        if (count < 0)
+            gco_read_fail(r, what);
+        return nullptr;
+    }
+    T *v = static_cast<T *>(gco_get_new_block(r, count, sizeof(T), width, what));
+    for (int32_t i = 0; v && i < count; ++i)
+        v[i] = get(r);
+    if (v && r->status != 0) {
+        free(v);
+        v = nullptr;
+    }
+    return v;
+}
+}  // namespace
+
+int32_t *gco_get_new_ints(gco_file_reader *r, int32_t count, const char *what)
+{
+    return get_new_items(r, count, 4, gco_get_int, what);
+}
+
+double *gco_get_new_doubles(gco_file_reader *r, int32_t count, const char *what)
+{
+    return get_new_items(r, count, 8, gco_get_double, what);
+}
+
+int32_t *gco_get_id_list(gco_file_reader *r, int32_t *count, const char *what)
+{
+    const int32_t n = gco_get_count(r, 4, what);
+    *count = n > 0 ? n : 0;
+    int32_t *ids = gco_get_new_ints(r, *count, what);
+    if (r->status != 0)
+        *count = 0;
+    return ids;
+}
+
+int32_t gco_get_parallel_lists(gco_file_reader *r, int32_t **first, int32_t **second, const char *what)
+{
+    const int32_t n = gco_get_count(r, 8, what);
+    *first = gco_get_new_ints(r, n > 0 ? n : 0, what);
+    *second = gco_get_new_ints(r, n > 0 ? n : 0, what);
+    if (r->status == 0)
+        return n > 0 ? n : 0;
+    free(*first);
+    free(*second);
+    *first = *second = nullptr;
+    return 0;
 }
 
 namespace {
@@ -479,26 +617,7 @@ attributes *get_attributes_block(gco_file_reader *r)
     return list;
 }
 
-// After the entries: the facet block's surface count, or -1 without one.
-int facet_block_count(gco_file_reader *r)
-{
-    if (text_form(r))
-        skip_separators(r);
-    if (r->pos >= r->size)
-        return -1;
-    char *magic = gco_get_string(r);
-    const bool ogl = magic && strcmp(magic, "QXL OGL ") == 0;
-    free(magic);
-    if (!ogl) {
-        gco_read_fail(r, "data after the last entry");
-        return -1;
-    }
-    expect_int(r, 1, "a facet block version expected");
-    const int32_t m = gco_get_int(r);
-    return r->status == 0 ? m : -1;
-}
-
-int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets)
+int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
 {
     if (r->size < 8) {
         gco_read_fail(r, "no dump header");
@@ -564,13 +683,16 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
                 ++*unknown;
             continue;
         }
+        r->absent_record = 0;
         e->entity = body(r);
-        if (r->status == 0 && !e->entity)
+        if (r->status == 0 && !e->entity && !r->absent_record)
             gco_read_fail(r, "no memory for a record");
     }
-    if (r->status == 0) {
-        const int m = facet_block_count(r);
-        if (facets)
+    if (text_form(r))
+        skip_separators(r);
+    if (r->status == 0 && r->pos < r->size) {
+        const int m = get_facet_block(r, surfaces);
+        if (facets && r->status == 0)
             *facets = m;
     }
     return r->status == 0 ? 0 : -1;
@@ -578,8 +700,11 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
 
 }  // namespace
 
-int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown, int *facets)
+int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown, int *facets,
+                  ogl_fsurf ***surfaces)
 {
+    if (surfaces)
+        *surfaces = nullptr;
     if (unknown)
         *unknown = 0;
     if (facets)
@@ -594,11 +719,13 @@ int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int
     // hands nothing to the caller.
     gco_block read{};
     init_gco_block(&read, block->source_system);
-    if (read_entries(&r, &read, unknown, facets) != 0) {
+    if (read_entries(&r, &read, unknown, facets, surfaces) != 0) {
         progress_error("Error - gco dump: %s at byte %" PRId64 "\n", r.message, r.error_at);
         free_gco_block(&read);
         if (unknown)
             *unknown = 0;
+        if (facets)
+            *facets = -1;
         return -1;
     }
     free_gco_block(block);
@@ -606,10 +733,12 @@ int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int
     return 0;
 }
 
-int get_gco_file(const char *path, gco_block *block, int *unknown, int *facets)
+int get_gco_file(const char *path, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
 {
+    if (surfaces)
+        *surfaces = nullptr;
     std::vector<unsigned char> bytes;
     if (!read_whole_file(path, bytes))
         return -1;
-    return get_gco_bytes(bytes.data(), int64_t(bytes.size()), block, unknown, facets);
+    return get_gco_bytes(bytes.data(), int64_t(bytes.size()), block, unknown, facets, surfaces);
 }

@@ -1,7 +1,7 @@
 // Body readers of the GCO dump file, each the mirror of its body writer:
 // POINT, CONIC, STRING, TEXT, PCURVE, COMP_CRV, PSURFACE, PLANE, the quadrics CYLINDER,
 // CONE, SPHERE and TORUS, and the topology VERTEX, EDGE, FACE, BREPSOL and
-// OPENSOL. A reader takes every item first and makes the record last, so a
+// OPENSOL; and the reader of each type code, one per body writer. A reader takes every item first and makes the record last, so a
 // body cut short leaves nothing half made.
 #include "gco/dump/dump_read.h"
 
@@ -24,16 +24,9 @@
 
 namespace {
 
-// The block version a body begins with (1 for most kinds).
 bool body_version(gco_file_reader *r, int32_t want = 1)
 {
-    const int64_t start = r->pos;
-    const int32_t v = gco_get_int(r);
-    if (r->status == 0 && v != want) {
-        r->pos = start;
-        gco_read_fail(r, "a record block of an unknown version");
-    }
-    return r->status == 0;
+    return gco_get_version(r, want) != 0;
 }
 
 // Centre, reference axis and axis of a quadric.
@@ -262,10 +255,8 @@ void *get_comp_crv(gco_file_reader *r)
                            tolerance);
 }
 
-void *get_plane(gco_file_reader *r)
+plane *get_plane_items(gco_file_reader *r)
 {
-    if (!body_version(r))
-        return nullptr;
     double v[13];
     gco_get_double_array(r, v, 13);
     if (r->status != 0)
@@ -283,6 +274,11 @@ void *get_plane(gco_file_reader *r)
         p->vvec[k] = v[10 + k];
     }
     return p;
+}
+
+void *get_plane(gco_file_reader *r)
+{
+    return body_version(r) ? get_plane_items(r) : nullptr;
 }
 
 void *get_cylinder(gco_file_reader *r)
@@ -535,20 +531,40 @@ gco_body_reader gco_body_reader_of(int type)
     case STRING: return get_string;
     case TEXT: return get_text;
     case PCURVE: return get_pcurve;
-    case COMP_CRV: return get_comp_crv;
     case PSURFACE: return get_psurface;
+    case TCYLINDER: return get_tcylinder;
+    case SREVOLUTION: return get_srevolution;
+    case RSURFACE: return get_rsurface;
     case PLANE: return get_plane;
-    case CYLINDER: return get_cylinder;
-    case CONE: return get_cone;
-    case SPHERE: return get_sphere;
-    case TORUS: return get_torus;
     case VERTEX: return get_vertex;
     case EDGE: return get_edge;
     case FACE: return get_face;
     case BREPSOL:
     case OPENSOL: return get_brep;
-    default:
-        // A type the writer writes a body for must not be passed over.
-        return gco_entity_supported(type) ? get_body_pending : nullptr;
+    case CYLINDER: return get_cylinder;
+    case CONE: return get_cone;
+    case SPHERE: return get_sphere;
+    case TORUS: return get_torus;
+    case COMP_CRV: return get_comp_crv;
+    case DESIGN: return get_design;
+    case DRAWING: return get_drawing;
+    case VIEW: return get_view;
+    case ESPACE: return get_espace;
+    case DETAIL: return get_detail;
+    case GROUP: return get_group;
+    case DITTO: return get_ditto;
+    case DIMENSION2: return get_dimension2;
+    case X_HATCH: return get_xhatch;
+    case VIEW_3D: return get_view_3d;
+    case FCETSOL: return get_fsol;
+    case PRIMSOL: return get_psol;
+    case CSGSOL: return get_csol;
+    case CST: return get_cst;
+    case CONSTRAINT: return get_constraint;
+    case SKETCH: return get_sketch;
+    case EXPRESSION: return get_expression;
+    case FSOL2: return get_fsol2;
+    case MATERIAL: return get_material;
+    default: return nullptr;
     }
 }

@@ -31,29 +31,6 @@ int entry_type(const gco_data *entries, int id)
     return entries[id].header->entity_type;
 }
 
-// Header, relations and attributes of `from` copied into the new entry
-// `to`, which takes the record; -1 (nothing kept) when a copy fails.
-int fill_split_entry(gco_data *entries, int from, int to, void *record)
-{
-    gco_data &src = entries[from];
-    entity_header *h = copy_entity_header(&src.header);
-    relations *r = src.relations ? copy_relations(&src.relations) : nullptr;
-    attributes *a = src.attributes ? copy_attributes(&src.attributes) : nullptr;
-    if (!h || (src.relations && !r) || (src.attributes && !a)) {
-        free_entity_header(&h);
-        free_relations(&r);
-        free_attributes(&a);
-        return -1;
-    }
-    gco_data &dst = entries[to];
-    dst.header = h;
-    dst.relations = r;
-    dst.attributes = a;
-    dst.entity = record;
-    dst.he_id = src.he_id;
-    return 0;
-}
-
 int split_conic(gco_data *entries, int id, int new_id)
 {
     conic *c = static_cast<conic *>(entries[id].entity);
@@ -162,31 +139,75 @@ int split_pcurve(gco_data *entries, int id, int new_id)
     }
     const double t = pcurve_split_param(d, count);
     free(d);
-    pcurve *b = copy_pcurve(&a);
-    if (!b) {
-        free_pcurve(&a);
+    pcurve *first = nullptr, *second = nullptr;
+    const int rc = split_pcurve_record(a, t, &first, &second);
+    free_pcurve(&a);
+    if (rc != 0)
         return -1;
-    }
-    double a0 = 0, a1 = 0;
-    get_pcurve_extents(a, &a0, &a1);
-    a->trim = 1;
-    a->trim_start = a0;
-    a->trim_end = t;
-    b->trim = 1;
-    b->trim_start = t;
-    b->trim_end = a1;
-    if (trim_pcurve(&a) != 0 || trim_pcurve(&b) != 0 ||
-        fill_split_entry(entries, id, new_id, b) != 0) {
-        free_pcurve(&a);
-        free_pcurve(&b);
+    if (fill_split_entry(entries, id, new_id, second) != 0) {
+        free_pcurve(&first);
+        free_pcurve(&second);
         return -1;
     }
     free_pcurve(&pc);
-    entries[id].entity = a;
+    entries[id].entity = first;
     return 0;
 }
 
 }  // namespace
+
+int split_pcurve_record(pcurve *pc, double t, pcurve **first, pcurve **second)
+{
+    if (!pc || !first || !second)
+        return -1;
+    *first = *second = nullptr;
+    double t0 = 0, t1 = 0;
+    get_pcurve_extents(pc, &t0, &t1);
+    pcurve *a = copy_pcurve(&pc);
+    pcurve *b = a ? copy_pcurve(&pc) : nullptr;
+    if (!a || !b) {
+        if (a)
+            free_pcurve(&a);
+        return -1;
+    }
+    a->trim = 1;
+    a->trim_start = t0;
+    a->trim_end = t;
+    b->trim = 1;
+    b->trim_start = t;
+    b->trim_end = t1;
+    if (trim_pcurve(&a) != 0 || trim_pcurve(&b) != 0) {
+        free_pcurve(&a);
+        free_pcurve(&b);
+        return -1;
+    }
+    *first = a;
+    *second = b;
+    return 0;
+}
+
+int fill_split_entry(gco_data *entries, int from, int to, void *record)
+{
+    if (!entries || from < 0 || to < 0 || from == to || !free_entry(entries, to))
+        return -1;
+    gco_data &src = entries[from];
+    entity_header *h = copy_entity_header(&src.header);
+    relations *r = src.relations ? copy_relations(&src.relations) : nullptr;
+    attributes *a = src.attributes ? copy_attributes(&src.attributes) : nullptr;
+    if (!h || (src.relations && !r) || (src.attributes && !a)) {
+        free_entity_header(&h);
+        free_relations(&r);
+        free_attributes(&a);
+        return -1;
+    }
+    gco_data &dst = entries[to];
+    dst.header = h;
+    dst.relations = r;
+    dst.attributes = a;
+    dst.entity = record;
+    dst.he_id = src.he_id;
+    return 0;
+}
 
 int split_gco_curve(gco_data *entries, int id, int new_id)
 {

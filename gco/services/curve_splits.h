@@ -4,6 +4,7 @@
 #define QX_GCO_CURVE_SPLITS_H
 
 struct gco_data;
+struct pcurve;
 
 // Splits the curve entry id in two, the second half going to the empty
 // entry new_id, which receives a copy of the header, relations, attributes
@@ -24,5 +25,16 @@ int split_gco_curve(gco_data *entries, int id, int new_id);
 // new entry is not free or a record cannot be made.
 int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double point[3],
                    int new_edge_id, int new_vertex_id);
+
+// The new entry `to` of a split takes `record` with copies of the header,
+// relations, attributes and he_id of `from`; -1 (nothing kept, the record
+// still the caller's) when `to` is not free or a copy fails.
+int fill_split_entry(gco_data *entries, int from, int to, void *record);
+
+// Two new records of the pcurve: `first` its part before t, `second` its
+// part after t (within its extents, a trimmed curve keeping its trim start
+// and end), both cut to their trims. 0, or -1 with nothing made when a copy
+// or a cut fails; the curve itself never changes.
+int split_pcurve_record(pcurve *pc, double t, pcurve **first, pcurve **second);
 
 #endif

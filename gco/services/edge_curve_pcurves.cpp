@@ -88,12 +88,12 @@ int uv_curve_to_pcurve(const pcurve *uvc, gco_data *surface, double tol, pcurve 
         break;
     default:
         rc = iso_edge_pcurve(uvc, surface, out);
-        // A curve along a collapsed side is a degenerate edge: there is no
-        // curve to fit either.
-        if (rc == 1)
-            return 1;
         break;
     }
+    // A curve along a collapsed side is a degenerate edge: there is no
+    // curve to fit either.
+    if (rc == 1)
+        return 1;
     if (rc == 0)
         return 0;
     if (*out)

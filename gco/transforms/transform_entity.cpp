@@ -165,7 +165,7 @@ int move_fsol(gco_data *entries, int index, const Xform &x, Column column)
     gco_data *e = &entries[index];
     int layout = get_fsol_data_format(e);
     int status = transform_fsol(layout, x.m, slot<fsol>(e));
-    if (column == FULL && status == 0 && getenv("QX_SCALE_FSOL"))
+    if (column == FULL && status == 0 && translator_options.scale_fsol)
         status = rescale_fsol_points(x.s, static_cast<fsol *>(e->entity), layout);
     // Every layout: a mirrored solid left with its old winding would be
     // inside out.
@@ -177,7 +177,7 @@ int move_fsol(gco_data *entries, int index, const Xform &x, Column column)
 int move_fsol2(gco_data *e, const Xform &x, Column column)
 {
     int status = transform_fsol2(x.m, slot<fsol2>(e));
-    if (column == FULL && status == 0 && getenv("QX_SCALE_FSOL"))
+    if (column == FULL && status == 0 && translator_options.scale_fsol)
         status = rescale_fsol2_points(x.s, static_cast<fsol2 *>(e->entity));
     if (x.det < 0.0)
         reverse_fsol2_facets(static_cast<fsol2 *>(e->entity));

@@ -101,8 +101,11 @@ int set_string_range(string *s, double a, double b)
         return -1;
     std::vector<double> pts(ends, ends + 3);
     const double lo = std::min(ha, hb), hi = std::max(ha, hb);
+    // An end vertex is never kept inside: a range beyond an end runs on
+    // along the end segment, so the old end would only split a straight
+    // run (a line extended stays a line of two points).
     std::vector<int> inner;
-    for (int i = 0; i < n; i++)
+    for (int i = 1; i + 1 < n; i++)
         if (i > lo + eps && i < hi - eps)
             inner.push_back(i);
     if (hb < ha)

@@ -190,21 +190,37 @@ int project_point_to_tcylinder(const double X[3], tcylinder *t, double tol, int 
     if (periodic == 1)
         check_tcylinder_closed(t, &uclosed, box);
     double dist = 2.0 * tol, pdu = 0.0, pdv = 0.0;
-    int crossings = 0;
+    int crossings = 0, span = 0;
+    bool evaluated = false;   // out9 and span already hold the surface at uv
     for (int it = 0; it < 100; it++) {
-        int span = 0;
-        if (eval_tcylinder_deriv(uv, t, out9, &span) != 0)
+        if (!evaluated && eval_tcylinder_deriv(uv, t, out9, &span) != 0)
             return -1;
+        evaluated = false;
         if (dist < tol)
             return 0;
         double du, dv;
         int flag = 0, cross = 0;
         if (calc_surface_newton_step(X, out9, &du, &dv, &dist, &flag) != 0)
             return -1;
-        apply_tcylinder_newton_step(uv, du, dv, pdu, pdv, uclosed, span, t, &cross);
+        // The full step first (no previous step: no damping); the damped
+        // one only when the full step does not bring the point closer.
+        double full[2] = {uv[0], uv[1]}, S[9];
+        int full_span = 0;
+        apply_tcylinder_newton_step(full, du, dv, 0.0, 0.0, uclosed, span, t, &cross);
+        if (eval_tcylinder_deriv(full, t, S, &full_span) == 0 && dist_to(S, X) < dist_to(out9, X)) {
+            uv[0] = full[0];
+            uv[1] = full[1];
+            for (int k = 0; k < 9; k++)
+                out9[k] = S[k];
+            evaluated = true;
+        } else {
+            apply_tcylinder_newton_step(uv, du, dv, pdu, pdv, uclosed, span, t, &cross);
+        }
         crossings = cross ? crossings + 1 : 0;
         if (crossings > 10 && step_tcylinder_to_generator_knot(uv, du, dv, span, t, out9) == 0)
             return 0;
+        if (evaluated)
+            span = full_span;
         pdu = du;
         pdv = dv;
     }

@@ -71,6 +71,24 @@ int solve_free_poles(const std::vector<double> &N, int npoints, int npoles, cons
     return 0;
 }
 
+// The d + 1 Bernstein polynomials of degree d at t, raised degree by degree
+// (B_e^r = (1 - t) B_e^(r-1) + t B_(e-1)^(r-1)): no powers, and every value
+// a sum of non-negative terms for t in [0, 1].
+void bernstein_row(double t, int d, double *B)
+{
+    const double s = 1.0 - t;
+    B[0] = 1.0;
+    for (int r = 1; r <= d; r++) {
+        double below = 0.0;
+        for (int e = 0; e < r; e++) {
+            const double b = B[e];
+            B[e] = below + s * b;
+            below = t * b;
+        }
+        B[r] = below;
+    }
+}
+
 void copy_ends(const double *points, int npoints, int npoles, int dim, double *poles)
 {
     for (int x = 0; x < dim; x++) {
@@ -157,14 +175,9 @@ int fit_bezier_free_poles(const double *points, int npoints, const double *param
     const int d = npoles - 1;
     if (d < 1 || npoints < 2 || nfixed < 1)
         return -1;
-    std::vector<double> N((size_t)npoints * npoles), C((size_t)npoles);
-    for (int e = 0; e <= d; e++)
-        C[e] = binomial_coefficient(d, e);
-    for (int k = 1; k < npoints - 1; k++) {
-        const double t = params[k];
-        for (int e = 0; e <= d; e++)
-            N[(size_t)k * npoles + e] = C[e] * std::pow(t, e) * std::pow(1.0 - t, d - e);
-    }
+    std::vector<double> N((size_t)npoints * npoles);
+    for (int k = 1; k < npoints - 1; k++)
+        bernstein_row(params[k], d, &N[(size_t)k * npoles]);
     return solve_free_poles(N, npoints, npoles, points, dim, nfixed, poles);
 }
 

@@ -12,8 +12,8 @@
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
-#include "nx_write/dimensions/dimensions_pending.h"
 #include "nx_write/dimensions/text_controls.h"
+#include "nx_write/dimensions/value_texts.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_drf.h"
@@ -248,7 +248,7 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
     if (!d)
         return -1;
     if (translator_options.krw_option) {
-        int rc = preprocess_dim2_text(d);
+        int rc = preprocess_dim_text(d);
         if (rc != 0 && nx_writer.debug)
             progress_debug("<DIM_INFO> - Note preprocess text returns '%d'\n", rc);
     }
@@ -454,51 +454,5 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
             }
         }
     }
-    return 0;
-}
-
-int create_abc_font_table_ug(gco_data *entries, int num_ents, int id)
-{
-    gco_data &e = entries[id];
-    if (!e.header || e.header->entity_type != DIMENSION2 || !e.entity) {
-        progress_error("Error - Dimension %d does not have correct type\n", id);
-        set_write_error_indicator();
-        return -1;
-    }
-    const char *font = getenv("QX_USE_FONT");
-    if (!font) {
-        printf("QX_USE_FONT not defined\n");
-        return -1;
-    }
-    progress_info("Font %s defined\n", font);
-    dimension2 *d = static_cast<dimension2 *>(e.entity);
-    if (d->ntext < 1 || !d->text || !d->text[0] || d->text[0]->nstxt < 1 || !d->text[0]->stxt[0])
-        return -1;
-    d->dim_type = 9;
-    dim2_subtext *s = d->text[0]->stxt[0];
-    snprintf(s->params.font_name, sizeof s->params.font_name, "%s", font);
-    s->params.height = s->params.width = s->params.inter_char_spacing = 1.0;
-    // The sample of the first code: one note written, read back and
-    // measured; the measurement needs the rendering of NX texts.
-    int32_t *saved_chars = s->string ? s->string->gco_chars : nullptr;
-    int saved_n = s->string ? s->string->nchars : 0;
-    int32_t one[1] = {32};
-    if (s->string) {
-        s->string->gco_chars = one;
-        s->string->nchars = 1;
-    }
-    tag_t note = NULL_TAG;
-    int status = wr_dim2_note_ug(entries, num_ents, id, -1, &note);
-    if (s->string) {
-        s->string->gco_chars = saved_chars;
-        s->string->nchars = saved_n;
-    }
-    if (status != 0 || note == NULL_TAG) {
-        progress_error("Error Creating UG 3D text entity for char %d\n", 0);
-        return -1;
-    }
-    double width = 0;
-    if (get_ug_text_width(note, &width) != 0)
-        return -1;
     return 0;
 }

@@ -1,6 +1,6 @@
 // NX notes from the texts of DIMENSION2 records: the store's character codes
 // as NX note text, text blocks rebuilt as note lines with frames, scores,
-// format codes and line breaks, and the font-sampling run.
+// format codes and line breaks.
 #ifndef QX_NX_WRITE_DIMENSIONS_DIM2_NOTES_H
 #define QX_NX_WRITE_DIMENSIONS_DIM2_NOTES_H
 
@@ -27,8 +27,6 @@ int create_note_from_lines_ug(const Gco_char_block2 *block, char **lines, int co
 // The text blocks of a DIMENSION2 entry as NX notes (drawing_id -1 for the
 // model). 0, or -1 after a coordinate system or WCS failure; *note the last.
 int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *note);
-// The font-sampling run on the entry (QX_USE_FONT). 0 or -1.
-int create_abc_font_table_ug(gco_data *entries, int num_ents, int id);
 // The notes created in this run so far.
 int dim2_notes_created(void);
 void reset_dim2_notes_ug(void);

@@ -3,6 +3,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
@@ -709,10 +710,26 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     if (gdt_frame && gdt_frame->frame)
         mpi[33] = 1;
     // To the arc centre (1) only for an associative radius whose
-    // dimension line is as long as its arc's radius; the arc's record is
-    // not read here, so the preference stays 2.
-    (void)arc_id;
+    // dimension line is as long as its arc's radius.
     mpi[38] = 2;
+    const conic *arc = arc_id > 0 && entries[arc_id].header && entries[arc_id].header->entity_type == CONIC
+                           ? static_cast<const conic *>(entries[arc_id].entity)
+                           : nullptr;
+    if (R->associative == 'y' && R->dim_type == 1 && R->sub_type == 2 && arc && arc->type == 'a') {
+        for (int g = 0; g < R->ngraphics && R->graphics; g++) {
+            const dim2_graphics *gr = R->graphics[g];
+            if (!gr || gr->type != 0 || gr->sub_type != DIM2_LINE)
+                continue;
+            const dim2_line &dl = gr->dim_graphics.dim_line;
+            double dist = std::hypot(dl.end.x - dl.start.x, dl.end.y - dl.start.y);
+            progress_debug("<DIM_INFO> - radial dim - dist = %f\n", dist);
+            progress_debug("<DIM_INFO> - Arc gco id %d, radius = %f\n", arc_id, arc->hmajor);
+            if (std::fabs(dist - arc->hmajor) <= 1e-4 * arc->hmajor) {
+                mpi[38] = 1;
+                break;
+            }
+        }
+    }
     if (arrow1)
         mpi[39] = arrow1->sub_type == 3 ? 1 : 2;
     if (arrow2)

@@ -15,6 +15,8 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/dimensions_pending.h"
 #include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/dimensions/font_sampling.h"
+#include "nx_write/dimensions/tol_texts.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_obj.h"
@@ -191,11 +193,33 @@ int make_pt_assoc_dim_copy(gco_data *entries, int, int id, dimension2 **copy)
             c->value[0] = value, c->lower_tol_value[0] = -1.0, c->upper_tol_value[0] = 1.0;
         }
         c->value_factor = 1.0;
-        int tt = tol_type_from_text(d);
+        // The copy's own tolerance texts give its tolerance type and values.
+        int tt = get_dim_tol_type_from_texts(c);
         progress_debug("DEBUG : Dim tol type = %d\n", tt);
         if (tt != 0 && c->appearance && c->appearance->first_value) {
             c->appearance->first_value->tolerance_type = tt;
             c->appearance->first_value->tolerance_site = 2;
+        }
+    }
+    // A linear dimension of another kind than horizontal or vertical takes
+    // the direction its first straight dimension or extension line shows.
+    if (c->dim_type == 0 && c->sub_type != 0 && c->sub_type != 1) {
+        for (int g = 0; g < c->ngraphics && c->graphics; g++) {
+            const dim2_graphics *gr = c->graphics[g];
+            if (!gr || gr->sub_type != DIM2_LINE || (gr->type != 0 && gr->type != 1))
+                continue;
+            const dim2_line &l = gr->dim_graphics.dim_line;
+            bool dx0 = std::fabs(l.start.x - l.end.x) < 0.001, dy0 = std::fabs(l.start.y - l.end.y) < 0.001;
+            int direction = -1;
+            if (gr->type == 0)
+                direction = dx0 ? 1 : dy0 ? 0 : -1;
+            else
+                direction = dx0 ? 0 : dy0 ? 1 : -1;
+            if (direction < 0)
+                continue;
+            progress_debug("DEBUG : Dim subtype changed from %d to type %d\n", c->sub_type, direction);
+            c->sub_type = direction;
+            break;
         }
     }
     *copy = c;

@@ -15,11 +15,6 @@ int not_built(const char *routine, int id)
 
 }  // namespace
 
-int preprocess_dim2_text(dimension2 *)
-{
-    return not_built("The note preprocessing (preprocess_dim2_text)", -1);
-}
-
 int wr_assorted_parts_3d_ug(gco_data *, int, int id, tag_t *tag)
 {
     *tag = NULL_TAG;
@@ -72,16 +67,4 @@ int wr_chinese_text_ug(gco_data *, int, int id, int, tag_t *tag)
 {
     *tag = NULL_TAG;
     return not_built("The Chinese note writer", id);
-}
-
-int tol_type_from_text(const dimension2 *)
-{
-    not_built("The tolerance type of tolerance texts (tol_type_from_text)", -1);
-    return 0;
-}
-
-int get_ug_text_width(tag_t, double *width)
-{
-    *width = 0;
-    return not_built("The text width measurement (get_ug_text_width)", -1);
 }

@@ -10,8 +10,6 @@
 struct dimension2;
 struct gco_data;
 
-// The note preprocessing of customer texts.
-int preprocess_dim2_text(dimension2 *record);
 // Assorted-parts dimensions in 3D and on drawings.
 int wr_assorted_parts_3d_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
 int wr_assorted_parts_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
@@ -27,9 +25,5 @@ int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
 // Kanji and Chinese notes.
 int wr_kanji_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 int wr_chinese_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
-// The tolerance type the record's tolerance texts imply.
-int tol_type_from_text(const dimension2 *record);
-// The width of a note's text, measured by rendering it.
-int get_ug_text_width(tag_t note, double *width);
 
 #endif

@@ -117,13 +117,16 @@ bool take_mapping_line(font_map_state &m, char *text, int line_no)
 void read_mapping_file(font_map_state &m)
 {
     m.read = true;
-    const char *file = getenv("QX_TFONT_FILE");
+    // The command-line word names the file and wins over the environment.
+    bool from_command_line = translator_options.text_font_mapping == 1 &&
+                             translator_options.text_font_file && *translator_options.text_font_file;
+    const char *file = from_command_line ? translator_options.text_font_file : getenv("QX_TFONT_FILE");
     if (!file || !*file)
         return;
     m.file = std::string(file).substr(0, 255);
     progress_debug("\n");
-    progress_debug("<FONT_INFO> - User specified font mapping file '%s' via environment variable\n",
-                   m.file.c_str());
+    progress_debug("<FONT_INFO> - User specified font mapping file '%s' %s\n", m.file.c_str(),
+                   from_command_line ? "via command line arg" : "via environment variable");
     progress_debug("\n");
     progress_debug("<FONT_INFO> - Processing font mapping file '%s'....\n", m.file.c_str());
     FILE *f = fopen(m.file.c_str(), "r");

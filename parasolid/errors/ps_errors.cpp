@@ -102,6 +102,8 @@ void clear_ps_issues(void) {
   issue_count = 0;
 }
 
+int ps_solid_error_flag = 0;
+
 int progress_error_ret_value(const char *format, int value) {
   progress_error(format, value);
   return -1;

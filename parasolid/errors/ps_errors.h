@@ -23,6 +23,11 @@ const char *ps_issue_text(int i);
 // Empties the list (each run starts with it empty).
 void clear_ps_issues(void);
 
+// The solid error flag: 1 once anything failed while the current store
+// solid is written into the kernel (its writers save, clear and restore it
+// around each solid; the geometry creators only set it).
+extern int ps_solid_error_flag;
+
 // Writes the message through progress_error with one or two values and
 // returns -1.
 int progress_error_ret_value(const char *format, int value);

@@ -8,10 +8,13 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "parasolid/errors/ps_errors.h"
+#include "parasolid/geometry/ps_curve_services.h"
+#include "platform/kernel/ki_bodies.h"
 #include "platform/kernel/ki_curve_enquiry.h"
 #include "platform/kernel/ki_geometry.h"
 
@@ -86,12 +89,18 @@ int create_ps_point(const double xyz[3], int *tag) {
   return 0;
 }
 
-int create_ps_bcurve(const pcurve *rd, int sense, int *tag) {
-  *tag = 0;
+namespace {
+
+// One attempt at the kernel B-curve of a pcurve: 0, the kernel's code, or
+// -1 after its message when the copy cannot be made.
+int bcurve_attempt(const pcurve *rd, int sense, int *tag) {
   pcurve *source = const_cast<pcurve *>(rd);
   pcurve *c = copy_pcurve(&source);
   if (c == nullptr) return progress_error_ret("Error in creation of pcurve (out of memory)\n");
-  if (c->trim && trim_pcurve(&c) != 0) progress_error("Error trimming gco curve \n");
+  if (c->trim && trim_pcurve(&c) != 0) {
+    progress_error("Error trimming gco curve \n");
+    ps_solid_error_flag = 1;
+  }
   int degree = c->degree, n = c->npoints, order = degree + 1;
   int stored = n + degree - 1;
   std::vector<double> knots(static_cast<size_t>(n + order));
@@ -122,6 +131,25 @@ int create_ps_bcurve(const pcurve *rd, int sense, int *tag) {
     if (knots[j] < knots[j - 1] && knots[j - 1] - knots[j] < v) knots[j] = knots[j - 1];
   int ifail = 0;
   CRBSPC(&dim, &order, &n, poles.data(), knots.data(), tag, &ifail);
+  return ifail;
+}
+
+} // namespace
+
+int create_ps_bcurve(const pcurve *rd, int sense, int *tag) {
+  *tag = 0;
+  int ifail = bcurve_attempt(rd, sense, tag);
+  if (ifail > 0 && translator_options.fix_degen) {
+    // One retry on the curve without its degenerate end spans, on a copy
+    // so that the caller's record keeps its poles.
+    pcurve *source = const_cast<pcurve *>(rd);
+    pcurve *repaired = copy_pcurve(&source);
+    if (repaired != nullptr &&
+        remove_degenerate_pcurve_end_spans(repaired, 1e-5 / translator_options.units_factor) == 1)
+      ifail = bcurve_attempt(repaired, sense, tag);
+    free_pcurve(&repaired);
+  }
+  if (ifail < 0) return -1;
   if (ifail != 0) return progress_error_ret_value("Error %d in creation of pcurve\n", ifail);
   return 0;
 }
@@ -248,4 +276,60 @@ int string_to_ps_line(const string *s, int sense, int *tag) {
   double d[3];
   for (int i = 0; i < 3; i++) d[i] = (p[3 + i] - p[i]) * (sense < 1 ? -1 : 1);
   return make_line(p, d, tag);
+}
+
+int string_to_ps_curve(const string *s, int sense, int *tag) {
+  *tag = 0;
+  pcurve *line = nullptr;
+  if (string_to_pcurve(s, &line) != 0 || line == nullptr) return -1;
+  int result = create_ps_bcurve(line, sense, tag);
+  free_pcurve(&line);
+  return result;
+}
+
+int pcurve_to_ps_line(const pcurve *p, int sense, int *tag) {
+  *tag = 0;
+  if (p->degree != 1 || p->npoints != 2) return -1;
+  double a[3], d[3];
+  for (int i = 0; i < 3; i++) {
+    a[i] = p->origin[i] + p->points[i];
+    d[i] = (p->points[4 + i] - p->points[i]) * (sense < 1 ? -1 : 1);
+  }
+  return make_line(a, d, tag);
+}
+
+int create_ps_vertex_point(const vertex *v, int *tag) {
+  double p[3] = {v->org[0] / scale(), v->org[1] / scale(), v->org[2] / scale()};
+  int ifail = 0;
+  *tag = 0;
+  CRCAPO(p, tag, &ifail);
+  if (ifail != 0) return progress_error_ret_value("Error %d in creation of vertex point\n", ifail);
+  return 0;
+}
+
+int create_ps_minimal_body(int *point, int *body) {
+  int ifail = 0;
+  *body = 0;
+  CRMINO(point, body, &ifail);
+  if (ifail != 0) return progress_error_ret_value("Error %d in creation of minimum body\n", ifail);
+  return 0;
+}
+
+int curve_record_to_ps_curve(int type, const void *record, int sense, int *tag) {
+  *tag = 0;
+  if (record == nullptr) return -1;
+  switch (type) {
+  case 2:
+    return conic_to_ps_curve(static_cast<const conic *>(record), sense, tag);
+  case 3:
+    return string_to_ps_curve(static_cast<const string *>(record), sense, tag);
+  case 6:
+    return create_ps_bcurve(static_cast<const pcurve *>(record), sense, tag);
+  default:
+    return -1;
+  }
+}
+
+int gco_curve_to_ps_curve(int type, const void *record, int *tag) {
+  return curve_record_to_ps_curve(type, record, 1, tag);
 }

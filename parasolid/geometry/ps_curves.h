@@ -10,16 +10,20 @@
 struct conic;
 struct pcurve;
 struct string;
+struct vertex;
 
 // A kernel point at store coordinates.
 int create_ps_point(const double xyz[3], int *tag);
 
-// A B-curve of a pcurve: its trim applied, knots completed for the kernel
+// A B-curve of a pcurve: its trim applied (a failed trim is reported, sets
+// the solid error flag and the untrimmed curve goes on), knots completed for the kernel
 // (the first and last stored knot once more at each end; uniform knots for
 // the forms 's' and 'z'), mirrored with the poles for sense -1, joints of
 // multiplicity degree whose pole lies on the segment between its
 // neighbours removed, and knots a hair below their predecessor raised to
-// it. "Error %d in creation of pcurve\n" with the kernel's code.
+// it. When the kernel refuses it and the option fix_degen is on, a copy
+// without its degenerate end spans (tolerance 1e-5 / units_factor) is tried
+// once more. "Error %d in creation of pcurve\n" with the kernel's code.
 int create_ps_bcurve(const pcurve *rd, int sense, int *tag);
 
 // One kernel curve through all sections of a string: a single two-point
@@ -54,5 +58,31 @@ int conic_to_ps_curve(const conic *c, int sense, int *tag);
 // An unbounded line of a string of one two-point section (else -1): through
 // the first point along the second minus the first (reversed for sense -1).
 int string_to_ps_line(const string *s, int sense, int *tag);
+
+// The degree-1 B-curve of a string (string_to_pcurve, the sections in
+// order) through create_ps_bcurve: bounded, as generators of swept and
+// ruled surfaces need. -1 when the string gives no pcurve.
+int string_to_ps_curve(const string *s, int sense, int *tag);
+
+// An unbounded line of a pcurve of degree 1 with two poles (else -1):
+// through origin plus the first pole along the second minus the first
+// (reversed for sense -1). The kernel's code on failure.
+int pcurve_to_ps_line(const pcurve *p, int sense, int *tag);
+
+// A kernel point at a vertex's position ("Error %d in creation of vertex
+// point\n").
+int create_ps_vertex_point(const vertex *v, int *tag);
+
+// A minimum body at a free point (CRMINO; 0 makes a point at the origin);
+// the point attached to its vertex comes back through `point`. "Error %d in
+// creation of minimum body\n".
+int create_ps_minimal_body(int *point, int *body);
+
+// A store curve record by its entity type: 2 conic (conic_to_ps_curve), 3
+// string (string_to_ps_curve), 6 pcurve (create_ps_bcurve), with the sense
+// given; another type or no record: -1. gco_curve_to_ps_curve is the same
+// with sense +1 (the generators of swept and ruled surfaces).
+int curve_record_to_ps_curve(int type, const void *record, int sense, int *tag);
+int gco_curve_to_ps_curve(int type, const void *record, int *tag);
 
 #endif

@@ -211,8 +211,12 @@ extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text,
   info->text_type = 1;
   info->num_lines = (int)count;
   info->text = text;
-  int font = o->part->drf->sets[n->prefs].ints[88];   // MPI[89] drafting aid text font
+  const DraftPrefs &prefs = o->part->drf->sets[n->prefs];
+  int font = prefs.ints[88];   // MPI[89] drafting aid text font
   info->font = font >= 1 ? font : 1;
+  info->size = info->height = prefs.reals[44];   // MPR[45] size, [46] aspect, [47] gap
+  info->aspect_ratio = prefs.reals[45];
+  info->gap = prefs.reals[46];
   std::memcpy(info->origin, o->d, sizeof info->origin);
   *num_text = 1;
   *text_info = info;

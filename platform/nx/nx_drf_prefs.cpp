@@ -1,6 +1,6 @@
 // The drafting data of a part, the drafting preferences of the part and of
 // each drafting object, the character settings, the creation widths by kind
-// and the rendering call that waits for the stroke font.
+// (the rendering of their texts is in nx_drf_render.cpp).
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_obj.h"
@@ -223,18 +223,4 @@ extern "C" int UF_OBJ_set_cre_width(int type, int subtype, int width) {
   if (slot != width) p->modified = true;
   slot = width;
   return 0;
-}
-
-extern "C" int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines,
-                                  void *text_entry, void *callbacks, void *client_data) {
-  NX_ENTER_INIT("UF_DRF_render_text");
-  (void)text_entry;
-  (void)client_data;
-  if (find_part(part) == nullptr) return NX_ERR_BAD_TAG;
-  Object *o;
-  int status = live_object(object, &o);
-  if (status != 0) return status;
-  if (num_lines < 0 || (num_lines > 0 && lines == nullptr) || callbacks == nullptr)
-    return NX_ERR_BAD_ARGUMENT;
-  return NX_ERR_NOT_SUPPORTED;
 }

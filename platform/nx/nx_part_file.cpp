@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <set>
 #include <cerrno>
 #include <cmath>
@@ -117,7 +118,8 @@ void put_key(std::string &s, const char *key) {
 
 void put_int(std::string &s, const char *key, long long v) {
   put_key(s, key);
-  s += std::to_string(v);
+  char buf[24];
+  s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 void put_reals(std::string &s, const char *key, const double *values, size_t n) {
@@ -126,6 +128,55 @@ void put_reals(std::string &s, const char *key, const double *values, size_t n) 
   for (size_t i = 0; i < n; ++i) {
     if (i > 0) s += ',';
     put_real(s, values[i]);
+  }
+  s += ']';
+}
+
+// A text as the JSON library writes it: printable ASCII without quotes or
+// backslashes goes straight in, anything else through the library.
+void put_text(std::string &s, const std::string &text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
+      s += json(text).dump();
+      return;
+    }
+  s += '"';
+  s += text;
+  s += '"';
+}
+
+// An object's attribute list, in the bytes attrs_to_json(...).dump() gives
+// (each attribute's keys in sorted order) without a tree per object.
+void put_attrs(std::string &s, const Part *part, int head) {
+  put_key(s, "attrs");
+  s += '[';
+  for (int i = head; i >= 0; i = attr_at(part, i).next) {
+    const Attr a = attr_value(part, attr_at(part, i));
+    if (i != head) s += ',';
+    s += '{';
+    if (a.array_index >= 0) put_int(s, "index", a.array_index);
+    if (a.type == 1) put_int(s, "int", a.int_value);
+    if (a.locked) put_int(s, "locked", 1);
+    if (a.type == 2) {
+      put_key(s, "real");
+      put_real(s, a.real_value);
+    }
+    if (a.type == 5 || a.type == 7) {
+      put_key(s, "text");
+      put_text(s, a.text);
+    }
+    if (a.type == 3) {
+      put_key(s, "time");
+      s += '[';
+      s += std::to_string(a.time[0]);
+      s += ',';
+      s += std::to_string(a.time[1]);
+      s += ']';
+    }
+    put_key(s, "title");
+    put_text(s, a.title);
+    put_int(s, "type", a.type);
+    s += '}';
   }
   s += ']';
 }
@@ -182,10 +233,7 @@ void put_pids(std::string &s, const char *key, const Part *part, const std::vect
 void object_line(const Object *o, std::string &s) {
   const Part *p = o->part;
   s.assign("{");
-  if (o->attrs >= 0) {
-    put_key(s, "attrs");
-    s += attrs_to_json(o->part, o->attrs).dump();
-  }
+  if (o->attrs >= 0) put_attrs(s, p, o->attrs);
   put_int(s, "blank", o->blank);
   auto category = p->categories.find(o->index);
   if (category != p->categories.end()) {
@@ -218,7 +266,7 @@ void object_line(const Object *o, std::string &s) {
   if (list != nullptr) put_pids(s, "members", p, list->members);
   if (o->name_len != 0) {
     put_key(s, "name");
-    s += json(name_of(o)).dump();
+    put_text(s, name_of(o));
   }
   if (o->order != 0) put_int(s, "order", o->order);
   if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
@@ -331,10 +379,12 @@ std::vector<double> reals_of(const json &j, const char *key, size_t max) {
 }
 
 // Most object lines are one flat object of numbers, number arrays and plain
-// strings. Such a line is read by this small scanner instead of a JSON tree
-// per object; any other line (nested objects, escapes, non-ASCII text,
-// null, true, false) is left to the JSON library, which also gives the
-// verdict on a damaged one. Both readings check the same rules.
+// strings, many with a list of attributes that are such flat objects too
+// (every object a translation writes carries some). Such a line is read by
+// this small scanner instead of a JSON tree per object; any other line
+// (other nested objects, escapes, non-ASCII text, null, true, false, an
+// attribute its rules refuse) is left to the JSON library, which also gives
+// the verdict on a damaged one. Both readings check the same rules.
 struct PlainValue {
   enum { NUMBER, ARRAY, STRING } kind = NUMBER;
   bool integral = false;
@@ -344,12 +394,18 @@ struct PlainValue {
   std::string text;
 };
 
+// The fields of one line. Keys point into the line; the first `used`
+// fields are this line's, and the rest keep their room for the next.
 struct PlainLine {
-  std::vector<std::pair<std::string, PlainValue>> fields;
+  std::vector<std::pair<std::string_view, PlainValue>> fields;
+  size_t used = 0;
+  bool has_attrs = false;   // an object record's attributes, read into `attrs`
+  std::vector<Attr> attrs;
   const PlainValue *find(const char *key) const {
     size_t n = std::strlen(key);
-    for (const auto &f : fields)
-      if (f.first.size() == n && std::memcmp(f.first.data(), key, n) == 0) return &f.second;
+    for (size_t i = 0; i < used; i++)
+      if (fields[i].first.size() == n && std::memcmp(fields[i].first.data(), key, n) == 0)
+        return &fields[i].second;
     return nullptr;
   }
   bool contains(const char *key) const { return find(key) != nullptr; }
@@ -364,50 +420,50 @@ struct PlainLine {
   }
 };
 
+bool is_digit(const char *at, const char *end) { return at < end && *at >= '0' && *at <= '9'; }
+
 // One JSON number at *at: its value and whether it is written as an
-// integer. False for anything else.
+// integer. False for anything else, and for a value that does not fit
+// (the library decides those). Both conversions round as strtod does.
 bool scan_number(const char *&at, const char *end, PlainValue &v) {
   const char *start = at;
   if (at < end && *at == '-') at++;
-  if (at >= end || !std::isdigit((unsigned char)*at)) return false;
+  if (!is_digit(at, end)) return false;
   if (*at == '0') at++;
   else
-    while (at < end && std::isdigit((unsigned char)*at)) at++;
+    while (is_digit(at, end)) at++;
   bool integral = true;
   if (at < end && *at == '.') {
     integral = false;
     at++;
-    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
-    while (at < end && std::isdigit((unsigned char)*at)) at++;
+    if (!is_digit(at, end)) return false;
+    while (is_digit(at, end)) at++;
   }
   if (at < end && (*at == 'e' || *at == 'E')) {
     integral = false;
     at++;
     if (at < end && (*at == '+' || *at == '-')) at++;
-    if (at >= end || !std::isdigit((unsigned char)*at)) return false;
-    while (at < end && std::isdigit((unsigned char)*at)) at++;
+    if (!is_digit(at, end)) return false;
+    while (is_digit(at, end)) at++;
   }
-  char buf[64];
-  size_t n = (size_t)(at - start);
-  if (n >= sizeof buf) return false;
-  std::memcpy(buf, start, n);
-  buf[n] = '\0';
   v.integral = integral;
   if (integral) {
-    errno = 0;
-    v.integer = std::strtoll(buf, nullptr, 10);
-    if (errno != 0) return false;   // beyond 64 bits: the library decides
+    auto r = std::from_chars(start, at, v.integer);
+    if (r.ec != std::errc() || r.ptr != at) return false;   // beyond 64 bits
+    v.number = (double)v.integer;
+    return true;
   }
-  v.number = std::strtod(buf, nullptr);
-  return true;
+  auto r = std::from_chars(start, at, v.number);
+  return r.ec == std::errc() && r.ptr == at;
 }
 
 void skip_blanks(const char *&at, const char *end) {
   while (at < end && (*at == ' ' || *at == '\t' || *at == '\r')) at++;
 }
 
-// A plain string of printable ASCII at *at (after its opening quote).
-bool scan_text(const char *&at, const char *end, std::string &out) {
+// A plain string of printable ASCII at *at (after its opening quote),
+// left in the line.
+bool scan_text(const char *&at, const char *end, std::string_view &out) {
   const char *start = at;
   while (at < end && *at != '"') {
     unsigned char c = (unsigned char)*at;
@@ -415,62 +471,82 @@ bool scan_text(const char *&at, const char *end, std::string &out) {
     at++;
   }
   if (at >= end) return false;
-  out.assign(start, at);
+  out = std::string_view(start, (size_t)(at - start));
   at++;
   return true;
 }
 
-bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
-  line.fields.clear();
+bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
+
+// One flat object at *at: its fields into `line`, *at left after its
+// closing brace. An object record's "attrs" list is read into line.attrs
+// when `with_attrs` is set.
+bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_attrs) {
+  line.used = 0;
+  line.has_attrs = false;
+  if (with_attrs) line.attrs.clear();   // a list an earlier line left half read
   skip_blanks(at, end);
   if (at >= end || *at++ != '{') return false;
   skip_blanks(at, end);
   if (at < end && *at == '}') return false;
+  PlainValue number;
   for (;;) {
     skip_blanks(at, end);
     if (at >= end || *at++ != '"') return false;
-    std::string key;
+    std::string_view key;
     if (!scan_text(at, end, key)) return false;
-    for (const auto &f : line.fields)
-      if (f.first == key) return false;
+    for (size_t i = 0; i < line.used; i++)
+      if (line.fields[i].first == key) return false;
+    if (line.has_attrs && key == "attrs") return false;
     skip_blanks(at, end);
     if (at >= end || *at++ != ':') return false;
     skip_blanks(at, end);
-    PlainValue v;
-    if (at < end && *at == '"') {
-      at++;
-      v.kind = PlainValue::STRING;
-      if (!scan_text(at, end, v.text)) return false;
-    } else if (at < end && *at == '[') {
-      at++;
-      v.kind = PlainValue::ARRAY;
-      v.integral = true;
-      skip_blanks(at, end);
-      if (at < end && *at == ']') {
+    if (with_attrs && key == "attrs") {
+      if (!scan_attrs(at, end, line.attrs)) return false;
+      line.has_attrs = true;
+    } else {
+      if (line.used == line.fields.size()) line.fields.emplace_back();
+      line.fields[line.used].first = key;
+      PlainValue &v = line.fields[line.used].second;
+      v.numbers.clear();
+      v.integral = false;
+      if (at < end && *at == '"') {
         at++;
-      } else {
-        for (;;) {
-          PlainValue n;
-          skip_blanks(at, end);
-          if (!scan_number(at, end, n)) return false;
-          v.integral = v.integral && n.integral;
-          v.numbers.push_back(n.number);
-          skip_blanks(at, end);
-          if (at < end && *at == ',') {
-            at++;
-            continue;
+        v.kind = PlainValue::STRING;
+        std::string_view text;
+        if (!scan_text(at, end, text)) return false;
+        v.text.assign(text.data(), text.size());
+      } else if (at < end && *at == '[') {
+        at++;
+        v.kind = PlainValue::ARRAY;
+        v.integral = true;
+        skip_blanks(at, end);
+        if (at < end && *at == ']') {
+          at++;
+        } else {
+          for (;;) {
+            skip_blanks(at, end);
+            if (!scan_number(at, end, number)) return false;
+            v.integral = v.integral && number.integral;
+            v.numbers.push_back(number.number);
+            skip_blanks(at, end);
+            if (at < end && *at == ',') {
+              at++;
+              continue;
+            }
+            if (at < end && *at == ']') {
+              at++;
+              break;
+            }
+            return false;
           }
-          if (at < end && *at == ']') {
-            at++;
-            break;
-          }
-          return false;
         }
+      } else {
+        v.kind = PlainValue::NUMBER;
+        if (!scan_number(at, end, v)) return false;
       }
-    } else if (!scan_number(at, end, v)) {
-      return false;
+      line.used++;
     }
-    line.fields.emplace_back(std::move(key), std::move(v));
     skip_blanks(at, end);
     if (at < end && *at == ',') {
       at++;
@@ -482,8 +558,104 @@ bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
     }
     return false;
   }
+  return true;
+}
+
+bool scan_plain_line(const char *at, const char *end, PlainLine &line) {
+  if (!scan_object(at, end, line, true)) return false;
   skip_blanks(at, end);
   return at == end;
+}
+
+// A whole number of a field in [lo, hi]; false when absent or not one.
+bool plain_int(const PlainLine &line, const char *key, long long lo, long long hi, long long *out) {
+  const PlainValue *v = line.find(key);
+  if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral) return false;
+  if (v->integer < lo || v->integer > hi) return false;
+  *out = v->integer;
+  return true;
+}
+
+// One attribute by the rules of attrs_of; false for anything those rules
+// refuse, and for a field of another form than the one they read.
+bool plain_attr(const PlainLine &line, Attr &a) {
+  const PlainValue *title = line.find("title");
+  if (title == nullptr || title->kind != PlainValue::STRING || title->text.size() > ATTR_TITLE_MAX)
+    return false;
+  a.title = title->text;
+  long long n = 0;
+  if (!plain_int(line, "type", 1, 7, &n)) return false;
+  a.type = (int)n;
+  switch (a.type) {
+  case 1:
+    if (!plain_int(line, "int", INT32_MIN, INT32_MAX, &n)) return false;
+    a.int_value = (int)n;
+    break;
+  case 2: {
+    const PlainValue *v = line.find("real");
+    if (v == nullptr || v->kind != PlainValue::NUMBER || !std::isfinite(v->number)) return false;
+    a.real_value = v->number;
+    break;
+  }
+  case 3: {
+    const PlainValue *v = line.find("time");
+    if (v == nullptr || v->kind != PlainValue::ARRAY || !v->integral || v->numbers.size() != 2)
+      return false;
+    for (int k = 0; k < 2; k++) {
+      double t = v->numbers[(size_t)k];
+      if (t < INT32_MIN || t > INT32_MAX) return false;
+      a.time[k] = (int)t;
+    }
+    break;
+  }
+  case 4: break;
+  case 5:
+  case 7: {
+    const PlainValue *v = line.find("text");
+    if (v == nullptr || v->kind != PlainValue::STRING || v->text.size() > ATTR_STRING_MAX) return false;
+    a.text = v->text;
+    break;
+  }
+  default: return false;
+  }
+  if (line.contains("index")) {
+    if (!plain_int(line, "index", 0, INT32_MAX, &n)) return false;
+    a.array_index = (int)n;
+  }
+  if (line.contains("locked")) {
+    if (!plain_int(line, "locked", 1, 1, &n)) return false;
+    a.locked = true;
+  }
+  return true;
+}
+
+// An attribute list of flat objects at *at; false for anything else, which
+// the JSON library then reads or refuses.
+bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out) {
+  out.clear();
+  if (at >= end || *at++ != '[') return false;
+  skip_blanks(at, end);
+  if (at < end && *at == ']') {
+    at++;
+    return true;
+  }
+  PlainLine one;
+  for (;;) {
+    if (!scan_object(at, end, one, false)) return false;
+    out.emplace_back();
+    if (!plain_attr(one, out.back())) return false;
+    skip_blanks(at, end);
+    if (at < end && *at == ',') {
+      at++;
+      skip_blanks(at, end);
+      continue;
+    }
+    if (at < end && *at == ']') {
+      at++;
+      return true;
+    }
+    return false;
+  }
 }
 
 int int_of(const PlainLine &j, const char *key, int lo, int hi) {
@@ -1031,6 +1203,7 @@ int load_checked_part_file(const std::string &path, Part **out) {
         }
         if (kind != "object") throw Damaged();
         read_object_fields(plain, last_pid, p, record);
+        if (plain.has_attrs) record.attrs = std::move(plain.attrs);
         add_object(p, record);
         last_pid = record.pid;
         count++;

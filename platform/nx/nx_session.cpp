@@ -123,6 +123,12 @@ extern "C" void UF_free_string_array(int count, char **strings) {
   std::free(strings);
 }
 
+extern "C" void *UF_allocate_memory(unsigned int nbytes, int *error_code) {
+  void *data = std::malloc(nbytes > 0 ? nbytes : 1);
+  if (error_code != nullptr) *error_code = data != nullptr ? 0 : NX_ERR_NO_MEMORY;
+  return data;
+}
+
 extern "C" int UF_get_release(char **release) {
   NX_ENTER_INIT("UF_get_release");
   if (release == nullptr) return NX_ERR_BAD_ARGUMENT;

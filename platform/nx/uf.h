@@ -21,6 +21,9 @@ int UF_get_fail_message(int fail_code, char message[UF_UI_MAX_STRING_BUFSIZE]);
 // Releases what a UF call handed out.
 void UF_free(void *data);
 void UF_free_string_array(int count, char **strings);
+// Memory for the caller to hand to NX or give back with UF_free: null with
+// NX_ERR_NO_MEMORY in *error_code when there is none (0 otherwise).
+void *UF_allocate_memory(unsigned int nbytes, int *error_code);
 // The release text, a new heap string.
 int UF_get_release(char **release);
 // The session's system log file name, a new heap string.

@@ -43,6 +43,12 @@ typedef struct UF_DRF_draft_aid_text_info_s {
   char **text;
   int font;            // position in the part's font table, from 1
   double origin[3];
+  // The lettering the text is drawn with: the character size (height),
+  // its aspect ratio (width over height) and the gap factor.
+  double size;
+  double height;
+  double aspect_ratio;
+  double gap;
 } UF_DRF_draft_aid_text_info_t;
 
 // Notes. Each is made in the modelling display: the origin is given in WCS
@@ -107,8 +113,48 @@ int uf5524(const int ints[UF_DRF_CHAR_INTS], const double reals[UF_DRF_CHAR_REAL
 // in the work part (widths as UF_OBJ_set_width takes them).
 int UF_OBJ_set_cre_width(int type, int subtype, int width);
 
-// Rendering of drafting texts needs the stroke font, which the stand-in has
-// not yet: NX_ERR_NOT_SUPPORTED after the arguments are checked.
+// The pen events of a rendering, in the order of the table's slots. Each
+// slot may be null (the event is then not reported); every call gets the
+// caller's client data where its signature has a place for it. A flag byte
+// handed over may be cleared by the callback.
+typedef struct UF_DRF_render_callbacks_s {
+  int (*begin_line)(void);
+  int (*end_line)(void);
+  int (*set_to_position)(double point[3], void *client_data, int unused, char *flag);
+  int (*draw_to_position)(double point[3], int unused, char unused_byte, void *client_data,
+                          int unused2, char *flag);
+  int (*draw_arc)(double centre[3], double radius, double start, double end, void *client_data);
+  int (*draw_char)(double origin[3], char c, void *client_data);
+  void *unused_slot;
+  int (*draw_user_symbol)(const char *name, double origin[3], void *client_data);
+  int (*set_cfw)(const int cfw[3], void *client_data);
+  int (*push_orientation)(double matrix[9], void *client_data);
+  int (*pop_orientation)(void);
+  int (*fill_region)(int num_points, double *points, double fill_dist, void *unused, char *flag);
+  char reserved[8];
+} UF_DRF_render_callbacks_t;
+
+// Strokes the given lines of a note (the lines of one of its text entries)
+// through the callbacks (a UF_DRF_render_callbacks_t), with the stand-in's
+// own stroke font and the note's lettering (drafting aid text size, aspect
+// ratio, gap factor and line spacing of its preferences).
+//
+// Points are given in the note's plane: x along the text, y up, z the
+// plane's offset, as ann_origin of UF_DRF_ask_ann_data; the note's matrix is
+// pushed first. The first line's baseline is at the note's origin, each
+// further line one pitch (1.5 sizes times the line spacing) lower. A
+// character cell is size x aspect wide; narrow characters ("!'(),.:;I[]ijl|"
+// and the digit 1) take 0.4 of it, "MWmw" 1.2 of it; a blank is a cell
+// drawn with nothing; O, o, 0, @ and the symbol codes are full circles
+// (arcs), ( and ) half circles, any other character two diagonals of its
+// cell. Characters follow each other at the cell width plus a gap of 0.2
+// times the size times the gap factor.
+//
+// Markup: "$$", "$<", "$>" draw '$', '<', '>'; "<C%f>" scales the size,
+// "<G%f>" the gap, "<Z%f>" the line spacing ("<C>" resets the size);
+// "<Kn>", "<$..>", "<#..>", "<O>", "<&n>" below 70, "<M>", "<S>", "<E>",
+// "<P>", "<J>", "<(>", "<)>", "<%..>" draw one symbol; any other markup
+// draws nothing.
 int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines, void *text_entry,
                        void *callbacks, void *client_data);
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -53,4 +54,26 @@ TEST(GcoDumpListProgram, ListsEveryEntryAndRefusesADamagedDump)
         EXPECT_NE(std::string::npos, r.output.find(" at byte ")) << r.output;
     }
     free_gco_block(&store);
+}
+
+// The golden dumps of the dump tests, in both forms: one line per entry,
+// each with a type the program names.
+TEST(GcoDumpListProgram, ListsEveryEntryOfTheGoldenDumps)
+{
+    scratch_dir scratch;
+    const std::string golden = std::string(getenv("QX_SOURCE_DIR")) + "/tests/gco/dump/golden/";
+    const struct {
+        const char *file;
+        int entries;
+    } files[] = {{"geometry_store.gco", 19}, {"geometry_store.bin", 19}, {"solid_store.gco", 15}, {"solid_store.bin", 15}};
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.file);
+        program_run r = run_program(GCO_DUMP_LIST_PROGRAM, {golden + f.file}, scratch.dir);
+        ASSERT_EQ(0, r.exit_code) << r.output;
+        int lines = 0;
+        for (size_t at = 0; (at = r.output.find("  type ", at)) != std::string::npos; ++at)
+            ++lines;
+        EXPECT_EQ(f.entries, lines) << r.output;
+        EXPECT_EQ(std::string::npos, r.output.find(" ? ")) << r.output;
+    }
 }

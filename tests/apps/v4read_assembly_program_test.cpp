@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,4 +78,64 @@ TEST(V4readAssembly, AnAssemblyNamingItselfIsRefusedAndTheRestTranslated)
     EXPECT_NE(0, r.exit_code) << log;
     EXPECT_NE(std::string::npos, log.find("names itself or an enclosing assembly")) << log;
     EXPECT_EQ(9u, listed_points(s.part_listing()).size()) << s.part_listing();
+}
+
+// A component reached through a linked folder is read only when the link
+// stays within the input's folder: one that leads out is refused, with its
+// message and a non-zero code, and nothing of it lands in the part.
+TEST(V4readAssembly, AComponentThroughALinkedFolderStaysInsideTheInputsFolder)
+{
+    struct linked_case {
+        const char *what;
+        const char *target;  // of the link lib, from the input's folder
+        bool read;
+    } cases[] = {
+        {"link to a folder beside the assembly", "real", true},
+        {"link to a folder outside the input's", "../outside", false},
+    };
+    for (const linked_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        v4read_scratch s;
+        std::filesystem::create_directories(s.path("in/real"));
+        std::filesystem::create_directories(s.path("outside"));
+        for (const char *folder : {"in/real", "outside"}) {
+            const std::string f = folder;
+            s.write_model(tmw_points_and_lines_model(TMW_AIX), f + "/part.model");
+            ASSERT_TRUE(taw_write(taw_part_file("SUB", "SUBPROD", "part.model"), s.path(f + "/sub.asm")));
+        }
+        std::filesystem::create_directory_symlink(c.target, s.path("in/lib"));
+        std::vector<taw_component> placed = {
+            {"lib/sub.asm", "SUB", "SUBPROD", "FIRST", taw_placement(kAsmProgramIdentity, 0, 0, 0)}};
+        ASSERT_TRUE(taw_write(taw_assembly_file("TOP", placed), s.path("in/top.asm")));
+        program_run r = s.run(s.path("in/top.asm"), {"offditto"});
+        const std::string log = s.progress();
+        EXPECT_EQ(c.read ? 0 : 1, r.exit_code) << log;
+        EXPECT_EQ(c.read ? 0 : 1, text_occurrences(log, "leads outside the folders of the input")) << log;
+        EXPECT_EQ(c.read ? 3u : 0u, listed_points(s.part_listing()).size()) << s.part_listing();
+    }
+}
+
+// Assembly levels each placing the level below twice double what an
+// explosion makes at every level: it stops at its bound with an error and a
+// code instead of writing without end.
+TEST(V4readAssembly, LevelsPlacingTheNextTwiceStopAtTheExplosionBound)
+{
+    v4read_scratch s;
+    s.write_model(tmw_points_and_lines_model(TMW_AIX), "part.model");
+    ASSERT_TRUE(taw_write(taw_part_file("L0", "L0PROD", "part.model"), s.path("l0.asm")));
+    for (int level = 1; level <= 10; ++level) {
+        const std::string below = "l" + std::to_string(level - 1) + ".asm";
+        const std::string code = "L" + std::to_string(level - 1);
+        std::vector<taw_component> two = {
+            {below, code, code + "PROD", "A", taw_placement(kAsmProgramIdentity, 0, 0, 0)},
+            {below, code, code + "PROD", "B", taw_placement(kAsmProgramIdentity, 10.0 * level, 0, 0)},
+        };
+        ASSERT_TRUE(taw_write(taw_assembly_file("L" + std::to_string(level), two),
+                              s.path("l" + std::to_string(level) + ".asm")));
+    }
+    program_run r = s.run(s.path("l10.asm"), {"offditto"}, {{"QX_MAX_EXPLODED_ENTITIES", "1000"}});
+    const std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_EQ(1, text_occurrences(log, "more than 1000 entities would be made - explosion stopped\n")) << log;
+    EXPECT_LT(listed_points(s.part_listing()).size(), 1200u);
 }

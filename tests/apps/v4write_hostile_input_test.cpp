@@ -166,3 +166,84 @@ TEST(V4writeHostileInput, AProgressFileThatRefusesLinesMakesTheCodeNonZero)
                                    {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
     EXPECT_EQ(full.exit_code, 1) << full.output;
 }
+
+namespace {
+
+// One run of program with its memory held to a limit: under the address
+// sanitizer, whose allocator ignores address-space limits, by refusing any
+// one allocation above limit_mb; else by the address space, a hundred times
+// the same figure in kilobytes of headroom above what the loader needs.
+program_run run_with_memory_limit(const std::string &program, const std::vector<std::string> &args,
+                                  const std::string &dir, int limit_mb)
+{
+    std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}};
+#if defined(__SANITIZE_ADDRESS__)
+    const char *given = getenv("ASAN_OPTIONS");
+    std::string options = given && *given ? std::string(given) + ":" : std::string();
+    options += "allocator_may_return_null=1:max_allocation_size_mb=" + std::to_string(limit_mb);
+    env.push_back({"ASAN_OPTIONS", options});
+    return run_program(program, args, dir, env);
+#else
+    std::vector<std::string> words = {"-c", "ulimit -v " + std::to_string(16000 + 2000 * limit_mb) +
+                                                " && exec \"$0\" \"$@\"",
+                                      program};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_program("/bin/sh", words, dir, env);
+#endif
+}
+
+}  // namespace
+
+// Out of memory at any point of either road: the run either ends clean with
+// everything written, or says so with a non-zero code that its progress file
+// repeats, and the confirm file says the same. Never a short file and 0.
+TEST(V4writeHostileInput, RunningOutOfMemoryNeverEndsClean)
+{
+    scratch_dir s;
+    const tmw_model model = tmw_bulk_model(20000, 20000, TMW_AIX);
+    program_run made = write_part_of_model(model, s.dir, "bulk.model", "bulk.prt");
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    const std::string full_part = read_file(s.path("bulk.prt"));
+    program_run clean = run_program(V4WRITE_PROGRAM, {"bulk.prt", "full.model", "T", "noditto"}, s.dir,
+                                    {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    ASSERT_EQ(clean.exit_code, 0) << clean.output;
+    const auto full_model_size = std::filesystem::file_size(s.path("full.model"));
+
+    int failed_runs = 0;
+    for (int limit_mb : {2, 8}) {
+        SCOPED_TRACE("limit " + std::to_string(limit_mb));
+        std::filesystem::remove(s.path("qxcprogressuc.log"));
+        std::filesystem::remove(s.path("qx_confirm3"));
+        std::filesystem::remove(s.path("o.model"));
+        program_run w = run_with_memory_limit(V4WRITE_PROGRAM,
+                                              {"bulk.prt", "o.model", "T", "noditto", "confirm", "3"}, s.dir,
+                                              limit_mb);
+        std::string log = read_file(s.path("qxcprogressuc.log"));
+        ASSERT_TRUE(w.exit_code == 0 || w.exit_code == 1) << w.output << log;
+        EXPECT_EQ(last_line(log), "UG->CATIA returning completion code " + std::to_string(w.exit_code));
+        std::string confirm = read_file(s.path("qx_confirm3"));
+        EXPECT_EQ(confirm.substr(0, 2) == "0,", w.exit_code == 0) << confirm;
+        if (w.exit_code == 0) {
+            ASSERT_TRUE(std::filesystem::exists(s.path("o.model"))) << log;
+            EXPECT_EQ(std::filesystem::file_size(s.path("o.model")), full_model_size) << log;
+        } else {
+            failed_runs++;
+            EXPECT_NE(log.find("emory"), std::string::npos) << log;
+        }
+        // The part read is never touched.
+        EXPECT_EQ(read_file(s.path("bulk.prt")), full_part);
+
+        std::filesystem::remove(s.path("qxcprogresscu.log"));
+        std::filesystem::remove(s.path("o.prt"));
+        program_run r = run_with_memory_limit(V4READ_PROGRAM, {"bulk.model", "o.prt"}, s.dir, limit_mb);
+        std::string read_log = read_file(s.path("qxcprogresscu.log"));
+        ASSERT_TRUE(r.exit_code == 0 || r.exit_code == 1) << r.output << read_log;
+        EXPECT_EQ(last_line(read_log), "CATIA->UG returning completion code " + std::to_string(r.exit_code));
+        if (r.exit_code == 0)
+            EXPECT_EQ(read_file(s.path("o.prt")).size(), full_part.size()) << read_log;
+        else
+            failed_runs++;
+    }
+    // The smallest limits do fail: the cases above were met.
+    EXPECT_GE(failed_runs, 2);
+}

@@ -406,4 +406,48 @@ tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers);
 // layers 10 to 19, all on the master workspace, in the given form.
 tmw_model tmw_bulk_model(int points, int lines, int form);
 
+// ---- faces of solids: a face element (raw type 6, subtype 1) pointing to
+// its edge elements (raw type 249), each of which points to the base
+// surface and rings, through ring pointers (tag 0x7C) in entry words 10
+// and 11, with the other use of the same edge or with the geometry
+// sub-element of the edge's curve element -------------------------------
+// A face-support plane (raw type 4, subtype 24) through o with axes u, v.
+tmw_element tmw_face_plane_element(const std::string &name, const double o[3], const double u[3], const double v[3],
+                                   int form);
+// An edge curve element as CATIA keeps one: a line element (raw type 2,
+// identifier only) owning a geometry sub-element (raw type 246) that holds
+// sub-records 3 and 2, or a curve element (raw type 3) owning a polynomial
+// geometry sub-element (raw type 247). The element points to its
+// geometry by entry words 10 and 11 (tag 0x7A); the geometry points back
+// by words 10 and 11 and rings its edges by words 12 and 13. Both are
+// appended; the element's position is returned.
+int tmw_add_edge_line(tmw_model &m, const std::string &name, const double a[3], const double b[3]);
+int tmw_add_edge_curve(tmw_model &m, const std::string &name, const std::vector<tmw_poly_segment> &segs,
+                       const tmw_curve_range &range);
+// One use of an edge by a face: its u,v segments (local to their patches),
+// the used range, the curve element it lies on (-1 none) and the edge
+// element of the same edge on the neighbouring face (-1 none, or when the
+// edge has a curve).
+struct tmw_face_edge {
+    std::vector<tmw_poly_segment> uv;
+    tmw_curve_range range;
+    int curve = -1;
+    int twin = -1;
+};
+// Appends the edge element on the surface element at position surface
+// (tag 24 on a face-support plane) and rings it in; returns its position.
+int tmw_add_face_edge(tmw_model &m, int surface, const tmw_face_edge &edge);
+// Appends a face element: identifier, loop table (sub-record 2: the loop
+// count, then each loop's edge count, padded), the extra sub-records given,
+// and one plain pointer per edge in loop order. Returns its position.
+int tmw_add_face(tmw_model &m, const std::string &name, const std::vector<int> &loop_counts,
+                 const std::vector<int> &edges, const std::vector<tmw_sub_record> &extra = {});
+// Sub-record 13 of a face: one unused double word, then area, centre of
+// gravity x, y, z, six inertia values (zero) and the area again.
+tmw_sub_record tmw_face_mass_sub(double area, double x, double y, double z, int form);
+// Sub-record 173, the face's shading: words 1, 1, two doubles (0.2 and
+// 100000), then the seventh word: 1 for a translucent face, else the two
+// half-words -1; the float 0.7, 129 and 0.
+tmw_sub_record tmw_face_shading_sub(bool translucent, int form);
+
 #endif

@@ -7,6 +7,7 @@
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
+#include <vector>
 
 // A cubic segment from its four power coefficients per dimension.
 inline tmw_poly_segment tmw_cubic(const double x[4], const double y[4], const double z[4])
@@ -50,6 +51,20 @@ inline tmw_poly_segment tmw_corner_follower(const tmw_poly_segment &a)
     tmw_poly_point(a, 3, 1.0, end);
     const double x[4] = {end[0], 0, 1, 0}, y[4] = {end[1], 3, 0, 0.5}, z[4] = {end[2], -1, 0, 0};
     return tmw_cubic(x, y, z);
+}
+
+// The point at (U, V) of a polynomial surface whose coefficient of U^a V^b
+// of coordinate d is poly[d * ku * kv + b * ku + a].
+inline void tmw_poly_surface_point(const std::vector<double> &poly, int ku, int kv, double U, double V,
+                                   double out[3])
+{
+    for (int d = 0; d < 3; ++d) {
+        double v = 0.0;
+        for (int b = 0; b < kv; ++b)
+            for (int a = 0; a < ku; ++a)
+                v += poly[size_t(d * ku * kv + b * ku + a)] * std::pow(U, a) * std::pow(V, b);
+        out[d] = v;
+    }
 }
 
 // The largest coordinate difference over the size of a (at least 1).

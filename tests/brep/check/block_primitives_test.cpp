@@ -26,6 +26,7 @@
 #include "platform/kernel/ki_mass.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
+#include "tests/brep/kernel_filing.h"
 #include "tests/gco/capture.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -66,12 +67,6 @@ double bp_kernel_volume(int body)
     return volume;
 }
 
-int bp_kernel_faults(int body)
-{
-    int tokens = 0, entities = 0, positions = 0, n = 0, ifail = 0, none = 0;
-    CHCKEN(&body, &none, nullptr, &tokens, &entities, &positions, &n, &ifail);
-    return ifail == 0 ? n : -1;
-}
 
 }  // namespace
 
@@ -174,7 +169,7 @@ TEST(BlockPrimitives, TheKernelTakesEachBlockAsAValidSolidOfItsVolume)
         EXPECT_EQ(8, bp_kernel_count(bodies[0], KI_class_vertex));
         const brep_fixture_block &b = *brep_fixture_block_of(name);
         const double want = b.lengths[0] * b.lengths[1] * b.lengths[2] * std::fabs(bp_triple(b)) * 1e-9;
-        EXPECT_EQ(0, bp_kernel_faults(bodies[0]));
+        EXPECT_EQ(0, brep_kernel_faults(bodies[0]));
         EXPECT_NEAR(want, bp_kernel_volume(bodies[0]), 1e-9 * want);
         PK_MEMORY_free(bodies);
         std::remove(path.c_str());
@@ -194,20 +189,12 @@ TEST(BlockPrimitives, AVertexToleranceCoversAnOffCorner)
         if (tol > 0) {
             ASSERT_EQ(0, add_double_attribute(s.block.gco_data, 44, CHECK_VERTEX_TOL, "VERTEX_TOL", tol));
         }
-        const std::string path = ::testing::TempDir() + "brep_block_tolerant.xmt_txt";
-        std::string why;
-        ASSERT_EQ(0, write_store_bodies(&s.block, path.c_str(), &why)) << why;
-        kernel_test_reset();
-        int n = 0, *bodies = nullptr;
-        ASSERT_EQ(0, kernel_receive(path.c_str(), &n, &bodies));
-        ASSERT_EQ(1, n);
+        const int faults = brep_filed_body_faults(&s.block, "brep_block_tolerant");
         if (tol > 0) {
-            EXPECT_EQ(0, bp_kernel_faults(bodies[0]));
+            EXPECT_EQ(0, faults);
         } else {
-            EXPECT_GT(bp_kernel_faults(bodies[0]), 0);
+            EXPECT_GT(faults, 0);
         }
-        PK_MEMORY_free(bodies);
-        std::remove(path.c_str());
     }
     kernel_test_reset();
 }

@@ -7,6 +7,7 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/reader_services.h"
+#include "frame/log/translator_options.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tools/cat_element_lines.h"
 
@@ -38,8 +39,13 @@ struct scoped_env {
             setenv(n, "1", 1);
         else
             unsetenv(n);
+        read_environment_settings();
     }
-    ~scoped_env() { unsetenv(name); }
+    ~scoped_env()
+    {
+        unsetenv(name);
+        read_environment_settings();
+    }
 };
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
+#include "frame/log/translator_options.h"
 #include "tests/catia4_read/model_fixture.h"
 
 #include <cmath>
@@ -275,10 +276,12 @@ TEST_F(RelationsTest, PrimitivesAndTheirPlacement)
             EXPECT_NEAR(r.expected[size_t(k)], p[size_t(k)], 1e-12) << r.subtype << " dw " << k;
     }
     setenv("QX_ALLOW_CATIA_POL_ENT", "1", 1);
+    read_environment_settings();
     int kind = -1, colour = 0, status = -1;
     unsigned char desc[96], placement[96];
     get_cat_prim_desc(0, 0, element_of(m, at[3]), &kind, &colour, desc, placement, &status);
     unsetenv("QX_ALLOW_CATIA_POL_ENT");
+    read_environment_settings();
     EXPECT_EQ(0, status);
     EXPECT_EQ(0, kind);
 }

@@ -27,17 +27,6 @@ std::vector<double> bicubic_poly(void)
     return poly;
 }
 
-void poly_surface_point(const std::vector<double> &poly, int ku, int kv, double U, double V, double out[3])
-{
-    for (int d = 0; d < 3; ++d) {
-        double v = 0.0;
-        for (int b = 0; b < kv; ++b)
-            for (int a = 0; a < ku; ++a)
-                v += poly[size_t(d * ku * kv + b * ku + a)] * std::pow(U, a) * std::pow(V, b);
-        out[d] = v;
-    }
-}
-
 // The psurface's point at (u, v).
 void psurface_point(const psurface *s, double u, double v, double out[3])
 {
@@ -61,7 +50,7 @@ void expect_equal_to_poly(const psurface *s, const std::vector<double> &poly, in
         for (int b = 0; b <= 4; ++b) {
             const double U = umax * a / 4.0, V = vmax * b / 4.0;
             double want[3], got[3];
-            poly_surface_point(poly, ku, kv, U, V, want);
+            tmw_poly_surface_point(poly, ku, kv, U, V, want);
             psurface_point(s, U, V, got);
             EXPECT_LT(tmw_relative_gap(want, got), 1e-9) << what << " at " << U << " " << V;
         }

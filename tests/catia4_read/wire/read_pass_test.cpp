@@ -165,6 +165,43 @@ TEST_F(ReadPassTest, AFailedSolidLeavesTheEntryBeforeItAsItWas)
     EXPECT_EQ(want, tags());
 }
 
+TEST_F(ReadPassTest, ElementsOfPassesNotBuiltYetAreNamedOnceEach)
+{
+    // A volume, two skins and a solid on a solid reference: the passes of
+    // their readers are not built yet, and the element loop names each
+    // element once, in its own walk, beside the points and lines it reads.
+    tmw_model m = tmw_example_model("PENDING PASSES", TMW_AIX, 1.0);
+    const struct {
+        const char *name;
+        int type;
+        const char *reader;
+    } kinds[] = {{"VOL1", 7, "The volume reader"},
+                 {"SKN1", 13, "The skin reader"},
+                 {"SKN2", 35, "The skin reader"}};
+    std::vector<int> at;
+    for (const auto &k : kinds) {
+        tmw_element e = tmw_point_element(k.name, 0, 0, 0, TMW_AIX);
+        e.type = k.type;
+        at.push_back(tmw_chain_after(m, 1, e));
+    }
+    ent_type_mask[11] = MASK_ON;  // volumes and exact solids
+    ent_type_mask[27] = MASK_ON;  // skins
+    ASSERT_EQ(0, read(m));
+    reset_selection_masks_cat();
+    const std::string said = progress_text();
+    EXPECT_EQ(1, translator_options.read_status) << said;
+    for (size_t k = 0; k < at.size(); ++k) {
+        const std::string line = std::string(kinds[k].reader) + " is not built yet - catia id " +
+                                 std::to_string(model_.elements[size_t(at[k])].data_dw) + " ident " +
+                                 kinds[k].name + " not read\n";
+        const size_t first = said.find(line);
+        EXPECT_NE(std::string::npos, first) << line << said;
+        EXPECT_EQ(std::string::npos, said.find(line, first + 1)) << line << said;
+    }
+    std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2", "CCV1", "CCV1#1", "CCV1#2"};
+    EXPECT_EQ(want, tags());
+}
+
 TEST(CheckBplnWanted, PlanesOfTheFirstDrawingAndOfTheViews)
 {
     gco_block b;

@@ -217,6 +217,31 @@ TEST(HeldProgressFile, ManyLinesAndLinesLongerThanTheBlockKeepTheirOrder)
     EXPECT_EQ(log.text(), expected);
 }
 
+TEST(HeldProgressFile, MessagesFormattedIntoTheBlockReadAsPrintfWritesThem)
+{
+    // Plain conversions are formatted straight into the block, the others
+    // by the C library; stdio calls on the stream between them keep their
+    // place.
+    held_log log;
+    ASSERT_EQ(open_progress_file(), 0);
+    char expected[4096];
+    int n = 0;
+    auto both = [&](const char *format, auto... args) {
+        progress_read_ents(format, args...);
+        n += snprintf(expected + n, sizeof expected - size_t(n), format, args...);
+    };
+    both("%s catia id %d ident %s layer %d processed - gco id %d\n", "point", 17, "PT1", 3, 4);
+    both("min %d max %d zero %i unsigned %u\n", -2147483647 - 1, 2147483647, 0, 4294967295u);
+    both("char %c, percent %%, empty '%s'\n", 'Q', "");
+    both("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", 12, -3, 2, 87);
+    both("width %5d, real %.3f, long %ld, hex %x\n", 42, 2.5, 1234567890123L, 255);
+    fputs("written by stdio\n", g_run_log.progress_file);
+    n += snprintf(expected + n, sizeof expected - size_t(n), "written by stdio\n");
+    fclose(g_run_log.progress_file);
+    g_run_log.progress_file = nullptr;
+    EXPECT_EQ(log.text(), std::string(expected, size_t(n)));
+}
+
 TEST(HeldProgressFile, KilledRunEndsInAWholeLineAndKeepsEveryErrorWrittenBeforeTheKill)
 {
     for (int run = 0; run < 3; run++) {

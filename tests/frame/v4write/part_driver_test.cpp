@@ -38,8 +38,9 @@ TEST_F(DriverTest, ARunThatWritesNoElementEndsWithMinus10)
         EXPECT_EQ(file.path().filename(), "out.model");
 }
 
-// Every early end releases the recovery point and closes the side files
-// (the properties file then holds its units line on disk).
+// Every early end releases the recovery point, closes the side files (the
+// properties file then holds its units line on disk) and ends with the box
+// of a failed write and a failed write status.
 TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
 {
     qx_test::scratch_dir dir;
@@ -70,6 +71,10 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
         std::string out;
         EXPECT_EQ(run_driver(s, name, &out), c.result) << c.what;
         EXPECT_EQ(recovery_top, nullptr) << c.what;
+        // The run failed: the box and the status the completion code and
+        // the confirm file are made of say so.
+        EXPECT_NE(run_options.write_status, 0) << c.what;
+        EXPECT_TRUE(holds(out, "Failure to write file data to CATIA")) << c.what << out;
         EXPECT_TRUE(seen.models.empty()) << c.what;
         std::string stem = c.name.substr(0, c.name.size() - 6);
         EXPECT_EQ(qx_test::read_file(stem + ".props"), "25.4 Units\n") << c.what;
@@ -77,6 +82,7 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
     }
     std::string log = progress.text();
     EXPECT_TRUE(holds(log, "Error in initial data pre-processing\n")) << log;
+    EXPECT_EQ(count_of(log, "* Failure to write file data to CATIA *"), int(std::size(cases))) << log;
 }
 
 // A fault inside the writing ends it: the signal's lines, the framed

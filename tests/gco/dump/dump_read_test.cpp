@@ -2,7 +2,7 @@
 // the envelope (header, relations, attributes of every value form), erased
 // and deleted entries, in both forms, so that writing what was read gives
 // the same file again; damaged, foreign and newer files refused with the
-// byte offset and nothing handed over; kinds not read yet refused likewise.
+// byte offset and nothing handed over; unknown types kept as none.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -257,21 +257,11 @@ TEST_F(DumpRead, DamagedFilesAreRefusedWithTheirOffset)
     }
 }
 
-TEST_F(DumpRead, KindsNotReadYetAreRefusedAndUnknownOnesKeptAsNone)
+TEST_F(DumpRead, UnknownTypesAreKeptAsNone)
 {
-    drt_add(&store_, ESPACE, create_espace(-1));
-    const std::string path = drt_path("espace.gco");
-    ASSERT_EQ(0, put_gco_file(path.c_str(), GCO_DUMP_BINARY, store_.gco_data, store_.num_ents));
-    {
-        ProgressCapture log;
-        EXPECT_EQ(-1, get_gco_file(path.c_str(), &read_));
-        EXPECT_NE(std::string::npos, log.text().find("not built yet")) << log.text();
-        EXPECT_EQ(0, read_.num_ents);
-    }
+    const std::string path = drt_path("unknown.gco");
     // An entry of a type the writer never writes a body for (its type byte
     // changed in the file) is kept as type 0 and counted.
-    free_gco_block(&store_);
-    init_gco_block(&store_, 1);
     drt_add(&store_, POINT, create_point(100, 1.0, 2.0, 3.0));
     add_gco_entry(&store_);
     ASSERT_EQ(0, put_gco_file(path.c_str(), GCO_DUMP_BINARY, store_.gco_data, store_.num_ents));

@@ -20,4 +20,17 @@ int make_geometry_sample_store(gco_block *store);
 // material. 0, or -1 when one of them could not be made.
 int make_solid_sample_store(gco_block *store);
 
+// Fills an empty store with every drafting kind: a design, a drawing,
+// views with and without parameters, an axis system, a detail, a group,
+// dittos of a detail and of none, a dimension with every piece (dual
+// format, UTF-8 sub-text, frames, scores, symbols, datums), a
+// cross-hatching, a 3D view, then entries without records of the kinds
+// whose writers write a form of their own for that. 0, or -1.
+int make_drafting_sample_store(gco_block *store);
+
+// Fills an empty store with one primitive solid of every kind 1 to 31, each
+// with its kind's defaults and a feature info of two faces, one of a kind
+// past the last, and a plane. 0, or -1.
+int make_primitive_sample_store(gco_block *store);
+
 #endif

@@ -413,6 +413,9 @@ TEST(CurveRanges, StringRangesCutAtTheSectionsTheyCross)
         {"ten points, ending on a vertex", &ten, 2.5 / 9, 7.0 / 9,
          {2.5, 0.5, 0, 3, 1, 0, 4, 0, 0, 5, 1, 0, 6, 0, 0, 7, 1, 0}},
         {"ten points, the last section", &ten, 8.5 / 9, 1.0, {8.5, 0.5, 0, 9, 1, 0}},
+        // Beyond an end the end segment runs on: the old end is no vertex.
+        {"two points, beyond both ends", &two, -0.1, 1.2, {-1, 0, 0, 12, 0, 0}},
+        {"three points, past the end", &three, 0.25, 1.25, {0.5, 0, 0, 1, 0, 0, 1, 1.5, 0}},
     };
     const double other[6] = {5, 5, 5, 6, 6, 6};
     for (const range_case &c : cases) {

@@ -155,6 +155,39 @@ TEST_F(DimPrefsTest, RecordPreferences)
     }
 }
 
+TEST_F(DimPrefsTest, RadiusToCentreOnlyWhenTheDimensionLineIsTheRadius)
+{
+    double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    add_point(0, 0, 0);   // id 0 means "no arc"
+    int arc = add(CONIC, create_conic(200, centre, 10.0, 0.0, 2 * M_PI, orient));
+    ASSERT_GT(arc, 0);
+    struct Case {
+        const char *what;
+        char associative;
+        int sub_type;
+        double line_length;
+        int arc_id;
+        int expected;
+    } cases[] = {
+        {"associative radius, line within 0.01 %", 'y', 2, 10.0009, arc, 1},
+        {"associative radius, line 0.02 % long", 'y', 2, 10.002, arc, 2},
+        {"not associative", 'n', 2, 10.0, arc, 2},
+        {"diameter sub-type", 'y', 1, 10.0, arc, 2},
+        {"no arc given", 'y', 2, 10.0, 0, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dimension2 *d = create_dimension2(-2);
+        d->dim_type = 1;
+        d->sub_type = c.sub_type;
+        d->associative = c.associative;
+        add_graphic(d, 0, DIM2_LINE, 3, 4, 3 + c.line_length * 0.6, 4 + c.line_length * 0.8);
+        int id = add_dim(d, 'v');
+        ASSERT_EQ(0, set_dim_prefs_ug(store_.gco_data, 0, id, -1, c.arc_id, 0, nullptr));
+        EXPECT_EQ(c.expected, session_prefs().mpi[38]);
+    }
+}
+
 TEST_F(DimPrefsTest, CreateWidthSetsTheTenDensities)
 {
     ASSERT_EQ(0, set_dim2_create_width_ug(1));
@@ -248,6 +281,26 @@ TEST_F(DimPrefsTest, FontFileWordsTooLongAreRefusedNamingTheirLine)
     std::string log = progress();
     EXPECT_NE(std::string::npos, log.find("too long in line 1 ")) << log;
     EXPECT_NE(std::string::npos, log.find("too long in line 2 ")) << log;
+}
+
+TEST_F(DimPrefsTest, TheCommandLineFontFileWinsOverTheEnvironment)
+{
+    std::string word = (dir_ / "word.map").string(), env = (dir_ / "env.map").string();
+    std::ofstream(word) << "isocp iso_font\n";
+    std::ofstream(env) << "isocp helvet\n";
+    scoped_env map("QX_TFONT_FILE", env);
+    translator_options.text_font_mapping = 1;
+    translator_options.text_font_file = strdup(word.c_str());
+    nx_writer.source_system = 5;
+    char name[FONT_NAME_BUFSIZE], source[] = "isocp";
+    EXPECT_EQ(0, map_text_font_ug(0, source, name, 0));
+    EXPECT_STREQ("iso_font", name);
+
+    // Without the word the environment's file is read.
+    reset_font_mapping_ug();
+    translator_options.text_font_mapping = 2;
+    EXPECT_EQ(0, map_text_font_ug(0, source, name, 0));
+    EXPECT_STREQ("helvet", name);
 }
 
 TEST_F(DimPrefsTest, RadiusSymbolCRIsRemovedOnlyFromRadii)

@@ -268,9 +268,6 @@ TEST_F(DraftingNotesTest, ViewDependencyWidthAndAnnotationTextRunsAreKept) {
   EXPECT_EQ(NX_ERR_BAD_ARGUMENT, uc5574(3, data, text, &length));
   ASSERT_EQ(0, UF_DRF_ask_ann_data(&note, mask, &cycle, data, &type, &form, &segments, origin, &angle));
   EXPECT_EQ(0, cycle);
-  char *render_lines[] = {text};
-  int dummy = 0;
-  EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_DRF_render_text(part, note, 1, render_lines, &dummy, &dummy, &dummy));
 }
 
 TEST_F(DraftingNotesTest, DeadTagsAndInjectedFailuresAreAnsweredByEveryDraftingCall) {

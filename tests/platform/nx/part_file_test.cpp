@@ -661,3 +661,92 @@ TEST_F(NxPartTest, EveryFieldOfEveryJsonTypeIsCheckedBeforeUse) {
   }
   EXPECT_GT(cases, 200);
 }
+
+// Attribute lists as translations write them (arrays of integers, texts,
+// reals, times) are read on the part file's fast path; every edit below
+// must give what the JSON library gives: the same part for a different
+// spelling of the same content, a damaged file for a value its rules
+// refuse.
+TEST_F(NxPartTest, AttributeListsReadAlikeHoweverSpelled) {
+  std::string file = path("attrs.prt");
+  tag_t part;
+  ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+  double p[3] = {1, 2, 3};
+  tag_t pt;
+  ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
+  for (int k = 0; k < 2; k++) {
+    UF_ATTR_info_t info;
+    UF_ATTR_init_user_attribute_info(&info);
+    info.title = const_cast<char *>("COLOUR");
+    info.type = UF_ATTR_integer;
+    info.array = TRUE;
+    info.index = k;
+    info.int_value = k == 0 ? 100 : 65280;
+    ASSERT_EQ(0, UF_ATTR_set_user_attribute(pt, &info, FALSE));
+  }
+  UF_ATTR_value_t v;
+  v.type = UF_ATTR_real;
+  v.value.real = 0.25;
+  ASSERT_EQ(0, UF_ATTR_assign(pt, "R", v));
+  v.type = UF_ATTR_time;
+  v.value.time[0] = 20803;
+  v.value.time[1] = 77825;
+  ASSERT_EQ(0, UF_ATTR_assign(pt, "WHEN", v));
+  char text[] = "abc";
+  v.type = UF_ATTR_string;
+  v.value.string = text;
+  ASSERT_EQ(0, UF_ATTR_assign(pt, "T", v));
+  // A point without attributes after it: nothing of a list read half way
+  // on the line before may reach it.
+  double q[3] = {4, 5, 6};
+  tag_t bare;
+  ASSERT_EQ(0, UF_CURVE_create_point(q, &bare));
+  ASSERT_EQ(0, UF_PART_save());
+  const std::vector<std::string> saved = describe_part(part);
+  ASSERT_EQ(0, UF_PART_close_all());
+  const std::string good = read_file(file);
+  ASSERT_NE(std::string::npos, good.find("{\"index\":1,\"int\":65280,\"title\":\"COLOUR\",\"type\":1}"));
+
+  struct Edit {
+    const char *what, *from, *to;
+    bool damaged;
+  } edits[] = {
+      {"as written", "", "", false},
+      {"blanks inside the list", "\"attrs\":[{", "\"attrs\": [ {", false},
+      {"an escaped text", "\"text\":\"abc\"", "\"text\":\"a\\u0062c\"", false},
+      {"a real with an exponent", "\"real\":0.25", "\"real\":2.5e-1", false},
+      {"a repeated list, the last one read", "\"attrs\":[", "\"attrs\":[],\"attrs\":[", false},
+      {"an integer written as a real", "\"int\":100", "\"int\":100.0", true},
+      {"an integer beyond 32 bits", "\"int\":100", "\"int\":4294967396", true},
+      {"an integer beyond 64 bits", "\"int\":100", "\"int\":18446744073709551716", true},
+      {"a negative index", "\"index\":0", "\"index\":-1", true},
+      {"an unknown type", "\"type\":5}", "\"type\":6}", true},
+      {"a time of one value", "\"time\":[20803,77825]", "\"time\":[20803]", true},
+      {"a time of reals", "\"time\":[20803,77825]", "\"time\":[20803.5,77825]", true},
+      {"a text for a real", "\"real\":0.25", "\"real\":\"0.25\"", true},
+      {"an attribute without a title", ",\"title\":\"T\"", "", true},
+      {"a list cut short", "\"type\":5}]", "\"type\":5}", true},
+  };
+  for (const Edit &e : edits) {
+    SCOPED_TRACE(e.what);
+    std::string text_now = good;
+    if (e.from[0] != '\0') {
+      // In the point's record, after the part's own.
+      size_t at = text_now.find(e.from, text_now.find('\n', text_now.find("\"record\":\"part\"")));
+      ASSERT_NE(std::string::npos, at);
+      text_now.replace(at, std::strlen(e.from), e.to);
+    }
+    write_file(path("edited.prt"), text_now);
+    UF_PART_load_status_t ls;
+    tag_t opened = NULL_TAG;
+    int status = UF_PART_open(path("edited.prt").c_str(), &opened, &ls);
+    UF_PART_free_load_status(&ls);
+    if (e.damaged) {
+      EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, status);
+      continue;
+    }
+    ASSERT_EQ(0, status);
+    EXPECT_EQ(saved, describe_part(opened));
+    ASSERT_EQ(0, UF_PART_close_all());
+  }
+}

@@ -1,0 +1,65 @@
+// tools/brep_probe run as a user would: a face deleted from the box leaves
+// an open solid of five faces whose four edges around the hole are used
+// once; the perturbed box repositioned and filed is a valid body for
+// tools/kernel_list; a bad face number is refused with the usage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/apps/run_program.h"
+
+namespace {
+
+// A scratch folder the unprivileged run may write its output into.
+void bp_open_to_all(const scratch_dir &dir)
+{
+    std::filesystem::permissions(dir.dir, std::filesystem::perms::all);
+}
+
+}  // namespace
+
+TEST(BrepProbe, DeletingAFaceOfTheBoxLeavesAnOpenSolidOfFive)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "delete_face", "3"},
+                                                   dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    const std::string &o = r.output;
+    EXPECT_NE(std::string::npos, o.find("solid 0 OPENSOL complet 1 shells 1\n")) << o;
+    EXPECT_NE(std::string::npos, o.find("faces 5 edges 12 vertices 8 euler 1\n")) << o;
+    int once = 0, twice = 0;
+    for (size_t at = o.find(" used "); at != std::string::npos; at = o.find(" used ", at + 1)) {
+        once += o.compare(at, 8, " used 1\n") == 0;
+        twice += o.compare(at, 8, " used 2\n") == 0;
+    }
+    EXPECT_EQ(4, once) << o;
+    EXPECT_EQ(8, twice) << o;
+
+    const program_run bad = run_program_unprivileged(BREP_PROBE_PROGRAM,
+                                                     {"box", "delete_face", "x3"}, dir.dir);
+    EXPECT_EQ(2, bad.exit_code);
+    EXPECT_NE(std::string::npos, bad.output.find("usage: brep_probe")) << bad.output;
+    const program_run none = run_program_unprivileged(BREP_PROBE_PROGRAM,
+                                                      {"box", "delete_face", "6"}, dir.dir);
+    EXPECT_EQ(1, none.exit_code);
+    EXPECT_NE(std::string::npos, none.output.find("delete_face: no face 6 (the first solid has 6)"))
+        << none.output;
+}
+
+TEST(BrepProbe, TheRepositionedPerturbedBoxIsAValidBody)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"box_perturbed", "reposition", "--xmt", "box.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("reposition: vertex 44 moved 0.00173: 0\n"))
+        << r.output;
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"box.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("8 vertices, volume 6e-06 area 0.0022 centre (0.006, "
+                                               "0.012, 0.018), check valid"))
+        << k.output;
+}

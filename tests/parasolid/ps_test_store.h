@@ -1,0 +1,80 @@
+// Shared pieces of the Parasolid interface tests: the geometry tests'
+// store with typed access to records, a fixture of a fresh kernel session,
+// the count of a routine's calls in
+// the kernel journal, and a run log caught in a temporary file.
+#ifndef QX_TESTS_PARASOLID_PS_TEST_STORE_H
+#define QX_TESTS_PARASOLID_PS_TEST_STORE_H
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "platform/kernel/kernel_testing.h"
+#include "tests/geometry/test_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+struct PsTestStore : GeoTestStore {
+  gco_data *entries() { return e(); }
+  template <class T> T *rec(int id) { return static_cast<T *>(block.gco_data[id].entity); }
+};
+
+// A fresh kernel session and run log for each test, in a millimetre model;
+// the option state is put back afterwards.
+class PsKernelTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kernel_test_reset();
+    reset_run_log_state();
+    saved_options = translator_options;
+    translator_options.scale_factor = 1000;
+    translator_options.units_factor = 1;
+  }
+  void TearDown() override {
+    translator_options = saved_options;
+    kernel_test_reset();
+  }
+  translator_option_state saved_options;
+};
+
+// How often the journal holds a call of the routine.
+inline int ps_journal_calls(const char *name) {
+  int count = 0;
+  for (int i = 0; i < kernel_journal_count(); i++) {
+    const char *routine = nullptr, *args = nullptr;
+    int code = 0, queued = 0;
+    kernel_journal_entry(i, &routine, &args, &code, &queued);
+    if (std::string(routine) == name) count++;
+  }
+  return count;
+}
+
+// The run log's lines while it lives (levels as reset_run_log_state sets
+// them); the log is reset again at the end.
+struct PsLogCapture {
+  FILE *file;
+  PsLogCapture() {
+    reset_run_log_state();
+    file = tmpfile();
+    g_run_log.progress_file = file;
+  }
+  ~PsLogCapture() {
+    g_run_log.progress_file = nullptr;
+    if (file != nullptr) fclose(file);
+    reset_run_log_state();
+  }
+  PsLogCapture(const PsLogCapture &) = delete;
+  PsLogCapture &operator=(const PsLogCapture &) = delete;
+  std::string text() {
+    fflush(file);
+    rewind(file);
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, file)) > 0) out.append(buf, n);
+    return out;
+  }
+};
+
+#endif
