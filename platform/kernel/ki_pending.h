@@ -7,6 +7,14 @@
 #define QX_PLATFORM_KERNEL_KI_PENDING_H
 
 #include "platform/kernel/ki_codes.h"
+// Routines served since are declared in their own headers, with the same
+// layouts; callers that include this header see them too.
+#include "platform/kernel/ki_assembly.h"
+#include "platform/kernel/ki_body_ops.h"
+#include "platform/kernel/ki_faces.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_marks.h"
+#include "platform/kernel/ki_mend.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -271,7 +271,9 @@ TEST_F(Faces, QueuedStatesAndTolerancesShowInTheJournal) {
   for (int i = 0; i < 4; i++) {
     FaceMade m = faces_sheet(surface, {square}, etol, 1e-5);
     states.push_back(m.state);
-    if (i < 3) EXPECT_EQ(0, m.body);
+    if (i < 3) {
+      EXPECT_EQ(0, m.body);
+    }
     etol += 2.5e-5;
   }
   EXPECT_EQ((std::vector<int>{KI_face_loops_senseless, KI_face_loops_senseless,
@@ -312,8 +314,9 @@ TEST_F(Faces, RollingBackAfterTwoFacesLeavesTheMarksBodiesAndTags) {
     ASSERT_EQ(0, a.ifail);
     ASSERT_EQ(0, b.ifail);
     DELENT(&kept.body, &ifail);
-    if (nx) EXPECT_EQ(0, PK_MARK_goto(mark));
-    else {
+    if (nx) {
+      EXPECT_EQ(0, PK_MARK_goto(mark));
+    } else {
       ROLBLM(&ifail);
       EXPECT_EQ(0, ifail);
     }

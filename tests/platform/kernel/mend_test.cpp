@@ -212,7 +212,9 @@ TEST_F(Mend, MendingTakesOnlyAResultThatChecksClean) {
     ASSERT_EQ(0, ifail) << kernel_failure_text();
     EXPECT_EQ(c.state, state);
     EXPECT_EQ(c.clean_after, check(box.body).empty());
-    if (c.state == KI_mend_failed) EXPECT_TRUE(alive(box.faces[0])) << "left as it was";
+    if (c.state == KI_mend_failed) {
+      EXPECT_TRUE(alive(box.faces[0])) << "left as it was";
+    }
     EXPECT_NEAR(1.0, mass(box.body).amount, 1e-2);
   }
 }
