@@ -26,15 +26,16 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace kernel {
 
-namespace {
-
-std::map<int, BodyShape> &shapes() {
-  static std::map<int, BodyShape> m;
+std::map<int, std::shared_ptr<BodyShape>> &shapes() {
+  static std::map<int, std::shared_ptr<BodyShape>> m;
   return m;
 }
+
+namespace {
 
 double tolerance_of(double set) { return set > 0 ? set : DEFAULT_TOLERANCE; }
 
@@ -451,13 +452,14 @@ int BodyShape::tag_of(const TopoDS_Shape &s) const {
 
 BodyShape *stored_shape(int body) {
   auto it = shapes().find(body);
-  return it == shapes().end() ? nullptr : &it->second;
+  return it == shapes().end() ? nullptr : it->second.get();
 }
 
 BodyShape &store_shape(int body) {
-  BodyShape &s = shapes()[body];
-  s = BodyShape();
-  return s;
+  // A new record: one a roll-back mark shares stays as it was.
+  std::shared_ptr<BodyShape> &s = shapes()[body];
+  s = std::make_shared<BodyShape>();
+  return *s;
 }
 
 int body_shape(const char *routine, Body &body, const BodyShape **shape, BuildFault *fault) {

@@ -5,12 +5,16 @@
 // records; so are the loops they split, which become the kernel's rings.
 #include "platform/kernel/kernel_occt.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepTools_ReShape.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <unordered_map>
 
@@ -296,6 +300,79 @@ void commit_shape(ShapeBody &in, Body &b) {
       b.loops.push_back(loop);
     }
   b.shape_current = true;
+}
+
+namespace {
+
+// The uses of a wire (as the reader sees them, orientations composed)
+// chained end to start; empty when they do not chain. An edge is not used
+// twice running (a seam and its other use) while another follows on.
+std::vector<TopoDS_Edge> chained(const std::vector<TopoDS_Edge> &uses) {
+  std::vector<TopoDS_Edge> out{uses[0]};
+  std::vector<char> used(uses.size(), 0);
+  used[0] = 1;
+  while (out.size() < uses.size()) {
+    TopoDS_Vertex end = TopExp::LastVertex(out.back(), Standard_True);
+    int pick = -1;
+    for (size_t i = 0; i < uses.size(); i++) {
+      if (used[i] || !TopExp::FirstVertex(uses[i], Standard_True).IsSame(end)) continue;
+      if (pick < 0 || (uses[pick].IsSame(out.back()) && !uses[i].IsSame(out.back())))
+        pick = static_cast<int>(i);
+    }
+    if (pick < 0) return {};
+    used[pick] = 1;
+    out.push_back(uses[pick]);
+  }
+  return out;
+}
+
+} // namespace
+
+TopoDS_Shape wires_in_loop_order(const TopoDS_Shape &shape) {
+  Handle(BRepTools_ReShape) reshape = new BRepTools_ReShape();
+  BRep_Builder make;
+  bool changed = false;
+  for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+    for (TopoDS_Iterator w(f.Current()); w.More(); w.Next()) {
+      if (w.Value().ShapeType() != TopAbs_WIRE) continue;
+      std::vector<TopoDS_Edge> uses;
+      for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
+        if (e.Value().ShapeType() == TopAbs_EDGE) uses.push_back(TopoDS::Edge(e.Value()));
+      if (uses.size() < 2) continue;
+      std::vector<TopoDS_Edge> ordered = chained(uses);
+      if (ordered.empty()) continue; // left for the reader to refuse
+      bool same = true;
+      for (size_t i = 0; i < uses.size() && same; i++) same = uses[i].IsEqual(ordered[i]);
+      if (same) continue;
+      // The new wire holds the uses so that, in the old wire's place, they
+      // are seen as ordered.
+      bool flip = w.Value().Orientation() == TopAbs_REVERSED;
+      TopoDS_Wire in_order;
+      make.MakeWire(in_order);
+      for (const TopoDS_Edge &e : ordered) make.Add(in_order, flip ? TopoDS_Shape(e.Reversed()) : TopoDS_Shape(e));
+      in_order.Closed(Standard_True);
+      reshape->Replace(w.Value(), in_order.Oriented(w.Value().Orientation()));
+      changed = true;
+    }
+  }
+  return changed ? reshape->Apply(shape) : shape;
+}
+
+void recommit_body(Body &b, ShapeBody &read) {
+  clear_body(b);
+  commit_shape(read, b);
+}
+
+int body_shape_copy(const char *routine, int tag, TopoDS_Shape *copy) {
+  Body *b = nullptr;
+  int code = find_body(routine, tag, &b);
+  if (code != 0) return code;
+  const BodyShape *shape = nullptr;
+  BuildFault fault;
+  code = body_shape(routine, *b, &shape, &fault);
+  if (code != 0) return fault.token != 0 ? static_cast<int>(KI_bad_geom_topol) : code;
+  *copy = BRepBuilderAPI_Copy(shape->shape).Shape();
+  return 0;
 }
 
 } // namespace kernel

@@ -113,6 +113,14 @@ struct Transform {
   double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 };
 
+// An instance of a body (or assembly) in an assembly, with its transform
+// (0 none).
+struct Instance {
+  int assembly = 0;
+  int part = 0;
+  int transform = 0;
+};
+
 struct List {
   int type = 0;
   std::vector<int> ints; // integers or tags
@@ -131,6 +139,8 @@ struct Session {
   std::map<int, Body> bodies;
   std::map<int, Geometry> geometry;
   std::map<int, List> lists;
+  std::map<int, std::vector<int>> assemblies; // assembly -> its instances
+  std::map<int, Instance> instances;
   std::map<int, Transform> transforms;
   std::map<int, AttributeDefinition> definitions;
   std::map<std::string, int> definition_names;
@@ -144,6 +154,11 @@ struct Session {
   int parameter_10 = 1;
   int parameter_12 = 0;
   int behaviour = 0;
+  const void *error_handler = nullptr; // PK_ERROR_register_callbacks
+  // kernel_test_setlen_refuse: SETLEN refuses tolerances above or below
+  // these (0: no limit).
+  double setlen_refuse_above = 0;
+  double setlen_refuse_below = 0;
   std::string failure;
   bool journal_on = false;
   std::vector<JournalEntry> journal;
@@ -182,6 +197,10 @@ void delete_attributes_of(int owner);
 // A new definition's tag.
 int make_definition(const AttributeDefinition &definition);
 
+// A new body of a type with one shell holding one face (no loops, no
+// surface yet); its record.
+Body &new_one_face_body(int type);
+
 // Deletion. A body takes its topology tags and its attached geometry along.
 void delete_body(int tag);
 void delete_geometry(int tag);
@@ -207,6 +226,8 @@ std::string real_text(const double *value);
 void shape_forget_body(int body);
 void shape_forget_geometry(int geometry);
 void shape_forget_all();
+// Drops every roll-back mark and switches the KI marks on (a new session).
+void forget_marks();
 
 } // namespace kernel
 

@@ -22,6 +22,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -36,6 +38,9 @@ Handle(Geom_Curve) curve_of(int tag);
 Handle(Geom_Surface) surface_of(int tag);
 // Drops every geometry object (a new session).
 void forget_geometry_objects();
+// Puts a new object behind a tag. Objects are never changed in place once
+// they have a tag: a roll-back mark keeps the handles it saw.
+void replace_geometry_object(int tag, const Handle(Geom_Geometry) &object);
 // KI_curve_... / KI_surface_... of an object (0 for a kind the stand-in
 // does not type yet).
 int curve_type(const Handle(Geom_Curve) &curve);
@@ -137,6 +142,37 @@ int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out
 // Gives an analysed shape records, tags and geometry tags in `body` (whose
 // tag is set and whose records are empty). Cannot fail.
 void commit_shape(ShapeBody &in, Body &body);
+
+// The modelling side's tables as a whole: the geometry objects, the
+// SP-curves and the shapes of bodies (a roll-back mark keeps copies).
+std::unordered_map<int, Handle(Geom_Geometry)> &geometry_objects();
+std::unordered_map<int, SpCurve> &sp_curves();
+std::map<int, std::shared_ptr<BodyShape>> &shapes();
+
+// The fault tokens CHCKEN would give a body (none: valid); 0, or a code
+// when the body cannot be laid out.
+int body_fault_tokens(const char *routine, Body &body, std::vector<int> *tokens);
+
+// The shape with the edges of every wire in the order they follow round
+// their face (an algorithm's result may list them in another order).
+TopoDS_Shape wires_in_loop_order(const TopoDS_Shape &shape);
+
+// Turns the loops of a face that run the wrong way round (the outer loop
+// anticlockwise about the face's normal, holes clockwise); `turned` says
+// whether any was. 0, or a code when the body cannot be laid out.
+int orient_face_loops(const char *routine, Body &body, int face, bool *turned);
+// Turns a face over: its normal and each of its loops.
+void turn_face(Body &body, Face &face);
+// Whether a loop of a face crosses itself or another (the body laid out).
+bool face_loops_cross(const BodyShape &shape, int face);
+
+// A body's records and shape replaced by those of an analysed shape (its
+// topology tags renewed, its own tag kept); the geometry it had goes.
+void recommit_body(Body &body, ShapeBody &read);
+// The shape of a body as its own copy, for an algorithm that may change
+// its input; 0, or a code with the failure text (a fault of the body
+// answers KI_bad_geom_topol).
+int body_shape_copy(const char *routine, int body, TopoDS_Shape *copy);
 
 } // namespace kernel
 

@@ -64,6 +64,8 @@ const char *class_name(int cls) {
   case KI_class_shell: return "shell";
   case KI_class_body: return "body";
   case KI_class_fin: return "fin";
+  case KI_class_assembly: return "assembly";
+  case KI_class_instance: return "instance";
   case KI_list_integer: return "integer list";
   case KI_list_real: return "real list";
   case KI_list_tag: return "tag list";
@@ -177,6 +179,22 @@ void clear_body(Body &b) {
   shape_forget_body(b.tag);
 }
 
+Body &new_one_face_body(int type) {
+  int tag = new_tag(KI_class_body);
+  Body &b = session().bodies[tag];
+  b.tag = tag;
+  b.type = type;
+  Shell shell;
+  shell.tag = new_tag(KI_class_shell, tag, 0);
+  shell.faces.push_back(0);
+  b.shells.push_back(shell);
+  Face face;
+  face.tag = new_tag(KI_class_face, tag, 0);
+  face.shell = 0;
+  b.faces.push_back(face);
+  return b;
+}
+
 void delete_body(int tag) {
   auto it = session().bodies.find(tag);
   if (it == session().bodies.end()) return;
@@ -245,8 +263,14 @@ using namespace kernel;
 extern "C" {
 
 void kernel_test_reset(void) {
+  forget_marks();
   shape_forget_all();
   session() = Session();
+}
+
+void kernel_test_setlen_refuse(double above, double below) {
+  session().setlen_refuse_above = above;
+  session().setlen_refuse_below = below;
 }
 
 void kernel_journal_on(int on) { session().journal_on = on != 0; }
@@ -349,6 +373,23 @@ void DELENT(const int *entity, int *ifail) {
       session().lists.erase(*entity);
       kill_tag(*entity);
       return 0;
+    case KI_class_assembly: {
+      // Its instances go with it; the bodies they name stay.
+      for (int instance : session().assemblies[*entity]) {
+        session().instances.erase(instance);
+        kill_tag(instance);
+      }
+      session().assemblies.erase(*entity);
+      kill_tag(*entity);
+      return 0;
+    }
+    case KI_class_instance: {
+      std::vector<int> &of = session().assemblies[session().instances.at(*entity).assembly];
+      of.erase(std::remove(of.begin(), of.end(), *entity), of.end());
+      session().instances.erase(*entity);
+      kill_tag(*entity);
+      return 0;
+    }
     default:
       return fail(KI_not_implemented_in_standin,
                   "DELENT: deleting a %s from its body is not served by the stand-in yet",

@@ -35,7 +35,10 @@ void kernel_journal_clear(void);
 //   CHCKEN: the `n_faults` faults (tokens, and entities, 0 naming the
 //           checked body) instead of the real check;
 //   PK_BODY_sew_bodies: with `sew_nothing` 1, every body comes back unsewn
-//           with one problem group of `sew_problem_type` holding no edges.
+//           with one problem group of `sew_problem_type` holding no edges;
+//   CRTSFA: a `crtsfa_state` other than 0 and KI_face_valid is answered
+//           with nothing made (body and face 0) and the code
+//           KI_unsuitable_loop, as a face that failed would be.
 typedef struct KernelTestAnswer {
   int code;
   int crtoby_state;
@@ -45,6 +48,7 @@ typedef struct KernelTestAnswer {
   int fault_entities[8];
   int sew_nothing;
   int sew_problem_type;
+  int crtsfa_state;
 } KernelTestAnswer;
 
 // Queues an answer for `routine` (its exact name, "CRTOBY"); answers of one
@@ -59,6 +63,16 @@ void kernel_test_fail_next(const char *routine, int code);
 // would), unless something asked for them already. kernel_test_reset
 // brings them back.
 void kernel_test_system_attributes(int on);
+
+// SETLEN refuses (KI_bad_tolerance) a tolerance above `above` or below
+// `below`, as a kernel that cannot take it; 0 sets no limit. For the retry
+// series of the tolerance setters. kernel_test_reset lifts the limits.
+void kernel_test_setlen_refuse(double above, double below);
+
+// With 0, ROLSMK and ROLBLM answer KI_roll_marks_off as in a kernel
+// embedded in NX, where only the PK marks (PK_MARK_create, PK_MARK_goto)
+// work. kernel_test_reset switches them on again.
+void kernel_test_roll_marks(int on);
 
 #ifdef __cplusplus
 }

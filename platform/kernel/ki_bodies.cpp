@@ -85,19 +85,9 @@ void CRMINO(int *point, int *body, int *ifail) {
     } else {
       p = add_geometry(new Geom_CartesianPoint(gp_Pnt(0, 0, 0)), KI_class_point, 0);
     }
-    int tag = new_tag(KI_class_body);
-    Body &b = session().bodies[tag];
-    b.tag = tag;
-    b.type = KI_body_minimum;
-    Shell shell;
-    shell.tag = new_tag(KI_class_shell, tag, 0);
-    shell.faces.push_back(0);
-    b.shells.push_back(shell);
-    Face face;
-    face.tag = new_tag(KI_class_face, tag, 0);
-    face.shell = 0;
-    face.loops.push_back(0);
-    b.faces.push_back(face);
+    Body &b = new_one_face_body(KI_body_minimum);
+    int tag = b.tag;
+    b.faces[0].loops.push_back(0);
     Loop loop;
     loop.tag = new_tag(KI_class_loop, tag, 0);
     loop.face = 0;

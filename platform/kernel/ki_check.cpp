@@ -219,6 +219,26 @@ void analyse(const Body &b, const BodyShape &bs, Faults *out) {
 
 } // namespace
 
+namespace kernel {
+
+int body_fault_tokens(const char *routine, Body &b, std::vector<int> *tokens) {
+  tokens->clear();
+  const BodyShape *shape = nullptr;
+  BuildFault fault;
+  int code = body_shape(routine, b, &shape, &fault);
+  if (code != 0 && fault.token == 0) return code;
+  if (code != 0) {
+    tokens->push_back(fault.token);
+    return 0;
+  }
+  Faults found;
+  analyse(b, *shape, &found);
+  for (const Found &f : found.list) tokens->push_back(f.token);
+  return 0;
+}
+
+} // namespace kernel
+
 extern "C" void CHCKEN(const int *body, const int *n_options, const int options[], int *tokens,
                        int *entities, int *positions, int *n_faults, int *ifail) {
   if (ifail == nullptr) return;

@@ -41,6 +41,7 @@ const CodeText code_texts[] = {
     {KI_dead_tag, "KI_dead_tag: the tag names no live entity"},
     {KI_null_rotation, "KI_null_rotation: no rotation was needed"},
     {KI_nothing_merged, "KI_nothing_merged: there was nothing to merge"},
+    {KI_invalid_surface, "KI_invalid_surface: no face can be bounded on the surface"},
     {KI_not_implemented_in_standin, "not implemented in the kernel stand-in"},
     {KI_standin_failure, "the kernel stand-in's modelling library failed"},
     {KI_transmit_file_missing, "transmit file missing or unreadable"},
@@ -48,6 +49,8 @@ const CodeText code_texts[] = {
     {KI_transmit_file_newer, "transmit file written by a newer version"},
     {KI_transmit_file_damaged, "transmit file truncated or damaged"},
     {KI_transmit_file_unwritable, "transmit file could not be written"},
+    {KI_roll_marks_off, "roll-back marks of the KI routines are not available"},
+    {KI_no_roll_mark, "no live roll-back mark"},
 };
 
 #undef CODE

@@ -80,7 +80,9 @@ enum {
   // that was not needed (counted as success), nothing to merge.
   KI_dead_tag = 22,
   KI_null_rotation = 32,
-  KI_nothing_merged = 48
+  KI_nothing_merged = 48,
+  // The sheet creator's code for a surface it cannot bound a face on.
+  KI_invalid_surface = 914
 };
 
 // Codes of the stand-in itself, outside the kernel's numbers.
@@ -91,7 +93,9 @@ enum {
   KI_transmit_file_foreign = 90012,      // not a transmit file of the stand-in
   KI_transmit_file_newer = 90013,        // written by a newer version of the stand-in
   KI_transmit_file_damaged = 90014,      // truncated or damaged
-  KI_transmit_file_unwritable = 90015    // the file could not be written
+  KI_transmit_file_unwritable = 90015,   // the file could not be written
+  KI_roll_marks_off = 90021,             // KI roll-back is switched off (NX/JT environment)
+  KI_no_roll_mark = 90022                // no live roll-back mark to go back to
 };
 
 // Entity classes (the second type code of ENENTY, the class asked of IDCOEN).
@@ -105,6 +109,7 @@ enum {
   KI_class_face = 5004,
   KI_class_shell = 5005,
   KI_class_body = 5006,
+  KI_class_instance = 5007, // the stand-in's number for an instance
   KI_class_assembly = 5008,
   KI_class_fin = 5010,
   // Transforms (CRETRA, CREROT), in the geometry family.
@@ -162,6 +167,29 @@ enum { KI_property_periodic = 13701 };
 
 // Body types (ENBYTY, PK_BODY_ask_type).
 enum { KI_body_solid = 5601, KI_body_sheet = 5602, KI_body_minimum = 5603, KI_body_wire = 5604 };
+
+// Assembly and instance types (CREASS, CREINS).
+enum { KI_assembly_type = 5051, KI_instance_type = 5071 };
+
+// Face states of CRTSFA: a valid face; a redundant face (every curve shorter
+// than the edge tolerance); loops that make no sense in their direction (a
+// gap above the edge tolerance, within the face tolerance); a
+// self-intersecting sheet; an invalid loop structure that could not be
+// corrected (a gap above the face tolerance, a curve off the surface); edges
+// wrongly ordered at a vertex. The token CRTSFA takes.
+enum {
+  KI_face_valid = 16401,
+  KI_face_redundant = 16402,
+  KI_face_loops_senseless = 16403,
+  KI_face_self_intersecting = 16404,
+  KI_face_loops_invalid = 16405,
+  KI_face_edges_misordered = 16406
+};
+enum { KI_crtsfa_token = 16303 };
+
+// SIMPEN's token (simplify the geometry), MENDEN's states (success, and
+// the stand-in's own for a body it could not mend).
+enum { KI_simplify_geometry = 13681, KI_mend_ok = 15501, KI_mend_failed = 15502 };
 
 // Shell signs.
 enum { KI_shell_external = 3550, KI_shell_void = 3551, KI_shell_open = 3552 };

@@ -24,14 +24,10 @@
 
 namespace kernel {
 
-namespace {
-
 std::unordered_map<int, SpCurve> &sp_curves() {
   static std::unordered_map<int, SpCurve> m;
   return m;
 }
-
-} // namespace
 
 const SpCurve *sp_curve_of(int tag) {
   auto it = sp_curves().find(tag);

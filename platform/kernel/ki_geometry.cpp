@@ -32,14 +32,20 @@
 
 namespace kernel {
 
-namespace {
-
-std::unordered_map<int, Handle(Geom_Geometry)> &objects() {
+std::unordered_map<int, Handle(Geom_Geometry)> &geometry_objects() {
   static std::unordered_map<int, Handle(Geom_Geometry)> m;
   return m;
 }
 
+namespace {
+
+std::unordered_map<int, Handle(Geom_Geometry)> &objects() { return geometry_objects(); }
+
 } // namespace
+
+void replace_geometry_object(int tag, const Handle(Geom_Geometry) &object) {
+  objects()[tag] = object;
+}
 
 int add_geometry(const Handle(Geom_Geometry) &object, int cls, int type) {
   int tag = new_tag(cls);

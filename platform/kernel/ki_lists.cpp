@@ -118,4 +118,27 @@ void COLIST(const int *list, int *count, int *ifail) {
   });
 }
 
+void CCLIST(const int *list, const int *second, int *ifail) {
+  if (ifail == nullptr) return;
+  *ifail = run_call("CCLIST", int_text(list) + " " + int_text(second), [&](const KernelTestAnswer *) {
+    if (list == nullptr || second == nullptr)
+      return fail(KI_bad_parameter, "CCLIST: an argument is missing");
+    List *a = nullptr, *b = nullptr;
+    int code = find_list("CCLIST", *list, 0, &a);
+    if (code == 0) code = find_list("CCLIST", *second, 0, &b);
+    if (code != 0) return code;
+    if (a->type != b->type)
+      return fail(KI_bad_parameter, "CCLIST: list %d is a %s, list %d a %s", *list,
+                  class_name(a->type), *second, class_name(b->type));
+    if (a->type == KI_list_real) {
+      std::vector<double> add = b->reals;
+      a->reals.insert(a->reals.end(), add.begin(), add.end());
+    } else {
+      std::vector<int> add = b->ints;
+      a->ints.insert(a->ints.end(), add.begin(), add.end());
+    }
+    return 0;
+  });
+}
+
 } // extern "C"

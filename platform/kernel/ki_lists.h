@@ -36,6 +36,11 @@ void GTRLLI(const int *list, const int *start, const int *count, double values[]
 // The number of values in a list.
 void COLIST(const int *list, int *count, int *ifail);
 
+// Appends the second list's values to the first's (`create_ps_sheet_from_face`
+// joins the SP-curves of a loop so). Both lists must be of one type, else
+// KI_bad_parameter and nothing changes; the second list stays as it was.
+void CCLIST(const int *list, const int *second, int *ifail);
+
 #ifdef __cplusplus
 }
 #endif

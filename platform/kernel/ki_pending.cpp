@@ -23,49 +23,9 @@ template <class T> void zero(T *out) {
 
 extern "C" {
 
-
-
-
-
-
-void CRSPTC(const int *, const int *, const double *, const int *, const int *, int *count,
-            int *list, int *ifail) {
-  zero(count);
-  zero(list);
-  if (ifail != nullptr) *ifail = pending("CRSPTC");
-}
-
-
-
-
-
-
-
 void CRCYSO(const double *, const double *, const double *, const double *, int *body, int *ifail) {
   zero(body);
   if (ifail != nullptr) *ifail = pending("CRCYSO");
-}
-
-void CRTSFA(const int *, const int *, const int *, const double *, const double *, const int *,
-            const int *, int *body, int *face, int *state, int *ifail) {
-  zero(body);
-  zero(face);
-  zero(state);
-  if (ifail != nullptr) *ifail = pending("CRTSFA");
-}
-
-void CREASS(const int *, int *assembly, int *ifail) {
-  zero(assembly);
-  if (ifail != nullptr) *ifail = pending("CREASS");
-}
-
-void CREINS(const int *, const int *, const int *, const int *, int *instance, int *ifail) {
-  zero(instance);
-  if (ifail != nullptr) *ifail = pending("CREINS");
-}
-
-void PIERCE(const int *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("PIERCE");
 }
 
 void SCRIBE(const int *, const int *, const double *, const double *, int *new_entities,
@@ -92,76 +52,23 @@ void CRSOFA(const int *, const int *, int *bodies, int *n_bodies, int *states, i
   if (ifail != nullptr) *ifail = pending("CRSOFA");
 }
 
-void SUBBYS(const int *, const int *, int *results, int *n_results, int *ifail) {
-  zero(results);
-  zero(n_results);
-  if (ifail != nullptr) *ifail = pending("SUBBYS");
-}
-
-void OFFABY(const int *, const double *, const int *, const int *, const int *, const int *,
-            const double *, const int *, int *state, int *ifail) {
-  zero(state);
-  if (ifail != nullptr) *ifail = pending("OFFABY");
-}
-
-void SPLTEN(const int *, int *new_entities, int *count, int *ifail) {
-  zero(new_entities);
-  zero(count);
-  if (ifail != nullptr) *ifail = pending("SPLTEN");
-}
-
-void SIMPEN(const int *, const int *, int *count, int *ifail) {
-  zero(count);
-  if (ifail != nullptr) *ifail = pending("SIMPEN");
-}
-
 void MERGEN(const int *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("MERGEN");
-}
-
-void MENDEN(const int *, const int *, int *state, int *ifail) {
-  zero(state);
-  if (ifail != nullptr) *ifail = pending("MENDEN");
-}
-
-void NEGENT(const int *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("NEGENT");
-}
-
-void CLPTEN(const int *, const double *, double *, double *, double *distance, int *nearest,
-            int *ifail) {
-  zero(distance);
-  zero(nearest);
-  if (ifail != nullptr) *ifail = pending("CLPTEN");
 }
 
 void ENBXEN(const int *, double *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("ENBXEN");
 }
 
-
 void ENSUPA(const int *, double *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("ENSUPA");
 }
-
-
-
-
-
-
 
 void IDSOFF(const int *, int *surface, int *sense, int *ifail) {
   zero(surface);
   zero(sense);
   if (ifail != nullptr) *ifail = pending("IDSOFF");
 }
-
-
-
-
-
-
-
 
 void OUBSPS(const int *, int *poles, int *dimension, int *u_order, int *v_order, int *n_u_poles,
             int *n_v_poles, int *u_knots, int *v_knots, int *properties, int *n_properties,
@@ -211,34 +118,9 @@ void OUBSFA(const int *, const double *, int *poles, int *dimension, int *u_orde
   if (ifail != nullptr) *ifail = pending("OUBSFA");
 }
 
-
-
-void CCLIST(const int *, const int *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("CCLIST");
-}
-
-void ROLSMK(int *ifail) {
-  if (ifail != nullptr) *ifail = pending("ROLSMK");
-}
-
-void ROLBLM(int *ifail) {
-  if (ifail != nullptr) *ifail = pending("ROLBLM");
-}
-
 void KABORT(const int *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("KABORT");
 }
-
-int PK_MARK_create(int *mark) {
-  zero(mark);
-  return pending("PK_MARK_create");
-}
-
-int PK_MARK_goto(int) { return pending("PK_MARK_goto"); }
-
-int PK_ERROR_ask_callbacks(void *) { return pending("PK_ERROR_ask_callbacks"); }
-
-int PK_ERROR_register_callbacks(const void *) { return pending("PK_ERROR_register_callbacks"); }
 
 int PK_BODY_ask_regions(int, int *n_regions, int **) {
   zero(n_regions);
@@ -268,7 +150,5 @@ int PK_SHELL_find_sign(int, int *sign) {
 int PK_FACE_find_uvbox(int, double *) { return pending("PK_FACE_find_uvbox"); }
 
 int PK_SURF_ask_uvbox(int, double *) { return pending("PK_SURF_ask_uvbox"); }
-
-int PK_TOPOL_find_box(int, double *) { return pending("PK_TOPOL_find_box"); }
 
 } // extern "C"

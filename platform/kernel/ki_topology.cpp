@@ -325,6 +325,11 @@ void SETLEN(const int *entity, const double *tolerance, int *replacing, int *n_r
     double t = *tolerance;
     if (!std::isfinite(t) || t < LEAST_TOLERANCE)
       return fail(KI_bad_tolerance, "SETLEN: tolerance %g (at least %g)", t, LEAST_TOLERANCE);
+    const Session &s = session();
+    if ((s.setlen_refuse_above > 0 && t > s.setlen_refuse_above) ||
+        (s.setlen_refuse_below > 0 && t < s.setlen_refuse_below))
+      return fail(KI_bad_tolerance, "SETLEN: tolerance %g refused (a test takes %g to %g)", t,
+                  s.setlen_refuse_below, s.setlen_refuse_above);
     BodyShape *shape = b->shape_current ? stored_shape(b->tag) : nullptr;
     if (e->cls == KI_class_edge) {
       b->edges[e->index].tol = t;

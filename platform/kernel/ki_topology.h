@@ -64,6 +64,8 @@ void DETGEO(const int *entity, int *ifail);
 // else KI_bad_tolerance). The stand-in never replaces the entity: the list of
 // replacing entities is 0 and the count 0, and `apply_ps_edge_tolerance`
 // and `apply_ps_vertex_tolerance` keep their tags.
+// kernel_test_setlen_refuse makes it refuse tolerances above or below a
+// threshold (KI_bad_tolerance), as a kernel that cannot take them.
 void SETLEN(const int *entity, const double *tolerance, int *replacing, int *n_replacing,
             int *ifail);
 // The tolerance of an edge or vertex: the one set, else 1e-7.

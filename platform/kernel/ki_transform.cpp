@@ -34,7 +34,8 @@ gp_Trsf transform_of(const Transform &t) {
 // Moves one geometry entity; false for one the stand-in cannot move.
 bool move_geometry(int tag, const gp_Trsf &t) {
   if (sp_curve_of(tag) != nullptr) return false;
-  geometry_object(tag)->Transform(t);
+  // A moved copy takes the object's place: roll-back marks keep the old one.
+  replace_geometry_object(tag, geometry_object(tag)->Transformed(t));
   return true;
 }
 

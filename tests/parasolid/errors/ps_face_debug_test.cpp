@@ -95,7 +95,8 @@ TEST_F(PsFaceDebug, SilentUnlessAskedThenFaceEdgesAndVertices) {
   EXPECT_NE(std::string::npos, out.find(" in region of X 10.000000000 Y 0.000000000 Z 0.000000000"));
   EXPECT_NE(std::string::npos, out.find("offset attribute 0.250000"));
   EXPECT_NE(std::string::npos, out.find("defined tolerance"));
-  EXPECT_NE(std::string::npos, out.find("Offset of error point to edge not available"));
+  EXPECT_NE(std::string::npos, out.find("Offset of error point to edge 0.000000 at X 10.0000 Y 0.0000 Z 0.0000"))
+      << out;
   EXPECT_NE(std::string::npos, out.find("coords X 20.0000 Y 30.0000 Z 0.0000"));
   EXPECT_EQ(0.01, at[0]) << "the position is the caller's";
   // Another face's tag prints nothing.

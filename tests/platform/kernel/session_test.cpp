@@ -302,15 +302,16 @@ TEST_F(Session, RoutinesOfLaterSlicesAnswerNotImplemented) {
   EXPECT_EQ(KI_not_implemented_in_standin, ifail);
   EXPECT_EQ(0, body);
   EXPECT_STREQ("CRCYSO is not served by the kernel stand-in yet", kernel_failure_text());
-  ROLSMK(&ifail);
+  int code_given = 3;
+  KABORT(&code_given, &ifail);
   EXPECT_EQ(KI_not_implemented_in_standin, ifail);
-  int mark = -1;
-  EXPECT_EQ(KI_not_implemented_in_standin, PK_MARK_create(&mark));
-  EXPECT_EQ(0, mark);
+  int is_solid = -1;
+  EXPECT_EQ(KI_not_implemented_in_standin, PK_REGION_is_solid(1, &is_solid));
+  EXPECT_EQ(0, is_solid);
   const char *routine = nullptr;
   int code = 0;
   kernel_journal_entry(kernel_journal_count() - 1, &routine, nullptr, &code, nullptr);
-  EXPECT_STREQ("PK_MARK_create", routine);
+  EXPECT_STREQ("PK_REGION_is_solid", routine);
   EXPECT_EQ(KI_not_implemented_in_standin, code);
 }
 

@@ -1,0 +1,355 @@
+// Operations on whole bodies, through the modelling library's booleans,
+// shape division, offsets and boxes, on copies of the bodies' shapes.
+#include "platform/kernel/kernel_occt.h"
+#include "platform/kernel/ki_body_ops.h"
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <Bnd_Box.hxx>
+#include <GeomLib_IsPlanarSurface.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <ShapeExtend_Status.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
+#include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+
+#include <cmath>
+#include <set>
+#include <unordered_map>
+
+using namespace kernel;
+
+namespace {
+
+const double SIMPLIFY_TOLERANCE = 1e-7;
+
+// Whether pieces of a result touch each other, or more than two faces of a
+// piece meet at an edge.
+bool non_manifold(const std::vector<TopoDS_Shape> &pieces) {
+  std::unordered_map<const void *, size_t> owner;
+  for (size_t i = 0; i < pieces.size(); i++) {
+    for (TopExp_Explorer x(pieces[i], TopAbs_VERTEX); x.More(); x.Next()) {
+      auto it = owner.emplace(x.Current().TShape().get(), i);
+      if (!it.second && it.first->second != i) return true;
+    }
+    TopTools_IndexedDataMapOfShapeListOfShape faces_of;
+    TopExp::MapShapesAndUniqueAncestors(pieces[i], TopAbs_EDGE, TopAbs_FACE, faces_of);
+    for (int e = 1; e <= faces_of.Extent(); e++)
+      if (faces_of(e).Extent() > 2) return true;
+  }
+  return false;
+}
+
+// The faces and edges of a body as a tag list, with its length.
+void faces_and_edges(const Body &b, int *list, int *count) {
+  std::vector<int> tags;
+  for (const Face &f : b.faces) tags.push_back(f.tag);
+  for (const Edge &e : b.edges) tags.push_back(e.tag);
+  *list = make_int_list(KI_list_tag, tags);
+  *count = static_cast<int>(tags.size());
+}
+
+int find_solid_or_sheet(const char *routine, int tag, Body **b) {
+  int code = find_body(routine, tag, b);
+  if (code != 0) return code;
+  if ((*b)->type != KI_body_solid && (*b)->type != KI_body_sheet)
+    return fail(KI_bad_parameter, "%s: body %d is not a solid or sheet", routine, tag);
+  return 0;
+}
+
+// A straight B-curve as a line through its ends, or null.
+Handle(Geom_Curve) straight(const Handle(Geom_BSplineCurve) &c) {
+  gp_Pnt a = c->Pole(1), z = c->Pole(c->NbPoles());
+  if (a.Distance(z) < SIMPLIFY_TOLERANCE) return Handle(Geom_Curve)();
+  gp_Lin line(a, gp_Dir(gp_Vec(a, z)));
+  double along = -1;
+  for (int i = 1; i <= c->NbPoles(); i++) {
+    if (line.Distance(c->Pole(i)) > SIMPLIFY_TOLERANCE) return Handle(Geom_Curve)();
+    double t = gp_Vec(a, c->Pole(i)).Dot(line.Direction());
+    if (t < along - SIMPLIFY_TOLERANCE) return Handle(Geom_Curve)(); // doubles back
+    along = t;
+  }
+  return new Geom_Line(line);
+}
+
+// A planar B-surface as a plane whose normal runs along the surface's, or null.
+Handle(Geom_Surface) planar(const Handle(Geom_Surface) &s) {
+  GeomLib_IsPlanarSurface test(s, SIMPLIFY_TOLERANCE);
+  if (!test.IsPlanar()) return Handle(Geom_Surface)();
+  double u0, u1, v0, v1;
+  s->Bounds(u0, u1, v0, v1);
+  gp_Pnt p;
+  gp_Vec du, dv;
+  s->D1(0.5 * (u0 + u1), 0.5 * (v0 + v1), p, du, dv);
+  gp_Vec normal = du.Crossed(dv);
+  if (normal.Magnitude() < 1e-14) return Handle(Geom_Surface)();
+  gp_Dir n = test.Plan().Axis().Direction();
+  if (normal.Dot(gp_Vec(n)) < 0) n.Reverse();
+  return new Geom_Plane(gp_Ax3(test.Plan().Location(), n));
+}
+
+} // namespace
+
+extern "C" {
+
+void SUBBYS(const int *target, const int *tools, int *results, int *n_results, int *ifail) {
+  if (ifail == nullptr) return;
+  if (results != nullptr) *results = 0;
+  if (n_results != nullptr) *n_results = 0;
+  *ifail = run_call("SUBBYS", int_text(target) + " " + int_text(tools), [&](const KernelTestAnswer *) {
+    if (target == nullptr || tools == nullptr || results == nullptr || n_results == nullptr)
+      return fail(KI_bad_parameter, "SUBBYS: an argument is missing");
+    Body *b = nullptr;
+    int code = find_body("SUBBYS", *target, &b);
+    if (code != 0) return code;
+    List *list = nullptr;
+    code = find_list("SUBBYS", *tools, KI_list_tag, &list);
+    if (code != 0) return code;
+    std::vector<int> tool_tags = list->ints;
+    std::set<int> seen{*target};
+    TopoDS_Shape argument;
+    if (b->type != KI_body_solid)
+      return fail(KI_bad_parameter, "SUBBYS: body %d is not a solid", *target);
+    code = body_shape_copy("SUBBYS", *target, &argument);
+    if (code != 0) return code;
+    TopTools_ListOfShape arguments, cutters;
+    arguments.Append(argument);
+    for (int t : tool_tags) {
+      Body *tool = nullptr;
+      code = find_body("SUBBYS", t, &tool);
+      if (code != 0) return code;
+      if (tool->type != KI_body_solid || !seen.insert(t).second)
+        return fail(KI_bad_parameter, "SUBBYS: tool %d is not a solid of its own", t);
+      TopoDS_Shape copy;
+      code = body_shape_copy("SUBBYS", t, &copy);
+      if (code != 0) return code;
+      cutters.Append(copy);
+    }
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(cutters);
+    cut.SetRunParallel(Standard_False);
+    cut.Build();
+    if (!cut.IsDone() || cut.HasErrors())
+      return fail(KI_cant_do_intersect, "SUBBYS: the subtraction from body %d failed", *target);
+    std::vector<TopoDS_Shape> pieces;
+    TopoDS_Shape result = wires_in_loop_order(cut.Shape());
+    for (TopExp_Explorer x(result, TopAbs_SOLID); x.More(); x.Next()) pieces.push_back(x.Current());
+    if (pieces.empty())
+      return fail(KI_empty_body, "SUBBYS: nothing is left of body %d", *target);
+    if (non_manifold(pieces))
+      return fail(KI_non_manifold, "SUBBYS: the result of subtracting from body %d is not "
+                                   "manifold", *target);
+    std::vector<ShapeBody> read(pieces.size());
+    for (size_t i = 0; i < pieces.size(); i++) {
+      code = analyse_shape("SUBBYS", pieces[i], &read[i]);
+      if (code != 0) return code;
+    }
+    for (int t : tool_tags) delete_body(t);
+    std::vector<int> made{*target};
+    recommit_body(session().bodies.at(*target), read[0]);
+    for (size_t i = 1; i < read.size(); i++) {
+      int tag = new_tag(KI_class_body);
+      Body &piece = session().bodies[tag];
+      piece.tag = tag;
+      commit_shape(read[i], piece);
+      made.push_back(tag);
+    }
+    *results = make_int_list(KI_list_tag, made);
+    *n_results = static_cast<int>(made.size());
+    return 0;
+  });
+}
+
+void SPLTEN(const int *entity, int *new_entities, int *count, int *ifail) {
+  if (ifail == nullptr) return;
+  if (new_entities != nullptr) *new_entities = 0;
+  if (count != nullptr) *count = 0;
+  *ifail = run_call("SPLTEN", int_text(entity), [&](const KernelTestAnswer *) {
+    if (entity == nullptr || new_entities == nullptr || count == nullptr)
+      return fail(KI_bad_parameter, "SPLTEN: an argument is missing");
+    Body *b = nullptr;
+    int code = find_solid_or_sheet("SPLTEN", *entity, &b);
+    if (code != 0) return code;
+    TopoDS_Shape shape;
+    code = body_shape_copy("SPLTEN", *entity, &shape);
+    if (code != 0) return code;
+    ShapeUpgrade_ShapeDivideClosed faces(shape);
+    faces.SetNbSplitPoints(1);
+    faces.Perform();
+    bool split = faces.Status(ShapeExtend_DONE);
+    ShapeUpgrade_ShapeDivideClosedEdges edges(faces.Result());
+    edges.SetNbSplitPoints(1);
+    edges.Perform();
+    split = split || edges.Status(ShapeExtend_DONE);
+    if (!split) return 0;
+    ShapeBody read;
+    code = analyse_shape("SPLTEN", wires_in_loop_order(edges.Result()), &read);
+    if (code != 0) return code;
+    recommit_body(*b, read);
+    faces_and_edges(*b, new_entities, count);
+    return 0;
+  });
+}
+
+void SIMPEN(const int *body, const int *token, int *count, int *ifail) {
+  if (ifail == nullptr) return;
+  if (count != nullptr) *count = 0;
+  *ifail = run_call("SIMPEN", int_text(body) + " " + int_text(token), [&](const KernelTestAnswer *) {
+    if (body == nullptr || token == nullptr || count == nullptr)
+      return fail(KI_bad_parameter, "SIMPEN: an argument is missing");
+    Body *b = nullptr;
+    int code = find_body("SIMPEN", *body, &b);
+    if (code != 0) return code;
+    if (*token != KI_simplify_geometry)
+      return fail(KI_bad_parameter, "SIMPEN: token %d (%d is served)", *token,
+                  static_cast<int>(KI_simplify_geometry));
+    // New objects for the simplified geometry, kept aside until the body
+    // is seen to build with them.
+    std::map<int, std::pair<Handle(Geom_Geometry), int>> simpler; // tag -> object, type
+    for (const Face &f : b->faces) {
+      if (f.surface == 0 || simpler.count(f.surface)) continue;
+      Handle(Geom_Surface) s = surface_of(f.surface);
+      if (!s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) && !s->IsKind(STANDARD_TYPE(Geom_BezierSurface)))
+        continue;
+      Handle(Geom_Surface) plane = planar(s);
+      if (!plane.IsNull()) simpler[f.surface] = {plane, KI_surface_plane};
+    }
+    for (const Edge &e : b->edges) {
+      if (e.curve == 0 || simpler.count(e.curve) || sp_curve_of(e.curve) != nullptr) continue;
+      Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(curve_of(e.curve));
+      if (c.IsNull()) continue;
+      Handle(Geom_Curve) line = straight(c);
+      if (!line.IsNull()) simpler[e.curve] = {line, KI_curve_line};
+    }
+    if (simpler.empty()) return 0;
+    std::map<int, std::pair<Handle(Geom_Geometry), int>> before;
+    for (const auto &s : simpler) {
+      before[s.first] = {geometry_object(s.first), session().geometry.at(s.first).type};
+      replace_geometry_object(s.first, s.second.first);
+      session().geometry.at(s.first).type = s.second.second;
+    }
+    b->shape_current = false;
+    const BodyShape *shape = nullptr;
+    BuildFault fault;
+    code = body_shape("SIMPEN", *b, &shape, &fault);
+    if (code != 0) {
+      for (const auto &s : before) {
+        replace_geometry_object(s.first, s.second.first);
+        session().geometry.at(s.first).type = s.second.second;
+      }
+      b->shape_current = false;
+      return fail(KI_standin_failure, "SIMPEN: body %d does not build with simpler geometry",
+                  *body);
+    }
+    *count = static_cast<int>(simpler.size());
+    return 0;
+  });
+}
+
+void OFFABY(const int *body, const double *distance, const int *option_1, const int *option_2,
+            const int *option_3, const int *option_4, const double *step, const int *limit,
+            int *state, int *ifail) {
+  if (ifail == nullptr) return;
+  if (state != nullptr) *state = 0;
+  *ifail = run_call("OFFABY",
+                    int_text(body) + " " + real_text(distance) + " " + int_text(option_1) + " " +
+                        int_text(option_2) + " " + int_text(option_3) + " " + int_text(option_4) +
+                        " " + real_text(step) + " " + int_text(limit),
+                    [&](const KernelTestAnswer *) {
+    if (body == nullptr || distance == nullptr || state == nullptr)
+      return fail(KI_bad_parameter, "OFFABY: an argument is missing");
+    Body *b = nullptr;
+    int code = find_solid_or_sheet("OFFABY", *body, &b);
+    if (code != 0) return code;
+    if (!std::isfinite(*distance) || std::fabs(*distance) < LEAST_TOLERANCE ||
+        std::fabs(*distance) > SIZE_BOX)
+      return fail(KI_bad_thickness, "OFFABY: offset distance %g", *distance);
+    TopoDS_Shape shape;
+    code = body_shape_copy("OFFABY", *body, &shape);
+    if (code != 0) return code;
+    BRepOffsetAPI_MakeOffsetShape offset;
+    offset.PerformByJoin(shape, *distance, DEFAULT_TOLERANCE, BRepOffset_Skin, Standard_False,
+                         Standard_False, GeomAbs_Intersection);
+    if (!offset.IsDone())
+      return fail(KI_bad_thickness, "OFFABY: body %d cannot be offset by %g", *body, *distance);
+    TopoDS_Shape result = offset.Shape();
+    if (b->type == KI_body_solid && result.ShapeType() != TopAbs_SOLID) {
+      BRepBuilderAPI_MakeSolid solid;
+      for (TopExp_Explorer x(result, TopAbs_SHELL); x.More(); x.Next())
+        solid.Add(TopoDS::Shell(x.Current()));
+      if (!solid.IsDone())
+        return fail(KI_bad_thickness, "OFFABY: the offset of body %d is not a solid", *body);
+      const TopoDS_Shape &made = solid.Solid();
+      result = made;
+    }
+    // An offset that turns the body inside out or breaks it is refused.
+    BRepCheck_Analyzer valid(result);
+    GProp_GProps before_props, after_props;
+    if (b->type == KI_body_solid) {
+      BRepGProp::VolumeProperties(shape, before_props);
+      BRepGProp::VolumeProperties(result, after_props);
+    } else {
+      BRepGProp::SurfaceProperties(shape, before_props);
+      BRepGProp::SurfaceProperties(result, after_props);
+    }
+    bool grew = after_props.Mass() > before_props.Mass();
+    if (!valid.IsValid() || after_props.Mass() <= 0 || (b->type == KI_body_solid && grew != (*distance > 0)))
+      return fail(KI_bad_thickness, "OFFABY: body %d cannot be offset by %g", *body, *distance);
+    ShapeBody read;
+    code = analyse_shape("OFFABY", wires_in_loop_order(result), &read);
+    if (code != 0) return code;
+    if (read.type != b->type)
+      return fail(KI_bad_thickness, "OFFABY: the offset of body %d is another kind of body", *body);
+    recommit_body(*b, read);
+    return 0;
+  });
+}
+
+int PK_TOPOL_find_box(int topol, double box[6]) {
+  return run_call("PK_TOPOL_find_box", std::to_string(topol), [&](const KernelTestAnswer *) {
+    if (box == nullptr) return fail(KI_bad_parameter, "PK_TOPOL_find_box: no place for the box");
+    const TagEntry *e = live(topol);
+    if (e == nullptr)
+      return fail(KI_dead_tag, "PK_TOPOL_find_box: tag %d names no live entity", topol);
+    int owner = e->cls == KI_class_body ? topol : e->body;
+    if (e->cls != KI_class_body && e->cls != KI_class_face && e->cls != KI_class_edge &&
+        e->cls != KI_class_vertex)
+      return fail(KI_bad_parameter, "PK_TOPOL_find_box: a %s has no box here", class_name(e->cls));
+    Body *b = nullptr;
+    int code = find_body("PK_TOPOL_find_box", owner, &b);
+    if (code != 0) return code;
+    const BodyShape *shape = nullptr;
+    BuildFault fault;
+    code = body_shape("PK_TOPOL_find_box", *b, &shape, &fault);
+    if (code != 0) return code;
+    TopoDS_Shape of = shape->shape;
+    if (e->cls == KI_class_face) of = shape->faces.at(e->index);
+    else if (e->cls == KI_class_edge) of = shape->edges.at(e->index);
+    else if (e->cls == KI_class_vertex) of = shape->vertices.at(e->index);
+    Bnd_Box bounds;
+    if (!of.IsNull()) BRepBndLib::AddOptimal(of, bounds, Standard_False, Standard_False);
+    if (bounds.IsVoid())
+      return fail(KI_missing_geom, "PK_TOPOL_find_box: %s %d has no geometry", class_name(e->cls),
+                  topol);
+    bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+    return 0;
+  });
+}
+
+} // extern "C"

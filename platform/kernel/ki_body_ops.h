@@ -1,0 +1,54 @@
+// Operations on whole bodies that the solid writers use
+// (`put_brep_solid_ps`, `create_open_solid_tolerant`, `summarize_ps_bodies`):
+// subtraction, splitting of closed faces and edges, simplification of the
+// geometry, offsetting, and the box of an entity.
+//
+// A body that an operation changes keeps its own tag; its faces, edges and
+// the rest get new tags (the old ones die), except where said otherwise.
+// The modelling library works on copies: a failed operation leaves every
+// body as it was.
+#ifndef QX_PLATFORM_KERNEL_KI_BODY_OPS_H
+#define QX_PLATFORM_KERNEL_KI_BODY_OPS_H
+
+#include "platform/kernel/ki_codes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Subtracts the solids of a tag list (`tools`) from a solid (`target`).
+// The target takes the first piece of the result (a piece may have several
+// shells: a void inside gives an inner shell); further pieces become new
+// bodies; the tools are deleted. Out: a tag list of the resulting bodies,
+// the target first, and their number. A result in which pieces touch or
+// three faces meet at an edge answers KI_non_manifold (547), nothing left
+// answers KI_empty_body; a failed boolean KI_cant_do_intersect.
+// `put_brep_solid_ps` subtracts the void bodies it sewed.
+void SUBBYS(const int *target, const int *tools, int *results, int *n_results, int *ifail);
+// Splits the closed faces (a face wrapping round a cylinder) and closed
+// edges (a ring) of a body so that none is closed. Out: a tag list of the
+// faces and edges of the split body and its length; when nothing is closed
+// the body is left as it was (its tags kept) and the list and count are 0.
+void SPLTEN(const int *entity, int *new_entities, int *count, int *ifail);
+// Simplifies the geometry of a body (token KI_simplify_geometry, 13681):
+// B-surfaces that are planes become planes, B-curves that are straight
+// become lines, within 1e-7. The geometry keeps its tags (only its kind
+// changes), and so does the topology. Out: the number of items simplified.
+void SIMPEN(const int *body, const int *token, int *count, int *ifail);
+// Offsets a solid or sheet by a distance (metres; outward for a solid when
+// positive): faces move along their normals and are extended to meet (a
+// cube grows into a cube). `put_brep_solid_ps` passes 1, 0, 0, 0, 0.1 and
+// 20, which are taken and not used. Out: the state, 0 when offset. A
+// distance the body cannot take answers KI_bad_thickness.
+void OFFABY(const int *body, const double *distance, const int *option_1, const int *option_2,
+            const int *option_3, const int *option_4, const double *step, const int *limit,
+            int *state, int *ifail);
+// The box of a body, face, edge or vertex: low x, y, z, then high x, y, z
+// (metres), exact for planar and analytic geometry.
+int PK_TOPOL_find_box(int topol, double box[6]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

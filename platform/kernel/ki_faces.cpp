@@ -1,0 +1,499 @@
+// Faces made one by one: SP-curves from curves in space (CRSPTC) and a
+// one-face sheet from a surface and loops of curves (CRTSFA). The sheet's
+// loops are checked by the stand-in before anything is made; the body is
+// laid down as records and built like any other, then judged by the check.
+#include "platform/kernel/kernel_occt.h"
+#include "platform/kernel/ki_faces.h"
+
+#include <BRepCheck_Wire.hxx>
+#include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2dAPI_PointsToBSpline.hxx>
+#include <Geom2dConvert.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAPI_ExtremaCurveCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomProjLib.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_BoundedCurve.hxx>
+#include <Geom_CartesianPoint.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Wire.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace kernel;
+
+namespace {
+
+const int SAMPLES = 32;
+
+bool bounded_range(const Handle(Geom_Curve) &c) {
+  return !Precision::IsInfinite(c->FirstParameter()) && !Precision::IsInfinite(c->LastParameter());
+}
+
+// The largest distance between the curve and the SP-curve's points on the
+// surface at the same parameters.
+double sp_deviation(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
+                    const Handle(Geom_Surface) &s, double f, double l) {
+  double worst = 0;
+  for (int i = 0; i <= SAMPLES; i++) {
+    double t = f + (l - f) * i / SAMPLES;
+    gp_Pnt2d p = uv->Value(t);
+    worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(c->Value(t)));
+  }
+  return worst;
+}
+
+// The SP-curve as a B-spline on the curve's own parameters: converted when
+// that keeps them, else fitted through points of the projection.
+Handle(Geom2d_BSplineCurve) spline_on_parameters(const Handle(Geom2d_Curve) &uv,
+                                                 const Handle(Geom_Curve) &c,
+                                                 const Handle(Geom_Surface) &s, double f,
+                                                 double l, double tolerance) {
+  Handle(Geom2d_BSplineCurve) converted =
+      Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(uv, f, l));
+  if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
+      std::fabs(converted->LastParameter() - l) < 1e-12 * (1 + std::fabs(l)) &&
+      sp_deviation(c, converted, s, f, l) <= tolerance)
+    return converted;
+  const int n = 4 * SAMPLES;
+  TColgp_Array1OfPnt2d points(1, n + 1);
+  TColStd_Array1OfReal parameters(1, n + 1);
+  for (int i = 0; i <= n; i++) {
+    double t = f + (l - f) * i / n;
+    points(i + 1) = uv->Value(t);
+    parameters(i + 1) = t;
+  }
+  Geom2dAPI_PointsToBSpline fit(points, parameters, 3, 8, GeomAbs_C2, 1e-3 * tolerance);
+  if (!fit.IsDone()) return Handle(Geom2d_BSplineCurve)();
+  Handle(Geom2d_BSplineCurve) fitted = fit.Curve();
+  if (sp_deviation(c, fitted, s, f, l) > tolerance) return Handle(Geom2d_BSplineCurve)();
+  return fitted;
+}
+
+// One curve of a loop as given.
+struct LoopCurve {
+  int tag = 0;
+  Handle(Geom_Curve) curve;
+  double first = 0, last = 0;
+  gp_Pnt start, end;
+  double length = 0;
+  double off_surface = 0;
+};
+
+// How far a curve strays from the surface, at a few points.
+double distance_off(const Handle(Geom_Curve) &c, double f, double l, const Handle(Geom_Surface) &s) {
+  double worst = 0;
+  for (int i = 0; i <= 8; i++) {
+    gp_Pnt p = c->Value(f + (l - f) * i / 8);
+    GeomAPI_ProjectPointOnSurf project(p, s);
+    if (project.NbPoints() == 0) return Precision::Infinite();
+    worst = std::max(worst, project.LowerDistance());
+  }
+  return worst;
+}
+
+// The kernel cannot bound a face on a surface with a kink or of a kind it
+// does not know.
+bool valid_surface(const Handle(Geom_Surface) &s) {
+  if (surface_type(s) == 0) return false;
+  if (s->IsKind(STANDARD_TYPE(Geom_BSplineSurface)) || s->IsKind(STANDARD_TYPE(Geom_BezierSurface)))
+    return s->Continuity() != GeomAbs_C0;
+  return true;
+}
+
+// The curve an edge gets: the basis of a trimmed line, circle or ellipse
+// (its range comes from its vertices), else a copy of the curve.
+Handle(Geom_Curve) edge_curve(const Handle(Geom_Curve) &c) {
+  Handle(Geom_Curve) copy = Handle(Geom_Curve)::DownCast(c->Copy());
+  Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(copy);
+  if (!trimmed.IsNull()) {
+    Handle(Geom_Curve) basis = trimmed->BasisCurve();
+    if (basis->IsKind(STANDARD_TYPE(Geom_Line)) || basis->IsKind(STANDARD_TYPE(Geom_Circle)) ||
+        basis->IsKind(STANDARD_TYPE(Geom_Ellipse)))
+      return basis;
+  }
+  return copy;
+}
+
+// The signed area a wire of a face encloses in the face's parameters.
+double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face) {
+  double area = 0;
+  for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
+    const TopoDS_Edge &e = TopoDS::Edge(x.Value());
+    double f, l;
+    Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, f, l);
+    if (c.IsNull()) continue;
+    bool reversed = e.Orientation() == TopAbs_REVERSED;
+    for (int i = 0; i < SAMPLES; i++) {
+      double a = reversed ? l - (l - f) * i / SAMPLES : f + (l - f) * i / SAMPLES;
+      double b = reversed ? l - (l - f) * (i + 1) / SAMPLES : f + (l - f) * (i + 1) / SAMPLES;
+      gp_Pnt2d p = c->Value(a), q = c->Value(b);
+      area += p.X() * q.Y() - q.X() * p.Y();
+    }
+  }
+  return area / 2;
+}
+
+void turn_loop(Body &b, int loop) {
+  Loop &l = b.loops[loop];
+  std::reverse(l.fins.begin(), l.fins.end());
+  for (int fin : l.fins) b.fins[fin].sense = -b.fins[fin].sense;
+  b.shape_current = false;
+}
+
+} // namespace
+
+namespace kernel {
+
+// Turns loops that run the wrong way round: the loop enclosing the most
+// (the outer one) must run anticlockwise in the face's parameters, the
+// others clockwise. A face with one wire of the library (a band joined by
+// a seam is one) turns all its loops together.
+int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned) {
+  *turned = false;
+  const BodyShape *shape = nullptr;
+  BuildFault fault;
+  int code = body_shape(routine, b, &shape, &fault);
+  if (code != 0) return code;
+  const TopoDS_Face &face = shape->faces.at(face_index);
+  std::vector<std::pair<int, double>> wires; // loop record, area
+  for (TopoDS_Iterator x(face); x.More(); x.Next()) {
+    const TagEntry *e = live(shape->tag_of(x.Value()));
+    int loop = e != nullptr && e->cls == KI_class_loop ? e->index : -1;
+    wires.emplace_back(loop, wire_area(x.Value(), face));
+  }
+  if (wires.empty()) return 0;
+  if (wires.size() == 1) {
+    if (wires[0].second < 0) {
+      for (int l : b.faces[face_index].loops) turn_loop(b, l);
+      *turned = true;
+    }
+  } else {
+    size_t outer = 0;
+    for (size_t i = 1; i < wires.size(); i++)
+      if (std::fabs(wires[i].second) > std::fabs(wires[outer].second)) outer = i;
+    for (size_t i = 0; i < wires.size(); i++) {
+      bool wanted_positive = i == outer;
+      if ((wires[i].second > 0) != wanted_positive && wires[i].first >= 0) {
+        turn_loop(b, wires[i].first);
+        *turned = true;
+      }
+    }
+  }
+  if (!*turned) return 0;
+  return body_shape(routine, b, &shape, &fault);
+}
+
+bool face_loops_cross(const BodyShape &shape, int face_index) {
+  const TopoDS_Face &face = shape.faces.at(face_index);
+  for (TopoDS_Iterator x(face); x.More(); x.Next()) {
+    if (x.Value().ShapeType() != TopAbs_WIRE) continue;
+    BRepCheck_Wire check(TopoDS::Wire(x.Value()));
+    TopoDS_Edge e1, e2;
+    if (check.SelfIntersect(face, e1, e2, Standard_False) == BRepCheck_SelfIntersectingWire)
+      return true;
+  }
+  return false;
+}
+
+} // namespace kernel
+
+namespace {
+
+struct SheetMaker {
+  Body &b;
+  int add_vertex(const gp_Pnt &p, double tol) {
+    Vertex v;
+    v.tag = new_tag(KI_class_vertex, b.tag, static_cast<int>(b.vertices.size()));
+    v.point = add_geometry(new Geom_CartesianPoint(p), KI_class_point, 0);
+    note_attached(v.point, b.tag);
+    v.tol = tol;
+    b.vertices.push_back(v);
+    return static_cast<int>(b.vertices.size()) - 1;
+  }
+  // One loop of curves whose consecutive ends lie within `gaps`; a ring
+  // (one closed curve) may have its vertex placed elsewhere on it.
+  void add_loop(const std::vector<LoopCurve> &curves, const std::vector<double> &gaps,
+                const gp_Pnt *ring_vertex) {
+    size_t n = curves.size();
+    std::vector<int> at(n);
+    for (size_t i = 0; i < n; i++) {
+      // Vertex i joins the end of curve i - 1 to the start of curve i.
+      const gp_Pnt &a = curves[(i + n - 1) % n].end;
+      const gp_Pnt &c = curves[i].start;
+      gp_Pnt middle((a.XYZ() + c.XYZ()) / 2);
+      if (ring_vertex != nullptr) middle = *ring_vertex;
+      double tol = std::max(DEFAULT_TOLERANCE, 0.5 * gaps[i] * 1.01 + curves[i].off_surface);
+      at[i] = add_vertex(middle, tol);
+    }
+    Loop loop;
+    loop.tag = new_tag(KI_class_loop, b.tag, static_cast<int>(b.loops.size()));
+    loop.face = 0;
+    int loop_index = static_cast<int>(b.loops.size());
+    for (size_t i = 0; i < n; i++) {
+      Edge e;
+      e.tag = new_tag(KI_class_edge, b.tag, static_cast<int>(b.edges.size()));
+      e.vertex[0] = at[i];
+      e.vertex[1] = at[(i + 1) % n];
+      Handle(Geom_Curve) c = edge_curve(curves[i].curve);
+      e.curve = add_geometry(c, KI_class_curve, curve_type(c));
+      note_attached(e.curve, b.tag);
+      e.tol = std::max(DEFAULT_TOLERANCE, 1.01 * curves[i].off_surface);
+      Fin fin;
+      fin.tag = new_tag(KI_class_fin, b.tag, static_cast<int>(b.fins.size()));
+      fin.loop = loop_index;
+      fin.edge = static_cast<int>(b.edges.size());
+      fin.sense = 1;
+      e.fins.push_back(static_cast<int>(b.fins.size()));
+      loop.fins.push_back(static_cast<int>(b.fins.size()));
+      b.fins.push_back(fin);
+      b.edges.push_back(e);
+    }
+    b.loops.push_back(loop);
+    b.faces[0].loops.push_back(loop_index);
+  }
+};
+
+// Where the vertices of rings go on a surface closed in u (a band between
+// two circles of a cylinder): on the line of the surface through the first
+// ring's vertex, so that the rings line up along the surface's closure.
+std::vector<std::unique_ptr<gp_Pnt>> ring_vertices(const std::vector<std::vector<LoopCurve>> &loops,
+                                                   const Handle(Geom_Surface) &s) {
+  std::vector<std::unique_ptr<gp_Pnt>> out(loops.size());
+  if (!s->IsUPeriodic()) return out;
+  Handle(Geom_Curve) closure;
+  for (size_t l = 0; l < loops.size(); l++) {
+    if (loops[l].size() != 1 || !edge_curve(loops[l][0].curve)->IsPeriodic()) continue;
+    const LoopCurve &ring = loops[l][0];
+    if (closure.IsNull()) {
+      GeomAPI_ProjectPointOnSurf project(ring.start, s);
+      if (project.NbPoints() == 0) return out;
+      double u, v;
+      project.LowerDistanceParameters(u, v);
+      closure = s->UIso(u);
+      continue;
+    }
+    GeomAPI_ExtremaCurveCurve nearest(edge_curve(ring.curve), closure);
+    if (nearest.NbExtrema() == 0) continue;
+    gp_Pnt on_ring, on_closure;
+    nearest.NearestPoints(on_ring, on_closure);
+    out[l].reset(new gp_Pnt(on_ring));
+  }
+  return out;
+}
+
+int loop_state_code(int state) {
+  return state == KI_face_self_intersecting ? static_cast<int>(KI_edges_intersect)
+                                            : static_cast<int>(KI_unsuitable_loop);
+}
+
+} // namespace
+
+extern "C" {
+
+void CRSPTC(const int *surface, const int *curve, const double *tolerance, const int *option,
+            const int *orientation, int *count, int *list, int *ifail) {
+  if (ifail == nullptr) return;
+  if (count != nullptr) *count = 0;
+  if (list != nullptr) *list = 0;
+  *ifail = run_call("CRSPTC",
+                    int_text(surface) + " " + int_text(curve) + " " + real_text(tolerance) + " " +
+                        int_text(option) + " " + int_text(orientation),
+                    [&](const KernelTestAnswer *) {
+    if (surface == nullptr || curve == nullptr || tolerance == nullptr || option == nullptr ||
+        orientation == nullptr || count == nullptr || list == nullptr)
+      return fail(KI_bad_parameter, "CRSPTC: an argument is missing");
+    Geometry *g = nullptr;
+    int code = find_geometry("CRSPTC", *surface, KI_class_surface, &g);
+    if (code == 0) code = find_geometry("CRSPTC", *curve, KI_class_curve, &g);
+    if (code != 0) return code;
+    if (*option != 0) return fail(KI_bad_parameter, "CRSPTC: option %d (0 is served)", *option);
+    if (*orientation != 0 && *orientation != 1)
+      return fail(KI_bad_parameter, "CRSPTC: orientation flag %d (0 or 1)", *orientation);
+    if (!std::isfinite(*tolerance) || *tolerance < LEAST_TOLERANCE)
+      return fail(KI_bad_tolerance, "CRSPTC: tolerance %g (at least %g)", *tolerance,
+                  LEAST_TOLERANCE);
+    Handle(Geom_Surface) s = surface_of(*surface);
+    Handle(Geom_Curve) c = curve_of(*curve);
+    if (!bounded_range(c))
+      return fail(KI_bad_parameter, "CRSPTC: curve %d is unbounded; trim it first", *curve);
+    double f = c->FirstParameter(), l = c->LastParameter();
+    double off = distance_off(c, f, l, s);
+    if (off > *tolerance)
+      return fail(KI_not_on_surface, "CRSPTC: curve %d lies %g off surface %d (tolerance %g)",
+                  *curve, off, *surface, *tolerance);
+    double reached = *tolerance;
+    Handle(Geom2d_Curve) uv = GeomProjLib::Curve2d(c, f, l, s, reached);
+    Handle(Geom2d_BSplineCurve) spline;
+    if (!uv.IsNull()) spline = spline_on_parameters(uv, c, s, f, l, *tolerance);
+    if (spline.IsNull())
+      return fail(KI_failed_to_create_sp, "CRSPTC: no SP-curve of curve %d on surface %d within "
+                                          "%g", *curve, *surface, *tolerance);
+    SpCurve sp;
+    sp.surface = *surface;
+    sp.basis = Handle(Geom_Surface)::DownCast(s->Copy());
+    sp.uv = spline;
+    // Bodies follow the SP-curve through the curve itself, which it
+    // matches within the tolerance.
+    Handle(Geom_Curve) in_space = Handle(Geom_Curve)::DownCast(c->Copy());
+    if (!in_space->IsKind(STANDARD_TYPE(Geom_BoundedCurve)))
+      in_space = new Geom_TrimmedCurve(in_space, f, l);
+    int tag = add_geometry(in_space, KI_class_curve, KI_curve_sp);
+    keep_sp_curve(tag, sp);
+    *list = make_int_list(KI_list_tag, {tag});
+    *count = 1;
+    return 0;
+  });
+}
+
+void CRTSFA(const int *surface, const int *orientation, const int *loops, const double *etol,
+            const double *ftol, const int *option, const int *token, int *body, int *face,
+            int *state, int *ifail) {
+  if (ifail == nullptr) return;
+  for (int *out : {body, face, state})
+    if (out != nullptr) *out = 0;
+  *ifail = run_call("CRTSFA",
+                    int_text(surface) + " " + int_text(orientation) + " " + int_text(loops) +
+                        " etol " + real_text(etol) + " ftol " + real_text(ftol) + " " +
+                        int_text(option) + " " + int_text(token),
+                    [&](const KernelTestAnswer *queued) {
+    if (surface == nullptr || orientation == nullptr || loops == nullptr || etol == nullptr ||
+        ftol == nullptr || option == nullptr || token == nullptr || body == nullptr ||
+        face == nullptr || state == nullptr)
+      return fail(KI_bad_parameter, "CRTSFA: an argument is missing");
+    Geometry *g = nullptr;
+    int code = find_geometry("CRTSFA", *surface, KI_class_surface, &g);
+    if (code != 0) return code;
+    if (*option != 1 || *token != KI_crtsfa_token)
+      return fail(KI_bad_parameter, "CRTSFA: option %d and token %d (1 and %d are served)",
+                  *option, *token, static_cast<int>(KI_crtsfa_token));
+    if (*orientation != 0 && *orientation != 1)
+      return fail(KI_bad_parameter, "CRTSFA: orientation flag %d (0 or 1)", *orientation);
+    for (double t : {*etol, *ftol})
+      if (!std::isfinite(t) || t < LEAST_TOLERANCE)
+        return fail(KI_bad_tolerance, "CRTSFA: tolerance %g (at least %g)", t, LEAST_TOLERANCE);
+    if (queued != nullptr && queued->crtsfa_state != 0 && queued->crtsfa_state != KI_face_valid) {
+      *state = queued->crtsfa_state;
+      return fail(loop_state_code(*state), "CRTSFA: face state %d queued by a test", *state);
+    }
+    Handle(Geom_Surface) s = surface_of(*surface);
+    if (!valid_surface(s))
+      return fail(KI_invalid_surface, "CRTSFA: surface %d cannot bound a face (a kink or a kind "
+                                      "the stand-in does not know)", *surface);
+    List *outer = nullptr;
+    code = find_list("CRTSFA", *loops, KI_list_tag, &outer);
+    if (code != 0) return code;
+    if (outer->ints.empty()) return fail(KI_bad_parameter, "CRTSFA: no loop given");
+    // The loops as given, with the curves' ends, lengths and distance off
+    // the surface.
+    std::vector<std::vector<LoopCurve>> given;
+    bool any_long = false;
+    double worst_gap = 0, worst_off = 0;
+    for (int inner_tag : std::vector<int>(outer->ints)) {
+      List *inner = nullptr;
+      code = find_list("CRTSFA", inner_tag, KI_list_tag, &inner);
+      if (code != 0) return code;
+      if (inner->ints.empty()) return fail(KI_bad_parameter, "CRTSFA: loop list %d is empty", inner_tag);
+      std::vector<LoopCurve> loop;
+      for (int curve : inner->ints) {
+        code = find_geometry("CRTSFA", curve, KI_class_curve, &g);
+        if (code != 0) return code;
+        LoopCurve lc;
+        lc.tag = curve;
+        lc.curve = curve_of(curve);
+        if (!bounded_range(lc.curve))
+          return fail(KI_bad_parameter, "CRTSFA: curve %d is unbounded", curve);
+        lc.first = lc.curve->FirstParameter();
+        lc.last = lc.curve->LastParameter();
+        lc.start = lc.curve->Value(lc.first);
+        lc.end = lc.curve->Value(lc.last);
+        GeomAdaptor_Curve along(lc.curve, lc.first, lc.last);
+        lc.length = GCPnts_AbscissaPoint::Length(along);
+        if (lc.length < *etol) continue; // absorbed by its neighbours' vertex
+        any_long = true;
+        lc.off_surface = distance_off(lc.curve, lc.first, lc.last, s);
+        worst_off = std::max(worst_off, lc.off_surface);
+        loop.push_back(lc);
+      }
+      if (!loop.empty()) given.push_back(loop);
+    }
+    if (!any_long) {
+      *state = KI_face_redundant;
+      return fail(KI_unsuitable_loop, "CRTSFA: every curve is shorter than etol %g", *etol);
+    }
+    std::vector<std::vector<double>> gaps(given.size());
+    for (size_t l = 0; l < given.size(); l++) {
+      size_t n = given[l].size();
+      for (size_t i = 0; i < n; i++) {
+        double gap = given[l][(i + n - 1) % n].end.Distance(given[l][i].start);
+        gaps[l].push_back(gap);
+        worst_gap = std::max(worst_gap, gap);
+      }
+    }
+    if (worst_gap > *ftol || worst_off > *ftol) {
+      *state = KI_face_loops_invalid;
+      return fail(KI_unsuitable_loop, "CRTSFA: the loops do not close within ftol %g (gap %g, "
+                                      "curve off the surface by %g)", *ftol, worst_gap, worst_off);
+    }
+    if (worst_gap > *etol) {
+      *state = KI_face_loops_senseless;
+      return fail(KI_unsuitable_loop, "CRTSFA: a gap of %g between curves is above etol %g",
+                  worst_gap, *etol);
+    }
+    // The body: one shell, one face on a copy of the surface.
+    Body &b = new_one_face_body(KI_body_sheet);
+    int tag = b.tag;
+    Face &f = b.faces[0];
+    f.sense = *orientation;
+    Handle(Geom_Surface) copy = Handle(Geom_Surface)::DownCast(s->Copy());
+    f.surface = add_geometry(copy, KI_class_surface, surface_type(copy));
+    note_attached(f.surface, tag);
+    SheetMaker maker{b};
+    std::vector<std::unique_ptr<gp_Pnt>> rings = ring_vertices(given, s);
+    for (size_t l = 0; l < given.size(); l++) maker.add_loop(given[l], gaps[l], rings[l].get());
+    bool turned = false;
+    code = orient_face_loops("CRTSFA", b, 0, &turned);
+    if (code == KI_not_implemented_in_standin || code == KI_standin_failure) {
+      delete_body(tag);
+      return code;
+    }
+    int made = KI_face_valid;
+    if (code != 0) {
+      made = KI_face_loops_invalid;
+    } else {
+      std::vector<int> faults;
+      code = body_fault_tokens("CRTSFA", session().bodies.at(tag), &faults);
+      if (code != 0) made = KI_face_loops_invalid;
+      else if (!faults.empty())
+        made = face_loops_cross(*stored_shape(tag), 0) ? KI_face_self_intersecting
+                                                       : KI_face_loops_invalid;
+    }
+    if (made != KI_face_valid) {
+      delete_body(tag);
+      *state = made;
+      return fail(loop_state_code(made), "CRTSFA: the face on surface %d does not check clean "
+                                         "(state %d)", *surface, made);
+    }
+    const Body &done = session().bodies.at(tag);
+    *body = tag;
+    *face = done.faces[0].tag;
+    *state = KI_face_valid;
+    return 0;
+  });
+}
+
+} // extern "C"
