@@ -291,6 +291,16 @@ void put_data(tag_t t, int type, int subtype) {
   case UF_faceted_model_type: put_facets(t); break;
   case UF_drafting_entity_type:
     if (subtype == UF_draft_note_subtype) put_note(t);
+    if (subtype == UF_draft_label_subtype || subtype == UF_draft_gdt_symbol_subtype) {
+      std::printf(subtype == UF_draft_label_subtype ? " label" : " gdt symbol");
+      int attach = 0, above = 0;
+      double leader[3];
+      if (UF_DRF_ask_leader_of_label(t, &attach, leader, &above) == 0) {
+        std::printf(" attach %d above %d leader", attach, above);
+        put_values(leader, 3);
+      }
+      put_note(t);
+    }
     break;
   case UF_font_table_type: put_font_table(t); break;
   case UF_group_type: {

@@ -14,6 +14,7 @@
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/dimensions_pending.h"
+#include "nx_write/dimensions/labels.h"
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/dimensions/font_sampling.h"
 #include "nx_write/dimensions/tol_texts.h"

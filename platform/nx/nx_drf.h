@@ -18,6 +18,8 @@ namespace nx {
 const int DRAFTING_TYPE = 25;
 const int FONT_TABLE_TYPE = UF_font_table_type;
 const int NOTE_SUBTYPE = UF_draft_note_subtype;
+const int LABEL_SUBTYPE = UF_draft_label_subtype;
+const int GDT_SYMBOL_SUBTYPE = UF_draft_gdt_symbol_subtype;
 const size_t NOTE_LINES_MAX = 1000;
 const size_t KANJI_CODES_MAX = 1000;
 
@@ -36,6 +38,12 @@ struct Note {
   std::string view;         // the view it depends on; empty: none
   uint32_t prefs = 0;       // its preference set in the part's list
   bool utf8 = false;        // made in text mode 1
+  // Labels and GD&T symbols: the leader's attach type (1 an object, 2 a
+  // drawing position; 0 none), its point and the text-above-leader option
+  // in force when it was made.
+  int leader_attach = 0;
+  double leader[3] = {0, 0, 0};
+  int text_above = 0;
 };
 
 struct DrfPart {

@@ -117,6 +117,11 @@ void put_drf_object(const Object *obj, std::string &line) {
   if (const Note *n = note_of(obj)) {
     j = {{"lines", n->lines}, {"prefs", n->prefs}, {"utf8", n->utf8 ? 1 : 0}, {"view", n->view}};
     if (!n->kanji.empty()) j["kanji"] = n->kanji;
+    if (n->leader_attach != 0) {
+      j["attach"] = n->leader_attach;
+      j["leader"] = std::vector<double>(n->leader, n->leader + 3);
+      j["above"] = n->text_above;
+    }
   } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
     j = {{"fonts", *fonts}};
   } else {
@@ -151,6 +156,12 @@ int read_drf_object(const json &j, Object *obj) {
       const json &k = j.at("kanji");
       if (!k.is_array() || k.size() > KANJI_CODES_MAX) throw Bad();
       for (const json &c : k) n.kanji.push_back(int_in(c, 0, 9494));
+    }
+    if (j.contains("attach")) {
+      if (obj->subtype != LABEL_SUBTYPE && obj->subtype != GDT_SYMBOL_SUBTYPE) throw Bad();
+      n.leader_attach = int_in(j.at("attach"), 1, 2);
+      reals_in(j, "leader", n.leader, 3);
+      n.text_above = int_in(j.at("above"), 0, 8);
     }
     d.notes[obj->index] = std::move(n);
     return 0;

@@ -62,7 +62,8 @@ int width_for(const Part *p, int type, int subtype) {
 // Makes a note of the lines in the work part, in the WCS XY plane with
 // its origin given in WCS coordinates.
 int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
-              std::vector<int> kanji, const DraftPrefs *own, tag_t *note) {
+              std::vector<int> kanji, const DraftPrefs *own, tag_t *note,
+              int subtype = NOTE_SUBTYPE) {
   if (session().display_state == 2) return NX_ERR_NO_DRAWING;
   if (!finite_values(origin, 3)) return NX_ERR_BAD_ARGUMENT;
   if (session().text_mode == 1)
@@ -70,7 +71,7 @@ int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
       if (!valid_utf8(l)) return NX_ERR_BAD_ARGUMENT;
   Shape shape;
   shape.type = DRAFTING_TYPE;
-  shape.subtype = NOTE_SUBTYPE;
+  shape.subtype = subtype;
   shape.nd = 3;
   from_wcs(p, origin, shape.d);
   shape.matrix = p->wcs->matrix;
@@ -80,7 +81,7 @@ int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
   uint32_t prefs = intern_prefs(drf, own != nullptr ? *own : part_prefs(p));
   Object *o = create_object(p, shape);
   if (o == nullptr) return NX_ERR_NO_MEMORY;
-  o->width = (uint8_t)width_for(p, DRAFTING_TYPE, NOTE_SUBTYPE);
+  o->width = (uint8_t)width_for(p, DRAFTING_TYPE, subtype);
   Note &n = drf.notes[o->index];
   n.lines = std::move(lines);
   n.kanji = std::move(kanji);
@@ -277,5 +278,101 @@ extern "C" int uc5574(int segment, const int ann_data[10], char text[UF_DRF_NOTE
   const std::string &line = n->lines[(size_t)segment - 1];
   copy_text(text, UF_DRF_NOTE_ROW_BUFSIZE, line);
   *length = 64 * visible_chars(line);
+  return 0;
+}
+
+namespace {
+
+int text_above_leader = 0;
+
+int make_leader_text(const char *function, int subtype, int num_lines,
+                     const char text[][UF_DRF_NOTE_ROW_BUFSIZE], const double origin[3],
+                     int attach_type, const UF_DRF_object_t *object, const double leader_pos[3],
+                     tag_t *out) {
+  NX_ENTER_PART(function, p);
+  if (out == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *out = NULL_TAG;
+  if (num_lines < 1 || (size_t)num_lines > NOTE_LINES_MAX || text == nullptr ||
+      origin == nullptr || leader_pos == nullptr || object == nullptr ||
+      (attach_type != 1 && attach_type != 2) || !finite_values(leader_pos, 3))
+    return NX_ERR_BAD_ARGUMENT;
+  if (attach_type == 1) {
+    Object *target;
+    int status = live_object(object->object_tag, &target);
+    if (status != 0) return status;
+  }
+  std::vector<std::string> rows;
+  for (int i = 0; i < num_lines; i++) {
+    size_t len = strnlen(text[i], UF_DRF_NOTE_ROW_BUFSIZE);
+    if (len == UF_DRF_NOTE_ROW_BUFSIZE) return NX_ERR_TEXT_TOO_LONG;
+    rows.emplace_back(text[i], len);
+  }
+  int status = make_note(p, origin, std::move(rows), {}, nullptr, out, subtype);
+  if (status != 0) return status;
+  Object *o;
+  Note *n;
+  live_note(*out, &o, &n);
+  n->leader_attach = attach_type;
+  from_wcs(p, leader_pos, n->leader);
+  n->text_above = text_above_leader;
+  return 0;
+}
+
+} // namespace
+
+extern "C" int UF_DRF_init_object_structure(UF_DRF_object_t *object) {
+  if (object == nullptr) return NX_ERR_BAD_ARGUMENT;
+  std::memset(object, 0, sizeof *object);
+  return 0;
+}
+
+extern "C" int UF_DRF_set_text_above_leader(int option) {
+  NX_ENTER_INIT("UF_DRF_set_text_above_leader");
+  if (option < 0 || option > 8) return NX_ERR_BAD_ARGUMENT;
+  text_above_leader = option;
+  return 0;
+}
+
+extern "C" int UF_DRF_ask_text_above_leader(int *option) {
+  NX_ENTER_INIT("UF_DRF_ask_text_above_leader");
+  if (option == nullptr) return NX_ERR_BAD_ARGUMENT;
+  *option = text_above_leader;
+  return 0;
+}
+
+extern "C" int UF_DRF_create_label(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE],
+                                   const double origin[3], int attach_type,
+                                   const UF_DRF_object_t *object, const double leader_pos[3],
+                                   tag_t *label) {
+  return make_leader_text("UF_DRF_create_label", LABEL_SUBTYPE, num_lines, text, origin,
+                          attach_type, object, leader_pos, label);
+}
+
+extern "C" int UF_DRF_create_gdt_symbol(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE],
+                                        const double origin[3], int leader_type, int attach_type,
+                                        const UF_DRF_object_t *object,
+                                        const double leader_pos[3], int frame_corner,
+                                        tag_t *symbol) {
+  if (leader_type < 1 || frame_corner != 0) {
+    if (symbol != nullptr) *symbol = NULL_TAG;
+    return NX_ERR_BAD_ARGUMENT;
+  }
+  return make_leader_text("UF_DRF_create_gdt_symbol", GDT_SYMBOL_SUBTYPE, num_lines, text,
+                          origin, attach_type, object, leader_pos, symbol);
+}
+
+extern "C" int UF_DRF_ask_leader_of_label(tag_t label, int *attach_type, double leader_pos[3],
+                                          int *text_above) {
+  NX_ENTER_INIT("UF_DRF_ask_leader_of_label");
+  if (attach_type == nullptr || leader_pos == nullptr || text_above == nullptr)
+    return NX_ERR_BAD_ARGUMENT;
+  Object *o;
+  Note *n;
+  int status = live_note(label, &o, &n);
+  if (status != 0) return status;
+  if (n->leader_attach == 0) return NX_ERR_WRONG_TYPE;
+  *attach_type = n->leader_attach;
+  std::memcpy(leader_pos, n->leader, sizeof n->leader);
+  *text_above = n->text_above;
   return 0;
 }

@@ -69,7 +69,10 @@ int check_object_data(const Shape *o) {
   if (!finite_values(d, (int)nd)) return NX_ERR_BAD_GEOMETRY;
   bool spline = o->type == UF_spline_type;
   bool conic = o->type == UF_conic_type;
-  bool note = o->type == UF_drafting_entity_type && o->subtype == UF_draft_note_subtype;
+  // Notes, labels and GD&T symbols keep an origin and the matrix of their plane.
+  bool note = o->type == UF_drafting_entity_type &&
+              (o->subtype == UF_draft_note_subtype || o->subtype == UF_draft_label_subtype ||
+               o->subtype == UF_draft_gdt_symbol_subtype);
   bool with_matrix =
       o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note;
   // A trimmed sheet keeps its loop table where a net keeps knots and poles.

@@ -1,7 +1,8 @@
 // Drafting objects of the NX stand-in: notes made in the model (type 25
 // subtype 1), their read-back, the drafting preferences of the part and of
 // each drafting object, the character settings and the creation widths.
-// Labels, ID symbols, GD&T symbols and dimensions are not made yet.
+// labels and GD&T symbols with one leader. ID symbols and dimensions are
+// not made yet.
 #ifndef QX_PLATFORM_NX_UF_DRF_H
 #define QX_PLATFORM_NX_UF_DRF_H
 
@@ -74,7 +75,42 @@ int uc5540(int num_lines, const char lines[][UF_DRF_NOTE_ROW_BUFSIZE], const dou
 int uf5505(const int *codes, int zero1, int one, double angle, const double origin[3], int zero2,
            double height, double width, double spacing, tag_t *note);
 
-// Read-back. A note gives one text (type 1) with its lines, the font of its
+// What a leader points at. Attach type 1 uses the object (and its view,
+// association type and modifier); attach type 2 a drawing position.
+typedef struct UF_DRF_object_s {
+  tag_t object_tag;
+  tag_t object_view_tag;
+  int object_assoc_type;
+  int object_assoc_modifier;
+  tag_t object2_tag;
+  double assoc_dwg_pos[2];
+} UF_DRF_object_t;
+// Clears the structure (tags 0, types 0, position 0).
+int UF_DRF_init_object_structure(UF_DRF_object_t *object);
+// The session's text-above-leader option (0 to 8) for labels made next.
+int UF_DRF_set_text_above_leader(int option);
+int UF_DRF_ask_text_above_leader(int *option);
+// A label: rows of 133 bytes as uc5540 takes them, the text origin in WCS
+// coordinates (the label lies in the WCS XY plane like a note), the leader's
+// attach type (1 or 2), what it points at (attach type 1 needs an alive
+// object_tag) and its point in WCS coordinates. It takes the part's
+// preferences and the text-above-leader option in force.
+int UF_DRF_create_label(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE],
+                        const double origin[3], int attach_type, const UF_DRF_object_t *object,
+                        const double leader_pos[3], tag_t *label);
+// A GD&T symbol: as a label, with a leader type (1 none: the leader point
+// is kept but not drawn) and a frame corner (0) in place of the option.
+int UF_DRF_create_gdt_symbol(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE],
+                             const double origin[3], int leader_type, int attach_type,
+                             const UF_DRF_object_t *object, const double leader_pos[3],
+                             int frame_corner, tag_t *symbol);
+// The leader of a label or GD&T symbol: attach type, point (absolute
+// coordinates) and the text-above-leader option it was made with.
+// NX_ERR_WRONG_TYPE for other objects.
+int UF_DRF_ask_leader_of_label(tag_t label, int *attach_type, double leader_pos[3],
+                               int *text_above);
+
+// Read-back. A note (or a label or GD&T symbol) gives one text (type 1) with its lines, the font of its
 // drafting aid text preference and its origin (absolute coordinates).
 // NX_ERR_BAD_TAG for a dead tag, NX_ERR_WRONG_TYPE for anything not a note.
 int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text,
