@@ -137,8 +137,9 @@ TEST_F(LabelsTest, RecordsThatDoNotFitALabelAreRefused)
         tag_t tag = NULL_TAG;
         EXPECT_EQ(-1, wr_label_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
         EXPECT_EQ(NULL_TAG, tag);
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(std::string::npos, progress().find(c.message)) << progress();
+        }
     }
     EXPECT_TRUE(drafting().empty());
     // Vertical leaders are taken under vertical text.
