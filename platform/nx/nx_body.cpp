@@ -168,15 +168,23 @@ int body_object(tag_t tag, Object **body, int *ps_body) {
   return 0;
 }
 
-int body_to_text(int ps_body, std::string *text) {
+// A new listed temporary file for a body's transmit text: its open
+// descriptor (-1 when none could be made) and name.
+int body_temp_file(std::string *name) {
   std::string dir = std::filesystem::temp_directory_path().string();
-  std::string name = dir + "/." + os_temp_stem() + "body.xmt_txt.XXXXXX";
-  std::vector<char> buf(name.begin(), name.end());
+  std::string pattern = dir + "/." + os_temp_stem() + "body.xmt_txt.XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   int fd = os_create_listed_temp(buf.data());
+  *name = buf.data();
+  return fd;
+}
+
+int body_to_text(int ps_body, std::string *text) {
+  std::string name;
+  int fd = body_temp_file(&name);
   if (fd < 0) return NX_ERR_WRITE_FAILED;
   close(fd);
-  name = buf.data();
   int code = kernel_transmit(name.c_str(), 1, &ps_body);
   int status = code == 0 ? 0 : NX_ERR_KERNEL_FAILED;
   if (status == 0) {
@@ -193,13 +201,9 @@ int body_to_text(int ps_body, std::string *text) {
 }
 
 int body_from_text(const std::string &text, int *ps_body) {
-  std::string dir = std::filesystem::temp_directory_path().string();
-  std::string name = dir + "/." + os_temp_stem() + "body.xmt_txt.XXXXXX";
-  std::vector<char> buf(name.begin(), name.end());
-  buf.push_back('\0');
-  int fd = os_create_listed_temp(buf.data());
+  std::string name;
+  int fd = body_temp_file(&name);
   if (fd < 0) return NX_ERR_WRITE_FAILED;
-  name = buf.data();
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = write(fd, text.data() + done, text.size() - done);
