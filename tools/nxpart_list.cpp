@@ -17,6 +17,11 @@
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_facet.h"
+#include "platform/nx/uf_ps.h"
+#include "platform/kernel/ki_check.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_group.h"
 #include "platform/nx/uf_modl.h"
@@ -72,6 +77,53 @@ void put_facets(tag_t model) {
 }
 
 // The persistent ids of a heap array of tags, which is released.
+// A list's count, the list deleted; -1 when it could not be had.
+int list_count(int status, uf_list_p_t list) {
+  int n = -1;
+  if (status != 0 || UF_MODL_ask_list_count(list, &n) != 0) n = -1;
+  UF_MODL_delete_list(&list);
+  return n;
+}
+
+// A body: its type, face, edge and vertex counts, volume, area and centre
+// (the kernel's metres) and the kernel checker's verdict.
+void put_body(tag_t body) {
+  int type = 0;
+  if (UF_MODL_ask_body_type(body, &type) != 0) return;
+  const char *kind = type == UF_MODL_SOLID_BODY ? "solid" : type == UF_MODL_SHEET_BODY ? "sheet"
+                                                                                       : "other";
+  uf_list_p_t list = nullptr;
+  int status = UF_MODL_ask_body_faces(body, &list);
+  int faces = list_count(status, list);
+  list = nullptr;
+  status = UF_MODL_ask_body_edges(body, &list);
+  int edges = list_count(status, list);
+  tag_t ps = NULL_TAG;
+  int vertices = -1, faults = -1;
+  if (UF_PS_ask_ps_tag_of_object(body, &ps) == 0) {
+    int entity = (int)ps, cls = KI_class_vertex, klist = 0, ifail = 0;
+    IDCOEN(&entity, &cls, &klist, &vertices, &ifail);
+    if (ifail != 0) vertices = -1;
+    if (klist != 0) DELENT(&klist, &ifail);
+    int tokens = 0, entities = 0, positions = 0, none = 0;
+    CHCKEN(&entity, &none, nullptr, &tokens, &entities, &positions, &faults, &ifail);
+    if (ifail != 0) faults = -1;
+    for (int l : {tokens, entities, positions})
+      if (l != 0) DELENT(&l, &ifail);
+  }
+  std::printf(" body %s faces %d edges %d vertices %d", kind, faces, edges, vertices);
+  double acc[11] = {0.99}, props[47], stats[13];
+  if (UF_MODL_ask_mass_props_3d(&body, 1, type == UF_MODL_SOLID_BODY ? 1 : 2, 4, 0.0, 1, acc,
+                                props, stats) == 0) {
+    // Computed values: twelve digits, so that rounding does not show.
+    std::printf(" volume %.12g area %.12g centre %.12g %.12g %.12g", props[1], props[0], props[3],
+                props[4], props[5]);
+  }
+  if (faults == 0) std::printf(" check ok");
+  else if (faults > 0) std::printf(" check faults %d", faults);
+  else std::printf(" check failed");
+}
+
 void put_pids(const char *what, tag_t *tags, int n) {
   std::printf(" %s %d", what, n);
   for (int i = 0; i < n; i++) std::printf(" %lld", nx_ask_persistent_id(tags[i]));
@@ -289,6 +341,9 @@ void put_data(tag_t t, int type, int subtype) {
     break;
   }
   case UF_faceted_model_type: put_facets(t); break;
+  case UF_solid_type:
+    if (subtype == 0) put_body(t);
+    break;
   case UF_drafting_entity_type:
     if (subtype == UF_draft_note_subtype) put_note(t);
     if (subtype == UF_draft_label_subtype || subtype == UF_draft_gdt_symbol_subtype) {
@@ -391,6 +446,9 @@ int main(int argc, char **argv) {
   for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+    // Faces and edges are listed with their body; the listing itself gives
+    // them objects, which the part file does not hold.
+    if (type == UF_solid_type && subtype != 0) continue;
     std::printf("%lld type %d/%d", nx_ask_persistent_id(t), type, subtype);
     UF_OBJ_disp_props_t p;
     if (UF_OBJ_ask_display_properties(t, &p) == 0)

@@ -103,6 +103,8 @@ int check_object_data(const Shape *o) {
     return check_matrix(d);
   case UF_datum_axis_type:
     return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_solid_type:   // a body; its faces and edges live in the session only
+    return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case CATEGORY_TYPE:
     return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
   case REFSET_TYPE:

@@ -274,6 +274,13 @@ struct Feature {
   int number = 0;
 };
 
+// A body, face or edge object: its kernel entity and the slot of the body
+// object it belongs to (a body's own slot for a body).
+struct BodyLink {
+  int ps = 0;
+  uint32_t body = NO_OBJECT;
+};
+
 const uint32_t OBJECT_BLOCK = 1024;   // objects per block of the part's table
 
 struct Part {
@@ -340,6 +347,9 @@ struct Part {
   // Notes, font tables and the preferences of drafting objects (nx_drf.h);
   // null until the part has any.
   DrfPart *drf = nullptr;
+  // Bodies, and the faces and edges asked of them, by object slot: the
+  // kernel entity of each (nx_body.h).
+  std::map<uint32_t, BodyLink> body_links;
 };
 
 // A mark of the class interface's undo, with what the work part held when
@@ -386,6 +396,8 @@ struct Session {
   int text_mode = 0;
   bool test_fonts = false;
   std::vector<std::string> known_fonts;
+  // The object of each kernel body, face or edge that has one.
+  std::unordered_map<int, tag_t> by_ps_tag;
 };
 
 Session &session();

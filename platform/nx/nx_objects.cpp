@@ -1,5 +1,6 @@
 // Parts and objects of the session: creation, lookup, walks and deletion.
 #include "platform/nx/nx_drf.h"
+#include "platform/nx/nx_body.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_obj.h"
@@ -147,6 +148,7 @@ void destroy_part(Part *part) {
     if (o->alive && o->tag - s.tag_base < s.by_tag.size()) s.by_tag[o->tag - s.tag_base] = nullptr;
   }
   free_drf(part);
+  forget_bodies(part);
   for (Object *block : part->blocks) delete[] block;
   for (char *block : part->arena.blocks) std::free(block);
   for (size_t i = 0; i < s.parts.size(); i++) {

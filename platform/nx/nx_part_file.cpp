@@ -3,6 +3,7 @@
 // (references by persistent id), and a closing record with the object count.
 // Keys are sorted and doubles written in their shortest exact form, so that
 // equal content gives equal bytes and a file round-trips bit for bit.
+#include "platform/nx/nx_body.h"
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
@@ -230,11 +231,20 @@ void put_pids(std::string &s, const char *key, const Part *part, const std::vect
   put_ints(s, key, pids.data(), pids.size());
 }
 
-void object_line(const Object *o, std::string &s) {
+// False when a body's kernel body cannot be filed.
+bool object_line(const Object *o, std::string &s) {
   const Part *p = o->part;
   s.assign("{");
   if (o->attrs >= 0) put_attrs(s, p, o->attrs);
   put_int(s, "blank", o->blank);
+  if (o->type == UF_solid_type) {
+    // A body carries its kernel body as the text of a transmit file.
+    auto body = p->body_links.find(o->index);
+    std::string text;
+    if (body == p->body_links.end() || body_to_text(body->second.ps, &text) != 0) return false;
+    put_key(s, "body");
+    put_text(s, text);
+  }
   auto category = p->categories.find(o->index);
   if (category != p->categories.end()) {
     put_key(s, "category");
@@ -283,10 +293,11 @@ void object_line(const Object *o, std::string &s) {
   }
   put_int(s, "width", o->width);
   s += "}\n";
+  return true;
 }
 
 bool put_object_line(FILE *f, const Object *o, std::string &line) {
-  object_line(o, line);
+  if (!object_line(o, line)) return false;
   return std::fwrite(line.data(), 1, line.size(), f) == line.size();
 }
 
@@ -817,6 +828,7 @@ struct ObjectRecord {
   std::vector<long long> members, parents;  // persistent ids, resolved at the end
   Expression expression;
   json drf;   // a note's or font table's drafting data
+  std::string body;   // a body's transmit file text
 };
 
 // The facets of a facet model record; every id is checked before use.
@@ -886,7 +898,7 @@ void read_object_fields(const Line &j, long long last_pid, const Part *p, Object
 // The kinds whose records carry data beside the object's own fields.
 bool has_side_data(int type) {
   return has_drf_data(type) || type == CATEGORY_TYPE || type == FEATURE_TYPE ||
-         type == UF_faceted_model_type ||
+         type == UF_faceted_model_type || type == UF_solid_type ||
          type == UF_group_type || type == UF_sketch_type || type == UF_sketch_constraint_type ||
          type == UF_expression_type;
 }
@@ -900,6 +912,8 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
   const Shape &shape = r.shape;
   if (shape.type == UF_faceted_model_type) read_facets(j, r.facets);
   else if (j.contains("facets")) throw Damaged();
+  if (shape.type == UF_solid_type) r.body = text_of(field_of(j, "body"), 1u << 30);
+  else if (j.contains("body")) throw Damaged();
   bool listed = shape.type == UF_group_type || shape.type == UF_feature_type ||
                 shape.type == UF_sketch_type || shape.type == UF_sketch_constraint_type;
   if (!listed && (j.contains("members") || j.contains("parents"))) throw Damaged();
@@ -956,6 +970,11 @@ void add_object(Part *p, ObjectRecord &r) {
   if (r.has_view_layers) p->view_layers[o->index] = r.view_layers;
   if (r.has_feature) p->features[o->index] = r.feature;
   if (o->type == UF_faceted_model_type) p->facet_models[o->index] = std::move(r.facets);
+  if (o->type == UF_solid_type) {
+    int ps = 0;
+    if (body_from_text(r.body, &ps) != 0) throw Damaged();
+    link_body_object(o, ps);
+  }
   if (o->type == UF_expression_type) {
     if (find_expression(p, r.expression.name) != nullptr) throw Damaged();
     p->expressions[o->index] = r.expression;
@@ -1192,7 +1211,7 @@ int load_checked_part_file(const std::string &path, Part **out) {
       const PlainValue *type = nullptr;
       if (scan_plain_line(b, e, plain) && !plain.contains("view_layers") &&
           !plain.contains("members") && !plain.contains("parents") &&
-          !plain.contains("expression") && !plain.contains("facets") &&
+          !plain.contains("expression") && !plain.contains("facets") && !plain.contains("body") &&
           (type = plain.find("type")) != nullptr && type->kind == PlainValue::NUMBER &&
           type->integral && !has_side_data((int)std::min<long long>(type->integer, 1001))) {
         std::string kind = plain.value("record", "");

@@ -61,19 +61,31 @@ int UF_MODL_ask_daxis_size(tag_t daxis, double *size);
 // The box of an object: minimum x y z, then maximum x y z. Points, lines
 // and datum axes; other kinds NX_ERR_NOT_SUPPORTED.
 int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
-// The stand-in has no bodies: these refuse every tag (NX_ERR_WRONG_TYPE
-// for a live object of another kind, NX_ERR_BAD_TAG otherwise).
+// Bodies (nx_body.cpp): the kernel body type (UF_MODL_SOLID_BODY,
+// UF_MODL_SHEET_BODY ...); its faces or edges as a list for
+// UF_MODL_delete_list; a face's body; an object mapped down from its
+// promotion (the stand-in promotes nothing: the object itself). A tag of
+// another kind answers NX_ERR_WRONG_TYPE, a dead one NX_ERR_BAD_TAG.
 int UF_MODL_ask_body_type(tag_t body, int *body_type);
-int UF_MODL_ask_body_faces(tag_t body, tag_p_t *face_list);
+int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t *face_list);
+int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t *edge_list);
+int UF_MODL_ask_face_body(tag_t face, tag_t *body);
 int UF_MODL_prom_map_object_down(tag_t object, tag_t *mapped);
-// NX_ERR_NOT_SUPPORTED.
+// Mass properties of solid bodies (type 1) or sheet bodies (type 2) taken
+// together, in units 1 (pounds, inches) or 4 (kilograms, metres); another
+// unit code answers NX_ERR_NOT_SUPPORTED. Density in those units, 0 for
+// the stand-in's steel (7830 kg/m^3). Accuracy 1 takes acc_value[0] (0 to
+// 1]; accuracy 2 the kernel's default. Filled: [0] area, [1] volume,
+// [2] mass, [3..5] centre of mass, [6..8] first moments, [12..14] moments
+// of inertia about the centre along x, y, z, [46] density; the rest and
+// the statistics 0.
 int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int type, int units,
                               double density, int accuracy, const double acc_value[11],
                               double mass_props[47], double statistics[13]);
 
-// Numbered routines of the body and boundary counts. The stand-in has no
-// bodies or bounded surfaces: uf6546 reports failure, uf5411 returns
-// NX_ERR_NOT_SUPPORTED, uf5363 and uf5364 give 0 items.
+// Numbered routines of the body and boundary counts. uf6546: a failure
+// flag and a body's face count. The stand-in has no bounded surfaces:
+// uf5411 returns NX_ERR_NOT_SUPPORTED, uf5363 and uf5364 give 0 items.
 void uf6546(const tag_t *body, int *failed, int *count);
 int uf5411(const tag_t *object);
 void uf5363(const tag_t *object, int *count, int *flag);

@@ -217,11 +217,11 @@ TEST_F(NxPartData, MassPropertiesTheStandInCannotGiveAreReported)
     for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t; t = UF_OBJ_cycle_all(part, t))
         after++;
     EXPECT_EQ(before, after);   // the absolute WCS made for NX went again
-    // NX asked for the properties of a body says it cannot give them.
+    // NX asked for the properties of an object that is no body refuses it.
     translator_options.read_status = 0;
     tag_t some = UF_OBJ_cycle_all(part, NULL_TAG);
     EXPECT_NE(0, apply_mprops_ug(store_.gco_data, 0, 1, &some));
-    EXPECT_TRUE(logged("ERROR : UF_MODL_ask_mass_props_3d - Operation not supported by the NX stand-in\n"));
+    EXPECT_TRUE(logged("ERROR : UF_MODL_ask_mass_props_3d - The object is of the wrong type for this operation\n"));
     EXPECT_EQ(1, translator_options.read_status);
 }
 

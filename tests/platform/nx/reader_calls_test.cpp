@@ -576,9 +576,7 @@ TEST_F(NxReaderSession, ObjectInterfaceOfTheDisplaySetUp) {
 TEST_F(NxReaderSession, CallsBeyondTheStandInSaySo) {
   ASSERT_EQ(0, nxb_build_part(path("beyond.prt"), 1, {}, nullptr, false));
   tag_t part = UF_PART_ask_display_part();
-  double mp[47], st[13], acc[11] = {0};
   tag_t none = part;
-  EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_ask_mass_props_3d(&none, 1, 1, 1, 0, 1, acc, mp, st));
   EXPECT_EQ(NX_ERR_NOT_SUPPORTED, uf5411(&none));
   char msg[UF_UI_MAX_STRING_BUFSIZE];
   EXPECT_EQ(0, UF_get_fail_message(NX_ERR_NOT_SUPPORTED, msg));

@@ -1,0 +1,29 @@
+// Inside the stand-in: body objects over the kernel stand-in's bodies, for
+// the body calls and the part file.
+#ifndef QX_PLATFORM_NX_NX_BODY_H
+#define QX_PLATFORM_NX_NX_BODY_H
+
+#include "platform/nx/nx_model.h"
+
+#include <string>
+
+namespace nx {
+
+// A new body object in the part for a kernel body that has none.
+int add_body_object(Part *part, int ps_body, Object **body);
+// Links an object made from a part file record to its kernel body.
+void link_body_object(Object *body, int ps_body);
+// The live body object of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
+int body_object(tag_t tag, Object **body, int *ps_body);
+// A kernel body as the text of a transmit file of it alone, and back: the
+// part file carries each body so. Receiving answers an NX status.
+int body_to_text(int ps_body, std::string *text);
+int body_from_text(const std::string &text, int *ps_body);
+// The kernel's check of a body: 0 faults, or how many (-1: not checked).
+int body_fault_count(int ps_body);
+// Drops the links of a part's objects and deletes their kernel bodies.
+void forget_bodies(Part *part);
+
+} // namespace nx
+
+#endif
