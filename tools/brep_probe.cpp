@@ -20,12 +20,19 @@
 //               edge entry EDGE (its id, as the listing shows it)
 //               collapsed onto its end vertex, its start vertex merged in
 //   reposition  every vertex moved onto its edge curves (tolerance 1e-4)
+//   gaps        per edge its surfaces, meeting form, boundary codes, gaps to
+//               each surface, tolerance and length; per vertex its gap to
+//               each surface and to each edge curve; each edge gets its
+//               tolerance (EDGE_TOL) and each vertex the larger of its
+//               surface and curve gaps (VERTEX_TOL)
 //   grid        per edge its segment count for the facet tolerance, per face
 //               the u,v grid of its surface (psurface, tcylinder,
 //               srevolution, rsurface)
+#include "brep/check/edge_lengths.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
+#include "brep/check/solid_gaps.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/topology_edits.h"
@@ -66,7 +73,7 @@ void usage()
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
-                         " delete_edge EDGE reposition\n");
+                         " delete_edge EDGE reposition gaps\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -331,6 +338,66 @@ int stage_reposition(gco_block *store)
     return failures ? -1 : 0;
 }
 
+const double kKernelPrecisionMm = 1e-5;
+
+int stage_gaps(gco_block *store)
+{
+    gco_data *E = store->gco_data;
+    std::vector<int> edges, verts;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) == EDGE)
+            edges.push_back(id);
+        else if (type_of(store, id) == VERTEX)
+            verts.push_back(id);
+    }
+    const int ne = static_cast<int>(edges.size()), nv = static_cast<int>(verts.size());
+    std::vector<edge_data> er(edges.size());
+    std::vector<vertex_data> vr(verts.size());
+    int status = calc_edge_gaps(E, ne, edges.data(), er.data());
+    if (calc_vertex_surface_gaps(E, nv, verts.data(), vr.data()) != 0)
+        status = -1;
+    link_vertex_edges(E, nv, ne, 0, vr.data(), er.data());
+    recheck_vertex_surface_gaps(E, nv, vr.data());
+    for (const edge_data &e : er) {
+        double length = -1.0;
+        const int got = calc_edge_curve_length(E, e.id, &length);
+        std::printf("gaps: edge %d surfaces %d %d form %d bnd %d %d gaps %.3g %.3g tol %.3g%s",
+                    e.id, e.surf1, e.surf2, e.form, e.bnd1, e.bnd2, e.gap1, e.gap2, e.tol,
+                    e.large ? " large" : "");
+        if (got == 0)
+            std::printf(" length %.6g\n", length);
+        else
+            std::printf(" no length\n");
+        // A gap within the kernel's own precision (1e-8 m) needs no tolerance.
+        if (e.tol > kKernelPrecisionMm)
+            add_double_attribute_k_u(E, e.id, CHECK_EDGE_TOL, "EDGE_TOL", e.tol, 'u');
+    }
+    std::vector<double> surface_gap(vr.size(), 0.0);
+    for (size_t k = 0; k < vr.size(); k++)
+        for (int j = 0; j < vr[k].nsurf; j++)
+            surface_gap[k] = std::max(surface_gap[k], vr[k].dists[j]);
+    calc_vertex_curve_gaps(E, nv, ne, vr.data(), er.data());
+    for (size_t k = 0; k < vr.size(); k++) {
+        const vertex_data &v = vr[k];
+        std::printf("gaps: vertex %d surfaces %d gap %.3g%s curves", v.id, v.nsurf, surface_gap[k],
+                    v.large ? " large" : "");
+        // The kernel holds one tolerance a vertex: it must cover the
+        // vertex's distance from its surfaces and from its edge curves,
+        // with half as much again, as the kernel's loop checks also meet the
+        // edges' ends in the faces' parameter planes, a little farther off.
+        double need = surface_gap[k];
+        for (int j = 0; j < v.nsurf; j++) {
+            std::printf(" %.3g", v.dists[j]);
+            need = std::max(need, v.dists[j]);
+        }
+        std::printf("\n");
+        if (need > kKernelPrecisionMm)
+            add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.5, 'u');
+    }
+    free_vertex_data_lists(vr.data(), nv);
+    return status;
+}
+
 void print_entities(const gco_block *store)
 {
     std::map<int, int> by_type;
@@ -467,6 +534,8 @@ int main(int argc, char **argv)
         status = stage_delete_edge(&store, int(number));
     } else if (args[1] == "reposition") {
         status = stage_reposition(&store);
+    } else if (args[1] == "gaps") {
+        status = stage_gaps(&store);
     } else if (args[1] == "grid") {
         status = stage_grid(&store);
     } else if (args[1] != "none") {
