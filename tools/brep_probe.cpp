@@ -26,6 +26,7 @@
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
+#include "brep/check/pole_splits.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/topology_edits.h"
@@ -66,7 +67,7 @@ void usage()
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
-                         " delete_edge EDGE reposition\n");
+                         " delete_edge EDGE reposition pole_split\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -311,6 +312,23 @@ int stage_delete_edge(gco_block *store, int edge_id)
     return status;
 }
 
+int stage_pole_split(gco_block *store)
+{
+    int failures = 0;
+    const int before = store->num_ents;
+    for (int id = 0; id < before; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const int n = store->num_ents;
+        const int status = split_edges_at_surface_poles(store, id);
+        if (status != 0)
+            failures++;
+        std::printf("pole_split: face %d, %d splits: %d\n", id, (store->num_ents - n) / 3, status);
+    }
+    std::printf("pole_split: num_ents %d -> %d\n", before, store->num_ents);
+    return failures ? -1 : 0;
+}
+
 int stage_reposition(gco_block *store)
 {
     int failures = 0;
@@ -467,6 +485,8 @@ int main(int argc, char **argv)
         status = stage_delete_edge(&store, int(number));
     } else if (args[1] == "reposition") {
         status = stage_reposition(&store);
+    } else if (args[1] == "pole_split") {
+        status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
         status = stage_grid(&store);
     } else if (args[1] != "none") {
