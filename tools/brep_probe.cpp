@@ -27,6 +27,7 @@
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
 #include "brep/check/pole_splits.h"
+#include "brep/check/pole_vertices.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/topology_edits.h"
@@ -67,7 +68,7 @@ void usage()
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
-                         " delete_edge EDGE reposition pole_split\n");
+                         " delete_edge EDGE reposition poles pole_split\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -312,6 +313,19 @@ int stage_delete_edge(gco_block *store, int edge_id)
     return status;
 }
 
+int stage_poles(gco_block *store)
+{
+    int status = 0;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL) {
+            const int r = process_solid_degenerate_surfaces(store->gco_data, store->num_ents, id,
+                                                            0.05);
+            std::printf("poles: solid %d: %d\n", id, r);
+            status = r != 0 ? -1 : status;
+        }
+    return status;
+}
+
 int stage_pole_split(gco_block *store)
 {
     int failures = 0;
@@ -485,6 +499,8 @@ int main(int argc, char **argv)
         status = stage_delete_edge(&store, int(number));
     } else if (args[1] == "reposition") {
         status = stage_reposition(&store);
+    } else if (args[1] == "poles") {
+        status = stage_poles(&store);
     } else if (args[1] == "pole_split") {
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
