@@ -23,6 +23,7 @@
 //   grid        per edge its segment count for the facet tolerance, per face
 //               the u,v grid of its surface (psurface, tcylinder,
 //               srevolution, rsurface)
+#include "brep/check/double_edges.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
@@ -68,7 +69,8 @@ void usage()
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
-                         " delete_edge EDGE reposition poles pole_split\n");
+                         " delete_edge EDGE reposition poles pole_split\n"
+                         "          double_edges\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -326,6 +328,23 @@ int stage_poles(gco_block *store)
     return status;
 }
 
+int stage_double_edges(gco_block *store)
+{
+    int failures = 0;
+    const int before = store->num_ents;
+    for (int id = 0; id < before; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const int removed = remove_face_double_edges(store->gco_data, store->num_ents, id);
+        const int n = store->num_ents;
+        const int split = type_of(store, id) == FACE ? split_single_edge_faces(store, id) : 0;
+        failures += (removed != 0) + (split != 0);
+        std::printf("double_edges: face %d: removal %d, %d single-edge splits: %d\n", id, removed,
+                    (store->num_ents - n) / 3, split);
+    }
+    return failures ? -1 : 0;
+}
+
 int stage_pole_split(gco_block *store)
 {
     int failures = 0;
@@ -499,6 +518,8 @@ int main(int argc, char **argv)
         status = stage_delete_edge(&store, int(number));
     } else if (args[1] == "reposition") {
         status = stage_reposition(&store);
+    } else if (args[1] == "double_edges") {
+        status = stage_double_edges(&store);
     } else if (args[1] == "poles") {
         status = stage_poles(&store);
     } else if (args[1] == "pole_split") {

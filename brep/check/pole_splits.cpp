@@ -1,6 +1,7 @@
 // Edge splits at the poles of face surfaces.
 #include "brep/check/pole_splits.h"
 
+#include "brep/check/double_edges.h"
 #include "brep/check/face_loops.h"
 #include "brep/check/topology_edits.h"
 #include "brep/split/curve_param_splits.h"
@@ -267,12 +268,16 @@ int split_entry_at_pole(pole_split_scan &sc, int dom, int k, const double pole[3
         progress_error("Error in splitting of sphere edge curve\n");
         return -1;
     }
+    // A failed step gives back the entries the split had filled beyond
+    // num_ents, so that nothing is left outside the store's count.
     if (split_face_edge_curve(entries, n, sc.face_id, dom, k, s, P) != 0) {
         progress_error("Error in edge split process\n");
+        release_split_entries(entries, P);
         return -1;
     }
     if (split_gco_edge(entries, e, P + 1, foot, P, P + 2) != 0) {
         progress_error("Error in edge split process\n");
+        release_split_entries(entries, P);
         return -1;
     }
     sc.store->num_ents = P + 3;
