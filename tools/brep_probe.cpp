@@ -28,10 +28,13 @@
 //   grid        per edge its segment count for the facet tolerance, per face
 //               the u,v grid of its surface (psurface, tcylinder,
 //               srevolution, rsurface)
+#include "brep/check/double_edges.h"
 #include "brep/check/edge_lengths.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
+#include "brep/check/pole_splits.h"
+#include "brep/check/pole_vertices.h"
 #include "brep/check/solid_gaps.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
@@ -73,7 +76,8 @@ void usage()
     for (int i = 0; brep_fixture_names[i]; i++)
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
-                         " delete_edge EDGE reposition gaps\n");
+                         " delete_edge EDGE reposition gaps poles\n"
+                         "          pole_split double_edges\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -318,6 +322,53 @@ int stage_delete_edge(gco_block *store, int edge_id)
     return status;
 }
 
+int stage_poles(gco_block *store)
+{
+    int status = 0;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL) {
+            const int r = process_solid_degenerate_surfaces(store->gco_data, store->num_ents, id,
+                                                            0.05);
+            std::printf("poles: solid %d: %d\n", id, r);
+            status = r != 0 ? -1 : status;
+        }
+    return status;
+}
+
+int stage_double_edges(gco_block *store)
+{
+    int failures = 0;
+    const int before = store->num_ents;
+    for (int id = 0; id < before; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const int removed = remove_face_double_edges(store->gco_data, store->num_ents, id);
+        const int n = store->num_ents;
+        const int split = type_of(store, id) == FACE ? split_single_edge_faces(store, id) : 0;
+        failures += (removed != 0) + (split != 0);
+        std::printf("double_edges: face %d: removal %d, %d single-edge splits: %d\n", id, removed,
+                    (store->num_ents - n) / 3, split);
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_pole_split(gco_block *store)
+{
+    int failures = 0;
+    const int before = store->num_ents;
+    for (int id = 0; id < before; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const int n = store->num_ents;
+        const int status = split_edges_at_surface_poles(store, id);
+        if (status != 0)
+            failures++;
+        std::printf("pole_split: face %d, %d splits: %d\n", id, (store->num_ents - n) / 3, status);
+    }
+    std::printf("pole_split: num_ents %d -> %d\n", before, store->num_ents);
+    return failures ? -1 : 0;
+}
+
 int stage_reposition(gco_block *store)
 {
     int failures = 0;
@@ -536,6 +587,12 @@ int main(int argc, char **argv)
         status = stage_reposition(&store);
     } else if (args[1] == "gaps") {
         status = stage_gaps(&store);
+    } else if (args[1] == "double_edges") {
+        status = stage_double_edges(&store);
+    } else if (args[1] == "poles") {
+        status = stage_poles(&store);
+    } else if (args[1] == "pole_split") {
+        status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
         status = stage_grid(&store);
     } else if (args[1] != "none") {

@@ -3,6 +3,8 @@
 // the edge ends at it, and the closed boxes have Euler characteristic 2.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <set>
 
@@ -35,9 +37,11 @@ TEST(BrepFixtures, EveryFixtureIsSound)
                 ASSERT_EQ(0, eval_gco_curve(E, e->curvid, 2, t, 1, ends));
                 for (int k = 0; k < 2; k++) {
                     const vertex *v = static_cast<const vertex *>(E[e->vertid[k]].entity);
-                    // The perturbed corner is off by 0.001 on purpose.
+                    // The perturbed corner is off by 0.001 on purpose, the
+                    // sphere's pole vertices by 0.01.
+                    const double off = std::strcmp(name, "sphere_meridians") ? 2e-3 : 1.1e-2;
                     for (int x = 0; x < 3; x++)
-                        EXPECT_NEAR(v->org[x], ends[3 * k + x], 2e-3) << id;
+                        EXPECT_NEAR(v->org[x], ends[3 * k + x], off) << id;
                     int listed = 0;
                     for (int j = 0; j < v->ncurves; j++)
                         listed += v->edgelist[j] == id;

@@ -21,7 +21,7 @@ const char *const brep_fixture_names[] = {
     "box",        "skew_box",    "skew_box_left", "box_perturbed", "plane_face",
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
-    nullptr};
+    "sphere_meridians", "sphere_great_circle", nullptr};
 
 namespace {
 
@@ -232,6 +232,99 @@ int make_patch(const char *name, gco_block *store)
     return surface < 0 ? -1 : b.finish(surface);
 }
 
+// A closed sphere of radius 5 about z made of two faces, each on its own
+// sphere entity, sharing the given edges: arcs of great circles in the
+// planes through z, each given by its frame's x direction in the xy plane
+// (its y direction is z) and its angle range; vertices sit at `ends`.
+struct sphere_solid_edge {
+    double dir[2];
+    double t0, t1;
+    int v0, v1;
+};
+
+int make_sphere_solid(gco_block *store, const double ends[][3], int nends,
+                      const std::vector<sphere_solid_edge> &edges,
+                      const std::vector<std::pair<int, int>> loops[2])
+{
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    const int32_t nf[1] = {2};
+    const int base = store->num_ents;
+    const int32_t fids[2] = {base + 1, base + 3};
+    const int sol = add_entry(store, BREPSOL, create_bsolid(2400, 1, 1, nf, fids), 'n');
+    if (sol != base)
+        return -1;
+    int faces[2];
+    for (int k = 0; k < 2; k++) {
+        int total = static_cast<int>(loops[k].size());
+        face *f = create_face(2100, sol, base + 2 + 2 * k, 1, total, 1);
+        if (!f)
+            return -1;
+        f->nedges[0] = total;
+        faces[k] = add_entry(store, FACE, f, 'g');
+        if (add_entry(store, SPHERE, create_sphere(3200, 5.0, o, x, z), 'g') != faces[k] + 1)
+            return -1;
+    }
+    std::vector<int> verts;
+    for (int i = 0; i < nends; i++)
+        verts.push_back(add_entry(store, VERTEX, create_vertex(2300, ends[i], sol, 0, nullptr), 'g'));
+    std::vector<int> eids;
+    for (const auto &e : edges) {
+        // Row by row: the columns are x = dir, y = z, z = x cross y.
+        const double frame[9] = {e.dir[0], 0, e.dir[1], e.dir[1], 0, -e.dir[0], 0, 1, 0};
+        const int c = add_entry(store, CONIC, create_conic(200, o, 5.0, e.t0, e.t1, frame), 'g');
+        const int32_t fs[2] = {faces[0], faces[1]}, vs[2] = {verts[e.v0], verts[e.v1]};
+        eids.push_back(add_entry(store, EDGE, create_edge(2200, c, 2, fs, vs), 'g'));
+    }
+    for (int k = 0; k < 2; k++) {
+        face *f = static_cast<face *>(store->gco_data[faces[k]].entity);
+        for (size_t i = 0; i < loops[k].size(); i++) {
+            f->edgeptr[i] = eids[loops[k][i].first];
+            f->direction[i] = loops[k][i].second;
+        }
+    }
+    for (size_t i = 0; i < verts.size(); i++) {
+        vertex *v = static_cast<vertex *>(store->gco_data[verts[i]].entity);
+        std::vector<int32_t> list;
+        for (size_t j = 0; j < edges.size(); j++) {
+            if (edges[j].v0 == int(i))
+                list.push_back(eids[j]);
+            if (edges[j].v1 == int(i))
+                list.push_back(eids[j]);
+        }
+        free(v->edgelist);
+        v->ncurves = static_cast<int>(list.size());
+        v->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * (list.size() + 1)));
+        for (size_t j = 0; j < list.size(); j++)
+            v->edgelist[j] = list[j];
+    }
+    return 0;
+}
+
+int make_sphere_model(const char *name, gco_block *store)
+{
+    const double pi = 4 * std::atan(1.0);
+    if (!std::strcmp(name, "sphere_meridians")) {
+        // Two half spheres between the meridians at longitudes 0 and 180
+        // degrees, running from the south to the north pole; the two
+        // vertices sit 0.01 off the poles.
+        const double ends[2][3] = {{0.01, 0, -5}, {0, 0.01, 5}};
+        const std::vector<sphere_solid_edge> edges = {{{1, 0}, -pi / 2, pi / 2, 0, 1},
+                                                      {{-1, 0}, -pi / 2, pi / 2, 0, 1}};
+        const std::vector<std::pair<int, int>> loops[2] = {{{0, 1}, {1, -1}}, {{1, 1}, {0, -1}}};
+        return make_sphere_solid(store, ends, 2, edges, loops);
+    }
+    if (!std::strcmp(name, "sphere_great_circle")) {
+        // Two half spheres either side of the plane y = 0, each bounded by
+        // the whole great circle in that plane, which passes both poles;
+        // its one vertex is at (5, 0, 0).
+        const double ends[1][3] = {{5, 0, 0}};
+        const std::vector<sphere_solid_edge> edges = {{{1, 0}, 0, 2 * pi, 0, 0}};
+        const std::vector<std::pair<int, int>> loops[2] = {{{0, 1}}, {{0, -1}}};
+        return make_sphere_solid(store, ends, 1, edges, loops);
+    }
+    return -2;
+}
+
 }  // namespace
 
 int add_block_primitive(gco_block *store, const brep_fixture_block &b)
@@ -287,5 +380,8 @@ int make_brep_fixture(const char *name, gco_block *store)
     const int id = make_surface(name, store);
     if (id != -2)
         return id >= 0 ? 0 : -1;
+    const int sphere = make_sphere_model(name, store);
+    if (sphere != -2)
+        return sphere == 0 ? 0 : -1;
     return make_patch(name, store) == 0 ? 0 : -1;
 }

@@ -17,6 +17,12 @@
 //   cyl_two_circles a cylinder band bounded by its two circles, no seam
 //   sphere_zone    a sphere between two latitude circles
 //   sphere_cap     a sphere cap above one latitude circle, the pole inside
+//   sphere_meridians  a closed sphere of radius 5 about z in two faces
+//                  between the meridians at 0 and 180 degrees, its two
+//                  vertices 0.01 off the poles
+//   sphere_great_circle  a closed sphere of radius 5 in two faces either
+//                  side of y = 0, each bounded by the one closed great
+//                  circle edge through both poles
 // The patches are one face of an OPENSOL; their loops have no u,v curves.
 #ifndef QX_TESTS_SUPPORT_BREP_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXTURES_H
