@@ -196,7 +196,7 @@ TEST_F(EdgeSegmentPass, APcurveEdgeWithoutFacesTakesItsDistribution)
 {
     edge_store s;
     translator_options.surf_facet_tol = 0.001;
-    // A quarter circle as a rational quadratic.
+    // A rational quadratic (its weights only shape the distribution here).
     const double w = std::sqrt(0.5);
     const double poles[12] = {10, 0, 0, 1, 10 * w, 10 * w, 0, w, 0, 10, 0, 1};
     const double knots[4] = {0, 0, 1, 1};
