@@ -55,7 +55,7 @@ struct facet_fixture_store {
 
 inline bool facet_fixture_is(const gco_block *s, int id, int type)
 {
-    return id > 0 && id < s->num_ents && s->gco_data[id].he_id >= 0 && s->gco_data[id].header &&
+    return id >= 0 && id < s->num_ents && s->gco_data[id].he_id >= 0 && s->gco_data[id].header &&
            s->gco_data[id].entity && s->gco_data[id].header->entity_type == type;
 }
 
