@@ -137,14 +137,7 @@ int calc_pcurve_edge_points(gco_data *entries, const ogl_edge *edge, double tol,
     // The refinement only raises counts where a chord leaves a face; an edge
     // it cannot refine keeps the plain distribution.
     refine_pcurve_segments_on_faces(entries, edge, tol, m, samples.data(), counts.data());
-    rescale_segment_distribution(m / 4, nsegs, counts.data(), samples.data(), flags.data());
-    invert_segment_distribution(m, counts.data(), samples.data(), nsegs + 1, params);
-    if (eval_pcurve(pc, nsegs + 1, params, 0, pts) != 0)
-        return -1;
-    const double p0 = params[0], pn = params[nsegs];
-    for (int i = 0; i <= nsegs; i++)
-        params[i] = pn != p0 ? (params[i] - p0) / (pn - p0) : 0.0;
-    return 0;
+    return eval_pcurve_distribution_points(pc, m, counts.data(), samples.data(), flags.data(), nsegs, pts, params);
 }
 
 int calc_edge_points(gco_data *entries, int nsegs, double *pts, double *params, ogl_edge *edge,

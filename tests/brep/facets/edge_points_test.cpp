@@ -84,12 +84,14 @@ TEST_F(EdgePoints, FacesShareEdgePointsAndTheirUvMeetThem)
                 << name << " edge " << r.edge_ids[i];
             for (int j = 1; j < e.npts - 1; j++)
                 EXPECT_GE(e.ipts[j], nverts);
-            if (e.vert[0] == e.vert[1])
+            if (e.vert[0] == e.vert[1]) {
                 EXPECT_EQ(e.ipts[0], e.ipts[e.npts - 1]) << name << ": a closed edge";
+            }
             for (int slot = 0; slot < 2; slot++)
-                if (e.face_id[slot] >= 0)
+                if (e.face_id[slot] >= 0) {
                     EXPECT_LT(worst_uv_gap(&fixture.block, r, e, slot), 0.01)
                         << name << " edge " << r.edge_ids[i] << " face " << slot;
+                }
         }
     }
 }
@@ -192,7 +194,43 @@ TEST_F(EdgePoints, UvCurveOfAnotherSpeedSettlesOrIsReported)
         const double gap = worst_uv_gap(&fixture.block, r, *arc, 0);
         const bool reported = progress.text().find("not settled after 3 passes") != std::string::npos;
         EXPECT_TRUE(gap <= 2 * tol || reported) << pull << " gap " << gap << "\n" << progress.text();
-        if (pull == 0.5)
+        if (pull == 0.5) {
             EXPECT_FALSE(reported) << progress.text();
+        }
     }
+}
+
+// A pcurve edge takes the stations of its distribution: the points are the
+// curve's own at the parameters handed back (its knots run 0 to 1), and
+// those rise from 0 to 1.
+TEST_F(EdgePoints, PcurveEdgePointsFollowTheirDistribution)
+{
+    gco_block block;
+    init_gco_block(&block, 1);
+    const double w = std::sqrt(0.5);
+    const double poles[12] = {10, 0, 0, 1, 10 * w, 10 * w, 0, w, 0, 10, 0, 1};
+    const double knots[4] = {0, 0, 1, 1}, range[2] = {0, 1}, origin[3] = {0, 0, 0};
+    const int id = add_gco_entry(&block);
+    block.gco_data[id].he_id = 10;
+    block.gco_data[id].header = create_entity_header(HEADER_TYPE, PCURVE);
+    block.gco_data[id].entity = create_pcurve(702, 2, 3, poles, knots, origin, 0, range, 0, 1, 0, 0, 1);
+    ogl_edge e{};
+    e.curvid = id;
+    e.face_id[0] = e.face_id[1] = -1;
+    for (int n : {1, 4, 17}) {
+        std::vector<double> pts(3 * size_t(n + 1)), params(size_t(n + 1));
+        ASSERT_EQ(0, calc_pcurve_edge_points(block.gco_data, &e, 0.001, n, pts.data(), params.data())) << n;
+        EXPECT_EQ(params[0], 0.0);
+        EXPECT_EQ(params[size_t(n)], 1.0);
+        for (int j = 0; j <= n; j++) {
+            double on[3];
+            ASSERT_EQ(0, eval_pcurve(static_cast<pcurve *>(block.gco_data[id].entity), 1, &params[size_t(j)], 0, on));
+            for (int c = 0; c < 3; c++)
+                EXPECT_NEAR(pts[3 * size_t(j) + size_t(c)], on[c], 1e-12) << n << " " << j;
+            if (j > 0) {
+                EXPECT_GT(params[size_t(j)], params[size_t(j) - 1]);
+            }
+        }
+    }
+    free_gco_block(&block);
 }

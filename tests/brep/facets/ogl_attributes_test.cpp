@@ -146,8 +146,9 @@ TEST_F(OglAttributes, WrittenTwiceAndReadBackExactly)
                 EXPECT_EQ(g.face_pos[k], w.face_pos[k]);
                 EXPECT_EQ(g.face_rec[k], w.face_rec[k]);
             }
-            if (w.face_id[1] < 0)
+            if (w.face_id[1] < 0) {
                 EXPECT_TRUE(g.face_pos[1] == -1 && g.face_rec[1] == -1) << name;
+            }
             EXPECT_EQ(0, std::memcmp(g.t, w.t, sizeof(double) * size_t(w.npts)));
             EXPECT_EQ(0, std::memcmp(g.uv, w.uv, sizeof(double) * 4 * size_t(w.npts)));
             EXPECT_EQ(0, std::memcmp(g.tpt, w.tpt, sizeof w.tpt));
