@@ -8,6 +8,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "tests/brep/facets/facet_solid_records.h"
+#include "tests/brep/facets/facet_test_options.h"
 #include "tests/gco/capture.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,7 @@
 
 namespace {
 
-class BoundaryCure : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_default_translator_options();
-        translator_options.units_factor = 1.0;
-        translator_options.surf_facet_tol = 0.01;
-    }
-    void TearDown() override { set_default_translator_options(); }
-};
+class BoundaryCure : public FacetOptionsTest {};
 
 // The face-1 u,v of an edge's point at loop position k (edges along the loop).
 double *cure_uv_at(ogl_edge &e, int k) { return e.uv + 2 * k; }
@@ -139,11 +131,7 @@ TEST_F(BoundaryCure, CornerCrossingCuredOrReported)
         facet_fixture_store fixture("cyl_patch");
         ASSERT_EQ(0, fixture.status);
         facet_solid_records r;
-        ASSERT_EQ(0, make_facet_solid_records(&fixture.block, &r));
-        translator_options.surf_facet_tol /= 10.0;
-        ASSERT_EQ(0, make_solid_edge_points(fixture.block.gco_data, r.max_segs, int(r.edges.size()),
-                                            r.edges.data(), int(r.vertices.size()), r.vertices.data(), &r.store));
-        translator_options.surf_facet_tol *= 10.0;
+        ASSERT_EQ(0, make_facet_edge_points(&fixture.block, &r));
         // Work in loop order: the fixture's loop runs 4+ 7+ 10- 12-; turn the
         // last two round so that every edge runs along the loop.
         const face *f = static_cast<const face *>(fixture.block.gco_data[r.edges[0].face_id[0]].entity);

@@ -12,6 +12,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/store.h"
 #include "tests/brep/facets/facet_solid_records.h"
+#include "tests/brep/facets/facet_test_options.h"
 #include "tests/gco/capture.h"
 
 #include <gtest/gtest.h>
@@ -22,29 +23,7 @@
 
 namespace {
 
-class EdgePoints : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_default_translator_options();
-        translator_options.units_factor = 1.0;
-        translator_options.surf_facet_tol = 0.01;
-    }
-    void TearDown() override { set_default_translator_options(); }
-};
-
-// Makes the records and the edge points at the initialisation's tolerance
-// (a tenth of the surface tolerance).
-int make_edge_points_of(gco_block *store, facet_solid_records *r)
-{
-    if (make_facet_solid_records(store, r) != 0)
-        return -1;
-    translator_options.surf_facet_tol /= 10.0;
-    const int status = make_solid_edge_points(store->gco_data, r->max_segs, int(r->edges.size()), r->edges.data(),
-                                              int(r->vertices.size()), r->vertices.data(), &r->store);
-    translator_options.surf_facet_tol *= 10.0;
-    return status;
-}
+class EdgePoints : public FacetOptionsTest {};
 
 // Largest distance of an edge's points from a face's surface at their u,v.
 double worst_uv_gap(gco_block *store, const facet_solid_records &r, const ogl_edge &e, int slot)
@@ -69,7 +48,7 @@ TEST_F(EdgePoints, FacesShareEdgePointsAndTheirUvMeetThem)
         facet_fixture_store fixture(name);
         ASSERT_EQ(0, fixture.status) << name;
         facet_solid_records r;
-        ASSERT_EQ(0, make_edge_points_of(&fixture.block, &r)) << name;
+        ASSERT_EQ(0, make_facet_edge_points(&fixture.block, &r)) << name;
         const int nverts = int(r.vertices.size());
         for (int v = 0; v < nverts; v++)
             EXPECT_EQ(r.vertices[v].id, v) << name << ": vertices take the first points";
@@ -103,7 +82,7 @@ TEST_F(EdgePoints, BoxEdgesShareTheirVertexPoints)
     facet_fixture_store fixture("box");
     ASSERT_EQ(0, fixture.status);
     facet_solid_records r;
-    ASSERT_EQ(0, make_edge_points_of(&fixture.block, &r));
+    ASSERT_EQ(0, make_facet_edge_points(&fixture.block, &r));
     ASSERT_EQ(r.edges.size(), 12u);
     ASSERT_EQ(r.vertices.size(), 8u);
     EXPECT_EQ(r.store.npts, 8);  // lines: one segment, no interior points
@@ -127,7 +106,7 @@ TEST_F(EdgePoints, CylPatchArcPointsLieOnTheCylinder)
     facet_fixture_store fixture("cyl_patch");
     ASSERT_EQ(0, fixture.status);
     facet_solid_records r;
-    ASSERT_EQ(0, make_edge_points_of(&fixture.block, &r));
+    ASSERT_EQ(0, make_facet_edge_points(&fixture.block, &r));
     int interior = 0;
     for (const ogl_edge &e : r.edges) {
         interior += e.npts - 2;

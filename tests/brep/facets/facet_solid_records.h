@@ -9,6 +9,7 @@
 
 #include "brep/check/face_curvelist.h"
 #include "brep/facets/edge_segments.h"
+#include "brep/facets/edge_points.h"
 #include "brep/facets/facet_records.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
@@ -145,6 +146,19 @@ inline int make_facet_solid_records(gco_block *s, facet_solid_records *r)
         o.uv = static_cast<double *>(calloc(4 * size_t(r->max_segs + 1), sizeof(double)));
     }
     return alloc_ogl_point_store(&r->store, 2 * total + 8, 1, 2 * int(r->edges.size()) + 1);
+}
+
+// The records and the edge points at the initialisation's tolerance (a
+// tenth of the surface tolerance): 0 or -1.
+inline int make_facet_edge_points(gco_block *s, facet_solid_records *r)
+{
+    if (make_facet_solid_records(s, r) != 0)
+        return -1;
+    translator_options.surf_facet_tol /= 10.0;
+    const int status = make_solid_edge_points(s->gco_data, r->max_segs, int(r->edges.size()), r->edges.data(),
+                                              int(r->vertices.size()), r->vertices.data(), &r->store);
+    translator_options.surf_facet_tol *= 10.0;
+    return status;
 }
 
 #endif

@@ -9,6 +9,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
 #include "tests/brep/facets/facet_solid_records.h"
+#include "tests/brep/facets/facet_test_options.h"
 
 #include <gtest/gtest.h>
 
@@ -94,16 +95,7 @@ int write_all(gco_block *s, facet_solid_records *r, ogl_attr_solid *a)
     return status;
 }
 
-class OglAttributes : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_default_translator_options();
-        translator_options.units_factor = 1.0;
-        translator_options.surf_facet_tol = 0.01;
-    }
-    void TearDown() override { set_default_translator_options(); }
-};
+class OglAttributes : public FacetOptionsTest {};
 
 }  // namespace
 
@@ -114,9 +106,7 @@ TEST_F(OglAttributes, WrittenTwiceAndReadBackExactly)
         ASSERT_EQ(0, fixture.status);
         gco_block *s = &fixture.block;
         facet_solid_records r;
-        ASSERT_EQ(0, make_facet_solid_records(s, &r));
-        ASSERT_EQ(0, make_solid_edge_points(s->gco_data, r.max_segs, int(r.edges.size()), r.edges.data(),
-                                            int(r.vertices.size()), r.vertices.data(), &r.store));
+        ASSERT_EQ(0, make_facet_edge_points(s, &r));
         ogl_attr_solid a;
         make_ogl_attr_solid(s, &r, &a);
         ASSERT_EQ(0, write_all(s, &r, &a)) << name;
@@ -173,9 +163,7 @@ TEST_F(OglAttributes, MissingOrShortAttributesAreRefused)
     ASSERT_EQ(0, fixture.status);
     gco_block *s = &fixture.block;
     facet_solid_records r;
-    ASSERT_EQ(0, make_facet_solid_records(s, &r));
-    ASSERT_EQ(0, make_solid_edge_points(s->gco_data, r.max_segs, int(r.edges.size()), r.edges.data(),
-                                        int(r.vertices.size()), r.vertices.data(), &r.store));
+    ASSERT_EQ(0, make_facet_edge_points(s, &r));
     ogl_attr_solid a;
     make_ogl_attr_solid(s, &r, &a);
     ogl_face *faces = nullptr;

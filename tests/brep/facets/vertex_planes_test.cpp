@@ -7,6 +7,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "tests/brep/facets/facet_solid_records.h"
+#include "tests/brep/facets/facet_test_options.h"
 #include "tests/gco/capture.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -36,23 +37,7 @@ void cramer_corner(const double N[3][3], const double D[3], double x[3])
     }
 }
 
-void unit(double v[3])
-{
-    const double l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    for (int c = 0; c < 3; c++)
-        v[c] /= l;
-}
-
-class VertexPlanes : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        set_default_translator_options();
-        translator_options.units_factor = 1.0;
-        translator_options.surf_facet_tol = 0.01;
-    }
-    void TearDown() override { set_default_translator_options(); }
-};
+class VertexPlanes : public FacetOptionsTest {};
 
 }  // namespace
 
@@ -125,8 +110,9 @@ TEST_F(VertexPlanes, MovesOntoLineOrCornerOrMergedPlane)
             // One plane at the mean of the distances, taken as they stand.
             const double mean = (c.D[0] + c.D[1]) / 2;
             EXPECT_NEAR(org[2], c.org[2] - mean * c.N[0][2], 1e-12) << c.what;
-            if (c.warns)
+            if (c.warns) {
                 EXPECT_NE(log.find("        dists 0.001000 0.002500"), std::string::npos) << log;
+            }
         }
     }
 }
