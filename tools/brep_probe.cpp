@@ -28,6 +28,9 @@
 //   grid        per edge its segment count for the facet tolerance, per face
 //               the u,v grid of its surface (psurface, tcylinder,
 //               srevolution, rsurface)
+//   edge_points per edge its shared points (vertices moved onto their
+//               planes) and the largest distance of the points from each
+//               face's surface at their u,v, against the tolerance
 #include "brep/check/double_edges.h"
 #include "brep/check/edge_lengths.h"
 #include "brep/check/face_curvelist.h"
@@ -42,11 +45,13 @@
 #include "brep/check/vertex_loop_curves.h"
 #include "brep/check/vertex_reposition.h"
 #include "brep/split/edge_deletion.h"
+#include "brep/facets/edge_points.h"
 #include "brep/facets/edge_segments.h"
 #include "brep/facets/facet_records.h"
 #include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "geometry/entity_ops/surface_eval.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/services/face_loops.h"
@@ -54,6 +59,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/brep/facets/facet_solid_records.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
@@ -77,7 +83,7 @@ void usage()
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
-                         "          pole_split double_edges\n");
+                         "          pole_split double_edges edge_points\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -274,6 +280,59 @@ int stage_grid(gco_block *store)
         free(r.vvals);
     }
     return failures ? -1 : 0;
+}
+
+// The solid edge points as the facetting's initialisation makes them (at a
+// tenth of the surface tolerance), and how far each edge's points lie from
+// the surfaces of its faces at their u,v.
+int stage_edge_points(gco_block *store)
+{
+    translator_option_state &o = translator_options;
+    const double surface_tol = o.surf_facet_tol > 0.0 ? o.surf_facet_tol : 0.01;
+    o.surf_facet_tol = surface_tol;
+    facet_solid_records r;
+    if (make_facet_solid_records(store, &r) != 0) {
+        std::printf("edge_points: records failed\n");
+        return -1;
+    }
+    o.surf_facet_tol = surface_tol / 10.0;
+    const int status = make_solid_edge_points(store->gco_data, r.max_segs, int(r.edges.size()), r.edges.data(),
+                                              int(r.vertices.size()), r.vertices.data(), &r.store);
+    o.surf_facet_tol = surface_tol;
+    if (status != 0) {
+        std::printf("edge_points: failed\n");
+        return -1;
+    }
+    double widest = 0.0;
+    for (size_t i = 0; i < r.edges.size(); i++) {
+        const ogl_edge &e = r.edges[i];
+        std::printf("edge_points: edge %d: %d points", r.edge_ids[i], e.npts);
+        for (int k = 0; k < 2; k++) {
+            if (e.face_id[k] < 0)
+                continue;
+            const face *f = static_cast<const face *>(store->gco_data[e.face_id[k]].entity);
+            double worst = 0.0;
+            for (int j = 0; j < e.npts; j++) {
+                double p[3];
+                if (eval_gco_surface(store->gco_data, f->surfid, 1, e.uv + 2 * e.npts * k + 2 * j, p) != 0) {
+                    worst = HUGE_VAL;
+                    break;
+                }
+                const double *q = r.store.points + 3 * e.ipts[j];
+                worst = std::max(worst, std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                                                  (p[2] - q[2]) * (p[2] - q[2])));
+            }
+            std::printf(", face %d distance %.3g", e.face_id[k], worst);
+            widest = std::max(widest, worst);
+        }
+        std::printf("\n");
+    }
+    // The points are made at a tenth of the facet tolerance; the passes
+    // leave a point within two of those tenths of its surface point, so the
+    // facet tolerance itself is the bound.
+    std::printf("edge_points: %d points, largest distance %.3g, tolerance %g: %s\n", r.store.npts, widest,
+                surface_tol, widest < surface_tol ? "within" : "OUTSIDE");
+    return widest < surface_tol ? 0 : -1;
 }
 
 int stage_reverse(gco_block *store)
@@ -595,6 +654,8 @@ int main(int argc, char **argv)
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
         status = stage_grid(&store);
+    } else if (args[1] == "edge_points") {
+        status = stage_edge_points(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

@@ -87,3 +87,21 @@ void free_ogl_point_store(ogl_point_store *store)
     store->npts = 0;
     store->npolys = 0;
 }
+
+int add_ogl_store_point(ogl_point_store *store, const double xyz[3])
+{
+    if (store->npts >= store->max_pts) {
+        const int step = store->grow_step > 0 ? store->grow_step : 1;
+        const int room = store->max_pts + step;
+        double *grown = static_cast<double *>(realloc(store->points, size_t(room) * 3 * sizeof(double)));
+        if (!grown)
+            return -1;
+        store->points = grown;
+        store->max_pts = room;
+    }
+    double *p = store->points + 3 * size_t(store->npts);
+    p[0] = xyz[0];
+    p[1] = xyz[1];
+    p[2] = xyz[2];
+    return store->npts++;
+}

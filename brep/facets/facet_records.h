@@ -78,4 +78,8 @@ int alloc_ogl_point_store(ogl_point_store *store, int max_pts, int max_polys, in
 // Frees the loops of the polygons in use, then both arrays; counts 0.
 void free_ogl_point_store(ogl_point_store *store);
 
+// Appends one point (x, y, z), growing the points by at least grow_step:
+// its index, or -1 when memory runs out (the store unchanged).
+int add_ogl_store_point(ogl_point_store *store, const double xyz[3]);
+
 #endif

@@ -271,8 +271,14 @@ int eval_pcurve_segment_points(pcurve *pc, int n, double *points, double *params
     int m = 0;
     if (calc_bspline_segment_distribution(pc, counts.data(), samples.data(), flags.data(), &m) != 0 || m < 1)
         return -1;
-    rescale_segment_distribution(m / 4, n, counts.data(), samples.data(), flags.data());
-    invert_segment_distribution(m, counts.data(), samples.data(), n + 1, params);
+    return eval_pcurve_distribution_points(pc, m, counts.data(), samples.data(), flags.data(), n, points, params);
+}
+
+int eval_pcurve_distribution_points(pcurve *pc, int m, double *counts, const double *samples, const int32_t *flags,
+                                    int n, double *points, double *params)
+{
+    rescale_segment_distribution(m / 4, n, counts, samples, flags);
+    invert_segment_distribution(m, counts, samples, n + 1, params);
     if (eval_pcurve(pc, n + 1, params, 0, points) != 0)
         return -1;
     const double first = params[0], last = params[n];

@@ -34,6 +34,10 @@ int extend_psurface_period(psurface *s, int direction, int side);
 // another kind.
 int eval_curve_segment_points(const void *curve, int type, int n, double *points, double *params);
 int eval_pcurve_segment_points(pcurve *pc, int n, double *points, double *params);
+// The same from a distribution already made (m + 1 samples, counts raised
+// in place): rescaled to n, inverted at the whole counts, evaluated.
+int eval_pcurve_distribution_points(pcurve *pc, int m, double *counts, const double *samples, const int32_t *flags,
+                                    int n, double *points, double *params);
 // (1 - t) P0 + t P1 of the string's first two points at n + 1 equal steps.
 int eval_line_points(const void *string_record, int n, double *points, double *params);
 
