@@ -1,7 +1,7 @@
 // Sewing of faces read from CATIA V4 models written by the test-support
 // writer: the six faces of a box on face-support planes whose edges lie on
 // twelve shared line elements, a face sharing a box edge as a third use,
-// two tubes of two faces sharing both seams, and volumes of two boxes.
+// a cylinder split into two half faces sharing both seams, and volumes of two boxes.
 #include "catia4_read/solids/face_sewing.h"
 #include "catia4_read/solids/volume_shells.h"
 #include "tests/catia4_read/solids/plane_face_models.h"
@@ -23,6 +23,51 @@
 
 using FaceSewingTest = PlaneFaceModelTest;
 
+namespace {
+
+// A cylinder of height 10 over the parabolic section through (5, 0) and
+// (-5, 0), split into two half faces on polynomial surfaces: half s has
+// x = 5 (1 - 2U), y = 20 s U (1 - U), z = 10 V. The halves share both
+// seams (the lines at U = 0 and U = 1); each has its own bottom and top
+// curves.
+void fst_add_half_cylinders(fst_model &fm)
+{
+    const double R = 5, H = 10;
+    for (int s : {1, -1}) {
+        tmw_patch patch{3, 2, std::vector<double>(18, 0.0)};
+        patch.coeffs[0] = R;               // x: R
+        patch.coeffs[1] = -2 * R;          //    - 2R U
+        patch.coeffs[6 + 1] = 4 * R * s;   // y: 4R s U
+        patch.coeffs[6 + 2] = -4 * R * s;  //    - 4R s U^2
+        patch.coeffs[12 + 3] = H;          // z: H V
+        const int surface = int(fm.m.elements.size());
+        fm.m.elements.push_back(tmw_surface_element(s > 0 ? "HALFA" : "HALFB", 1, 1, {patch}, fm.form));
+        auto section = [&](double z, bool forward) {
+            // The section at height z from U = 0 to 1 (or back).
+            tmw_poly_segment g{3, {R, -2 * R, 0, 0, 4 * R * s, -4 * R * s, z, 0, 0}};
+            if (!forward)
+                g.coeffs = {-R, 2 * R, 0, 0, -4 * R * s, 4 * R * s, z, 0, 0};
+            return tmw_add_edge_curve(fm.m, "SEC", {g}, {});
+        };
+        const std::array<double, 2> uv[5] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+        std::vector<int> edges;
+        for (int i = 0; i < 4; ++i) {
+            tmw_face_edge e;
+            e.uv = {frt_uv_segment(uv[i][0], uv[i][1], uv[i + 1][0], uv[i + 1][1])};
+            if (i == 0 || i == 2) {
+                e.curve = section(i == 0 ? 0 : H, i == 0);
+            } else {
+                const double x = i == 1 ? -R : R;
+                e.curve = fst_line(fm, {x, 0, 0}, {x, 0, H});
+            }
+            edges.push_back(tmw_add_face_edge(fm.m, surface, e));
+        }
+        fm.faces.push_back(tmw_add_face(fm.m, s > 0 ? "HALFA" : "HALFB", {4}, edges));
+    }
+}
+
+}  // namespace
+
 TEST_F(FaceSewingTest, SewnItemsTable)
 {
     struct sew_case {
@@ -34,7 +79,7 @@ TEST_F(FaceSewingTest, SewnItemsTable)
     const sew_case cases[] = {
         {"six free faces of a box", 1, false, 12, 8, 12, 16},
         {"two boxes apart", 2, false, 24, 16, 24, 32},
-        {"tube of two faces on two seams", 0, true, 6, 4, 2, 4},
+        {"cylinder split into two half faces", 0, true, 6, 4, 2, 4},
     };
     for (int form : {TMW_AIX, TMW_MVS})
         for (const sew_case &c : cases) {
@@ -44,7 +89,7 @@ TEST_F(FaceSewingTest, SewnItemsTable)
             for (int b = 0; b < c.boxes; ++b)
                 fst_add_box(fm, 20.0 * b);
             if (c.tube)
-                fst_add_tube(fm);
+                fst_add_half_cylinders(fm);
             std::vector<int32_t> faces = read_faces(fm);
             const int edges_read = fst_live(store_, EDGE), vertices_read = fst_live(store_, VERTEX);
             ASSERT_EQ(0, util_skin_sort(int(faces.size()), faces.data(), e(), store_.num_ents))
@@ -66,12 +111,22 @@ TEST_F(FaceSewingTest, SewnItemsTable)
                 EXPECT_EQ(2 * c.boxes, V - E + F) << c.name;  // Euler, per closed shell
             }
             if (c.tube) {
-                // The seams bound both halves; top and bottom one each.
+                // The seams bound both halves, the sections one each; each
+                // seam end is one vertex where the seam meets two sections.
                 int seams = 0;
                 for (int i = 0; i < store_.num_ents; ++i)
-                    if (e()[i].header && e()[i].header->entity_type == EDGE)
-                        seams += rec<edge>(i)->nface == 2 ? 1 : 0;
+                    if (e()[i].header && e()[i].header->entity_type == EDGE) {
+                        const edge *ed = rec<edge>(i);
+                        if (ed->nface != 2)
+                            continue;
+                        ++seams;
+                        EXPECT_NE(ed->faceid[0], ed->faceid[1]);
+                        EXPECT_NE(ed->vertid[0], ed->vertid[1]);
+                        for (int end = 0; end < 2; ++end)
+                            EXPECT_EQ(3, rec<vertex>(ed->vertid[end])->ncurves) << c.name;
+                    }
                 EXPECT_EQ(2, seams);
+                ASSERT_EQ(0, propagate_face_directions(F, faces[0], e(), store_.num_ents)) << since();
                 continue;
             }
             int nshells = 0;

@@ -93,30 +93,6 @@ inline void fst_add_box(fst_model &fm, double x0)
         fst_add_face(fm, "BOX", f);
 }
 
-// A tube of two faces: the two sides of the 10 x 10 square in the plane
-// y = 0 (one read with its normal each way), sharing both vertical seams
-// (x = 0 and x = 10); their top and bottom edges lie on lines of their own
-// (the two sides' lines run opposite ways, so no line is shared).
-inline void fst_add_tube(fst_model &fm)
-{
-    fst_add_face(fm, "HALFA", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, fst_square});
-    // The second side: its top and bottom lines get their own elements.
-    fst_plane_face b{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, fst_square};
-    const int surface = int(fm.m.elements.size());
-    fm.m.elements.push_back(tmw_face_plane_element("PLN", b.o.data(), b.u.data(), b.v.data(), fm.form));
-    std::vector<int> edges;
-    for (size_t i = 0; i < 4; ++i) {
-        const auto &p = b.loop[i], &q = b.loop[(i + 1) % 4];
-        tmw_face_edge e;
-        e.uv = {frt_uv_segment(p[0], p[1], q[0], q[1])};
-        const auto A = fst_point(b, p), B = fst_point(b, q);
-        const bool seam = A[0] == B[0];  // vertical: x constant
-        e.curve = seam ? fst_line(fm, A, B) : tmw_add_edge_line(fm.m, "LN", A.data(), B.data());
-        edges.push_back(tmw_add_face_edge(fm.m, surface, e));
-    }
-    fm.faces.push_back(tmw_add_face(fm.m, "HALFB", {4}, edges));
-}
-
 inline int fst_live(const gco_block &s, int type)
 {
     int n = 0;

@@ -27,7 +27,8 @@ struct scp_facets {
     explicit scp_facets(int count, double z)
     {
         init_ogl_fsurf(&s);
-        EXPECT_EQ(0, grow_ogl_fsurf_points(&s, 3 * count, count));
+        if (count > 0)
+            EXPECT_EQ(0, grow_ogl_fsurf_points(&s, 3 * count, count));
         for (int i = 0; i < count; ++i) {
             const double corners[3][3] = {{2.0 * i, 1, z}, {2.0 * i + 1, 1, z}, {2.0 * i, 2, z}};
             for (int k = 0; k < 3; ++k)
@@ -130,6 +131,8 @@ TEST_F(SurfaceCheckPointsTest, CheckFileHoldsEachFaceIdentThenItsPoints)
     ASSERT_EQ(0, record_face_check_points(0, e(), id, &none.s));
     EXPECT_EQ(nullptr, cat_surf_check_file);
     ASSERT_EQ(0, record_face_check_points(0, e(), id, &f.s));
+    // A face without identifier gets the stand-in line.
+    delete_attributes_by_code(e(), id, ATTR_TAG);
     ASSERT_EQ(0, record_face_check_points(0, e(), id, &g.s));
     close_cat_surf_check_file();
     std::ifstream in(path);
@@ -137,8 +140,8 @@ TEST_F(SurfaceCheckPointsTest, CheckFileHoldsEachFaceIdentThenItsPoints)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     ASSERT_EQ(7u, lines.size());
-    for (size_t i : {size_t(0), size_t(4)})
-        EXPECT_EQ("No *FACE ident", lines[i]);
+    EXPECT_EQ("BOX", lines[0]);  // the face's identifier in the model
+    EXPECT_EQ("No *FACE ident", lines[4]);
     for (size_t i : {1, 2, 3, 5, 6}) {
         double x = 0, y = 0, z = 0;
         ASSERT_EQ(3, sscanf(lines[i].c_str(), "%lf %lf %lf", &x, &y, &z)) << lines[i];
