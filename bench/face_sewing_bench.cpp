@@ -87,23 +87,23 @@ std::vector<corner> box_corners(double x0)
 const std::vector<std::array<int, 4>> k_box_loops = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                      {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 
-void BM_OneFaceSkins(benchmark::State &state)
+// Times sew over n items made by make_item(store, i), all in one store.
+template <typename Make, typename Sew>
+void run_items(benchmark::State &state, int solid_type, Make make_item, Sew sew)
 {
     const int n = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         gco_block s;
         init_gco_block(&s, 1);
-        add_entry(s, OPENSOL, create_bsolid(0));
+        add_entry(s, solid_type, create_bsolid(0));
         std::vector<std::vector<int32_t>> items;
         for (int i = 0; i < n; i++)
-            items.push_back(add_item(s, {{20.0 * i, 0, 0}, {20.0 * i + 10, 0, 0}, {20.0 * i + 10, 10, 0},
-                                         {20.0 * i, 10, 0}},
-                                     {{0, 1, 2, 3}}));
+            items.push_back(make_item(s, i));
         state.ResumeTiming();
         for (auto &f : items)
-            if (util_skin_sort(int(f.size()), f.data(), s.gco_data, s.num_ents) != 0)
-                state.SkipWithError("skin sort failed");
+            if (sew(int(f.size()), f.data(), s.gco_data, s.num_ents) != 0)
+                state.SkipWithError("sewing failed");
         state.PauseTiming();
         free_gco_block(&s);
         state.ResumeTiming();
@@ -112,27 +112,22 @@ void BM_OneFaceSkins(benchmark::State &state)
         benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_OneFaceSkins(benchmark::State &state)
+{
+    run_items(
+        state, OPENSOL,
+        [](gco_block &s, int i) {
+            const double x = 20.0 * i;
+            return add_item(s, {{x, 0, 0}, {x + 10, 0, 0}, {x + 10, 10, 0}, {x, 10, 0}}, {{0, 1, 2, 3}});
+        },
+        util_skin_sort);
+}
+
 void BM_BoxVolumes(benchmark::State &state)
 {
-    const int n = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        gco_block s;
-        init_gco_block(&s, 1);
-        add_entry(s, BREPSOL, create_bsolid(0));
-        std::vector<std::vector<int32_t>> items;
-        for (int i = 0; i < n; i++)
-            items.push_back(add_item(s, box_corners(20.0 * i), k_box_loops));
-        state.ResumeTiming();
-        for (auto &f : items)
-            if (merge_volume_edges(int(f.size()), f.data(), s.gco_data, s.num_ents, nullptr) != 0)
-                state.SkipWithError("volume merge failed");
-        state.PauseTiming();
-        free_gco_block(&s);
-        state.ResumeTiming();
-    }
-    state.counters["per_item"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    run_items(
+        state, BREPSOL, [](gco_block &s, int i) { return add_item(s, box_corners(20.0 * i), k_box_loops); },
+        [](int n, const int32_t *f, gco_data *e, int ngco) { return merge_volume_edges(n, f, e, ngco, nullptr); });
 }
 
 }  // namespace
