@@ -218,8 +218,6 @@ int RD_face_entity_CATIA(int model, int jent, int, int, int *, gco_data **, int 
     return -1;
 }
 
-void close_cat_surf_check_file(void) {}
-
 int check_store_partial_degen(gco_block *, int *count)
 {
     not_built("The partial degeneracy check");

@@ -9,6 +9,7 @@
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/dittos.h"
 #include "catia4_read/wire/read_pass_pending.h"
+#include "catia4_read/solids/surface_check_points.h"
 #include "catia4_read/solids/face_reader.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"

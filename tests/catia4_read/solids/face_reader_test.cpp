@@ -18,6 +18,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tests/catia4_read/solids/face_model_parts.h"
 #include "tests/support/cat_poly_segments.h"
 #include "tools/cat_element_lines.h"
 
@@ -72,15 +73,6 @@ tmw_poly_segment frt_iso_segment(const std::vector<double> &poly, int ku, int kv
     return s;
 }
 
-// A straight u,v segment from (u0, v0) to (u1, v1), local to its patch.
-tmw_poly_segment frt_uv_segment(double u0, double v0, double u1, double v1, int pu = 1, int pv = 1)
-{
-    tmw_poly_segment s{2, {u0, u1 - u0, v0, v1 - v0}};
-    s.patch_u = pu;
-    s.patch_v = pv;
-    return s;
-}
-
 struct frt_face_model {
     tmw_model m;
     int face = -1;
@@ -111,13 +103,6 @@ void frt_chain_face(frt_face_model &f, const std::vector<int> &edges)
     all.insert(all.end(), edges.begin(), edges.end());
     all.push_back(f.face);
     frt_chain(f.m, all);
-}
-
-tmw_model frt_base_model(int form, double units)
-{
-    tmw_model m = tmw_workspace_model("FACES", form, {tmw_default_axis(form)});
-    m.units = units;
-    return m;
 }
 
 const double k_plane_o[3] = {10, 20, 5};

@@ -1,0 +1,14 @@
+// Face facetting that is not built yet. The stand-in says so and fails,
+// so that callers go on without facets. Delete it when the real function
+// lands.
+#ifndef QX_BREP_FACETS_FACE_FACETS_PENDING_H
+#define QX_BREP_FACETS_FACE_FACETS_PENDING_H
+
+struct gco_data;
+struct ogl_fsurf;
+
+// Facets the face into the record's points (with their u,v) and
+// triangles. 0; non-zero on errors (what was made is kept).
+int create_ogl_face_facets(gco_data *entries, int face_id, ogl_fsurf *fsurf);
+
+#endif
