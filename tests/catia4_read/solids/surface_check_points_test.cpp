@@ -27,8 +27,9 @@ struct scp_facets {
     explicit scp_facets(int count, double z)
     {
         init_ogl_fsurf(&s);
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(0, grow_ogl_fsurf_points(&s, 3 * count, count));
+        }
         for (int i = 0; i < count; ++i) {
             const double corners[3][3] = {{2.0 * i, 1, z}, {2.0 * i + 1, 1, z}, {2.0 * i, 2, z}};
             for (int k = 0; k < 3; ++k)
