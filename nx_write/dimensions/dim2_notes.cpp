@@ -298,20 +298,8 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
         set_dim_text_prefs_ug(blk, AID_TEXT_MPI, AID_TEXT_MPR, value, tol);
         begin_text_record_ug();   // the prefix compares against the block's preferences
         tag_t csys = NULL_TAG, saved = NULL_TAG;
-        if (model) {
-            double zero[3] = {0, 0, 0}, m9[9];
-            for (int i = 0; i < 3; i++)
-                for (int k = 0; k < 3; k++)
-                    m9[3 * i + k] = blk->orient[i][k];
-            if (create_csys_ug(zero, m9, &csys) != 0)
-                return -1;
-            int status = UF_CSYS_ask_wcs(&saved);
-            if (status != 0)
-                return wcs_failure("Error %d asking WCS - %s \n", status);
-            status = UF_CSYS_set_wcs(csys);
-            if (status != 0)
-                return wcs_failure("Error %d setting WCS - %s \n", status);
-        }
+        if (model && switch_wcs_to_text_plane_ug(blk->orient, &csys, &saved) != 0)
+            return -1;
         note_lines lines;
         bool block_frame = false, block_score = false, sub_frame = false, sub_score = false;
         if (framed(blk->frame)) {
@@ -442,17 +430,39 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
                                           yoff, drawing_note ? drawing_id : -1, &t) == 0)
                 *note = t;
         }
-        if (model) {
-            int status = UF_CSYS_set_wcs(saved);
-            if (status != 0)
-                return wcs_failure("Error %d setting WCS - %s \n", status);
-            status = UF_OBJ_delete_object(csys);
-            if (status != 0) {
-                progress_error("Error %d deleting coordinate system UG tag %d \n", status, (int)csys);
-                set_write_error_indicator();
-                return -1;
-            }
-        }
+        if (model && restore_wcs_from_text_plane_ug(csys, saved) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int switch_wcs_to_text_plane_ug(const double orient[3][3], tag_t *csys, tag_t *saved)
+{
+    double zero[3] = {0, 0, 0}, m9[9];
+    for (int i = 0; i < 3; i++)
+        for (int k = 0; k < 3; k++)
+            m9[3 * i + k] = orient[i][k];
+    if (create_csys_ug(zero, m9, csys) != 0)
+        return -1;
+    int status = UF_CSYS_ask_wcs(saved);
+    if (status != 0)
+        return wcs_failure("Error %d asking WCS - %s \n", status);
+    status = UF_CSYS_set_wcs(*csys);
+    if (status != 0)
+        return wcs_failure("Error %d setting WCS - %s \n", status);
+    return 0;
+}
+
+int restore_wcs_from_text_plane_ug(tag_t csys, tag_t saved)
+{
+    int status = UF_CSYS_set_wcs(saved);
+    if (status != 0)
+        return wcs_failure("Error %d setting WCS - %s \n", status);
+    status = UF_OBJ_delete_object(csys);
+    if (status != 0) {
+        progress_error("Error %d deleting coordinate system UG tag %d \n", status, (int)csys);
+        set_write_error_indicator();
+        return -1;
     }
     return 0;
 }

@@ -27,6 +27,15 @@ int create_note_from_lines_ug(const Gco_char_block2 *block, char **lines, int co
 // The text blocks of a DIMENSION2 entry as NX notes (drawing_id -1 for the
 // model). 0, or -1 after a coordinate system or WCS failure; *note the last.
 int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *note);
+
+// A text of the model realm is made in its block's plane: a coordinate
+// system of the block's orientation at the origin becomes the WCS for the
+// while (*csys), the WCS in force is kept (*saved). 0, or -1 after the
+// message; nothing to undo on -1 but the coordinate system when *csys is set.
+int switch_wcs_to_text_plane_ug(const double orient[3][3], tag_t *csys, tag_t *saved);
+// The kept WCS put back and the temporary coordinate system deleted: 0, or
+// -1 after the message.
+int restore_wcs_from_text_plane_ug(tag_t csys, tag_t saved);
 // The notes created in this run so far.
 int dim2_notes_created(void);
 void reset_dim2_notes_ug(void);

@@ -128,16 +128,6 @@ void dump_label(const dimension2 *d)
         print_dimension2(d);
 }
 
-int wcs_error(const char *what, int status)
-{
-    char message[UF_UI_MAX_STRING_BUFSIZE];
-    if (UF_get_fail_message(status, message) != 0)
-        snprintf(message, sizeof message, "Unable to obtain UF error message");
-    progress_error(what, status, message);
-    set_write_error_indicator();
-    return -1;
-}
-
 const char *score_text(int type)
 {
     return type == 0 ? "<U>" : type == 2 ? "<A>" : nullptr;
@@ -585,18 +575,8 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
         set_dim_text_prefs_ug(d->text[0], AID_TEXT_MPI, AID_TEXT_MPR, 0, tol);
         begin_text_record_ug();
         if (model) {
-            double zero[3] = {0, 0, 0}, m9[9];
-            for (int i = 0; i < 3; i++)
-                for (int k = 0; k < 3; k++)
-                    m9[3 * i + k] = d->text[0]->orient[i][k];
-            if (create_csys_ug(zero, m9, &csys) != 0)
+            if (switch_wcs_to_text_plane_ug(d->text[0]->orient, &csys, &saved) != 0)
                 return -1;
-            int status = UF_CSYS_ask_wcs(&saved);
-            if (status != 0)
-                return wcs_error("Error %d asking WCS - %s \n", status);
-            status = UF_CSYS_set_wcs(csys);
-            if (status != 0)
-                return wcs_error("Error %d setting WCS - %s \n", status);
             switched = true;
         }
     }
@@ -607,16 +587,7 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
         if (!named || UF_OBJ_set_name(*tag, name.c_str()) != 0)
             set_ent_name_ug(*tag);
     }
-    if (switched) {
-        int status = UF_CSYS_set_wcs(saved);
-        if (status != 0)
-            return wcs_error("Error %d setting WCS - %s \n", status);
-        status = UF_OBJ_delete_object(csys);
-        if (status != 0) {
-            progress_error("Error %d deleting coordinate system UG tag %d \n", status, (int)csys);
-            set_write_error_indicator();
-            return -1;
-        }
-    }
+    if (switched && restore_wcs_from_text_plane_ug(csys, saved) != 0)
+        return -1;
     return 0;
 }
