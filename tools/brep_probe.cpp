@@ -28,6 +28,8 @@
 //   grid        per edge its segment count for the facet tolerance, per face
 //               the u,v grid of its surface (psurface, tcylinder,
 //               srevolution, rsurface)
+//   short_edges every edge tested against 0.01 / units factor; the short ones
+//               removed (with the small face they bound, or collapsed)
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
@@ -38,6 +40,7 @@
 #include "brep/check/pcurve_areas.h"
 #include "brep/check/pole_splits.h"
 #include "brep/check/pole_vertices.h"
+#include "brep/check/short_edges.h"
 #include "brep/check/solid_gaps.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
@@ -83,7 +86,7 @@ void usage()
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
-                         "          pole_split double_edges edge_points\n");
+                         "          pole_split double_edges short_edges edge_points\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -411,6 +414,32 @@ int stage_double_edges(gco_block *store)
     return failures ? -1 : 0;
 }
 
+int stage_short_edges(gco_block *store)
+{
+    const double tol = 0.01 / (translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0);
+    int failures = 0, removed = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != EDGE)
+            continue;
+        const int shortness = is_short_edge(store->gco_data, store->num_ents, id, tol);
+        if (shortness < 0) {
+            std::printf("short_edges: edge %d cannot be measured\n", id);
+            failures++;
+            continue;
+        }
+        if (shortness == 0)
+            continue;
+        const int status = delete_short_edge(store->gco_data, store->num_ents, id, tol);
+        std::printf("short_edges: edge %d short: %s\n", id, status == 0 ? "removed" : "kept");
+        if (status == 0)
+            removed++;
+        else if (status == -1)
+            failures++;
+    }
+    std::printf("short_edges: %d removed at tolerance %g\n", removed, tol);
+    return failures ? -1 : 0;
+}
+
 int stage_pole_split(gco_block *store)
 {
     int failures = 0;
@@ -650,6 +679,8 @@ int main(int argc, char **argv)
         status = stage_double_edges(&store);
     } else if (args[1] == "poles") {
         status = stage_poles(&store);
+    } else if (args[1] == "short_edges") {
+        status = stage_short_edges(&store);
     } else if (args[1] == "pole_split") {
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
