@@ -194,6 +194,35 @@ void put_note(tag_t note) {
     std::printf(" size %.17g aspect %.17g", mpr[44], mpr[45]);
 }
 
+// An assorted-parts object: its arcs, polylines, arrows and texts, each
+// given in its plane, then its note data.
+void put_assorted(tag_t object) {
+  UF_DRF_assortpart_arc_t arcs;
+  UF_DRF_assortpart_arrow_t arrows;
+  UF_DRF_assortpart_line_t lines;
+  UF_DRF_assortpart_text_t texts;
+  if (UF_DRF_ask_assortpart(object, &arcs, &arrows, &lines, &texts) != 0) return;
+  std::printf(" assorted arcs %d", arcs.num_arcs);
+  if (arcs.num_arcs > 0) put_values(arcs.arc_data, 5 * arcs.num_arcs);
+  int segments = 0;
+  for (int i = 0; i < lines.num_lines; i++) segments += lines.num_segments[i];
+  std::printf(" polylines %d segments %d", lines.num_lines, segments);
+  if (segments > 0) put_values(lines.segments, 4 * segments);
+  std::printf(" arrows %d", arrows.num_arrows);
+  for (int i = 0; i < arrows.num_arrows; i++) {
+    std::printf(" type %d at", arrows.arrow_types[i]);
+    put_values(&arrows.arrow_data[3 * i], 3);
+  }
+  std::printf(" texts %d", texts.num_texts);
+  for (int i = 0; i < texts.num_texts; i++) {
+    std::printf(" '%s' at", texts.texts[i]);
+    put_values(&texts.origins[2 * i], 2);
+  }
+  UF_DRF_free_assortpart(&arcs, &arrows, &lines, &texts);
+  tag_t matrix = NULL_TAG;
+  if (UF_CSYS_ask_matrix_of_object(object, &matrix) == 0) put_matrix(matrix);
+}
+
 void put_font_table(tag_t table) {
   int n = 0;
   if (UF_UGFONT_ask_number_of_fonts(table, &n) != 0) return;
@@ -356,6 +385,21 @@ void put_data(tag_t t, int type, int subtype) {
       }
       put_note(t);
     }
+    if (subtype == UF_draft_id_symbol_subtype) {
+      int kind = 0, mode = 0, attach = 0, above = 0;
+      double leader[3];
+      if (UF_DRF_ask_id_symbol_kind(t, &kind, &mode) == 0)
+        std::printf(" id symbol type %d leader mode %d", kind, mode);
+      if (UF_DRF_ask_leader_of_label(t, &attach, leader, &above) == 0) {
+        std::printf(" attach %d leader", attach);
+        put_values(leader, 3);
+      }
+      put_note(t);
+    }
+    if (subtype == UF_draft_assorted_parts_subtype) put_assorted(t);
+    break;
+  case UF_dimension_type:
+    if (subtype == UF_dim_assorted_parts_subtype) put_assorted(t);
     break;
   case UF_font_table_type: put_font_table(t); break;
   case UF_group_type: {

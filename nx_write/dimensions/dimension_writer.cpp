@@ -11,6 +11,7 @@
 #include "gco/store/store.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/assorted_parts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/dimensions_pending.h"
@@ -308,14 +309,14 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
         if (d->associative != 'n' && associative_dims() && kind3d) {
             status = create_3d_associative_dimension2_ug(entries, num_ents, id, tag);
             if (status != 0 || *tag == NULL_TAG) {
-                status = wr_assorted_parts_3d_ug(entries, num_ents, id, tag);
+                status = create_3d_non_associative_dimension2_ug(entries, num_ents, id, -1, tag);
                 if (status == 0) {
                     progress_info("Error creating 3D associative dimension %d\n", id);
                     progress_info("Assorted parts dimension created successfully\n");
                 }
             }
         } else {
-            status = wr_assorted_parts_3d_ug(entries, num_ents, id, tag);
+            status = create_3d_non_associative_dimension2_ug(entries, num_ents, id, -1, tag);
         }
         if (UF_CSYS_set_wcs(wcs) == 0 && status == 0 && *tag != NULL_TAG)
             return 0;
@@ -374,7 +375,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
                     done = status == 0 && *tag != NULL_TAG;
                 }
                 if (!done) {
-                    status = wr_assorted_parts_ug(entries, num_ents, id, drawing_id, tag);
+                    status = create_non_associative_dimension2_ug(entries, num_ents, id, drawing_id, tag);
                     done = status == 0;
                     if (done && coloured && *tag != NULL_TAG)
                         UF_OBJ_set_color(*tag, colour);
@@ -441,7 +442,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
     if (!done) {
         if (assoc)
             progress_info("<INFO> - <NON ASSOC> - Creating dimension as 'Assorted Parts Dimension'\n");
-        status = wr_assorted_parts_ug(entries, num_ents, id, drawing_id, tag);
+        status = create_non_associative_dimension2_ug(entries, num_ents, id, drawing_id, tag);
         if (status == 0 && coloured && *tag != NULL_TAG)
             UF_OBJ_set_color(*tag, colour);
     }

@@ -15,18 +15,6 @@ int not_built(const char *routine, int id)
 
 }  // namespace
 
-int wr_assorted_parts_3d_ug(gco_data *, int, int id, tag_t *tag)
-{
-    *tag = NULL_TAG;
-    return not_built("The 3D assorted-parts dimension writer", id);
-}
-
-int wr_assorted_parts_ug(gco_data *, int, int id, int, tag_t *tag)
-{
-    *tag = NULL_TAG;
-    return not_built("The assorted-parts dimension writer", id);
-}
-
 int create_3d_associative_dimension2_ug(gco_data *, int, int id, tag_t *tag)
 {
     *tag = NULL_TAG;

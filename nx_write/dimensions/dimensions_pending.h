@@ -10,9 +10,6 @@
 struct dimension2;
 struct gco_data;
 
-// Assorted-parts dimensions in 3D and on drawings.
-int wr_assorted_parts_3d_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
-int wr_assorted_parts_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 // Associative and point-associative dimensions.
 int create_3d_associative_dimension2_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
 int wr_assoc_dimension_ug(gco_data *entries, int num_ents, int id, int drawing_id,

@@ -20,6 +20,10 @@ const int FONT_TABLE_TYPE = UF_font_table_type;
 const int NOTE_SUBTYPE = UF_draft_note_subtype;
 const int LABEL_SUBTYPE = UF_draft_label_subtype;
 const int GDT_SYMBOL_SUBTYPE = UF_draft_gdt_symbol_subtype;
+const int ID_SYMBOL_SUBTYPE = UF_draft_id_symbol_subtype;
+const int ASSORTED_AID_SUBTYPE = UF_draft_assorted_parts_subtype;
+const int DIMENSION_TYPE = 26;
+const int ASSORTED_DIM_SUBTYPE = UF_dim_assorted_parts_subtype;
 const size_t NOTE_LINES_MAX = 1000;
 const size_t KANJI_CODES_MAX = 1000;
 
@@ -44,6 +48,15 @@ struct Note {
   int leader_attach = 0;
   double leader[3] = {0, 0, 0};
   int text_above = 0;
+  // ID symbols: the symbol type (1 to 10) and the leader mode (1 or 2).
+  int symbol_type = 0;
+  int leader_mode = 0;
+  // Assorted parts, in the object's plane: arcs (five values each),
+  // polylines by their segment counts (four values a segment), arrows by
+  // type (x, y, angle each) and one x, y per line of `lines`.
+  bool assorted = false;
+  std::vector<double> arcs, segments, arrows, text_pos;
+  std::vector<int> polylines, arrow_types;
 };
 
 struct DrfPart {
@@ -63,7 +76,16 @@ DrfPart &drf_of(Part *part);
 void free_drf(Part *part);
 // Drops what a deleted object kept.
 void drf_forget(Object *obj);
-// The note of an object, or null.
+// The absolute point of a point given in WCS coordinates.
+void from_wcs(const Part *p, const double local[3], double out[3]);
+// Makes a drafting object of the lines in the work part (a note unless
+// told otherwise), in the WCS XY plane with its origin given in WCS
+// coordinates, with the part's preferences or `own`. 0 or an NX status.
+int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
+              std::vector<int> kanji, const DraftPrefs *own, tag_t *note,
+              int subtype = NOTE_SUBTYPE, int type = DRAFTING_TYPE);
+// The note of an object (a drafting object or an assorted-parts
+// dimension), or null.
 Note *note_of(const Object *obj);
 // The font names of a font table object, or null.
 std::vector<std::string> *fonts_of(const Object *obj);

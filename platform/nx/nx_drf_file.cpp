@@ -67,9 +67,39 @@ DraftPrefs prefs_in(const json &j) {
   return p;
 }
 
+// The parts of an assorted-parts object: every count against its values.
+void read_assorted(const json &a, Note &n) {
+  if (!a.is_object()) throw Bad();
+  auto reals = [&a](const char *key, std::vector<double> &out) {
+    const json &v = a.at(key);
+    if (!v.is_array() || v.size() > NOTE_LINE_BYTES_MAX * 4) throw Bad();
+    out.resize(v.size());
+    reals_in(a, key, out.data(), v.size());
+  };
+  auto ints = [&a](const char *key, std::vector<int> &out, int lo, int hi) {
+    const json &v = a.at(key);
+    if (!v.is_array() || v.size() > NOTE_LINE_BYTES_MAX) throw Bad();
+    for (const json &x : v) out.push_back(int_in(x, lo, hi));
+  };
+  reals("arcs", n.arcs);
+  reals("segments", n.segments);
+  reals("arrows", n.arrows);
+  reals("text_pos", n.text_pos);
+  ints("polylines", n.polylines, 1, (int)NOTE_LINE_BYTES_MAX);
+  ints("arrow_types", n.arrow_types, 1, 7);
+  size_t segments = 0;
+  for (int k : n.polylines) segments += (size_t)k;
+  if (n.arcs.size() % 5 != 0 || n.segments.size() != 4 * segments ||
+      n.arrows.size() != 3 * n.arrow_types.size() || n.text_pos.size() != 2 * n.lines.size())
+    throw Bad();
+  n.assorted = true;
+}
+
 } // namespace
 
-bool has_drf_data(int type) { return type == DRAFTING_TYPE || type == FONT_TABLE_TYPE; }
+bool has_drf_data(int type) {
+  return type == DRAFTING_TYPE || type == DIMENSION_TYPE || type == FONT_TABLE_TYPE;
+}
 
 json drf_part_json(Part *part) {
   json j = prefs_json(part_prefs(part));
@@ -122,6 +152,11 @@ void put_drf_object(const Object *obj, std::string &line) {
       j["leader"] = std::vector<double>(n->leader, n->leader + 3);
       j["above"] = n->text_above;
     }
+    if (n->symbol_type != 0) j["symbol"] = {n->symbol_type, n->leader_mode};
+    if (n->assorted)
+      j["assorted"] = {{"arcs", n->arcs},         {"polylines", n->polylines},
+                       {"segments", n->segments}, {"arrow_types", n->arrow_types},
+                       {"arrows", n->arrows},     {"text_pos", n->text_pos}};
   } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
     j = {{"fonts", *fonts}};
   } else {
@@ -146,8 +181,12 @@ int read_drf_object(const json &j, Object *obj) {
       return 0;
     }
     Note n;
+    // An assorted-parts object may be made of graphics alone.
+    bool assorted = obj->type == DIMENSION_TYPE ||
+                    (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
     const json &lines = j.at("lines");
-    if (!lines.is_array() || lines.empty() || lines.size() > NOTE_LINES_MAX) throw Bad();
+    if (!lines.is_array() || (lines.empty() && !assorted) || lines.size() > NOTE_LINES_MAX)
+      throw Bad();
     for (const json &l : lines) n.lines.push_back(text_in(l, NOTE_LINE_BYTES_MAX));
     n.prefs = (uint32_t)int_in(j.at("prefs"), 0, (long long)d.sets.size() - 1);
     n.utf8 = int_in(j.at("utf8"), 0, 1) == 1;
@@ -158,11 +197,23 @@ int read_drf_object(const json &j, Object *obj) {
       for (const json &c : k) n.kanji.push_back(int_in(c, 0, 9494));
     }
     if (j.contains("attach")) {
-      if (obj->subtype != LABEL_SUBTYPE && obj->subtype != GDT_SYMBOL_SUBTYPE) throw Bad();
+      if (obj->subtype != LABEL_SUBTYPE && obj->subtype != GDT_SYMBOL_SUBTYPE &&
+          obj->subtype != ID_SYMBOL_SUBTYPE)
+        throw Bad();
       n.leader_attach = int_in(j.at("attach"), 1, 2);
       reals_in(j, "leader", n.leader, 3);
       n.text_above = int_in(j.at("above"), 0, 8);
     }
+    if (j.contains("symbol") != (obj->type == DRAFTING_TYPE && obj->subtype == ID_SYMBOL_SUBTYPE))
+      throw Bad();
+    if (j.contains("symbol")) {
+      const json &k = j.at("symbol");
+      if (!k.is_array() || k.size() != 2) throw Bad();
+      n.symbol_type = int_in(k[0], 1, 10);
+      n.leader_mode = int_in(k[1], 1, 2);
+    }
+    if (j.contains("assorted") != assorted) throw Bad();
+    if (assorted) read_assorted(j.at("assorted"), n);
     d.notes[obj->index] = std::move(n);
     return 0;
   } catch (...) {

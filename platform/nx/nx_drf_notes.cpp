@@ -41,13 +41,16 @@ bool valid_utf8(const std::string &s) {
   return true;
 }
 
-// The absolute point of a point given in WCS coordinates.
-void from_wcs(const Part *p, const double local[3], double out[3]) {
+} // namespace
+
+void nx::from_wcs(const Part *p, const double local[3], double out[3]) {
   const double *o = p->wcs->d;
   const double *m = p->wcs->matrix->d;   // rows X, Y, Z
   for (int k = 0; k < 3; k++)
     out[k] = o[k] + local[0] * m[k] + local[1] * m[3 + k] + local[2] * m[6 + k];
 }
+
+namespace {
 
 int width_for(const Part *p, int type, int subtype) {
   if (p->drf != nullptr) {
@@ -59,18 +62,18 @@ int width_for(const Part *p, int type, int subtype) {
   return p->def_width;
 }
 
-// Makes a note of the lines in the work part, in the WCS XY plane with
-// its origin given in WCS coordinates.
-int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
-              std::vector<int> kanji, const DraftPrefs *own, tag_t *note,
-              int subtype = NOTE_SUBTYPE) {
+} // namespace
+
+int nx::make_note(Part *p, const double origin[3], std::vector<std::string> lines,
+                  std::vector<int> kanji, const DraftPrefs *own, tag_t *note, int subtype,
+                  int type) {
   if (session().display_state == 2) return NX_ERR_NO_DRAWING;
   if (!finite_values(origin, 3)) return NX_ERR_BAD_ARGUMENT;
   if (session().text_mode == 1)
     for (const std::string &l : lines)
       if (!valid_utf8(l)) return NX_ERR_BAD_ARGUMENT;
   Shape shape;
-  shape.type = DRAFTING_TYPE;
+  shape.type = type;
   shape.subtype = subtype;
   shape.nd = 3;
   from_wcs(p, origin, shape.d);
@@ -81,7 +84,7 @@ int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
   uint32_t prefs = intern_prefs(drf, own != nullptr ? *own : part_prefs(p));
   Object *o = create_object(p, shape);
   if (o == nullptr) return NX_ERR_NO_MEMORY;
-  o->width = (uint8_t)width_for(p, DRAFTING_TYPE, subtype);
+  o->width = (uint8_t)width_for(p, type, subtype);
   Note &n = drf.notes[o->index];
   n.lines = std::move(lines);
   n.kanji = std::move(kanji);
@@ -91,6 +94,8 @@ int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
   *note = o->tag;
   return 0;
 }
+
+namespace {
 
 int live_note(tag_t tag, Object **obj, Note **note) {
   int status = live_object(tag, obj);

@@ -27,7 +27,9 @@ void drf_forget(Object *obj) {
 }
 
 Note *note_of(const Object *obj) {
-  if (obj == nullptr || obj->part->drf == nullptr || obj->type != DRAFTING_TYPE) return nullptr;
+  if (obj == nullptr || obj->part->drf == nullptr ||
+      (obj->type != DRAFTING_TYPE && obj->type != DIMENSION_TYPE))
+    return nullptr;
   auto it = obj->part->drf->notes.find(obj->index);
   return it == obj->part->drf->notes.end() ? nullptr : &it->second;
 }
@@ -133,8 +135,9 @@ void give_prefs(const DraftPrefs &p, int *mpi, double *mpr, char *radius, char *
 
 // A live drafting object with preferences of its own.
 int drafting_object(tag_t tag, Object **obj, Note **note) {
-  int status = typed_object(tag, DRAFTING_TYPE, obj);
+  int status = live_object(tag, obj);
   if (status != 0) return status;
+  if ((*obj)->type != DRAFTING_TYPE && (*obj)->type != DIMENSION_TYPE) return NX_ERR_WRONG_TYPE;
   *note = note_of(*obj);
   return *note != nullptr ? 0 : NX_ERR_WRONG_TYPE;
 }

@@ -72,9 +72,13 @@ int check_object_data(const Shape *o) {
   // Notes, labels and GD&T symbols keep an origin and the matrix of their plane.
   bool note = o->type == UF_drafting_entity_type &&
               (o->subtype == UF_draft_note_subtype || o->subtype == UF_draft_label_subtype ||
-               o->subtype == UF_draft_gdt_symbol_subtype);
+               o->subtype == UF_draft_gdt_symbol_subtype ||
+               o->subtype == UF_draft_id_symbol_subtype ||
+               o->subtype == UF_draft_assorted_parts_subtype);
+  // Assorted-parts dimensions likewise, their parts beside them.
+  bool dimension = o->type == UF_dimension_type && o->subtype == UF_dim_assorted_parts_subtype;
   bool with_matrix =
-      o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note;
+      o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note || dimension;
   // A trimmed sheet keeps its loop table where a net keeps knots and poles.
   bool trim = o->type == UF_feature_type && o->subtype == 4;
   bool net = spline || o->type == BSURF_TYPE || trim;
@@ -115,6 +119,8 @@ int check_object_data(const Shape *o) {
   case UF_drafting_entity_type:
     // A note: its origin; its lines live beside it (nx_drf.h).
     return note && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+  case UF_dimension_type:
+    return dimension && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_font_table_type:
     return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
   case UF_group_type:

@@ -1,8 +1,8 @@
 // Drafting objects of the NX stand-in: notes made in the model (type 25
 // subtype 1), their read-back, the drafting preferences of the part and of
 // each drafting object, the character settings and the creation widths.
-// labels and GD&T symbols with one leader. ID symbols and dimensions are
-// not made yet.
+// labels and GD&T symbols with one leader, ID symbols, and assorted-parts
+// dimensions and drafting aids. Other dimensions are not made yet.
 #ifndef QX_PLATFORM_NX_UF_DRF_H
 #define QX_PLATFORM_NX_UF_DRF_H
 
@@ -24,8 +24,10 @@ extern "C" {
 #define UF_draft_centerline_subtype 6
 #define UF_draft_text_subtype 7       // what the drafting creation width applies to
 #define UF_draft_crosshatch_subtype 8
+#define UF_draft_assorted_parts_subtype 9   // * the stand-in's own
 // Dimensions are type 26 (UF_dimension_type); the part's font table type 27.
 #define UF_DRF_horizontal_subtype 1
+#define UF_dim_assorted_parts_subtype 15    // * the stand-in's own
 
 // Sizes of the preference arrays and of the symbol texts.
 #define UF_DRF_MPI_COUNT 100
@@ -109,6 +111,68 @@ int UF_DRF_create_gdt_symbol(int num_lines, const char text[][UF_DRF_NOTE_ROW_BU
 // NX_ERR_WRONG_TYPE for other objects.
 int UF_DRF_ask_leader_of_label(tag_t label, int *attach_type, double leader_pos[3],
                                int *text_above);
+
+// An ID symbol (a balloon): symbol type 1 to 10, its upper and lower text
+// (each at most 132 characters; the lower may be empty), its origin in WCS
+// coordinates (it lies in the WCS XY plane), leader mode 1 (no leader) or
+// 2, the attach type (1 an object, 2 a drawing position) with what it
+// points at, and the leader's point in WCS coordinates. Its text reads back
+// as one line, or two when the lower text is not empty.
+int UF_DRF_create_id_symbol(int type, const char *upper, const char *lower, const double origin[3],
+                            int leader_mode, int attach_type, const UF_DRF_object_t *object,
+                            const double model_pos[3], tag_t *symbol);
+// The symbol type and leader mode of an ID symbol (NX_ERR_WRONG_TYPE for
+// other objects).
+int UF_DRF_ask_id_symbol_kind(tag_t symbol, int *type, int *leader_mode);
+
+// Assorted parts: free arcs, polylines, arrows and texts given in the WCS
+// XY plane, made into one dimension (type 26) or drafting aid (type 25)
+// that lies in that plane. Each list is cleared by its initialiser and
+// filled by the caller; the creating calls copy what they are given.
+typedef struct UF_DRF_assortpart_arc_s {
+  int num_arcs;
+  int *arc_kinds;      // 1 per arc
+  double *arc_data;    // per arc: centre x, y, radius, start and end angle (radians)
+} UF_DRF_assortpart_arc_t;
+typedef struct UF_DRF_assortpart_line_s {
+  int num_lines;       // polylines
+  int *num_segments;   // per polyline
+  double *segments;    // per segment x1, y1, x2, y2; the polylines one after the other
+} UF_DRF_assortpart_line_t;
+typedef struct UF_DRF_assortpart_arrow_s {
+  int num_arrows;
+  int *arrow_types;    // 1 filled, 2 open, 3 cross, 4 dot, 5 circle, 6 none, 7 triangle
+  double *arrow_data;  // per arrow x, y, angle (radians)
+} UF_DRF_assortpart_arrow_t;
+typedef struct UF_DRF_assortpart_text_s {
+  int num_texts;
+  int *num_lines;      // 1 per text
+  double *origins;     // per text x, y
+  char **texts;        // a text may be empty
+} UF_DRF_assortpart_text_t;
+int UF_DRF_init_assortpart_arc(UF_DRF_assortpart_arc_t *arcs);
+int UF_DRF_init_assortpart_line(UF_DRF_assortpart_line_t *lines);
+int UF_DRF_init_assortpart_arrow(UF_DRF_assortpart_arrow_t *arrows);
+int UF_DRF_init_assortpart_text(UF_DRF_assortpart_text_t *texts);
+// NX_ERR_BAD_ARGUMENT for a list that does not hold together (counts
+// against arrays, a polyline without segments, an arrow type outside 1 to
+// 7, a text of other than one line, values not finite) or nothing at all.
+int UF_DRF_create_assortpart_dim(const UF_DRF_assortpart_arc_t *arcs,
+                                 const UF_DRF_assortpart_arrow_t *arrows,
+                                 const UF_DRF_assortpart_line_t *lines,
+                                 const UF_DRF_assortpart_text_t *texts, tag_t *dimension);
+int UF_DRF_create_assortpart_aid(const UF_DRF_assortpart_arc_t *arcs,
+                                 const UF_DRF_assortpart_arrow_t *arrows,
+                                 const UF_DRF_assortpart_line_t *lines,
+                                 const UF_DRF_assortpart_text_t *texts, tag_t *aid);
+// Read-back of an assorted-parts object's lists (in its plane), into lists
+// the call allocates; UF_DRF_free_assortpart releases them. Its texts also
+// read back as the lines of UF_DRF_ask_draft_aid_text_info.
+int UF_DRF_ask_assortpart(tag_t object, UF_DRF_assortpart_arc_t *arcs,
+                          UF_DRF_assortpart_arrow_t *arrows, UF_DRF_assortpart_line_t *lines,
+                          UF_DRF_assortpart_text_t *texts);
+int UF_DRF_free_assortpart(UF_DRF_assortpart_arc_t *arcs, UF_DRF_assortpart_arrow_t *arrows,
+                           UF_DRF_assortpart_line_t *lines, UF_DRF_assortpart_text_t *texts);
 
 // Read-back. A note (or a label or GD&T symbol) gives one text (type 1) with its lines, the font of its
 // drafting aid text preference and its origin (absolute coordinates).

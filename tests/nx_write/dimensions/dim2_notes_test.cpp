@@ -216,9 +216,13 @@ TEST_F(Dim2NotesTest, DecisionTreeOnRecordsWithoutText)
     add_block(measured, v);
     add_graphic(measured, 0, DIM2_LINE, 0, 0, 10, 0);
     int measured_id = add_dim(measured, 'v');
-    EXPECT_EQ(-1, wr_dimension_ug(store_.gco_data, store_.num_ents, measured_id, &tag));
+    EXPECT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, measured_id, &tag));
+    int type = 0, subtype = 0;
+    ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(tag, &type, &subtype));
+    EXPECT_EQ(UF_dimension_type, type);
+    EXPECT_EQ(UF_dim_assorted_parts_subtype, subtype);
     log = progress();
-    EXPECT_NE(std::string::npos, log.find("The assorted-parts dimension writer is not built yet (gco id 2)"));
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
     EXPECT_EQ(std::string::npos, log.find("associative dimension writer"));
     EXPECT_EQ(std::string::npos, log.find("NON ASSOC"));
 }
