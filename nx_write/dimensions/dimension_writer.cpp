@@ -15,6 +15,7 @@
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/dimensions_pending.h"
+#include "nx_write/dimensions/id_symbols.h"
 #include "nx_write/dimensions/labels.h"
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/dimensions/font_sampling.h"
@@ -359,7 +360,12 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
             if (leaders > 1)
                 set_leader_stub_length_ug(entries, id);
             bool none = leaders + frames + lines + others == 0;
-            if (d->nsymbols > 0 || (!none && (leaders > 0 || frames > 0))) {
+            // A balloon (text in a circle frame) is tried as an ID symbol
+            // first; any other record is refused there at once.
+            if ((d->nsymbols > 0 || !none) && write_id_symbol_ug(entries, num_ents, id, drawing_id, tag) == 0 &&
+                *tag != NULL_TAG) {
+                status = 0;
+            } else if (d->nsymbols > 0 || (!none && (leaders > 0 || frames > 0))) {
                 label_tried = true;
                 status = wr_label_ug(entries, num_ents, id, drawing_id, tag);
             } else if (none) {

@@ -186,18 +186,15 @@ int set_text_leader_ug(const dimension2 *d)
     return UF_DRF_set_text_above_leader(option);
 }
 
-int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)[TEXT_ROW_BUFSIZE],
-                           int nrows, double x, double y, double z, double xoff, double yoff,
-                           int drawing_id, tag_t *tag)
+int find_datum_attachment_ug(gco_data *entries, int num_ents, int id, int drawing_id, const char *what,
+                             UF_DRF_object_t *object, int *attach)
 {
-    *tag = NULL_TAG;
     const dimension2 *d = static_cast<const dimension2 *>(entries[id].entity);
-    UF_DRF_object_t object;
-    UF_DRF_init_object_structure(&object);
-    int attach = 2;
+    UF_DRF_init_object_structure(object);
+    *attach = 2;
     if (d->associative == 'y' && d->ndatum > 0 && d->datum && d->datum[0]) {
-        attach = 1;
-        object.object_tag = (tag_t)-1;
+        *attach = 1;
+        object->object_tag = (tag_t)-1;
         int datum = -1, view_entry = -1;
         for (int i = 0; i < num_ents; i++) {
             const gco_data &e = entries[i];
@@ -209,10 +206,10 @@ int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)
         }
         bool datum_on_drawing = datum >= 0 && entries[datum].header && entries[datum].header->realm == 'd';
         if (datum < 0) {
-            progress_error("Error - Cannot find datum object for UG label %d\n", id);
-            attach = 2;
+            progress_error("Error - Cannot find datum object for UG %s %d\n", what, id);
+            *attach = 2;
         } else {
-            object.object_tag = entries[datum].tg_id > 0 ? (tag_t)entries[datum].tg_id : NULL_TAG;
+            object->object_tag = entries[datum].tg_id > 0 ? (tag_t)entries[datum].tg_id : NULL_TAG;
             if (view_entry < 0 && datum_on_drawing) {
                 std::string name;
                 if (drawing_id >= 0 && entries[drawing_id].entity)
@@ -226,19 +223,32 @@ int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)
                     return -1;
                 }
             } else if (view_entry < 0) {
-                progress_error("Error - Cannot find datum view for UG label %d\n", id);
-                attach = 2;
+                progress_error("Error - Cannot find datum view for UG %s %d\n", what, id);
+                *attach = 2;
             } else {
                 // The member views of the drawing cannot be listed here, so
-                // the datum view is never matched: the label keeps to its
+                // the datum view is never matched: the object keeps to its
                 // drawing position.
                 int drawing_tag = drawing_id >= 0 ? entries[drawing_id].tg_id : -1;
                 progress_error("<ERROR> - Unable to get views for drawing tg_id = %d\n", drawing_tag);
-                progress_error("Error - in finding view name for label %d\n", id);
-                attach = 2;
+                progress_error("Error - in finding view name for %s %d\n", what, id);
+                *attach = 2;
             }
         }
     }
+    return 0;
+}
+
+int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)[TEXT_ROW_BUFSIZE],
+                           int nrows, double x, double y, double z, double xoff, double yoff,
+                           int drawing_id, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    const dimension2 *d = static_cast<const dimension2 *>(entries[id].entity);
+    UF_DRF_object_t object;
+    int attach = 2;
+    if (find_datum_attachment_ug(entries, num_ents, id, drawing_id, "label", &object, &attach) != 0)
+        return -1;
     if (translator_options.krw_option && getenv("QXL_ATTACH_LABEL_TO_DWG_POS"))
         attach = 2;
     if (translator_options.dim_diags && print_drf_prefs_ug(id, NULL_TAG, 0) != 0)

@@ -7,6 +7,7 @@
 
 #include "nx_write/dimensions/text_controls.h"
 #include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_drf.h"
 
 struct dimension2;
 struct gco_data;
@@ -26,6 +27,12 @@ int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int dra
 int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id,
                            char (*rows)[TEXT_ROW_BUFSIZE], int nrows, double x, double y,
                            double z, double x_offset, double y_offset, int drawing_id, tag_t *tag);
+// What the leader of entry `id` (a label or symbol, `what` in the
+// messages) attaches to: attach type 1 with the datum object's tag when
+// the record is associative and its datum was written, else 2 with the
+// messages. -1 when the drawing's own view cannot be found.
+int find_datum_attachment_ug(gco_data *entries, int num_ents, int id, int drawing_id, const char *what,
+                             UF_DRF_object_t *object, int *attach);
 // The text-above-leader option from the leader end against the frame
 // centre: the status of setting it, 0 when nothing was set.
 int set_text_leader_ug(const dimension2 *record);
