@@ -11,6 +11,7 @@
 #include "gco/store/store.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/asian_notes.h"
 #include "nx_write/dimensions/assorted_parts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"

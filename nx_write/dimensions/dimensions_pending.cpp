@@ -45,14 +45,3 @@ int wr_framed_label_ug(gco_data *, int, int id, int, tag_t *tag)
     return not_built("The framed label writer", id);
 }
 
-int wr_kanji_note_ug(gco_data *, int, int id, int, tag_t *tag)
-{
-    *tag = NULL_TAG;
-    return not_built("The Kanji note writer", id);
-}
-
-int wr_chinese_text_ug(gco_data *, int, int id, int, tag_t *tag)
-{
-    *tag = NULL_TAG;
-    return not_built("The Chinese note writer", id);
-}

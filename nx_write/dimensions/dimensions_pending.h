@@ -19,8 +19,5 @@ int wr_pt_assoc_dimension_ug(gco_data *entries, int num_ents, int id, int drawin
 // Labels whose text frames are drawn by graphics, framed labels.
 int create_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
-// Kanji and Chinese notes.
-int wr_kanji_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
-int wr_chinese_text_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 
 #endif
