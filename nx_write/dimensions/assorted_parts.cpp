@@ -1,6 +1,7 @@
 // Assorted-parts dimensions from the graphics, terminators and texts of a
 // DIMENSION2 record.
 #include "nx_write/dimensions/assorted_parts.h"
+#include "nx_write/dimensions/assortpart_lists.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -45,96 +46,6 @@ const int ATTR_STEP_CHARS_ADJUSTED = 5430101;
 // Filled solids and other unsupported graphics are told once per run.
 bool fsol_told = false;
 
-// The four part lists, kept in vectors and handed to NX as its structures.
-struct part_lists {
-    std::vector<int> arc_kinds, polylines, arrow_types;
-    std::vector<double> arc_data, segments, arrow_data;
-    note_text_list texts{};
-    UF_DRF_assortpart_arc_t arc{};
-    UF_DRF_assortpart_line_t line{};
-    UF_DRF_assortpart_arrow_t arrow{};
-    UF_DRF_assortpart_text_t text{};
-    std::vector<int> text_lines;
-
-    part_lists()
-    {
-        int status = UF_DRF_init_assortpart_arc(&arc);
-        if (status != 0)
-            progress_error("Error %d from UF_DRF_init_assortpart_arc\n", status);
-        if ((status = UF_DRF_init_assortpart_line(&line)) != 0)
-            progress_error("Error %d from UF_DRF_init_assortpart_line\n", status);
-        if ((status = UF_DRF_init_assortpart_arrow(&arrow)) != 0)
-            progress_error("Error %d from UF_DRF_init_assortpart_arrow\n", status);
-        if ((status = UF_DRF_init_assortpart_text(&text)) != 0)
-            progress_error("Error %d from UF_DRF_init_assortpart_text\n", status);
-    }
-    ~part_lists() { free_note_text_list(&texts); }
-
-    void add_arc(double cx, double cy, double r, double s, double e)
-    {
-        if (!std::isfinite(s) || !std::isfinite(e))
-            return;
-        while (e - s < 0)
-            e += 2 * kPi;
-        if (e - s > 2 * kPi)
-            e = s + 2 * kPi;
-        arc_kinds.push_back(1);
-        arc_data.insert(arc_data.end(), {cx, cy, r, s, e});
-    }
-    void add_segment(double x1, double y1, double x2, double y2)
-    {
-        polylines.push_back(1);
-        segments.insert(segments.end(), {x1, y1, x2, y2});
-    }
-    // The structures point at the vectors from here on.
-    void bind()
-    {
-        arc.num_arcs = (int)arc_kinds.size();
-        arc.arc_kinds = arc_kinds.data();
-        arc.arc_data = arc_data.data();
-        line.num_lines = (int)polylines.size();
-        line.num_segments = polylines.data();
-        line.segments = segments.data();
-        arrow.num_arrows = (int)arrow_types.size();
-        arrow.arrow_types = arrow_types.data();
-        arrow.arrow_data = arrow_data.data();
-        text_lines.assign((size_t)texts.count, 1);
-        text.num_texts = texts.count;
-        text.num_lines = text_lines.data();
-        text.origins = texts.origins;
-        text.texts = texts.strings;
-    }
-};
-
-// Arrows of the record's visible terminators; the graphics of those that
-// became arrows are marked in `drawn`.
-void add_arrows(const dimension2 *d, int id, bool drawing, double u, double v, part_lists &lists,
-                std::vector<bool> &drawn)
-{
-    for (int k = 0; k < d->nsymbols && d->term_symbols; k++) {
-        const dim2_term_symbol *t = d->term_symbols[k];
-        if (!t || t->visible != 'y')
-            continue;
-        int code = assortpart_arrow_type(t->type, t->sub_type, drawing ? 1 : 0);
-        if (code == 0) {
-            progress_warning("Warning - Dimension %d Symbol %d - processed as graphics\n", id, k);
-            continue;
-        }
-        double a = t->angle * kPi / 180;
-        double x = t->position.x - u, y = t->position.y - v;
-        if (t->type == 5 && !drawing) {
-            a = a < kPi ? a + kPi : a - kPi;
-            x -= t->length * std::cos(a);
-            y -= t->length * std::sin(a);
-        }
-        lists.arrow_types.push_back(code);
-        lists.arrow_data.insert(lists.arrow_data.end(), {x, y, a});
-        for (int g = 0; g < t->ngraphics && t->graphics; g++)
-            if (t->graphics[g] >= 0 && t->graphics[g] < (int)drawn.size())
-                drawn[(size_t)t->graphics[g]] = true;
-    }
-}
-
 void tell_unsupported_once()
 {
     if (!fsol_told)
@@ -153,7 +64,7 @@ double dot3(const double *a, const double *b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-void add_conic(gco_data *entries, int num_ents, int cid, const text_plane &pl, part_lists &lists)
+void add_conic(gco_data *entries, int num_ents, int cid, const text_plane &pl, assortpart_lists &lists)
 {
     if (cid < 0 || cid >= num_ents || !entries[cid].header ||
         entries[cid].header->entity_type != CONIC || !entries[cid].entity) {
@@ -178,7 +89,7 @@ void add_conic(gco_data *entries, int num_ents, int cid, const text_plane &pl, p
 }
 
 void add_pcurve(gco_data *entries, int num_ents, int pid, int id, const text_plane &pl,
-                part_lists &lists)
+                assortpart_lists &lists)
 {
     if (pid < 0 || pid >= num_ents || !entries[pid].header ||
         entries[pid].header->entity_type != PCURVE || !entries[pid].entity)
@@ -219,7 +130,7 @@ int text_room(const dimension2 *d, bool tell)
     return room > 100000 ? 100000 : (int)room;
 }
 
-int add_texts(const dimension2 *d, double u, double v, part_lists &lists, bool tell)
+int add_texts(const dimension2 *d, double u, double v, assortpart_lists &lists, bool tell)
 {
     if (init_note_text_list(&lists.texts, text_room(d, tell)) != 0)
         return -1;
@@ -329,7 +240,7 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
     dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
     if (!d)
         return end_3d(-1);
-    part_lists lists;
+    assortpart_lists lists;
     int before = d->ngraphics;
     expand_dim2_fsol_graphics(entries, num_ents, id);
     if (d->ngraphics > before && translator_options.dim_diags) {
@@ -372,7 +283,7 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
     }
 
     std::vector<bool> drawn((size_t)(d->ngraphics > 0 ? d->ngraphics : 0), false);
-    add_arrows(d, id, false, 0, 0, lists, drawn);
+    add_assortpart_arrows(d, id, false, 0, 0, lists, drawn);
     for (int g = 0; g < d->ngraphics && d->graphics; g++) {
         const dim2_graphics *gr = d->graphics[g];
         if (!gr || gr->visible != 'y')
@@ -467,7 +378,7 @@ int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id
     dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
     if (!d)
         return -1;
-    part_lists lists;
+    assortpart_lists lists;
     if (nx_writer.debug) {
         progress_debug("<DEBUG> - Dim in 'create_non_associative_dimension2_ug'\n");
         print_dimension2(d);
@@ -481,7 +392,7 @@ int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id
         u = dw->extents.min_extent.x, v = dw->extents.min_extent.y;
     }
     std::vector<bool> drawn((size_t)(d->ngraphics > 0 ? d->ngraphics : 0), false);
-    add_arrows(d, id, true, u, v, lists, drawn);
+    add_assortpart_arrows(d, id, true, u, v, lists, drawn);
     for (int g = 0; g < d->ngraphics && d->graphics; g++) {
         const dim2_graphics *gr = d->graphics[g];
         if (!gr || gr->visible != 'y' || drawn[(size_t)g])

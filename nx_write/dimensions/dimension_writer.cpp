@@ -15,6 +15,7 @@
 #include "nx_write/dimensions/assorted_parts.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
+#include "nx_write/dimensions/framed_labels.h"
 #include "nx_write/dimensions/dimensions_pending.h"
 #include "nx_write/dimensions/id_symbols.h"
 #include "nx_write/dimensions/labels.h"

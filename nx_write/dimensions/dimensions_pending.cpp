@@ -33,15 +33,3 @@ int wr_pt_assoc_dimension_ug(gco_data *, int, int id, int, dimension2 **, tag_t 
     return not_built("The point-associative dimension writer", id);
 }
 
-int create_framed_label_ug(gco_data *, int, int id, int, tag_t *tag)
-{
-    *tag = NULL_TAG;
-    return not_built("The label writer for text frames drawn by graphics", id);
-}
-
-int wr_framed_label_ug(gco_data *, int, int id, int, tag_t *tag)
-{
-    *tag = NULL_TAG;
-    return not_built("The framed label writer", id);
-}
-

@@ -16,8 +16,5 @@ int wr_assoc_dimension_ug(gco_data *entries, int num_ents, int id, int drawing_i
                           dimension2 **copy, tag_t *tag);
 int wr_pt_assoc_dimension_ug(gco_data *entries, int num_ents, int id, int drawing_id,
                              dimension2 **copy, tag_t *tag);
-// Labels whose text frames are drawn by graphics, framed labels.
-int create_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
-int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag);
 
 #endif

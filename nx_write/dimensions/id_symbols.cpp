@@ -9,6 +9,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
@@ -221,10 +222,10 @@ int write_id_symbol_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
         return -1;
     current_symbol = symbol_entity();
     int32_t kind = 0, value = 0;
-    if (get_colour_attribute(entries, id, &kind, &value) == 0) {
-        // The colour is given to NX as it is, without mapping.
+    if (get_colour_attribute(entries, id, &kind, &value) == 0 && value >= 0) {
+        // A store colour is no NX colour: it is mapped like every other.
         current_symbol.coloured = true;
-        current_symbol.colour = value;
+        map_gco_colour_ug(kind, value, &current_symbol.colour);
     }
     if (char *text = get_tag_attribute(entries, id)) {
         clean_ug_obj_name(text);

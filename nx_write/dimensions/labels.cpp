@@ -16,7 +16,8 @@
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
-#include "nx_write/dimensions/dimensions_pending.h"
+#include "nx_write/dimensions/framed_labels.h"
+#include "nx_write/dimensions/label_frames.h"
 #include "nx_write/dimensions/drf_pref_listing.h"
 #include "nx_write/dimensions/value_texts.h"
 #include "platform/nx/uf.h"
@@ -82,23 +83,6 @@ bool graphics_box(const dimension2 *d, int type, double mn[2], double mx[2])
         }
     }
     return any;
-}
-
-// Text frames drawn by graphics: frame records of type -1.
-int graphic_frame_count(const dimension2 *d)
-{
-    int n = 0;
-    for (int b = 0; b < d->ntext && d->text; b++) {
-        const Gco_char_block2 *blk = d->text[b];
-        if (!blk)
-            continue;
-        if (blk->frame && blk->frame->type == -1)
-            n++;
-        for (int s = 0; s < blk->nstxt && blk->stxt; s++)
-            if (blk->stxt[s] && blk->stxt[s]->frame && blk->stxt[s]->frame->type == -1)
-                n++;
-    }
-    return n;
 }
 
 bool blank_texts(const dimension2 *d)
@@ -550,12 +534,26 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
         progress_error("<DIM_INFO> - No text in label\n");
         return -1;
     }
-    // Text frames drawn by graphics take the framed-label route.
-    if (frames > 0 && graphic_frame_count(d) > 0) {
-        if (nx_writer.debug)
-            progress_debug("<DEBUG> - new label type with frame graphics\n");
-        return create_framed_label_ug(entries, num_ents, id, drawing_id, tag);
+    // Text frames drawn by graphics become frame codes on a working copy.
+    dimension2 *copy = nullptr;
+    int frame_kind = 1, frame_lines = 1;
+    bool graphic_frames = frames > 0 && count_graphic_frames(d) > 0;
+    if (graphic_frames) {
+        if (adjust_dim2_frames_label(&d, &copy, &frame_kind, &frame_lines, frames) == 99) {
+            free_dimension2(&copy);
+            return -1;
+        }
+        if (copy) {
+            if (nx_writer.debug)
+                progress_debug("<DEBUG> - Copy of label dim\n");
+            dump_label(copy);
+        }
     }
+    struct release_copy {
+        dimension2 **c;
+        ~release_copy() { free_dimension2(c); }
+    } release{&copy};
+    dimension2 *record = copy ? copy : d;
     bool coloured = false;
     int colour = 0;
     int32_t kind = 0, value = 0;
@@ -580,17 +578,26 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
     }
     tag_t csys = NULL_TAG, saved = NULL_TAG;
     bool switched = false;
-    if (d->ntext > 0 && d->text && d->text[0]) {
-        int tol = d->appearance && d->appearance->first_value ? d->appearance->first_value->tolerance_type : 0;
-        set_dim_text_prefs_ug(d->text[0], AID_TEXT_MPI, AID_TEXT_MPR, 0, tol);
+    if (record->ntext > 0 && record->text && record->text[0]) {
+        int tol = record->appearance && record->appearance->first_value
+                      ? record->appearance->first_value->tolerance_type
+                      : 0;
+        set_dim_text_prefs_ug(record->text[0], AID_TEXT_MPI, AID_TEXT_MPR, 0, tol);
         begin_text_record_ug();
         if (model) {
-            if (switch_wcs_to_text_plane_ug(d->text[0]->orient, &csys, &saved) != 0)
+            if (switch_wcs_to_text_plane_ug(record->text[0]->orient, &csys, &saved) != 0)
                 return -1;
             switched = true;
         }
     }
-    process_label_frame_text_ug(entries, num_ents, id, drawing_id, d, xoff, yoff, axis, tag);
+    if (graphic_frames) {
+        if (nx_writer.debug)
+            progress_debug("<DEBUG> - new label type with frame graphics\n");
+        create_framed_label_ug(entries, num_ents, id, drawing_id, record, xoff, yoff, axis, frame_kind,
+                               frame_lines, tag);
+    } else {
+        process_label_frame_text_ug(entries, num_ents, id, drawing_id, record, xoff, yoff, axis, tag);
+    }
     if (*tag != NULL_TAG) {
         if (coloured)
             UF_OBJ_set_color(*tag, colour);

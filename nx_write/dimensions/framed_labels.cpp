@@ -1,0 +1,269 @@
+// Labels and assorted-parts dimensions whose text frames come from frame
+// line graphics.
+#include "nx_write/dimensions/framed_labels.h"
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_drawing.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "nx_write/core/colours.h"
+#include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/assortpart_lists.h"
+#include "nx_write/dimensions/dim2_notes.h"
+#include "nx_write/dimensions/dim_graphics.h"
+#include "nx_write/dimensions/dim_text_prefs.h"
+#include "nx_write/dimensions/frame_geometry.h"
+#include "nx_write/dimensions/frame_texts.h"
+#include "nx_write/dimensions/label_frames.h"
+#include "nx_write/dimensions/labels.h"
+#include "nx_write/dimensions/value_texts.h"
+#include "platform/nx/uf_drf.h"
+#include "platform/nx/uf_obj.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int FRAME_GRAPHIC = 4;
+const int LEADER_GRAPHIC = 2;
+
+char axis_of_record(const dimension2 *d)
+{
+    if (d->ntext < 1 || !d->text || !d->text[0])
+        return 'n';
+    double a = d->text[0]->params.base_angle;
+    return std::fabs(a) < 1e-5 ? 'y' : std::fabs(a - 1.570796) < 1e-5 ? 'x' : 'n';
+}
+
+void drawing_offset(gco_data *entries, int num_ents, int drawing_id, double *u, double *v)
+{
+    *u = *v = 0;
+    if (drawing_id >= 0 && drawing_id < num_ents && entries[drawing_id].header &&
+        entries[drawing_id].header->entity_type == DRAWING && entries[drawing_id].entity) {
+        const drawing *dw = static_cast<const drawing *>(entries[drawing_id].entity);
+        *u = dw->extents.min_extent.x, *v = dw->extents.min_extent.y;
+    }
+}
+
+// The heap lines of the frame text building, freed on every path.
+struct frame_lines_store {
+    char *lines[FRAME_TEXT_LINES] = {nullptr};
+    ~frame_lines_store()
+    {
+        for (char *&l : lines)
+            free(l);
+    }
+};
+
+}  // namespace
+
+int adjust_dim2_prefix_origin(dimension2 *d)
+{
+    const char *f = getenv("QXL_ADJUST_PREFIX_ORIGIN");
+    if (!f || d->dim_type != 0 || d->ntext < 1 || !d->text || !d->text[0])
+        return 0;
+    Gco_char_block2 *b = d->text[0];
+    if (b->nlines < 1 || b->nstxt < 1 || !b->stxt[0] || b->stxt[0]->params.font_id != 9)
+        return 0;
+    dim2_subtext *s = b->stxt[0];
+    if (nx_writer.debug)
+        progress_debug("<DIM_INFO> - dim txt origin before change = %f %f\n", s->origin.x, s->origin.y);
+    double factor = atof(f), h = s->params.height, a = b->params.base_angle;
+    s->origin.x -= factor * h * std::cos(a);
+    s->origin.y -= factor * h * std::sin(a);
+    if (nx_writer.debug)
+        progress_debug("<DIM_INFO> - dim origin changed to %f %f\n", s->origin.x, s->origin.y);
+    return 1;
+}
+
+int create_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, dimension2 *record,
+                           double xoff, double yoff, char axis, int kind, int frame_lines, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    std::vector<char> store((size_t)NOTE_ROWS * TEXT_ROW_BUFSIZE, '\0');
+    auto rows = reinterpret_cast<char (*)[TEXT_ROW_BUFSIZE]>(store.data());
+    std::vector<double> origin_store((size_t)NOTE_ROWS * 3, 0.0);
+    auto origins = reinterpret_cast<double (*)[3]>(origin_store.data());
+    double z = record->ntext > 0 && record->text[0] ? record->text[0]->origin[2] : 0;
+    for (int r = 0; r < NOTE_ROWS; r++)
+        origins[r][2] = z;
+    int last = 0;
+    if (process_frame_text_ug(record, axis, kind, frame_lines, rows, &last, origins) != 0)
+        return -1;
+    bool any = false;
+    for (int r = 0; r <= last; r++) {
+        if (nx_writer.debug)
+            progress_debug("<DEBUG> - text_str[%d] = '%s'\n", r, rows[r]);
+        any = any || rows[r][0] != '\0';
+    }
+    if (!any)
+        return 0;
+    create_label_or_gdt_ug(entries, num_ents, id, rows, last + 1, origins[last][0], origins[last][1],
+                           origins[last][2], xoff, yoff, drawing_id, tag);
+    return 0;
+}
+
+int create_non_assoc_dim2_with_frame_ug(gco_data *entries, int num_ents, int id, int drawing_id,
+                                        dimension2 *record, char axis, int kind, int frame_lines, tag_t *tag)
+{
+    assortpart_lists lists;
+    frame_lines_store text;
+    double origins[FRAME_TEXT_LINES][3] = {};
+    *tag = NULL_TAG;
+    dimension2 *d = record ? record : static_cast<dimension2 *>(entries[id].entity);
+    if (!d)
+        return -1;
+    if (nx_writer.debug) {
+        progress_debug("<DEBUG> - Dim in 'create_non_assoc_dim2_with_frame_ug'\n");
+        print_dimension2(d);
+    }
+    if (translator_options.krw_option)
+        adjust_dim2_prefix_origin(d);
+    d->associative = 'n';
+    set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
+    double u = 0, v = 0;
+    drawing_offset(entries, num_ents, drawing_id, &u, &v);
+    std::vector<bool> drawn((size_t)(d->ngraphics > 0 ? d->ngraphics : 0), false);
+    add_assortpart_arrows(d, id, true, u, v, lists, drawn);
+    for (int g = 0; g < d->ngraphics && d->graphics; g++) {
+        const dim2_graphics *gr = d->graphics[g];
+        if (!gr || gr->visible != 'y' || drawn[(size_t)g] || gr->type == FRAME_GRAPHIC)
+            continue;
+        const dim2_graphics_geometry &geo = gr->dim_graphics;
+        if (gr->sub_type == DIM2_LINE) {
+            lists.add_segment(geo.dim_line.start.x - u, geo.dim_line.start.y - v, geo.dim_line.end.x - u,
+                              geo.dim_line.end.y - v);
+        } else if (gr->sub_type == DIM2_ARC) {
+            lists.add_arc(geo.dim_arc.origin.x - u, geo.dim_arc.origin.y - v, geo.dim_arc.radius,
+                          geo.dim_arc.start_angle, geo.dim_arc.end_angle);
+        } else {
+            progress_error("Error - Invalid DIM2 Graphics subtype %d dimension %d\n", gr->sub_type, id);
+            set_write_error_indicator();
+        }
+    }
+    if (d->ntext > 0) {
+        int last = 0;
+        if (process_frame_text2_ug(d, axis, kind, frame_lines, text.lines, &last, origins) != 0) {
+            progress_error("Error processing text and frames - retry with frame graphics\n");
+        } else if (init_note_text_list(&lists.texts, last + 1) == 0) {
+            if (nx_writer.debug)
+                progress_info("process_frame_text2_ug returns %d lines of text\n", last + 1);
+            for (int r = 0; r <= last; r++) {
+                const char *line = text.lines[r] ? text.lines[r] : "";
+                if (!text.lines[r] && nx_writer.debug)
+                    progress_debug("<DEBUG> - NULL stxt at text_str[%d]\n", r);
+                char *copy = static_cast<char *>(malloc(strlen(line) + 1));
+                if (!copy)
+                    break;
+                strcpy(copy, line);
+                lists.texts.strings[lists.texts.count] = copy;
+                lists.texts.origins[2 * r] = origins[r][0] - u;
+                lists.texts.origins[2 * r + 1] = origins[r][1] - v;
+                ++lists.texts.count;
+                if (nx_writer.debug)
+                    progress_info("<DEBUG> - all_text[%d] = '%s', origin_xy = %f %f\n", r, line,
+                                  origins[r][0] - u, origins[r][1] - v);
+            }
+            lists.bind();
+            int status = UF_DRF_create_assortpart_dim(&lists.arc, &lists.arrow, &lists.line, &lists.text, tag);
+            if (status != 0) {
+                progress_error("Error %d from UF_DRF_create_assortpart_dim\n", status);
+                check_uf_status("UF_DRF_create_assortpart_dim", status);
+                *tag = NULL_TAG;
+            }
+        }
+    }
+    if (*tag == NULL_TAG) {
+        progress_error("Error creating non-associative UG dimension \n");
+        set_write_error_indicator();
+        return -1;
+    }
+    return 0;
+}
+
+int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *tag)
+{
+    *tag = NULL_TAG;
+    dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
+    if (!d)
+        return -1;
+    if (nx_writer.debug && getenv("QXL_PRINT_DIM2_LABEL") && !translator_options.dim_diags)
+        print_dimension2(d);
+    char axis = axis_of_record(d);
+    int leaders = 0, frames = 0, lines = 0, others = 0;
+    count_dim2_graphics(d, &leaders, &frames, &lines, &others);
+    if (translator_options.krw_option && !getenv("QXL_NOPREPROCESS_LABEL")) {
+        int rc = preprocess_dim_text(d);
+        if (rc != 0 && nx_writer.debug)
+            progress_debug("<DIM_INFO> - Label preprocess text returns '%d'\n", rc);
+    }
+    if (leaders > 0 && frames > 0 && nx_writer.debug) {
+        double box[4];
+        if (get_dim2_graphics_box(d, FRAME_GRAPHIC, DIM2_LINE, &box[0], &box[1], &box[2], &box[3]) == 0)
+            progress_debug("<DIM_INFO> - Frame min(%f,%f), max(%f,%f)\n", box[0], box[1], box[2], box[3]);
+        if (get_dim2_graphics_box(d, LEADER_GRAPHIC, DIM2_LINE, &box[0], &box[1], &box[2], &box[3]) == 0)
+            progress_debug("<DIM_INFO> - Leader min(%f,%f), max(%f,%f)\n", box[0], box[1], box[2], box[3]);
+    }
+    dimension2 *copy = nullptr;
+    int kind = 1, frame_lines = 1;
+    if (frames > 0 && count_graphic_frames(d) > 0) {
+        int rc = adjust_dim2_frames_label(&d, &copy, &kind, &frame_lines, frames);
+        if (rc == 99) {
+            free_dimension2(&copy);
+            return -1;
+        }
+        if (copy && nx_writer.debug) {
+            progress_debug("<DEBUG> - Copy of label dim\n");
+            print_dimension2(copy);
+        }
+    }
+    dimension2 *record = copy ? copy : d;
+    int32_t kind_attr = 0, colour = 0;
+    bool coloured = get_colour_attribute(entries, id, &kind_attr, &colour) == 0;
+    std::string name;
+    bool named = false;
+    if (char *text = get_tag_attribute(entries, id)) {
+        clean_ug_obj_name(text);
+        name = text;
+        named = true;
+        free(text);
+    }
+    set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
+    bool model = entries[id].header->realm != 'd';
+    tag_t csys = NULL_TAG, saved = NULL_TAG;
+    if (record->ntext > 0 && record->text && record->text[0]) {
+        int tol = record->appearance && record->appearance->first_value
+                      ? record->appearance->first_value->tolerance_type
+                      : 0;
+        set_dim_text_prefs_ug(record->text[0], AID_TEXT_MPI, AID_TEXT_MPR, 0, tol);
+        begin_text_record_ug();
+        if (model && switch_wcs_to_text_plane_ug(record->text[0]->orient, &csys, &saved) != 0) {
+            if (csys != NULL_TAG)
+                UF_OBJ_delete_object(csys);
+            free_dimension2(&copy);
+            return -1;
+        }
+    }
+    create_non_assoc_dim2_with_frame_ug(entries, num_ents, id, drawing_id, record, axis, kind, frame_lines, tag);
+    if (*tag != NULL_TAG) {
+        if (coloured && colour >= 0) {
+            int nx_colour = 0;
+            map_gco_colour_ug(kind_attr, colour, &nx_colour);
+            UF_OBJ_set_color(*tag, nx_colour);
+        }
+        if (!named || UF_OBJ_set_name(*tag, name.c_str()) != 0)
+            set_ent_name_ug(*tag);
+    }
+    free_dimension2(&copy);
+    if (csys != NULL_TAG && restore_wcs_from_text_plane_ug(csys, saved) != 0)
+        return -1;
+    return 0;
+}

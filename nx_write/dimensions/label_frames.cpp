@@ -1,0 +1,450 @@
+// Frame markers around the value texts of a label's working copy.
+#include "nx_write/dimensions/label_frames.h"
+
+#include "frame/log/run_log.h"
+#include "gco/records/rec_dimension2.h"
+#include "nx_write/dimensions/frame_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+char axis_of(const dimension2 *d)
+{
+    if (d->ntext < 1 || !d->text || !d->text[0])
+        return 0;
+    double a = d->text[0]->params.base_angle;
+    return std::fabs(a) < 1e-5 ? 'y' : std::fabs(a - 1.570796) < 1e-5 ? 'x' : 0;
+}
+
+double across_of(const dim2_subtext *s, char axis)
+{
+    return axis == 'x' ? s->origin.x : s->origin.y;
+}
+
+double along_of(const dim2_subtext *s, char axis)
+{
+    return axis == 'x' ? s->origin.y : s->origin.x;
+}
+
+bool is_prefix(int type)
+{
+    return type == 4 || type == 6 || type == 9;
+}
+
+bool is_suffix(int type)
+{
+    return type == 5 || type == 7 || type == 10;
+}
+
+int type_of(const dimension2 *d, int t)
+{
+    return d->text[t] ? d->text[t]->text_type : -1;
+}
+
+// The index of every GD&T symbol character's text, in text order.
+std::vector<int> gdt_texts(const dimension2 *d)
+{
+    std::vector<int> list;
+    for (int t = 0; t < d->ntext; t++)
+        for (int s = 0; d->text[t] && s < d->text[t]->nstxt; s++) {
+            const dim2_subtext *st = d->text[t]->stxt[s];
+            for (int c = 0; st && st->string && c < st->string->nchars; c++)
+                if (st->string->gco_chars[c] >= 150 && st->string->gco_chars[c] <= 165)
+                    list.push_back(t);
+        }
+    return list;
+}
+
+int first_value(const dimension2 *d)
+{
+    for (int t = 0; t < d->ntext; t++)
+        if (type_of(d, t) == 1)
+            return t;
+    return -1;
+}
+
+bool blank_text(const Gco_char_block2 *b)
+{
+    for (int s = 0; b && s < b->nstxt; s++) {
+        const dim2_subtext *st = b->stxt[s];
+        for (int c = 0; st && st->string && c < st->string->nchars; c++)
+            if (st->string->gco_chars[c] != ' ')
+                return false;
+    }
+    return true;
+}
+
+// Removes the value texts that hold only blanks, last first: how many.
+int remove_blank_values(dimension2 *d)
+{
+    int removed = 0;
+    for (int t = d->ntext - 1; t >= 0; t--)
+        if (type_of(d, t) == 1 && blank_text(d->text[t])) {
+            progress_debug("<DEBUG> - removing text[%d]\n", t);
+            delete_dim2_text(d, t);
+            ++removed;
+        }
+    return removed;
+}
+
+// A single frame of r rows over r + 1 coordinates, or a composite one of
+// three rows over three coordinates.
+bool frame_kind_of(size_t rows, size_t coords, int *kind, int *lines)
+{
+    if (coords == rows + 1) {
+        *kind = 1, *lines = (int)rows;
+        return true;
+    }
+    if (coords == 3 && rows == 3) {
+        *kind = 2, *lines = 2;
+        return true;
+    }
+    return false;
+}
+
+// The spaces of a GD&T text removed, and its emptied sub-texts.
+void clean_gdt_text(dimension2 *d, int t)
+{
+    Gco_char_block2 *b = d->text[t];
+    int chars = 0;
+    for (int s = 0; s < b->nstxt; s++)
+        chars += b->stxt[s] && b->stxt[s]->string ? b->stxt[s]->string->nchars : 0;
+    if (chars <= 1)
+        return;
+    progress_debug("<DEBUG> - No. of chars in gdt text[%d] = %d\n", t, chars);
+    for (int s = 0; s < b->nstxt;) {
+        dim2_subtext *st = b->stxt[s];
+        int kept = 0;
+        for (int c = 0; st && st->string && c < st->string->nchars; c++)
+            if (st->string->gco_chars[c] != ' ')
+                st->string->gco_chars[kept++] = st->string->gco_chars[c];
+        if (st && st->string)
+            st->string->nchars = kept;
+        if (kept > 0) {
+            ++s;
+            continue;
+        }
+        progress_debug("<DEBUG> - no chars now in text[%d], stxt[%d]\n", t, s);
+        free_dim2_subtext(&b->stxt[s]);
+        for (int k = s; k + 1 < b->nstxt; k++)
+            b->stxt[k] = b->stxt[k + 1];
+        --b->nstxt;
+    }
+    chars = 0;
+    for (int s = 0; s < b->nstxt; s++)
+        chars += b->stxt[s] && b->stxt[s]->string ? b->stxt[s]->string->nchars : 0;
+    if (chars > 1)
+        progress_warning("Warning - No. of chars in gdt text[%d] after space removal = %d\n", t, chars);
+}
+
+void replace_frame(dim2_frame **slot, dim2_frame *with)
+{
+    free_dim2_frame(slot);
+    *slot = with;
+}
+
+}  // namespace
+
+int count_graphic_frames(const dimension2 *d)
+{
+    int n = 0;
+    for (int b = 0; b < d->ntext && d->text; b++) {
+        const Gco_char_block2 *blk = d->text[b];
+        if (!blk)
+            continue;
+        n += blk->frame && blk->frame->type == -1;
+        for (int s = 0; s < blk->nstxt && blk->stxt; s++)
+            n += blk->stxt[s] && blk->stxt[s]->frame && blk->stxt[s]->frame->type == -1;
+    }
+    return n;
+}
+
+int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, int *lines, int)
+{
+    *copy = nullptr;
+    char axis = axis_of(*record);
+    if (!axis)
+        return 0;
+    dimension2 *d = copy_dimension2(record);
+    if (!d)
+        return 0;
+    *copy = d;
+    // Texts outside the frame box lose their frames; the texts within it
+    // are the values, those before and after the prefixes and suffixes.
+    double box[4];
+    if (get_dim2_graphics_box(d, 4, DIM2_LINE, &box[0], &box[1], &box[2], &box[3]) == 0) {
+        progress_debug("<DEBUG> - Frame min xy (%f %f), max xy (%f %f)\n", box[0], box[1], box[2], box[3]);
+        std::vector<int> all;
+        for (int t = 0; t < d->ntext; t++)
+            all.push_back(t);
+        int counter = 0, found = 0, ft = -1, lt = -1, fs = -1, ls = -1;
+        mark_texts_within_frame(d, nullptr, all.data(), (int)all.size(), box, &counter, &found, &ft, &lt,
+                                &fs, &ls, "all");
+        if (counter != 0 && found) {
+            progress_debug("<DEBUG> - text within frames from text[%d], stxt[%d] to text[%d], stxt[%d]\n",
+                           ft, fs, lt, ls);
+            for (int t = 0; t < d->ntext; t++)
+                d->text[t]->text_type = t < ft ? 4 : t <= lt ? 1 : 5;
+        }
+    }
+    dim2_frame *tmpl = nullptr;
+    for (int t = 0; t < (*record)->ntext && !tmpl; t++)
+        if ((*record)->text[t] && (*record)->text[t]->frame)
+            tmpl = make_template_frame((*record)->text[t]->frame);
+    struct release {
+        dim2_frame **f;
+        ~release() { free_dim2_frame(f); }
+    } keep{&tmpl};
+
+    std::vector<int> gdt = gdt_texts(d);
+    int last_prefix = -1;
+    for (int t = 0; t < d->ntext; t++)
+        if (is_prefix(type_of(d, t)))
+            last_prefix = t;
+    if (first_value(d) < 0 && d->ntext > 0) {
+        int t = last_prefix >= 0 ? last_prefix : 0;
+        progress_debug("<DEBUG> - No VALUE text initially, setting text[%d] to DIM2_TEXT_VALUE\n", t);
+        d->text[t]->text_type = 1;
+    }
+    for (int t : gdt)
+        if (type_of(d, t) != 1) {
+            progress_debug("<DEBUG> - changing dim->text[%d] from type '%d' to '%d'\n", t, type_of(d, t), 1);
+            d->text[t]->text_type = 1;
+        }
+    int framed_value = -1, prefix_frames = 0, suffix_frames = 0;
+    std::vector<int> prefixes, suffixes;
+    for (int t = 0; t < d->ntext; t++) {
+        int type = type_of(d, t);
+        bool framed = d->text[t] && d->text[t]->frame;
+        if (type == 1 && framed && framed_value < 0)
+            framed_value = t;
+        if (is_prefix(type))
+            prefixes.push_back(t), prefix_frames += framed;
+        if (is_suffix(type))
+            suffixes.push_back(t), suffix_frames += framed;
+    }
+    progress_debug("<DEBUG> - No. of GDT type chars = %d \n", (int)gdt.size());
+    progress_debug("<DEBUG> - 1st text value with frame at pos %d\n", framed_value);
+    progress_debug("<DEBUG> - No. of prefix types = %d suffix types = %d\n", (int)prefixes.size(),
+                   (int)suffixes.size());
+    if (framed_value >= 0) {
+        free_dim2_frame(&tmpl);
+        tmpl = make_template_frame(d->text[framed_value]->frame);
+    }
+    if (gdt.empty()) {
+        int v = framed_value >= 0 ? framed_value : first_value(d);
+        gdt.push_back(v >= 0 ? v : 0);
+    }
+    std::vector<double> rows = get_dim2_text_rows(d, axis, "value");
+    frame_layout layout;
+    get_frame_rows_and_separators(d, axis, &layout);
+    int found = 0, ft = -1, lt = -1, fs = -1, ls = -1;
+    if (!prefixes.empty() && prefix_frames != 0)
+        mark_texts_within_frame(d, tmpl, prefixes.data(), (int)prefixes.size(), box, &prefix_frames, &found,
+                                &ft, &lt, &fs, &ls, "prefix");
+    found = 0, ft = lt = fs = ls = -1;
+    if (!suffixes.empty() && suffix_frames != 0)
+        mark_texts_within_frame(d, tmpl, suffixes.data(), (int)suffixes.size(), box, &suffix_frames, &found,
+                                &ft, &lt, &fs, &ls, "suffix");
+
+    // A lone GD&T symbol goes in front of the values.
+    if (gdt.size() == 1) {
+        int fv = std::max(first_value(d), 0);
+        if (layout.lengths_differ() && layout.coords.size() > 2 && fv != gdt[0] && remove_blank_values(d) > 0) {
+            rows = get_dim2_text_rows(d, axis, "value");
+            gdt = gdt_texts(d);
+            if (gdt.empty())
+                gdt.push_back(std::max(first_value(d), 0));
+        }
+        fv = std::max(first_value(d), 0);
+        if (gdt.size() == 1 && fv != gdt[0] && gdt[0] < d->ntext) {
+            int from = gdt[0];
+            progress_debug("<DEBUG> - moving gdt char at text[%d] to text[%d]\n", from, fv);
+            Gco_char_block2 *moving = d->text[from];
+            if (from > fv) {
+                for (int k = from; k > fv; k--)
+                    d->text[k] = d->text[k - 1];
+            } else {
+                for (int k = from; k < fv; k++)
+                    d->text[k] = d->text[k + 1];
+            }
+            d->text[fv] = moving;
+            if (!moving->frame) {
+                if (!tmpl && (*record)->ntext > 0 && (*record)->text[0]->frame)
+                    tmpl = make_template_frame((*record)->text[0]->frame);
+                moving->frame = preprocess_dim_frames(tmpl);
+            }
+            gdt[0] = fv;
+        }
+    }
+    if (prefix_frames != 0 || suffix_frames != 0)
+        progress_warning("Warning - prefix/suffix text within frame - need to re-assign text type\n");
+
+    // Single or composite, from the value rows against the frame rows.
+    bool matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
+    if (!matched && !layout.coords.empty()) {
+        double lo = layout.coords.front(), hi = layout.coords.back();
+        int fv = std::max(first_value(d), 0);
+        bool retyped = false;
+        for (int t = 0; t < d->ntext; t++) {
+            Gco_char_block2 *b = d->text[t];
+            if (!b || b->text_type != 1 || b->nstxt < 1 || !b->stxt[0])
+                continue;
+            double a = across_of(b->stxt[0], axis);
+            if (a > lo && a < hi)
+                continue;
+            b->text_type = t < fv ? 4 : 5;
+            retyped = true;
+        }
+        if (retyped) {
+            rows = get_dim2_text_rows(d, axis, "value");
+            matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
+        }
+        if (!matched && remove_blank_values(d) > 0) {
+            rows = get_dim2_text_rows(d, axis, "value");
+            matched = frame_kind_of(rows.size(), layout.coords.size(), kind, lines);
+        }
+    }
+    if (!matched) {
+        progress_warning("Warning - num frame lines vs num lines of text inconsistent\n");
+        return 99;
+    }
+    if (*kind == 2) {
+        if (gdt[0] >= 0 && gdt[0] < d->ntext)
+            clean_gdt_text(d, gdt[0]);
+    } else {
+        progress_debug("<DEBUG> -  Frame is type 'single' with %d lines\n", *lines);
+        if (layout.lengths_differ())
+            progress_debug("Warning - more than one length of separator, and non composite\n");
+    }
+    int sep1 = -1, sep2 = -1;
+    double skip = 0;
+    if (select_frame_separators(&layout, *kind, &sep1, &sep2, &skip) != 0)
+        return 99;
+    build_separator_rows(d, axis, skip, &layout);
+
+    int v1 = -1, v2 = -1, fv1 = -1, fv2 = -1;
+    for (int t = 0; t < d->ntext; t++) {
+        if (type_of(d, t) != 1)
+            continue;
+        if (v1 < 0)
+            v1 = t;
+        v2 = t;
+        if (d->text[t]->frame) {
+            if (fv1 < 0)
+                fv1 = t;
+            fv2 = t;
+        }
+    }
+    progress_debug("<DEBUG> - Frames start in text[%d] and end in text[%d]\n", fv1, fv2);
+    progress_debug("<DEBUG> - val1 = %d, val2 = %d\n", v1, v2);
+    if (!tmpl && fv1 >= 0)
+        tmpl = make_template_frame(d->text[fv1]->frame);
+
+    // The separators, value text by value text.
+    size_t row = 0;
+    int previous = -1;
+    for (int t = 0; t < d->ntext; t++) {
+        Gco_char_block2 *b = d->text[t];
+        if (!b || b->text_type != 1)
+            continue;
+        if (t == v1) {
+            row = 0;
+            if (!b->frame) {
+                progress_warning("Warning - need a frame at 1st text val\n");
+                b->frame = preprocess_dim_frames(tmpl);
+            } else {
+                progress_debug("<DEBUG> - a frame at 1st text val - OK\n");
+            }
+        }
+        for (int s = 0; s < b->nstxt && b->stxt; s++) {
+            dim2_subtext *st = b->stxt[s];
+            if (!st)
+                continue;
+            double width = (st->string ? st->string->nchars : 0) * st->params.width;
+            double along = along_of(st, axis), across = across_of(st, axis);
+            progress_debug("<DEBUG> - txt[%d], stxt[%d], width = %f\n", t, s, width);
+            progress_debug("<DEBUG> - text[%d], stxt[%d], xpos=%f, ypos=%f\n", t, s, st->origin.x, st->origin.y);
+            if (*kind == 2 && t == v1) {
+                if (s == 0) {
+                    progress_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, s);
+                    replace_frame(&st->frame, frame_marker(b->frame ? b->frame : tmpl, 1, sep1));
+                } else if (s == b->nstxt - 1 && b->frame) {
+                    progress_debug("<DEBUG> - inserting sep into txt[%d]          \n", t);
+                    replace_frame(&b->frame, frame_marker(b->frame, 1, sep2));
+                }
+                continue;
+            }
+            bool new_row = false;
+            if (s == 0 && t != v1 && previous >= 0) {
+                int target = frame_row_of(layout, across);
+                for (size_t guard = 0; target > (int)row && guard < layout.coords.size(); guard++) {
+                    Gco_char_block2 *pb = d->text[previous];
+                    progress_debug("<DEBUG> - new frame row after text[%d]\n", previous);
+                    if (!pb->frame) {
+                        progress_debug("<DEBUG> - No frame on text[%d]\n", previous);
+                        pb->frame = preprocess_dim_frames(tmpl);
+                    }
+                    const std::vector<frame_separator> &cur = layout.rows[row];
+                    int end = cur.empty() ? sep1 : cur.back().graphic;
+                    replace_frame(&pb->frame, frame_marker(pb->frame ? pb->frame : tmpl, 2, end));
+                    new_row = true;
+                    ++row;
+                }
+            }
+            if (row >= layout.rows.size())
+                continue;
+            for (frame_separator &e : layout.rows[row]) {
+                if (e.used || along - e.pos < 0 || along - e.pos > width)
+                    continue;
+                if (!(s == 0 && new_row)) {
+                    progress_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, s);
+                    replace_frame(&st->frame, frame_marker(tmpl, 1, e.graphic));
+                    if (b->frame) {
+                        progress_debug("<DEBUG> - freeing text[%d]->frame\n", t);
+                        free_dim2_frame(&b->frame);
+                    }
+                }
+                e.used = true;
+                break;
+            }
+        }
+        previous = t;
+    }
+    // The end of the frame after the last value text.
+    if (v2 >= 0 && !d->text[v2]->frame) {
+        progress_debug("<DEBUG> - Frame has not been completed\n");
+        const frame_separator *last = nullptr;
+        for (const std::vector<frame_separator> &r : layout.rows)
+            for (const frame_separator &e : r)
+                if (!e.used)
+                    last = &e;
+        if (last)
+            d->text[v2]->frame = frame_marker(tmpl, 3, last->graphic);
+    }
+    if (getenv("QX_SET_FRAME_FONT_TO_DEF") && d->ntext > 0 && d->text[0]->nstxt > 0) {
+        int font = d->text[0]->stxt[0]->params.font_id;
+        if (font == -1)
+            font = 1;
+        int first = -1, last = -1;
+        for (int t = 0; t < d->ntext; t++) {
+            bool framed = d->text[t]->frame != nullptr;
+            for (int s = 0; s < d->text[t]->nstxt && !framed; s++)
+                framed = d->text[t]->stxt[s] && d->text[t]->stxt[s]->frame;
+            if (framed) {
+                if (first < 0)
+                    first = t;
+                last = t;
+            }
+        }
+        for (int t = first; t >= 0 && t <= last; t++)
+            for (int s = 0; s < d->text[t]->nstxt; s++)
+                if (d->text[t]->stxt[s])
+                    d->text[t]->stxt[s]->params.font_id = font;
+    }
+    return 0;
+}

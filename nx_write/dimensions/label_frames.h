@@ -1,0 +1,19 @@
+// The frames of a label's or assorted-parts dimension's GD&T text: on a
+// working copy of the record, the value texts are settled and the frame
+// markers placed around them for the frame text building.
+#ifndef QX_NX_WRITE_DIMENSIONS_LABEL_FRAMES_H
+#define QX_NX_WRITE_DIMENSIONS_LABEL_FRAMES_H
+
+struct dimension2;
+
+// 0 with *copy, *kind (1 single, 2 composite) and *lines set; 0 without a
+// copy for text neither horizontal nor vertical; 99 when the frame rows do
+// not match the text rows or no first separator exists (the copy is made:
+// the caller frees it). `frame_lines` is the record's count of frame and
+// separator lines.
+int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, int *lines,
+                             int frame_lines);
+// Frame records drawn by graphics (type -1) on the record's texts.
+int count_graphic_frames(const dimension2 *record);
+
+#endif
