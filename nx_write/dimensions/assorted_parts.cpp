@@ -18,6 +18,7 @@
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/drf_pref_helpers.h"
+#include "nx_write/dimensions/framed_labels.h"
 #include "nx_write/dimensions/fsol_graphics.h"
 #include "nx_write/dimensions/note_texts.h"
 #include "nx_write/dimensions/text_controls.h"
@@ -383,6 +384,8 @@ int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id
         progress_debug("<DEBUG> - Dim in 'create_non_associative_dimension2_ug'\n");
         print_dimension2(d);
     }
+    if (translator_options.krw_option)
+        adjust_dim2_prefix_origin(d);
     d->associative = 'n';
     set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
     double u = 0, v = 0;

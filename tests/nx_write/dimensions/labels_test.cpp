@@ -174,8 +174,8 @@ TEST_F(LabelsTest, FramedTextWithoutLeaderBecomesAGdtSymbol)
     EXPECT_EQ(0u, got[0].lines[0].find("<&70><+>")) << got[0].lines[0];
     EXPECT_NE(std::string::npos, got[0].lines[0].find("0.1<C><F><+><&90>")) << got[0].lines[0];
 
-    // Frames drawn by graphics are not taken: the writer says so and the
-    // caller's fallbacks run.
+    // A frame drawn by a single line has no cells: the label is refused
+    // and the caller's fallbacks run.
     dimension2 *g = text_label();
     g->text[0]->frame = (dim2_frame *)calloc(1, sizeof(dim2_frame));
     g->text[0]->frame->type = -1;
@@ -183,7 +183,8 @@ TEST_F(LabelsTest, FramedTextWithoutLeaderBecomesAGdtSymbol)
     add_graphic(g, 4, DIM2_LINE, 9, 4, 20, 4);
     int g_id = add_label_dim(g);
     EXPECT_EQ(-1, wr_label_ug(store_.gco_data, store_.num_ents, g_id, -1, &tag));
-    EXPECT_NE(std::string::npos, progress().find("is not built yet (gco id " + std::to_string(g_id) + ")"));
+    EXPECT_NE(std::string::npos, progress().find("Warning - unable to determine 1st frame separator"))
+        << progress();
 }
 
 TEST_F(LabelsTest, TextAboveLeaderFollowsTheFrameCentre)
