@@ -223,6 +223,33 @@ void restore_fonts(drf_prefs &prefs, int font)
     check_uf_status("UF_TEXT_set_text_mode to LOCALE", UF_TEXT_set_text_mode(0));
 }
 
+// The fonts of Chinese notes in the part's table (kanji too for mixed
+// texts), the default font switched to "chinesef" unless QXL_SET_ALL_FONTS
+// is set, and NX in UTF-8 text mode. 0, or -1 when a font cannot be added.
+int begin_chinese_notes(bool with_kanji, int *chinese, int *kanji, drf_prefs &prefs, int *saved_font)
+{
+    *chinese = font_position("chinesef", true);
+    if (*chinese < 0) {
+        progress_error("Error - unable to add 'chinesef' font to font table\n");
+        return -1;
+    }
+    if (with_kanji) {
+        *kanji = font_position("kanji", true);
+        if (*kanji < 0) {
+            progress_error("Error - unable to add 'kanji' font to font table\n");
+            return -1;
+        }
+    }
+    prefs.ask();
+    *saved_font = prefs.mpi[88];
+    if (!getenv("QXL_SET_ALL_FONTS")) {
+        prefs.mpi[88] = *chinese;
+        prefs.set("UF_DRF_set_preferences");
+    }
+    check_uf_status("UF_TEXT_set_text_mode to UTF8", UF_TEXT_set_text_mode(1));
+    return 0;
+}
+
 int fail(int status)
 {
     set_write_error_indicator();
@@ -334,19 +361,10 @@ int create_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag_t *ta
     if (!d)
         return -1;
     asian_entity ent(entries, id, drawing_id);
-    int font = font_position("chinesef", true);
-    if (font < 0) {
-        progress_error("Error - unable to add 'chinesef' font to font table\n");
-        return -1;
-    }
     drf_prefs prefs;
-    prefs.ask();
-    int saved_font = prefs.mpi[88];
-    if (!getenv("QXL_SET_ALL_FONTS")) {
-        prefs.mpi[88] = font;
-        prefs.set("UF_DRF_set_preferences");
-    }
-    check_uf_status("UF_TEXT_set_text_mode to UTF8", UF_TEXT_set_text_mode(1));
+    int font = 0, saved_font = 0;
+    if (begin_chinese_notes(false, &font, nullptr, prefs, &saved_font) != 0)
+        return -1;
     char dir = d->ntext > 0 && d->text ? orientation_of(d->text[0]) : 'n';
     double rx = 0, ry = 0;
     if (d->ntext > 0 && d->text && d->text[0] && d->text[0]->nstxt > 0 && d->text[0]->stxt[0])
@@ -493,24 +511,10 @@ int create_mixed_chinese_notes_ug(gco_data *entries, int id, int drawing_id, tag
     if (!d)
         return -1;
     asian_entity ent(entries, id, drawing_id);
-    int chinese = font_position("chinesef", true);
-    if (chinese < 0) {
-        progress_error("Error - unable to add 'chinesef' font to font table\n");
-        return -1;
-    }
-    int kanji = font_position("kanji", true);
-    if (kanji < 0) {
-        progress_error("Error - unable to add 'kanji' font to font table\n");
-        return -1;
-    }
     drf_prefs prefs;
-    prefs.ask();
-    int saved_font = prefs.mpi[88];
-    if (!getenv("QXL_SET_ALL_FONTS")) {
-        prefs.mpi[88] = chinese;
-        prefs.set("UF_DRF_set_preferences");
-    }
-    check_uf_status("UF_TEXT_set_text_mode to UTF8", UF_TEXT_set_text_mode(1));
+    int chinese = 0, kanji = 0, saved_font = 0;
+    if (begin_chinese_notes(true, &chinese, &kanji, prefs, &saved_font) != 0)
+        return -1;
     for (int b = 0; b < d->ntext && d->text; b++) {
         const Gco_char_block2 *blk = d->text[b];
         if (!blk)

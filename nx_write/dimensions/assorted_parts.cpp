@@ -205,16 +205,6 @@ int end_3d(int status)
     return status;
 }
 
-int wcs_error(const char *format, int status)
-{
-    char message[UF_UI_MAX_STRING_BUFSIZE];
-    if (UF_get_fail_message(status, message) != 0)
-        snprintf(message, sizeof message, "Unable to obtain UF error message");
-    progress_error(format, status, message);
-    set_write_error_indicator();
-    return -1;
-}
-
 }  // namespace
 
 int assortpart_arrow_type(int type, int sub_type, int drawing)
@@ -275,11 +265,11 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
         int status = UF_CSYS_ask_wcs(&saved);
         if (status != 0) {
             UF_OBJ_delete_object(csys);
-            return end_3d(wcs_error("Error %d asking WCS - %s \n", status));
+            return end_3d(wcs_failure_ug("Error %d asking WCS - %s \n", status));
         }
         if ((status = UF_CSYS_set_wcs(csys)) != 0) {
             UF_OBJ_delete_object(csys);
-            return end_3d(wcs_error("Error %d setting WCS - %s \n", status));
+            return end_3d(wcs_failure_ug("Error %d setting WCS - %s \n", status));
         }
     }
 
@@ -334,15 +324,8 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
     } else if (init_note_text_list(&lists.texts, 1) != 0) {
         result = -1;
     }
-    if (result == 0) {
-        lists.bind();
-        int status = aid ? UF_DRF_create_assortpart_aid(&lists.arc, &lists.arrow, &lists.line, &lists.text, tag)
-                         : UF_DRF_create_assortpart_dim(&lists.arc, &lists.arrow, &lists.line, &lists.text, tag);
-        if (status != 0) {
-            progress_error("Error %d from UF_DRF_create_assortpart_dim\n", status);
-            *tag = NULL_TAG;
-        }
-    }
+    if (result == 0)
+        lists.create(aid, false, tag);
     if (*tag != NULL_TAG) {
         assign_annotation_attrs(entries, id, d, *tag);
         int status = uc6401("", *tag);
@@ -361,7 +344,7 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
     if (csys != NULL_TAG) {
         int status = UF_CSYS_set_wcs(saved);
         if (status != 0)
-            return end_3d(wcs_error("Error %d resetting WCS - %s \n", status));
+            return end_3d(wcs_failure_ug("Error %d resetting WCS - %s \n", status));
         if ((status = UF_OBJ_delete_object(csys)) != 0) {
             progress_error("Error %d deleting coordinate system UG tag %d \n", status, (int)csys);
             set_write_error_indicator();
@@ -396,31 +379,9 @@ int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id
     }
     std::vector<bool> drawn((size_t)(d->ngraphics > 0 ? d->ngraphics : 0), false);
     add_assortpart_arrows(d, id, true, u, v, lists, drawn);
-    for (int g = 0; g < d->ngraphics && d->graphics; g++) {
-        const dim2_graphics *gr = d->graphics[g];
-        if (!gr || gr->visible != 'y' || drawn[(size_t)g])
-            continue;
-        const dim2_graphics_geometry &geo = gr->dim_graphics;
-        if (gr->sub_type == DIM2_LINE) {
-            lists.add_segment(geo.dim_line.start.x - u, geo.dim_line.start.y - v,
-                              geo.dim_line.end.x - u, geo.dim_line.end.y - v);
-        } else if (gr->sub_type == DIM2_ARC) {
-            lists.add_arc(geo.dim_arc.origin.x - u, geo.dim_arc.origin.y - v, geo.dim_arc.radius,
-                          geo.dim_arc.start_angle, geo.dim_arc.end_angle);
-        } else {
-            progress_error("Error - Invalid DIM2 Graphics subtype %d dimension %d\n", gr->sub_type, id);
-            set_write_error_indicator();
-        }
-    }
-    if (add_texts(d, u, v, lists, false) == 0) {
-        lists.bind();
-        int status = UF_DRF_create_assortpart_dim(&lists.arc, &lists.arrow, &lists.line, &lists.text, tag);
-        if (status != 0) {
-            progress_error("Error %d from UF_DRF_create_assortpart_dim\n", status);
-            check_uf_status("UF_DRF_create_assortpart_dim", status);
-            *tag = NULL_TAG;
-        }
-    }
+    add_assortpart_drawing_graphics(d, id, u, v, drawn, false, lists);
+    if (add_texts(d, u, v, lists, false) == 0)
+        lists.create(false, true, tag);
     if (*tag == NULL_TAG) {
         progress_error("Error creating non-associative UG dimension \n");
         set_write_error_indicator();

@@ -2,7 +2,9 @@
 #include "nx_write/dimensions/assortpart_lists.h"
 
 #include "frame/log/run_log.h"
+#include "frame/log/uf_check.h"
 #include "gco/records/rec_dimension2.h"
+#include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/assorted_parts.h"
 
 #include <cmath>
@@ -91,5 +93,41 @@ void add_assortpart_arrows(const dimension2 *d, int id, bool drawing, double u, 
         for (int g = 0; g < t->ngraphics && t->graphics; g++)
             if (t->graphics[g] >= 0 && t->graphics[g] < (int)drawn.size())
                 drawn[(size_t)t->graphics[g]] = true;
+    }
+}
+
+int assortpart_lists::create(bool aid, bool checked, tag_t *tag)
+{
+    bind();
+    int status = aid ? UF_DRF_create_assortpart_aid(&arc, &arrow, &line, &text, tag)
+                     : UF_DRF_create_assortpart_dim(&arc, &arrow, &line, &text, tag);
+    if (status != 0) {
+        progress_error("Error %d from UF_DRF_create_assortpart_dim\n", status);
+        if (checked)
+            check_uf_status("UF_DRF_create_assortpart_dim", status);
+        *tag = NULL_TAG;
+    }
+    return status;
+}
+
+void add_assortpart_drawing_graphics(const dimension2 *d, int id, double u, double v,
+                                     const std::vector<bool> &drawn, bool skip_frames,
+                                     assortpart_lists &lists)
+{
+    for (int g = 0; g < d->ngraphics && d->graphics; g++) {
+        const dim2_graphics *gr = d->graphics[g];
+        if (!gr || gr->visible != 'y' || drawn[(size_t)g] || (skip_frames && gr->type == 4))
+            continue;
+        const dim2_graphics_geometry &geo = gr->dim_graphics;
+        if (gr->sub_type == DIM2_LINE) {
+            lists.add_segment(geo.dim_line.start.x - u, geo.dim_line.start.y - v, geo.dim_line.end.x - u,
+                              geo.dim_line.end.y - v);
+        } else if (gr->sub_type == DIM2_ARC) {
+            lists.add_arc(geo.dim_arc.origin.x - u, geo.dim_arc.origin.y - v, geo.dim_arc.radius,
+                          geo.dim_arc.start_angle, geo.dim_arc.end_angle);
+        } else {
+            progress_error("Error - Invalid DIM2 Graphics subtype %d dimension %d\n", gr->sub_type, id);
+            set_write_error_indicator();
+        }
     }
 }

@@ -33,6 +33,9 @@ struct assortpart_lists {
     void add_segment(double x1, double y1, double x2, double y2);
     // The structures point at the vectors from here on.
     void bind();
+    // The dimension of the lists (a drafting aid with `aid`): 0, or the NX
+    // status with its message (*tag 0).
+    int create(bool aid, bool checked, tag_t *tag);
 };
 
 // Arrows of the record's visible terminators (`drawing`: the drawing
@@ -40,5 +43,12 @@ struct assortpart_lists {
 // graphics of the terminators that became arrows are marked in `drawn`.
 void add_assortpart_arrows(const dimension2 *record, int id, bool drawing, double u, double v,
                            assortpart_lists &lists, std::vector<bool> &drawn);
+
+// The visible lines and arcs of a drawing dimension less (u, v), but those
+// drawn by arrows and, with `skip_frames`, frame lines; other kinds are
+// reported and left out.
+void add_assortpart_drawing_graphics(const dimension2 *record, int id, double u, double v,
+                                     const std::vector<bool> &drawn, bool skip_frames,
+                                     assortpart_lists &lists);
 
 #endif

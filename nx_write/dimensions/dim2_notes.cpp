@@ -226,19 +226,15 @@ int create_note_from_lines_ug(const Gco_char_block2 *, char **lines, int count, 
     return 0;
 }
 
-namespace {
-
-int wcs_failure(const char *what, int status)
+int wcs_failure_ug(const char *format, int status)
 {
     char message[UF_UI_MAX_STRING_BUFSIZE];
     if (UF_get_fail_message(status, message) != 0)
         snprintf(message, sizeof message, "Unable to obtain UF error message");
-    progress_error(what, status, message);
+    progress_error(format, status, message);
     set_write_error_indicator();
     return -1;
 }
-
-}  // namespace
 
 int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *note)
 {
@@ -446,10 +442,10 @@ int switch_wcs_to_text_plane_ug(const double orient[3][3], tag_t *csys, tag_t *s
         return -1;
     int status = UF_CSYS_ask_wcs(saved);
     if (status != 0)
-        return wcs_failure("Error %d asking WCS - %s \n", status);
+        return wcs_failure_ug("Error %d asking WCS - %s \n", status);
     status = UF_CSYS_set_wcs(*csys);
     if (status != 0)
-        return wcs_failure("Error %d setting WCS - %s \n", status);
+        return wcs_failure_ug("Error %d setting WCS - %s \n", status);
     return 0;
 }
 
@@ -457,7 +453,7 @@ int restore_wcs_from_text_plane_ug(tag_t csys, tag_t saved)
 {
     int status = UF_CSYS_set_wcs(saved);
     if (status != 0)
-        return wcs_failure("Error %d setting WCS - %s \n", status);
+        return wcs_failure_ug("Error %d setting WCS - %s \n", status);
     status = UF_OBJ_delete_object(csys);
     if (status != 0) {
         progress_error("Error %d deleting coordinate system UG tag %d \n", status, (int)csys);

@@ -33,6 +33,9 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
 // while (*csys), the WCS in force is kept (*saved). 0, or -1 after the
 // message; nothing to undo on -1 but the coordinate system when *csys is set.
 int switch_wcs_to_text_plane_ug(const double orient[3][3], tag_t *csys, tag_t *saved);
+// An NX failure of the WCS handling: the message (format with the status
+// and NX's text for it), the write error counted; -1.
+int wcs_failure_ug(const char *format, int status);
 // The kept WCS put back and the temporary coordinate system deleted: 0, or
 // -1 after the message.
 int restore_wcs_from_text_plane_ug(tag_t csys, tag_t saved);

@@ -133,3 +133,11 @@ int find_drawing_of_ent(gco_data *entries, int num_ents, int id, int *drawing_id
     *drawing_id = found;
     return 0;
 }
+
+char dim2_text_axis(const dimension2 *d)
+{
+    if (!d || d->ntext < 1 || !d->text || !d->text[0])
+        return 'n';
+    double a = d->text[0]->params.base_angle;
+    return std::fabs(a) < 1e-5 ? 'y' : std::fabs(a - 1.570796) < 1e-5 ? 'x' : 'n';
+}

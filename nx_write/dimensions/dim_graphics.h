@@ -11,6 +11,10 @@ struct gco_data;
 int count_dim2_graphics(const dimension2 *record, int *leaders, int *frames, int *dim_lines,
                         int *others);
 
+// The direction of a record's text from its first block's base angle:
+// 'y' horizontal, 'x' vertical, 'n' any other (or no text).
+char dim2_text_axis(const dimension2 *record);
+
 // For an entity of the drawing realm: the GCO id of its DRAWING entry, made
 // the current NX drawing. *drawing_id is -1 for other realms (result 0) and
 // when no drawing is found or it cannot be made current (result -1). The

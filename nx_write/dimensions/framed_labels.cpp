@@ -35,14 +35,6 @@ namespace {
 const int FRAME_GRAPHIC = 4;
 const int LEADER_GRAPHIC = 2;
 
-char axis_of_record(const dimension2 *d)
-{
-    if (d->ntext < 1 || !d->text || !d->text[0])
-        return 'n';
-    double a = d->text[0]->params.base_angle;
-    return std::fabs(a) < 1e-5 ? 'y' : std::fabs(a - 1.570796) < 1e-5 ? 'x' : 'n';
-}
-
 void drawing_offset(gco_data *entries, int num_ents, int drawing_id, double *u, double *v)
 {
     *u = *v = 0;
@@ -133,22 +125,7 @@ int create_non_assoc_dim2_with_frame_ug(gco_data *entries, int num_ents, int id,
     drawing_offset(entries, num_ents, drawing_id, &u, &v);
     std::vector<bool> drawn((size_t)(d->ngraphics > 0 ? d->ngraphics : 0), false);
     add_assortpart_arrows(d, id, true, u, v, lists, drawn);
-    for (int g = 0; g < d->ngraphics && d->graphics; g++) {
-        const dim2_graphics *gr = d->graphics[g];
-        if (!gr || gr->visible != 'y' || drawn[(size_t)g] || gr->type == FRAME_GRAPHIC)
-            continue;
-        const dim2_graphics_geometry &geo = gr->dim_graphics;
-        if (gr->sub_type == DIM2_LINE) {
-            lists.add_segment(geo.dim_line.start.x - u, geo.dim_line.start.y - v, geo.dim_line.end.x - u,
-                              geo.dim_line.end.y - v);
-        } else if (gr->sub_type == DIM2_ARC) {
-            lists.add_arc(geo.dim_arc.origin.x - u, geo.dim_arc.origin.y - v, geo.dim_arc.radius,
-                          geo.dim_arc.start_angle, geo.dim_arc.end_angle);
-        } else {
-            progress_error("Error - Invalid DIM2 Graphics subtype %d dimension %d\n", gr->sub_type, id);
-            set_write_error_indicator();
-        }
-    }
+    add_assortpart_drawing_graphics(d, id, u, v, drawn, true, lists);
     if (d->ntext > 0) {
         int last = 0;
         if (process_frame_text2_ug(d, axis, kind, frame_lines, text.lines, &last, origins) != 0) {
@@ -172,13 +149,7 @@ int create_non_assoc_dim2_with_frame_ug(gco_data *entries, int num_ents, int id,
                     progress_info("<DEBUG> - all_text[%d] = '%s', origin_xy = %f %f\n", r, line,
                                   origins[r][0] - u, origins[r][1] - v);
             }
-            lists.bind();
-            int status = UF_DRF_create_assortpart_dim(&lists.arc, &lists.arrow, &lists.line, &lists.text, tag);
-            if (status != 0) {
-                progress_error("Error %d from UF_DRF_create_assortpart_dim\n", status);
-                check_uf_status("UF_DRF_create_assortpart_dim", status);
-                *tag = NULL_TAG;
-            }
+            lists.create(false, true, tag);
         }
     }
     if (*tag == NULL_TAG) {
@@ -197,7 +168,7 @@ int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
         return -1;
     if (nx_writer.debug && getenv("QXL_PRINT_DIM2_LABEL") && !translator_options.dim_diags)
         print_dimension2(d);
-    char axis = axis_of_record(d);
+    char axis = dim2_text_axis(d);
     int leaders = 0, frames = 0, lines = 0, others = 0;
     count_dim2_graphics(d, &leaders, &frames, &lines, &others);
     if (translator_options.krw_option && !getenv("QXL_NOPREPROCESS_LABEL")) {
@@ -226,18 +197,10 @@ int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
         }
     }
     dimension2 *record = copy ? copy : d;
-    int32_t kind_attr = 0, colour = 0;
-    bool coloured = get_colour_attribute(entries, id, &kind_attr, &colour) == 0;
-    std::string name;
-    bool named = false;
-    if (char *text = get_tag_attribute(entries, id)) {
-        clean_ug_obj_name(text);
-        name = text;
-        named = true;
-        free(text);
-    }
+    label_entity ent;
+    read_label_entity_ug(entries, id, drawing_id, &ent);
     set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
-    bool model = entries[id].header->realm != 'd';
+    bool model = ent.model;
     tag_t csys = NULL_TAG, saved = NULL_TAG;
     if (record->ntext > 0 && record->text && record->text[0]) {
         int tol = record->appearance && record->appearance->first_value
@@ -253,15 +216,8 @@ int wr_framed_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
         }
     }
     create_non_assoc_dim2_with_frame_ug(entries, num_ents, id, drawing_id, record, axis, kind, frame_lines, tag);
-    if (*tag != NULL_TAG) {
-        if (coloured && colour >= 0) {
-            int nx_colour = 0;
-            map_gco_colour_ug(kind_attr, colour, &nx_colour);
-            UF_OBJ_set_color(*tag, nx_colour);
-        }
-        if (!named || UF_OBJ_set_name(*tag, name.c_str()) != 0)
-            set_ent_name_ug(*tag);
-    }
+    if (*tag != NULL_TAG)
+        colour_and_name_label_ug(ent, *tag);
     free_dimension2(&copy);
     if (csys != NULL_TAG && restore_wcs_from_text_plane_ug(csys, saved) != 0)
         return -1;

@@ -29,7 +29,6 @@
 
 namespace {
 
-const int LEADER_GRAPHIC = 2;
 const int FRAME_GRAPHIC = 4;
 const int CIRCLE_FRAME = 7;
 const size_t UPPER_CHARS_MAX = 31;
@@ -55,14 +54,6 @@ bool is_id_symbol(const dimension2 *d)
     return false;
 }
 
-char direction_of(const dimension2 *d)
-{
-    if (d->ntext < 1 || !d->text || !d->text[0])
-        return 'n';
-    double a = d->text[0]->params.base_angle;
-    return std::fabs(a) < 1e-5 ? 'y' : std::fabs(a - 1.570796) < 1e-5 ? 'x' : 'n';
-}
-
 bool absolute(const dim2_subtext *s)
 {
     return s->origin_in_use == 1;
@@ -82,15 +73,8 @@ std::string cut_text(const char *text, size_t max)
     return s;
 }
 
-// The state the symbol's colour and name come from.
-struct symbol_entity {
-    bool coloured = false;
-    int colour = 0;
-    bool named = false;
-    std::string name;
-};
-
-symbol_entity current_symbol;
+// The colour and name of the symbol being written.
+label_entity current_symbol;
 
 }  // namespace
 
@@ -102,7 +86,7 @@ int id_symbols_created(void)
 void reset_id_symbols_ug(void)
 {
     symbols_created = 0;
-    current_symbol = symbol_entity();
+    current_symbol = label_entity();
 }
 
 int is_new_text_row(const dim2_subtext *s, int row, const Gco_char_block2 *block, double coordinate,
@@ -148,16 +132,7 @@ int create_id_symbol_ug(gco_data *entries, int num_ents, int id, const char *upp
         progress_error("Error in printing old drafting parameters\n");
     double origin[3] = {x - xoff, y - yoff, z};
     double model_pos[3] = {origin[0], origin[1], origin[2]};
-    const dim2_graphics *first = d->ngraphics > 0 && d->graphics ? d->graphics[0] : nullptr;
-    if (d->nsymbols > 0 && d->term_symbols && d->term_symbols[0]) {
-        model_pos[0] = d->term_symbols[0]->position.x - xoff;
-        model_pos[1] = d->term_symbols[0]->position.y - yoff;
-    } else if (first && first->type == LEADER_GRAPHIC && first->sub_type == DIM2_LINE) {
-        const dim2_line &l = first->dim_graphics.dim_line;
-        double ds = std::hypot(l.start.x - x, l.start.y - y), de = std::hypot(l.end.x - x, l.end.y - y);
-        const dim2_point2 &p = ds > de ? l.start : l.end;
-        model_pos[0] = p.x - xoff, model_pos[1] = p.y - yoff;
-    } else {
+    if (!leader_point_ug(d, x, y, xoff, yoff, model_pos)) {
         int leaders = 0, frames = 0, lines = 0, others = 0;
         count_dim2_graphics(d, &leaders, &frames, &lines, &others);
         if (leaders == 0)
@@ -220,27 +195,11 @@ int write_id_symbol_ug(gco_data *entries, int num_ents, int id, int drawing_id, 
     dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
     if (!d || !is_id_symbol(d))
         return -1;
-    current_symbol = symbol_entity();
-    int32_t kind = 0, value = 0;
-    if (get_colour_attribute(entries, id, &kind, &value) == 0 && value >= 0) {
-        // A store colour is no NX colour: it is mapped like every other.
-        current_symbol.coloured = true;
-        map_gco_colour_ug(kind, value, &current_symbol.colour);
-    }
-    if (char *text = get_tag_attribute(entries, id)) {
-        clean_ug_obj_name(text);
-        current_symbol.named = true;
-        current_symbol.name = text;
-        free(text);
-    }
+    read_label_entity_ug(entries, id, drawing_id, &current_symbol);
     set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
-    double xoff = 0, yoff = 0;
-    bool model = entries[id].header->realm != 'd';
-    if (!model && drawing_id >= 0 && entries[drawing_id].entity) {
-        const drawing *dw = static_cast<const drawing *>(entries[drawing_id].entity);
-        xoff = dw->extents.min_extent.x, yoff = dw->extents.min_extent.y;
-    }
-    char dir = direction_of(d);
+    double xoff = current_symbol.xoff, yoff = current_symbol.yoff;
+    bool model = current_symbol.model;
+    char dir = dim2_text_axis(d);
     char rows[2][TEXT_ROW_BUFSIZE] = {};
     int row = 0;
     double origin[3] = {0, 0, 0};

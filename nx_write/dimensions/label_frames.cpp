@@ -3,6 +3,7 @@
 
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
+#include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/frame_geometry.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-char axis_of(const dimension2 *d)
-{
-    if (d->ntext < 1 || !d->text || !d->text[0])
-        return 0;
-    double a = d->text[0]->params.base_angle;
-    return std::fabs(a) < 1e-5 ? 'y' : std::fabs(a - 1.570796) < 1e-5 ? 'x' : 0;
-}
 
 double across_of(const dim2_subtext *s, char axis)
 {
@@ -166,8 +159,8 @@ int count_graphic_frames(const dimension2 *d)
 int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, int *lines, int)
 {
     *copy = nullptr;
-    char axis = axis_of(*record);
-    if (!axis)
+    char axis = dim2_text_axis(*record);
+    if (axis == 'n')
         return 0;
     dimension2 *d = copy_dimension2(record);
     if (!d)

@@ -39,14 +39,6 @@ namespace {
 const int LEADER_GRAPHIC = 2;
 const int FRAME_GRAPHIC = 4;
 
-char label_axis(const dimension2 *d)
-{
-    if (d->ntext < 1 || !d->text || !d->text[0])
-        return 'n';
-    double a = d->text[0]->params.base_angle;
-    return std::fabs(a) < 1e-5 ? 'y' : std::fabs(a - 1.570796) < 1e-5 ? 'x' : 'n';
-}
-
 const dim2_graphics *graphic(const dimension2 *d, int i)
 {
     return d->graphics && i < d->ngraphics ? d->graphics[i] : nullptr;
@@ -146,7 +138,7 @@ int set_text_leader_ug(const dimension2 *d)
     count_dim2_graphics(d, &leaders, &frames, &lines, &others);
     if (leaders == 0 || frames == 0)
         return 0;
-    char axis = label_axis(d);
+    char axis = dim2_text_axis(d);
     if (axis == 'n')
         return 0;
     double end[2] = {0, 0}, centre[2] = {0, 0};
@@ -168,6 +160,52 @@ int set_text_leader_ug(const dimension2 *d)
     if (nx_writer.debug)
         progress_debug("<DIM_INFO> - Text leader set to  %d\n", option);
     return UF_DRF_set_text_above_leader(option);
+}
+
+void read_label_entity_ug(gco_data *entries, int id, int drawing_id, label_entity *ent)
+{
+    *ent = label_entity();
+    int32_t kind = 0, value = 0;
+    if (get_colour_attribute(entries, id, &kind, &value) == 0 && value >= 0) {
+        ent->coloured = true;
+        map_gco_colour_ug(kind, value, &ent->colour);
+    }
+    if (char *text = get_tag_attribute(entries, id)) {
+        clean_ug_obj_name(text);
+        ent->name = text;
+        ent->named = true;
+        free(text);
+    }
+    ent->model = entries[id].header->realm != 'd';
+    if (!ent->model && drawing_id >= 0 && entries[drawing_id].entity) {
+        const drawing *dw = static_cast<const drawing *>(entries[drawing_id].entity);
+        ent->xoff = dw->extents.min_extent.x, ent->yoff = dw->extents.min_extent.y;
+    }
+}
+
+void colour_and_name_label_ug(const label_entity &ent, tag_t tag)
+{
+    if (ent.coloured)
+        UF_OBJ_set_color(tag, ent.colour);
+    if (!ent.named || UF_OBJ_set_name(tag, ent.name.c_str()) != 0)
+        set_ent_name_ug(tag);
+}
+
+bool leader_point_ug(const dimension2 *d, double x, double y, double xoff, double yoff, double point[3])
+{
+    const dim2_graphics *first = d->ngraphics > 0 && d->graphics ? d->graphics[0] : nullptr;
+    if (d->nsymbols > 0 && d->term_symbols && d->term_symbols[0]) {
+        point[0] = d->term_symbols[0]->position.x - xoff;
+        point[1] = d->term_symbols[0]->position.y - yoff;
+        return true;
+    }
+    if (!first || first->type != 2 || first->sub_type != DIM2_LINE)
+        return false;
+    const dim2_line &l = first->dim_graphics.dim_line;
+    double ds = std::hypot(l.start.x - x, l.start.y - y), de = std::hypot(l.end.x - x, l.end.y - y);
+    const dim2_point2 &p = ds > de ? l.start : l.end;
+    point[0] = p.x - xoff, point[1] = p.y - yoff;
+    return true;
 }
 
 int find_datum_attachment_ug(gco_data *entries, int num_ents, int id, int drawing_id, const char *what,
@@ -241,15 +279,7 @@ int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id, char (*rows)
     double leader[3] = {origin[0], origin[1], origin[2]};
     bool label = true;
     const dim2_graphics *first = graphic(d, 0);
-    if (d->nsymbols > 0 && d->term_symbols && d->term_symbols[0]) {
-        leader[0] = d->term_symbols[0]->position.x - xoff;
-        leader[1] = d->term_symbols[0]->position.y - yoff;
-    } else if (is_line_of(first, LEADER_GRAPHIC)) {
-        const dim2_line &l = first->dim_graphics.dim_line;
-        double ds = std::hypot(l.start.x - x, l.start.y - y), de = std::hypot(l.end.x - x, l.end.y - y);
-        const dim2_point2 &p = ds > de ? l.start : l.end;
-        leader[0] = p.x - xoff, leader[1] = p.y - yoff;
-    } else {
+    if (!leader_point_ug(d, x, y, xoff, yoff, leader)) {
         int leaders = 0, frames = 0, lines = 0, others = 0;
         count_dim2_graphics(d, &leaders, &frames, &lines, &others);
         if (leaders > 0)
@@ -484,7 +514,7 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
     if (!d)
         return -1;
     dump_label(d);
-    char axis = label_axis(d);
+    char axis = dim2_text_axis(d);
     int leaders = 0, frames = 0, lines = 0, others = 0;
     count_dim2_graphics(d, &leaders, &frames, &lines, &others);
     int limit = 0;
@@ -554,28 +584,11 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
         ~release_copy() { free_dimension2(c); }
     } release{&copy};
     dimension2 *record = copy ? copy : d;
-    bool coloured = false;
-    int colour = 0;
-    int32_t kind = 0, value = 0;
-    if (get_colour_attribute(entries, id, &kind, &value) == 0 && value >= 0) {
-        coloured = true;
-        map_gco_colour_ug(kind, value, &colour);
-    }
-    std::string name;
-    bool named = false;
-    if (char *text = get_tag_attribute(entries, id)) {
-        clean_ug_obj_name(text);
-        name = text;
-        named = true;
-        free(text);
-    }
+    label_entity ent;
+    read_label_entity_ug(entries, id, drawing_id, &ent);
     set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
-    double xoff = 0, yoff = 0;
-    bool model = entries[id].header->realm != 'd';
-    if (!model && drawing_id >= 0 && entries[drawing_id].entity) {
-        const drawing *dw = static_cast<const drawing *>(entries[drawing_id].entity);
-        xoff = dw->extents.min_extent.x, yoff = dw->extents.min_extent.y;
-    }
+    double xoff = ent.xoff, yoff = ent.yoff;
+    bool model = ent.model;
     tag_t csys = NULL_TAG, saved = NULL_TAG;
     bool switched = false;
     if (record->ntext > 0 && record->text && record->text[0]) {
@@ -598,12 +611,8 @@ int wr_label_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag_t *
     } else {
         process_label_frame_text_ug(entries, num_ents, id, drawing_id, record, xoff, yoff, axis, tag);
     }
-    if (*tag != NULL_TAG) {
-        if (coloured)
-            UF_OBJ_set_color(*tag, colour);
-        if (!named || UF_OBJ_set_name(*tag, name.c_str()) != 0)
-            set_ent_name_ug(*tag);
-    }
+    if (*tag != NULL_TAG)
+        colour_and_name_label_ug(ent, *tag);
     if (switched && restore_wcs_from_text_plane_ug(csys, saved) != 0)
         return -1;
     return 0;

@@ -9,6 +9,8 @@
 #include "platform/nx/uf_defs.h"
 #include "platform/nx/uf_drf.h"
 
+#include <string>
+
 struct dimension2;
 struct gco_data;
 
@@ -27,6 +29,25 @@ int process_label_frame_text_ug(gco_data *entries, int num_ents, int id, int dra
 int create_label_or_gdt_ug(gco_data *entries, int num_ents, int id,
                            char (*rows)[TEXT_ROW_BUFSIZE], int nrows, double x, double y,
                            double z, double x_offset, double y_offset, int drawing_id, tag_t *tag);
+// What a label-like object takes from its entry: the mapped colour of its
+// COLOUR attribute, the cleaned TAG text as its name, and for the drawing
+// realm the drawing's lower-left corner as offset.
+struct label_entity {
+    bool coloured = false;
+    int colour = 0;
+    bool named = false;
+    std::string name;
+    bool model = true;
+    double xoff = 0, yoff = 0;
+};
+void read_label_entity_ug(gco_data *entries, int id, int drawing_id, label_entity *ent);
+// The colour and the name (else "ENT" and the tag) given to the object.
+void colour_and_name_label_ug(const label_entity &ent, tag_t tag);
+// The leader point of a label or symbol less the offset: its first
+// terminator's position, else of a leader line as the first graphic the end
+// farther from the text origin (x, y). False when neither exists.
+bool leader_point_ug(const dimension2 *record, double x, double y, double xoff, double yoff,
+                     double point[3]);
 // What the leader of entry `id` (a label or symbol, `what` in the
 // messages) attaches to: attach type 1 with the datum object's tag when
 // the record is associative and its datum was written, else 2 with the
