@@ -363,10 +363,13 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
             progress_debug("<DEBUG> - txt[%d], stxt[%d], width = %f\n", t, s, width);
             progress_debug("<DEBUG> - text[%d], stxt[%d], xpos=%f, ypos=%f\n", t, s, st->origin.x, st->origin.y);
             if (*kind == 2 && t == v1) {
+                // A symbol text of one sub-text takes both: the cell start
+                // on its sub-text and the second separator on its block.
                 if (s == 0) {
                     progress_debug("<DEBUG> - inserting sep into txt[%d], stxt[%d]\n", t, s);
                     replace_frame(&st->frame, frame_marker(b->frame ? b->frame : tmpl, 1, sep1));
-                } else if (s == b->nstxt - 1 && b->frame) {
+                }
+                if (s == b->nstxt - 1 && b->frame) {
                     progress_debug("<DEBUG> - inserting sep into txt[%d]          \n", t);
                     replace_frame(&b->frame, frame_marker(b->frame, 1, sep2));
                 }

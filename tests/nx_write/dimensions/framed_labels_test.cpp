@@ -197,3 +197,53 @@ TEST_F(FramedLabelsTest, AFeatureControlFrameBecomesAFramedLabelOrAFramedAssorte
 }
 
 }  // namespace
+
+namespace {
+
+// A composite frame: the symbol cell spans both rows (4 to 12), each row
+// holds a tolerance cell.
+dimension2 *composite_record()
+{
+    dimension2 *d = create_dimension2(-1);
+    d->dim_type = 10;
+    add_graphic(d, 4, DIM2_LINE, 10, 4, 30, 4);
+    add_graphic(d, 4, DIM2_LINE, 15, 8, 30, 8);
+    add_graphic(d, 4, DIM2_LINE, 10, 12, 30, 12);
+    add_graphic(d, 4, DIM2_LINE, 10, 4, 10, 12);    // full-height separators
+    add_graphic(d, 4, DIM2_LINE, 15, 4, 15, 12);
+    add_graphic(d, 4, DIM2_LINE, 30, 4, 30, 12);
+    struct { const char *text; double x, y; } cells[] = {{"\x97", 11, 8}, {"0.1", 16, 9}, {"0.05", 16, 5}};
+    for (const auto &c : cells) {
+        Gco_char_block2 *b = make_block(1, c.x, c.y);
+        dim2_subtext *s = make_subtext(c.text);
+        s->origin_in_use = 1;
+        s->origin = {c.x, c.y};
+        add_subtext(b, s);
+        add_block(d, b);
+    }
+    d->text[0]->frame = (dim2_frame *)calloc(1, sizeof(dim2_frame));
+    d->text[0]->frame->type = -1;
+    return d;
+}
+
+}  // namespace
+
+TEST_F(FramedLabelsTest, ACompositeFrameSpansTwoRows)
+{
+    dimension2 *d = composite_record();
+    dimension2 *copy = nullptr;
+    int kind = 0, lines = 0;
+    ASSERT_EQ(0, adjust_dim2_frames_label(&d, &copy, &kind, &lines, 6)) << progress();
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(2, kind);
+    EXPECT_EQ(2, lines);
+    char rows[FRAME_TEXT_LINES][TEXT_ROW_BUFSIZE] = {};
+    double origins[FRAME_TEXT_LINES][3] = {};
+    int last = -1;
+    ASSERT_EQ(0, process_frame_text_ug(copy, 'y', kind, lines, rows, &last, origins));
+    // The symbol cell, then the two tolerance rows inside one frame.
+    EXPECT_EQ(0, last);
+    EXPECT_STREQ("<&60><+><&1><+>0.1<+><&80>0.05<+><&90>", rows[0]);
+    free_dimension2(&copy);
+    free_dimension2(&d);
+}
