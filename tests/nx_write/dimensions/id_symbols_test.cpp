@@ -5,12 +5,15 @@
 #include "tests/nx_write/core/session/writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
+#include "gco/records/rec_drawing.h"
 #include "nx_write/dimensions/dim2_notes.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/font_mapping.h"
 #include "nx_write/dimensions/id_symbols.h"
+#include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_drf.h"
+#include "platform/nx/uf_view.h"
 
 #include <string>
 #include <vector>
@@ -140,6 +143,27 @@ TEST_F(IdSymbolsTest, RowsLeadersAndAttachmentOfBalloons)
     int plain_id = add_symbol(plain);
     EXPECT_EQ(-1, write_id_symbol_ug(store_.gco_data, store_.num_ents, plain_id, -1, &tag));
     EXPECT_EQ(NULL_TAG, tag);
+}
+
+TEST_F(IdSymbolsTest, ABalloonOnADrawingKeepsTheWcsAndItsViewAndTakesTheDrawingOffset)
+{
+    drawing *dw = create_drawing(-1);
+    dw->extents.min_extent.x = 10, dw->extents.min_extent.y = 20;
+    int drawing_id = add(DRAWING, dw);
+    int id = add_symbol(balloon({"7"}));
+    store_.gco_data[id].header->realm = 'd';
+    tag_t wcs_before = NULL_TAG, wcs_after = NULL_TAG, tag = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_wcs(&wcs_before));
+    ASSERT_EQ(0, write_id_symbol_ug(store_.gco_data, store_.num_ents, id, drawing_id, &tag)) << progress();
+    ASSERT_NE(NULL_TAG, tag);
+    ASSERT_EQ(0, UF_CSYS_ask_wcs(&wcs_after));
+    EXPECT_EQ(wcs_before, wcs_after);
+    int n = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(tag, &n, &info));
+    EXPECT_DOUBLE_EQ(0, info[0].origin[0]);    // 10 less the drawing's corner
+    EXPECT_DOUBLE_EQ(-15, info[0].origin[1]);  // 5 less 20
+    UF_DRF_free_text(n, &info);
 }
 
 TEST_F(IdSymbolsTest, NewRowsFollowLineNumbersAndPositions)
