@@ -181,7 +181,8 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
             progress_debug("<DEBUG> - text within frames from text[%d], stxt[%d] to text[%d], stxt[%d]\n",
                            ft, fs, lt, ls);
             for (int t = 0; t < d->ntext; t++)
-                d->text[t]->text_type = t < ft ? 4 : t <= lt ? 1 : 5;
+                if (d->text[t])
+                    d->text[t]->text_type = t < ft ? 4 : t <= lt ? 1 : 5;
         }
     }
     dim2_frame *tmpl = nullptr;
@@ -198,13 +199,13 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
     for (int t = 0; t < d->ntext; t++)
         if (is_prefix(type_of(d, t)))
             last_prefix = t;
-    if (first_value(d) < 0 && d->ntext > 0) {
+    if (first_value(d) < 0 && d->ntext > 0 && d->text[last_prefix >= 0 ? last_prefix : 0]) {
         int t = last_prefix >= 0 ? last_prefix : 0;
         progress_debug("<DEBUG> - No VALUE text initially, setting text[%d] to DIM2_TEXT_VALUE\n", t);
         d->text[t]->text_type = 1;
     }
     for (int t : gdt)
-        if (type_of(d, t) != 1) {
+        if (type_of(d, t) != 1 && d->text[t]) {
             progress_debug("<DEBUG> - changing dim->text[%d] from type '%d' to '%d'\n", t, type_of(d, t), 1);
             d->text[t]->text_type = 1;
         }
@@ -327,7 +328,7 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
         if (v1 < 0)
             v1 = t;
         v2 = t;
-        if (d->text[t]->frame) {
+        if (d->text[t] && d->text[t]->frame) {
             if (fv1 < 0)
                 fv1 = t;
             fv2 = t;
@@ -422,12 +423,15 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
         if (last)
             d->text[v2]->frame = frame_marker(tmpl, 3, last->graphic);
     }
-    if (getenv("QX_SET_FRAME_FONT_TO_DEF") && d->ntext > 0 && d->text[0]->nstxt > 0) {
+    if (getenv("QX_SET_FRAME_FONT_TO_DEF") && d->ntext > 0 && d->text[0] && d->text[0]->nstxt > 0 &&
+        d->text[0]->stxt[0]) {
         int font = d->text[0]->stxt[0]->params.font_id;
         if (font == -1)
             font = 1;
         int first = -1, last = -1;
         for (int t = 0; t < d->ntext; t++) {
+            if (!d->text[t])
+                continue;
             bool framed = d->text[t]->frame != nullptr;
             for (int s = 0; s < d->text[t]->nstxt && !framed; s++)
                 framed = d->text[t]->stxt[s] && d->text[t]->stxt[s]->frame;
@@ -438,7 +442,7 @@ int adjust_dim2_frames_label(dimension2 **record, dimension2 **copy, int *kind, 
             }
         }
         for (int t = first; t >= 0 && t <= last; t++)
-            for (int s = 0; s < d->text[t]->nstxt; s++)
+            for (int s = 0; d->text[t] && s < d->text[t]->nstxt; s++)
                 if (d->text[t]->stxt[s])
                     d->text[t]->stxt[s]->params.font_id = font;
     }
