@@ -91,3 +91,20 @@ TEST(BrepProbe, ThePerturbedBoxFiledWithItsMeasuredGapsIsValidAndWithoutThemIsNo
     EXPECT_NE(std::string::npos, kb.output.find("13818 on")) << kb.output;
     EXPECT_EQ(std::string::npos, kb.output.find("check valid")) << kb.output;
 }
+
+// The sphere after its pole repair: the kernel bridge carries planes only,
+// so the probe names the sphere it refused and files nothing.
+TEST(BrepProbe, TheRepairedSphereNamesTheSurfaceKindTheBridgeRefuses)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"sphere_meridians", "poles", "--xmt", "sphere.xmt_txt"}, dir.dir);
+    EXPECT_EQ(1, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("poles: solid 0: 0\n")) << r.output;
+    EXPECT_NE(std::string::npos,
+              r.output.find("no transmit file: solid 0: surface 2 is a SPHERE, which the kernel bridge "
+                            "does not carry"))
+        << r.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.dir + "/sphere.xmt_txt"));
+}
