@@ -42,12 +42,22 @@
 //               its degenerate edges and vertex loops
 //   planar      every psurface that is flat within 1e-6 made a PLANE in
 //               its own entry
+//   validate    (faces without u,v curves given them first) every solid's
+//               faces validated: double edges off closed faces, closed
+//               faces split at their seams; the failures counted
+//   prepare     every solid prepared for facetting; then whether its faces
+//               lie only on planes, psurfaces, tabulated cylinders and
+//               surfaces of revolution, have a u,v curve at every position,
+//               list no edge twice and have no one-edge loop
+// The progress file's lines go to standard error.
 #include "brep/check/analytic_to_srev.h"
 #include "brep/check/degenerate_sides.h"
 #include "brep/check/double_edges.h"
 #include "brep/check/edge_lengths.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/check/face_validation.h"
+#include "brep/check/ogl_preparation.h"
 #include "brep/check/pcurve_areas.h"
 #include "brep/check/planar_psurfaces.h"
 #include "brep/check/pole_splits.h"
@@ -104,7 +114,7 @@ void usage()
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
-                         "          degenerate_sides planar\n");
+                         "          degenerate_sides planar validate prepare\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -620,6 +630,65 @@ int stage_planar(gco_block *store)
     return 0;
 }
 
+int stage_validate(gco_block *store)
+{
+    int failures = ensure_curvelists(store);
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const int r = validate_solid_faces_block(store, id);
+        std::printf("validate: solid %d: %d\n", id, r);
+        if (r != 0) {
+            // As the facetting preparation and the Parasolid writer report it.
+            progress_error("Error - solid %d is not acceptably defined\n", id);
+            failures++;
+        }
+    }
+    std::printf("validate: %d failures counted\n", failures);
+    return failures ? -1 : 0;
+}
+
+int stage_prepare(gco_block *store)
+{
+    int failures = 0;
+    std::vector<int> solids;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            solids.push_back(id);
+    for (int id : solids) {
+        const int r = prepare_solids_for_ogl(store, id);
+        std::printf("prepare: solid %d: %d\n", id, r);
+        failures += r != 0;
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const brep *b = static_cast<const brep *>(store->gco_data[id].entity);
+        int total = 0, kinds = 0, uncurved = 0, twice = 0, single = 0;
+        for (int s = 0; s < b->nshells; s++)
+            total += b->nfaces[s];
+        for (int i = 0; i < total; i++) {
+            const int fid = b->faceid[i];
+            if (type_of(store, fid) != FACE)
+                continue;
+            const face *f = static_cast<const face *>(store->gco_data[fid].entity);
+            const int t = type_of(store, f->surfid);
+            kinds += t != PLANE && t != PSURFACE && t != TCYLINDER && t != SREVOLUTION;
+            std::set<int> seen;
+            for (int k = 0, n = face_entry_count(f); k < n; k++) {
+                uncurved += !f->edgecurve || !f->edgecurve[k];
+                if (f->edgeptr[k] > 0 && !seen.insert(f->edgeptr[k]).second)
+                    twice++;
+            }
+            for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++)
+                single += f->nedges[d] == 1 && f->edgeptr[first] > 0;
+        }
+        std::printf("prepare: solid %d: %d faces on other surfaces, %d positions without a u,v curve, "
+                    "%d edges listed twice, %d one-edge loops\n",
+                    id, kinds, uncurved, twice, single);
+        failures += kinds + uncurved + twice + single > 0;
+    }
+    return failures ? -1 : 0;
+}
+
 int stage_reposition(gco_block *store)
 {
     int failures = 0;
@@ -815,6 +884,9 @@ int main(int argc, char **argv)
     }
     set_default_translator_options();
     translator_options.units_factor = 1.0;
+    g_run_log.progress_file = stderr;
+    g_run_log.progress_errors_enabled = 1;
+    g_run_log.progress_warnings_enabled = 1;
     gco_block store{};
     init_gco_block(&store, 1);
     if (make_brep_fixture(args[0].c_str(), &store) != 0) {
@@ -856,6 +928,10 @@ int main(int argc, char **argv)
         status = stage_degenerate_sides(&store);
     } else if (args[1] == "planar") {
         status = stage_planar(&store);
+    } else if (args[1] == "validate") {
+        status = stage_validate(&store);
+    } else if (args[1] == "prepare") {
+        status = stage_prepare(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

@@ -85,7 +85,11 @@ srevolution *arc_srev(const double C[3], const double Z[3], const double centre[
                       const double y[3], const double z[3], double r, double t0, double t1)
 {
     const double frame[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
-    conic *arc = create_conic(200, centre, r, t0, t1, frame);
+    // The conic holds its centre in its own frame.
+    const double local[3] = {x[0] * centre[0] + x[1] * centre[1] + x[2] * centre[2],
+                             y[0] * centre[0] + y[1] * centre[1] + y[2] * centre[2],
+                             z[0] * centre[0] + z[1] * centre[1] + z[2] * centre[2]};
+    conic *arc = create_conic(200, local, r, t0, t1, frame);
     if (!arc)
         return nullptr;
     srevolution *s = make_srev(C, Z, false, 2, arc);

@@ -22,7 +22,7 @@ const char *const brep_fixture_names[] = {
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
-    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "psurf_flat", "cone_apex_cap",
+    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap",
     nullptr};
 
 namespace {
@@ -96,7 +96,7 @@ int make_surface(const char *name, gco_block *store)
         const double poles[16] = {0, 0, 0, 1, 10, 0, 1, 1, 0, 8, 2, 1, 11, 9, -1, 1};
         return add_entry(store, PSURFACE, create_psurface(800, 1, 1, 2, 2, poles, 0.0), 'n');
     }
-    if (!std::strcmp(name, "psurf_flat")) {
+    if (!std::strcmp(name, "flat_psurf_face")) {
         // A bilinear patch whose four corners lie in the plane z = 2.
         const double poles[16] = {0, 0, 2, 1, 10, 1, 2, 1, -1, 8, 2, 1, 11, 9, 2, 1};
         return add_entry(store, PSURFACE, create_psurface(800, 1, 1, 2, 2, poles, 0.0), 'n');
@@ -148,7 +148,11 @@ struct patch_builder {
     {
         const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
         const double frame[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
-        const int c = add_entry(store, CONIC, create_conic(200, centre, r, t0, t1, frame), 'g');
+        // The conic holds its centre in its own frame.
+        const double local[3] = {x[0] * centre[0] + x[1] * centre[1] + x[2] * centre[2],
+                                 y[0] * centre[0] + y[1] * centre[1] + y[2] * centre[2],
+                                 z[0] * centre[0] + z[1] * centre[1] + z[2] * centre[2]};
+        const int c = add_entry(store, CONIC, create_conic(200, local, r, t0, t1, frame), 'g');
         double a[3], b[3];
         for (int k = 0; k < 3; k++) {
             a[k] = centre[k] + r * (std::cos(t0) * x[k] + std::sin(t0) * y[k]);

@@ -36,7 +36,7 @@
 //                  tube between 0.3 and 1.2 rad
 //   psurf_trimmed  the twisted bilinear patch of psurf_face trimmed to u, v
 //                  in 0.25 .. 0.75 by four straight edges
-//   psurf_flat     a bare bilinear patch with its corners in z = 2
+//   flat_psurf_face  a bare bilinear patch with its corners in z = 2
 //   cone_apex_cap  that cone from its apex up to 5 along its generators:
 //                  one circle loop and the apex as a vertex loop
 // The patches are one face of an OPENSOL; their loops have no u,v curves.

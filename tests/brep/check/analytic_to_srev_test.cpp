@@ -86,7 +86,7 @@ TEST(AnalyticToSrev, SurfacesOfRevolutionMatchAtTheRemappedBoundary)
         int type;
         double size;
     } cases[] = {{"cyl_patch", CYLINDER, 5}, {"cone_patch", CONE, 5}, {"sphere_zone", SPHERE, 5},
-                 {"cyl_two_circles", CYLINDER, 5}};
+                 {"torus_patch", TORUS, 13}, {"cyl_two_circles", CYLINDER, 5}};
     for (const Case &c : cases) {
         TopoStore s(c.fixture);
         gco_data *E = s.block.gco_data;
@@ -102,9 +102,9 @@ TEST(AnalyticToSrev, SurfacesOfRevolutionMatchAtTheRemappedBoundary)
     }
 }
 
-// The face curve list has no fit for the tube circles of a torus yet: the
-// torus face gets its u,v rectangle (tube angle 0.3 .. 1.2, a quarter turn
-// about the axis) by hand, once walked each way.
+// A torus off the origin with its u,v rectangle (tube angle 0.3 .. 1.2, a
+// quarter turn about the axis) made by hand, once walked each way: each
+// sense trims the surface of revolution's angles differently.
 TEST(AnalyticToSrev, TorusFaceMatchesAtItsBoundary)
 {
     for (int sense : {1, -1}) {
@@ -117,7 +117,9 @@ TEST(AnalyticToSrev, TorusFaceMatchesAtItsBoundary)
             s.gco_data[id].entity = record;
             return id;
         };
-        const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+        // Off the origin, so that the generator's centre is placed through
+        // the conic's own frame.
+        const double o[3] = {1, 2, 3}, x[3] = {0, 1, 0}, z[3] = {0, 0, 1};
         const int32_t nf[1] = {1}, ids[1] = {1};
         const int solid = add(OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
         face *f = create_face(2100, solid, 2, 1, 4, 1);
