@@ -89,6 +89,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/brep/boundary_samples.h"
 #include "tests/brep/facets/facet_solid_records.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -502,30 +503,6 @@ int ensure_curvelists(gco_block *store)
         }
     }
     return failures;
-}
-
-// 100 points along the face's boundary: each u,v curve sampled evenly, the
-// samples shared out by the number of curves.
-std::vector<double> boundary_uv_samples(const face *f)
-{
-    std::vector<const pcurve *> curves;
-    for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-        if (f->edgecurve[k] && f->edgecurve[k]->knots)
-            curves.push_back(f->edgecurve[k]);
-    std::vector<double> uv;
-    for (size_t i = 0; i < curves.size(); i++) {
-        const int m = int(100 / curves.size() + (i < 100 % curves.size() ? 1 : 0));
-        std::vector<double> t(m), p(3 * size_t(m));
-        for (int j = 0; j < m; j++)
-            t[j] = m > 1 ? double(j) / (m - 1) : 0.5;
-        if (eval_pcurve_at_params(curves[i], m, t.data(), 1, p.data()) != 0)
-            continue;
-        for (int j = 0; j < m; j++) {
-            uv.push_back(p[3 * j]);
-            uv.push_back(p[3 * j + 1]);
-        }
-    }
-    return uv;
 }
 
 int stage_to_srev(gco_block *store)

@@ -241,15 +241,8 @@ int validate_solid_faces_block(gco_block *store, int solid)
             continue;
         gco_block temp{};
         bool have_copy = false;
-        if (translator_options.surf_check && update_face_point_uv(store, fid) == 0) {
-            init_gco_block(&temp, 1);
-            const int32_t sid = static_cast<const face *>(store->gco_data[fid].entity)->surfid;
-            if (copy_gco_entity_list(store->gco_data, &sid, 1, &temp) != 0) {
-                free_gco_block(&temp);
-                return -1;
-            }
-            have_copy = true;
-        }
+        if (copy_face_surface_for_check(store, fid, &temp, &have_copy) != 0)
+            return -1;
         const int old_surface = static_cast<const face *>(store->gco_data[fid].entity)->surfid;
         int count = 0;
         const int left = int(room - std::min(room, made.size()));

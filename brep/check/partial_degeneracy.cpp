@@ -102,6 +102,21 @@ int update_face_point_uv(gco_block *store, int face_id)
     return updated > 0 ? 0 : -1;
 }
 
+int copy_face_surface_for_check(gco_block *store, int face_id, gco_block *temp, bool *have_copy)
+{
+    *have_copy = false;
+    if (!translator_options.surf_check || update_face_point_uv(store, face_id) != 0)
+        return 0;
+    init_gco_block(temp, 1);
+    const int32_t sid = static_cast<const face *>(store->gco_data[face_id].entity)->surfid;
+    if (copy_gco_entity_list(store->gco_data, &sid, 1, temp) != 0) {
+        free_gco_block(temp);
+        return -1;
+    }
+    *have_copy = true;
+    return 0;
+}
+
 int split_partially_degenerate_face(gco_block *store, int face_id, double tol)
 {
     if (!store || !live_type(store, face_id, FACE))
@@ -109,15 +124,9 @@ int split_partially_degenerate_face(gco_block *store, int face_id, double tol)
     degenerate_split_mode = 1;
     gco_block temp{};
     bool have_copy = false;
-    if (translator_options.surf_check && update_face_point_uv(store, face_id) == 0) {
-        init_gco_block(&temp, 1);
-        const int32_t sid = static_cast<const face *>(store->gco_data[face_id].entity)->surfid;
-        if (copy_gco_entity_list(store->gco_data, &sid, 1, &temp) != 0) {
-            free_gco_block(&temp);
-            degenerate_split_mode = 0;
-            return -1;
-        }
-        have_copy = true;
+    if (copy_face_surface_for_check(store, face_id, &temp, &have_copy) != 0) {
+        degenerate_split_mode = 0;
+        return -1;
     }
     int capacity = 0, count = 0;
     int *list = nullptr;

@@ -30,4 +30,9 @@ void fix_partial_degeneracy_faces(gco_block *store, int *errors);
 // updated; -1 when the entry is no face or has no FACET_POINT.
 int update_face_point_uv(gco_block *store, int face_id);
 
+// With surf_check on and the face's check points brought onto its
+// surface, a copy of that surface in *temp (a fresh store, *have_copy set)
+// for sharing the points out after a split. 0; -1 when the copy fails.
+int copy_face_surface_for_check(gco_block *store, int face_id, gco_block *temp, bool *have_copy);
+
 #endif

@@ -24,35 +24,15 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "tests/brep/boundary_samples.h"
+#include "tests/brep/brep_test_store.h"
 #include "tests/brep/topology_snapshot.h"
 
 namespace {
 
-// 100 u,v points along the face's curves, the samples shared out evenly.
-std::vector<double> a2s_samples(const face *f)
-{
-    std::vector<const pcurve *> curves;
-    for (int k = 0, n = face_entry_count(f); k < n; k++)
-        if (f->edgecurve[k])
-            curves.push_back(f->edgecurve[k]);
-    std::vector<double> uv;
-    for (size_t i = 0; i < curves.size(); i++) {
-        const int m = int(100 / curves.size() + (i < 100 % curves.size() ? 1 : 0));
-        std::vector<double> t(m), p(3 * size_t(m));
-        for (int j = 0; j < m; j++)
-            t[j] = double(j) / std::max(m - 1, 1);
-        EXPECT_EQ(0, eval_pcurve_at_params(curves[i], m, t.data(), 1, p.data()));
-        for (int j = 0; j < m; j++) {
-            uv.push_back(p[3 * j]);
-            uv.push_back(p[3 * j + 1]);
-        }
-    }
-    return uv;
-}
-
 std::vector<double> a2s_points(gco_data *E, const face *f)
 {
-    const std::vector<double> uv = a2s_samples(f);
+    const std::vector<double> uv = boundary_uv_samples(f);
     std::vector<double> p(uv.size() / 2 * 3);
     EXPECT_EQ(0, eval_gco_surface(E, f->surfid, int(uv.size() / 2), uv.data(), p.data()));
     return p;
@@ -108,15 +88,9 @@ TEST(AnalyticToSrev, SurfacesOfRevolutionMatchAtTheRemappedBoundary)
 TEST(AnalyticToSrev, TorusFaceMatchesAtItsBoundary)
 {
     for (int sense : {1, -1}) {
-        gco_block s{};
-        init_gco_block(&s, 1);
-        auto add = [&](int type, void *record) {
-            const int id = add_gco_entry(&s);
-            s.gco_data[id].he_id = id;
-            s.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-            s.gco_data[id].entity = record;
-            return id;
-        };
+        brep_test_store st;
+        gco_block &s = st.block;
+        auto add = [&](int type, void *record) { return st.add(type, record); };
         // Off the origin, so that the generator's centre is placed through
         // the conic's own frame.
         const double o[3] = {1, 2, 3}, x[3] = {0, 1, 0}, z[3] = {0, 0, 1};
@@ -138,7 +112,6 @@ TEST(AnalyticToSrev, TorusFaceMatchesAtItsBoundary)
         EXPECT_EQ(0, convert_solid_analytic_faces(s.gco_data, s.num_ents, solid));
         EXPECT_EQ(SREVOLUTION, s.gco_data[2].header->entity_type);
         EXPECT_LE(a2s_widest(before, a2s_points(s.gco_data, f)), 13e-9) << sense;
-        free_gco_block(&s);
     }
 }
 

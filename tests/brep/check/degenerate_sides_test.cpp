@@ -19,6 +19,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "tests/brep/brep_test_store.h"
 #include "tests/gco/capture.h"
 
 namespace {
@@ -32,11 +33,9 @@ struct ds_line {
 // A store of a sphere of radius 5 about z (entry 0) and one face on it
 // (entry 1) whose domains are the given u,v lines, each entry an edge id
 // that names nothing (only the curves are read).
-struct DsStore {
-    gco_block block{};
+struct DsStore : brep_test_store {
     explicit DsStore(const std::vector<std::vector<ds_line>> &domains, bool cone = false)
     {
-        init_gco_block(&block, 1);
         const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
         add(cone ? CONE : SPHERE, cone ? static_cast<void *>(create_cone(3100, 0.0, 0.3, o, x, z))
                                        : static_cast<void *>(create_sphere(3200, 5.0, o, x, z)));
@@ -55,17 +54,6 @@ struct DsStore {
             }
         }
         add(FACE, f);
-    }
-    ~DsStore() { free_gco_block(&block); }
-    DsStore(const DsStore &) = delete;
-    DsStore &operator=(const DsStore &) = delete;
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
     }
     face *f() { return static_cast<face *>(block.gco_data[1].entity); }
     // The z of the vertex of domain d's vertex loop, or NAN.

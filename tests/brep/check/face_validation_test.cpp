@@ -27,6 +27,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "tests/brep/brep_test_store.h"
 #include "tests/brep/topology_snapshot.h"
 #include "tests/gco/capture.h"
 
@@ -48,15 +49,6 @@ void fv_curves(gco_block *s)
     for (int id = 0; id < s->num_ents; id++)
         if (s->gco_data[id].header && s->gco_data[id].entity && s->gco_data[id].header->entity_type == FACE)
             ASSERT_EQ(0, make_face_curvelist(s->gco_data, s->num_ents, id)) << id;
-}
-
-int fv_add(gco_block *s, int type, void *record)
-{
-    const int id = add_gco_entry(s);
-    s->gco_data[id].he_id = id;
-    s->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-    s->gco_data[id].entity = record;
-    return id;
 }
 
 struct fv_env {
@@ -122,19 +114,19 @@ TEST(FaceValidation, SolidWithoutClosedFacesKeepsItsShellsAndUsage)
 TEST(FaceValidation, ShellThatLosesAllItsFacesReturnsBeforeAnySplit)
 {
     // A cylinder face whose one loop is its seam edge there and back.
-    gco_block s{};
-    init_gco_block(&s, 1);
+    brep_test_store st;
+    gco_block &s = st.block;
     const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1}, a[3] = {5, 0, 0}, b[3] = {5, 0, 4};
     const int32_t nf[1] = {1}, ids[1] = {1};
-    const int solid = fv_add(&s, OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
+    const int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
     face *f = create_face(2100, solid, 2, 1, 2, 1);
-    fv_add(&s, FACE, f);
-    fv_add(&s, CYLINDER, create_cylinder(3000, 5.0, o, x, z));
-    const int va = fv_add(&s, VERTEX, create_vertex(2300, a, solid, 0, nullptr));
-    const int vb = fv_add(&s, VERTEX, create_vertex(2300, b, solid, 0, nullptr));
-    const int line = fv_add(&s, STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304));
+    st.add(FACE, f);
+    st.add(CYLINDER, create_cylinder(3000, 5.0, o, x, z));
+    const int va = st.add(VERTEX, create_vertex(2300, a, solid, 0, nullptr));
+    const int vb = st.add(VERTEX, create_vertex(2300, b, solid, 0, nullptr));
+    const int line = st.add(STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304));
     const int32_t faces[2] = {1, 1}, ends[2] = {va, vb};
-    const int e = fv_add(&s, EDGE, create_edge(2200, line, 2, faces, ends));
+    const int e = st.add(EDGE, create_edge(2200, line, 2, faces, ends));
     for (int v : {va, vb}) {
         vertex *vr = static_cast<vertex *>(s.gco_data[v].entity);
         free(vr->edgelist);
@@ -152,7 +144,6 @@ TEST(FaceValidation, ShellThatLosesAllItsFacesReturnsBeforeAnySplit)
     EXPECT_EQ(0, validate_solid_faces_block(&s, solid)) << log.text();
     EXPECT_EQ(0, static_cast<const brep *>(s.gco_data[solid].entity)->nfaces[0]);
     EXPECT_EQ(std::string::npos, log.text().find("not built yet")) << log.text();
-    free_gco_block(&s);
 }
 
 TEST(OglPreparation, EdgeInTwoLoopsOfAFaceStaysWithTheErrorLine)
@@ -230,20 +221,20 @@ TEST(FaceValidation, SplitEstimatesFollowTheirFormula)
         {"plane, two one-edge loops", false, {{{0, 0, 1, 0}}, {{2, 0, 3, 0}}}, 0, 8},
     };
     for (const Case &c : cases) {
-        gco_block s{};
-        init_gco_block(&s, 1);
+        brep_test_store st;
+        gco_block &s = st.block;
         const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
         const int32_t nf[1] = {1}, ids[1] = {1};
-        const int solid = fv_add(&s, OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
+        const int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
         int total = 0;
         for (const auto &l : c.loops)
             total += int(l.size());
         face *f = create_face(2100, solid, 2, int(c.loops.size()), total, 1);
-        fv_add(&s, FACE, f);
+        st.add(FACE, f);
         if (c.sphere)
-            fv_add(&s, SPHERE, create_sphere(3200, 5.0, o, x, z));
+            st.add(SPHERE, create_sphere(3200, 5.0, o, x, z));
         else
-            fv_add(&s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y));
+            st.add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y));
         int k = 0;
         for (size_t d = 0; d < c.loops.size(); d++) {
             f->nedges[d] = int(c.loops[d].size());
@@ -258,7 +249,6 @@ TEST(FaceValidation, SplitEstimatesFollowTheirFormula)
         EXPECT_EQ(0, estimate_closed_face_splits(s.gco_data, s.num_ents, solid, &faces, &entities)) << c.what;
         EXPECT_EQ(c.faces, faces) << c.what;
         EXPECT_EQ(c.entities, entities) << c.what;
-        free_gco_block(&s);
     }
     int faces = 0, entities = 0;
     EXPECT_EQ(-1, estimate_closed_face_splits(nullptr, 0, 0, &faces, &entities));
@@ -320,12 +310,12 @@ TEST(OglPreparation, FaceThatOnlyTheFitCanCurveKeepsItsIdAndWarns)
 TEST(FaceOrientation, OuterLoopAreaSignTellsTheSense)
 {
     for (int sense : {1, -1}) {
-        gco_block s{};
-        init_gco_block(&s, 1);
+        brep_test_store st;
+        gco_block &s = st.block;
         const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
         face *f = create_face(2100, -1, 1, 1, 4, 1);
-        fv_add(&s, FACE, f);
-        fv_add(&s, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y));
+        st.add(FACE, f);
+        st.add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y));
         const double c[5][2] = {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}};
         f->nedges[0] = 4;
         for (int k = 0; k < 4; k++) {
@@ -341,7 +331,6 @@ TEST(FaceOrientation, OuterLoopAreaSignTellsTheSense)
         free_pcurve(&f->edgecurve[2]);
         EXPECT_EQ(-1, check_face_orientation(s.gco_data, s.num_ents, 0, &m));
         EXPECT_EQ(-1, check_face_orientation(s.gco_data, s.num_ents, 1, &m));
-        free_gco_block(&s);
     }
 }
 
@@ -349,14 +338,14 @@ TEST(FaceValidation, EstimatesBeyondTheirBoundSizeNothing)
 {
     // A sphere face whose one curve runs a million periods round: both
     // estimates far beyond 99999.
-    gco_block s{};
-    init_gco_block(&s, 1);
+    brep_test_store st;
+    gco_block &s = st.block;
     const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
     const int32_t nf[1] = {1}, ids[1] = {1};
-    const int solid = fv_add(&s, OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
+    const int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
     face *f = create_face(2100, solid, 2, 1, 1, 1);
-    fv_add(&s, FACE, f);
-    fv_add(&s, SPHERE, create_sphere(3200, 5.0, o, x, z));
+    st.add(FACE, f);
+    st.add(SPHERE, create_sphere(3200, 5.0, o, x, z));
     f->nedges[0] = 1;
     f->edgeptr[0] = 70;
     f->direction[0] = 1;
@@ -368,5 +357,4 @@ TEST(FaceValidation, EstimatesBeyondTheirBoundSizeNothing)
     ProgressCapture log;
     validate_solid_faces_block(&s, solid);
     EXPECT_LT(s.capacity, 10000);
-    free_gco_block(&s);
 }

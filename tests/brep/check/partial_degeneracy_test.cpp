@@ -17,16 +17,15 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/facet_attributes.h"
 #include "gco/store/store.h"
+#include "tests/brep/brep_test_store.h"
 #include "tests/gco/capture.h"
 
 namespace {
 
 // Entry 0 a solid of one face (entry 1) on surface entry 2.
-struct PdStore {
-    gco_block block{};
+struct PdStore : brep_test_store {
     PdStore(int type, void *surface)
     {
-        init_gco_block(&block, 1);
         const int32_t nf[1] = {1}, ids[1] = {1};
         add(BREPSOL, create_bsolid(2400, 1, 1, nf, ids));
         face *f = create_face(2100, 0, 2, 1, 1, 1);
@@ -34,16 +33,6 @@ struct PdStore {
         f->edgeptr[0] = 99;
         add(FACE, f);
         add(type, surface);
-    }
-    ~PdStore() { free_gco_block(&block); }
-    PdStore(const PdStore &) = delete;
-    PdStore &operator=(const PdStore &) = delete;
-    void add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
     }
 };
 

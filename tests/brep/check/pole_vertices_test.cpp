@@ -15,6 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "tests/brep/brep_test_store.h"
 #include "tests/brep/topology_snapshot.h"
 
 TEST(PoleVertices, VerticesOffThePolesEndExactlyOnThem)
@@ -72,15 +73,9 @@ TEST(PoleVertices, VertexInMoreLoopsThanEdgesIsATopologyError)
 // of both poles: it goes to their mean, and both collapsed rows follow it.
 TEST(PoleVertices, VertexAtTwoPsurfacePolesGoesToTheirMean)
 {
-    gco_block s{};
-    init_gco_block(&s, 1);
-    auto add = [&](int type, void *record) {
-        const int id = add_gco_entry(&s);
-        s.gco_data[id].he_id = id;
-        s.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        s.gco_data[id].entity = record;
-        return id;
-    };
+    brep_test_store st;
+    gco_block &s = st.block;
+    auto add = [&](int type, void *record) { return st.add(type, record); };
     // First rows collapsed at (0, 0, 0) and (0.02, 0.01, 0); second rows
     // along y = 10.
     const double poles_a[16] = {0, 0, 0, 1, 0, 0, 0, 1, -5, 10, 0, 1, 5, 10, 0, 1};
@@ -108,5 +103,4 @@ TEST(PoleVertices, VertexAtTwoPsurfacePolesGoesToTheirMean)
         // The far row stays.
         EXPECT_DOUBLE_EQ(10.0, p->rows[1][1] + p->origin[1]) << sid;
     }
-    free_gco_block(&s);
 }
