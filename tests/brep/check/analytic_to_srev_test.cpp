@@ -2,8 +2,10 @@
 // revolution: the new surface at the remapped u,v of 100 boundary samples
 // is the old surface's point (within 1e-9 of the size); two faces sharing
 // one cylinder both match; a cone face holding its apex as a vertex loop
-// gets a generator ending exactly on the axis; the trapezoid sum of a loop
-// is minus twice its area.
+// gets a generator ending exactly on the axis; a cone opening backwards
+// from its apex matches too; the trapezoid sum of a loop is minus twice its
+// area; the builders' generators (a cone's capped at 5, the torus arcs by
+// their radii, the sphere's half circle).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "brep/check/analytic_to_srev.h"
 #include "brep/check/face_curvelist.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -193,4 +196,75 @@ TEST(AnalyticToSrev, TrapezoidSumOfALoopIsMinusTwiceItsArea)
         free_pcurve(&line);
     }
     EXPECT_NEAR(-2.0, sum, 1e-12);
+}
+
+TEST(AnalyticToSrev, GeneratorsOfTheBuilders)
+{
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    // A cone narrowing at 0.1 rad from radius 2: its apex 20 along the
+    // generator, which stops at 5.
+    cone *c = create_cone(3100, 2.0, -0.1, o, x, z);
+    srevolution *r = nullptr;
+    ASSERT_EQ(0, cone_to_srev(c, &r));
+    double ends[6], dir[3];
+    ASSERT_EQ(0, get_line_from_string(static_cast<const string *>(r->generator->curve), ends, dir));
+    EXPECT_NEAR(5.0, std::hypot(ends[3] - ends[0], std::hypot(ends[4] - ends[1], ends[5] - ends[2])), 1e-12);
+    free_srevolution(&r);
+    free_cone(&c);
+    // Tori: a ring gets the whole minor circle, radii within 0.01 per cent
+    // -pi .. pi, a spindle the part outside the axis.
+    struct Case {
+        double R, r, t0, t1;
+    } cases[] = {{10, 3, 0, 2 * 3.14159265358979323846},
+                 {3.0002, 3, -3.14159265358979323846, 3.14159265358979323846},
+                 {2, 4, -(3.14159265358979323846 - std::acos(0.5)), 3.14159265358979323846 - std::acos(0.5)}};
+    for (const Case &t : cases) {
+        torus *tr = create_torus(3300, t.R, t.r, o, x, z);
+        ASSERT_EQ(0, torus_to_srev(tr, &r));
+        const conic *arc = static_cast<const conic *>(r->generator->curve);
+        EXPECT_NEAR(t.t0, arc->start_angle, 1e-12) << t.R;
+        EXPECT_NEAR(t.t1, arc->end_angle, 1e-12) << t.R;
+        free_srevolution(&r);
+        free_torus(&tr);
+    }
+    // A sphere: latitude -pi/2 .. pi/2, the whole turn.
+    sphere *sp = create_sphere(3200, 5.0, o, x, z);
+    ASSERT_EQ(0, sphere_to_srev(sp, &r));
+    const conic *arc = static_cast<const conic *>(r->generator->curve);
+    EXPECT_NEAR(-3.14159265358979323846 / 2, arc->start_angle, 1e-12);
+    EXPECT_NEAR(2 * 3.14159265358979323846, r->end_angle - r->start_angle, 1e-12);
+    free_srevolution(&r);
+    free_sphere(&sp);
+    // X along Z: no frame, no record.
+    sphere *bad = create_sphere(3200, 5.0, o, z, z);
+    if (bad) {
+        EXPECT_EQ(-1, sphere_to_srev(bad, &r));
+        free_sphere(&bad);
+    }
+}
+
+// A cone with its apex at C opening backwards (negative angle, no radius):
+// the surface of revolution turns its axis round, and the face's u and v
+// follow, so that its boundary stays where it was.
+TEST(AnalyticToSrev, BackwardConeFromItsApexMatches)
+{
+    brep_test_store st;
+    gco_block &s = st.block;
+    const double o[3] = {1, 2, 3}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
+    const int32_t nf[1] = {1}, ids[1] = {1};
+    const int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nf, ids));
+    face *f = create_face(2100, solid, 2, 1, 4, 1);
+    st.add(FACE, f);
+    st.add(CONE, create_cone(3100, 0.0, -0.3, o, x, z));
+    const double c[5][2] = {{-5, 0.2}, {-2, 0.2}, {-2, 1.2}, {-5, 1.2}, {-5, 0.2}};
+    f->nedges[0] = 4;
+    for (int k = 0; k < 4; k++) {
+        f->edgeptr[k] = 900 + k;
+        f->direction[k] = 1;
+        create_uv_line_pcurve(c[k][0], c[k][1], c[k + 1][0], c[k + 1][1], &f->edgecurve[k]);
+    }
+    const std::vector<double> before = a2s_points(s.gco_data, f);
+    EXPECT_EQ(0, convert_solid_analytic_faces(s.gco_data, s.num_ents, solid));
+    EXPECT_EQ(SREVOLUTION, s.gco_data[2].header->entity_type);
+    EXPECT_LE(a2s_widest(before, a2s_points(s.gco_data, f)), 5e-9);
 }
