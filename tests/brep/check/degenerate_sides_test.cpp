@@ -4,7 +4,8 @@
 // none; a face without domains gets two, u max first; a loop that meets
 // the pole at v = 2 and leaves it at v = 1 gets a degenerate edge along the
 // pole; a loop needing a side that does not collapse (a cone's) is refused
-// with the warning; a store that cannot grow gives -1.
+// with the warning; a store that cannot grow gives -1; a vertex loop's
+// curve is laid along the side its vertex sits at.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
+#include "gco/store/shared_types.h"
 #include "gco/store/store.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "tests/brep/brep_test_store.h"
@@ -146,4 +148,21 @@ TEST(DegenerateSides, StoreThatCannotGrowGivesFailure)
     EXPECT_EQ(-1, status);
     EXPECT_EQ(full, s.block.num_ents);
     EXPECT_EQ(0, s.f()->ndom);
+}
+
+TEST(DegenerateSides, VertexLoopCurveLiesOnItsVertexSide)
+{
+    // A vertex loop at the north pole whose curve was put on the south
+    // side: it is laid along u max, running +v.
+    DsStore s({{{-kDsPi / 2, 2 * kDsPi, -kDsPi / 2, 0}}});
+    const double pole[3] = {0, 0, 5};
+    const int v = s.add(VERTEX, create_vertex(2300, pole, -1, 0, nullptr));
+    s.f()->edgeptr[0] = -v;
+    const double box[4] = {-kDsPi / 2, 0, kDsPi / 2, 2 * kDsPi};
+    EXPECT_EQ(0, fix_vertex_loop_uv_curves(s.block.gco_data, s.f(), box, 1));
+    const pcurve *c = s.f()->edgecurve[0];
+    const int last = GCO_POLE_SIZE * (c->npoints - 1);
+    EXPECT_NEAR(kDsPi / 2, c->points[0] + c->origin[0], 1e-12);
+    EXPECT_NEAR(0.0, c->points[1] + c->origin[1], 1e-12);
+    EXPECT_NEAR(2 * kDsPi, c->points[last + 1] + c->origin[1], 1e-12);
 }
