@@ -97,8 +97,9 @@ TEST(DegenerateSides, VertexLoopsGoWhereTheLoopsTurn)
             continue;
         }
         EXPECT_NEAR(c.first_z, s.loop_z(0), 1e-12) << c.what;
-        if (!std::isnan(c.second_z))
+        if (!std::isnan(c.second_z)) {
             EXPECT_NEAR(c.second_z, s.loop_z(1), 1e-12) << c.what;
+        }
         // The vertex loop's curve runs along its side.
         const pcurve *line = s.f()->edgecurve[0];
         const double side = c.first_z > 0 ? kDsPi / 2 : -kDsPi / 2;
