@@ -47,8 +47,9 @@ int fv_first(const gco_block *s, int type)
 void fv_curves(gco_block *s)
 {
     for (int id = 0; id < s->num_ents; id++)
-        if (s->gco_data[id].header && s->gco_data[id].entity && s->gco_data[id].header->entity_type == FACE)
+        if (s->gco_data[id].header && s->gco_data[id].entity && s->gco_data[id].header->entity_type == FACE) {
             ASSERT_EQ(0, make_face_curvelist(s->gco_data, s->num_ents, id)) << id;
+        }
 }
 
 struct fv_env {
