@@ -4,6 +4,7 @@
 #ifndef QX_BREP_EDGE_FIT_PENDING_H
 #define QX_BREP_EDGE_FIT_PENDING_H
 
+struct gco_block;
 struct gco_data;
 struct pcurve;
 
@@ -11,5 +12,16 @@ struct pcurve;
 // of surface entry s (flag 1 when one was found).
 int find_edge_pole_params(gco_data *entries, int s, int k, int du, int dv, double tol, int *flag,
                           double params[2]);
+
+// Face face_id split across its u (direction 1) or v (2) box at value:
+// the new faces appended at *num_ents (which rises), their ids in a heap
+// list *new_ids owned by the caller. 0, also when nothing was split.
+int split_face_at_iso(gco_data *entries, int face_id, int direction, double value, int *num_ents,
+                      int *num_new, int **new_ids);
+
+// The surface-check points of faces[0] shared out among faces[0 .. count-1];
+// temp holds a copy of the split face's surface at index.
+int apportion_surface_check_data(gco_data *entries, const int *faces, int count, gco_block *temp,
+                                 int index);
 
 #endif

@@ -23,6 +23,9 @@
 //   sphere_great_circle  a closed sphere of radius 5 in two faces either
 //                  side of y = 0, each bounded by the one closed great
 //                  circle edge through both poles
+//   psurf_box      box whose first plane is a ruled surface between two
+//                  lines and whose other planes are flat 2 x 2 psurfaces,
+//                  each with its plane's parameters
 // The patches are one face of an OPENSOL; their loops have no u,v curves.
 #ifndef QX_TESTS_SUPPORT_BREP_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXTURES_H
