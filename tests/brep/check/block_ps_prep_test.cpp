@@ -180,3 +180,43 @@ TEST(BlockPsPrep, ThePsurfaceBoxComesOutAsPlanes)
     for (int id : surfaces)
         EXPECT_EQ(s.block.gco_data[id].header->entity_type, PLANE) << id;
 }
+
+// A closed sphere in two faces: closed in v, collapsing at both u sides, so
+// each face goes through the vertex-loop repair. Its last step (the
+// degenerate sides) is not built yet: a warning per surface, the solid
+// step goes on, and the u,v curves made for the repair are dropped again.
+TEST(BlockPsPrep, ClosedCollapsingSurfacesGoThroughTheVertexLoopRepair)
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    ProgressCapture capture;
+    brep_test_store s;
+    ASSERT_EQ(make_brep_fixture("sphere_meridians", &s.block), 0);
+    std::vector<int> faces, spheres;
+    for (int id = 0; id < s.block.num_ents; id++) {
+        const entity_header *h = s.block.gco_data[id].header;
+        if (h && h->entity_type == FACE)
+            faces.push_back(id);
+        if (h && h->entity_type == SPHERE)
+            spheres.push_back(id);
+    }
+    ASSERT_EQ(faces.size(), 2u);
+    // Nothing to do on a surface open in both directions or collapsing
+    // nowhere.
+    EXPECT_EQ(fix_degenerate_surface_vertex_loops(&s.block, faces[0], 0, 0, 3, 0), 0);
+    EXPECT_EQ(fix_degenerate_surface_vertex_loops(&s.block, faces[0], 0, 1, 0, 0), 0);
+
+    EXPECT_EQ(fix_solid_ps(&s.block), 0);
+    const std::string text = capture.text();
+    for (int id : spheres)
+        EXPECT_NE(text.find("Unable to check degenerate surface id " + std::to_string(id) +
+                            " for vertex loop\n"),
+                  std::string::npos)
+            << text;
+    for (int f : faces) {
+        const face *fr = static_cast<const face *>(s.block.gco_data[f].entity);
+        const int n = face_entry_count(fr);
+        for (int k = 0; k < n && fr->edgecurve; k++)
+            EXPECT_EQ(fr->edgecurve[k], nullptr) << "face " << f << " entry " << k;
+    }
+}
