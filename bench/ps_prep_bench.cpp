@@ -1,7 +1,7 @@
 // The store's preparation for the solid kernel (prepare_block_for_ps) on
 // stores of N boxes whose faces are flat psurfaces and a ruled surface
 // (the psurf_box fixture, copied N times): the time per box should stay
-// flat from 10 to 1,000 boxes, every step walking each solid's own faces.
+// flat from 10 to 10,000 boxes, every step walking each solid's own faces.
 #include <benchmark/benchmark.h>
 
 #include "brep/check/block_ps_prep.h"
@@ -46,12 +46,10 @@ void BM_PrepareBlockForPs(benchmark::State &state)
         free_gco_block(&store);
         state.ResumeTiming();
     }
-    // The inverted rate of boxes per microsecond: microseconds per box.
-    state.counters["us_per_box"] = benchmark::Counter(
-        1e-6 * static_cast<double>(state.iterations()) * n,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["boxes"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                 benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PrepareBlockForPs)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareBlockForPs)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
