@@ -211,3 +211,44 @@ TEST(FaceSurfacesPs, StoreStepReplacesRuledSurfacesAndSnapsGenerators)
     EXPECT_EQ(text.find(line), text.rfind(line)) << text;
     EXPECT_NE(text.find(line), std::string::npos) << text;
 }
+
+// A pcurve generator: its end pole moved onto the axis when untrimmed; a
+// trimmed one is left by the plain snap. A tabulated cylinder widened to
+// its face in u and in v.
+TEST(FaceSurfacesPs, PcurveGeneratorsAndTabulatedCylinders)
+{
+    for (int trimmed = 0; trimmed < 2; trimmed++) {
+        SCOPED_TRACE(trimmed ? "trimmed" : "untrimmed");
+        const double poles[8] = {0.0005, 0, 0, 1, 5, 0, 5, 1}, knots[2] = {0, 1};
+        const double origin[3] = {0, 0, 0}, range[2] = {0.0, trimmed ? 0.9 : 1.0};
+        pcurve *pc = create_pcurve(702, 1, 2, poles, knots, origin, trimmed, range, 0, 0, 0, 0, 0);
+        generator *g = create_generator(1200, 6, reinterpret_cast<void **>(&pc));
+        free_pcurve(&pc);
+        string *axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 304);
+        srevolution *s = create_srevolution(1300, 0.0, 1.0, &axis, &g);
+        free_string(&axis);
+        free_generator(&g);
+        EXPECT_EQ(snap_srev_generator_to_axis(s, 0.001), 0);
+        const pcurve *held = static_cast<const pcurve *>(s->generator->curve);
+        EXPECT_EQ(held->points[0] + held->origin[0], trimmed ? 0.0005 : 0.0);
+        free_srevolution(&s);
+    }
+
+    brep_test_store s;
+    string *directrix = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 5.0, 304);
+    string *line = create_string(302, 0.0, 0.0, 0.0, 10.0, 0.0, 0.0, 304);
+    tcylinder *t = create_tcylinder(1100, 0.0, 5.0, STRING, reinterpret_cast<void **>(&directrix),
+                                    STRING, reinterpret_cast<void **>(&line));
+    free_string(&directrix);
+    free_string(&line);
+    const int surface = s.add(TCYLINDER, t);
+    const int inside = fsps_box_face(s, surface, 0.1, 0.9, 1.0, 4.0);
+    EXPECT_EQ(extend_tcyl_to_face_box(s.block.gco_data, inside), 0);
+    EXPECT_EQ(t->high_bound, 5.0);
+    const int past = fsps_box_face(s, surface, 0.1, 1.1, 1.0, 6.0);
+    EXPECT_EQ(extend_tcyl_to_face_box(s.block.gco_data, past), 1);
+    const string *g = static_cast<const string *>(t->generator->curve);
+    EXPECT_NEAR(g->sections[0].points[3], 10.0 * (1.1 + 5e-5), 1e-9);
+    EXPECT_NEAR(t->low_bound, 0.0, 1e-12);
+    EXPECT_NEAR(t->high_bound, 6.0 + 5.0 * 5e-5, 1e-12);
+}
