@@ -11,6 +11,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "tests/brep/brep_test_store.h"
+#include "tests/brep/check/ruled_test_surfaces.h"
 #include "tests/gco/capture.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -95,17 +96,7 @@ TEST(BlockPsPrep, OnlyBrepSolidsGoThroughTheSolidStep)
     translator_options.units_factor = 1.0;
     brep_test_store s;
     const int flat = s.add(PSURFACE, bpp_flat_net(2, 2, 0.0));
-    string *l1 = create_string(302, 0.0, 0.0, 0.0, 4.0, 0.0, 0.0, 304);
-    string *l2 = create_string(302, 0.0, 3.0, 1.0, 4.0, 3.0, 1.0, 304);
-    generator *g1 = create_generator(1200, 3, reinterpret_cast<void **>(&l1));
-    generator *g2 = create_generator(1200, 3, reinterpret_cast<void **>(&l2));
-    string *corners = create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304);
-    const int ruled = s.add(RSURFACE, create_rsurface(1400, 1, 0, 0.0, 1.0, &corners, &g1, &g2));
-    free_string(&corners);
-    free_string(&l1);
-    free_string(&l2);
-    free_generator(&g1);
-    free_generator(&g2);
+    const int ruled = s.add(RSURFACE, make_line_pair_rsurface(1));
     bpp_solid(s, {flat, ruled}, OPENSOL);
     const int before = s.block.num_ents;
     EXPECT_EQ(fix_solid_ps(&s.block), 0);

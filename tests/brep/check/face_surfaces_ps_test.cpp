@@ -12,6 +12,7 @@
 #include "geometry/kernels/generator_trims.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "tests/brep/brep_test_store.h"
+#include "tests/brep/check/ruled_test_surfaces.h"
 #include "tests/gco/capture.h"
 
 #include <gtest/gtest.h>
@@ -176,17 +177,7 @@ TEST(FaceSurfacesPs, StoreStepReplacesRuledSurfacesAndSnapsGenerators)
     translator_options.units_factor = 1.0;
     ProgressCapture capture;
     brep_test_store s;
-    string *l1 = create_string(302, 0.0, 0.0, 0.0, 4.0, 0.0, 0.0, 304);
-    string *l2 = create_string(302, 0.0, 3.0, 1.0, 4.0, 3.0, 1.0, 304);
-    generator *g1 = create_generator(1200, 3, reinterpret_cast<void **>(&l1));
-    generator *g2 = create_generator(1200, 3, reinterpret_cast<void **>(&l2));
-    string *corners = create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304);
-    const int ruled = s.add(RSURFACE, create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2));
-    free_string(&corners);
-    free_string(&l1);
-    free_string(&l2);
-    free_generator(&g1);
-    free_generator(&g2);
+    const int ruled = s.add(RSURFACE, make_line_pair_rsurface(0));
     fsps_box_face(s, ruled, 0, 1, 0, 1);
     const double a[3] = {0.0004, 0, 0}, b[3] = {3, 0, 4};
     const int bare = s.add(SREVOLUTION, fsps_srev(a, b, 0.0, 1.0));
