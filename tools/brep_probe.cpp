@@ -30,9 +30,13 @@
 //               srevolution, rsurface)
 //   short_edges every edge tested against 0.01 / units factor; the short ones
 //               removed (with the small face they bound, or collapsed)
+//   psprep      the store prepared for the solid kernel
+//               (prepare_block_for_ps): the surfaces by kind before and
+//               after, and the entry count before and after
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
+#include "brep/check/block_ps_prep.h"
 //   to_srev     (bare surfaces made open solids, faces without u,v curves
 //               given them first) every face on a cone, cylinder, sphere,
 //               torus or ruled surface carried over; per face the surface
@@ -115,7 +119,7 @@ void usage()
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
-                         "          degenerate_sides planar validate prepare\n");
+                         "          degenerate_sides planar validate prepare psprep\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -746,6 +750,26 @@ int stage_gaps(gco_block *store)
     return status;
 }
 
+void print_surface_kinds(const gco_block *store, const char *when)
+{
+    std::map<int, int> by_type;
+    for (int id = 0; id < store->num_ents; id++)
+        if (is_surface(type_of(store, id)))
+            by_type[type_of(store, id)]++;
+    std::printf("psprep: %s: entries %d surfaces", when, store->num_ents);
+    for (const auto &t : by_type)
+        std::printf(" %s %d", name_of(t.first), t.second);
+    std::printf("\n");
+}
+
+int stage_psprep(gco_block *store)
+{
+    print_surface_kinds(store, "before");
+    const int status = prepare_block_for_ps(store);
+    print_surface_kinds(store, "after");
+    return status;
+}
+
 void print_entities(const gco_block *store)
 {
     std::map<int, int> by_type;
@@ -896,6 +920,8 @@ int main(int argc, char **argv)
     } else if (args[1] == "pole_split") {
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
+    } else if (args[1] == "psprep") {
+        status = stage_psprep(&store);
         status = stage_grid(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);

@@ -118,3 +118,28 @@ TEST(BrepProbe, TheRepairedSphereIsFiledOrItsRefusalNamed)
     EXPECT_NE(std::string::npos, k.output.find("volume 5.23599e-07")) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
 }
+
+// The box of free-form surfaces prepared for the kernel: every surface a
+// plane again, and the body the kernel checks valid with the box's volume.
+TEST(BrepProbe, ThePreparedPsurfaceBoxIsAValidBodyOfTheSameVolume)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"psurf_box", "psprep", "--xmt", "p.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("psprep: before: entries 45 surfaces PSURFACE 5 RSURFACE 1\n"))
+        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("psprep: after: entries 45 surfaces PLANE 6\n"))
+        << r.output;
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"p.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("8 vertices, volume 6e-06 area 0.0022 centre (0.006, "
+                                               "0.012, 0.018), check valid"))
+        << k.output;
+    // As made, the bridge cannot carry the box.
+    const program_run bare = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"psurf_box", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
+    EXPECT_EQ(1, bare.exit_code);
+    EXPECT_NE(std::string::npos, bare.output.find("which the kernel bridge does not carry")) << bare.output;
+}

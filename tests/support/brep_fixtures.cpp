@@ -7,6 +7,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -22,7 +23,7 @@ const char *const brep_fixture_names[] = {
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
-    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap",
+    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box",
     nullptr};
 
 namespace {
@@ -485,6 +486,61 @@ int make_cone_solid(gco_block *store)
     return 0;
 }
 
+// The box with its planes as the free-form surfaces a reader may give: the
+// first a ruled surface between two lines, the others flat 2 x 2
+// psurfaces, each with the plane's own parameters (P = org + u uvec + v
+// vvec).
+int make_psurf_box(gco_block *store)
+{
+    bool first = true;
+    for (int id = 0; id < store->num_ents; id++) {
+        gco_data &e = store->gco_data[id];
+        if (!e.header || e.header->entity_type != PLANE)
+            continue;
+        const plane *pl = static_cast<const plane *>(e.entity);
+        double c[4][3];
+        for (int k = 0; k < 3; k++) {
+            c[0][k] = pl->org[k];
+            c[1][k] = pl->org[k] + pl->uvec[k];
+            c[2][k] = pl->org[k] + pl->vvec[k];
+            c[3][k] = pl->org[k] + pl->uvec[k] + pl->vvec[k];
+        }
+        void *made = nullptr;
+        int type = PSURFACE;
+        if (first) {
+            const double s1[6] = {c[0][0], c[0][1], c[0][2], c[1][0], c[1][1], c[1][2]};
+            const double s2[6] = {c[2][0], c[2][1], c[2][2], c[3][0], c[3][1], c[3][2]};
+            string *l1 = create_string(303, s1, 304), *l2 = create_string(303, s2, 304);
+            generator *g1 = create_generator(1200, 3, reinterpret_cast<void **>(&l1));
+            generator *g2 = create_generator(1200, 3, reinterpret_cast<void **>(&l2));
+            string *corners = create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304);
+            made = create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2);
+            free_string(&corners);
+            free_string(&l1);
+            free_string(&l2);
+            free_generator(&g1);
+            free_generator(&g2);
+            type = RSURFACE;
+        } else {
+            double poles[16];
+            for (int p = 0; p < 4; p++) {
+                for (int k = 0; k < 3; k++)
+                    poles[4 * p + k] = c[p][k];
+                poles[4 * p + 3] = 1.0;
+            }
+            const double knots[2] = {0.0, 1.0}, origin[3] = {0, 0, 0};
+            made = create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0);
+        }
+        if (!made)
+            return -1;
+        free_gco_entity(store->gco_data, id);
+        e.entity = made;
+        e.header->entity_type = type;
+        first = false;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int add_block_primitive(gco_block *store, const brep_fixture_block &b)
@@ -512,7 +568,8 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
 {
     if (!name)
         return nullptr;
-    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed"))
+    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed") ||
+        !std::strcmp(name, "psurf_box"))
         return &kBox;
     if (!std::strcmp(name, "skew_box"))
         return &kSkewBox;
@@ -535,6 +592,8 @@ int make_brep_fixture(const char *name, gco_block *store)
             for (int k = 0; k < 3; k++)
                 v->org[k] += 0.001;
         }
+        if (!std::strcmp(name, "psurf_box"))
+            return make_psurf_box(store);
         return 0;
     }
     const int id = make_surface(name, store);

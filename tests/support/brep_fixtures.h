@@ -23,6 +23,9 @@
 //   sphere_great_circle  a closed sphere of radius 5 in two faces either
 //                  side of y = 0, each bounded by the one closed great
 //                  circle edge through both poles
+//   psurf_box      box whose first plane is a ruled surface between two
+//                  lines and whose other planes are flat 2 x 2 psurfaces,
+//                  each with its plane's parameters
 //   sphere_meridian_overrun  sphere_meridians whose meridian at 0 degrees
 //                  runs 0.00075 mm past the north pole
 //   cone_halves    a closed cone (apex at the origin, half angle 0.3, up to
