@@ -10,3 +10,13 @@ int find_edge_pole_params(gco_data *, int s, int k, int, int, double, int *flag,
                    s);
     return -1;
 }
+
+int split_face_at_iso(gco_data *, int face_id, int direction, double value, int *, int *num_new,
+                      int **new_ids)
+{
+    *num_new = 0;
+    *new_ids = nullptr;
+    progress_error("ERROR : The split of face %d in %c at %g is not built yet\n", face_id,
+                   direction == 1 ? 'u' : 'v', value);
+    return -1;
+}
