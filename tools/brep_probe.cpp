@@ -33,6 +33,15 @@
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
+//   ogl_init    every solid initialised for facetting (faces without u,v
+//               curves get them first): per face its grid, its boundary
+//               loops' point counts and its facetting attribute codes
+//   crossings   after ogl_init, per face its boundary as the face facetter
+//               builds it (self-crossings cut, loops turned anticlockwise,
+//               points added on grid u lines): each loop's point count and
+//               signed area, and the count of its crossings with the grid
+//               (a face without a grid of its own gets a 2 x 2 grid over
+//               its boundary's box, 1 % wider each side)
 #include "brep/check/double_edges.h"
 #include "brep/check/edge_lengths.h"
 #include "brep/check/face_curvelist.h"
@@ -50,7 +59,11 @@
 #include "brep/split/edge_deletion.h"
 #include "brep/facets/edge_points.h"
 #include "brep/facets/edge_segments.h"
+#include "brep/facets/face_boundary.h"
 #include "brep/facets/facet_records.h"
+#include "brep/facets/grid_crossings.h"
+#include "brep/facets/ogl_attributes.h"
+#include "brep/facets/solid_ogl_init.h"
 #include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -86,7 +99,7 @@ void usage()
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
-                         "          pole_split double_edges short_edges edge_points\n");
+                         "          pole_split double_edges short_edges edge_points ogl_init crossings\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -336,6 +349,193 @@ int stage_edge_points(gco_block *store)
     std::printf("edge_points: %d points, largest distance %.3g, tolerance %g: %s\n", r.store.npts, widest,
                 surface_tol, widest < surface_tol ? "within" : "OUTSIDE");
     return widest < surface_tol ? 0 : -1;
+}
+// Every solid of the store initialised for facetting, and read back.
+struct probe_ogl_solid {
+    int solid = -1;
+    ogl_face *faces = nullptr;
+    ogl_edge *edges = nullptr;
+    int nfaces = 0, nedges = 0;
+    ~probe_ogl_solid() { free_ogl_solid_records(faces, edges, nfaces, nedges); }
+};
+
+int init_probe_ogl_solids(gco_block *store, const char *stage, std::vector<probe_ogl_solid> &out)
+{
+    translator_option_state &o = translator_options;
+    if (!(o.surf_facet_tol > 0.0))
+        o.surf_facet_tol = 0.01;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        bool missing = !f->edgecurve;
+        for (int k = 0, n = face_entry_count(f); !missing && k < n; k++)
+            missing = f->edgeptr[k] > 0 && !f->edgecurve[k];
+        if (missing && make_face_curvelist(store->gco_data, store->num_ents, id) != 0) {
+            std::printf("%s: face %d: no u,v curves\n", stage, id);
+            return -1;
+        }
+    }
+    std::vector<int> solids;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            solids.push_back(id);
+    out.resize(solids.size());
+    int status = 0;
+    for (size_t k = 0; k < solids.size(); k++) {
+        probe_ogl_solid &p = out[k];
+        p.solid = solids[k];
+        if (ogl_fsurf_init(store, p.solid) != 0 ||
+            ogl_fsurf_reinit(store->gco_data, p.solid, &p.faces, &p.edges, &p.nfaces, &p.nedges) != 0) {
+            std::printf("%s: solid %d: initialisation failed\n", stage, p.solid);
+            status = -1;
+        }
+    }
+    return status;
+}
+
+// A face without a grid of its own gets a 2 x 2 grid over the boundary's
+// box widened by 1 % each side; false when there is no boundary.
+bool probe_box_grid(ogl_face *f, const fsurf_boundary *b)
+{
+    if (f->nuvals > 0 || b->npts == 0)
+        return f->nuvals > 0;
+    double lo[2] = {b->uv[0], b->uv[1]}, hi[2] = {b->uv[0], b->uv[1]};
+    for (int k = 1; k < b->npts; k++)
+        for (int c = 0; c < 2; c++) {
+            lo[c] = std::min(lo[c], b->uv[2 * k + c]);
+            hi[c] = std::max(hi[c], b->uv[2 * k + c]);
+        }
+    f->nuvals = f->nvvals = 2;
+    f->uvals = static_cast<double *>(std::malloc(2 * sizeof(double)));
+    f->vvals = static_cast<double *>(std::malloc(2 * sizeof(double)));
+    double *vals[2] = {f->uvals, f->vvals};
+    for (int c = 0; c < 2; c++) {
+        const double w = hi[c] - lo[c];
+        vals[c][0] = lo[c] - 0.01 * w;
+        vals[c][1] = hi[c] + 0.01 * w;
+    }
+    return true;
+}
+
+// Point count and signed area (anticlockwise positive) of each loop.
+void print_probe_loops(const char *stage, const fsurf_boundary &b)
+{
+    for (int a = 0, loop = 0; a < b.npts; loop++) {
+        int e = a + 1;
+        while (e < b.npts && b.flags[e] >= 0)
+            e++;
+        double area = 0.0;
+        for (int k = a; k < e; k++) {
+            const int n = k + 1 < e ? k + 1 : a;
+            area += 0.5 * (b.uv[2 * k] * b.uv[2 * n + 1] - b.uv[2 * n] * b.uv[2 * k + 1]);
+        }
+        std::printf("%s:   loop %d: %d points, signed area %.6g\n", stage, loop, e - a, area);
+        a = e;
+    }
+}
+
+void print_probe_codes(const gco_block *store, int id)
+{
+    const attributes *a = store->gco_data[id].attributes;
+    for (int k = 0; a && k < a->count; k++)
+        if (a->items[k].code >= 11000 && a->items[k].code < 11200)
+            std::printf(" %d", a->items[k].code);
+}
+
+int stage_ogl_init(gco_block *store)
+{
+    std::vector<probe_ogl_solid> solids;
+    int status = init_probe_ogl_solids(store, "ogl_init", solids);
+    for (probe_ogl_solid &p : solids) {
+        if (!p.faces)
+            continue;
+        std::printf("ogl_init: solid %d: %d faces, %d edges, attributes", p.solid, p.nfaces, p.nedges);
+        print_probe_codes(store, p.solid);
+        std::printf("\n");
+        const brep *b = static_cast<const brep *>(store->gco_data[p.solid].entity);
+        for (int i = 0; i < p.nfaces; i++) {
+            ogl_face f = p.faces[i];
+            fsurf_boundary bd;
+            init_fsurf_boundary(&bd);
+            if (create_fsurf_grid_by_type(store->gco_data, 0, &f, translator_options.surf_facet_tol) != 0 ||
+                define_fsurf_boundary(&f, i, p.edges, &bd) != 0) {
+                std::printf("ogl_init: face %d: boundary or grid failed\n", b->faceid[i]);
+                free_fsurf_boundary(&bd);
+                status = -1;
+                continue;
+            }
+            std::printf("ogl_init: face %d on a %s: grid %d x %d, boundary points", b->faceid[i], name_of(f.surftype),
+                        f.nuvals, f.nvvals);
+            for (int a = 0; a < bd.npts;) {
+                int e = a + 1;
+                while (e < bd.npts && bd.flags[e] >= 0)
+                    e++;
+                std::printf(" %d", e - a);
+                a = e;
+            }
+            std::printf(", attributes");
+            print_probe_codes(store, b->faceid[i]);
+            std::printf(", first edge");
+            if (f.ndom > 0 && f.nedges[0] > 0)
+                print_probe_codes(store, f.edges[0]);
+            std::printf("\n");
+            if (f.nuvals > 0) {
+                std::free(f.uvals);
+                std::free(f.vvals);
+            }
+            free_fsurf_boundary(&bd);
+        }
+    }
+    return status;
+}
+
+int stage_crossings(gco_block *store)
+{
+    std::vector<probe_ogl_solid> solids;
+    int status = init_probe_ogl_solids(store, "crossings", solids);
+    for (probe_ogl_solid &p : solids) {
+        if (!p.faces)
+            continue;
+        const brep *b = static_cast<const brep *>(store->gco_data[p.solid].entity);
+        for (int i = 0; i < p.nfaces; i++) {
+            ogl_face f = p.faces[i];
+            f.nuvals = f.nvvals = 0;
+            fsurf_boundary bd;
+            init_fsurf_boundary(&bd);
+            if (create_fsurf_grid_by_type(store->gco_data, 0, &f, translator_options.surf_facet_tol) != 0 ||
+                define_fsurf_boundary(&f, i, p.edges, &bd) != 0 || !probe_box_grid(&f, &bd)) {
+                std::printf("crossings: face %d: boundary or grid failed\n", b->faceid[i]);
+                free_fsurf_boundary(&bd);
+                status = -1;
+                continue;
+            }
+            remove_boundary_self_intersections(&bd, &f);
+            const int orientation = orient_face_boundary_loops(&bd, &f);
+            int counter = 1 << 20;
+            grid_crossing *x = nullptr;
+            int cap = 0, nsnapped = 0, count = 0;
+            const double su = std::min(0.02, 0.01 * (f.uvals[f.nuvals - 1] - f.uvals[0]) / (f.nuvals - 1));
+            const double sv = std::min(0.02, 0.01 * (f.vvals[f.nvvals - 1] - f.vvals[0]) / (f.nvvals - 1));
+            if (insert_boundary_grid_points(store->gco_data, &f, &counter, translator_options.surf_facet_tol, &bd) != 0 ||
+                find_grid_crossings(&f, bd.uv, bd.npts, bd.flags, su, sv, &x, &cap, &nsnapped, &count) != 0) {
+                std::printf("crossings: face %d: crossings failed\n", b->faceid[i]);
+                status = -1;
+            } else {
+                std::printf("crossings: face %d on a %s: grid %d x %d, orientation %d, %d loops\n", b->faceid[i],
+                            name_of(f.surftype), f.nuvals, f.nvvals, orientation,
+                            int(std::count_if(bd.flags, bd.flags + bd.npts, [](int32_t v) { return v < 0; })));
+                print_probe_loops("crossings", bd);
+                std::printf("crossings: face %d: %d crossings, %d of them boundary points on the grid\n",
+                            b->faceid[i], count, nsnapped);
+            }
+            std::free(x);
+            std::free(f.uvals);
+            std::free(f.vvals);
+            free_fsurf_boundary(&bd);
+        }
+    }
+    return status;
 }
 
 int stage_reverse(gco_block *store)
@@ -687,6 +887,10 @@ int main(int argc, char **argv)
         status = stage_grid(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);
+    } else if (args[1] == "ogl_init") {
+        status = stage_ogl_init(&store);
+    } else if (args[1] == "crossings") {
+        status = stage_crossings(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

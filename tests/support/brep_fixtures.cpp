@@ -21,7 +21,7 @@ const char *const brep_fixture_names[] = {
     "box",        "skew_box",    "skew_box_left", "box_perturbed", "plane_face",
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
-    "sphere_meridians", "sphere_great_circle", nullptr};
+    "sphere_meridians", "sphere_great_circle", "disc_near_hole", nullptr};
 
 namespace {
 
@@ -202,6 +202,16 @@ int make_patch(const char *name, gco_block *store)
         const int circle = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
         const double at[3] = {7, 5, 0};
         b.loops = {outer, {{b.edge_of(circle, at, at), -1}}};
+    } else if (!std::strcmp(name, "disc_near_hole")) {
+        // A disc of radius 10 in z = 0, its rim starting at (-10, 0), with a
+        // round hole of radius 2 whose vertex, its rightmost point, lies
+        // 0.0005 inside the rim at (10, 0).
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double turned[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int rim = add_entry(store, CONIC, create_conic(200, o, 10.0, 0.0, 2 * pi, turned), 'g');
+        const double centre[3] = {7.9995, 0, 0}, rim_at[3] = {-10, 0, 0}, hole_at[3] = {9.9995, 0, 0};
+        const int hole = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
+        b.loops = {{{b.edge_of(rim, rim_at, rim_at), 1}}, {{b.edge_of(hole, hole_at, hole_at), -1}}};
     } else if (!std::strcmp(name, "cyl_patch")) {
         // A quarter of the cylinder of radius 5 about z, from z = 0 to 4.
         surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
