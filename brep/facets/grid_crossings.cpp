@@ -684,10 +684,12 @@ void sort_crossings_by_number(const grid_crossing *c, int count, int32_t *index)
         index[k] = k;
     // Numbers at or below -10000000 belong to no grid line and keep their
     // place after the others.
+    // Equal numbers by their place along the line, so that the tracer
+    // finds the next crossing on a line piece by bisection.
     std::stable_sort(index, index + count, [c](int32_t a, int32_t b) {
         const bool fa = c[a].num <= -10000000, fb = c[b].num <= -10000000;
         if (fa || fb)
             return !fa && fb;
-        return c[a].num < c[b].num;
+        return c[a].num != c[b].num ? c[a].num < c[b].num : c[a].line_param < c[b].line_param;
     });
 }

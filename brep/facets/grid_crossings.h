@@ -72,8 +72,8 @@ void intersect_uv_segments(const double a0[2], const double a1[2], const double 
 // direction.
 void merge_coincident_crossings(grid_crossing *crossings, int *count, int *nsnapped, const ogl_face *face);
 
-// An index of the crossings by ascending number (equal numbers adjacent,
-// in array order). index holds count entries.
+// An index of the crossings by ascending number, equal numbers by
+// ascending line_param (then in array order). index holds count entries.
 void sort_crossings_by_number(const grid_crossing *crossings, int count, int32_t *index);
 
 #endif
