@@ -1,13 +1,16 @@
 // Face boundaries for facetting: the snapping tolerances fitted to a
 // boundary of 10,000 points (points sorted into cells, not every pair
 // compared), its crossings with a 100 x 100 grid, the self-crossing test
-// of such a loop, and the initialisation of a 100-face solid (a prism over
-// a 98-gon, planes and straight edges) for facetting.
+// of such a loop, the node status of a 300 x 300 grid against about 10,000
+// crossings (indexed by u line once, not scanned per node), and the
+// initialisation of a 100-face solid (a prism over a 98-gon, planes and
+// straight edges) for facetting.
 #include <benchmark/benchmark.h>
 
 #include "brep/check/face_curvelist.h"
 #include "brep/facets/facet_records.h"
 #include "brep/facets/grid_crossings.h"
+#include "brep/facets/grid_nodes.h"
 #include "brep/facets/polygon_tests.h"
 #include "brep/facets/solid_ogl_init.h"
 #include "frame/log/translator_options.h"
@@ -86,6 +89,36 @@ void BM_PolygonSelfIntersection(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PolygonSelfIntersection)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_ClassifyGridNodes(benchmark::State &state)
+{
+    const int n = 20000, lines = 300;
+    std::vector<double> p;
+    for (int k = 0; k < n; k++) {
+        const double t = 2 * kPi * k / n, r = 0.4 + 0.03 * std::sin(160 * t);
+        p.push_back(0.5 + r * std::cos(t));
+        p.push_back(0.5 + r * std::sin(t));
+    }
+    std::vector<int32_t> flags(size_t(n), 1);
+    flags[0] = -1;
+    std::vector<double> u(static_cast<size_t>(lines)), v(static_cast<size_t>(lines));
+    for (int k = 0; k < lines; k++)
+        u[size_t(k)] = v[size_t(k)] = double(k) / (lines - 1);
+    ogl_face f{};
+    f.nuvals = f.nvvals = lines;
+    f.uvals = u.data();
+    f.vvals = v.data();
+    grid_crossing *x = nullptr;
+    int cap = 0, nsnapped = 0, count = 0;
+    find_grid_crossings(&f, p.data(), n, flags.data(), 0.0001, 0.0001, &x, &cap, &nsnapped, &count);
+    std::vector<node_state> nodes(size_t(lines) * lines);
+    for (auto _ : state)
+        if (classify_grid_nodes(&f, x, count, p.data(), flags.data(), n, nodes.data()) != 0)
+            state.SkipWithError("classification failed");
+    state.counters["crossings"] = count;
+    std::free(x);
+}
+BENCHMARK(BM_ClassifyGridNodes)->Unit(benchmark::kMillisecond);
 
 int bench_entry(gco_block &s, int type, void *record)
 {

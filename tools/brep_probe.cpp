@@ -42,6 +42,9 @@
 //               signed area, and the count of its crossings with the grid
 //               (a face without a grid of its own gets a 2 x 2 grid over
 //               its boundary's box, 1 % wider each side)
+//   trace       after crossings, the grid evaluated on the surface, its
+//               nodes classified and the face traced cell by cell: per
+//               polygon its cell, triangle, loops and point ids
 #include "brep/check/double_edges.h"
 #include "brep/check/edge_lengths.h"
 #include "brep/check/face_curvelist.h"
@@ -61,13 +64,16 @@
 #include "brep/facets/edge_segments.h"
 #include "brep/facets/face_boundary.h"
 #include "brep/facets/facet_records.h"
+#include "brep/facets/facet_trace.h"
 #include "brep/facets/grid_crossings.h"
+#include "brep/facets/grid_nodes.h"
 #include "brep/facets/ogl_attributes.h"
 #include "brep/facets/solid_ogl_init.h"
 #include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/services/face_loops.h"
@@ -99,7 +105,7 @@ void usage()
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
-                         "          pole_split double_edges short_edges edge_points ogl_init crossings\n");
+                         "          pole_split double_edges short_edges edge_points ogl_init crossings trace\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -490,6 +496,44 @@ int stage_ogl_init(gco_block *store)
     return status;
 }
 
+// One face as the face facetter takes it up to its crossings: grid,
+// boundary cut free of self-crossings and turned anticlockwise, points on
+// grid u lines, crossings.
+struct probe_face_run {
+    ogl_face f{};
+    fsurf_boundary b{};
+    int orientation = 1;
+    grid_crossing *x = nullptr;
+    int cap = 0, nsnapped = 0, count = 0;
+    ~probe_face_run()
+    {
+        std::free(x);
+        std::free(f.uvals);
+        std::free(f.vvals);
+        free_fsurf_boundary(&b);
+    }
+};
+
+int probe_face_crossings(gco_block *store, const probe_ogl_solid &p, int i, probe_face_run &r)
+{
+    r.f = p.faces[i];
+    r.f.nuvals = r.f.nvvals = 0;
+    r.f.uvals = r.f.vvals = nullptr;
+    if (create_fsurf_grid_by_type(store->gco_data, 0, &r.f, translator_options.surf_facet_tol) != 0 ||
+        define_fsurf_boundary(&r.f, i, p.edges, &r.b) != 0 || !probe_box_grid(&r.f, &r.b))
+        return -1;
+    remove_boundary_self_intersections(&r.b, &r.f);
+    r.orientation = orient_face_boundary_loops(&r.b, &r.f);
+    int counter = 1 << 20;
+    const ogl_face &f = r.f;
+    const double su = std::min(0.02, 0.01 * (f.uvals[f.nuvals - 1] - f.uvals[0]) / (f.nuvals - 1));
+    const double sv = std::min(0.02, 0.01 * (f.vvals[f.nvvals - 1] - f.vvals[0]) / (f.nvvals - 1));
+    if (insert_boundary_grid_points(store->gco_data, &r.f, &counter, translator_options.surf_facet_tol, &r.b) != 0 ||
+        find_grid_crossings(&r.f, r.b.uv, r.b.npts, r.b.flags, su, sv, &r.x, &r.cap, &r.nsnapped, &r.count) != 0)
+        return -1;
+    return 0;
+}
+
 int stage_crossings(gco_block *store)
 {
     std::vector<probe_ogl_solid> solids;
@@ -499,40 +543,156 @@ int stage_crossings(gco_block *store)
             continue;
         const brep *b = static_cast<const brep *>(store->gco_data[p.solid].entity);
         for (int i = 0; i < p.nfaces; i++) {
-            ogl_face f = p.faces[i];
-            f.nuvals = f.nvvals = 0;
-            fsurf_boundary bd;
-            init_fsurf_boundary(&bd);
-            if (create_fsurf_grid_by_type(store->gco_data, 0, &f, translator_options.surf_facet_tol) != 0 ||
-                define_fsurf_boundary(&f, i, p.edges, &bd) != 0 || !probe_box_grid(&f, &bd)) {
-                std::printf("crossings: face %d: boundary or grid failed\n", b->faceid[i]);
-                free_fsurf_boundary(&bd);
+            probe_face_run r;
+            if (probe_face_crossings(store, p, i, r) != 0) {
+                std::printf("crossings: face %d: boundary, grid or crossings failed\n", b->faceid[i]);
                 status = -1;
                 continue;
             }
-            remove_boundary_self_intersections(&bd, &f);
-            const int orientation = orient_face_boundary_loops(&bd, &f);
-            int counter = 1 << 20;
-            grid_crossing *x = nullptr;
-            int cap = 0, nsnapped = 0, count = 0;
-            const double su = std::min(0.02, 0.01 * (f.uvals[f.nuvals - 1] - f.uvals[0]) / (f.nuvals - 1));
-            const double sv = std::min(0.02, 0.01 * (f.vvals[f.nvvals - 1] - f.vvals[0]) / (f.nvvals - 1));
-            if (insert_boundary_grid_points(store->gco_data, &f, &counter, translator_options.surf_facet_tol, &bd) != 0 ||
-                find_grid_crossings(&f, bd.uv, bd.npts, bd.flags, su, sv, &x, &cap, &nsnapped, &count) != 0) {
-                std::printf("crossings: face %d: crossings failed\n", b->faceid[i]);
-                status = -1;
-            } else {
-                std::printf("crossings: face %d on a %s: grid %d x %d, orientation %d, %d loops\n", b->faceid[i],
-                            name_of(f.surftype), f.nuvals, f.nvvals, orientation,
-                            int(std::count_if(bd.flags, bd.flags + bd.npts, [](int32_t v) { return v < 0; })));
-                print_probe_loops("crossings", bd);
-                std::printf("crossings: face %d: %d crossings, %d of them boundary points on the grid\n",
-                            b->faceid[i], count, nsnapped);
+            std::printf("crossings: face %d on a %s: grid %d x %d, orientation %d, %d loops\n", b->faceid[i],
+                        name_of(r.f.surftype), r.f.nuvals, r.f.nvvals, r.orientation,
+                        int(std::count_if(r.b.flags, r.b.flags + r.b.npts, [](int32_t v) { return v < 0; })));
+            print_probe_loops("crossings", r.b);
+            std::printf("crossings: face %d: %d crossings, %d of them boundary points on the grid\n", b->faceid[i],
+                        r.count, r.nsnapped);
+        }
+    }
+    return status;
+}
+
+// The grid nodes evaluated on the surface and the cells with their
+// triangles' normals (a degenerate triangle takes the other's normal).
+bool probe_grid_arrays(gco_block *store, const ogl_face &f, std::vector<grid_node> &nodes,
+                       std::vector<grid_cell> &cells)
+{
+    const int nu = f.nuvals, nv = f.nvvals;
+    nodes.resize(size_t(nu) * nv);
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++) {
+            grid_node &n = nodes[size_t(i) * nv + j];
+            n.u = f.uvals[i];
+            n.v = f.vvals[j];
+            const double uv[2] = {n.u, n.v};
+            if (eval_gco_surface(store->gco_data, f.surfid, 1, uv, n.xyz) != 0)
+                return false;
+        }
+    auto unit_cross = [](const double *a, const double *b, double *out) {
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+        const double l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        for (int q = 0; l > 1e-12 && q < 3; q++)
+            out[q] /= l;
+        return l > 1e-12;
+    };
+    for (int i = 0; i + 1 < nu; i++)
+        for (int j = 0; j + 1 < nv; j++) {
+            grid_cell c{};
+            const double *P00 = nodes[size_t(i) * nv + j].xyz, *P10 = nodes[size_t(i + 1) * nv + j].xyz;
+            const double *P11 = nodes[size_t(i + 1) * nv + j + 1].xyz, *P01 = nodes[size_t(i) * nv + j + 1].xyz;
+            c.u = f.uvals[i];
+            c.du = f.uvals[i + 1] - f.uvals[i];
+            c.v = f.vvals[j];
+            c.dv = f.vvals[j + 1] - f.vvals[j];
+            for (int q = 0; q < 3; q++) {
+                c.p00[q] = P00[q];
+                c.p10_p00[q] = P10[q] - P00[q];
+                c.p11_p10[q] = P11[q] - P10[q];
+                c.p11_p01[q] = P11[q] - P01[q];
+                c.p01_p00[q] = P01[q] - P00[q];
             }
-            std::free(x);
-            std::free(f.uvals);
-            std::free(f.vvals);
-            free_fsurf_boundary(&bd);
+            const bool low = unit_cross(c.p10_p00, c.p11_p10, c.lower_normal);
+            const bool up = unit_cross(c.p11_p01, c.p01_p00, c.upper_normal);
+            for (int q = 0; q < 3; q++) {
+                if (!low && up)
+                    c.lower_normal[q] = c.upper_normal[q];
+                if (!up && low)
+                    c.upper_normal[q] = c.lower_normal[q];
+            }
+            cells.push_back(c);
+        }
+    return true;
+}
+
+int stage_trace(gco_block *store)
+{
+    std::vector<probe_ogl_solid> solids;
+    int status = init_probe_ogl_solids(store, "trace", solids);
+    for (probe_ogl_solid &p : solids) {
+        if (!p.faces)
+            continue;
+        const brep *b = static_cast<const brep *>(store->gco_data[p.solid].entity);
+        for (int i = 0; i < p.nfaces; i++) {
+            const int id = b->faceid[i];
+            probe_face_run r;
+            std::vector<grid_node> nodes;
+            std::vector<grid_cell> cells;
+            if (probe_face_crossings(store, p, i, r) != 0 || !probe_grid_arrays(store, r.f, nodes, cells)) {
+                std::printf("trace: face %d: boundary, grid or crossings failed\n", id);
+                status = -1;
+                continue;
+            }
+            r.f.dirn *= r.orientation;
+            const int n = r.b.npts, nu = r.f.nuvals, nv = r.f.nvvals;
+            std::vector<node_state> states(nodes.size());
+            std::vector<int32_t> catids(2 * size_t(n) + 1, 0);
+            ogl_point_store points{};
+            ogl_fsurf fsurf;
+            init_ogl_fsurf(&fsurf);
+            int traced = classify_grid_nodes(&r.f, r.x, r.count, r.b.uv, r.b.flags, n, states.data());
+            if (traced == 0)
+                traced = alloc_ogl_point_store(&points, nu * nv + 2 * n, 16, nu * nv);
+            if (traced == 0)
+                traced = add_grid_node_points(&r.f, r.x, &points, &fsurf, nodes.data(), states.data());
+            if (traced == 0)
+                traced = add_crossing_points(&r.f, nodes.data(), r.x, r.count, &points, &fsurf);
+            if (traced == 0)
+                traced = add_boundary_points(&r.f, r.x, r.nsnapped, r.b.uv, n, cells.data(), catids.data(), &points,
+                                             &fsurf);
+            int flag = -1;
+            if (traced == 0) {
+                find_single_facet_loop(catids.data(), r.b.flags, n, nv);
+                flag = catids[2 * size_t(n)];
+                traced = flag == 1 ? make_single_facet(catids.data(), r.b.flags, n, &r.f, cells.data(), &points)
+                                   : trace_grid_facets(&r.f, n, r.b.flags, catids.data(), r.x, &r.count, &r.nsnapped,
+                                                       states.data(), cells.data(), &points);
+            }
+            std::printf("trace: face %d on a %s: grid %d x %d, %d crossings, single-facet flag %d, %d polygons%s\n",
+                        id, name_of(r.f.surftype), nu, nv, r.count, flag, points.npolys,
+                        traced == 0 ? "" : " (tracing failed)");
+            double area = 0.0;
+            for (int k = 0; k < points.npolys; k++) {
+                const ogl_polygon &poly = points.polys[k];
+                double cu = 0.0, cv = 0.0, a = 0.0;
+                std::printf("trace:   polygon %d:", k);
+                for (int l = 0, at = 0; l < poly.nloops; l++) {
+                    const int m = poly.loops[at];
+                    std::printf(" loop of %d (", m);
+                    for (int q = 0; q < m; q++) {
+                        const double *P = fsurf.uvpts + 2 * poly.loops[at + 1 + q];
+                        const double *Q = fsurf.uvpts + 2 * poly.loops[at + 1 + (q + 1) % m];
+                        a += 0.5 * (P[0] * Q[1] - Q[0] * P[1]);
+                        if (l == 0) {
+                            cu += P[0] / m;
+                            cv += P[1] / m;
+                        }
+                        std::printf("%s%d", q ? " " : "", poly.loops[at + 1 + q]);
+                    }
+                    std::printf(")");
+                    at += m + 1;
+                }
+                const int ci = std::min(int(std::upper_bound(r.f.uvals + 1, r.f.uvals + nu, cu) - r.f.uvals) - 1, nu - 2);
+                const int cj = std::min(int(std::upper_bound(r.f.vvals + 1, r.f.vvals + nv, cv) - r.f.vvals) - 1, nv - 2);
+                const grid_cell &g = cells[size_t(ci) * (nv - 1) + cj];
+                const bool upper = (cv - g.v) / g.dv > (cu - g.u) / g.du;
+                std::printf(" in cell (%d, %d) %s, area %.6g\n", ci, cj, upper ? "upper" : "lower", a);
+                area += a;
+            }
+            std::printf("trace: face %d: polygons' area %.6g (u,v, as the face runs)\n", id, area * r.f.dirn);
+            if (traced != 0)
+                status = -1;
+            free_ogl_point_store(&points);
+            free_ogl_fsurf(&fsurf);
         }
     }
     return status;
@@ -891,6 +1051,8 @@ int main(int argc, char **argv)
         status = stage_ogl_init(&store);
     } else if (args[1] == "crossings") {
         status = stage_crossings(&store);
+    } else if (args[1] == "trace") {
+        status = stage_trace(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();
