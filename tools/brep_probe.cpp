@@ -370,17 +370,10 @@ int init_probe_ogl_solids(gco_block *store, const char *stage, std::vector<probe
     translator_option_state &o = translator_options;
     if (!(o.surf_facet_tol > 0.0))
         o.surf_facet_tol = 0.01;
-    for (int id = 0; id < store->num_ents; id++) {
-        if (type_of(store, id) != FACE)
-            continue;
-        const face *f = static_cast<const face *>(store->gco_data[id].entity);
-        bool missing = !f->edgecurve;
-        for (int k = 0, n = face_entry_count(f); !missing && k < n; k++)
-            missing = f->edgeptr[k] > 0 && !f->edgecurve[k];
-        if (missing && make_face_curvelist(store->gco_data, store->num_ents, id) != 0) {
-            std::printf("%s: face %d: no u,v curves\n", stage, id);
-            return -1;
-        }
+    const int bare = give_faces_uv_curves(store);
+    if (bare >= 0) {
+        std::printf("%s: face %d: no u,v curves\n", stage, bare);
+        return -1;
     }
     std::vector<int> solids;
     for (int id = 0; id < store->num_ents; id++)

@@ -15,21 +15,11 @@ namespace {
 
 bool facet_debug() { return translator_options.soldiags == 1; }
 
-// The node a node crossing lies on, or -1 for one on a line piece.
-int node_of(const grid_crossing &c)
-{
-    if (c.num == 0)
-        return c.line_param < 1e-5 ? 0 : -1;
-    if (c.num > 0)
-        return -1;
-    const int code = -c.num;
-    return code % 3 == 0 ? code / 3 : (code - 1) / 3;
-}
-
 // Whether crossing c lies on the node with code `node_code`.
 bool on_node(const grid_crossing &c, int node_code)
 {
-    return node_of(c) * 3 == node_code && node_of(c) >= 0;
+    const int node = grid_crossing_node(&c);
+    return node >= 0 && node * 3 == node_code;
 }
 
 // The index range of crossings numbered num in the sorted index.

@@ -339,6 +339,16 @@ void order_segment_crossings(grid_crossing *c, int first, int count, const doubl
 
 }  // namespace
 
+int grid_crossing_node(const grid_crossing *c)
+{
+    if (c->num == 0)
+        return c->line_param < 1e-5 ? 0 : -1;
+    if (c->num > 0)
+        return -1;
+    const int code = -c->num;
+    return code % 3 == 0 ? code / 3 : (code - 1) / 3;
+}
+
 void segment_grid_range(const ogl_face *f, const double a[2], const double b[2], int *ulow, int *uhigh, int *vlow,
                         int *vhigh)
 {

@@ -28,6 +28,10 @@ struct grid_crossing {
     double from_prev[2];  // from the previous crossing (or the segment start)
 };
 
+// The node a node crossing lies on (number 0 only with line_param below
+// 1e-5), or -1 for a crossing on a line piece.
+int grid_crossing_node(const grid_crossing *c);
+
 // The crossings of the boundary (npts u,v pairs, loops marked by a negative
 // flag at their first point) with the face's grid. The points are snapped
 // in place; the tolerances are the caller's values, fitted here to the

@@ -65,16 +65,6 @@ void side_at(const double *points, int p, int r, int n, double seg_param, int *b
     }
 }
 
-// The node a node crossing lies on, or -1 for a crossing on a line piece.
-int crossing_node(const grid_crossing &c)
-{
-    if (c.num == 0)
-        return c.line_param < 1e-5 ? 0 : -1;
-    if (c.num > 0)
-        return -1;
-    const int code = -c.num;
-    return code % 3 == 0 ? code / 3 : (code - 1) / 3;
-}
 
 // Row of a crossing on a u line: the v index of its piece or node.
 int crossing_row(const grid_crossing &c, int nv)
@@ -180,7 +170,7 @@ int classify_grid_nodes(const ogl_face *f, const grid_crossing *crossings, int c
     // (its pieces and plain node crossings) by row and v, made once.
     std::vector<int32_t> on_node(size_t(nn), -1), start(size_t(nu) + 1, 0), line(static_cast<size_t>(count));
     for (int k = count - 1; k >= 0; k--) {
-        const int n = crossing_node(crossings[k]);
+        const int n = grid_crossing_node(&crossings[k]);
         if (n >= 0 && n < nn)
             on_node[size_t(n)] = k;
     }
@@ -313,14 +303,14 @@ int add_crossing_points(const ogl_face *f, const grid_node *nodes, grid_crossing
     const int nn = f->nuvals * nv;
     std::vector<int32_t> node_id(size_t(nn), -1);
     for (int k = 0; k < count; k++) {
-        const int n = crossing_node(crossings[k]);
+        const int n = grid_crossing_node(&crossings[k]);
         if (n >= 0 && n < nn && crossings[k].catid >= 0 && node_id[size_t(n)] < 0)
             node_id[size_t(n)] = crossings[k].catid;
     }
     int c = store->npts;
     for (int k = 0; k < count; k++) {
         grid_crossing &x = crossings[k];
-        const int n = crossing_node(x);
+        const int n = grid_crossing_node(&x);
         if (x.catid < 0 && n >= 0 && n < nn)
             x.catid = node_id[size_t(n)];
         if (x.catid >= 0)

@@ -68,6 +68,29 @@ template <typename F> void overlapping_segment_pairs(const std::vector<double> &
     }
 }
 
+// The crossing that comes first in a walk's order (its key), among the
+// candidate pairs offered: only a pair that would come earlier is tested.
+struct first_crossing {
+    long long best = -1;
+    int seg1 = 0, seg2 = 0;
+    void offer(long long key, int i, int j, const double *a0, const double *a1, const double *b0, const double *b1)
+    {
+        if ((best >= 0 && key >= best) || !uv_segments_cross(a0, a1, b0, b1))
+            return;
+        best = key;
+        seg1 = i;
+        seg2 = j;
+    }
+    int result(int *seg1_out, int *seg2_out) const
+    {
+        if (best < 0)
+            return 0;
+        *seg1_out = seg1;
+        *seg2_out = seg2;
+        return -1;
+    }
+};
+
 }  // namespace
 
 int find_polygon_self_intersection(const double *points, int count, int *seg1_out, int *seg2_out)
@@ -79,27 +102,16 @@ int find_polygon_self_intersection(const double *points, int count, int *seg1_ou
     add_polygon_segments(points, count, 0, boxes, ids);
     // The first crossing in the order of a walk that takes, for each
     // segment i, the closing segment first and then the later segments.
-    long long best = -1;
-    int bi = 0, bj = 0;
+    first_crossing first;
     overlapping_segment_pairs(boxes, [&](size_t p, size_t q) {
         int i = int(std::min(p, q)), j = int(std::max(p, q));
         if (j - i < 2 || (i == 0 && j == count - 1))
             return;
         const long long key = (long long)i * (count + 1) + (j == count - 1 ? 0 : j + 1);
-        if (best >= 0 && key >= best)
-            return;
-        if (!uv_segments_cross(uv_at(points, i), uv_at(points, i + 1), uv_at(points, j),
-                               uv_at(points, (j + 1) % count)))
-            return;
-        best = key;
-        bi = i;
-        bj = j;
+        first.offer(key, i, j, uv_at(points, i), uv_at(points, i + 1), uv_at(points, j),
+                    uv_at(points, (j + 1) % count));
     });
-    if (best < 0)
-        return 0;
-    *seg1_out = bi;
-    *seg2_out = bj;
-    return -1;
+    return first.result(seg1_out, seg2_out);
 }
 
 int find_polygons_intersection(const double *points1, int count1, const double *points2, int count2,
@@ -113,8 +125,7 @@ int find_polygons_intersection(const double *points1, int count1, const double *
     add_polygon_segments(points2, count2, 1, boxes, ids);
     // The first crossing in the order of a walk from each loop's closing
     // segment onwards.
-    long long best = -1;
-    int bi = 0, bj = 0;
+    first_crossing first;
     overlapping_segment_pairs(boxes, [&](size_t p, size_t q) {
         const int a = ids[p], b = ids[q];
         if ((a >> 30) == (b >> 30))
@@ -122,20 +133,10 @@ int find_polygons_intersection(const double *points1, int count1, const double *
         const int i = (a >> 30) == 0 ? a & 0x3fffffff : b & 0x3fffffff;
         const int j = (a >> 30) == 0 ? b & 0x3fffffff : a & 0x3fffffff;
         const long long key = (long long)((i + 1) % count1) * count2 + (j + 1) % count2;
-        if (best >= 0 && key >= best)
-            return;
-        if (!uv_segments_cross(uv_at(points1, i), uv_at(points1, (i + 1) % count1), uv_at(points2, j),
-                               uv_at(points2, (j + 1) % count2)))
-            return;
-        best = key;
-        bi = i;
-        bj = j;
+        first.offer(key, i, j, uv_at(points1, i), uv_at(points1, (i + 1) % count1), uv_at(points2, j),
+                    uv_at(points2, (j + 1) % count2));
     });
-    if (best < 0)
-        return 0;
-    *seg1_out = bi;
-    *seg2_out = bj;
-    return -1;
+    return first.result(seg1_out, seg2_out);
 }
 
 int check_polygon_rotation(const double *points, int count)

@@ -179,6 +179,27 @@ TEST_F(FacetTrace, FacetArrayGrowthFailsWhole)
     free_ogl_point_store(&p);
 }
 
+TEST_F(FacetTrace, PieceLongerThanItsBufferIsAnError)
+{
+    flat_traced_face t({0, 1, 2}, {0, 1, 2});
+    ASSERT_EQ(t.prepare({{1.2, 0.1, 1.9, 0.2, 1.8, 0.6}}), 0);
+    trace_state st{};
+    st.corner = (1 * 3 + 0) * 3;
+    st.codes[0] = 1;
+    st.codes[1] = 3;
+    st.codes[2] = -2;
+    st.dirn = 1;
+    st.nuvals = st.nvvals = 3;
+    st.npts = 3;
+    const int32_t ids[5] = {0, 1, 2, 0, 1};
+    ProgressCapture log;
+    EXPECT_EQ(emit_traced_facet(&st, ids, 5, 4, t.cells.data(), t.catids.data(), t.flags.data(), &t.store), -1);
+    EXPECT_EQ(t.store.npolys, 0);
+    EXPECT_NE(log.text().find("Error n catids used 6, malloced 4"), std::string::npos);
+    EXPECT_EQ(emit_traced_facet(&st, ids, 3, 4, t.cells.data(), t.catids.data(), t.flags.data(), &t.store), 0);
+    EXPECT_EQ(t.store.npolys, 1);
+}
+
 TEST_F(FacetTrace, PointInFacetLoop)
 {
     ogl_point_store p{};

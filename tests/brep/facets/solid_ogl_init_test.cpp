@@ -35,20 +35,12 @@ protected:
 // The fixture's first solid, its faces given u,v curves; -1 when none.
 int ogl_test_solid(gco_block *s)
 {
-    int solid = -1;
-    for (int id = 0; id < s->num_ents; id++) {
-        if (facet_fixture_is(s, id, FACE)) {
-            const face *f = static_cast<const face *>(s->gco_data[id].entity);
-            bool missing = !f->edgecurve;
-            for (int k = 0, n = face_entry_count(f); !missing && k < n; k++)
-                missing = f->edgeptr[k] > 0 && !f->edgecurve[k];
-            if (missing && make_face_curvelist(s->gco_data, s->num_ents, id) != 0)
-                return -1;
-        }
-        if (solid < 0 && (facet_fixture_is(s, id, BREPSOL) || facet_fixture_is(s, id, OPENSOL)))
-            solid = id;
-    }
-    return solid;
+    if (give_faces_uv_curves(s) >= 0)
+        return -1;
+    for (int id = 0; id < s->num_ents; id++)
+        if (facet_fixture_is(s, id, BREPSOL) || facet_fixture_is(s, id, OPENSOL))
+            return id;
+    return -1;
 }
 
 bool ogl_has_code(gco_block *s, int id, int code)
