@@ -23,7 +23,7 @@ const char *const brep_fixture_names[] = {
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
-    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box",
+    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole",
     nullptr};
 
 namespace {
@@ -202,6 +202,16 @@ struct patch_builder {
                     for (int x = 0; x < 2; x++)
                         if (e->vertid[x] == v)
                             list.push_back(use.first);
+    } else if (!std::strcmp(name, "disc_near_hole")) {
+        // A disc of radius 10 in z = 0, its rim starting at (-10, 0), with a
+        // round hole of radius 2 whose vertex, its rightmost point, lies
+        // 0.0005 inside the rim at (10, 0).
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double turned[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int rim = add_entry(store, CONIC, create_conic(200, o, 10.0, 0.0, 2 * pi, turned), 'g');
+        const double centre[3] = {7.9995, 0, 0}, rim_at[3] = {-10, 0, 0}, hole_at[3] = {9.9995, 0, 0};
+        const int hole = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
+        b.loops = {{{b.edge_of(rim, rim_at, rim_at), 1}}, {{b.edge_of(hole, hole_at, hole_at), -1}}};
                 }
             free(vr->edgelist);
             vr->ncurves = static_cast<int>(list.size());

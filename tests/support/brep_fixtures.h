@@ -13,6 +13,8 @@
 //                  0.3 with its apex at the origin, a twisted bilinear patch
 //   plate_hole     a square plate in z = 0 with a round hole (a loop of one
 //                  closed circle edge, walked clockwise)
+//   disc_near_hole a disc of radius 10 in z = 0 with a round hole whose
+//                  rightmost point lies 0.0005 inside the rim
 //   cyl_patch      a quarter of a cylinder between two lines and two arcs
 //   cyl_two_circles a cylinder band bounded by its two circles, no seam
 //   sphere_zone    a sphere between two latitude circles
