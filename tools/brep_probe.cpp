@@ -30,11 +30,18 @@
 //               srevolution, rsurface)
 //   short_edges every edge tested against 0.01 / units factor; the short ones
 //               removed (with the small face they bound, or collapsed)
+//   faceshape   per face its corner angles (and wedges), sliver width,
+//               the points where its edges cross or come within 0.01,
+//               and the vertex where its first loop splits into two
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
 #include "brep/check/double_edges.h"
+#include "brep/check/curve_segment_tree.h"
 #include "brep/check/edge_lengths.h"
+#include "brep/check/face_corners.h"
+#include "brep/check/face_self_intersection.h"
+#include "brep/check/face_split_domains.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
@@ -86,7 +93,7 @@ void usage()
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
-                         "          pole_split double_edges short_edges edge_points\n");
+                         "          pole_split double_edges short_edges edge_points faceshape\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -520,21 +527,86 @@ int stage_gaps(gco_block *store)
         const vertex_data &v = vr[k];
         std::printf("gaps: vertex %d surfaces %d gap %.3g%s curves", v.id, v.nsurf, surface_gap[k],
                     v.large ? " large" : "");
-        // The kernel holds one tolerance a vertex: it must cover the
-        // vertex's distance from its surfaces and from its edge curves,
-        // with half as much again, as the kernel's loop checks also meet the
-        // edges' ends in the faces' parameter planes, a little farther off.
+        // The kernel holds one tolerance a vertex: it covers the vertex's
+        // distance from its surfaces and from its edge curves.
         double need = surface_gap[k];
-        for (int j = 0; j < v.nsurf; j++) {
+        for (int j = 0; j < v.room; j++) {
+            if (v.edges[j] < 0)
+                continue;
             std::printf(" %.3g", v.dists[j]);
             need = std::max(need, v.dists[j]);
         }
         std::printf("\n");
         if (need > kKernelPrecisionMm)
-            add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.5, 'u');
+            add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.02, 'u');
     }
     free_vertex_data_lists(vr.data(), nv);
     return status;
+}
+
+// Face shape checks at a = 1 (sliver) and c = 0.01 (crossings and
+// pinches), every face of the store.
+int stage_faceshape(gco_block *store)
+{
+    gco_data *E = store->gco_data;
+    const int n = store->num_ents;
+    int failures = 0;
+    for (int id = 0; id < n; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(E[id].entity);
+        const int slots = face_entry_count(f);
+        std::printf("faceshape: face %d angles", id);
+        for (int i = 0; i < slots; i++) {
+            double angle = 0.0;
+            int wedge = 0;
+            if (calc_face_edge_angle(E, n, id, i, 1.0, &angle, &wedge) == 0)
+                std::printf(" %.6g%s", angle, wedge ? "w" : "");
+            else
+                std::printf(" -");
+        }
+        double width = -1.0;
+        if (calc_face_sliver_width(E, n, id, -1, 1.0, &width) == 0)
+            std::printf(" sliver width %.6g\n", width);
+        else
+            std::printf(" no sliver width\n");
+        std::vector<curve_segment_tree *> trees;
+        bool built = true;
+        for (int i = 0; i < slots && built; i++) {
+            const int e = f->edgeptr[i];
+            if (e <= 0)
+                continue;
+            const int c = static_cast<const edge *>(E[e].entity)->curvid;
+            curve_segment_tree *t = nullptr;
+            built = create_curve_segment_tree(E[c].entity, type_of(store, c), &t) == 0;
+            trees.push_back(t);
+        }
+        if (built)
+            check_face_self_intersection(E, n, id, trees.data(), 0.01);
+        else
+            failures++;
+        for (curve_segment_tree *t : trees)
+            free_curve_segment_tree(t);
+        const attributes *at = E[id].attributes;
+        for (int r = 0; at && r < at->count; r++) {
+            const Gco_attribute &a = at->items[r];
+            if (a.code == CHECK_FACE_SELF_INTERSECT && a.count >= 5)
+                std::printf("faceshape: face %d curves %g %g cross at (%.9g, %.9g, %.9g)\n", id,
+                            a.values[0].d, a.values[1].d, a.values[2].d, a.values[3].d,
+                            a.values[4].d);
+            else if (a.code == CHECK_FACE_MIN_WIDTH && a.count >= 9)
+                std::printf("faceshape: face %d curves %g %g come within %.6g\n", id,
+                            a.values[0].d, a.values[1].d, a.values[2].d);
+        }
+        int e1 = 0, e2 = 0, v = 0;
+        const int split = find_face_split_domains(E, n, id, &e1, &e2, &v);
+        if (split == 1)
+            std::printf("faceshape: face %d splits at vertex %d: loops from edges %d and %d\n", id,
+                        v, e2, e1);
+        else if (split < 0)
+            failures++;
+    }
+    return failures ? -1 : 0;
 }
 
 void print_entities(const gco_block *store)
@@ -685,6 +757,8 @@ int main(int argc, char **argv)
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
         status = stage_grid(&store);
+    } else if (args[1] == "faceshape") {
+        status = stage_faceshape(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);
     } else if (args[1] != "none") {

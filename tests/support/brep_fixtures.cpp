@@ -21,7 +21,7 @@ const char *const brep_fixture_names[] = {
     "box",        "skew_box",    "skew_box_left", "box_perturbed", "plane_face",
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
-    "sphere_meridians", "sphere_great_circle", nullptr};
+    "sphere_meridians", "sphere_great_circle", "bowtie", "box_nudged", nullptr};
 
 namespace {
 
@@ -202,6 +202,17 @@ int make_patch(const char *name, gco_block *store)
         const int circle = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
         const double at[3] = {7, 5, 0};
         b.loops = {outer, {{b.edge_of(circle, at, at), -1}}};
+    } else if (!std::strcmp(name, "bowtie")) {
+        // A plane face in z = 0 whose one loop passes twice through (5, 5):
+        // the square 0 .. 5 and a lobe whose edges (12, 5)-(5, 10) and
+        // (8, 10)-(5, 5) cross at (7.1, 8.5); both parts run anticlockwise.
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double c[8][3] = {{0, 0, 0},  {5, 0, 0},  {5, 5, 0}, {12, 5, 0},
+                                {5, 10, 0}, {8, 10, 0}, {5, 5, 0}, {0, 5, 0}};
+        std::vector<std::pair<int, int>> loop;
+        for (int k = 0; k < 8; k++)
+            loop.push_back({b.line(c[k], c[(k + 1) % 8]), 1});
+        b.loops = {loop};
     } else if (!std::strcmp(name, "cyl_patch")) {
         // A quarter of the cylinder of radius 5 about z, from z = 0 to 4.
         surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
@@ -352,7 +363,8 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
 {
     if (!name)
         return nullptr;
-    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed"))
+    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed") ||
+        !std::strcmp(name, "box_nudged"))
         return &kBox;
     if (!std::strcmp(name, "skew_box"))
         return &kSkewBox;
@@ -374,6 +386,10 @@ int make_brep_fixture(const char *name, gco_block *store)
             vertex *v = static_cast<vertex *>(store->gco_data[44].entity);
             for (int k = 0; k < 3; k++)
                 v->org[k] += 0.001;
+        }
+        if (!std::strcmp(name, "box_nudged")) {
+            // P7 moved 1e-4 off its plane x = 11, outwards along x.
+            static_cast<vertex *>(store->gco_data[44].entity)->org[0] += 1e-4;
         }
         return 0;
     }
