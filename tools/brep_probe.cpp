@@ -33,6 +33,13 @@
 //   faceshape   per face its corner angles (and wedges), sliver width,
 //               the points where its edges cross or come within 0.01,
 //               and the vertex where its first loop splits into two
+//   check       every solid checked as the Parasolid writer checks it
+//               (tolerances 0.0025): per edge its EDGE_TOL, per vertex its
+//               VERTEX_TOL; the face attributes are listed at the end
+//   simplify_edges
+//               the NX writer's edge pass (tolerance 1e-7): per solid the
+//               check, then edge pcurves made lines or arcs; the curve
+//               kinds before and after
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
@@ -48,6 +55,7 @@
 #include "brep/check/pole_splits.h"
 #include "brep/check/pole_vertices.h"
 #include "brep/check/short_edges.h"
+#include "brep/check/solid_check.h"
 #include "brep/check/solid_gaps.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
@@ -609,6 +617,52 @@ int stage_faceshape(gco_block *store)
     return failures ? -1 : 0;
 }
 
+int stage_check(gco_block *store)
+{
+    gco_data *E = store->gco_data;
+    const int n = store->num_ents;
+    int failures = 0;
+    for (int id = 0; id < n; id++) {
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const int status = check_viewer_tols(E, n, id, 0.0025, 0.0025, 0.0025);
+        std::printf("check: solid %d: %d\n", id, status);
+        if (status != 0)
+            failures++;
+    }
+    for (int id = 0; id < n; id++) {
+        const int type = type_of(store, id);
+        const int code = type == EDGE ? CHECK_EDGE_TOL : type == VERTEX ? CHECK_VERTEX_TOL : 0;
+        int row = -1;
+        if (!code || get_attribute_index(E, id, code, &row) != 0)
+            continue;
+        std::printf("check: %s %d %s %.3g\n", type == EDGE ? "edge" : "vertex", id,
+                    type == EDGE ? "EDGE_TOL" : "VERTEX_TOL", E[id].attributes->items[row].values[0].d);
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_simplify_edges(gco_block *store)
+{
+    auto kinds = [&](const char *when) {
+        std::map<int, int> count;
+        for (int id = 0; id < store->num_ents; id++)
+            if (type_of(store, id) == EDGE) {
+                const int c = static_cast<const edge *>(store->gco_data[id].entity)->curvid;
+                count[type_of(store, c)]++;
+            }
+        std::printf("simplify_edges: %s:", when);
+        for (const auto &k : count)
+            std::printf(" %s %d", name_of(k.first), k.second);
+        std::printf("\n");
+    };
+    kinds("before");
+    const int failed = check_and_simplify_solid_edges(store->gco_data, store->num_ents, 1e-7);
+    std::printf("simplify_edges: %d solids failed their check\n", failed);
+    kinds("after");
+    return failed ? -1 : 0;
+}
+
 void print_entities(const gco_block *store)
 {
     std::map<int, int> by_type;
@@ -757,6 +811,10 @@ int main(int argc, char **argv)
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
         status = stage_grid(&store);
+    } else if (args[1] == "check") {
+        status = stage_check(&store);
+    } else if (args[1] == "simplify_edges") {
+        status = stage_simplify_edges(&store);
     } else if (args[1] == "faceshape") {
         status = stage_faceshape(&store);
     } else if (args[1] == "edge_points") {

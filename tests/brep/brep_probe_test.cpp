@@ -105,3 +105,24 @@ TEST(BrepProbe, TheNudgedBoxFiledWithItsMeasuredGapIsValidAndWithoutItIsNot)
     EXPECT_NE(std::string::npos, kb.output.find("13818 on")) << kb.output;
     EXPECT_EQ(std::string::npos, kb.output.find("check valid")) << kb.output;
 }
+
+TEST(BrepProbe, TheCheckedBoxCarriesItsTolerancesIntoTheKernel)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    // The corner of box_perturbed: 1.02 x its largest gap to its surfaces
+    // and edge curves (0.00141).
+    const program_run p = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "check"},
+                                                   dir.dir);
+    ASSERT_EQ(0, p.exit_code) << p.output;
+    EXPECT_NE(std::string::npos, p.output.find("check: vertex 44 VERTEX_TOL 0.00144\n")) << p.output;
+    EXPECT_NE(std::string::npos, p.output.find("check: edge 17 EDGE_TOL 0\n")) << p.output;
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"box_nudged", "check", "--xmt", "b.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("check: solid 0: 0\n")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("check: vertex 44 VERTEX_TOL 0.000102\n")) << r.output;
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"b.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
+}
