@@ -14,6 +14,7 @@
 #include "geometry/kernels/surface_closure.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -108,9 +109,15 @@ int find_face_split_domains(gco_data *entries, int num_ents, int face_id, int *e
         for (int s = 0, m = face_entry_count(f); f->edgecurve && s < m; s++)
             free_pcurve(&f->edgecurve[s]);
     };
+    // Positions by start vertex: only visits of one vertex are paired.
+    std::unordered_map<int, std::vector<int>> visits;
+    for (int l = 0; l < k; l++)
+        visits[list[l].start].push_back(l);
     for (int l = 0; l < k && result == 0; l++) {
-        for (int d = l + 1; d < k && result == 0; d++) {
-            if (list[l].start != list[d].start)
+        const std::vector<int> &same = visits[list[l].start];
+        for (size_t x = 0; x < same.size() && result == 0; x++) {
+            const int d = same[x];
+            if (d <= l)
                 continue;
             const int o = list[(l + k - 1) % k].edge, t = list[l].edge;
             const int m = list[d - 1].edge, w = list[d].edge;
