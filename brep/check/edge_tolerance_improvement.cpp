@@ -5,6 +5,7 @@
 #include "brep/check/surface_intersection_points.h"
 #include "brep/check/vertex_reposition.h"
 #include "brep/prep/surface_simplification.h"
+#include "gco/records/loop_slots.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -40,11 +41,6 @@ int eti_type(gco_data *entries, int id)
                                                              : -1;
 }
 
-double eti_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 void eti_axis(const conic *c, int k, double out[3])
 {
     for (int i = 0; i < 3; i++)
@@ -64,9 +60,7 @@ int eti_bound(gco_data *entries, int solid)
 {
     int top = solid;
     const brep *b = static_cast<const brep *>(entries[solid].entity);
-    int total = 0;
-    for (int s = 0; b->nfaces && s < b->nshells; s++)
-        total += b->nfaces[s];
+    const int total = brep_face_total(b);
     for (int k = 0; k < total && b->faceid; k++) {
         const int fid = b->faceid[k];
         if (eti_type(entries, fid) != FACE)
@@ -105,12 +99,12 @@ int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl,
     eti_axis(k, 0, X0);
     eti_axis(k, 1, Y0);
     eti_axis(k, 2, Z0);
-    if (eti_dot(N, Z0) < 0)
+    if (util_dot_vector_point(N, Z0) < 0)
         for (double &c : N)
             c = -c;
     double q[3], theta;
     util_cross_product(A, N, q);
-    const double ql = std::sqrt(eti_dot(q, q));
+    const double ql = std::sqrt(util_dot_vector_point(q, q));
     bool along_old;
     if (ql < 5e-8) {
         if (util_unit_cross_product(A, X0, q, 1e-12) != 0)
@@ -120,19 +114,19 @@ int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl,
     } else {
         for (double &c : q)
             c /= ql;
-        theta = std::acos(std::max(-1.0, std::min(1.0, eti_dot(N, A))));
+        theta = std::acos(std::max(-1.0, std::min(1.0, util_dot_vector_point(N, A))));
     }
-    if (eti_dot(q, Y0) < 0)
+    if (util_dot_vector_point(q, Y0) < 0)
         for (double &c : q)
             c = -c;
-    along_old = std::fabs(std::fabs(eti_dot(q, Y0)) - 1.0) <= 0.01;
+    along_old = std::fabs(std::fabs(util_dot_vector_point(q, Y0)) - 1.0) <= 0.01;
     double u[3], v[3], t[3];
     if (util_unit_cross_product(q, N, u, 1e-12) != 0 || util_unit_cross_product(N, u, v, 1e-12) != 0)
         return -1;
-    if (util_unit_cross_product(q, A, t, 1e-12) == 0 && eti_dot(N, t) < 0)
+    if (util_unit_cross_product(q, A, t, 1e-12) == 0 && util_dot_vector_point(N, t) < 0)
         theta = -theta;
     const double c = std::cos(theta), s = std::sin(theta), th = std::tan(h);
-    const double w = eti_dot(N, pl->org) - eti_dot(N, C);
+    const double w = util_dot_vector_point(N, pl->org) - util_dot_vector_point(N, C);
     const double F = c * c - s * s * th * th;
     if (std::fabs(F) < 1e-6)
         return 0;
@@ -302,7 +296,7 @@ int fit_plane_tcyl_edge_conic(gco_data *entries, int edge_id, int s1, int s2, do
     double A[3];
     eti_axis(arc, 2, A);
     if (util_normalise_vector(dir) == 0 && util_normalise_vector(A) == 0) {
-        if (std::fabs(std::fabs(eti_dot(dir, A)) - 1.0) > x)
+        if (std::fabs(std::fabs(util_dot_vector_point(dir, A)) - 1.0) > x)
             return -1;
         for (int i = 0; i < 3; i++)
             A[i] = dir[i];
@@ -493,9 +487,7 @@ int improve_edge_tolerances(gco_data *entries, int solid, double x)
         return -1;
     const int bound = eti_bound(entries, solid);
     const brep *b = static_cast<const brep *>(entries[solid].entity);
-    int total = 0;
-    for (int s = 0; b->nfaces && s < b->nshells; s++)
-        total += b->nfaces[s];
+    const int total = brep_face_total(b);
     for (int k = 0; k < total && b->faceid; k++) {
         const int fid = b->faceid[k];
         if (eti_type(entries, fid) != FACE)

@@ -11,6 +11,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/edge_param_ranges.h"
 
 #include <algorithm>
@@ -52,15 +53,11 @@ int fc_domain(const face *f, int i, int *first, int *last)
     return -1;
 }
 
-double fc_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 double fc_dist(const double *a, const double *b)
 {
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(fc_dot(d, d));
+    double d = 0.0;
+    util_point_distance(a, b, &d);
+    return d;
 }
 
 bool fc_within(double t, const double r[2])
@@ -164,10 +161,10 @@ int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot,
         project_point_to_gco_curve(entries, Ep->curvid, V->org, foot, &tp, &d) != 0 ||
         eval_gco_curve_deriv(entries, Ep->curvid, 1, &tp, 0, Dp) != 0)
         return -1;
-    const double dd = fc_dot(D + 3, D + 3), ddp = fc_dot(Dp + 3, Dp + 3);
+    const double dd = util_dot_vector_point(D + 3, D + 3), ddp = util_dot_vector_point(Dp + 3, Dp + 3);
     if (dd < 1e-12 || ddp < 1e-12)
         return -1;
-    const double c = s * sp * fc_dot(D + 3, Dp + 3) / std::sqrt(dd * ddp);
+    const double c = s * sp * util_dot_vector_point(D + 3, Dp + 3) / std::sqrt(dd * ddp);
     double B;
     if (c < -1.0)
         B = 0.0;
@@ -295,7 +292,7 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
     }
     if (v >= n || f->edgeptr[v] <= 0)
         return -1;
-    int o;
+    int o = v;
     const int last0 = n0 - 1;
     if (get_prev_loop_edge(f, v, 0, 0, last0, &o) != 0 && n0 > 1)
         return -1;

@@ -22,15 +22,11 @@
 
 namespace {
 
-double fsi_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 double fsi_dist(const double *a, const double *b)
 {
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(fsi_dot(d, d));
+    double d = 0.0;
+    util_point_distance(a, b, &d);
+    return d;
 }
 
 double fsi_first(const curve_segment_tree *T)
@@ -409,7 +405,7 @@ int intersect_end_tangent_lines(const double pa[6], const double pb[6], double c
     double s, t, X[3];
     if (util_intersect_lines_3d(pa, pa + 3, pb, pb + 3, &s, &t, X) != 1 || s <= 0 || t <= 0)
         return 0;
-    if (s * s * fsi_dot(pa + 3, pa + 3) < 0.25 * c * c && t * t * fsi_dot(pb + 3, pb + 3) < 0.25 * c * c)
+    if (s * s * util_dot_vector_point(pa + 3, pa + 3) < 0.25 * c * c && t * t * util_dot_vector_point(pb + 3, pb + 3) < 0.25 * c * c)
         return 0;
     double fa[3], fb[3], ua, ub, da, db;
     if (project_point_to_curve_tol(A->curve, A->curve_type, X, 1e-4, fa, &ua, &da) != 0 ||
@@ -539,13 +535,13 @@ int find_shared_end_separation(curve_segment_tree *A, curve_segment_tree *B, int
     fsi_end(A, a, PA);
     fsi_end(B, b, PB);
     const double d = (a == 1 ? 1.0 : -1.0) * (b == 1 ? 1.0 : -1.0);
-    if (fsi_dot(PA + 3, PB + 3) * d <= 0) {
+    if (util_dot_vector_point(PA + 3, PB + 3) * d <= 0) {
         double ab[3], ba[3];
         for (int k = 0; k < 3; k++) {
             ab[k] = PB[k] - PA[k];
             ba[k] = -ab[k];
         }
-        if (fsi_dot(ab, PA + 3) * d > 1e-6 && fsi_dot(ba, PB + 3) * d > 1e-6)
+        if (util_dot_vector_point(ab, PA + 3) * d > 1e-6 && util_dot_vector_point(ba, PB + 3) * d > 1e-6)
             return intersect_end_tangent_lines(PA, PB, c, A, B, tA, tB, status);
         return 0;
     }

@@ -14,6 +14,7 @@
 #include "brep/check/topology_edits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/loop_slots.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attribute_info.h"
 #include "gco/store/attributes.h"
@@ -147,9 +148,7 @@ int build_solid_check_tables(gco_data *entries, int num_ents, int solid, int *nf
     if (!sc_is_solid(entries, num_ents, solid))
         return -1;
     const brep *b = static_cast<const brep *>(entries[solid].entity);
-    int total = 0;
-    for (int s = 0; b->nfaces && s < b->nshells; s++)
-        total += b->nfaces[s];
+    const int total = brep_face_total(b);
     std::vector<int> face_ids, edges, verts;
     std::unordered_map<int, int> edge_row, vert_row;
     auto add_vertex = [&](int v) {
@@ -446,7 +445,11 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         if (c > 0.0 && !sliver) {
             if (!trees.empty()) {
                 face_trees.clear();
-                bool all = true;
+                // One tree a real slot, in slot order, or no search.
+                int real = 0;
+                for (int i = 0; i < n; i++)
+                    real += f->edgeptr[i] > 0;
+                bool all = real == faces[k].nedges;
                 for (int q = 0; q < faces[k].nedges && all; q++) {
                     const int r = faces[k].edge_rows[q];
                     all = r >= 0 && r < ne;
@@ -487,9 +490,7 @@ int check_and_simplify_solid_edges(gco_data *entries, int num_ents, double x)
         }
         improve_edge_tolerances(entries, id, 0.1 * x);
         const brep *b = static_cast<const brep *>(entries[id].entity);
-        int total = 0;
-        for (int s = 0; b->nfaces && s < b->nshells; s++)
-            total += b->nfaces[s];
+        const int total = brep_face_total(b);
         for (int k = 0; k < total && b->faceid; k++) {
             const int fid = b->faceid[k];
             if (topology_entry_type(entries, num_ents, fid) != FACE)

@@ -12,6 +12,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/surface_trims.h"
+#include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/knot_insertion.h"
 #include "geometry/kernels/knot_multiplicities.h"
@@ -24,15 +25,11 @@
 
 namespace {
 
-double sip_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 double sip_dist(const double *a, const double *b)
 {
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(sip_dot(d, d));
+    double d = 0.0;
+    util_point_distance(a, b, &d);
+    return d;
 }
 
 // The unit normal from the projection's partial derivatives, or from the
@@ -189,7 +186,7 @@ int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, 
                 const int q = row_first[i] + j;
                 if (q == i)
                     G += r[j];
-                else if (q > 0 && q < n - 1 && sip_dot(&dir[3 * q], &dir[3 * i]) > 0.1)
+                else if (q > 0 && q < n - 1 && util_dot_vector_point(&dir[3 * q], &dir[3 * i]) > 0.1)
                     G += err[q] / err[i] * r[j];
             }
             if (!(G > 0.0))
@@ -331,7 +328,7 @@ int point_to_surface_intersection(gco_data *entries, int a, int b, double x, dou
                 sip_normal(entries, b, ob, uvb, x, nb) != 0)
                 return -1;
             util_cross_product(na, nb, D);
-            d = std::sqrt(sip_dot(D, D));
+            d = std::sqrt(util_dot_vector_point(D, D));
             double across[3];
             util_cross_product(D, na, across);
             if (util_normalise_vector(across) != 0) {
@@ -345,7 +342,7 @@ int point_to_surface_intersection(gco_data *entries, int a, int b, double x, dou
             }
             std::memcpy(t, across, sizeof t);
             double gap[3] = {FB[0] - FA[0], FB[1] - FA[1], FB[2] - FA[2]};
-            e = sip_dot(gap, nb);
+            e = util_dot_vector_point(gap, nb);
             if (std::fabs(e) > w && back < 4 && best < 100000.0) {
                 f *= 0.2;
                 for (int k = 0; k < 3; k++)

@@ -42,3 +42,11 @@ int get_next_loop_edge(const face *f, int slot, int domain, int first, int last,
 {
     return ls_step(f, slot, domain, first, last, 1, out);
 }
+
+int brep_face_total(const brep *b)
+{
+    int total = 0;
+    for (int s = 0; b && b->nfaces && s < b->nshells; s++)
+        total += b->nfaces[s];
+    return total;
+}
