@@ -252,3 +252,37 @@ TEST(SolidCheck, TheEdgePassMakesLinesAndArcsAndCountsFailedSolids)
         EXPECT_EQ(1, check_and_simplify_solid_edges(E, s.block.num_ents, 1e-7));
     }
 }
+
+TEST(SolidCheck, CurvesArePulledOntoTwoSurfaces)
+{
+    set_default_translator_options();
+    brep_test_store s;
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    s.add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y));  // entry 0, unused
+    const int yz = sct_plane(s, o, y, z), zx = sct_plane(s, o, z, x);
+    // A cubic Bezier along the z axis, its inner poles off by `off`.
+    for (double off : {0.0, 0.05}) {
+        SCOPED_TRACE(off);
+        const double pts[16] = {0, 0, 0, 1, off, -off, 3, 1, -off, off, 7, 1, 0, 0, 10, 1};
+        const double knots[6] = {0, 0, 0, 1, 1, 1}, range[2] = {0, 1};
+        pcurve *pc = create_pcurve(702, 3, 4, pts, knots, o, 0, range, 0, 0, 0, 0, 0);
+        ASSERT_NE(nullptr, pc);
+        std::vector<double> poles;
+        for (int i = 0; i < 4; i++)
+            poles.insert(poles.end(), {pts[4 * i], pts[4 * i + 1], pts[4 * i + 2]});
+        const double tol = 1e-4;
+        EXPECT_EQ(0, massage_curve_to_surfaces(s.block.gco_data, yz, zx, pc, tol, 4, 3, knots,
+                                               poles.data(), nullptr, 0, 0));
+        for (int i = 0; i <= 20; i++) {
+            const double t = i / 20.0;
+            double P[3];
+            ASSERT_EQ(0, eval_pcurve(pc, 1, &t, 0, P));
+            EXPECT_LE(std::hypot(P[0], P[1]), tol) << t;
+        }
+        if (off == 0.0) {
+            for (int i = 0; i < 16; i++)
+                EXPECT_EQ(pts[i], pc->points[i]) << i;
+        }
+        free_pcurve(&pc);
+    }
+}
