@@ -37,7 +37,7 @@ const double eti_pi = 3.14159265358979323846;
 
 int eti_type(gco_data *entries, int id)
 {
-    return id > 0 && entries[id].header && entries[id].entity ? entries[id].header->entity_type
+    return id >= 0 && entries[id].header && entries[id].entity ? entries[id].header->entity_type
                                                              : -1;
 }
 

@@ -286,3 +286,39 @@ TEST(SolidCheck, CurvesArePulledOntoTwoSurfaces)
         free_pcurve(&pc);
     }
 }
+
+TEST(SolidCheck, AnEdgeCurveOffItsFacesIsRefittedOntoThem)
+{
+    set_default_translator_options();
+    TopoStore s("box");
+    gco_data *E = s.block.gco_data;
+    const edge *e = static_cast<const edge *>(E[17].entity);
+    string *line = static_cast<string *>(E[e->curvid].entity);
+    for (int k = 0; k < 2; k++) {
+        line->sections[0].points[3 * k] += 0.004;
+        line->sections[0].points[3 * k + 1] -= 0.003;
+    }
+    ASSERT_EQ(0, check_viewer_tols(E, s.block.num_ents, 0, 0, 0, 0));
+    int row = -1;
+    ASSERT_EQ(0, get_attribute_index(E, 17, CHECK_EDGE_TOL, &row));
+    EXPECT_GT(E[17].attributes->items[row].values[0].d, 0.001);
+    const double x = 1e-4;
+    ASSERT_EQ(0, improve_edge_tolerances(E, 0, x));
+    // The curve now lies on both planes of its faces.
+    const int c = e->curvid;
+    for (int i = 0; i <= 10; i++) {
+        const double t = i / 10.0;
+        double P[3];
+        ASSERT_EQ(0, eval_gco_curve(E, c, 1, &t, 1, P));
+        for (int f = 0; f < 2; f++) {
+            const plane *pl = static_cast<const plane *>(
+                E[static_cast<const face *>(E[e->faceid[f]].entity)->surfid].entity);
+            EXPECT_LE(std::fabs(pl->a * (P[0] - pl->org[0]) + pl->b * (P[1] - pl->org[1]) +
+                                pl->c * (P[2] - pl->org[2])),
+                      x)
+                << t;
+        }
+    }
+    // Edges at their place are left alone.
+    EXPECT_EQ(-1, improve_edge_tolerances(E, 17, x));
+}
