@@ -54,12 +54,10 @@ BENCHMARK(BM_FaceSelfIntersection)->Arg(10)->Arg(100)->Arg(1000);
 
 // A prism over a regular n-gon of radius 100 and height 10: n side faces
 // and two caps, every edge a line, every face a plane.
-struct prism_store {
-    gco_block block{};
+struct prism_store : brep_test_store {
     int solid = -1;
     explicit prism_store(int n)
     {
-        init_gco_block(&block, 1);
         add(POINT, nullptr);  // entry 0 is no topology
         std::vector<int> bot(n), top(n), eb(n), et(n), ev(n);
         for (int i = 0; i < n; i++) {
@@ -122,15 +120,6 @@ struct prism_store {
             link(bot[i], {eb[i], eb[(i + n - 1) % n], ev[i]});
             link(top[i], {et[i], et[(i + n - 1) % n], ev[i]});
         }
-    }
-    ~prism_store() { free_gco_block(&block); }
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
     }
     void link(int v, const std::vector<int> &edges)
     {

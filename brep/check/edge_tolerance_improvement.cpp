@@ -204,21 +204,26 @@ int eti_plane_section(gco_data *entries, int edge_id, conic *k, const plane *pl,
     return 0;
 }
 
-const plane *eti_plane(gco_data *entries, int s)
+// The plane of the two surfaces (s1 first) and the other surface; null
+// when neither is a plane.
+const plane *eti_plane(gco_data *entries, int s1, int s2, int *other)
 {
-    return eti_type(entries, s) == PLANE ? static_cast<const plane *>(entries[s].entity) : nullptr;
+    for (int k = 0; k < 2; k++) {
+        const int s = k == 0 ? s1 : s2;
+        if (eti_type(entries, s) == PLANE) {
+            *other = k == 0 ? s2 : s1;
+            return static_cast<const plane *>(entries[s].entity);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 int fit_plane_srev_edge_conic(gco_data *entries, int edge_id, int s1, int s2, double x)
 {
-    const plane *pl = eti_plane(entries, s1);
-    int sr = s2;
-    if (!pl) {
-        pl = eti_plane(entries, s2);
-        sr = s1;
-    }
+    int sr = -1;
+    const plane *pl = eti_plane(entries, s1, s2, &sr);
     const edge *ed = static_cast<const edge *>(entries[edge_id].entity);
     if (!pl || eti_type(entries, sr) != SREVOLUTION || eti_type(entries, ed->curvid) != CONIC)
         return -1;
@@ -270,12 +275,8 @@ int fit_plane_srev_edge_conic(gco_data *entries, int edge_id, int s1, int s2, do
 
 int fit_plane_tcyl_edge_conic(gco_data *entries, int edge_id, int s1, int s2, double x)
 {
-    const plane *pl = eti_plane(entries, s1);
-    int st = s2;
-    if (!pl) {
-        pl = eti_plane(entries, s2);
-        st = s1;
-    }
+    int st = -1;
+    const plane *pl = eti_plane(entries, s1, s2, &st);
     if (!pl || eti_type(entries, st) != TCYLINDER)
         return -1;
     const tcylinder *tc = static_cast<const tcylinder *>(entries[st].entity);

@@ -5,6 +5,7 @@
 #define QX_TESTS_BREP_CHECK_PLANE_LOOP_FACES_H
 
 #include "gco/records/rec_quadric.h"
+#include "tests/brep/brep_test_store.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
@@ -14,23 +15,10 @@
 #include <utility>
 #include <vector>
 
-struct plane_loop_face {
-    gco_block block{};
+struct plane_loop_face : brep_test_store {
     std::vector<int> vertices, edges;
     int solid = -1, face_id = -1;
-    plane_loop_face() { init_gco_block(&block, 1); }
-    ~plane_loop_face() { free_gco_block(&block); }
-    plane_loop_face(const plane_loop_face &) = delete;
-    plane_loop_face &operator=(const plane_loop_face &) = delete;
 
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
-    }
     int point(double x, double y)
     {
         const double p[3] = {x, y, 0.0};
