@@ -45,6 +45,16 @@
 //   trace       after crossings, the grid evaluated on the surface, its
 //               nodes classified and the face traced cell by cell: per
 //               polygon its cell, triangle, loops and point ids
+//   faceshape   per face its corner angles (and wedges), sliver width,
+//               the points where its edges cross or come within 0.01,
+//               and the vertex where its first loop splits into two
+//   check       every solid checked as the Parasolid writer checks it
+//               (tolerances 0.0025): per edge its EDGE_TOL, per vertex its
+//               VERTEX_TOL; the face attributes are listed at the end
+//   simplify_edges
+//               the NX writer's edge pass (tolerance 1e-7): per solid the
+//               check, then edge pcurves made lines or arcs; the curve
+//               kinds before and after
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
@@ -69,7 +79,11 @@
 #include "brep/check/analytic_to_srev.h"
 #include "brep/check/degenerate_sides.h"
 #include "brep/check/double_edges.h"
+#include "brep/check/curve_segment_tree.h"
 #include "brep/check/edge_lengths.h"
+#include "brep/check/face_corners.h"
+#include "brep/check/face_self_intersection.h"
+#include "brep/check/face_split_domains.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/face_validation.h"
@@ -79,6 +93,7 @@
 #include "brep/check/pole_splits.h"
 #include "brep/check/pole_vertices.h"
 #include "brep/check/short_edges.h"
+#include "brep/check/solid_check.h"
 #include "brep/check/solid_gaps.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
@@ -139,7 +154,7 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace\n");
+                         "          trace faceshape check simplify_edges\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1093,21 +1108,132 @@ int stage_gaps(gco_block *store)
         const vertex_data &v = vr[k];
         std::printf("gaps: vertex %d surfaces %d gap %.3g%s curves", v.id, v.nsurf, surface_gap[k],
                     v.large ? " large" : "");
-        // The kernel holds one tolerance a vertex: it must cover the
-        // vertex's distance from its surfaces and from its edge curves,
-        // with half as much again, as the kernel's loop checks also meet the
-        // edges' ends in the faces' parameter planes, a little farther off.
+        // The kernel holds one tolerance a vertex: it covers the vertex's
+        // distance from its surfaces and from its edge curves.
         double need = surface_gap[k];
-        for (int j = 0; j < v.nsurf; j++) {
+        for (int j = 0; j < v.room; j++) {
+            if (v.edges[j] < 0)
+                continue;
             std::printf(" %.3g", v.dists[j]);
             need = std::max(need, v.dists[j]);
         }
         std::printf("\n");
         if (need > kKernelPrecisionMm)
-            add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.5, 'u');
+            add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.02, 'u');
     }
     free_vertex_data_lists(vr.data(), nv);
     return status;
+}
+
+// Face shape checks at a = 1 (sliver) and c = 0.01 (crossings and
+// pinches), every face of the store.
+int stage_faceshape(gco_block *store)
+{
+    gco_data *E = store->gco_data;
+    const int n = store->num_ents;
+    int failures = 0;
+    for (int id = 0; id < n; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(E[id].entity);
+        const int slots = face_entry_count(f);
+        std::printf("faceshape: face %d angles", id);
+        for (int i = 0; i < slots; i++) {
+            double angle = 0.0;
+            int wedge = 0;
+            if (calc_face_edge_angle(E, n, id, i, 1.0, &angle, &wedge) == 0)
+                std::printf(" %.6g%s", angle, wedge ? "w" : "");
+            else
+                std::printf(" -");
+        }
+        double width = -1.0;
+        if (calc_face_sliver_width(E, n, id, -1, 1.0, &width) == 0)
+            std::printf(" sliver width %.6g\n", width);
+        else
+            std::printf(" no sliver width\n");
+        std::vector<curve_segment_tree *> trees;
+        bool built = true;
+        for (int i = 0; i < slots && built; i++) {
+            const int e = f->edgeptr[i];
+            if (e <= 0)
+                continue;
+            const int c = static_cast<const edge *>(E[e].entity)->curvid;
+            curve_segment_tree *t = nullptr;
+            built = create_curve_segment_tree(E[c].entity, type_of(store, c), &t) == 0;
+            trees.push_back(t);
+        }
+        if (built)
+            check_face_self_intersection(E, n, id, trees.data(), 0.01);
+        else
+            failures++;
+        for (curve_segment_tree *t : trees)
+            free_curve_segment_tree(t);
+        const attributes *at = E[id].attributes;
+        for (int r = 0; at && r < at->count; r++) {
+            const Gco_attribute &a = at->items[r];
+            if (a.code == CHECK_FACE_SELF_INTERSECT && a.count >= 5)
+                std::printf("faceshape: face %d curves %g %g cross at (%.9g, %.9g, %.9g)\n", id,
+                            a.values[0].d, a.values[1].d, a.values[2].d, a.values[3].d,
+                            a.values[4].d);
+            else if (a.code == CHECK_FACE_MIN_WIDTH && a.count >= 9)
+                std::printf("faceshape: face %d curves %g %g come within %.6g\n", id,
+                            a.values[0].d, a.values[1].d, a.values[2].d);
+        }
+        int e1 = 0, e2 = 0, v = 0;
+        const int split = find_face_split_domains(E, n, id, &e1, &e2, &v);
+        if (split == 1)
+            std::printf("faceshape: face %d splits at vertex %d: loops from edges %d and %d\n", id,
+                        v, e2, e1);
+        else if (split < 0)
+            failures++;
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_check(gco_block *store)
+{
+    gco_data *E = store->gco_data;
+    const int n = store->num_ents;
+    int failures = 0;
+    for (int id = 0; id < n; id++) {
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const int status = check_viewer_tols(E, n, id, 0.0025, 0.0025, 0.0025);
+        std::printf("check: solid %d: %d\n", id, status);
+        if (status != 0)
+            failures++;
+    }
+    for (int id = 0; id < n; id++) {
+        const int type = type_of(store, id);
+        const int code = type == EDGE ? CHECK_EDGE_TOL : type == VERTEX ? CHECK_VERTEX_TOL : 0;
+        int row = -1;
+        if (!code || get_attribute_index(E, id, code, &row) != 0)
+            continue;
+        std::printf("check: %s %d %s %.3g\n", type == EDGE ? "edge" : "vertex", id,
+                    type == EDGE ? "EDGE_TOL" : "VERTEX_TOL", E[id].attributes->items[row].values[0].d);
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_simplify_edges(gco_block *store)
+{
+    auto kinds = [&](const char *when) {
+        std::map<int, int> count;
+        for (int id = 0; id < store->num_ents; id++)
+            if (type_of(store, id) == EDGE) {
+                const int c = static_cast<const edge *>(store->gco_data[id].entity)->curvid;
+                count[type_of(store, c)]++;
+            }
+        std::printf("simplify_edges: %s:", when);
+        for (const auto &k : count)
+            std::printf(" %s %d", name_of(k.first), k.second);
+        std::printf("\n");
+    };
+    kinds("before");
+    const int failed = check_and_simplify_solid_edges(store->gco_data, store->num_ents, 1e-7);
+    std::printf("simplify_edges: %d solids failed their check\n", failed);
+    kinds("after");
+    return failed ? -1 : 0;
 }
 
 void print_surface_kinds(const gco_block *store, const char *when)
@@ -1283,6 +1409,12 @@ int main(int argc, char **argv)
     } else if (args[1] == "psprep") {
         status = stage_psprep(&store);
         status = stage_grid(&store);
+    } else if (args[1] == "check") {
+        status = stage_check(&store);
+    } else if (args[1] == "simplify_edges") {
+        status = stage_simplify_edges(&store);
+    } else if (args[1] == "faceshape") {
+        status = stage_faceshape(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);
     } else if (args[1] == "to_srev") {

@@ -23,7 +23,7 @@ const char *const brep_fixture_names[] = {
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
-    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole",
+    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
     nullptr};
 
 namespace {
@@ -202,6 +202,17 @@ struct patch_builder {
                     for (int x = 0; x < 2; x++)
                         if (e->vertid[x] == v)
                             list.push_back(use.first);
+    } else if (!std::strcmp(name, "bowtie")) {
+        // A plane face in z = 0 whose one loop passes twice through (5, 5):
+        // the square 0 .. 5 and a lobe whose edges (12, 5)-(5, 10) and
+        // (8, 10)-(5, 5) cross at (7.1, 8.5); both parts run anticlockwise.
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double c[8][3] = {{0, 0, 0},  {5, 0, 0},  {5, 5, 0}, {12, 5, 0},
+                                {5, 10, 0}, {8, 10, 0}, {5, 5, 0}, {0, 5, 0}};
+        std::vector<std::pair<int, int>> loop;
+        for (int k = 0; k < 8; k++)
+            loop.push_back({b.line(c[k], c[(k + 1) % 8]), 1});
+        b.loops = {loop};
     } else if (!std::strcmp(name, "disc_near_hole")) {
         // A disc of radius 10 in z = 0, its rim starting at (-10, 0), with a
         // round hole of radius 2 whose vertex, its rightmost point, lies
@@ -579,7 +590,7 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
     if (!name)
         return nullptr;
     if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed") ||
-        !std::strcmp(name, "psurf_box"))
+        !std::strcmp(name, "psurf_box") || !std::strcmp(name, "box_nudged"))
         return &kBox;
     if (!std::strcmp(name, "skew_box"))
         return &kSkewBox;
@@ -601,6 +612,10 @@ int make_brep_fixture(const char *name, gco_block *store)
             vertex *v = static_cast<vertex *>(store->gco_data[44].entity);
             for (int k = 0; k < 3; k++)
                 v->org[k] += 0.001;
+        }
+        if (!std::strcmp(name, "box_nudged")) {
+            // P7 moved 1e-4 off its plane x = 11, outwards along x.
+            static_cast<vertex *>(store->gco_data[44].entity)->org[0] += 1e-4;
         }
         if (!std::strcmp(name, "psurf_box"))
             return make_psurf_box(store);
