@@ -33,6 +33,28 @@
 //   psprep      the store prepared for the solid kernel
 //               (prepare_block_for_ps): the surfaces by kind before and
 //               after, and the entry count before and after
+//   ogl_init    every solid initialised for facetting (faces without u,v
+//               curves get them first): per face its grid, its boundary
+//               loops' point counts and its facetting attribute codes
+//   crossings   after ogl_init, per face its boundary as the face facetter
+//               builds it (self-crossings cut, loops turned anticlockwise,
+//               points added on grid u lines): each loop's point count and
+//               signed area, and the count of its crossings with the grid
+//               (a face without a grid of its own gets a 2 x 2 grid over
+//               its boundary's box, 1 % wider each side)
+//   trace       after crossings, the grid evaluated on the surface, its
+//               nodes classified and the face traced cell by cell: per
+//               polygon its cell, triangle, loops and point ids
+//   faceshape   per face its corner angles (and wedges), sliver width,
+//               the points where its edges cross or come within 0.01,
+//               and the vertex where its first loop splits into two
+//   check       every solid checked as the Parasolid writer checks it
+//               (tolerances 0.0025): per edge its EDGE_TOL, per vertex its
+//               VERTEX_TOL; the face attributes are listed at the end
+//   simplify_edges
+//               the NX writer's edge pass (tolerance 1e-7): per solid the
+//               check, then edge pcurves made lines or arcs; the curve
+//               kinds before and after
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
@@ -57,7 +79,11 @@
 #include "brep/check/analytic_to_srev.h"
 #include "brep/check/degenerate_sides.h"
 #include "brep/check/double_edges.h"
+#include "brep/check/curve_segment_tree.h"
 #include "brep/check/edge_lengths.h"
+#include "brep/check/face_corners.h"
+#include "brep/check/face_self_intersection.h"
+#include "brep/check/face_split_domains.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/face_validation.h"
@@ -67,6 +93,7 @@
 #include "brep/check/pole_splits.h"
 #include "brep/check/pole_vertices.h"
 #include "brep/check/short_edges.h"
+#include "brep/check/solid_check.h"
 #include "brep/check/solid_gaps.h"
 #include "brep/check/open_solids.h"
 #include "brep/check/solid_check_attributes.h"
@@ -76,7 +103,13 @@
 #include "brep/split/edge_deletion.h"
 #include "brep/facets/edge_points.h"
 #include "brep/facets/edge_segments.h"
+#include "brep/facets/face_boundary.h"
 #include "brep/facets/facet_records.h"
+#include "brep/facets/facet_trace.h"
+#include "brep/facets/grid_crossings.h"
+#include "brep/facets/grid_nodes.h"
+#include "brep/facets/ogl_attributes.h"
+#include "brep/facets/solid_ogl_init.h"
 #include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -86,6 +119,7 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/services/face_loops.h"
@@ -119,7 +153,8 @@ void usage()
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
-                         "          degenerate_sides planar validate prepare psprep\n");
+                         "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
+                         "          trace faceshape check simplify_edges\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -369,6 +404,340 @@ int stage_edge_points(gco_block *store)
     std::printf("edge_points: %d points, largest distance %.3g, tolerance %g: %s\n", r.store.npts, widest,
                 surface_tol, widest < surface_tol ? "within" : "OUTSIDE");
     return widest < surface_tol ? 0 : -1;
+}
+// Every solid of the store initialised for facetting, and read back.
+struct probe_ogl_solid {
+    int solid = -1;
+    ogl_face *faces = nullptr;
+    ogl_edge *edges = nullptr;
+    int nfaces = 0, nedges = 0;
+    ~probe_ogl_solid() { free_ogl_solid_records(faces, edges, nfaces, nedges); }
+};
+
+int init_probe_ogl_solids(gco_block *store, const char *stage, std::vector<probe_ogl_solid> &out)
+{
+    translator_option_state &o = translator_options;
+    if (!(o.surf_facet_tol > 0.0))
+        o.surf_facet_tol = 0.01;
+    const int bare = give_faces_uv_curves(store);
+    if (bare >= 0) {
+        std::printf("%s: face %d: no u,v curves\n", stage, bare);
+        return -1;
+    }
+    std::vector<int> solids;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            solids.push_back(id);
+    out.resize(solids.size());
+    int status = 0;
+    for (size_t k = 0; k < solids.size(); k++) {
+        probe_ogl_solid &p = out[k];
+        p.solid = solids[k];
+        if (ogl_fsurf_init(store, p.solid) != 0 ||
+            ogl_fsurf_reinit(store->gco_data, p.solid, &p.faces, &p.edges, &p.nfaces, &p.nedges) != 0) {
+            std::printf("%s: solid %d: initialisation failed\n", stage, p.solid);
+            status = -1;
+        }
+    }
+    return status;
+}
+
+// A face without a grid of its own gets a 2 x 2 grid over the boundary's
+// box widened by 1 % each side; false when there is no boundary.
+bool probe_box_grid(ogl_face *f, const fsurf_boundary *b)
+{
+    if (f->nuvals > 0 || b->npts == 0)
+        return f->nuvals > 0;
+    double lo[2] = {b->uv[0], b->uv[1]}, hi[2] = {b->uv[0], b->uv[1]};
+    for (int k = 1; k < b->npts; k++)
+        for (int c = 0; c < 2; c++) {
+            lo[c] = std::min(lo[c], b->uv[2 * k + c]);
+            hi[c] = std::max(hi[c], b->uv[2 * k + c]);
+        }
+    f->nuvals = f->nvvals = 2;
+    f->uvals = static_cast<double *>(std::malloc(2 * sizeof(double)));
+    f->vvals = static_cast<double *>(std::malloc(2 * sizeof(double)));
+    double *vals[2] = {f->uvals, f->vvals};
+    for (int c = 0; c < 2; c++) {
+        const double w = hi[c] - lo[c];
+        vals[c][0] = lo[c] - 0.01 * w;
+        vals[c][1] = hi[c] + 0.01 * w;
+    }
+    return true;
+}
+
+// Point count and signed area (anticlockwise positive) of each loop.
+void print_probe_loops(const char *stage, const fsurf_boundary &b)
+{
+    for (int a = 0, loop = 0; a < b.npts; loop++) {
+        int e = a + 1;
+        while (e < b.npts && b.flags[e] >= 0)
+            e++;
+        double area = 0.0;
+        for (int k = a; k < e; k++) {
+            const int n = k + 1 < e ? k + 1 : a;
+            area += 0.5 * (b.uv[2 * k] * b.uv[2 * n + 1] - b.uv[2 * n] * b.uv[2 * k + 1]);
+        }
+        std::printf("%s:   loop %d: %d points, signed area %.6g\n", stage, loop, e - a, area);
+        a = e;
+    }
+}
+
+void print_probe_codes(const gco_block *store, int id)
+{
+    const attributes *a = store->gco_data[id].attributes;
+    for (int k = 0; a && k < a->count; k++)
+        if (a->items[k].code >= 11000 && a->items[k].code < 11200)
+            std::printf(" %d", a->items[k].code);
+}
+
+int stage_ogl_init(gco_block *store)
+{
+    std::vector<probe_ogl_solid> solids;
+    int status = init_probe_ogl_solids(store, "ogl_init", solids);
+    for (probe_ogl_solid &p : solids) {
+        if (!p.faces)
+            continue;
+        std::printf("ogl_init: solid %d: %d faces, %d edges, attributes", p.solid, p.nfaces, p.nedges);
+        print_probe_codes(store, p.solid);
+        std::printf("\n");
+        const brep *b = static_cast<const brep *>(store->gco_data[p.solid].entity);
+        for (int i = 0; i < p.nfaces; i++) {
+            ogl_face f = p.faces[i];
+            fsurf_boundary bd;
+            init_fsurf_boundary(&bd);
+            if (create_fsurf_grid_by_type(store->gco_data, 0, &f, translator_options.surf_facet_tol) != 0 ||
+                define_fsurf_boundary(&f, i, p.edges, &bd) != 0) {
+                std::printf("ogl_init: face %d: boundary or grid failed\n", b->faceid[i]);
+                free_fsurf_boundary(&bd);
+                status = -1;
+                continue;
+            }
+            std::printf("ogl_init: face %d on a %s: grid %d x %d, boundary points", b->faceid[i], name_of(f.surftype),
+                        f.nuvals, f.nvvals);
+            for (int a = 0; a < bd.npts;) {
+                int e = a + 1;
+                while (e < bd.npts && bd.flags[e] >= 0)
+                    e++;
+                std::printf(" %d", e - a);
+                a = e;
+            }
+            std::printf(", attributes");
+            print_probe_codes(store, b->faceid[i]);
+            std::printf(", first edge");
+            if (f.ndom > 0 && f.nedges[0] > 0)
+                print_probe_codes(store, f.edges[0]);
+            std::printf("\n");
+            if (f.nuvals > 0) {
+                std::free(f.uvals);
+                std::free(f.vvals);
+            }
+            free_fsurf_boundary(&bd);
+        }
+    }
+    return status;
+}
+
+// One face as the face facetter takes it up to its crossings: grid,
+// boundary cut free of self-crossings and turned anticlockwise, points on
+// grid u lines, crossings.
+struct probe_face_run {
+    ogl_face f{};
+    fsurf_boundary b{};
+    int orientation = 1;
+    grid_crossing *x = nullptr;
+    int cap = 0, nsnapped = 0, count = 0;
+    ~probe_face_run()
+    {
+        std::free(x);
+        std::free(f.uvals);
+        std::free(f.vvals);
+        free_fsurf_boundary(&b);
+    }
+};
+
+int probe_face_crossings(gco_block *store, const probe_ogl_solid &p, int i, probe_face_run &r)
+{
+    r.f = p.faces[i];
+    r.f.nuvals = r.f.nvvals = 0;
+    r.f.uvals = r.f.vvals = nullptr;
+    if (create_fsurf_grid_by_type(store->gco_data, 0, &r.f, translator_options.surf_facet_tol) != 0 ||
+        define_fsurf_boundary(&r.f, i, p.edges, &r.b) != 0 || !probe_box_grid(&r.f, &r.b))
+        return -1;
+    remove_boundary_self_intersections(&r.b, &r.f);
+    r.orientation = orient_face_boundary_loops(&r.b, &r.f);
+    int counter = 1 << 20;
+    const ogl_face &f = r.f;
+    const double su = std::min(0.02, 0.01 * (f.uvals[f.nuvals - 1] - f.uvals[0]) / (f.nuvals - 1));
+    const double sv = std::min(0.02, 0.01 * (f.vvals[f.nvvals - 1] - f.vvals[0]) / (f.nvvals - 1));
+    if (insert_boundary_grid_points(store->gco_data, &r.f, &counter, translator_options.surf_facet_tol, &r.b) != 0 ||
+        find_grid_crossings(&r.f, r.b.uv, r.b.npts, r.b.flags, su, sv, &r.x, &r.cap, &r.nsnapped, &r.count) != 0)
+        return -1;
+    return 0;
+}
+
+int stage_crossings(gco_block *store)
+{
+    std::vector<probe_ogl_solid> solids;
+    int status = init_probe_ogl_solids(store, "crossings", solids);
+    for (probe_ogl_solid &p : solids) {
+        if (!p.faces)
+            continue;
+        const brep *b = static_cast<const brep *>(store->gco_data[p.solid].entity);
+        for (int i = 0; i < p.nfaces; i++) {
+            probe_face_run r;
+            if (probe_face_crossings(store, p, i, r) != 0) {
+                std::printf("crossings: face %d: boundary, grid or crossings failed\n", b->faceid[i]);
+                status = -1;
+                continue;
+            }
+            std::printf("crossings: face %d on a %s: grid %d x %d, orientation %d, %d loops\n", b->faceid[i],
+                        name_of(r.f.surftype), r.f.nuvals, r.f.nvvals, r.orientation,
+                        int(std::count_if(r.b.flags, r.b.flags + r.b.npts, [](int32_t v) { return v < 0; })));
+            print_probe_loops("crossings", r.b);
+            std::printf("crossings: face %d: %d crossings, %d of them boundary points on the grid\n", b->faceid[i],
+                        r.count, r.nsnapped);
+        }
+    }
+    return status;
+}
+
+// The grid nodes evaluated on the surface and the cells with their
+// triangles' normals (a degenerate triangle takes the other's normal).
+bool probe_grid_arrays(gco_block *store, const ogl_face &f, std::vector<grid_node> &nodes,
+                       std::vector<grid_cell> &cells)
+{
+    const int nu = f.nuvals, nv = f.nvvals;
+    nodes.resize(size_t(nu) * nv);
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++) {
+            grid_node &n = nodes[size_t(i) * nv + j];
+            n.u = f.uvals[i];
+            n.v = f.vvals[j];
+            const double uv[2] = {n.u, n.v};
+            if (eval_gco_surface(store->gco_data, f.surfid, 1, uv, n.xyz) != 0)
+                return false;
+        }
+    auto unit_cross = [](const double *a, const double *b, double *out) {
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+        const double l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        for (int q = 0; l > 1e-12 && q < 3; q++)
+            out[q] /= l;
+        return l > 1e-12;
+    };
+    for (int i = 0; i + 1 < nu; i++)
+        for (int j = 0; j + 1 < nv; j++) {
+            grid_cell c{};
+            const double *P00 = nodes[size_t(i) * nv + j].xyz, *P10 = nodes[size_t(i + 1) * nv + j].xyz;
+            const double *P11 = nodes[size_t(i + 1) * nv + j + 1].xyz, *P01 = nodes[size_t(i) * nv + j + 1].xyz;
+            c.u = f.uvals[i];
+            c.du = f.uvals[i + 1] - f.uvals[i];
+            c.v = f.vvals[j];
+            c.dv = f.vvals[j + 1] - f.vvals[j];
+            for (int q = 0; q < 3; q++) {
+                c.p00[q] = P00[q];
+                c.p10_p00[q] = P10[q] - P00[q];
+                c.p11_p10[q] = P11[q] - P10[q];
+                c.p11_p01[q] = P11[q] - P01[q];
+                c.p01_p00[q] = P01[q] - P00[q];
+            }
+            const bool low = unit_cross(c.p10_p00, c.p11_p10, c.lower_normal);
+            const bool up = unit_cross(c.p11_p01, c.p01_p00, c.upper_normal);
+            for (int q = 0; q < 3; q++) {
+                if (!low && up)
+                    c.lower_normal[q] = c.upper_normal[q];
+                if (!up && low)
+                    c.upper_normal[q] = c.lower_normal[q];
+            }
+            cells.push_back(c);
+        }
+    return true;
+}
+
+int stage_trace(gco_block *store)
+{
+    std::vector<probe_ogl_solid> solids;
+    int status = init_probe_ogl_solids(store, "trace", solids);
+    for (probe_ogl_solid &p : solids) {
+        if (!p.faces)
+            continue;
+        const brep *b = static_cast<const brep *>(store->gco_data[p.solid].entity);
+        for (int i = 0; i < p.nfaces; i++) {
+            const int id = b->faceid[i];
+            probe_face_run r;
+            std::vector<grid_node> nodes;
+            std::vector<grid_cell> cells;
+            if (probe_face_crossings(store, p, i, r) != 0 || !probe_grid_arrays(store, r.f, nodes, cells)) {
+                std::printf("trace: face %d: boundary, grid or crossings failed\n", id);
+                status = -1;
+                continue;
+            }
+            r.f.dirn *= r.orientation;
+            const int n = r.b.npts, nu = r.f.nuvals, nv = r.f.nvvals;
+            std::vector<node_state> states(nodes.size());
+            std::vector<int32_t> catids(2 * size_t(n) + 1, 0);
+            ogl_point_store points{};
+            ogl_fsurf fsurf;
+            init_ogl_fsurf(&fsurf);
+            int traced = classify_grid_nodes(&r.f, r.x, r.count, r.b.uv, r.b.flags, n, states.data());
+            if (traced == 0)
+                traced = alloc_ogl_point_store(&points, nu * nv + 2 * n, 16, nu * nv);
+            if (traced == 0)
+                traced = add_grid_node_points(&r.f, r.x, &points, &fsurf, nodes.data(), states.data());
+            if (traced == 0)
+                traced = add_crossing_points(&r.f, nodes.data(), r.x, r.count, &points, &fsurf);
+            if (traced == 0)
+                traced = add_boundary_points(&r.f, r.x, r.nsnapped, r.b.uv, n, cells.data(), catids.data(), &points,
+                                             &fsurf);
+            int flag = -1;
+            if (traced == 0) {
+                find_single_facet_loop(catids.data(), r.b.flags, n, nv);
+                flag = catids[2 * size_t(n)];
+                traced = flag == 1 ? make_single_facet(catids.data(), r.b.flags, n, &r.f, cells.data(), &points)
+                                   : trace_grid_facets(&r.f, n, r.b.flags, catids.data(), r.x, &r.count, &r.nsnapped,
+                                                       states.data(), cells.data(), &points);
+            }
+            std::printf("trace: face %d on a %s: grid %d x %d, %d crossings, single-facet flag %d, %d polygons%s\n",
+                        id, name_of(r.f.surftype), nu, nv, r.count, flag, points.npolys,
+                        traced == 0 ? "" : " (tracing failed)");
+            double area = 0.0;
+            for (int k = 0; k < points.npolys; k++) {
+                const ogl_polygon &poly = points.polys[k];
+                double cu = 0.0, cv = 0.0, a = 0.0;
+                std::printf("trace:   polygon %d:", k);
+                for (int l = 0, at = 0; l < poly.nloops; l++) {
+                    const int m = poly.loops[at];
+                    std::printf(" loop of %d (", m);
+                    for (int q = 0; q < m; q++) {
+                        const double *P = fsurf.uvpts + 2 * poly.loops[at + 1 + q];
+                        const double *Q = fsurf.uvpts + 2 * poly.loops[at + 1 + (q + 1) % m];
+                        a += 0.5 * (P[0] * Q[1] - Q[0] * P[1]);
+                        if (l == 0) {
+                            cu += P[0] / m;
+                            cv += P[1] / m;
+                        }
+                        std::printf("%s%d", q ? " " : "", poly.loops[at + 1 + q]);
+                    }
+                    std::printf(")");
+                    at += m + 1;
+                }
+                const int ci = std::min(int(std::upper_bound(r.f.uvals + 1, r.f.uvals + nu, cu) - r.f.uvals) - 1, nu - 2);
+                const int cj = std::min(int(std::upper_bound(r.f.vvals + 1, r.f.vvals + nv, cv) - r.f.vvals) - 1, nv - 2);
+                const grid_cell &g = cells[size_t(ci) * (nv - 1) + cj];
+                const bool upper = (cv - g.v) / g.dv > (cu - g.u) / g.du;
+                std::printf(" in cell (%d, %d) %s, area %.6g\n", ci, cj, upper ? "upper" : "lower", a);
+                area += a;
+            }
+            std::printf("trace: face %d: polygons' area %.6g (u,v, as the face runs)\n", id, area * r.f.dirn);
+            if (traced != 0)
+                status = -1;
+            free_ogl_point_store(&points);
+            free_ogl_fsurf(&fsurf);
+        }
+    }
+    return status;
 }
 
 int stage_reverse(gco_block *store)
@@ -720,6 +1089,12 @@ int stage_gaps(gco_block *store)
             std::printf(" length %.6g\n", length);
         else
             std::printf(" no length\n");
+    } else if (args[1] == "ogl_init") {
+        status = stage_ogl_init(&store);
+    } else if (args[1] == "crossings") {
+        status = stage_crossings(&store);
+    } else if (args[1] == "trace") {
+        status = stage_trace(&store);
         // A gap within the kernel's own precision (1e-8 m) needs no tolerance.
         if (e.tol > kKernelPrecisionMm)
             add_double_attribute_k_u(E, e.id, CHECK_EDGE_TOL, "EDGE_TOL", e.tol, 'u');
@@ -733,21 +1108,132 @@ int stage_gaps(gco_block *store)
         const vertex_data &v = vr[k];
         std::printf("gaps: vertex %d surfaces %d gap %.3g%s curves", v.id, v.nsurf, surface_gap[k],
                     v.large ? " large" : "");
-        // The kernel holds one tolerance a vertex: it must cover the
-        // vertex's distance from its surfaces and from its edge curves,
-        // with half as much again, as the kernel's loop checks also meet the
-        // edges' ends in the faces' parameter planes, a little farther off.
+        // The kernel holds one tolerance a vertex: it covers the vertex's
+        // distance from its surfaces and from its edge curves.
         double need = surface_gap[k];
-        for (int j = 0; j < v.nsurf; j++) {
+        for (int j = 0; j < v.room; j++) {
+            if (v.edges[j] < 0)
+                continue;
             std::printf(" %.3g", v.dists[j]);
             need = std::max(need, v.dists[j]);
         }
         std::printf("\n");
         if (need > kKernelPrecisionMm)
-            add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.5, 'u');
+            add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.02, 'u');
     }
     free_vertex_data_lists(vr.data(), nv);
     return status;
+}
+
+// Face shape checks at a = 1 (sliver) and c = 0.01 (crossings and
+// pinches), every face of the store.
+int stage_faceshape(gco_block *store)
+{
+    gco_data *E = store->gco_data;
+    const int n = store->num_ents;
+    int failures = 0;
+    for (int id = 0; id < n; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(E[id].entity);
+        const int slots = face_entry_count(f);
+        std::printf("faceshape: face %d angles", id);
+        for (int i = 0; i < slots; i++) {
+            double angle = 0.0;
+            int wedge = 0;
+            if (calc_face_edge_angle(E, n, id, i, 1.0, &angle, &wedge) == 0)
+                std::printf(" %.6g%s", angle, wedge ? "w" : "");
+            else
+                std::printf(" -");
+        }
+        double width = -1.0;
+        if (calc_face_sliver_width(E, n, id, -1, 1.0, &width) == 0)
+            std::printf(" sliver width %.6g\n", width);
+        else
+            std::printf(" no sliver width\n");
+        std::vector<curve_segment_tree *> trees;
+        bool built = true;
+        for (int i = 0; i < slots && built; i++) {
+            const int e = f->edgeptr[i];
+            if (e <= 0)
+                continue;
+            const int c = static_cast<const edge *>(E[e].entity)->curvid;
+            curve_segment_tree *t = nullptr;
+            built = create_curve_segment_tree(E[c].entity, type_of(store, c), &t) == 0;
+            trees.push_back(t);
+        }
+        if (built)
+            check_face_self_intersection(E, n, id, trees.data(), 0.01);
+        else
+            failures++;
+        for (curve_segment_tree *t : trees)
+            free_curve_segment_tree(t);
+        const attributes *at = E[id].attributes;
+        for (int r = 0; at && r < at->count; r++) {
+            const Gco_attribute &a = at->items[r];
+            if (a.code == CHECK_FACE_SELF_INTERSECT && a.count >= 5)
+                std::printf("faceshape: face %d curves %g %g cross at (%.9g, %.9g, %.9g)\n", id,
+                            a.values[0].d, a.values[1].d, a.values[2].d, a.values[3].d,
+                            a.values[4].d);
+            else if (a.code == CHECK_FACE_MIN_WIDTH && a.count >= 9)
+                std::printf("faceshape: face %d curves %g %g come within %.6g\n", id,
+                            a.values[0].d, a.values[1].d, a.values[2].d);
+        }
+        int e1 = 0, e2 = 0, v = 0;
+        const int split = find_face_split_domains(E, n, id, &e1, &e2, &v);
+        if (split == 1)
+            std::printf("faceshape: face %d splits at vertex %d: loops from edges %d and %d\n", id,
+                        v, e2, e1);
+        else if (split < 0)
+            failures++;
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_check(gco_block *store)
+{
+    gco_data *E = store->gco_data;
+    const int n = store->num_ents;
+    int failures = 0;
+    for (int id = 0; id < n; id++) {
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const int status = check_viewer_tols(E, n, id, 0.0025, 0.0025, 0.0025);
+        std::printf("check: solid %d: %d\n", id, status);
+        if (status != 0)
+            failures++;
+    }
+    for (int id = 0; id < n; id++) {
+        const int type = type_of(store, id);
+        const int code = type == EDGE ? CHECK_EDGE_TOL : type == VERTEX ? CHECK_VERTEX_TOL : 0;
+        int row = -1;
+        if (!code || get_attribute_index(E, id, code, &row) != 0)
+            continue;
+        std::printf("check: %s %d %s %.3g\n", type == EDGE ? "edge" : "vertex", id,
+                    type == EDGE ? "EDGE_TOL" : "VERTEX_TOL", E[id].attributes->items[row].values[0].d);
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_simplify_edges(gco_block *store)
+{
+    auto kinds = [&](const char *when) {
+        std::map<int, int> count;
+        for (int id = 0; id < store->num_ents; id++)
+            if (type_of(store, id) == EDGE) {
+                const int c = static_cast<const edge *>(store->gco_data[id].entity)->curvid;
+                count[type_of(store, c)]++;
+            }
+        std::printf("simplify_edges: %s:", when);
+        for (const auto &k : count)
+            std::printf(" %s %d", name_of(k.first), k.second);
+        std::printf("\n");
+    };
+    kinds("before");
+    const int failed = check_and_simplify_solid_edges(store->gco_data, store->num_ents, 1e-7);
+    std::printf("simplify_edges: %d solids failed their check\n", failed);
+    kinds("after");
+    return failed ? -1 : 0;
 }
 
 void print_surface_kinds(const gco_block *store, const char *when)
@@ -923,6 +1409,12 @@ int main(int argc, char **argv)
     } else if (args[1] == "psprep") {
         status = stage_psprep(&store);
         status = stage_grid(&store);
+    } else if (args[1] == "check") {
+        status = stage_check(&store);
+    } else if (args[1] == "simplify_edges") {
+        status = stage_simplify_edges(&store);
+    } else if (args[1] == "faceshape") {
+        status = stage_faceshape(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);
     } else if (args[1] == "to_srev") {

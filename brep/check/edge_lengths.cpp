@@ -59,6 +59,77 @@ double el_distance(const double *a, const double *b)
                      (a[2] - b[2]) * (a[2] - b[2]));
 }
 
+// Gauss-Kronrod 7-15 nodes on [-1, 1] (the positive half and 0) with the
+// Kronrod weights, and the Gauss weights of the odd-numbered nodes.
+const double el_xk[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                         0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                         0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                         0.207784955007898467600689403773245, 0.0};
+const double el_wk[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+                         0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+                         0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+                         0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+const double el_wg[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                         0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+
+// The integral of |C'| over consecutive sample parameters. Each piece is
+// integrated by Gauss-Kronrod 7-15; a piece whose two rules differ by more
+// than 1e-11 of its length (or 1e-14) is halved, at most 16 times, so the
+// length converges to well below 1e-9 even where the curvature varies
+// within a piece. All nodes of one round go to the evaluator together.
+int el_integrate_speed(pcurve *pc, const std::vector<double> &t, double *length)
+{
+    struct piece { double a, b; int depth; };
+    std::vector<piece> todo, next;
+    for (size_t i = 0; i + 1 < t.size(); i++)
+        if (t[i + 1] != t[i])
+            todo.push_back({t[i], t[i + 1], 0});
+    std::vector<double> nodes, D;
+    double total = 0.0;
+    while (!todo.empty()) {
+        nodes.resize(15 * todo.size());
+        for (size_t i = 0; i < todo.size(); i++) {
+            const double c = 0.5 * (todo[i].a + todo[i].b), h = 0.5 * (todo[i].b - todo[i].a);
+            for (int k = 0; k < 7; k++) {
+                nodes[15 * i + 2 * k] = c - h * el_xk[k];
+                nodes[15 * i + 2 * k + 1] = c + h * el_xk[k];
+            }
+            nodes[15 * i + 14] = c;
+        }
+        D.resize(6 * nodes.size());
+        if (eval_pcurve_deriv(pc, static_cast<int>(nodes.size()), nodes.data(), 0, D.data()) != 0)
+            return -1;
+        next.clear();
+        for (size_t i = 0; i < todo.size(); i++) {
+            const double h = 0.5 * (todo[i].b - todo[i].a);
+            auto speed = [&](size_t n) {
+                const double *d = &D[6 * (15 * i + n) + 3];
+                return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            };
+            double kron = el_wk[7] * speed(14), gauss = el_wg[3] * speed(14);
+            for (int k = 0; k < 7; k++) {
+                const double pair = speed(2 * k) + speed(2 * k + 1);
+                kron += el_wk[k] * pair;
+                if (k % 2 == 1)
+                    gauss += el_wg[k / 2] * pair;
+            }
+            kron *= std::fabs(h);
+            gauss *= std::fabs(h);
+            const double err = std::fabs(kron - gauss);
+            if (err <= 1e-11 * kron || err <= 1e-14 || todo[i].depth >= 16) {
+                total += h > 0 ? kron : -kron;
+            } else {
+                const double m = 0.5 * (todo[i].a + todo[i].b);
+                next.push_back({todo[i].a, m, todo[i].depth + 1});
+                next.push_back({m, todo[i].b, todo[i].depth + 1});
+            }
+        }
+        todo.swap(next);
+    }
+    *length = std::fabs(total);
+    return 0;
+}
+
 }  // namespace
 
 void calc_conic_range_length(const conic *c, const double range[2], double *length)
@@ -155,11 +226,7 @@ int calc_pcurve_range_length(pcurve *pc, const double range[2], double *length)
         }
     }
     std::free(u);
-    std::vector<double> samples(6 * t.size());
-    if (eval_pcurve_deriv(pc, static_cast<int>(t.size()), t.data(), 0, samples.data()) != 0)
-        return -1;
-    *length = el_sum_segments(samples);
-    return 0;
+    return el_integrate_speed(pc, t, length);
 }
 
 int calc_edge_curve_length(gco_data *entries, int edge_id, double *length)

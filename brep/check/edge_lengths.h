@@ -1,5 +1,6 @@
 // The length of an edge: its curve between the parameters of its two
-// vertices, from sampled points and tangents (exact for arcs and strings).
+// vertices: arcs and strings exactly, other conics from sampled points and
+// tangents, pcurves by quadrature of their speed.
 #ifndef QX_BREP_CHECK_EDGE_LENGTHS_H
 #define QX_BREP_CHECK_EDGE_LENGTHS_H
 
@@ -21,7 +22,8 @@ void calc_conic_range_length(const conic *c, const double range[2], double *leng
 // The polyline from the point at range[0] through the string's points
 // strictly between to the point at range[1].
 void calc_string_range_length(const string *s, const double range[2], double *length);
-// degree + 1 samples a knot span; 0, or -1 when the evaluation fails.
+// The speed integrated (adaptive Gauss-Kronrod) between degree + 1 samples
+// a knot span; 0, or -1 when the evaluation fails.
 int calc_pcurve_range_length(pcurve *pc, const double range[2], double *length);
 
 #endif

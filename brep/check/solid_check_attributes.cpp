@@ -28,6 +28,8 @@ void delete_all(gco_data *entries, int id, int code)
     }
 }
 
+// Ids above 0 only: 0 in a loop slot is a degenerate edge (the solid
+// itself may sit at entry 0).
 const void *record_of_type(gco_data *entries, int num_ents, int id, int type)
 {
     if (id <= 0 || id >= num_ents || !entries[id].header || !entries[id].entity ||
@@ -40,9 +42,11 @@ const void *record_of_type(gco_data *entries, int num_ents, int id, int type)
 
 int clear_solid_check_attributes(gco_data *entries, int num_ents, int solid)
 {
-    const brep *b = static_cast<const brep *>(record_of_type(entries, num_ents, solid, BREPSOL));
-    if (!b)
-        b = static_cast<const brep *>(record_of_type(entries, num_ents, solid, OPENSOL));
+    const int type = solid >= 0 && solid < num_ents && entries[solid].header && entries[solid].entity
+                         ? entries[solid].header->entity_type
+                         : -1;
+    const brep *b = type == BREPSOL || type == OPENSOL ? static_cast<const brep *>(entries[solid].entity)
+                                                       : nullptr;
     if (!b || !b->nfaces || !b->faceid)
         return 0;
     int k = 0;

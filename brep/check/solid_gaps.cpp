@@ -299,7 +299,9 @@ int calc_vertex_curve_gaps(gco_data *entries, int nverts, int nedges, vertex_dat
     for (int n = 0; n < nverts; n++) {
         vertex_data &r = vrows[n];
         const vertex *v = sg_vertex(entries, r.id);
-        for (int k = 0; k < r.nsurf; k++) {
+        // Every edge ending here, not only as many as there are surfaces:
+        // the tolerances read the largest gap of all.
+        for (int k = 0; k < r.room; k++) {
             const int row = r.edges[k];
             if (row < 0 || row >= nedges)
                 continue;

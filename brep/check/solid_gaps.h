@@ -77,7 +77,7 @@ int link_vertex_edges(gco_data *entries, int nverts, int nedges, int nfaces, ver
 int recheck_vertex_surface_gaps(gco_data *entries, int nverts, vertex_data *rows);
 
 // dists[k] becomes the distance from the vertex to the curve of its k-th
-// listed edge (k below nsurf). Returns 0.
+// listed edge (every listed edge, k below room). Returns 0.
 int calc_vertex_curve_gaps(gco_data *entries, int nverts, int nedges, vertex_data *vrows,
                            edge_data *erows);
 

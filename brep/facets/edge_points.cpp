@@ -44,17 +44,6 @@ void uv_curve_range(const pcurve *pc, double *lo, double *hi)
     }
 }
 
-// The uv edge curve at an entry position of a face, or null.
-pcurve *face_uv_curve(gco_data *entries, int face_id, int pos, int *direction)
-{
-    face *f = facet_entry_record<face>(entries, face_id, FACE);
-    if (!f || pos < 0 || pos >= face_entry_count(f) || !f->edgecurve)
-        return nullptr;
-    if (direction)
-        *direction = f->direction ? f->direction[pos] : 1;
-    return f->edgecurve[pos];
-}
-
 double dist2(const double *a, const double *b)
 {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -117,6 +106,16 @@ void list_edge_vertices(const gco_data *entries, const ogl_edge &e)
 }
 
 }  // namespace
+
+pcurve *face_uv_curve(gco_data *entries, int face_id, int pos, int *direction)
+{
+    face *f = facet_entry_record<face>(entries, face_id, FACE);
+    if (!f || pos < 0 || pos >= face_entry_count(f) || !f->edgecurve)
+        return nullptr;
+    if (direction)
+        *direction = f->direction ? f->direction[pos] : 1;
+    return f->edgecurve[pos];
+}
 
 int calc_pcurve_edge_points(gco_data *entries, const ogl_edge *edge, double tol, int nsegs, double *pts,
                             double *params)
@@ -255,6 +254,35 @@ int adjust_edge_uv_params(const ogl_point_store *store, const ogl_edge *edge, co
     return moved;
 }
 
+int fix_edge_points_to_plane(gco_data *entries, const ogl_edge *edge, int surfid, ogl_point_store *store,
+                             int report_as_error)
+{
+    if (facet_entry_type(entries, surfid) != PLANE)
+        return 0;
+    const int n = edge->npts;
+    const int32_t *ipts = edge->ipts;
+    const plane *pl = static_cast<const plane *>(entries[surfid].entity);
+    double N[3];
+    if (util_unit_cross_product(pl->uvec, pl->vvec, N, 0.001) != 0) {
+        progress_error("  Invalid plane vectors - plane %s %d\n", source_id_label, entries[surfid].he_id);
+        return -1;
+    }
+    for (int j = 1; j <= n - 2; j++) {
+        double *P = store->points + 3 * size_t(ipts[j]);
+        const double d =
+            (P[0] - pl->org[0]) * N[0] + (P[1] - pl->org[1]) * N[1] + (P[2] - pl->org[2]) * N[2];
+        if (std::fabs(d) > 4.5e-6) {
+            for (int c = 0; c < 3; c++)
+                P[c] -= d * N[c];
+            if (translator_options.soldiags > 0 && report_as_error)
+                progress_error("Curve %d points fixed to plane - err %f\n", edge->curvid, d);
+            else if (translator_options.soldiags > 0)
+                progress_info("Curve %d points fixed to plane - err %f\n", edge->curvid, d);
+        }
+    }
+    return 0;
+}
+
 int calc_edge_uv_points(gco_data *entries, ogl_edge *edge, double *tbuf, double *ptbuf, ogl_point_store *store)
 {
     const int n = edge->npts;
@@ -304,25 +332,8 @@ int calc_edge_uv_points(gco_data *entries, ogl_edge *edge, double *tbuf, double 
                                  "gap %f\n",
                                  source_id_label, entries[edge->curvid].he_id, std::sqrt(worst));
         }
-        if (facet_entry_type(entries, f->surfid) == PLANE && n > 2) {
-            const plane *pl = static_cast<const plane *>(entries[f->surfid].entity);
-            double N[3];
-            if (util_unit_cross_product(pl->uvec, pl->vvec, N, 0.001) != 0) {
-                progress_error("  Invalid plane vectors - plane %s %d\n", source_id_label, entries[f->surfid].he_id);
-                return -1;
-            }
-            for (int j = 1; j <= n - 2; j++) {
-                double *P = store->points + 3 * size_t(edge->ipts[j]);
-                const double d =
-                    (P[0] - pl->org[0]) * N[0] + (P[1] - pl->org[1]) * N[1] + (P[2] - pl->org[2]) * N[2];
-                if (std::fabs(d) > 4.5e-6) {
-                    for (int c = 0; c < 3; c++)
-                        P[c] -= d * N[c];
-                    if (translator_options.soldiags > 0)
-                        progress_info("Curve %d points fixed to plane - err %f\n", edge->curvid, d);
-                }
-            }
-        }
+        if (n > 2 && fix_edge_points_to_plane(entries, edge, f->surfid, store, 0) != 0)
+            return -1;
         std::copy(uv.begin(), uv.end(), edge->uv + 2 * size_t(n) * k);
     }
     return 0;

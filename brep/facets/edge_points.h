@@ -9,6 +9,11 @@ struct gco_data;
 struct ogl_edge;
 struct ogl_vertex;
 struct ogl_point_store;
+struct pcurve;
+
+// The u,v curve at an entry position of a face (with the entry's direction
+// when asked), or null.
+pcurve *face_uv_curve(gco_data *entries, int face_id, int pos, int *direction);
 
 // Runs on the solid's edges with their planned counts (npts_plan, or npts)
 // and arrays of max_segs + 1 entries (4 x for uv). Each vertex's id becomes
@@ -37,6 +42,13 @@ int link_edge_end_vertices(gco_data *entries, const ogl_vertex *vertices, int nv
 // 2 npts); interior points of a plane face's edge pulled onto the plane.
 // tbuf and ptbuf hold npts doubles and npts points. 0 or -1.
 int calc_edge_uv_points(gco_data *entries, ogl_edge *edge, double *tbuf, double *ptbuf, ogl_point_store *store);
+
+// Interior points of the edge more than 4.5e-6 off the plane surfid moved
+// onto it (nothing for another surface); with soldiags a line per point,
+// as an error line when report_as_error is 1. 0, or -1 when the plane's
+// vectors give no normal.
+int fix_edge_points_to_plane(gco_data *entries, const ogl_edge *edge, int surfid, ogl_point_store *store,
+                             int report_as_error);
 
 // Moves the uv-curve parameters s of the interior points towards the edge
 // points, surface points S at the current s: 1 when any moved, else 0.

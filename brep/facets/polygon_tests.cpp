@@ -2,7 +2,9 @@
 
 #include "geometry/entity_ops/vector_matrix.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -28,29 +30,88 @@ bool uv_segments_cross(const double *A, const double *B, const double *C, const 
 
 const double *uv_at(const double *points, int i) { return points + 2 * i; }
 
+
+// The segments of closed polygons in boxes (umin, umax, vmin, vmax) with
+// their polygon and segment number; segment k runs from point k to the
+// next (the last back to point 0). Sorted by their low u, only pairs whose
+// boxes overlap are tested, so a long boundary costs about its length, not
+// its square.
+void add_polygon_segments(const double *points, int count, int polygon, std::vector<double> &boxes,
+                          std::vector<int> &ids)
+{
+    for (int k = 0; k < count; k++) {
+        const double *a = uv_at(points, k), *b = uv_at(points, (k + 1) % count);
+        boxes.push_back(std::min(a[0], b[0]));
+        boxes.push_back(std::max(a[0], b[0]));
+        boxes.push_back(std::min(a[1], b[1]));
+        boxes.push_back(std::max(a[1], b[1]));
+        ids.push_back(polygon << 30 | k);
+    }
+}
+
+// Calls test(p, q) for every pair of entries whose boxes overlap, p before q
+// in the sort.
+template <typename F> void overlapping_segment_pairs(const std::vector<double> &boxes, F test)
+{
+    const size_t n = boxes.size() / 4;
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; k++)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return boxes[4 * a] < boxes[4 * b]; });
+    for (size_t x = 0; x < n; x++) {
+        const size_t p = order[x];
+        for (size_t y = x + 1; y < n && boxes[4 * order[y]] <= boxes[4 * p + 1]; y++) {
+            const size_t q = order[y];
+            if (boxes[4 * q + 2] <= boxes[4 * p + 3] && boxes[4 * p + 2] <= boxes[4 * q + 3])
+                test(p, q);
+        }
+    }
+}
+
+// The crossing that comes first in a walk's order (its key), among the
+// candidate pairs offered: only a pair that would come earlier is tested.
+struct first_crossing {
+    long long best = -1;
+    int seg1 = 0, seg2 = 0;
+    void offer(long long key, int i, int j, const double *a0, const double *a1, const double *b0, const double *b1)
+    {
+        if ((best >= 0 && key >= best) || !uv_segments_cross(a0, a1, b0, b1))
+            return;
+        best = key;
+        seg1 = i;
+        seg2 = j;
+    }
+    int result(int *seg1_out, int *seg2_out) const
+    {
+        if (best < 0)
+            return 0;
+        *seg1_out = seg1;
+        *seg2_out = seg2;
+        return -1;
+    }
+};
+
 }  // namespace
 
 int find_polygon_self_intersection(const double *points, int count, int *seg1_out, int *seg2_out)
 {
     if (!points || count < 4)
         return 0;
-    for (int i = 0; i <= count - 3; i++) {
-        const double *a = uv_at(points, i), *b = uv_at(points, i + 1);
-        // The closing segment (count - 1, 0) shares point 0 with segment 0.
-        if (i >= 1 &&
-            uv_segments_cross(a, b, uv_at(points, count - 1), uv_at(points, 0))) {
-            *seg1_out = i;
-            *seg2_out = count - 1;
-            return -1;
-        }
-        for (int j = i + 2; j <= count - 2; j++)
-            if (uv_segments_cross(a, b, uv_at(points, j), uv_at(points, j + 1))) {
-                *seg1_out = i;
-                *seg2_out = j;
-                return -1;
-            }
-    }
-    return 0;
+    std::vector<double> boxes;
+    std::vector<int> ids;
+    add_polygon_segments(points, count, 0, boxes, ids);
+    // The first crossing in the order of a walk that takes, for each
+    // segment i, the closing segment first and then the later segments.
+    first_crossing first;
+    overlapping_segment_pairs(boxes, [&](size_t p, size_t q) {
+        int i = int(std::min(p, q)), j = int(std::max(p, q));
+        if (j - i < 2 || (i == 0 && j == count - 1))
+            return;
+        const long long key = (long long)i * (count + 1) + (j == count - 1 ? 0 : j + 1);
+        first.offer(key, i, j, uv_at(points, i), uv_at(points, i + 1), uv_at(points, j),
+                    uv_at(points, (j + 1) % count));
+    });
+    return first.result(seg1_out, seg2_out);
 }
 
 int find_polygons_intersection(const double *points1, int count1, const double *points2, int count2,
@@ -58,21 +119,24 @@ int find_polygons_intersection(const double *points1, int count1, const double *
 {
     if (!points1 || !points2 || count1 < 2 || count2 < 2)
         return 0;
-    // Closing segment first in both loops.
-    for (int a = 0; a < count1; a++) {
-        const int i = a == 0 ? count1 - 1 : a - 1;
-        const int i1 = (i + 1) % count1;
-        for (int b = 0; b < count2; b++) {
-            const int j = b == 0 ? count2 - 1 : b - 1;
-            const int j1 = (j + 1) % count2;
-            if (uv_segments_cross(uv_at(points1, i), uv_at(points1, i1), uv_at(points2, j), uv_at(points2, j1))) {
-                *seg1_out = i;
-                *seg2_out = j;
-                return -1;
-            }
-        }
-    }
-    return 0;
+    std::vector<double> boxes;
+    std::vector<int> ids;
+    add_polygon_segments(points1, count1, 0, boxes, ids);
+    add_polygon_segments(points2, count2, 1, boxes, ids);
+    // The first crossing in the order of a walk from each loop's closing
+    // segment onwards.
+    first_crossing first;
+    overlapping_segment_pairs(boxes, [&](size_t p, size_t q) {
+        const int a = ids[p], b = ids[q];
+        if ((a >> 30) == (b >> 30))
+            return;
+        const int i = (a >> 30) == 0 ? a & 0x3fffffff : b & 0x3fffffff;
+        const int j = (a >> 30) == 0 ? b & 0x3fffffff : a & 0x3fffffff;
+        const long long key = (long long)((i + 1) % count1) * count2 + (j + 1) % count2;
+        first.offer(key, i, j, uv_at(points1, i), uv_at(points1, (i + 1) % count1), uv_at(points2, j),
+                    uv_at(points2, (j + 1) % count2));
+    });
+    return first.result(seg1_out, seg2_out);
 }
 
 int check_polygon_rotation(const double *points, int count)

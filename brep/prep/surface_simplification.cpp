@@ -18,7 +18,9 @@
 #include "geometry/entity_ops/line_pcurves.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/face_curvelist.h"
-#include "brep/check/solid_check_pending.h"
+#include "brep/check/edge_curve_simplify.h"
+#include "brep/check/solid_check.h"
+#include "brep/check/edge_tolerance_improvement.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -437,46 +439,25 @@ void simplify_face_surface(gco_data *entries, int count, int s, double tol, int 
 }
 
 // Pcurve edges of one solid as lines or arcs.
-void simplify_solid_edges(gco_data *entries, const brep *b, const int *faces, int nfaces,
-                          double tol, simplify_counts *n)
+void simplify_solid_edges(gco_data *entries, const int *faces, int nfaces, double tol,
+                          simplify_counts *n)
 {
-    const double uf = translator_options.units_factor;
-    const double biggest = 1e5 / (uf > 0.0 ? uf : 1.0);
     for (int i = 0; i < nfaces; i++) {
         const face *f = static_cast<const face *>(live_record(entries, faces[i], FACE));
         const int count = f ? face_entry_count(f) : 0;
         for (int j = 0; j < count && f->edgeptr; j++) {
             const int e = f->edgeptr[j];
             const edge *ed = static_cast<const edge *>(e > 0 ? live_record(entries, e, EDGE) : nullptr);
-            if (!ed || ed->faceid[0] != faces[i])
-                continue;
-            const int c = ed->curvid;
-            pcurve *pc = static_cast<pcurve *>(const_cast<void *>(live_record(entries, c, PCURVE)));
-            if (!pc)
+            if (!ed || ed->faceid[0] != faces[i] || !live_record(entries, ed->curvid, PCURVE))
                 continue;
             n->pcurves_seen++;
-            string *line = nullptr;
-            conic *arc = nullptr;
-            if (simplify_string_to_line(pc, tol, &line) == 0) {
-                free_pcurve(&pc);
-                entries[c].entity = line;
-                entries[c].header->entity_type = STRING;
-                progress_info("SIMP : Pcurve entity %d changed to string\n", c);
+            const int got = simplify_edge_pcurve(entries, ed->curvid, tol);
+            if (got == EDGE_CURVE_TO_LINE)
                 n->e_line++;
-            } else if (convert_pcurve_to_arc(pc, tol, &arc) == 0) {
-                if (arc->hmajor < biggest) {
-                    free_pcurve(&pc);
-                    entries[c].entity = arc;
-                    entries[c].header->entity_type = CONIC;
-                    progress_info("SIMP : Pcurve entity %d changed to arc\n", c);
-                    n->e_arc++;
-                } else {
-                    free_conic(&arc);
-                }
-            }
+            else if (got == EDGE_CURVE_TO_ARC)
+                n->e_arc++;
         }
     }
-    (void)b;
 }
 
 }  // namespace
@@ -828,10 +809,10 @@ int simplify_gco_surfaces(gco_data *entries, int count, double face_tol, double 
         const double t = 0.1 * edge_tol;
         each_solid([&](int id, const brep *b, int total) {
             if (clear_solid_check_attributes(entries, count, id) != 0 ||
-                check_viewer_tols(entries, id, t, t, t) != 0)
+                check_viewer_tols(entries, count, id, t, t, t) != 0)
                 return false;
-            improve_edge_tolerances(entries, id, t, 0);
-            simplify_solid_edges(entries, b, b->faceid, total, edge_tol, &n);
+            improve_edge_tolerances(entries, id, t);
+            simplify_solid_edges(entries, b->faceid, total, edge_tol, &n);
             return true;
         });
     }

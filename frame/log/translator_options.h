@@ -227,6 +227,7 @@ struct translator_option_state {
     int simplify_edges;
     double simplify_edges_tol;
     int simplify_diags;
+    int fix_solid_debug;          // the solid fixer's failure lines (set by the fixer)
     int validate;
     double check_tol;
     double line_tol;

@@ -6,7 +6,7 @@
 // list and side files are released.
 #include "frame/v4write/part_driver.h"
 
-#include "brep/check/solid_check_pending.h"
+#include "brep/check/solid_check.h"
 #include "catia4_write/entities/colour_mapping.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
@@ -330,7 +330,7 @@ int fix_small_features_catia(gco_block *store, double tolerance)
     for (int id = 0; id < store->num_ents; id++) {
         if (!is_b_rep_solid(store->gco_data[id]))
             continue;
-        if (check_viewer_tols(store->gco_data, id, tolerance, tolerance, tolerance) != 0) {
+        if (check_viewer_tols(store->gco_data, store->num_ents, id, tolerance, tolerance, tolerance) != 0) {
             result = -1;
             continue;
         }

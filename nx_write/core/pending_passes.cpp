@@ -57,12 +57,6 @@ int simplify_solids_for_nx(gco_block *, double)
     return 0;
 }
 
-int simplify_solid_edges(gco_block *, double)
-{
-    not_written("The solid edge simplification");
-    return 0;
-}
-
 int process_geometry_nodes(int, int, gco_block *)
 {
     not_written("The leaf geometry processing");

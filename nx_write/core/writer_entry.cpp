@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "brep/check/solid_check.h"
 #include "brep/check/block_ps_prep.h"
 #include "catia4_read/file/masks.h"
 #include "frame/log/progress_file.h"
@@ -297,7 +298,8 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         int failed = simplify_solids_for_nx(block, tol);
         if (failed)
             progress_error("ERROR : Error simplifying solid for Unigraphics\n");
-        else if (simplify_solid_edges(block, 1e-7 / o.units_factor) != 0)
+        else if (check_and_simplify_solid_edges(block->gco_data, block->num_ents,
+                                                1e-7 / o.units_factor) != 0)
             progress_error("Error simplifying edges for Parasolid\n");
         if (!failed) {
             progress_info("INFO : Following simplification:-\n");

@@ -64,12 +64,12 @@ TEST(BrepProbe, TheRepositionedPerturbedBoxIsAValidBody)
         << k.output;
 }
 
-TEST(BrepProbe, ThePerturbedBoxFiledWithItsMeasuredGapsIsValidAndWithoutThemIsNot)
+TEST(BrepProbe, TheGapsOfAMovedCornerAreMeasured)
 {
     scratch_dir dir;
     bp_open_to_all(dir);
-    const program_run r = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"box_perturbed", "gaps", "--xmt", "gaps.xmt_txt"}, dir.dir);
+    const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "gaps"},
+                                                   dir.dir);
     ASSERT_EQ(0, r.exit_code) << r.output;
     // Corner 44 was moved 0.001 off each of its three planes.
     EXPECT_NE(std::string::npos,
@@ -80,16 +80,51 @@ TEST(BrepProbe, ThePerturbedBoxFiledWithItsMeasuredGapsIsValidAndWithoutThemIsNo
     EXPECT_NE(std::string::npos, r.output.find("gaps: edge 17 surfaces 3 5 form 2 bnd 0 0 gaps 0 0 "
                                                "tol 0 length 30\n"))
         << r.output;
+}
+
+TEST(BrepProbe, TheNudgedBoxFiledWithItsMeasuredGapIsValidAndWithoutItIsNot)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"box_nudged", "gaps", "--xmt", "gaps.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    // Corner 44 was moved 1e-4 along x: that is its gap, and its tolerance.
+    EXPECT_NE(std::string::npos,
+              r.output.find("gaps: vertex 44 surfaces 3 gap 0.0001 curves 0.0001 0 0.0001\n"))
+        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("attributes: 5002 VERTEX_TOL x1\n")) << r.output;
     const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"gaps.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, k.exit_code) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
 
     const program_run bare = run_program_unprivileged(
-        BREP_PROBE_PROGRAM, {"box_perturbed", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
+        BREP_PROBE_PROGRAM, {"box_nudged", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
     ASSERT_EQ(0, bare.exit_code) << bare.output;
     const program_run kb = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"bare.xmt_txt"}, dir.dir);
     EXPECT_NE(std::string::npos, kb.output.find("13818 on")) << kb.output;
     EXPECT_EQ(std::string::npos, kb.output.find("check valid")) << kb.output;
+}
+
+TEST(BrepProbe, TheCheckedBoxCarriesItsTolerancesIntoTheKernel)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    // The corner of box_perturbed: 1.02 x its largest gap to its surfaces
+    // and edge curves (0.00141).
+    const program_run p = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box_perturbed", "check"},
+                                                   dir.dir);
+    ASSERT_EQ(0, p.exit_code) << p.output;
+    EXPECT_NE(std::string::npos, p.output.find("check: vertex 44 VERTEX_TOL 0.00144\n")) << p.output;
+    EXPECT_NE(std::string::npos, p.output.find("check: edge 17 EDGE_TOL 0\n")) << p.output;
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"box_nudged", "check", "--xmt", "b.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("check: solid 0: 0\n")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("check: vertex 44 VERTEX_TOL 0.000102\n")) << r.output;
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"b.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
 }
 
 // The sphere after its pole repair filed through the kernel bridge: a body

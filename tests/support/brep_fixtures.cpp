@@ -23,7 +23,7 @@ const char *const brep_fixture_names[] = {
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
-    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box",
+    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
     nullptr};
 
 namespace {
@@ -202,6 +202,27 @@ struct patch_builder {
                     for (int x = 0; x < 2; x++)
                         if (e->vertid[x] == v)
                             list.push_back(use.first);
+    } else if (!std::strcmp(name, "bowtie")) {
+        // A plane face in z = 0 whose one loop passes twice through (5, 5):
+        // the square 0 .. 5 and a lobe whose edges (12, 5)-(5, 10) and
+        // (8, 10)-(5, 5) cross at (7.1, 8.5); both parts run anticlockwise.
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double c[8][3] = {{0, 0, 0},  {5, 0, 0},  {5, 5, 0}, {12, 5, 0},
+                                {5, 10, 0}, {8, 10, 0}, {5, 5, 0}, {0, 5, 0}};
+        std::vector<std::pair<int, int>> loop;
+        for (int k = 0; k < 8; k++)
+            loop.push_back({b.line(c[k], c[(k + 1) % 8]), 1});
+        b.loops = {loop};
+    } else if (!std::strcmp(name, "disc_near_hole")) {
+        // A disc of radius 10 in z = 0, its rim starting at (-10, 0), with a
+        // round hole of radius 2 whose vertex, its rightmost point, lies
+        // 0.0005 inside the rim at (10, 0).
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double turned[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int rim = add_entry(store, CONIC, create_conic(200, o, 10.0, 0.0, 2 * pi, turned), 'g');
+        const double centre[3] = {7.9995, 0, 0}, rim_at[3] = {-10, 0, 0}, hole_at[3] = {9.9995, 0, 0};
+        const int hole = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
+        b.loops = {{{b.edge_of(rim, rim_at, rim_at), 1}}, {{b.edge_of(hole, hole_at, hole_at), -1}}};
                 }
             free(vr->edgelist);
             vr->ncurves = static_cast<int>(list.size());
@@ -569,7 +590,7 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
     if (!name)
         return nullptr;
     if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed") ||
-        !std::strcmp(name, "psurf_box"))
+        !std::strcmp(name, "psurf_box") || !std::strcmp(name, "box_nudged"))
         return &kBox;
     if (!std::strcmp(name, "skew_box"))
         return &kSkewBox;
@@ -591,6 +612,10 @@ int make_brep_fixture(const char *name, gco_block *store)
             vertex *v = static_cast<vertex *>(store->gco_data[44].entity);
             for (int k = 0; k < 3; k++)
                 v->org[k] += 0.001;
+        }
+        if (!std::strcmp(name, "box_nudged")) {
+            // P7 moved 1e-4 off its plane x = 11, outwards along x.
+            static_cast<vertex *>(store->gco_data[44].entity)->org[0] += 1e-4;
         }
         if (!std::strcmp(name, "psurf_box"))
             return make_psurf_box(store);

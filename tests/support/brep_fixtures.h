@@ -6,6 +6,7 @@
 //   skew_box       block along three unit axes that are not at right angles
 //   skew_box_left  the same with a left-handed axis triple
 //   box_perturbed  box whose corner P7 sits 0.001 off its three planes
+//   box_nudged     box whose corner P7 sits 1e-4 off its plane x = 11, along x
 //   plane_face, cyl_face, cone_face, sphere_face, torus_face, psurf_face
 //                  one bare surface of each kind, ready to become a face:
 //                  the plane z = 0, a cylinder and a sphere of radius 5 and
@@ -13,6 +14,8 @@
 //                  0.3 with its apex at the origin, a twisted bilinear patch
 //   plate_hole     a square plate in z = 0 with a round hole (a loop of one
 //                  closed circle edge, walked clockwise)
+//   disc_near_hole a disc of radius 10 in z = 0 with a round hole whose
+//                  rightmost point lies 0.0005 inside the rim
 //   cyl_patch      a quarter of a cylinder between two lines and two arcs
 //   cyl_two_circles a cylinder band bounded by its two circles, no seam
 //   sphere_zone    a sphere between two latitude circles
@@ -21,6 +24,9 @@
 //                  between the meridians at 0 and 180 degrees, its two
 //                  vertices 0.01 off the poles
 //   sphere_great_circle  a closed sphere of radius 5 in two faces either
+//   bowtie         a plane face whose one loop passes twice through one
+//                  vertex (two parts running the same way) and has two
+//                  edges crossing
 //                  side of y = 0, each bounded by the one closed great
 //                  circle edge through both poles
 //   psurf_box      box whose first plane is a ruled surface between two

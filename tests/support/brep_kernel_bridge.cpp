@@ -148,7 +148,8 @@ int make_surface(const gco_data *entries, int id, int *tag, std::string *why)
 }
 
 // A tolerance attribute of the entry set on its kernel entity (SETLEN, in
-// metres); nothing when the entry has none.
+// metres); nothing when the entry has none or the value lies within the
+// kernel's own precision (1e-8 m), as the Parasolid writer leaves it.
 int apply_tolerance(gco_data *entries, int id, int code, int tag, std::string *why)
 {
     int row = -1;
@@ -158,6 +159,8 @@ int apply_tolerance(gco_data *entries, int id, int code, int tag, std::string *w
     if (a.type != 'd' || a.count < 1)
         return 0;
     const double tol = a.values[0].d * kToMetres;
+    if (!(tol > 1e-8))
+        return 0;
     int replacing = 0, n = 0, ifail = 0;
     SETLEN(&tag, &tol, &replacing, &n, &ifail);
     if (ifail != 0) {

@@ -3,6 +3,7 @@
 // form and against quadrature; edges of the fixtures by their vertices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -86,9 +87,7 @@ TEST(EdgeLengths, PcurveRangesAgainstClosedFormAndQuadrature)
     free_pcurve(&pc);
 
     // A plane cubic spiral over parts of its knot range, one span, several
-    // spans, against Gauss-Legendre quadrature of |C'|. The length is a sum
-    // of circular-arc estimates over degree + 1 pieces a span: a few 1e-6
-    // where the curvature varies within a piece.
+    // spans, against Gauss-Legendre quadrature of |C'|.
     random_curve c = make_random_curve(7, 3, 12, 0.0, 9.0, 0);
     for (int i = 0; i < c.npoles; i++) {
         const double a = 0.25 * i, radius = 10.0 + 0.2 * i;
@@ -100,15 +99,24 @@ TEST(EdgeLengths, PcurveRangesAgainstClosedFormAndQuadrature)
     const double ranges[][2] = {{0.0, 9.0}, {0.3, 0.4}, {1.7, 6.2}, {6.2, 1.7}};
     for (const auto &rg : ranges) {
         const double lo = std::fmin(rg[0], rg[1]), hi = std::fmax(rg[0], rg[1]);
-        // 2000 pieces of 5-point Gauss-Legendre.
         const double x[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
                              0.9061798459386640};
         const double wt[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
                               0.2369268850561891, 0.2369268850561891};
+        // Pieces end at the knots, where |C'| is least smooth.
+        std::vector<double> cuts = {lo, hi};
+        for (double k : c.knots)
+            if (k > lo && k < hi)
+                cuts.push_back(k);
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<double> ends;
+        for (size_t i = 0; i + 1 < cuts.size(); i++)
+            for (int k = 0; k < 400; k++)
+                ends.push_back(cuts[i] + (cuts[i + 1] - cuts[i]) * k / 400);
+        ends.push_back(hi);
         double want = 0.0;
-        const int pieces = 2000;
-        for (int k = 0; k < pieces; k++) {
-            const double a = lo + (hi - lo) * k / pieces, b = lo + (hi - lo) * (k + 1) / pieces;
+        for (size_t k = 0; k + 1 < ends.size(); k++) {
+            const double a = ends[k], b = ends[k + 1];
             for (int g = 0; g < 5; g++) {
                 const double t = 0.5 * (a + b) + 0.5 * (b - a) * x[g];
                 double D[6];
@@ -117,7 +125,7 @@ TEST(EdgeLengths, PcurveRangesAgainstClosedFormAndQuadrature)
             }
         }
         ASSERT_EQ(0, calc_pcurve_range_length(pc, rg, &L));
-        EXPECT_NEAR(want, L, 5e-6 * want) << rg[0] << " " << rg[1];
+        EXPECT_NEAR(want, L, 1e-9) << rg[0] << " " << rg[1];
     }
     free_pcurve(&pc);
 }

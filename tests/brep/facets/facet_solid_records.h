@@ -60,8 +60,9 @@ inline bool facet_fixture_is(const gco_block *s, int id, int type)
            s->gco_data[id].entity && s->gco_data[id].header->entity_type == type;
 }
 
-// 0, or -1 when a face's u,v curves or an edge's count cannot be had.
-inline int make_facet_solid_records(gco_block *s, facet_solid_records *r)
+// Every face of the store that lacks a u,v curve for an edge gets its curve
+// list built: the id of the first face that cannot, else -1.
+inline int give_faces_uv_curves(gco_block *s)
 {
     for (int id = 0; id < s->num_ents; id++) {
         if (!facet_fixture_is(s, id, FACE))
@@ -71,8 +72,16 @@ inline int make_facet_solid_records(gco_block *s, facet_solid_records *r)
         for (int k = 0, n = face_entry_count(f); !missing && k < n; k++)
             missing = f->edgeptr[k] > 0 && !f->edgecurve[k];
         if (missing && make_face_curvelist(s->gco_data, s->num_ents, id) != 0)
-            return -1;
+            return id;
     }
+    return -1;
+}
+
+// 0, or -1 when a face's u,v curves or an edge's count cannot be had.
+inline int make_facet_solid_records(gco_block *s, facet_solid_records *r)
+{
+    if (give_faces_uv_curves(s) >= 0)
+        return -1;
     std::map<int, int> edge_row, vertex_row;
     for (int id = 0; id < s->num_ents; id++)
         if (facet_fixture_is(s, id, EDGE)) {

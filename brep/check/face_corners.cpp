@@ -1,0 +1,410 @@
+// Face corner angles, the wedge test and the sliver width.
+#include "brep/check/face_corners.h"
+
+#include "brep/check/short_edges.h"
+#include "brep/check/topology_edits.h"
+#include "gco/records/loop_slots.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
+#include "geometry/entity_ops/vector_matrix.h"
+#include "geometry/kernels/edge_param_ranges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const double fc_pi = 3.14159265358979323846;
+
+const face *fc_face(gco_data *entries, int num_ents, int id)
+{
+    if (topology_entry_type(entries, num_ents, id) != FACE)
+        return nullptr;
+    const face *f = static_cast<const face *>(entries[id].entity);
+    return f->edgeptr && f->nedges && f->direction ? f : nullptr;
+}
+
+const edge *fc_edge(gco_data *entries, int num_ents, int id)
+{
+    if (topology_entry_type(entries, num_ents, id) != EDGE)
+        return nullptr;
+    return static_cast<const edge *>(entries[id].entity);
+}
+
+// The domain holding slot i and its first and last slot; -1 when none.
+int fc_domain(const face *f, int i, int *first, int *last)
+{
+    int s = 0;
+    for (int d = 0; d < f->ndom; d++) {
+        if (i >= s && i < s + f->nedges[d]) {
+            *first = s;
+            *last = s + f->nedges[d] - 1;
+            return d;
+        }
+        s += f->nedges[d];
+    }
+    return -1;
+}
+
+double fc_dist(const double *a, const double *b)
+{
+    double d = 0.0;
+    util_point_distance(a, b, &d);
+    return d;
+}
+
+bool fc_within(double t, const double r[2])
+{
+    return t >= std::min(r[0], r[1]) && t <= std::max(r[0], r[1]);
+}
+
+double fc_clamp(double t, const double r[2])
+{
+    return std::min(std::max(t, std::min(r[0], r[1])), std::max(r[0], r[1]));
+}
+
+// From point P on the walking curve across to the other curve: whether the
+// two part like a wedge (farther than a with the foot inside the other
+// edge, or, the foot clamped to the other edge, its point farther than a
+// from the walking edge).
+bool fc_parts(gco_data *entries, int walk_curve, const double walk_range[2], bool have_walk,
+              int other_curve, const double other_range[2], bool have_other, const double P[3],
+              double a)
+{
+    double foot[3], u, r;
+    if (project_point_to_gco_curve(entries, other_curve, P, foot, &u, &r) != 0 || r <= a)
+        return false;
+    if (!have_other || fc_within(u, other_range))
+        return true;
+    u = fc_clamp(u, other_range);
+    double Q[3], w, r2;
+    if (eval_gco_curve(entries, other_curve, 1, &u, 0, Q) != 0 ||
+        project_point_to_gco_curve(entries, walk_curve, Q, foot, &w, &r2) != 0)
+        return false;
+    return r2 > a && (!have_walk || fc_within(w, walk_range));
+}
+
+}  // namespace
+
+int project_point_to_curve_arc_side(gco_data *entries, int curve, const double point[3],
+                                    double foot[3], double *param, double *dist)
+{
+    if (project_point_to_gco_curve(entries, curve, point, foot, param, dist) != 0)
+        return -1;
+    if (!entries[curve].header || entries[curve].header->entity_type != CONIC)
+        return 0;
+    const conic *c = static_cast<const conic *>(entries[curve].entity);
+    if (c->type != 'a' || (*param >= c->start_angle && *param <= c->end_angle))
+        return 0;
+    const double t = *param > c->end_angle ? *param - fc_pi : *param + fc_pi;
+    if (t < c->start_angle || t > c->end_angle)
+        return 0;
+    double P[3];
+    if (eval_conic(c, 1, &t, 0, P) != 0)
+        return 0;
+    for (int k = 0; k < 3; k++)
+        foot[k] = P[k];
+    *param = t;
+    *dist = fc_dist(point, P);
+    return 0;
+}
+
+int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot, double a,
+                         double *angle, int *wedge)
+{
+    *wedge = 0;
+    const face *f = fc_face(entries, num_ents, face_id);
+    if (!f || slot < 0 || slot >= face_entry_count(f) || f->edgeptr[slot] <= 0)
+        return -1;
+    int first, last;
+    if (fc_domain(f, slot, &first, &last) < 0)
+        return -1;
+    int j;
+    if (slot == first) {
+        if (last - first + 1 < 3)
+            j = last;
+        else
+            j = f->edgeptr[last] > 0 ? last : last - 1;
+    } else {
+        j = slot - 1;
+        if (f->edgeptr[j] <= 0 && j - 1 >= first)
+            j--;
+    }
+    if (j < first || j > last || j == slot || f->edgeptr[j] <= 0) {
+        // A loop of one real edge meets itself.
+        if (!(j == slot && f->edgeptr[j] > 0))
+            return -1;
+    }
+    const edge *E = fc_edge(entries, num_ents, f->edgeptr[slot]);
+    const edge *Ep = fc_edge(entries, num_ents, f->edgeptr[j]);
+    if (!E || !Ep)
+        return -1;
+    const int s = f->direction[slot] < 0 ? -1 : 1, sp = f->direction[j] < 0 ? -1 : 1;
+    const vertex *V = topology_entry_type(entries, num_ents, s > 0 ? E->vertid[0] : E->vertid[1]) ==
+                              VERTEX
+                          ? static_cast<const vertex *>(
+                                entries[s > 0 ? E->vertid[0] : E->vertid[1]].entity)
+                          : nullptr;
+    if (!V)
+        return -1;
+    double foot[3], t, tp, d;
+    double D[6], Dp[6];
+    if (project_point_to_gco_curve(entries, E->curvid, V->org, foot, &t, &d) != 0 ||
+        eval_gco_curve_deriv(entries, E->curvid, 1, &t, 0, D) != 0 ||
+        project_point_to_gco_curve(entries, Ep->curvid, V->org, foot, &tp, &d) != 0 ||
+        eval_gco_curve_deriv(entries, Ep->curvid, 1, &tp, 0, Dp) != 0)
+        return -1;
+    const double dd = util_dot_vector_point(D + 3, D + 3), ddp = util_dot_vector_point(Dp + 3, Dp + 3);
+    if (dd < 1e-12 || ddp < 1e-12)
+        return -1;
+    const double c = s * sp * util_dot_vector_point(D + 3, Dp + 3) / std::sqrt(dd * ddp);
+    double B;
+    if (c < -1.0)
+        B = 0.0;
+    else if (c > 1.0)
+        B = fc_pi;
+    else if (std::fabs(c + 1.0) < 1e-6)
+        B = std::sqrt(2.0 * (c + 1.0));
+    else
+        B = fc_pi - std::acos(c);
+    *angle = B;
+    if (!(a > 0.0) || !(B > 1e-5 && B < 0.5 * fc_pi) || !(std::sin(B) > 1e-6))
+        return 0;
+    const double step = 1.5 * a / std::sin(B);
+    double rE[2], rEp[2];
+    const bool haveE = get_edge_param_range(entries, f->edgeptr[slot], rE) == 0;
+    const bool haveEp = get_edge_param_range(entries, f->edgeptr[j], rEp) == 0;
+    double P[3];
+    if (dd > 1e-5) {
+        double t2 = t + s * step / std::sqrt(dd);
+        if (haveE)
+            t2 = fc_clamp(t2, rE);
+        if (eval_gco_curve(entries, E->curvid, 1, &t2, 0, P) == 0 &&
+            fc_parts(entries, E->curvid, rE, haveE, Ep->curvid, rEp, haveEp, P, a))
+            *wedge = 1;
+    } else if (ddp > 1e-5) {
+        // Back along the previous edge, away from the corner, in its own sense.
+        double t2 = tp - sp * step / std::sqrt(ddp);
+        if (haveEp)
+            t2 = fc_clamp(t2, rEp);
+        if (eval_gco_curve(entries, Ep->curvid, 1, &t2, 0, P) == 0 &&
+            fc_parts(entries, Ep->curvid, rEp, haveEp, E->curvid, rE, haveE, P, a))
+            *wedge = 1;
+    }
+    return 0;
+}
+
+int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain,
+                          int start, const double point[3], const int *flags, double a,
+                          double *best, int *slot)
+{
+    const face *f = fc_face(entries, num_ents, face_id);
+    if (!f || domain < 0 || domain >= f->ndom || walking < 0 || walking >= face_entry_count(f))
+        return 0;
+    int first = 0;
+    for (int d = 0; d < domain; d++)
+        first += f->nedges[d];
+    const int last = first + f->nedges[domain] - 1;
+    const edge *W = fc_edge(entries, num_ents, f->edgeptr[walking]);
+    const int walk_curve = W ? W->curvid : -1;
+    int found = 0, s = start;
+    for (int k = 0; k <= last - first; k++) {
+        int prev;
+        if (get_prev_loop_edge(f, s, domain, first, last, &prev) != 0)
+            break;
+        s = prev;
+        if (flags[s])
+            continue;
+        const edge *G = fc_edge(entries, num_ents, f->edgeptr[s]);
+        double range[2];
+        if (!G || G->curvid == walk_curve || get_edge_param_range(entries, f->edgeptr[s], range) != 0)
+            continue;
+        double foot[3], u, r;
+        if (project_point_to_curve_arc_side(entries, G->curvid, point, foot, &u, &r) != 0)
+            continue;
+        if (u > std::min(range[0], range[1]) && u < std::max(range[0], range[1]) && r < *best) {
+            *best = r;
+            *slot = s;
+            found = 1;
+            if (r < a)
+                break;
+        }
+    }
+    return found;
+}
+
+int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int start, double a,
+                           double *width)
+{
+    const face *f = fc_face(entries, num_ents, face_id);
+    if (!f || f->ndom < 1)
+        return -1;
+    const int n = face_entry_count(f);
+    const int n0 = f->nedges[0];
+    if (n0 < 1)
+        return -1;
+    std::vector<int> flags(static_cast<size_t>(n), 0);
+    int all_short = 1;
+    for (int i = 0; i < n; i++) {
+        if (f->edgeptr[i] <= 0) {
+            flags[i] = 1;
+            all_short = 0;
+            continue;
+        }
+        const int got = is_short_edge(entries, num_ents, f->edgeptr[i], a);
+        flags[i] = got != 0 ? 1 : 0;
+        if (got != 1)
+            all_short = 0;
+    }
+    if (all_short)
+        std::fill(flags.begin(), flags.end(), 0);
+    double W = 0.0;
+    int v = start;
+    if (v > 0 && f->ndom > 1 && v >= n0)
+        v = -1;
+    if (v < 0) {
+        double best = 1.57;
+        for (int i = 0; i < n0; i++) {
+            if (flags[i])
+                continue;
+            double B;
+            int wedge = 0;
+            if (calc_face_edge_angle(entries, num_ents, face_id, i, a, &B, &wedge) != 0)
+                continue;
+            if (wedge) {
+                *width = 2 * a;
+                return 0;
+            }
+            if (B < best) {
+                best = B;
+                v = i;
+            }
+        }
+        if (v < 0)
+            v = f->edgeptr[0] > 0 ? 0 : 1;
+    }
+    if (v >= n || f->edgeptr[v] <= 0)
+        return -1;
+    int o = v;
+    const int last0 = n0 - 1;
+    if (get_prev_loop_edge(f, v, 0, 0, last0, &o) != 0 && n0 > 1)
+        return -1;
+    if (n0 > 2 && v <= last0 && flags[v] && get_next_loop_edge(f, v, 0, 0, last0, &v) != 0)
+        return -1;
+    if (n0 > 2 && flags[o] && get_prev_loop_edge(f, o, 0, 0, last0, &o) != 0)
+        return -1;
+    int od = 0;  // the opposite edge's domain
+    if (n0 == 1) {
+        if (f->ndom == 1) {
+            *width = 2 * a;
+            return 0;
+        }
+        od = 1;
+        o = n0;
+        if (f->edgeptr[o] == 0) {
+            if (f->nedges[1] < 2 || f->edgeptr[o + 1] <= 0)
+                return -1;
+            o++;
+        }
+        if (f->edgeptr[o] < 0) {
+            const int vid = -f->edgeptr[o];
+            const edge *E = fc_edge(entries, num_ents, f->edgeptr[v]);
+            if (!E || topology_entry_type(entries, num_ents, vid) != VERTEX) {
+                *width = 2 * a;
+                return 0;
+            }
+            const vertex *V = static_cast<const vertex *>(entries[vid].entity);
+            double foot[3], u, r;
+            *width = project_point_to_curve_arc_side(entries, E->curvid, V->org, foot, &u, &r) == 0
+                         ? r
+                         : 2 * a;
+            return 0;
+        }
+    }
+    bool measured = false;
+    std::vector<double> t, P;
+    for (int step = 0; step < n0; step++) {
+        const edge *E = fc_edge(entries, num_ents, f->edgeptr[v]);
+        const edge *O = fc_edge(entries, num_ents, f->edgeptr[o]);
+        double rv[2], ro[2];
+        if (!E || !O || get_edge_param_range(entries, f->edgeptr[v], rv) != 0 ||
+            get_edge_param_range(entries, f->edgeptr[o], ro) != 0)
+            return -1;
+        if (f->direction[v] < 0)
+            std::swap(rv[0], rv[1]);
+        const int type = entries[E->curvid].header ? entries[E->curvid].header->entity_type : -1;
+        int m = 10;
+        if (type == CONIC)
+            m = static_cast<int>(5 * std::fabs(rv[1] - rv[0]) + 5);
+        else if (type == STRING)
+            m = 5;
+        else if (type == PCURVE)
+            m = std::min(100, static_cast<const pcurve *>(entries[E->curvid].entity)->npoints + 3);
+        m = std::max(m, 2);
+        const double e = 0.001 * (rv[1] - rv[0]);
+        t.resize(static_cast<size_t>(m));
+        P.resize(3 * static_cast<size_t>(m));
+        for (int k = 0; k < m; k++)
+            t[k] = (rv[0] + e) + (rv[1] - rv[0] - 2 * e) * k / (m - 1);
+        if (eval_gco_curve(entries, E->curvid, m, t.data(), 0, P.data()) != 0)
+            return -1;
+        for (int k = 0; k < m; k++) {
+            const edge *Oc = fc_edge(entries, num_ents, f->edgeptr[o]);
+            double ro2[2];
+            if (!Oc || get_edge_param_range(entries, f->edgeptr[o], ro2) != 0)
+                return -1;
+            double foot[3], u, r;
+            const bool on = project_point_to_curve_arc_side(entries, Oc->curvid, &P[3 * k], foot,
+                                                            &u, &r) == 0 &&
+                            u > std::min(ro2[0], ro2[1]) && u < std::max(ro2[0], ro2[1]);
+            if (on) {
+                if (r > a) {
+                    double best = r;
+                    int nearer;
+                    if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k],
+                                              flags.data(), a, &best, &nearer)) {
+                        o = nearer;
+                        r = best;
+                    }
+                }
+                W = std::max(W, r);
+                if (r > a) {
+                    *width = 2 * a;
+                    return 0;
+                }
+                measured = true;
+            } else {
+                double best = 100000.0;
+                int nearer;
+                if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k],
+                                          flags.data(), a, &best, &nearer)) {
+                    W = std::max(W, best);
+                    if (best > a) {
+                        *width = 2 * a;
+                        return 0;
+                    }
+                    o = nearer;
+                    measured = true;
+                }
+            }
+        }
+        // On to the next real, unflagged edge of the first loop.
+        int next = v, tries = 0;
+        do {
+            if (get_next_loop_edge(f, next, 0, 0, last0, &next) != 0)
+                return -1;
+        } while (flags[next] && ++tries < n0);
+        v = next;
+        if (v == o)
+            break;
+    }
+    *width = measured ? W : 2 * a;
+    return 0;
+}
