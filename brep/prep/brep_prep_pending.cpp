@@ -21,12 +21,6 @@ int prepare_brep(gco_data *, int solid_id, int *new_block, gco_data **new_entrie
   return prep_not_built("B-rep preparation (prepare_brep)", solid_id);
 }
 
-int separate_brep_faces(gco_data *, int solid_id, gco_data **out, int *count) {
-  if (out != nullptr) *out = nullptr;
-  if (count != nullptr) *count = 0;
-  return prep_not_built("face separation (separate_brep_faces)", solid_id);
-}
-
 int merge_adjacent_faces(gco_data *, int solid_id) {
   return prep_not_built("merge of adjacent faces (merge_adjacent_faces)", solid_id);
 }

@@ -10,10 +10,6 @@ struct gco_data;
 // is entry 0 of *new_entries (*count entries, *capacity room). 0 or not.
 int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new_entries, int *count,
                  int *capacity);
-// Every face of a solid as a one-face open solid with copies of its
-// geometry in a new entry array (*count entries, heap, the caller's). 0, or
-// -1 with *count the entries made.
-int separate_brep_faces(gco_data *entries, int solid_id, gco_data **out, int *count);
 // Adjacent faces on one surface merged.
 int merge_adjacent_faces(gco_data *entries, int solid_id);
 // Small edges, slivers and spikes removed, pinched faces fixed.

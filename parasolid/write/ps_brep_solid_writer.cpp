@@ -6,6 +6,7 @@
 #include "brep/check/pole_vertices.h"
 #include "brep/check/solid_check_pending.h"
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/face_separation.h"
 #include "brep/prep/log_capture.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
