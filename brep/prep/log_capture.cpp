@@ -14,6 +14,7 @@ namespace {
 
 int capture_serial = 0;
 int captures_open = 0;
+long long files_made = 0, bytes_kept = 0;
 
 void capture_remove(const char *path) {
   std::error_code ignored;
@@ -54,6 +55,7 @@ int begin_log_capture(FILE **saved, char **path) {
   *path = made;
   g_run_log.progress_file = file;
   captures_open++;
+  files_made++;
   return 0;
 }
 
@@ -63,7 +65,11 @@ int commit_log_capture(FILE *saved, char *path) {
     if (FILE *in = std::fopen(path, "r")) {
       char line[256];
       while (std::fgets(line, sizeof line, in) != nullptr)
-        if (saved != nullptr) progress_stream_write(saved, line, std::strlen(line));
+        if (saved != nullptr) {
+          size_t n = std::strlen(line);
+          progress_stream_write(saved, line, n);
+          bytes_kept += static_cast<long long>(n);
+        }
       std::fclose(in);
     }
     capture_remove(path);
@@ -94,3 +100,5 @@ int restart_log_capture(FILE **stream, const char *path) {
 }
 
 int open_log_capture_count(void) { return captures_open; }
+long long log_capture_files_made(void) { return files_made; }
+long long log_capture_bytes_kept(void) { return bytes_kept; }

@@ -30,7 +30,11 @@ int discard_log_capture(FILE *saved, char *path);
 // null stream or path is left as it is).
 int restart_log_capture(FILE **stream, const char *path);
 
-// How many capture files exist now (begun and not yet ended).
+// How many capture files exist now (begun and not yet ended), how many
+// were made since the process started, and how many bytes commits copied
+// back.
 int open_log_capture_count(void);
+long long log_capture_files_made(void);
+long long log_capture_bytes_kept(void);
 
 #endif

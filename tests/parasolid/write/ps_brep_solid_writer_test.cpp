@@ -13,6 +13,7 @@
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_mass.h"
+#include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_fixtures.h"
@@ -85,6 +86,50 @@ TEST_F(BrepSolidWriterTest, StoreBlockBecomesOneCheckedSolid) {
   // capture is left open.
   EXPECT_EQ(0, open_log_capture_count());
   EXPECT_EQ(std::string::npos, log.text().find("Failure to create face")) << log.text();
+}
+
+TEST_F(BrepSolidWriterTest, CsgfixRetriesWithGrowingTolerances) {
+  WriterBox box;
+  translator_options.csgfix = 1;
+  // The first face fails in tries 0 to 3 (a redundant face); try 4 goes
+  // through at 0.25.
+  KernelTestAnswer redundant{};
+  redundant.crtsfa_state = KI_face_redundant;
+  for (int k = 0; k < 4; k++) kernel_test_queue("CRTSFA", &redundant);
+  PsLogCapture log;
+  EXPECT_EQ(0, put_brep_solid_ps(box.store.gco_data, box.solid, tags.data(), 16, &ntags, &bodies, &failed));
+  EXPECT_EQ(1, ntags);
+  EXPECT_EQ(0, failed);
+  std::string text = log.text();
+  EXPECT_NE(std::string::npos, text.find("Face creation successful for try 4 with tolerance 0.250000\n")) << text;
+  // The failed tries' lines were dropped with their captures.
+  EXPECT_EQ(std::string::npos, text.find("WARN : State of face")) << text;
+  EXPECT_EQ(std::string::npos, text.find("Roll back for next try")) << text;
+  EXPECT_EQ(0, open_log_capture_count());
+}
+
+TEST_F(BrepSolidWriterTest, FailedPlanarFaceFallsBackToWires) {
+  WriterBox box;
+  translator_options.create_wire = 1;
+  KernelTestAnswer redundant{};
+  redundant.crtsfa_state = KI_face_redundant;
+  kernel_test_queue("CRTSFA", &redundant);
+  PsLogCapture log;
+  EXPECT_EQ(0, put_brep_solid_ps(box.store.gco_data, box.solid, tags.data(), 16, &ntags, &bodies, &failed));
+  EXPECT_EQ(1, failed);
+  EXPECT_EQ(1, ps_solid_error_flag);
+  std::string text = log.text();
+  EXPECT_NE(std::string::npos, text.find("Failure to create face for solid face")) << text;
+  EXPECT_NE(std::string::npos, text.find("Attempting to transfer face geometry as surface and wire body\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("ent type wire body\n")) << text;
+  // The five sheets sew into one open sheet; the wire assembly follows.
+  int assemblies = 0;
+  for (int k = 0; k < ntags; k++) {
+    int types[20] = {0}, room = 20, n = 0, ifail = 0;
+    ENENTY(&tags[k], &room, types, &n, &ifail);
+    assemblies += n >= 2 && types[1] == KI_class_assembly;
+  }
+  EXPECT_EQ(1, assemblies);
 }
 
 TEST_F(BrepSolidWriterTest, GroupedFacesAreNeverSewn) {
