@@ -57,9 +57,10 @@ TEST_F(LogCaptureTest, EmptyCommitLeavesTheLogAsItWas) {
   char *path = nullptr;
   ASSERT_EQ(0, begin_log_capture(&saved, &path));
   EXPECT_EQ(log_file, saved);
-  EXPECT_NE(std::string::npos, std::string(path).find("qxtmp"));
-  EXPECT_TRUE(std::filesystem::exists(path));
+  long long files = log_capture_files_made();
   EXPECT_EQ(0, commit_log_capture(saved, path));
+  // A quiet capture makes no file.
+  EXPECT_EQ(files, log_capture_files_made());
   EXPECT_EQ(log_file, g_run_log.progress_file);
   EXPECT_EQ("before\n", logged());
 }
@@ -102,6 +103,33 @@ TEST_F(LogCaptureTest, LongLineArrivesUnchanged) {
   progress_error("short\n");
   EXPECT_EQ(0, commit_log_capture(saved, path));
   EXPECT_EQ(line + "\nshort\n", logged());
+}
+
+TEST_F(LogCaptureTest, LargeCaptureMovesToAFileAndComesBackWhole) {
+  FILE *saved_a = nullptr, *saved_b = nullptr;
+  char *path_a = nullptr, *path_b = nullptr;
+  long long files = log_capture_files_made();
+  ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
+  std::string expected;
+  for (int k = 0; k < 2000; k++) {
+    std::string line = "line " + std::to_string(k) + " " + std::string(40, 'y') + "\n";
+    progress_error("%s", line.c_str());
+    expected += line;
+  }
+  EXPECT_EQ(files + 1, log_capture_files_made());
+  EXPECT_EQ(1, capture_files_left());
+  // An inner capture that stands after the outer one was emptied.
+  ASSERT_EQ(0, begin_log_capture(&saved_b, &path_b));
+  progress_error("kept\n");
+  EXPECT_EQ(0, restart_log_capture(&saved_b, path_a));
+  EXPECT_EQ(0, commit_log_capture(saved_b, path_b));
+  EXPECT_EQ(0, commit_log_capture(saved_a, path_a));
+  EXPECT_EQ("kept\n", logged());
+  // And one kept whole.
+  ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
+  for (int k = 0; k < 2000; k++) progress_error("line %d %s\n", k, std::string(40, 'y').c_str());
+  EXPECT_EQ(0, commit_log_capture(saved_a, path_a));
+  EXPECT_EQ("kept\n" + expected, logged());
 }
 
 TEST_F(LogCaptureTest, EndOfAFailedBeginChangesNothing) {
