@@ -167,3 +167,16 @@ int report_chcken_faults(int tokens, int entities, int positions, int n_faults) 
   }
   return 0;
 }
+
+void free_chcken_fault_lists(int tokens, int entities, int positions, int n_faults) {
+  int ignored = 0;
+  if (positions != 0 && n_faults > 0) {
+    std::vector<int> lists(static_cast<size_t>(n_faults), 0);
+    int start = 1, count = n_faults;
+    GTTGLI(&positions, &start, &count, lists.data(), &ignored);
+    for (int l : lists)
+      if (l > 0) DELENT(&l, &ignored);
+  }
+  for (int l : {tokens, entities, positions})
+    if (l > 0) DELENT(&l, &ignored);
+}

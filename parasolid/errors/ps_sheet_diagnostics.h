@@ -19,4 +19,8 @@ int dump_sp_curve_lists(int loop_lists);
 // first. Returns 0.
 int report_chcken_faults(int tokens, int entities, int positions, int n_faults);
 
+// Deletes the three lists of a check and the position lists the third
+// holds (the lists as report_chcken_faults takes them; 0 for none).
+void free_chcken_fault_lists(int tokens, int entities, int positions, int n_faults);
+
 #endif

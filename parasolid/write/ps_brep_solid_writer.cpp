@@ -383,12 +383,7 @@ int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, in
     if (ifail == 0 && n >= 2 && types[1] == KI_class_body) bodies++;
     if (ifail == 0 && n >= 2 && types[1] == KI_class_assembly) assemblies++;
   }
-  progress_write_ents("INFO : Entities Created");
-  if (bodies == 1) progress_continue(" : 1 Body");
-  else progress_continue(" : %d Bodies", bodies);
-  if (assemblies == 1) progress_continue(" : 1 Wire Assembly");
-  else progress_continue(" : %d Wire Assemblies", assemblies);
-  progress_continue("\n");
+  report_ps_entities_created(bodies, assemblies);
 
   if (grouped) {
     progress_info("PS write - Auto Skipping Sew - grouped faces\n");

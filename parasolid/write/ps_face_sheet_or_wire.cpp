@@ -9,6 +9,7 @@
 #include "gco/transforms/surface_transformers.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "parasolid/errors/ps_errors.h"
+#include "parasolid/errors/ps_sheet_diagnostics.h"
 #include "parasolid/geometry/ps_curves.h"
 #include "parasolid/geometry/ps_entries.h"
 #include "parasolid/geometry/ps_lists.h"
@@ -44,16 +45,7 @@ void wire_check(int body, const char *what) {
       progress_error("%s body face creation - CHCKEN gives %d errors \n", what, n_faults);
     }
   }
-  int ignored = 0;
-  if (positions != 0 && n_faults > 0) {
-    std::vector<int> lists(static_cast<size_t>(n_faults), 0);
-    int start = 1, count = n_faults;
-    GTTGLI(&positions, &start, &count, lists.data(), &ignored);
-    for (int l : lists)
-      if (l > 0) DELENT(&l, &ignored);
-  }
-  for (int l : {tokens, entities, positions})
-    if (l > 0) DELENT(&l, &ignored);
+  free_chcken_fault_lists(tokens, entities, positions, n_faults);
 }
 
 // An instance of the body in the assembly; false when it was refused.

@@ -128,12 +128,7 @@ int sew_ps_bodies(int is_brep, int nfailed, int *tags, int capacity, int *ntags,
   int nsew = static_cast<int>(bodies.size()), nassm = static_cast<int>(assemblies.size());
   progress_debug("INFO : ntags = %d, nsew = %d, nassm = %d\n", n_in, nsew, nassm);
   if (n_in > 0) {
-    progress_write_ents("INFO : Entities Created");
-    if (nsew == 1) progress_continue(" : 1 Body");
-    else progress_continue(" : %d Bodies", nsew);
-    if (nassm == 1) progress_continue(" : 1 Wire Assembly");
-    else progress_continue(" : %d Wire Assemblies", nassm);
-    progress_continue("\n");
+    report_ps_entities_created(nsew, nassm);
   }
   if (translator_options.pssew == 0 || nsew <= 1 || translator_options.split_brep)
     return *ntags > 0 ? 0 : -1;
@@ -251,6 +246,15 @@ int sew_ps_bodies(int is_brep, int nfailed, int *tags, int capacity, int *ntags,
   *ntags = static_cast<int>(out.size());
   if (batches > 1) *state = PS_SEW_BATCHES_SEWN;
   return *ntags > 0 ? 0 : -1;
+}
+
+void report_ps_entities_created(int bodies, int assemblies) {
+  progress_write_ents("INFO : Entities Created");
+  if (bodies == 1) progress_continue(" : 1 Body");
+  else progress_continue(" : %d Bodies", bodies);
+  if (assemblies == 1) progress_continue(" : 1 Wire Assembly");
+  else progress_continue(" : %d Wire Assemblies", assemblies);
+  progress_continue("\n");
 }
 
 int solid_has_grouped_faces(gco_data *entries, int gco_id) {

@@ -34,6 +34,10 @@ int sew_ps_bodies(int is_brep, int nfailed, int *tags, int capacity, int *ntags,
 // (18078 in place of 18076 under QX_SEW_DEL_DUPL, which deletes duplicates).
 void fill_ps_sew_options(int iterations, PK_BODY_sew_bodies_o_s *options);
 
+// "INFO : Entities Created : n Bodies : m Wire Assemblies" at the level of
+// entities written (the singular for one).
+void report_ps_entities_created(int bodies, int assemblies);
+
 // 1 when the solid's attributes hold an item of code 21117 (its faces are
 // grouped and must not be sewn), else 0.
 int solid_has_grouped_faces(gco_data *entries, int gco_id);

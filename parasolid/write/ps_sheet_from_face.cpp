@@ -375,20 +375,6 @@ SheetNext sheet_iterate(SheetCall &s) {
   return *s.error_code == 0 && *s.face_state == KI_face_valid ? SHEET_TAKEN : SHEET_FAILED;
 }
 
-// Deletes CHCKEN's three lists and the position lists in the third.
-void sheet_free_faults(int tokens, int entities, int positions, int n_faults) {
-  int ignored = 0;
-  if (positions != 0 && n_faults > 0) {
-    std::vector<int> lists(static_cast<size_t>(n_faults), 0);
-    int start = 1, count = n_faults;
-    GTTGLI(&positions, &start, &count, lists.data(), &ignored);
-    for (int l : lists)
-      if (l > 0) DELENT(&l, &ignored);
-  }
-  for (int l : {tokens, entities, positions})
-    if (l > 0) DELENT(&l, &ignored);
-}
-
 // The check of a new sheet (only with the option check).
 SheetNext sheet_check(SheetCall &s) {
   if (translator_options.nocheck) return SHEET_TAKEN;
@@ -429,7 +415,7 @@ SheetNext sheet_check(SheetCall &s) {
       next = SHEET_FAILED;
     }
   }
-  sheet_free_faults(tokens, entities, positions, n_faults);
+  free_chcken_fault_lists(tokens, entities, positions, n_faults);
   return next;
 }
 
