@@ -6,6 +6,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "brep/check/face_curvelist_tol.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/transforms/brep_transformers.h"
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/write/ps_kernel_environment.h"
@@ -394,6 +397,50 @@ TEST_F(SheetFromFaceTest, CylinderFaceRunsAlongOrAgainstItsSurface) {
     EXPECT_EQ(0, static_cast<int>(std::count(he.begin(), he.end(), -1)));
   }
   free_gco_block(&store);
+}
+
+// A cube face moved onto a bilinear patch of its own corners, its uv curves
+// made by the face curve list: with ps_use2d the SP-curves come from them.
+TEST_F(SheetFromFaceTest, UvCurvesOfAPsurfaceFaceBecomeSpCurves) {
+  SheetCube cube;
+  int id = cube.faces[0];
+  face *f = static_cast<face *>(cube.e()[id].entity);
+  std::vector<const double *> corner;
+  for (int k = 0; k < 4; k++) {
+    const edge *e = static_cast<const edge *>(cube.e()[f->edgeptr[k]].entity);
+    int start = f->direction[k] >= 0 ? e->vertid[0] : e->vertid[1];
+    corner.push_back(static_cast<const vertex *>(cube.e()[start].entity)->org);
+  }
+  // Poles (u along corner 0 -> 1, v along corner 0 -> 3), weight 1.
+  const double *net[4] = {corner[0], corner[1], corner[3], corner[2]};
+  double poles[16];
+  for (int k = 0; k < 4; k++) {
+    for (int c = 0; c < 3; c++) poles[4 * k + c] = net[k][c];
+    poles[4 * k + 3] = 1;
+  }
+  const plane *old = static_cast<const plane *>(cube.e()[f->surfid].entity);
+  double du[3], dv[3];
+  for (int c = 0; c < 3; c++) {
+    du[c] = corner[1][c] - corner[0][c];
+    dv[c] = corner[3][c] - corner[0][c];
+  }
+  double n[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]};
+  double along = n[0] * old->a + n[1] * old->b + n[2] * old->c;
+  int surface = add_gco_entry(&cube.store);
+  cube.e()[surface].he_id = surface;
+  cube.e()[surface].header = create_entity_header(HEADER_TYPE, PSURFACE);
+  cube.e()[surface].entity = create_psurface(800, 1, 1, 2, 2, poles, 0.0);
+  f = static_cast<face *>(cube.e()[id].entity);
+  f->surfid = surface;
+  if (along < 0) f->dirn = -f->dirn;
+  ASSERT_EQ(0, make_face_curvelist_tol(cube.e(), cube.store.num_ents, id, 1e-4, 1));
+  translator_options.ps_use2d = 1;
+  kernel_journal_on(1);
+  PsLogCapture log;
+  EXPECT_EQ(0, run(cube, id)) << log.text();
+  EXPECT_EQ(4, ps_journal_calls("CRSPCU"));
+  EXPECT_EQ(0, ps_journal_calls("CRSPTC"));
+  EXPECT_EQ(KI_face_valid, state);
 }
 
 TEST_F(SheetFromFaceTest, BadInputFailsWithAMessage) {
