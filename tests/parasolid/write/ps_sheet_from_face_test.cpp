@@ -400,10 +400,8 @@ TEST_F(SheetFromFaceTest, CylinderFaceRunsAlongOrAgainstItsSurface) {
 }
 
 // A cube face moved onto a bilinear patch of its own corners, its uv curves
-// made by the face curve list: with ps_use2d the SP-curves come from them.
-TEST_F(SheetFromFaceTest, UvCurvesOfAPsurfaceFaceBecomeSpCurves) {
-  SheetCube cube;
-  int id = cube.faces[0];
+// made by the face curve list.
+void sheet_face_on_psurface(SheetCube &cube, int id) {
   face *f = static_cast<face *>(cube.e()[id].entity);
   std::vector<const double *> corner;
   for (int k = 0; k < 4; k++) {
@@ -434,6 +432,13 @@ TEST_F(SheetFromFaceTest, UvCurvesOfAPsurfaceFaceBecomeSpCurves) {
   f->surfid = surface;
   if (along < 0) f->dirn = -f->dirn;
   ASSERT_EQ(0, make_face_curvelist_tol(cube.e(), cube.store.num_ents, id, 1e-4, 1));
+}
+
+// With ps_use2d the SP-curves come from the store's uv curves.
+TEST_F(SheetFromFaceTest, UvCurvesOfAPsurfaceFaceBecomeSpCurves) {
+  SheetCube cube;
+  int id = cube.faces[0];
+  sheet_face_on_psurface(cube, id);
   translator_options.ps_use2d = 1;
   kernel_journal_on(1);
   PsLogCapture log;
@@ -441,6 +446,32 @@ TEST_F(SheetFromFaceTest, UvCurvesOfAPsurfaceFaceBecomeSpCurves) {
   EXPECT_EQ(4, ps_journal_calls("CRSPCU"));
   EXPECT_EQ(0, ps_journal_calls("CRSPTC"));
   EXPECT_EQ(KI_face_valid, state);
+}
+
+// No roll-back on the second attempt with uv curves: the sheet is deleted
+// and the face made again from the 3D edges.
+TEST_F(SheetFromFaceTest, LostRollBackRetriesFromTheEdgesInSpace) {
+  SheetCube cube;
+  int id = cube.faces[0];
+  sheet_face_on_psurface(cube, id);
+  translator_options.ps_use2d = 1;
+  kernel_test_roll_marks(0);
+  sheet_queue_state(KI_face_loops_senseless, 2);
+  KernelTestAnswer fine{};
+  kernel_test_queue("PK_MARK_goto", &fine);
+  kernel_test_fail_next("PK_MARK_goto", KI_no_roll_mark);
+  kernel_journal_on(1);
+  PsLogCapture log;
+  EXPECT_EQ(0, run(cube, id)) << log.text();
+  std::string text = log.text();
+  EXPECT_NE(std::string::npos, text.find("INFO: 2nd attempt to create face with orig 2D curves failed\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("INFO:   - re-trying by re-creating 2D curves from 3D edges\n"));
+  // The second try made its SP-curves from the edges, at etol 1e-7.
+  EXPECT_EQ(4, ps_journal_calls("CRSPCU"));
+  EXPECT_EQ(4, ps_journal_calls("CRSPTC"));
+  std::vector<double> etols = sheet_crtsfa_etols();
+  ASSERT_EQ(3u, etols.size());
+  EXPECT_NEAR(1e-7, etols[2], 1e-20);
 }
 
 TEST_F(SheetFromFaceTest, BadInputFailsWithAMessage) {
