@@ -91,3 +91,30 @@ TEST(BrepProbe, ThePerturbedBoxFiledWithItsMeasuredGapsIsValidAndWithoutThemIsNo
     EXPECT_NE(std::string::npos, kb.output.find("13818 on")) << kb.output;
     EXPECT_EQ(std::string::npos, kb.output.find("check valid")) << kb.output;
 }
+
+// The sphere after its pole repair filed through the kernel bridge: a body
+// of volume 4/3 pi r^3 that checks valid, or, while the kernel stand-in
+// cannot make faces whose loops run pole to pole, the probe's line saying
+// what was refused and no file.
+TEST(BrepProbe, TheRepairedSphereIsFiledOrItsRefusalNamed)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"sphere_meridians", "poles", "--xmt", "sphere.xmt_txt"}, dir.dir);
+    EXPECT_NE(std::string::npos, r.output.find("poles: solid 0: 0\n")) << r.output;
+    if (r.exit_code != 0) {
+        EXPECT_EQ(1, r.exit_code) << r.output;
+        const bool named = r.output.find("no transmit file: ") != std::string::npos &&
+                           (r.output.find("not implemented in the kernel stand-in") != std::string::npos ||
+                            r.output.find("which the kernel bridge does not carry") != std::string::npos);
+        EXPECT_TRUE(named) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.dir + "/sphere.xmt_txt"));
+        return;
+    }
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"sphere.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    // 4/3 pi (0.005 m)^3.
+    EXPECT_NE(std::string::npos, k.output.find("volume 5.23599e-07")) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
+}
