@@ -1089,12 +1089,6 @@ int stage_gaps(gco_block *store)
             std::printf(" length %.6g\n", length);
         else
             std::printf(" no length\n");
-    } else if (args[1] == "ogl_init") {
-        status = stage_ogl_init(&store);
-    } else if (args[1] == "crossings") {
-        status = stage_crossings(&store);
-    } else if (args[1] == "trace") {
-        status = stage_trace(&store);
         // A gap within the kernel's own precision (1e-8 m) needs no tolerance.
         if (e.tol > kKernelPrecisionMm)
             add_double_attribute_k_u(E, e.id, CHECK_EDGE_TOL, "EDGE_TOL", e.tol, 'u');
@@ -1406,9 +1400,15 @@ int main(int argc, char **argv)
     } else if (args[1] == "pole_split") {
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
+        status = stage_grid(&store);
     } else if (args[1] == "psprep") {
         status = stage_psprep(&store);
-        status = stage_grid(&store);
+    } else if (args[1] == "ogl_init") {
+        status = stage_ogl_init(&store);
+    } else if (args[1] == "crossings") {
+        status = stage_crossings(&store);
+    } else if (args[1] == "trace") {
+        status = stage_trace(&store);
     } else if (args[1] == "check") {
         status = stage_check(&store);
     } else if (args[1] == "simplify_edges") {

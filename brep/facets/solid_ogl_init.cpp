@@ -167,40 +167,6 @@ int limit_face_grid_size(ogl_face *f, int limit)
     return 0;
 }
 
-int get_solid_min_gco_id(gco_data *entries, int num_ents, int solid)
-{
-    if (!entries || solid < 0 || solid >= num_ents)
-        return -1;
-    const brep *b = solid_record(entries, solid);
-    if (!b)
-        return -1;
-    auto inside = [num_ents](int id) { return id >= 0 && id < num_ents; };
-    int low = solid;
-    const int nfaces = solid_face_count(b);
-    for (int i = 0; i < nfaces; i++) {
-        const int fid = b->faceid[i];
-        const face *f = inside(fid) ? solid_face(entries, fid) : nullptr;
-        if (!f)
-            continue;
-        low = std::min(low, fid);
-        if (inside(f->surfid))
-            low = std::min(low, f->surfid);
-        for (int k = 0, n = face_entry_count(f); k < n && f->edgeptr; k++) {
-            const int e = f->edgeptr[k];
-            if (e < 0 && inside(-e))
-                low = std::min(low, -e);
-            const edge *ed = e > 0 && inside(e) ? facet_entry_record<edge>(entries, e, EDGE) : nullptr;
-            if (!ed)
-                continue;
-            low = std::min(low, e);
-            for (int id : {ed->curvid, ed->vertid[0], ed->vertid[1]})
-                if (inside(id))
-                    low = std::min(low, id);
-        }
-    }
-    return low;
-}
-
 int mark_solid_edges_vertices(gco_data *entries, int solid, ogl_id_map *map, int *nedges, int *nverts)
 {
     std::fill(map->slots, map->slots + (map->high - map->low + 1), not_used);

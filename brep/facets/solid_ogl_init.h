@@ -21,10 +21,6 @@ struct ogl_vertex;
 // facet tolerance is back at its value on entry.
 int ogl_fsurf_init(gco_block *store, int solid);
 
-// The lowest gco id among the solid, its faces, their surfaces, edges, edge
-// curves and vertices; -1 when the entry is not a solid.
-int get_solid_min_gco_id(gco_data *entries, int num_ents, int solid);
-
 // QX_MAX_FACE_UV as read now: digits with an optional sign, 1 to 100000
 // in magnitude; 0 when unset or 0, and 0 with a warning for anything else.
 int read_max_face_uv(void);

@@ -7,6 +7,7 @@
 #include "frame/v4write/part_driver.h"
 
 #include "brep/check/solid_check.h"
+#include "brep/prep/brep_prep_pending.h"
 #include "catia4_write/entities/colour_mapping.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"

@@ -87,14 +87,6 @@ int write_product_structure_catia(const char *catia_file, char *, int, gco_block
     return output_not_built("The product-structure output (write_product_structure_catia)", catia_file, errors);
 }
 
-int fix_small_features(gco_block *, double, int solid_id)
-{
-    progress_error("ERROR : The small feature removal (fix_small_features) is not built yet - solid %d\n",
-                   solid_id);
-    translator_options.write_status = 1;
-    return -1;
-}
-
 int check_solid_sewing_catia(gco_block *, int solid_id, double)
 {
     progress_error("ERROR : The solid sewing check (check_solid_sewing_catia) is not built yet - solid %d\n",

@@ -37,7 +37,6 @@ int write_visibility_state_view_catia(void);
 
 // ---- B-rep checking, repair and preparation --------------------------------
 
-int fix_small_features(gco_block *store, double tolerance, int solid_id);
 int check_solid_sewing_catia(gco_block *store, int solid_id, double tolerance);
 void reset_edge_work_fields_catia(gco_data *entries, int count);
 int simplify_solid_surfaces_catia(gco_data *entries, int count, double tolerance);

@@ -161,6 +161,11 @@ int create_ps_string_curve(const string *rd, int sense, int *tag) {
     if (ifail != 0) return progress_error_ret_value("Error %d in creation of line\n", ifail);
     return 0;
   }
+  return create_ps_string_bcurve(rd, sense, tag);
+}
+
+int create_ps_string_bcurve(const string *rd, int sense, int *tag) {
+  *tag = 0;
   std::vector<double> points;
   for (int s = 0; s < rd->nsections; s++)
     for (int i = 0; i < rd->sections[s].npoints; i++) {

@@ -33,6 +33,10 @@ int create_ps_bcurve(const pcurve *rd, int sense, int *tag);
 // left out). Fewer than two distinct points: "Error in creation of string
 // curve - fewer than two points\n" and -1.
 int create_ps_string_curve(const string *rd, int sense, int *tag);
+// The bounded form: one degree-1 B-curve through every point of every
+// section (repeats left out) whatever the string's size, as the edges of a
+// face need; the same errors.
+int create_ps_string_bcurve(const string *rd, int sense, int *tag);
 
 // The full circle or ellipse of a conic; the axis is the conic's normal
 // times the sense, the ellipse's major direction its first axis turned by

@@ -202,27 +202,6 @@ struct patch_builder {
                     for (int x = 0; x < 2; x++)
                         if (e->vertid[x] == v)
                             list.push_back(use.first);
-    } else if (!std::strcmp(name, "bowtie")) {
-        // A plane face in z = 0 whose one loop passes twice through (5, 5):
-        // the square 0 .. 5 and a lobe whose edges (12, 5)-(5, 10) and
-        // (8, 10)-(5, 5) cross at (7.1, 8.5); both parts run anticlockwise.
-        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
-        const double c[8][3] = {{0, 0, 0},  {5, 0, 0},  {5, 5, 0}, {12, 5, 0},
-                                {5, 10, 0}, {8, 10, 0}, {5, 5, 0}, {0, 5, 0}};
-        std::vector<std::pair<int, int>> loop;
-        for (int k = 0; k < 8; k++)
-            loop.push_back({b.line(c[k], c[(k + 1) % 8]), 1});
-        b.loops = {loop};
-    } else if (!std::strcmp(name, "disc_near_hole")) {
-        // A disc of radius 10 in z = 0, its rim starting at (-10, 0), with a
-        // round hole of radius 2 whose vertex, its rightmost point, lies
-        // 0.0005 inside the rim at (10, 0).
-        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
-        const double turned[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-        const int rim = add_entry(store, CONIC, create_conic(200, o, 10.0, 0.0, 2 * pi, turned), 'g');
-        const double centre[3] = {7.9995, 0, 0}, rim_at[3] = {-10, 0, 0}, hole_at[3] = {9.9995, 0, 0};
-        const int hole = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
-        b.loops = {{{b.edge_of(rim, rim_at, rim_at), 1}}, {{b.edge_of(hole, hole_at, hole_at), -1}}};
                 }
             free(vr->edgelist);
             vr->ncurves = static_cast<int>(list.size());
@@ -253,6 +232,27 @@ int make_patch(const char *name, gco_block *store)
         const int circle = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
         const double at[3] = {7, 5, 0};
         b.loops = {outer, {{b.edge_of(circle, at, at), -1}}};
+    } else if (!std::strcmp(name, "bowtie")) {
+        // A plane face in z = 0 whose one loop passes twice through (5, 5):
+        // the square 0 .. 5 and a lobe whose edges (12, 5)-(5, 10) and
+        // (8, 10)-(5, 5) cross at (7.1, 8.5); both parts run anticlockwise.
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double c[8][3] = {{0, 0, 0},  {5, 0, 0},  {5, 5, 0}, {12, 5, 0},
+                                {5, 10, 0}, {8, 10, 0}, {5, 5, 0}, {0, 5, 0}};
+        std::vector<std::pair<int, int>> loop;
+        for (int k = 0; k < 8; k++)
+            loop.push_back({b.line(c[k], c[(k + 1) % 8]), 1});
+        b.loops = {loop};
+    } else if (!std::strcmp(name, "disc_near_hole")) {
+        // A disc of radius 10 in z = 0, its rim starting at (-10, 0), with a
+        // round hole of radius 2 whose vertex, its rightmost point, lies
+        // 0.0005 inside the rim at (10, 0).
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double turned[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int rim = add_entry(store, CONIC, create_conic(200, o, 10.0, 0.0, 2 * pi, turned), 'g');
+        const double centre[3] = {7.9995, 0, 0}, rim_at[3] = {-10, 0, 0}, hole_at[3] = {9.9995, 0, 0};
+        const int hole = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
+        b.loops = {{{b.edge_of(rim, rim_at, rim_at), 1}}, {{b.edge_of(hole, hole_at, hole_at), -1}}};
     } else if (!std::strcmp(name, "plate_short_edge")) {
         // The square 0 .. 10 in z = 0 with its corner at (10, 10) cut off
         // by a chamfer 0.003 along each side (0.00424 long).
