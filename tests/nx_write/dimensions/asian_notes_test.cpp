@@ -1,7 +1,7 @@
 // Japanese and Chinese texts: the code tables, the line breaks of Chinese
 // texts, and the UTF-8 notes in the fonts "kanji" and "chinesef" with
 // their names, lines and origins.
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include "nx_write/dimensions/asian_codes.h"
@@ -31,24 +31,8 @@ dim2_subtext *coded_subtext(const std::vector<int> &codes, const char *font, int
     return s;
 }
 
-class AsianNotesTest : public WriterTest {
+class AsianNotesTest : public DimWriterTest {
 protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        reload_dim_text_env_ug();
-        reset_font_mapping_ug();
-        reset_dim2_notes_ug();
-        nx_writer.source_system = 1;
-        nx_writer.default_char = '$';
-        open_new_part();
-    }
-    int add_text_dim(dimension2 *d, const char *tag = nullptr)
-    {
-        int id = add(DIMENSION2, d, 1, tag);
-        store_.gco_data[id].header->realm = 'v';
-        return id;
-    }
     // The notes of the part: lines, origin and name.
     struct asian_note {
         std::vector<std::string> lines;
@@ -147,7 +131,7 @@ TEST_F(AsianNotesTest, KanjiTextsBecomeOneUtf8NotePerBlock)
     add_subtext(b, coded_subtext({0x88, 0x9F}, "KANJI"));     // U+4E9C
     add_subtext(b, coded_subtext({0x82, 0xA0}, "KANJI"));     // U+3042
     add_block(d, b);
-    int id = add_text_dim(d, "JP");
+    int id = add_dim2(d, 'v', "JP");
     tag_t tag = NULL_TAG;
     ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
     ASSERT_NE(NULL_TAG, tag);
@@ -188,7 +172,7 @@ TEST_F(AsianNotesTest, ChineseTextsBreakLinesAndMixedTextsGiveANoteEach)
     add_subtext(b, first);
     add_subtext(b, second);
     add_block(d, b);
-    int id = add_text_dim(d, "PANEL 1");
+    int id = add_dim2(d, 'v', "PANEL 1");
     tag_t tag = NULL_TAG;
     ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
     std::vector<asian_note> got = notes();
@@ -209,7 +193,7 @@ TEST_F(AsianNotesTest, ChineseTextsBreakLinesAndMixedTextsGiveANoteEach)
     add_subtext(mb, make_subtext("AB"));
     add_subtext(mb, coded_subtext({121}, "chinese", 99));
     add_block(m, mb);
-    int mixed = add_text_dim(m, "PANEL 1");
+    int mixed = add_dim2(m, 'v', "PANEL 1");
     ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, mixed, &tag)) << progress();
     got = notes();
     ASSERT_EQ(4u, got.size());

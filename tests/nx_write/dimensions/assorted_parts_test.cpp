@@ -3,7 +3,7 @@
 // unsupported graphics, the step entity names, the text strings of a block
 // and the facetted-solid graphics.
 #include "tests/apps/run_program.h"
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include "gco/records/rec_fsol.h"
@@ -58,24 +58,8 @@ assorted_parts_read read_assorted_parts(tag_t tag)
     return r;
 }
 
-class AssortedPartsTest : public WriterTest {
+class AssortedPartsTest : public DimWriterTest {
 protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        reload_dim_text_env_ug();
-        reset_font_mapping_ug();
-        reset_dim2_notes_ug();
-        nx_writer.source_system = 1;
-        nx_writer.default_char = '$';
-        open_new_part();
-    }
-    int add_dimension(dimension2 *d, char realm)
-    {
-        int id = add(DIMENSION2, d, 1);
-        store_.gco_data[id].header->realm = realm;
-        return id;
-    }
     // A horizontal linear dimension: two extension lines, a dimension
     // line with two filled arrows and the value text "12.5".
     dimension2 *linear_dimension()
@@ -112,7 +96,7 @@ TEST_F(AssortedPartsTest, AModelDimensionIsDrawnInItsTextPlaneAndListedAfterSavi
     const double orient[3][3] = {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}};
     memcpy(d->text[0]->orient, orient, sizeof orient);
     d->text[0]->origin[2] = -5;
-    int id = add_dimension(d, 'm');
+    int id = add_dim2(d, 'm');
     tag_t wcs_before = NULL_TAG, wcs_after = NULL_TAG, tag = NULL_TAG;
     ASSERT_EQ(0, UF_CSYS_ask_wcs(&wcs_before));
     int csys_before = count_objects(UF_coordinate_system_type);
@@ -181,7 +165,7 @@ TEST_F(AssortedPartsTest, ArcsArrowsAndKindsFollowTheVariant)
         t->angle = 0;
         t->length = 3;
         add_arrow(d, 9, 0, 0);   // no arrow: drawn by its graphics
-        int id = add_dimension(d, 'v');
+        int id = add_dim2(d, 'v');
         tag_t tag = NULL_TAG;
         int rc = drawing ? create_non_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, -1, &tag)
                          : create_3d_non_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, -1, &tag);
@@ -204,7 +188,7 @@ TEST_F(AssortedPartsTest, ArcsArrowsAndKindsFollowTheVariant)
     // A rendered record gives no texts in the model variant.
     dimension2 *rendered = linear_dimension();
     rendered->sub_type = 99;
-    int id = add_dimension(rendered, 'm');
+    int id = add_dim2(rendered, 'm');
     tag_t tag = NULL_TAG;
     ASSERT_EQ(0, create_3d_non_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
     EXPECT_TRUE(read_assorted_parts(tag).texts.empty());
@@ -227,7 +211,7 @@ TEST_F(AssortedPartsTest, CurvesOfTheStoreAreProjectedAndUnsupportedOnesLeftOut)
     add_graphic(d, 0, DIM2_PCURVE, 0, 0, 0, 0);
     d->graphics[d->ngraphics - 1]->dim_graphics.dim_pcurve = curved;
     add_graphic(d, 0, 7, 0, 0, 0, 0);
-    int id = add_dimension(d, 'm');
+    int id = add_dim2(d, 'm');
     tag_t tag = NULL_TAG;
     ASSERT_EQ(0, create_3d_non_associative_dimension2_ug(store_.gco_data, store_.num_ents, id, -1, &tag));
     assorted_parts_read r = read_assorted_parts(tag);
@@ -259,7 +243,7 @@ TEST_F(AssortedPartsTest, LinkedStepEntitiesBecomeNumberedAttributes)
             d->datum[k] = dt;
             d->ndatum = k + 1;
         }
-        int id = add_dimension(d, 'm');
+        int id = add_dim2(d, 'm');
         add_text_attribute(store_.gco_data, id, 30101, "annotation_name", "DIM-7");
         add_int_attribute(store_.gco_data, id, 30201, "associated", 1);
         tag_t tag = NULL_TAG;
@@ -361,7 +345,7 @@ TEST_F(AssortedPartsTest, FacettedSolidGraphicsBecomeFacetEdges)
     d->graphics[1]->visible = 'n';
     add_graphic(d, 0, DIM2_FSOL, 0, 0, 0, 0);
     d->graphics[2]->dim_graphics.dim_fsol = solid;
-    int id = add_dimension(d, 'm');
+    int id = add_dim2(d, 'm');
     ASSERT_EQ(0, expand_dim2_fsol_graphics(store_.gco_data, store_.num_ents, id));
     ASSERT_EQ(7, d->ngraphics);
     int renders = 0, render_texts = 0;

@@ -1,7 +1,7 @@
 // GD&T frames drawn by frame lines: the frame geometry, the frame markers
 // placed on a working copy, the frame codes of the label text, and the
 // assorted-parts dimension whose texts carry the frame.
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include "nx_write/dimensions/dim2_notes.h"
@@ -47,24 +47,8 @@ dimension2 *fcf_record(bool leader = true)
     return d;
 }
 
-class FramedLabelsTest : public WriterTest {
+class FramedLabelsTest : public DimWriterTest {
 protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        reload_dim_text_env_ug();
-        reset_font_mapping_ug();
-        reset_dim2_notes_ug();
-        nx_writer.source_system = 1;
-        nx_writer.default_char = '$';
-        open_new_part();
-    }
-    int add_fcf(dimension2 *d)
-    {
-        int id = add(DIMENSION2, d, 1);
-        store_.gco_data[id].header->realm = 'v';
-        return id;
-    }
 };
 
 TEST_F(FramedLabelsTest, FrameLinesGiveRowsSeparatorsAndMarkers)
@@ -162,7 +146,7 @@ TEST_F(FramedLabelsTest, AFrameOfTwoLinesContinuesAndEndsInTheText)
 
 TEST_F(FramedLabelsTest, AFeatureControlFrameBecomesAFramedLabelOrAFramedAssortedPartsDimension)
 {
-    int id = add_fcf(fcf_record());
+    int id = add_dim2(fcf_record(), 'v');
     tag_t tag = NULL_TAG;
     ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
     int type = 0, subtype = 0;
@@ -182,7 +166,7 @@ TEST_F(FramedLabelsTest, AFeatureControlFrameBecomesAFramedLabelOrAFramedAssorte
 
     // As an assorted-parts dimension the frame lines are left to the text;
     // the leader stays a line.
-    int again = add_fcf(fcf_record());
+    int again = add_dim2(fcf_record(), 'v');
     ASSERT_EQ(0, wr_framed_label_ug(store_.gco_data, store_.num_ents, again, -1, &tag)) << progress();
     ASSERT_NE(NULL_TAG, tag);
     UF_DRF_assortpart_arc_t a;

@@ -2,7 +2,7 @@
 // rows of text as upper and lower text, named with the run's count,
 // attached to a datum object or a position, and listed after saving.
 #include "tests/apps/run_program.h"
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include "gco/records/rec_drawing.h"
@@ -20,19 +20,8 @@
 
 namespace {
 
-class IdSymbolsTest : public WriterTest {
+class IdSymbolsTest : public DimWriterTest {
 protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        reload_dim_text_env_ug();
-        reset_font_mapping_ug();
-        reset_dim2_notes_ug();
-        reset_id_symbols_ug();
-        nx_writer.source_system = 1;
-        nx_writer.default_char = '$';
-        open_new_part();
-    }
     // A balloon at (10, 5) with one row per text, a circle frame and a
     // leader from (30, 5) to the circle.
     dimension2 *balloon(const std::vector<std::string> &texts, bool leader = true)
@@ -52,12 +41,6 @@ protected:
         d->graphics[d->ngraphics - 1]->dim_graphics.dim_arc = {{10, 5}, 2, 0, 6.283185307179586};
         return d;
     }
-    int add_symbol(dimension2 *d, const char *tag = nullptr)
-    {
-        int id = add(DIMENSION2, d, 1, tag);
-        store_.gco_data[id].header->realm = 'v';
-        return id;
-    }
     std::vector<std::string> lines_of(tag_t tag)
     {
         std::vector<std::string> out;
@@ -75,7 +58,7 @@ TEST_F(IdSymbolsTest, ABalloonBecomesANamedIdSymbolAndIsListedAfterSaving)
 {
     tag_t tag = NULL_TAG;
     for (int k = 0; k < 3; k++) {
-        int id = add_symbol(balloon({"12", "A"}), "B7");
+        int id = add_dim2(balloon({"12", "A"}), 'v', "B7");
         ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
         ASSERT_NE(NULL_TAG, tag);
     }
@@ -107,13 +90,13 @@ TEST_F(IdSymbolsTest, RowsLeadersAndAttachmentOfBalloons)
 {
     // Three rows: the lower text stays empty after the too-many-rows warning.
     tag_t tag = NULL_TAG;
-    int three = add_symbol(balloon({"1", "2", "3"}));
+    int three = add_dim2(balloon({"1", "2", "3"}), 'v');
     ASSERT_EQ(0, write_id_symbol_ug(store_.gco_data, store_.num_ents, three, -1, &tag));
     EXPECT_EQ(1u, lines_of(tag).size());
     EXPECT_NE(std::string::npos, progress().find("Warning : GCO Dimension Text has too many Rows"));
 
     // Without a leader the symbol has none (leader mode 1).
-    int bare = add_symbol(balloon({"9"}, false));
+    int bare = add_dim2(balloon({"9"}, false), 'v');
     ASSERT_EQ(0, write_id_symbol_ug(store_.gco_data, store_.num_ents, bare, -1, &tag));
     int kind = 0, mode = 0;
     ASSERT_EQ(0, UF_DRF_ask_id_symbol_kind(tag, &kind, &mode));
@@ -127,7 +110,7 @@ TEST_F(IdSymbolsTest, RowsLeadersAndAttachmentOfBalloons)
     assoc->datum = (dim2_datum **)calloc(1, sizeof(dim2_datum *));
     assoc->datum[0] = (dim2_datum *)calloc(1, sizeof(dim2_datum));
     assoc->datum[0]->he_id = 4711;
-    int assoc_id = add_symbol(assoc);
+    int assoc_id = add_dim2(assoc, 'v');
     ASSERT_EQ(0, write_id_symbol_ug(store_.gco_data, store_.num_ents, assoc_id, -1, &tag));
     ASSERT_NE(NULL_TAG, tag);
     EXPECT_NE(std::string::npos,
@@ -140,7 +123,7 @@ TEST_F(IdSymbolsTest, RowsLeadersAndAttachmentOfBalloons)
     // A text without a circle frame is no ID symbol.
     dimension2 *plain = balloon({"X"});
     plain->text[0]->frame->type = 0;
-    int plain_id = add_symbol(plain);
+    int plain_id = add_dim2(plain, 'v');
     EXPECT_EQ(-1, write_id_symbol_ug(store_.gco_data, store_.num_ents, plain_id, -1, &tag));
     EXPECT_EQ(NULL_TAG, tag);
 }
@@ -150,7 +133,7 @@ TEST_F(IdSymbolsTest, ABalloonOnADrawingKeepsTheWcsAndItsViewAndTakesTheDrawingO
     drawing *dw = create_drawing(-1);
     dw->extents.min_extent.x = 10, dw->extents.min_extent.y = 20;
     int drawing_id = add(DRAWING, dw);
-    int id = add_symbol(balloon({"7"}));
+    int id = add_dim2(balloon({"7"}), 'v');
     store_.gco_data[id].header->realm = 'd';
     tag_t wcs_before = NULL_TAG, wcs_after = NULL_TAG, tag = NULL_TAG;
     ASSERT_EQ(0, UF_CSYS_ask_wcs(&wcs_before));
