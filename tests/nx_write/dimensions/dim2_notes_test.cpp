@@ -1,6 +1,6 @@
 // Notes from DIMENSION2 texts: character codes, control codes and line
 // limits, the notes written and the decision tree's text branches.
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include "nx_write/dimensions/dim2_notes.h"
@@ -18,24 +18,8 @@
 
 namespace {
 
-class Dim2NotesTest : public WriterTest {
+class Dim2NotesTest : public DimWriterTest {
 protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        reload_dim_text_env_ug();
-        reset_font_mapping_ug();
-        reset_dim2_notes_ug();
-        nx_writer.source_system = 1;
-        nx_writer.default_char = '$';
-        open_new_part();
-    }
-    int add_dim(dimension2 *d, char realm, const char *tag = nullptr)
-    {
-        int id = add(DIMENSION2, d, 1, tag);
-        store_.gco_data[id].header->realm = realm;
-        return id;
-    }
     // The lines of every note of the part, in creation order.
     std::vector<std::vector<std::string>> notes()
     {
@@ -143,7 +127,7 @@ TEST_F(Dim2NotesTest, LineBreaksFramesAndNamesOfNotes)
     add_subtext(b, make_subtext("FIRST", 1));
     add_subtext(b, make_subtext("SECOND", 2));
     add_block(two, b);
-    int two_id = add_dim(two, 'm');
+    int two_id = add_dim2(two, 'm');
     tag_t tag = NULL_TAG;
     ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, two_id, &tag));
     // A fully framed block.
@@ -153,7 +137,7 @@ TEST_F(Dim2NotesTest, LineBreaksFramesAndNamesOfNotes)
     fb->frame->type = 0;
     add_subtext(fb, make_subtext("A<B>$C"));
     add_block(boxed, fb);
-    int boxed_id = add_dim(boxed, 'v');
+    int boxed_id = add_dim2(boxed, 'v');
     ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, boxed_id, &tag));
     std::vector<std::vector<std::string>> got = notes();
     ASSERT_EQ(2u, got.size());
@@ -177,7 +161,7 @@ TEST_F(Dim2NotesTest, LineBreaksFramesAndNamesOfNotes)
         Gco_char_block2 *ob = make_block(0, i, 0);
         add_subtext(ob, make_subtext("N"));
         add_block(one, ob);
-        int one_id = add_dim(one, 'm', i == 9 ? long_tag.c_str() : nullptr);
+        int one_id = add_dim2(one, 'm', i == 9 ? long_tag.c_str() : nullptr);
         ASSERT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, one_id, &tag));
     }
     char name[UF_OBJ_NAME_BUFSIZE] = "";
@@ -191,7 +175,7 @@ TEST_F(Dim2NotesTest, LineBreaksFramesAndNamesOfNotes)
 TEST_F(Dim2NotesTest, DecisionTreeOnRecordsWithoutText)
 {
     dimension2 *empty = create_dimension2(-1);
-    int empty_id = add_dim(empty, 'm');
+    int empty_id = add_dim2(empty, 'm');
     tag_t tag = NULL_TAG;
     EXPECT_EQ(-1, wr_dimension_ug(store_.gco_data, store_.num_ents, empty_id, &tag));
     std::string log = progress();
@@ -203,7 +187,7 @@ TEST_F(Dim2NotesTest, DecisionTreeOnRecordsWithoutText)
     Gco_char_block2 *b = make_block(0, 0, 0);
     add_subtext(b, make_subtext(""));
     add_block(blank, b);
-    int blank_id = add_dim(blank, 'v');
+    int blank_id = add_dim2(blank, 'v');
     EXPECT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, blank_id, &tag));
     EXPECT_NE(std::string::npos, progress().find("Warning - Dimension 1 is a text dim with no text"));
 
@@ -215,7 +199,7 @@ TEST_F(Dim2NotesTest, DecisionTreeOnRecordsWithoutText)
     add_subtext(v, make_subtext("12.5"));
     add_block(measured, v);
     add_graphic(measured, 0, DIM2_LINE, 0, 0, 10, 0);
-    int measured_id = add_dim(measured, 'v');
+    int measured_id = add_dim2(measured, 'v');
     EXPECT_EQ(0, wr_dimension_ug(store_.gco_data, store_.num_ents, measured_id, &tag));
     int type = 0, subtype = 0;
     ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(tag, &type, &subtype));

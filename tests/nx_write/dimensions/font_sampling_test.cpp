@@ -1,6 +1,6 @@
 // Text widths measured by rendering notes, and the font-sampling run that
 // builds a width table from them.
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include "nx_read/stroking/text_stroke_buffer.h"
@@ -22,18 +22,8 @@
 
 namespace {
 
-class FontSamplingTest : public WriterTest {
+class FontSamplingTest : public DimWriterTest {
 protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        reload_dim_text_env_ug();
-        reset_font_mapping_ug();
-        reset_dim2_notes_ug();
-        nx_writer.source_system = 1;
-        nx_writer.default_char = '$';
-        open_new_part();
-    }
     tag_t plain_note(const char *text)
     {
         char line[64];

@@ -3,7 +3,7 @@
 // of a record without leaders, the text-above-leader option, and what the
 // saved part lists.
 #include "tests/apps/run_program.h"
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/dimensions/dim_writer_fixture.h"
 #include "tests/nx_write/dimensions/dim2_fixture.h"
 
 #include "nx_write/dimensions/dim2_notes.h"
@@ -19,23 +19,11 @@
 
 namespace {
 
-class LabelsTest : public WriterTest {
+class LabelsTest : public DimWriterTest {
 protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        reload_dim_text_env_ug();
-        reset_font_mapping_ug();
-        reset_dim2_notes_ug();
-        nx_writer.source_system = 1;
-        nx_writer.default_char = '$';
-        open_new_part();
-    }
     int add_label_dim(dimension2 *d, char realm = 'v', const char *tag = nullptr)
     {
-        int id = add(DIMENSION2, d, 1, tag);
-        store_.gco_data[id].header->realm = realm;
-        return id;
+        return add_dim2(d, realm, tag);
     }
     // A text label "TEXT" at (10, 5), text origin in its block.
     dimension2 *text_label(const char *chars = "TEXT")
