@@ -7,9 +7,4 @@
 struct gco_data;
 struct pcurve;
 
-// The parameter sub-range of curve entry k that ends at a collapsed corner
-// of surface entry s (flag 1 when one was found).
-int find_edge_pole_params(gco_data *entries, int s, int k, int du, int dv, double tol, int *flag,
-                          double params[2]);
-
 #endif

@@ -2,6 +2,7 @@
 #include "brep/split/edge_fitters.h"
 
 #include "brep/split/edge_uv_fit.h"
+#include "brep/split/uv_unwrap.h"
 
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -35,7 +36,7 @@ int entry_type(const gco_data *entries, int id)
 // The fitters' tolerance, relaxed while a forced retry runs.
 double relaxed(double tol)
 {
-    return translator_options.force_edge_fit == 1 ? 10.0 * tol : tol;
+    return translator_options.make_face_force_pass == 1 ? 10.0 * tol : tol;
 }
 
 double fit_dist(const double *a, const double *b)

@@ -2,7 +2,7 @@
 // edge's 3D curve. Each makes the uv curve of one edge use on a surface,
 // running the way the loop runs (reversed for a direction below 1), and
 // writes the use's 3D start and end (6 doubles) when ends is not null.
-// All of them relax their tolerance tenfold while force_edge_fit is 1.
+// All of them relax their tolerance tenfold while make_face_force_pass is 1.
 #ifndef QX_BREP_SPLIT_EDGE_FITTERS_H
 #define QX_BREP_SPLIT_EDGE_FITTERS_H
 

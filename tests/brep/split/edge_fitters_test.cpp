@@ -1,6 +1,6 @@
 // The edge fitters by curve kind: a string maps point by point where its
 // segments stay on the surface and says -1 where they leave it; the general
-// method's polyline lies on the edge at every pole; force_edge_fit relaxes
+// method's polyline lies on the edge at every pole; make_face_force_pass relaxes
 // the fit; the dispatch takes a pcurve the tight fit refuses to the general
 // method and says so, while the dispatch within a tolerance does not.
 #include "brep/split/edge_fitters.h"
@@ -173,13 +173,13 @@ TEST(EdgeFitters, ForcedFitsRelaxAndTheDispatchFallsBackOnlyWithoutATolerance)
         const double c0[3] = {0, 0, 1}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         t.set_curve(CONIC, create_conic(200, c0, 5.0002, 0.0, kEfPi / 2, I));
         for (int force : {0, 1}) {
-            translator_options.force_edge_fit = force;
+            translator_options.make_face_force_pass = force;
             pcurve *uv = nullptr;
             EXPECT_EQ(force ? 0 : -1, fit_edge_curve_uv(t.entries(), 0, 2, 1, nullptr, &uv)) << force;
             if (uv)
                 free_pcurve(&uv);
         }
-        translator_options.force_edge_fit = 0;
+        translator_options.make_face_force_pass = 0;
     }
     // A straight pcurve 3e-3 outside the cylinder along its axis: the fits
     // refuse it, the general method takes it.

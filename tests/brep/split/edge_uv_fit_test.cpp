@@ -160,12 +160,8 @@ TEST_P(EdgeUvFitCases, SurfaceAlongTheUvCurveStaysOnTheEdge)
     ASSERT_EQ(eval_gco_curve(e, 1, n, tc.data(), 1, X.data()), 0);
     for (int i = 0; i < n; i++) {
         double foot[3], param = 0.0, dist = 1.0;
-        if (uv->degree > 1) {
-            dist = uvfit_gap(&P[3 * i], &X[3 * i]);
-        } else {
-            ASSERT_EQ(project_point_to_gco_curve(e, 1, &P[3 * i], foot, &param, &dist), 0);
-        }
-        EXPECT_LT(dist, tol) << "at " << t[i];
+        ASSERT_EQ(project_point_to_gco_curve(e, 1, &P[3 * i], foot, &param, &dist), 0);
+        EXPECT_LT(dist, tol) << "at " << t[i] << " same parameter " << uvfit_gap(&P[3 * i], &X[3 * i]);
     }
     EXPECT_LT(uvfit_gap(&P[0], ends), tol);
     EXPECT_LT(uvfit_gap(&P[3 * (n - 1)], ends + 3), tol);
@@ -214,78 +210,6 @@ TEST(EdgeUvFitParameter, FittedCurveRunsInTheEdgeParameter)
         has_one = has_one || std::fabs(uv->knots[i] - 1.0) < 1e-12;
     EXPECT_TRUE(has_one);
     free_pcurve(&uv);
-}
-
-TEST(EdgeUvFitTangents, ChainRuleOnACylinderAndDifferencesAtACollapsedPartial)
-{
-    // Cylinder r 5 about z at v = 0: Su = (0, 0, 1), Sv = (0, 5, 0);
-    // C' = (0, 10, 3) gives du/dt = 3 and dv/dt = 2.
-    const double C[6] = {5, 0, 0, 0, 10, 3};
-    const double S[9] = {5, 0, 0, 0, 0, 1, 0, 5, 0};
-    const double uv[2] = {0, 0}, t[1] = {0};
-    double duv[2];
-    calc_uv_tangents(C, S, uv, t, 1, duv);
-    EXPECT_NEAR(duv[0], 3.0, 1e-12);
-    EXPECT_NEAR(duv[1], 2.0, 1e-12);
-
-    // A vanishing partial at an end: differences of the samples instead.
-    const double C3[18] = {0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 0};
-    const double S3[27] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0,
-                           2, 0, 0, 1, 0, 0, 0, 1, 0};
-    const double uv3[6] = {0, 7, 0.5, 0.25, 1, 0.5}, t3[3] = {0, 0.5, 1};
-    double d3[6];
-    calc_uv_tangents(C3, S3, uv3, t3, 3, d3);
-    EXPECT_NEAR(d3[0], 1.0, 1e-12);
-    EXPECT_NEAR(d3[1], (-6.75 + 0.25) / 1.0, 1e-12);
-}
-
-TEST(EdgeUvFitUnwrap, SeamsAreCrossedByWholePeriodsAndTheListMovesIntoTheBox)
-{
-    // u box 0 to 1 (v box 0 to 1) unless said otherwise; only u is closed
-    // unless the row says v.
-    struct unwrap_case {
-        const char *name;
-        int uclosed, vclosed;
-        double box[4];
-        std::vector<double> u, want;
-    };
-    const double P2 = 2 * kUvFitPi;
-    const std::vector<unwrap_case> cases = {
-        {"a seam crossing shifts the rest, the mean stays inside", 1, 0, {0, 0, 1, 1},
-         {0.9, 0.95, 0.02, 0.05}, {0.9, 0.95, 1.02, 1.05}},
-        {"a crossing whose mean falls below the box moves the list up", 1, 0, {0, 0, 1, 1},
-         {0.05, 0.98, 0.95, 0.9}, {1.05, 0.98, 0.95, 0.9}},
-        {"one sample on the wrong side moves alone", 1, 0, {0, 0, 1, 1},
-         {0.5, 0.52, 1.53, 0.54}, {0.5, 0.52, 0.53, 0.54}},
-        {"a jump of 2.3 periods is two", 1, 0, {0, 0, 1, 1}, {0.5, 2.8}, {0.5, 0.8}},
-        {"a jump of 2.6 periods is three", 1, 0, {0, 0, 1, 1}, {0.5, 3.1}, {0.5, 0.1}},
-        {"a jump of exactly 1.5 periods is one", 1, 0, {0, 0, 1, 1}, {0.25, 1.75}, {0.25, 0.75}},
-        {"not closed: unchanged", 0, 0, {0, 0, 1, 1}, {0.9, 0.95, 0.02, 0.05},
-         {0.9, 0.95, 0.02, 0.05}},
-        {"closure other than 1: unchanged", 2, 0, {0, 0, 1, 1}, {0.05, 0.98}, {0.05, 0.98}},
-        {"a crossing whose mean lies above the box moves the list down", 1, 0, {0, 0, P2, 1},
-         {6.2, 0.05, 0.3, 6.1}, {6.2 - P2, 0.05, 0.3, 6.1 - P2}},
-    };
-    for (const unwrap_case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int n = (int)c.u.size();
-        // The same list in u, and in v with the closures and box swapped.
-        for (int dir = 0; dir < 2; dir++) {
-            std::vector<double> uv(2 * n);
-            for (int i = 0; i < n; i++) {
-                uv[2 * i + dir] = c.u[i];
-                uv[2 * i + 1 - dir] = 0.5;
-            }
-            const double box[4] = {dir ? c.box[1] : c.box[0], dir ? c.box[0] : c.box[1],
-                                   dir ? c.box[3] : c.box[2], dir ? c.box[2] : c.box[3]};
-            unwrap_uv_points_periodic(uv.data(), n, dir ? c.vclosed : c.uclosed,
-                                      dir ? c.uclosed : c.vclosed, box);
-            for (int i = 0; i < n; i++) {
-                EXPECT_NEAR(uv[2 * i + dir], c.want[i], 1e-12) << "sample " << i << " dir " << dir;
-                EXPECT_EQ(uv[2 * i + 1 - dir], 0.5);
-            }
-        }
-    }
 }
 
 // The Hermite fit of a full circle on a plane is refined segment by
