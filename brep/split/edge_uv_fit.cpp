@@ -2,6 +2,7 @@
 // see edge_uv_fit.h.
 #include "brep/split/edge_uv_fit.h"
 
+#include "brep/split/plane_uv_map.h"
 #include "brep/split/point_list_normals.h"
 #include "brep/split/surface_knot_lines.h"
 #include "brep/split/uv_hermite_fit.h"
@@ -16,11 +17,15 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
+#include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/fix_debug_print.h"
+#include "geometry/entity_ops/surface_eval.h"
+#include "geometry/kernels/curve_line_intersection.h"
+#include "geometry/kernels/surface_closure.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
 
@@ -45,28 +50,43 @@ bool is_surface_type(int type)
            type == PLANE || type == CYLINDER || type == CONE || type == SPHERE || type == TORUS;
 }
 
-// The curve's range with its inner break points: the distinct knots of a
-// pcurve inside its range, nothing more for a conic or a string.
+// The curve's range with its inner break points, in the parameter of the
+// curve's own evaluators: a pcurve's distinct knots cut to its extents; a
+// conic's angles; a string's points 0 .. n - 1 of its first section, every
+// corner a break point, so that every leg is sampled.
 int edge_breakpoints(gco_data *entries, int k, std::vector<double> &b)
 {
-    double t0 = 0.0, t1 = 0.0;
-    if (get_gco_curve_extents(entries, k, &t0, &t1) != 0 || !(t1 > t0))
+    const int type = entries[k].header->entity_type;
+    if (type == STRING) {
+        const string *str = static_cast<const string *>(entries[k].entity);
+        if (str->nsections < 1 || str->sections[0].npoints < 2)
+            return -1;
+        b.clear();
+        for (int i = 0; i < str->sections[0].npoints; i++)
+            b.push_back(i);
+        return 0;
+    }
+    double e[2] = {0.0, 0.0};
+    if (get_gco_curve_extents(entries, k, &e[0], &e[1]) != 0 || !(e[1] > e[0]))
         return -1;
-    b.assign(1, t0);
     const pcurve *pc = static_cast<const pcurve *>(entries[k].entity);
-    if (entries[k].header->entity_type == PCURVE && pc->knots && pc->form != 'z') {
-        int count = 0;
-        double *d = nullptr;
-        if (get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &count, &d) ==
-            0) {
-            const double eps = 1e-9 * (t1 - t0);
-            for (int i = 0; i < count; i++)
-                if (d[i] > t0 + eps && d[i] < t1 - eps && d[i] > b.back() + eps)
-                    b.push_back(d[i]);
-            std::free(d);
+    int count = 0;
+    double *d = nullptr;
+    if (type == PCURVE && pc->knots && pc->form == 'n' &&
+        get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &count, &d) == 0) {
+        clip_knots_to_trim(e, &count, d);
+        b.assign(d, d + count);
+        std::free(d);
+        bool rising = b.size() >= 2;
+        for (size_t i = 1; i < b.size(); i++)
+            rising = rising && b[i] > b[i - 1];
+        if (rising) {
+            b.front() = e[0];
+            b.back() = e[1];
+            return 0;
         }
     }
-    b.push_back(t1);
+    b.assign({e[0], e[1]});
     return 0;
 }
 
@@ -144,14 +164,45 @@ double uv_dist(const double *a, const double *b)
 
 } // namespace
 
+void clip_knots_to_trim(const double e[2], int *count, double *values)
+{
+    const int n = *count;
+    if (n < 2)
+        return;
+    const double c = 1e-7 * (values[n - 1] - values[0]);
+    if (e[0] < values[0] + c && e[1] > values[n - 1] - c)
+        return;
+    if (e[0] > values[0] + c) {
+        int i = 1;
+        while (i < *count && !(values[i] > e[0] + c))
+            i++;
+        values[0] = e[0];
+        if (i > 1 && i < *count) {
+            for (int j = i; j < *count; j++)
+                values[j - i + 1] = values[j];
+            *count -= i - 1;
+        } else if (i >= *count) {
+            *count = 1;
+        }
+    }
+    if (e[1] < values[*count - 1] - c) {
+        int i = 1;
+        while (i < *count && !(values[i] > e[1] - c))
+            i++;
+        if (i < *count) {
+            values[i] = e[1];
+            *count = i + 1;
+        } else {
+            values[(*count)++] = e[1];
+        }
+    }
+}
+
 int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *ends,
                           pcurve **out)
 {
     *out = nullptr;
-    if (!entries || s < 0 || k < 0 || !entries[s].header || !entries[s].entity ||
-        !entries[k].header || !entries[k].entity ||
-        !is_surface_type(entries[s].header->entity_type) ||
-        !is_curve_type(entries[k].header->entity_type) || !(tol > 0.0))
+    if (!entries || k < 0 || !entries[k].header || !entries[k].entity || !(tol > 0.0))
         return -1;
     if (entries[k].header->entity_type == CONIC) {
         const conic *cn = static_cast<const conic *>(entries[k].entity);
@@ -159,15 +210,71 @@ int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol
             tol = 0.1 * cn->hmajor;
     }
     const double uf = translator_options.units_factor;
-    const double inv_tol = 0.05 * tol, snap_tol = 0.2 * tol;
-    double pole_tol = uf > 0.0 ? 0.001 / uf : 0.001;
+    const edge_uv_fit_setup setup = {0.05 * tol, 0.2 * tol, tol, uf > 0.0 ? 0.001 / uf : 0.001,
+                                     1, 0};
+    return fit_edge_uv_with(entries, s, k, sense, &setup, static_cast<double *>(ends), out);
+}
+
+int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol,
+                          int widen, int pass, pcurve **out, const int *status)
+{
+    *out = nullptr;
+    const int m = w->m, nseg = m > 0 ? w->n / m : 0;
+    std::vector<int> fresh((size_t)(nseg > 0 ? nseg : 1));
+    {
+        force_guard force;
+        force.set();
+        if (fit_uv_hermite_segments(w, tol, widen, pass, out, fresh.data()) != 0)
+            return -1;
+    }
+    // Where the caller's fit failed, how far the forced curve strays.
+    for (int g = 0; g < nseg; g++) {
+        if (status[g] == 0)
+            continue;
+        for (int j = 1; j < m; j++) {
+            const int i = g * m + j;
+            double F[3], X[3], foot[3], tp = 0.0, gap = 0.0;
+            if (eval_pcurve(*out, 1, &w->t[i], 0, F) != 0 ||
+                eval_gco_surface(entries, s, 1, F, X) != 0 ||
+                project_point_to_gco_curve_tol(entries, k, X, 0.01 * tol, foot, &tp, &gap) != 0) {
+                free_pcurve(out);
+                return -1;
+            }
+            const double h = uv_dist(X, &w->S[9 * (size_t)i]);
+            if ((gap > h && gap > 10.0 * tol) || gap > 0.0) {
+                progress_info("dist to curve %f to normpt %f\n", gap, h);
+                progress_info("      at %f %f %f, %f %f %f\n", X[0], X[1], X[2], w->S[9 * i],
+                              w->S[9 * i + 1], w->S[9 * i + 2]);
+            }
+        }
+    }
+    return 0;
+}
+
+int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
+                     double *ends, pcurve **out)
+{
+    *out = nullptr;
+    if (!entries || s < 0 || k < 0 || !entries[s].header || !entries[s].entity ||
+        !entries[k].header || !entries[k].entity ||
+        !is_surface_type(entries[s].header->entity_type) ||
+        !is_curve_type(entries[k].header->entity_type) || !(setup->fit_tol > 0.0))
+        return -1;
+    const double tol = setup->fit_tol, inv_tol = setup->inv_tol, snap_tol = setup->snap_tol;
+    double pole_tol = setup->pole_tol;
     double fit_tol = tol;
     const bool on_plane = entries[s].header->entity_type == PLANE;
-    double *E = static_cast<double *>(ends);
+    double *E = ends;
+    if (on_plane && map_edge_curve_to_plane_uv(entries, s, k, sense, tol, E, out) == 0)
+        return 0;
+    *out = nullptr;
 
     int ucode = 0, vcode = 0;
     double box[4] = {0.0, 0.0, 1.0, 1.0};
-    check_gco_surface_degenerate_tol(entries, s, 0.001, &ucode, &vcode, box);
+    if (setup->degen_tol)
+        check_gco_surface_degenerate_tol(entries, s, 0.001, &ucode, &vcode, box);
+    else
+        check_gco_surface_degenerate(entries, s, &ucode, &vcode, box);
     const bool degen = ucode > 0 || vcode > 0;
     if (degen && fit_pole_iso_edge_uv(entries, s, k, ucode, vcode, pole_tol, sense, E, out) == 0)
         return 0;
@@ -214,8 +321,11 @@ int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol
     if (define_point_list_normals_mid(A.P.data(), n, entries, s, inv_tol, A.S.data(),
                                       A.uv.data()) != 0)
         return -1;
-    // An edge that leaves the surface cannot have a uv curve within tol.
-    for (int i = 0; i < n; i++)
+    // An edge that leaves the surface cannot have a uv curve within tol
+    // (unless any fit is to be accepted).
+    const bool forced_run = translator_options.make_face_force == 1 &&
+                            translator_options.make_face_force_pass == 1;
+    for (int i = 0; i < n && !forced_run; i++)
         if (uv_dist(&A.S[9 * i], &A.C[6 * i]) > tol)
             return -1;
     if (closed)
@@ -238,6 +348,8 @@ int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol
         for (int pass = 0; pass <= kUvFitLastPass && !pc; pass++) {
             if (pass > 0 && closed)
                 unwrap_uv_points_periodic(A.uv.data(), n, kl.closed_u, kl.closed_v, kl.box);
+            else if (pass == 0 && setup->pcurve_mode && kl.closed_u)
+                unwrap_uv_points_periodic(A.uv.data(), n, 1, 0, kl.box);
             if (pass > 0 && !on_plane)
                 snap_uv_ends_to_domain(A.uv.data(), A.S.data(), n, snap_tol, box);
             if (calc_uv_tangents(A.C.data(), A.S.data(), A.uv.data(), A.t.data(), n, ucode,
@@ -312,6 +424,10 @@ int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol
                     return -1;
                 n = m * (nb - 1) + 1;
             } else {
+                if (setup->pcurve_mode &&
+                    fit_uv_hermite_forced(entries, s, k, &w, fit_tol, widen, pass, &pc, status) == 0)
+                    break;
+                pc = nullptr;
                 debug_print_curve_surface_points(entries, s, k, first_C.data(), first_S.data(),
                                                  first_uv.data(), n0);
                 return -1;

@@ -22,4 +22,28 @@ struct pcurve;
 int fit_edge_curve_uv_tol(gco_data *entries, int s, int k, int sense, double tol, void *ends,
                           pcurve **out);
 
+// The tolerances and ways of one builder of the family (see edge_fitters.h
+// for the others): inversion, snap (also the pole ends), fit and pole-line
+// tolerances; degeneracy by check_gco_surface_degenerate_tol at 0.001 when
+// degen_tol is 1, else check_gco_surface_degenerate; pcurve_mode 1 for the
+// pcurve builders (knots cut to the trim, u unwrapped in the first pass
+// too, a forced fit when the refinement is exhausted).
+struct edge_uv_fit_setup {
+    double inv_tol;
+    double snap_tol;
+    double fit_tol;
+    double pole_tol;
+    int degen_tol;
+    int pcurve_mode;
+};
+
+// The builder: the plane shortcut, the pole line, then sampling, inversion
+// and at most twelve fitting passes; 0 made (the caller frees *out), -1 not.
+int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
+                     double *ends, pcurve **out);
+
+// Cuts ascending distinct knot values in place to the trim extents e (the
+// first value becomes e[0], the last e[1], values outside go).
+void clip_knots_to_trim(const double e[2], int *count, double *values);
+
 #endif

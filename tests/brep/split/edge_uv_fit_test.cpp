@@ -214,40 +214,56 @@ TEST(EdgeUvFitParameter, FittedCurveRunsInTheEdgeParameter)
     free_pcurve(&uv);
 }
 
-// The Hermite fit of a full circle on a plane is refined segment by
-// segment until it holds; for each tolerance the curve handed back must
-// keep the surface within that tolerance of the circle, never within a
-// wider one.
+// A full circle: on a plane the uv curve is the circle itself; on a
+// cylinder whose axis lies in the circle's plane it is fitted segment by
+// segment until it holds. For each tolerance the surface along the curve
+// must stay within that tolerance of the circle, never within a wider one.
 TEST(EdgeUvFitTolerance, AFitIsOnlyAcceptedWithinTheToleranceAsked)
 {
-    test_entries te{2};
+    test_entries te{3};
     plane pl{22, 0, 0, 1, 0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    // A cylinder of radius 1 about z: the circle r 1 at z = 0 on it, as a
+    // ring; fitted in u along the axis and v the angle.
+    cylinder cyl{31, 1.0, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     te.set(0, PLANE, &pl);
+    te.set(2, CYLINDER, &cyl);
     const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, c0[3] = {0, 0, 0};
+    // A tilted circle on the cylinder is no iso line: an ellipse of the
+    // cylinder cut by a plane at 30 degrees.
+    const double a = 30.0 * kUvFitPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+    const double M[9] = {0, -1, 0, ca, 0, -sa, sa, 0, ca};
     conic *circle = create_conic(200, c0, 1.0, 0.0, 2 * kUvFitPi, I);
+    conic *ellipse = create_conic(204, c0, 0.0, 1.0 / ca, 1.0, 0.0, 2 * kUvFitPi, M);
     ASSERT_NE(circle, nullptr);
-    te.set(1, CONIC, circle);
-    gco_data *e = te.entries();
-    for (double tol : {1e-3, 2e-4, 6e-5, 4.5e-5, 3.5e-5, 1e-5}) {
-        SCOPED_TRACE(tol);
-        pcurve *uv = nullptr;
-        ASSERT_EQ(fit_edge_curve_uv_tol(e, 0, 1, 1, tol, nullptr, &uv), 0);
-        ASSERT_NE(uv, nullptr);
-        // On the plane z = 0 with unit axes the surface point is (u, v, 0):
-        // its distance from the circle's point at the same angle.
-        const int n = 2001;
-        std::vector<double> t(n), F(3 * n);
-        for (int i = 0; i < n; i++)
-            t[i] = 2 * kUvFitPi * i / (n - 1.0);
-        ASSERT_EQ(eval_pcurve(uv, n, t.data(), 0, F.data()), 0);
-        double worst = 0.0;
-        for (int i = 0; i < n; i++)
-            worst = std::max(worst, std::hypot(F[3 * i] - std::cos(t[i]),
-                                               F[3 * i + 1] - std::sin(t[i])));
-        EXPECT_LE(worst, tol);
-        free_pcurve(&uv);
+    ASSERT_NE(ellipse, nullptr);
+    for (int on : {0, 2}) {
+        te.set(1, CONIC, on == 0 ? circle : ellipse);
+        gco_data *e = te.entries();
+        for (double tol : {1e-3, 2e-4, 6e-5, 4.5e-5, 3.5e-5, 1e-5}) {
+            SCOPED_TRACE(std::to_string(on) + " " + std::to_string(tol));
+            pcurve *uv = nullptr;
+            ASSERT_EQ(fit_edge_curve_uv_tol(e, on, 1, 1, tol, nullptr, &uv), 0);
+            ASSERT_NE(uv, nullptr);
+            const int n = 2001;
+            std::vector<double> t(n), F(3 * n), U(2 * n), P(3 * n);
+            for (int i = 0; i < n; i++)
+                t[i] = i / (n - 1.0);
+            ASSERT_EQ(eval_pcurve(uv, n, t.data(), 1, F.data()), 0);
+            for (int i = 0; i < n; i++)
+                U[2 * i] = F[3 * i], U[2 * i + 1] = F[3 * i + 1];
+            ASSERT_EQ(eval_gco_surface(e, on, n, U.data(), P.data()), 0);
+            double worst = 0.0;
+            for (int i = 0; i < n; i++) {
+                double foot[3], param = 0.0, dist = 0.0;
+                ASSERT_EQ(project_point_to_gco_curve(e, 1, &P[3 * i], foot, &param, &dist), 0);
+                worst = std::max(worst, dist);
+            }
+            EXPECT_LE(worst, tol);
+            free_pcurve(&uv);
+        }
     }
     free_conic(&circle);
+    free_conic(&ellipse);
 }
 
 } // namespace
