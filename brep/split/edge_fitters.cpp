@@ -7,7 +7,6 @@
 #include "brep/split/uv_unwrap.h"
 
 #include "frame/log/translator_options.h"
-#include "gco/records/distinct_knots.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
@@ -102,48 +101,6 @@ int make_uv_polyline(const std::vector<double> &uv, const double *C, int stride,
         std::copy(b, b + 3, ends + 3);
     }
     *out = c;
-    return 0;
-}
-
-// The break points of the simple method: a pcurve's distinct knots inside
-// its trim, a conic's started radians, a string's legs.
-int alt_breakpoints(gco_data *entries, int k, std::vector<double> &b)
-{
-    const int type = entry_type(entries, k);
-    if (type == STRING) {
-        const string *str = static_cast<const string *>(entries[k].entity);
-        if (str->nsections < 1 || str->sections[0].npoints < 2)
-            return -1;
-        b.clear();
-        for (int i = 0; i < str->sections[0].npoints; i++)
-            b.push_back(i);
-        return 0;
-    }
-    double e[2];
-    if (get_gco_curve_extents(entries, k, &e[0], &e[1]) != 0 || !(e[1] > e[0]))
-        return -1;
-    if (type == PCURVE) {
-        const pcurve *pc = static_cast<const pcurve *>(entries[k].entity);
-        int count = 0;
-        double *d = nullptr;
-        if (pc->knots && pc->form == 'n' &&
-            get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &count, &d) ==
-                0) {
-            if (pc->trim == 1)
-                clip_knots_to_trim(e, &count, d);
-            b.assign(d, d + count);
-            std::free(d);
-            if (b.size() >= 2)
-                return 0;
-        }
-        b.assign({e[0], e[1]});
-        return 0;
-    }
-    const int segs = std::max(1, (int)std::floor(0.99999 + e[1] - e[0]));
-    b.resize(segs + 1);
-    for (int j = 0; j < segs; j++)
-        b[j] = e[0] + j * (e[1] - e[0]) / segs;
-    b[segs] = e[1];
     return 0;
 }
 
@@ -318,10 +275,13 @@ int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double
     double cbox[4], box[4] = {0.0, 0.0, 1.0, 1.0};
     surface_closure(entries, s, &uc, &vc, cbox);
     check_gco_surface_degenerate(entries, s, &ucode, &vcode, box);
-    std::vector<double> b;
-    if (alt_breakpoints(entries, k, b) != 0)
+    int nb = 0;
+    double *bp = nullptr;
+    if (get_edge_breakpoints(entries, k, 1, &nb, &bp) != 0)
         return -1;
-    const int nb = (int)b.size(), n = 4 * (nb - 1) + 1;
+    const std::vector<double> b(bp, bp + nb);
+    std::free(bp);
+    const int n = 4 * (nb - 1) + 1;
     if (n > 32767)
         return -1;
     std::vector<double> t(n), C(6 * (size_t)n), P(3 * (size_t)n), S9(9 * (size_t)n),

@@ -29,6 +29,8 @@
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -50,43 +52,15 @@ bool is_surface_type(int type)
            type == PLANE || type == CYLINDER || type == CONE || type == SPHERE || type == TORUS;
 }
 
-// The curve's range with its inner break points, in the parameter of the
-// curve's own evaluators: a pcurve's distinct knots cut to its extents; a
-// conic's angles; a string's points 0 .. n - 1 of its first section, every
-// corner a break point, so that every leg is sampled.
+// The break points as a vector (see get_edge_breakpoints).
 int edge_breakpoints(gco_data *entries, int k, std::vector<double> &b)
 {
-    const int type = entries[k].header->entity_type;
-    if (type == STRING) {
-        const string *str = static_cast<const string *>(entries[k].entity);
-        if (str->nsections < 1 || str->sections[0].npoints < 2)
-            return -1;
-        b.clear();
-        for (int i = 0; i < str->sections[0].npoints; i++)
-            b.push_back(i);
-        return 0;
-    }
-    double e[2] = {0.0, 0.0};
-    if (get_gco_curve_extents(entries, k, &e[0], &e[1]) != 0 || !(e[1] > e[0]))
-        return -1;
-    const pcurve *pc = static_cast<const pcurve *>(entries[k].entity);
     int count = 0;
-    double *d = nullptr;
-    if (type == PCURVE && pc->knots && pc->form == 'n' &&
-        get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &count, &d) == 0) {
-        clip_knots_to_trim(e, &count, d);
-        b.assign(d, d + count);
-        std::free(d);
-        bool rising = b.size() >= 2;
-        for (size_t i = 1; i < b.size(); i++)
-            rising = rising && b[i] > b[i - 1];
-        if (rising) {
-            b.front() = e[0];
-            b.back() = e[1];
-            return 0;
-        }
-    }
-    b.assign({e[0], e[1]});
+    double *values = nullptr;
+    if (get_edge_breakpoints(entries, k, 0, &count, &values) != 0)
+        return -1;
+    b.assign(values, values + count);
+    std::free(values);
     return 0;
 }
 
@@ -135,6 +109,8 @@ struct uv_fit_arena {
 
 thread_local uv_fit_arena uv_arena;
 
+std::atomic<long> uv_fit_passes[13], uv_fit_failed{0};
+
 // Restores both forcing fields on every way out of a forced fit.
 struct force_guard {
     int force, pass;
@@ -163,6 +139,57 @@ double uv_dist(const double *a, const double *b)
 }
 
 } // namespace
+
+int get_edge_breakpoints(gco_data *entries, int k, int per_radian, int *count, double **values)
+{
+    *count = 0;
+    *values = nullptr;
+    if (!entries || k < 0 || !entries[k].header || !entries[k].entity)
+        return -1;
+    const int type = entries[k].header->entity_type;
+    std::vector<double> b;
+    double e[2] = {0.0, 0.0};
+    if (type == STRING) {
+        // Every corner a break point, so that every leg is sampled.
+        const string *str = static_cast<const string *>(entries[k].entity);
+        if (str->nsections < 1 || str->sections[0].npoints < 2)
+            return -1;
+        for (int i = 0; i < str->sections[0].npoints; i++)
+            b.push_back(i);
+    } else if (get_gco_curve_extents(entries, k, &e[0], &e[1]) != 0 || !(e[1] > e[0])) {
+        return -1;
+    } else if (type == PCURVE) {
+        const pcurve *pc = static_cast<const pcurve *>(entries[k].entity);
+        int nd = 0;
+        double *d = nullptr;
+        if (pc->knots && pc->form == 'n' &&
+            get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &nd, &d) == 0) {
+            clip_knots_to_trim(e, &nd, d);
+            b.assign(d, d + nd);
+            std::free(d);
+        }
+        bool rising = b.size() >= 2;
+        for (size_t i = 1; i < b.size(); i++)
+            rising = rising && b[i] > b[i - 1];
+        if (rising) {
+            b.front() = e[0];
+            b.back() = e[1];
+        } else {
+            b.assign({e[0], e[1]});
+        }
+    } else {
+        const int segs = per_radian ? std::max(1, (int)std::floor(0.99999 + e[1] - e[0])) : 1;
+        for (int j = 0; j < segs; j++)
+            b.push_back(e[0] + j * (e[1] - e[0]) / segs);
+        b.push_back(e[1]);
+    }
+    *values = static_cast<double *>(std::malloc(sizeof(double) * b.size()));
+    if (!*values)
+        return -1;
+    std::copy(b.begin(), b.end(), *values);
+    *count = (int)b.size();
+    return 0;
+}
 
 void clip_knots_to_trim(const double e[2], int *count, double *values)
 {
@@ -251,10 +278,13 @@ int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples 
     return 0;
 }
 
-int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
-                     double *ends, pcurve **out)
+namespace {
+
+int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
+                       double *ends, pcurve **out, int *passes_used)
 {
     *out = nullptr;
+    *passes_used = 0;
     if (!entries || s < 0 || k < 0 || !entries[s].header || !entries[s].entity ||
         !entries[k].header || !entries[k].entity ||
         !is_surface_type(entries[s].header->entity_type) ||
@@ -346,6 +376,7 @@ int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_f
         force_guard force;
         int widen = 0, single_fails = 0, factor = 4;
         for (int pass = 0; pass <= kUvFitLastPass && !pc; pass++) {
+            *passes_used = pass + 1;
             if (pass > 0 && closed)
                 unwrap_uv_points_periodic(A.uv.data(), n, kl.closed_u, kl.closed_v, kl.box);
             else if (pass == 0 && setup->pcurve_mode && kl.closed_u)
@@ -448,4 +479,34 @@ int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_f
         }
     *out = pc;
     return pc ? 0 : -1;
+}
+
+} // namespace
+
+int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
+                     double *ends, pcurve **out)
+{
+    int used = 0;
+    const int r = fit_edge_uv_passes(entries, s, k, sense, setup, ends, out, &used);
+    if (r == 0)
+        uv_fit_passes[used < 0 ? 0 : (used > 12 ? 12 : used)]++;
+    else
+        uv_fit_failed++;
+    return r;
+}
+
+edge_uv_fit_counts get_edge_uv_fit_counts()
+{
+    edge_uv_fit_counts c{};
+    for (int i = 0; i < 13; i++)
+        c.passes[i] = uv_fit_passes[i].load();
+    c.failed = uv_fit_failed.load();
+    return c;
+}
+
+void reset_edge_uv_fit_counts()
+{
+    for (auto &p : uv_fit_passes)
+        p = 0;
+    uv_fit_failed = 0;
 }

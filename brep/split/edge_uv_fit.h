@@ -7,6 +7,7 @@
 
 struct gco_data;
 struct pcurve;
+struct uv_fit_samples;
 
 // The uv curve of curve entry k (conic, string or pcurve) on surface entry
 // s, running with the curve when sense is +1 and against it when -1, within
@@ -41,6 +42,31 @@ struct edge_uv_fit_setup {
 // and at most twelve fitting passes; 0 made (the caller frees *out), -1 not.
 int fit_edge_uv_with(gco_data *entries, int s, int k, int sense, const edge_uv_fit_setup *setup,
                      double *ends, pcurve **out);
+
+// The pcurve builders' last resort: the Hermite fit with any fit accepted
+// (both forcing fields set, then given back), and for every segment that
+// status marks as failing the distances of the forced curve from the edge
+// at its inner samples as trace lines. 0 made, -1 not (an evaluation or
+// projection failed).
+int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples *w, double tol,
+                          int widen, int pass, pcurve **out, const int *status);
+
+// How many builder calls made a curve after p fitting passes (passes[p],
+// p = 1 .. 12; passes[0] a shortcut: plane, pole line or iso line), and how
+// many made none, since the start of the process or the last reset.
+struct edge_uv_fit_counts {
+    long passes[13];
+    long failed;
+};
+edge_uv_fit_counts get_edge_uv_fit_counts();
+void reset_edge_uv_fit_counts();
+
+// The break points of edge curve k where its samples are taken, in the
+// parameter of its own evaluators: a string's points 0 .. n - 1 of its
+// first section (every leg sampled), a pcurve's distinct knots cut to its
+// extents, a conic's range (in started radians when per_radian is 1, else
+// one segment). count and a new array the caller frees; 0, or -1.
+int get_edge_breakpoints(gco_data *entries, int k, int per_radian, int *count, double **values);
 
 // Cuts ascending distinct knot values in place to the trim extents e (the
 // first value becomes e[0], the last e[1], values outside go).
