@@ -1,7 +1,7 @@
 // The edge uv-curve builders as a family: the degree-one method's samples
 // (a full circle, a short arc, a pcurve's knot spans, a string's legs),
-// polylines on every leg, the plane shortcut on a skewed frame, a kink in
-// uv refined with the forcing options given back, and the knot helpers.
+// polylines on every leg, the plane shortcut on a skewed frame, the forced
+// pass after repeated single-segment failures, and the knot helpers.
 #include "brep/split/edge_fitters.h"
 #include "brep/split/edge_uv_fit.h"
 #include "brep/split/surface_knot_lines.h"
@@ -228,7 +228,7 @@ TEST(EdgeUvPlane, ASkewedScaledFrameMapsExactly)
     EXPECT_EQ(fit_edge_curve_uv(e, s, off, 1, nullptr, &uvc), -1);
 }
 
-TEST(EdgeUvPasses, AKinkInUvIsRefinedAndTheForcingOptionsComeBack)
+TEST(EdgeUvPasses, RepeatedSingleFailuresForcePassNineAndTheOptionsComeBack)
 {
     set_default_translator_options();
     brep_test_store st;
@@ -250,12 +250,15 @@ TEST(EdgeUvPasses, AKinkInUvIsRefinedAndTheForcingOptionsComeBack)
         translator_options.make_face_force = before;
         translator_options.make_face_force_pass = 0;
         pcurve *uv = nullptr;
-        ASSERT_EQ(fit_edge_curve_uv_tol(e, s, k, 1, 1e-7, nullptr, &uv), 0);
+        reset_edge_uv_fit_counts();
+        ASSERT_EQ(fit_edge_curve_uv_tol(e, s, k, 1, 1e-10, nullptr, &uv), 0);
         ASSERT_NE(uv, nullptr);
-        // Fitted within the tolerance, refined down to the kink, or forced
-        // in the last passes: never outside the tolerance unforced.
-        if (before == 0)
-            EXPECT_LT(fam_worst_gap(e, s, k, uv, 2001), 1e-7);
+        // Away from the kink the cubic is the straight uv line itself; the
+        // segment at the kink fails pass after pass, alone, until the
+        // forced pass 9 (the tenth) takes the fit.
+        const edge_uv_fit_counts c = get_edge_uv_fit_counts();
+        EXPECT_EQ(c.passes[10], 1);
+        EXPECT_EQ(c.failed, 0);
         EXPECT_EQ(translator_options.make_face_force, before);
         EXPECT_EQ(translator_options.make_face_force_pass, 0);
         free_pcurve(&uv);
