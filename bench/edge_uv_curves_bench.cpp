@@ -44,6 +44,7 @@ void add_entry(edge_bench_store &b, int type, void *record)
     gco_data d{};
     d.entity = record;
     d.he_id = (int)b.data.size();
+    d.header = &b.headers.back();  // both vectors are reserved beforehand
     b.data.push_back(d);
 }
 
@@ -138,17 +139,16 @@ edge_bench_store &bench_edges()
             // An arc along a parallel.
             const double a0 = std::fmin(a[1], c[1]), a1 = std::fmax(a[1], c[1]) + 0.2;
             add_entry(b, CONIC, bench_parallel(b, s, a[0], a0, a1));
-        } else if (kind == 0) {
+        } else if (kind == 0 && s == 0) {
             const double ctr[3] = {a[0], a[1], 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
             add_entry(b, CONIC, create_conic(200, ctr, 1.0 + 3.0 * g01(gen), 0.3, 4.0, I));
-        } else if (kind == 1) {
-            // A line: any on the plane, a generator elsewhere (an iso path
-            // on the others).
+        } else if (kind == 1 && s <= 2) {
+            // A line: any on the plane, a generator of the cylinder and cone.
             c[1] = s == 0 ? c[1] : a[1];
             add_entry(b, PCURVE, bench_polyline_pcurve(bench_path(b, s, a, c, 2)));
-        } else if (kind == 2) {
+        } else if (kind == 2 || kind == 1) {
             // A polyline: corners on the plane; dense elsewhere.
-            const std::vector<double> P = bench_path(b, s, a, c, s == 0 ? 5 : 41);
+            const std::vector<double> P = bench_path(b, s, a, c, s == 0 ? 5 : 161);
             add_entry(b, STRING, create_string(301, (int)P.size() / 3, P.data(), 304));
         } else {
             add_entry(b, PCURVE, bench_polyline_pcurve(bench_path(b, s, a, c, 121)));
