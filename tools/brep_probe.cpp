@@ -30,14 +30,40 @@
 //               srevolution, rsurface)
 //   short_edges every edge tested against 0.01 / units factor; the short ones
 //               removed (with the small face they bound, or collapsed)
+//   psprep      the store prepared for the solid kernel
+//               (prepare_block_for_ps): the surfaces by kind before and
+//               after, and the entry count before and after
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
+#include "brep/check/block_ps_prep.h"
+//   to_srev     (bare surfaces made open solids, faces without u,v curves
+//               given them first) every face on a cone, cylinder, sphere,
+//               torus or ruled surface carried over; per face the surface
+//               kind before and after and the largest distance between the
+//               two at 100 samples along the face's boundary
+//   degenerate_sides  every face on a surface with a collapsed side given
+//               its degenerate edges and vertex loops
+//   planar      every psurface that is flat within 1e-6 made a PLANE in
+//               its own entry
+//   validate    (faces without u,v curves given them first) every solid's
+//               faces validated: double edges off closed faces, closed
+//               faces split at their seams; the failures counted
+//   prepare     every solid prepared for facetting; then whether its faces
+//               lie only on planes, psurfaces, tabulated cylinders and
+//               surfaces of revolution, have a u,v curve at every position,
+//               list no edge twice and have no one-edge loop
+// The progress file's lines go to standard error.
+#include "brep/check/analytic_to_srev.h"
+#include "brep/check/degenerate_sides.h"
 #include "brep/check/double_edges.h"
 #include "brep/check/edge_lengths.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/check/face_validation.h"
+#include "brep/check/ogl_preparation.h"
 #include "brep/check/pcurve_areas.h"
+#include "brep/check/planar_psurfaces.h"
 #include "brep/check/pole_splits.h"
 #include "brep/check/pole_vertices.h"
 #include "brep/check/short_edges.h"
@@ -54,7 +80,12 @@
 #include "brep/facets/surface_grids.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "geometry/entity_ops/surface_trims.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/services/face_loops.h"
@@ -62,6 +93,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/brep/boundary_samples.h"
 #include "tests/brep/facets/facet_solid_records.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -86,7 +118,8 @@ void usage()
         std::fprintf(stderr, " %s", brep_fixture_names[i]);
     std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
                          " delete_edge EDGE reposition gaps poles\n"
-                         "          pole_split double_edges short_edges edge_points\n");
+                         "          pole_split double_edges short_edges edge_points to_srev\n"
+                         "          degenerate_sides planar validate prepare psprep\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -457,6 +490,186 @@ int stage_pole_split(gco_block *store)
     return failures ? -1 : 0;
 }
 
+// Every face's u,v curves, built where a face has none.
+int ensure_curvelists(gco_block *store)
+{
+    int failures = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        bool has = f->edgecurve != nullptr;
+        for (int k = 0, n = face_entry_count(f); has && k < n; k++)
+            has = f->edgecurve[k] != nullptr;
+        if (!has && make_face_curvelist(store->gco_data, store->num_ents, id) != 0) {
+            std::printf("curvelist: face %d failed\n", id);
+            failures++;
+        }
+    }
+    return failures;
+}
+
+int stage_to_srev(gco_block *store)
+{
+    if (first_solid(store) < 0 && stage_open_solid(store) != 0)
+        return -1;
+    int failures = ensure_curvelists(store);
+    gco_data *E = store->gco_data;
+    // Per face the points of its surface as it is, at its boundary samples.
+    std::map<int, std::vector<double>> before;
+    std::map<int, int> kind;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(E[id].entity);
+        kind[id] = type_of(store, f->surfid);
+        const std::vector<double> uv = boundary_uv_samples(f);
+        std::vector<double> p(uv.size() / 2 * 3);
+        if (!uv.empty() && eval_gco_surface(E, f->surfid, int(uv.size() / 2), uv.data(), p.data()) == 0)
+            before[id] = p;
+    }
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL) {
+            const int r = convert_solid_analytic_faces(E, store->num_ents, id);
+            if (r != 0)
+                failures++;
+        }
+    for (const auto &b : before) {
+        const face *f = static_cast<const face *>(E[b.first].entity);
+        const std::vector<double> uv = boundary_uv_samples(f);
+        const size_t n = uv.size() / 2;
+        std::vector<double> p(n * 3);
+        double widest = 0.0, size = 0.0;
+        if (n * 3 != b.second.size() || eval_gco_surface(E, f->surfid, int(n), uv.data(), p.data()) != 0) {
+            std::printf("to_srev: face %d: the new surface cannot be evaluated\n", b.first);
+            failures++;
+            continue;
+        }
+        for (size_t i = 0; i < n; i++) {
+            const double *a = &b.second[3 * i], *c = &p[3 * i];
+            widest = std::max(widest, std::sqrt((a[0] - c[0]) * (a[0] - c[0]) + (a[1] - c[1]) * (a[1] - c[1]) +
+                                                (a[2] - c[2]) * (a[2] - c[2])));
+            size = std::max(size, std::max(std::fabs(a[0]), std::max(std::fabs(a[1]), std::fabs(a[2]))));
+        }
+        std::printf("to_srev: face %d: %s -> %s, largest distance %.3g at %zu boundary samples, size %.6g\n",
+                    b.first, name_of(kind[b.first]), name_of(type_of(store, f->surfid)), widest, n, size);
+        if (widest > 1e-9 * std::max(size, 1.0))
+            failures++;
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_degenerate_sides(gco_block *store)
+{
+    int failures = ensure_curvelists(store);
+    const int n = store->num_ents;
+    for (int id = 0; id < n; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        const int sid = static_cast<const face *>(store->gco_data[id].entity)->surfid;
+        int du = 0, dv = 0, uc = 0, vc = 0;
+        double box[4] = {0, 0, 0, 0};
+        check_gco_surface_degenerate_tol(store->gco_data, sid, 1e-6, &du, &dv, box);
+        if (check_gco_surface_closed(store->gco_data, sid, &uc, &vc, box) != 0)
+            continue;
+        int status = 0;
+        if (du > 0 && vc)
+            status = process_degenerate_edges_u(du, id, store);
+        else if (dv > 0 && uc)
+            status = process_degenerate_edges_v(dv, id, store);
+        else
+            continue;
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        std::printf("degenerate_sides: face %d on %s (collapse u %d v %d): %d, %d loops\n", id,
+                    name_of(type_of(store, sid)), du, dv, status, f->ndom);
+        failures += status != 0;
+    }
+    return failures ? -1 : 0;
+}
+
+int stage_planar(gco_block *store)
+{
+    const double tol = 1e-6 / (translator_options.units_factor > 0.0 ? translator_options.units_factor : 1.0);
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != PSURFACE)
+            continue;
+        psurface *s = static_cast<psurface *>(store->gco_data[id].entity);
+        plane *pl = nullptr;
+        if (convert_psurface_to_plane(s, &pl, tol) != 0 || !pl) {
+            std::printf("planar: surface %d stays a PSURFACE\n", id);
+            continue;
+        }
+        free_psurface(&s);
+        store->gco_data[id].entity = pl;
+        store->gco_data[id].header->entity_type = PLANE;
+        const double n[3] = {pl->uvec[1] * pl->vvec[2] - pl->uvec[2] * pl->vvec[1],
+                             pl->uvec[2] * pl->vvec[0] - pl->uvec[0] * pl->vvec[2],
+                             pl->uvec[0] * pl->vvec[1] - pl->uvec[1] * pl->vvec[0]};
+        std::printf("planar: surface %d PSURFACE -> PLANE normal (%.6g, %.6g, %.6g), u x v . normal %.6g\n", id,
+                    pl->a, pl->b, pl->c, n[0] * pl->a + n[1] * pl->b + n[2] * pl->c);
+    }
+    return 0;
+}
+
+int stage_validate(gco_block *store)
+{
+    int failures = ensure_curvelists(store);
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const int r = validate_solid_faces_block(store, id);
+        std::printf("validate: solid %d: %d\n", id, r);
+        if (r != 0) {
+            // As the facetting preparation and the Parasolid writer report it.
+            progress_error("Error - solid %d is not acceptably defined\n", id);
+            failures++;
+        }
+    }
+    std::printf("validate: %d failures counted\n", failures);
+    return failures ? -1 : 0;
+}
+
+int stage_prepare(gco_block *store)
+{
+    int failures = 0;
+    std::vector<int> solids;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            solids.push_back(id);
+    for (int id : solids) {
+        const int r = prepare_solids_for_ogl(store, id);
+        std::printf("prepare: solid %d: %d\n", id, r);
+        failures += r != 0;
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const brep *b = static_cast<const brep *>(store->gco_data[id].entity);
+        int total = 0, kinds = 0, uncurved = 0, twice = 0, single = 0;
+        for (int s = 0; s < b->nshells; s++)
+            total += b->nfaces[s];
+        for (int i = 0; i < total; i++) {
+            const int fid = b->faceid[i];
+            if (type_of(store, fid) != FACE)
+                continue;
+            const face *f = static_cast<const face *>(store->gco_data[fid].entity);
+            const int t = type_of(store, f->surfid);
+            kinds += t != PLANE && t != PSURFACE && t != TCYLINDER && t != SREVOLUTION;
+            std::set<int> seen;
+            for (int k = 0, n = face_entry_count(f); k < n; k++) {
+                uncurved += !f->edgecurve || !f->edgecurve[k];
+                if (f->edgeptr[k] > 0 && !seen.insert(f->edgeptr[k]).second)
+                    twice++;
+            }
+            for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++)
+                single += f->nedges[d] == 1 && f->edgeptr[first] > 0;
+        }
+        std::printf("prepare: solid %d: %d faces on other surfaces, %d positions without a u,v curve, "
+                    "%d edges listed twice, %d one-edge loops\n",
+                    id, kinds, uncurved, twice, single);
+        failures += kinds + uncurved + twice + single > 0;
+    }
+    return failures ? -1 : 0;
+}
+
 int stage_reposition(gco_block *store)
 {
     int failures = 0;
@@ -534,6 +747,26 @@ int stage_gaps(gco_block *store)
             add_double_attribute_k_u(E, v.id, CHECK_VERTEX_TOL, "VERTEX_TOL", need * 1.5, 'u');
     }
     free_vertex_data_lists(vr.data(), nv);
+    return status;
+}
+
+void print_surface_kinds(const gco_block *store, const char *when)
+{
+    std::map<int, int> by_type;
+    for (int id = 0; id < store->num_ents; id++)
+        if (is_surface(type_of(store, id)))
+            by_type[type_of(store, id)]++;
+    std::printf("psprep: %s: entries %d surfaces", when, store->num_ents);
+    for (const auto &t : by_type)
+        std::printf(" %s %d", name_of(t.first), t.second);
+    std::printf("\n");
+}
+
+int stage_psprep(gco_block *store)
+{
+    print_surface_kinds(store, "before");
+    const int status = prepare_block_for_ps(store);
+    print_surface_kinds(store, "after");
     return status;
 }
 
@@ -652,6 +885,9 @@ int main(int argc, char **argv)
     }
     set_default_translator_options();
     translator_options.units_factor = 1.0;
+    g_run_log.progress_file = stderr;
+    g_run_log.progress_errors_enabled = 1;
+    g_run_log.progress_warnings_enabled = 1;
     gco_block store{};
     init_gco_block(&store, 1);
     if (make_brep_fixture(args[0].c_str(), &store) != 0) {
@@ -684,9 +920,21 @@ int main(int argc, char **argv)
     } else if (args[1] == "pole_split") {
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {
+    } else if (args[1] == "psprep") {
+        status = stage_psprep(&store);
         status = stage_grid(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);
+    } else if (args[1] == "to_srev") {
+        status = stage_to_srev(&store);
+    } else if (args[1] == "degenerate_sides") {
+        status = stage_degenerate_sides(&store);
+    } else if (args[1] == "planar") {
+        status = stage_planar(&store);
+    } else if (args[1] == "validate") {
+        status = stage_validate(&store);
+    } else if (args[1] == "prepare") {
+        status = stage_prepare(&store);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

@@ -1,5 +1,6 @@
 // read_cat_gco: the order of the whole-model passes and the element loop
 // that hands every wanted element of the current workspace to its reader.
+#include "brep/check/partial_degeneracy.h"
 #include "catia4_read/wire/read_pass.h"
 
 #include "catia4_read/wire/curve_records.h"
@@ -749,7 +750,7 @@ int run_passes(read_pass *p)
     }
     if (o->pdegen) {
         int found = 0;
-        check_store_partial_degen(store, &found);
+        fix_partial_degeneracy_faces(store, &found);
     }
     return 0;
 }

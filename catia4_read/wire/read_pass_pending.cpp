@@ -217,12 +217,3 @@ int RD_face_entity_CATIA(int model, int jent, int, int, int *, gco_data **, int 
     element_not_read("The face reader", model, jent);
     return -1;
 }
-
-int check_store_partial_degen(gco_block *, int *count)
-{
-    not_built("The partial degeneracy check");
-    *count = 0;
-    return 0;
-}
-
-

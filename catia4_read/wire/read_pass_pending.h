@@ -51,6 +51,5 @@ void end_pending_passes(pending_passes_state previous);
 // kind whose pass was asked for and is not built yet: its one line is
 // written and the read counted as failed, as the pass would have done.
 int pending_pass_element(int model, int jent, int ptype);
-int check_store_partial_degen(gco_block *store, int *count);
 
 #endif

@@ -1,6 +1,7 @@
 // get_cat_gco: one CATIA V4 model into an empty store, in the order the
 // read needs: figures and comment page, counts, layer filter, the store and
 // the CATIA-id map sized from the counts, the DESIGN entry, the read pass.
+#include "brep/check/partial_degeneracy.h"
 #include "catia4_read/wire/reader_entry.h"
 
 #include "catia4_read/file/cat_state.h"
@@ -156,7 +157,7 @@ int get_cat_gco(gco_block *store)
 
     if (o->pdegen) {
         int found = 0;
-        check_store_partial_degen(store, &found);
+        fix_partial_degeneracy_faces(store, &found);
         if (found > 0)
             progress_error("Found checking for partial degeneracies ... continuing\n");
     }

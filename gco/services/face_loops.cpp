@@ -43,7 +43,11 @@ void reverse_face_loops(face **address)
     reverse_face_slot_order(f);
 }
 
-int get_solid_max_gco_id(gco_data *entries, int num_ents, int solid)
+namespace {
+
+// The highest (lowest when `lowest`) id the solid refers to; -1 when the
+// entry is no solid.
+int solid_id_bound(gco_data *entries, int num_ents, int solid, bool lowest)
 {
     if (!entries || solid < 0 || solid >= num_ents || !entries[solid].header ||
         !entries[solid].entity)
@@ -56,6 +60,7 @@ int get_solid_max_gco_id(gco_data *entries, int num_ents, int solid)
     auto inside = [num_ents](int id) { return id >= 0 && id < num_ents; };
     const brep *b = static_cast<const brep *>(entries[solid].entity);
     int top = solid;
+    auto keep = [&top, lowest](int id) { top = lowest ? std::min(top, id) : std::max(top, id); };
     int nfaces = 0;
     for (int sh = 0; sh < b->nshells && b->nfaces; sh++)
         nfaces += b->nfaces[sh] > 0 ? b->nfaces[sh] : 0;
@@ -64,27 +69,39 @@ int get_solid_max_gco_id(gco_data *entries, int num_ents, int solid)
         if (!inside(fid) || !entries[fid].header || entries[fid].header->entity_type != FACE ||
             !entries[fid].entity)
             continue;
-        top = std::max(top, fid);
+        keep(fid);
         const face *f = static_cast<const face *>(entries[fid].entity);
         if (inside(f->surfid))
-            top = std::max(top, f->surfid);
+            keep(f->surfid);
         int slots = face_entry_count(f);
         for (int k = 0; k < slots && f->edgeptr; k++) {
             int e = f->edgeptr[k];
             if (e < 0) {
                 if (inside(-e))
-                    top = std::max(top, -e);
+                    keep(-e);
                 continue;
             }
             if (e == 0 || !inside(e) || !entries[e].header ||
                 entries[e].header->entity_type != EDGE || !entries[e].entity)
                 continue;
-            top = std::max(top, e);
+            keep(e);
             const edge *ed = static_cast<const edge *>(entries[e].entity);
             for (int id : {ed->curvid, ed->vertid[0], ed->vertid[1]})
                 if (inside(id))
-                    top = std::max(top, id);
+                    keep(id);
         }
     }
     return top;
+}
+
+}  // namespace
+
+int get_solid_max_gco_id(gco_data *entries, int num_ents, int solid)
+{
+    return solid_id_bound(entries, num_ents, solid, false);
+}
+
+int get_solid_min_gco_id(gco_data *entries, int num_ents, int solid)
+{
+    return solid_id_bound(entries, num_ents, solid, true);
 }

@@ -21,5 +21,7 @@ void reverse_face_slot_order(face *f);
 // Negative ids in the records, and ids at or beyond num_ents, are not read
 // or counted.
 int get_solid_max_gco_id(gco_data *entries, int num_ents, int solid);
+// The lowest such id (at most the solid's own index), read the same way.
+int get_solid_min_gco_id(gco_data *entries, int num_ents, int solid);
 
 #endif

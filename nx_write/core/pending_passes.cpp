@@ -63,12 +63,6 @@ int simplify_solid_edges(gco_block *, double)
     return 0;
 }
 
-int prepare_block_for_ps(gco_block *)
-{
-    not_written("The store preparation for Parasolid");
-    return 0;
-}
-
 int process_geometry_nodes(int, int, gco_block *)
 {
     not_written("The leaf geometry processing");

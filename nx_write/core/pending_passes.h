@@ -31,7 +31,6 @@ int convert_csg_untils(gco_block *block, int feat_diags);
 int make_detail_names_unique(gco_block *block);
 int simplify_solids_for_nx(gco_block *block, double tolerance);
 int simplify_solid_edges(gco_block *block, double tolerance);
-int prepare_block_for_ps(gco_block *block);
 int process_geometry_nodes(int parent, int index, gco_block *block);
 int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id,
                            const double matrix[12], double scale, int mode);

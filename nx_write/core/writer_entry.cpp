@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "brep/check/block_ps_prep.h"
 #include "catia4_read/file/masks.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"

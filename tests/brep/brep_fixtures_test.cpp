@@ -38,8 +38,11 @@ TEST(BrepFixtures, EveryFixtureIsSound)
                 for (int k = 0; k < 2; k++) {
                     const vertex *v = static_cast<const vertex *>(E[e->vertid[k]].entity);
                     // The perturbed corner is off by 0.001 on purpose, the
-                    // sphere's pole vertices by 0.01.
-                    const double off = std::strcmp(name, "sphere_meridians") ? 2e-3 : 1.1e-2;
+                    // sphere's pole vertices and the cone's apex by 0.01.
+                    const bool pole = !std::strcmp(name, "sphere_meridians") ||
+                                      !std::strcmp(name, "sphere_meridian_overrun") ||
+                                      !std::strcmp(name, "cone_halves");
+                    const double off = pole ? 1.1e-2 : 2e-3;
                     for (int x = 0; x < 3; x++)
                         EXPECT_NEAR(v->org[x], ends[3 * k + x], off) << id;
                     int listed = 0;
@@ -59,6 +62,10 @@ TEST(BrepFixtures, EveryFixtureIsSound)
                 EXPECT_EQ(id, fr->solid);
                 for (int d = 0, first = 0; d < fr->ndom; first += fr->nedges[d], d++) {
                     const int n = fr->nedges[d];
+                    if (n == 1 && fr->edgeptr[first] < 0) {
+                        vertices.insert(-fr->edgeptr[first]);  // a vertex loop
+                        continue;
+                    }
                     for (int k = 0; k < n; k++) {
                         auto end_of = [&](int slot, int which) {
                             const edge *e = static_cast<const edge *>(E[fr->edgeptr[slot]].entity);

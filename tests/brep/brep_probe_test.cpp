@@ -91,3 +91,55 @@ TEST(BrepProbe, ThePerturbedBoxFiledWithItsMeasuredGapsIsValidAndWithoutThemIsNo
     EXPECT_NE(std::string::npos, kb.output.find("13818 on")) << kb.output;
     EXPECT_EQ(std::string::npos, kb.output.find("check valid")) << kb.output;
 }
+
+// The sphere after its pole repair filed through the kernel bridge: a body
+// of volume 4/3 pi r^3 that checks valid, or, while the kernel stand-in
+// cannot make faces whose loops run pole to pole, the probe's line saying
+// what was refused and no file.
+TEST(BrepProbe, TheRepairedSphereIsFiledOrItsRefusalNamed)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"sphere_meridians", "poles", "--xmt", "sphere.xmt_txt"}, dir.dir);
+    EXPECT_NE(std::string::npos, r.output.find("poles: solid 0: 0\n")) << r.output;
+    if (r.exit_code != 0) {
+        EXPECT_EQ(1, r.exit_code) << r.output;
+        const bool named = r.output.find("no transmit file: ") != std::string::npos &&
+                           (r.output.find("not implemented in the kernel stand-in") != std::string::npos ||
+                            r.output.find("which the kernel bridge does not carry") != std::string::npos);
+        EXPECT_TRUE(named) << r.output;
+        EXPECT_FALSE(std::filesystem::exists(dir.dir + "/sphere.xmt_txt"));
+        return;
+    }
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"sphere.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    // 4/3 pi (0.005 m)^3.
+    EXPECT_NE(std::string::npos, k.output.find("volume 5.23599e-07")) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
+}
+
+// The box of free-form surfaces prepared for the kernel: every surface a
+// plane again, and the body the kernel checks valid with the box's volume.
+TEST(BrepProbe, ThePreparedPsurfaceBoxIsAValidBodyOfTheSameVolume)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"psurf_box", "psprep", "--xmt", "p.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("psprep: before: entries 45 surfaces PSURFACE 5 RSURFACE 1\n"))
+        << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("psprep: after: entries 45 surfaces PLANE 6\n"))
+        << r.output;
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"p.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("8 vertices, volume 6e-06 area 0.0022 centre (0.006, "
+                                               "0.012, 0.018), check valid"))
+        << k.output;
+    // As made, the bridge cannot carry the box.
+    const program_run bare = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"psurf_box", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
+    EXPECT_EQ(1, bare.exit_code);
+    EXPECT_NE(std::string::npos, bare.output.find("which the kernel bridge does not carry")) << bare.output;
+}

@@ -7,6 +7,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -21,7 +22,9 @@ const char *const brep_fixture_names[] = {
     "box",        "skew_box",    "skew_box_left", "box_perturbed", "plane_face",
     "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
-    "sphere_meridians", "sphere_great_circle", "psurf_bicubic_face", nullptr};
+    "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
+    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box",
+    "psurf_bicubic_face", nullptr};
 
 namespace {
 
@@ -110,6 +113,11 @@ int make_surface(const char *name, gco_block *store)
             }
         return add_entry(store, PSURFACE, create_psurface(800, 3, 3, 5, 5, poles, 0.0), 'n');
     }
+    if (!std::strcmp(name, "flat_psurf_face")) {
+        // A bilinear patch whose four corners lie in the plane z = 2.
+        const double poles[16] = {0, 0, 2, 1, 10, 1, 2, 1, -1, 8, 2, 1, 11, 9, 2, 1};
+        return add_entry(store, PSURFACE, create_psurface(800, 1, 1, 2, 2, poles, 0.0), 'n');
+    }
     return -2;
 }
 
@@ -151,6 +159,24 @@ struct patch_builder {
         const double b[3] = {r * std::cos(t1), r * std::sin(t1), z};
         return edge_of(c, a, b);
     }
+    // A circle arc of radius r about centre in the plane of the unit x and
+    // y given, from angle t0 to t1.
+    int arc_in(const double centre[3], const double x[3], const double y[3], double r, double t0, double t1)
+    {
+        const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+        const double frame[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
+        // The conic holds its centre in its own frame.
+        const double local[3] = {x[0] * centre[0] + x[1] * centre[1] + x[2] * centre[2],
+                                 y[0] * centre[0] + y[1] * centre[1] + y[2] * centre[2],
+                                 z[0] * centre[0] + z[1] * centre[1] + z[2] * centre[2]};
+        const int c = add_entry(store, CONIC, create_conic(200, local, r, t0, t1, frame), 'g');
+        double a[3], b[3];
+        for (int k = 0; k < 3; k++) {
+            a[k] = centre[k] + r * (std::cos(t0) * x[k] + std::sin(t0) * y[k]);
+            b[k] = centre[k] + r * (std::cos(t1) * x[k] + std::sin(t1) * y[k]);
+        }
+        return edge_of(c, a, b);
+    }
     // The solid and the face; each edge learns its face, each vertex the solid.
     int finish(int surface)
     {
@@ -171,6 +197,8 @@ struct patch_builder {
                 f->edgeptr[k] = use.first;
                 f->direction[k] = use.second;
                 k++;
+                if (use.first < 0)
+                    continue;  // a vertex loop
                 edge *e = static_cast<edge *>(store->gco_data[use.first].entity);
                 if (e->nface < 2)
                     e->faceid[e->nface++] = face_id;
@@ -184,6 +212,8 @@ struct patch_builder {
             std::vector<int32_t> list;
             for (const auto &l : loops)
                 for (const auto &use : l) {
+                    if (use.first < 0)
+                        continue;
                     const edge *e = static_cast<const edge *>(store->gco_data[use.first].entity);
                     for (int x = 0; x < 2; x++)
                         if (e->vertid[x] == v)
@@ -218,12 +248,67 @@ int make_patch(const char *name, gco_block *store)
         const int circle = add_entry(store, CONIC, create_conic(200, centre, 2.0, 0.0, 2 * pi, frame), 'g');
         const double at[3] = {7, 5, 0};
         b.loops = {outer, {{b.edge_of(circle, at, at), -1}}};
+    } else if (!std::strcmp(name, "plate_short_edge")) {
+        // The square 0 .. 10 in z = 0 with its corner at (10, 10) cut off
+        // by a chamfer 0.003 along each side (0.00424 long).
+        surface = add_entry(store, PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, o, x, y), 'n');
+        const double c[5][3] = {{0, 0, 0}, {10, 0, 0}, {10, 9.997, 0}, {9.997, 10, 0}, {0, 10, 0}};
+        std::vector<std::pair<int, int>> outer;
+        for (int k = 0; k < 5; k++)
+            outer.push_back({b.line(c[k], c[(k + 1) % 5]), 1});
+        b.loops = {outer};
     } else if (!std::strcmp(name, "cyl_patch")) {
         // A quarter of the cylinder of radius 5 about z, from z = 0 to 4.
         surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
         const double p0[3] = {5, 0, 0}, p1[3] = {5, 0, 4}, p2[3] = {0, 5, 4}, p3[3] = {0, 5, 0};
         b.loops = {{{b.line(p0, p1), 1}, {b.arc(5, 4, 0, pi / 2), 1}, {b.line(p3, p2), -1},
                     {b.arc(5, 0, 0, pi / 2), -1}}};
+    } else if (!std::strcmp(name, "cone_patch")) {
+        // A quarter of the cone of half angle 0.3 with its apex at the
+        // origin, between the generators at 0 and 90 degrees and between
+        // 2 and 5 along them.
+        surface = add_entry(store, CONE, create_cone(3100, 0.0, 0.3, o, x, z), 'n');
+        const double s3 = std::sin(0.3), c3 = std::cos(0.3);
+        const double p0[3] = {2 * s3, 0, 2 * c3}, p1[3] = {5 * s3, 0, 5 * c3};
+        const double p2[3] = {0, 5 * s3, 5 * c3}, p3[3] = {0, 2 * s3, 2 * c3};
+        b.loops = {{{b.line(p0, p1), 1}, {b.arc(5 * s3, 5 * c3, 0, pi / 2), 1}, {b.line(p3, p2), -1},
+                    {b.arc(2 * s3, 2 * c3, 0, pi / 2), -1}}};
+    } else if (!std::strcmp(name, "cone_apex_cap")) {
+        // The cone of cone_patch from its apex up to 5 along the generators:
+        // the circle there and the apex as a vertex loop.
+        surface = add_entry(store, CONE, create_cone(3100, 0.0, 0.3, o, x, z), 'n');
+        const double s3 = std::sin(0.3), c3 = std::cos(0.3), apex[3] = {0, 0, 0};
+        const int circle = b.arc(5 * s3, 5 * c3, 0, 2 * pi);
+        b.loops = {{{circle, 1}}, {{-b.vertex_at(apex), 1}}};
+    } else if (!std::strcmp(name, "torus_patch")) {
+        // A piece of the torus of radii 10 and 3 about z: a quarter turn
+        // about the axis (0 to 90 degrees) over the tube between 0.3 and 1.2
+        // rad, bounded by two tube circles and two circles about the axis.
+        surface = add_entry(store, TORUS, create_torus(3300, 10.0, 3.0, o, x, z), 'n');
+        const double a0 = 0.3, a1 = 1.2, c0[3] = {10, 0, 0}, c1[3] = {0, 10, 0}, yx[3] = {0, 1, 0};
+        b.loops = {{{b.arc(10 + 3 * std::cos(a0), 3 * std::sin(a0), 0, pi / 2), 1},
+                    {b.arc_in(c1, yx, z, 3, a0, a1), 1},
+                    {b.arc(10 + 3 * std::cos(a1), 3 * std::sin(a1), 0, pi / 2), -1},
+                    {b.arc_in(c0, x, z, 3, a0, a1), -1}}};
+    } else if (!std::strcmp(name, "psurf_trimmed")) {
+        // The twisted bilinear patch of psurf_face trimmed to u, v in
+        // 0.25 .. 0.75: its iso lines are straight, so the edges are lines.
+        const double poles[16] = {0, 0, 0, 1, 10, 0, 1, 1, 0, 8, 2, 1, 11, 9, -1, 1};
+        surface = add_entry(store, PSURFACE, create_psurface(800, 1, 1, 2, 2, poles, 0.0), 'n');
+        auto at = [&](double u, double v, double p[3]) {
+            for (int k = 0; k < 3; k++)
+                p[k] = (1 - u) * (1 - v) * poles[k] + u * (1 - v) * poles[4 + k] + (1 - u) * v * poles[8 + k] +
+                       u * v * poles[12 + k];
+        };
+        double c[4][3];
+        at(0.25, 0.25, c[0]);
+        at(0.75, 0.25, c[1]);
+        at(0.75, 0.75, c[2]);
+        at(0.25, 0.75, c[3]);
+        std::vector<std::pair<int, int>> outer;
+        for (int k = 0; k < 4; k++)
+            outer.push_back({b.line(c[k], c[(k + 1) % 4]), 1});
+        b.loops = {outer};
     } else if (!std::strcmp(name, "cyl_two_circles")) {
         // The whole band of the cylinder from z = 0 to 4, bounded by its two
         // circles and no seam: each circle a loop of its own.
@@ -329,6 +414,15 @@ int make_sphere_model(const char *name, gco_block *store)
         const std::vector<std::pair<int, int>> loops[2] = {{{0, 1}, {1, -1}}, {{1, 1}, {0, -1}}};
         return make_sphere_solid(store, ends, 2, edges, loops);
     }
+    if (!std::strcmp(name, "sphere_meridian_overrun")) {
+        // sphere_meridians whose meridian at longitude 0 runs 1.5e-4 rad
+        // (0.00075 mm) past the north pole.
+        const double ends[2][3] = {{0.01, 0, -5}, {0, 0.01, 5}};
+        const std::vector<sphere_solid_edge> edges = {{{1, 0}, -pi / 2, pi / 2 + 1.5e-4, 0, 1},
+                                                      {{-1, 0}, -pi / 2, pi / 2, 0, 1}};
+        const std::vector<std::pair<int, int>> loops[2] = {{{0, 1}, {1, -1}}, {{1, 1}, {0, -1}}};
+        return make_sphere_solid(store, ends, 2, edges, loops);
+    }
     if (!std::strcmp(name, "sphere_great_circle")) {
         // Two half spheres either side of the plane y = 0, each bounded by
         // the whole great circle in that plane, which passes both poles;
@@ -339,6 +433,128 @@ int make_sphere_model(const char *name, gco_block *store)
         return make_sphere_solid(store, ends, 1, edges, loops);
     }
     return -2;
+}
+
+// A closed cone about z with its apex at the origin (half angle 0.3) up to
+// z = 4: two half cone faces between the generators at 0 and 180 degrees,
+// each on its own cone entity, and a plane cap bounded by two arcs; the
+// apex vertex sits 0.01 off the apex.
+int make_cone_solid(gco_block *store)
+{
+    const double pi = 4 * std::atan(1.0);
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    const double h = 4.0, r = h * std::tan(0.3);
+    const int base = store->num_ents;
+    const int32_t nf[1] = {3}, fids[3] = {base + 1, base + 3, base + 5};
+    if (add_entry(store, BREPSOL, create_bsolid(2400, 1, 1, nf, fids), 'n') != base)
+        return -1;
+    const int sizes[3] = {3, 3, 2};
+    for (int k = 0; k < 3; k++) {
+        face *f = create_face(2100, base, base + 2 + 2 * k, 1, sizes[k], 1);
+        if (!f || add_entry(store, FACE, f, 'g') != base + 1 + 2 * k)
+            return -1;
+        f->nedges[0] = sizes[k];
+        const double top[3] = {0, 0, h};
+        void *surface = k < 2 ? static_cast<void *>(create_cone(3100, 0.0, 0.3, o, x, z))
+                              : static_cast<void *>(create_plane(2500, 0.0, 0.0, 1.0, h, top, x, y));
+        if (add_entry(store, k < 2 ? CONE : PLANE, surface, 'g') != base + 2 + 2 * k)
+            return -1;
+    }
+    const double ends[3][3] = {{0.01, 0, 0}, {r, 0, h}, {-r, 0, h}};
+    int verts[3];
+    for (int i = 0; i < 3; i++)
+        verts[i] = add_entry(store, VERTEX, create_vertex(2300, ends[i], base, 0, nullptr), 'g');
+    // Generators from the apex to either base vertex, then the two arcs.
+    int eids[4];
+    const int32_t side_faces[2] = {base + 1, base + 3};
+    for (int k = 0; k < 2; k++) {
+        const double *b = ends[1 + k];
+        const int c = add_entry(store, STRING, create_string(302, 0.0, 0.0, 0.0, b[0], b[1], b[2], 304), 'g');
+        const int32_t vs[2] = {verts[0], verts[1 + k]};
+        eids[k] = add_entry(store, EDGE, create_edge(2200, c, 2, side_faces, vs), 'g');
+    }
+    for (int k = 0; k < 2; k++) {
+        const double centre[3] = {0, 0, h}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int c = add_entry(store, CONIC, create_conic(200, centre, r, k * pi, (k + 1) * pi, frame), 'g');
+        const int32_t fs[2] = {base + 1 + 2 * k, base + 5}, vs[2] = {verts[1 + k], verts[2 - k]};
+        eids[2 + k] = add_entry(store, EDGE, create_edge(2200, c, 2, fs, vs), 'g');
+    }
+    // Loops: g0+ a0+ g1-, g1+ a1+ g0-, a1- a0-.
+    const int loop_edges[3][3] = {{0, 2, 1}, {1, 3, 0}, {3, 2, -1}};
+    const int loop_dirs[3][3] = {{1, 1, -1}, {1, 1, -1}, {-1, -1, 0}};
+    for (int k = 0; k < 3; k++) {
+        face *f = static_cast<face *>(store->gco_data[base + 1 + 2 * k].entity);
+        for (int i = 0; i < sizes[k]; i++) {
+            f->edgeptr[i] = eids[loop_edges[k][i]];
+            f->direction[i] = loop_dirs[k][i];
+        }
+    }
+    const std::vector<int32_t> lists[3] = {{eids[0], eids[1]}, {eids[0], eids[2], eids[3]},
+                                           {eids[1], eids[2], eids[3]}};
+    for (int i = 0; i < 3; i++) {
+        vertex *v = static_cast<vertex *>(store->gco_data[verts[i]].entity);
+        free(v->edgelist);
+        v->ncurves = static_cast<int>(lists[i].size());
+        v->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * (lists[i].size() + 1)));
+        for (size_t j = 0; j < lists[i].size(); j++)
+            v->edgelist[j] = lists[i][j];
+    }
+    return 0;
+}
+
+// The box with its planes as the free-form surfaces a reader may give: the
+// first a ruled surface between two lines, the others flat 2 x 2
+// psurfaces, each with the plane's own parameters (P = org + u uvec + v
+// vvec).
+int make_psurf_box(gco_block *store)
+{
+    bool first = true;
+    for (int id = 0; id < store->num_ents; id++) {
+        gco_data &e = store->gco_data[id];
+        if (!e.header || e.header->entity_type != PLANE)
+            continue;
+        const plane *pl = static_cast<const plane *>(e.entity);
+        double c[4][3];
+        for (int k = 0; k < 3; k++) {
+            c[0][k] = pl->org[k];
+            c[1][k] = pl->org[k] + pl->uvec[k];
+            c[2][k] = pl->org[k] + pl->vvec[k];
+            c[3][k] = pl->org[k] + pl->uvec[k] + pl->vvec[k];
+        }
+        void *made = nullptr;
+        int type = PSURFACE;
+        if (first) {
+            const double s1[6] = {c[0][0], c[0][1], c[0][2], c[1][0], c[1][1], c[1][2]};
+            const double s2[6] = {c[2][0], c[2][1], c[2][2], c[3][0], c[3][1], c[3][2]};
+            string *l1 = create_string(303, s1, 304), *l2 = create_string(303, s2, 304);
+            generator *g1 = create_generator(1200, 3, reinterpret_cast<void **>(&l1));
+            generator *g2 = create_generator(1200, 3, reinterpret_cast<void **>(&l2));
+            string *corners = create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304);
+            made = create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2);
+            free_string(&corners);
+            free_string(&l1);
+            free_string(&l2);
+            free_generator(&g1);
+            free_generator(&g2);
+            type = RSURFACE;
+        } else {
+            double poles[16];
+            for (int p = 0; p < 4; p++) {
+                for (int k = 0; k < 3; k++)
+                    poles[4 * p + k] = c[p][k];
+                poles[4 * p + 3] = 1.0;
+            }
+            const double knots[2] = {0.0, 1.0}, origin[3] = {0, 0, 0};
+            made = create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0);
+        }
+        if (!made)
+            return -1;
+        free_gco_entity(store->gco_data, id);
+        e.entity = made;
+        e.header->entity_type = type;
+        first = false;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -368,7 +584,8 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
 {
     if (!name)
         return nullptr;
-    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed"))
+    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed") ||
+        !std::strcmp(name, "psurf_box"))
         return &kBox;
     if (!std::strcmp(name, "skew_box"))
         return &kSkewBox;
@@ -391,11 +608,15 @@ int make_brep_fixture(const char *name, gco_block *store)
             for (int k = 0; k < 3; k++)
                 v->org[k] += 0.001;
         }
+        if (!std::strcmp(name, "psurf_box"))
+            return make_psurf_box(store);
         return 0;
     }
     const int id = make_surface(name, store);
     if (id != -2)
         return id >= 0 ? 0 : -1;
+    if (!std::strcmp(name, "cone_halves"))
+        return make_cone_solid(store) == 0 ? 0 : -1;
     const int sphere = make_sphere_model(name, store);
     if (sphere != -2)
         return sphere == 0 ? 0 : -1;

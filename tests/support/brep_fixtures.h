@@ -24,6 +24,25 @@
 //   sphere_great_circle  a closed sphere of radius 5 in two faces either
 //                  side of y = 0, each bounded by the one closed great
 //                  circle edge through both poles
+//   psurf_box      box whose first plane is a ruled surface between two
+//                  lines and whose other planes are flat 2 x 2 psurfaces,
+//                  each with its plane's parameters
+//   sphere_meridian_overrun  sphere_meridians whose meridian at 0 degrees
+//                  runs 0.00075 mm past the north pole
+//   cone_halves    a closed cone (apex at the origin, half angle 0.3, up to
+//                  z = 4) in two half faces and a plane cap, its apex
+//                  vertex 0.01 off the apex
+//   plate_short_edge  the square plate 0 .. 10 with one corner cut by a
+//                  chamfer edge 0.00424 long
+//   cone_patch     a quarter of that cone between 2 and 5 along its
+//                  generators
+//   torus_patch    a quarter turn of the torus of radii 10 and 3 over its
+//                  tube between 0.3 and 1.2 rad
+//   psurf_trimmed  the twisted bilinear patch of psurf_face trimmed to u, v
+//                  in 0.25 .. 0.75 by four straight edges
+//   flat_psurf_face  a bare bilinear patch with its corners in z = 2
+//   cone_apex_cap  that cone from its apex up to 5 along its generators:
+//                  one circle loop and the apex as a vertex loop
 // The patches are one face of an OPENSOL; their loops have no u,v curves.
 #ifndef QX_TESTS_SUPPORT_BREP_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXTURES_H

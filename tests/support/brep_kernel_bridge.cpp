@@ -109,6 +109,23 @@ int make_surface(const gco_data *entries, int id, int *tag, std::string *why)
 {
     int ifail = 0;
     const entity_header *h = entries[id].header;
+    if (h->entity_type == SPHERE) {
+        // The kernel's sphere has its pole axis along z.
+        const sphere *sp = static_cast<const sphere *>(entries[id].entity);
+        if (std::fabs(std::fabs(sp->centre_vector[2]) - 1.0) > 1e-12) {
+            *why = "surface " + std::to_string(id) + " is a SPHERE whose axis is not z";
+            return -1;
+        }
+        double c[3];
+        scaled(sp->centre_point, c);
+        const double r = sp->radius * kToMetres;
+        CRSPSU(c, &r, tag, &ifail);
+        if (ifail != 0) {
+            *why = failed("surface", ifail);
+            return -1;
+        }
+        return 0;
+    }
     if (h->entity_type != PLANE) {
         *why = "surface " + std::to_string(id) + " is a " + gco_type_name(h->entity_type) +
                ", which the kernel bridge does not carry";

@@ -33,6 +33,7 @@ TEST(PlanarPsurfaces, BilinearNetsAndTheFrameTheyGive)
         {"first u edge collapsed", {0, 0, 0, 0, 0, 0, 0, 3, 0, 4, 3, 0}, 0, {0, 0, 1}, {1, 0, 0}},
         {"first v edge collapsed", {0, 0, 0, 4, 0, 0, 0, 0, 0, 4, 3, 0}, 0, {0, 0, 1}, {1, 0, 0}},
         {"twisted by 1e-3", {0, 0, 0, 4, 0, 0, 0, 3, 0, 4, 3, 1e-3}, -1, {}, {}},
+        {"fourth corner 2 tol off", {0, 0, 0, 4, 0, 0, 0, 3, 0, 4, 3, 2e-6}, -1, {}, {}},
         {"twisted within tolerance", {0, 0, 0, 4, 0, 0, 0, 3, 0, 4, 3, 1e-7}, 0, {0, 0, 1}, {1, 0, 0}},
         {"a line", {0, 0, 0, 4, 0, 0, 0, 0, 0, 4, 0, 0}, -1, {}, {}},
     };
@@ -105,4 +106,32 @@ TEST(PlanarPsurfaces, LargerNetsAreRecognisedByThePlaneOfTheirPoles)
         free_plane(&pl);
         free_psurface(&s);
     }
+}
+
+TEST(PlanarPsurfaces, FlatBicubicNetIsAPlane)
+{
+    // A 4 x 4 bicubic net in the plane x + 2y - z = 3, uneven in u and v.
+    std::vector<double> poles;
+    for (int r = 0; r < 4; r++)
+        for (int k = 0; k < 4; k++) {
+            const double x = 3.0 * k + 0.2 * r * r, y = 2.0 * r - 0.1 * k * k;
+            poles.insert(poles.end(), {x, y, x + 2 * y - 3, 1.0});
+        }
+    const double uk[6] = {0, 0, 0, 1, 1, 1}, vk[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 0};
+    psurface *s = create_psurface(802, 3, 3, 4, 4, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(s, nullptr);
+    plane *pl = nullptr;
+    ASSERT_EQ(0, convert_psurface_to_plane(s, &pl, 1e-6));
+    ASSERT_NE(pl, nullptr);
+    const double k = 1.0 / std::sqrt(6.0);
+    EXPECT_NEAR(std::fabs(pl->a), k, 1e-9);
+    EXPECT_NEAR(std::fabs(pl->b), 2 * k, 1e-9);
+    EXPECT_NEAR(std::fabs(pl->c), k, 1e-9);
+    // One bent pole: no plane.
+    s->rows[2][4 * 1 + 2] += 0.01;
+    plane *bent = nullptr;
+    EXPECT_EQ(-1, convert_psurface_to_plane(s, &bent, 1e-6));
+    EXPECT_EQ(bent, nullptr);
+    free_plane(&pl);
+    free_psurface(&s);
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -137,4 +138,40 @@ TEST(SurfaceRanges, SettersByKindAndCurveMapping)
     EXPECT_NEAR(box[3], 1.0, 1e-12);
     const double thin[4] = {1.0, 0.0, 1.0 + 1e-9, 1.0};
     EXPECT_EQ(-1, map_face_curves_to_box(fr, 1, thin, new_box));
+}
+
+// A full turn of revolution: a face across the seam (v 5.5 .. 7.0, a
+// quarter of the turn) is never cut in v; the same width away from the
+// seam is.
+TEST(SurfaceRanges, AFaceAcrossTheSeamKeepsItsDirectionWhole)
+{
+    struct seam_case {
+        const char *what;
+        double v0, v1;
+        bool cut;
+    } cases[] = {
+        {"across the seam", 5.5, 7.0, false},
+        {"away from the seam", 1.0, 2.5, true},
+    };
+    for (const seam_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        range_store s;
+        string *axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 304);
+        string *line = create_string(302, 1.0, 0.0, 0.0, 1.0, 0.0, 5.0, 304);
+        generator *g = create_generator(1200, 3, reinterpret_cast<void **>(&line));
+        srevolution *r = create_srevolution(1300, 0.0, 2 * M_PI, &axis, &g);
+        free_string(&axis);
+        free_string(&line);
+        free_generator(&g);
+        const int surface = s.add(SREVOLUTION, r);
+        const int f = add_box_face(s, surface, 0.0, 1.0, c.v0, c.v1);
+        ASSERT_EQ(0, trim_surface_to_face_box(s.block.gco_data, f, 0.01));
+        EXPECT_EQ(surface_trimmed_flag, c.cut ? 1 : 0);
+        if (c.cut) {
+            EXPECT_LT(r->end_angle - r->start_angle, 2 * M_PI - 1.0);
+        } else {
+            EXPECT_EQ(r->start_angle, 0.0);
+            EXPECT_EQ(r->end_angle, 2 * M_PI);
+        }
+    }
 }

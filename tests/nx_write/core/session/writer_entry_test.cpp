@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "gco/records/rec_composite.h"
+#include "gco/records/rec_swept.h"
+#include "gco/records/rec_topology.h"
 #include "writer_fixture.h"
 
 namespace fs = std::filesystem;
@@ -193,4 +195,35 @@ TEST_F(WriterTest, EntitiesTheScalingCouldNotScaleCountAsErrorsOfTheRun)
     EXPECT_EQ(translator_options.write_status, 1);
     const std::string log = progress();
     EXPECT_NE(log.find("ERROR : 1 Errors scaling GCO data to millimetres\n"), std::string::npos) << log;
+}
+
+// Under ps_fixup (the default) the store is prepared for the solid kernel
+// before the model pass: a solid's flat ruled surface has become a psurface
+// and then a plane by then; no_ps_fixup leaves it.
+TEST_F(WriterTest, PsFixupPreparesTheStoreForTheKernel)
+{
+    for (int fixup = 0; fixup < 2; fixup++) {
+        SCOPED_TRACE(fixup ? "ps_fixup" : "no_ps_fixup");
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        translator_options.ps_fixup = fixup;
+        string *l1 = create_string(302, 0.0, 0.0, 0.0, 4.0, 0.0, 0.0, 304);
+        string *l2 = create_string(302, 0.0, 3.0, 1.0, 4.0, 3.0, 1.0, 304);
+        string *corners = create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304);
+        generator *g1 = create_generator(1200, 3, reinterpret_cast<void **>(&l1));
+        generator *g2 = create_generator(1200, 3, reinterpret_cast<void **>(&l2));
+        const int ruled = add(RSURFACE, create_rsurface(1400, 0, 0, 0.0, 1.0, &corners, &g1, &g2));
+        free_string(&l1);
+        free_string(&l2);
+        free_string(&corners);
+        free_generator(&g1);
+        free_generator(&g2);
+        const int f = add(FACE, create_face(2100, 0, ruled, 0, 0, 1));
+        const int32_t one = 1, faces[1] = {f};
+        add(BREPSOL, create_bsolid(2400, 1, 1, &one, faces));
+        store_.gco_data[ruled].header->usage = 'g';
+        store_.gco_data[f].header->usage = 'g';
+        put_UG_gco_block(part(fixup ? "fixup.prt" : "plain.prt").c_str(), &store_);
+        EXPECT_EQ(store_.gco_data[ruled].header->entity_type, fixup ? PLANE : RSURFACE);
+    }
 }
