@@ -4,6 +4,7 @@
 // replaced in the store.
 #include "brep/check/face_surfaces_ps.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
