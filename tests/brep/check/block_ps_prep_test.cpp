@@ -173,9 +173,9 @@ TEST(BlockPsPrep, ThePsurfaceBoxComesOutAsPlanes)
 }
 
 // A closed sphere in two faces: closed in v, collapsing at both u sides, so
-// each face goes through the vertex-loop repair. Its last step (the
-// degenerate sides) is not built yet: a warning per surface, the solid
-// step goes on, and the u,v curves made for the repair are dropped again.
+// each face goes through the vertex-loop repair, its degenerate sides
+// included: no surface is left unchecked, and the u,v curves made for the
+// repair are dropped again.
 TEST(BlockPsPrep, ClosedCollapsingSurfacesGoThroughTheVertexLoopRepair)
 {
     set_default_translator_options();
@@ -200,7 +200,7 @@ TEST(BlockPsPrep, ClosedCollapsingSurfacesGoThroughTheVertexLoopRepair)
     EXPECT_EQ(fix_solid_ps(&s.block), 0);
     const std::string text = capture.text();
     for (int id : spheres)
-        EXPECT_NE(text.find("Unable to check degenerate surface id " + std::to_string(id) +
+        EXPECT_EQ(text.find("Unable to check degenerate surface id " + std::to_string(id) +
                             " for vertex loop\n"),
                   std::string::npos)
             << text;
