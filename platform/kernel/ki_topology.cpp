@@ -13,6 +13,22 @@
 
 using namespace kernel;
 
+namespace kernel {
+
+// Copies tags into a handed-out array (null when empty or not wanted).
+int hand_out_tags(const std::vector<int> &tags, int *n, int **array) {
+  *n = static_cast<int>(tags.size());
+  if (array == nullptr) return 0;
+  *array = nullptr;
+  if (tags.empty()) return 0;
+  *array = static_cast<int *>(std::malloc(tags.size() * sizeof(int)));
+  if (*array == nullptr) return fail(KI_standin_failure, "out of memory");
+  std::memcpy(*array, tags.data(), tags.size() * sizeof(int));
+  return 0;
+}
+
+} // namespace kernel
+
 namespace {
 
 bool is_topology(int cls) { return cls >= KI_class_vertex && cls <= KI_class_fin; }
@@ -213,18 +229,6 @@ bool connected_tags(Body &b, const TagEntry &e, int cls, std::vector<int> *tags)
   }
 }
 
-// Copies tags into a handed-out array (null when empty or not wanted).
-int hand_out(const std::vector<int> &tags, int *n, int **array) {
-  *n = static_cast<int>(tags.size());
-  if (array == nullptr) return 0;
-  *array = nullptr;
-  if (tags.empty()) return 0;
-  *array = static_cast<int *>(std::malloc(tags.size() * sizeof(int)));
-  if (*array == nullptr) return fail(KI_standin_failure, "out of memory");
-  std::memcpy(*array, tags.data(), tags.size() * sizeof(int));
-  return 0;
-}
-
 int ask_body_tags(const char *routine, int body, int cls, int *n, int **array) {
   if (n == nullptr) return fail(KI_bad_parameter, "%s: no place for the count", routine);
   *n = 0;
@@ -236,7 +240,7 @@ int ask_body_tags(const char *routine, int body, int cls, int *n, int **array) {
   TagEntry e;
   e.cls = KI_class_body;
   connected_tags(*b, e, cls, &tags);
-  return hand_out(tags, n, array);
+  return hand_out_tags(tags, n, array);
 }
 
 } // namespace
