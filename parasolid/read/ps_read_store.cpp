@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+#include <iterator>
 #include <unordered_map>
 
 struct ps_read_index {
@@ -61,6 +62,13 @@ int find_ps_read_entry(const ps_read_index *index, int kind, int key) {
 
 void note_ps_read_entry(ps_read_index *index, int kind, int key, int id) {
   if (index != nullptr) index->maps[kind].emplace(key, id);
+}
+
+void forget_ps_read_entries_from(ps_read_index *index, int first) {
+  if (index == nullptr) return;
+  for (auto &m : index->maps)
+    for (auto it = m.begin(); it != m.end();)
+      it = it->second >= first ? m.erase(it) : std::next(it);
 }
 
 void trace_ps_entity(int gco_id, const char *kind, int tag) {

@@ -25,6 +25,9 @@ enum { PS_INDEX_EDGE = 0, PS_INDEX_VERTEX = 1, PS_INDEX_SURFACE = 2 };
 // The entry noted for a key of a kind, or -1.
 int find_ps_read_entry(const ps_read_index *index, int kind, int key);
 void note_ps_read_entry(ps_read_index *index, int kind, int key, int id);
+// Forgets every entry noted with an id from `first` on (entries taken out
+// again).
+void forget_ps_read_entries_from(ps_read_index *index, int first);
 
 // The kernel identifier of an entity, 0 when it has none.
 int ps_identifier_of(int tag);

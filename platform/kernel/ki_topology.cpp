@@ -184,7 +184,10 @@ Connected connected(Body &b, const TagEntry &e) {
   case KI_class_edge: {
     const Edge &edge = b.edges[e.index];
     c.edges.push_back(e.index);
+    // The fin that runs along the edge first, as the readers take it.
     c.fins = edge.fins;
+    std::stable_sort(c.fins.begin(), c.fins.end(),
+                     [&](int a, int x) { return b.fins[a].sense > b.fins[x].sense; });
     c.vertices.push_back(edge.vertex[0]);
     if (edge.vertex[1] != edge.vertex[0]) c.vertices.push_back(edge.vertex[1]);
     walk_up_fins(b, c.fins, &c);

@@ -1,0 +1,16 @@
+// Stand-ins of the read passes not built yet.
+#include "parasolid/read/ps_read_pending.h"
+
+#include "frame/log/run_log.h"
+
+int define_face_ps(gco_block *, int face_id, int surface_type) {
+  progress_error("The definition of face %d (kernel surface type %d) read from the kernel is not "
+                 "built yet\n",
+                 face_id, surface_type);
+  return -1;
+}
+
+int tilt_sphere_face_away_from_pole(int face_id, gco_block *) {
+  progress_error("Turning the sphere of face %d away from its pole is not built yet\n", face_id);
+  return -1;
+}
