@@ -220,7 +220,7 @@ int rd_wire_shell_edges(int body_tag, int shell_tag, gco_block *store) {
       (void)sense;
     }
     int colour = get_ps_colour(e);
-    if (colour > 0) add_colour_attribute_k_u(store->gco_data, entry, 100, colour, 'u');
+    if (colour >= 0) add_colour_attribute_k_u(store->gco_data, entry, 100, colour, 'u');
   }
   if (store->num_ents - first == 1)
     progress_read_ents("INFO : PS body tag %d Stored as GCO object %d type %s\n", body_tag, first, word);

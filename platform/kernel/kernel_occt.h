@@ -159,6 +159,10 @@ std::map<int, std::shared_ptr<BodyShape>> &shapes();
 // when the body cannot be laid out.
 int body_fault_tokens(const char *routine, Body &body, std::vector<int> *tokens);
 
+// The shape of a region of a body: a solid of its shells' faces (0, or a
+// code: a dead tag, another class, a body that cannot be laid out).
+int region_shape(const char *routine, int region, Body **body, TopoDS_Shape *out);
+
 // The shape with the edges of every wire in the order they follow round
 // their face (an algorithm's result may list them in another order).
 TopoDS_Shape wires_in_loop_order(const TopoDS_Shape &shape);

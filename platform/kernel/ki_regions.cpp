@@ -186,6 +186,28 @@ int ask_regions(int body, int *n, int **array) {
 
 } // namespace
 
+namespace kernel {
+
+int region_shape(const char *routine, int region, Body **body, TopoDS_Shape *out) {
+  int index = 0;
+  int code = find_member(routine, region, KI_class_region, body, &index);
+  if (code != 0) return code;
+  Body &b = **body;
+  const BodyShape *shape = nullptr;
+  BuildFault fault;
+  code = body_shape(routine, b, &shape, &fault);
+  if (code != 0) return code;
+  const Region &r = b.regions.at(index);
+  TopoDS_Solid solid;
+  BRep_Builder make;
+  make.MakeSolid(solid);
+  for (int s : r.shells) make.Add(solid, shell_shape(b, *shape, s));
+  *out = solid;
+  return 0;
+}
+
+} // namespace kernel
+
 extern "C" {
 
 int PK_BODY_ask_regions(int body, int *n_regions, int **regions) {
