@@ -44,17 +44,6 @@ void drop(int list) {
   if (list != 0) DELENT(&list, &ignored);
 }
 
-int tags_of(int entity, int klass, std::vector<int> *tags) {
-  int list = 0, count = 0, ifail = 0, start = 1;
-  tags->clear();
-  IDCOEN(&entity, &klass, &list, &count, &ifail);
-  if (ifail == 0 && count > 0) {
-    tags->resize(static_cast<size_t>(count));
-    GTTGLI(&list, &start, &count, tags->data(), &ifail);
-  }
-  drop(list);
-  return ifail;
-}
 
 std::vector<int> taken(int n, int *array) {
   std::vector<int> v(array, array + (array != nullptr ? n : 0));
@@ -176,7 +165,7 @@ int RD_shell_faces(int shell_tag, gco_block *store) {
   int id = ps_identifier_of(shell_tag);
   ps_read_trace("   RD_shell_faces id %d\n", id);
   std::vector<int> faces;
-  int ifail = tags_of(shell_tag, KI_class_face, &faces);
+  int ifail = ps_connected_tags(shell_tag, KI_class_face, &faces);
   if (ifail != 0) return progress_error("Error %d in identifying face list for shell id %d\n", ifail, id), -1;
   if (faces.empty()) return progress_info("Shell has no faces \n"), -2;
   int result = 0;
@@ -198,7 +187,7 @@ int RD_shell_faces(int shell_tag, gco_block *store) {
 
 int RD_wire_shell(int body_tag, int shell_tag, gco_block *store) {
   std::vector<int> faces;
-  int ifail = tags_of(shell_tag, KI_class_face, &faces);
+  int ifail = ps_connected_tags(shell_tag, KI_class_face, &faces);
   if (ifail != 0) return progress_error("Error %d in identifying face list for shell %d\n", ifail, shell_tag), -1;
   if (faces.size() > 1) return -1;
   // The wire's one face holds its edges in its loops; the shell's edges
@@ -209,7 +198,7 @@ int RD_wire_shell(int body_tag, int shell_tag, gco_block *store) {
 int RD_minimal_shell(int body_tag, int shell_tag, gco_block *store) {
   ps_read_trace("   RD_minimal_shell id %d\n", ps_identifier_of(shell_tag));
   std::vector<int> vertices, points;
-  int ifail = tags_of(shell_tag, KI_class_vertex, &vertices);
+  int ifail = ps_connected_tags(shell_tag, KI_class_vertex, &vertices);
   if (ifail != 0) return progress_error("Error %d in identifying vertex list for shell %d\n", ifail, shell_tag), -1;
   if (vertices.size() != 1)
     return progress_error("Error - %d vertices found for minimal body\n", static_cast<int>(vertices.size())), -1;
@@ -286,7 +275,7 @@ int rd_shells_to_solid(int body_tag, int nshells, const int *shells, int body_ty
   std::vector<int> counts(static_cast<size_t>(nshells));
   for (int s = 0; s < nshells; s++) {
     std::vector<int> faces;
-    int ifail = tags_of(shells[s], KI_class_face, &faces);
+    int ifail = ps_connected_tags(shells[s], KI_class_face, &faces);
     if (ifail != 0) return progress_error("Error %d in identifying face list for shell %d\n", ifail, shells[s]), -1;
     counts[static_cast<size_t>(s)] = static_cast<int>(faces.size());
     total += static_cast<int>(faces.size());

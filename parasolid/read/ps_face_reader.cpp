@@ -38,18 +38,6 @@ void drop_list(int list) {
   if (list != 0) DELENT(&list, &ignored);
 }
 
-// The tags connected to an entity (list deleted); the kernel's code.
-int connected_tags(int entity, int klass, std::vector<int> *tags) {
-  int list = 0, count = 0, ifail = 0, start = 1;
-  tags->clear();
-  IDCOEN(&entity, &klass, &list, &count, &ifail);
-  if (ifail == 0 && count > 0) {
-    tags->resize(static_cast<size_t>(count));
-    GTTGLI(&list, &start, &count, tags->data(), &ifail);
-  }
-  drop_list(list);
-  return ifail;
-}
 
 // The first reals or integers of an entity's attribute by definition name;
 // 0 found, -1 none or an error (reported with the words given).
@@ -361,7 +349,7 @@ int rd_loop_edges_ps(int face_tag, int loop_tag, int *count, const int *edge_tag
                      gco_block *store, ps_read_index *index, face *f) {
   int id = ps_identifier_of(face_tag);
   std::vector<int> edges(edge_tags, edge_tags + *count), fins;
-  bool have_fins = connected_tags(loop_tag, KI_class_fin, &fins) == 0 &&
+  bool have_fins = ps_connected_tags(loop_tag, KI_class_fin, &fins) == 0 &&
                    fins.size() == edges.size();
   // A pair of equal edges running one after the other goes.
   for (size_t k = 0; k + 1 < edges.size();) {
@@ -380,13 +368,13 @@ int rd_loop_edges_ps(int face_tag, int loop_tag, int *count, const int *edge_tag
     f->edgeptr[at] = edge_id;
     f->edgecurve[at] = nullptr;
     std::vector<int> loops;
-    if (connected_tags(edges[k], KI_class_loop, &loops) != 0)
+    if (ps_connected_tags(edges[k], KI_class_loop, &loops) != 0)
       return progress_error("Error in edge direction processing for face id %d\n", id), -1;
     bool seam_or_single = loops.size() == 1 || (loops.size() == 2 && loops[0] == loop_tag && loops[1] == loop_tag);
     if (seam_or_single) {
       if (!have_fins) return progress_error("Error in loop - fin processing for face id %d\n", id), -1;
       std::vector<int> edge_fins;
-      if (connected_tags(edges[k], KI_class_fin, &edge_fins) != 0)
+      if (ps_connected_tags(edges[k], KI_class_fin, &edge_fins) != 0)
         return progress_error("Error in fin list processing for face id %d\n", id), -1;
       if (!edge_fins.empty() && edge_fins[0] == fins[k]) f->direction[at] = 1;
       else if (edge_fins.size() > 1 && edge_fins[1] == fins[k]) f->direction[at] = -1;
@@ -401,7 +389,7 @@ int rd_loop_edges_ps(int face_tag, int loop_tag, int *count, const int *edge_tag
 int rd_vertex_loop_ps(int face_tag, int loop_tag, int offset, gco_block *store, face *f) {
   int id = ps_identifier_of(face_tag);
   std::vector<int> vertices;
-  if (connected_tags(loop_tag, KI_class_vertex, &vertices) != 0)
+  if (ps_connected_tags(loop_tag, KI_class_vertex, &vertices) != 0)
     return progress_error("Error in loop vertex processing for face id %d\n", id), -1;
   if (vertices.size() != 1)
     return progress_error("Error in null edge loop with %d vertices for face id %d\n",
@@ -444,9 +432,9 @@ int rd_face(int face_tag, gco_block *store, ps_read_index *index, int *face_id, 
   int id = ps_identifier_of(face_tag);
   ps_read_trace("      rd_face id %d (tag %d)\n", id, face_tag);
   std::vector<int> loops, edges;
-  if (connected_tags(face_tag, KI_class_loop, &loops) != 0)
+  if (ps_connected_tags(face_tag, KI_class_loop, &loops) != 0)
     return progress_error("Error in domain count for face id %d\n", id), -1;
-  if (connected_tags(face_tag, KI_class_edge, &edges) != 0)
+  if (ps_connected_tags(face_tag, KI_class_edge, &edges) != 0)
     return progress_error("Error in edge count for face %id d\n", id), -1;
   int n_edges = static_cast<int>(edges.size()), n_loops = static_cast<int>(loops.size());
   if (reserve_ps_read_entries(store, 3 * n_edges + 2) != 0) return -1;
@@ -486,7 +474,7 @@ int rd_face(int face_tag, gco_block *store, ps_read_index *index, int *face_id, 
   std::vector<int> kept_counts;
   for (int l = 0; l < n_loops; l++) {
     std::vector<int> loop_edges;
-    if (connected_tags(loops[static_cast<size_t>(l)], KI_class_edge, &loop_edges) != 0) {
+    if (ps_connected_tags(loops[static_cast<size_t>(l)], KI_class_edge, &loop_edges) != 0) {
       progress_error("Error in edge processing for face id %d\n", id);
       return give_up();
     }

@@ -6,6 +6,9 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "platform/kernel/ki_edge_enquiry.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -95,4 +98,16 @@ void ps_read_trace(const char *format, ...) {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   progress_read_ents("%s", line);
+}
+
+int ps_connected_tags(int entity, int klass, std::vector<int> *tags) {
+  int list = 0, count = 0, ifail = 0, start = 1, ignored = 0;
+  tags->clear();
+  IDCOEN(&entity, &klass, &list, &count, &ifail);
+  if (ifail == 0 && count > 0) {
+    tags->resize(static_cast<size_t>(count));
+    GTTGLI(&list, &start, &count, tags->data(), &ifail);
+  }
+  if (list != 0) DELENT(&list, &ignored);
+  return ifail;
 }
