@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 using namespace kernel;
 
@@ -97,9 +98,11 @@ struct Connected {
 
 // Down from a set of loops: their fins, edges and vertices.
 void walk_loops(Body &b, const std::vector<int> &loops, Connected *c) {
-  std::vector<char> edge_seen(b.edges.size(), 0), vertex_seen(b.vertices.size(), 0);
+  // Marks sized by what is walked, not by the body: a face of a large
+  // body is asked in time of its own size.
+  std::unordered_set<int> edge_seen, vertex_seen;
   auto vertex = [&](int v) {
-    if (v >= 0 && !vertex_seen[v]) vertex_seen[v] = 1, c->vertices.push_back(v);
+    if (v >= 0 && vertex_seen.insert(v).second) c->vertices.push_back(v);
   };
   for (int l : loops) {
     c->loops.push_back(l);
@@ -107,8 +110,7 @@ void walk_loops(Body &b, const std::vector<int> &loops, Connected *c) {
     for (int i : b.loops[l].fins) {
       c->fins.push_back(i);
       int e = b.fins[i].edge;
-      if (edge_seen[e]) continue;
-      edge_seen[e] = 1;
+      if (!edge_seen.insert(e).second) continue;
       c->edges.push_back(e);
       vertex(b.edges[e].vertex[0]);
       vertex(b.edges[e].vertex[1]);
