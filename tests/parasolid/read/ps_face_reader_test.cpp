@@ -14,6 +14,7 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes_numbered.h"
+#include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "platform/kernel/ki_attributes.h"
 #include "platform/kernel/ki_curve_enquiry.h"
@@ -375,6 +376,24 @@ TEST_F(PsFaceRead, AFailedFaceIsTakenOutWithItsEdgesAndReadAgainAlone) {
   std::string text = log.text();
   EXPECT_NE(std::string::npos, text.find("is not built yet")) << text;
   EXPECT_NE(std::string::npos, text.find("Error in processing single face edges")) << text;
+}
+
+TEST_F(PsFaceRead, AStoreThatCannotGrowIsReportedBeforeAnythingIsWritten) {
+  kt::Made cube = kt::box_solid(0.01, 0.01, 0.01);
+  PsTestStore st;
+  PsLogCapture log;
+  translator_options.read_status = 0;
+  gco_fail_growth_after(0);
+  ps_read_index *index = create_ps_read_index();
+  int id = -1, type = 0;
+  int r = rd_face(cube.faces[0], &st.block, index, &id, &type);
+  gco_fail_growth_after(-1);
+  free_ps_read_index(&index);
+  EXPECT_EQ(-1, r);
+  EXPECT_EQ(0, st.block.num_ents);
+  EXPECT_EQ(1, translator_options.read_status);
+  EXPECT_NE(std::string::npos, log.text().find("Error in entity input - 0 allocated, 14 input"))
+      << log.text();
 }
 
 TEST_F(PsFaceRead, WiresPointsAndDensity) {
