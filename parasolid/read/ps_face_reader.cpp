@@ -12,6 +12,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/surface_transformers.h"
 #include "geometry/entity_ops/psurface_repair.h"
+#include "geometry/kernels/surface_closure.h"
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_read_store.h"
 #include "parasolid/read/ps_surface_readers.h"
@@ -335,6 +336,13 @@ int rd_face_surface(int face_tag, int surface_type, gco_block *store, int *dirn)
   if (o.read_nurbs && reduce_psurface_multiple_knots(s, 1e-4) != 0) {
     free_psurface(&s);
     return progress_error("Error in multiple knot check surface id %d\n", id), -1;
+  }
+  if (surface_type >= KI_surface_cylinder && surface_type <= KI_surface_torus) {
+    // Where the analytic surface closes, the B-spline closes exactly.
+    int uc = 0, vc = 0;
+    double box[4];
+    check_psurface_closed(s, &uc, &vc, box);
+    if (uc != 0 || vc != 0) close_psurface_poles(s, uc, vc);
   }
   int entry = add_ps_read_entry(store, PSURFACE, s, 'n', id);
   if (entry < 0) return -1;

@@ -102,6 +102,15 @@ TEST_F(PsFaceRead, PeriodicBSplineFormsUnwrapToTheKernelSurface) {
     ASSERT_EQ(0, eval_psurface(s, 2, ends, p));
     for (int k = 0; k < 3; k++) EXPECT_NEAR(p[k], p[3 + k], 1e-9);
   }
+  // Read as a face's surface, the closing poles are made identical.
+  PsTestStore st;
+  int dirn = 0;
+  translator_options.read_nurbs = 1;
+  ASSERT_EQ(0, rd_face_surface(face, KI_surface_cylinder, &st.block, &dirn));
+  const psurface *read = st.rec<psurface>(st.block.num_ents - 1);
+  for (int r = 0; r < read->nrows; r++)
+    for (int k = 0; k < 3; k++)
+      EXPECT_EQ(read->rows[r][k], read->rows[r][4 * (read->ncols - 1) + k]) << r;
   free_psurface(&s);
 }
 
