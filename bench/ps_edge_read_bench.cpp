@@ -1,12 +1,14 @@
-// Reading the edges of kernel bodies into the store: every face's edges of
-// a flat grid sheet of 1,000, 10,000 and 50,000 square faces, the edges and
-// vertices shared between neighbouring faces found again through the
-// body's read index.
+// Reading kernel bodies into the store: every face's edges of a flat grid
+// sheet of 1,000, 10,000 and 50,000 square faces, the edges and vertices
+// shared between neighbouring faces found again through the body's read
+// index; and the whole sheet read by the body reader (surfaces, faces,
+// edges, vertices and its open solid).
 #include <benchmark/benchmark.h>
 
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "parasolid/geometry/ps_lists.h"
+#include "parasolid/read/ps_body_reader.h"
 #include "parasolid/read/ps_edge_reader.h"
 #include "parasolid/read/ps_read_store.h"
 #include "platform/kernel/kernel_testing.h"
@@ -124,6 +126,30 @@ void BM_ReadFaceEdges(benchmark::State &state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ReadFaceEdges)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+
+void BM_ReadBody(benchmark::State &state) {
+  translator_options.scale_factor = 1000;
+  translator_options.mprops = 0;
+  translator_options.mergen = 0;
+  translator_options.entity_mask[8] = 1;
+  const std::vector<int> &faces = grid_of(static_cast<int>(state.range(0)));
+  int list = 0, count = 0, ifail = 0, klass = KI_class_body, start = 1, body = 0, ignored = 0;
+  IDCOEN(&faces[0], &klass, &list, &count, &ifail);
+  GTTGLI(&list, &start, &count, &body, &ifail);
+  DELENT(&list, &ignored);
+  int entries = 0;
+  for (auto _ : state) {
+    gco_block store;
+    init_gco_block(&store, 5);
+    int merged = 0;
+    RD_body(body, &store, &merged);
+    entries = store.num_ents;
+    free_gco_block(&store);
+  }
+  state.counters["entries"] = entries;
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadBody)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
 
 } // namespace
 

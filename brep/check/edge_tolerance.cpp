@@ -3,7 +3,7 @@
 // the form on each surface read off the feet.
 #include "brep/check/edge_tolerance.h"
 
-#include "brep/split/edge_uv_fit.h"
+#include "brep/split/uv_unwrap.h"
 #include "brep/split/point_list_normals.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

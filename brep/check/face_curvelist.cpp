@@ -69,11 +69,11 @@ int make_edge_use_curve(gco_data *entries, int surface, int curve, int direction
     *out = nullptr;
     if (translator_options.make_face_force <= 0)
         return -1;
-    translator_options.force_edge_fit = 1;
+    translator_options.make_face_force_pass = 1;
     const int forced =
         tol ? create_edge_curve_by_type_tol(entries, surface, curve, direction, fit_tol, ends, out)
             : create_edge_curve_by_type(entries, surface, curve, direction, ends, out);
-    translator_options.force_edge_fit = 0;
+    translator_options.make_face_force_pass = 0;
     if (forced != 0)
         *out = nullptr;
     return forced == 0 ? 0 : -1;

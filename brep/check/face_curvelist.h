@@ -45,7 +45,7 @@ int build_face_curvelist(gco_data *entries, int num_ents, int face_id, const fac
 // The default build: tolerance 5e-5, error lines written. An edge whose
 // fit fails gets create_edge_uv_curve (for an edge ending at a collapsed
 // corner), then, with the option make_face_force, one more fit with
-// force_edge_fit set.
+// make_face_force_pass set.
 int make_face_curvelist(gco_data *entries, int num_ents, int face_id);
 
 // Every edge by the general method (fit_edge_curve_uv_alt). An earlier

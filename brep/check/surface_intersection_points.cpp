@@ -1,7 +1,7 @@
 // Points and B-spline curves onto surface intersections.
 #include "brep/check/surface_intersection_points.h"
 
-#include "brep/split/edge_uv_fit.h"
+#include "brep/split/uv_unwrap.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/pcurve_cache.h"

@@ -3,14 +3,6 @@
 
 #include "frame/log/run_log.h"
 
-int find_edge_pole_params(gco_data *, int s, int k, int, int, double, int *flag, double *)
-{
-    *flag = 0;
-    progress_debug("DEBUG: The pole search of edge curve %d on surface %d is not built yet\n", k,
-                   s);
-    return -1;
-}
-
 int split_face_at_iso(gco_data *, int face_id, int direction, double value, int *, int *num_new,
                       int **new_ids)
 {

@@ -7,11 +7,6 @@
 struct gco_data;
 struct pcurve;
 
-// The parameter sub-range of curve entry k that ends at a collapsed corner
-// of surface entry s (flag 1 when one was found).
-int find_edge_pole_params(gco_data *entries, int s, int k, int du, int dv, double tol, int *flag,
-                          double params[2]);
-
 // Face face_id split across its u (direction 1) or v (2) box at value:
 // the new faces appended at *num_ents (which rises), their ids in a heap
 // list *new_ids owned by the caller. 0, also when nothing was split.

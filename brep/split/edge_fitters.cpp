@@ -1,29 +1,29 @@
-// The edge fitters of the face curve lists; see edge_fitters.h.
+// The edge uv-curve builders of the face curve lists; see edge_fitters.h.
 #include "brep/split/edge_fitters.h"
 
 #include "brep/split/edge_uv_fit.h"
+#include "brep/split/point_list_normals.h"
+#include "brep/split/string_uv_fit.h"
+#include "brep/split/uv_unwrap.h"
 
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_ranges.h"
-#include "geometry/entity_ops/surface_eval.h"
-#include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/surface_closure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
-
-const int kAltSamplesPerSpan = 8;
-const int kAltMaxSamples = 4096;
 
 int entry_type(const gco_data *entries, int id)
 {
@@ -32,72 +32,48 @@ int entry_type(const gco_data *entries, int id)
     return entries[id].header->entity_type;
 }
 
-// The fitters' tolerance, relaxed while a forced retry runs.
-double relaxed(double tol)
-{
-    return translator_options.force_edge_fit == 1 ? 10.0 * tol : tol;
-}
-
 double fit_dist(const double *a, const double *b)
 {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                      (a[2] - b[2]) * (a[2] - b[2]));
 }
 
-// A point at an end of the polyline that lies on a collapsed side of the
-// box has a free coordinate there: it takes its neighbour's.
-void settle_collapsed_ends(gco_data *entries, int s, std::vector<double> &uv)
+bool fitting_forced()
 {
-    const int n = (int)uv.size() / 2;
-    if (n < 2)
-        return;
-    int cu = 0, cv = 0;
-    double box[4] = {0.0, 0.0, 1.0, 1.0};
-    check_gco_surface_degenerate(entries, s, &cu, &cv, box);
-    if (!cu && !cv)
-        return;
-    const double hu = 1e-9 * std::max(1.0, box[2] - box[0]);
-    const double hv = 1e-9 * std::max(1.0, box[3] - box[1]);
-    for (int end = 0; end < 2; end++) {
-        const int i = end ? n - 1 : 0, a = end ? n - 2 : 1;
-        double *p = &uv[2 * (size_t)i];
-        // u = u min or u max collapsed: v is free there.
-        if (((cu & 1) && std::fabs(p[0] - box[0]) < hu) || ((cu & 2) && std::fabs(p[0] - box[2]) < hu))
-            p[1] = uv[2 * (size_t)a + 1];
-        if (((cv & 1) && std::fabs(p[1] - box[1]) < hv) || ((cv & 2) && std::fabs(p[1] - box[3]) < hv))
-            p[0] = uv[2 * (size_t)a];
-    }
+    return translator_options.make_face_force == 1 && translator_options.make_face_force_pass == 1;
 }
 
-// Inverts the 3D points onto the surface, each from the one before; -1
-// when one fails or lies farther than tol from the surface.
-int invert_points(gco_data *entries, int s, const std::vector<double> &P, double tol,
-                  std::vector<double> &uv)
+// Model units per unit of the built-in tolerances.
+double per_unit(double value)
 {
-    const int n = (int)P.size() / 3;
-    uv.assign(2 * (size_t)n, 0.0);
-    double S[9];
-    for (int i = 0; i < n; i++) {
-        double *q = &uv[2 * (size_t)i];
-        if (i > 0) {
-            q[0] = q[-2];
-            q[1] = q[-1];
-        }
-        if (project_point_to_gco_surface(&P[3 * (size_t)i], entries, s, 1e-9, i > 0, 1, S, q) != 0 ||
-            !(fit_dist(S, &P[3 * (size_t)i]) <= tol))
-            return -1;
-    }
-    int uc = 0, vc = 0;
-    double box[4] = {0.0, 0.0, 1.0, 1.0};
-    if (check_gco_surface_closed(entries, s, &uc, &vc, box) == 0 && (uc == 1 || vc == 1))
-        unwrap_uv_points_periodic(uv.data(), n, uc == 1, vc == 1, box);
-    settle_collapsed_ends(entries, s, uv);
-    return 0;
+    const double uf = translator_options.units_factor;
+    return uf > 0.0 ? value / uf : value;
 }
 
-// The degree-one uv polyline through the points, in the use's direction,
-// with the 3D ends of the use.
-int make_uv_polyline(const std::vector<double> &uv, const std::vector<double> &P, int direction,
+// The closure of the surface (written into a psurface's flags) with its
+// box; neither for a plane or when it cannot be told.
+void surface_closure(gco_data *entries, int s, int *uc, int *vc, double box[4])
+{
+    *uc = *vc = 0;
+    box[0] = box[1] = 0.0;
+    box[2] = box[3] = 1.0;
+    const int type = entry_type(entries, s);
+    if (type == PLANE)
+        return;
+    if (type == PSURFACE) {
+        psurface *ps = static_cast<psurface *>(entries[s].entity);
+        check_psurface_closed(ps, uc, vc, box);
+        ps->uclosed = (int16_t)*uc;
+        ps->vclosed = (int16_t)*vc;
+        return;
+    }
+    if (check_gco_surface_closed(entries, s, uc, vc, box) != 0)
+        *uc = *vc = 0;
+}
+
+// The degree-one uv polyline through the samples (knots 0 .. n - 1),
+// reversed for a direction below 1, with the use's 3D ends.
+int make_uv_polyline(const std::vector<double> &uv, const double *C, int stride, int direction,
                      double *ends, pcurve **out)
 {
     const int n = (int)uv.size() / 2;
@@ -105,9 +81,8 @@ int make_uv_polyline(const std::vector<double> &uv, const std::vector<double> &P
         return -1;
     std::vector<double> poles(4 * (size_t)n), knots(n);
     for (int i = 0; i < n; i++) {
-        const int j = direction < 1 ? n - 1 - i : i;
-        poles[4 * (size_t)i] = uv[2 * (size_t)j];
-        poles[4 * (size_t)i + 1] = uv[2 * (size_t)j + 1];
+        poles[4 * (size_t)i] = uv[2 * (size_t)i];
+        poles[4 * (size_t)i + 1] = uv[2 * (size_t)i + 1];
         poles[4 * (size_t)i + 2] = 0.0;
         poles[4 * (size_t)i + 3] = 1.0;
         knots[i] = i;
@@ -116,10 +91,12 @@ int make_uv_polyline(const std::vector<double> &uv, const std::vector<double> &P
     pcurve *c = create_pcurve(702, 1, n, poles.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
     if (!c)
         return -1;
+    const double *a = C, *b = C + stride * (size_t)(n - 1);
+    if (direction < 1) {
+        reverse_pcurve(&c);
+        std::swap(a, b);
+    }
     if (ends) {
-        const double *a = &P[0], *b = &P[3 * (size_t)(n - 1)];
-        if (direction < 1)
-            std::swap(a, b);
         std::copy(a, a + 3, ends);
         std::copy(b, b + 3, ends + 3);
     }
@@ -127,89 +104,164 @@ int make_uv_polyline(const std::vector<double> &uv, const std::vector<double> &P
     return 0;
 }
 
-// The points of every section of a string, a point shared by two sections
-// taken once.
-void string_points(const string *str, std::vector<double> &P)
-{
-    P.clear();
-    for (int k = 0; k < str->nsections; k++) {
-        const section &sec = str->sections[k];
-        for (int i = 0; i < sec.npoints; i++) {
-            const double *p = sec.points + 3 * (size_t)i;
-            if (!P.empty() && fit_dist(&P[P.size() - 3], p) == 0.0)
-                continue;
-            P.insert(P.end(), p, p + 3);
-        }
-    }
-}
-
-// Sample parameters of a conic or pcurve: kAltSamplesPerSpan steps per
-// knot span, per quarter turn of a conic.
-int alt_sample_params(gco_data *entries, int k, std::vector<double> &t)
-{
-    double t0 = 0.0, t1 = 0.0;
-    if (get_gco_curve_extents(entries, k, &t0, &t1) != 0 || !(t1 > t0))
-        return -1;
-    int spans = 1;
-    if (entries[k].header->entity_type == PCURVE) {
-        const pcurve *pc = static_cast<const pcurve *>(entries[k].entity);
-        spans = std::max(1, pc->npoints - pc->degree);
-    } else {
-        spans = std::max(1, (int)std::ceil((t1 - t0) / (0.5 * M_PI) - 1e-9));
-    }
-    const int n = std::min(kAltMaxSamples, kAltSamplesPerSpan * spans) + 1;
-    t.resize(n);
-    for (int i = 0; i < n; i++)
-        t[i] = t0 + (t1 - t0) * i / (double)(n - 1);
-    return 0;
-}
-
-}  // namespace
+} // namespace
 
 int fit_edge_curve_uv(gco_data *entries, int s, int k, int direction, double *ends, pcurve **out)
 {
-    return fit_edge_curve_uv_tol(entries, s, k, direction < 1 ? -1 : 1,
-                                 relaxed(EDGE_FIT_DEFAULT_TOL), ends, out);
+    const edge_uv_fit_setup setup = {per_unit(5e-6), 1e-5, EDGE_FIT_DEFAULT_TOL, per_unit(0.001),
+                                     0, 0};
+    return fit_edge_uv_with(entries, s, k, direction < 1 ? -1 : 1, &setup, ends, out);
 }
 
 int fit_pcurve_edge_uv(gco_data *entries, int s, int k, int direction, double *ends, pcurve **out)
 {
-    return fit_pcurve_edge_uv_tol(entries, s, k, direction, EDGE_FIT_DEFAULT_TOL, ends, out);
+    *out = nullptr;
+    if (entry_type(entries, k) != PCURVE)
+        return -1;
+    const edge_uv_fit_setup setup = {per_unit(5e-6), 1e-5, EDGE_FIT_DEFAULT_TOL, per_unit(0.001),
+                                     0, 1};
+    return fit_edge_uv_with(entries, s, k, direction < 1 ? -1 : 1, &setup, ends, out);
 }
 
 int fit_pcurve_edge_uv_tol(gco_data *entries, int s, int k, int direction, double tol,
                            double *ends, pcurve **out)
 {
     *out = nullptr;
-    if (entry_type(entries, k) != PCURVE)
+    if (entry_type(entries, k) != PCURVE || !(tol > 0.0))
         return -1;
-    return fit_edge_curve_uv_tol(entries, s, k, direction < 1 ? -1 : 1, relaxed(tol), ends, out);
+    const edge_uv_fit_setup setup = {0.05 * tol, 0.2 * tol, tol, per_unit(0.001), 0, 1};
+    return fit_edge_uv_with(entries, s, k, direction < 1 ? -1 : 1, &setup, ends, out);
 }
 
 int map_string_edge_uv(gco_data *entries, int s, int k, int direction, double *ends, pcurve **out)
 {
     *out = nullptr;
-    if (entry_type(entries, k) != STRING || entry_type(entries, s) < 0)
-        return -2;
-    std::vector<double> P, uv;
-    string_points(static_cast<const string *>(entries[k].entity), P);
-    if (P.size() < 6)
-        return -2;
-    const double tol = relaxed(EDGE_FIT_DEFAULT_TOL);
-    if (invert_points(entries, s, P, tol, uv) != 0)
+    const int stype = entry_type(entries, s);
+    if (entry_type(entries, k) != STRING || stype < 0)
         return -1;
-    // A straight segment maps onto a straight uv segment only where the
-    // surface is flat along it: its middle must hold too.
-    const int n = (int)P.size() / 3;
-    for (int i = 0; i + 1 < n; i++) {
-        const double m[2] = {0.5 * (uv[2 * i] + uv[2 * i + 2]), 0.5 * (uv[2 * i + 1] + uv[2 * i + 3])};
-        double S[3], M[3];
-        for (int c = 0; c < 3; c++)
-            M[c] = 0.5 * (P[3 * i + c] + P[3 * i + 3 + c]);
-        if (eval_gco_surface(entries, s, 1, m, S) != 0 || !(fit_dist(S, M) <= tol))
+    int uc = 0, vc = 0, ucode = 0, vcode = 0;
+    double cbox[4], box[4] = {0.0, 0.0, 1.0, 1.0};
+    surface_closure(entries, s, &uc, &vc, cbox);
+    check_gco_surface_degenerate(entries, s, &ucode, &vcode, box);
+    const double su = (stype == CYLINDER || stype == CONE) ? 1e-5 : 1e-5 * (box[2] - box[0]);
+    const double sv = 1e-5 * (box[3] - box[1]);
+    std::vector<double> t, P, S9, uv;
+    for (int attempt = 0; attempt <= 9; attempt++) {
+        const int a = attempt == 0 ? 20 : 10, pieces = attempt == 0 ? 1 : 5 * attempt;
+        int n = a * pieces + 1;
+        t.resize(n);
+        P.resize(3 * (size_t)n);
+        for (int i = 0; i < n; i++)
+            t[i] = i / (n - 1.0);
+        // Normalised over the whole string, so that every leg is sampled
+        // and the last sample is the polyline's end.
+        if (eval_gco_curve(entries, k, n, t.data(), 1, P.data()) != 0)
             return -1;
+        const double d = fit_dist(P.data(), &P[3 * (size_t)(n - 1)]);
+        if (d <= 1e-6) {
+            P.erase(P.begin() + 3, P.end() - 3);
+            n = 2;
+        }
+        const double inv_tol = d > 1e-6 && d < 0.001 ? 0.01 * d : 1e-5;
+        S9.resize(9 * (size_t)n);
+        uv.resize(2 * (size_t)n);
+        if (define_point_list_normals(P.data(), n, entries, s, inv_tol, S9.data(), uv.data()) != 0)
+            return -1;
+        // A polyline off the surface has no uv curve on it.
+        if (!fitting_forced())
+            for (int i = 0; i < n; i++)
+                if (fit_dist(&S9[9 * (size_t)i], &P[3 * (size_t)i]) > EDGE_FIT_DEFAULT_TOL)
+                    return -1;
+        if (uc == 1 || vc == 1)
+            unwrap_uv_points_periodic(uv.data(), n, uc, vc, cbox);
+        if (ucode || vcode)
+            fix_string_uv_pole_ends(n, inv_tol, uv.data(), ucode, vcode, box);
+        for (int i = 0; i < n; i++) {
+            double *q = &uv[2 * (size_t)i];
+            if (std::fabs(q[0] - box[0]) < su)
+                q[0] = box[0];
+            else if (std::fabs(q[0] - box[2]) < su)
+                q[0] = box[2];
+            if (std::fabs(q[1] - box[1]) < sv)
+                q[1] = box[1];
+            else if (std::fabs(q[1] - box[3]) < sv)
+                q[1] = box[3];
+        }
+        pcurve *c = nullptr;
+        if (fit_string_uv_bspline(uv.data(), n, n == 2 ? 1 : a, &c) != 0)
+            return -1;
+        if (c->npoints < n / 2) {
+            const double *first = P.data(), *last = &P[3 * (size_t)(n - 1)];
+            if (direction < 1) {
+                reverse_pcurve(&c);
+                std::swap(first, last);
+            }
+            if (ends) {
+                std::copy(first, first + 3, ends);
+                std::copy(last, last + 3, ends + 3);
+            }
+            *out = c;
+            return 0;
+        }
+        free_pcurve(&c);
     }
-    return make_uv_polyline(uv, P, direction, ends, out) == 0 ? 0 : -2;
+    return -1;
+}
+
+int fix_polyline_pole_ends(double *uv, int n, double, int ucode, int vcode, const double box[4])
+{
+    if (n < 2)
+        return 0;
+    const double ur = box[2] - box[0], vr = box[3] - box[1];
+    const double tu = std::min(0.001 * ur, 0.01), tv = std::min(0.001 * vr, 0.01);
+    auto low = [](int code) { return code == 1 || code == 3; };
+    auto high = [](int code) { return code == 2 || code == 3; };
+    for (int end = 0; end < 2; end++) {
+        double *E = uv + 2 * (end ? n - 1 : 0);
+        const double *N = uv + 2 * (end ? n - 2 : 1);
+        const double *M = n > 2 ? uv + 2 * (end ? n - 3 : 2) : N;
+        int kind = 0;
+        if ((low(ucode) && std::fabs(E[0] - box[0]) < tu) ||
+            (high(ucode) && std::fabs(E[0] - box[2]) < tu))
+            kind = 1;
+        else if ((low(vcode) && std::fabs(E[1] - box[1]) < tv) ||
+                 (high(vcode) && std::fabs(E[1] - box[3]) < tv))
+            kind = 2;
+        if (kind == 0 && n > 2) {
+            // An end put next to the pole with an arbitrary free coordinate:
+            // its neighbours agree in it, it differs by far more.
+            for (int side = 0; side < 2 && kind == 0; side++) {
+                const double ub = box[2 * side];
+                if ((side ? high(ucode) : low(ucode)) && std::fabs(N[1] - M[1]) < tv &&
+                    std::fabs(N[1] - E[1]) > 100 * tv && std::fabs(E[0] - ub) < 10 * tu &&
+                    std::fabs(E[0] - M[0]) > 100 * tu) {
+                    kind = 1;
+                    if (std::fabs(N[1] - E[1]) > 0.5 * vr - 10 * tv)
+                        E[0] = ub;
+                }
+            }
+            for (int side = 0; side < 2 && kind == 0; side++) {
+                const double vb = box[2 * side + 1];
+                if ((side ? high(vcode) : low(vcode)) && std::fabs(N[0] - M[0]) < tu &&
+                    std::fabs(N[0] - E[0]) > 100 * tu && std::fabs(E[1] - vb) < 10 * tv &&
+                    std::fabs(E[1] - M[1]) > 100 * tv) {
+                    kind = 2;
+                    if (std::fabs(N[0] - E[0]) > 0.5 * ur - 10 * tu)
+                        E[1] = vb;
+                }
+            }
+        }
+        if (kind == 1) {
+            const double du = std::fabs(E[0] - N[0]);
+            if (!(du < 0.1 * tu && du < 0.1 * std::fabs(N[1] - E[1])))
+                E[1] = N[1];
+        } else if (kind == 2) {
+            const double dv = std::fabs(E[1] - N[1]);
+            if (!(dv < 0.1 * tv && dv < 0.1 * std::fabs(N[0] - E[0])))
+                E[0] = N[0];
+        }
+    }
+    return 0;
 }
 
 int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double *ends,
@@ -219,31 +271,49 @@ int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double
     const int type = entry_type(entries, k);
     if (entry_type(entries, s) < 0 || (type != CONIC && type != STRING && type != PCURVE))
         return -1;
-    std::vector<double> P, uv;
-    if (type == STRING) {
-        std::vector<double> corners;
-        string_points(static_cast<const string *>(entries[k].entity), corners);
-        const int m = (int)corners.size() / 3;
-        for (int i = 0; i + 1 < m; i++)
-            for (int j = 0; j < kAltSamplesPerSpan; j++)
-                for (int c = 0; c < 3; c++)
-                    P.push_back(corners[3 * i + c] +
-                                (corners[3 * i + 3 + c] - corners[3 * i + c]) * j / kAltSamplesPerSpan);
-        if (m > 0)
-            P.insert(P.end(), corners.end() - 3, corners.end());
-    } else {
-        std::vector<double> t;
-        if (alt_sample_params(entries, k, t) != 0)
-            return -1;
-        P.resize(3 * t.size());
-        if (eval_gco_curve(entries, k, (int)t.size(), t.data(), 0, P.data()) != 0)
-            return -1;
+    int uc = 0, vc = 0, ucode = 0, vcode = 0;
+    double cbox[4], box[4] = {0.0, 0.0, 1.0, 1.0};
+    surface_closure(entries, s, &uc, &vc, cbox);
+    check_gco_surface_degenerate(entries, s, &ucode, &vcode, box);
+    int nb = 0;
+    double *bp = nullptr;
+    if (get_edge_breakpoints(entries, k, 1, &nb, &bp) != 0)
+        return -1;
+    const std::vector<double> b(bp, bp + nb);
+    std::free(bp);
+    const int n = 4 * (nb - 1) + 1;
+    if (n > 32767)
+        return -1;
+    std::vector<double> t(n), C(6 * (size_t)n), P(3 * (size_t)n), S9(9 * (size_t)n),
+        uv(2 * (size_t)n);
+    for (int j = 0; j + 1 < nb; j++)
+        for (int i = 0; i < 4; i++)
+            t[4 * j + i] = b[j] + (b[j + 1] - b[j]) * i / 4.0;
+    t[n - 1] = b[nb - 1];
+    if (eval_gco_curve_deriv(entries, k, n, t.data(), 0, C.data()) != 0)
+        return -1;
+    for (int i = 0; i < n; i++)
+        std::copy(&C[6 * (size_t)i], &C[6 * (size_t)i] + 3, &P[3 * (size_t)i]);
+    double inv_tol = 1e-6;
+    if (type == CONIC) {
+        const double h = 0.001 * static_cast<const conic *>(entries[k].entity)->hmajor;
+        if (h > 0.0 && h < inv_tol)
+            inv_tol = h;
+    } else if (type == STRING) {
+        const double h = 0.001 * fit_dist(P.data(), &P[3 * (size_t)(n - 1)]);
+        if (h > 0.0 && h < inv_tol)
+            inv_tol = h;
     }
-    if (P.size() < 6)
+    if (define_point_list_normals_mid(P.data(), n, entries, s, inv_tol, S9.data(), uv.data()) != 0)
         return -1;
-    const double uf = translator_options.units_factor;
-    const double tol = relaxed(uf > 0 && uf < 1000 ? 0.01 / uf : 0.01);
-    if (invert_points(entries, s, P, tol, uv) != 0)
-        return -1;
-    return make_uv_polyline(uv, P, direction, ends, out);
+    // A polyline off the surface is no uv curve of it.
+    const double off = per_unit(0.01);
+    for (int i = 0; i < n; i++)
+        if (!(fit_dist(&S9[9 * (size_t)i], &P[3 * (size_t)i]) <= off))
+            return -1;
+    if (uc == 1 || vc == 1)
+        unwrap_uv_points_periodic(uv.data(), n, uc, vc, cbox);
+    if (ucode || vcode)
+        fix_polyline_pole_ends(uv.data(), n, 0.0, ucode, vcode, box);
+    return make_uv_polyline(uv, P.data(), 3, direction, ends, out);
 }

@@ -2,7 +2,7 @@
 // the edge's ends are snapped onto the corners before the u,v fit.
 #include "brep/split/edge_uv_curve.h"
 
-#include "brep/split/edge_fit_pending.h"
+#include "brep/split/uv_pole_lines.h"
 #include "brep/split/edge_uv_fit.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/entity_header.h"
@@ -31,7 +31,7 @@ int create_edge_uv_curve(gco_data *entries, int s, int k, int sense, double snap
         return -1;
     int found = 0;
     double range[2] = {0.0, 1.0};
-    if (find_edge_pole_params(entries, s, k, du, dv, snap_tol, &found, range) != 0 || !found) {
+    if (trim_curve_range_at_poles(entries, s, k, du, dv, snap_tol, &found, range) != 0 || !found) {
         found = 0;
         range[0] = 0.0;
         range[1] = 1.0;

@@ -1,6 +1,5 @@
 // read_cat_gco: the order of the whole-model passes and the element loop
 // that hands every wanted element of the current workspace to its reader.
-#include "brep/check/partial_degeneracy.h"
 #include "catia4_read/wire/read_pass.h"
 
 #include "catia4_read/wire/curve_records.h"
@@ -748,10 +747,9 @@ int run_passes(read_pass *p)
         if (o->set_read == 1)
             read_cat_sets(p->model, store, p->count);
     }
-    if (o->pdegen) {
-        int found = 0;
-        fix_partial_degeneracy_faces(store, &found);
-    }
+    // The partial-degeneracy pass runs once, after the read, in
+    // get_cat_gco: a second run here reported and counted each face that
+    // cannot be split twice.
     return 0;
 }
 }  // namespace

@@ -236,9 +236,10 @@ struct translator_option_state {
     int strip_voids;
     int mfclt_check;
     int make_face_force;
-    // 1 only while a face curve list retries a failed edge with relaxed
-    // fitting (make_face_force); the edge fitters read it.
-    int force_edge_fit;
+    // 1 only while a forced uv fit runs (a face curve list's retry of a
+    // failed edge, or a fit pass forced by the edge fitters); with
+    // make_face_force also 1 the uv fitters accept any fit. Default 0.
+    int make_face_force_pass;
     int create_quads;
     double quads_feature_angle;
     int n_threads;

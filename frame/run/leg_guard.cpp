@@ -5,7 +5,6 @@
 #include "frame/log/translator_options.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <new>
 
@@ -31,7 +30,10 @@ namespace {
 // of the blocks is given out before bad_alloc is thrown, the rest being
 // kept for the destructors that run as it travels. The blocks lie below
 // malloc's mmap threshold, so that freeing one leaves it in the heap's free
-// lists for the next small allocations.
+// lists for the next small allocations. They are never written: an
+// allocation fails on the address space or commit charge, both taken when
+// a block is had, while untouched pages cost no resident memory on runs
+// that never need them.
 const int kReserveBlocks = 64;
 const size_t kReserveBlockBytes = size_t(64) << 10;
 void *g_reserve[kReserveBlocks] = {};
@@ -67,7 +69,6 @@ struct reserve_scope {
             block = malloc(kReserveBlockBytes);
             if (!block)
                 break;
-            memset(block, 0, kReserveBlockBytes);  // make the pages real
             g_reserve_left++;
         }
         previous = std::set_new_handler(give_back_reserve_or_throw);

@@ -30,18 +30,6 @@ namespace {
 
 double scale() { return translator_options.scale_factor; }
 
-// The entities of a class connected to one: their tags (the list deleted).
-int connected(int entity, int klass, std::vector<int> *tags) {
-  int list = 0, count = 0, ifail = 0, start = 1, ignored = 0;
-  tags->clear();
-  IDCOEN(&entity, &klass, &list, &count, &ifail);
-  if (ifail == 0 && count > 0) {
-    tags->resize(static_cast<size_t>(count));
-    GTTGLI(&list, &start, &count, tags->data(), &ifail);
-  }
-  if (list != 0) DELENT(&list, &ignored);
-  return ifail;
-}
 
 double distance3(const double *a, const double *b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
@@ -227,13 +215,13 @@ int rd_fin_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
   int id = ps_identifier_of(edge_tag);
   ps_read_trace("         rd_fin_curve_ps id %d\n", id);
   std::vector<int> fins;
-  int ifail = connected(edge_tag, KI_class_fin, &fins);
+  int ifail = ps_connected_tags(edge_tag, KI_class_fin, &fins);
   if (ifail != 0 || fins.empty())
     return progress_error("Error %d in read for fins for edge curve id %d", ifail, id), -1;
   if (fins.size() > 2) fins.resize(2);
   for (size_t k = 0; k < fins.size(); k++) {
     std::vector<int> curves;
-    if ((ifail = connected(fins[k], KI_class_curve, &curves)) != 0 || curves.empty())
+    if ((ifail = ps_connected_tags(fins[k], KI_class_curve, &curves)) != 0 || curves.empty())
       return progress_error("Error %d in read for curve for edge curve id %d", ifail, id), -1;
     int type = 0;
     double p[3], d1[3], d2[3], r[2];
@@ -264,7 +252,7 @@ int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
   int id = ps_identifier_of(edge_tag);
   ps_read_trace("         rd_create_curve_ps id %d\n", id);
   std::vector<int> curves, vertices;
-  int ifail = connected(edge_tag, KI_class_curve, &curves);
+  int ifail = ps_connected_tags(edge_tag, KI_class_curve, &curves);
   if (ifail != 0) return progress_error("Error %d in read for curve for edge id %d", ifail, id), -1;
   if (curves.empty()) return rd_fin_curve_ps(edge_tag, store, index);
   if (curves.size() > 1)
@@ -272,7 +260,7 @@ int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
   int curve = curves[0], type = 0;
   double p[3], d1[3], d2[3], r[2];
   OUTCUR(&curve, &type, p, d1, d2, r, &ifail);
-  if (ifail != 0 || connected(edge_tag, KI_class_vertex, &vertices) != 0 ||
+  if (ifail != 0 || ps_connected_tags(edge_tag, KI_class_vertex, &vertices) != 0 ||
       (vertices.size() != 0 && vertices.size() != 2))
     return progress_error("Error in vertex count for edge id %d", id), -1;
   if (vertices.empty()) {

@@ -6,10 +6,14 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "platform/kernel/ki_edge_enquiry.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+#include <iterator>
 #include <unordered_map>
 
 struct ps_read_index {
@@ -63,6 +67,13 @@ void note_ps_read_entry(ps_read_index *index, int kind, int key, int id) {
   if (index != nullptr) index->maps[kind].emplace(key, id);
 }
 
+void forget_ps_read_entries_from(ps_read_index *index, int first) {
+  if (index == nullptr) return;
+  for (auto &m : index->maps)
+    for (auto it = m.begin(); it != m.end();)
+      it = it->second >= first ? m.erase(it) : std::next(it);
+}
+
 void trace_ps_entity(int gco_id, const char *kind, int tag) {
   if (!translator_options.read_diags) return;
   int identifier = 0, ifail = 0;
@@ -87,4 +98,16 @@ void ps_read_trace(const char *format, ...) {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   progress_read_ents("%s", line);
+}
+
+int ps_connected_tags(int entity, int klass, std::vector<int> *tags) {
+  int list = 0, count = 0, ifail = 0, start = 1, ignored = 0;
+  tags->clear();
+  IDCOEN(&entity, &klass, &list, &count, &ifail);
+  if (ifail == 0 && count > 0) {
+    tags->resize(static_cast<size_t>(count));
+    GTTGLI(&list, &start, &count, tags->data(), &ifail);
+  }
+  if (list != 0) DELENT(&list, &ignored);
+  return ifail;
 }

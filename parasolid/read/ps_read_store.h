@@ -5,6 +5,8 @@
 #ifndef QX_PARASOLID_READ_PS_READ_STORE_H
 #define QX_PARASOLID_READ_PS_READ_STORE_H
 
+#include <vector>
+
 struct gco_block;
 
 // Appends an entry for a record: header mode 600, layer 1, 'm', 'y', 'y',
@@ -25,6 +27,13 @@ enum { PS_INDEX_EDGE = 0, PS_INDEX_VERTEX = 1, PS_INDEX_SURFACE = 2 };
 // The entry noted for a key of a kind, or -1.
 int find_ps_read_entry(const ps_read_index *index, int kind, int key);
 void note_ps_read_entry(ps_read_index *index, int kind, int key, int id);
+// Forgets every entry noted with an id from `first` on (entries taken out
+// again).
+void forget_ps_read_entries_from(ps_read_index *index, int first);
+
+// The tags of the entities of a class connected to an entity (IDCOEN,
+// the list deleted); the kernel's code.
+int ps_connected_tags(int entity, int klass, std::vector<int> *tags);
 
 // The kernel identifier of an entity, 0 when it has none.
 int ps_identifier_of(int tag);

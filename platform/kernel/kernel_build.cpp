@@ -14,6 +14,7 @@
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Precision.hxx>
@@ -42,9 +43,19 @@ double tolerance_of(double set) { return set > 0 ? set : DEFAULT_TOLERANCE; }
 // One use of an edge in a face: the edge's curve on the face's surface
 // (moved by whole periods where the loop needs it) and the use's sense.
 struct Use {
-  int edge = -1;
+  int edge = -1; // -1 a seam; below that a vertex loop's collapsed edge
   int sense = 1;
   Handle(Geom2d_Curve) pcurve;
+  double t0 = 0, t1 = 0; // the edge's range on its curves
+  int vertex = -1;       // a vertex loop's vertex
+};
+
+// A vertex loop where the surface collapses (a cone's apex, a sphere's
+// pole): the library's collapsed edge at the vertex.
+struct Collapsed {
+  TopoDS_Edge edge;
+  int vertex = -1;
+  double t0 = 0, t1 = 0;
 };
 
 struct Builder {
@@ -55,6 +66,7 @@ struct Builder {
   BRep_Builder make;
   std::vector<Handle(Geom_Curve)> curves; // per edge, running along the edge
   std::vector<double> first, last;        // per edge, its range on that curve
+  std::vector<Collapsed> collapsed;       // by -2 - Use::edge
 
   int missing(int entity, const char *what) {
     fault->token = KI_fault_invalid_geometry;
@@ -79,6 +91,18 @@ struct Builder {
   int edge_range(int index, const Handle(Geom_Curve) &c);
   int faces();
   int face(int index, TopoDS_Face *result);
+  int collapsed_use(const Face &f, const Handle(Geom_Surface) &s, int vertex, Use *use);
+  TopoDS_Edge edge_of(int edge, const TopoDS_Edge &seam_edge) const {
+    if (edge == -1) return seam_edge;
+    if (edge < -1) return collapsed[static_cast<size_t>(-2 - edge)].edge;
+    return out.edges[edge];
+  }
+  // The vertex a use starts at.
+  int start_vertex(const Use &u) const {
+    if (u.edge < -1) return u.vertex;
+    const Edge &e = b.edges[u.edge];
+    return u.sense > 0 ? e.vertex[0] : e.vertex[1];
+  }
   int seam(const Face &f, const Handle(Geom_Surface) &s, std::vector<Use> &a,
            std::vector<Use> &b_uses, bool in_u, std::vector<Use> *joined, TopoDS_Edge *seam_edge);
   TopoDS_Shape assemble();
@@ -182,12 +206,8 @@ int Builder::edges() {
   return 0;
 }
 
-gp_Pnt2d use_start(const Use &u, double f, double l) {
-  return u.pcurve->Value(u.sense > 0 ? f : l);
-}
-gp_Pnt2d use_end(const Use &u, double f, double l) {
-  return u.pcurve->Value(u.sense > 0 ? l : f);
-}
+gp_Pnt2d use_start(const Use &u) { return u.pcurve->Value(u.sense > 0 ? u.t0 : u.t1); }
+gp_Pnt2d use_end(const Use &u) { return u.pcurve->Value(u.sense > 0 ? u.t1 : u.t0); }
 
 Handle(Geom2d_Curve) moved(const Handle(Geom2d_Curve) &c, double du, double dv) {
   if (du == 0 && dv == 0) return c;
@@ -210,18 +230,16 @@ int Builder::seam(const Face &f, const Handle(Geom_Surface) &s, std::vector<Use>
   double period = in_u ? s->UPeriod() : s->VPeriod();
   const Use &a0 = a.front();
   const Use &c0 = c.front();
-  gp_Pnt2d pa = use_start(a0, first[a0.edge], last[a0.edge]);
-  gp_Pnt2d pc = use_start(c0, first[c0.edge], last[c0.edge]);
+  gp_Pnt2d pa = use_start(a0);
+  gp_Pnt2d pc = use_start(c0);
   // Move the second loop so that it starts one period on from the first.
   double along_a = in_u ? pa.X() : pa.Y();
   double along_c = in_u ? pc.X() : pc.Y();
   double shift = std::round((along_a + period - along_c) / period) * period;
   for (Use &u : c) u.pcurve = moved(u.pcurve, in_u ? shift : 0, in_u ? 0 : shift);
-  pc = use_start(c.front(), first[c0.edge], last[c0.edge]);
-  const Edge &ea = b.edges[a0.edge];
-  const Edge &ec = b.edges[c0.edge];
-  int va = a0.sense > 0 ? ea.vertex[0] : ea.vertex[1];
-  int vc = c0.sense > 0 ? ec.vertex[0] : ec.vertex[1];
+  pc = use_start(c.front());
+  int va = start_vertex(a0);
+  int vc = start_vertex(c0);
   // The closure through the first vertex, and where the second lies on it.
   Handle(Geom_Curve) closure = in_u ? s->UIso(along_a) : s->VIso(along_a);
   double ta = in_u ? pa.Y() : pa.X();
@@ -250,11 +268,70 @@ int Builder::seam(const Face &f, const Handle(Geom_Surface) &s, std::vector<Use>
   up.pcurve = iso_line(at_end);
   down.sense = -up.sense;
   down.pcurve = iso_line(at_start);
+  up.t0 = down.t0 = std::min(ta, tc);
+  up.t1 = down.t1 = std::max(ta, tc);
   joined->clear();
   joined->insert(joined->end(), a.begin(), a.end());
   joined->push_back(up);
   joined->insert(joined->end(), c.begin(), c.end());
   joined->push_back(down);
+  return 0;
+}
+
+// Whether the line of constant v collapses to a point (a sphere's pole, a
+// cone's apex).
+bool collapses(const Handle(Geom_Surface) &s, double v) {
+  if (!s->IsUPeriodic()) return false;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  s->Bounds(u0, u1, v0, v1);
+  gp_Pnt p = s->Value(u0, v);
+  for (int k = 1; k < 8; k++)
+    if (s->Value(u0 + k * s->UPeriod() / 8, v).Distance(p) > DEFAULT_TOLERANCE) return false;
+  return true;
+}
+
+// A vertex loop as a use of a collapsed edge along the side of the
+// parameter box where the surface collapses at the vertex: along u at the
+// low v side, against it at the high side, so that the face lies on its
+// left.
+int Builder::collapsed_use(const Face &f, const Handle(Geom_Surface) &s, int vertex, Use *use) {
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  s->Bounds(u0, u1, v0, v1);
+  gp_Pnt at = BRep_Tool::Pnt(out.vertices[vertex]);
+  double reach = tolerance_of(b.vertices[vertex].tol);
+  int side = 0;
+  if (!Precision::IsInfinite(v0) && collapses(s, v0) && s->Value(u0, v0).Distance(at) <= reach)
+    side = 1;
+  else if (!Precision::IsInfinite(v1) && collapses(s, v1) && s->Value(u0, v1).Distance(at) <= reach)
+    side = -1;
+  if (side == 0) {
+    // The cone's apex lies outside its bounds as the library keeps them.
+    if (Handle(Geom_ConicalSurface) c = Handle(Geom_ConicalSurface)::DownCast(s)) {
+      double apex = -c->RefRadius() / std::sin(c->SemiAngle());
+      if (c->Apex().Distance(at) <= reach) {
+        v0 = v1 = apex;
+        // The face lies on the side of the apex where the cone opens.
+        side = c->SemiAngle() > 0 ? 1 : -1;
+      }
+    }
+  }
+  if (side == 0)
+    return not_served(f.tag, "its vertex loop does not lie where its surface collapses");
+  double v = side > 0 ? v0 : v1;
+  Collapsed c;
+  c.vertex = vertex;
+  make.MakeEdge(c.edge);
+  make.Add(c.edge, out.vertices[vertex].Oriented(TopAbs_FORWARD));
+  make.Add(c.edge, out.vertices[vertex].Oriented(TopAbs_REVERSED));
+  make.Degenerated(c.edge, Standard_True);
+  collapsed.push_back(c);
+  use->edge = -1 - static_cast<int>(collapsed.size());
+  use->sense = side;
+  use->vertex = vertex;
+  use->pcurve = new Geom2d_Line(gp_Pnt2d(0, v), gp_Dir2d(1, 0));
+  use->t0 = collapsed.back().t0 = u0;
+  use->t1 = collapsed.back().t1 = u0 + s->UPeriod();
+  out.tags[c.edge.TShape().get()] = f.tag;
   return 0;
 }
 
@@ -265,11 +342,13 @@ int Builder::face(int index, TopoDS_Face *result) {
   if (f.sense == 0) s = s->UReversed();
   if (f.loops.empty()) {
     // Bounded by its surface alone: only a surface closed both ways has no edge.
-    if (!(s->IsUPeriodic() && s->IsVPeriodic()))
-      return not_served(f.tag, "a face without loops is built only on a torus or a surface "
-                               "closed both ways");
     double u0, u1, v0, v1;
     s->Bounds(u0, u1, v0, v1);
+    bool closed_v = s->IsVPeriodic() || (!Precision::IsInfinite(v0) && !Precision::IsInfinite(v1) &&
+                                         collapses(s, v0) && collapses(s, v1));
+    if (!(s->IsUPeriodic() && closed_v))
+      return not_served(f.tag, "a face without loops is built only on a surface closed both "
+                               "ways or closed one way and collapsing at both ends the other");
     *result = BRepBuilderAPI_MakeFace(s, u0, u1, v0, v1, DEFAULT_TOLERANCE).Face();
     for (TopExp_Explorer x(*result, TopAbs_EDGE); x.More(); x.Next())
       out.tags[x.Current().TShape().get()] = f.tag;
@@ -286,12 +365,19 @@ int Builder::face(int index, TopoDS_Face *result) {
   std::map<int, Handle(Geom2d_Curve)> on_surface; // per edge, its curve on this surface
   for (int l : f.loops) {
     const Loop &loop = b.loops[l];
-    if (loop.vertex >= 0) return not_served(f.tag, "faces with a vertex loop are not built yet");
     std::vector<Use> uses;
+    if (loop.vertex >= 0) {
+      Use u;
+      int code = collapsed_use(f, s, loop.vertex, &u);
+      if (code != 0) return code;
+      uses.push_back(u);
+    }
     for (int i : loop.fins) {
       Use u;
       u.edge = b.fins[i].edge;
       u.sense = b.fins[i].sense;
+      u.t0 = first[u.edge];
+      u.t1 = last[u.edge];
       auto known = on_surface.find(u.edge);
       if (known == on_surface.end()) {
         double reached = tolerance_of(b.edges[u.edge].tol);
@@ -308,15 +394,15 @@ int Builder::face(int index, TopoDS_Face *result) {
       u.pcurve = known->second;
       if (!uses.empty()) {
         const Use &prev = uses.back();
-        gp_Pnt2d end = use_end(prev, first[prev.edge], last[prev.edge]);
-        gp_Pnt2d start = use_start(u, first[u.edge], last[u.edge]);
+        gp_Pnt2d end = use_end(prev);
+        gp_Pnt2d start = use_start(u);
         u.pcurve = moved(u.pcurve, periods(end.X() - start.X(), up, tu),
                          periods(end.Y() - start.Y(), vp, tv));
       }
       uses.push_back(u);
     }
-    gp_Pnt2d start = use_start(uses.front(), first[uses.front().edge], last[uses.front().edge]);
-    gp_Pnt2d end = use_end(uses.back(), first[uses.back().edge], last[uses.back().edge]);
+    gp_Pnt2d start = use_start(uses.front());
+    gp_Pnt2d end = use_end(uses.back());
     double ku = up ? std::round((end.X() - start.X()) / tu) : 0;
     double kv = vp ? std::round((end.Y() - start.Y()) / tv) : 0;
     int wrap = 0;
@@ -327,6 +413,22 @@ int Builder::face(int index, TopoDS_Face *result) {
     }
     loops.push_back(uses);
     wraps.push_back(wrap);
+  }
+  // A vertex loop starts where a loop wrapping the other way does, so that
+  // the seam between them runs along one line of the surface.
+  for (size_t l = 0; l < loops.size(); l++) {
+    if (loops[l].size() != 1 || loops[l][0].edge >= -1) continue;
+    for (size_t m = 0; m < loops.size(); m++) {
+      if (m == l || wraps[m] == 0 || (loops[m].size() == 1 && loops[m][0].edge < -1)) continue;
+      Use &u = loops[l][0];
+      Collapsed &c = collapsed[static_cast<size_t>(-2 - u.edge)];
+      double at = use_start(loops[m].front()).X();
+      double v = u.pcurve->Value(u.t0).Y();
+      u.pcurve = new Geom2d_Line(gp_Pnt2d(0, v), gp_Dir2d(1, 0));
+      u.t0 = c.t0 = at;
+      u.t1 = c.t1 = at + tu;
+      break;
+    }
   }
   // Loops that wrap round the surface come in opposite pairs; one pair is
   // joined by a seam.
@@ -363,17 +465,21 @@ int Builder::face(int index, TopoDS_Face *result) {
       place = u.pcurve;
     }
   for (const auto &p : per_edge) {
-    TopoDS_Edge edge = p.first < 0 ? seam_edge : out.edges[p.first];
+    TopoDS_Edge edge = edge_of(p.first, seam_edge);
     double tol = p.first < 0 ? DEFAULT_TOLERANCE : tolerance_of(b.edges[p.first].tol);
     const Handle(Geom2d_Curve) &along = p.second.first, &against = p.second.second;
     if (!along.IsNull() && !against.IsNull()) make.UpdateEdge(edge, along, against, *result, tol);
     else make.UpdateEdge(edge, along.IsNull() ? against : along, *result, tol);
+    if (p.first < -1) {
+      const Collapsed &c = collapsed[static_cast<size_t>(-2 - p.first)];
+      make.Range(edge, c.t0, c.t1);
+    }
   }
   for (size_t l = 0; l < loops.size(); l++) {
     TopoDS_Wire wire;
     make.MakeWire(wire);
     for (const Use &u : loops[l]) {
-      TopoDS_Edge edge = u.edge < 0 ? seam_edge : out.edges[u.edge];
+      TopoDS_Edge edge = edge_of(u.edge, seam_edge);
       make.Add(wire, edge.Oriented(u.sense > 0 ? TopAbs_FORWARD : TopAbs_REVERSED));
     }
     wire.Closed(BRep_Tool::IsClosed(wire));
@@ -470,7 +576,7 @@ int body_shape(const char *routine, Body &body, const BodyShape **shape, BuildFa
     return 0;
   }
   BodyShape fresh;
-  Builder builder{routine, body, fresh, fault, BRep_Builder(), {}, {}, {}};
+  Builder builder{routine, body, fresh, fault, BRep_Builder(), {}, {}, {}, {}};
   int code = builder.vertices();
   if (code == 0) code = builder.edges();
   if (code == 0) code = builder.faces();

@@ -68,6 +68,9 @@ int Reader::face(const TopoDS_Face &f) {
   sf.sense = f.Orientation() == TopAbs_FORWARD ? 1 : 0;
   sf.surface = BRep_Tool::Surface(f);
   if (sf.surface.IsNull()) return not_served("a face without a surface");
+  std::vector<TopoDS_Vertex> collapsed;
+  std::vector<int> collapsed_loops;
+  int real_edges = 0;
   for (TopoDS_Iterator w(f); w.More(); w.Next()) {
     if (w.Value().ShapeType() != TopAbs_WIRE) return not_served("a face holding more than wires");
     // The wire in its order (the way the stand-in and sewing keep it), seams
@@ -77,16 +80,23 @@ int Reader::face(const TopoDS_Face &f) {
     for (TopoDS_Iterator x(w.Value()); x.More(); x.Next()) {
       if (x.Value().ShapeType() != TopAbs_EDGE) return not_served("a wire holding more than edges");
       const TopoDS_Edge &e = TopoDS::Edge(x.Value());
-      if (BRep_Tool::Degenerated(e))
-        return not_served("a face with a collapsed edge (a cone's apex, a sphere's pole)");
       if (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED)
         return not_served("an edge that is internal or external to its face");
       uses.push_back(e);
+      if (BRep_Tool::Degenerated(e)) {
+        // Where the surface collapses (a cone's apex, a sphere's pole): the
+        // kernel's vertex loop, or nothing on a face bounded by its surface.
+        sf.hidden_edges.push_back(e);
+        collapsed.push_back(TopExp::FirstVertex(e));
+        run.emplace_back(-1 - static_cast<int>(collapsed.size()), 0);
+        continue;
+      }
       if (BRep_Tool::IsClosed(e, f)) {
         sf.hidden_edges.push_back(e);
         run.emplace_back(-1, 0);
         continue;
       }
+      real_edges++;
       int index = 0;
       int code = edge(e, &index);
       if (code != 0) return code;
@@ -98,7 +108,7 @@ int Reader::face(const TopoDS_Face &f) {
       TopoDS_Vertex start = TopExp::FirstVertex(uses[(k + 1) % uses.size()], Standard_True);
       if (!end.IsSame(start)) return not_served("a wire whose edges are not in loop order");
     }
-    // Seams split the wire into the kernel's loops.
+    // Seams and collapsed edges split the wire into the kernel's loops.
     size_t start = 0;
     for (size_t i = 0; i < run.size(); i++)
       if (run[i].first < 0) start = i + 1;
@@ -106,12 +116,17 @@ int Reader::face(const TopoDS_Face &f) {
     for (size_t k = 0; k < run.size(); k++) {
       const std::pair<int, int> &use = run[(start + k) % run.size()];
       if (use.first >= 0) loop.push_back(use);
+      if (use.first < -1) collapsed_loops.push_back(-2 - use.first);
       if ((use.first < 0 || k + 1 == run.size()) && !loop.empty()) {
         sf.loops.push_back(loop);
         loop.clear();
       }
     }
   }
+  // A face whose wires hold only seams and collapsed edges (a whole
+  // sphere) is bounded by its surface alone.
+  if (real_edges > 0)
+    for (int c : collapsed_loops) sf.vertex_loops.push_back(vertex(collapsed[c]));
   out.faces.push_back(sf);
   return 0;
 }
@@ -166,7 +181,7 @@ int read_parts(Reader &r, const TopoDS_Shape &s) {
   case TopAbs_VERTEX: {
     // A minimum body: one face without surface whose loop is the vertex.
     ShapeFace sf;
-    sf.vertex_loop = r.vertex(TopoDS::Vertex(s));
+    sf.vertex_loops.push_back(r.vertex(TopoDS::Vertex(s)));
     r.out.shells.push_back({static_cast<int>(r.out.faces.size())});
     r.out.faces.push_back(sf);
     return 0;
@@ -271,15 +286,6 @@ void commit_shape(ShapeBody &in, Body &b) {
     shape.edges.push_back(in.edges[i]);
     b.edges.push_back(e);
   }
-  for (size_t f = 0; f < in.faces.size(); f++) {
-    if (in.faces[f].vertex_loop < 0) continue;
-    Loop loop;
-    loop.tag = new_tag(KI_class_loop, b.tag, static_cast<int>(b.loops.size()));
-    loop.face = face_record[f];
-    loop.vertex = in.faces[f].vertex_loop;
-    b.faces[face_record[f]].loops.push_back(static_cast<int>(b.loops.size()));
-    b.loops.push_back(loop);
-  }
   for (size_t f = 0; f < in.faces.size(); f++)
     for (const auto &uses : in.faces[f].loops) {
       Loop loop;
@@ -297,6 +303,15 @@ void commit_shape(ShapeBody &in, Body &b) {
         b.edges[use.first].fins.push_back(static_cast<int>(b.fins.size()));
         b.fins.push_back(fin);
       }
+      b.loops.push_back(loop);
+    }
+  for (size_t f = 0; f < in.faces.size(); f++)
+    for (int v : in.faces[f].vertex_loops) {
+      Loop loop;
+      loop.tag = new_tag(KI_class_loop, b.tag, static_cast<int>(b.loops.size()));
+      loop.face = face_record[f];
+      loop.vertex = v;
+      b.faces[face_record[f]].loops.push_back(static_cast<int>(b.loops.size()));
       b.loops.push_back(loop);
     }
   b.shape_current = true;

@@ -70,6 +70,17 @@ struct Shell {
   int tag = 0;
   std::vector<int> faces;
 };
+// A region of a body: the space outside it or a void (not solid), or the
+// material bounded by an external shell and the voids inside it (solid).
+// A shell is listed by the one region on its material side; the regions
+// outside a solid and inside its voids list none. Worked out from the
+// shells when first asked (PK_BODY_ask_regions) and kept while the
+// grouping stays the same.
+struct Region {
+  int tag = 0;
+  bool solid = false;
+  std::vector<int> shells;
+};
 struct Body {
   int tag = 0;
   int type = 0; // KI_body_...
@@ -79,6 +90,7 @@ struct Body {
   std::vector<Fin> fins;
   std::vector<Edge> edges;
   std::vector<Vertex> vertices;
+  std::vector<Region> regions;
   // The modelling library's shape of the body matches these records.
   bool shape_current = false;
   // Per vertex the edges that end at it, made when first asked.
@@ -217,6 +229,10 @@ void note_detached(int geometry);
 // journal entry and returns the code.
 int run_call(const char *routine, const std::string &arguments,
              const std::function<int(const KernelTestAnswer *queued)> &work);
+
+// Copies values into an array handed out to the caller (released with
+// PK_MEMORY_free; null when empty or when `array` is null); *n their count.
+int hand_out_tags(const std::vector<int> &tags, int *n, int **array);
 
 // Text of values for journal arguments.
 std::string int_text(const int *value);

@@ -83,6 +83,11 @@ struct SplineLists {
   int poles = 0, dimension = 0, order = 0, n_poles = 0, knots = 0, properties = 0;
 };
 SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) &curve);
+// A periodic B-spline is handed out with pole j starting its span at knot
+// j - degree of the knots handed out (the first knot repeated once per
+// multiplicity): the library's poles are taken from this many places on
+// when the first knot is repeated.
+int periodic_pole_shift(int first_multiplicity);
 // Writes the lists to the outputs of OUBSPC, OUBSCU and OUBSED (null ones
 // are skipped) and zeroes them first.
 void put_spline_lists(const SplineLists &lists, int *poles, int *dimension, int *order,
@@ -124,7 +129,8 @@ struct ShapeFace {
   Handle(Geom_Surface) surface;
   std::vector<std::vector<std::pair<int, int>>> loops; // per loop: (edge, sense)
   std::vector<TopoDS_Edge> hidden_edges;
-  int vertex_loop = -1; // a minimum body's face: the vertex of its one loop
+  // Vertices of vertex loops (a minimum body's one loop, a cone's apex).
+  std::vector<int> vertex_loops;
 };
 struct ShapeBody {
   int type = 0;
@@ -152,6 +158,10 @@ std::map<int, std::shared_ptr<BodyShape>> &shapes();
 // The fault tokens CHCKEN would give a body (none: valid); 0, or a code
 // when the body cannot be laid out.
 int body_fault_tokens(const char *routine, Body &body, std::vector<int> *tokens);
+
+// The shape of a region of a body: a solid of its shells' faces (0, or a
+// code: a dead tag, another class, a body that cannot be laid out).
+int region_shape(const char *routine, int region, Body **body, TopoDS_Shape *out);
 
 // The shape with the edges of every wire in the order they follow round
 // their face (an algorithm's result may list them in another order).

@@ -64,6 +64,7 @@ const char *class_name(int cls) {
   case KI_class_shell: return "shell";
   case KI_class_body: return "body";
   case KI_class_fin: return "fin";
+  case KI_class_region: return "region";
   case KI_class_assembly: return "assembly";
   case KI_class_instance: return "instance";
   case KI_list_integer: return "integer list";
@@ -157,6 +158,7 @@ void clear_body(Body &b) {
     if (e != nullptr && e->cls != KI_class_body && e->body == b.tag) owners.push_back(a.first);
   }
   for (int owner : owners) delete_attributes_of(owner);
+  for (const Region &x : b.regions) kill_tag(x.tag);
   for (const Shell &x : b.shells) kill_tag(x.tag);
   for (const Face &x : b.faces) kill_tag(x.tag);
   for (const Loop &x : b.loops) kill_tag(x.tag);
@@ -168,6 +170,7 @@ void clear_body(Body &b) {
   for (const auto &g : session().geometry)
     if (g.second.body == b.tag) attached.push_back(g.first);
   for (int g : attached) delete_geometry(g);
+  b.regions.clear();
   b.shells.clear();
   b.faces.clear();
   b.loops.clear();

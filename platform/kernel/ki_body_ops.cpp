@@ -20,9 +20,11 @@
 #include <ShapeExtend_Status.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <ShapeUpgrade_ShapeDivideClosedEdges.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
@@ -101,6 +103,34 @@ Handle(Geom_Surface) planar(const Handle(Geom_Surface) &s) {
   gp_Dir n = test.Plan().Axis().Direction();
   if (normal.Dot(gp_Vec(n)) < 0) n.Reverse();
   return new Geom_Plane(gp_Ax3(test.Plan().Location(), n));
+}
+
+// The box of a body, face, edge or vertex: low corner, then high.
+int entity_box(const char *routine, int tag, double box[6]) {
+  if (box == nullptr) return fail(KI_bad_parameter, "%s: no place for the box", routine);
+  const TagEntry *e = live(tag);
+  if (e == nullptr) return fail(KI_dead_tag, "%s: tag %d names no live entity", routine, tag);
+  int owner = e->cls == KI_class_body ? tag : e->body;
+  if (e->cls != KI_class_body && e->cls != KI_class_face && e->cls != KI_class_edge &&
+      e->cls != KI_class_vertex)
+    return fail(KI_bad_parameter, "%s: a %s has no box here", routine, class_name(e->cls));
+  Body *b = nullptr;
+  int code = find_body(routine, owner, &b);
+  if (code != 0) return code;
+  const BodyShape *shape = nullptr;
+  BuildFault fault;
+  code = body_shape(routine, *b, &shape, &fault);
+  if (code != 0) return code;
+  TopoDS_Shape of = shape->shape;
+  if (e->cls == KI_class_face) of = shape->faces.at(e->index);
+  else if (e->cls == KI_class_edge) of = shape->edges.at(e->index);
+  else if (e->cls == KI_class_vertex) of = shape->vertices.at(e->index);
+  Bnd_Box bounds;
+  if (!of.IsNull()) BRepBndLib::AddOptimal(of, bounds, Standard_False, Standard_False);
+  if (bounds.IsVoid())
+    return fail(KI_missing_geom, "%s: %s %d has no geometry", routine, class_name(e->cls), tag);
+  bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+  return 0;
 }
 
 } // namespace
@@ -323,31 +353,51 @@ void OFFABY(const int *body, const double *distance, const int *option_1, const 
 
 int PK_TOPOL_find_box(int topol, double box[6]) {
   return run_call("PK_TOPOL_find_box", std::to_string(topol), [&](const KernelTestAnswer *) {
-    if (box == nullptr) return fail(KI_bad_parameter, "PK_TOPOL_find_box: no place for the box");
-    const TagEntry *e = live(topol);
-    if (e == nullptr)
-      return fail(KI_dead_tag, "PK_TOPOL_find_box: tag %d names no live entity", topol);
-    int owner = e->cls == KI_class_body ? topol : e->body;
-    if (e->cls != KI_class_body && e->cls != KI_class_face && e->cls != KI_class_edge &&
-        e->cls != KI_class_vertex)
-      return fail(KI_bad_parameter, "PK_TOPOL_find_box: a %s has no box here", class_name(e->cls));
+    return entity_box("PK_TOPOL_find_box", topol, box);
+  });
+}
+
+void ENBXEN(const int *entity, double box[6], int *ifail) {
+  if (ifail == nullptr) return;
+  if (box != nullptr)
+    for (int i = 0; i < 6; i++) box[i] = 0;
+  *ifail = run_call("ENBXEN", int_text(entity), [&](const KernelTestAnswer *) {
+    if (entity == nullptr) return fail(KI_bad_parameter, "ENBXEN: no entity given");
+    return entity_box("ENBXEN", *entity, box);
+  });
+}
+
+void MERGEN(const int *entity, int *ifail) {
+  if (ifail == nullptr) return;
+  *ifail = run_call("MERGEN", int_text(entity), [&](const KernelTestAnswer *) {
+    if (entity == nullptr) return fail(KI_bad_parameter, "MERGEN: no entity given");
     Body *b = nullptr;
-    int code = find_body("PK_TOPOL_find_box", owner, &b);
+    int code = find_body("MERGEN", *entity, &b);
     if (code != 0) return code;
-    const BodyShape *shape = nullptr;
-    BuildFault fault;
-    code = body_shape("PK_TOPOL_find_box", *b, &shape, &fault);
+    if (b->type != KI_body_solid && b->type != KI_body_sheet)
+      return fail(KI_nothing_merged, "MERGEN: a body without faces has nothing to merge");
+    TopoDS_Shape shape;
+    code = body_shape_copy("MERGEN", *entity, &shape);
     if (code != 0) return code;
-    TopoDS_Shape of = shape->shape;
-    if (e->cls == KI_class_face) of = shape->faces.at(e->index);
-    else if (e->cls == KI_class_edge) of = shape->edges.at(e->index);
-    else if (e->cls == KI_class_vertex) of = shape->vertices.at(e->index);
-    Bnd_Box bounds;
-    if (!of.IsNull()) BRepBndLib::AddOptimal(of, bounds, Standard_False, Standard_False);
-    if (bounds.IsVoid())
-      return fail(KI_missing_geom, "PK_TOPOL_find_box: %s %d has no geometry", class_name(e->cls),
-                  topol);
-    bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+    ShapeUpgrade_UnifySameDomain unify(shape, Standard_True, Standard_True, Standard_False);
+    unify.Build();
+    TopoDS_Shape merged = unify.Shape();
+    auto count = [](const TopoDS_Shape &s, TopAbs_ShapeEnum kind) {
+      TopTools_IndexedMapOfShape m;
+      TopExp::MapShapes(s, kind, m);
+      return m.Extent();
+    };
+    if (count(merged, TopAbs_FACE) == count(shape, TopAbs_FACE) &&
+        count(merged, TopAbs_EDGE) == count(shape, TopAbs_EDGE) &&
+        count(merged, TopAbs_VERTEX) == count(shape, TopAbs_VERTEX))
+      return fail(KI_nothing_merged, "MERGEN: nothing of body %d to merge", *entity);
+    ShapeBody read;
+    code = analyse_shape("MERGEN", wires_in_loop_order(merged), &read);
+    if (code != 0) return code;
+    if (read.type != b->type)
+      return fail(KI_standin_failure, "MERGEN: merging body %d made another kind of body",
+                  *entity);
+    recommit_body(*b, read);
     return 0;
   });
 }

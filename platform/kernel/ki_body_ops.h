@@ -46,6 +46,15 @@ void OFFABY(const int *body, const double *distance, const int *option_1, const 
 // The box of a body, face, edge or vertex: low x, y, z, then high x, y, z
 // (metres), exact for planar and analytic geometry.
 int PK_TOPOL_find_box(int topol, double box[6]);
+// The same box in the KI layout (`rd_face_surface` reports it for a face
+// whose surface has no B-spline form).
+void ENBXEN(const int *entity, double box[6], int *ifail);
+// Merges redundant topology of a solid or sheet (`RD_body`): faces on the
+// same surface across an edge, edges on the same curve across a vertex.
+// When something merged the body keeps its tag and its entities get new
+// ones; when nothing did it answers KI_nothing_merged (48) and the body is
+// as it was (a wire or minimum body has nothing to merge).
+void MERGEN(const int *entity, int *ifail);
 
 #ifdef __cplusplus
 }

@@ -112,6 +112,7 @@ enum {
   KI_class_instance = 5007, // the stand-in's number for an instance
   KI_class_assembly = 5008,
   KI_class_fin = 5010,
+  KI_class_region = 5011, // the stand-in's number for a region
   // Transforms (CRETRA, CREROT), in the geometry family.
   KI_class_transform = 2004,
   // Attribute definitions (CRATDF, ENDFNM) and attributes (CREATT, IDATEN),
@@ -164,6 +165,8 @@ enum { KI_field_integer = 5901, KI_field_real = 5902, KI_field_string = 5903 };
 
 // A B-spline's property (OUBSPC and the like): the curve is periodic.
 enum { KI_property_periodic = 13701 };
+// A B-surface's properties (OUBSPS, OUBSFA, OUBSSU): periodic in u, in v.
+enum { KI_property_u_periodic = 13717, KI_property_v_periodic = 13718 };
 
 // Body types (ENBYTY, PK_BODY_ask_type).
 enum { KI_body_solid = 5601, KI_body_sheet = 5602, KI_body_minimum = 5603, KI_body_wire = 5604 };

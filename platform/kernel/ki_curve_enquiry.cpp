@@ -15,6 +15,8 @@
 
 namespace kernel {
 
+int periodic_pole_shift(int first_multiplicity) { return first_multiplicity - 1; }
+
 SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) &c) {
   SplineLists out;
   out.dimension = c->IsRational() ? 4 : 3;
@@ -22,7 +24,9 @@ SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) &c) {
   out.n_poles = c->NbPoles();
   std::vector<double> poles;
   poles.reserve(static_cast<size_t>(out.n_poles) * out.dimension);
-  for (int i = 1; i <= out.n_poles; i++) {
+  int shift = c->IsPeriodic() ? periodic_pole_shift(c->Multiplicity(1)) : 0;
+  for (int k = 0; k < out.n_poles; k++) {
+    int i = 1 + ((k - shift) % out.n_poles + out.n_poles) % out.n_poles;
     gp_Pnt p = c->Pole(i);
     poles.insert(poles.end(), {p.X(), p.Y(), p.Z()});
     if (out.dimension == 4) poles.push_back(c->Weight(i));

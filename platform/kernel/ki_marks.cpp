@@ -35,10 +35,14 @@ bool operator==(const Face &a, const Face &b) {
          a.sense == b.sense;
 }
 bool operator==(const Shell &a, const Shell &b) { return a.tag == b.tag && a.faces == b.faces; }
+bool operator==(const Region &a, const Region &b) {
+  return a.tag == b.tag && a.solid == b.solid && a.shells == b.shells;
+}
 bool operator==(const Body &a, const Body &b) {
   return a.tag == b.tag && a.type == b.type && a.shape_current == b.shape_current &&
          a.shells == b.shells && a.faces == b.faces && a.loops == b.loops && a.fins == b.fins &&
-         a.edges == b.edges && a.vertices == b.vertices && a.vertex_edges == b.vertex_edges;
+         a.edges == b.edges && a.vertices == b.vertices && a.vertex_edges == b.vertex_edges &&
+         a.regions == b.regions;
 }
 bool operator==(const Geometry &a, const Geometry &b) {
   return a.cls == b.cls && a.type == b.type && a.body == b.body && a.uses == b.uses;

@@ -75,6 +75,25 @@ int mass_of(const char *routine, const std::vector<int> &bodies, double density,
   int type = 0;
   for (int tag : bodies) {
     Body *b = nullptr;
+    const TagEntry *e = live(tag);
+    if (e != nullptr && e->cls == KI_class_region) {
+      // A region: the volume its shells bound.
+      TopoDS_Shape solid;
+      int code = region_shape(routine, tag, &b, &solid);
+      if (code != 0) return code;
+      if (b->type != KI_body_solid)
+        return fail(KI_not_implemented_in_standin, "%s: mass properties of a region of a body "
+                                                   "that is not solid", routine);
+      if (type != 0 && type != KI_body_solid)
+        return fail(KI_bad_parameter, "%s: bodies of different types taken together", routine);
+      type = KI_body_solid;
+      GProp_GProps props, surface;
+      volume(solid, &props);
+      area(solid, &surface);
+      periphery += surface.Mass();
+      total.Add(props);
+      continue;
+    }
     int code = find_body(routine, tag, &b);
     if (code != 0) return code;
     if (type != 0 && b->type != type)

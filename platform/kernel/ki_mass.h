@@ -44,7 +44,8 @@ typedef struct PK_TOPOL_eval_mass_props_o_s {
   int reserved[11];
 } PK_TOPOL_eval_mass_props_o_t;
 
-// Mass properties of n_topols bodies taken together. Outputs not asked stay
+// Mass properties of n_topols bodies taken together; a solid region
+// (PK_BODY_ask_regions) stands for the material it bounds. Outputs not asked stay
 // 0; a null pointer for one of them is allowed. `centre` takes three values,
 // `inertia` nine.
 int PK_TOPOL_eval_mass_props(int n_topols, const int topols[], double accuracy,

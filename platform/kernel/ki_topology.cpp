@@ -10,8 +10,25 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 using namespace kernel;
+
+namespace kernel {
+
+// Copies tags into a handed-out array (null when empty or not wanted).
+int hand_out_tags(const std::vector<int> &tags, int *n, int **array) {
+  *n = static_cast<int>(tags.size());
+  if (array == nullptr) return 0;
+  *array = nullptr;
+  if (tags.empty()) return 0;
+  *array = static_cast<int *>(std::malloc(tags.size() * sizeof(int)));
+  if (*array == nullptr) return fail(KI_standin_failure, "out of memory");
+  std::memcpy(*array, tags.data(), tags.size() * sizeof(int));
+  return 0;
+}
+
+} // namespace kernel
 
 namespace {
 
@@ -81,9 +98,11 @@ struct Connected {
 
 // Down from a set of loops: their fins, edges and vertices.
 void walk_loops(Body &b, const std::vector<int> &loops, Connected *c) {
-  std::vector<char> edge_seen(b.edges.size(), 0), vertex_seen(b.vertices.size(), 0);
+  // Marks sized by what is walked, not by the body: a face of a large
+  // body is asked in time of its own size.
+  std::unordered_set<int> edge_seen, vertex_seen;
   auto vertex = [&](int v) {
-    if (v >= 0 && !vertex_seen[v]) vertex_seen[v] = 1, c->vertices.push_back(v);
+    if (v >= 0 && vertex_seen.insert(v).second) c->vertices.push_back(v);
   };
   for (int l : loops) {
     c->loops.push_back(l);
@@ -91,8 +110,7 @@ void walk_loops(Body &b, const std::vector<int> &loops, Connected *c) {
     for (int i : b.loops[l].fins) {
       c->fins.push_back(i);
       int e = b.fins[i].edge;
-      if (edge_seen[e]) continue;
-      edge_seen[e] = 1;
+      if (!edge_seen.insert(e).second) continue;
       c->edges.push_back(e);
       vertex(b.edges[e].vertex[0]);
       vertex(b.edges[e].vertex[1]);
@@ -168,7 +186,10 @@ Connected connected(Body &b, const TagEntry &e) {
   case KI_class_edge: {
     const Edge &edge = b.edges[e.index];
     c.edges.push_back(e.index);
+    // The fin that runs along the edge first, as the readers take it.
     c.fins = edge.fins;
+    std::stable_sort(c.fins.begin(), c.fins.end(),
+                     [&](int a, int x) { return b.fins[a].sense > b.fins[x].sense; });
     c.vertices.push_back(edge.vertex[0]);
     if (edge.vertex[1] != edge.vertex[0]) c.vertices.push_back(edge.vertex[1]);
     walk_up_fins(b, c.fins, &c);
@@ -213,18 +234,6 @@ bool connected_tags(Body &b, const TagEntry &e, int cls, std::vector<int> *tags)
   }
 }
 
-// Copies tags into a handed-out array (null when empty or not wanted).
-int hand_out(const std::vector<int> &tags, int *n, int **array) {
-  *n = static_cast<int>(tags.size());
-  if (array == nullptr) return 0;
-  *array = nullptr;
-  if (tags.empty()) return 0;
-  *array = static_cast<int *>(std::malloc(tags.size() * sizeof(int)));
-  if (*array == nullptr) return fail(KI_standin_failure, "out of memory");
-  std::memcpy(*array, tags.data(), tags.size() * sizeof(int));
-  return 0;
-}
-
 int ask_body_tags(const char *routine, int body, int cls, int *n, int **array) {
   if (n == nullptr) return fail(KI_bad_parameter, "%s: no place for the count", routine);
   *n = 0;
@@ -236,7 +245,7 @@ int ask_body_tags(const char *routine, int body, int cls, int *n, int **array) {
   TagEntry e;
   e.cls = KI_class_body;
   connected_tags(*b, e, cls, &tags);
-  return hand_out(tags, n, array);
+  return hand_out_tags(tags, n, array);
 }
 
 } // namespace

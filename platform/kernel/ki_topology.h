@@ -74,7 +74,8 @@ void OUTLEN(const int *entity, double *tolerance, int *ifail);
 // The entities of a class connected to an entity, up or down the body:
 // a body's shells, faces, loops, fins, edges or vertices; a face's shell,
 // loops, fins, edges, vertices or surface (2003); an edge's fins, loops,
-// faces, vertices or curve (2002); a fin's edge, loop, face or curve; a
+// faces, vertices or curve (2002) (its fins and loops with the fin that
+// runs along the edge first); a fin's edge, loop, face or curve; a
 // vertex's edges, faces or point (2001). Each entity once, in the order of
 // the body (faces in shell order, edges in loop order, an edge's vertices
 // start first). Out: a tag list and its length (an empty list when there is

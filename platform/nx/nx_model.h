@@ -299,10 +299,11 @@ struct Part {
   Object *work_view = nullptr;
   int attrs = -1;                 // the part's own attributes
   PodArray<AttrRec> attr_table;   // every attribute of the part and its objects
-  // The last attribute of each list by its first one, so that appending
-  // does not walk the list. Lists only grow, so a kept last one is in its
-  // list still and at worst a few steps short of the end.
-  std::unordered_map<int32_t, int32_t> attr_tails;
+  // Beside each attribute, the last one of the list it heads, so that
+  // appending does not walk the list (a plain array: a map entry per list
+  // cost more than the attributes). Lists only grow, so a kept last one is
+  // in its list still and at worst a few steps short of the end.
+  PodArray<int32_t> attr_tails;
   std::vector<std::string> attr_titles;   // each title once
   std::unordered_map<std::string, uint32_t> attr_title_slots;
   std::vector<std::string> attr_texts;    // string and reference values

@@ -539,17 +539,18 @@ void append_attr(Part *part, int *head, const Attr &attr) {
   put_value(part, a, attr);
   a.next = -1;
   int index = (int)part->attr_table.size();
+  // Room first: running out of memory leaves both arrays as they were.
+  part->attr_tails.reserve((size_t)index + 1);
   part->attr_table.push_back(a);
+  part->attr_tails.push_back(index);
   if (*head < 0) {
     *head = index;
-    part->attr_tails[index] = index;
     return;
   }
-  auto tail = part->attr_tails.find(*head);
-  int i = tail != part->attr_tails.end() ? tail->second : *head;
+  int i = part->attr_tails[(size_t)*head];
   while (part->attr_table[(size_t)i].next >= 0) i = part->attr_table[(size_t)i].next;
   part->attr_table[(size_t)i].next = index;
-  part->attr_tails[*head] = index;
+  part->attr_tails[(size_t)*head] = index;
 }
 
 void set_attr(Part *part, AttrRec &slot, const Attr &attr) { put_value(part, slot, attr); }

@@ -24,7 +24,7 @@ const char *const brep_fixture_names[] = {
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
     "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
-    nullptr};
+    "psurf_bicubic_face", nullptr};
 
 namespace {
 
@@ -96,6 +96,22 @@ int make_surface(const char *name, gco_block *store)
         // A bilinear patch over a twisted quadrilateral.
         const double poles[16] = {0, 0, 0, 1, 10, 0, 1, 1, 0, 8, 2, 1, 11, 9, -1, 1};
         return add_entry(store, PSURFACE, create_psurface(800, 1, 1, 2, 2, poles, 0.0), 'n');
+    }
+    if (!std::strcmp(name, "psurf_bicubic_face")) {
+        // A bicubic patch of 5 x 5 poles over 10 x 10 with a hump and a
+        // dip, two knot spans each way.
+        double poles[100];
+        const double z[25] = {0, 0, 0, 0, 0, 0, 2, 1, -1, 0, 0, 3, 2, -2, 0,
+                              0, 1, 0, -1, 0, 0, 0, 0, 0, 0};
+        for (int r = 0; r < 5; r++)
+            for (int c = 0; c < 5; c++) {
+                double *p = poles + 4 * (5 * r + c);
+                p[0] = 2.5 * c;
+                p[1] = 2.5 * r;
+                p[2] = z[5 * r + c];
+                p[3] = 1.0;
+            }
+        return add_entry(store, PSURFACE, create_psurface(800, 3, 3, 5, 5, poles, 0.0), 'n');
     }
     if (!std::strcmp(name, "flat_psurf_face")) {
         // A bilinear patch whose four corners lie in the plane z = 2.

@@ -12,6 +12,7 @@
 //                  the plane z = 0, a cylinder and a sphere of radius 5 and
 //                  a torus of radii 10 and 3 about z, a cone of half angle
 //                  0.3 with its apex at the origin, a twisted bilinear patch
+//   psurf_bicubic_face  a bare bicubic patch of 5 x 5 poles over 10 x 10
 //   plate_hole     a square plate in z = 0 with a round hole (a loop of one
 //                  closed circle edge, walked clockwise)
 //   disc_near_hole a disc of radius 10 in z = 0 with a round hole whose

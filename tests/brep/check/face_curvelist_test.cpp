@@ -210,7 +210,7 @@ TEST(FaceCurvelist, AForcedRetryRelaxesTheFitOnlyWhileItRuns)
         EXPECT_EQ(force ? 0 : -1, make_face_curvelist(s.block.gco_data, s.block.num_ents, fid))
             << capture.text();
         EXPECT_EQ(force == 1, s.face_at(fid)->edgecurve[0] != nullptr);
-        EXPECT_EQ(0, translator_options.force_edge_fit);
+        EXPECT_EQ(0, translator_options.make_face_force_pass);
     }
 }
 

@@ -1,7 +1,7 @@
 // The edge fitters by curve kind: a string maps point by point where its
 // segments stay on the surface and says -1 where they leave it; the general
-// method's polyline lies on the edge at every pole; force_edge_fit relaxes
-// the fit; the dispatch takes a pcurve the tight fit refuses to the general
+// method's polyline lies on the edge at every pole; a forced fit takes any
+// fit; the dispatch takes a pcurve the tight fit refuses to the general
 // method and says so, while the dispatch within a tolerance does not.
 #include "brep/split/edge_fitters.h"
 
@@ -121,7 +121,7 @@ TEST(EdgeFitters, StringsMapPointByPointWhileTheirSegmentsStayOnTheSurface)
     const double c0[3] = {0, 0, 0}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     t.set_curve(CONIC, create_conic(200, c0, 5.0, 0.0, 1.0, I));
     pcurve *uv = nullptr;
-    EXPECT_EQ(-2, map_string_edge_uv(t.entries(), 0, 2, 1, nullptr, &uv));
+    EXPECT_EQ(-1, map_string_edge_uv(t.entries(), 0, 2, 1, nullptr, &uv));
 }
 
 TEST(EdgeFitters, TheGeneralMethodsPolylineLiesOnTheEdgeAtEveryPole)
@@ -172,14 +172,17 @@ TEST(EdgeFitters, ForcedFitsRelaxAndTheDispatchFallsBackOnlyWithoutATolerance)
         EfEntries t;
         const double c0[3] = {0, 0, 1}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         t.set_curve(CONIC, create_conic(200, c0, 5.0002, 0.0, kEfPi / 2, I));
+        // Both forcing fields make any fit acceptable; one alone does not.
         for (int force : {0, 1}) {
-            translator_options.force_edge_fit = force;
+            translator_options.make_face_force = force;
+            translator_options.make_face_force_pass = force;
             pcurve *uv = nullptr;
             EXPECT_EQ(force ? 0 : -1, fit_edge_curve_uv(t.entries(), 0, 2, 1, nullptr, &uv)) << force;
             if (uv)
                 free_pcurve(&uv);
         }
-        translator_options.force_edge_fit = 0;
+        translator_options.make_face_force = 0;
+        translator_options.make_face_force_pass = 0;
     }
     // A straight pcurve 3e-3 outside the cylinder along its axis: the fits
     // refuse it, the general method takes it.

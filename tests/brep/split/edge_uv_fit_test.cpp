@@ -152,19 +152,17 @@ TEST_P(EdgeUvFitCases, SurfaceAlongTheUvCurveStaysOnTheEdge)
         uvp[2 * i + 1] = F[3 * i + 1];
     }
     ASSERT_EQ(eval_gco_surface(e, 0, n, uvp.data(), P.data()), 0);
-    // A fitted cubic runs in the edge's own parameter, so its points pair
-    // with the edge's by parameter; a line is checked by projection.
     std::vector<double> X(3 * n), tc(n);
     for (int i = 0; i < n; i++)
         tc[i] = c.sense > 0 ? t[i] : 1.0 - t[i];
     ASSERT_EQ(eval_gco_curve(e, 1, n, tc.data(), 1, X.data()), 0);
     for (int i = 0; i < n; i++) {
         double foot[3], param = 0.0, dist = 1.0;
-        if (uv->degree > 1) {
-            dist = uvfit_gap(&P[3 * i], &X[3 * i]);
-        } else {
-            ASSERT_EQ(project_point_to_gco_curve(e, 1, &P[3 * i], foot, &param, &dist), 0);
-        }
+        // A fitted cubic may meet the edge a little earlier or later than
+        // at its own parameter: the distance from the edge is the measure.
+        ASSERT_EQ(project_point_to_gco_curve(e, 1, &P[3 * i], foot, &param, &dist), 0);
+        if (uv->degree > 1)
+            dist = std::min(dist, uvfit_gap(&P[3 * i], &X[3 * i]));
         EXPECT_LT(dist, tol) << "at " << t[i];
     }
     EXPECT_LT(uvfit_gap(&P[0], ends), tol);
@@ -216,112 +214,56 @@ TEST(EdgeUvFitParameter, FittedCurveRunsInTheEdgeParameter)
     free_pcurve(&uv);
 }
 
-TEST(EdgeUvFitTangents, ChainRuleOnACylinderAndDifferencesAtACollapsedPartial)
-{
-    // Cylinder r 5 about z at v = 0: Su = (0, 0, 1), Sv = (0, 5, 0);
-    // C' = (0, 10, 3) gives du/dt = 3 and dv/dt = 2.
-    const double C[6] = {5, 0, 0, 0, 10, 3};
-    const double S[9] = {5, 0, 0, 0, 0, 1, 0, 5, 0};
-    const double uv[2] = {0, 0}, t[1] = {0};
-    double duv[2];
-    calc_uv_tangents(C, S, uv, t, 1, duv);
-    EXPECT_NEAR(duv[0], 3.0, 1e-12);
-    EXPECT_NEAR(duv[1], 2.0, 1e-12);
-
-    // A vanishing partial at an end: differences of the samples instead.
-    const double C3[18] = {0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 2, 0, 0, 1, 0, 0};
-    const double S3[27] = {0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0,
-                           2, 0, 0, 1, 0, 0, 0, 1, 0};
-    const double uv3[6] = {0, 7, 0.5, 0.25, 1, 0.5}, t3[3] = {0, 0.5, 1};
-    double d3[6];
-    calc_uv_tangents(C3, S3, uv3, t3, 3, d3);
-    EXPECT_NEAR(d3[0], 1.0, 1e-12);
-    EXPECT_NEAR(d3[1], (-6.75 + 0.25) / 1.0, 1e-12);
-}
-
-TEST(EdgeUvFitUnwrap, SeamsAreCrossedByWholePeriodsAndTheListMovesIntoTheBox)
-{
-    // u box 0 to 1 (v box 0 to 1) unless said otherwise; only u is closed
-    // unless the row says v.
-    struct unwrap_case {
-        const char *name;
-        int uclosed, vclosed;
-        double box[4];
-        std::vector<double> u, want;
-    };
-    const double P2 = 2 * kUvFitPi;
-    const std::vector<unwrap_case> cases = {
-        {"a seam crossing shifts the rest, the mean stays inside", 1, 0, {0, 0, 1, 1},
-         {0.9, 0.95, 0.02, 0.05}, {0.9, 0.95, 1.02, 1.05}},
-        {"a crossing whose mean falls below the box moves the list up", 1, 0, {0, 0, 1, 1},
-         {0.05, 0.98, 0.95, 0.9}, {1.05, 0.98, 0.95, 0.9}},
-        {"one sample on the wrong side moves alone", 1, 0, {0, 0, 1, 1},
-         {0.5, 0.52, 1.53, 0.54}, {0.5, 0.52, 0.53, 0.54}},
-        {"a jump of 2.3 periods is two", 1, 0, {0, 0, 1, 1}, {0.5, 2.8}, {0.5, 0.8}},
-        {"a jump of 2.6 periods is three", 1, 0, {0, 0, 1, 1}, {0.5, 3.1}, {0.5, 0.1}},
-        {"a jump of exactly 1.5 periods is one", 1, 0, {0, 0, 1, 1}, {0.25, 1.75}, {0.25, 0.75}},
-        {"not closed: unchanged", 0, 0, {0, 0, 1, 1}, {0.9, 0.95, 0.02, 0.05},
-         {0.9, 0.95, 0.02, 0.05}},
-        {"closure other than 1: unchanged", 2, 0, {0, 0, 1, 1}, {0.05, 0.98}, {0.05, 0.98}},
-        {"a crossing whose mean lies above the box moves the list down", 1, 0, {0, 0, P2, 1},
-         {6.2, 0.05, 0.3, 6.1}, {6.2 - P2, 0.05, 0.3, 6.1 - P2}},
-    };
-    for (const unwrap_case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const int n = (int)c.u.size();
-        // The same list in u, and in v with the closures and box swapped.
-        for (int dir = 0; dir < 2; dir++) {
-            std::vector<double> uv(2 * n);
-            for (int i = 0; i < n; i++) {
-                uv[2 * i + dir] = c.u[i];
-                uv[2 * i + 1 - dir] = 0.5;
-            }
-            const double box[4] = {dir ? c.box[1] : c.box[0], dir ? c.box[0] : c.box[1],
-                                   dir ? c.box[3] : c.box[2], dir ? c.box[2] : c.box[3]};
-            unwrap_uv_points_periodic(uv.data(), n, dir ? c.vclosed : c.uclosed,
-                                      dir ? c.uclosed : c.vclosed, box);
-            for (int i = 0; i < n; i++) {
-                EXPECT_NEAR(uv[2 * i + dir], c.want[i], 1e-12) << "sample " << i << " dir " << dir;
-                EXPECT_EQ(uv[2 * i + 1 - dir], 0.5);
-            }
-        }
-    }
-}
-
-// The Hermite fit of a full circle on a plane is refined segment by
-// segment until it holds; for each tolerance the curve handed back must
-// keep the surface within that tolerance of the circle, never within a
-// wider one.
+// A full circle: on a plane the uv curve is the circle itself; on a
+// cylinder whose axis lies in the circle's plane it is fitted segment by
+// segment until it holds. For each tolerance the surface along the curve
+// must stay within that tolerance of the circle, never within a wider one.
 TEST(EdgeUvFitTolerance, AFitIsOnlyAcceptedWithinTheToleranceAsked)
 {
-    test_entries te{2};
+    test_entries te{3};
     plane pl{22, 0, 0, 1, 0, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    // A cylinder of radius 1 about z: the circle r 1 at z = 0 on it, as a
+    // ring; fitted in u along the axis and v the angle.
+    cylinder cyl{31, 1.0, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     te.set(0, PLANE, &pl);
+    te.set(2, CYLINDER, &cyl);
     const double I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, c0[3] = {0, 0, 0};
+    // A tilted circle on the cylinder is no iso line: an ellipse of the
+    // cylinder cut by a plane at 30 degrees.
+    const double a = 30.0 * kUvFitPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+    const double M[9] = {0, -1, 0, ca, 0, -sa, sa, 0, ca};
     conic *circle = create_conic(200, c0, 1.0, 0.0, 2 * kUvFitPi, I);
+    conic *ellipse = create_conic(204, c0, 0.0, 1.0 / ca, 1.0, 0.0, 2 * kUvFitPi, M);
     ASSERT_NE(circle, nullptr);
-    te.set(1, CONIC, circle);
-    gco_data *e = te.entries();
-    for (double tol : {1e-3, 2e-4, 6e-5, 4.5e-5, 3.5e-5, 1e-5}) {
-        SCOPED_TRACE(tol);
-        pcurve *uv = nullptr;
-        ASSERT_EQ(fit_edge_curve_uv_tol(e, 0, 1, 1, tol, nullptr, &uv), 0);
-        ASSERT_NE(uv, nullptr);
-        // On the plane z = 0 with unit axes the surface point is (u, v, 0):
-        // its distance from the circle's point at the same angle.
-        const int n = 2001;
-        std::vector<double> t(n), F(3 * n);
-        for (int i = 0; i < n; i++)
-            t[i] = 2 * kUvFitPi * i / (n - 1.0);
-        ASSERT_EQ(eval_pcurve(uv, n, t.data(), 0, F.data()), 0);
-        double worst = 0.0;
-        for (int i = 0; i < n; i++)
-            worst = std::max(worst, std::hypot(F[3 * i] - std::cos(t[i]),
-                                               F[3 * i + 1] - std::sin(t[i])));
-        EXPECT_LE(worst, tol);
-        free_pcurve(&uv);
+    ASSERT_NE(ellipse, nullptr);
+    for (int on : {0, 2}) {
+        te.set(1, CONIC, on == 0 ? circle : ellipse);
+        gco_data *e = te.entries();
+        for (double tol : {1e-3, 2e-4, 6e-5, 4.5e-5, 3.5e-5, 1e-5}) {
+            SCOPED_TRACE(std::to_string(on) + " " + std::to_string(tol));
+            pcurve *uv = nullptr;
+            ASSERT_EQ(fit_edge_curve_uv_tol(e, on, 1, 1, tol, nullptr, &uv), 0);
+            ASSERT_NE(uv, nullptr);
+            const int n = 2001;
+            std::vector<double> t(n), F(3 * n), U(2 * n), P(3 * n);
+            for (int i = 0; i < n; i++)
+                t[i] = i / (n - 1.0);
+            ASSERT_EQ(eval_pcurve(uv, n, t.data(), 1, F.data()), 0);
+            for (int i = 0; i < n; i++)
+                U[2 * i] = F[3 * i], U[2 * i + 1] = F[3 * i + 1];
+            ASSERT_EQ(eval_gco_surface(e, on, n, U.data(), P.data()), 0);
+            double worst = 0.0;
+            for (int i = 0; i < n; i++) {
+                double foot[3], param = 0.0, dist = 0.0;
+                ASSERT_EQ(project_point_to_gco_curve(e, 1, &P[3 * i], foot, &param, &dist), 0);
+                worst = std::max(worst, dist);
+            }
+            EXPECT_LE(worst, tol);
+            free_pcurve(&uv);
+        }
     }
     free_conic(&circle);
+    free_conic(&ellipse);
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // cylinders made as the Parasolid interface makes bodies.
 #include "tests/platform/kernel/kernel_fixture.h"
 
+#include "platform/kernel/kernel_transmit.h"
+
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -107,10 +110,14 @@ P3 add(const P3 &a, const P3 &b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]
 // its corners anticlockwise about its normal. Edges are lines between
 // corners, each made once, running from the lower vertex number.
 Made polyhedron(int kind, const std::vector<P3> &at, const std::vector<std::vector<int>> &faces,
-                const std::vector<P3> &normals) {
+                const std::vector<P3> &normals, const std::vector<int> &face_shells = {}) {
   Table t;
-  int body = t.add(KI_class_body), shell = t.add(KI_class_shell);
-  t.children[body - 1] = {shell};
+  int body = t.add(KI_class_body);
+  int n_shells = 1;
+  for (int s : face_shells) n_shells = std::max(n_shells, s + 1);
+  std::vector<int> shells;
+  for (int s = 0; s < n_shells; s++) shells.push_back(t.add(KI_class_shell));
+  t.children[body - 1] = shells;
   std::vector<int> face_ids, loop_ids, vertex_ids;
   for (size_t f = 0; f < faces.size(); f++) face_ids.push_back(t.add(KI_class_face));
   for (size_t f = 0; f < faces.size(); f++) loop_ids.push_back(t.add(KI_class_loop));
@@ -125,7 +132,8 @@ Made polyhedron(int kind, const std::vector<P3> &at, const std::vector<std::vect
   std::vector<int> edge_ids;
   for (size_t e = 0; e < edge_ends.size(); e++) edge_ids.push_back(t.add(KI_class_edge));
   for (size_t v = 0; v < at.size(); v++) vertex_ids.push_back(t.add(KI_class_vertex));
-  t.children[shell - 1] = face_ids;
+  for (size_t f = 0; f < faces.size(); f++)
+    t.children[shells[face_shells.empty() ? 0 : face_shells[f]] - 1].push_back(face_ids[f]);
   for (size_t f = 0; f < faces.size(); f++) {
     t.children[face_ids[f] - 1] = {loop_ids[f]};
     std::vector<int> &loop = t.children[loop_ids[f] - 1];
@@ -424,6 +432,140 @@ Spline spline_of(int poles, int dim, int order, int n, int knots, int properties
   int ifail = 0;
   for (int l : {poles, knots, properties}) DELENT(&l, &ifail);
   return s;
+}
+
+} // namespace kt
+
+namespace kt {
+
+namespace {
+
+// A body of one face bounded by its surface alone (no loops).
+int one_face_solid(int surface) {
+  Table t;
+  int body = t.add(KI_class_body), shell = t.add(KI_class_shell), face = t.add(KI_class_face);
+  t.children[body - 1] = {shell};
+  t.children[shell - 1] = {face};
+  std::vector<int> tags;
+  int state = 0, failing = 0;
+  EXPECT_EQ(0, t.make(KI_crtoby_solid, &tags, &state, &failing));
+  EXPECT_EQ(KI_crtoby_ok, state) << "at id " << failing;
+  if (tags.size() != 3) return 0;
+  attach(tags[2], surface, 1);
+  return tags[0];
+}
+
+} // namespace
+
+int two_void_solid() {
+  std::vector<P3> at = box_corners(4, 2, 2, {0, 0, 0});
+  std::vector<std::vector<int>> faces = box_faces;
+  std::vector<P3> normals = box_normals;
+  std::vector<int> shells(6, 0);
+  for (int k = 0; k < 2; k++) {
+    int base = static_cast<int>(at.size());
+    for (const P3 &p : box_corners(1, 1, 1, {0.5 + 2.0 * k, 0.5, 0.5})) at.push_back(p);
+    for (size_t f = 0; f < box_faces.size(); f++) {
+      // A void's faces look into the void: corners the other way round.
+      std::vector<int> corners;
+      for (auto it = box_faces[f].rbegin(); it != box_faces[f].rend(); ++it)
+        corners.push_back(base + *it);
+      faces.push_back(corners);
+      normals.push_back({-box_normals[f][0], -box_normals[f][1], -box_normals[f][2]});
+      shells.push_back(1 + k);
+    }
+  }
+  return polyhedron(KI_crtoby_solid, at, faces, normals, shells).body;
+}
+
+int two_shell_sheet() {
+  std::vector<P3> at = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                        {3, 0, 0}, {4, 0, 0}, {4, 1, 0}, {3, 1, 0}};
+  return polyhedron(KI_crtoby_sheet, at, {{0, 1, 2, 3}, {4, 5, 6, 7}}, {{0, 0, 1}, {0, 0, 1}},
+                    {0, 1})
+      .body;
+}
+
+int whole_sphere_solid(double radius) {
+  P3 centre{0, 0, 0};
+  int sphere = 0, ifail = 0;
+  CRSPSU(centre.data(), &radius, &sphere, &ifail);
+  EXPECT_EQ(0, ifail);
+  return one_face_solid(sphere);
+}
+
+int whole_torus_solid(double major, double minor) {
+  P3 centre{0, 0, 0}, axis{0, 0, 1};
+  int torus = 0, ifail = 0;
+  CRTOSU(centre.data(), axis.data(), &major, &minor, &torus, &ifail);
+  EXPECT_EQ(0, ifail);
+  return one_face_solid(torus);
+}
+
+int apex_cone_solid(double half_angle, double h) {
+  Table t;
+  int body = t.add(KI_class_body), shell = t.add(KI_class_shell);
+  int side = t.add(KI_class_face), cap = t.add(KI_class_face);
+  int side_ring = t.add(KI_class_loop), side_apex = t.add(KI_class_loop);
+  int cap_ring = t.add(KI_class_loop);
+  int ring = t.add(KI_class_edge);
+  int v_ring = t.add(KI_class_vertex), v_apex = t.add(KI_class_vertex);
+  t.children[body - 1] = {shell};
+  t.children[shell - 1] = {side, cap};
+  t.children[side - 1] = {side_ring, side_apex};
+  t.children[cap - 1] = {cap_ring};
+  t.children[side_ring - 1] = {-ring};
+  t.children[side_apex - 1] = {v_apex};
+  t.children[cap_ring - 1] = {ring};
+  t.children[ring - 1] = {v_ring};
+  std::vector<int> tags;
+  int state = 0, failing = 0;
+  EXPECT_EQ(0, t.make(KI_crtoby_solid, &tags, &state, &failing));
+  EXPECT_EQ(KI_crtoby_ok, state) << "at id " << failing;
+  if (tags.size() != t.classes.size()) return 0;
+  double r = h * std::tan(half_angle), zero = 0;
+  P3 origin{0, 0, 0}, z{0, 0, 1};
+  int cone = 0, ifail = 0;
+  CRCOSU(origin.data(), z.data(), &zero, &half_angle, &cone, &ifail);
+  EXPECT_EQ(0, ifail);
+  attach(tags[side - 1], cone, 1);
+  attach(tags[cap - 1], plane({0, 0, h}, z), 1);
+  attach(tags[ring - 1], circle({0, 0, h}, z, r), 1);
+  attach(tags[v_ring - 1], point({r, 0, h}), 1);
+  attach(tags[v_apex - 1], point({0, 0, 0}), 1);
+  return tags[0];
+}
+
+int minimum_body(const P3 &at) {
+  int p = point(at), body = 0, ifail = 0;
+  CRMINO(&p, &body, &ifail);
+  EXPECT_EQ(0, ifail);
+  return body;
+}
+
+const std::vector<FixtureBody> &fixture_bodies() {
+  static const std::vector<FixtureBody> all = {
+      {"cube", [] { return box_solid(1, 1, 1).body; }},
+      {"two_voids", two_void_solid},
+      {"two_shell_sheet", two_shell_sheet},
+      {"sphere", [] { return whole_sphere_solid(1); }},
+      {"cone", [] { return apex_cone_solid(0.5235987755982988, 1); }},
+      {"torus", [] { return whole_torus_solid(2, 0.5); }},
+      {"wire", [] { return wire_body({0, 0, 0}, {1, 2, 3}); }},
+      {"minimum", [] { return minimum_body({1, 2, 3}); }},
+  };
+  return all;
+}
+
+std::vector<std::string> write_fixture_files(const std::string &directory) {
+  std::vector<std::string> paths;
+  for (const FixtureBody &f : fixture_bodies()) {
+    int body = f.make();
+    std::string path = directory + "/" + f.name + ".xmt_txt";
+    EXPECT_EQ(0, kernel_transmit(path.c_str(), 1, &body)) << f.name << ": " << kernel_failure_text();
+    paths.push_back(path);
+  }
+  return paths;
 }
 
 } // namespace kt

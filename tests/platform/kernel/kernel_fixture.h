@@ -11,6 +11,7 @@
 #include "platform/kernel/ki_mass.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
+#include "platform/kernel/ki_bodies.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,28 @@ Made polyhedron_solid(const std::vector<P3> &at, const std::vector<std::vector<i
 // A wire body of one straight edge, laid down as the kernel's wires are: a
 // face without surface whose loop runs along the edge and back.
 int wire_body(const P3 &from, const P3 &to);
+
+// The bodies the readers' tests read, each made in a fresh part of the
+// session: a unit cube; a 4 x 2 x 2 box with two unit cube voids; a sheet
+// of two unit squares in two shells; a whole sphere (radius 1) and a whole
+// torus (radii 2 and 0.5), each one face without loops; a cone from its
+// apex at the origin along z, half angle 30 degrees, height 1, its side
+// bounded by the base ring and a vertex loop at the apex; a wire of one
+// line; a minimum body at (1, 2, 3). Metres.
+int two_void_solid();
+int two_shell_sheet();
+int whole_sphere_solid(double radius);
+int whole_torus_solid(double major, double minor);
+int apex_cone_solid(double half_angle, double h);
+int minimum_body(const P3 &at);
+struct FixtureBody {
+  const char *name;
+  int (*make)();
+};
+const std::vector<FixtureBody> &fixture_bodies();
+// Each fixture body made and transmitted to DIRECTORY/<name>.xmt_txt; the
+// paths, in the order of fixture_bodies().
+std::vector<std::string> write_fixture_files(const std::string &directory);
 
 // CHCKEN's faults as (token, entity) pairs; the fault lists are deleted.
 std::vector<std::pair<int, int>> check(int body, int *ifail = nullptr);

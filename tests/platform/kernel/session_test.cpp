@@ -305,13 +305,15 @@ TEST_F(Session, RoutinesOfLaterSlicesAnswerNotImplemented) {
   int code_given = 3;
   KABORT(&code_given, &ifail);
   EXPECT_EQ(KI_not_implemented_in_standin, ifail);
-  int is_solid = -1;
-  EXPECT_EQ(KI_not_implemented_in_standin, PK_REGION_is_solid(1, &is_solid));
-  EXPECT_EQ(0, is_solid);
+  int made = -1, body_given = 1;
+  double along_x[3] = {1, 0, 0};
+  SWEENT(&body_given, along_x, &made, &ifail);
+  EXPECT_EQ(KI_not_implemented_in_standin, ifail);
+  EXPECT_EQ(0, made);
   const char *routine = nullptr;
   int code = 0;
   kernel_journal_entry(kernel_journal_count() - 1, &routine, nullptr, &code, nullptr);
-  EXPECT_STREQ("PK_REGION_is_solid", routine);
+  EXPECT_STREQ("SWEENT", routine);
   EXPECT_EQ(KI_not_implemented_in_standin, code);
 }
 

@@ -1,0 +1,27 @@
+// Stand-ins of the read passes not built yet.
+#include "parasolid/read/ps_read_pending.h"
+
+#include "frame/log/run_log.h"
+
+int define_face_ps(gco_block *, int face_id, int surface_type) {
+  progress_error("The definition of face %d (kernel surface type %d) read from the kernel is not "
+                 "built yet\n",
+                 face_id, surface_type);
+  return -1;
+}
+
+int tilt_sphere_face_away_from_pole(int face_id, gco_block *) {
+  progress_error("Turning the sphere of face %d away from its pole is not built yet\n", face_id);
+  return -1;
+}
+
+int validate_read_solid_faces(gco_block *, int solid_id) {
+  progress_error("The check of the faces of solid %d read from the kernel is not built yet\n",
+                 solid_id);
+  return -1;
+}
+
+int check_face_surface_ps(gco_block *, int face_id) {
+  progress_error("The check of face %d against its kernel surface is not built yet\n", face_id);
+  return -1;
+}
