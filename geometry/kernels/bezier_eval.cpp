@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -121,5 +122,41 @@ int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double
         }
     }
     drop_copy(&w);
+    return 0;
+}
+
+int subdivide_bezier(const double *poles, const double *weights, int degree, int dim, int rational,
+                     double t, double *left, double *right, double *lweights, double *rweights)
+{
+    if (degree < 1 || dim < 1 || dim > 4 || !poles || !left || !right)
+        return -1;
+    if (rational && (!weights || !lweights || !rweights))
+        return -1;
+    const int h = dim + 1;
+    const int n = degree + 1;
+    std::vector<double> hom((size_t)(h * n));
+    for (int i = 0; i < n; i++) {
+        const double wi = rational ? weights[i] : 1.0;
+        for (int k = 0; k < dim; k++)
+            hom[(size_t)(h * i + k)] = poles[dim * i + k] * wi;
+        hom[(size_t)(h * i + dim)] = wi;
+    }
+    double *v = hom.data();
+    // Each pass leaves the left half's next pole at the front and the right
+    // half's pole at the back of the shrinking triangle.
+    auto put = [&](double *out, double *outw, int index, const double *hp) {
+        const double wi = hp[dim];
+        for (int k = 0; k < dim; k++)
+            out[dim * index + k] = rational ? (std::fabs(wi) > 1e-300 ? hp[k] / wi : hp[k]) : hp[k];
+        if (rational && outw)
+            outw[index] = wi;
+    };
+    put(left, lweights, 0, v);
+    put(right, rweights, degree, v + h * degree);
+    for (int pass = 1; pass <= degree; pass++) {
+        casteljau_pass(v, h, n - pass, t);
+        put(left, lweights, pass, v);
+        put(right, rweights, degree - pass, v + h * (degree - pass));
+    }
     return 0;
 }

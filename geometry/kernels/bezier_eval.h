@@ -15,4 +15,13 @@ int eval_rational_bezier_point(const double *hpoles, int dim, int degree, double
 // less in size: the curve has no finite point there.
 int eval_rational_bezier_deriv(const double *hpoles, int dim, int degree, double t, double *out);
 
+// The segment (degree + 1 poles of dim doubles, weights when rational)
+// split at t by de Casteljau, in homogeneous form when rational: left and
+// right receive degree + 1 poles each (the left half ends and the right
+// half starts at the point at t), lweights and rweights their weights when
+// rational (they may be null otherwise). 0, or -1 for a degree below 1, a
+// dim outside 1 .. 4 or a missing array.
+int subdivide_bezier(const double *poles, const double *weights, int degree, int dim, int rational,
+                     double t, double *left, double *right, double *lweights, double *rweights);
+
 #endif
