@@ -374,11 +374,64 @@ int order_face_outer_domain(face *f) {
 int complete_sphere_face_poles(gco_block *store, int face_id) {
   face *f = face_of(store, face_id);
   if (f == nullptr) return -1;
+  // A face without loops is the whole sphere: no pole side to complete.
+  if (f->ndom == 0) return 0;
   int ud = 0, vd = 0;
   double box[4];
   check_gco_surface_degenerate(store->gco_data, f->surfid, &ud, &vd, box);
   if (ud == 0 && vd == 0) return 0;
   return process_face_degenerate_sides(store, face_id, ud, vd) < 0 ? -1 : 0;
+}
+
+int bridge_sphere_domain_poles(face *f, const double box[4], int ud, int cv, int *inserted) {
+  *inserted = 0;
+  if (f->ndom < 1 || f->nedges[0] < 2) return 0;
+  int n = f->nedges[0];
+  double p = box[3] - box[1];
+  if (cv != 1) p *= 2;
+  struct bridge {
+    int before;
+    double a[2], b[2];
+  };
+  std::vector<bridge> found;
+  for (int j = 0; j < n; j++) {
+    const pcurve *pc = f->edgecurve[j], *nc = f->edgecurve[(j + 1) % n];
+    if (pc == nullptr || nc == nullptr) continue;
+    double ps[2], pe[2], ns[2], ne[2];
+    uv_start(pc, ps);
+    uv_end(pc, pe);
+    uv_start(nc, ns);
+    uv_end(nc, ne);
+    double dv = std::fabs(pe[1] - ns[1]);
+    if (dv <= 0.01 || std::fabs(dv - p) <= 0.01) continue;
+    double m = std::max(1e-4, 0.1 * std::max(std::fabs(pe[0] - ps[0]), std::fabs(ne[0] - ns[0])));
+    double ju = pe[0];
+    bool meet = std::fabs(pe[0] - ns[0]) < m;
+    bridge b{(j + 1) % n, {pe[0], pe[1]}, {ju, ns[1]}};
+    if (meet && (ud & 1) && std::fabs(ju - box[0]) < m && pe[0] < ps[0] && ne[0] > ns[0]) {
+      if (!(pe[1] > ns[1])) b.b[1] -= p;
+      found.push_back(b);
+    } else if (meet && (ud & 2) && std::fabs(ju - box[2]) < m && pe[0] > ps[0] && !(ne[0] > ns[0])) {
+      if (!(pe[1] < ns[1])) b.b[1] += p;
+      found.push_back(b);
+    } else if (std::hypot(pe[0] - ns[0], pe[1] - ns[1]) > 0.025) {
+      return -1;
+    }
+  }
+  // Inserted from the last so that the earlier positions stay.
+  std::sort(found.begin(), found.end(),
+            [](const bridge &x, const bridge &y) { return x.before > y.before; });
+  for (const bridge &b : found) {
+    pcurve *pc = nullptr;
+    create_uv_line_pcurve(b.a[0], b.a[1], b.b[0], b.b[1], &pc);
+    int at = b.before == 0 ? n : b.before;
+    if (pc == nullptr || insert_face_slot(f, 0, at, 0, 1, pc) != 0) {
+      if (pc != nullptr) free_pcurve(&pc);
+      return -1;
+    }
+    (*inserted)++;
+  }
+  return 0;
 }
 
 int complete_torus_face_domains(gco_block *store, int face_id) {
@@ -392,6 +445,13 @@ int complete_torus_face_domains(gco_block *store, int face_id) {
     progress_error("Error in processing for torus bounds - inconsistency for surface id %d\n", s);
     return -1;
   }
+  int bridges = 0;
+  if (bridge_sphere_domain_poles(f, box, ud, cv, &bridges) != 0) {
+    progress_error("Error in processing sphere domain - error for surface %d\n", s);
+    return -1;
+  }
+  if (bridges > 0 && align_face_domains_to_periods(f, store) != 0) return -1;
+  if (bridges == 2) return 0;
   if (cu != 1 && cv != 1) return 0;
   // Loops around v: the ones at the smallest and the largest u, with their
   // sense (1 forwards in v).
@@ -421,6 +481,7 @@ int complete_torus_face_domains(gco_block *store, int face_id) {
       return -1;
     }
   } else {
+    if (bridges > 0) return 0;
     if (f->ndom > 0 && domain_uv_area(f, 0) < 0) return 0;
     if (ud != 3) {
       progress_error("Error 1 in processing torus edges - inconsistency for surface id %d\n", s);

@@ -28,6 +28,10 @@ int align_face_domains_to_periods(face *f, gco_block *store);
 int order_face_outer_domain(face *f);
 int complete_sphere_face_poles(gco_block *store, int face_id);
 int complete_torus_face_domains(gco_block *store, int face_id);
+// Degenerate slots along a collapsed u side where the first domain's curves
+// jump in v at the pole (box {umin, vmin, umax, vmax}, ud the u collapse
+// flags, cv the v closure); *inserted receives how many (0 to 2).
+int bridge_sphere_domain_poles(face *f, const double box[4], int ud, int cv, int *inserted);
 int close_face_degenerate_gaps(face *f, gco_block *store);
 
 // Pass 3: an open surface extended in u and v over the uv box of the

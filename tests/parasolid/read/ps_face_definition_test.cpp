@@ -65,7 +65,7 @@ TEST_F(PsFaceDefine, FixtureFacesGetUvCurvesAlongTheirEdgesAndLoopsThatClose) {
     int curves;
   } cases[] = {
       {"cube", [] { return kt::box_solid(0.01, 0.01, 0.01).body; }, 24},
-      {"sphere", [] { return kt::whole_sphere_solid(0.01); }, 2}, // the two pole sides
+      {"sphere", [] { return kt::whole_sphere_solid(0.01); }, 0},
       {"torus", [] { return kt::whole_torus_solid(0.02, 0.005); }, 0},
   };
   for (const Case &c : cases) {
@@ -326,6 +326,41 @@ TEST_F(PsFaceDefine, ATorusFaceWithoutLoopsAroundVGetsBothPoleLoopsInFront) {
     EXPECT_DOUBLE_EQ(want_u[d], pc->origin[0] + pc->points[0]);
     EXPECT_DOUBLE_EQ(want_v0[d], pc->origin[1] + pc->points[1]);
   }
+}
+
+TEST_F(PsFaceDefine, ALoopThroughThePoleOfATorusGetsAPoleBridge) {
+  PsTestStore st;
+  double centre[3] = {0, 0, 0};
+  int s = st.add(TORUS, create_torus(3302, 2.0, 5.0, centre));
+  int ud = 0, vd = 0;
+  double box[4];
+  check_gco_surface_degenerate(st.entries(), s, &ud, &vd, box);
+  ASSERT_EQ(3, ud);
+  int id = psdef_face(st, s, {3});
+  face *f = st.rec<face>(id);
+  double u0 = box[0], u1 = box[0] + 0.5;
+  psdef_line(f, 0, u1, 1, u0, 1); // down to the pole at v = 1
+  psdef_line(f, 1, u0, 2, u1, 2); // away from it at v = 2
+  psdef_line(f, 2, u1, 2, u1, 1);
+  int inserted = -1;
+  ASSERT_EQ(0, bridge_sphere_domain_poles(f, box, ud, 1, &inserted));
+  ASSERT_EQ(1, inserted);
+  ASSERT_EQ(4, f->nedges[0]);
+  EXPECT_EQ(0, f->edgeptr[1]);
+  EXPECT_EQ(1, f->direction[1]);
+  const pcurve *b = f->edgecurve[1];
+  ASSERT_EQ(2, b->npoints);
+  EXPECT_DOUBLE_EQ(u0, b->origin[0] + b->points[0]);
+  EXPECT_DOUBLE_EQ(1, b->origin[1] + b->points[1]);
+  EXPECT_DOUBLE_EQ(u0, b->origin[0] + b->points[4]);
+  // The previous end is not above the next start: one period lower.
+  EXPECT_NEAR(2 - (box[3] - box[1]), b->origin[1] + b->points[5], 1e-12);
+  // A jump that meets no pole is refused.
+  int id2 = psdef_face(st, s, {2});
+  face *g = st.rec<face>(id2);
+  psdef_line(g, 0, u1, 1, u1 + 0.2, 1);
+  psdef_line(g, 1, u1 + 0.2, 3, u1, 1);
+  EXPECT_EQ(-1, bridge_sphere_domain_poles(g, box, ud, 1, &inserted));
 }
 
 } // namespace
