@@ -10,6 +10,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/read/ps_face_reader.h"
+#include "parasolid/read/ps_face_definition.h"
 #include "parasolid/read/ps_read_pending.h"
 #include "parasolid/read/ps_read_store.h"
 #include "parasolid/read/ps_shell_reader.h"

@@ -3,10 +3,8 @@
 
 #include "frame/log/run_log.h"
 
-int define_face_ps(gco_block *, int face_id, int surface_type) {
-  progress_error("The definition of face %d (kernel surface type %d) read from the kernel is not "
-                 "built yet\n",
-                 face_id, surface_type);
+int extend_sphere_psurface_to_poles(gco_block *, int surface_id) {
+  progress_error("Extending the sphere surface %d to its poles is not built yet\n", surface_id);
   return -1;
 }
 

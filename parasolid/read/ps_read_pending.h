@@ -5,9 +5,8 @@
 
 struct gco_block;
 
-// The face definition passes of a face read from the kernel (uv curves of
-// its edges, domains, poles and torus bands). 0 or -1.
-int define_face_ps(gco_block *store, int face_id, int surface_type);
+// A B-surface of a sphere face extended to reach both poles. 0 or -1.
+int extend_sphere_psurface_to_poles(gco_block *store, int surface_id);
 // Turns a sphere face's surface frame away from the pole. 0 or -1.
 int tilt_sphere_face_away_from_pole(int face_id, gco_block *store);
 

@@ -15,6 +15,7 @@
 #include "geometry/entity_ops/line_pcurves.h"
 #include "parasolid/read/ps_edge_curves.h"
 #include "parasolid/read/ps_face_reader.h"
+#include "parasolid/read/ps_face_definition.h"
 #include "parasolid/read/ps_read_pending.h"
 #include "parasolid/read/ps_read_store.h"
 #include "platform/kernel/ki_attributes.h"

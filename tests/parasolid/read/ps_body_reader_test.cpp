@@ -5,6 +5,7 @@
 // and kernel_to_store run as a user runs it.
 #include "parasolid/read/ps_body_reader.h"
 
+#include "gco/records/loop_slots.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
@@ -146,7 +147,7 @@ TEST_F(PsBodyRead, SheetOfTwoShellsGivesTwoOpenSolidsAndWiresAndPointsWireframe)
   EXPECT_EQ(POINT, minimum.block.gco_data[0].header->entity_type);
 }
 
-TEST_F(PsBodyRead, WithPreparationEveryFaceWaitsForItsDefinitionAndTheSolidOpens) {
+TEST_F(PsBodyRead, WithPreparationEveryFaceIsDefinedAndTheUnbuiltSolidCheckCountsAFailure) {
   translator_options.prep_solid = 1;
   translator_options.read_nurbs = 1;
   int body = received("cube");
@@ -154,12 +155,23 @@ TEST_F(PsBodyRead, WithPreparationEveryFaceWaitsForItsDefinitionAndTheSolidOpens
   PsLogCapture log;
   int merged = 0;
   EXPECT_EQ(0, RD_body(body, &st.block, &merged));
-  EXPECT_TRUE(ids_of_type(st, BREPSOL).empty());
-  ASSERT_EQ(1u, ids_of_type(st, OPENSOL).size());
+  std::vector<int> solids = ids_of_type(st, BREPSOL);
+  ASSERT_EQ(1u, solids.size());
+  EXPECT_TRUE(ids_of_type(st, OPENSOL).empty());
+  const brep *b = st.rec<brep>(solids[0]);
+  ASSERT_EQ(6, brep_face_total(b));
+  for (int i = 0; i < 6; i++) {
+    const face *f = st.rec<face>(b->faceid[i]);
+    int total = 0;
+    for (int d = 0; d < f->ndom; d++) total += f->nedges[d];
+    EXPECT_EQ(4, total);
+    for (int k = 0; k < total; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
+  }
+  // The check of the solid's faces is not built: counted as a failure.
   EXPECT_EQ(1, translator_options.read_status);
   std::string text = log.text();
   EXPECT_NE(std::string::npos, text.find("is not built yet")) << text;
-  EXPECT_NE(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
+  EXPECT_EQ(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
 }
 
 TEST(PsMassPropAccuracy, TakenWhenANumberFromZeroToOne) {

@@ -381,10 +381,23 @@ TEST_F(PsFaceRead, AFailedFaceIsTakenOutWithItsEdgesAndReadAgainAlone) {
   }
   ReadFaces got = look_at(st, ids, nfaces);
   EXPECT_EQ(12, static_cast<int>(got.edges.size()));
-  // Read alone, the face waits for the face definition passes.
+  // Read alone, the face becomes an open solid of its own, its uv curves
+  // made.
   std::string text = log.text();
-  EXPECT_NE(std::string::npos, text.find("is not built yet")) << text;
-  EXPECT_NE(std::string::npos, text.find("Error in processing single face edges")) << text;
+  EXPECT_EQ(std::string::npos, text.find("Error in processing single face edges")) << text;
+  int open = 0;
+  for (int id = 0; id < st.block.num_ents; id++) {
+    if (st.block.gco_data[id].header->entity_type != OPENSOL) continue;
+    open++;
+    const brep *b = st.rec<brep>(id);
+    ASSERT_EQ(1, b->nshells);
+    ASSERT_EQ(1, b->nfaces[0]);
+    const face *f = st.rec<face>(b->faceid[0]);
+    EXPECT_EQ(id, f->solid);
+    EXPECT_EQ(1, f->ndom);
+    for (int k = 0; k < f->nedges[0]; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
+  }
+  EXPECT_EQ(1, open);
 }
 
 TEST_F(PsFaceRead, AStoreThatCannotGrowIsReportedBeforeAnythingIsWritten) {
