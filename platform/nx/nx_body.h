@@ -37,6 +37,13 @@ const int EDGE_SUBTYPE = 3;
 // The object of a kernel face or edge of a body object, made when first
 // asked (null without memory).
 Object *sub_object(Object *body, int ps, int subtype);
+// The edges of kernel bodies for the evaluators (nx_body_eval.cpp): an
+// edge's parameter range, its point at a parameter, and its point closest
+// to a point with that point's parameter. 0, NX_ERR_BAD_TAG for a dead
+// edge, or another NX status.
+int edge_limits(int ps_edge, double limits[2]);
+int edge_point(int ps_edge, double parm, double point[3]);
+int edge_closest_point(int ps_edge, const double point[3], double *parm, double closest[3]);
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);
 

@@ -1,7 +1,10 @@
 // Bodies in the stand-in's parts: imported from a kernel transmit file,
 // asked, measured, saved with the part and read back equal, listed.
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/kernel/kernel_fixture.h"

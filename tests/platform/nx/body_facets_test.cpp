@@ -2,8 +2,11 @@
 // parameters, faces numbered in the body's order, the solid and model
 // found from each other, and the refusals.
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"

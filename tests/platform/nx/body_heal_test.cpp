@@ -2,7 +2,10 @@
 // problem codes on the objects they concern, healing that fixes what the
 // kernel's mending can, and a body it cannot mend left as it was.
 #include "platform/nx/uf_brep.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
