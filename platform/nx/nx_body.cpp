@@ -28,8 +28,6 @@ using namespace nx;
 
 namespace {
 
-const int FACE_SUBTYPE = 2;
-const int EDGE_SUBTYPE = 3;
 // A body's density when none was set: steel, kg/m^3.
 const double DEFAULT_DENSITY = 7830.0;
 const double INCH = 0.0254;
@@ -72,9 +70,11 @@ int status_of_receive(int code) {
   }
 }
 
+} // namespace
+
 // The object of a kernel face or edge of a body object, made when first
 // asked; it takes the body's layer and colour and is never saved.
-Object *sub_object(Object *body, int ps, int subtype) {
+Object *nx::sub_object(Object *body, int ps, int subtype) {
   Session &s = session();
   auto found = s.by_ps_tag.find(ps);
   if (found != s.by_ps_tag.end()) {
@@ -97,6 +97,8 @@ Object *sub_object(Object *body, int ps, int subtype) {
   s.by_ps_tag[ps] = o->tag;
   return o;
 }
+
+namespace {
 
 // A heap list of objects for the caller's UF_MODL_delete_list.
 int list_of_objects(const std::vector<Object *> &objects, uf_list_p_t *list) {
@@ -231,18 +233,30 @@ int body_from_text(const std::string &text, int *ps_body) {
   return status;
 }
 
-int body_fault_count(int ps_body) {
+int body_faults(int ps_body, std::vector<BodyFault> *faults) {
+  faults->clear();
   int tokens = 0, entities = 0, positions = 0, n = 0, ifail = 0, none = 0;
   CHCKEN(&ps_body, &none, nullptr, &tokens, &entities, &positions, &n, &ifail);
-  if (ifail != 0) return -1;
+  if (ifail != 0) return NX_ERR_KERNEL_FAILED;
   if (n > 0) {
+    std::vector<int> codes(n), start = {1};
+    GTINLI(&tokens, &start[0], &n, codes.data(), &ifail);
+    std::vector<int> named = take_tag_list(entities, n);
+    for (int i = 0; i < n; i++)
+      faults->push_back(BodyFault{codes[i], i < (int)named.size() ? named[i] : ps_body});
     std::vector<int> each = take_tag_list(positions, n);
     for (int list : each)
       if (list != 0) DELENT(&list, &ifail);
     DELENT(&tokens, &ifail);
-    DELENT(&entities, &ifail);
   }
-  return n;
+  return 0;
+}
+
+int entity_class(int entity) { return kernel_class(entity); }
+
+int body_fault_count(int ps_body) {
+  std::vector<BodyFault> faults;
+  return body_faults(ps_body, &faults) == 0 ? (int)faults.size() : -1;
 }
 
 void forget_bodies(Part *part) {

@@ -6,6 +6,7 @@
 #include "platform/nx/nx_model.h"
 
 #include <string>
+#include <vector>
 
 namespace nx {
 
@@ -19,8 +20,30 @@ int body_object(tag_t tag, Object **body, int *ps_body);
 // part file carries each body so. Receiving answers an NX status.
 int body_to_text(int ps_body, std::string *text);
 int body_from_text(const std::string &text, int *ps_body);
+// The kernel's check of a body: each fault's token (KI_fault_...) and the
+// kernel entity it names. 0, or NX_ERR_KERNEL_FAILED when it cannot check.
+struct BodyFault {
+  int token;
+  int entity;
+};
+int body_faults(int ps_body, std::vector<BodyFault> *faults);
+// The kernel class of an entity (KI_class_...), 0 for a dead tag.
+int entity_class(int entity);
 // The kernel's check of a body: 0 faults, or how many (-1: not checked).
 int body_fault_count(int ps_body);
+// The subtypes of the objects of a body's faces and edges.
+const int FACE_SUBTYPE = 2;
+const int EDGE_SUBTYPE = 3;
+// The object of a kernel face or edge of a body object, made when first
+// asked (null without memory).
+Object *sub_object(Object *body, int ps, int subtype);
+// The edges of kernel bodies for the evaluators (nx_body_eval.cpp): an
+// edge's parameter range, its point at a parameter, and its point closest
+// to a point with that point's parameter. 0, NX_ERR_BAD_TAG for a dead
+// edge, or another NX status.
+int edge_limits(int ps_edge, double limits[2]);
+int edge_point(int ps_edge, double parm, double point[3]);
+int edge_closest_point(int ps_edge, const double point[3], double *parm, double closest[3]);
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);
 

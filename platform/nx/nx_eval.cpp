@@ -3,6 +3,7 @@
 // C + r (cos t X + sin t Y); a conic's local point (ellipse a cos t, b sin t;
 // parabola t^2 / 4f, t; hyperbola a / cos t, b tan t) is turned by its
 // rotation angle in that plane first.
+#include "platform/nx/nx_body.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_eval.h"
@@ -25,6 +26,8 @@ struct UF_EVAL_s {
   // leaves the evaluator sound.
   Object spline;
   std::vector<double> values;
+  // An edge of a body: its kernel edge (type UF_solid_type).
+  int ps_edge = 0;
 };
 
 namespace {
@@ -42,14 +45,24 @@ extern "C" int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator) {
   Object *o;
   int status = live_object(object, &o);
   if (status != 0) return status;
-  if (o->type != UF_line_type && o->type != UF_circle_type && o->type != UF_conic_type &&
-      o->type != UF_spline_type)
+  int ps_edge = 0;
+  if (o->type == UF_solid_type && o->subtype == EDGE_SUBTYPE) {
+    auto link = o->part->body_links.find(o->index);
+    if (link == o->part->body_links.end()) return NX_ERR_WRONG_TYPE;
+    double limits[2];
+    status = edge_limits(link->second.ps, limits);
+    if (status != 0) return status;
+    ps_edge = link->second.ps;
+  } else if (o->type != UF_line_type && o->type != UF_circle_type &&
+             o->type != UF_conic_type && o->type != UF_spline_type) {
     return NX_ERR_WRONG_TYPE;
+  }
   UF_EVAL_s *e = new (std::nothrow) UF_EVAL_s;
   if (e == nullptr) return NX_ERR_NO_MEMORY;
   e->type = o->type;
   e->kind = o->kind;
-  std::memcpy(e->d, o->d, o->nd * sizeof(double));
+  e->ps_edge = ps_edge;
+  if (o->nd > 0) std::memcpy(e->d, o->d, o->nd * sizeof(double));
   if (o->matrix != nullptr) std::memcpy(e->axes, o->matrix->d, sizeof e->axes);
   if (o->type == UF_spline_type) {
     size_t n = o->nd + knot_count(o) + 4 * (size_t)o->npoles;
@@ -66,6 +79,7 @@ extern "C" int UF_EVAL_ask_limits(UF_EVAL_p_t e, double limits[2]) {
   NX_ENTER("UF_EVAL_ask_limits");
   if (e == nullptr || limits == nullptr) return NX_ERR_BAD_ARGUMENT;
   switch (e->type) {
+  case UF_solid_type: return edge_limits(e->ps_edge, limits);
   case UF_line_type: limits[0] = 0, limits[1] = 1; break;
   case UF_circle_type: limits[0] = e->d[0], limits[1] = e->d[1]; break;
   case UF_conic_type: limits[0] = e->d[1], limits[1] = e->d[2]; break;
@@ -86,6 +100,7 @@ extern "C" int UF_EVAL_evaluate(UF_EVAL_p_t e, int deriv_order, double parm, dou
   if (parm < limits[0] - slack || parm > limits[1] + slack) return NX_ERR_BAD_ARGUMENT;
   const double *d = e->d;
   switch (e->type) {
+  case UF_solid_type: return edge_point(e->ps_edge, parm, point);
   case UF_line_type:
     for (int c = 0; c < 3; c++) point[c] = d[c] + parm * (d[3 + c] - d[c]);
     return 0;
@@ -109,6 +124,16 @@ extern "C" int UF_EVAL_evaluate(UF_EVAL_p_t e, int deriv_order, double parm, dou
     eval_spline(&e->spline, parm, point);
     return 0;
   }
+}
+
+extern "C" int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t e, const double point[3], double *parm,
+                                              double closest_point[3]) {
+  NX_ENTER("UF_EVAL_evaluate_closest_point");
+  if (e == nullptr || point == nullptr || parm == nullptr || closest_point == nullptr ||
+      !finite_values(point, 3))
+    return NX_ERR_BAD_ARGUMENT;
+  if (e->type != UF_solid_type) return NX_ERR_NOT_SUPPORTED;
+  return edge_closest_point(e->ps_edge, point, parm, closest_point);
 }
 
 extern "C" int UF_EVAL_free(UF_EVAL_p_t e) {

@@ -6,6 +6,7 @@
 #include "platform/nx/nx_assem_model.h"
 #include "platform/nx/uf_assem.h"
 #include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_facet.h"
 #include "platform/nx/nx_codes.h"
 
 #include <cstdint>
@@ -363,6 +364,15 @@ struct UndoMark {
   uint32_t count = 0;
 };
 
+// A facet model made of a solid: the solid's body object, and per face of
+// the solid (its face id in the model) the kernel face and where its
+// facets start; the last entry of `first` ends the last face's facets.
+struct SolidFacets {
+  tag_t solid = 0;
+  std::vector<int> faces;
+  std::vector<int> first;
+};
+
 struct Session {
   bool initialized = false;
   std::vector<Part *> parts;
@@ -399,6 +409,11 @@ struct Session {
   std::vector<std::string> known_fonts;
   // The object of each kernel body, face or edge that has one.
   std::unordered_map<int, tag_t> by_ps_tag;
+  // The facet models made of solids, by model tag.
+  std::unordered_map<tag_t, SolidFacets> solid_facets;
+  // The facetting defaults a caller set (none set: the stand-in's own).
+  bool facet_defaults_set = false;
+  UF_FACET_parameters_t facet_defaults{};
 };
 
 Session &session();

@@ -53,6 +53,61 @@ int UF_FACET_cycle_facets(tag_t model, int *facet_id);
 // 1 when the model's edits are done, 0 while they are open.
 int UF_FACET_ask_model_edits_done(tag_t model, int *done);
 
+// Facetting solids. The parameters of a facetting: the most edges of a
+// facet (the stand-in makes triangles, which suit every maximum of 3 or
+// more); the largest distance of a facet from its face and the largest
+// angle (radians) between the normals of neighbouring facet corners, used
+// when specify_surface_tolerance is set (the defaults otherwise); and
+// store_face_tags, which keeps the facet-to-face association (the stand-in
+// always keeps it). The other fields are kept and not used.
+typedef struct UF_FACET_parameters_s {
+  int max_facet_edges;
+  logical specify_surface_tolerance;
+  double surface_dist_tolerance;
+  double surface_angular_tolerance;
+  logical specify_curve_tolerance;
+  double curve_dist_tolerance;
+  double curve_angular_tolerance;
+  double curve_max_length;
+  logical specify_convex_facets;
+  logical specify_max_facet_size;
+  double max_facet_size;
+  int number_storage_type;
+  logical specify_parameters;
+  logical specify_view_direction;
+  logical silh_view_direction;
+  double silh_chord_tolerance;
+  logical store_face_tags;
+} UF_FACET_parameters_t, *UF_FACET_parameters_p_t;
+
+// The session's defaults (set ones stay in force until the session ends).
+// Setting refuses a maximum below 3 and tolerances that are not finite and
+// positive with NX_ERR_BAD_ARGUMENT.
+int UF_FACET_ask_default_parameters(UF_FACET_parameters_p_t parameters);
+int UF_FACET_set_default_parameters(UF_FACET_parameters_p_t parameters);
+// A new facet model of a solid or sheet body (parameters null: the
+// defaults), in the body's part: the triangles of each face in the body's
+// face order, each face's facets numbered together, their corners carrying
+// the face's normal, and adjacencies built across faces.
+int UF_FACET_facet_solid(tag_t solid, UF_FACET_parameters_p_t parameters, tag_t *facet_model);
+// The live facet models made of a body, oldest first, as an array for
+// UF_free (null when there are none).
+int UF_FACET_ask_models_of_solid(tag_t solid, int *n_facet_models, tag_t **facet_models);
+// The body a model was made of (NULL_TAG for a model made facet by facet);
+// the available solid is that body while it lives, NULL_TAG otherwise.
+int UF_FACET_ask_solid_of_model(tag_t model, tag_t *solid);
+int UF_FACET_ask_available_solid(tag_t model, tag_t *solid);
+// The faces of a model made of a body, numbered from 0 in the body's face
+// order; NX_ERR_WRONG_TYPE for a model made facet by facet and
+// NX_ERR_BAD_ARGUMENT for a face id out of range or a face of another
+// body.
+int UF_FACET_ask_num_faces(tag_t model, int *n_faces);
+int UF_FACET_ask_num_facets_in_face(tag_t model, int face_id, int *n_facets);
+// The facet of the face after *facet_id (UF_FACET_NULL_FACET_ID: the
+// first); UF_FACET_NULL_FACET_ID after the last.
+int UF_FACET_cycle_facets_in_face(tag_t model, int face_id, int *facet_id);
+int UF_FACET_ask_face_id_of_solid_face(tag_t model, tag_t solid_face, int *face_id);
+
 #ifdef __cplusplus
 }
 #endif

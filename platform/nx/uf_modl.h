@@ -71,6 +71,12 @@ int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t *face_list);
 int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t *edge_list);
 int UF_MODL_ask_face_body(tag_t face, tag_t *body);
 int UF_MODL_prom_map_object_down(tag_t object, tag_t *mapped);
+// The problems the kernel's check finds in a body (nx_body_heal.cpp): per
+// problem its code (UF_BREP_STATE_..., uf_brep.h) and the object it
+// concerns (the body, or a face or edge of it), as two arrays for UF_free
+// (null when the body is consistent).
+int UF_MODL_ask_body_consistency(tag_t body, int *num_problems, int **problems,
+                                 tag_t **objects);
 // Mass properties of solid bodies (type 1) or sheet bodies (type 2) taken
 // together, in units 1 (pounds, inches) or 4 (kilograms, metres); another
 // unit code answers NX_ERR_NOT_SUPPORTED. Density in those units, 0 for

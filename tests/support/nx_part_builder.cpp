@@ -10,6 +10,7 @@
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
+#include "platform/nx/uf_ps.h"
 #include "platform/nx/uf_view.h"
 
 #include <cstring>
@@ -87,6 +88,20 @@ int make_shape(const nxb_object &row, tag_t *tag)
         UF_PART_free_load_status(&ls);
         // Adding a component leaves the parent the display part.
         UF_PART_set_display_part(parent);
+        return status;
+    }
+    case UF_solid_type: {
+        uf_list_p_t bodies = nullptr;
+        int status = UF_MODL_create_list(&bodies);
+        if (status != 0)
+            return status;
+        status = UF_PS_import_data(row.text.c_str(), &bodies);
+        int count = 0;
+        if (status == 0)
+            status = UF_MODL_ask_list_count(bodies, &count);
+        if (status == 0)
+            status = count > 0 ? UF_MODL_ask_list_item(bodies, 0, tag) : NX_ERR_BAD_TRANSMIT_FILE;
+        UF_MODL_delete_list(&bodies);
         return status;
     }
     case UF_layer_category_type: {

@@ -35,6 +35,9 @@ struct nxb_attribute {
 //   6 conic       subtype 2/3/4; values rotation, start, end, centre xyz, k1, k2; matrix
 //   9 spline      order, knots (poles + order), poles (x w, y w, z w, w)
 //   45 csys       values origin xyz; matrix
+//   70 body       text a kernel transmit file: its bodies are imported
+//                 into the part, the row's tag is the first (name, layer,
+//                 colour and attributes go on it)
 //   196 datum axis values point1 xyz, point2 xyz (a fixed datum axis and its feature)
 //   12 category   name, text (its description), layers
 //   68 instance   a component: text its part file (in the part's folder),

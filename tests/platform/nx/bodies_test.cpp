@@ -1,11 +1,15 @@
 // Bodies in the stand-in's parts: imported from a kernel transmit file,
 // asked, measured, saved with the part and read back equal, listed.
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/nx_part_builder.h"
 
 #include <cmath>
 #include <vector>
@@ -162,6 +166,45 @@ TEST_F(NxBodies, ImportedBodiesAnswerTheirClosedFormsAndSurviveSaveAndOpen) {
   size_t checks = 0;
   for (size_t at = 0; (at = run.output.find("check ok", at)) != std::string::npos; at++) checks++;
   EXPECT_EQ(2u, checks) << run.output;
+}
+
+// The test part builder imports a transmit file's bodies as one row: the
+// first body takes the row's name, layer and colour.
+TEST_F(NxBodies, PartBuilderRowsImportBodies) {
+  nxb_object row;
+  row.type = UF_solid_type;
+  row.text = box_and_cylinder_file();
+  row.name = "BLOCK";
+  row.layer = 5;
+  row.colour = 6;
+  nxb_object missing = row;
+  missing.text = path("missing.xmt_txt");
+  std::string prt = path("built.prt");
+  std::vector<tag_t> tags;
+  ASSERT_EQ(0, nxb_build_part(prt, 1, {row}, &tags, true));
+  ASSERT_EQ(1u, tags.size());
+  int type = 0;
+  EXPECT_EQ(0, UF_MODL_ask_body_type(tags[0], &type));
+  EXPECT_EQ(UF_MODL_SOLID_BODY, type);
+  ASSERT_EQ(0, UF_PART_close_all());
+  EXPECT_EQ(NX_ERR_FILE_NOT_FOUND, nxb_build_part(path("bad.prt"), 1, {missing}, &tags, false));
+  ASSERT_EQ(0, UF_PART_close_all());
+
+  UF_PART_load_status_t ls;
+  tag_t part = NULL_TAG;
+  ASSERT_EQ(0, UF_PART_open(prt.c_str(), &part, &ls));
+  UF_PART_free_load_status(&ls);
+  std::vector<tag_t> bodies;
+  for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;)
+    bodies.push_back(t);
+  bod_expect_bodies(bodies);
+  char name[UF_OBJ_NAME_BUFSIZE];
+  ASSERT_EQ(0, UF_OBJ_ask_name(bodies[0], name));
+  EXPECT_STREQ("BLOCK", name);
+  UF_OBJ_disp_props_t props;
+  ASSERT_EQ(0, UF_OBJ_ask_display_properties(bodies[0], &props));
+  EXPECT_EQ(5, props.layer);
+  EXPECT_EQ(6, props.color);
 }
 
 TEST_F(NxBodies, BadTransmitFilesMakeNoBody) {

@@ -1,0 +1,88 @@
+// Evaluation of the edges of kernel bodies for the NX evaluators: an
+// edge's parameter range and points are those of its curve in the
+// modelling library's shape of the body, the parameters the kernel's
+// closest point answers in.
+#include "platform/nx/nx_body.h"
+
+#include "platform/kernel/kernel_occt.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_mend.h"
+#include "platform/kernel/ki_session.h"
+
+#include <BRep_Tool.hxx>
+
+namespace {
+
+// The shape of a kernel edge; false when it has none.
+bool edge_shape(int ps_edge, TopoDS_Edge *out) {
+  const kernel::TagEntry *e = kernel::live(ps_edge);
+  if (e == nullptr || e->cls != KI_class_edge) return false;
+  kernel::Body *body = nullptr;
+  if (kernel::find_body("UF_EVAL_initialize", e->body, &body) != 0) return false;
+  const kernel::BodyShape *shape = nullptr;
+  kernel::BuildFault fault;
+  if (kernel::body_shape("UF_EVAL_initialize", *body, &shape, &fault) != 0) return false;
+  if (e->index < 0 || (size_t)e->index >= shape->edges.size()) return false;
+  *out = shape->edges[(size_t)e->index];
+  return !out->IsNull();
+}
+
+} // namespace
+
+namespace nx {
+
+int edge_limits(int ps_edge, double limits[2]) {
+  TopoDS_Edge edge;
+  if (!edge_shape(ps_edge, &edge)) return NX_ERR_BAD_TAG;
+  double first = 0, last = 0;
+  Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  if (curve.IsNull()) return NX_ERR_BAD_GEOMETRY;
+  limits[0] = first;
+  limits[1] = last;
+  return 0;
+}
+
+int edge_point(int ps_edge, double parm, double point[3]) {
+  TopoDS_Edge edge;
+  if (!edge_shape(ps_edge, &edge)) return NX_ERR_BAD_TAG;
+  TopLoc_Location where;
+  double first = 0, last = 0;
+  Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, where, first, last);
+  if (curve.IsNull()) return NX_ERR_BAD_GEOMETRY;
+  gp_Pnt p = curve->Value(parm).Transformed(where.Transformation());
+  point[0] = p.X();
+  point[1] = p.Y();
+  point[2] = p.Z();
+  return 0;
+}
+
+int edge_closest_point(int ps_edge, const double point[3], double *parm, double closest[3]) {
+  int list = 0, type = KI_list_tag, ifail = 0, start = 1, one = 1;
+  CRLIST(&type, &list, &ifail);
+  if (ifail != 0) return NX_ERR_KERNEL_FAILED;
+  PTTGLI(&list, &start, &one, &ps_edge, &ifail);
+  double parameters[2] = {0, 0}, distance = 0;
+  int nearest = 0;
+  if (ifail == 0) CLPTEN(&list, point, closest, parameters, &distance, &nearest, &ifail);
+  int status = ifail == 0 ? 0 : ifail == KI_dead_tag ? NX_ERR_BAD_TAG : NX_ERR_KERNEL_FAILED;
+  int on = 0;
+  if (status == 0 && nearest != 0) GTTGLI(&nearest, &start, &one, &on, &ifail);
+  if (status == 0) *parm = parameters[0];
+  // Nearest at a vertex: the parameter is that of the edge's end there.
+  double limits[2], a[3], b[3];
+  if (status == 0 && on != ps_edge && edge_limits(ps_edge, limits) == 0 &&
+      edge_point(ps_edge, limits[0], a) == 0 && edge_point(ps_edge, limits[1], b) == 0) {
+    double da = 0, db = 0;
+    for (int c = 0; c < 3; c++) {
+      da += (a[c] - closest[c]) * (a[c] - closest[c]);
+      db += (b[c] - closest[c]) * (b[c] - closest[c]);
+    }
+    *parm = da <= db ? limits[0] : limits[1];
+  }
+  int drop = 0;
+  DELENT(&list, &drop);
+  if (nearest != 0) DELENT(&nearest, &drop);
+  return status;
+}
+
+} // namespace nx
