@@ -16,9 +16,11 @@
 #include <tuple>
 #include <vector>
 
+#include "brep/facets/brep_facets.h"
 #include "brep/facets/facet_records.h"
 #include "brep/facets/ogl_fsurfs_block.h"
 #include "brep/facets/surface_facets.h"
+#include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_facets.h"
 #include "gco/dump/dump_file.h"
@@ -450,4 +452,35 @@ TEST_F(FacetBlockTest, BuilderSplitsAFacettedSolidBeyondTheIndexes)
     free_read_facet_block(&records, length);
     EXPECT_EQ(put_gco_file(path.c_str(), GCO_DUMP_BINARY, st.block.gco_data, st.block.num_ents), 0);
     EXPECT_EQ(log.text().find("facet block not written"), std::string::npos);
+}
+
+// A solid's faces into one record: a face that cannot be facetted is named
+// and left out alone, the solid still gives 0; an entry that is no solid
+// gives -1 and leaves the record alone.
+TEST_F(FacetBlockTest, BrepFacetsLeaveOutOnlyTheFacesThatFail)
+{
+    const int srf = st.add(PSURFACE, block_flat_psurface(1, 1, 0));
+    const int f0 = st.add_face(srf, {}, {}), f1 = st.add_face(srf, {}, {});
+    brep *b = static_cast<brep *>(calloc(1, sizeof(brep)));
+    b->ent_type = 26;
+    b->nshells = 1;
+    b->nfaces = static_cast<int32_t *>(malloc(sizeof(int32_t)));
+    b->nfaces[0] = 2;
+    b->faceid = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+    b->faceid[0] = f0;
+    b->faceid[1] = f1;
+    const int solid = st.add(BREPSOL, b);
+    g_run_log.progress_info_enabled = 1;
+    ogl_fsurf r;
+    init_ogl_fsurf(&r);
+    EXPECT_EQ(create_ogl_brep_facets(st.block.gco_data, solid, &r), 0);
+    EXPECT_EQ(r.nfacets, 0);
+    const std::string said = log.text();
+    EXPECT_NE(said.find("Failure to create OGL facetted definition of face 0 surface block " + std::to_string(srf)),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Failure to create OGL facetted definition of face 1 surface block"), std::string::npos);
+    EXPECT_NE(said.find("brep " + std::to_string(solid) + " fsol points total 0  facets total 0"), std::string::npos);
+    EXPECT_EQ(create_ogl_brep_facets(st.block.gco_data, srf, &r), -1);
+    free_ogl_fsurf(&r);
 }
