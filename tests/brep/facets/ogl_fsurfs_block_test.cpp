@@ -138,6 +138,20 @@ psurface *block_flat_psurface(double w, double h, double z)
     return create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0);
 }
 
+// A one-shell B-rep solid over the faces.
+brep *block_solid_record(const std::vector<int> &faces)
+{
+    brep *b = static_cast<brep *>(calloc(1, sizeof(brep)));
+    b->ent_type = 26;
+    b->nshells = 1;
+    b->nfaces = static_cast<int32_t *>(malloc(sizeof(int32_t)));
+    b->nfaces[0] = int32_t(faces.size());
+    b->faceid = static_cast<int32_t *>(malloc(faces.size() * sizeof(int32_t)));
+    for (size_t k = 0; k < faces.size(); k++)
+        b->faceid[k] = faces[k];
+    return b;
+}
+
 class FacetBlockTest : public FacetOptionsTest {
 protected:
     brep_test_store st;
@@ -197,15 +211,7 @@ TEST_F(FacetBlockTest, SolidOfThreeFacesAndAPsurfaceGiveEightRecords)
     std::vector<int> faces;
     for (int k = 0; k < 3; k++)
         faces.push_back(st.add_face(plane_srf, {}, {}));
-    brep *b = static_cast<brep *>(calloc(1, sizeof(brep)));
-    b->ent_type = 26;
-    b->nshells = 1;
-    b->nfaces = static_cast<int32_t *>(malloc(sizeof(int32_t)));
-    b->nfaces[0] = 3;
-    b->faceid = static_cast<int32_t *>(malloc(3 * sizeof(int32_t)));
-    for (int k = 0; k < 3; k++)
-        b->faceid[k] = faces[size_t(k)];
-    const int solid = add_item(BREPSOL, b);
+    const int solid = add_item(BREPSOL, block_solid_record(faces));
     const int surface = add_item(PSURFACE, block_flat_psurface(10, 5, 2));
 
     const block_read r = dump();
@@ -461,15 +467,7 @@ TEST_F(FacetBlockTest, BrepFacetsLeaveOutOnlyTheFacesThatFail)
 {
     const int srf = st.add(PSURFACE, block_flat_psurface(1, 1, 0));
     const int f0 = st.add_face(srf, {}, {}), f1 = st.add_face(srf, {}, {});
-    brep *b = static_cast<brep *>(calloc(1, sizeof(brep)));
-    b->ent_type = 26;
-    b->nshells = 1;
-    b->nfaces = static_cast<int32_t *>(malloc(sizeof(int32_t)));
-    b->nfaces[0] = 2;
-    b->faceid = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
-    b->faceid[0] = f0;
-    b->faceid[1] = f1;
-    const int solid = st.add(BREPSOL, b);
+    const int solid = st.add(BREPSOL, block_solid_record({f0, f1}));
     g_run_log.progress_info_enabled = 1;
     ogl_fsurf r;
     init_ogl_fsurf(&r);
