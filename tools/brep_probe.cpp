@@ -75,6 +75,10 @@
 //               lie only on planes, psurfaces, tabulated cylinders and
 //               surfaces of revolution, have a u,v curve at every position,
 //               list no edge twice and have no one-edge loop
+//   dump FILE text|binary
+//               the store written to FILE as a GCO dump file ending with
+//               the facet block; per record of the block its points,
+//               facets and area, then the records' total area
 // The progress file's lines go to standard error.
 #include "brep/check/analytic_to_srev.h"
 #include "brep/check/degenerate_sides.h"
@@ -108,6 +112,7 @@
 #include "brep/facets/facet_trace.h"
 #include "brep/facets/grid_crossings.h"
 #include "brep/facets/grid_nodes.h"
+#include "brep/facets/ogl_fsurfs_block.h"
 #include "brep/facets/ogl_attributes.h"
 #include "brep/facets/solid_ogl_init.h"
 #include "brep/facets/surface_grids.h"
@@ -119,6 +124,8 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/dump/dump_file.h"
+#include "gco/dump/dump_read.h"
 #include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
@@ -154,7 +161,7 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges\n");
+                         "          trace faceshape check simplify_edges dump FILE text|binary\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1321,6 +1328,62 @@ void print_solid(const gco_block *store, int id)
     std::printf("  faces %d edges %d vertices %d euler %d\n", nf, E, V, V - E + nf);
 }
 
+// Area of one facet's loops (fan from each loop's first point).
+double probe_facet_area(const ogl_fsurf *s, const ogl_facet *f)
+{
+    double area = 0;
+    int at = 0;
+    for (int l = 0; l < f->nloops && f->loops; l++) {
+        const int k = f->loops[at++];
+        double n[3] = {0, 0, 0};
+        for (int j = 1; j + 1 < k; j++) {
+            const double *a = s->points + 3 * f->loops[at], *b = s->points + 3 * f->loops[at + j],
+                         *c = s->points + 3 * f->loops[at + j + 1];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+            const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            n[0] += u[1] * v[2] - u[2] * v[1];
+            n[1] += u[2] * v[0] - u[0] * v[2];
+            n[2] += u[0] * v[1] - u[1] * v[0];
+        }
+        area += 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        at += k;
+    }
+    return area;
+}
+
+// The store written as a dump with its facet block, which is then read back
+// as a viewer would.
+int stage_dump(gco_block *store, const std::string &file, const std::string &form)
+{
+    translator_options.facet_block_flag = 1;
+    translator_options.write_status = 0;
+    use_ogl_fsurfs_block_in_dumps();
+    const int f = form == "text" ? GCO_DUMP_TEXT : GCO_DUMP_BINARY;
+    int status = put_gco_file(file.c_str(), f, store->gco_data, store->num_ents);
+    ogl_fsurf **surfaces = nullptr;
+    gco_block back{};
+    init_gco_block(&back, 1);
+    int m = -1;
+    if (get_gco_file(file.c_str(), &back, nullptr, &m, &surfaces) != 0)
+        m = -1;
+    double total = 0;
+    for (int i = 0; i < m; i++) {
+        double area = 0;
+        for (int k = 0; k < surfaces[i]->nfacets; k++)
+            area += probe_facet_area(surfaces[i], &surfaces[i]->facets[k]);
+        total += area;
+        std::printf("dump: record %d (%s): %d points %d facets area %.6g\n", i, i % 2 ? "coarse" : "fine",
+                    surfaces[i]->npts, surfaces[i]->nfacets, area);
+    }
+    std::printf("dump: %d records, total area %.6g, write status %d\n", m < 0 ? 0 : m, total,
+                translator_options.write_status);
+    free_read_facet_block(&surfaces, m);
+    free_gco_block(&back);
+    if (m < 0)
+        status = -1;
+    return status != 0 || translator_options.write_status != 0 ? -1 : 0;
+}
+
 void print_attributes(const gco_block *store)
 {
     std::map<int, int> by_code;
@@ -1344,12 +1407,12 @@ void print_attributes(const gco_block *store)
 int main(int argc, char **argv)
 {
     const char *xmt = nullptr;
-    std::string args[3];
+    std::string args[4];
     int nargs = 0;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--xmt") && i + 1 < argc) {
             xmt = argv[++i];
-        } else if (nargs < 3 && argv[i][0] != '-') {
+        } else if (nargs < 4 && argv[i][0] != '-') {
             args[nargs++] = argv[i];
         } else {
             usage();
@@ -1359,7 +1422,10 @@ int main(int argc, char **argv)
     const bool takes_arg = args[1] == "delete_face" || args[1] == "delete_edge";
     char *end = nullptr;
     const long number = takes_arg && nargs == 3 ? std::strtol(args[2].c_str(), &end, 10) : 0;
-    if (nargs != (takes_arg ? 3 : 2) || (takes_arg && (*end || number < 0 || number > INT_MAX))) {
+    const bool is_dump = args[1] == "dump";
+    const int wanted = is_dump ? 4 : takes_arg ? 3 : 2;
+    if (nargs != wanted || (takes_arg && (*end || number < 0 || number > INT_MAX)) ||
+        (is_dump && args[3] != "text" && args[3] != "binary")) {
         usage();
         return 2;
     }
@@ -1427,6 +1493,8 @@ int main(int argc, char **argv)
         status = stage_validate(&store);
     } else if (args[1] == "prepare") {
         status = stage_prepare(&store);
+    } else if (is_dump) {
+        status = stage_dump(&store, args[2], args[3]);
     } else if (args[1] != "none") {
         std::fprintf(stderr, "brep_probe: no stage \"%s\"\n", args[1].c_str());
         usage();

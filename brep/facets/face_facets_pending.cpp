@@ -8,3 +8,9 @@ int create_ogl_face_facets(gco_data *, int face_id, ogl_fsurf *)
     progress_error("The facetting of face %d is not built yet\n", face_id);
     return -1;
 }
+
+int create_ogl_face_facets2(gco_data *, int face_id, ogl_fsurf *, ogl_fsurf *)
+{
+    progress_error("The fine and coarse facetting of face %d is not built yet\n", face_id);
+    return -1;
+}

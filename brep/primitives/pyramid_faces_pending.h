@@ -5,6 +5,7 @@
 #define QX_BREP_PRIMITIVES_PYRAMID_FACES_PENDING_H
 
 struct face;
+struct gco_block;
 struct gco_data;
 struct plane;
 struct prmd;
@@ -19,5 +20,10 @@ int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surf
 int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int surface,
                            const int edges[4], int sign, psurface **surface_out,
                            face **face_out);
+
+// A pipe primitive (kind 7) as a B-rep solid in the fresh store `out`
+// (its first entry the solid). Not built yet: says so, naming the pipe,
+// and gives -1 with `out` empty.
+int pipe_to_brep(gco_data *entries, int pipe_id, gco_block *out);
 
 #endif

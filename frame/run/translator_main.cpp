@@ -3,6 +3,8 @@
 // completion code.
 #include "frame/run/translator_main.h"
 
+#include "brep/facets/ogl_fsurfs_block.h"
+
 #include "frame/run/leg_guard.h"
 
 #include "frame/run/command_line.h"
@@ -59,6 +61,7 @@ int close_run(int code) { return close_progress_run("CATIA->UG", code); }
 
 int v4read_main(int count, char **words)
 {
+    use_ogl_fsurfs_block_in_dumps();  // dump files may end with the facet block
     translator_option_state *o = &translator_options;
     reset_run_log_state();
     o->read_status = 0;

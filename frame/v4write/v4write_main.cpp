@@ -3,6 +3,8 @@
 // completion code.
 #include "frame/v4write/v4write_main.h"
 
+#include "brep/facets/ogl_fsurfs_block.h"
+
 #include "frame/log/program_identity.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
@@ -97,6 +99,7 @@ bool output_is_input(const char *input, const char *output)
 
 int v4write_main(int count, char **words)
 {
+    use_ogl_fsurfs_block_in_dumps();  // dump files may end with the facet block
     translator_option_state *o = &translator_options;
     reset_run_log_state();
     o->read_status = 0;

@@ -9,20 +9,22 @@
 namespace {
 
 // The block keeps point indexes in 16 bits: the largest index any loop of
-// the surface names, or -1 when it names none.
-int32_t largest_facet_index(const ogl_fsurf *s)
+// the surface names (-1 when it names none) and the smallest.
+void facet_index_range(const ogl_fsurf *s, int32_t *low, int32_t *top)
 {
-    int32_t top = -1;
+    *top = -1;
+    *low = 0;
     for (int f = 0; f < s->nfacets && s->facets; f++) {
         const ogl_facet *facet = &s->facets[f];
         int at = 0;
         for (int l = 0; l < facet->nloops && facet->loops; l++) {
             const int k = facet->loops[at++];
-            for (int j = 0; j < k; j++, at++)
-                top = facet->loops[at] > top ? facet->loops[at] : top;
+            for (int j = 0; j < k; j++, at++) {
+                *top = facet->loops[at] > *top ? facet->loops[at] : *top;
+                *low = facet->loops[at] < *low ? facet->loops[at] : *low;
+            }
         }
     }
-    return top;
 }
 
 }  // namespace
@@ -33,10 +35,19 @@ void put_facet_surface(gco_file_writer *w, const ogl_fsurf *s)
         return;
     // An index above 32767 would come back as another point: such a
     // surface is refused, and the block with it, rather than written wrong.
-    if (largest_facet_index(s) > INT16_MAX) {
+    int32_t low = 0, top = -1;
+    facet_index_range(s, &low, &top);
+    if (top > INT16_MAX) {
         progress_error("Error - facetted surface of %d points has point indexes above 32767 - "
                        "facet block not written\n",
                        s->npts);
+        w->status = -1;
+        return;
+    }
+    if (low < 0 || top >= s->npts) {
+        progress_error("Error - facetted surface of %d points has point index %d outside its points - "
+                       "facet block not written\n",
+                       s->npts, low < 0 ? low : top);
         w->status = -1;
         return;
     }
@@ -62,7 +73,7 @@ void put_facet_surface(gco_file_writer *w, const ogl_fsurf *s)
             int k = facet->loops[at++];
             gco_put_int(w, k);
             for (int j = 0; j < k && w->status == 0; j++)
-                gco_put_int(w, (int16_t)facet->loops[at++]);  // the block's indexes are 16-bit
+                gco_put_int(w, facet->loops[at++]);  // checked above to fit 16 bits
             indexes += k > 0 ? k : 0;
         }
         gco_put_int(w, facet->face_id);
@@ -71,12 +82,4 @@ void put_facet_surface(gco_file_writer *w, const ogl_fsurf *s)
     }
 }
 
-// Facetting of faces and surfaces belongs to the B-rep tools, which this
-// build does not have yet: the block is reported as not built.
-int build_ogl_fsurfs_block(gco_data *, int, int, int, ogl_fsurf ***surfaces, int *length)
-{
-    *surfaces = nullptr;
-    *length = 0;
-    progress_error("Error - facetted surfaces for the dump file are not built yet\n");
-    return -1;
-}
+ogl_fsurfs_block_builder gco_dump_facet_builder = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct gco_block;
 struct gco_data;
 struct gco_file_writer;
 
@@ -30,14 +31,19 @@ struct ogl_fsurf {
     double box[6];
 };
 
-// Builds the facetted surfaces of the store's faces and surfaces: 0 with the
-// array and its length, -1 after a message. The caller owns the array.
-int build_ogl_fsurfs_block(gco_data *entries, int count, int count_again, int code,
-                           ogl_fsurf ***surfaces, int *length);
+// Builds the records of the facet block from the store: 0 with the array
+// (freed with free_read_facet_block) and its length, -1 after a message.
+typedef int (*ogl_fsurfs_block_builder)(gco_block *store, ogl_fsurf ***surfaces, int *length);
+
+// The builder the dump writer calls. Facetting lives above this library, so
+// a program that writes facet blocks installs it at start; without one the
+// block is written empty and the dump counts as failed.
+extern ogl_fsurfs_block_builder gco_dump_facet_builder;
 
 // Writes one facetted surface of the block; a null surface writes nothing.
 // Point indexes are kept in 16 bits: a surface whose loops name a point
-// above 32767 is refused with a message and the writer's status set.
+// outside its points or above 32767 is refused with a message and the
+// writer's status set (the builder splits larger surfaces beforehand).
 void put_facet_surface(gco_file_writer *w, const ogl_fsurf *surface);
 
 // Frees the `count` surfaces of a facet block read back from a dump file,

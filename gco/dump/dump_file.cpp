@@ -145,7 +145,14 @@ void write_facet_block(gco_file_writer *w, gco_data *entries, int count)
         translator_options.surf_facet_tol = units > 0 ? 0.1 / units : 0.1;
     ogl_fsurf **surfaces = nullptr;
     int m = 0;
-    if (build_ogl_fsurfs_block(entries, count, count, 97, &surfaces, &m) != 0) {
+    gco_block store = {entries, count, count, 0};
+    if (!gco_dump_facet_builder) {
+        progress_error("Error - this program cannot facet the model - facet block written empty\n");
+        surfaces = nullptr;
+        m = 0;
+        if (w->status == 0)
+            w->status = -1;
+    } else if (gco_dump_facet_builder(&store, &surfaces, &m) != 0) {
         if (w->status == 0)
             w->status = -1;
         m = 0;
@@ -164,6 +171,7 @@ void write_facet_block(gco_file_writer *w, gco_data *entries, int count)
     }
     if (w->status == 0)
         w->status = status;
+    free_read_facet_block(&surfaces, m);
 }
 
 // The end-of-dump report: a box for the viewer, else the final status.

@@ -52,3 +52,30 @@ TEST(DumpFacets, PointIndexesAbove32767AreRefusedNotWrapped)
         }
     }
 }
+
+// An index outside the surface's own points, negative or not, is refused
+// as well: a reader would take it for a point that is not there.
+TEST(DumpFacets, PointIndexesOutsideTheSurfaceAreRefused)
+{
+    const int32_t bad[] = {-1, 3, -32768};
+    for (int32_t index : bad) {
+        SCOPED_TRACE(index);
+        ProgressCapture log;
+        StreamWriter out(GCO_DUMP_TEXT);
+        double points[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0}, uv[6] = {};
+        int32_t loop[4] = {3, 0, 1, index};
+        ogl_facet facet = {{0, 0, 1}, 1, loop, 12, nullptr};
+        ogl_fsurf surface = {};
+        surface.npts = 3;
+        surface.nfacets = 1;
+        surface.points = points;
+        surface.uvpts = uv;
+        surface.facets = &facet;
+        put_facet_surface(&out.w, &surface);
+        EXPECT_EQ(out.w.status, -1);
+        EXPECT_TRUE(out.text().empty());
+        EXPECT_NE(log.text().find("has point index " + std::to_string(index) + " outside its points"),
+                  std::string::npos)
+            << log.text();
+    }
+}

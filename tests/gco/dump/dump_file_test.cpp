@@ -362,7 +362,7 @@ TEST_F(DumpTest, PartUnitsSetTheUnitsFactor)
     EXPECT_DOUBLE_EQ(translator_options.units_factor, 25.4);
 }
 
-TEST_F(DumpTest, FacetBlockIsReportedAsNotBuiltAndTheDumpFails)
+TEST_F(DumpTest, FacetBlockWithoutABuilderIsWrittenEmptyAndTheDumpFails)
 {
     one_point();
     std::string p = path("facets.gco");
@@ -371,7 +371,7 @@ TEST_F(DumpTest, FacetBlockIsReportedAsNotBuiltAndTheDumpFails)
     std::vector<std::string> l = lines_of(read_file(p));
     ASSERT_EQ(l.size(), 4u);
     EXPECT_EQ(l[3], "8,QXL OGL ,1,0");
-    EXPECT_NE(progress_.text().find("not built yet"), std::string::npos);
+    EXPECT_NE(progress_.text().find("cannot facet the model"), std::string::npos);
 }
 
 TEST_F(DumpTest, DiagnosticDumpGoesToANewFileOfTheTemporaryDirectory)
