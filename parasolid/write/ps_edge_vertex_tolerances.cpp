@@ -7,8 +7,13 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "platform/kernel/ki_edge_enquiry.h"
+#include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_marks.h"
+#include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
+
+#include <vector>
 
 namespace {
 
@@ -98,5 +103,107 @@ int apply_ps_vertex_tolerance(gco_data *entries, int vertex_id, int *tag) {
   }
   if (code != 0) return -1;
   take_replacing(replacing, n_replacing, tag);
+  return 0;
+}
+
+namespace {
+
+// The entities of a class connected to an entity; false after the trace
+// messages when they cannot be read.
+bool connected(int entity, int klass, std::vector<int> *out, const char *trace, const char *read) {
+  int list = 0, count = 0, ifail = 0;
+  IDCOEN(&entity, &klass, &list, &count, &ifail);
+  bool ok = ifail == 0 && count > 0;
+  if (!ok) {
+    progress_error("%s", trace);
+  } else {
+    out->assign(static_cast<size_t>(count), 0);
+    int start = 1;
+    GTTGLI(&list, &start, &count, out->data(), &ifail);
+    if (ifail != 0) {
+      progress_error("%s", read);
+      ok = false;
+    }
+  }
+  if (list != 0) {
+    int ignored = 0;
+    DELENT(&list, &ignored);
+  }
+  return ok;
+}
+
+// The kernel tolerance of one entity raised by the factor (to pstolmin at
+// least).
+void raise_tolerance(int tag, double factor) {
+  double current = 0;
+  int ifail = 0;
+  OUTLEN(&tag, &current, &ifail);
+  double t = current < translator_options.pstolmin ? translator_options.pstolmin : current * factor;
+  int replacing = 0, n_replacing = 0;
+  set_tolerance(tag, t, &replacing, &n_replacing);
+  tolerance_diagnostic("TOL_MOD : Tolerance %g applied to PS tag %d id %d\n", t, tag);
+}
+
+void raise_vertex(int vertex, double factor) {
+  int point = 0, ifail = 0;
+  IDPOFV(&vertex, &point, &ifail);
+  if (ifail != 0 || point == 0) {
+    progress_error("Point trace error for vertex\n");
+  } else {
+    double xyz[3] = {0, 0, 0};
+    OUTPOI(&point, xyz, &ifail);
+    if (ifail != 0) {
+      progress_error("Point coords read error for vertex\n");
+    } else {
+      double s = translator_options.scale_factor;
+      progress_write_ents("Vertex coords %.8f %.8f %.8f\n", xyz[0] * s, xyz[1] * s, xyz[2] * s);
+    }
+  }
+  raise_tolerance(vertex, factor);
+}
+
+} // namespace
+
+int retry_tolerant_model(int tokens, int entities, int n_faults, double factor, gco_data *entries,
+                         int n_edges, int n_vertices, int first_edge, int first_vertex,
+                         const int *edge_ids, const int *vertex_ids, int *tags) {
+  int n = n_faults > 0 ? n_faults : 0;
+  std::vector<int> token(n, 0), entity(n, 0);
+  int start = 1, ifail = 0;
+  if (n > 0) {
+    GTINLI(&tokens, &start, &n, token.data(), &ifail);
+    if (ifail == 0) GTTGLI(&entities, &start, &n, entity.data(), &ifail);
+  }
+  if (ifail != 0) return -1;
+  for (int t : token)
+    if (t != 13818 && t != 13822 && t != 13823) return -1;
+
+  ROLBLM(&ifail);
+  if (ifail == 0) {
+    for (int k = 0; k < n_edges; k++)
+      apply_ps_edge_tolerance(entries, edge_ids[k], &tags[first_edge + k], static_cast<int>(factor));
+    for (int k = 0; k < n_vertices; k++)
+      apply_ps_vertex_tolerance(entries, vertex_ids[k], &tags[first_vertex + k]);
+    return 0;
+  }
+  progress_error("Error %d in roll back for tolerant model processing\n", ifail);
+  for (int k = 0; k < n; k++) {
+    std::vector<int> vertices, edges;
+    if (token[k] == 13818) {
+      if (!connected(entity[k], KI_class_vertex, &vertices, "Edge trace error for vertices\n",
+                     "Vertex trace error for vertex list\n"))
+        continue;
+      for (int v : vertices) raise_vertex(v, factor);
+    } else {
+      // A face is named: its tolerance means nothing to the kernel, those
+      // of its edges and vertices do.
+      if (connected(entity[k], KI_class_edge, &edges, "Face trace error for edges\n",
+                    "Edge trace error for edge list\n"))
+        for (int e : edges) raise_tolerance(e, factor);
+      if (connected(entity[k], KI_class_vertex, &vertices, "Face trace error for vertices\n",
+                    "Vertex trace error for vertex list\n"))
+        for (int v : vertices) raise_tolerance(v, factor);
+    }
+  }
   return 0;
 }

@@ -21,4 +21,18 @@ int apply_ps_edge_tolerance(gco_data *entries, int edge_id, int *tag, double fac
 // most four times while refused. 0, or -1 when refused throughout.
 int apply_ps_vertex_tolerance(gco_data *entries, int vertex_id, int *tag);
 
+// After a failed check of a body made with tolerances (faults as CHCKEN
+// lists them: tokens and entities, n_faults of them): -1 when a fault is
+// other than a vertex off its curve (13818) or off its surface (13822) or
+// an edge off its surface (13823), and nothing is done. Otherwise back to
+// the mark set before the tolerances (ROLBLM) and every edge and vertex
+// set again with the larger factor (tags[first_edge + k] for edge_ids[k],
+// tags[first_vertex + k] for vertex_ids[k], updated in place); when the
+// roll-back fails, the tolerances of the faulty entities are raised by the
+// factor instead (at least to pstolmin): an edge's two vertices, a face's
+// edges and vertices. 0 when it acted.
+int retry_tolerant_model(int tokens, int entities, int n_faults, double factor, gco_data *entries,
+                         int n_edges, int n_vertices, int first_edge, int first_vertex,
+                         const int *edge_ids, const int *vertex_ids, int *tags);
+
 #endif

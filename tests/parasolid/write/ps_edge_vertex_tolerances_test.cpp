@@ -8,8 +8,10 @@
 #include "gco/store/store.h"
 #include "parasolid/write/ps_topology_table.h"
 #include "parasolid/write/ps_write_pending.h"
+#include "platform/kernel/ki_marks.h"
 #include "platform/kernel/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
+#include "tests/platform/kernel/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
 
 #include <cstdlib>
@@ -170,6 +172,62 @@ TEST_F(PsToleranceTest, VertexToleranceOnlyRaisesTheKernelTolerance) {
   std::vector<double> got = setlen_series();
   ASSERT_EQ(5u, got.size());
   EXPECT_NEAR(0.25 * 5e-6 + 0.75 * 2e-5, got[1], 1e-18);
+}
+
+TEST_F(PsToleranceTest, TolerantRetryRollsBackOrRaisesTheFaultyEntities) {
+  TolBlock b;
+  ASSERT_EQ(0, add_double_attribute(b.store.gco_data, b.edges[0], 5001, "EDGE_TOL", 0.01));
+  int first_edge = 1 + 1 + b.nf + b.nl, first_vertex = first_edge + b.ne;
+  int face_tag = b.tags[2];
+  kernel_journal_on(1);
+  // A fault it does not handle: nothing is done.
+  EXPECT_EQ(-1, retry_tolerant_model(kt::make_list(KI_list_integer, {13822, 13804}),
+                                     kt::make_list(KI_list_tag, {face_tag, face_tag}), 2, 6, b.store.gco_data,
+                                     b.ne, b.nv, first_edge, first_vertex, b.edges, b.verts, b.tags));
+  EXPECT_EQ(0, ps_journal_calls("ROLBLM"));
+  EXPECT_EQ(0, ps_journal_calls("SETLEN"));
+  // Back to the mark: every edge with a tolerance set again with the factor.
+  int ifail = 0;
+  ROLSMK(&ifail);
+  ASSERT_EQ(0, ifail);
+  kernel_journal_clear();
+  EXPECT_EQ(0, retry_tolerant_model(kt::make_list(KI_list_integer, {13818}),
+                                    kt::make_list(KI_list_tag, {b.tags[first_edge]}), 1, 6, b.store.gco_data, b.ne,
+                                    b.nv, first_edge, first_vertex, b.edges, b.verts, b.tags));
+  EXPECT_EQ(1, ps_journal_calls("ROLBLM"));
+  std::vector<double> got = setlen_series();
+  ASSERT_EQ(1u, got.size());
+  EXPECT_NEAR(6e-5, got[0], 1e-18);
+  // Without a mark: the faulty face's four edges and four vertices are
+  // raised, never the face itself.
+  kernel_test_roll_marks(0);
+  kernel_journal_clear();
+  PsLogCapture log;
+  EXPECT_EQ(0, retry_tolerant_model(kt::make_list(KI_list_integer, {13822}), kt::make_list(KI_list_tag, {face_tag}),
+                                    1, 6, b.store.gco_data, b.ne, b.nv, first_edge, first_vertex, b.edges, b.verts,
+                                    b.tags));
+  EXPECT_NE(std::string::npos, log.text().find("in roll back for tolerant model processing\n")) << log.text();
+  EXPECT_EQ(8, ps_journal_calls("SETLEN"));
+  for (int i = 0; i < kernel_journal_count(); i++) {
+    const char *routine = nullptr, *args = nullptr;
+    int code = 0, queued = 0;
+    kernel_journal_entry(i, &routine, &args, &code, &queued);
+    if (std::string(routine) == "SETLEN") {
+      EXPECT_NE(0, std::string(args).find(std::to_string(face_tag) + " ")) << args;
+      EXPECT_EQ(0, code) << args;
+    }
+  }
+  // A vertex off its edge: the edge's two vertices (on that face, so at
+  // pstolmin now) each raised by the factor.
+  kernel_journal_clear();
+  EXPECT_EQ(0, retry_tolerant_model(kt::make_list(KI_list_integer, {13818}),
+                                    kt::make_list(KI_list_tag, {b.tags[first_edge + 1]}), 1, 6, b.store.gco_data,
+                                    b.ne, b.nv, first_edge, first_vertex, b.edges, b.verts, b.tags));
+  got = setlen_series();
+  ASSERT_EQ(2u, got.size());
+  EXPECT_NEAR(3e-5, got[0], 1e-18);
+  EXPECT_NEAR(3e-5, got[1], 1e-18);
+  EXPECT_NE(std::string::npos, log.text().find("Point trace error for vertex\n")) << log.text(); // no geometry
 }
 
 TEST_F(PsToleranceTest, PendingToleranceCalculationCountsAFailure) {
