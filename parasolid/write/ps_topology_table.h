@@ -1,0 +1,29 @@
+// A store B-rep solid's topology laid down in the kernel in one CRTOBY
+// table: body, shells, faces, loops, edges and vertices numbered from 1,
+// each with its class and children, and the kernel's refusal explained.
+#ifndef QX_PARASOLID_WRITE_PS_TOPOLOGY_TABLE_H
+#define QX_PARASOLID_WRITE_PS_TOPOLOGY_TABLE_H
+
+struct gco_data;
+
+// Identifiers: 1 the body, then the shells, the faces (shell order), the
+// loops (face and domain order), the edges (order of first use) and the
+// vertices (those of vertex loops first, then each edge's in edge order).
+// On success (0) *tags holds one kernel tag per identifier (index =
+// identifier - 1), *edge_ids and *vertex_ids the store ids of the edges and
+// vertices in identifier order: three new blocks the caller frees with
+// free(); the counts are returned. Every kernel list made is deleted again.
+// -1 after its message when the solid cannot be tabled or the kernel
+// refuses the table (then nothing is returned and the outputs are null/0).
+int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_ids,
+                      int **vertex_ids, int *nfaces, int *nloops, int *nedges, int *nverts);
+
+// Explains a refused table in the progress file: the kernel error when
+// `ifail` is set, else the state with the failing identifier; for a
+// non-manifold vertex the store vertex found through the identifier
+// (position failing_id - last_edge_id in vertex_ids) and its neighbours in
+// the list. Always 0.
+int report_ps_topology_fault(int ifail, int state, int failing_id, int nverts,
+                             const int *vertex_ids, int last_edge_id, gco_data *entries);
+
+#endif
