@@ -218,3 +218,77 @@ TEST_F(VolumeReaderTest, ShellTablesOfManyShells)
         (void)centre;
     }
 }
+
+#ifdef QX_HAVE_OCCT
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pln.hxx>
+#include <map>
+
+// The cube solid rebuilt as a shape from the store's own topology: one
+// vertex and edge per store entry, each face a plane of normal dirn x the
+// surface's, its loop the edges in the senses dirn x direction give them.
+TEST_F(VolumeReaderTest, CubeRebuiltPassesOpenCascadeChecker)
+{
+    for (int form : {TMW_AIX, TMW_MVS})
+        for (const std::vector<int> &senses : {std::vector<int>{1, 1, 1, 1, 1, 1}, std::vector<int>{1, 0, 1, 0, 0, 1}}) {
+            fst_model fm;
+            fm.form = form;
+            fm.m = frt_base_model(form, 1.0);
+            fst_add_box(fm, 0.0);
+            ASSERT_EQ(0, read_volume(fm, {6}, senses)) << since();
+            std::map<int, TopoDS_Vertex> vertices;
+            std::map<int, TopoDS_Edge> edges;
+            auto vertex_of = [&](int v) {
+                if (!vertices.count(v)) {
+                    const double *o = rec<vertex>(v)->org;
+                    vertices[v] = BRepBuilderAPI_MakeVertex(gp_Pnt(o[0], o[1], o[2])).Vertex();
+                }
+                return vertices[v];
+            };
+            BRep_Builder builder;
+            TopoDS_Shell shell;
+            builder.MakeShell(shell);
+            const brep *b = solid();
+            for (int i = 0; i < b->nfaces[0]; ++i) {
+                const face *f = rec<face>(b->faceid[i]);
+                BRepBuilderAPI_MakeWire wire;
+                for (int k = 0; k < f->nedges[0]; ++k) {
+                    const int id = f->edgeptr[k];
+                    ASSERT_GT(id, 0);
+                    if (!edges.count(id)) {
+                        const edge *ed = rec<edge>(id);
+                        edges[id] = BRepBuilderAPI_MakeEdge(vertex_of(ed->vertid[0]), vertex_of(ed->vertid[1])).Edge();
+                    }
+                    TopoDS_Edge use = edges[id];
+                    if (f->dirn * f->direction[k] < 0)
+                        use.Reverse();
+                    wire.Add(use);
+                }
+                ASSERT_TRUE(wire.IsDone());
+                const double uv[2] = {0, 0};
+                double n[3], X[3];
+                ASSERT_EQ(0, eval_gco_surface_unit_normal(e(), f->surfid, uv, n));
+                ASSERT_EQ(0, eval_gco_surface(e(), f->surfid, 1, uv, X));
+                const gp_Pln plane(gp_Pnt(X[0], X[1], X[2]), gp_Dir(f->dirn * n[0], f->dirn * n[1], f->dirn * n[2]));
+                BRepBuilderAPI_MakeFace made(plane, wire.Wire(), true);
+                ASSERT_TRUE(made.IsDone());
+                builder.Add(shell, made.Face());
+            }
+            shell.Closed(true);
+            TopoDS_Solid body;
+            builder.MakeSolid(body);
+            builder.Add(body, shell);
+            EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(body, props);
+            EXPECT_NEAR(1000.0, props.Mass(), 1e-12 * 1000.0);
+            EXPECT_EQ(8u, vertices.size());
+            EXPECT_EQ(12u, edges.size());
+        }
+}
+#endif
