@@ -47,9 +47,6 @@ protected:
                     int table_number = 59)
     {
         volume_ = tmw_add_volume(fm.m, "VOL1", shells, fm.faces, senses, table_number);
-        std::vector<int> chain = fm.faces;
-        chain.push_back(volume_);
-        frt_chain(fm.m, chain);
         free_gco_block(&store_);
         init_gco_block(&store_, 1);
         reset_cat_state();
