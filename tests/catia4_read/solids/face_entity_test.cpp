@@ -153,3 +153,27 @@ TEST_F(FaceEntityTest, SingleClosedEdgeLoopIsSplit)
         expect_map_consistent();
     }
 }
+
+// Only map entries that name an entry of the window are cleared: an entry
+// whose he_id is another entry's gco id (a curve made from a surface)
+// leaves that element's mapping alone, as do entries outside the window.
+TEST_F(FaceEntityTest, ForgetItemIdsClearsOnlyTheItemsOwnElements)
+{
+    expand_gco_block(&store_, 6);
+    for (int i = 0; i < 6; ++i)
+        add_gco_entry(&store_);
+    const int he[6] = {5, 7, 3, 0, -1, 8};
+    for (int i = 0; i < 6; ++i)
+        e()[i].he_id = he[i];
+    std::vector<int32_t> map(12, -1);
+    map[0] = -12;
+    map[5] = 0;   // outside the window
+    map[7] = 1;   // entry 1's own element: cleared
+    map[3] = 9;   // entry 2's he_id is no element of it
+    map[8] = 2;   // names another entry than 5
+    forget_item_ids(e(), 1, 6, map.data());
+    EXPECT_EQ(0, map[5]);
+    EXPECT_EQ(-1, map[7]);
+    EXPECT_EQ(9, map[3]);
+    EXPECT_EQ(2, map[8]);
+}
