@@ -19,15 +19,7 @@ protected:
     // `before` unrelated entries.
     int read_face_entity(fst_model &fm, int before = 2)
     {
-        free_gco_block(&store_);
-        init_gco_block(&store_, 1);
-        reset_cat_state();
-        load_model(fm.m);
-        int bound = 0;
-        for (const tmw_element &el : fm.m.elements)
-            bound = std::max(bound, el.data_dw);
-        ids_.assign(size_t(bound) + 64, -1);
-        ids_[0] = -int(ids_.size());
+        load_face_model(fm);
         expand_gco_block(&store_, 8);
         for (int i = 0; i < before; ++i) {
             const int id = add_gco_entry(&store_);

@@ -47,15 +47,7 @@ protected:
                     int table_number = 59)
     {
         volume_ = tmw_add_volume(fm.m, "VOL1", shells, fm.faces, senses, table_number);
-        free_gco_block(&store_);
-        init_gco_block(&store_, 1);
-        reset_cat_state();
-        load_model(fm.m);
-        int bound = 0;
-        for (const tmw_element &el : fm.m.elements)
-            bound = std::max(bound, el.data_dw);
-        ids_.assign(size_t(bound) + 64, -1);
-        ids_[0] = -int(ids_.size());
+        load_face_model(fm);
         mark_ = progress_text().size();
         jvol_ = fm.m.elements[size_t(volume_)].data_dw;
         return RD_volume_CATIA(translator_options.model_number, jvol_, ids_.data(), 3, &store_);
