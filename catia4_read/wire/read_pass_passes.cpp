@@ -8,6 +8,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/file/masks.h"
+#include "catia4_read/solids/face_entity.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
@@ -143,9 +144,7 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             continue;
         if (debug(4))
             progress_info("Debug: in read_fac_gco_block ichk 1\n");
-        int n = store->num_ents;
-        int r = RD_face_entity_CATIA(model, jent, lmat, lay, ids, &store->gco_data, &n);
-        store->num_ents = n;
+        int r = RD_face_entity_CATIA(model, jent, lmat, lay, ids, store);
         if (r == -5000)
             return -1;
         if (r < 0) {

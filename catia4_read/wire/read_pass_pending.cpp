@@ -212,8 +212,3 @@ int RD_isol_CATIA(int model, int jent, gco_data **, int *, int *)
     return -1;
 }
 
-int RD_face_entity_CATIA(int model, int jent, int, int, int *, gco_data **, int *)
-{
-    element_not_read("The face reader", model, jent);
-    return -1;
-}

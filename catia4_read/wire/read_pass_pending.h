@@ -34,8 +34,6 @@ int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
 int read_skin_gco(int model, int mode, int *ids, gco_block *store, int draft_count,
                   int *draft_ids);
 int RD_isol_CATIA(int model, int jent, gco_data **entries, int *ids, int *num_ents);
-int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int *ids, gco_data **entries,
-                         int *num_ents);
 // Element loops that follow the exact solid, volume and skin passes: with
 // loop_follows set, those of the passes that are not built yet do not walk
 // the workspace themselves; the loop names each element they would have

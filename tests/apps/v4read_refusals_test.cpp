@@ -171,8 +171,9 @@ TEST(V4readRefusals, EveryElementOfAReaderNotBuiltYetIsNamedOnceAndCounted)
         const char *name;
         tmw_element element;
     };
+    // A face the face reader cannot make: read, refused and counted.
+    add(raw_element("FACE1", 6, 0, {doubles(2, 12)}));
     std::vector<kind> kinds = {
-        {"FACE1", raw_element("FACE1", 6, 0, {doubles(2, 12)})},
         {"VOL1", raw_element("VOL1", 7, 0, {doubles(2, 12)})},
         {"SKIN1", raw_element("SKIN1", 13, 0, {doubles(2, 4)})},
         {"SKD1", raw_element("SKD1", 35, 0, {doubles(2, 4)})},

@@ -162,3 +162,39 @@ tmw_sub_record tmw_face_shading_sub(bool translucent, int form)
     tmw_put_u32(s.data, 0);
     return s;
 }
+
+tmw_sub_record tmw_volume_shell_table_sub(const std::vector<int> &shell_counts, const std::vector<int> &senses,
+                                          int number)
+{
+    tmw_sub_record s{number, {}};
+    const int a = int(shell_counts.size());
+    tmw_put_u16(s.data, a);
+    for (int c : shell_counts)
+        tmw_put_u16(s.data, c);
+    const size_t from = size_t((a + 1) / 4) * 8 + 8;
+    while (s.data.size() < from)
+        tmw_put_u8(s.data, 0);
+    for (int sense : senses)
+        tmw_put_u8(s.data, sense == 1 ? 1 : 0);
+    while (s.data.size() % 8 != 0)
+        tmw_put_u8(s.data, 0);
+    return s;
+}
+
+int tmw_add_volume(tmw_model &m, const std::string &name, const std::vector<int> &shell_counts,
+                   const std::vector<int> &faces, const std::vector<int> &senses, int table_number)
+{
+    tmw_element v;
+    v.type = 7;
+    v.subtype = 0;
+    v.subs.push_back(face_ident_sub(name, m.form));
+    // The description (sub-record 2) holds the table; newer models keep it
+    // in sub-record 59 too.
+    v.subs.push_back(tmw_volume_shell_table_sub(shell_counts, senses, 2));
+    if (table_number != 2)
+        v.subs.push_back(tmw_volume_shell_table_sub(shell_counts, senses, table_number));
+    for (int f : faces)
+        v.pointers.push_back({0, f});
+    m.elements.push_back(v);
+    return int(m.elements.size()) - 1;
+}

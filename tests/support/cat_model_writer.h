@@ -449,5 +449,16 @@ tmw_sub_record tmw_face_mass_sub(double area, double x, double y, double z, int 
 // 100000), then the seventh word: 1 for a translucent face, else the two
 // half-words -1; the float 0.7, 129 and 0.
 tmw_sub_record tmw_face_shading_sub(bool translucent, int form);
+// The shell table of a volume: the shell count and each shell's face count
+// as 16-bit words, then from byte ((shells + 1) / 4) * 8 + 8 one byte per
+// face (1 for sense 1, 0 reversed), padded to whole double words.
+tmw_sub_record tmw_volume_shell_table_sub(const std::vector<int> &shell_counts, const std::vector<int> &senses,
+                                          int number);
+// Appends a volume element (raw type 7, subtype 0): identifier, the shell
+// table as its description (sub-record 2) and, unless table_number is 2,
+// again as sub-record table_number (59 in newer models), then one plain
+// pointer per face, shell after shell. Returns its position.
+int tmw_add_volume(tmw_model &m, const std::string &name, const std::vector<int> &shell_counts,
+                   const std::vector<int> &faces, const std::vector<int> &senses, int table_number = 59);
 
 #endif

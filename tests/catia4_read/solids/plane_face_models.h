@@ -114,9 +114,9 @@ protected:
         ModelFileTest::TearDown();
     }
 
-    // Writes the model and reads its faces as one item, entry 0 holding
-    // the solid; the faces' gco ids come back in model order.
-    std::vector<int32_t> read_faces(fst_model &fm)
+    // Writes and opens the model with an empty store and a map of -1 as
+    // long as its element numbers need.
+    void load_face_model(fst_model &fm)
     {
         free_gco_block(&store_);
         init_gco_block(&store_, 1);
@@ -127,6 +127,13 @@ protected:
             bound = std::max(bound, e.data_dw);
         ids_.assign(size_t(bound) + 64, -1);
         ids_[0] = -int(ids_.size());
+    }
+
+    // Writes the model and reads its faces as one item, entry 0 holding
+    // the solid; the faces' gco ids come back in model order.
+    std::vector<int32_t> read_faces(fst_model &fm)
+    {
+        load_face_model(fm);
         expand_gco_block(&store_, 4);
         const int solid = add_gco_entry(&store_);
         store_.gco_data[solid].header = create_entity_header(HEADER_FIELDS, BREPSOL, 0, 'm', 'y', 'y', 'n');
