@@ -18,6 +18,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tests/catia4_read/store_read_fixture.h"
 #include "tests/catia4_read/solids/face_model_parts.h"
 #include "tests/support/cat_poly_segments.h"
 #include "tools/cat_element_lines.h"
@@ -967,6 +968,7 @@ frt_face_model frt_partial_apex_face(int form, bool band = false)
         edges.push_back(tmw_add_face_edge(m, f.surface, fe));
     }
     f.face = tmw_add_face(m, "PDEG", {4}, edges);
+    frt_chain_face(f, edges);
     return f;
 }
 }  // namespace
@@ -1014,4 +1016,21 @@ TEST_F(FaceReaderTest, CollapsingSidesAreRepairedWithOptionPdegen)
                 << c.what;
             EXPECT_EQ(std::string::npos, since().find("Error in reprocessing")) << c.what << since();
         }
+}
+
+// A whole read with option pdegen: the face whose half-collapsed side
+// cannot be split is reported and counted once, not once per pass.
+class PdegenWholeReadTest : public StoreReadTest {};
+
+TEST_F(PdegenWholeReadTest, AFaceThatCannotBeSplitIsReportedOnce)
+{
+    frt_face_model f = frt_partial_apex_face(TMW_AIX);
+    translator_options.pdegen = 1;
+    translator_options.pdegen_tol = 0.001;
+    translator_options.read_status = 0;
+    const int rc = read(f.m, "pdegen.model");
+    translator_options.pdegen = 0;
+    translator_options.read_status = 0;
+    ASSERT_EQ(0, rc) << read_progress();
+    EXPECT_EQ(1u, count_in_progress("for partial degeneracy\n")) << read_progress();
 }
