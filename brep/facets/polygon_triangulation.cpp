@@ -220,8 +220,9 @@ double tp_area2(const std::vector<double> &p, int a, int b, int c)
 }
 
 // The quadrilateral q (positions into p) cut along the diagonal that ends
-// at the vertex with the straightest turn.
-bool split_quad(const std::vector<double> &p, const std::vector<int32_t> &id, const int q[4], int32_t *tri,
+// at the vertex with the straightest turn: 0, 1 when it folds over itself
+// (nothing written), -1 when the triangles do not fit.
+int split_quad(const std::vector<double> &p, const std::vector<int32_t> &id, const int q[4], int32_t *tri,
                 int *ntri, int max_tri)
 {
     double e[5][2];
@@ -254,21 +255,21 @@ bool split_quad(const std::vector<double> &p, const std::vector<int32_t> &id, co
     auto corner = [&q](int i) { return q[(i + 4) % 4]; };
     int t1[3] = {corner(index - 1), corner(index), corner(index + 1)};
     int t2[3] = {corner(index + 1), corner(index + 2), corner(index + 3)};
-    if (tp_area2(p, t1[0], t1[1], t1[2]) <= 0 || tp_area2(p, t2[0], t2[1], t2[2]) <= 0) {
+    if (tp_area2(p, t1[0], t1[1], t1[2]) < 0 || tp_area2(p, t2[0], t2[1], t2[2]) < 0) {
         // The straightest turn is not always a convex corner's: the other
-        // diagonal when it gives two proper triangles.
+        // diagonal when it gives no triangle turned over.
         int s1[3] = {corner(index), corner(index + 1), corner(index + 2)};
         int s2[3] = {corner(index + 2), corner(index + 3), corner(index + 4)};
-        if (tp_area2(p, s1[0], s1[1], s1[2]) > 0 && tp_area2(p, s2[0], s2[1], s2[2]) > 0) {
-            std::memcpy(t1, s1, sizeof t1);
-            std::memcpy(t2, s2, sizeof t2);
-        }
+        if (tp_area2(p, s1[0], s1[1], s1[2]) < 0 || tp_area2(p, s2[0], s2[1], s2[2]) < 0)
+            return 1;  // folded over itself
+        std::memcpy(t1, s1, sizeof t1);
+        std::memcpy(t2, s2, sizeof t2);
     }
-    bool ok = true;
+    // A triangle of a straight run adds nothing.
     for (const int *t : {t1, t2})
-        if (tp_area2(p, t[0], t[1], t[2]) > 0)
-            ok = tp_write(tri, ntri, max_tri, id[t[0]], id[t[1]], id[t[2]]) && ok;
-    return ok;
+        if (tp_area2(p, t[0], t[1], t[2]) > 0 && !tp_write(tri, ntri, max_tri, id[t[0]], id[t[1]], id[t[2]]))
+            return -1;
+    return 0;
 }
 
 double tp_tolerance(const std::vector<double> &p, int n)
@@ -418,7 +419,8 @@ int tp_cut(std::vector<double> &p, std::vector<int32_t> &id, int &n, int32_t *tr
     }
     if (n == 4) {
         int q[4] = {0, 1, 2, 3};
-        return split_quad(p, id, q, tri, ntri, max_tri) ? tp_done : tp_failed;
+        int status = split_quad(p, id, q, tri, ntri, max_tri);
+        return status == 1 ? tp_no_cut(p, n) : (status == 0 ? tp_done : tp_failed);
     }
     tp_ring r;
     r.p = p;
@@ -517,7 +519,10 @@ int tp_cut(std::vector<double> &p, std::vector<int32_t> &id, int &n, int32_t *tr
             start = i;
     if (r.live == 4) {
         int q[4] = {start, r.nxt[start], r.nxt[r.nxt[start]], r.prv[start]};
-        return split_quad(p, id, q, tri, ntri, max_tri) ? tp_done : tp_failed;
+        int status = split_quad(p, id, q, tri, ntri, max_tri);
+        if (status == 1)
+            progress_error("Error in triangulation - cannot find valid cut\n");
+        return status == 0 ? tp_done : tp_failed;
     }
     if (r.live == 3) {
         int a = start, b = r.nxt[a], c = r.nxt[b];

@@ -161,3 +161,37 @@ TEST_F(FsolTriangulation, FacetsThatCannotBeCut)
     EXPECT_EQ(rd_->facets[2].loops[0], 3);
     EXPECT_EQ(rd_->facets[2].loops[3], 2);
 }
+
+// An L (area 3) tilted out of the xy plane with a square hole (area 0.25):
+// ten triangles (V + 2L - 4) that cover its area and keep its normal.
+TEST_F(FsolTriangulation, TiltedLWithAHoleIsCovered)
+{
+    // The L of plane_points and a hole of 0.5 x 0.5, then turned about x
+    // by 30 degrees.
+    std::vector<double> flat = {0, 0, 2, 0, 2, 2, 0, 2, 2, 1, 1, 1, 1, 2, 0.25, 0.25, 0.75, 0.25, 0.75, 0.75,
+                                0.25, 0.75};
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    std::vector<double> xyz;
+    for (size_t i = 0; i < flat.size(); i += 2) {
+        xyz.push_back(flat[i]);
+        xyz.push_back(c * flat[i + 1]);
+        xyz.push_back(s * flat[i + 1]);
+    }
+    const double normal[3] = {0, -s, c};
+    test_facet holed_l = {{{0, 1, 4, 5, 6, 3}, {7, 10, 9, 8}}, 2, {0, -s, c}, 3, 0};
+    rd_ = test_fsol(xyz, {holed_l});
+    ASSERT_EQ(triangulate_fsol_facets(rd_), 0) << progress();
+    ASSERT_EQ(rd_->nfac, 10);
+    double total = 0;
+    for (int i = 0; i < rd_->nfac; i++) {
+        const Facet &f = rd_->facets[i];
+        ASSERT_EQ(f.nloops, 1);
+        ASSERT_EQ(f.loops[0], 3);
+        EXPECT_EQ(f.colour, 3);
+        EXPECT_EQ(f.normal[1], -s);
+        double a = area_along(rd_, f, normal);
+        EXPECT_GT(a, 0.0);
+        total += a;
+    }
+    EXPECT_NEAR(total, 2 * 2.75, 1e-12);
+}
