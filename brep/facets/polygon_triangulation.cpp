@@ -44,6 +44,10 @@ struct tp_ring {
     std::vector<std::vector<int>> cells;
     std::vector<int> stamp;
     int round = 0;
+    // The vertices whose cut an edge (by its start) was last found to
+    // block: when that edge changes they are looked at again.
+    std::vector<std::vector<int>> watchers;
+    std::vector<int> recheck;
 };
 
 void tp_cell_range(const tp_ring &r, double ua, double va, double ub, double vb, int c[4])
@@ -76,18 +80,19 @@ void tp_edge_direction(tp_ring &r, int i)
     r.e[2 * i + 1] = len > 0 ? dv / len : 0.0;
 }
 
-// Whether an edge other than the two at vertex k crosses its cut.
-bool update_cut_validity(tp_ring &r, int k)
+// The start of an edge other than the two at vertex k that crosses its
+// cut, or -1.
+int tp_blocking_edge(tp_ring &r, int k)
 {
     if (r.T[k] <= 0)
-        return false;
+        return -1;
     int a = r.prv[k], b = r.nxt[k];
     double qu = r.p[2 * a], qv = r.p[2 * a + 1], wu = r.w[2 * k], wv = r.w[2 * k + 1], len = r.C[k];
     int c[4];
     tp_cell_range(r, qu, qv, r.p[2 * b], r.p[2 * b + 1], c);
     r.round++;
     for (int x = c[0]; x <= c[1]; x++)
-        for (int y = c[2]; y <= c[3]; y++)
+        for (int y = c[2]; y <= c[3]; y++) {
             for (int i : r.cells[(size_t)x * r.gy + y]) {
                 if (!r.alive[i] || r.stamp[i] == r.round)
                     continue;
@@ -113,12 +118,23 @@ bool update_cut_validity(tp_ring &r, int k)
                 if (std::fabs(o2 - o) >= 1e-6) {
                     double at = l - (l2 - l) * o / (o2 - o);
                     if (at >= 0 && at <= len)
-                        return true;
+                        return i;
                 } else if ((l >= 0 || l2 >= 0) && (l <= len || l2 <= len)) {
-                    return true;
+                    return i;
                 }
             }
-    return false;
+        }
+    return -1;
+}
+
+// Whether an edge other than the two at vertex k crosses its cut; the
+// blocking edge remembers k.
+bool update_cut_validity(tp_ring &r, int k)
+{
+    int edge = tp_blocking_edge(r, k);
+    if (edge >= 0)
+        r.watchers[edge].push_back(k);
+    return edge >= 0;
 }
 
 // A loop that crosses itself has no inside to cut: its triangles would
@@ -197,6 +213,10 @@ void remove_polygon_vertex(tp_ring &r, int k)
     r.nxt[a] = b;
     r.prv[b] = a;
     r.alive[k] = 0;
+    for (int e : {a, k}) {
+        r.recheck.insert(r.recheck.end(), r.watchers[e].begin(), r.watchers[e].end());
+        r.watchers[e].clear();
+    }
     r.live--;
     tp_edge_direction(r, a);
     tp_file_edge(r, a);
@@ -438,6 +458,7 @@ int tp_cut(std::vector<double> &p, std::vector<int32_t> &id, int &n, int32_t *tr
     r.blocked.assign(n, 0);
     r.alive.assign(n, 1);
     r.stamp.assign(n, 0);
+    r.watchers.assign(n, {});
     r.live = n;
     double lo[2] = {p[0], p[1]}, hi[2] = {p[0], p[1]};
     for (int i = 1; i < n; i++)
@@ -512,6 +533,11 @@ int tp_cut(std::vector<double> &p, std::vector<int32_t> &id, int &n, int32_t *tr
             break;
         tp_vertex(r, left);
         tp_vertex(r, right);
+        std::vector<int> again;
+        again.swap(r.recheck);
+        for (int v : again)
+            if (r.alive[v] && r.blocked[v])
+                r.blocked[v] = update_cut_validity(r, v);
     }
     int start = -1;
     for (int i = 0; i < n && start < 0; i++)
