@@ -581,6 +581,16 @@ int tp_cut(std::vector<double> &p, std::vector<int32_t> &id, int &n, int32_t *tr
     return tp_no_cut(rp, m);
 }
 
+// Point q in the triangle of the hole's leftmost point m, the ray's
+// crossing (x, m's v) and the bridge point c (border included).
+bool tp_in_bridge_triangle(double mu, double mv, double x, double cu, double cv, double qu, double qv)
+{
+    double s1 = tp_cross(x - mu, 0.0, qu - mu, qv - mv);
+    double s2 = tp_cross(cu - x, cv - mv, qu - x, qv - mv);
+    double s3 = tp_cross(mu - cu, mv - cv, qu - cu, qv - cv);
+    return (s1 <= 0 && s2 <= 0 && s3 <= 0) || (s1 >= 0 && s2 >= 0 && s3 >= 0);
+}
+
 }  // namespace
 
 int bridge_facet_holes(int nloops, const int32_t *loops, double *uv, int32_t *ids, int *npts)
@@ -676,11 +686,7 @@ int bridge_facet_holes(int nloops, const int32_t *loops, double *uv, int32_t *id
                 }
                 if (!(qu > au && qu < mu && qv > mv && qv < cv))
                     continue;
-                double s1 = tp_cross(bx - mu, 0.0, qu - mu, qv - mv);
-                double s2 = tp_cross(cu - bx, cv - mv, qu - bx, qv - mv);
-                double s3 = tp_cross(mu - cu, mv - cv, qu - cu, qv - cv);
-                bool inside = (s1 <= 0 && s2 <= 0 && s3 <= 0) || (s1 >= 0 && s2 >= 0 && s3 >= 0);
-                if (inside)
+                if (tp_in_bridge_triangle(mu, mv, bx, cu, cv, qu, qv))
                     bridge = i;
             }
         } else {
@@ -690,11 +696,7 @@ int bridge_facet_holes(int nloops, const int32_t *loops, double *uv, int32_t *id
                 double cu = pu[2 * bridge], cv = pu[2 * bridge + 1];
                 if (!(qu > bu && qu < mu && qv < mv && qv > cv))
                     continue;
-                double s1 = tp_cross(bx - mu, 0.0, qu - mu, qv - mv);
-                double s2 = tp_cross(cu - bx, cv - mv, qu - bx, qv - mv);
-                double s3 = tp_cross(mu - cu, mv - cv, qu - cu, qv - cv);
-                bool inside = (s1 <= 0 && s2 <= 0 && s3 <= 0) || (s1 >= 0 && s2 >= 0 && s3 >= 0);
-                if (inside)
+                if (tp_in_bridge_triangle(mu, mv, bx, cu, cv, qu, qv))
                     bridge = i;
             }
         }
