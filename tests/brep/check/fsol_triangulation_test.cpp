@@ -1,6 +1,7 @@
 // Polygon facets of facetted solids cut into triangles in place: the
 // triangles cover the polygon, keep its winding, normal and colour; facets
-// with holes and polygons that cannot be cut leave the record as it was.
+// with holes are bridged first; polygons that cannot be cut leave the
+// record as it was.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -79,6 +80,8 @@ TEST_F(FsolTriangulation, PolygonsBecomeTrianglesOfTheSameWindingNormalAndColour
         {"non-convex L", l_shape, 4, 6.0},
         {"square marked as the NX reader marks long loops", {{{0, 1, 2, 3}}, -2, {0, 0, 1}, 5, 0}, 2, 8.0},
         {"square with a point in a straight run", {{{0, 1, 4, 2, 3}}, 1, {0, 0, 1}, 5, 0}, 3, 8.0},
+        {"square with a square hole", holed, 8, 6.0},
+        {"square wound clockwise about its normal", {{{3, 2, 1, 0}}, 1, {0, 0, 1}, 5, 0}, 2, -8.0},
     };
     for (const polygon_case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -96,7 +99,7 @@ TEST_F(FsolTriangulation, PolygonsBecomeTrianglesOfTheSameWindingNormalAndColour
             for (int k = 0; k < 3; k++)
                 EXPECT_EQ(f.normal[k], c.facet.normal[k]);
             double a = area_along(rd_, f, up);
-            EXPECT_GE(a, 0.0) << "triangle " << i << " turned over";
+            EXPECT_GE(a * c.area, 0.0) << "triangle " << i << " turned over";
             total += a;
         }
         EXPECT_NEAR(total, c.area, 1e-12);
@@ -122,24 +125,16 @@ TEST_F(FsolTriangulation, OnlyTrianglesIsNothingToDo)
 // error line and the others are kept.
 TEST_F(FsolTriangulation, FacetsThatCannotBeCut)
 {
-    rd_ = test_fsol(plane_points, {square, holed});
+    // A bow tie folded over itself: (0,0) (2,2) (2,0) (0,2) and back; the
+    // square before it is not replaced either.
+    test_facet crossing = {{{0, 2, 1, 3, 8}}, 1, {0, 0, 1}, 0, 0};
+    rd_ = test_fsol(plane_points, {square, crossing});
     Facet *before = rd_->facets;
     EXPECT_EQ(triangulate_fsol_facets(rd_), -1);
     EXPECT_EQ(rd_->facets, before);
     EXPECT_EQ(rd_->nfac, 2);
     EXPECT_EQ(rd_->facets[0].loops[0], 4);
-    EXPECT_NE(progress().find("Error in triangulation - facet 1 has 2 loops"), std::string::npos)
-        << progress();
     EXPECT_EQ(translator_options.write_status, 1);
-
-    // A bow tie folded over itself: (0,0) (2,2) (2,0) (0,2) and back.
-    free_fsol(&rd_);
-    translator_options.write_status = 0;
-    test_facet crossing = {{{0, 2, 1, 3, 8}}, 1, {0, 0, 1}, 0, 0};
-    rd_ = test_fsol(plane_points, {crossing});
-    before = rd_->facets;
-    EXPECT_EQ(triangulate_fsol_facets(rd_), -1);
-    EXPECT_EQ(rd_->facets, before);
     EXPECT_NE(progress().find("Error in triangulation - cannot find valid cut\n"), std::string::npos);
 
     free_fsol(&rd_);
@@ -165,4 +160,38 @@ TEST_F(FsolTriangulation, FacetsThatCannotBeCut)
     EXPECT_EQ(rd_->facets[2].nloops, -3);
     EXPECT_EQ(rd_->facets[2].loops[0], 3);
     EXPECT_EQ(rd_->facets[2].loops[3], 2);
+}
+
+// An L (area 3) tilted out of the xy plane with a square hole (area 0.25):
+// ten triangles (V + 2L - 4) that cover its area and keep its normal.
+TEST_F(FsolTriangulation, TiltedLWithAHoleIsCovered)
+{
+    // The L of plane_points and a hole of 0.5 x 0.5, then turned about x
+    // by 30 degrees.
+    std::vector<double> flat = {0, 0, 2, 0, 2, 2, 0, 2, 2, 1, 1, 1, 1, 2, 0.25, 0.25, 0.75, 0.25, 0.75, 0.75,
+                                0.25, 0.75};
+    const double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+    std::vector<double> xyz;
+    for (size_t i = 0; i < flat.size(); i += 2) {
+        xyz.push_back(flat[i]);
+        xyz.push_back(c * flat[i + 1]);
+        xyz.push_back(s * flat[i + 1]);
+    }
+    const double normal[3] = {0, -s, c};
+    test_facet holed_l = {{{0, 1, 4, 5, 6, 3}, {7, 10, 9, 8}}, 2, {0, -s, c}, 3, 0};
+    rd_ = test_fsol(xyz, {holed_l});
+    ASSERT_EQ(triangulate_fsol_facets(rd_), 0) << progress();
+    ASSERT_EQ(rd_->nfac, 10);
+    double total = 0;
+    for (int i = 0; i < rd_->nfac; i++) {
+        const Facet &f = rd_->facets[i];
+        ASSERT_EQ(f.nloops, 1);
+        ASSERT_EQ(f.loops[0], 3);
+        EXPECT_EQ(f.colour, 3);
+        EXPECT_EQ(f.normal[1], -s);
+        double a = area_along(rd_, f, normal);
+        EXPECT_GT(a, 0.0);
+        total += a;
+    }
+    EXPECT_NEAR(total, 2 * 2.75, 1e-12);
 }

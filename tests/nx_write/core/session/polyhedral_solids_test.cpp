@@ -239,13 +239,14 @@ TEST_F(PolyhedralSolids, WrongDomainCountLeavesNoModel)
     test_facet first = {{{0, 1, 2}}, 1, {0, 0, 1}, 0, 2};
     test_facet holed = {{{0, 1, 2, 3}, {4, 5, 6}}, 2, {0, 0, 1}, 0, 2};
     test_facet no_loops = {{{0, 1, 2}}, -3, {0, 0, 1}, 0, 2};
+    test_facet folded = {{{0, 2, 1, 3}}, 1, {0, 0, 1}, 0, 2};  // crosses itself
     struct domain_case {
         const char *what;
         bool fsol2;
         test_facet second;
         const char *line;
     } cases[] = {
-        {"unmarked fsol, second facet of two loops", false, holed,
+        {"unmarked fsol, second facet folded over itself", false, folded,
          "Error converting facetted solid to triangular format\n"},
         {"unmarked fsol, second facet marked -3", false, no_loops,
          "Error number of domains incorrect -facet 1\n"},
