@@ -1106,10 +1106,11 @@ int read_file_bytes(const std::string &path, FileBytes &out) {
       close(fd);
       return 0;
     }
-    out.copy.reset(new (std::nothrow) char[size]);
+    out.copy.reset(take_failure("nx_part_file_copy") != 0 ? nullptr : new (std::nothrow) char[size]);
     if (out.copy == nullptr) {
+      // Neither mapped nor copied: the file is fine, the memory is not.
       close(fd);
-      return NX_ERR_READ_FAILED;
+      return NX_ERR_NO_MEMORY;
     }
   }
   size_t got = 0;

@@ -21,7 +21,8 @@ void nx_test_fail_after(const char *function, int passes, int status);
 // Besides the UF names, "nx_part_file_write" makes the next part file
 // write fail half way, after the part record (the save then fails), and
 // "nx_part_file_map" makes the next part file load read the file instead
-// of mapping it (any non-zero status; the load itself goes on).
+// of mapping it (any non-zero status; the load itself goes on), and
+// "nx_part_file_copy" makes the memory for that read copy not be had.
 
 // The release text UF_get_release gives (null or "": the stand-in's own).
 void nx_test_set_release(const char *release);

@@ -169,6 +169,33 @@ TEST(V4writeHostileInput, AProgressFileThatRefusesLinesMakesTheCodeNonZero)
 
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
+// The smallest address space, in kilobytes, in which the program gets as
+// far as its main: the loader maps the shared libraries first, and how much
+// they take depends on the build, so it is found by halving, once per
+// program.
+long loader_need_kb(const std::string &program, const std::string &dir)
+{
+    static std::map<std::string, long> known;
+    auto it = known.find(program);
+    if (it != known.end())
+        return it->second;
+    auto starts = [&](long kb) {
+        program_run r = run_program("/bin/sh", {"-c", "ulimit -v " + std::to_string(kb) + " && exec \"$0\"", program},
+                                    dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
+        return r.output.find("error while loading shared libraries") == std::string::npos && r.exit_code < 126;
+    };
+    long low = 4000, high = 4000000;
+    if (!starts(high))
+        return known[program] = 16000;
+    while (high - low > 250) {
+        const long mid = (low + high) / 2;
+        (starts(mid) ? high : low) = mid;
+    }
+    return known[program] = high;
+}
+#endif
+
 // One run of program with its memory held to a limit: under the address
 // sanitizer, whose allocator ignores address-space limits, by refusing any
 // one allocation above limit_mb; else by the address space, a hundred times
@@ -184,7 +211,7 @@ program_run run_with_memory_limit(const std::string &program, const std::vector<
     env.push_back({"ASAN_OPTIONS", options});
     return run_program(program, args, dir, env);
 #else
-    std::vector<std::string> words = {"-c", "ulimit -v " + std::to_string(16000 + 2000 * limit_mb) +
+    std::vector<std::string> words = {"-c", "ulimit -v " + std::to_string(loader_need_kb(program, dir) + 2000 * limit_mb) +
                                                 " && exec \"$0\" \"$@\"",
                                       program};
     words.insert(words.end(), args.begin(), args.end());

@@ -378,20 +378,25 @@ TEST_F(NxPartTest, FilesReadWithoutMappingLoadAlike) {
     const char *file;
     bool mapped;
     int status;
+    bool no_copy = false;  // no memory for the read copy either
   } cases[] = {
       {"mapped.prt", true, 0},
       {"mapped.prt", false, 0},
       {"cut.prt", true, NX_ERR_DAMAGED_PART_FILE},
       {"cut.prt", false, NX_ERR_DAMAGED_PART_FILE},
+      // A sound file that cannot be held is out of memory, not unreadable.
+      {"mapped.prt", false, NX_ERR_NO_MEMORY, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.file) + (c.mapped ? " mapped" : " read"));
     if (!c.mapped) nx_test_fail_next("nx_part_file_map", 1);
+    if (c.no_copy) nx_test_fail_next("nx_part_file_copy", 1);
     UF_PART_load_status_t ls;
     tag_t opened = NULL_TAG;
     EXPECT_EQ(c.status, UF_PART_open(path(c.file).c_str(), &opened, &ls));
     UF_PART_free_load_status(&ls);
     nx_test_fail_next("nx_part_file_map", 0);
+    nx_test_fail_next("nx_part_file_copy", 0);
     if (c.status != 0) continue;
     // Saved again, the part gives the same bytes: nothing was lost.
     std::string again = path(c.mapped ? "again_mapped.prt" : "again_read.prt");
