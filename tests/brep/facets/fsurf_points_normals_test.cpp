@@ -9,6 +9,7 @@
 #include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
 #include "gco/store/entity_header.h"
 
@@ -208,6 +209,25 @@ TEST(FsurfPointsNormals, ACollapsedEdgeTakesTheFacetPlanes)
     const double p3[3] = {1, 1, 1}, p0[3] = {0, 0, 0};
     expect_spn_vec(fs.points + 9, p3, 1e-15);
     expect_spn_vec(fs.points + 3, p0, 1e-15);
+    free_ogl_fsurf(&fs);
+}
+
+TEST(FsurfPointsNormals, APlaneSharesItsNormalAtEveryCorner)
+{
+    set_default_translator_options();
+    brep_test_store st;
+    const double o[3] = {0, 0, 5}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+    const int s = st.add(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 5.0, o, x, y));
+    ogl_fsurf fs;
+    fill_spn_grid_facets(&fs, {0.0, 1.5, 4.0});
+    ASSERT_EQ(eval_ogl_fsurf_points_normals(&fs, st.block.gco_data, s), 0);
+    const double z[3] = {0, 0, 1};
+    for (int p = 0; p < fs.npts; p++) {
+        const double want[3] = {fs.uvpts[2 * p], fs.uvpts[2 * p + 1], 5};
+        expect_spn_vec(fs.points + 3 * p, want, 1e-15);
+        for (const double *n : spn_corner_normals(fs, p, nullptr))
+            expect_spn_vec(n, z, 1e-15);
+    }
     free_ogl_fsurf(&fs);
 }
 
