@@ -13,6 +13,7 @@
 #include "parasolid/read/ps_face_definition.h"
 #include "parasolid/read/ps_read_pending.h"
 #include "parasolid/read/ps_read_store.h"
+#include "parasolid/read/ps_read_validation.h"
 #include "parasolid/read/ps_shell_reader.h"
 #include "platform/kernel/ki_attributes.h"
 #include "platform/kernel/ki_body_ops.h"
@@ -272,6 +273,7 @@ void check_read_body(int body_tag) {
 int rd_shells_to_solid(int body_tag, int nshells, const int *shells, int body_type,
                        gco_block *store, double area, double volume, const double centre[3]) {
   const translator_option_state &o = translator_options;
+  const int first_entry = store->num_ents;
   int total = 0;
   std::vector<int> counts(static_cast<size_t>(nshells));
   for (int s = 0; s < nshells; s++) {
@@ -316,7 +318,7 @@ int rd_shells_to_solid(int body_tag, int nshells, const int *shells, int body_ty
   bool lost = false;
   if (o.prep_solid != 0) {
     lost = process_solid_faces(store, sid, types, !o.read_nurbs);
-    if (!lost && validate_read_solid_faces(store, sid) != 0) translator_options.read_status = 1;
+    if (!lost && validate_read_solid_faces(store, sid, first_entry) != 0) translator_options.read_status = 1;
   } else {
     lost = process_solid_faces(store, sid, types, true);
   }

@@ -13,12 +13,6 @@ int tilt_sphere_face_away_from_pole(int face_id, gco_block *) {
   return -1;
 }
 
-int validate_read_solid_faces(gco_block *, int solid_id) {
-  progress_error("The check of the faces of solid %d read from the kernel is not built yet\n",
-                 solid_id);
-  return -1;
-}
-
 int check_face_surface_ps(gco_block *, int face_id) {
   progress_error("The check of face %d against its kernel surface is not built yet\n", face_id);
   return -1;

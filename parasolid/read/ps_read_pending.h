@@ -10,9 +10,6 @@ int extend_sphere_psurface_to_poles(gco_block *store, int surface_id);
 // Turns a sphere face's surface frame away from the pole. 0 or -1.
 int tilt_sphere_face_away_from_pole(int face_id, gco_block *store);
 
-// The checks of a solid's faces after reading (splits where the faces
-// need them). 0 or -1.
-int validate_read_solid_faces(gco_block *store, int solid_id);
 // A face read checked against its kernel surface. 0 or -1.
 int check_face_surface_ps(gco_block *store, int face_id);
 

@@ -147,7 +147,7 @@ TEST_F(PsBodyRead, SheetOfTwoShellsGivesTwoOpenSolidsAndWiresAndPointsWireframe)
   EXPECT_EQ(POINT, minimum.block.gco_data[0].header->entity_type);
 }
 
-TEST_F(PsBodyRead, WithPreparationEveryFaceIsDefinedAndTheUnbuiltSolidCheckCountsAFailure) {
+TEST_F(PsBodyRead, WithPreparationEveryFaceIsDefinedAndTheSolidIsNoFailure) {
   translator_options.prep_solid = 1;
   translator_options.read_nurbs = 1;
   int body = received("cube");
@@ -167,10 +167,11 @@ TEST_F(PsBodyRead, WithPreparationEveryFaceIsDefinedAndTheUnbuiltSolidCheckCount
     EXPECT_EQ(4, total);
     for (int k = 0; k < total; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
   }
-  // The check of the solid's faces is not built: counted as a failure.
-  EXPECT_EQ(1, translator_options.read_status);
+  // Plane faces pass the solid's face check untouched.
+  EXPECT_EQ(0, translator_options.read_status);
+  EXPECT_EQ(2, euler_of(st, solids[0]));
   std::string text = log.text();
-  EXPECT_NE(std::string::npos, text.find("is not built yet")) << text;
+  EXPECT_EQ(std::string::npos, text.find("not built yet")) << text;
   EXPECT_EQ(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
 }
 
