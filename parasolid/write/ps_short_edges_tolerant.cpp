@@ -14,6 +14,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_ranges.h"
+#include "parasolid/write/ps_edge_vertex_tolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,14 +40,8 @@ const vertex *sht_vertex(gco_data *entries, int id) {
 // f x the vertex's first VERTEX_TOL (model units), raised to pstolmin when
 // it is a real tolerance below that; 0 when it has none.
 double sht_vertex_tolerance(gco_data *entries, int id, double f) {
-  int row = -1;
-  if (get_attribute_index(entries, id, CHECK_VERTEX_TOL, &row) != 0) return 0;
-  double value[16] = {0};
-  int n = 16;
-  get_attribute_double_values(entries, id, row, &n, value);
-  if (n < 1) return 0;
   const double sf = translator_options.scale_factor;
-  double t = f * value[0];
+  double t = f * first_tolerance_value(entries, id, CHECK_VERTEX_TOL);
   if (t > 5e-9 * sf && t < translator_options.pstolmin * sf) t = translator_options.pstolmin * sf;
   return t;
 }
