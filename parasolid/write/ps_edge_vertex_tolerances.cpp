@@ -20,13 +20,8 @@ namespace {
 // The first value of the entity's first attribute of `code`, in metres;
 // 0 when there is none.
 double first_tolerance_metres(gco_data *entries, int id, int code) {
-  int row = -1;
-  if (get_attribute_index(entries, id, code, &row) != 0) return 0;
-  double values[16] = {0};
-  int n = 16;
-  get_attribute_double_values(entries, id, row, &n, values);
-  if (n < 1 || translator_options.scale_factor <= 0) return 0;
-  return values[0] / translator_options.scale_factor;
+  if (translator_options.scale_factor <= 0) return 0;
+  return first_tolerance_value(entries, id, code) / translator_options.scale_factor;
 }
 
 int set_tolerance(int tag, double t, int *replacing, int *n_replacing) {
@@ -51,6 +46,15 @@ void take_replacing(int replacing, int n_replacing, int *tag) {
 }
 
 } // namespace
+
+double first_tolerance_value(gco_data *entries, int id, int code) {
+  int row = -1;
+  if (get_attribute_index(entries, id, code, &row) != 0) return 0;
+  double values[16] = {0};
+  int n = 16;
+  get_attribute_double_values(entries, id, row, &n, values);
+  return n < 1 ? 0 : values[0];
+}
 
 int apply_ps_edge_tolerance(gco_data *entries, int edge_id, int *tag, double factor) {
   double c = first_tolerance_metres(entries, edge_id, CHECK_EDGE_TOL);

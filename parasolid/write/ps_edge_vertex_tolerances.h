@@ -7,6 +7,10 @@
 
 struct gco_data;
 
+// The first value of the entity's first attribute of `code` (EDGE_TOL,
+// VERTEX_TOL: model units); 0 when there is none.
+double first_tolerance_value(gco_data *entries, int id, int code);
+
 // The edge's first EDGE_TOL c (metres) times the factor (below 2 counts as
 // 1.5), at least pstolmin; while refused, at most four steps down towards
 // c; then c itself, c times the factor when the first try was raised to
