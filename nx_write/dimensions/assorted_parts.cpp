@@ -357,7 +357,6 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
 int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id, int drawing_id,
                                          tag_t *tag)
 {
-    (void)num_ents;
     *tag = NULL_TAG;
     dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
     if (!d)
@@ -372,11 +371,7 @@ int create_non_associative_dimension2_ug(gco_data *entries, int num_ents, int id
     d->associative = 'n';
     set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
     double u = 0, v = 0;
-    if (drawing_id >= 0 && drawing_id < num_ents && entries[drawing_id].header &&
-        entries[drawing_id].header->entity_type == DRAWING && entries[drawing_id].entity) {
-        const drawing *dw = static_cast<const drawing *>(entries[drawing_id].entity);
-        u = dw->extents.min_extent.x, v = dw->extents.min_extent.y;
-    }
+    drawing_offset_ug(entries, num_ents, drawing_id, &u, &v);
     std::vector<bool> drawn((size_t)(d->ngraphics > 0 ? d->ngraphics : 0), false);
     add_assortpart_arrows(d, id, true, u, v, lists, drawn);
     add_assortpart_drawing_graphics(d, id, u, v, drawn, false, lists);

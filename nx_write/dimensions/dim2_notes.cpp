@@ -226,6 +226,16 @@ int create_note_from_lines_ug(const Gco_char_block2 *, char **lines, int count, 
     return 0;
 }
 
+void drawing_offset_ug(gco_data *entries, int num_ents, int drawing_id, double *u, double *v)
+{
+    *u = *v = 0;
+    if (drawing_id >= 0 && drawing_id < num_ents && entries[drawing_id].header &&
+        entries[drawing_id].header->entity_type == DRAWING && entries[drawing_id].entity) {
+        const drawing *dw = static_cast<const drawing *>(entries[drawing_id].entity);
+        *u = dw->extents.min_extent.x, *v = dw->extents.min_extent.y;
+    }
+}
+
 int wcs_failure_ug(const char *format, int status)
 {
     char message[UF_UI_MAX_STRING_BUFSIZE];

@@ -39,6 +39,9 @@ int wcs_failure_ug(const char *format, int status);
 // The kept WCS put back and the temporary coordinate system deleted: 0, or
 // -1 after the message.
 int restore_wcs_from_text_plane_ug(tag_t csys, tag_t saved);
+// The lower-left corner of the drawing's extents, which drawing-realm
+// positions are taken from; 0, 0 when drawing_id is not a drawing entry.
+void drawing_offset_ug(gco_data *entries, int num_ents, int drawing_id, double *u, double *v);
 // The notes created in this run so far.
 int dim2_notes_created(void);
 void reset_dim2_notes_ug(void);

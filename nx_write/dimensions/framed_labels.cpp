@@ -35,16 +35,6 @@ namespace {
 const int FRAME_GRAPHIC = 4;
 const int LEADER_GRAPHIC = 2;
 
-void drawing_offset(gco_data *entries, int num_ents, int drawing_id, double *u, double *v)
-{
-    *u = *v = 0;
-    if (drawing_id >= 0 && drawing_id < num_ents && entries[drawing_id].header &&
-        entries[drawing_id].header->entity_type == DRAWING && entries[drawing_id].entity) {
-        const drawing *dw = static_cast<const drawing *>(entries[drawing_id].entity);
-        *u = dw->extents.min_extent.x, *v = dw->extents.min_extent.y;
-    }
-}
-
 // The heap lines of the frame text building, freed on every path.
 struct frame_lines_store {
     char *lines[FRAME_TEXT_LINES] = {nullptr};
@@ -122,7 +112,7 @@ int create_non_assoc_dim2_with_frame_ug(gco_data *entries, int num_ents, int id,
     d->associative = 'n';
     set_dim_prefs_ug(entries, 0, id, 0, 0, 0, nullptr);
     double u = 0, v = 0;
-    drawing_offset(entries, num_ents, drawing_id, &u, &v);
+    drawing_offset_ug(entries, num_ents, drawing_id, &u, &v);
     std::vector<bool> drawn((size_t)(d->ngraphics > 0 ? d->ngraphics : 0), false);
     add_assortpart_arrows(d, id, true, u, v, lists, drawn);
     add_assortpart_drawing_graphics(d, id, u, v, drawn, true, lists);
