@@ -253,7 +253,134 @@ std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const doubl
             e.curve = line(pa, pb);
             edges.push_back(tmw_add_face_edge(m, surface, e));
         }
-        faces.push_back(tmw_add_face(m, "FACE", {4}, edges));
+        double c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = o[k] + U / 2 * u[k] + V / 2 * v[k];
+        faces.push_back(tmw_add_face(m, "FACE", {4}, edges, {tmw_face_mass_sub(U * V, c[0], c[1], c[2], m.form)}));
+    }
+    return faces;
+}
+
+namespace {
+// The power coefficients (in t on [0, 1]) of the degree-n polynomial that
+// interpolates f at the Chebyshev points.
+template <class F> std::vector<double> power_fit(F f, int n)
+{
+    const int k = n + 1;
+    std::vector<double> a(static_cast<size_t>(k * k), 0.0), b(static_cast<size_t>(k), 0.0);
+    for (int i = 0; i < k; ++i) {
+        const double t = 0.5 - 0.5 * std::cos(M_PI * (2 * i + 1) / (2.0 * k));
+        double p = 1;
+        for (int j = 0; j < k; ++j, p *= t)
+            a[size_t(i * k + j)] = p;
+        b[size_t(i)] = f(t);
+    }
+    // Gaussian elimination with partial pivoting.
+    for (int c = 0; c < k; ++c) {
+        int best = c;
+        for (int r = c + 1; r < k; ++r)
+            if (std::fabs(a[size_t(r * k + c)]) > std::fabs(a[size_t(best * k + c)]))
+                best = r;
+        for (int j = 0; j < k; ++j)
+            std::swap(a[size_t(c * k + j)], a[size_t(best * k + j)]);
+        std::swap(b[size_t(c)], b[size_t(best)]);
+        for (int r = c + 1; r < k; ++r) {
+            const double q = a[size_t(r * k + c)] / a[size_t(c * k + c)];
+            for (int j = c; j < k; ++j)
+                a[size_t(r * k + j)] -= q * a[size_t(c * k + j)];
+            b[size_t(r)] -= q * b[size_t(c)];
+        }
+    }
+    std::vector<double> x(static_cast<size_t>(k), 0.0);
+    for (int r = k - 1; r >= 0; --r) {
+        double v = b[size_t(r)];
+        for (int j = r + 1; j < k; ++j)
+            v -= a[size_t(r * k + j)] * x[size_t(j)];
+        x[size_t(r)] = v / a[size_t(r * k + r)];
+    }
+    return x;
+}
+}  // namespace
+
+std::vector<int> tmw_add_cylinder_faces(tmw_model &m, const double centre[2], double radius, double height)
+{
+    const int n = 9, order = n + 1;
+    const double cx = centre[0], cy = centre[1];
+    auto angle = [](int q, double t) { return (q + t) * M_PI / 2; };
+    // Per quarter: the arc's x, y in t forwards and backwards.
+    std::vector<std::array<std::vector<double>, 4>> arcs;
+    for (int q = 0; q < 4; ++q)
+        arcs.push_back({power_fit([&](double t) { return cx + radius * std::cos(angle(q, t)); }, n),
+                        power_fit([&](double t) { return cy + radius * std::sin(angle(q, t)); }, n),
+                        power_fit([&](double t) { return cx + radius * std::cos(angle(q, 1 - t)); }, n),
+                        power_fit([&](double t) { return cy + radius * std::sin(angle(q, 1 - t)); }, n)});
+    auto concat = [](std::initializer_list<std::vector<double>> parts) {
+        std::vector<double> out;
+        for (const auto &p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const std::vector<double> zero(size_t(order), 0.0);
+    auto level = [&](double z) {
+        std::vector<double> c(size_t(order), 0.0);
+        c[0] = z;
+        return c;
+    };
+    int bottom_arc[4], top_arc[4], lines[4];
+    for (int q = 0; q < 4; ++q) {
+        bottom_arc[q] = tmw_add_edge_curve(m, "ARC", {tmw_poly_segment{order, concat({arcs[q][0], arcs[q][1], level(0)})}}, {});
+        top_arc[q] =
+            tmw_add_edge_curve(m, "ARC", {tmw_poly_segment{order, concat({arcs[q][0], arcs[q][1], level(height)})}}, {});
+        const double x = cx + radius * std::cos(angle(q, 0)), y = cy + radius * std::sin(angle(q, 0));
+        const double a[3] = {x, y, 0}, b[3] = {x, y, height};
+        lines[q] = tmw_add_edge_line(m, "LN", a, b);
+    }
+    auto uv_line = [](double u0, double v0, double u1, double v1) {
+        tmw_poly_segment s{2, {u0, u1 - u0, v0, v1 - v0}};
+        return s;
+    };
+    std::vector<int> faces;
+    for (int q = 0; q < 4; ++q) {
+        tmw_patch patch{order, 2, std::vector<double>(size_t(3 * order * 2), 0.0)};
+        for (int a = 0; a < order; ++a) {
+            patch.coeffs[size_t(a)] = arcs[q][0][size_t(a)];
+            patch.coeffs[size_t(2 * order + a)] = arcs[q][1][size_t(a)];
+        }
+        patch.coeffs[size_t(4 * order + order)] = height;
+        const int surface = int(m.elements.size());
+        m.elements.push_back(tmw_surface_element("CYL", 1, 1, {patch}, m.form));
+        const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+        const int curves[4] = {bottom_arc[q], lines[(q + 1) % 4], top_arc[q], lines[q]};
+        std::vector<int> edges;
+        for (int i = 0; i < 4; ++i) {
+            tmw_face_edge e;
+            e.uv = {uv_line(corners[i][0], corners[i][1], corners[i + 1][0], corners[i + 1][1])};
+            e.curve = curves[i];
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        }
+        const double mid = angle(q, 0.5), reach = radius * 2 * std::sqrt(2.0) / M_PI;
+        faces.push_back(tmw_add_face(m, "SIDE", {4}, edges,
+                                     {tmw_face_mass_sub(M_PI / 2 * radius * height, cx + reach * std::cos(mid),
+                                                        cy + reach * std::sin(mid), height / 2, m.form)}));
+    }
+    // The top: the plane's axes x, y, the arcs forwards; the bottom: axes
+    // y, x (normal -z), the arcs backwards in reverse order.
+    for (int top = 0; top < 2; ++top) {
+        const double o[3] = {0, 0, top ? height : 0.0};
+        const double ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0};
+        const int surface = int(m.elements.size());
+        m.elements.push_back(tmw_face_plane_element("PLN", o, top ? ex : ey, top ? ey : ex, m.form));
+        std::vector<int> edges;
+        for (int k = 0; k < 4; ++k) {
+            const int q = top ? k : 3 - k;
+            tmw_face_edge e;
+            e.uv = {top ? tmw_poly_segment{order, concat({arcs[q][0], arcs[q][1]})}
+                        : tmw_poly_segment{order, concat({arcs[q][3], arcs[q][2]})}};
+            e.curve = top ? top_arc[q] : bottom_arc[q];
+            edges.push_back(tmw_add_face_edge(m, surface, e));
+        }
+        faces.push_back(tmw_add_face(m, top ? "TOP" : "BOTTOM", {4}, edges,
+                                     {tmw_face_mass_sub(M_PI * radius * radius, cx, cy, o[2], m.form)}));
     }
     return faces;
 }

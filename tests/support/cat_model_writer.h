@@ -520,6 +520,14 @@ int tmw_add_polyhedron(tmw_model &m, const std::string &name, const std::vector<
 // plane's normal pointing out, their edges on line elements shared by the
 // two faces that meet there. Returns the faces' positions.
 std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const double size[3]);
+// The six faces of the cylinder of the radius and height standing on the
+// plane z = 0 around the axis through centre (x, y): its side in four
+// quarter faces on polynomial surfaces (degree 9 around, 1 along), each
+// quarter's circular edges on degree-9 polynomial curves within 1e-10 of
+// the circle, the quarters meeting on line elements; a bottom and a top
+// face on face-support planes bounded by the same arcs. Normals point out.
+// Returns the faces' positions.
+std::vector<int> tmw_add_cylinder_faces(tmw_model &m, const double centre[2], double radius, double height);
 // The unit cube [0, 1]^3 as a polyhedron: its 8 corners (corner i at
 // x = i & 1, y = (i >> 1) & 1, z = i >> 2) and 6 faces of two triangles
 // each, outward; colours[f] the colour of face f (missing: 0).

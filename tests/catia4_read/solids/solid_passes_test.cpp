@@ -293,3 +293,22 @@ TEST(CatListStore, InfoGetAndFree)
     EXPECT_EQ(list, again);
     release_cat_lists();
 }
+
+TEST_F(SolidPassesTest, CylinderOnPolynomialPatchesIsOneClosedSolid)
+{
+    fst_model fm;
+    fm.m = frt_base_model(TMW_AIX, 1.0);
+    const double centre[2] = {5, 0};
+    const std::vector<int> faces = tmw_add_cylinder_faces(fm.m, centre, 1.5, 2);
+    tmw_add_solide(fm.m, "CYL", 3, {tmw_solide_body{{6}, faces, {1, 1, 1, 1, 1, 1}}});
+    load(fm);
+    ASSERT_EQ(0, read_solide_gco(translator_options.model_number, ids_.data(), &store_, 0, nullptr));
+    const std::vector<int> solids = live(BREPSOL);
+    ASSERT_EQ(1u, solids.size()) << since();
+    EXPECT_EQ(6, fst_live(store_, FACE));
+    EXPECT_EQ(12, fst_live(store_, EDGE));
+    EXPECT_EQ(8, fst_live(store_, VERTEX));
+    expect_closed_and_consistent(std::vector<int32_t>(rec<brep>(solids[0])->faceid, rec<brep>(solids[0])->faceid + 6));
+    EXPECT_EQ(std::string::npos, since().find("Warning: VOLUME face normal direction")) << since();
+    EXPECT_EQ(0, translator_options.read_status) << since();
+}
