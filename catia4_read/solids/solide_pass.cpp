@@ -319,10 +319,17 @@ void read_body(int model, int *ids, gco_block *store, int draft_count, int *draf
             add_face_material_attribute(entries, f, 100, 100, FACE_MATERIAL_OPACITY);
     heal_degenerate_surfaces(store, first);
     if (!row.tag_ok) {
-        // Read so that its elements count as read, but left out.
-        for (int id = first; id < store->num_ents; ++id)
-            if (store->gco_data[id].header || store->gco_data[id].entity)
+        // Read so that its elements count as read, but left out: their map
+        // entries say claimed, never the slots that later entities take.
+        const int end = store->num_ents, bound = -ids[0];
+        for (int id = first; id < end; ++id) {
+            gco_data &entry = store->gco_data[id];
+            const int element = entry.he_id;
+            if (element > 0 && element < bound && ids[element] >= first && ids[element] < end)
+                ids[element] = 0;
+            if (entry.header || entry.entity)
                 delete_gco_entity(store->gco_data, id);
+        }
         store->num_ents = first;
         item_start = first;
     }

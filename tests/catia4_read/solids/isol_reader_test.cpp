@@ -8,6 +8,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/reader_services.h"
 #include "gco/records/rec_fsol.h"
+#include "gco/records/rec_psol.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "tests/catia4_read/solids/plane_face_models.h"
@@ -244,4 +245,33 @@ TEST(FsolEdgeLoops, ConversionAndRefusals)
         EXPECT_EQ(c.points, std::vector<int>(rd->facets[0].loops + 1, rd->facets[0].loops + 5)) << c.name;
         free_fsol(&rd);
     }
+}
+
+TEST_F(IsolReaderTest, IsolatePrimitiveIsPlacedByItsTwoTransforms)
+{
+    // Transform b moves by (0, 0, 5), then a by (10, 0, 0): the cube ends
+    // at [10, 11] x [0, 1] x [5, 6], named by a primitive of kind Isol.
+    fst_model fm;
+    fm.m = frt_base_model(TMW_AIX, 1.0);
+    const int cube = tmw_add_polyhedron(fm.m, "ISO", tmw_cube_points(), tmw_cube_faces());
+    load_face_model(fm);
+    const int isol = fm.m.elements[size_t(cube)].data_dw;
+    const double a[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 0}, b[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 5};
+    int ier = 0;
+    RD_isol_prim_CATIA(translator_options.model_number, 999, isol, 1, a, b, ids_.data(), &store_, &ier);
+    ASSERT_EQ(0, ier) << progress_text();
+    ASSERT_EQ(2, store_.num_ents);
+    ASSERT_EQ(FCETSOL, e()[0].header->entity_type);
+    EXPECT_EQ('g', e()[0].header->usage);
+    ASSERT_EQ(PRIMSOL, e()[1].header->entity_type);
+    const psol *prim = rec<psol>(1);
+    EXPECT_EQ(15, prim->psol_type);
+    EXPECT_EQ(0, prim->prim_id);
+    EXPECT_EQ(999, e()[1].he_id);
+    const fsol *rd = rec<fsol>(0);
+    const double lo[3] = {10, 0, 5};
+    for (int p = 0; p < rd->npts; ++p)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(lo[k] + tmw_cube_points()[size_t(p)][size_t(k)], rd->points[p][k], 1e-12);
+    EXPECT_NEAR(1.0, irt_volume(rd), 1e-12);
 }

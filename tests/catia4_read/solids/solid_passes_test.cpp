@@ -312,3 +312,35 @@ TEST_F(SolidPassesTest, CylinderOnPolynomialPatchesIsOneClosedSolid)
     EXPECT_EQ(std::string::npos, since().find("Warning: VOLUME face normal direction")) << since();
     EXPECT_EQ(0, translator_options.read_status) << since();
 }
+
+TEST_F(SolidPassesTest, SolidesNotReadClaimTheirPiecesOrLeaveNothing)
+{
+    struct nosolide_case {
+        const char *name;
+        bool layer_off;    // the solide's layer masked off: not read
+        bool tag_off;      // the solide fails the tag mask: read, then removed
+    };
+    const nosolide_case cases[] = {{"layer masked off", true, false}, {"tag mask fails", false, true}};
+    for (const nosolide_case &c : cases) {
+        fst_model fm;
+        fm.m = frt_base_model(TMW_AIX, 1.0);
+        const std::vector<int> faces = box(fm, 0);
+        const int solide = tmw_add_solide(fm.m, "SOLID9", 3, {spt_body(faces)});
+        fm.m.elements[size_t(solide)].layer = 9;
+        load(fm);
+        if (c.layer_off)
+            layer_sel_mask[9] = MASK_OFF;
+        if (c.tag_off) {
+            set_tag_mask_all(MASK_OFF);
+            add_tag_mask_cat("OTHER", MASK_ON);
+        }
+        ent_type_mask[9] = MASK_ON;
+        ASSERT_EQ(0, read_solide_gco(translator_options.model_number, ids_.data(), &store_, 0, nullptr)) << c.name;
+        EXPECT_EQ(0u, live(BREPSOL).size()) << c.name << since();
+        EXPECT_EQ(0, fst_live(store_, FACE)) << c.name;
+        for (int f : faces)
+            EXPECT_EQ(0, ids_[size_t(element(fm, f))]) << c.name;
+        reset_selection_masks_cat();
+        clear_tag_mask_cat();
+    }
+}
