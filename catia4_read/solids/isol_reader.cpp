@@ -5,6 +5,7 @@
 
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
+#include "catia4_read/solids/solid_pass_services.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
@@ -25,13 +26,6 @@
 
 namespace {
 enum { INVALID_DATA = 1889, PSOL_ISOL = 15 };
-
-int packed_colour(int model, int colour)
-{
-    int c = colour;
-    get_cat_colour(&model, &c);
-    return c;
-}
 
 void set_map(int32_t *gco_ids, int element, int id)
 {
@@ -103,7 +97,7 @@ int RD_isol_CATIA(int model, int jent, int32_t *gco_ids, gco_block *store)
     }
     char name[CAT_IDENT_SIZE];
     const bool named = get_cat_tag_text(model, jent, name) > 0;
-    const int colour = packed_colour(model, col);
+    const int colour = solid_packed_colour(model, col);
     int nbodies = 0, cier = 0;
     count_isol_bodies_catia(model, jent, &nbodies, &cier);
     if (cier != 0 || nbodies < 2) {
@@ -132,21 +126,12 @@ int RD_isol_CATIA(int model, int jent, int32_t *gco_ids, gco_block *store)
         if (named)
             add_tag_attribute(entries, id, name);
         if (translator_options.mprops) {
-            double props[11];
-            int mier = 0;
-            get_cat_mass_props(model, jent, props, &mier);
-            if (mier != 0) {
+            double values[5];
+            if (add_element_mprops(model, jent, entries, id, values) != 0) {
                 progress_warning("Warning: No mass props available for facetted solid ");
                 progress_continue("%s\ncatia id %d\n", name, jent);
             } else {
-                const double values[5] = {props[0], props[10], props[1], props[2], props[3]};
-                add_double_arr_attribute(entries, id, ATTR_MPROPS, "MPROPS", 5, values);
-                progress_info("Mass props for solid %s catia id %d\n", name, jent);
-                progress_info("    Volume       %g\n", values[0]);
-                progress_info("    Surface Area %g\n", values[1]);
-                progress_info("    X c.o.g.     %g\n", values[2]);
-                progress_info("    Y c.o.g.     %g\n", values[3]);
-                progress_info("    Z c.o.g.     %g\n", values[4]);
+                print_solid_mprops("Mass props for solid", name, jent, values, true);
             }
         }
         return 0;
@@ -197,7 +182,7 @@ void RD_isol_prim_CATIA(int model, int csg, int isol, int nbodies, const double 
     }
     char name[CAT_IDENT_SIZE];
     const bool named = get_cat_tag_text(model, isol, name) > 0;
-    const int colour = packed_colour(model, col);
+    const int colour = solid_packed_colour(model, col);
     for (int n = 1; n <= nbodies; ++n) {
         std::vector<double> data;
         int size = 0, sier = 0;

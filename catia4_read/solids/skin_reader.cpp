@@ -8,6 +8,7 @@
 #include "catia4_read/solids/face_entity.h"
 #include "catia4_read/solids/face_reader.h"
 #include "catia4_read/solids/face_sewing.h"
+#include "catia4_read/solids/solid_pass_services.h"
 #include "catia4_read/solids/surface_check_points.h"
 #include "catia4_read/solids/volume_reader.h"
 #include "catia4_read/wire/element_identity.h"
@@ -34,13 +35,6 @@ enum { MAX_REFS = 50000, OTHER_PLANE = 14, NO_REFS = 1997, FATAL = -5000 };
 bool debug4(void)
 {
     return translator_options.debug_level == 4;
-}
-
-int packed_colour(int model, int colour)
-{
-    int c = colour;
-    get_cat_colour(&model, &c);
-    return c;
 }
 
 void give_colour(gco_data *entries, int id, int colour)
@@ -87,7 +81,7 @@ double sewing_tolerance(void)
 // surfaces and its edges with their curves.
 void colour_skin(int model, gco_data *entries, int first, int end, int colour, int inherited, const char *name)
 {
-    const int c = packed_colour(model, inherited && colour == 1 ? 0 : colour);
+    const int c = solid_packed_colour(model, inherited && colour == 1 ? 0 : colour);
     const bool members = !(translator_options.face_colours && inherited);
     for (int id = first; id < end; ++id) {
         if (id == first) {
@@ -111,16 +105,6 @@ void colour_skin(int model, gco_data *entries, int first, int end, int colour, i
     }
 }
 
-// next_entity with the drafting types left out for the call.
-int next_3d_entity(int model, int *jent, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
-                   int *inherited)
-{
-    const int draft = translator_options.draft_mode;
-    translator_options.draft_mode = 0;
-    const int ier = next_entity(model, jent, ptype, stype, lmat, lay, sho, col, inherited);
-    translator_options.draft_mode = draft;
-    return ier;
-}
 }  // namespace
 
 int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inherited, int reader_type,
@@ -214,7 +198,7 @@ int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inher
         const bool take_skin = inherited == 0 || (face_inherited && !translator_options.face_colours);
         const int face_colour = take_skin ? colour : col;
         static_cast<face *>(store->gco_data[face_id].entity)->dirn = orientation;
-        if (add_colour_attribute(store->gco_data, face_id, 100, packed_colour(model, face_colour)) == -1)
+        if (add_colour_attribute(store->gco_data, face_id, 100, solid_packed_colour(model, face_colour)) == -1)
             progress_error("Error: setting colour for face %d for skin %d", member, first);
         faces.push_back(face_id);
     }

@@ -5,13 +5,13 @@
 // points to one volume companion (254/0) per body.
 #include "catia4_read/solids/solid_passes.h"
 
-#include "brep/check/pole_vertices.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/solids/face_read_services.h"
 #include "catia4_read/solids/face_reader.h"
+#include "catia4_read/solids/solid_pass_services.h"
 #include "catia4_read/solids/volume_reader.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
@@ -97,13 +97,6 @@ int solide_bodies(int solid, std::vector<int> &bodies)
     return 0;
 }
 
-int packed_colour(int model, int colour)
-{
-    int c = colour;
-    get_cat_colour(&model, &c);
-    return c;
-}
-
 // The element's identifier without its trailing blanks; empty when none.
 void identifier(int model, int element, char text[CAT_IDENT_SIZE])
 {
@@ -117,48 +110,6 @@ void give_colour(gco_data *entries, int id, int colour)
 {
     if (add_colour_attribute(entries, id, 100, colour) == -2)
         set_colour_attribute(entries, id, 100, colour);
-}
-
-void print_mprops(const char *what, const char *name, int element, const double values[5])
-{
-    progress_read_ents("%s %s catia id %d\n", what, name, element);
-    progress_read_ents("    Volume       %g\n", values[0]);
-    progress_read_ents("    Surface Area %g\n", values[1]);
-    progress_read_ents("    X c.o.g.     %g\n", values[2]);
-    progress_read_ents("    Y c.o.g.     %g\n", values[3]);
-    progress_read_ents("    Z c.o.g.     %g\n", values[4]);
-}
-
-// MPROPS from the element's mass-property sub-record: 0, or -1 when it has
-// none.
-int element_mprops(int model, int element, gco_data *entries, int id, double values[5])
-{
-    double props[11];
-    int ier = 0;
-    get_cat_mass_props(model, element, props, &ier);
-    if (ier != 0)
-        return -1;
-    values[0] = props[0];
-    values[1] = props[10];
-    values[2] = props[1];
-    values[3] = props[2];
-    values[4] = props[3];
-    add_double_arr_attribute(entries, id, ATTR_MPROPS, "MPROPS", 5, values);
-    return 0;
-}
-
-double heal_tolerance(void)
-{
-    const double tol = translator_options.heal_degen_tol > 0 ? translator_options.heal_degen_tol : 0.1;
-    const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
-    return tol / units;
-}
-
-void heal_degenerate_surfaces(gco_block *store, int first)
-{
-    if (!translator_options.heal_degen_surf)
-        return;
-    process_solid_degenerate_surfaces(store->gco_data, store->num_ents, first, heal_tolerance());
 }
 
 // Scans the workspace for exact solids and gathers the body table; -1
@@ -268,7 +219,7 @@ void read_body(int model, int *ids, gco_block *store, int draft_count, int *draf
         translator_options.read_status = 1;
         return;
     }
-    const int colour = packed_colour(model, row.colour);
+    const int colour = solid_packed_colour(model, row.colour);
     if (result >= 1) {
         progress_error("Error: processing body %d transfering as open solid\n", row.solid);
         translator_options.read_status = 1;
@@ -293,11 +244,11 @@ void read_body(int model, int *ids, gco_block *store, int draft_count, int *draf
                 *warned = true;
             } else {
                 double values[5];
-                if (element_mprops(model, row.solid, entries, first, values) != 0)
+                if (add_element_mprops(model, row.solid, entries, first, values) != 0)
                     progress_warning("Warning: No mass props available for solid %s\ncatia id %d\n", name,
                                      row.solid);
                 else
-                    print_mprops("Validation props for solid", name, row.solid, values);
+                    print_solid_mprops("Validation props for solid", name, row.solid, values, false);
             }
         }
     }
@@ -317,7 +268,7 @@ void read_body(int model, int *ids, gco_block *store, int draft_count, int *draf
     if (row.opacity == 100)
         for (int f : faces)
             add_face_material_attribute(entries, f, 100, 100, FACE_MATERIAL_OPACITY);
-    heal_degenerate_surfaces(store, first);
+    heal_solid_degenerate_surfaces(store, first);
     if (!row.tag_ok) {
         // Read so that its elements count as read, but left out: their map
         // entries say claimed, never the slots that later entities take.

@@ -3,11 +3,11 @@
 // read again face by face when faces are wanted.
 #include "catia4_read/solids/solid_passes.h"
 
-#include "brep/check/pole_vertices.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/solids/face_entity.h"
 #include "catia4_read/solids/face_reader.h"
+#include "catia4_read/solids/solid_pass_services.h"
 #include "catia4_read/solids/volume_reader.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
@@ -25,24 +25,6 @@ enum { MASK_FACE = 7, MAX_REFS = 50000, OTHER_PLANE = 14 };
 bool debug4(void)
 {
     return translator_options.debug_level == 4;
-}
-
-int packed_colour(int model, int colour)
-{
-    int c = colour;
-    get_cat_colour(&model, &c);
-    return c;
-}
-
-// next_entity with the drafting types left out for the call.
-int next_3d_entity(int model, int *jent, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
-                   int *inherited)
-{
-    const int draft = translator_options.draft_mode;
-    translator_options.draft_mode = 0;
-    const int ier = next_entity(model, jent, ptype, stype, lmat, lay, sho, col, inherited);
-    translator_options.draft_mode = draft;
-    return ier;
 }
 }  // namespace
 
@@ -87,7 +69,7 @@ int RD_volume_faces_CATIA(int model, int jvol, int32_t *gco_ids, gco_block *stor
         char name[CAT_IDENT_SIZE];
         if (get_cat_tag_text(model, face, name) > 0)
             add_tag_attribute(store->gco_data, id, name);
-        add_colour_attribute(store->gco_data, id, 100, packed_colour(model, col));
+        add_colour_attribute(store->gco_data, id, 100, solid_packed_colour(model, col));
     }
     item_start = store->num_ents;
     return result;
@@ -124,21 +106,11 @@ int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             }
             set_tag_attribute(store->gco_data, first, name);
             if (translator_options.mprops) {
-                double props[11];
-                int mier = 0;
-                get_cat_mass_props(model, jent, props, &mier);
-                if (mier != 0) {
+                double values[5];
+                if (add_element_mprops(model, jent, store->gco_data, first, values) != 0)
                     progress_warning("Warning: No mass props available for volume %s catia id %d\n", name, jent);
-                } else {
-                    const double values[5] = {props[0], props[10], props[1], props[2], props[3]};
-                    add_double_arr_attribute(store->gco_data, first, ATTR_MPROPS, "MPROPS", 5, values);
-                    progress_read_ents("Mass props for volume %s catia id %d\n", name, jent);
-                    progress_read_ents("    Volume       %g\n", values[0]);
-                    progress_read_ents("    Surface Area %g\n", values[1]);
-                    progress_read_ents("    X c.o.g.     %g\n", values[2]);
-                    progress_read_ents("    Y c.o.g.     %g\n", values[3]);
-                    progress_read_ents("    Z c.o.g.     %g\n", values[4]);
-                }
+                else
+                    print_solid_mprops("Mass props for volume", name, jent, values, false);
             }
             progress_read_ents("Catia volume %s catia id %d gco entid %d\n", name, jent, first);
         } else {
@@ -150,13 +122,9 @@ int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             ++failures;
         }
         if (store->num_ents > first) {
-            add_colour_attribute(store->gco_data, first, 100, packed_colour(model, col));
+            add_colour_attribute(store->gco_data, first, 100, solid_packed_colour(model, col));
             dr_vis_attr(model, store->gco_data, first, first, jent, nullptr, 0, 0, 0, nullptr);
-            if (translator_options.heal_degen_surf) {
-                const double tol = translator_options.heal_degen_tol > 0 ? translator_options.heal_degen_tol : 0.1;
-                const double units = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
-                process_solid_degenerate_surfaces(store->gco_data, store->num_ents, first, tol / units);
-            }
+            heal_solid_degenerate_surfaces(store, first);
         }
     }
     if (jent >= 0)

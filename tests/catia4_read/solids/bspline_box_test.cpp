@@ -55,35 +55,6 @@ double bbt_volume(const std::vector<double> &poly, double U1, double V1)
     return poly[1] * poly[20] * integral;
 }
 
-// The top's area by composite Gauss quadrature of the polynomial.
-double bbt_top_area(const std::vector<double> &poly, double U1, double V1)
-{
-    std::vector<double> x, w;
-    frt_gauss(&x, &w);
-    const int cells = 8;
-    double area = 0;
-    for (int cu = 0; cu < cells; ++cu)
-        for (int cv = 0; cv < cells; ++cv)
-            for (size_t i = 0; i < x.size(); ++i)
-                for (size_t j = 0; j < x.size(); ++j) {
-                    const double U = (cu + x[i]) * U1 / cells, V = (cv + x[j]) * V1 / cells;
-                    double su[3] = {0, 0, 0}, sv[3] = {0, 0, 0};
-                    for (int d = 0; d < 3; ++d)
-                        for (int b = 0; b < 4; ++b)
-                            for (int a = 0; a < 4; ++a) {
-                                const double c = poly[size_t(d * 16 + b * 4 + a)];
-                                if (a > 0)
-                                    su[d] += c * a * std::pow(U, a - 1) * std::pow(V, b);
-                                if (b > 0)
-                                    sv[d] += c * b * std::pow(U, a) * std::pow(V, b - 1);
-                            }
-                    const double n0 = su[1] * sv[2] - su[2] * sv[1], n1 = su[2] * sv[0] - su[0] * sv[2],
-                                 n2 = su[0] * sv[1] - su[1] * sv[0];
-                    area += w[i] * w[j] * std::sqrt(n0 * n0 + n1 * n1 + n2 * n2) * (U1 / cells) * (V1 / cells);
-                }
-    return area;
-}
-
 // A planar face's u,v segment of a 3D segment (order k, x then y then z
 // coefficients) on the plane through o with unit axes u, v.
 tmw_poly_segment bbt_on_plane(const tmw_poly_segment &s, const double o[3], const double u[3], const double v[3])
@@ -317,7 +288,7 @@ TEST_F(BsplineBoxTest, TopOnItsKnotsGivesTheVolumeAndAreaOfTheIntegrals)
             double volume = 0, area = 0;
             top_integrals(top, &volume, &area);
             const double U1 = c.uk.back(), V1 = c.vk.back();
-            const double want_volume = bbt_volume(poly, U1, V1), want_area = bbt_top_area(poly, U1, V1);
+            const double want_volume = bbt_volume(poly, U1, V1), want_area = frt_area(poly, U1, V1);
             EXPECT_LT(std::fabs(volume - want_volume) / want_volume, 1e-6) << what << " " << volume << " "
                                                                              << want_volume;
             EXPECT_LT(std::fabs(area - want_area) / want_area, 1e-6) << what << " " << area << " " << want_area;

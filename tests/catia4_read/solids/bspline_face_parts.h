@@ -108,4 +108,37 @@ inline void frt_gauss(std::vector<double> *x, std::vector<double> *w)
     }
 }
 
+// The area of the graph of the bicubic over [0, U1] x [0, V1] in its own
+// parameters, by composite Gauss quadrature (exact to rounding for this
+// smooth integrand).
+inline double frt_area(const std::vector<double> &poly, double U1, double V1)
+{
+    std::vector<double> x, w;
+    frt_gauss(&x, &w);
+    const int cells = 8;
+    double area = 0;
+    for (int cu = 0; cu < cells; ++cu)
+        for (int cv = 0; cv < cells; ++cv)
+            for (size_t i = 0; i < x.size(); ++i)
+                for (size_t j = 0; j < x.size(); ++j) {
+                    const double U = (cu + x[i]) * U1 / cells, V = (cv + x[j]) * V1 / cells;
+                    double su[3], sv[3];
+                    for (int d = 0; d < 3; ++d) {
+                        su[d] = sv[d] = 0;
+                        for (int b = 0; b < 4; ++b)
+                            for (int a = 0; a < 4; ++a) {
+                                const double c = poly[size_t(d * 16 + b * 4 + a)];
+                                if (a > 0)
+                                    su[d] += c * a * std::pow(U, a - 1) * std::pow(V, b);
+                                if (b > 0)
+                                    sv[d] += c * b * std::pow(U, a) * std::pow(V, b - 1);
+                            }
+                    }
+                    const double n0 = su[1] * sv[2] - su[2] * sv[1], n1 = su[2] * sv[0] - su[0] * sv[2],
+                                 n2 = su[0] * sv[1] - su[1] * sv[0];
+                    area += w[i] * w[j] * std::sqrt(n0 * n0 + n1 * n1 + n2 * n2) * (U1 / cells) * (V1 / cells);
+                }
+    return area;
+}
+
 #endif
