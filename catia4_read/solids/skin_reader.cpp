@@ -30,7 +30,7 @@
 #include <vector>
 
 namespace {
-enum { MAX_REFS = 50000, OTHER_PLANE = 14, NO_REFS = 1997, FATAL = -5000 };
+enum { MAX_REFS = 50000, NO_REFS = 1997, FATAL = -5000 };
 
 bool debug4(void)
 {
@@ -179,13 +179,13 @@ int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inher
         const int r = RD_face_CATIA(model, member, lmat, lay, first, gco_ids, store, accum);
         if (r < 0) {
             progress_error("Error: whilst reading face %d for skin %d\n", member, skin);
+            // The map entries of what the skin read go through each entry's
+            // own element, so that a failed skin costs its own size only.
             const int end = store->num_ents;
+            forget_item_ids(store->gco_data, item_start, end, gco_ids);
             for (int id = item_start; id < end; ++id)
                 if (store->gco_data[id].header || store->gco_data[id].entity)
                     delete_gco_entity(store->gco_data, id);
-            for (int e = 1; e < bound; ++e)
-                if (gco_ids[e] > item_start && gco_ids[e] <= end)
-                    gco_ids[e] = -1;
             store->num_ents = first;
             item_start = first;
             if (skin < bound)
@@ -324,25 +324,17 @@ int RD_skd_CATIA(int model, int skd, int colour, int inherited, int32_t *gco_ids
 int read_skin_gco(int model, int workspace, int *ids, gco_block *store, int draft_count, int *draft_ids)
 {
     (void)workspace;
-    const int bound = -ids[0];
     const int rounds = cat_element_walk_rounds();
-    int jent = 0, failures = 0, round = 0;
-    for (; round < rounds && jent >= 0; ++round) {
-        if (store->capacity < 1.5 * store->num_ents)
-            realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
-        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, inherited = 0;
-        const int ier = next_3d_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &inherited);
-        if (ier != 0 && ier != OTHER_PLANE) {
-            progress_error("Error: next entity search error %d", ier);
-            progress_continue(" entity %d\n", jent);
-            translator_options.read_status = 1;
+    const int types[2] = {13, 35};
+    solid_pass_element el{};
+    int failures = 0, round = 0;
+    for (; round < rounds && el.jent >= 0; ++round) {
+        const int taken = next_solid_pass_element(model, ids, store, draft_count, draft_ids, types, 2, &el);
+        if (taken < 0)
             return -2;
-        }
-        if (jent < 1 || jent >= bound || (ptype != 13 && ptype != 35) || ids[jent] >= 0)
+        if (taken == 0)
             continue;
-        if (gcheck_mask_cat(ptype, stype, &lay, sho) == 0 || !check_set_mask_cat(model, jent) ||
-            !check_tag_mask_cat(model, jent))
-            continue;
+        const int jent = el.jent, ptype = el.ptype, col = el.col, inherited = el.inherited;
         double accum[5] = {0, -1, 0, 0, 0};
         const int first = store->num_ents;
         const int result = ptype == 13
@@ -373,7 +365,7 @@ int read_skin_gco(int model, int workspace, int *ids, gco_block *store, int draf
         progress_read_ents("Catia skin %s catia id", name);
         progress_continue(" %d gco entid %d\n", jent, first);
     }
-    if (jent >= 0)
+    if (el.jent >= 0)
         cat_walk_unfinished("the skins pass", round);
     if (failures > 0)
         translator_options.read_status = 1;

@@ -3,8 +3,10 @@
 
 #include "brep/check/pole_vertices.h"
 #include "catia4_read/file/element_relations.h"
+#include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
+#include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
@@ -18,14 +20,32 @@ int solid_packed_colour(int model, int colour)
     return c;
 }
 
-int next_3d_entity(int model, int *jent, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
-                   int *inherited)
+int next_solid_pass_element(int model, const int *ids, gco_block *store, int draft_count, int *draft_ids,
+                            const int *types, int ntypes, solid_pass_element *el)
 {
+    enum { OTHER_PLANE = 14 };
+    if (store->capacity < 1.5 * store->num_ents)
+        realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
     const int draft = translator_options.draft_mode;
     translator_options.draft_mode = 0;
-    const int ier = next_entity(model, jent, ptype, stype, lmat, lay, sho, col, inherited);
+    const int ier = next_entity(model, &el->jent, &el->ptype, &el->stype, &el->lmat, &el->lay, &el->sho, &el->col,
+                                &el->inherited);
     translator_options.draft_mode = draft;
-    return ier;
+    if (ier != 0 && ier != OTHER_PLANE) {
+        progress_error("Error: next entity search error %d entity %d\n", ier, el->jent);
+        translator_options.read_status = 1;
+        return -2;
+    }
+    const int jent = el->jent;
+    if (jent < 1 || jent >= -ids[0] || ids[jent] >= 0)
+        return 0;
+    bool listed = false;
+    for (int i = 0; i < ntypes; ++i)
+        listed = listed || types[i] == el->ptype;
+    if (!listed || gcheck_mask_cat(el->ptype, el->stype, &el->lay, el->sho) == 0 ||
+        !check_set_mask_cat(model, jent) || !check_tag_mask_cat(model, jent))
+        return 0;
+    return 1;
 }
 
 int add_element_mprops(int model, int element, gco_data *entries, int id, double values[5])

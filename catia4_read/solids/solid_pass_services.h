@@ -10,9 +10,19 @@ struct gco_data;
 // The element's colour index as the value COLOUR stores.
 int solid_packed_colour(int model, int colour);
 
-// next_entity with the drafting types left out for the call.
-int next_3d_entity(int model, int *jent, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
-                   int *inherited);
+// One element of a pass's walk over the 3D elements; jent 0 starts the
+// walk, -1 after the last.
+struct solid_pass_element {
+    int jent, ptype, stype, lmat, lay, sho, col, inherited;
+};
+// Grows the store by the passes' rule (to three times its entries when its
+// capacity is below one and a half times them), then takes the next 3D
+// element (next_entity with the drafting types left out for the call).
+// 1 when it is of one of the reader types, not read yet and wanted by the
+// type, layer, set and tag masks; 0 when it is to be passed over; -2 when
+// the search fails (reported, read_status set).
+int next_solid_pass_element(int model, const int *ids, gco_block *store, int draft_count, int *draft_ids,
+                            const int *types, int ntypes, solid_pass_element *el);
 
 // The element's mass properties as MPROPS values (volume, area, centre of
 // gravity x, y, z), added to entry id. 0, or -1 when it has none.

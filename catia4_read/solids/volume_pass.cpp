@@ -20,7 +20,7 @@
 #include "gco/store/store.h"
 
 namespace {
-enum { MASK_FACE = 7, MAX_REFS = 50000, OTHER_PLANE = 14 };
+enum { MASK_FACE = 7, MAX_REFS = 50000 };
 
 bool debug4(void)
 {
@@ -77,24 +77,17 @@ int RD_volume_faces_CATIA(int model, int jvol, int32_t *gco_ids, gco_block *stor
 
 int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids)
 {
-    const int bound = -ids[0];
     const int rounds = cat_element_walk_rounds();
-    int jent = 0, failures = 0, round = 0;
-    for (; round < rounds && jent >= 0; ++round) {
-        if (store->capacity < 1.5 * store->num_ents)
-            realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
-        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, inherited = 0;
-        const int ier = next_3d_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &inherited);
-        if (ier != 0 && ier != OTHER_PLANE) {
-            progress_error("Error: next entity search error %d entity %d\n", ier, jent);
-            translator_options.read_status = 1;
+    const int types[1] = {7};
+    solid_pass_element el{};
+    int failures = 0, round = 0;
+    for (; round < rounds && el.jent >= 0; ++round) {
+        const int taken = next_solid_pass_element(model, ids, store, draft_count, draft_ids, types, 1, &el);
+        if (taken < 0)
             return -2;
-        }
-        if (jent < 1 || jent >= bound || ptype != 7 || ids[jent] >= 0)
+        if (taken == 0)
             continue;
-        if (gcheck_mask_cat(ptype, stype, &lay, sho) == 0 || !check_set_mask_cat(model, jent) ||
-            !check_tag_mask_cat(model, jent))
-            continue;
+        const int jent = el.jent, col = el.col;
         const int first = store->num_ents;
         const int result = RD_volume_CATIA(model, jent, ids, col, store);
         char name[CAT_IDENT_SIZE];
@@ -127,7 +120,7 @@ int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             heal_solid_degenerate_surfaces(store, first);
         }
     }
-    if (jent >= 0)
+    if (el.jent >= 0)
         cat_walk_unfinished("the volumes pass", round);
     if (failures > 0)
         translator_options.read_status = 1;

@@ -139,22 +139,7 @@ void bbt_model(fst_model &fm, const bbt_case &c, std::vector<double> *poly_out)
         curves.push_back(tmw_add_edge_curve(m, "CRV" + std::to_string(i + 1), {top_curve.back()}, {}));
         tmw_face_edge e;
         e.curve = curves.back();
-        const bool along_u = P[i][1] == P[j][1];
-        const int spans = along_u ? nu : nv;
-        const bool forward = along_u ? P[j][0] > P[i][0] : P[j][1] > P[i][1];
-        for (int s = 0; s < spans; ++s) {
-            const int patch = forward ? s + 1 : spans - s;
-            const double a = forward ? 0.0 : 1.0, b = 1.0 - a;
-            if (along_u) {
-                const int pv = P[i][1] > 0 ? nv : 1;
-                const double v = P[i][1] > 0 ? 1.0 : 0.0;
-                e.uv.push_back(frt_uv_segment(a, v, b, v, patch, pv));
-            } else {
-                const int pu = P[i][0] > 0 ? nu : 1;
-                const double u = P[i][0] > 0 ? 1.0 : 0.0;
-                e.uv.push_back(frt_uv_segment(u, a, u, b, pu, patch));
-            }
-        }
+        e.uv = frt_boundary_uv(P[i], P[j], nu, nv);
         top_edges.push_back(tmw_add_face_edge(m, surface, e));
     }
     fm.faces.push_back(tmw_add_face(m, "TOP", {4}, top_edges));

@@ -5,6 +5,7 @@
 #ifndef QX_TESTS_CATIA4_READ_SOLIDS_BSPLINE_FACE_PARTS_H
 #define QX_TESTS_CATIA4_READ_SOLIDS_BSPLINE_FACE_PARTS_H
 
+#include "tests/catia4_read/solids/face_model_parts.h"
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
@@ -139,6 +140,31 @@ inline double frt_area(const std::vector<double> &poly, double U1, double V1)
                     area += w[i] * w[j] * std::sqrt(n0 * n0 + n1 * n1 + n2 * n2) * (U1 / cells) * (V1 / cells);
                 }
     return area;
+}
+
+// The u,v segments, local to their patches, of the boundary side of a
+// surface of nu x nv patches from corner a to corner b (patch parameters,
+// both on one boundary iso line): one straight segment per patch crossed.
+inline std::vector<tmw_poly_segment> frt_boundary_uv(const double a[2], const double b[2], int nu, int nv)
+{
+    std::vector<tmw_poly_segment> out;
+    const bool along_u = a[1] == b[1];
+    const int spans = along_u ? nu : nv;
+    const bool forward = along_u ? b[0] > a[0] : b[1] > a[1];
+    for (int j = 0; j < spans; ++j) {
+        const int patch = forward ? j + 1 : spans - j;
+        const double s = forward ? 0.0 : 1.0, e = 1.0 - s;
+        if (along_u) {
+            const int pv = a[1] > 0 ? nv : 1;
+            const double v = a[1] > 0 ? 1.0 : 0.0;
+            out.push_back(frt_uv_segment(s, v, e, v, patch, pv));
+        } else {
+            const int pu = a[0] > 0 ? nu : 1;
+            const double u = a[0] > 0 ? 1.0 : 0.0;
+            out.push_back(frt_uv_segment(u, s, u, e, pu, patch));
+        }
+    }
+    return out;
 }
 
 #endif

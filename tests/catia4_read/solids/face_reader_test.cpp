@@ -215,22 +215,7 @@ frt_face_model frt_bspline_face(int form, double units, double scale, const frt_
             {frt_iso_segment(poly, 4, 4, k[i][0], k[i + 1][0] - k[i][0], k[i][1], k[i + 1][1] - k[i][1], 4)}, {}));
         tmw_face_edge e;
         e.curve = f.curves.back();
-        const bool along_u = p[i][1] == p[i + 1][1];
-        const int spans = along_u ? nu : nv;
-        const bool forward = along_u ? p[i + 1][0] > p[i][0] : p[i + 1][1] > p[i][1];
-        for (int j = 0; j < spans; ++j) {
-            const int patch = forward ? j + 1 : spans - j;
-            const double a = forward ? 0.0 : 1.0, b = 1.0 - a;
-            if (along_u) {
-                const int pv = p[i][1] > 0 ? nv : 1;
-                const double v = p[i][1] > 0 ? 1.0 : 0.0;
-                e.uv.push_back(frt_uv_segment(a, v, b, v, patch, pv));
-            } else {
-                const int pu = p[i][0] > 0 ? nu : 1;
-                const double u = p[i][0] > 0 ? 1.0 : 0.0;
-                e.uv.push_back(frt_uv_segment(u, a, u, b, pu, patch));
-            }
-        }
+        e.uv = frt_boundary_uv(p[i], p[i + 1], nu, nv);
         edges.push_back(tmw_add_face_edge(m, f.surface, e));
     }
     f.face = tmw_add_face(m, "TOP", {4}, edges);

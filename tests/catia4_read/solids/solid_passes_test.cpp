@@ -344,3 +344,25 @@ TEST_F(SolidPassesTest, SolidesNotReadClaimTheirPiecesOrLeaveNothing)
         clear_tag_mask_cat();
     }
 }
+
+TEST_F(SolidPassesTest, SkinWhoseFaceFailsLeavesNothingAndIsCounted)
+{
+    // The second face's loop table asks for two loops of three edges where
+    // it has four: the skin is dropped, what it read forgotten, the skin
+    // claimed and the failure counted.
+    fst_model fm;
+    fm.m = frt_base_model(TMW_AIX, 1.0);
+    std::vector<int> faces = box(fm, 0);
+    fm.m.elements[size_t(faces[1])].subs[1] = tmw_words_sub(2, {2, 3, 3, 0});
+    const int skin = tmw_add_skin(fm.m, "SKINBAD", {faces[0], faces[1]}, {1, 1});
+    load(fm);
+    ASSERT_EQ(0, read_skin_gco(translator_options.model_number, 1, ids_.data(), &store_, 0, nullptr));
+    const std::string said = since();
+    EXPECT_NE(std::string::npos, said.find("for skin " + std::to_string(element(fm, skin)))) << said;
+    EXPECT_EQ(1, translator_options.read_status);
+    EXPECT_EQ(0u, live(OPENSOL).size());
+    EXPECT_EQ(0, fst_live(store_, FACE));
+    EXPECT_EQ(0, store_.num_ents);
+    EXPECT_EQ(0, ids_[size_t(element(fm, skin))]);
+    EXPECT_EQ(-1, ids_[size_t(element(fm, faces[0]))]);
+}
