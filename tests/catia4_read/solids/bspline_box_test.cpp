@@ -92,20 +92,7 @@ void bbt_model(fst_model &fm, const bbt_case &c, std::vector<double> *poly_out)
     *poly_out = poly;
     const int nu = int(c.uk.size()) - 1, nv = int(c.vk.size()) - 1;
     const double U1 = c.uk.back(), V1 = c.vk.back();
-    tmw_element top = tmw_surface_element("TOPSUR", nu, nv, frt_patches_on_knots(c.uk, c.vk, poly), m.form);
-    top.subtype = 2;
-    auto block = [&c](const std::vector<double> &k) {
-        tmw_bspline_block b{int(k.size()) + 2, 3, 3, 1, k.front(), k.back(), {}};
-        if (!c.uniform_block) {
-            b.itype = 2;
-            b.knots = {k.front(), k.front(), k.front()};
-            b.knots.insert(b.knots.end(), k.begin(), k.end());
-            b.knots.insert(b.knots.end(), {k.back(), k.back(), k.back()});
-        }
-        return b;
-    };
-    const tmw_bspline_block bu = block(c.uk), bv = block(c.vk);
-    top.subs.push_back(tmw_bspline_block_sub(bu, &bv, false, m.form));
+    tmw_element top = frt_bspline_surface_element("TOPSUR", c.uk, c.vk, c.uniform_block, poly, m.form);
     const int surface = int(m.elements.size());
     m.elements.push_back(top);
 

@@ -9,6 +9,7 @@
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 // The polynomial along U = U0 + dU t, V = V0 + dV t as one curve segment
@@ -165,6 +166,31 @@ inline std::vector<tmw_poly_segment> frt_boundary_uv(const double a[2], const do
         }
     }
     return out;
+}
+
+// The polynomial surface of the polynomial cut at the distinct knots uk x
+// vk (subtype 2) with its B-spline block: cubic in both directions, the
+// knots stored unless uniform.
+inline tmw_element frt_bspline_surface_element(const std::string &name, const std::vector<double> &uk,
+                                               const std::vector<double> &vk, bool uniform,
+                                               const std::vector<double> &poly, int form)
+{
+    tmw_element s = tmw_surface_element(name, int(uk.size()) - 1, int(vk.size()) - 1, frt_patches_on_knots(uk, vk, poly),
+                                        form);
+    s.subtype = 2;
+    auto block = [uniform](const std::vector<double> &k) {
+        tmw_bspline_block b{int(k.size()) + 2, 3, 3, 1, k.front(), k.back(), {}};
+        if (!uniform) {
+            b.itype = 2;
+            b.knots = {k.front(), k.front(), k.front()};
+            b.knots.insert(b.knots.end(), k.begin(), k.end());
+            b.knots.insert(b.knots.end(), {k.back(), k.back(), k.back()});
+        }
+        return b;
+    };
+    const tmw_bspline_block bu = block(uk), bv = block(vk);
+    s.subs.push_back(tmw_bspline_block_sub(bu, &bv, false, form));
+    return s;
 }
 
 #endif

@@ -187,22 +187,7 @@ frt_face_model frt_bspline_face(int form, double units, double scale, const frt_
     std::vector<double> poly = frt_bicubic(scale);
     f.surface = int(m.elements.size());
     const int nu = int(c.uk.size()) - 1, nv = int(c.vk.size()) - 1;
-    tmw_element s = tmw_surface_element("SUR1", nu, nv, frt_patches_on_knots(c.uk, c.vk, poly), form);
-    s.subtype = 2;
-    auto block = [&c](const std::vector<double> &k) {
-        tmw_bspline_block b{int(k.size()) + 2, 3, 3, 1, 0.0, 1.0, {}};
-        b.vdeb = k.front();
-        b.vfin = k.back();
-        if (!c.uniform_block) {
-            b.itype = 2;
-            b.knots = {k.front(), k.front(), k.front()};
-            b.knots.insert(b.knots.end(), k.begin(), k.end());
-            b.knots.insert(b.knots.end(), {k.back(), k.back(), k.back()});
-        }
-        return b;
-    };
-    const tmw_bspline_block bu = block(c.uk), bv = block(c.vk);
-    s.subs.push_back(tmw_bspline_block_sub(bu, &bv, false, form));
+    tmw_element s = frt_bspline_surface_element("SUR1", c.uk, c.vk, c.uniform_block, poly, form);
     m.elements.push_back(s);
     // Corners in knot values, and in patch parameters.
     const double U1 = c.uk.back(), V1 = c.vk.back();
