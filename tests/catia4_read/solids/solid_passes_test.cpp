@@ -366,3 +366,40 @@ TEST_F(SolidPassesTest, SkinWhoseFaceFailsLeavesNothingAndIsCounted)
     EXPECT_EQ(0, ids_[size_t(element(fm, skin))]);
     EXPECT_EQ(-1, ids_[size_t(element(fm, faces[0]))]);
 }
+
+TEST_F(SolidPassesTest, TwoSkinsTakeTheirMassPropertiesFromTheirOwnFaces)
+{
+    // Box faces of 2 x 3 x 4 carry their areas: the bottom 6, the top 6,
+    // the side y = 0 8. One skin of the bottom and top, one of the side.
+    fst_model fm;
+    fm.m = frt_base_model(TMW_AIX, 1.0);
+    std::vector<int> faces = box(fm, 0);
+    tmw_add_skin(fm.m, "SKA", {faces[0], faces[1]}, {1, 1});
+    tmw_add_skin(fm.m, "SKB", {faces[2]}, {1});
+    load(fm);
+    translator_options.mprops = 1;
+    ASSERT_EQ(0, read_skin_gco(translator_options.model_number, 1, ids_.data(), &store_, 0, nullptr));
+    const std::vector<int> open = live(OPENSOL);
+    ASSERT_EQ(2u, open.size()) << since();
+    for (int id : open) {
+        double mprops[5];
+        ASSERT_EQ(0, get_solid_mprops_attribute(e(), id, mprops));
+        const bool a = tag(id) == "SKA";
+        EXPECT_DOUBLE_EQ(a ? 12.0 : 8.0, mprops[1]) << tag(id);
+        EXPECT_DOUBLE_EQ(2.0, mprops[4]) << tag(id);  // z of the centre, both
+    }
+}
+
+TEST_F(SolidPassesTest, TranslucentSolideGivesItsFacesOpacity)
+{
+    fst_model fm;
+    fm.m = frt_base_model(TMW_AIX, 1.0);
+    tmw_add_solide(fm.m, "GLASS", 3, {spt_body(box(fm, 0))}, {tmw_face_shading_sub(true, TMW_AIX)});
+    load(fm);
+    ASSERT_EQ(0, read_solide_gco(translator_options.model_number, ids_.data(), &store_, 0, nullptr));
+    const std::vector<int> solids = live(BREPSOL);
+    ASSERT_EQ(1u, solids.size());
+    const brep *b = rec<brep>(solids[0]);
+    for (int i = 0; i < b->nfaces[0]; ++i)
+        EXPECT_TRUE(find_attribute_item(e(), b->faceid[i], 99991006, 0, 0) != nullptr) << i;
+}
