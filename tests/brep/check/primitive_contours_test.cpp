@@ -44,7 +44,8 @@ int pcf_primitive(brep_test_store &s, int kind, const std::vector<int32_t> &loop
 {
     const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const int32_t count = (int32_t)loop.size();
-    cont_def *def = build_cont_def(1, &count, loop.data(), 0, plane);
+    cont_def *def = loop.empty() ? build_cont_def(0, nullptr, nullptr, 0, plane)
+                                 : build_cont_def(1, &count, loop.data(), 0, plane);
     psol *ps = create_psol(PSOL_FULL, kind);
     if (kind == 6) {
         prswp *v = create_prswp(0);
