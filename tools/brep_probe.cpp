@@ -239,18 +239,24 @@ const char *loop_sense(const face *f, int first, int n, int wrap)
     return sum > 0 ? "anticlockwise" : sum < 0 ? "clockwise" : "flat";
 }
 
+// The face's u,v curves dropped and built again (make_face_curvelist).
+int rebuild_face_curvelist(gco_block *store, int id)
+{
+    face *f = static_cast<face *>(store->gco_data[id].entity);
+    for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
+        if (f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
+    return make_face_curvelist(store->gco_data, store->num_ents, id);
+}
+
 int stage_curvelist(gco_block *store)
 {
     int failures = 0;
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != FACE)
             continue;
-        face *f = static_cast<face *>(store->gco_data[id].entity);
-        for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-            if (f->edgecurve[k])
-                free_pcurve(&f->edgecurve[k]);
-        const int status = make_face_curvelist(store->gco_data, store->num_ents, id);
-        f = static_cast<face *>(store->gco_data[id].entity);
+        const int status = rebuild_face_curvelist(store, id);
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
         std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
         if (status != 0) {
             failures++;
@@ -377,16 +383,12 @@ int stage_edge3d(gco_block *store)
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != FACE)
             continue;
-        face *f = static_cast<face *>(store->gco_data[id].entity);
-        for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-            if (f->edgecurve[k])
-                free_pcurve(&f->edgecurve[k]);
-        if (make_face_curvelist(store->gco_data, store->num_ents, id) != 0) {
+        if (rebuild_face_curvelist(store, id) != 0) {
             std::printf("edge3d: face %d: no u,v curves\n", id);
             failures++;
             continue;
         }
-        f = static_cast<face *>(store->gco_data[id].entity);
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
         for (int k = 0, n = face_entry_count(f); k < n; k++) {
             const int eid = f->edgeptr[k];
             if (eid <= 0 || type_of(store, eid) != EDGE || !f->edgecurve[k])

@@ -53,6 +53,18 @@ bool pc_live(const gco_block *store, int id)
            store->gco_data[id].header && store->gco_data[id].entity;
 }
 
+// The pcurve of entry id replaced by the record of the type.
+void pc_replace(gco_data *e, int pos, int id, void *record, int type, const char *word, int diags)
+{
+    pcurve *pc = static_cast<pcurve *>(e->entity);
+    free_pcurve(&pc);
+    e->entity = record;
+    e->header->entity_type = (uint8_t)type;
+    if (diags)
+        progress_debug("<FEAT> : Changing curve %d gco id %d he_id %d to a %s\n", pos, id,
+                       e->he_id, word);
+}
+
 // A pcurve entry that is a line or an arc becomes one in place.
 void pc_convert(gco_block *store, int pos, int id, const pc_limits &lim, int diags)
 {
@@ -62,27 +74,16 @@ void pc_convert(gco_block *store, int pos, int id, const pc_limits &lim, int dia
     pcurve *pc = static_cast<pcurve *>(e->entity);
     string *line = nullptr;
     if (simplify_string_to_line(pc, lim.convert, &line) == 0 && line) {
-        free_pcurve(&pc);
-        e->entity = line;
-        e->header->entity_type = STRING;
-        if (diags)
-            progress_debug("<FEAT> : Changing curve %d gco id %d he_id %d to a line\n", pos, id,
-                           e->he_id);
+        pc_replace(e, pos, id, line, STRING, "line", diags);
         return;
     }
     conic *arc = nullptr;
     if (convert_pcurve_to_arc(pc, lim.convert, &arc) != 0 || !arc)
         return;
-    if (!(arc->end_angle - arc->start_angle > kSmallestArc)) {
+    if (arc->end_angle - arc->start_angle > kSmallestArc)
+        pc_replace(e, pos, id, arc, CONIC, "arc", diags);
+    else
         free_conic(&arc);
-        return;
-    }
-    free_pcurve(&pc);
-    e->entity = arc;
-    e->header->entity_type = CONIC;
-    if (diags)
-        progress_debug("<FEAT> : Changing curve %d gco id %d he_id %d to a arc\n", pos, id,
-                       e->he_id);
 }
 
 // The loop's free ends after its gaps are closed: G where it starts, H

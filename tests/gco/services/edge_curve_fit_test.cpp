@@ -50,6 +50,19 @@ pcurve *ecf_uv_curve(int degree, const std::vector<double> &uv, const std::vecto
     return create_pcurve(702, degree, n, P.data(), K.data(), origin, 0, range, 0, 0, 0, 0, 0);
 }
 
+// The point's height a along the unit axis through C and its distance rho
+// from the axis.
+void ecf_axial(const double C[3], const double A[3], const double P[3], double *a, double *rho)
+{
+    double r[3];
+    *a = 0;
+    for (int k = 0; k < 3; k++)
+        *a += (P[k] - C[k]) * A[k];
+    for (int k = 0; k < 3; k++)
+        r[k] = P[k] - C[k] - *a * A[k];
+    *rho = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+}
+
 // Distance of a point from the analytic surface of the entry, in closed
 // form (plane, cylinder, cone with its apex at the centre); Open CASCADE
 // for a psurface.
@@ -68,21 +81,14 @@ double ecf_surface_distance(gco_data *s, const double P[3])
     }
     case CYLINDER: {
         const cylinder *c = static_cast<const cylinder *>(s->entity);
-        double r[3], a = 0;
-        for (int k = 0; k < 3; k++)
-            a += (P[k] - c->centre_point[k]) * c->centre_vector[k];
-        for (int k = 0; k < 3; k++)
-            r[k] = P[k] - c->centre_point[k] - a * c->centre_vector[k];
-        return std::fabs(std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]) - c->radius);
+        double a = 0, rho = 0;
+        ecf_axial(c->centre_point, c->centre_vector, P, &a, &rho);
+        return std::fabs(rho - c->radius);
     }
     case CONE: {
         const cone *c = static_cast<const cone *>(s->entity);
-        double r[3], a = 0;
-        for (int k = 0; k < 3; k++)
-            a += (P[k] - c->centre_point[k]) * c->centre_vector[k];
-        for (int k = 0; k < 3; k++)
-            r[k] = P[k] - c->centre_point[k] - a * c->centre_vector[k];
-        const double rho = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+        double a = 0, rho = 0;
+        ecf_axial(c->centre_point, c->centre_vector, P, &a, &rho);
         return std::fabs(rho * std::cos(c->cone_angle) - a * std::sin(c->cone_angle));
     }
 #ifdef QX_HAVE_OCCT
