@@ -7,10 +7,6 @@
 struct gco_data;
 struct ogl_fsurf;
 
-// Facets the face into the record's points (with their u,v) and
-// triangles. 0; non-zero on errors (what was made is kept).
-int create_ogl_face_facets(gco_data *entries, int face_id, ogl_fsurf *fsurf);
-
 // The fine facets of the face, and the coarse ones on a grid of at most 3
 // values a direction. 0; -1 with both records empty.
 int create_ogl_face_facets2(gco_data *entries, int face_id, ogl_fsurf *fine, ogl_fsurf *coarse);
