@@ -115,6 +115,7 @@
 #include "brep/facets/edge_points.h"
 #include "brep/facets/edge_segments.h"
 #include "brep/facets/face_facets.h"
+#include "brep/facets/face_facetter.h"
 #include "brep/facets/face_boundary.h"
 #include "brep/facets/facet_records.h"
 #include "brep/facets/facet_trace.h"
@@ -620,57 +621,13 @@ int stage_crossings(gco_block *store)
 }
 
 // The grid nodes evaluated on the surface and the cells with their
-// triangles' normals (a degenerate triangle takes the other's normal).
+// triangles' normals, as the face facetter makes them.
 bool probe_grid_arrays(gco_block *store, const ogl_face &f, std::vector<grid_node> &nodes,
                        std::vector<grid_cell> &cells)
 {
-    const int nu = f.nuvals, nv = f.nvvals;
-    nodes.resize(size_t(nu) * nv);
-    for (int i = 0; i < nu; i++)
-        for (int j = 0; j < nv; j++) {
-            grid_node &n = nodes[size_t(i) * nv + j];
-            n.u = f.uvals[i];
-            n.v = f.vvals[j];
-            const double uv[2] = {n.u, n.v};
-            if (eval_gco_surface(store->gco_data, f.surfid, 1, uv, n.xyz) != 0)
-                return false;
-        }
-    auto unit_cross = [](const double *a, const double *b, double *out) {
-        out[0] = a[1] * b[2] - a[2] * b[1];
-        out[1] = a[2] * b[0] - a[0] * b[2];
-        out[2] = a[0] * b[1] - a[1] * b[0];
-        const double l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-        for (int q = 0; l > 1e-12 && q < 3; q++)
-            out[q] /= l;
-        return l > 1e-12;
-    };
-    for (int i = 0; i + 1 < nu; i++)
-        for (int j = 0; j + 1 < nv; j++) {
-            grid_cell c{};
-            const double *P00 = nodes[size_t(i) * nv + j].xyz, *P10 = nodes[size_t(i + 1) * nv + j].xyz;
-            const double *P11 = nodes[size_t(i + 1) * nv + j + 1].xyz, *P01 = nodes[size_t(i) * nv + j + 1].xyz;
-            c.u = f.uvals[i];
-            c.du = f.uvals[i + 1] - f.uvals[i];
-            c.v = f.vvals[j];
-            c.dv = f.vvals[j + 1] - f.vvals[j];
-            for (int q = 0; q < 3; q++) {
-                c.p00[q] = P00[q];
-                c.p10_p00[q] = P10[q] - P00[q];
-                c.p11_p10[q] = P11[q] - P10[q];
-                c.p11_p01[q] = P11[q] - P01[q];
-                c.p01_p00[q] = P01[q] - P00[q];
-            }
-            const bool low = unit_cross(c.p10_p00, c.p11_p10, c.lower_normal);
-            const bool up = unit_cross(c.p11_p01, c.p01_p00, c.upper_normal);
-            for (int q = 0; q < 3; q++) {
-                if (!low && up)
-                    c.lower_normal[q] = c.upper_normal[q];
-                if (!up && low)
-                    c.upper_normal[q] = c.lower_normal[q];
-            }
-            cells.push_back(c);
-        }
-    return true;
+    nodes.resize(size_t(f.nuvals) * f.nvvals);
+    cells.resize(size_t(f.nuvals - 1) * (f.nvvals - 1));
+    return eval_fsurf_grid(store->gco_data, &f, nodes.data(), cells.data()) == 0;
 }
 
 int stage_trace(gco_block *store)
