@@ -18,4 +18,11 @@ struct ogl_fsurf;
 // initialised or facetted at all (fsurf empty).
 int create_ogl_face_facets(gco_data *entries, int face_id, ogl_fsurf *fsurf);
 
+// The fine facets of the face and the coarse ones, each part facetted again
+// on its grid cut to 3 values in each direction of more than 4 (the same
+// grid where the preparation made the surface a surface of revolution).
+// Both records come in empty. 0; -2 when some parts failed (what was made
+// is kept); -1 as for create_ogl_face_facets, both records empty.
+int create_ogl_face_facets2(gco_data *entries, int face_id, ogl_fsurf *fine, ogl_fsurf *coarse);
+
 #endif

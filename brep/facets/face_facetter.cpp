@@ -350,8 +350,11 @@ void clamp_boundary_to_surface_box(int udeg, int vdeg, const double box[4], doub
 int create_fsurf_grid(gco_data *entries, int record, ogl_face *records, double tol)
 {
     ogl_face &r = records[record];
-    if (r.surftype != PLANE)
-        return create_fsurf_grid_by_type(entries, record, records, tol);
+    if (r.surftype != PLANE) {
+        if (create_fsurf_grid_by_type(entries, record, records, tol) != 0)
+            return -1;
+        return r.nuvals >= 2 && r.nvvals >= 2 ? refine_fsurf_grid(entries, &r, tol) : 0;
+    }
     const int total = [&] {
         int n = 0;
         for (int d = 0; d < r.ndom; d++)
@@ -455,8 +458,7 @@ int create_ogl_fsurf(gco_data *entries, ogl_face face, int record, const ogl_edg
     w.face = &face;
     if (face.nuvals == 0) {
         w.own_grid = true;
-        if (create_fsurf_grid(entries, 0, &face, tol) != 0 || face.nuvals < 2 || face.nvvals < 2 ||
-            refine_fsurf_grid(entries, &face, tol) != 0) {
+        if (create_fsurf_grid(entries, 0, &face, tol) != 0 || face.nuvals < 2 || face.nvvals < 2) {
             progress_error("Failure to create facet definition for base surface\n");
             return -1;
         }

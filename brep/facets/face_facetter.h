@@ -22,7 +22,8 @@ int create_ogl_fsurf(gco_data *entries, ogl_face face, int record, const ogl_edg
 
 // The grid of records[record]: a plane gets 2 x 2 values over its face's
 // u,v box widened by 1 % of each width at both ends; every other surface
-// goes to its grid by type. 0 or -1.
+// goes to its grid by type, and cells whose triangles stray from the
+// surface by more than tol get their middles added. 0 or -1.
 int create_fsurf_grid(gco_data *entries, int record, ogl_face *records, double tol);
 
 // Points and u,v points for capacity points, no facets. 0, or -1 after the

@@ -246,4 +246,43 @@ TEST_F(FaceFacets, TheStoreIsUntouchedAndRefusalsLeaveTheRecord)
     EXPECT_EQ(r.nfacets, 0);
 }
 
+// The fine and coarse facets of one face: a surface that the preparation
+// makes a surface of revolution keeps its grid for both; any other has its
+// grid cut to 3 values a direction, so fewer triangles over the same face,
+// turned the same way.
+TEST_F(FaceFacets, CoarseFacetsKeepOrThinTheGrid)
+{
+    struct coarse_case {
+        const char *name;
+        bool same_grid;
+    } cases[] = {{"cyl_patch", true}, {"torus_patch", true}, {"psurf_trimmed", false}};
+    for (const coarse_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        facet_fixture_store s(c.name);
+        const int face_id = face_facet_first_face(&s.block);
+        ogl_fsurf fine, coarse, single;
+        init_ogl_fsurf(&single);
+        ProgressCapture log;
+        ASSERT_EQ(create_ogl_face_facets2(s.block.gco_data, face_id, &fine, &coarse), 0) << log.text();
+        ASSERT_EQ(create_ogl_face_facets(s.block.gco_data, face_id, &single), 0);
+        EXPECT_EQ(fine.nfacets, single.nfacets);
+        if (c.same_grid)
+            EXPECT_EQ(coarse.nfacets, fine.nfacets);
+        else
+            EXPECT_LT(coarse.nfacets, fine.nfacets);
+        facetted_face_measures mf, mc;
+        measure_facetted_face(&s.block, face_id, fine, mf);
+        measure_facetted_face(&s.block, face_id, coarse, mc);
+        EXPECT_EQ(mc.against, 0);
+        EXPECT_EQ(mc.normals_against, 0);
+        EXPECT_NEAR(mc.area, mf.area, 0.02 * mf.area);
+        free_ogl_fsurf(&fine);
+        free_ogl_fsurf(&coarse);
+        free_ogl_fsurf(&single);
+    }
+    ogl_fsurf fine, coarse;
+    facet_fixture_store s("box");
+    EXPECT_EQ(create_ogl_face_facets2(s.block.gco_data, 0, &fine, &coarse), -1);
+}
+
 } // namespace
