@@ -231,51 +231,98 @@ void snap_boundary_to_edge_curves(gco_data *entries, const ogl_face &face, const
 // of the iso curves, and a surface twisted between straight iso lines (a
 // bilinear patch) would otherwise keep cells far off it. 0, or -1 when the
 // surface cannot be evaluated or memory runs out.
+// The grid's nodes on the surface (xyz, node by node) and the cells with
+// a triangle whose centroid lies further than tol from the surface; the
+// largest such distance. 0 or -1.
+int measure_fsurf_grid(gco_data *entries, const ogl_face *face, double tol, std::vector<double> &xyz,
+                       std::vector<int> &offending, double *worst)
+{
+    const int nu = face->nuvals, nv = face->nvvals;
+    const size_t cells = size_t(nu - 1) * size_t(nv - 1);
+    std::vector<double> uv(2 * (size_t(nu) * nv + 2 * cells));
+    xyz.assign(3 * (size_t(nu) * nv + 2 * cells), 0.0);
+    offending.clear();
+    *worst = 0.0;
+    size_t at = 0;
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++, at++) {
+            uv[2 * at] = face->uvals[i];
+            uv[2 * at + 1] = face->vvals[j];
+        }
+    for (int i = 0; i + 1 < nu; i++)
+        for (int j = 0; j + 1 < nv; j++)
+            for (int t = 0; t < 2; t++, at++) {
+                const double du = face->uvals[i + 1] - face->uvals[i], dv = face->vvals[j + 1] - face->vvals[j];
+                uv[2 * at] = face->uvals[i] + (t == 0 ? 2.0 : 1.0) * du / 3;
+                uv[2 * at + 1] = face->vvals[j] + (t == 0 ? 1.0 : 2.0) * dv / 3;
+            }
+    if (eval_gco_surface(entries, face->surfid, int(at), uv.data(), xyz.data()) != 0)
+        return -1;
+    at = size_t(nu) * nv;
+    for (int i = 0; i + 1 < nu; i++)
+        for (int j = 0; j + 1 < nv; j++)
+            for (int t = 0; t < 2; t++, at++) {
+                // Lower triangle P00 P10 P11, upper P00 P11 P01.
+                const int n0 = i * nv + j, n1 = t == 0 ? (i + 1) * nv + j : (i + 1) * nv + j + 1,
+                          n2 = t == 0 ? (i + 1) * nv + j + 1 : i * nv + j + 1;
+                double d2 = 0.0;
+                for (int q = 0; q < 3; q++) {
+                    const double c = (xyz[3 * size_t(n0) + q] + xyz[3 * size_t(n1) + q] + xyz[3 * size_t(n2) + q]) / 3;
+                    d2 += (c - xyz[3 * at + q]) * (c - xyz[3 * at + q]);
+                }
+                *worst = std::max(*worst, std::sqrt(d2));
+                if (d2 > tol * tol)
+                    offending.push_back(i * nv + j);
+            }
+    return 0;
+}
+
 int refine_fsurf_grid(gco_data *entries, ogl_face *face, double tol)
 {
     const long long most = 1LL << 18;  // nodes; beyond that the grid stays as it is
+    std::vector<double> xyz;
+    std::vector<int> offending;  // cells (i nv + j) with a triangle off the surface
     for (int round = 0; round < 6; round++) {
         const int nu = face->nuvals, nv = face->nvvals;
         if ((long long)nu * nv > most / 4)
             return 0;
-        const size_t cells = size_t(nu - 1) * size_t(nv - 1);
-        std::vector<double> uv(2 * (size_t(nu) * nv + 2 * cells)), xyz(3 * (size_t(nu) * nv + 2 * cells));
-        size_t at = 0;
-        for (int i = 0; i < nu; i++)
-            for (int j = 0; j < nv; j++, at++) {
-                uv[2 * at] = face->uvals[i];
-                uv[2 * at + 1] = face->vvals[j];
-            }
-        for (int i = 0; i + 1 < nu; i++)
-            for (int j = 0; j + 1 < nv; j++)
-                for (int t = 0; t < 2; t++, at++) {
-                    const double du = face->uvals[i + 1] - face->uvals[i], dv = face->vvals[j + 1] - face->vvals[j];
-                    uv[2 * at] = face->uvals[i] + (t == 0 ? 2.0 : 1.0) * du / 3;
-                    uv[2 * at + 1] = face->vvals[j] + (t == 0 ? 1.0 : 2.0) * dv / 3;
-                }
-        if (eval_gco_surface(entries, face->surfid, int(at), uv.data(), xyz.data()) != 0)
+        double worst = 0.0;
+        if (measure_fsurf_grid(entries, face, tol, xyz, offending, &worst) != 0)
             return -1;
         std::vector<char> split_u(size_t(nu - 1), 0), split_v(size_t(nv - 1), 0);
-        bool any = false;
-        at = size_t(nu) * nv;
-        for (int i = 0; i + 1 < nu; i++)
-            for (int j = 0; j + 1 < nv; j++)
-                for (int t = 0; t < 2; t++, at++) {
-                    // Lower triangle P00 P10 P11, upper P00 P11 P01.
-                    const int n0 = i * nv + j, n1 = t == 0 ? (i + 1) * nv + j : (i + 1) * nv + j + 1,
-                              n2 = t == 0 ? (i + 1) * nv + j + 1 : i * nv + j + 1;
-                    double d2 = 0.0;
-                    for (int q = 0; q < 3; q++) {
-                        const double c = (xyz[3 * size_t(n0) + q] + xyz[3 * size_t(n1) + q] + xyz[3 * size_t(n2) + q]) / 3;
-                        d2 += (c - xyz[3 * at + q]) * (c - xyz[3 * at + q]);
-                    }
-                    if (d2 > tol * tol) {
-                        split_u[size_t(i)] = split_v[size_t(j)] = 1;
-                        any = true;
-                    }
-                }
+        const bool any = !offending.empty();
         if (!any)
             return 0;
+        // Each offending cell is split across the direction whose side sags
+        // more, or both ways when neither side sags (a twist).
+        std::sort(offending.begin(), offending.end());
+        offending.erase(std::unique(offending.begin(), offending.end()), offending.end());
+        std::vector<double> mid_uv(4 * offending.size()), mid_xyz(6 * offending.size());
+        for (size_t k = 0; k < offending.size(); k++) {
+            const int i = offending[k] / nv, j = offending[k] % nv;
+            const double um = 0.5 * (face->uvals[i] + face->uvals[i + 1]), vm = 0.5 * (face->vvals[j] + face->vvals[j + 1]);
+            const double at_uv[4] = {um, face->vvals[j], face->uvals[i], vm};
+            std::copy(at_uv, at_uv + 4, mid_uv.begin() + 4 * long(k));
+        }
+        if (eval_gco_surface(entries, face->surfid, int(2 * offending.size()), mid_uv.data(), mid_xyz.data()) != 0)
+            return -1;
+        for (size_t k = 0; k < offending.size(); k++) {
+            const int i = offending[k] / nv, j = offending[k] % nv;
+            const double *p00 = &xyz[3 * size_t(i * nv + j)], *p10 = &xyz[3 * size_t((i + 1) * nv + j)],
+                         *p01 = &xyz[3 * size_t(i * nv + j + 1)];
+            double su = 0.0, sv = 0.0;
+            for (int q = 0; q < 3; q++) {
+                su += std::pow(0.5 * (p00[q] + p10[q]) - mid_xyz[6 * k + q], 2);
+                sv += std::pow(0.5 * (p00[q] + p01[q]) - mid_xyz[6 * k + 3 + q], 2);
+            }
+            su = std::sqrt(su);
+            sv = std::sqrt(sv);
+            const bool twist = su < 0.25 * tol && sv < 0.25 * tol;
+            if (twist || su >= 0.5 * sv)
+                split_u[size_t(i)] = 1;
+            if (twist || sv >= 0.5 * su)
+                split_v[size_t(j)] = 1;
+        }
         double *vals[2] = {face->uvals, face->vvals};
         const int counts[2] = {nu, nv};
         const std::vector<char> *splits[2] = {&split_u, &split_v};
@@ -353,7 +400,19 @@ int create_fsurf_grid(gco_data *entries, int record, ogl_face *records, double t
     if (r.surftype != PLANE) {
         if (create_fsurf_grid_by_type(entries, record, records, tol) != 0)
             return -1;
-        return r.nuvals >= 2 && r.nvvals >= 2 ? refine_fsurf_grid(entries, &r, tol) : 0;
+        if (r.nuvals < 2 || r.nvvals < 2)
+            return 0;
+        // Iso curves within tol still leave a doubly curved surface further
+        // off at the cells' middles: such a grid is made again at the
+        // tolerance that brings its worst triangle within tol (chords shrink
+        // with the square of their length), then refined where need be.
+        std::vector<double> xyz;
+        std::vector<int> offending;
+        double worst = 0.0;
+        if (r.surftype != PSURFACE && measure_fsurf_grid(entries, &r, tol, xyz, offending, &worst) == 0 &&
+            worst > tol && create_fsurf_grid_by_type(entries, record, records, tol * tol / worst) != 0)
+            return -1;
+        return refine_fsurf_grid(entries, &r, tol);
     }
     const int total = [&] {
         int n = 0;
