@@ -19,6 +19,7 @@
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
 #include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Pln.hxx>
@@ -87,8 +88,10 @@ double occt_bench_centroid_deviation(occt_bench_face *f)
     const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(f->face, where);
     if (t.IsNull())
         return -1;
+    double u0, u1, v0, v1;
+    BRepTools::UVBounds(f->face, u0, u1, v0, v1);
     GeomAPI_ProjectPointOnSurf project;
-    project.Init(BRep_Tool::Surface(f->face), 1e-10);
+    project.Init(BRep_Tool::Surface(f->face), u0, u1, v0, v1, 1e-10);
     double worst = 0;
     for (int k = 1; k <= t->NbTriangles(); k++) {
         int a, b, c;
