@@ -1,7 +1,11 @@
 // The facet block of the GCO dump file for a store of 1,000 whole surfaces
 // (bicubic patches, each gridded, evaluated and cut into a fine and a
-// coarse record): items per second.
+// coarse record): items per second; and for a prism of 1,000 planar faces
+// (each face extracted, prepared and facetted fine and coarse): faces per
+// second.
 #include <benchmark/benchmark.h>
+
+#include "bench/prism_solid.h"
 
 #include <cmath>
 #include <vector>
@@ -58,5 +62,35 @@ void BM_FacetBlockOfSurfaces(benchmark::State &state)
     free_gco_block(&store);
 }
 BENCHMARK(BM_FacetBlockOfSurfaces)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A store of one prism of 1,000 planar faces: every face extracted,
+// prepared, initialised and facetted twice (fine and coarse).
+void BM_FacetBlockOfFaces(benchmark::State &state)
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    translator_options.surf_facet_tol = 0.01;
+    g_run_log.progress_file = nullptr;
+    gco_block store{};
+    init_gco_block(&store, 1);
+    const int faces = int(state.range(0));
+    if (make_prism(store, faces - 2) < 0) {
+        state.SkipWithError("prism not made");
+        free_gco_block(&store);
+        return;
+    }
+    int records = 0;
+    for (auto _ : state) {
+        ogl_fsurf **surfaces = nullptr;
+        int length = 0;
+        build_ogl_fsurfs_block(&store, &surfaces, &length);
+        records = length;
+        free_read_facet_block(&surfaces, length);
+    }
+    state.counters["records"] = records;
+    state.counters["faces_per_s"] = benchmark::Counter(double(faces) * state.iterations(), benchmark::Counter::kIsRate);
+    free_gco_block(&store);
+}
+BENCHMARK(BM_FacetBlockOfFaces)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
