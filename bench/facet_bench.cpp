@@ -73,6 +73,16 @@ double facet_bench_deviation(facet_bench_face &f, const ogl_fsurf &r)
     return worst;
 }
 
+void set_facet_bench_counters(benchmark::State &state, long triangles, long done, double worst, double tol)
+{
+    state.counters["triangles"] = double(triangles);
+    state.counters["triangles_per_s"] = benchmark::Counter(double(triangles) * state.iterations(),
+                                                           benchmark::Counter::kIsRate);
+    state.counters["faces_per_s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+    state.counters["centroid_deviation"] = worst;
+    state.counters["tolerance"] = tol;
+}
+
 void BM_FacetFacesOurs(benchmark::State &state)
 {
     const double tol = facet_bench_tolerance(state.range(1));
@@ -104,12 +114,7 @@ void BM_FacetFacesOurs(benchmark::State &state)
         free_ogl_fsurf(&r);
         free_gco_block(&f.block);
     }
-    state.counters["triangles"] = double(triangles);
-    state.counters["triangles_per_s"] = benchmark::Counter(double(triangles) * state.iterations(),
-                                                           benchmark::Counter::kIsRate);
-    state.counters["faces_per_s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
-    state.counters["centroid_deviation"] = worst;
-    state.counters["tolerance"] = tol;
+    set_facet_bench_counters(state, triangles, done, worst, tol);
 }
 BENCHMARK(BM_FacetFacesOurs)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
@@ -135,12 +140,7 @@ void BM_FacetFacesOcct(benchmark::State &state)
         worst = std::max(worst, occt_bench_centroid_deviation(f));
         free_occt_bench_face(f);
     }
-    state.counters["triangles"] = double(triangles);
-    state.counters["triangles_per_s"] = benchmark::Counter(double(triangles) * state.iterations(),
-                                                           benchmark::Counter::kIsRate);
-    state.counters["faces_per_s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
-    state.counters["centroid_deviation"] = worst;
-    state.counters["tolerance"] = tol;
+    set_facet_bench_counters(state, triangles, done, worst, tol);
 }
 BENCHMARK(BM_FacetFacesOcct)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 #endif

@@ -52,10 +52,13 @@ int settle_face_facet_tolerance(int face_id)
     return -1;
 }
 
-// The face copied into the work's store, prepared and initialised; the
-// surface's type before and after preparation. 0 or -1.
+// The tolerance settled, then the face copied into the work's store,
+// prepared and initialised; the surface's type before and after
+// preparation. 0 or -1.
 int init_face_facet_work(gco_data *entries, int face_id, face_facet_work &w, int *type_before, int *type_after)
 {
+    if (settle_face_facet_tolerance(face_id) != 0)
+        return -1;
     int solid = -1;
     if (extract_face_block(entries, face_id, 0, &w.store, &solid) != 0)
         return -1;
@@ -120,8 +123,6 @@ int create_ogl_face_facets(gco_data *entries, int face_id, ogl_fsurf *fsurf)
         return -1;
     init_ogl_fsurf(fsurf);
     // Extraction, preparation and initialisation read the tolerance too.
-    if (settle_face_facet_tolerance(face_id) != 0)
-        return -1;
     face_facet_work w;
     int before = 0, after = 0;
     if (init_face_facet_work(entries, face_id, w, &before, &after) != 0)
@@ -143,8 +144,6 @@ int create_ogl_face_facets2(gco_data *entries, int face_id, ogl_fsurf *fine, ogl
         return -1;
     init_ogl_fsurf(fine);
     init_ogl_fsurf(coarse);
-    if (settle_face_facet_tolerance(face_id) != 0)
-        return -1;
     face_facet_work w;
     int before = 0, after = 0;
     if (init_face_facet_work(entries, face_id, w, &before, &after) != 0)
