@@ -1,12 +1,15 @@
 // Single-face extraction: the copy is a sound one-face open solid in the
 // target with fresh ids and the source's he_ids; a one-edge loop gets one
-// vertex listing its edge once, a vertex loop a copied vertex; faces that
+// vertex listing its edge once, a vertex loop a copied vertex, a seam used
+// twice one edge whose ends the circles share; faces that
 // are no face, or not in their solid, are refused with nothing made. And
 // the link check of a solid: sound, a face that names another solid, an
 // entry that is no face, an edge missing from its vertex.
 #include "brep/facets/face_extraction.h"
 #include "brep/facets/solid_topology_check.h"
 #include "gco/records/loop_slots.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/store.h"
 #include "tests/brep/facets/facet_solid_records.h"
@@ -78,6 +81,71 @@ TEST_F(FaceExtraction, CopiesAreSoundOneFaceSolids)
         for (int id = 0; id < t.block.num_ents; id++)
             EXPECT_EQ(t.block.gco_data[id].tg_id, -1);
     }
+}
+
+int extraction_entry(gco_block &s, int type, void *record)
+{
+    const int id = add_gco_entry(&s);
+    s.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 3, 'm', 'y', 'y', type == OPENSOL ? 'n' : 'g');
+    s.gco_data[id].entity = record;
+    s.gco_data[id].he_id = 100 + id;
+    return id;
+}
+
+// A cylinder band cut open along a seam line that its one loop runs up and
+// back down: bottom circle, seam, top circle backwards, seam backwards.
+TEST_F(FaceExtraction, ASeamUsedTwiceIsOneEdgeSharingItsEnds)
+{
+    extraction_target source;
+    gco_block &s = source.block;
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1}, p0[3] = {5, 0, 0}, p1[3] = {5, 0, 4};
+    const int solid = extraction_entry(s, OPENSOL, nullptr);
+    const int surface = extraction_entry(s, CYLINDER, create_cylinder(3000, 5.0, o, x, z));
+    const int v0 = extraction_entry(s, VERTEX, create_vertex(2300, p0, solid, 0, nullptr));
+    const int v1 = extraction_entry(s, VERTEX, create_vertex(2300, p1, solid, 0, nullptr));
+    auto edge_of = [&](int a, int b) {
+        const double *pa = a == v0 ? p0 : p1, *pb = b == v0 ? p0 : p1;
+        const int c = extraction_entry(s, STRING, create_string(302, pa[0], pa[1], pa[2], pb[0], pb[1], pb[2], 304));
+        const int32_t faces[2] = {solid + 10, solid + 10}, ends[2] = {a, b};
+        return extraction_entry(s, EDGE, create_edge(2200, c, 2, faces, ends));
+    };
+    const int bottom = edge_of(v0, v0), seam = edge_of(v0, v1), top = edge_of(v1, v1);
+    face *f = create_face(2100, solid, surface, 1, 4, 1);
+    f->nedges[0] = 4;
+    const int ids[4] = {bottom, seam, top, seam}, dirs[4] = {1, 1, -1, -1};
+    for (int k = 0; k < 4; k++) {
+        f->edgeptr[k] = ids[k];
+        f->direction[k] = dirs[k];
+    }
+    const int face_id = extraction_entry(s, FACE, f);
+    ASSERT_EQ(face_id, solid + 10);
+    const int32_t one = 1, list[1] = {face_id};
+    s.gco_data[solid].entity = create_bsolid(2400, 1, 1, &one, list);
+
+    extraction_target t;
+    ProgressCapture log;
+    int copy = -1;
+    ASSERT_EQ(extract_face_block(s.gco_data, face_id, 0, &t.block, &copy), 0) << log.text();
+    EXPECT_EQ(check_solid_topology(t.block.gco_data, copy), 0) << log.text();
+    const face *nf = static_cast<const face *>(t.block.gco_data[copy + 1].entity);
+    EXPECT_EQ(nf->edgeptr[1], nf->edgeptr[3]);
+    const edge *ns = static_cast<const edge *>(t.block.gco_data[nf->edgeptr[1]].entity);
+    EXPECT_EQ(ns->nface, 2);
+    EXPECT_EQ(ns->faceid[0], copy + 1);
+    EXPECT_EQ(ns->faceid[1], copy + 1);
+    const edge *nb = static_cast<const edge *>(t.block.gco_data[nf->edgeptr[0]].entity);
+    const edge *nt = static_cast<const edge *>(t.block.gco_data[nf->edgeptr[2]].entity);
+    // The seam's ends are the circles' vertices, one at each end.
+    EXPECT_EQ(ns->vertid[0], nb->vertid[0]);
+    EXPECT_EQ(ns->vertid[0], nb->vertid[1]);
+    EXPECT_EQ(ns->vertid[1], nt->vertid[0]);
+    EXPECT_EQ(ns->vertid[1], nt->vertid[1]);
+    EXPECT_NE(ns->vertid[0], ns->vertid[1]);
+    int vertices = 0;
+    for (int id = 0; id < t.block.num_ents; id++)
+        vertices += facet_fixture_is(&t.block, id, VERTEX);
+    EXPECT_EQ(vertices, 2);
+    EXPECT_EQ(t.block.gco_data[ns->vertid[1]].he_id, s.gco_data[v1].he_id);
 }
 
 TEST_F(FaceExtraction, FacesOutsideTheirSolidAreRefusedWithNothingMade)
