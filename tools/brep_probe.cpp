@@ -179,8 +179,7 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges edge3d facet dump FILE text|binary
-");
+                         "          trace faceshape check simplify_edges edge3d facet dump FILE text|binary\n");
 }
 
 bool live(const gco_block *s, int id)
