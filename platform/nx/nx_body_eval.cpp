@@ -1,7 +1,8 @@
-// Evaluation of the edges of kernel bodies for the NX evaluators: an
-// edge's parameter range and points are those of its curve in the
-// modelling library's shape of the body, the parameters the kernel's
-// closest point answers in.
+// Evaluation of the edges and faces of kernel bodies for the NX
+// evaluators: an edge's parameter range and points are those of its curve
+// in the modelling library's shape of the body, the parameters the kernel's
+// closest point answers in; a face answers its nearest point within its
+// boundary.
 #include "platform/nx/nx_body.h"
 
 #include "platform/kernel/kernel_occt.h"
@@ -9,6 +10,8 @@
 #include "platform/kernel/ki_mend.h"
 #include "platform/kernel/ki_session.h"
 
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
 
 namespace {
@@ -27,9 +30,38 @@ bool edge_shape(int ps_edge, TopoDS_Edge *out) {
   return !out->IsNull();
 }
 
+// The shape of a kernel face; false when it has none.
+bool face_shape(int ps_face, TopoDS_Face *out) {
+  const kernel::TagEntry *e = kernel::live(ps_face);
+  if (e == nullptr || e->cls != KI_class_face) return false;
+  kernel::Body *body = nullptr;
+  if (kernel::find_body("UF_EVAL_initialize", e->body, &body) != 0) return false;
+  const kernel::BodyShape *shape = nullptr;
+  kernel::BuildFault fault;
+  if (kernel::body_shape("UF_EVAL_initialize", *body, &shape, &fault) != 0) return false;
+  if (e->index < 0 || (size_t)e->index >= shape->faces.size()) return false;
+  *out = shape->faces[(size_t)e->index];
+  return !out->IsNull();
+}
+
 } // namespace
 
 namespace nx {
+
+int face_closest_point(int ps_face, const double point[3], double uv[2], double closest[3]) {
+  TopoDS_Face face;
+  if (!face_shape(ps_face, &face)) return NX_ERR_BAD_TAG;
+  TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(gp_Pnt(point[0], point[1], point[2]));
+  BRepExtrema_DistShapeShape dist(from, face);
+  if (!dist.IsDone() || dist.NbSolution() < 1) return NX_ERR_BAD_GEOMETRY;
+  gp_Pnt p = dist.PointOnShape2(1);
+  closest[0] = p.X();
+  closest[1] = p.Y();
+  closest[2] = p.Z();
+  uv[0] = uv[1] = 0.0;
+  if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace) dist.ParOnFaceS2(1, uv[0], uv[1]);
+  return 0;
+}
 
 int edge_limits(int ps_edge, double limits[2]) {
   TopoDS_Edge edge;
