@@ -24,6 +24,8 @@ struct bsolid_summary_node {
 // The list's first node (null when empty), and its emptying at a run's start.
 bsolid_summary_node *bsolid_summary_list(void);
 void clear_bsolid_summary(void);
+// Appends a node {0, he_id, gco_id, 0, 0}; null without memory.
+bsolid_summary_node *append_bsolid_summary(int he_id, int gco_id);
 
 // Writes solid entry `index` (types 26, 28, 29, 30) into the open part;
 // *tag_out the first imported body that is alive. 0, or -1 on failure.

@@ -297,6 +297,35 @@ TEST_F(SolidConverter, SharedStoreFileServesPrimitives)
     EXPECT_TRUE(temp_files().empty());
 }
 
+// The user's processor gets the transmit file and its output is imported;
+// a split transmit file is taken from its first part.
+TEST_F(SolidConverter, UserProcessorAndSplitFiles)
+{
+    int solid = brep_solid(nullptr);
+    fs::path proc = bin_ / "processor";
+    {
+        std::ofstream out(proc);
+        out << "#!/bin/sh\ncp \"$1\" \"$2\"\necho \"$1 $2\" > \"" << (dir_ / "proc.txt").string() << "\"\n";
+    }
+    fs::permissions(proc, fs::perms::owner_all);
+    scoped_env ge("QXC_GE_PROC", proc.string());
+    scoped_env xmt("FAKE_SOLIDCONV_XMT", transmit(1));
+    tag_t tag = NULL_TAG;
+    ASSERT_EQ(0, wr_solid_ug(store_.gco_data, store_.num_ents, solid, &tag)) << progress();
+    EXPECT_NE(std::string::npos, progress().find("INFO : User processed ParaSolid file will be imported to NX"));
+    std::string words = scv_read(dir_ / "proc.txt");
+    EXPECT_NE(std::string::npos, words.find(".xmt_txt ")) << words;
+    EXPECT_NE(std::string::npos, words.find("_ge.xmt_txt")) << words;
+    EXPECT_TRUE(temp_files().empty());
+    {
+        scoped_env split("FAKE_SOLIDCONV_SPLIT", "1");
+        unsetenv("QXC_GE_PROC");
+        ASSERT_EQ(0, wr_solid_ug(store_.gco_data, store_.num_ents, solid, &tag)) << progress();
+        EXPECT_NE(std::string::npos, progress().find("INFO : ParaSolid split file ("));
+        EXPECT_TRUE(temp_files().empty());
+    }
+}
+
 TEST_F(SolidConverter, ExitCodeTexts)
 {
     struct {
