@@ -38,25 +38,6 @@ int type_of(const gco_data *entries, int id)
 
 bool inches(void) { return std::fabs(translator_options.units_factor - 25.4) <= 0.1; }
 
-// Volume, area and the moments of the centroid, summed.
-struct prop_sum {
-    double volume = 0, area = 0, moment[3] = {0, 0, 0};
-    void add(const double v[5])
-    {
-        volume += v[0];
-        area += v[1];
-        for (int k = 0; k < 3; k++)
-            moment[k] += v[0] * v[2 + k];
-    }
-    void put(double out[5]) const
-    {
-        out[0] = volume;
-        out[1] = area;
-        for (int k = 0; k < 3; k++)
-            out[2 + k] = volume > 0 ? moment[k] / volume : 0.0;
-    }
-};
-
 // The five values of attribute `code` on an entry: 1 found, 0 without the
 // attribute, -1 when its values cannot be read.
 int props_of(gco_data *entries, int id, int code, double v[5])
@@ -69,7 +50,7 @@ int props_of(gco_data *entries, int id, int code, double v[5])
     return 1;
 }
 
-void detail_sum(gco_data *entries, int detail_id, int code, bool dittos, int depth, prop_sum *s);
+void detail_sum(gco_data *entries, int detail_id, int code, bool dittos, int depth, mass_prop_sums *s);
 
 void ditto_sum(gco_data *entries, int ditto_id, int code, int depth, double out[5])
 {
@@ -78,7 +59,7 @@ void ditto_sum(gco_data *entries, int ditto_id, int code, int depth, double out[
     const ditto *d = static_cast<const ditto *>(entries[ditto_id].entity);
     if (!d || depth > MAX_NESTING || type_of(entries, d->detail_id) != DETAIL)
         return;
-    prop_sum inner;
+    mass_prop_sums inner;
     detail_sum(entries, d->detail_id, code, true, depth + 1, &inner);
     double v[5];
     inner.put(v);
@@ -89,7 +70,7 @@ void ditto_sum(gco_data *entries, int ditto_id, int code, int depth, double out[
                                                    v[4] * d->matrix[2][j]);
 }
 
-void detail_sum(gco_data *entries, int detail_id, int code, bool dittos, int depth, prop_sum *s)
+void detail_sum(gco_data *entries, int detail_id, int code, bool dittos, int depth, mass_prop_sums *s)
 {
     const detail *dt = static_cast<const detail *>(entries[detail_id].entity);
     for (int k = 0; dt && k < dt->num_ents; k++) {
@@ -192,7 +173,7 @@ double mass_prop_accuracy(void)
 
 void sum_detail_solid_props(gco_data *entries, int detail_id, int code, bool dittos, double sums[5])
 {
-    prop_sum s;
+    mass_prop_sums s;
     detail_sum(entries, detail_id, code, dittos, 0, &s);
     s.put(sums);
 }
@@ -204,7 +185,7 @@ void ditto_solid_props(gco_data *entries, int ditto_id, int code, double sums[5]
 
 void sum_design_solid_props(gco_data *entries, int num_ents, int code, double sums[5])
 {
-    prop_sum s;
+    mass_prop_sums s;
     for (int id = 0; id < num_ents; id++) {
         if (!entries[id].header || entries[id].header->usage != 'n')
             continue;
@@ -344,7 +325,7 @@ int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_
     if (n_bodies > 1 && std::getenv("QX_DO_INDIVIDUAL_SOLIDS")) {
         progress_info("For gco id %d, with %d solids     %f, %f,    %f, %f, %f\n", index, n_bodies,
                       calc[0], calc[1], calc[2], calc[3], calc[4]);
-        prop_sum s;
+        mass_prop_sums s;
         double one_acc[11] = {accuracy};
         for (int i = 0; i < n_bodies; i++) {
             tag_t body = bodies[i];

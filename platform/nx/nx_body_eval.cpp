@@ -13,35 +13,40 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
+#include <TopoDS.hxx>
 
 namespace {
 
-// The shape of a kernel edge; false when it has none.
-bool edge_shape(int ps_edge, TopoDS_Edge *out) {
-  const kernel::TagEntry *e = kernel::live(ps_edge);
-  if (e == nullptr || e->cls != KI_class_edge) return false;
+// The shape of a kernel edge or face (cls KI_class_edge or KI_class_face);
+// a null shape when it has none.
+TopoDS_Shape entity_shape(int ps, int cls) {
+  const kernel::TagEntry *e = kernel::live(ps);
+  if (e == nullptr || e->cls != cls) return TopoDS_Shape();
   kernel::Body *body = nullptr;
-  if (kernel::find_body("UF_EVAL_initialize", e->body, &body) != 0) return false;
+  if (kernel::find_body("UF_EVAL_initialize", e->body, &body) != 0) return TopoDS_Shape();
   const kernel::BodyShape *shape = nullptr;
   kernel::BuildFault fault;
-  if (kernel::body_shape("UF_EVAL_initialize", *body, &shape, &fault) != 0) return false;
-  if (e->index < 0 || (size_t)e->index >= shape->edges.size()) return false;
-  *out = shape->edges[(size_t)e->index];
-  return !out->IsNull();
+  if (kernel::body_shape("UF_EVAL_initialize", *body, &shape, &fault) != 0) return TopoDS_Shape();
+  size_t n = cls == KI_class_edge ? shape->edges.size() : shape->faces.size();
+  if (e->index < 0 || (size_t)e->index >= n) return TopoDS_Shape();
+  if (cls == KI_class_edge) return shape->edges[(size_t)e->index];
+  return shape->faces[(size_t)e->index];
+}
+
+// The shape of a kernel edge; false when it has none.
+bool edge_shape(int ps_edge, TopoDS_Edge *out) {
+  TopoDS_Shape s = entity_shape(ps_edge, KI_class_edge);
+  if (s.IsNull()) return false;
+  *out = TopoDS::Edge(s);
+  return true;
 }
 
 // The shape of a kernel face; false when it has none.
 bool face_shape(int ps_face, TopoDS_Face *out) {
-  const kernel::TagEntry *e = kernel::live(ps_face);
-  if (e == nullptr || e->cls != KI_class_face) return false;
-  kernel::Body *body = nullptr;
-  if (kernel::find_body("UF_EVAL_initialize", e->body, &body) != 0) return false;
-  const kernel::BodyShape *shape = nullptr;
-  kernel::BuildFault fault;
-  if (kernel::body_shape("UF_EVAL_initialize", *body, &shape, &fault) != 0) return false;
-  if (e->index < 0 || (size_t)e->index >= shape->faces.size()) return false;
-  *out = shape->faces[(size_t)e->index];
-  return !out->IsNull();
+  TopoDS_Shape s = entity_shape(ps_face, KI_class_face);
+  if (s.IsNull()) return false;
+  *out = TopoDS::Face(s);
+  return true;
 }
 
 } // namespace
