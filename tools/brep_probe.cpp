@@ -59,6 +59,7 @@
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
 #include "brep/check/block_ps_prep.h"
+#include "brep/prep/brep_preparation.h"
 //   to_srev     (bare surfaces made open solids, faces without u,v curves
 //               given them first) every face on a cone, cylinder, sphere,
 //               torus or ruled surface carried over; per face the surface
@@ -161,7 +162,7 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges dump FILE text|binary\n");
+                         "          trace faceshape check simplify_edges brep_prep dump FILE text|binary\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1005,6 +1006,32 @@ int stage_validate(gco_block *store)
     return failures ? -1 : 0;
 }
 
+void print_solid(const gco_block *store, int id);
+
+// The kernel preparation of each solid: the renumbered copy's entries
+// and topology when one is handed back.
+int stage_brep_prep(gco_block *store)
+{
+    int failures = 0;
+    std::vector<int> solids;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            solids.push_back(id);
+    for (int id : solids) {
+        int new_block = 0, count = store->num_ents, capacity = 0;
+        gco_data *copy = nullptr;
+        const int r = prepare_brep(store->gco_data, id, &new_block, &copy, &count, &capacity);
+        std::printf("brep_prep: solid %d: %d, copy %d, entries %d\n", id, r, new_block, count);
+        failures += r != 0;
+        if (new_block && copy) {
+            gco_block prepared{copy, count, capacity, -1};
+            print_solid(&prepared, 0);
+            free_gco_block(&prepared);
+        }
+    }
+    return failures ? -1 : 0;
+}
+
 int stage_prepare(gco_block *store)
 {
     int failures = 0;
@@ -1493,6 +1520,8 @@ int main(int argc, char **argv)
         status = stage_validate(&store);
     } else if (args[1] == "prepare") {
         status = stage_prepare(&store);
+    } else if (args[1] == "brep_prep") {
+        status = stage_brep_prep(&store);
     } else if (is_dump) {
         status = stage_dump(&store, args[2], args[3]);
     } else if (args[1] != "none") {

@@ -332,11 +332,15 @@ int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new
   int lo = 0, hi = -1;
   // Without the caller's count the solid's own highest id bounds it.
   if (caller_count <= 0) {
-    if (survey_solid(SolidView{entries, INT_MAX}, solid_id, &estimate, &lo, &hi) != 0) return -1;
-    v.bound = std::max(hi, solid_id) + 1;
-  } else if (survey_solid(v, solid_id, &estimate, &lo, &hi) != 0) {
-    return -1;
+    int top = solid_id;
+    for (int fid : solid_faces(entries, solid_id))
+      if (!face_ids(v, fid, [&](int id) { top = std::max(top, id); })) {
+        progress_error("Error: brep face (%d) is invalid\n", fid);
+        return -1;
+      }
+    v.bound = top + 1;
   }
+  if (survey_solid(v, solid_id, &estimate, &lo, &hi) != 0) return -1;
   if (estimate == 0 || hi < lo) return 0;
 
   gco_block work;

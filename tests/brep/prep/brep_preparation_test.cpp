@@ -104,10 +104,12 @@ int prep_flat_patch(brep_test_store &st)
 // both edges have their u,v curves and vertices.
 struct PrepCreasedEdge {
     brep_test_store st;
-    int surface = 0, face_id = 0, edge = 0, line_edge = 0, curve = 0;
+    int surface = 0, face_id = 0, edge = 0, line_edge = 0, curve = 0, solid = 0, unrelated = 0;
     explicit PrepCreasedEdge(const std::vector<double> &xy)
     {
         surface = prep_flat_patch(st);
+        // An entry the solid does not use, among its own.
+        unrelated = st.add(STRING, create_string(302, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 304));
         std::vector<double> p, uv;
         for (size_t i = 0; i < xy.size(); i += 2)
             p.insert(p.end(), {xy[i], xy[i + 1], 0, 1});
@@ -135,6 +137,9 @@ struct PrepCreasedEdge {
             free_vertex(reinterpret_cast<vertex **>(&st.block.gco_data[ve[i]].entity));
             st.block.gco_data[ve[i]].entity = create_vertex(2300, i == 0 ? a : b, 0, 2, list);
         }
+        const int32_t nfaces[1] = {1}, faces[1] = {face_id};
+        solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nfaces, faces));
+        st.face_at(face_id)->solid = solid;
     }
     pcurve *edge_curve()
     {
@@ -187,6 +192,36 @@ TEST(EdgeCurveDivision, CollinearCreaseIsSmoothedNotSplit)
     }
     EXPECT_LT(worst, 1e-9);
     free_pcurve(&original);
+}
+
+TEST(EdgeCurveDivision, ShortEndSpansAreCutOff)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> xs; // a polyline along x
+        int poles;
+        double start, end;
+    } cases[] = {
+        {"last span 0.0003 long cut", {0, 1, 2, 2.0003}, 3, 0, 2},
+        {"first span 0.0004 long cut", {0, 0.0004, 1, 2}, 3, 0.0004, 2},
+        {"no short span", {0, 1, 2, 3}, 4, 0, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> p, k;
+        for (size_t i = 0; i < c.xs.size(); i++)
+            p.insert(p.end(), {c.xs[i], 0, 0, 1}), k.push_back(double(i));
+        pcurve *pc = prep_pcurve(1, p, k);
+        ASSERT_EQ(0, trim_short_end_spans(&pc, 0.0005));
+        EXPECT_EQ(c.poles, pc->npoints);
+        double s, e, a[3], b[3];
+        get_pcurve_extents(pc, &s, &e);
+        eval_pcurve_at_params(pc, 1, &s, 0, a);
+        eval_pcurve_at_params(pc, 1, &e, 0, b);
+        EXPECT_NEAR(c.start, a[0], 1e-12);
+        EXPECT_NEAR(c.end, b[0], 1e-12);
+        free_pcurve(&pc);
+    }
 }
 
 TEST(EdgeCurveDivision, ExtensionThatWouldBendBackIsRefused)
@@ -271,7 +306,7 @@ TEST(PsurfaceFaceSplit, CreasedFacesSplitAtEveryCrease)
     }
 }
 
-TEST(PrepareBrep, RenumberedCopyKeepsTheOrderOfIds)
+TEST(PrepareBrep, CopyOfASolidThatNeedsNothingIsThrownAway)
 {
     gco_block b;
     init_gco_block(&b, 1);
@@ -280,26 +315,52 @@ TEST(PrepareBrep, RenumberedCopyKeepsTheOrderOfIds)
     ASSERT_GE(solid, 0);
     int new_block = 0, count = b.num_ents, capacity = 0;
     gco_data *copy = nullptr;
-    ASSERT_EQ(0, prepare_brep(b.gco_data, solid, &new_block, &copy, &count, &capacity));
-    if (new_block == 1) {
+    EXPECT_EQ(0, prepare_brep(b.gco_data, solid, &new_block, &copy, &count, &capacity));
+    EXPECT_EQ(0, new_block);
+    EXPECT_EQ(nullptr, copy);
+    EXPECT_EQ(b.num_ents, count);
+    std::string why;
+    EXPECT_EQ(0, check_brep_topology(&b, solid, 0, &why)) << why;
+    free_gco_block(&b);
+}
+
+TEST(PrepareBrep, RenumberedCopyKeepsTheOrderOfIds)
+{
+    PrepCreasedEdge m({1, 1, 2, 1, 3, 1.5, 4, 3, 5, 1.5, 6, 1, 7, 1});
+    const int before = m.st.block.num_ents;
+    // The caller's count may also be unknown (0): the solid's ids bound it.
+    for (int given : {before, 0}) {
+        SCOPED_TRACE(given);
+        PrepCreasedEdge fresh({1, 1, 2, 1, 3, 1.5, 4, 3, 5, 1.5, 6, 1, 7, 1});
+        int new_block = 0, count = given, capacity = 0;
+        gco_data *copy = nullptr;
+        ASSERT_EQ(0, prepare_brep(fresh.st.block.gco_data, fresh.solid, &new_block, &copy, &count, &capacity));
+        ASSERT_EQ(1, new_block);
         ASSERT_NE(nullptr, copy);
+        EXPECT_EQ(OPENSOL, copy[0].header->entity_type);
+        EXPECT_EQ(fresh.solid, copy[0].he_id);
+        // Every entry but the solid and the unrelated one, in the order of
+        // the old ids (the he_ids of the store are its ids), then the three
+        // entries of the crease split.
+        const int marked = before - 2;
+        EXPECT_EQ(1 + marked + 3, count);
         EXPECT_GE(capacity, count);
-        EXPECT_TRUE(copy[0].header->entity_type == BREPSOL || copy[0].header->entity_type == OPENSOL);
-        // The fixture's he_ids are its ids: the copy keeps their order.
-        int last = -1;
-        for (int i = 1; i < count && copy[i].header && copy[i].he_id >= 0; i++) {
-            if (i > 1 && copy[i].he_id <= last)
-                break;
-            last = copy[i].he_id;
-        }
+        for (int i = 2; i <= marked; i++)
+            EXPECT_LT(copy[i - 1].he_id, copy[i].he_id);
+        for (int i = 1; i <= marked; i++)
+            EXPECT_NE(fresh.unrelated, copy[i].he_id);
         gco_block prepared{copy, count, capacity, -1};
         std::string why;
         EXPECT_EQ(0, check_brep_topology(&prepared, 0, 0, &why)) << why;
+        const brep *sb = static_cast<const brep *>(copy[0].entity);
+        const face *f = static_cast<const face *>(copy[sb->faceid[0]].entity);
+        EXPECT_EQ(3, face_entry_count(f));
+        EXPECT_EQ(0, f->solid);
+        // The caller's store is as it was.
+        EXPECT_EQ(before, fresh.st.block.num_ents);
+        EXPECT_EQ(1, pcurve_has_crease(fresh.edge_curve()));
         free_gco_block(&prepared);
-    } else {
-        EXPECT_EQ(nullptr, copy);
     }
-    free_gco_block(&b);
 }
 
 } // namespace
