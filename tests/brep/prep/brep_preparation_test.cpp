@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,43 @@ TEST(PsurfaceFaceSplit, FaceOnPartOfAClosedDirectionTrimsTheSurface)
     ps->cache = nullptr;
     check_psurface_closed(ps, &uc, &vc, box);
     EXPECT_EQ(0, vc);
+    std::free(list.ids);
+}
+
+// A face that wraps a psurface closed in u (a square tube round z, u
+// 0 .. 1 round it, no inner u knot) is split at the middle of the u range.
+TEST(PsurfaceFaceSplit, WrappingFaceSplitAtTheMiddleOfTheRange)
+{
+    brep_test_store st;
+    const double ring[5][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
+    std::vector<double> poles;
+    for (int r = 0; r < 2; r++)
+        for (int c = 0; c < 5; c++)
+            poles.insert(poles.end(), {ring[c][0], ring[c][1], 5.0 * r, 1.0});
+    const double uk[8] = {0, 0, 0, 0, 1, 1, 1, 1}, vk[2] = {0, 1};
+    const double origin[3] = {0, 0, 0};
+    int s = st.add(PSURFACE, create_psurface(802, 4, 1, 5, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+    std::vector<int> e = {st.add_edge(0), st.add_edge(0), st.add_edge(0), st.add_edge(0)};
+    int f = prep_uv_face(st, s, e, {0, 0, 1, 0, 1, 1, 0, 1, 0, 0});
+    const bool built = prep_face_split_built();
+    const run_log_state saved_state = g_run_log;
+    FILE *log = tmpfile();
+    reset_run_log_state();
+    g_run_log.progress_file = log;
+    int changed = 0, nnew = -1;
+    prep_face_list list{0, 0, nullptr};
+    EXPECT_EQ(0, split_closed_psurface_face(&st.block, f, &changed, &nnew, &list));
+    fflush(log);
+    rewind(log);
+    char buf[512] = {0};
+    buf[fread(buf, 1, sizeof buf - 1, log)] = 0;
+    fclose(log);
+    g_run_log = saved_state;
+    EXPECT_EQ(0, changed);
+    if (built)
+        EXPECT_EQ(1, nnew);
+    else // the stand-in names the split it was asked for
+        EXPECT_NE(nullptr, std::strstr(buf, "in u at 0.5 ")) << buf;
     std::free(list.ids);
 }
 
