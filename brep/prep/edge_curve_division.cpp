@@ -4,6 +4,7 @@
 #include "brep/check/face_loops.h"
 #include "brep/check/topology_edits.h"
 #include "brep/prep/exact_psurfaces.h"
+#include "brep/prep/knot_blocks.h"
 #include "brep/prep/surface_simplification.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -13,7 +14,6 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
-#include "geometry/kernels/knot_multiplicities.h"
 #include "geometry/kernels/knots_degree_joins.h"
 #include "gco/records/pcurve_cache.h"
 #include "gco/records/rec_pcurve.h"
@@ -34,33 +34,10 @@ bool live_of(gco_data *entries, int num_ents, int id, int type) {
          entries[id].entity != nullptr;
 }
 
-struct CurveKnots {
-  std::vector<double> value;
-  std::vector<int> mult;
-};
-
-CurveKnots curve_knots(const pcurve *pc) {
-  CurveKnots k;
-  if (pc->knots == nullptr) return k;
-  int nd = 0;
-  double *values = nullptr;
-  int *mults = nullptr;
-  get_knot_multiplicities(pc->knots, pc->npoints + pc->degree - 1, &nd, &values, &mults);
-  k.value.assign(values, values + nd);
-  k.mult.assign(mults, mults + nd);
-  std::free(values);
-  std::free(mults);
-  return k;
-}
-
-int crease_count(const CurveKnots &k, int d) {
-  int n = 0;
-  for (size_t i = 1; i + 1 < k.value.size(); i++) n += k.mult[i] == d;
-  return n;
-}
+knot_blocks curve_knots(const pcurve *pc) { return get_knot_blocks(pc->knots, pc->npoints + pc->degree - 1); }
 
 // The pcurve's poles and knots replaced (n poles, knots as blocks).
-bool set_pcurve_net(pcurve *pc, const std::vector<double> &poles, const CurveKnots &k) {
+bool set_pcurve_net(pcurve *pc, const std::vector<double> &poles, const knot_blocks &k) {
   std::vector<double> knots;
   for (size_t i = 0; i < k.value.size(); i++) knots.insert(knots.end(), static_cast<size_t>(k.mult[i]), k.value[i]);
   const int n = static_cast<int>(poles.size() / 4);
@@ -87,7 +64,7 @@ bool set_pcurve_net(pcurve *pc, const std::vector<double> &poles, const CurveKno
 // multiplicity taken out. True when any was.
 bool remove_tiny_crease_spans(pcurve *pc) {
   const int d = pc->degree;
-  CurveKnots k = curve_knots(pc);
+  knot_blocks k = curve_knots(pc);
   if (k.value.size() < 3) return false;
   const double range = k.value.back() - k.value.front();
   std::vector<double> poles(pc->points, pc->points + 4 * pc->npoints);
@@ -300,8 +277,8 @@ int divide_edge_curve(gco_block *store, int edge_id, int *changed) {
   if (C == nullptr) return -1;
   const int curve = static_cast<edge *>(store->gco_data[edge_id].entity)->curvid;
   const int d = C->degree;
-  CurveKnots k = C->form == 'n' ? curve_knots(C) : CurveKnots{};
-  if (crease_count(k, d) > 0) {
+  knot_blocks k = C->form == 'n' ? curve_knots(C) : knot_blocks{};
+  if (count_knot_creases(k, d) > 0) {
     const edge *e = static_cast<const edge *>(store->gco_data[edge_id].entity);
     if (e->vertid[0] != e->vertid[1] && live_of(store->gco_data, store->num_ents, e->vertid[0], VERTEX) &&
         live_of(store->gco_data, store->num_ents, e->vertid[1], VERTEX)) {
@@ -353,7 +330,7 @@ int divide_edge_curve(gco_block *store, int edge_id, int *changed) {
   int closed = 0;
   double r[2];
   if (check_pcurve_closed(C, &closed, r) == 0 && closed) {
-    CurveKnots kk = curve_knots(C);
+    knot_blocks kk = curve_knots(C);
     double value = kk.value.empty() ? 0.5 * (r[0] + r[1]) : closure_split_value(kk.value);
     *changed = 1;
     if (split_edge_at_param(store, edge_id, value) != 0) return -1;

@@ -4,10 +4,10 @@
 
 #include "brep/check/ruled_psurfaces.h"
 #include "brep/prep/closed_face_conditioning.h"
+#include "brep/prep/knot_blocks.h"
 #include "frame/log/run_log.h"
 #include "geometry/entity_ops/curve_closure.h"
 #include "geometry/entity_ops/curve_conversions.h"
-#include "geometry/kernels/knot_multiplicities.h"
 #include "geometry/kernels/surface_closure.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -26,17 +26,7 @@ namespace {
 
 // Interior distinct knots of the vector whose multiplicity equals degree.
 int count_creases(const double *knots, int n, int degree) {
-  if (knots == nullptr || n < 2) return 0;
-  int nd = 0;
-  double *values = nullptr;
-  int *mults = nullptr;
-  get_knot_multiplicities(knots, n, &nd, &values, &mults);
-  int creases = 0;
-  for (int k = 1; k + 1 < nd; k++)
-    if (mults[k] == degree) creases++;
-  std::free(values);
-  std::free(mults);
-  return creases;
+  return count_knot_creases(get_knot_blocks(knots, n), degree);
 }
 
 // The surface entry of a face, or -1 when the face or its surface id is

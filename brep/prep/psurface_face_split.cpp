@@ -5,13 +5,13 @@
 #include "brep/check/closed_face_split.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/prep/knot_blocks.h"
 #include "brep/prep/log_capture.h"
 #include "brep/prep/uv_curve_joins.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
-#include "geometry/kernels/knot_multiplicities.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/surface_closure.h"
 #include "gco/records/rec_pcurve.h"
@@ -43,25 +43,9 @@ psurface *face_psurface(gco_data *entries, int num_ents, int face_id) {
   return static_cast<psurface *>(entries[f->surfid].entity);
 }
 
-struct DistinctKnots {
-  std::vector<double> value;
-  std::vector<int> mult;
-};
-
-DistinctKnots distinct_knots(const psurface *s, int dir) {
-  DistinctKnots d;
-  const double *k = dir == 1 ? s->uknots : s->vknots;
-  const int n = dir == 1 ? s->ncols + s->degree_u - 1 : s->nrows + s->degree_v - 1;
-  if (k == nullptr || n < 1) return d;
-  int nd = 0;
-  double *values = nullptr;
-  int *mults = nullptr;
-  get_knot_multiplicities(k, n, &nd, &values, &mults);
-  d.value.assign(values, values + nd);
-  d.mult.assign(mults, mults + nd);
-  std::free(values);
-  std::free(mults);
-  return d;
+knot_blocks distinct_knots(const psurface *s, int dir) {
+  return dir == 1 ? get_knot_blocks(s->uknots, s->ncols + s->degree_u - 1)
+                  : get_knot_blocks(s->vknots, s->nrows + s->degree_v - 1);
 }
 
 int degree_of(const psurface *s, int dir) { return dir == 1 ? s->degree_u : s->degree_v; }
@@ -69,10 +53,7 @@ int poles_of(const psurface *s, int dir) { return dir == 1 ? s->ncols : s->nrows
 
 bool has_crease(const psurface *s, int dir) {
   if (s->form != 'n' || degree_of(s, dir) + 1 >= poles_of(s, dir)) return false;
-  DistinctKnots d = distinct_knots(s, dir);
-  for (size_t i = 1; i + 1 < d.value.size(); i++)
-    if (d.mult[i] == degree_of(s, dir)) return true;
-  return false;
+  return count_knot_creases(distinct_knots(s, dir), degree_of(s, dir)) > 0;
 }
 
 int trim_in_dir(psurface *s, int dir, double a, double b) {
@@ -153,7 +134,7 @@ int knot_split(gco_block *store, int face_id, int dir, int depth, int *nnew, pre
   s = face_psurface(store->gco_data, store->num_ents, face_id);
   if (s == nullptr) return -1;
   if (degree_of(s, dir) + 1 >= poles_of(s, dir)) return trimmed ? 1 : 0;
-  DistinctKnots d = distinct_knots(s, dir);
+  knot_blocks d = distinct_knots(s, dir);
   const int degree = degree_of(s, dir);
   int result = 0;
   for (size_t i = 1; i + 1 < d.value.size() && result >= 0; i++) {
@@ -249,7 +230,7 @@ int split_closed_psurface_face(gco_block *store, int face_id, int *changed, int 
     }
     s = face_psurface(store->gco_data, store->num_ents, face_id);
     if (s == nullptr) return -1;
-    DistinctKnots d = distinct_knots(s, dir);
+    knot_blocks d = distinct_knots(s, dir);
     double value = 0.5 * (sbox[c] + sbox[c + 2]);
     int best = 0;
     for (size_t i = 1; i + 1 < d.value.size(); i++)
@@ -274,7 +255,7 @@ int trim_closed_psurface_to_face(gco_data *entries, int num_ents, int face_id, i
   const double f = (fmax - fmin) * 5e-6, g = (fmax - fmin) * 0.001, h = fmax + g;
   double box[4];
   get_psurface_extents(s, box);
-  DistinctKnots d = distinct_knots(s, dir);
+  knot_blocks d = distinct_knots(s, dir);
   double first = d.value.empty() ? box[c] : d.value.front(), last = d.value.empty() ? box[c + 2] : d.value.back();
   double start = first, end = last;
   bool found = false;
@@ -314,7 +295,7 @@ int trim_psurface_to_face_knots(gco_data *entries, int num_ents, int face_id, in
     const double fmin = fbox[c], fmax = fbox[c + 2], w = fmax - fmin;
     const int level = translator_options.pstolmodel;
     const double tol = (level >= 1 && level <= 99) ? (w > 0.1 ? 0.01 : w * 0.1) : w * 5e-6;
-    DistinctKnots d = distinct_knots(s, dir);
+    knot_blocks d = distinct_knots(s, dir);
     const int degree = degree_of(s, dir);
     if (d.value.size() >= 2) {
       double start = d.value.front(), end = d.value.back();
