@@ -323,8 +323,8 @@ int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new
   *new_entries = nullptr;
   const int caller_count = *count;
   SolidView v{entries, caller_count > 0 ? caller_count : INT_MAX};
-  const int stype = prep_type(v, solid_id);
-  if (entries == nullptr || (stype != BREPSOL && stype != OPENSOL) || entries[solid_id].entity == nullptr) {
+  const int stype = entries != nullptr ? prep_type(v, solid_id) : -1;
+  if ((stype != BREPSOL && stype != OPENSOL) || entries[solid_id].entity == nullptr) {
     progress_error("Error in prepare brep - entry %d is no B-rep solid\n", solid_id);
     return -1;
   }

@@ -64,11 +64,12 @@ TEST(PrepareBrep, SolidsThatNeedNothingOrAreInvalid)
 {
     struct Case {
         const char *name;
-        bool invalid_face;
+        bool invalid_face, not_a_solid;
         int result;
     } cases[] = {
-        {"solid of planes only: no copy", false, 0},
-        {"a face entry with he_id -1", true, -1},
+        {"solid of planes only: no copy", false, false, 0},
+        {"a face entry with he_id -1", true, false, -1},
+        {"an entry that is no solid", false, true, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,7 +84,8 @@ TEST(PrepareBrep, SolidsThatNeedNothingOrAreInvalid)
         }
         int new_block = 7, count = b.num_ents, capacity = 0;
         gco_data *copy = reinterpret_cast<gco_data *>(&b);
-        EXPECT_EQ(c.result, prepare_brep(b.gco_data, solid, &new_block, &copy, &count, &capacity));
+        const int given = c.not_a_solid ? static_cast<const brep *>(b.gco_data[solid].entity)->faceid[0] : solid;
+        EXPECT_EQ(c.result, prepare_brep(b.gco_data, given, &new_block, &copy, &count, &capacity));
         EXPECT_EQ(0, new_block);
         EXPECT_EQ(nullptr, copy);
         EXPECT_EQ(b.num_ents, count);
