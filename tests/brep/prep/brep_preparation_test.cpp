@@ -8,6 +8,7 @@
 #include "brep/prep/exact_psurfaces.h"
 #include "brep/prep/psurface_face_split.h"
 
+#include "brep/check/face_curvelist_tol.h"
 #include "brep/split/edge_fit_pending.h"
 #include "frame/log/run_log.h"
 #include "geometry/entity_ops/curve_eval.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -270,6 +272,61 @@ TEST(PsurfaceFaceSplit, FaceOnPartOfAClosedDirectionTrimsTheSurface)
     ps->cache = nullptr;
     check_psurface_closed(ps, &uc, &vc, box);
     EXPECT_EQ(0, vc);
+    std::free(list.ids);
+}
+
+std::string prep_run_logged(const std::function<void()> &fn)
+{
+    const run_log_state saved_state = g_run_log;
+    FILE *log = tmpfile();
+    reset_run_log_state();
+    g_run_log.progress_file = log;
+    fn();
+    fflush(log);
+    rewind(log);
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, log)) > 0)
+        out.append(buf, n);
+    fclose(log);
+    g_run_log = saved_state;
+    return out;
+}
+
+// Edge data that cannot be rebuilt: only the first attempt's lines reach
+// the log, then the one error line; the retries leave nothing.
+TEST(PsurfaceFaceSplit, FailedEdgeDataKeepsOnlyTheFirstAttemptsLines)
+{
+    auto make = [](brep_test_store &st) {
+        std::vector<double> poles;
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 7; k++)
+                poles.insert(poles.end(), {k / 2.0, r / 3.0, 0.1 * std::sin(k + r), 1.0});
+        const double uk[9] = {0, 0, 0, 1.5, 1.5, 1.5, 3, 3, 3}, vk[6] = {0, 0, 0, 1, 1, 1};
+        const double origin[3] = {0, 0, 0};
+        int s = st.add(PSURFACE, create_psurface(802, 3, 3, 7, 4, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+        // Edges whose curve is the surface itself: no fit can succeed.
+        std::vector<int> e = {st.add_edge(s), st.add_edge(s), st.add_edge(s), st.add_edge(s)};
+        return st.add_face(s, e, {1, 1, 1, 1});
+    };
+    brep_test_store once;
+    int f1 = make(once);
+    std::string single = prep_run_logged([&] {
+        make_face_curvelist_tol(once.block.gco_data, once.block.num_ents, f1, 2e-6, 0);
+    });
+    brep_test_store st;
+    int f = make(st);
+    int changed = 0, nnew = 0, rc = 0;
+    prep_face_list list{0, 0, nullptr};
+    std::string text = prep_run_logged([&] { rc = split_psurface_face(&st.block, f, &changed, &nnew, &list); });
+    EXPECT_NE(0, rc);
+    EXPECT_EQ(0, nnew);
+    const std::string error = "Error in generation of edge data for face id " + std::to_string(f);
+    const size_t at = text.find(error);
+    ASSERT_NE(std::string::npos, at) << text;
+    EXPECT_EQ(single, text.substr(0, at - (at > 0 && text.compare(at - 7, 7, "ERROR: ") == 0 ? 7 : 0)));
+    EXPECT_EQ(std::string::npos, text.find(error, at + 1));
     std::free(list.ids);
 }
 
