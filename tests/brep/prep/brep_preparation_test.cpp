@@ -229,6 +229,43 @@ TEST(EdgeCurveDivision, ShortEndSpansAreCutOff)
     }
 }
 
+// A vertex a little before the start of its edge's curve: the curve's
+// range reaches past it; where that would fold a hard-turning cubic, the
+// first pole moves onto the vertex instead.
+TEST(EdgeCurveDivision, CurvesReachTheirVertices)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> poles;
+        double vertex_x, vertex_y;
+    } cases[] = {
+        {"straight cubic extended", {0, 0, 0, 1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1}, -0.03, 0},
+        {"folding cubic gets its pole moved", {0, 0, 0, 1, 1, 0, 0, 1, 3, 1, 0, 1, 2, 2, 0, 1}, -3, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brep_test_store st;
+        int curve = st.add(PCURVE, prep_pcurve(3, c.poles, {0, 0, 0, 1, 1, 1}));
+        const double at[3] = {c.vertex_x, c.vertex_y, 0};
+        const double end[3] = {c.poles[12], c.poles[13], 0};
+        int v0 = st.add(VERTEX, create_vertex(2300, at, 0, 0, nullptr));
+        int v1 = st.add(VERTEX, create_vertex(2300, end, 0, 0, nullptr));
+        int32_t none[2] = {-1, -1}, ends[2] = {v0, v1};
+        int e = st.add(EDGE, create_edge(2200, curve, 0, none, ends));
+        free_vertex(reinterpret_cast<vertex **>(&st.block.gco_data[v0].entity));
+        int32_t list[1] = {e};
+        st.block.gco_data[v0].entity = create_vertex(2300, at, 0, 1, list);
+        extend_edge_curves_to_vertex(st.block.gco_data, st.block.num_ents, v0);
+        pcurve *pc = static_cast<pcurve *>(st.block.gco_data[curve].entity);
+        double s, t, p[3], foot[3], u, dist;
+        get_pcurve_extents(pc, &s, &t);
+        eval_pcurve_at_params(pc, 1, &s, 0, p);
+        project_point_to_pcurve(pc, at, foot, &u, &dist);
+        // The curve now reaches the vertex.
+        EXPECT_LT(dist, 1e-6) << "start " << p[0] << " " << p[1];
+    }
+}
+
 TEST(EdgeCurveDivision, ExtensionThatWouldBendBackIsRefused)
 {
     // A cubic whose first span turns hard: extending it far backwards folds it.
