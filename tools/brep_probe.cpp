@@ -58,6 +58,14 @@
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
+//   edge3d      every face's u,v curves built (make_face_curvelist) and each
+//               turned back into a 3D curve by the fit on the surface
+//               (calc_edge_curve_data, tolerance 1e-4): its pole count and
+//               its largest distance from the edge's own curve at 200
+//               samples, against the tolerance
+//   brep_prep   every solid prepared for the kernel (prepare_brep): its
+//               result, whether a copy came back and, when one did, the
+//               copy's topology
 #include "brep/check/block_ps_prep.h"
 #include "brep/prep/brep_preparation.h"
 //   to_srev     (bare surfaces made open solids, faces without u,v curves
@@ -120,6 +128,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
@@ -130,6 +139,7 @@
 #include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
+#include "gco/services/edge_curve_fit.h"
 #include "gco/services/face_loops.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/attributes.h"
@@ -162,7 +172,7 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges brep_prep dump FILE text|binary\n");
+                         "          trace faceshape check simplify_edges edge3d brep_prep dump FILE text|binary\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -233,18 +243,24 @@ const char *loop_sense(const face *f, int first, int n, int wrap)
     return sum > 0 ? "anticlockwise" : sum < 0 ? "clockwise" : "flat";
 }
 
+// The face's u,v curves dropped and built again (make_face_curvelist).
+int rebuild_face_curvelist(gco_block *store, int id)
+{
+    face *f = static_cast<face *>(store->gco_data[id].entity);
+    for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
+        if (f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
+    return make_face_curvelist(store->gco_data, store->num_ents, id);
+}
+
 int stage_curvelist(gco_block *store)
 {
     int failures = 0;
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != FACE)
             continue;
-        face *f = static_cast<face *>(store->gco_data[id].entity);
-        for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-            if (f->edgecurve[k])
-                free_pcurve(&f->edgecurve[k]);
-        const int status = make_face_curvelist(store->gco_data, store->num_ents, id);
-        f = static_cast<face *>(store->gco_data[id].entity);
+        const int status = rebuild_face_curvelist(store, id);
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
         std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
         if (status != 0) {
             failures++;
@@ -357,6 +373,60 @@ int stage_grid(gco_block *store)
         std::printf("\n");
         free(r.uvals);
         free(r.vvals);
+    }
+    return failures ? -1 : 0;
+}
+
+// Each u,v curve of every face turned back into a 3D curve by the fit on
+// the surface, and measured against the edge's own curve.
+int stage_edge3d(gco_block *store)
+{
+    const double tol = 1e-4;
+    const int N = 200;
+    int failures = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        if (rebuild_face_curvelist(store, id) != 0) {
+            std::printf("edge3d: face %d: no u,v curves\n", id);
+            failures++;
+            continue;
+        }
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        for (int k = 0, n = face_entry_count(f); k < n; k++) {
+            const int eid = f->edgeptr[k];
+            if (eid <= 0 || type_of(store, eid) != EDGE || !f->edgecurve[k])
+                continue;
+            const int curve = static_cast<const edge *>(store->gco_data[eid].entity)->curvid;
+            pcurve *fit = nullptr;
+            const int rc = calc_edge_curve_data(f->edgecurve[k], &store->gco_data[f->surfid], tol, &fit);
+            if (rc == 1) {
+                std::printf("edge3d: face %d edge %d: maps to a point\n", id, eid);
+                continue;
+            }
+            if (rc != 0) {
+                std::printf("edge3d: face %d edge %d: failed\n", id, eid);
+                failures++;
+                continue;
+            }
+            double worst = 0.0;
+            for (int i = 0; i < N && worst < HUGE_VAL; i++) {
+                const double t = i / (N - 1.0);
+                double p[3], foot[3], param = 0.0, dist = 0.0;
+                if (eval_pcurve_at_params(fit, 1, &t, 1, p) != 0 ||
+                    project_point_to_gco_curve(store->gco_data, curve, p, foot, &param, &dist) != 0)
+                    worst = HUGE_VAL;
+                else
+                    worst = std::max(worst, dist);
+            }
+            const bool within = worst < tol;
+            std::printf("edge3d: face %d edge %d (%s): %d poles, largest distance %.3g from the "
+                        "edge curve, tolerance %g: %s\n",
+                        id, eid, name_of(type_of(store, curve)), fit->npoints, worst, tol,
+                        within ? "within" : "beyond");
+            failures += within ? 0 : 1;
+            free_pcurve(&fit);
+        }
     }
     return failures ? -1 : 0;
 }
@@ -1510,6 +1580,8 @@ int main(int argc, char **argv)
         status = stage_faceshape(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);
+    } else if (args[1] == "edge3d") {
+        status = stage_edge3d(&store);
     } else if (args[1] == "to_srev") {
         status = stage_to_srev(&store);
     } else if (args[1] == "degenerate_sides") {
