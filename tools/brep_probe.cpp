@@ -186,6 +186,17 @@ int type_of(const gco_block *s, int id)
     return live(s, id) ? s->gco_data[id].header->entity_type : -1;
 }
 
+// The ids of the store's B-rep and open solids.
+std::vector<int> solid_ids(gco_block *store)
+{
+    std::vector<int> solids;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            solids.push_back(id);
+    return solids;
+}
+
+
 const char *name_of(int type)
 {
     const char *n = gco_type_name(type);
@@ -502,10 +513,7 @@ int init_probe_ogl_solids(gco_block *store, const char *stage, std::vector<probe
         std::printf("%s: face %d: no u,v curves\n", stage, bare);
         return -1;
     }
-    std::vector<int> solids;
-    for (int id = 0; id < store->num_ents; id++)
-        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
-            solids.push_back(id);
+    const std::vector<int> solids = solid_ids(store);
     out.resize(solids.size());
     int status = 0;
     for (size_t k = 0; k < solids.size(); k++) {
@@ -1083,10 +1091,7 @@ void print_solid(const gco_block *store, int id);
 int stage_brep_prep(gco_block *store)
 {
     int failures = 0;
-    std::vector<int> solids;
-    for (int id = 0; id < store->num_ents; id++)
-        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
-            solids.push_back(id);
+    const std::vector<int> solids = solid_ids(store);
     for (int id : solids) {
         int new_block = 0, count = store->num_ents, capacity = 0;
         gco_data *copy = nullptr;
@@ -1105,10 +1110,7 @@ int stage_brep_prep(gco_block *store)
 int stage_prepare(gco_block *store)
 {
     int failures = 0;
-    std::vector<int> solids;
-    for (int id = 0; id < store->num_ents; id++)
-        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
-            solids.push_back(id);
+    const std::vector<int> solids = solid_ids(store);
     for (int id : solids) {
         const int r = prepare_solids_for_ogl(store, id);
         std::printf("prepare: solid %d: %d\n", id, r);

@@ -36,21 +36,12 @@ namespace {
 // "not built yet"); the tests of face splits wait for it.
 bool prep_face_split_built()
 {
-    const run_log_state saved_state = g_run_log;
-    FILE *probe = tmpfile();
-    reset_run_log_state();
-    g_run_log.progress_file = probe;
-    int made = 0, *ids = nullptr, n = 0;
-    split_face_at_iso(nullptr, -1, 1, 0.5, &n, &made, &ids);
-    std::free(ids);
-    fflush(probe);
-    rewind(probe);
-    char buf[256] = {0};
-    size_t got = fread(buf, 1, sizeof buf - 1, probe);
-    buf[got] = 0;
-    fclose(probe);
-    g_run_log = saved_state;
-    return std::string(buf).find("not built yet") == std::string::npos;
+    std::string text = prep_run_logged([] {
+        int made = 0, *ids = nullptr, n = 0;
+        split_face_at_iso(nullptr, -1, 1, 0.5, &n, &made, &ids);
+        std::free(ids);
+    });
+    return text.find("not built yet") == std::string::npos;
 }
 
 int prep_find_solid(const gco_block &b)
@@ -282,14 +273,7 @@ TEST(EdgeCurveDivision, ExtensionThatWouldBendBackIsRefused)
 TEST(PsurfaceFaceSplit, FaceOnPartOfAClosedDirectionTrimsTheSurface)
 {
     brep_test_store st;
-    const double ring[5][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
-    std::vector<double> poles;
-    for (int r = 0; r < 5; r++)
-        for (int c = 0; c < 2; c++)
-            poles.insert(poles.end(), {ring[r][0], ring[r][1], 5.0 * c, 1.0});
-    const double uk[2] = {0, 1}, vk[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-    const double origin[3] = {0, 0, 0};
-    int s = st.add(PSURFACE, create_psurface(802, 1, 4, 2, 5, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+    int s = prep_square_tube(st, false);
     std::vector<int> e = {st.add_edge(0), st.add_edge(0), st.add_edge(0), st.add_edge(0)};
     int f = prep_uv_face(st, s, e, {0.2, 0.2, 0.8, 0.2, 0.8, 0.8, 0.2, 0.8, 0.2, 0.2});
     psurface *ps = static_cast<psurface *>(st.block.gco_data[s].entity);
@@ -310,25 +294,6 @@ TEST(PsurfaceFaceSplit, FaceOnPartOfAClosedDirectionTrimsTheSurface)
     check_psurface_closed(ps, &uc, &vc, box);
     EXPECT_EQ(0, vc);
     std::free(list.ids);
-}
-
-std::string prep_run_logged(const std::function<void()> &fn)
-{
-    const run_log_state saved_state = g_run_log;
-    FILE *log = tmpfile();
-    reset_run_log_state();
-    g_run_log.progress_file = log;
-    fn();
-    fflush(log);
-    rewind(log);
-    std::string out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, log)) > 0)
-        out.append(buf, n);
-    fclose(log);
-    g_run_log = saved_state;
-    return out;
 }
 
 // Edge data that cannot be rebuilt: only the first attempt's lines reach
@@ -372,35 +337,19 @@ TEST(PsurfaceFaceSplit, FailedEdgeDataKeepsOnlyTheFirstAttemptsLines)
 TEST(PsurfaceFaceSplit, WrappingFaceSplitAtTheMiddleOfTheRange)
 {
     brep_test_store st;
-    const double ring[5][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
-    std::vector<double> poles;
-    for (int r = 0; r < 2; r++)
-        for (int c = 0; c < 5; c++)
-            poles.insert(poles.end(), {ring[c][0], ring[c][1], 5.0 * r, 1.0});
-    const double uk[8] = {0, 0, 0, 0, 1, 1, 1, 1}, vk[2] = {0, 1};
-    const double origin[3] = {0, 0, 0};
-    int s = st.add(PSURFACE, create_psurface(802, 4, 1, 5, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+    int s = prep_square_tube(st, true);
     std::vector<int> e = {st.add_edge(0), st.add_edge(0), st.add_edge(0), st.add_edge(0)};
     int f = prep_uv_face(st, s, e, {0, 0, 1, 0, 1, 1, 0, 1, 0, 0});
     const bool built = prep_face_split_built();
-    const run_log_state saved_state = g_run_log;
-    FILE *log = tmpfile();
-    reset_run_log_state();
-    g_run_log.progress_file = log;
-    int changed = 0, nnew = -1;
+    int changed = 0, nnew = -1, rc = -1;
     prep_face_list list{0, 0, nullptr};
-    EXPECT_EQ(0, split_closed_psurface_face(&st.block, f, &changed, &nnew, &list));
-    fflush(log);
-    rewind(log);
-    char buf[512] = {0};
-    buf[fread(buf, 1, sizeof buf - 1, log)] = 0;
-    fclose(log);
-    g_run_log = saved_state;
+    std::string text = prep_run_logged([&] { rc = split_closed_psurface_face(&st.block, f, &changed, &nnew, &list); });
+    EXPECT_EQ(0, rc);
     EXPECT_EQ(0, changed);
     if (built)
         EXPECT_EQ(1, nnew);
     else // the stand-in names the split it was asked for
-        EXPECT_NE(nullptr, std::strstr(buf, "in u at 0.5 ")) << buf;
+        EXPECT_NE(std::string::npos, text.find("in u at 0.5 ")) << text;
     std::free(list.ids);
 }
 

@@ -24,18 +24,6 @@ int degen_patch(brep_test_store &st)
     return st.add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, k, k, origin, 0, 0, 0, 0, 0, 0, 0));
 }
 
-std::string degen_logged(FILE *f)
-{
-    fflush(f);
-    rewind(f);
-    std::string out;
-    char buf[512];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-        out.append(buf, n);
-    return out;
-}
-
 TEST(DegenerateEdgeData, MissingCurvesBuiltAndFailuresMarked)
 {
     struct Case {
@@ -48,10 +36,6 @@ TEST(DegenerateEdgeData, MissingCurvesBuiltAndFailuresMarked)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        reset_run_log_state();
-        g_run_log.progress_classify = 1;
-        FILE *log = tmpfile();
-        g_run_log.progress_file = log;
         brep_test_store st;
         int s = degen_patch(st);
         const double P[4][3] = {{1, 1, 0}, {4, 1, 0}, {4, 3, 0}, {1, 3, 0}};
@@ -68,23 +52,24 @@ TEST(DegenerateEdgeData, MissingCurvesBuiltAndFailuresMarked)
         // One curve is there already and stays.
         pcurve *kept = prep_uv_line(1, 1, 4, 1);
         st.face_at(f)->edgecurve[0] = kept;
-        EXPECT_EQ(c.result, make_degenerate_edge_data(st.block.gco_data, st.block.num_ents, f));
+        int rc = 0;
+        std::string text = prep_run_logged([&] {
+            g_run_log.progress_classify = 1;
+            rc = make_degenerate_edge_data(st.block.gco_data, st.block.num_ents, f);
+        });
+        EXPECT_EQ(c.result, rc);
         EXPECT_EQ(c.out_he_id, st.block.gco_data[f].he_id);
         face *fr = st.face_at(f);
         EXPECT_EQ(kept, fr->edgecurve[0]);
         EXPECT_EQ(c.break_second, fr->edgecurve[1] == nullptr);
         EXPECT_NE(nullptr, fr->edgecurve[2]);
         EXPECT_NE(nullptr, fr->edgecurve[3]);
-        std::string text = degen_logged(log);
         // Each line through the run log carries its level's prefix.
         EXPECT_NE(std::string::npos, text.find("Simple edge generated for face"));
         for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
             EXPECT_TRUE(text.compare(at, 4, "INFO") == 0 || text.compare(at, 5, "ERROR") == 0 ||
                         text.compare(at, 4, "WARN") == 0 || text.compare(at, 5, "DEBUG") == 0)
                 << text.substr(at, 40);
-        g_run_log.progress_file = nullptr;
-        fclose(log);
-        reset_run_log_state();
     }
 }
 

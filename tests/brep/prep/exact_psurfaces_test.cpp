@@ -7,6 +7,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/brep/prep/prep_fixtures.h"
+#include "tests/brep/prep/prep_occt.h"
 
 #include <gtest/gtest.h>
 
@@ -213,33 +214,6 @@ TEST(ExactPsurface, FacePreparationReplacesOnlyCreasedSweeps)
 }
 
 #ifdef QX_HAVE_OCCT
-Handle(Geom_BSplineCurve) exact_occt_curve(const pcurve *pc)
-{
-    const int n = pc->npoints, d = pc->degree;
-    TColgp_Array1OfPnt poles(1, n);
-    TColStd_Array1OfReal weights(1, n);
-    for (int i = 0; i < n; i++) {
-        poles(i + 1) = gp_Pnt(pc->points[4 * i] + pc->origin[0], pc->points[4 * i + 1] + pc->origin[1],
-                              pc->points[4 * i + 2] + pc->origin[2]);
-        weights(i + 1) = pc->points[4 * i + 3];
-    }
-    std::vector<double> flat = {pc->knots[0]};
-    flat.insert(flat.end(), pc->knots, pc->knots + n + d - 1);
-    flat.push_back(pc->knots[n + d - 2]);
-    std::vector<double> k;
-    std::vector<int> m;
-    for (double x : flat)
-        if (k.empty() || x > k.back() + 1e-12)
-            k.push_back(x), m.push_back(1);
-        else
-            m.back()++;
-    TColStd_Array1OfReal K(1, (int)k.size());
-    TColStd_Array1OfInteger M(1, (int)k.size());
-    for (size_t i = 0; i < k.size(); i++)
-        K((int)i + 1) = k[i], M((int)i + 1) = m[i];
-    return new Geom_BSplineCurve(poles, weights, K, M, d);
-}
-
 // Our psurface's points lie on Open CASCADE's B-spline conversion of the
 // same sweep.
 double exact_worst_distance(const psurface *s, const Handle(Geom_Surface) & ref, double u0, double u1,
@@ -261,7 +235,7 @@ double exact_worst_distance(const psurface *s, const Handle(Geom_Surface) & ref,
 TEST(ExactPsurface, AgreesWithOpenCascadeConversion)
 {
     pcurve *gen = prep_creased_cubic(1.0, 0.8);
-    Handle(Geom_BSplineCurve) curve = exact_occt_curve(gen);
+    Handle(Geom_BSplineCurve) curve = prep_occt_curve(gen);
     const double A[3] = {0, 0, 0}, B[3] = {0, 0, 1};
     srevolution *r = prep_srevolution(A, B, copy_pcurve(&gen), 0.0, 6.283185307179586);
     psurface *s = nullptr;

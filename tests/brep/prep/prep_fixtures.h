@@ -14,7 +14,12 @@
 #include "gco/store/store.h"
 #include "tests/brep/brep_test_store.h"
 
+#include "frame/log/run_log.h"
+
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 // A NURBS pcurve from poles (x, y, z, w each) and stored knots
@@ -100,6 +105,47 @@ inline int prep_uv_face(brep_test_store &st, int s, const std::vector<int> &edge
     for (size_t k = 0; k < edges.size(); k++)
         fr->edgecurve[k] = prep_uv_line(corners[2 * k], corners[2 * k + 1], corners[2 * k + 2], corners[2 * k + 3]);
     return f;
+}
+
+// What fn writes to the progress file, the run log in its default state
+// meanwhile (and as it was afterwards).
+inline std::string prep_run_logged(const std::function<void()> &fn)
+{
+    const run_log_state saved_state = g_run_log;
+    FILE *log = tmpfile();
+    reset_run_log_state();
+    g_run_log.progress_file = log;
+    fn();
+    fflush(log);
+    rewind(log);
+    std::string out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, log)) > 0)
+        out.append(buf, n);
+    fclose(log);
+    g_run_log = saved_state;
+    return out;
+}
+
+// A square tube of side 4 round z, 5 high, as a psurface: round it a
+// quartic without inner knots (parameter 0 .. 1, closed), along z linear.
+// around_u: round the tube in u (else in v).
+inline int prep_square_tube(brep_test_store &st, bool around_u)
+{
+    const double ring[5][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
+    std::vector<double> poles;
+    const int rows = around_u ? 2 : 5, cols = around_u ? 5 : 2;
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < cols; c++) {
+            const int k = around_u ? c : r, z = around_u ? r : c;
+            poles.insert(poles.end(), {ring[k][0], ring[k][1], 5.0 * z, 1.0});
+        }
+    const double quartic[8] = {0, 0, 0, 0, 1, 1, 1, 1}, linear[2] = {0, 1};
+    const double origin[3] = {0, 0, 0};
+    return st.add(PSURFACE, create_psurface(802, around_u ? 4 : 1, around_u ? 1 : 4, cols, rows, poles.data(), 0.0,
+                                            around_u ? quartic : linear, around_u ? linear : quartic, origin, 0, 0, 0,
+                                            0, 0, 0, 0));
 }
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "gco/store/store.h"
 #include "tests/brep/prep/prep_fixtures.h"
+#include "tests/brep/prep/prep_occt.h"
 #include "tests/support/topology_checker.h"
 
 #include <gtest/gtest.h>
@@ -157,28 +158,9 @@ bool prepared_occt_solid(const gco_block &b, int solid, double *volume, std::str
         TopoDS_Edge made;
         if (c.header->entity_type == PCURVE) {
             const pcurve *pc = static_cast<const pcurve *>(c.entity);
-            const int n = pc->npoints, d = pc->degree;
-            TColgp_Array1OfPnt poles(1, n);
-            TColStd_Array1OfReal w(1, n);
-            for (int i = 0; i < n; i++) {
-                poles(i + 1) = gp_Pnt(pc->points[4 * i] + pc->origin[0], pc->points[4 * i + 1] + pc->origin[1],
-                                      pc->points[4 * i + 2] + pc->origin[2]);
-                w(i + 1) = pc->points[4 * i + 3];
-            }
-            std::vector<double> k;
-            std::vector<int> m;
-            for (int i = 0; i < n + d - 1; i++)
-                if (k.empty() || pc->knots[i] > k.back() + 1e-12)
-                    k.push_back(pc->knots[i]), m.push_back(1);
-                else
-                    m.back()++;
-            m.front()++, m.back()++;
-            TColStd_Array1OfReal K(1, (int)k.size());
-            TColStd_Array1OfInteger M(1, (int)k.size());
-            for (size_t i = 0; i < k.size(); i++)
-                K((int)i + 1) = k[i], M((int)i + 1) = m[i];
-            Handle(Geom_BSplineCurve) curve = new Geom_BSplineCurve(poles, w, K, M, d);
-            double s = pc->trim ? pc->trim_start : k.front(), t = pc->trim ? pc->trim_end : k.back();
+            Handle(Geom_BSplineCurve) curve = prep_occt_curve(pc);
+            double s = pc->trim ? pc->trim_start : curve->FirstParameter(),
+                   t = pc->trim ? pc->trim_end : curve->LastParameter();
             made = BRepBuilderAPI_MakeEdge(curve, v0, v1, s, t);
         } else {
             made = BRepBuilderAPI_MakeEdge(v0, v1);
@@ -195,26 +177,11 @@ bool prepared_occt_solid(const gco_block &b, int solid, double *volume, std::str
             for (int c = 0; c < s->ncols; c++)
                 poles(c + 1, r + 1) = gp_Pnt(s->rows[r][4 * c] + s->origin[0], s->rows[r][4 * c + 1] + s->origin[1],
                                              s->rows[r][4 * c + 2] + s->origin[2]);
-        auto flat_knots = [](const double *kn, int count, TColStd_Array1OfReal **K, TColStd_Array1OfInteger **M) {
-            std::vector<double> k;
-            std::vector<int> m;
-            for (int i = 0; i < count; i++)
-                if (k.empty() || kn[i] > k.back() + 1e-12)
-                    k.push_back(kn[i]), m.push_back(1);
-                else
-                    m.back()++;
-            m.front()++, m.back()++;
-            *K = new TColStd_Array1OfReal(1, (int)k.size());
-            *M = new TColStd_Array1OfInteger(1, (int)k.size());
-            for (size_t i = 0; i < k.size(); i++)
-                (**K)((int)i + 1) = k[i], (**M)((int)i + 1) = m[i];
-        };
-        TColStd_Array1OfReal *UK, *VK;
-        TColStd_Array1OfInteger *UM, *VM;
-        flat_knots(s->uknots, s->ncols + s->degree_u - 1, &UK, &UM);
-        flat_knots(s->vknots, s->nrows + s->degree_v - 1, &VK, &VM);
-        Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(poles, *UK, *VK, *UM, *VM, s->degree_u, s->degree_v);
-        delete UK, delete VK, delete UM, delete VM;
+        TColStd_Array1OfReal UK(1, 1), VK(1, 1);
+        TColStd_Array1OfInteger UM(1, 1), VM(1, 1);
+        prep_occt_knots(s->uknots, s->ncols + s->degree_u - 1, UK, UM);
+        prep_occt_knots(s->vknots, s->nrows + s->degree_v - 1, VK, VM);
+        Handle(Geom_BSplineSurface) surface = new Geom_BSplineSurface(poles, UK, VK, UM, VM, s->degree_u, s->degree_v);
         BRepBuilderAPI_MakeWire wire;
         for (int k = 0; k < f->nedges[0]; k++) {
             TopoDS_Edge e = edge_of(f->edgeptr[k]);
