@@ -22,7 +22,7 @@
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "geometry/kernels/surface_closure.h"
 #include "parasolid/read/ps_pole_uv_curves.h"
-#include "parasolid/read/ps_read_pending.h"
+#include "parasolid/read/ps_sphere_poles.h"
 #include "parasolid/read/ps_read_store.h"
 #include "platform/kernel/ki_codes.h"
 
