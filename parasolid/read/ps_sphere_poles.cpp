@@ -84,7 +84,11 @@ int extend_sphere_psurface_to_poles(gco_block *store, int surface_id) {
         if (end == 0 && uv[0] < lo) lo = uv[0], moved = true;
         if (end == 1 && uv[0] > hi) hi = uv[0], moved = true;
       }
-      if (moved && trim_psurface_u_in_domain(ps, lo, hi) == 0) {
+      // The trim that reaches past the domain starts the knots at 0: they
+      // are moved back so that uv curves made before keep their place.
+      if (moved && trim_psurface_u(ps, lo, hi) == 0) {
+        for (int i = 0; ps->uknots != nullptr && i < ps->ncols + ps->degree_u - 1; i++)
+          ps->uknots[i] += lo;
         int nu = 0, nv = 0;
         double nbox[4];
         check_psurface_degenerate_default(ps, &nu, &nv, nbox);
@@ -120,7 +124,16 @@ int tilt_sphere_psurface(gco_block *store, int surface_id, double c, double sn, 
   if (vc != 1 || ud != 3) return -1;
   double tol = sphere_tolerance();
   srevolution *rev = nullptr;
-  if (simplify_psurface(ps, &rev, tol) != 0 || rev == nullptr) return -1;
+  if (simplify_psurface(ps, &rev, tol) != 0 || rev == nullptr) {
+    // The recognition refuses a surface collapsed at both ends (and one
+    // collapsed at its upper end): the lower half lies on the same sphere.
+    psurface *source = ps, *half = copy_psurface(&source);
+    if (half == nullptr) return -1;
+    int r = trim_psurface_u_in_domain(half, box[0], 0.5 * (box[0] + box[2]));
+    if (r == 0) r = simplify_psurface(half, &rev, tol);
+    free_psurface(&half);
+    if (r != 0 || rev == nullptr) return -1;
+  }
   void *record = nullptr;
   int type = 0, sense = 0;
   int r = simplify_srevolution(rev, tol, &record, &type, &sense);
