@@ -14,6 +14,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/surface_transformers.h"
+#include "parasolid/read/ps_face_definition.h"
 #include "geometry/entity_ops/psurface_repair.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_eval.h"
@@ -84,11 +85,7 @@ int extend_sphere_psurface_to_poles(gco_block *store, int surface_id) {
         if (end == 0 && uv[0] < lo) lo = uv[0], moved = true;
         if (end == 1 && uv[0] > hi) hi = uv[0], moved = true;
       }
-      // The trim that reaches past the domain starts the knots at 0: they
-      // are moved back so that uv curves made before keep their place.
-      if (moved && trim_psurface_u(ps, lo, hi) == 0) {
-        for (int i = 0; ps->uknots != nullptr && i < ps->ncols + ps->degree_u - 1; i++)
-          ps->uknots[i] += lo;
+      if (moved && extend_psurface_keeping_knots(ps, 0, lo, hi) == 0) {
         int nu = 0, nv = 0;
         double nbox[4];
         check_psurface_degenerate_default(ps, &nu, &nv, nbox);
