@@ -2,6 +2,7 @@
 // points that follow a face's surface.
 #include "brep/check/partial_degeneracy.h"
 
+#include "brep/split/face_knot_splits.h"
 #include "brep/split/face_split_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -43,14 +43,14 @@ face *iso_cut_face(gco_data *entries, int face_id)
 
 int iso_entry_type(const gco_data *entries, int id)
 {
-    if (!entries || id <= 0 || !entries[id].header || !entries[id].entity)
+    if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
         return -1;
     return entries[id].header->entity_type;
 }
 
 edge *iso_cut_edge(gco_data *entries, int id)
 {
-    return iso_entry_type(entries, id) == EDGE ? static_cast<edge *>(entries[id].entity) : nullptr;
+    return id > 0 && iso_entry_type(entries, id) == EDGE ? static_cast<edge *>(entries[id].entity) : nullptr;
 }
 
 // First position and count of loop domain.

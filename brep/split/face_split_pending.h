@@ -1,5 +1,4 @@
-// Face splits that are not built yet: a psurface face cut at the knots
-// where a collapsed side stops collapsing, a face on a closed surface cut
+// Face splits that are not built yet: a face on a closed surface cut
 // along its seam into faces that lie in one period, and the sharing of
 // the surface check points among the pieces. Each stand-in writes one "not built yet"
 // error line and fails, so that its caller reports and counts the face and
@@ -9,15 +8,6 @@
 
 struct gco_block;
 struct gco_data;
-
-// The face on a psurface with a collapsed u (v) side split at each inner v
-// (u) knot where the poles along that side stop coinciding within tol;
-// new face ids appended to the growable list (*list of *capacity, *count
-// used). 0, or the failing status.
-int split_psurf_face_v_knots(gco_block *store, int face_id, double tol, int *capacity, int *count,
-                             int **list);
-int split_psurf_face_u_knots(gco_block *store, int face_id, double tol, int *capacity, int *count,
-                             int **list);
 
 // The FACET_POINT attributes of the split face (faces[0]) shared out among
 // it and its new faces (faces[1..count-1]) by the copy of its surface at

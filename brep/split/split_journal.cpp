@@ -47,11 +47,21 @@ bool copy_journal_entry(const gco_data *src, gco_data *dst)
     return true;
 }
 
+// The innermost open journal.
+split_journal *g_open_journal = nullptr;
+
+void close_journal(split_journal *j)
+{
+    if (g_open_journal == j)
+        g_open_journal = j->parent;
+}
+
 }  // namespace
 
 void begin_split_journal(split_journal *j, gco_block *store)
 {
-    *j = split_journal{store, store ? store->num_ents : 0, 0, 0, nullptr, nullptr};
+    *j = split_journal{store, store ? store->num_ents : 0, 0, 0, nullptr, nullptr, g_open_journal};
+    g_open_journal = j;
 }
 
 int journal_split_entry(split_journal *j, int id)
@@ -60,6 +70,8 @@ int journal_split_entry(split_journal *j, int id)
         return -1;
     if (id >= j->num_ents)
         return 0;
+    if (j->parent && journal_split_entry(j->parent, id) != 0)
+        return -1;
     for (int k = 0; k < j->count; k++)
         if (j->ids[k] == id)
             return 0;
@@ -110,6 +122,7 @@ void end_split_journal(split_journal *j)
 {
     if (!j)
         return;
+    close_journal(j);
     for (int k = 0; k < j->count; k++)
         release_journal_entry(&j->saved[k]);
     std::free(j->ids);

@@ -15,9 +15,13 @@ struct split_journal {
     int capacity;
     int *ids;           // their ids
     gco_data *saved;    // their deep copies, in the same order
+    split_journal *parent;  // the journal open when this one began, or null
 };
 
-// Starts a journal of the store at its present entry count.
+// Starts a journal of the store at its present entry count. Journals
+// nest: while one is open, an entry saved in a later one is saved in it
+// too, so that rolling back a whole face split also undoes the edge cuts
+// that went through.
 void begin_split_journal(split_journal *j, gco_block *store);
 
 // Saves a copy of entry id before it changes: nothing for an id at or past
