@@ -14,7 +14,11 @@
 
 #include "brep/split/face_knot_splits.h"
 #include "brep/split/iso_split_assembly.h"
+#include "brep/split/split_check_points.h"
 #include "brep/split/split_internal_domains.h"
+#include "frame/log/translator_options.h"
+#include "gco/store/attributes.h"
+#include "gco/store/facet_attributes.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
@@ -397,6 +401,63 @@ TEST(IsoSplitAssembly, RefusedSplitLeavesTheStoreAsItWas)
     EXPECT_EQ(made, 0);
     EXPECT_EQ(ids, nullptr);
     EXPECT_EQ(text(), before);
+}
+
+TEST(SplitCheckPoints, PointInUvPolygon)
+{
+    const double ccw[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const double cw[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+    struct Row {
+        const double *poly;
+        double u, v;
+        int where;
+    } rows[] = {
+        {ccw, 0.5, 0.5, 0}, {ccw, 2, 0.5, -1}, {ccw, 0, 0.5, 1}, {ccw, 1, 1, 1},
+        {ccw, 0.5, 1.0000001, -1}, {cw, 0.5, 0.5, 0}, {cw, 0.25, 0.75, 0}, {cw, 1, 0.5, 1},
+    };
+    for (const auto &r : rows) {
+        const double p[2] = {r.u, r.v};
+        EXPECT_EQ(point_in_uv_polygon(4, r.poly, p), r.where) << r.u << " " << r.v;
+    }
+}
+
+int isa_facet_point_count(gco_block *b, int id)
+{
+    const attributes *a = b->gco_data[id].attributes;
+    int n = 0;
+    for (int row = 0; a && row < a->count; row++)
+        n += a->items[row].code == 241103;
+    return n;
+}
+
+TEST(SplitCheckPoints, PointsFollowTheirPieces)
+{
+    IsaStore s;
+    s.build({{{0, 0}, {10, 0}, {10, 4}, {0, 4}}});
+    // Three points inside, one on the split line, one off the face.
+    const double pts[5][2] = {{2, 2}, {7, 3}, {9, 1}, {5, 2}, {12, 2}};
+    for (const auto &q : pts) {
+        const double P[3] = {q[0], q[1], 0};
+        ASSERT_EQ(put_facet_point_attr(s.block.gco_data, s.face_id, P, q), 0);
+    }
+    gco_block temp{};
+    init_gco_block(&temp, 1);
+    const int32_t sid = s.surface;
+    ASSERT_EQ(copy_gco_entity_list(s.block.gco_data, &sid, 1, &temp), 0);
+    int made = 0, *ids = nullptr;
+    ASSERT_EQ(split_face_at_iso(&s.block, s.face_id, 1, 5.0, &made, &ids), 0);
+    ASSERT_EQ(made, 1);
+    const int faces[2] = {s.face_id, ids[0]};
+    std::free(ids);
+    const int saved = translator_options.surf_check;
+    translator_options.surf_check = 1;
+    EXPECT_EQ(apportion_surface_check_data(s.block.gco_data, faces, 2, &temp, 0), 0);
+    translator_options.surf_check = saved;
+    free_gco_block(&temp);
+    // (2, 2) and the point off the face stay with the first face, (7, 3)
+    // and (9, 1) go to the second, the point on the line to both.
+    EXPECT_EQ(isa_facet_point_count(&s.block, faces[0]), 3);
+    EXPECT_EQ(isa_facet_point_count(&s.block, faces[1]), 3);
 }
 
 }  // namespace
