@@ -25,6 +25,7 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/pcurve_inversion.h"
+#include "tests/brep/brep_test_store.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/topology_checker.h"
 
@@ -32,20 +33,7 @@ namespace {
 
 const double kIesPi = 3.14159265358979323846;
 
-struct IesStore {
-    gco_block block{};
-    IesStore() { init_gco_block(&block, 1); }
-    ~IesStore() { free_gco_block(&block); }
-    IesStore(const IesStore &) = delete;
-    IesStore &operator=(const IesStore &) = delete;
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
-    }
+struct IesStore : brep_test_store {
     int type_of(int id) const
     {
         const gco_data &e = block.gco_data[id];
@@ -58,7 +46,6 @@ struct IesStore {
                 return id;
         return -1;
     }
-    face *face_at(int id) { return static_cast<face *>(block.gco_data[id].entity); }
 };
 
 // Every entry in a text: states, topology, curve records and uv curves,

@@ -27,6 +27,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "tests/brep/brep_test_store.h"
 #include "tests/support/topology_checker.h"
 
 #ifdef QX_HAVE_OCCT
@@ -46,22 +47,8 @@ using IsaLoop = std::vector<std::array<double, 2>>;
 // A one-face open solid on a flat bilinear psurface whose (u, v) are its
 // (x, y) (or on the surface given), bounded by straight uv loops; a loop
 // stretch whose ends meet in 3D is a use without edge.
-struct IsaStore {
-    gco_block block{};
+struct IsaStore : brep_test_store {
     int solid = -1, face_id = -1, surface = -1;
-    IsaStore() { init_gco_block(&block, 1); }
-    ~IsaStore() { free_gco_block(&block); }
-    IsaStore(const IsaStore &) = delete;
-    IsaStore &operator=(const IsaStore &) = delete;
-    int add(int type, void *record)
-    {
-        const int id = add_gco_entry(&block);
-        block.gco_data[id].he_id = id;
-        block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        block.gco_data[id].entity = record;
-        return id;
-    }
-    face *face_at(int id) { return static_cast<face *>(block.gco_data[id].entity); }
     void point(double u, double v, double P[3])
     {
         const double uv[2] = {u, v};
