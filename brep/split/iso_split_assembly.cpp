@@ -369,10 +369,25 @@ int assemble_split_domain(iso_assembly &a, int start)
     return 0;
 }
 
-// Whether any face other than face_id lies on the surface.
+// Whether any face other than face_id lies on the surface: the faces of
+// its solid, or every face of the store when it has none.
 bool surface_shared(gco_block *store, int face_id, int surf)
 {
     const gco_data *E = store->gco_data;
+    const int solid = static_cast<const face *>(E[face_id].entity)->solid;
+    const int st = asm_type(E, solid);
+    if (st == BREPSOL || st == OPENSOL) {
+        const brep *b = static_cast<const brep *>(E[solid].entity);
+        int total = 0;
+        for (int k = 0; k < b->nshells; k++)
+            total += b->nfaces[k];
+        for (int k = 0; k < total; k++) {
+            const int id = b->faceid[k];
+            if (id != face_id && asm_type(E, id) == FACE && static_cast<const face *>(E[id].entity)->surfid == surf)
+                return true;
+        }
+        return false;
+    }
     for (int id = 0; id < store->num_ents; id++)
         if (id != face_id && E[id].he_id >= 0 && asm_type(E, id) == FACE &&
             static_cast<const face *>(E[id].entity)->surfid == surf)

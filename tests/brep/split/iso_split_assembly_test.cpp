@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "brep/check/partial_degeneracy.h"
+#include "brep/split/face_edge_iso_split.h"
 #include "brep/split/face_knot_splits.h"
 #include "brep/split/iso_split_assembly.h"
 #include "brep/split/split_check_points.h"
@@ -341,6 +343,32 @@ TEST(IsoSplitAssembly, PsurfaceCollapsingOverItsFirstSpanIsSplitAtItsKnot)
     EXPECT_NEAR(isa_face_area(s, s.face_id) + isa_face_area(s, list[0]), 25.0 + 50.0, 1e-6);
 #endif
     std::free(list);
+}
+
+TEST(IsoSplitAssembly, CutNextToACollapsedSideLeavesAPieceWithoutEdge)
+{
+    // The u = 0 side runs as one edge from (0, 10) down to (0, 5), where the
+    // surface collapses over v 0 .. 1: its cut at v = 1 lies at its curve's
+    // end.
+    IsaStore s;
+    s.build({{{0, 0}, {1, 0}, {1, 2}, {0, 2}}}, isa_collapsing_psurface());
+    const int before = s.block.num_ents;
+    degenerate_split_mode = 1;
+    const int status = split_face_edges_iso(&s.block, s.face_id, 2, 1.0, 5e-6);
+    degenerate_split_mode = 0;
+    ASSERT_EQ(status, 0);
+    // Only the side u = 1 is cut in 3D; the u = 0 side keeps its edge for
+    // v 1 .. 2 and the collapsed piece has none.
+    EXPECT_EQ(s.block.num_ents, before + 3);
+    const face *f = s.face_at(s.face_id);
+    ASSERT_EQ(face_entry_count(f), 6);
+    int without = 0;
+    for (int k = 0; k < 6; k++)
+        without += f->edgeptr[k] == 0;
+    EXPECT_EQ(without, 1);
+    EXPECT_EQ(f->edgeptr[5], 0);
+    std::string why;
+    EXPECT_EQ(check_brep_topology(&s.block, s.solid, 0, &why), 0) << why;
 }
 
 TEST(IsoSplitAssembly, RefusedSplitLeavesTheStoreAsItWas)
