@@ -176,8 +176,10 @@ int create_split_surface(iso_assembly &a, int s, int *new_surface, double shift[
         copy = copy_tcylinder(reinterpret_cast<tcylinder **>(&src));
     else if (type == SREVOLUTION)
         copy = copy_srevolution(reinterpret_cast<srevolution **>(&src));
-    if (!copy)
+    if (!copy) {
+        progress_error("Error - surface %d of type %d cannot be copied for split face %d\n", sid, type, a.face_id);
         return -1;
+    }
     const int id = append_entry(a, type, a.layer_surface, a.store->gco_data[sid].he_id, copy);
     if (id < 0) {
         const gco_kind_ops *ops = gco_kind(type);
