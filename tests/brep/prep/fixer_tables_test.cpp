@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <queue>
 #include <random>
 #include <vector>
+
+#include "tests/brep/brep_test_store.h"
 
 namespace {
 
@@ -114,4 +117,24 @@ TEST(ConstraintOrder, MatchesReachabilityOnRandomAcyclicGraphs)
         }
         free_constraint_table(rows, n);
     }
+}
+
+// The vertex passes find their working fields cleared, whatever the row
+// held before.
+TEST(FixerVertexRows, WorkingFieldsStartCleared)
+{
+    brep_test_store st;
+    const double o[3] = {1, 2, 3};
+    const int v = st.add(VERTEX, create_vertex(2300, o, 0, 0, nullptr));
+    vertex_data row;
+    std::memset(&row, 0x55, sizeof row);
+    ASSERT_EQ(calc_vertex_surface_gaps(st.block.gco_data, 1, &v, &row), 0);
+    EXPECT_EQ(row.id, v);
+    EXPECT_EQ(row.ctype, 0);
+    EXPECT_EQ(row.ccurve1, 0);
+    EXPECT_EQ(row.ccurve2, 0);
+    EXPECT_EQ(row.csurf3, 0);
+    EXPECT_EQ(row.cparam1, -1.0);
+    EXPECT_EQ(row.cparam2, -1.0);
+    free_vertex_data_lists(&row, 1);
 }

@@ -40,6 +40,17 @@ psurface *spmt_patch(const std::vector<double> &row0, double side, const std::ve
 
 const double spmt_o[3] = {0, 0, 0}, spmt_z[3] = {0, 0, 10};
 
+// A generator of the arc of radius r about the origin in the xy plane.
+generator *spmt_xy_arc(double r)
+{
+    const double xy[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double centre[3] = {0, 0, 0};
+    conic *c = create_conic(200, centre, r, 0.0, 3.0, xy);
+    generator *g = make_generator(2, c);
+    free_conic(&c);
+    return g;
+}
+
 }  // namespace
 
 TEST(MatchSrevPlane, LineAndCircleOnThePlane)
@@ -90,8 +101,9 @@ TEST(MatchTcylPlane, TiltCases)
         plane *p = create_plane(-1);
         double u = -1;
         EXPECT_EQ(match_tcyl_plane(t, p, c.tol, st.block.gco_data, v1, v2, &u), c.want) << c.tilt;
-        if (c.want == 1)
+        if (c.want == 1) {
             EXPECT_NEAR(u, 0.5, 1e-6);
+        }
         free_plane(&p);
         free_tcylinder(&t);
     }
@@ -136,4 +148,72 @@ TEST(MatchPsurfPsurf, SharedBoundaryCases)
         free_psurface(&c.q2);
     }
     free_psurface(&q1);
+}
+
+TEST(MatchTcylSrev, CylinderAndPlaneCases)
+{
+    struct {
+        tcylinder *t;
+        srevolution *s;
+        int want;
+        double tcyl_param, srev_param;
+    } cases[] = {
+        // The arc of radius 5 swept along z, and the line x = 5 turned about z.
+        {make_tcylinder(0, 10, spmt_o, spmt_z, spmt_xy_arc(5)),
+         make_srevolution(spmt_o, spmt_z, make_string_generator({5, 0, 0, 5, 0, 10})), 1, 0, 0},
+        {make_tcylinder(0, 10, spmt_o, spmt_z, spmt_xy_arc(5)),
+         make_srevolution(spmt_o, spmt_z, make_string_generator({6, 0, 0, 6, 0, 10})), 0, 0, 0},
+        // The plane x = 5 swept from a line across y, touching the cylinder.
+        {make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({5, -5, 0, 5, 5, 0})),
+         make_srevolution(spmt_o, spmt_z, make_string_generator({5, 0, 0, 5, 0, 10})), 3, 0.5, 0},
+        // The same plane swept along y from a line along z.
+        {[] {
+             const double d0[3] = {0, -5, 0}, d1[3] = {0, 5, 0};
+             return make_tcylinder(0, 10, d0, d1, make_string_generator({5, 0, 0, 5, 0, 10}));
+         }(),
+         make_srevolution(spmt_o, spmt_z, make_string_generator({5, 0, 0, 5, 0, 10})), 4, 5, 0},
+    };
+    for (auto &c : cases) {
+        ASSERT_NE(c.t, nullptr);
+        ASSERT_NE(c.s, nullptr);
+        double tp = -1, sp = -1;
+        EXPECT_EQ(match_tcyl_srev(c.t, c.s, 1e-6, &tp, &sp), c.want) << c.want;
+        EXPECT_NEAR(tp, c.tcyl_param, 1e-6) << c.want;
+        EXPECT_NEAR(std::remainder(sp - c.srev_param, 2 * M_PI), 0, 1e-6) << c.want;
+        free_tcylinder(&c.t);
+        free_srevolution(&c.s);
+    }
+}
+
+TEST(MatchTcylTcylGenerators, TouchingGenerators)
+{
+    const double ex[3] = {10, 0, 0};
+    // An arc in the yz plane centred (0, 5, 0) whose start is the origin.
+    const double yz[9] = {0, 0, -1, -1, 0, 0, 0, 1, 0};
+    const double local[3] = {-5, 0, 0};
+    conic *arc = create_conic(200, local, 5.0, 0.0, 1.0, yz);
+    struct {
+        tcylinder *t1, *t2;
+        int want;
+        double first, second;
+    } cases[] = {
+        {make_tcylinder(0, 10, spmt_o, spmt_z, spmt_xy_arc(5)),
+         make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({5, -5, 0, 5, 5, 0})), 5, 0,
+         0.5},
+        {make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({0, 0, 0, 4, 0, 0})),
+         make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({4, 0, 3, 4, 3, 3})), 4, 1, 0},
+        {make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({0, 0, 0, 4, 0, 0})),
+         make_tcylinder(0, 10, spmt_o, ex, make_generator(2, arc)), 7, 0, 0},
+        {make_tcylinder(0, 10, spmt_o, ex, make_generator(2, arc)),
+         make_tcylinder(0, 10, spmt_o, spmt_z, make_string_generator({0, 1, 0, 4, 1, 0})), 0, 0, 0},
+    };
+    for (auto &c : cases) {
+        double a = -1, b = -1;
+        EXPECT_EQ(match_tcyl_tcyl_generators(c.t1, c.t2, 1e-8, &a, &b), c.want) << c.want;
+        EXPECT_NEAR(a, c.first, 1e-9) << c.want;
+        EXPECT_NEAR(b, c.second, 1e-9) << c.want;
+        free_tcylinder(&c.t1);
+        free_tcylinder(&c.t2);
+    }
+    free_conic(&arc);
 }
