@@ -2,6 +2,7 @@
 #include "brep/prep/surface_pair_matchers.h"
 
 #include "brep/prep/fixer_geometry.h"
+#include "brep/prep/pair_geometry.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
@@ -22,15 +23,11 @@
 
 namespace {
 
-double spm_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 double spm_dist_sq(const double a[3], const double b[3])
 {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return spm_dot(d, d);
+    return pair_dot(d, d);
 }
 
 int spm_plane_normal(const plane *p, double n[3])
@@ -41,7 +38,7 @@ int spm_plane_normal(const plane *p, double n[3])
 double spm_plane_distance(const plane *p, const double n[3], const double X[3])
 {
     const double d[3] = {X[0] - p->org[0], X[1] - p->org[1], X[2] - p->org[2]};
-    return spm_dot(d, n);
+    return pair_dot(d, n);
 }
 
 // Distance of X from the infinite line through P along the unit u, and the
@@ -49,21 +46,12 @@ double spm_plane_distance(const plane *p, const double n[3], const double X[3])
 double spm_line_distance(const double X[3], const double P[3], const double u[3], double foot[3])
 {
     const double d[3] = {X[0] - P[0], X[1] - P[1], X[2] - P[2]};
-    const double s = spm_dot(d, u);
+    const double s = pair_dot(d, u);
     for (int i = 0; i < 3; i++)
         foot[i] = P[i] + s * u[i];
     return std::sqrt(spm_dist_sq(X, foot));
 }
 
-int spm_straight(const generator *g, double ends[6], double dir[3])
-{
-    if (!g || g->type != 3 || !g->curve)
-        return -1;
-    const string *s = static_cast<const string *>(g->curve);
-    if (s->nsections != 1 || !s->sections || s->sections[0].npoints != 2)
-        return -1;
-    return get_line_from_string(s, ends, dir);
-}
 
 // A generator's point at its own parameter.
 int spm_eval_generator(const generator *g, double t, double out[3])
@@ -141,7 +129,7 @@ int match_srev_plane(srevolution *s, const plane *p, double tol, double *srev_pa
         return 0;
     double out9[9], uv[2];
     double ge[6], gd[3];
-    if (spm_straight(s->generator, ge, gd) == 0) {
+    if (pair_straight_generator(s->generator, ge, gd)) {
         double f0[3], f1[3];
         for (int k = 0; k < 2; k++)
             if (std::fabs(spm_line_distance(ae + 3 * k, ge, gd, k ? f1 : f0) -
@@ -154,7 +142,7 @@ int match_srev_plane(srevolution *s, const plane *p, double tol, double *srev_pa
     }
     if (s->generator && s->generator->type == 2 && s->generator->curve) {
         const conic *c = static_cast<const conic *>(s->generator->curve);
-        if (std::fabs(std::fabs(spm_dot(ad, n)) - 1.0) > tol)
+        if (std::fabs(std::fabs(pair_dot(ad, n)) - 1.0) > tol)
             return 0;
         double C[3], x[3], y[3], z[3];
         const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
@@ -178,7 +166,7 @@ int match_tcyl_plane(tcylinder *t, const plane *p, double tol, gco_data *entries
     double r[3], n[3], lo, hi;
     if (!t || get_tcyl_line_dir(t, r, &lo, &hi) || spm_plane_normal(p, n))
         return -1;
-    const double c = std::fabs(spm_dot(r, n));
+    const double c = std::fabs(pair_dot(r, n));
     if (c >= 0.005)
         return 0;
     double uv[2][2];
@@ -211,7 +199,7 @@ int match_tcyl_tcyl_offset(const tcylinder *t1, const tcylinder *t2, double tol,
     double r1[3], r2[3], lo, hi;
     if (!t1 || !t2 || get_tcyl_line_dir(t1, r1, &lo, &hi) || get_tcyl_line_dir(t2, r2, &lo, &hi))
         return 0;
-    if (std::fabs(std::fabs(spm_dot(r1, r2)) - 1.0) > tol)
+    if (std::fabs(std::fabs(pair_dot(r1, r2)) - 1.0) > tol)
         return 0;
     double P1[3], P2[3], foot[3];
     if (spm_eval_generator(t1->generator, param1, P1) ||

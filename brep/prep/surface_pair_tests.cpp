@@ -2,6 +2,7 @@
 #include "brep/prep/surface_pair_tests.h"
 
 #include "brep/prep/fixer_geometry.h"
+#include "brep/prep/pair_geometry.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
@@ -18,15 +19,11 @@
 
 namespace {
 
-double spt_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 double spt_dist(const double a[3], const double b[3])
 {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(spt_dot(d, d));
+    return std::sqrt(pair_dot(d, d));
 }
 
 int spt_is_line(const string *s)
@@ -36,17 +33,12 @@ int spt_is_line(const string *s)
 }
 
 // Centre and frame columns of a conic in model space.
-void spt_conic_frame(const conic *c, double centre[3], double x[3], double y[3], double n[3])
-{
-    const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
-    util_matrix3_times_vector_cols(v, &c->orient[0][0], centre, x, y, n);
-}
 
 // Signed position of a point's foot along a line (start, unit direction).
 double spt_along(const double P[3], const double start[3], const double dir[3])
 {
     const double d[3] = {P[0] - start[0], P[1] - start[1], P[2] - start[2]};
-    return spt_dot(d, dir);
+    return pair_dot(d, dir);
 }
 
 }  // namespace
@@ -82,7 +74,7 @@ int compare_string_records(const string *s1, const string *s2, double tol)
     double d2[3] = {q[3] - q[0], q[4] - q[1], q[5] - q[2]};
     if (util_normalise_vector(d1) || util_normalise_vector(d2))
         return 0;
-    if (1.0 - std::fabs(spt_dot(d1, d2)) > tol)
+    if (1.0 - std::fabs(pair_dot(d1, d2)) > tol)
         return 0;
     double foot[3], t, dist;
     if (project_point_on_axis(p, s2, foot, &t, &dist) == 0 && dist < tol)
@@ -97,9 +89,9 @@ int compare_conics(const conic *c1, const conic *c2, double tol)
     if (c1->type != 'a' && std::fabs(c1->hminor - c2->hminor) > tol)
         return 0;
     double ca[3], xa[3], ya[3], na[3], cb[3], xb[3], yb[3], nb[3];
-    spt_conic_frame(c1, ca, xa, ya, na);
-    spt_conic_frame(c2, cb, xb, yb, nb);
-    const double nn = spt_dot(na, nb);
+    pair_conic_frame(c1, ca, xa, ya, na);
+    pair_conic_frame(c2, cb, xb, yb, nb);
+    const double nn = pair_dot(na, nb);
     if (1.0 - std::fabs(nn) > tol)
         return 0;
     int moved = 0;
@@ -109,7 +101,7 @@ int compare_conics(const conic *c1, const conic *c2, double tol)
     if (moved) {
         const double diff[3] = {cb[0] - ca[0], cb[1] - ca[1], cb[2] - ca[2]};
         const double axes[3] = {xa[0] + ya[0], xa[1] + ya[1], xa[2] + ya[2]};
-        if (std::fabs(spt_dot(diff, axes)) > tol)
+        if (std::fabs(pair_dot(diff, axes)) > tol)
             return 0;
     }
     const int m = moved ? 2 : 0;
@@ -152,7 +144,7 @@ int srev_cylinder_radius(const srevolution *s, double tol, double *radius)
     double ge[6], gd[3], ae[6], ad[3];
     if (get_line_from_string(g, ge, gd) || get_line_from_string(s->axis, ae, ad))
         return -1;
-    if (std::fabs(std::fabs(spt_dot(gd, ad)) - 1.0) > tol)
+    if (std::fabs(std::fabs(pair_dot(gd, ad)) - 1.0) > tol)
         return -1;
     double foot[3], t, dist;
     if (project_point_on_axis(ge, s->axis, foot, &t, &dist))
@@ -199,8 +191,8 @@ int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol)
         if (c1->type != 'a' || c2->type != 'a' || std::fabs(c1->hmajor - c2->hmajor) > tol)
             return -1;
         double C1[3], C2[3], x[3], y[3], n[3], f1[3], f2[3], t1, t2, d1, d2;
-        spt_conic_frame(c1, C1, x, y, n);
-        spt_conic_frame(c2, C2, x, y, n);
+        pair_conic_frame(c1, C1, x, y, n);
+        pair_conic_frame(c2, C2, x, y, n);
         if (project_point_on_axis(C1, s1->axis, f1, &t1, &d1) ||
             project_point_on_axis(C2, s2->axis, f2, &t2, &d2))
             return -1;
@@ -271,9 +263,9 @@ int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double 
         get_line_from_string(A->axis, aE, aD) || get_line_from_string(L->axis, lE, lD) ||
         get_line_from_string(gen, gE, gD))
         return 0;
-    const double d = std::fabs(spt_dot(aD, lD)), R = arc->hmajor;
+    const double d = std::fabs(pair_dot(aD, lD)), R = arc->hmajor;
     double C[3], x[3], y[3], n[3];
-    spt_conic_frame(arc, C, x, y, n);
+    pair_conic_frame(arc, C, x, y, n);
     double fC[3], tC, dC;
     if (project_point_on_axis(C, A->axis, fC, &tC, &dC))
         return 0;
@@ -362,7 +354,7 @@ int match_tcyl_tcyl(const tcylinder *t1, const tcylinder *t2, double tol)
     double r1[3], r2[3], lo1, hi1, lo2, hi2;
     if (get_tcyl_line_dir(t1, r1, &lo1, &hi1) || get_tcyl_line_dir(t2, r2, &lo2, &hi2))
         return 0;
-    const double d = spt_dot(r1, r2);
+    const double d = pair_dot(r1, r2);
     if (std::fabs(1.0 - d) < tol) {
         if (g == 1)
             return std::fabs(lo1 - lo2) <= tol && std::fabs(hi1 - hi2) <= tol ? 1 : 2;

@@ -2,6 +2,7 @@
 #include "brep/prep/surface_pair_matchers.h"
 
 #include "brep/prep/fixer_geometry.h"
+#include "brep/prep/pair_geometry.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
@@ -15,27 +16,8 @@
 
 namespace {
 
-double tgm_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
-double tgm_line_distance(const double X[3], const double P[3], const double u[3])
-{
-    const double d[3] = {X[0] - P[0], X[1] - P[1], X[2] - P[2]};
-    const double s = tgm_dot(d, u);
-    const double e[3] = {d[0] - s * u[0], d[1] - s * u[1], d[2] - s * u[2]};
-    return std::sqrt(tgm_dot(e, e));
-}
 
-int tgm_straight(const generator *g, double ends[6], double dir[3])
-{
-    if (!g || g->type != 3 || !g->curve)
-        return 0;
-    const string *s = static_cast<const string *>(g->curve);
-    return s->nsections == 1 && s->sections && s->sections[0].npoints == 2 &&
-           get_line_from_string(s, ends, dir) == 0;
-}
 
 // A generator's point at its normalised end e (0 or 1) and its own
 // parameter there.
@@ -85,8 +67,8 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
     if (!g1 || !g2)
         return 0;
     double e1[6], l1[3], e2[6], l2[3];
-    const int s1 = tgm_straight(g1, e1, l1), s2 = tgm_straight(g2, e2, l2);
-    const int parallel = std::fabs(std::fabs(tgm_dot(r1, r2)) - 1.0) <= tol;
+    const int s1 = pair_straight_generator(g1, e1, l1), s2 = pair_straight_generator(g2, e2, l2);
+    const int parallel = std::fabs(std::fabs(pair_dot(r1, r2)) - 1.0) <= tol;
     if (parallel) {
         const int conic_line = (g1->type == 2 && s2) || (s1 && g2->type == 2);
         if (conic_line) {
@@ -98,10 +80,10 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
             if (util_unit_cross_product(r, ld, n, 1e-12))
                 return 0;
             const double d[3] = {C[0] - le[0], C[1] - le[1], C[2] - le[2]};
-            const double h = tgm_dot(d, n);
-            if (std::fabs(std::fabs(h) - std::fabs(tgm_dot(f, r)) * c->hmajor) <= tol) {
+            const double h = pair_dot(d, n);
+            if (std::fabs(std::fabs(h) - std::fabs(pair_dot(f, r)) * c->hmajor) <= tol) {
                 // Towards the plane within the circle's plane.
-                const double nf = tgm_dot(n, f);
+                const double nf = pair_dot(n, f);
                 double w[3] = {n[0] - nf * f[0], n[1] - nf * f[1], n[2] - nf * f[2]};
                 if (util_normalise_vector(w))
                     return 0;
@@ -111,8 +93,8 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
                                      C[2] + c->hmajor * w[2]};
                 const double seg[3] = {le[3] - le[0], le[4] - le[1], le[5] - le[2]};
                 const double q[3] = {P[0] - le[0], P[1] - le[1], P[2] - le[2]};
-                *first = std::atan2(tgm_dot(w, y), tgm_dot(w, x));
-                *second = tgm_dot(q, seg) / tgm_dot(seg, seg);
+                *first = std::atan2(pair_dot(w, y), pair_dot(w, x));
+                *second = pair_dot(q, seg) / pair_dot(seg, seg);
                 return 5;
             }
         } else if (g1->type == 2 && g2->type == 2) {
@@ -123,7 +105,7 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
                     double P[3], Q[3], pa, pb;
                     if (tgm_end(g1, a, P, &pa) || tgm_end(g2, b, Q, &pb))
                         return 0;
-                    if (tgm_line_distance(P, Q, r2) <= tol) {
+                    if (pair_line_distance(P, Q, r2) <= tol) {
                         *first = pa;
                         *second = pb;
                         return 4;
@@ -138,14 +120,14 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
     const generator *other = s1 ? g2 : g1;
     const double *le = s1 ? e1 : e2, *ld = s1 ? l1 : l2, *rs = s1 ? r1 : r2, *ro = s1 ? r2 : r1;
     double n[3];
-    if (util_unit_cross_product(rs, ld, n, 1e-12) || std::fabs(tgm_dot(n, ro)) > 1e-4)
+    if (util_unit_cross_product(rs, ld, n, 1e-12) || std::fabs(pair_dot(n, ro)) > 1e-4)
         return 0;
     for (int e = 0; e < 2; e++) {
         double P[3], angle;
         if (tgm_end(other, e, P, &angle))
             return 0;
         const double d[3] = {P[0] - le[0], P[1] - le[1], P[2] - le[2]};
-        if (std::fabs(tgm_dot(d, n)) > tol)
+        if (std::fabs(pair_dot(d, n)) > tol)
             continue;
         double param = 0;
         if (parallel) {

@@ -2,6 +2,7 @@
 #include "brep/prep/surface_pair_matchers.h"
 
 #include "brep/prep/fixer_geometry.h"
+#include "brep/prep/pair_geometry.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -17,19 +18,15 @@
 
 namespace {
 
-double tsm_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 double tsm_norm(const double a[3])
 {
-    return std::sqrt(tsm_dot(a, a));
+    return std::sqrt(pair_dot(a, a));
 }
 
 int tsm_parallel(const double x[3], const double y[3], double tol)
 {
-    return std::fabs(std::fabs(tsm_dot(x, y)) - 1.0) <= tol;
+    return std::fabs(std::fabs(pair_dot(x, y)) - 1.0) <= tol;
 }
 
 void tsm_debug(const char *line)
@@ -51,37 +48,16 @@ const conic *tsm_conic(const generator *g)
     return g && g->type == 2 && g->curve ? static_cast<const conic *>(g->curve) : nullptr;
 }
 
-int tsm_straight(const generator *g, double ends[6], double dir[3])
-{
-    if (!g || g->type != 3 || !g->curve)
-        return -1;
-    const string *s = static_cast<const string *>(g->curve);
-    if (s->nsections != 1 || !s->sections || s->sections[0].npoints != 2)
-        return -1;
-    return get_line_from_string(s, ends, dir);
-}
 
-void tsm_frame(const conic *c, double C[3], double x[3], double y[3], double n[3])
-{
-    const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
-    util_matrix3_times_vector_cols(v, &c->orient[0][0], C, x, y, n);
-}
 
 // Distance of X from the line through P along the unit u.
-double tsm_line_distance(const double X[3], const double P[3], const double u[3])
-{
-    const double d[3] = {X[0] - P[0], X[1] - P[1], X[2] - P[2]};
-    const double s = tsm_dot(d, u);
-    const double e[3] = {d[0] - s * u[0], d[1] - s * u[1], d[2] - s * u[2]};
-    return tsm_norm(e);
-}
 
 // The offset of P from C measured along the sum of the two in-plane axes.
 double tsm_axes_offset(const double P[3], const double C[3], const double x[3], const double y[3])
 {
     const double d[3] = {P[0] - C[0], P[1] - C[1], P[2] - C[2]};
     const double s[3] = {x[0] + y[0], x[1] + y[1], x[2] + y[2]};
-    return std::fabs(tsm_dot(d, s));
+    return std::fabs(pair_dot(d, s));
 }
 
 struct tsm_pair {
@@ -112,15 +88,15 @@ int match_tcyl_srev(tcylinder *t, srevolution *s, double tol, double *tcyl_param
         return 0;
     const conic *arc = tsm_arc(t->generator);
     double ge[6], l[3];
-    const int straight = tsm_straight(s->generator, ge, l) == 0;
+    const int straight = pair_straight_generator(s->generator, ge, l);
     if (arc && straight) {
         if (!tsm_parallel(p.r, l, tol))
             return 0;
         double C[3], x[3], y[3], f[3];
-        tsm_frame(arc, C, x, y, f);
+        pair_conic_frame(arc, C, x, y, f);
         if (tsm_parallel(p.a, f, tol) && tsm_parallel(l, f, tol) &&
             tsm_axes_offset(p.A0, C, x, y) <= tol)
-            return std::fabs(tsm_line_distance(ge, p.A0, p.a) - arc->hmajor) < tol ? 1 : 0;
+            return std::fabs(pair_line_distance(ge, p.A0, p.a) - arc->hmajor) < tol ? 1 : 0;
     } else if (arc) {
         if (s->generator && s->generator->type == 3)
             return 0;
@@ -138,28 +114,28 @@ int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_p
     if (!arc || tsm_read(t, s, &p))
         return 0;
     double C[3], x[3], y[3], f[3];
-    tsm_frame(arc, C, x, y, f);
+    pair_conic_frame(arc, C, x, y, f);
     const double R = arc->hmajor;
     if (!tsm_parallel(f, p.a, tol) || !tsm_parallel(p.r, p.a, tol)) {
         const conic *sc = tsm_conic(s->generator);
         if (!tsm_parallel(p.r, f, tol) || !sc || std::fabs(sc->hmajor - R) > tol)
             return 0;
         double D[3], sx[3], sy[3], sn[3], tt[3], t2[3];
-        tsm_frame(sc, D, sx, sy, sn);
+        pair_conic_frame(sc, D, sx, sy, sn);
         if (util_unit_cross_product(p.a, sx, tt, 1e-12) &&
             util_unit_cross_product(p.a, sy, tt, 1e-12))
             return 0;
         if (util_unit_cross_product(p.a, tt, t2, 1e-12))
             return 0;
         const double d[3] = {D[0] - p.A0[0], D[1] - p.A0[1], D[2] - p.A0[2]};
-        const double I = std::hypot(tsm_dot(d, tt), tsm_dot(d, t2));
+        const double I = std::hypot(pair_dot(d, tt), pair_dot(d, t2));
         double cd[3] = {D[0] - C[0], D[1] - C[1], D[2] - C[2]};
-        const double along = tsm_dot(cd, f);
+        const double along = pair_dot(cd, f);
         for (int i = 0; i < 3; i++)
             cd[i] -= along * f[i];
         if (I < tol && tsm_norm(cd) <= tol)
             return 5;
-        if (std::fabs(tsm_dot(p.r, p.a)) <= tol && I > tol) {
+        if (std::fabs(pair_dot(p.r, p.a)) <= tol && I > tol) {
             double t1, t2p, X[3];
             if (!util_intersect_lines_3d(C, p.r, p.A0, p.a, &t1, &t2p, X))
                 return 0;
@@ -176,8 +152,8 @@ int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_p
     const generator *g = s->generator;
     if (const conic *sc = tsm_conic(g)) {
         double D[3], sx[3], sy[3], sn[3];
-        tsm_frame(sc, D, sx, sy, sn);
-        if (std::fabs(std::fabs(tsm_line_distance(D, p.A0, p.a) - R) - sc->hmajor) > tol)
+        pair_conic_frame(sc, D, sx, sy, sn);
+        if (std::fabs(std::fabs(pair_line_distance(D, p.A0, p.a) - R) - sc->hmajor) > tol)
             return 0;
         for (int i = 0; i < 3; i++)
             start[i] = D[i];
@@ -187,8 +163,8 @@ int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_p
             return 0;
         const double *q = gs->sections[0].points;
         const double *q1 = q + 3 * (gs->sections[0].npoints - 1);
-        const double e0 = tsm_line_distance(q, p.A0, p.a) - R;
-        const double e1 = tsm_line_distance(q1, p.A0, p.a) - R;
+        const double e0 = pair_line_distance(q, p.A0, p.a) - R;
+        const double e1 = pair_line_distance(q1, p.A0, p.a) - R;
         if (!(std::fabs(e0) <= tol || std::fabs(e1) <= tol || e0 * e1 < 0))
             return 0;
         for (int i = 0; i < 3; i++)
@@ -220,21 +196,21 @@ int tcyl_srev_cylinder_tangency(tcylinder *t, srevolution *s, double tol, double
     if (tsm_conic(s->generator))
         return t_string ? tcyl_line_on_srev_conic(t, s, tol, srev_param) : 0;
     double ge[6], l[3];
-    if (tsm_straight(s->generator, ge, l))
+    if (!pair_straight_generator(s->generator, ge, l))
         return 0;
-    const double b = std::fabs(tsm_dot(l, p.a));
-    if (std::fabs(std::fabs(tsm_dot(p.r, p.a)) - b) > tol)
+    const double b = std::fabs(pair_dot(l, p.a));
+    if (std::fabs(std::fabs(pair_dot(p.r, p.a)) - b) > tol)
         return t_string ? tcyl_srev_cone_tangency(t, s, tol, tcyl_param, srev_param) : 0;
     if (std::fabs(b - 1.0) >= tol) {
         tsm_debug("tcyl srev type 3 cone check required\n");
         return 0;
     }
-    const double RS = tsm_line_distance(ge, p.A0, p.a);
+    const double RS = pair_line_distance(ge, p.A0, p.a);
     double out9[9], uvT[2], uvS[2];
     if (const conic *tc = tsm_conic(t->generator)) {
         double C[3], x[3], y[3], n[3];
-        tsm_frame(tc, C, x, y, n);
-        const double D = tsm_line_distance(C, p.A0, p.a);
+        pair_conic_frame(tc, C, x, y, n);
+        const double D = pair_line_distance(C, p.A0, p.a);
         if (!(std::fabs(D - RS) < tc->hmajor + tol))
             return 0;
         if (project_point_to_srevolution(C, s, 0.1 * tol, 0, 0, out9, uvS))
@@ -255,7 +231,7 @@ int tcyl_srev_cylinder_tangency(tcylinder *t, srevolution *s, double tol, double
         double t1, t2, X[3];
         if (!util_intersect_lines_3d(q, d1, p.A0, p.a, &t1, &t2, X))
             return 0;
-        if (std::fabs(tsm_line_distance(X, p.A0, p.a) - RS) > tol)
+        if (std::fabs(pair_line_distance(X, p.A0, p.a) - RS) > tol)
             return 0;
         if (project_point_to_srevolution(X, s, tol, 0, 0, out9, uvS))
             return 0;
@@ -273,11 +249,11 @@ int tcyl_line_on_srev_conic(tcylinder *t, srevolution *s, double tol, double *sr
     *srev_param = 0;
     const conic *arc = s ? tsm_arc(s->generator) : nullptr;
     double le[6], lt[3], ae[6], a[3];
-    if (!arc || !t || tsm_straight(t->generator, le, lt) || !s->axis ||
+    if (!arc || !t || !pair_straight_generator(t->generator, le, lt) || !s->axis ||
         get_line_from_string(s->axis, ae, a))
         return 0;
     double C[3], x[3], y[3], n[3], out9[9], uv[2];
-    tsm_frame(arc, C, x, y, n);
+    pair_conic_frame(arc, C, x, y, n);
     const double R = arc->hmajor;
     if (project_point_to_tcylinder(C, t, 1e-8, 0, 0, out9, uv))
         return 0;
@@ -288,7 +264,7 @@ int tcyl_line_on_srev_conic(tcylinder *t, srevolution *s, double tol, double *sr
     double foot[3], param, dist;
     if (project_point_to_conic_tol(arc, F, 1e-8, foot, &param, &dist))
         return 0;
-    const double c = std::fabs(tsm_dot(CF, a));
+    const double c = std::fabs(pair_dot(CF, a));
     if (c > R || (R > 0 && std::sqrt(1.0 - c / R) * R < tol)) {
         *srev_param = param;
         return 5;
@@ -302,23 +278,23 @@ int tcyl_srev_cone_tangency(tcylinder *t, srevolution *s, double tol, double *tc
     *tcyl_param = *srev_param = 0;
     tsm_pair p;
     double te[6], lt[3], ge[6], l[3], ae[6], a[3];
-    if (tsm_read(t, s, &p) || tsm_straight(t->generator, te, lt) ||
-        tsm_straight(s->generator, ge, l) || get_line_from_string(s->axis, ae, a))
+    if (tsm_read(t, s, &p) || !pair_straight_generator(t->generator, te, lt) ||
+        !pair_straight_generator(s->generator, ge, l) || get_line_from_string(s->axis, ae, a))
         return 0;
-    const double a_ = std::fabs(tsm_dot(l, a));
-    const double b = std::fabs(std::fabs(tsm_dot(lt, a)) - a_);
+    const double a_ = std::fabs(pair_dot(l, a));
+    const double b = std::fabs(std::fabs(pair_dot(lt, a)) - a_);
     if (std::fabs(a_ - 1.0) > tol) {
         tsm_debug("tcyl srev type 4 cone check required\n");
         return 0;
     }
-    const double RS = tsm_line_distance(ge, ae, a);
+    const double RS = pair_line_distance(ge, ae, a);
     double n[3];
     if (util_unit_cross_product(p.r, lt, n, 1e-12))
         return 0;
     double h[2];
     for (int k = 0; k < 2; k++) {
         const double d[3] = {ae[3 * k] - te[0], ae[3 * k + 1] - te[1], ae[3 * k + 2] - te[2]};
-        h[k] = tsm_dot(d, n);
+        h[k] = pair_dot(d, n);
         if (std::fabs(std::fabs(h[k]) - RS) > tol)
             return 0;
     }
