@@ -18,8 +18,11 @@
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_solid_fixtures.h"
+#include "tests/apps/run_program.h"
+#include "platform/kernel/kernel_transmit.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,22 @@ TEST_F(BrepSolidWriterTest, CylinderAndBlockWithAHoleBecomeOneCheckedSolidEach) 
     EXPECT_EQ(0, ifail);
     EXPECT_EQ(0, n_faults);
     free_gco_block(&store);
+    // Filed and listed as a user would see it.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::current_path() / (std::string("ps_brep_writer_tmp_") + c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);
+    std::string file = (dir / "solid.xmt_txt").string();
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &tags[0]));
+    fs::permissions(file, fs::perms::all);
+    program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"solid.xmt_txt"}, dir.string());
+    EXPECT_EQ(0, k.exit_code) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("solid.xmt_txt: 1 body\n")) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("body 1: solid, 1 shells, " + std::to_string(c.faces) + " faces"))
+        << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
+    fs::remove_all(dir);
   }
 }
 
