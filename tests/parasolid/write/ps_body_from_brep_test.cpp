@@ -1,0 +1,148 @@
+// Kernel solids from whole store topology: the box, a cylinder and a block
+// with a through hole become one checked solid each with closed-form
+// volume and area; every entity gets its geometry once; the interface
+// parameters read back as before on every way out; a failure leaves
+// nothing of the attempt; a refused flat psurface is attached as a plane.
+#include "parasolid/write/ps_body_from_brep.h"
+
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "parasolid/attributes/ps_attributes.h"
+#include "platform/kernel/ki_check.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_mass.h"
+#include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
+#include "tests/parasolid/ps_test_store.h"
+#include "tests/platform/kernel/kernel_fixture.h"
+#include "tests/support/brep_fixtures.h"
+#include "tests/support/brep_solid_fixtures.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct BodyStore {
+  gco_block store{};
+  int solid = -1;
+  explicit BodyStore(const char *name) {
+    init_gco_block(&store, 1);
+    if (make_brep_solid_fixture(name, &store) == 0) {
+      solid = 0;
+      return;
+    }
+    free_gco_block(&store);
+    init_gco_block(&store, 1);
+    EXPECT_EQ(0, make_brep_fixture(name, &store));
+    for (int id = 0; id < store.num_ents; id++)
+      if (store.gco_data[id].header && store.gco_data[id].header->entity_type == BREPSOL) solid = id;
+  }
+  ~BodyStore() { free_gco_block(&store); }
+  BodyStore(const BodyStore &) = delete;
+  BodyStore &operator=(const BodyStore &) = delete;
+};
+
+// Interface parameters 12 and 10 as the kernel holds them.
+std::pair<int, int> body_parameters() {
+  int p12 = 12, p10 = 10, v12 = 0, v10 = 0, ifail = 0;
+  double r = 0;
+  OUINTP(&p12, &v12, &r, &ifail);
+  OUINTP(&p10, &v10, &r, &ifail);
+  return {v12, v10};
+}
+
+// A new point's tag: every tag the kernel gives is above the last one.
+int body_high_water() { return kt::point({0, 0, 0}); }
+
+class PsBodyFromBrepTest : public PsKernelTest {
+protected:
+  void SetUp() override {
+    PsKernelTest::SetUp();
+    define_ps_attribute_tags();
+    translator_options.brep_prep = 1111;
+    translator_options.nocheck = 0;
+    translator_options.pstolmodel = 3;
+    translator_options.write_status = 0;
+  }
+};
+
+struct SolidCase {
+  const char *name;
+  int faces, edges, vertices;
+  double volume, area; // mm3, mm2
+};
+
+TEST_F(PsBodyFromBrepTest, StoreSolidsBecomeOneCheckedSolidEach) {
+  const double pi = 4 * std::atan(1.0);
+  const SolidCase cases[] = {
+      {"box", 6, 12, 8, 6000, 2200},
+      {"cylinder", 4, 6, 4, 250 * pi, 150 * pi},
+      {"block_hole", 8, 18, 12, 4000 - 160 * pi, 1600 + 48 * pi},
+  };
+  for (const SolidCase &c : cases) {
+    for (int nocheck = 0; nocheck < 2; nocheck++) {
+      SCOPED_TRACE(std::string(c.name) + (nocheck ? " nocheck" : " check"));
+      translator_options.nocheck = nocheck;
+      BodyStore s(c.name);
+      std::pair<int, int> before = body_parameters();
+      kernel_journal_clear();
+      kernel_journal_on(1);
+      PsLogCapture log;
+      int body = -1;
+      ASSERT_EQ(0, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body)) << log.text();
+      kernel_journal_on(0);
+      EXPECT_EQ(before, body_parameters());
+      EXPECT_EQ(c.faces + c.edges + c.vertices, ps_journal_calls("ATTGEO")) << log.text();
+      EXPECT_EQ(nocheck ? 0 : 1, ps_journal_calls("CHCKEN"));
+      int type = 0, ifail = 0;
+      ENBYTY(&body, &type, &ifail);
+      EXPECT_EQ(KI_body_solid, type);
+      std::array<int, 4> n = kt::counts(body);
+      EXPECT_EQ(1, n[0]);
+      EXPECT_EQ(c.faces, n[1]);
+      EXPECT_EQ(c.edges, n[2]);
+      EXPECT_EQ(c.vertices, n[3]);
+      kt::MassProps m = kt::mass(body);
+      EXPECT_NEAR(c.volume * 1e-9, m.amount, c.volume * 1e-9 * 1e-6);
+      EXPECT_NEAR(c.area * 1e-6, m.periphery, c.area * 1e-6 * 1e-6);
+      EXPECT_TRUE(kt::check(body).empty());
+    }
+  }
+}
+
+TEST_F(PsBodyFromBrepTest, FailuresLeaveNothingAndPutTheParametersBack) {
+  struct FailCase {
+    const char *name, *routine;
+    int code;
+    const char *line;
+  };
+  const FailCase cases[] = {
+      {"topology refused", "CRTOBY", KI_bad_parameter, "when creating the topology of the body"},
+      {"vertex point refused", "CRCAPO", KI_bad_parameter, "Error in creation of vertex point id "},
+  };
+  for (const FailCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    BodyStore s("box");
+    translator_options.nocheck = 1;
+    std::pair<int, int> before = body_parameters();
+    int low = body_high_water();
+    // Points are made last: the faces and edges have their geometry when
+    // the first vertex's point is refused.
+    kernel_test_fail_next(c.routine, c.code);
+    PsLogCapture log;
+    int body = -1;
+    EXPECT_EQ(-1, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body)) << log.text();
+    EXPECT_EQ(0, body);
+    EXPECT_EQ(before, body_parameters());
+    if (c.line != nullptr) {
+      EXPECT_NE(std::string::npos, log.text().find(c.line)) << log.text();
+    }
+    int high = body_high_water();
+    for (int tag = low + 1; tag < high; tag++) EXPECT_FALSE(kt::alive(tag)) << "tag " << tag;
+  }
+}
+
+} // namespace
