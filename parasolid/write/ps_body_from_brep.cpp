@@ -72,7 +72,7 @@ struct BodyBuild {
   ~BodyBuild() {
     if (!topo.tags.empty() && !keep) remove_attempt();
     if (tokens != 0 || entities != 0 || positions != 0)
-      delete_ps_fault_lists(tokens, entities, positions, "Error in clean up for solid topology\n");
+      delete_ps_fault_lists(tokens, entities, positions, n_faults, "Error in clean up for solid topology\n");
     if (have_prepared) free_gco_block(&prepared);
     if (copied) free_gco_block(&work);
   }
@@ -257,7 +257,7 @@ void bb_apply_tolerances(BodyBuild &b, double factor) {
 int bb_check(BodyBuild &b) {
   int body = b.topo.tags[0], zero = 0, ifail = 0;
   if (b.tokens != 0 || b.entities != 0 || b.positions != 0)
-    delete_ps_fault_lists(b.tokens, b.entities, b.positions, "Error in clean up for solid topology\n");
+    delete_ps_fault_lists(b.tokens, b.entities, b.positions, b.n_faults, "Error in clean up for solid topology\n");
   b.tokens = b.entities = b.positions = b.n_faults = 0;
   CHCKEN(&body, &zero, nullptr, &b.tokens, &b.entities, &b.positions, &b.n_faults, &ifail);
   return ifail;

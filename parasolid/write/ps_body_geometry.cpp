@@ -284,24 +284,28 @@ void print_ps_body_mass(int body) {
       int ignored = 0;
       DELENT(&list, &ignored);
     }
-  if (ifail != 0) return;
+  if (ifail == 0) print_ps_mass_values(area, volume);
+}
+
+void print_ps_mass_values(double area, double volume) {
   if (area < 1e-4 && volume < 1e-6)
     progress_info("Body mass properties surface area %.10f mm**2 volume %.10f mm**3\n", area * 1e6, volume * 1e9);
   else
     progress_info("Body mass properties surface area %.10f m**2 volume %.10f m**3\n", area, volume);
 }
 
-void delete_ps_fault_lists(int tokens, int entities, int positions, const char *failed) {
+void delete_ps_fault_lists(int tokens, int entities, int positions, int n_faults, const char *failed) {
   int ifail = 0;
   for (int list : {tokens, entities})
     if (list > 0) DELENT(&list, &ifail);
-  if (positions <= 0) return;
-  int count = 0;
+  // Lists made after a mark are gone once the kernel went back to it.
+  int types[3], n = 0, room = 3;
+  if (positions > 0) ENENTY(&positions, &room, types, &n, &ifail);
+  if (positions <= 0 || ifail != 0) return;
+  std::vector<int> points(n_faults > 0 ? n_faults : 0);
   ifail = 0;
-  COLIST(&positions, &count, &ifail);
-  std::vector<int> points(count > 0 ? count : 0);
-  if (ifail == 0 && count > 0) {
-    int start = 1;
+  if (n_faults > 0) {
+    int start = 1, count = n_faults;
     GTTGLI(&positions, &start, &count, points.data(), &ifail);
   }
   if (ifail != 0) {

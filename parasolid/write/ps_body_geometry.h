@@ -47,7 +47,7 @@ struct ps_attach_style {
 // surface is to be turned for the conversion (a face against a surface
 // that can be turned): 1, the surface turned when dirn is negative. A
 // cylinder, cone, sphere or torus cannot be turned: its flag is 0 when
-// dirn is positive, else 1 (the kernel's quadrics face the other way).
+// dirn is positive, else 1, as the kernel takes quadric faces.
 int ps_face_sense_flag(gco_data *entries, int face_id, bool *turn_surface);
 
 // Surface of face face_id onto face_tag; curve of edge_id onto edge_tag;
@@ -62,11 +62,15 @@ int attach_ps_vertex_point(gco_data *entries, int vertex_id, int vertex_tag, int
 
 // With pssimp: SIMPEN on the body and its line; the code (0 without it).
 int simplify_ps_body(int body, int code);
-// With mprops: the body's area and volume (in mm**2 and mm**3 when both
-// are small, else m**2 and m**3).
+// With mprops: the body's area and volume (MASSPR, accuracy 0.95) by
+// print_ps_mass_values.
 void print_ps_body_mass(int body);
-// Deletes CHCKEN's three fault lists and every point list the third
-// holds; `failed` is written when the point lists cannot be read.
-void delete_ps_fault_lists(int tokens, int entities, int positions, const char *failed);
+// The line of an area and a volume (m2, m3): in mm**2 and mm**3 when the
+// area is below 1e-4 and the volume below 1e-6, else in m**2 and m**3.
+void print_ps_mass_values(double area, double volume);
+// Deletes CHCKEN's three fault lists and the point list of each of the
+// n_faults faults the third holds; `failed` is written when those cannot
+// be read.
+void delete_ps_fault_lists(int tokens, int entities, int positions, int n_faults, const char *failed);
 
 #endif

@@ -6,10 +6,12 @@
 #include "parasolid/write/ps_body_from_brep.h"
 
 #include "gco/records/rec_psurface.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/attributes/ps_attributes.h"
+#include "parasolid/write/ps_body_geometry.h"
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_mass.h"
@@ -143,6 +145,88 @@ TEST_F(PsBodyFromBrepTest, FailuresLeaveNothingAndPutTheParametersBack) {
     int high = body_high_water();
     for (int tag = low + 1; tag < high; tag++) EXPECT_FALSE(kt::alive(tag)) << "tag " << tag;
   }
+}
+
+
+// The box with the plane of its first face made a flat 2 x 2 psurface on
+// the plane's own parameters; that surface's id.
+int body_flat_psurface(gco_block *store, int solid) {
+  gco_data *g = store->gco_data;
+  const brep *b = static_cast<const brep *>(g[solid].entity);
+  const int id = static_cast<const face *>(g[b->faceid[0]].entity)->surfid;
+  const plane *pl = static_cast<const plane *>(g[id].entity);
+  double poles[16];
+  for (int c = 0; c < 4; c++) {
+    for (int k = 0; k < 3; k++)
+      poles[4 * c + k] = pl->org[k] + (c & 1 ? pl->uvec[k] : 0) + (c & 2 ? pl->vvec[k] : 0);
+    poles[4 * c + 3] = 1;
+  }
+  const double knots[2] = {0.0, 1.0}, origin[3] = {0, 0, 0};
+  psurface *made = create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0);
+  if (made == nullptr) return -1;
+  free_gco_entity(g, id);
+  g[id].entity = made;
+  g[id].header->entity_type = PSURFACE;
+  return id;
+}
+
+TEST_F(PsBodyFromBrepTest, RefusedFlatPsurfaceIsAttachedAsItsPlane) {
+  BodyStore s("box");
+  gco_data *g = s.store.gco_data;
+  const int surface = body_flat_psurface(&s.store, s.solid);
+  ASSERT_GT(surface, 0);
+  void *record = g[surface].entity;
+  // Refused before and after the repair; the plane fitted to the poles
+  // goes on.
+  kernel_test_fail_next("ATTGEO", 999);
+  kernel_test_fail_next("ATTGEO", 999);
+  PsLogCapture log;
+  int body = 0;
+  kernel_journal_on(1);
+  ASSERT_EQ(0, create_ps_body_from_brep(g, s.store.num_ents, s.solid, &body)) << log.text();
+  kernel_journal_on(0);
+  EXPECT_EQ(std::string::npos, log.text().find("A problem")) << log.text();
+  EXPECT_EQ(26 + 2, ps_journal_calls("ATTGEO"));
+  EXPECT_EQ(1, ps_journal_calls("ROLBLM"));
+  kt::MassProps m = kt::mass(body);
+  EXPECT_NEAR(6000e-9, m.amount, 6000e-9 * 1e-6);
+  EXPECT_TRUE(kt::check(body).empty());
+  // The store is as it was.
+  EXPECT_EQ(PSURFACE, g[surface].header->entity_type);
+  EXPECT_EQ(record, g[surface].entity);
+}
+
+TEST_F(PsBodyFromBrepTest, RefusedCurvedSurfaceSendsTheSolidToSewing) {
+  BodyStore s("cylinder");
+  for (int k = 0; k < 2; k++) kernel_test_fail_next("ATTGEO", 999);
+  PsLogCapture log;
+  int body = 0;
+  EXPECT_EQ(-1, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body));
+  std::string text = log.text();
+  EXPECT_NE(std::string::npos, text.find("INFO : A problem (999) occurred attaching surface ")) << text;
+  EXPECT_NE(std::string::npos, text.find("INFO : ... The Surface Geometry does not pass Parasolid's checks\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("INFO : ... The body will be created by sewing\n")) << text;
+}
+
+TEST_F(PsBodyFromBrepTest, MassPropertiesAndNoSolid) {
+  translator_options.mprops = 11295;
+  BodyStore s("box");
+  PsLogCapture log;
+  int body = 0;
+  ASSERT_EQ(0, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body));
+  EXPECT_NE(std::string::npos,
+            log.text().find("Body mass properties surface area 0.0022000000 m**2 volume 0.0000060000 m**3\n"))
+      << log.text();
+  print_ps_mass_values(5e-5, 2e-7);
+  EXPECT_NE(std::string::npos,
+            log.text().find("Body mass properties surface area 50.0000000000 mm**2 volume 200.0000000000 mm**3\n"))
+      << log.text();
+  // A solid entry without its record is no body, and no failure.
+  BodyStore t("box");
+  free_gco_entity(t.store.gco_data, t.solid);
+  body = -1;
+  EXPECT_EQ(PS_BODY_NONE, create_ps_body_from_brep(t.store.gco_data, t.store.num_ents, t.solid, &body));
+  EXPECT_EQ(0, body);
 }
 
 } // namespace
