@@ -23,7 +23,7 @@ using Use = std::pair<int, int>;  // (edge id, sense)
 // its face list at the end, when every edge learns its faces and every
 // vertex its edges.
 struct solid_builder {
-    gco_block *store;
+    gco_block *store = nullptr;
     int solid = -1;
     std::vector<int> faces, vertices, edges;
     std::map<std::pair<int, int>, int> lines;  // (from, to) vertex ids -> edge
@@ -31,7 +31,7 @@ struct solid_builder {
     // An entry holding the record (the solid's comes at the end).
     int entry(int type, void *record, char usage)
     {
-        if (!record && type != BREPSOL)
+        if (!record && type != BREPSOL && type != OPENSOL)
             return -1;
         const int id = add_gco_entry(store);
         if (id < 0)
@@ -209,11 +209,13 @@ int make_brep_solid_fixture(const char *name, gco_block *store)
     if (!name || !store || store->num_ents != 0)
         return -1;
     const double pi = 4 * std::atan(1.0);
-    solid_builder b{store};
+    solid_builder b;
+    b.store = store;
     const bool cylinder = !std::strcmp(name, "cylinder"), block_hole = !std::strcmp(name, "block_hole");
-    if (!cylinder && !block_hole)
+    const bool open_box = !std::strcmp(name, "open_box"), two_holes = !std::strcmp(name, "box_two_holes");
+    if (!cylinder && !block_hole && !open_box && !two_holes)
         return -1;
-    b.solid = b.entry(BREPSOL, nullptr, 'n');
+    b.solid = b.entry(open_box || two_holes ? OPENSOL : BREPSOL, nullptr, 'n');
     if (b.solid != 0)
         return -1;
     if (cylinder) {
@@ -223,6 +225,25 @@ int make_brep_solid_fixture(const char *name, gco_block *store)
         cylinder_halves(b, 0, 0, r, bottom, top, 1);
         b.z_plane(h, 1, {{{top[0], 1}, {top[1], 1}}});
         b.z_plane(0, -1, {{{bottom[1], -1}, {bottom[0], -1}}});
+    } else if (open_box || two_holes) {
+        const double h = 10;
+        int v[8];
+        for (int k = 0; k < 8; k++)
+            v[k] = b.vertex_at(k & 1 ? 20 : 0, k & 2 ? 20 : 0, k & 4 ? h : 0);
+        b.polygon({{v[0], v[2], v[3], v[1]}});  // z = 0
+        b.polygon({{v[0], v[1], v[5], v[4]}});  // y = 0
+        b.polygon({{v[1], v[3], v[7], v[5]}});  // x = 20
+        b.polygon({{v[3], v[2], v[6], v[7]}});  // y = 20
+        b.polygon({{v[2], v[0], v[4], v[6]}});  // x = 0
+        if (two_holes) {
+            // Two round openings in the top, each one closed edge walked
+            // clockwise about the top's normal.
+            std::vector<Use> over;
+            for (int k : {4, 5, 7, 6})
+                over.push_back(b.line(v[k], v[k == 4 ? 5 : k == 5 ? 7 : k == 7 ? 6 : 4]));
+            const int left = b.arc(6, 10, h, 2, 0, 2 * pi), right = b.arc(14, 10, h, 2, 0, 2 * pi);
+            b.z_plane(h, 1, {over, {{left, -1}}, {{right, -1}}});
+        }
     } else {
         const double r = 4, c = 10, h = 10;
         int v[8];
