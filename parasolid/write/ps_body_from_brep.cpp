@@ -50,18 +50,18 @@ bool bb_tolerant() { return translator_options.pstolmodel >= 1 && translator_opt
 // topology and what it made in the kernel, removed again unless the body
 // is handed out.
 struct BodyBuild {
-  gco_block work{};      // the working copy
+  gco_block work{}; // the working copy
   bool copied = false;
-  gco_block prepared{};  // the block prepare_brep made
+  gco_block prepared{}; // the block prepare_brep made
   bool have_prepared = false;
-  gco_block view{};      // the caller's entries, when working in place
+  gco_block view{}; // the caller's entries, when working in place
   gco_data *E = nullptr;
   int n = 0, S = 0;
   ps_topology topo;
   ps_attach_record made;
-  int mark = 0;          // the PK mark set before CRTOBY, 0 when none
-  bool keep = false;     // the body goes to the caller
-  int tokens = 0, entities = 0, positions = 0, n_faults = 0;
+  int mark = 0;      // the PK mark set before CRTOBY, 0 when none
+  bool keep = false; // the body goes to the caller
+  ps_fault_lists faults;
 
   gco_block *block() { return have_prepared ? &prepared : copied ? &work : &view; }
   void refresh() {
@@ -71,8 +71,7 @@ struct BodyBuild {
   }
   ~BodyBuild() {
     if (!topo.tags.empty() && !keep) remove_attempt();
-    if (tokens != 0 || entities != 0 || positions != 0)
-      delete_ps_fault_lists(tokens, entities, positions, n_faults, "Error in clean up for solid topology\n");
+    free_ps_fault_lists(&faults, "Error in clean up for solid topology\n");
     if (have_prepared) free_gco_block(&prepared);
     if (copied) free_gco_block(&work);
   }
@@ -152,7 +151,8 @@ int bb_prepare(BodyBuild &b, int solid_id) {
   if (o.fix_pdegen && b.copied) {
     const int before = b.n;
     for (int fid : bb_faces(b.E, b.S)) {
-      if (bb_type(b.E, fid) != FACE || bb_type(b.E, static_cast<const face *>(b.E[fid].entity)->surfid) != PSURFACE)
+      if (bb_type(b.E, fid) != FACE ||
+          bb_type(b.E, static_cast<const face *>(b.E[fid].entity)->surfid) != PSURFACE)
         continue;
       if (split_partially_degenerate_face(&b.work, fid, 1e-5 / o.units_factor) != 0)
         progress_error("Error in processing of partially degenerate surface\n");
@@ -254,41 +254,33 @@ void bb_apply_tolerances(BodyBuild &b, double factor) {
     apply_ps_vertex_tolerance(b.E, b.topo.vertex_ids[k], &b.topo.tags[b.first_vertex() + k]);
 }
 
-int bb_check(BodyBuild &b) {
-  int body = b.topo.tags[0], zero = 0, ifail = 0;
-  if (b.tokens != 0 || b.entities != 0 || b.positions != 0)
-    delete_ps_fault_lists(b.tokens, b.entities, b.positions, b.n_faults, "Error in clean up for solid topology\n");
-  b.tokens = b.entities = b.positions = b.n_faults = 0;
-  CHCKEN(&body, &zero, nullptr, &b.tokens, &b.entities, &b.positions, &b.n_faults, &ifail);
-  return ifail;
-}
-
 // The check with its tolerant retries and the store's explanation: the
 // running error word (10 for a body the explanation kept), or -1.
 int bb_check_body(BodyBuild &b, bool tolerance_mark, int mark_error) {
-  int ifail = bb_check(b);
-  if (ifail == 0 && b.n_faults == 0) return 0;
+  int ifail = check_ps_body(b.topo.tags[0], &b.faults, "Error in clean up for solid topology\n");
+  if (ifail == 0 && b.faults.n_faults == 0) return 0;
   const int E = static_cast<int>(b.topo.edge_ids.size()), V = static_cast<int>(b.topo.vertex_ids.size());
-  if (bb_tolerant() && b.n_faults > 0) {
+  if (bb_tolerant() && b.faults.n_faults > 0) {
     if (!tolerance_mark) {
       progress_error("Error %d in roll mark setting for tolerant modelling\n", mark_error);
     } else {
       for (int i = 0; i < 3; i++) {
-        if (retry_tolerant_model(b.tokens, b.entities, b.n_faults, (i + 2) * translator_options.pstolmodel, b.E,
-                                 E, V, b.first_edge(), b.first_vertex(), b.topo.edge_ids.data(),
-                                 b.topo.vertex_ids.data(), b.topo.tags.data()) != 0)
+        if (retry_tolerant_model(b.faults.tokens, b.faults.entities, b.faults.n_faults,
+                                 (i + 2) * translator_options.pstolmodel, b.E, E, V, b.first_edge(),
+                                 b.first_vertex(), b.topo.edge_ids.data(), b.topo.vertex_ids.data(),
+                                 b.topo.tags.data()) != 0)
           break;
-        ifail = bb_check(b);
-        if (ifail == 0 && b.n_faults == 0) return 0;
+        ifail = check_ps_body(b.topo.tags[0], &b.faults, "Error in clean up for solid topology\n");
+        if (ifail == 0 && b.faults.n_faults == 0) return 0;
       }
     }
   }
-  if (b.n_faults == 0) return 0;
-  int answer = check_ps_body_against_store(b.topo.tags[0], b.tokens, b.entities, b.positions, b.n_faults, b.E,
-                                           b.S, b.topo.tags.data(), b.first_face(), b.topo.nfaces,
-                                           b.first_edge(), E, b.topo.edge_ids.data());
+  if (b.faults.n_faults == 0) return 0;
+  int answer = check_ps_body_against_store(
+      b.topo.tags[0], b.faults.tokens, b.faults.entities, b.faults.positions, b.faults.n_faults, b.E, b.S,
+      b.topo.tags.data(), b.first_face(), b.topo.nfaces, b.first_edge(), E, b.topo.edge_ids.data());
   if (answer != 10) {
-    progress_error("CHCKEN gives %d errors - MENDEN returns %d\n", b.n_faults, answer);
+    progress_error("CHCKEN gives %d errors - MENDEN returns %d\n", b.faults.n_faults, answer);
     progress_error("Solid mend unsuccessful\n");
     return -1;
   }

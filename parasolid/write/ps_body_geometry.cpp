@@ -21,6 +21,7 @@
 #include "parasolid/geometry/ps_entries.h"
 #include "parasolid/write/ps_repairs.h"
 #include "platform/kernel/ki_body_ops.h"
+#include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_marks.h"
 #include "platform/kernel/ki_mass.h"
@@ -68,8 +69,8 @@ int bg_attach(int topology, int geometry, int sense) {
 
 // A refused psurface that is flat attached as its plane; the store entry
 // is the psurface again afterwards.
-int bg_attach_as_plane(gco_data *entries, int s, int face_tag, int flag, bool turn,
-                       ps_attach_record *record, bool *tried) {
+int bg_attach_as_plane(gco_data *entries, int s, int face_tag, int flag, bool turn, ps_attach_record *record,
+                       bool *tried) {
   *tried = false;
   plane *pl = nullptr;
   const psurface *ps = static_cast<const psurface *>(entries[s].entity);
@@ -178,14 +179,16 @@ int attach_ps_face_surface(gco_data *entries, int face_id, int face_tag, int sol
     int r = bg_attach_as_plane(entries, s, face_tag, flag, turn, record, &tried);
     if (!tried) {
       r = bg_attach_trimmed(entries, s, f, face_tag, flag, turn, record, &tried);
-      if (tried && r == 0) progress_info("INFO : Attachment ok after fix close\n");
-      else if (tried) print_face(f);
+      if (tried && r == 0)
+        progress_info("INFO : Attachment ok after fix close\n");
+      else if (tried)
+        print_face(f);
     }
     if (tried) ifail = r;
   }
   if (ifail != 0) {
-    progress_info("INFO : A problem (%d) occurred attaching surface %d %s %d to solid %d topology\n", ifail, s,
-                  source_id_label, he, solid_id);
+    progress_info("INFO : A problem (%d) occurred attaching surface %d %s %d to solid %d topology\n", ifail,
+                  s, source_id_label, he, solid_id);
     if (ifail == ATTGEO_REFUSED) {
       progress_info("INFO : ... The Surface Geometry does not pass Parasolid's checks\n");
       progress_info("INFO : ... The body will be created by sewing\n");
@@ -212,7 +215,8 @@ int attach_ps_edge_curve(gco_data *entries, int edge_id, int edge_tag, int solid
   record->created.push_back(tag);
   if (translator_options.tolm_diags) print_gco_tag_map(c, he, tag, 0, name);
   int ifail = bg_attach(edge_tag, tag, 1);
-  if (translator_options.tolm_diags) progress_info("TOL_MOD : Curve tag %d attached to PS EDGE tag %d \n", tag, edge_tag);
+  if (translator_options.tolm_diags)
+    progress_info("TOL_MOD : Curve tag %d attached to PS EDGE tag %d \n", tag, edge_tag);
   if (ifail != 0) {
     int before = tag;
     if (repair_ps_curve(&tag) == 0) {
@@ -241,8 +245,8 @@ int attach_ps_vertex_point(gco_data *entries, int vertex_id, int vertex_tag, int
   const int he = entries[vertex_id].he_id;
   int tag = 0;
   if (create_ps_vertex_point(v, &tag) != 0) {
-    progress_error("Error in creation of vertex point id %d he-id [%d] for original solid %d\n", vertex_id, he,
-                   solid_id);
+    progress_error("Error in creation of vertex point id %d he-id [%d] for original solid %d\n", vertex_id,
+                   he, solid_id);
     return -1;
   }
   record->created.push_back(tag);
@@ -263,8 +267,10 @@ int simplify_ps_body(int body, int code) {
   if (translator_options.pssimp != 140598) return code;
   int token = 13681, count = 0, ifail = 0;
   SIMPEN(&body, &token, &count, &ifail);
-  if (ifail != 0) progress_error("Error %d trying to Simplify Body Tag %d\n", ifail, body);
-  else if (count > 0) progress_info("%d Geometry Items Simplified in Body tag %d\n", count, body);
+  if (ifail != 0)
+    progress_error("Error %d trying to Simplify Body Tag %d\n", ifail, body);
+  else if (count > 0)
+    progress_info("%d Geometry Items Simplified in Body tag %d\n", count, body);
   return ifail;
 }
 
@@ -272,7 +278,8 @@ void print_ps_body_mass(int body) {
   if (translator_options.mprops != 11295) return;
   double density = 1, accuracy = 0.95, area = 0, volume = 0;
   int selector = 14002, lists[5] = {0}, ifail = 0;
-  MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ifail);
+  MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4],
+         &ifail);
   if (ifail == 0) {
     int start = 1, one = 1, f1 = 0, f2 = 0;
     GTRLLI(&lists[0], &start, &one, &area, &f1);
@@ -289,7 +296,8 @@ void print_ps_body_mass(int body) {
 
 void print_ps_mass_values(double area, double volume) {
   if (area < 1e-4 && volume < 1e-6)
-    progress_info("Body mass properties surface area %.10f mm**2 volume %.10f mm**3\n", area * 1e6, volume * 1e9);
+    progress_info("Body mass properties surface area %.10f mm**2 volume %.10f mm**3\n", area * 1e6,
+                  volume * 1e9);
   else
     progress_info("Body mass properties surface area %.10f m**2 volume %.10f m**3\n", area, volume);
 }
@@ -318,4 +326,17 @@ void delete_ps_fault_lists(int tokens, int entities, int positions, int n_faults
     }
   }
   DELENT(&positions, &ifail);
+}
+
+void free_ps_fault_lists(ps_fault_lists *f, const char *failed) {
+  if (f->tokens != 0 || f->entities != 0 || f->positions != 0)
+    delete_ps_fault_lists(f->tokens, f->entities, f->positions, f->n_faults, failed);
+  *f = ps_fault_lists{};
+}
+
+int check_ps_body(int body, ps_fault_lists *f, const char *failed) {
+  free_ps_fault_lists(f, failed);
+  int zero = 0, ifail = 0;
+  CHCKEN(&body, &zero, nullptr, &f->tokens, &f->entities, &f->positions, &f->n_faults, &ifail);
+  return ifail;
 }

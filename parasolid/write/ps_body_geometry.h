@@ -70,7 +70,17 @@ void print_ps_body_mass(int body);
 void print_ps_mass_values(double area, double volume);
 // Deletes CHCKEN's three fault lists and the point list of each of the
 // n_faults faults the third holds; `failed` is written when those cannot
-// be read.
+// be read. Lists the kernel rolled back are passed over.
 void delete_ps_fault_lists(int tokens, int entities, int positions, int n_faults, const char *failed);
+
+// The fault lists of a body's last check.
+struct ps_fault_lists {
+  int tokens = 0, entities = 0, positions = 0, n_faults = 0;
+};
+// CHCKEN on the body (no options), the lists of an earlier check deleted
+// first (`failed` as for delete_ps_fault_lists); the code.
+int check_ps_body(int body, ps_fault_lists *f, const char *failed);
+// The lists deleted and cleared.
+void free_ps_fault_lists(ps_fault_lists *f, const char *failed);
 
 #endif

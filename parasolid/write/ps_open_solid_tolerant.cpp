@@ -62,12 +62,11 @@ struct OpenBuild {
   int nf = 0, nl = 0, ne = 0, nv = 0, nshells = 0;
   ps_attach_record made;
   bool keep = false;
-  int tokens = 0, entities = 0, positions = 0, n_faults = 0;
+  ps_fault_lists faults;
 
   ~OpenBuild() {
     if (tags != nullptr && !keep) remove_attempt();
-    if (tokens != 0 || entities != 0 || positions != 0)
-      delete_ps_fault_lists(tokens, entities, positions, n_faults, "Error in clean up for opensolid topology\n");
+    free_ps_fault_lists(&faults, "Error in clean up for opensolid topology\n");
     std::free(tags);
     std::free(edge_ids);
     std::free(vertex_ids);
@@ -120,27 +119,20 @@ int ot_attach(OpenBuild &b, int solid_id) {
     if (attach_ps_edge_curve(E, b.edge_ids[k], b.tags[b.first_edge() + k], solid_id, style, &b.made) != 0)
       return -1;
   for (int k = 0; k < b.nv; k++)
-    if (attach_ps_vertex_point(E, b.vertex_ids[k], b.tags[b.first_vertex() + k], solid_id, style, &b.made) != 0)
+    if (attach_ps_vertex_point(E, b.vertex_ids[k], b.tags[b.first_vertex() + k], solid_id, style, &b.made) !=
+        0)
       return -1;
   return 0;
-}
-
-int ot_check(OpenBuild &b, int body) {
-  if (b.tokens != 0 || b.entities != 0 || b.positions != 0)
-    delete_ps_fault_lists(b.tokens, b.entities, b.positions, b.n_faults, "Error in clean up for opensolid topology\n");
-  b.tokens = b.entities = b.positions = b.n_faults = 0;
-  int zero = 0, ifail = 0;
-  CHCKEN(&body, &zero, nullptr, &b.tokens, &b.entities, &b.positions, &b.n_faults, &ifail);
-  return ifail;
 }
 
 // The check, the mend and the store's explanation: the current code (10
 // for a body the explanation kept), or -1 when the body is given up.
 int ot_check_body(OpenBuild &b, int body) {
-  int ifail = ot_check(b, body);
-  if (ifail == 0 && b.n_faults == 0) return 0;
+  int ifail = check_ps_body(body, &b.faults, "Error in clean up for opensolid topology\n");
+  if (ifail == 0 && b.faults.n_faults == 0) return 0;
   if (ot_tolerant())
-    progress_info("INFO : CHCKEN returns error %d (%d faults) for sheet body tag %d\n", ifail, b.n_faults, body);
+    progress_info("INFO : CHCKEN returns error %d (%d faults) for sheet body tag %d\n", ifail,
+                  b.faults.n_faults, body);
   int code = -1, state = 0;
   const bool mend = std::getenv("QX_PS_MEND") != nullptr;
   if (mend) {
@@ -149,20 +141,22 @@ int ot_check_body(OpenBuild &b, int body) {
     MENDEN(&body, &option, &state, &mf);
     if (mf == 0 && state == KI_mend_ok) {
       progress_error("Solid mend successful ");
-      ifail = ot_check(b, body);
-      if (ifail != 0 || b.n_faults != 0) {
-        progress_continue(" - but CHCKEN gives %d faults, ifail = %d\n", b.n_faults, ifail);
+      ifail = check_ps_body(body, &b.faults, "Error in clean up for opensolid topology\n");
+      if (ifail != 0 || b.faults.n_faults != 0) {
+        progress_continue(" - but CHCKEN gives %d faults, ifail = %d\n", b.faults.n_faults, ifail);
         return -1;
       }
       progress_continue(" - CHCKEN OK\n");
       return 0;
     }
   }
-  code = check_ps_body_against_store(body, b.tokens, b.entities, b.positions, b.n_faults, b.work.gco_data, 0,
-                                     b.tags, b.first_face(), b.nf, b.first_edge(), b.ne, b.edge_ids);
+  code = check_ps_body_against_store(body, b.faults.tokens, b.faults.entities, b.faults.positions,
+                                     b.faults.n_faults, b.work.gco_data, 0, b.tags, b.first_face(), b.nf,
+                                     b.first_edge(), b.ne, b.edge_ids);
   if (code != 10) {
     if (mend) {
-      progress_error("CHCKEN gives %d errors - MENDEN returns %d, retcod = %d\n", b.n_faults, code, state);
+      progress_error("CHCKEN gives %d errors - MENDEN returns %d, retcod = %d\n", b.faults.n_faults, code,
+                     state);
       progress_error("Solid mend unsuccessful\n");
     }
     return -1;
@@ -211,14 +205,17 @@ int create_open_solid_tolerant(gco_data *entries, int num_ents, int solid_id, in
   }
   if (copy_brep_block(source, S, &b.work) != 0) return -1;
   b.have_work = true;
-  if (build_open_solid_topology(&b.work, 0, &b.tags, &b.edge_ids, &b.vertex_ids, &b.nf, &b.nl, &b.ne, &b.nv) != 0)
+  if (build_open_solid_topology(&b.work, 0, &b.tags, &b.edge_ids, &b.vertex_ids, &b.nf, &b.nl, &b.ne,
+                                &b.nv) != 0)
     return -1;
   b.nshells = static_cast<const brep *>(b.work.gco_data[0].entity)->nshells;
   if (ot_attach(b, solid_id) != 0) return -1;
   gco_data *E = b.work.gco_data;
   if (ot_tolerant()) {
-    for (int k = 0; k < b.ne; k++) apply_ps_edge_tolerance(E, b.edge_ids[k], &b.tags[b.first_edge() + k], o.pstolmodel);
-    for (int k = 0; k < b.nv; k++) apply_ps_vertex_tolerance(E, b.vertex_ids[k], &b.tags[b.first_vertex() + k]);
+    for (int k = 0; k < b.ne; k++)
+      apply_ps_edge_tolerance(E, b.edge_ids[k], &b.tags[b.first_edge() + k], o.pstolmodel);
+    for (int k = 0; k < b.nv; k++)
+      apply_ps_vertex_tolerance(E, b.vertex_ids[k], &b.tags[b.first_vertex() + k]);
   }
   const int sheet = b.tags[0];
   attach_ps_attributes(source, S, sheet);

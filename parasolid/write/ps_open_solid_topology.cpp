@@ -61,10 +61,12 @@ std::vector<FreeUse> ost_free_uses(gco_data *E, const brep *s, int *uses) {
         progress_debug("DEBUG : edge = %d has > 1 face\n", eid);
       }
       progress_debug("DEBUG : Edge %d, he_id = %d\n", eid, E[eid].he_id);
-      progress_debug("DEBUG : edge curve %d, he_id = %d\n", e->curvid, e->curvid >= 0 ? E[e->curvid].he_id : -1);
+      progress_debug("DEBUG : edge curve %d, he_id = %d\n", e->curvid,
+                     e->curvid >= 0 ? E[e->curvid].he_id : -1);
     }
   }
-  if (*uses > 0 && static_cast<int>(out.size()) == *uses) progress_debug("DEBUG : all edges are '1-face' edges\n");
+  if (*uses > 0 && static_cast<int>(out.size()) == *uses)
+    progress_debug("DEBUG : all edges are '1-face' edges\n");
   return out;
 }
 
@@ -197,7 +199,8 @@ int build_open_solid_topology(gco_block *block, int solid, int **tags, int **edg
   const int faces_before = brep_face_total(s);
   int loops_before = 0;
   for (int k = 0; k < faces_before; k++)
-    if (ost_type(E, s->faceid[k]) == FACE) loops_before += static_cast<const face *>(E[s->faceid[k]].entity)->ndom;
+    if (ost_type(E, s->faceid[k]) == FACE)
+      loops_before += static_cast<const face *>(E[s->faceid[k]].entity)->ndom;
   std::vector<FreeUse> free_uses = ost_free_uses(E, s, &uses);
   std::vector<int> caps;
   if (!free_uses.empty())
@@ -218,7 +221,8 @@ int build_open_solid_topology(gco_block *block, int solid, int **tags, int **edg
   // Rows of the caps and of their loops, found by face id in table order.
   std::vector<int> cap_rows;
   if (r == 0 && !caps.empty()) {
-    progress_debug("DEBUG : nch = %d, ix = %d\n", static_cast<int>(t.tags.size()), 2 * static_cast<int>(caps.size()));
+    progress_debug("DEBUG : nch = %d, ix = %d\n", static_cast<int>(t.tags.size()),
+                   2 * static_cast<int>(caps.size()));
     const brep *sc = static_cast<const brep *>(E[solid].entity);
     int loop_row = 1 + t.nshells + t.nfaces;
     for (int k = 0; k < t.nfaces; k++) {
