@@ -47,15 +47,6 @@ struct BodyStore {
   BodyStore &operator=(const BodyStore &) = delete;
 };
 
-// Interface parameters 12 and 10 as the kernel holds them.
-std::pair<int, int> body_parameters() {
-  int p12 = 12, p10 = 10, v12 = 0, v10 = 0, ifail = 0;
-  double r = 0;
-  OUINTP(&p12, &v12, &r, &ifail);
-  OUINTP(&p10, &v10, &r, &ifail);
-  return {v12, v10};
-}
-
 // A new point's tag: every tag the kernel gives is above the last one.
 int body_high_water() { return kt::point({0, 0, 0}); }
 
@@ -89,14 +80,14 @@ TEST_F(PsBodyFromBrepTest, StoreSolidsBecomeOneCheckedSolidEach) {
       SCOPED_TRACE(std::string(c.name) + (nocheck ? " nocheck" : " check"));
       translator_options.nocheck = nocheck;
       BodyStore s(c.name);
-      std::pair<int, int> before = body_parameters();
+      std::pair<int, int> before = ps_interface_parameters();
       kernel_journal_clear();
       kernel_journal_on(1);
       PsLogCapture log;
       int body = -1;
       ASSERT_EQ(0, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body)) << log.text();
       kernel_journal_on(0);
-      EXPECT_EQ(before, body_parameters());
+      EXPECT_EQ(before, ps_interface_parameters());
       EXPECT_EQ(c.faces + c.edges + c.vertices, ps_journal_calls("ATTGEO")) << log.text();
       EXPECT_EQ(nocheck ? 0 : 1, ps_journal_calls("CHCKEN"));
       int type = 0, ifail = 0;
@@ -129,7 +120,7 @@ TEST_F(PsBodyFromBrepTest, FailuresLeaveNothingAndPutTheParametersBack) {
     SCOPED_TRACE(c.name);
     BodyStore s("box");
     translator_options.nocheck = 1;
-    std::pair<int, int> before = body_parameters();
+    std::pair<int, int> before = ps_interface_parameters();
     int low = body_high_water();
     // Points are made last: the faces and edges have their geometry when
     // the first vertex's point is refused.
@@ -138,7 +129,7 @@ TEST_F(PsBodyFromBrepTest, FailuresLeaveNothingAndPutTheParametersBack) {
     int body = -1;
     EXPECT_EQ(-1, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body)) << log.text();
     EXPECT_EQ(0, body);
-    EXPECT_EQ(before, body_parameters());
+    EXPECT_EQ(before, ps_interface_parameters());
     if (c.line != nullptr) {
       EXPECT_NE(std::string::npos, log.text().find(c.line)) << log.text();
     }

@@ -34,14 +34,6 @@ struct OpenStore {
   OpenStore &operator=(const OpenStore &) = delete;
 };
 
-std::pair<int, int> open_parameters() {
-  int p12 = 12, p10 = 10, v12 = 0, v10 = 0, ifail = 0;
-  double r = 0;
-  OUINTP(&p12, &v12, &r, &ifail);
-  OUINTP(&p10, &v10, &r, &ifail);
-  return {v12, v10};
-}
-
 class PsOpenSolidTest : public PsKernelTest {
 protected:
   void SetUp() override {
@@ -101,11 +93,11 @@ TEST_F(PsOpenSolidTest, OpenSolidsBecomeOneSheetEach) {
       SCOPED_TRACE(std::string(c.name) + (nocheck ? " nocheck" : " check"));
       translator_options.nocheck = nocheck;
       OpenStore s(c.name);
-      std::pair<int, int> before = open_parameters();
+      std::pair<int, int> before = ps_interface_parameters();
       PsLogCapture log;
       int body = 0;
       ASSERT_EQ(0, create_open_solid_tolerant(s.store.gco_data, s.store.num_ents, 0, &body)) << log.text();
-      EXPECT_EQ(before, open_parameters());
+      EXPECT_EQ(before, ps_interface_parameters());
       int type = 0, ifail = 0;
       ENBYTY(&body, &type, &ifail);
       EXPECT_EQ(KI_body_sheet, type);
@@ -123,7 +115,7 @@ TEST_F(PsOpenSolidTest, FailedAttachLeavesNothingAlive) {
   for (const char *routine : routines) {
     SCOPED_TRACE(routine);
     OpenStore s("box_two_holes");
-    std::pair<int, int> before = open_parameters();
+    std::pair<int, int> before = ps_interface_parameters();
     const int low = kt::point({0, 0, 0});
     // An attachment refused before and after the repair; a vertex point
     // refused once.
@@ -133,7 +125,7 @@ TEST_F(PsOpenSolidTest, FailedAttachLeavesNothingAlive) {
     int body = -1;
     EXPECT_EQ(-1, create_open_solid_tolerant(s.store.gco_data, s.store.num_ents, 0, &body));
     EXPECT_EQ(0, body);
-    EXPECT_EQ(before, open_parameters());
+    EXPECT_EQ(before, ps_interface_parameters());
     const int high = kt::point({0, 0, 0});
     for (int tag = low + 1; tag < high; tag++) EXPECT_FALSE(kt::alive(tag)) << "tag " << tag << "\n" << log.text();
   }
