@@ -49,6 +49,14 @@ inline std::pair<int, int> ps_interface_parameters() {
   return {v12, v10};
 }
 
+// Sets interface parameters 12 and 10 (so that a test sees them put back).
+inline void ps_set_interface_parameters(int v12, int v10) {
+  int p12 = 12, p10 = 10, ifail = 0;
+  double r = 0;
+  SEINTP(&p12, &v12, &r, &ifail);
+  SEINTP(&p10, &v10, &r, &ifail);
+}
+
 // How often the journal holds a call of the routine.
 inline int ps_journal_calls(const char *name) {
   int count = 0;

@@ -120,7 +120,9 @@ TEST_F(PsBodyFromBrepTest, FailuresLeaveNothingAndPutTheParametersBack) {
     SCOPED_TRACE(c.name);
     BodyStore s("box");
     translator_options.nocheck = 1;
+    ps_set_interface_parameters(0, 1);
     std::pair<int, int> before = ps_interface_parameters();
+    EXPECT_EQ(std::make_pair(0, 1), before);
     int low = body_high_water();
     // Points are made last: the faces and edges have their geometry when
     // the first vertex's point is refused.

@@ -115,7 +115,9 @@ TEST_F(PsOpenSolidTest, FailedAttachLeavesNothingAlive) {
   for (const char *routine : routines) {
     SCOPED_TRACE(routine);
     OpenStore s("box_two_holes");
+    ps_set_interface_parameters(0, 1);
     std::pair<int, int> before = ps_interface_parameters();
+    EXPECT_EQ(std::make_pair(0, 1), before);
     const int low = kt::point({0, 0, 0});
     // An attachment refused before and after the repair; a vertex point
     // refused once.
