@@ -1,7 +1,11 @@
 // The facet block of the GCO dump file for a store of 1,000 whole surfaces
 // (bicubic patches, each gridded, evaluated and cut into a fine and a
-// coarse record): items per second.
+// coarse record): items per second; and for a prism of 1,000 planar faces
+// (each face extracted, prepared and facetted fine and coarse): faces per
+// second.
 #include <benchmark/benchmark.h>
+
+#include "bench/prism_solid.h"
 
 #include <cmath>
 #include <vector>
@@ -36,27 +40,57 @@ void fill_patch_store(gco_block *store, int count)
     }
 }
 
-void BM_FacetBlockOfSurfaces(benchmark::State &state)
+void set_facet_block_options(double tol)
 {
     set_default_translator_options();
     translator_options.units_factor = 1.0;
-    translator_options.surf_facet_tol = 0.1;
+    translator_options.surf_facet_tol = tol;
     g_run_log.progress_file = nullptr;
-    gco_block store{};
-    const int count = int(state.range(0));
-    fill_patch_store(&store, count);
+}
+
+// The block built and freed once per iteration; its record count.
+void build_facet_block_repeatedly(benchmark::State &state, gco_block *store)
+{
     int records = 0;
     for (auto _ : state) {
         ogl_fsurf **surfaces = nullptr;
         int length = 0;
-        build_ogl_fsurfs_block(&store, &surfaces, &length);
+        build_ogl_fsurfs_block(store, &surfaces, &length);
         records = length;
         free_read_facet_block(&surfaces, length);
     }
     state.counters["records"] = records;
+}
+
+void BM_FacetBlockOfSurfaces(benchmark::State &state)
+{
+    set_facet_block_options(0.1);
+    gco_block store{};
+    const int count = int(state.range(0));
+    fill_patch_store(&store, count);
+    build_facet_block_repeatedly(state, &store);
     state.SetItemsProcessed(state.iterations() * count);
     free_gco_block(&store);
 }
 BENCHMARK(BM_FacetBlockOfSurfaces)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A store of one prism of 1,000 planar faces: every face extracted,
+// prepared, initialised and facetted twice (fine and coarse).
+void BM_FacetBlockOfFaces(benchmark::State &state)
+{
+    set_facet_block_options(0.01);
+    gco_block store{};
+    init_gco_block(&store, 1);
+    const int faces = int(state.range(0));
+    if (make_prism(store, faces - 2) < 0) {
+        state.SkipWithError("prism not made");
+        free_gco_block(&store);
+        return;
+    }
+    build_facet_block_repeatedly(state, &store);
+    state.counters["faces_per_s"] = benchmark::Counter(double(faces) * state.iterations(), benchmark::Counter::kIsRate);
+    free_gco_block(&store);
+}
+BENCHMARK(BM_FacetBlockOfFaces)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,6 +58,11 @@
 //   edge_points per edge its shared points (vertices moved onto their
 //               planes) and the largest distance of the points from each
 //               face's surface at their u,v, against the tolerance
+//   edge3d      every face's u,v curves built (make_face_curvelist) and each
+//               turned back into a 3D curve by the fit on the surface
+//               (calc_edge_curve_data, tolerance 1e-4): its pole count and
+//               its largest distance from the edge's own curve at 200
+//               samples, against the tolerance
 #include "brep/check/block_ps_prep.h"
 //   to_srev     (bare surfaces made open solids, faces without u,v curves
 //               given them first) every face on a cone, cylinder, sphere,
@@ -75,6 +80,12 @@
 //               lie only on planes, psurfaces, tabulated cylinders and
 //               surfaces of revolution, have a u,v curve at every position,
 //               list no edge twice and have no one-edge loop
+//   facet       every face of every solid facetted as one face on its own
+//               (create_ogl_face_facets, tolerance 0.01): per face its
+//               status, points, triangles and area, the largest distance
+//               of a facet vertex and of a triangle centroid from the
+//               surface, the boundary edges used by one triangle only, and
+//               the triangles turned against the face
 //   dump FILE text|binary
 //               the store written to FILE as a GCO dump file ending with
 //               the facet block; per record of the block its points,
@@ -90,6 +101,7 @@
 #include "brep/check/face_split_domains.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_curvelist_tol.h"
+#include "brep/check/face_orientation.h"
 #include "brep/check/face_validation.h"
 #include "brep/check/ogl_preparation.h"
 #include "brep/check/pcurve_areas.h"
@@ -107,6 +119,8 @@
 #include "brep/split/edge_deletion.h"
 #include "brep/facets/edge_points.h"
 #include "brep/facets/edge_segments.h"
+#include "brep/facets/face_facets.h"
+#include "brep/facets/face_facetter.h"
 #include "brep/facets/face_boundary.h"
 #include "brep/facets/facet_records.h"
 #include "brep/facets/facet_trace.h"
@@ -119,8 +133,10 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
@@ -128,7 +144,9 @@
 #include "gco/dump/dump_read.h"
 #include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/loop_slots.h"
 #include "gco/records/rec_topology.h"
+#include "gco/services/edge_curve_fit.h"
 #include "gco/services/face_loops.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/attributes.h"
@@ -161,7 +179,7 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges dump FILE text|binary\n");
+                         "          trace faceshape check simplify_edges edge3d facet dump FILE text|binary\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -232,18 +250,24 @@ const char *loop_sense(const face *f, int first, int n, int wrap)
     return sum > 0 ? "anticlockwise" : sum < 0 ? "clockwise" : "flat";
 }
 
+// The face's u,v curves dropped and built again (make_face_curvelist).
+int rebuild_face_curvelist(gco_block *store, int id)
+{
+    face *f = static_cast<face *>(store->gco_data[id].entity);
+    for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
+        if (f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
+    return make_face_curvelist(store->gco_data, store->num_ents, id);
+}
+
 int stage_curvelist(gco_block *store)
 {
     int failures = 0;
     for (int id = 0; id < store->num_ents; id++) {
         if (type_of(store, id) != FACE)
             continue;
-        face *f = static_cast<face *>(store->gco_data[id].entity);
-        for (int k = 0, n = face_entry_count(f); f->edgecurve && k < n; k++)
-            if (f->edgecurve[k])
-                free_pcurve(&f->edgecurve[k]);
-        const int status = make_face_curvelist(store->gco_data, store->num_ents, id);
-        f = static_cast<face *>(store->gco_data[id].entity);
+        const int status = rebuild_face_curvelist(store, id);
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
         std::printf("curvelist: face %d %s\n", id, status == 0 ? "built" : "failed");
         if (status != 0) {
             failures++;
@@ -356,6 +380,60 @@ int stage_grid(gco_block *store)
         std::printf("\n");
         free(r.uvals);
         free(r.vvals);
+    }
+    return failures ? -1 : 0;
+}
+
+// Each u,v curve of every face turned back into a 3D curve by the fit on
+// the surface, and measured against the edge's own curve.
+int stage_edge3d(gco_block *store)
+{
+    const double tol = 1e-4;
+    const int N = 200;
+    int failures = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != FACE)
+            continue;
+        if (rebuild_face_curvelist(store, id) != 0) {
+            std::printf("edge3d: face %d: no u,v curves\n", id);
+            failures++;
+            continue;
+        }
+        const face *f = static_cast<const face *>(store->gco_data[id].entity);
+        for (int k = 0, n = face_entry_count(f); k < n; k++) {
+            const int eid = f->edgeptr[k];
+            if (eid <= 0 || type_of(store, eid) != EDGE || !f->edgecurve[k])
+                continue;
+            const int curve = static_cast<const edge *>(store->gco_data[eid].entity)->curvid;
+            pcurve *fit = nullptr;
+            const int rc = calc_edge_curve_data(f->edgecurve[k], &store->gco_data[f->surfid], tol, &fit);
+            if (rc == 1) {
+                std::printf("edge3d: face %d edge %d: maps to a point\n", id, eid);
+                continue;
+            }
+            if (rc != 0) {
+                std::printf("edge3d: face %d edge %d: failed\n", id, eid);
+                failures++;
+                continue;
+            }
+            double worst = 0.0;
+            for (int i = 0; i < N && worst < HUGE_VAL; i++) {
+                const double t = i / (N - 1.0);
+                double p[3], foot[3], param = 0.0, dist = 0.0;
+                if (eval_pcurve_at_params(fit, 1, &t, 1, p) != 0 ||
+                    project_point_to_gco_curve(store->gco_data, curve, p, foot, &param, &dist) != 0)
+                    worst = HUGE_VAL;
+                else
+                    worst = std::max(worst, dist);
+            }
+            const bool within = worst < tol;
+            std::printf("edge3d: face %d edge %d (%s): %d poles, largest distance %.3g from the "
+                        "edge curve, tolerance %g: %s\n",
+                        id, eid, name_of(type_of(store, curve)), fit->npoints, worst, tol,
+                        within ? "within" : "beyond");
+            failures += within ? 0 : 1;
+            free_pcurve(&fit);
+        }
     }
     return failures ? -1 : 0;
 }
@@ -610,57 +688,13 @@ int stage_crossings(gco_block *store)
 }
 
 // The grid nodes evaluated on the surface and the cells with their
-// triangles' normals (a degenerate triangle takes the other's normal).
+// triangles' normals, as the face facetter makes them.
 bool probe_grid_arrays(gco_block *store, const ogl_face &f, std::vector<grid_node> &nodes,
                        std::vector<grid_cell> &cells)
 {
-    const int nu = f.nuvals, nv = f.nvvals;
-    nodes.resize(size_t(nu) * nv);
-    for (int i = 0; i < nu; i++)
-        for (int j = 0; j < nv; j++) {
-            grid_node &n = nodes[size_t(i) * nv + j];
-            n.u = f.uvals[i];
-            n.v = f.vvals[j];
-            const double uv[2] = {n.u, n.v};
-            if (eval_gco_surface(store->gco_data, f.surfid, 1, uv, n.xyz) != 0)
-                return false;
-        }
-    auto unit_cross = [](const double *a, const double *b, double *out) {
-        out[0] = a[1] * b[2] - a[2] * b[1];
-        out[1] = a[2] * b[0] - a[0] * b[2];
-        out[2] = a[0] * b[1] - a[1] * b[0];
-        const double l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
-        for (int q = 0; l > 1e-12 && q < 3; q++)
-            out[q] /= l;
-        return l > 1e-12;
-    };
-    for (int i = 0; i + 1 < nu; i++)
-        for (int j = 0; j + 1 < nv; j++) {
-            grid_cell c{};
-            const double *P00 = nodes[size_t(i) * nv + j].xyz, *P10 = nodes[size_t(i + 1) * nv + j].xyz;
-            const double *P11 = nodes[size_t(i + 1) * nv + j + 1].xyz, *P01 = nodes[size_t(i) * nv + j + 1].xyz;
-            c.u = f.uvals[i];
-            c.du = f.uvals[i + 1] - f.uvals[i];
-            c.v = f.vvals[j];
-            c.dv = f.vvals[j + 1] - f.vvals[j];
-            for (int q = 0; q < 3; q++) {
-                c.p00[q] = P00[q];
-                c.p10_p00[q] = P10[q] - P00[q];
-                c.p11_p10[q] = P11[q] - P10[q];
-                c.p11_p01[q] = P11[q] - P01[q];
-                c.p01_p00[q] = P01[q] - P00[q];
-            }
-            const bool low = unit_cross(c.p10_p00, c.p11_p10, c.lower_normal);
-            const bool up = unit_cross(c.p11_p01, c.p01_p00, c.upper_normal);
-            for (int q = 0; q < 3; q++) {
-                if (!low && up)
-                    c.lower_normal[q] = c.upper_normal[q];
-                if (!up && low)
-                    c.upper_normal[q] = c.lower_normal[q];
-            }
-            cells.push_back(c);
-        }
-    return true;
+    nodes.resize(size_t(f.nuvals) * f.nvvals);
+    cells.resize(size_t(f.nuvals - 1) * (f.nvvals - 1));
+    return eval_fsurf_grid(store->gco_data, &f, nodes.data(), cells.data()) == 0;
 }
 
 int stage_trace(gco_block *store)
@@ -1351,6 +1385,89 @@ double probe_facet_area(const ogl_fsurf *s, const ogl_facet *f)
     return area;
 }
 
+// Distance of x from the surface, and the face's normal at its foot.
+double probe_surface_distance(gco_block *store, int surface, int dirn, const double x[3], double normal[3])
+{
+    double out9[9], uv[2] = {0, 0};
+    if (project_point_to_gco_surface(x, store->gco_data, surface, 1e-10, 0, 1, out9, uv) != 0)
+        return 1e30;
+    if (eval_gco_surface_unit_normal(store->gco_data, surface, uv, normal) == 0)
+        for (int q = 0; q < 3; q++)
+            normal[q] *= dirn;
+    return std::sqrt((x[0] - out9[0]) * (x[0] - out9[0]) + (x[1] - out9[1]) * (x[1] - out9[1]) +
+                     (x[2] - out9[2]) * (x[2] - out9[2]));
+}
+
+// Every face of every solid facetted on its own, as the surface check and
+// the listing facet them, and measured against its surface.
+int stage_facet(gco_block *store)
+{
+    translator_options.surf_facet_tol = 0.01;
+    const double tol = translator_options.surf_facet_tol;
+    int status = 0;
+    for (int id = 0; id < store->num_ents; id++) {
+        if (type_of(store, id) != BREPSOL && type_of(store, id) != OPENSOL)
+            continue;
+        const brep *b = static_cast<const brep *>(store->gco_data[id].entity);
+        for (int i = 0; i < brep_face_total(b); i++) {
+            const int fid = b->faceid[i];
+            const face *f = static_cast<const face *>(store->gco_data[fid].entity);
+            ogl_fsurf s;
+            init_ogl_fsurf(&s);
+            const int r = create_ogl_face_facets(store->gco_data, fid, &s);
+            // The face's front: its surface's normal turned by dirn and by
+            // the sense its outer loop runs in u,v (a positive measure: the
+            // loops run against the surface).
+            double measure = 0.0;
+            if (give_faces_uv_curves(store) >= 0 ||
+                check_face_orientation(store->gco_data, store->num_ents, fid, &measure) != 0)
+                measure = 0.0;
+            const int front = f->dirn * (measure > 0 ? -1 : 1);
+            double area = 0.0, worst_vertex = 0.0, worst_centroid = 0.0, n[3];
+            int against = 0, normals_against = 0;
+            std::map<std::pair<int, int>, int> sides;
+            for (int k = 0; k < s.npts; k++)
+                worst_vertex = std::max(worst_vertex,
+                                        probe_surface_distance(store, f->surfid, front, s.points + 3 * k, n));
+            for (int k = 0; k < s.nfacets; k++) {
+                const int32_t *t = s.facets[k].loops + 1;
+                const double *a = s.points + 3 * t[0], *bb = s.points + 3 * t[1], *c = s.points + 3 * t[2];
+                const double u[3] = {bb[0] - a[0], bb[1] - a[1], bb[2] - a[2]};
+                const double v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+                const double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+                area += 0.5 * std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+                const double g[3] = {(a[0] + bb[0] + c[0]) / 3, (a[1] + bb[1] + c[1]) / 3, (a[2] + bb[2] + c[2]) / 3};
+                n[0] = n[1] = n[2] = 0.0;
+                worst_centroid = std::max(worst_centroid, probe_surface_distance(store, f->surfid, front, g, n));
+                if (w[0] * n[0] + w[1] * n[1] + w[2] * n[2] <= 0.0)
+                    against++;
+                for (int c = 0; s.facets[k].normals && c < 3; c++) {
+                    const double *m = s.facets[k].normals + 3 * c;
+                    if (w[0] * m[0] + w[1] * m[1] + w[2] * m[2] <= 0.0)
+                        normals_against++;
+                }
+                for (int e = 0; e < 3; e++)
+                    sides[{std::min(t[e], t[(e + 1) % 3]), std::max(t[e], t[(e + 1) % 3])}]++;
+            }
+            const int once = int(std::count_if(sides.begin(), sides.end(), [](const auto &p) { return p.second == 1; }));
+            std::printf("facet: face %d on a %s: status %d, %d points, %d triangles, area %.12g\n", fid,
+                        name_of(type_of(store, f->surfid)), r, s.npts, s.nfacets, area);
+            std::printf("facet: face %d: largest vertex deviation %.3g, largest centroid deviation %.3g, "
+                        "tolerance %g: %s\n",
+                        fid, worst_vertex, worst_centroid, tol,
+                        worst_vertex <= tol && worst_centroid <= tol ? "within" : "OUTSIDE");
+            std::printf("facet: face %d: %d boundary edges used once, %d triangles against the face, "
+                        "%d corner normals against their triangle\n",
+                        fid, once, against, normals_against);
+            if (r != 0 || s.nfacets == 0 || worst_vertex > tol || worst_centroid > tol || against > 0 ||
+                normals_against > 0)
+                status = -1;
+            free_ogl_fsurf(&s);
+        }
+    }
+    return status;
+}
+
 // The store written as a dump with its facet block, which is then read back
 // as a viewer would.
 int stage_dump(gco_block *store, const std::string &file, const std::string &form)
@@ -1483,6 +1600,8 @@ int main(int argc, char **argv)
         status = stage_faceshape(&store);
     } else if (args[1] == "edge_points") {
         status = stage_edge_points(&store);
+    } else if (args[1] == "edge3d") {
+        status = stage_edge3d(&store);
     } else if (args[1] == "to_srev") {
         status = stage_to_srev(&store);
     } else if (args[1] == "degenerate_sides") {
@@ -1493,6 +1612,8 @@ int main(int argc, char **argv)
         status = stage_validate(&store);
     } else if (args[1] == "prepare") {
         status = stage_prepare(&store);
+    } else if (args[1] == "facet") {
+        status = stage_facet(&store);
     } else if (is_dump) {
         status = stage_dump(&store, args[2], args[3]);
     } else if (args[1] != "none") {

@@ -1,7 +1,7 @@
 // Facets of B-rep solids and pipes; see brep_facets.h.
 #include "brep/facets/brep_facets.h"
 
-#include "brep/facets/face_facets_pending.h"
+#include "brep/facets/face_facets.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
@@ -39,8 +39,9 @@ int create_ogl_brep_facets(gco_data *entries, int solid, ogl_fsurf *fsurf)
         progress_info("solid %d face [%d] gco_id %d miptr %d\n", solid, i, f, entries[f].he_id);
         ogl_fsurf local;
         init_ogl_fsurf(&local);
-        // A face that fails is left out alone: what earlier faces gave stays.
-        if (create_ogl_face_facets(entries, f, &local) != 0 || local.nfacets == 0) {
+        // A face that fails is left out alone: what earlier faces gave stays;
+        // a face facetted in part keeps its part.
+        if (create_ogl_face_facets(entries, f, &local) == -1 || local.nfacets == 0) {
             progress_info("Failure to create OGL facetted definition of face %d surface block %d\n", i,
                           entry_type(&entries[f]) == FACE ? static_cast<const face *>(entries[f].entity)->surfid
                                                           : -1);

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "brep/facets/brep_facets.h"
-#include "brep/facets/face_facets_pending.h"
+#include "brep/facets/face_facets.h"
 #include "brep/facets/surface_facets.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -118,10 +118,13 @@ void number_detail(block_numbering &n, int detail_id, bool count)
 
 void fill_face_pair(gco_data *entries, int solid, int face_id, ogl_fsurf *fine, ogl_fsurf *coarse)
 {
-    if (create_ogl_face_facets2(entries, face_id, fine, coarse) != 0) {
+    // A face facetted in part is counted and keeps its part.
+    const int status = create_ogl_face_facets2(entries, face_id, fine, coarse);
+    if (status != 0) {
         progress_error("Error in processing face %d of solid %d\n", face_id, solid);
         translator_options.write_status = 1;
-        return;
+        if (status != -2)
+            return;
     }
     set_ogl_fsurf_face(fine, face_id);
     set_ogl_fsurf_face(coarse, face_id);

@@ -316,10 +316,8 @@ void count_analytic(int type, int *cyl, int *cone_n, int *sph, int *tor)
         (*tor)++;
 }
 
-// Puts a new surface record into entry s in place of the old one, turning
-// every face on it when its normal turns and rebuilding their u,v curves.
-// When a face's u,v curves cannot be rebuilt, every face and the surface
-// are put back as they were (the new record is freed) and 0 is returned.
+}  // namespace
+
 int replace_surface(gco_data *entries, int count, int s, void *record, int type, int sense,
                     const std::vector<int> &faces)
 {
@@ -373,6 +371,8 @@ int replace_surface(gco_data *entries, int count, int s, void *record, int type,
     free_surface_record(old_type, old);
     return 1;
 }
+
+namespace {
 
 // Surface entry s of a face: the simpler kind it is, put in its place.
 void simplify_face_surface(gco_data *entries, int count, int s, double tol, int mode,

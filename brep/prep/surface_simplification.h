@@ -6,6 +6,8 @@
 #ifndef QX_GEOMETRY_SURFACE_SIMPLIFICATION_H
 #define QX_GEOMETRY_SURFACE_SIMPLIFICATION_H
 
+#include <vector>
+
 struct gco_data;
 struct psurface;
 struct srevolution;
@@ -18,6 +20,14 @@ struct pcurve;
 // then pcurve edges as lines or arcs. Writes the "SIMP : ..." lines.
 // Returns the number of entities changed.
 int simplify_gco_surfaces(gco_data *entries, int count, double face_tol, double edge_tol);
+
+// Puts a new surface record into entry s in place of the old one, turning
+// every face on it when its normal turns (sense < 0) and rebuilding their
+// u,v curves. When a face's u,v curves cannot be rebuilt, every face and
+// the surface are put back as they were (the new record is freed) and 0 is
+// returned; 1 when replaced.
+int replace_surface(gco_data *entries, int count, int s, void *record, int type, int sense,
+                    const std::vector<int> &faces);
 
 // 0 and a new surface of revolution when the iso curves of the psurface in
 // one direction are coaxial circular arcs of one span within tol; -1

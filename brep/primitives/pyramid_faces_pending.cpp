@@ -1,4 +1,5 @@
-// Stand-ins of the pyramid faces and the pipe conversion; see pyramid_faces_pending.h.
+// Stand-ins of the pyramid faces, the pipe conversion and the cylinder
+// made a prism; see pyramid_faces_pending.h.
 #include "brep/primitives/pyramid_faces_pending.h"
 
 #include "frame/log/run_log.h"
@@ -30,5 +31,13 @@ int pipe_to_brep(gco_data *, int pipe_id, gco_block *)
     progress_error("ERROR : The pipe to B-rep conversion (pipe_to_brep) is not built yet - "
                    "pipe gco id %d not converted\n",
                    pipe_id);
+    return -1;
+}
+
+int convert_cylinder_to_prism(gco_block *, int id)
+{
+    progress_error("ERROR : The cylinder to prism conversion (convert_cylinder_to_prism) is not "
+                   "built yet - primitive gco id %d not converted\n",
+                   id);
     return -1;
 }

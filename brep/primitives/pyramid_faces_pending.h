@@ -1,6 +1,7 @@
-// The faces of a pyramid primitive's B-rep, not built yet. Each says so at
-// the error level and fails, so that the pyramid is not handed on and its
-// caller counts the failure. Delete a stand-in when the real function lands.
+// The faces of a pyramid primitive's B-rep, the pipe conversion and the
+// cylinder made a prism, not built yet. Each says so at the error level and
+// fails, so that the primitive is not handed on and its caller counts the
+// failure. Delete a stand-in when the real function lands.
 #ifndef QX_BREP_PRIMITIVES_PYRAMID_FACES_PENDING_H
 #define QX_BREP_PRIMITIVES_PYRAMID_FACES_PENDING_H
 
@@ -25,5 +26,10 @@ int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int s
 // (its first entry the solid). Not built yet: says so, naming the pipe,
 // and gives -1 with `out` empty.
 int pipe_to_brep(gco_data *entries, int pipe_id, gco_block *out);
+
+// The cylinder primitive (PRIMSOL entry id) rewritten as a prism of a
+// full-circle profile, so that an UNTIL can trim it. Not built yet: says
+// so, naming the primitive, and gives -1 with the cylinder unchanged.
+int convert_cylinder_to_prism(gco_block *block, int id);
 
 #endif

@@ -1,6 +1,6 @@
 #include "catia4_read/solids/surface_check_points.h"
 
-#include "brep/facets/face_facets_pending.h"
+#include "brep/facets/face_facets.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_facets.h"

@@ -9,7 +9,7 @@
 #include "catia4_read/solids/face_reader.h"
 #include "catia4_read/solids/face_sewing.h"
 #include "catia4_read/solids/surface_check_points.h"
-#include "catia4_read/solids/volume_pending.h"
+#include "brep/facets/solid_topology_check.h"
 #include "catia4_read/solids/volume_shells.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"

@@ -53,7 +53,7 @@ struct listing_counts {
     std::vector<std::pair<int32_t, int32_t>> solids;
     std::vector<int32_t> dittos;
     int body_count = 0;
-    body_check_record *bodies = nullptr;
+    surf_check_solid *bodies = nullptr;
 };
 
 int row_of_dim_type(int32_t t)
@@ -175,7 +175,7 @@ void count_entries(gco_data *entries, int num_ents, int level, listing_counts *c
             if (level >= 1 && type == DITTO)
                 c->dittos.push_back(id);
             if (type == FACE && gather_checks)
-                list_surface_types(entries, id, &c->body_count, &c->bodies);
+                list_surface_types(entries, num_ents, id, &c->body_count, &c->bodies);
         }
         if (o.entity_colour[0] >= 0)
             apply_colour_change(entries, id);

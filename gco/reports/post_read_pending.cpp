@@ -14,18 +14,10 @@ void not_built(const char *step)
 }
 }  // namespace
 
-QX_PENDING int list_surface_types(gco_data *, int, int *, body_check_record **)
-{
-    not_built("The face surface types");
-    return -1;
-}
-
-QX_PENDING void print_check_summary(int, body_check_record *)
+QX_PENDING void print_check_summary(int, surf_check_solid *)
 {
     not_built("The surface-check summary");
 }
-
-QX_PENDING void free_body_check_records(int, body_check_record *) {}
 
 QX_PENDING int analyse_gco_model(gco_block *, double, int)
 {

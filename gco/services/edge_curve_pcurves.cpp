@@ -1,7 +1,7 @@
 // Face edge curves from the surface's parameters into model space.
 #include "gco/services/edge_curve_pcurves.h"
 
-#include "gco/services/services_pending.h"
+#include "gco/services/edge_curve_fit.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

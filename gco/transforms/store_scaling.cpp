@@ -1,9 +1,11 @@
-// Scaling of the store to millimetres. Group members are scaled once,
-// through their own entries, and dittos carry only their placement: the
-// detail's members are scaled where the detail lists them.
+// Scaling of the store to millimetres. Every entity is scaled once: group
+// members through their own entries, a detail's members where the detail
+// lists them (unless already scaled by themselves), and dittos carry only
+// their placement.
 #include "gco/transforms/store_scaling.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
@@ -147,6 +149,10 @@ int scale_gco_block(gco_block *block, double factor)
     // Each entity or MPROPS update that fails counts once, whatever status
     // it answered.
     int failed = 0;
+    // A detail member may be written by itself too, and an entity may be
+    // reached through more than one owner: each is scaled once.
+    std::vector<unsigned char> scaled((size_t)block->num_ents, 0);
+    set_transform_visit_marks(scaled.data(), block->num_ents);
 
     mark_group_members(block, 'n');
     for (int i = 0; i < block->num_ents; i++) {
@@ -202,5 +208,6 @@ int scale_gco_block(gco_block *block, double factor)
             }
         }
     }
+    set_transform_visit_marks(nullptr, 0);
     return failed;
 }

@@ -6,7 +6,8 @@
 struct gco_block;
 struct gco_data;
 
-// Scales every live model entity about the origin by factor. Returns the
+// Scales every live model entity about the origin by factor, each entity
+// once however many owners, groups and details reach it. Returns the
 // number of entity transforms and MPROPS updates that failed: 0 when all
 // succeeded.
 int scale_gco_block(gco_block *block, double factor);

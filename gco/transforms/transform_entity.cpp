@@ -184,6 +184,12 @@ int move_fsol2(gco_data *e, const Xform &x, Column column)
     return status;
 }
 
+// The marks of set_transform_visit_marks; none outside such a pass.
+struct {
+    unsigned char *marks;
+    int count;
+} visit_marks = {nullptr, 0};
+
 int dispatch_full(gco_data *entries, int index, const Xform &x, int depth);
 
 // Each distinct member once: a member listed twice is still one curve.
@@ -404,6 +410,11 @@ int dispatch_full(gco_data *entries, int index, const Xform &x, int depth)
         report_not_transformed(entries, index);
         return -1;
     }
+    if (visit_marks.marks && index < visit_marks.count) {
+        if (visit_marks.marks[index])
+            return 0;
+        visit_marks.marks[index] = 1;
+    }
     if (depth > k_max_depth) {
         progress_error("Error: gco id %d is reached through more than %d entities - a chain that "
                        "holds itself is not transformed\n",
@@ -499,6 +510,12 @@ int transform_entity_range(gco_data *entries, int first, int last, const double 
 int transform_dditto(gco_data *entries, int first, int last, const double m[12])
 {
     return walk_range(entries, first, last, m, DDITTO);
+}
+
+void set_transform_visit_marks(unsigned char *marks, int count)
+{
+    visit_marks.marks = marks;
+    visit_marks.count = marks ? count : 0;
 }
 
 int transform_entity_by_matrix(gco_data *entries, int index, const double m[12])

@@ -41,6 +41,13 @@ int transform_entity_range(gco_data *entries, int first, int last, const double 
 // not counted.
 int transform_dditto(gco_data *entries, int first, int last, const double matrix[12]);
 
+// Visit marks for a pass that moves many entities and must move each one
+// once, whatever reaches it (a solid's surface shared with another solid, a
+// detail member also written by itself): while set, one mark per entry of
+// the count entries, the full transformer passes over an entry whose mark
+// is set (adding 0) and marks every entry it moves. null switches them off.
+void set_transform_visit_marks(unsigned char *marks, int count);
+
 // transform_gco_entity with the values derived from the matrix.
 int transform_entity_by_matrix(gco_data *entries, int index, const double matrix[12]);
 

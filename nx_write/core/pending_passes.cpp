@@ -39,21 +39,9 @@ int convert_csg_transforms_to_dittos(gco_block *)
     return 0;
 }
 
-int convert_csg_untils(gco_block *, int)
-{
-    not_written("The conversion of CSG until features");
-    return 0;
-}
-
 int make_detail_names_unique(gco_block *)
 {
     not_written("The detail name check");
-    return 0;
-}
-
-int simplify_solids_for_nx(gco_block *, double)
-{
-    not_written("The solid simplification");
     return 0;
 }
 

@@ -26,10 +26,8 @@ int find_feature_ref_edges_ug(gco_data *entries, int num_ents, int index, tag_t 
 
 // Before NX starts.
 int convert_csg_transforms_to_dittos(gco_block *block);
-int convert_csg_untils(gco_block *block, int feat_diags);
 // After NX started, before the output part is opened.
 int make_detail_names_unique(gco_block *block);
-int simplify_solids_for_nx(gco_block *block, double tolerance);
 int process_geometry_nodes(int parent, int index, gco_block *block);
 int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id,
                            const double matrix[12], double scale, int mode);

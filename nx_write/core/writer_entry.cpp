@@ -12,6 +12,8 @@
 
 #include "brep/check/solid_check.h"
 #include "brep/check/block_ps_prep.h"
+#include "brep/check/csg_untils.h"
+#include "brep/check/solid_psurfaces.h"
 #include "catia4_read/file/masks.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
@@ -295,7 +297,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     make_detail_names_unique(block);
     if (o.simplify == 1) {
         double tol = o.simplify_tol > 0.0 ? o.simplify_tol : 0.01 / o.units_factor;
-        int failed = simplify_solids_for_nx(block, tol);
+        int failed = simplify_solid_psurfaces(block->gco_data, block->num_ents, tol);
         if (failed)
             progress_error("ERROR : Error simplifying solid for Unigraphics\n");
         else if (check_and_simplify_solid_edges(block->gco_data, block->num_ents,
@@ -537,13 +539,14 @@ int put_UG_gco_block(const char *name, gco_block *block)
         progress_error("<INFO> - Error - attempting to map out-of-range layers\n");
     if (o.plane_create == 1)
         convert_degenerate_psurfs(block);
-    // Entities the scaling could not scale and a failed conversion of CSG
-    // UNTIL operations are errors of the leg: the part may be inconsistent.
+    // Entities the scaling could not scale and CSG solids whose UNTIL
+    // operations could not be converted are errors of the leg: the part may
+    // be inconsistent.
     int preparation_errors = scale_store_to_millimetres(block);
     if (o.smart_solids) {
         convert_csg_transforms_to_dittos(block);
-        if (o.convert_untils && convert_csg_untils(block, o.feat_diags) != 0)
-            preparation_errors++;
+        if (o.convert_untils)
+            preparation_errors += convert_csg_untils(block, o.feat_diags);
     }
 
     bool saved = false;

@@ -4,6 +4,7 @@
 // tools/kernel_list; a bad face number is refused with the usage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -177,4 +178,27 @@ TEST(BrepProbe, ThePreparedPsurfaceBoxIsAValidBodyOfTheSameVolume)
         BREP_PROBE_PROGRAM, {"psurf_box", "none", "--xmt", "bare.xmt_txt"}, dir.dir);
     EXPECT_EQ(1, bare.exit_code);
     EXPECT_NE(std::string::npos, bare.output.find("which the kernel bridge does not carry")) << bare.output;
+}
+
+// The plate with a hole facetted and filed: the kernel's area of the face
+// (in square metres) and the triangles' area agree within what the hole's
+// chords of 0.01 mm sagitta can cut off its circle of 4 pi mm.
+TEST(BrepProbe, TheFacettedPlateAgreesWithTheKernelsArea)
+{
+    scratch_dir dir;
+    bp_open_to_all(dir);
+    const program_run r = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"plate_hole", "facet", "--xmt", "plate.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    const size_t at = r.output.find("triangles, area ");
+    ASSERT_NE(std::string::npos, at) << r.output;
+    const double facets = std::stod(r.output.substr(at + 16));
+    const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"plate.xmt_txt"}, dir.dir);
+    ASSERT_EQ(0, k.exit_code) << k.output;
+    const size_t a = k.output.find(" area ");
+    ASSERT_NE(std::string::npos, a) << k.output;
+    const double kernel = std::stod(k.output.substr(a + 6)) * 1e6;
+    EXPECT_NEAR(kernel, 100 - 16 * std::atan(1.0), 1e-6);
+    EXPECT_NEAR(facets, kernel, 4 * 3.141592653589793 * 0.01);
+    EXPECT_GT(facets, kernel);  // the hole's chords cut inside its circle
 }

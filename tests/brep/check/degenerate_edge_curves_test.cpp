@@ -15,6 +15,7 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
+#include "gco/store/shared_types.h"
 #include "gco/store/store.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "tests/gco/capture.h"

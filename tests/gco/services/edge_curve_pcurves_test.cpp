@@ -1,6 +1,6 @@
 // Face edge curves given in a surface's parameters turned into model-space
 // pcurves: exact on a plane, iso lines of a psurface and of a cylinder, and
-// the fit on the surface, not built yet, answering a failure with its line.
+// the fit on the surface for the rest.
 #include "gco/services/edge_curve_pcurves.h"
 
 #include "gco/records/polyline_pcurves.h"
@@ -50,8 +50,8 @@ TEST(EdgeCurvePcurves, PlaneCurvesMapThroughThePlaneFrame)
 }
 
 // Iso lines: a u line of a bilinear psurface, a v line (a quarter circle)
-// of a cylinder; a diagonal line of the psurface goes to the fit, which is
-// not built yet and says so.
+// of a cylinder; a diagonal line of the psurface goes to the fit on the
+// surface.
 TEST(EdgeCurvePcurves, IsoLinesAndTheFitFallback)
 {
     XfStore s;
@@ -68,7 +68,7 @@ TEST(EdgeCurvePcurves, IsoLinesAndTheFitFallback)
     } rows[] = {
         {"psurface u iso line", ps, {0.5, 0, 0.5, 1}, 0, {2, 0, 0}, {2, 4, 0}},
         {"cylinder v iso line", cyl, {1, 0, 1, M_PI / 2}, 0, {2, 0, 1}, {0, 2, 1}},
-        {"psurface diagonal", ps, {0, 0, 1, 1}, -1, {0, 0, 0}, {0, 0, 0}},
+        {"psurface diagonal", ps, {0, 0, 1, 1}, 0, {0, 0, 0}, {4, 4, 0}},
     };
     for (auto &r : rows) {
         pcurve *uvc = nullptr;
@@ -85,8 +85,7 @@ TEST(EdgeCurvePcurves, IsoLinesAndTheFitFallback)
             ec_expect_point(ends, r.start[0], r.start[1], r.start[2], r.name);
             ec_expect_point(ends + 3, r.end[0], r.end[1], r.end[2], r.name);
         } else {
-            EXPECT_EQ(out, nullptr) << r.name;
-            EXPECT_NE(log.find("not built yet"), std::string::npos) << log;
+            EXPECT_EQ(out, nullptr) << r.name << log;
         }
         free_pcurve(&out);
         free_pcurve(&uvc);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "gco/transforms/store_scaling.h"
 #include "gco/store/attributes.h"
@@ -17,6 +18,7 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/store.h"
 
 namespace {
@@ -134,4 +136,76 @@ TEST_F(StoreScaling, ScaleDittoTurnsMovesAndScales)
     EXPECT_DOUBLE_EQ(d->matrix[0][1], 1.0);
     EXPECT_EQ(scale_ditto(nullptr, quarter, quarter, 1.0), -1);
     free_ditto(&d);
+}
+
+namespace {
+// A B-rep solid of one face on the plane through (1, 0, 0); its id, the
+// plane's id through *surface.
+int scaling_plane_solid(gco_block *store, int surface, char usage)
+{
+    auto add_entry = [store](int type, void *record, char u) {
+        int id = add_gco_entry(store);
+        gco_data *e = &store->gco_data[id];
+        e->he_id = id;
+        e->header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', u);
+        e->entity = record;
+        return id;
+    };
+    int f = add_entry(FACE, create_face(2100, 0, surface, 1, 0, 1), 'g');
+    const int32_t one = 1, faces[1] = {f};
+    int solid = add_entry(BREPSOL, create_bsolid(2400, 1, 1, &one, faces), usage);
+    ((face *)store->gco_data[f].entity)->solid = solid;
+    return solid;
+}
+
+double scaling_plane_x(gco_block *store, int id)
+{
+    return ((const plane *)store->gco_data[id].entity)->org[0];
+}
+}  // namespace
+
+// Every entity is scaled once, however many ways reach it: a detail member
+// that is written by itself too, a member listed twice, a surface shared
+// by two solids, a solid in a group with and without QX_TGROUP_OFF.
+TEST_F(StoreScaling, EveryEntityIsScaledOnce)
+{
+    int own = add(POINT, create_point(100, 1.0, 0.0, 0.0), 'n');
+    int twice = add(POINT, create_point(100, 1.0, 0.0, 0.0), 'g');
+    int32_t members[3] = {own, twice, twice};
+    add(DETAIL, create_detail(2700, 3, members), 'g');
+    const double org[3] = {1, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+    int shared = add(PLANE, create_plane(2500, 1.0, 0.0, 0.0, 1.0, org, u, v), 'g');
+    scaling_plane_solid(&store_, shared, 'n');
+    scaling_plane_solid(&store_, shared, 'n');
+    EXPECT_EQ(scale_gco_block(&store_, 2), 0);
+    EXPECT_DOUBLE_EQ(rec<point>(own)->x, 2);
+    EXPECT_DOUBLE_EQ(rec<point>(twice)->x, 2);
+    EXPECT_DOUBLE_EQ(scaling_plane_x(&store_, shared), 2);
+}
+
+TEST_F(StoreScaling, GroupSolidIsScaledOnceWithAndWithoutTGroupOff)
+{
+    const char *saved = getenv("QX_TGROUP_OFF");
+    std::string kept = saved ? saved : "";
+    for (bool off : {false, true}) {
+        SCOPED_TRACE(off ? "QX_TGROUP_OFF set" : "QX_TGROUP_OFF unset");
+        if (off)
+            setenv("QX_TGROUP_OFF", "1", 1);
+        else
+            unsetenv("QX_TGROUP_OFF");
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        const double org[3] = {1, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+        int surface = add(PLANE, create_plane(2500, 1.0, 0.0, 0.0, 1.0, org, u, v), 'g');
+        int solid = scaling_plane_solid(&store_, surface, 'n');
+        int32_t members[1] = {solid};
+        add(GROUP, create_detail(2701, 1, members));
+        EXPECT_EQ(scale_gco_block(&store_, 2), 0);
+        EXPECT_DOUBLE_EQ(scaling_plane_x(&store_, surface), 2);
+        EXPECT_EQ(store_.gco_data[solid].header->usage, off ? 'n' : 'g');
+    }
+    if (saved)
+        setenv("QX_TGROUP_OFF", kept.c_str(), 1);
+    else
+        unsetenv("QX_TGROUP_OFF");
 }
