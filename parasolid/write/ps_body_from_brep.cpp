@@ -8,6 +8,7 @@
 #include "brep/check/solid_check.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/topology_edits.h"
+#include "brep/facets/solid_topology_check.h"
 #include "brep/prep/brep_prep_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -296,6 +297,10 @@ int create_ps_body_from_brep(gco_data *entries, int num_ents, int solid_id, int 
   if (ps_attribute_definitions.colour == 0) define_ps_attribute_tags();
   BodyBuild b;
   if (bb_solid(entries, solid_id) == nullptr) return PS_BODY_NONE;
+  if (g_run_log.progress_debug_enabled) {
+    progress_debug("INFO : Eval brep topology (sol %d)\n", solid_id);
+    check_solid_topology(entries, solid_id);
+  }
   if (copy_brep_block(entries, solid_id, &b.work) == 0) {
     b.copied = true;
     b.S = 0;

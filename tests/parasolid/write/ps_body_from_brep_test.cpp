@@ -214,6 +214,16 @@ TEST_F(PsBodyFromBrepTest, MassPropertiesAndNoSolid) {
   EXPECT_NE(std::string::npos,
             log.text().find("Body mass properties surface area 50.0000000000 mm**2 volume 200.0000000000 mm**3\n"))
       << log.text();
+  // With debug lines on, the solid's links are checked first: the box's
+  // hold.
+  {
+    BodyStore d("box");
+    PsLogCapture debug;
+    g_run_log.progress_debug_enabled = 1;
+    ASSERT_EQ(0, create_ps_body_from_brep(d.store.gco_data, d.store.num_ents, d.solid, &body));
+    EXPECT_NE(std::string::npos, debug.text().find("INFO : Eval brep topology (sol 0)\n")) << debug.text();
+    EXPECT_EQ(std::string::npos, debug.text().find("#TMSG")) << debug.text();
+  }
   // A solid entry without its record is no body, and no failure.
   BodyStore t("box");
   free_gco_entity(t.store.gco_data, t.solid);
