@@ -63,7 +63,11 @@
 //               (calc_edge_curve_data, tolerance 1e-4): its pole count and
 //               its largest distance from the edge's own curve at 200
 //               samples, against the tolerance
+//   brep_prep   every solid prepared for the kernel (prepare_brep): its
+//               result, whether a copy came back and, when one did, the
+//               copy's topology
 #include "brep/check/block_ps_prep.h"
+#include "brep/prep/brep_preparation.h"
 //   to_srev     (bare surfaces made open solids, faces without u,v curves
 //               given them first) every face on a cone, cylinder, sphere,
 //               torus or ruled surface carried over; per face the surface
@@ -179,7 +183,7 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges edge3d facet dump FILE text|binary\n");
+                         "          trace faceshape check simplify_edges edge3d facet brep_prep dump FILE text|binary\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -192,6 +196,17 @@ int type_of(const gco_block *s, int id)
 {
     return live(s, id) ? s->gco_data[id].header->entity_type : -1;
 }
+
+// The ids of the store's B-rep and open solids.
+std::vector<int> solid_ids(gco_block *store)
+{
+    std::vector<int> solids;
+    for (int id = 0; id < store->num_ents; id++)
+        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
+            solids.push_back(id);
+    return solids;
+}
+
 
 const char *name_of(int type)
 {
@@ -509,10 +524,7 @@ int init_probe_ogl_solids(gco_block *store, const char *stage, std::vector<probe
         std::printf("%s: face %d: no u,v curves\n", stage, bare);
         return -1;
     }
-    std::vector<int> solids;
-    for (int id = 0; id < store->num_ents; id++)
-        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
-            solids.push_back(id);
+    const std::vector<int> solids = solid_ids(store);
     out.resize(solids.size());
     int status = 0;
     for (size_t k = 0; k < solids.size(); k++) {
@@ -1039,13 +1051,33 @@ int stage_validate(gco_block *store)
     return failures ? -1 : 0;
 }
 
+void print_solid(const gco_block *store, int id);
+
+// The kernel preparation of each solid: the renumbered copy's entries
+// and topology when one is handed back.
+int stage_brep_prep(gco_block *store)
+{
+    int failures = 0;
+    const std::vector<int> solids = solid_ids(store);
+    for (int id : solids) {
+        int new_block = 0, count = store->num_ents, capacity = 0;
+        gco_data *copy = nullptr;
+        const int r = prepare_brep(store->gco_data, id, &new_block, &copy, &count, &capacity);
+        std::printf("brep_prep: solid %d: %d, copy %d, entries %d\n", id, r, new_block, count);
+        failures += r != 0;
+        if (new_block && copy) {
+            gco_block prepared{copy, count, capacity, -1};
+            print_solid(&prepared, 0);
+            free_gco_block(&prepared);
+        }
+    }
+    return failures ? -1 : 0;
+}
+
 int stage_prepare(gco_block *store)
 {
     int failures = 0;
-    std::vector<int> solids;
-    for (int id = 0; id < store->num_ents; id++)
-        if (type_of(store, id) == BREPSOL || type_of(store, id) == OPENSOL)
-            solids.push_back(id);
+    const std::vector<int> solids = solid_ids(store);
     for (int id : solids) {
         const int r = prepare_solids_for_ogl(store, id);
         std::printf("prepare: solid %d: %d\n", id, r);
@@ -1614,6 +1646,8 @@ int main(int argc, char **argv)
         status = stage_prepare(&store);
     } else if (args[1] == "facet") {
         status = stage_facet(&store);
+    } else if (args[1] == "brep_prep") {
+        status = stage_brep_prep(&store);
     } else if (is_dump) {
         status = stage_dump(&store, args[2], args[3]);
     } else if (args[1] != "none") {

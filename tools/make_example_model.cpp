@@ -6,7 +6,10 @@
 // writes them (tmw_bulk_model). With the word surfaces, two polynomial and
 // two NURBS surfaces (tmw_surfaces_model). With --texts, the points carry 3D
 // texts in the plane y = 5: "NOTE 1" at 0 degrees and "A<B>$C" at 30
-// degrees, in colour 5.
+// degrees, in colour 5. With --solids, two exact solids: a box of 2 x 3 x 4
+// and a cylinder of radius 1.5 and height 2 whose side lies on polynomial
+// patches, each with its mass properties; with --cube, the unit cube as an
+// isolated (polyhedral) solid.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -51,6 +54,28 @@ tmw_model texts_model()
     m.elements[1].subs.push_back(tmw_texts_sub({second}, TMW_AIX));
     return m;
 }
+// A box solide and a cylinder solide, as the V4 writer writes them (mode 3).
+tmw_model solids_model()
+{
+    tmw_model m = tmw_workspace_model("EXAMPLE SOLIDS", TMW_AIX, {tmw_default_axis(TMW_AIX)});
+    const double lo[3] = {0, 0, 0}, size[3] = {2, 3, 4}, box_cog[3] = {1, 1.5, 2};
+    const std::vector<int> box = tmw_add_box_faces(m, lo, size);
+    tmw_add_solide(m, "BOX", 3, {tmw_solide_body{{6}, box, {1, 1, 1, 1, 1, 1}}},
+                   {tmw_solid_mass_sub(24, box_cog, 52, TMW_AIX)});
+    const double centre[2] = {6, 0}, cyl_cog[3] = {6, 0, 1};
+    const double r = 1.5, h = 2, pi = 3.14159265358979323846;
+    const std::vector<int> cylinder = tmw_add_cylinder_faces(m, centre, r, h);
+    tmw_add_solide(m, "CYLINDER", 3, {tmw_solide_body{{6}, cylinder, {1, 1, 1, 1, 1, 1}}},
+                   {tmw_solid_mass_sub(pi * r * r * h, cyl_cog, 2 * pi * r * h + 2 * pi * r * r, TMW_AIX)});
+    return m;
+}
+
+tmw_model cube_model()
+{
+    tmw_model m = tmw_workspace_model("EXAMPLE CUBE", TMW_AIX, {tmw_default_axis(TMW_AIX)});
+    tmw_add_polyhedron(m, "CUBE", tmw_cube_points(), tmw_cube_faces());
+    return m;
+}
 }  // namespace
 
 // A count of 0 to 5000000 from a word; -1 when the word is not one.
@@ -63,9 +88,10 @@ long count_of(const char *word)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--texts") {
+    const std::string first = argc == 3 ? argv[1] : "";
+    if (first == "--texts" || first == "--solids" || first == "--cube") {
         tmw_file file;
-        tmw_model model = texts_model();
+        tmw_model model = first == "--texts" ? texts_model() : first == "--solids" ? solids_model() : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);
         if (!tmw_write(file, argv[2])) {
@@ -75,7 +101,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: make_example_model [--texts] <path> [line count [point count] | surfaces]\n");
+        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube] <path> [line count [point count] | surfaces]\n");
         return 2;
     }
     const bool surfaces = argc == 3 && std::string(argv[2]) == "surfaces";

@@ -57,7 +57,9 @@ void put_matrix(tag_t matrix) {
 }
 
 // The facet count on the object's line, then one line per facet: its
-// vertices and, when it has them, its normals.
+// vertices and, when it has them, its normals; last the volume the facets
+// enclose (each facet fanned from its first vertex), which is the solid's
+// volume when they close it with outward normals.
 void put_facets(tag_t model) {
   int n = 0, max_verts = 0;
   if (UF_FACET_ask_n_facets_in_model(model, &n) != 0 ||
@@ -66,6 +68,7 @@ void put_facets(tag_t model) {
   std::printf(" facet model facets %d", n);
   std::vector<double> v(3 * (size_t)(max_verts > 0 ? max_verts : 1));
   std::vector<double> normals(v.size());
+  double volume = 0;
   for (int f = UF_FACET_NULL_FACET_ID; UF_FACET_cycle_facets(model, &f) == 0 && f != UF_FACET_NULL_FACET_ID;) {
     int nv = 0, nn = 0;
     if (UF_FACET_ask_vertices_of_facet(model, f, &nv, (double(*)[3])v.data()) != 0) continue;
@@ -73,7 +76,14 @@ void put_facets(tag_t model) {
     put_values(v.data(), 3 * nv);
     if (UF_FACET_ask_normals_of_facet(model, f, &nn, (double(*)[3])normals.data()) == 0 && nn > 0)
       std::printf(" normals"), put_values(normals.data(), 3 * nn);
+    const double *a = v.data();
+    for (int k = 1; k + 1 < nv; ++k) {
+      const double *b = a + 3 * k, *c = a + 3 * (k + 1);
+      volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                 a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+    }
   }
+  std::printf("\n  enclosed volume %.12g", volume);
 }
 
 // The persistent ids of a heap array of tags, which is released.

@@ -1,7 +1,7 @@
 // Stand-ins of the B-rep preparation services. Each writes one "not built
 // yet" line, counts a failure and answers failure, so that the writers go
-// the way they go when the service fails (the option no_brep_prep keeps
-// prepare_brep out of the road). Delete each when its real function lands.
+// the way they go when the service fails. Delete each when its real
+// function lands.
 #include "brep/prep/brep_prep_pending.h"
 
 #include "frame/log/run_log.h"
@@ -14,12 +14,6 @@ int prep_not_built(const char *what, int id) {
   return -1;
 }
 } // namespace
-
-int prepare_brep(gco_data *, int solid_id, int *new_block, gco_data **new_entries, int *, int *) {
-  if (new_block != nullptr) *new_block = 0;
-  if (new_entries != nullptr) *new_entries = nullptr;
-  return prep_not_built("B-rep preparation (prepare_brep)", solid_id);
-}
 
 int merge_adjacent_faces(gco_data *, int solid_id) {
   return prep_not_built("merge of adjacent faces (merge_adjacent_faces)", solid_id);

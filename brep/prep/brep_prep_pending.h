@@ -3,13 +3,11 @@
 #ifndef QX_BREP_PREP_BREP_PREP_PENDING_H
 #define QX_BREP_PREP_BREP_PREP_PENDING_H
 
+#include "brep/prep/brep_preparation.h"
+
 struct gco_block;
 struct gco_data;
 
-// Prepares one solid for the kernel; with *new_block 1 the prepared solid
-// is entry 0 of *new_entries (*count entries, *capacity room). 0 or not.
-int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new_entries, int *count,
-                 int *capacity);
 // Adjacent faces on one surface merged.
 int merge_adjacent_faces(gco_data *entries, int solid_id);
 // Small edges, slivers and spikes removed, pinched faces fixed.

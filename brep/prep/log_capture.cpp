@@ -1,75 +1,37 @@
 // Log capture: each capture is a stream of its own whose bytes are held in
-// memory and spill into a per-process temporary file only when they grow
-// large, so that the many captures of a face that goes through quietly
-// cost no file at all.
+// memory, beside the run log's own buffer, until the attempt's outcome is
+// known. Nothing is written to a file: a capture that is thrown away leaves
+// no trace, and no other process can read or replace a capture on its way
+// back into the progress file.
 #include "brep/prep/log_capture.h"
 
 #include "frame/log/progress_buffer.h"
 #include "frame/log/run_log.h"
-#include "frame/util/util_temp.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <sys/types.h>
 
 namespace {
 
-// Bytes a capture holds in memory before it moves to its file.
-const size_t CAPTURE_MEMORY_LIMIT = 64 * 1024;
-
 struct CaptureHeld {
-  std::string name;    // "qxtmp<n>": the name of its file, should it need one
-  std::string text;    // the bytes while in memory
-  char *file_path = nullptr;
-  FILE *file = nullptr; // the spill file once made
-  bool failed = false;  // the spill file could not be made or written
+  std::string name; // "qxtmp<n>": what the caller holds as the capture's path
+  std::string text; // the captured bytes
 };
 
 int capture_serial = 0;
 int captures_open = 0;
-long long files_made = 0, bytes_kept = 0;
+long long bytes_kept = 0;
 // The live captures by the text their callers hold as the path.
 std::map<std::string, CaptureHeld *> &capture_table() {
   static std::map<std::string, CaptureHeld *> table;
   return table;
 }
 
-void capture_remove(const char *path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
-// Moves the held bytes into a new exclusive temporary file.
-bool capture_spill(CaptureHeld *c) {
-  c->file_path = util_process_temp_file_path(c->name.c_str(), nullptr);
-  if (c->file_path == nullptr) return false;
-  c->file = std::fopen(c->file_path, "w");
-  if (c->file == nullptr) {
-    capture_remove(c->file_path);
-    std::free(c->file_path);
-    c->file_path = nullptr;
-    return false;
-  }
-  files_made++;
-  bool ok = std::fwrite(c->text.data(), 1, c->text.size(), c->file) == c->text.size();
-  c->text.clear();
-  c->text.shrink_to_fit();
-  return ok;
-}
-
 ssize_t capture_write(void *cookie, const char *data, size_t size) {
-  CaptureHeld *c = static_cast<CaptureHeld *>(cookie);
-  if (c->file != nullptr) {
-    if (std::fwrite(data, 1, size, c->file) != size) c->failed = true;
-    return static_cast<ssize_t>(size);
-  }
-  c->text.append(data, size);
-  // Too much to hold: the rest goes to the file (what fails is kept in
-  // memory rather than lost).
-  if (c->text.size() > CAPTURE_MEMORY_LIMIT && !c->failed && !capture_spill(c)) c->failed = true;
+  static_cast<CaptureHeld *>(cookie)->text.append(data, size);
   return static_cast<ssize_t>(size);
 }
 
@@ -88,36 +50,16 @@ void capture_restore(FILE *saved) {
   sync_progress_file(1);
 }
 
-// Ends the capture named by path; its bytes written into `saved` when
-// keep is set.
+// Ends the capture named by path; its bytes written into `saved` (the
+// enclosing capture's stream or the progress file) when keep is set.
 void capture_end(FILE *saved, char *path, bool keep) {
   auto it = capture_table().find(path);
   bool closed = capture_close_current();
   if (it != capture_table().end() && closed) {
     CaptureHeld *c = it->second;
-    if (keep && saved != nullptr) {
-      if (c->file != nullptr) {
-        std::fclose(c->file);
-        c->file = nullptr;
-        // Read back in pieces of a line at most 255 bytes long.
-        if (FILE *in = std::fopen(c->file_path, "r")) {
-          char line[256];
-          while (std::fgets(line, sizeof line, in) != nullptr) {
-            size_t n = std::strlen(line);
-            progress_stream_write(saved, line, n);
-            bytes_kept += static_cast<long long>(n);
-          }
-          std::fclose(in);
-        }
-      } else if (!c->text.empty()) {
-        progress_stream_write(saved, c->text.data(), c->text.size());
-        bytes_kept += static_cast<long long>(c->text.size());
-      }
-    }
-    if (c->file != nullptr) std::fclose(c->file);
-    if (c->file_path != nullptr) {
-      capture_remove(c->file_path);
-      std::free(c->file_path);
+    if (keep && saved != nullptr && !c->text.empty()) {
+      progress_stream_write(saved, c->text.data(), c->text.size());
+      bytes_kept += static_cast<long long>(c->text.size());
     }
     delete c;
     capture_table().erase(it);
@@ -170,15 +112,10 @@ int restart_log_capture(FILE **stream, const char *path) {
   if (it == capture_table().end()) return 0;
   // What the stream still buffers belongs to the lines being dropped.
   std::fflush(*stream);
-  CaptureHeld *c = it->second;
-  c->text.clear();
-  if (c->file != nullptr && std::freopen(c->file_path, "w", c->file) == nullptr) {
-    c->file = nullptr;
-    c->failed = true;
-  }
+  it->second->text.clear();
   return 0;
 }
 
 int open_log_capture_count(void) { return captures_open; }
-long long log_capture_files_made(void) { return files_made; }
+long long log_capture_files_made(void) { return 0; }
 long long log_capture_bytes_kept(void) { return bytes_kept; }

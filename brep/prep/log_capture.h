@@ -1,10 +1,9 @@
 // Log capture: the run log's lines of an attempt that may be abandoned are
 // held until the outcome is known, then copied into the stream that was
 // current before (commit) or thrown away (discard). A capture holds its
-// lines in memory and moves them into a per-process temporary file
-// ("qxtmp<n>", created exclusively) once they pass 64 KiB, so a capture of
-// a quiet attempt makes no file. Captures nest, innermost ended first, on
-// the translator's one thread.
+// lines in memory (no temporary file is ever made), so a line of any length
+// comes back whole. Captures nest, innermost ended first, on the
+// translator's one thread; an inner capture commits into its parent.
 #ifndef QX_BREP_PREP_LOG_CAPTURE_H
 #define QX_BREP_PREP_LOG_CAPTURE_H
 
@@ -18,11 +17,11 @@
 int begin_log_capture(FILE **saved, char **path);
 
 // Ends a capture keeping its lines: they are written into the saved stream
-// in their order, its file (if it came to have one) is deleted and the
-// path freed; the saved stream is current again. Returns 0.
+// in their order and the path freed; the saved stream is current again.
+// Returns 0.
 int commit_log_capture(FILE *saved, char *path);
 
-// Ends a capture dropping its lines (and its file), the path freed; the
+// Ends a capture dropping its lines, the path freed; the
 // saved stream is current again. Returns 0.
 int discard_log_capture(FILE *saved, char *path);
 
@@ -33,8 +32,8 @@ int discard_log_capture(FILE *saved, char *path);
 int restart_log_capture(FILE **stream, const char *path);
 
 // How many captures are open now (begun and not yet ended), how many
-// capture files were made since the process started, and how many bytes
-// commits copied back.
+// capture files were made since the process started (none: captures live
+// in memory), and how many bytes commits copied back.
 int open_log_capture_count(void);
 long long log_capture_files_made(void);
 long long log_capture_bytes_kept(void);

@@ -81,6 +81,11 @@ int desc_copy(unsigned char *desc, int capacity, int at, const cat_sub &sub, int
     return 0;
 }
 
+void desc_fill(cat_sub *out, int header, int record)
+{
+    fill(out, header, record);
+}
+
 int desc_entry(int element)
 {
     return cat_entry_of_element(element);

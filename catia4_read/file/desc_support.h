@@ -23,6 +23,9 @@ int desc_walk(int element, int rule, const int *numbers, int n, cat_sub *out, bo
 // nothing is written past capacity dw. CAT_DESC_UNREADABLE when the
 // sub-record does not hold them.
 int desc_copy(unsigned char *desc, int capacity, int at, const cat_sub &sub, int from, int count);
+// The sub-record whose header is at that DATA byte offset, in the record
+// at record (-1 unknown).
+void desc_fill(cat_sub *out, int header, int record);
 // Element of the entry at an INDEX byte offset, from the element's entry.
 int desc_entry(int element);
 

@@ -14,6 +14,7 @@ enum {
     CAT_DESC_NO_DESCRIPTION = 153, // reader type without description
     CAT_DESC_BAD_POLYHEDRON = 1889,
     CAT_DESC_NO_KIND = 3032,       // primitive subtype without kind
+    CAT_POLY_NO_BODY = 4002,       // a polyhedral solid without the body asked for
 };
 
 void cirsiz(int unused, int element, int *lmat_out, int *status);
@@ -26,6 +27,13 @@ void get_cat_ent_desc(int unused, int element, int *lmat, void *desc, int *statu
 // 0, or the status of get_cat_ent_desc (CAT_DESC_TOO_SMALL when lmat was
 // below the description's size), or CAT_EA_NO_MEMORY.
 int get_cat_ent_desc_buf(int model, int jent, int lmat, double **buffer, int *size);
+
+// Body n (from 1) of a polyhedral solid of several bodies: its size in dw
+// (room for its description) and its description in the layout of a
+// single body's, without facet colours. 0; CAT_POLY_NO_BODY; a walk status;
+// CAT_DESC_BAD_POLYHEDRON for a body whose counts or parts do not fit.
+int cat_polyhedral_body_size(int element, int body, int *size);
+int cat_polyhedral_body_desc(int element, int body, unsigned char *desc, int capacity);
 
 // Members of contours (163) and face-type composites (164).
 void get_cat_member_size(int unused, int composite, int member, int *size_out, int *status);

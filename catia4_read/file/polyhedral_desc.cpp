@@ -99,12 +99,41 @@ int cat_polyhedral_size(int element, int *size)
     return r;
 }
 
-int cat_polyhedral_desc(int element, unsigned char *desc, int capacity)
+namespace {
+// The n-th body (from 1) that the body check accepts.
+int nth_body(int element, int n, cat_sub *s)
 {
-    packer p;
-    int r = last_body(element, &p.sub);
-    if (r != 0)
-        return r;
+    struct nth {
+        int wanted;
+        int seen;
+        int header;
+        int record;
+        static int visit(const cat_sub_header *h, void *context)
+        {
+            nth *w = static_cast<nth *>(context);
+            if (h->number != 2)
+                return 0;
+            int end = 0, st = 0;
+            check_cat_poly_body(h->header, &end, &st);
+            if (st != 0 || ++w->seen < w->wanted)
+                return 0;
+            w->header = h->header;
+            w->record = h->record;
+            return 1;
+        }
+    };
+    nth w{n, 0, -1, -1};
+    const int r = cat_record_walk(element, CAT_WALK_NOT_MINUS_99, nth::visit, &w);
+    if (w.header < 0)
+        return r == 0 || r == CAT_REL_NO_POINTER ? CAT_POLY_NO_BODY : r;
+    desc_fill(s, w.header, w.record);
+    return 0;
+}
+
+// Repacks the body face by face into desc (capacity dw); with colours the
+// facet colour bytes are kept for the facetted-solid reader.
+int pack_body(packer &p, unsigned char *desc, int capacity, bool colours_wanted)
+{
     p.words = p.sub.bytes / 4;
     uint32_t w0 = p.word(0), w1 = p.word(1);
     int v = p.half(w0, 1), f = p.half(w0, 2), e = p.half(w1, 1);
@@ -123,12 +152,15 @@ int cat_polyhedral_desc(int element, unsigned char *desc, int capacity)
         if (!p.ok || c < 1)
             return CAT_DESC_BAD_POLYHEDRON;
         k += 4;
-        int colour = colour_word & 0x8000 ? int(colour_word - 0x8000) : 128;
+        // A colour word without its high bit carries no colour: its facets
+        // get the byte 128 (none), never a colour of their own.
+        const bool coloured = (colour_word & 0x8000) != 0;
+        const int colour = int(colour_word & 0x7FFF);
         for (int edge = 0; edge < c; ++edge) {
             k = copy_edge(p, k, edge == 0);
             if (k < 0)
                 return CAT_DESC_BAD_POLYHEDRON;
-            colours.push_back(uint8_t(edge == 0 ? colour + 1 : 255 - colour));
+            colours.push_back(!coloured ? uint8_t(128) : uint8_t(edge == 0 ? colour + 1 : 255 - colour));
         }
         total_edges += c;
     }
@@ -138,7 +170,8 @@ int cat_polyhedral_desc(int element, unsigned char *desc, int capacity)
     if (!p.copy(k, 2 * c3))
         return CAT_DESC_BAD_POLYHEDRON;
     p.out[1] = (p.out[1] & 0xFFFF0000u) | (uint32_t(total_edges) & 0xFFFF);
-    if (translator_options.facet_colour && append_cat_facet_colours(colours.data(), int(colours.size())) != 0)
+    if (colours_wanted && translator_options.facet_colour &&
+        append_cat_facet_colours(colours.data(), int(colours.size())) != 0)
         return CAT_REL_NOTHING;
     size_t n = p.out.size() < size_t(capacity) * 2 ? p.out.size() : size_t(capacity) * 2;
     for (size_t i = 0; i < n; ++i) {
@@ -150,4 +183,32 @@ int cat_polyhedral_desc(int element, unsigned char *desc, int capacity)
         b[3] = uint8_t(w);
     }
     return 0;
+}
+}  // namespace
+
+int cat_polyhedral_desc(int element, unsigned char *desc, int capacity)
+{
+    packer p;
+    int r = last_body(element, &p.sub);
+    if (r != 0)
+        return r;
+    return pack_body(p, desc, capacity, true);
+}
+
+int cat_polyhedral_body_size(int element, int body, int *size)
+{
+    cat_sub s;
+    const int r = nth_body(element, body, &s);
+    if (r == 0)
+        *size = s.l32 - 1;
+    return r;
+}
+
+int cat_polyhedral_body_desc(int element, int body, unsigned char *desc, int capacity)
+{
+    packer p;
+    const int r = nth_body(element, body, &p.sub);
+    if (r != 0)
+        return r;
+    return pack_body(p, desc, capacity, false);
 }

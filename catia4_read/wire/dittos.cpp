@@ -8,6 +8,9 @@
 
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/masks.h"
+#include "catia4_read/solids/isol_reader.h"
+#include "catia4_read/solids/skin_reader.h"
+#include "catia4_read/solids/solid_passes.h"
 #include "catia4_read/wire/curve_records.h"
 #include "catia4_read/wire/element_count.h"
 #include "catia4_read/wire/element_decode.h"
@@ -177,11 +180,7 @@ void dispatch_element(detail_read &r, element_info el)
         return;
     }
     if (el.ptype == 17 || el.ptype == 117) {
-        gco_data *entries = store->gco_data;
-        int n = store->num_ents;
-        const int result = RD_isol_CATIA(r.model, el.jent, &entries, r.ids, &n);
-        store->gco_data = entries;
-        store->num_ents = n;
+        const int result = RD_isol_CATIA(r.model, el.jent, r.ids, store);
         if (result != 0) {
             fail_read();
             return;
@@ -364,8 +363,7 @@ int walk_detail(detail_read &r, bool skip_dittos)
             continue;
         }
         if (el.ptype != 28) {
-            if (!pending_pass_element(r.model, el.jent, el.ptype))
-                dispatch_element(r, el);
+            dispatch_element(r, el);
             continue;
         }
         if (skip_dittos || (el.sho != 1 && !noshow_mode))
@@ -449,12 +447,8 @@ int read_cat_detail(int model, int jent, int enclosing, int wsp, const double pl
             progress_error("Error: malloc of %d failed for xmat\n", 8 * XMAT_START);
             return -1;
         }
-        // The detail walk follows the solid passes: see begin_pending_passes.
-        const pending_passes_state pending = begin_pending_passes(1);
-        if (solid_passes(r) != 0) {
-            end_pending_passes(pending);
+        if (solid_passes(r) != 0)
             return -1;
-        }
         for (int id = start; id < store->num_ents; ++id) {
             const gco_data &e = store->gco_data[id];
             if (e.header && e.header->usage == 'n' &&
@@ -463,7 +457,6 @@ int read_cat_detail(int model, int jent, int enclosing, int wsp, const double pl
                 r.members.push_back(id);
         }
         const int walked = walk_detail(r, o->component_mode == 1 && g_dittos.in_component);
-        end_pending_passes(pending);
         if (walked != 0)
             return -1;
         if (store->num_ents == start && o->struct_read != 1 && o->component_mode != 1) {
@@ -543,15 +536,11 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
         progress_error("no malloc of xmat\n");
         return -1;
     }
-    const pending_passes_state pending = begin_pending_passes(1);
-    if (solid_passes(r) != 0) {
-        end_pending_passes(pending);
+    if (solid_passes(r) != 0)
         return -1;
-    }
     progress_error(" \n");
     const translator_option_state *o = &translator_options;
     const int walked = walk_detail(r, o->component_mode == 1 && o->struct_read != 1);
-    end_pending_passes(pending);
     if (walked != 0)
         return -1;
     const int failed = place_entity_range(store->gco_data, start, store->num_ents, placement);

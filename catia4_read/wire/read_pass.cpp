@@ -9,6 +9,9 @@
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/solids/face_reader.h"
+#include "catia4_read/solids/isol_reader.h"
+#include "catia4_read/solids/skin_reader.h"
+#include "catia4_read/solids/solid_passes.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_services.h"
@@ -312,12 +315,9 @@ void read_solid(read_pass *p, element &el)
 {
     if (debug(5))
         progress_info("Debug: in read_cat_gco SOLID type found\n");
-    gco_data *entries = p->store->gco_data;
     const int before = p->store->num_ents;
-    int n = before;
-    int r = RD_isol_CATIA(p->model, el.jent, &entries, p->ids, &n);
-    p->store->gco_data = entries;
-    p->store->num_ents = n;
+    int r = RD_isol_CATIA(p->model, el.jent, p->ids, p->store);
+    const int n = p->store->num_ents;
     // The element's visibility belongs to the entry the solid made; a read
     // that failed or made nothing leaves the entry before it alone.
     if (r != 0) {
@@ -584,7 +584,7 @@ int element_loop(read_pass *p)
         }
         if (debug(4))
             progress_info("Debug: in read_cat_gco_block jent %d wanted %d\n", el.jent, wanted);
-        if (wanted && !pending_pass_element(p->model, el.jent, el.ptype))
+        if (wanted)
             read_element(p, el);
     }
     release_cat_block_pages();
@@ -775,11 +775,7 @@ int read_cat_gco(int model, int *ids, gco_block *store, int count)
     const bool component = translator_options.component_mode != 0;
     if (component)
         memcpy(p.entmask_copy, ent_type_mask, sizeof p.entmask_copy);
-    // With csg_entity 0 the element loop follows the solid passes and names
-    // the elements of those not built yet in its own walk.
-    pending_passes_state pending = begin_pending_passes(translator_options.csg_entity == 0);
     int result = run_passes(&p);
-    end_pending_passes(pending);
     free(p.xmat);
     free(p.draft_ids);
     if (component)

@@ -1,6 +1,5 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
-// built yet: drafts, views and annotations, CSG solids, exact solids,
-// volumes, skins and faces, and the partial degeneracy check. Each
+// built yet: drafts, views and annotations, and CSG solids. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
 // its line here go, and the read pass stays as it is.
@@ -29,25 +28,5 @@ void next_cat_draft(void *context, const int *current, int *next, int *end, int 
 // Solids.
 int read_csg_gco(int model, int capacity, int spare, const int *entmask_copy, int *ids,
                  gco_block *store, int *num_ents);
-int read_solide_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
-int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
-int read_skin_gco(int model, int mode, int *ids, gco_block *store, int draft_count,
-                  int *draft_ids);
-int RD_isol_CATIA(int model, int jent, gco_data **entries, int *ids, int *num_ents);
-// Element loops that follow the exact solid, volume and skin passes: with
-// loop_follows set, those of the passes that are not built yet do not walk
-// the workspace themselves; the loop names each element they would have
-// named (pending_pass_element), in its one walk. begin_ gives what was in
-// force, for end_ to put back (a detail read inside a loop has its own).
-struct pending_passes_state {
-    int loop_follows;
-    unsigned asked;   // the passes called since begin_pending_passes
-};
-pending_passes_state begin_pending_passes(int loop_follows);
-void end_pending_passes(pending_passes_state previous);
-// 1 when the element (wanted by the loop's masks and not read yet) is of a
-// kind whose pass was asked for and is not built yet: its one line is
-// written and the read counted as failed, as the pass would have done.
-int pending_pass_element(int model, int jent, int ptype);
 
 #endif

@@ -16,7 +16,7 @@ int cat_csg_reading = 0;
 
 namespace {
 struct cat_list {
-    int item_size;
+    int item_size;  // 0: a freed list
     std::vector<unsigned char> bytes;
 };
 std::vector<cat_list> g_lists;
@@ -50,11 +50,20 @@ int cat_list_add(int item_size, int *list, const void *item)
 {
     if (item_size <= 0)
         return -1;
-    if (*list <= 0 || *list > int(g_lists.size())) {
-        g_lists.push_back(cat_list{item_size, {}});
-        *list = int(g_lists.size());
+    if (*list <= 0 || *list > int(g_lists.size()) || g_lists[size_t(*list - 1)].item_size == 0) {
+        // A freed list's number is taken again before the store grows.
+        size_t free_slot = 0;
+        while (free_slot < g_lists.size() && g_lists[free_slot].item_size != 0)
+            ++free_slot;
+        if (free_slot == g_lists.size())
+            g_lists.push_back(cat_list{item_size, {}});
+        else
+            g_lists[free_slot] = cat_list{item_size, {}};
+        *list = int(free_slot) + 1;
     }
     cat_list &l = g_lists[size_t(*list - 1)];
+    if (l.item_size != item_size)
+        return -1;
     const unsigned char *b = static_cast<const unsigned char *>(item);
     l.bytes.insert(l.bytes.end(), b, b + item_size);
     return 0;
@@ -66,8 +75,52 @@ const void *cat_list_items(int list, int *count)
     if (list <= 0 || list > int(g_lists.size()))
         return nullptr;
     const cat_list &l = g_lists[size_t(list - 1)];
+    if (l.item_size == 0)
+        return nullptr;
     *count = int(l.bytes.size() / size_t(l.item_size));
     return l.bytes.data();
+}
+
+void cat_list_info(int list, int *item_size, int *count, int *ier)
+{
+    *item_size = 0;
+    *count = 0;
+    if (g_lists.empty()) {
+        *ier = CAT_LIST_NO_STORE;
+        return;
+    }
+    if (list <= 0 || list > int(g_lists.size()) || g_lists[size_t(list - 1)].item_size == 0) {
+        *ier = CAT_LIST_NONE;
+        return;
+    }
+    const cat_list &l = g_lists[size_t(list - 1)];
+    *item_size = l.item_size;
+    *count = int(l.bytes.size() / size_t(l.item_size));
+    *ier = 0;
+}
+
+void cat_list_get(int list, int index, void *item, int *ier)
+{
+    int size = 0, count = 0;
+    cat_list_info(list, &size, &count, ier);
+    if (*ier != 0)
+        return;
+    if (index < 1 || index > count) {
+        *ier = CAT_LIST_BAD_ITEM;
+        return;
+    }
+    memcpy(item, g_lists[size_t(list - 1)].bytes.data() + size_t(index - 1) * size_t(size), size_t(size));
+}
+
+void cat_list_free(int list, int *ier)
+{
+    int size = 0, count = 0;
+    cat_list_info(list, &size, &count, ier);
+    if (*ier != 0)
+        return;
+    cat_list &l = g_lists[size_t(list - 1)];
+    l.item_size = 0;
+    std::vector<unsigned char>().swap(l.bytes);
 }
 
 void release_cat_lists(void)

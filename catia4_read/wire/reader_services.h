@@ -17,6 +17,14 @@ int cat_list_add(int item_size, int *list, const void *item);
 // Items of a list (null and 0 for an unknown list) and the release of all.
 const void *cat_list_items(int list, int *count);
 void release_cat_lists(void);
+// Statuses of the list access.
+enum { CAT_LIST_BAD_ITEM = 196, CAT_LIST_NONE = 199, CAT_LIST_NO_STORE = 1997 };
+// A list's item size and item count.
+void cat_list_info(int list, int *item_size, int *count, int *ier);
+// Copies item index (from 1) of the list into item (the list's item size).
+void cat_list_get(int list, int index, void *item, int *ier);
+// Frees one list; its number may be given to a later list.
+void cat_list_free(int list, int *ier);
 
 // Element numbers of the entries of the given reader type that the entry at
 // index_offset points to, from the occurrence-th on; a heap array the caller

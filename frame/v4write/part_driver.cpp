@@ -29,6 +29,7 @@
 #include "gco/transforms/transform_entity.h"
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/pending_passes.h"
+#include "nx_write/core/solid_converter.h"
 
 #include <algorithm>
 #include <cstdio>

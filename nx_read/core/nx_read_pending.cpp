@@ -224,8 +224,3 @@ int put_pmi_polyline_attrs(tag_t, gco_data *, int)
     return -1;
 }
 
-int collect_part_solids_ug(tag_t, int *, tag_t **, int *, int, const tag_t *)
-{
-    nx_read_not_built("The solid bodies of a part (collect_part_solids_ug) - no mass properties", true);
-    return -1;
-}

@@ -68,10 +68,6 @@ int check_promote_body_ug(tag_t prototype, tag_t body);
 int check_extract_body_ug(tag_t prototype, tag_t body);
 int check_link_body_ug(tag_t body);
 
-// The NX writer's solid collection: with -1 given solids every solid body
-// of the part, else the given ones that are solid bodies, into a list that
-// grows by 50.
-int collect_part_solids_ug(tag_t part, int *count, tag_t **list, int *capacity, int n_given, const tag_t *given);
 
 
 #endif

@@ -13,6 +13,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/nx_read_pending.h"
+#include "nx_read/core/part_solids.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
@@ -77,18 +78,6 @@ void compose(const double a[12], const double b[12], double out[12])
     memcpy(out, r, sizeof r);
 }
 
-// Running sums of volume, area and the moments of the centre.
-struct mass_sums {
-    double volume = 0, area = 0, moment[3] = {0, 0, 0};
-    void add(const double v[5])
-    {
-        volume += v[0];
-        area += v[1];
-        for (int k = 0; k < 3; k++)
-            moment[k] += v[0] * v[2 + k];
-    }
-};
-
 bool is_type(const gco_data *entries, int id, int type)
 {
     return id >= 0 && entries[id].header && entries[id].header->entity_type == type;
@@ -127,7 +116,7 @@ void calc_detail_valprops(gco_data *entries, int detail_id, double values[5], in
     const detail *dt = static_cast<const detail *>(entries[detail_id].entity);
     if (!dt)
         return;
-    mass_sums sums;
+    mass_prop_sums sums;
     for (int k = 0; k < dt->num_ents; k++) {
         int id = dt->ents[k];
         double v[5];
@@ -170,7 +159,7 @@ void calc_detail_valprops(gco_data *entries, int detail_id, double values[5], in
 
 void calc_top_level_valprops(gco_data *entries, int count, double values[5])
 {
-    mass_sums sums;
+    mass_prop_sums sums;
     for (int id = 0; id < count; id++) {
         if (!entries[id].header || entries[id].header->usage != 'n')
             continue;
@@ -202,7 +191,7 @@ void add_ditto_props_to_detail(gco_data *entries, int detail_id)
     progress_info("Original detail %d props %f,%f,  %f,%f,%f\n", detail_id, total[0], total[1], total[2], total[3],
                   total[4]);
     const detail *dt = static_cast<const detail *>(entries[detail_id].entity);
-    mass_sums sums;
+    mass_prop_sums sums;
     sums.add(total);
     for (int k = 0; dt && k < dt->num_ents; k++) {
         int id = dt->ents[k];
@@ -277,7 +266,7 @@ int apply_mprops_ug(gco_data *entries, int gco_id, int n_solids, const tag_t *so
     double group[5] = {props[1] * s * s * s, props[0] * s * s, props[3] * s, props[4] * s, props[5] * s};
     progress_debug("For gco id %d, with %d solids, %f, %f,    %f, %f, %f\n", gco_id, n_solids, group[0], group[1],
                    group[2], group[3], group[4]);
-    mass_sums individual;
+    mass_prop_sums individual;
     bool keep_group = false;
     for (int i = 0; i < n_solids; i++) {
         tag_t one = solids[i];

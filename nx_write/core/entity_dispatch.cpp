@@ -31,6 +31,7 @@
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/core/pending_writers.h"
+#include "nx_write/core/solid_converter.h"
 #include "nx_write/core/polyhedral_solids.h"
 #include "nx_write/core/surface_writers.h"
 #include "nx_write/core/trimmed_faces.h"
@@ -361,7 +362,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     case BREPSOL:
         type_name = "brep solid";
         own_display = true;
-        status = put_brep_solid_ug(entries, index, &tag);
+        status = put_brep_solid_ug(entries, num_ents, index, &tag);
         break;
     case OPENSOL:
         type_name = "open solid";
@@ -376,17 +377,17 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         } else {
             type_name = "facetted solid data";
             own_display = true;
-            status = put_facetted_solid_ug(entries, index, &tag);
+            status = put_facetted_solid_ug(entries, num_ents, index, &tag);
         }
         break;
     case PRIMSOL:
         type_name = "primitive solid";
         own_display = true;
-        status = put_primitive_solid_ug(entries, index, &tag);
+        status = put_primitive_solid_ug(entries, num_ents, index, &tag);
         break;
     case CSGSOL:
         type_name = "csg solid";
-        status = put_csg_solid_ug(entries, index, &tag);
+        status = put_csg_solid_ug(entries, num_ents, index, &tag);
         break;
     case DITTO:
         if (is_drawing_pattern(entries, num_ents, e)) {

@@ -148,20 +148,3 @@ int process_drawing_parts_ug(gco_block *, tag_t)
     not_written("The drawing parts and display state");
     return 0;
 }
-
-int apply_detail_valprops(tag_t, gco_block *, int, int)
-{
-    not_written("The validation properties");
-    return 0;
-}
-
-int link_ps_lists_to_block(gco_data *, int)
-{
-    not_written("The Parasolid list link");
-    return 0;
-}
-
-void print_solid_summary(void)
-{
-    not_written("The solid processing summary");
-}

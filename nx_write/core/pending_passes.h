@@ -50,8 +50,5 @@ int cycle_and_blank_assembly_occs(tag_t part, const int *indexes, int count);
 int check_solid_ref_sets_ug(tag_t part);
 int process_component_data_ug(gco_data *entries, int num_ents, tag_t part);
 int process_drawing_parts_ug(gco_block *block, tag_t part);
-int apply_detail_valprops(tag_t part, gco_block *block, int first, int num_ents);
-int link_ps_lists_to_block(gco_data *entries, int num_ents);
-void print_solid_summary(void);
 
 #endif

@@ -35,6 +35,8 @@
 #include "nx_write/core/expressions_sketches.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/finishing_steps.h"
+#include "nx_write/core/solid_converter.h"
+#include "nx_write/core/valprops.h"
 #include "nx_write/core/jt_route.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/nx_writer.h"
@@ -514,6 +516,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     nx_writer.dist_tolerance = 0.0;
     nx_writer.part_name[0] = '\0';
     reset_face_writer_ug();
+    clear_bsolid_summary();
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.
@@ -571,6 +574,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
                 preparation_errors;
     nx_writer.write_error_count = total;
     free_writer_attribute_tables();
+    remove_solid_converter_files();
     link_ps_lists_to_block(block->gco_data, block->num_ents);
     // A failure anywhere in the leg never leaves the run looking clean.
     if (earlier_errors || total > 0 || close_status != 0 || last_status != 0)

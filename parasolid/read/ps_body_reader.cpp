@@ -1,6 +1,7 @@
 // Kernel bodies read into store solids, open solids, curves and points.
 #include "parasolid/read/ps_body_reader.h"
 
+#include "brep/check/pole_splits.h"
 #include "brep/check/topology_edits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -15,6 +16,7 @@
 #include "parasolid/read/ps_read_store.h"
 #include "parasolid/read/ps_read_validation.h"
 #include "parasolid/read/ps_shell_reader.h"
+#include "parasolid/read/ps_torus_band.h"
 #include "platform/kernel/ki_attributes.h"
 #include "platform/kernel/ki_body_ops.h"
 #include "platform/kernel/ki_check.h"
@@ -112,27 +114,42 @@ void mark_solid(gco_block *store, int solid_id) {
   }
 }
 
+bool pole_surface(int type) { return type == KI_surface_cone || type == KI_surface_sphere; }
+
 // The per-face edge processing of the faces of a solid; a face that fails
 // leaves the solid, which opens. `only_multi_loop` limits it to faces of
-// more than one loop. True when a face was removed.
+// more than one loop. With `pole_splits` the cone and sphere faces taken
+// have their edges split at the surface poles first, all before any face
+// is defined (a split changes the loops of both faces of the edge), the
+// splits stopping at the first failure. A torus face that passes gets the
+// band re-trim. True when a face was removed.
 bool process_solid_faces(gco_block *store, int solid_id, const std::vector<int> &types,
-                         bool only_multi_loop) {
-  gco_data *e = store->gco_data;
+                         bool only_multi_loop, bool pole_splits) {
   std::vector<int> faces;
   {
-    const brep *b = static_cast<const brep *>(e[solid_id].entity);
+    const brep *b = static_cast<const brep *>(store->gco_data[solid_id].entity);
     int total = 0;
     for (int s = 0; s < b->nshells; s++) total += b->nfaces[s];
     faces.assign(b->faceid, b->faceid + total);
   }
+  auto taken = [&](size_t i) {
+    const face *f = static_cast<const face *>(store->gco_data[faces[i]].entity);
+    return !(only_multi_loop && f->ndom <= 1);
+  };
+  auto type_of = [&](size_t i) { return i < types.size() ? types[i] : 0; };
+  if (pole_splits)
+    for (size_t i = 0; i < faces.size(); i++)
+      if (taken(i) && pole_surface(type_of(i)) && split_edges_at_surface_poles(store, faces[i]) != 0)
+        break;
   bool removed = false;
   for (size_t i = 0; i < faces.size(); i++) {
-    const face *f = static_cast<const face *>(store->gco_data[faces[i]].entity);
-    if (only_multi_loop && f->ndom <= 1) continue;
-    int type = i < types.size() ? types[i] : 0;
+    if (!taken(i)) continue;
+    int type = type_of(i);
     if (translator_options.read_diags)
       progress_read_ents("Process edges for face %d id %d\n", faces[i], ps_identifier_of(store->gco_data[faces[i]].he_id));
-    if (define_face_ps(store, faces[i], type) == 0) continue;
+    if (define_face_ps(store, faces[i], type) == 0 &&
+        (type != KI_surface_torus || retrim_torus_band_psurface(store, faces[i], type) == 0))
+      continue;
     if (delete_face_from_solid(store->gco_data, store->num_ents, faces[i]) == 0)
       progress_error("INFO : removing failed face (%d) from brep %d\n", faces[i], solid_id);
     else
@@ -317,10 +334,10 @@ int rd_shells_to_solid(int body_tag, int nshells, const int *shells, int body_ty
   for (int fid : ids) static_cast<face *>(store->gco_data[fid].entity)->solid = sid;
   bool lost = false;
   if (o.prep_solid != 0) {
-    lost = process_solid_faces(store, sid, types, !o.read_nurbs);
+    lost = process_solid_faces(store, sid, types, !o.read_nurbs, true);
     if (!lost && validate_read_solid_faces(store, sid, first_entry) != 0) translator_options.read_status = 1;
   } else {
-    lost = process_solid_faces(store, sid, types, true);
+    lost = process_solid_faces(store, sid, types, true, !o.read_nurbs);
   }
   mark_solid(store, sid);
   if (body_type == KI_body_sheet)

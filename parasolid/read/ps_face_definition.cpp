@@ -12,6 +12,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/surface_caches.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
@@ -22,7 +23,7 @@
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "geometry/kernels/surface_closure.h"
 #include "parasolid/read/ps_pole_uv_curves.h"
-#include "parasolid/read/ps_read_pending.h"
+#include "parasolid/read/ps_sphere_poles.h"
 #include "parasolid/read/ps_read_store.h"
 #include "platform/kernel/ki_codes.h"
 
@@ -550,6 +551,17 @@ int close_face_degenerate_gaps(face *f, gco_block *store) {
   return 0;
 }
 
+int extend_psurface_keeping_knots(psurface *ps, int c, double a, double b) {
+  // The trim that reaches past the domain starts the knots at 0.
+  if ((c == 0 ? trim_psurface_u(ps, a, b) : trim_psurface_v(ps, a, b)) != 0) return -1;
+  double *knots = c == 0 ? ps->uknots : ps->vknots;
+  int n = c == 0 ? ps->ncols + ps->degree_u - 1 : ps->nrows + ps->degree_v - 1;
+  for (int i = 0; knots != nullptr && i < n; i++) knots[i] += a;
+  if (ps->cache != nullptr) free_psurface_cache(&ps->cache);
+  ps->degen_code = 0;
+  return 0;
+}
+
 int extend_surface_to_face_curves(gco_block *store, int face_id) {
   face *f = face_of(store, face_id);
   if (f == nullptr) return -1;
@@ -599,7 +611,7 @@ int extend_surface_to_face_curves(gco_block *store, int face_id) {
         continue;
       }
       psurface *ps = static_cast<psurface *>(e[s].entity);
-      int r = c == 0 ? trim_psurface_u_in_domain(ps, a, b) : trim_psurface_v_in_domain(ps, a, b);
+      int r = extend_psurface_keeping_knots(ps, c, a, b);
       if (r != 0) {
         progress_error("Error in surface extension for extrapolated surface trim\n");
         return -1;

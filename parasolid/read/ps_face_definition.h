@@ -10,6 +10,7 @@
 
 struct gco_block;
 struct face;
+struct psurface;
 
 // All three passes; token is the kernel surface type of the face
 // (KI_surface_sphere, _torus, _blend select the completions). 0 or -1.
@@ -37,5 +38,10 @@ int close_face_degenerate_gaps(face *f, gco_block *store);
 // Pass 3: an open surface extended in u and v over the uv box of the
 // face's curves; analytic surfaces are left as they are.
 int extend_surface_to_face_curves(gco_block *store, int face_id);
+
+// The psurface cut or extended (past its domain) to [a, b] in u (c 0) or
+// v (c 1), its knots keeping their values, so that parameters inside the
+// old domain name the same points. 0 or -1 (unchanged).
+int extend_psurface_keeping_knots(psurface *ps, int c, double a, double b);
 
 #endif

@@ -1,6 +1,7 @@
 // Kernel shells, single faces, wire edges and points read into the store.
 #include "parasolid/read/ps_shell_reader.h"
 
+#include "brep/check/pole_splits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -16,7 +17,7 @@
 #include "parasolid/read/ps_edge_curves.h"
 #include "parasolid/read/ps_face_reader.h"
 #include "parasolid/read/ps_face_definition.h"
-#include "parasolid/read/ps_read_pending.h"
+#include "parasolid/read/ps_sphere_poles.h"
 #include "parasolid/read/ps_read_store.h"
 #include "platform/kernel/ki_attributes.h"
 #include "platform/kernel/ki_edge_enquiry.h"
@@ -123,6 +124,7 @@ int rd_single_face_ps(int face_tag, gco_block *store) {
                    face_tag);
     return fail();
   }
+  if (type == KI_surface_sphere && split_edges_at_surface_poles(store, face_id) != 0) return fail();
   if (define_face_ps(store, face_id, type) != 0) {
     progress_error("Error in processing single face edges - face id %d\n", face_id);
     return fail();

@@ -449,6 +449,7 @@ extern "C" int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int ty
     return NX_ERR_BAD_ARGUMENT;
   }
   std::vector<int> bodies;
+  std::vector<double> densities;   // kg/m^3, per body
   for (int i = 0; i < num_objects; i++) {
     Object *b;
     int ps, body_type = 0;
@@ -457,6 +458,8 @@ extern "C" int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int ty
     if (PK_BODY_ask_type(ps, &body_type) != 0) return NX_ERR_KERNEL_FAILED;
     if (body_type != (type == 1 ? KI_body_solid : KI_body_sheet)) return NX_ERR_WRONG_TYPE;
     bodies.push_back(ps);
+    double own = body_density(b);
+    densities.push_back(own > 0 ? own : DEFAULT_DENSITY);
   }
   PK_TOPOL_eval_mass_props_o_t options{};
   options.o_t_version = 7;
@@ -469,17 +472,36 @@ extern "C" int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int ty
     return NX_ERR_KERNEL_FAILED;
   // Kernel values are metres and a density of 1; the units asked scale them.
   double length = units == 1 ? 1.0 / INCH : 1.0;
+  double to_units = units == 1 ? INCH * INCH * INCH / POUND : 1.0;   // per kg/m^3
   double rho;   // in the units asked
-  if (density > 0)
-    rho = density;
-  else
-    rho = units == 1 ? DEFAULT_DENSITY / POUND * INCH * INCH * INCH : DEFAULT_DENSITY;
   double area = type == 1 ? periphery : amount;
   double volume = type == 1 ? amount : 0.0;
   double l2 = length * length, l3 = l2 * length;
   mass_props[0] = area * l2;
   mass_props[1] = volume * l3;
-  mass_props[2] = (type == 1 ? volume * l3 : area * l2) * rho;
+  if (density > 0) {
+    rho = density;
+    mass_props[2] = (type == 1 ? volume * l3 : area * l2) * rho;
+  } else {
+    // Each body's own density: the mass is summed body by body.
+    bool same = true;
+    for (double d : densities) same = same && d == densities[0];
+    rho = densities[0] * to_units;
+    if (same) {
+      mass_props[2] = (type == 1 ? volume * l3 : area * l2) * rho;
+    } else {
+      double mass_kg = 0;   // kernel amounts are m^3 (solids) or m^2 (sheets)
+      for (size_t i = 0; i < bodies.size(); i++) {
+        double a = 0, m = 0, c[3], in[9], per = 0;
+        if (PK_TOPOL_eval_mass_props(1, &bodies[i], kernel_accuracy, &options, &a, &m, c, in,
+                                     &per) != 0)
+          return NX_ERR_KERNEL_FAILED;
+        mass_kg += a * densities[i];
+      }
+      mass_props[2] = units == 1 ? mass_kg / POUND : mass_kg;
+      rho = amount != 0 ? mass_props[2] / (amount * (type == 1 ? l3 : l2)) : rho;
+    }
+  }
   for (int c = 0; c < 3; c++) {
     mass_props[3 + c] = centre[c] * length;
     mass_props[6 + c] = mass_props[2] * mass_props[3 + c];

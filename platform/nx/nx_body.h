@@ -44,6 +44,16 @@ Object *sub_object(Object *body, int ps, int subtype);
 int edge_limits(int ps_edge, double limits[2]);
 int edge_point(int ps_edge, double parm, double point[3]);
 int edge_closest_point(int ps_edge, const double point[3], double *parm, double closest[3]);
+// NX's problem code (UF_BREP_STATE_...) of a kernel fault token, and the
+// object a fault concerns: the face or edge object of the entity it names,
+// else the body.
+int problem_code(int token);
+tag_t problem_object(Object *body, int entity);
+// The density given to a body object by uf6548, kg/m^3; 0 when none was.
+double body_density(const Object *body);
+// The point of a kernel face nearest to `point` (kernel lengths), with its
+// surface parameters. 0, NX_ERR_BAD_TAG for a dead face, or another status.
+int face_closest_point(int ps_face, const double point[3], double uv[2], double closest[3]);
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);
 

@@ -1,7 +1,8 @@
-// Evaluation of the edges of kernel bodies for the NX evaluators: an
-// edge's parameter range and points are those of its curve in the
-// modelling library's shape of the body, the parameters the kernel's
-// closest point answers in.
+// Evaluation of the edges and faces of kernel bodies for the NX
+// evaluators: an edge's parameter range and points are those of its curve
+// in the modelling library's shape of the body, the parameters the kernel's
+// closest point answers in; a face answers its nearest point within its
+// boundary.
 #include "platform/nx/nx_body.h"
 
 #include "platform/kernel/kernel_occt.h"
@@ -9,27 +10,63 @@
 #include "platform/kernel/ki_mend.h"
 #include "platform/kernel/ki_session.h"
 
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
+#include <TopoDS.hxx>
 
 namespace {
 
-// The shape of a kernel edge; false when it has none.
-bool edge_shape(int ps_edge, TopoDS_Edge *out) {
-  const kernel::TagEntry *e = kernel::live(ps_edge);
-  if (e == nullptr || e->cls != KI_class_edge) return false;
+// The shape of a kernel edge or face (cls KI_class_edge or KI_class_face);
+// a null shape when it has none.
+TopoDS_Shape entity_shape(int ps, int cls) {
+  const kernel::TagEntry *e = kernel::live(ps);
+  if (e == nullptr || e->cls != cls) return TopoDS_Shape();
   kernel::Body *body = nullptr;
-  if (kernel::find_body("UF_EVAL_initialize", e->body, &body) != 0) return false;
+  if (kernel::find_body("UF_EVAL_initialize", e->body, &body) != 0) return TopoDS_Shape();
   const kernel::BodyShape *shape = nullptr;
   kernel::BuildFault fault;
-  if (kernel::body_shape("UF_EVAL_initialize", *body, &shape, &fault) != 0) return false;
-  if (e->index < 0 || (size_t)e->index >= shape->edges.size()) return false;
-  *out = shape->edges[(size_t)e->index];
-  return !out->IsNull();
+  if (kernel::body_shape("UF_EVAL_initialize", *body, &shape, &fault) != 0) return TopoDS_Shape();
+  size_t n = cls == KI_class_edge ? shape->edges.size() : shape->faces.size();
+  if (e->index < 0 || (size_t)e->index >= n) return TopoDS_Shape();
+  if (cls == KI_class_edge) return shape->edges[(size_t)e->index];
+  return shape->faces[(size_t)e->index];
+}
+
+// The shape of a kernel edge; false when it has none.
+bool edge_shape(int ps_edge, TopoDS_Edge *out) {
+  TopoDS_Shape s = entity_shape(ps_edge, KI_class_edge);
+  if (s.IsNull()) return false;
+  *out = TopoDS::Edge(s);
+  return true;
+}
+
+// The shape of a kernel face; false when it has none.
+bool face_shape(int ps_face, TopoDS_Face *out) {
+  TopoDS_Shape s = entity_shape(ps_face, KI_class_face);
+  if (s.IsNull()) return false;
+  *out = TopoDS::Face(s);
+  return true;
 }
 
 } // namespace
 
 namespace nx {
+
+int face_closest_point(int ps_face, const double point[3], double uv[2], double closest[3]) {
+  TopoDS_Face face;
+  if (!face_shape(ps_face, &face)) return NX_ERR_BAD_TAG;
+  TopoDS_Vertex from = BRepBuilderAPI_MakeVertex(gp_Pnt(point[0], point[1], point[2]));
+  BRepExtrema_DistShapeShape dist(from, face);
+  if (!dist.IsDone() || dist.NbSolution() < 1) return NX_ERR_BAD_GEOMETRY;
+  gp_Pnt p = dist.PointOnShape2(1);
+  closest[0] = p.X();
+  closest[1] = p.Y();
+  closest[2] = p.Z();
+  uv[0] = uv[1] = 0.0;
+  if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace) dist.ParOnFaceS2(1, uv[0], uv[1]);
+  return 0;
+}
 
 int edge_limits(int ps_edge, double limits[2]) {
   TopoDS_Edge edge;

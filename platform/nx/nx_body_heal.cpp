@@ -15,9 +15,7 @@
 
 using namespace nx;
 
-namespace {
-
-int problem_code(int token) {
+int nx::problem_code(int token) {
   switch (token) {
   case KI_fault_inside_out: return UF_BREP_STATE_INSIDE_OUT;
   case KI_fault_self_intersecting: return UF_BREP_STATE_SELF_INTERSECTING;
@@ -33,13 +31,15 @@ int problem_code(int token) {
 }
 
 // The object a fault concerns.
-tag_t problem_object(Object *body, int entity) {
+tag_t nx::problem_object(Object *body, int entity) {
   int cls = entity_class(entity);
   Object *o = nullptr;
   if (cls == KI_class_face) o = sub_object(body, entity, FACE_SUBTYPE);
   if (cls == KI_class_edge) o = sub_object(body, entity, EDGE_SUBTYPE);
   return o != nullptr ? o->tag : body->tag;
 }
+
+namespace {
 
 // A heap array for UF_free, null when empty (false without memory).
 template <typename T> bool heap_copy(const std::vector<T> &values, T **out) {
@@ -115,4 +115,9 @@ extern "C" int UF_BREP_heal_body(tag_t body, int level, double tolerance, int *n
   *num_states = (int)found.size();
   b->part->modified = true;
   return 0;
+}
+
+extern "C" int UF_BREP_ask_body_consistency(tag_t body, int *num_problems, int **problems,
+                                            tag_t **objects) {
+  return UF_MODL_ask_body_consistency(body, num_problems, problems, objects);
 }

@@ -26,8 +26,10 @@ struct UF_EVAL_s {
   // leaves the evaluator sound.
   Object spline;
   std::vector<double> values;
-  // An edge of a body: its kernel edge (type UF_solid_type).
+  // An edge of a body: its kernel edge (type UF_solid_type); a face: its
+  // kernel face.
   int ps_edge = 0;
+  int ps_face = 0;
 };
 
 namespace {
@@ -45,8 +47,13 @@ extern "C" int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator) {
   Object *o;
   int status = live_object(object, &o);
   if (status != 0) return status;
-  int ps_edge = 0;
-  if (o->type == UF_solid_type && o->subtype == EDGE_SUBTYPE) {
+  int ps_edge = 0, ps_face = 0;
+  if (o->type == UF_solid_type && o->subtype == FACE_SUBTYPE) {
+    auto link = o->part->body_links.find(o->index);
+    if (link == o->part->body_links.end()) return NX_ERR_WRONG_TYPE;
+    if (entity_class(link->second.ps) == 0) return NX_ERR_BAD_TAG;
+    ps_face = link->second.ps;
+  } else if (o->type == UF_solid_type && o->subtype == EDGE_SUBTYPE) {
     auto link = o->part->body_links.find(o->index);
     if (link == o->part->body_links.end()) return NX_ERR_WRONG_TYPE;
     double limits[2];
@@ -62,6 +69,7 @@ extern "C" int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator) {
   e->type = o->type;
   e->kind = o->kind;
   e->ps_edge = ps_edge;
+  e->ps_face = ps_face;
   if (o->nd > 0) std::memcpy(e->d, o->d, o->nd * sizeof(double));
   if (o->matrix != nullptr) std::memcpy(e->axes, o->matrix->d, sizeof e->axes);
   if (o->type == UF_spline_type) {
@@ -78,6 +86,7 @@ extern "C" int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator) {
 extern "C" int UF_EVAL_ask_limits(UF_EVAL_p_t e, double limits[2]) {
   NX_ENTER("UF_EVAL_ask_limits");
   if (e == nullptr || limits == nullptr) return NX_ERR_BAD_ARGUMENT;
+  if (e->ps_face != 0) return NX_ERR_NOT_SUPPORTED;
   switch (e->type) {
   case UF_solid_type: return edge_limits(e->ps_edge, limits);
   case UF_line_type: limits[0] = 0, limits[1] = 1; break;
@@ -94,6 +103,7 @@ extern "C" int UF_EVAL_evaluate(UF_EVAL_p_t e, int deriv_order, double parm, dou
   NX_ENTER("UF_EVAL_evaluate");
   if (e == nullptr || point == nullptr || deriv_order != 0 || !std::isfinite(parm))
     return NX_ERR_BAD_ARGUMENT;
+  if (e->ps_face != 0) return NX_ERR_NOT_SUPPORTED;
   double limits[2] = {0.0, 0.0};
   if (UF_EVAL_ask_limits(e, limits) != 0) return NX_ERR_BAD_ARGUMENT;
   const double slack = 1e-9 * (1 + std::fabs(limits[0]) + std::fabs(limits[1]));
@@ -133,6 +143,12 @@ extern "C" int UF_EVAL_evaluate_closest_point(UF_EVAL_p_t e, const double point[
       !finite_values(point, 3))
     return NX_ERR_BAD_ARGUMENT;
   if (e->type != UF_solid_type) return NX_ERR_NOT_SUPPORTED;
+  if (e->ps_face != 0) {
+    double uv[2];
+    int status = face_closest_point(e->ps_face, point, uv, closest_point);
+    if (status == 0) *parm = uv[0];
+    return status;
+  }
   return edge_closest_point(e->ps_edge, point, parm, closest_point);
 }
 

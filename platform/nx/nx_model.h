@@ -352,6 +352,8 @@ struct Part {
   // Bodies, and the faces and edges asked of them, by object slot: the
   // kernel entity of each (nx_body.h).
   std::map<uint32_t, BodyLink> body_links;
+  // The densities given to bodies (uf6548), kg/m^3, by object slot.
+  std::map<uint32_t, double> body_densities;
 };
 
 // A mark of the class interface's undo, with what the work part held when

@@ -253,6 +253,11 @@ bool object_line(const Object *o, std::string &s) {
   }
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
+  auto density = p->body_densities.find(o->index);
+  if (density != p->body_densities.end()) {
+    put_key(s, "density");
+    put_real(s, density->second);
+  }
   put_drf_object(o, s);
   auto exp = p->expressions.find(o->index);
   if (exp != p->expressions.end()) {
@@ -829,6 +834,7 @@ struct ObjectRecord {
   Expression expression;
   json drf;   // a note's or font table's drafting data
   std::string body;   // a body's transmit file text
+  double density = 0; // a body's own density, kg/m^3 (0: none)
 };
 
 // The facets of a facet model record; every id is checked before use.
@@ -914,6 +920,10 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
   else if (j.contains("facets")) throw Damaged();
   if (shape.type == UF_solid_type) r.body = text_of(field_of(j, "body"), 1u << 30);
   else if (j.contains("body")) throw Damaged();
+  if (j.contains("density")) {
+    r.density = real_of(j.at("density"));
+    if (shape.type != UF_solid_type || shape.subtype != 0 || !(r.density > 0)) throw Damaged();
+  }
   bool listed = shape.type == UF_group_type || shape.type == UF_feature_type ||
                 shape.type == UF_sketch_type || shape.type == UF_sketch_constraint_type;
   if (!listed && (j.contains("members") || j.contains("parents"))) throw Damaged();
@@ -974,6 +984,7 @@ void add_object(Part *p, ObjectRecord &r) {
     int ps = 0;
     if (body_from_text(r.body, &ps) != 0) throw Damaged();
     link_body_object(o, ps);
+    if (r.density > 0) p->body_densities[o->index] = r.density;
   }
   if (o->type == UF_expression_type) {
     if (find_expression(p, r.expression.name) != nullptr) throw Damaged();

@@ -79,8 +79,9 @@ int UF_MODL_ask_body_consistency(tag_t body, int *num_problems, int **problems,
                                  tag_t **objects);
 // Mass properties of solid bodies (type 1) or sheet bodies (type 2) taken
 // together, in units 1 (pounds, inches) or 4 (kilograms, metres); another
-// unit code answers NX_ERR_NOT_SUPPORTED. Density in those units, 0 for
-// the stand-in's steel (7830 kg/m^3). Accuracy 1 takes acc_value[0] (0 to
+// unit code answers NX_ERR_NOT_SUPPORTED. Density in those units; 0 takes
+// each body's own (uf6548), else the stand-in's steel (7830 kg/m^3); the
+// centre is that of the volume. Accuracy 1 takes acc_value[0] (0 to
 // 1]; accuracy 2 the kernel's default. Filled: [0] area, [1] volume,
 // [2] mass, [3..5] centre of mass, [6..8] first moments, [12..14] moments
 // of inertia about the centre along x, y, z, [46] density; the rest and
@@ -89,6 +90,21 @@ int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int type, int uni
                               double density, int accuracy, const double acc_value[11],
                               double mass_props[47], double statistics[13]);
 
+// The tiny geometry of a body (nx_body_props.cpp): the body itself when its
+// box's diagonal is below `tolerance` (part units; 0 takes the part's
+// distance tolerance), else its faces of such a box and its edges shorter
+// than it, as an array for UF_free (null when none).
+int UF_MODL_ask_tiny_geometry(tag_t body, double tolerance, int *num_tiny, tag_t **tiny_objects);
+// A sheet body in the face's part made of a copy of a face of a body, with
+// the face's layer and colour. Mode 0 (not associative) only; another mode
+// answers NX_ERR_NOT_SUPPORTED.
+int UF_MODL_extract_face(tag_t face, int mode, tag_t *sheet_body);
+// Gives a body a density, kept with the body in the part file and taken by
+// UF_MODL_ask_mass_props_3d when asked with density 0. Unit codes: 1 pounds
+// per cubic inch, 2 pounds per cubic foot, 3 grams per cubic millimetre,
+// 4 kilograms per cubic metre. *failed is 0 on success, 1 for a dead tag,
+// an object that is no body, another code or a density not above 0.
+void uf6548(const tag_t *body, const double *density, const int *units, int *failed);
 // Numbered routines of the body and boundary counts. uf6546: a failure
 // flag and a body's face count. The stand-in has no bounded surfaces:
 // uf5411 returns NX_ERR_NOT_SUPPORTED, uf5363 and uf5364 give 0 items.

@@ -154,47 +154,36 @@ tmw_element raw_element(const std::string &name, int type, int subtype, std::vec
 
 }  // namespace
 
-// Every element whose reader is not built yet is named in the progress
-// file, once, and the run ends with code 1: the face reader's stand-in once
-// answered with a value the faces pass skipped without a word, the 3D text
-// stand-in let a point carrying a text be read as a bare point.
-TEST(V4readRefusals, EveryElementOfAReaderNotBuiltYetIsNamedOnceAndCounted)
+// Solid elements that cannot be read are named in the progress file, once
+// each, and the run ends with code 1: a face the face reader cannot make, a
+// volume without faces; a skin without faces and a skin definition without
+// skins are left out with their warnings. The face reader's stand-in once
+// answered with a value the faces pass skipped without a word.
+TEST(V4readRefusals, SolidElementsThatCannotBeReadAreNamedOnce)
 {
     tmw_model m;
-    m.title = "READERS NOT BUILT";
+    m.title = "SOLIDS NOT READ";
     std::vector<int> chained;
     auto add = [&](const tmw_element &e) {
         chained.push_back(int(m.elements.size()));
         m.elements.push_back(e);
     };
-    struct kind {
-        const char *name;
-        tmw_element element;
-    };
     // A face the face reader cannot make: read, refused and counted.
     add(raw_element("FACE1", 6, 0, {doubles(2, 12)}));
-    std::vector<kind> kinds = {
-        {"VOL1", raw_element("VOL1", 7, 0, {doubles(2, 12)})},
-        {"SKIN1", raw_element("SKIN1", 13, 0, {doubles(2, 4)})},
-        {"SKD1", raw_element("SKD1", 35, 0, {doubles(2, 4)})},
-    };
-    for (const kind &k : kinds)
-        add(k.element);
+    add(raw_element("VOL1", 7, 0, {doubles(2, 12)}));
+    add(raw_element("SKIN1", 13, 0, {doubles(2, 4)}));
+    add(raw_element("SKD1", 35, 0, {doubles(2, 4)}));
     // A point that is read, so that the run goes on to its final box.
     add(tmw_point_element("PT1", 1, 2, 3, TMW_AIX));
     tmw_chain_workspace(m, chained);
 
     refusal_run r;
-    // NURBS curves and surfaces are read only when the masks ask for them.
-    std::ofstream(r.path("nurbs.txt")) << "ON NCU\nON NSU\n";
-    r.run(m, {"mask", r.path("nurbs.txt")});
+    r.run(m, {});
     EXPECT_EQ(1, r.result.exit_code) << r.log;
-    std::vector<std::string> names;
-    for (const kind &k : kinds)
-        names.push_back(k.name);
-    for (const std::string &name : names)
-        EXPECT_EQ(1u, count_of(r.log, "ident " + name + " not read")) << name << "\n" << r.log;
-    EXPECT_EQ(names.size(), count_of(r.log, "not built yet - catia id")) << r.log;
+    for (const char *line : {"Error: processing body ", "sub-entity found with no faces\n",
+                             "Warning: SKD found with no history\n"})
+        EXPECT_EQ(1u, count_of(r.log, line)) << line << "\n" << r.log;
+    EXPECT_EQ(0u, count_of(r.log, "not built yet - catia id")) << r.log;
     EXPECT_EQ(std::string::npos, r.log.find("successfully created")) << r.log;
     EXPECT_NE(std::string::npos, r.log.find("read errors in translation")) << r.log;
 }

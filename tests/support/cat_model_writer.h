@@ -9,6 +9,7 @@
 #define QX_TESTS_SUPPORT_CAT_MODEL_WRITER_H
 
 #include <cstdint>
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -460,5 +461,80 @@ tmw_sub_record tmw_volume_shell_table_sub(const std::vector<int> &shell_counts, 
 // pointer per face, shell after shell. Returns its position.
 int tmw_add_volume(tmw_model &m, const std::string &name, const std::vector<int> &shell_counts,
                    const std::vector<int> &faces, const std::vector<int> &senses, int table_number = 59);
+
+// ---- exact solids, skins and polyhedra (cat_model_solids.cpp) ----------
+// Puts the element at position on the master workspace's chain, right
+// after the workspace element.
+void tmw_chain_first(tmw_model &m, int position);
+// Sub-record 13 of a solid or volume: one unused double word, then the
+// volume, centre of gravity x, y, z, six inertia values (zero) and the area.
+tmw_sub_record tmw_solid_mass_sub(double volume, const double cog[3], double area, int form);
+// A volume companion (raw type 254, subtype 0): sub-record 2 (face count,
+// shell count, the box and one 24-byte record per face), sub-record 59 (the
+// shell table), two ring pointers to itself and one plain pointer per face.
+// Faces that have no companion of their own are pointed to directly.
+int tmw_add_volume_companion(tmw_model &m, const std::vector<int> &shell_counts, const std::vector<int> &faces,
+                             const std::vector<int> &senses, const double box[6]);
+// One body of a solide: its shells over face elements, with their senses.
+struct tmw_solide_body {
+    std::vector<int> shell_counts;
+    std::vector<int> faces;
+    std::vector<int> senses;
+};
+// A solide (raw type 17, subtype 0, identifier name) over the bodies, as
+// the V4 writer makes it: a link element (254/1) ringed with the solide and
+// pointing to each body's volume companion (254/0), a body element (255/16
+// in mode 2, 255/46 in mode 3) and in mode 3 a second link (254/2). In mode
+// 2 the volume element (7/0, written not shown) sits beside the companion
+// and the body element points to it. extra: more sub-records of the solide
+// (its mass properties). Returns the solide's position; it is put on the
+// workspace chain.
+int tmw_add_solide(tmw_model &m, const std::string &name, int mode, const std::vector<tmw_solide_body> &bodies,
+                   const std::vector<tmw_sub_record> &extra = {});
+// A skin (raw type 13, subtype 0) over faces with their orientations
+// (sub-record 31: two floats, then one float per face). scale: the first
+// half-word of sub-record 31 (0 as written); with it non-zero the reader
+// takes each face's float times scale as the face's offset, so values
+// (one per face, else the orientations) give the offsets. Returns its
+// position; chained when chained is true.
+int tmw_add_skin(tmw_model &m, const std::string &name, const std::vector<int> &faces,
+                 const std::vector<int> &orientations, bool chained = true, int scale = 0,
+                 const std::vector<float> &values = {});
+// A skin definition (raw type 35) over skin members (raw 253/52, each
+// listing its faces like a skin); hidden[i] writes member i not shown.
+// Returns the SKD's position, chained.
+int tmw_add_skd(tmw_model &m, const std::string &name, const std::vector<std::vector<int>> &member_faces,
+                const std::vector<bool> &hidden);
+// A polyhedral solid (solide 17/0 ringed with a polyhedral element 254/0
+// holding the record): points, and per face its facets as loops of point
+// numbers (from 0) with their outward normals; colours[f] the colour value
+// of face f (0: facet colours off). Returns the solide's position, chained.
+struct tmw_poly_face {
+    std::vector<std::vector<int>> facets;
+    std::vector<std::array<double, 3>> normals;
+    int colour = 0;
+};
+int tmw_add_polyhedron(tmw_model &m, const std::string &name, const std::vector<std::array<double, 3>> &points,
+                       const std::vector<tmw_poly_face> &faces);
+// The six faces of the box [lo, lo + size] on face-support planes, each
+// plane's normal pointing out, their edges on line elements shared by the
+// two faces that meet there. Returns the faces' positions.
+std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const double size[3]);
+// The six faces of the cylinder of the radius and height standing on the
+// plane z = 0 around the axis through centre (x, y): its side in four
+// quarter faces on polynomial surfaces (degree 9 around, 1 along), each
+// quarter's circular edges on degree-9 polynomial curves within 1e-10 of
+// the circle, the quarters meeting on line elements; a bottom and a top
+// face on face-support planes bounded by the same arcs. Normals point out.
+// Returns the faces' positions.
+std::vector<int> tmw_add_cylinder_faces(tmw_model &m, const double centre[2], double radius, double height);
+// The unit cube [0, 1]^3 as a polyhedron: its 8 corners (corner i at
+// x = i & 1, y = (i >> 1) & 1, z = i >> 2) and 6 faces of two triangles
+// each, outward; colours[f] the colour of face f (missing: 0).
+std::vector<std::array<double, 3>> tmw_cube_points(void);
+std::vector<tmw_poly_face> tmw_cube_faces(const std::vector<int> &colours = {});
+// The polyhedral record of those points and faces as sub-record 2 data.
+tmw_sub_record tmw_polyhedron_sub(const std::vector<std::array<double, 3>> &points,
+                                  const std::vector<tmw_poly_face> &faces, int form);
 
 #endif

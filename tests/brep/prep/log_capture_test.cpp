@@ -5,12 +5,14 @@
 #include "frame/log/run_log.h"
 #include "frame/util/util_temp.h"
 #include "platform/os/os_process.h"
+#include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -65,33 +67,6 @@ TEST_F(LogCaptureTest, EmptyCommitLeavesTheLogAsItWas) {
   EXPECT_EQ("before\n", logged());
 }
 
-TEST_F(LogCaptureTest, InnerDiscardedOuterCommitted) {
-  FILE *saved_a = nullptr, *saved_b = nullptr;
-  char *path_a = nullptr, *path_b = nullptr;
-  ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
-  progress_error("first try 1\n");
-  progress_error("first try 2\n");
-  ASSERT_EQ(0, begin_log_capture(&saved_b, &path_b));
-  progress_error("second try\n");
-  EXPECT_EQ(0, discard_log_capture(saved_b, path_b));
-  EXPECT_EQ(0, commit_log_capture(saved_a, path_a));
-  progress_error("after\n");
-  EXPECT_EQ("first try 1\nfirst try 2\nafter\n", logged());
-}
-
-TEST_F(LogCaptureTest, RestartKeepsOnlyTheSecondAttempt) {
-  FILE *saved_a = nullptr, *saved_b = nullptr;
-  char *path_a = nullptr, *path_b = nullptr;
-  ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
-  progress_error("first attempt\n");
-  ASSERT_EQ(0, begin_log_capture(&saved_b, &path_b));
-  progress_error("second attempt\n");
-  EXPECT_EQ(0, restart_log_capture(&saved_b, path_a));
-  EXPECT_EQ(0, commit_log_capture(saved_b, path_b));
-  EXPECT_EQ(0, commit_log_capture(saved_a, path_a));
-  EXPECT_EQ("second attempt\n", logged());
-}
-
 TEST_F(LogCaptureTest, LongLineArrivesUnchanged) {
   std::string line(600, 'x');
   line[0] = 'A';
@@ -105,10 +80,9 @@ TEST_F(LogCaptureTest, LongLineArrivesUnchanged) {
   EXPECT_EQ(line + "\nshort\n", logged());
 }
 
-TEST_F(LogCaptureTest, LargeCaptureMovesToAFileAndComesBackWhole) {
+TEST_F(LogCaptureTest, LargeCaptureStaysInMemoryAndComesBackWhole) {
   FILE *saved_a = nullptr, *saved_b = nullptr;
   char *path_a = nullptr, *path_b = nullptr;
-  long long files = log_capture_files_made();
   ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
   std::string expected;
   for (int k = 0; k < 2000; k++) {
@@ -116,8 +90,9 @@ TEST_F(LogCaptureTest, LargeCaptureMovesToAFileAndComesBackWhole) {
     progress_error("%s", line.c_str());
     expected += line;
   }
-  EXPECT_EQ(files + 1, log_capture_files_made());
-  EXPECT_EQ(1, capture_files_left());
+  // No file is made however much is held.
+  EXPECT_EQ(0, log_capture_files_made());
+  EXPECT_EQ(0, capture_files_left());
   // An inner capture that stands after the outer one was emptied.
   ASSERT_EQ(0, begin_log_capture(&saved_b, &path_b));
   progress_error("kept\n");
@@ -130,6 +105,80 @@ TEST_F(LogCaptureTest, LargeCaptureMovesToAFileAndComesBackWhole) {
   for (int k = 0; k < 2000; k++) progress_error("line %d %s\n", k, std::string(40, 'y').c_str());
   EXPECT_EQ(0, commit_log_capture(saved_a, path_a));
   EXPECT_EQ("kept\n" + expected, logged());
+}
+
+// The retry patterns of the callers as a table: what each attempt writes,
+// how it ends, and what the progress file holds afterwards.
+TEST_F(LogCaptureTest, RetryPatternsKeepTheAttemptThatStands) {
+  struct Case {
+    const char *name;
+    int pattern; // 0 begin-write-restart-write-commit, 1 nested inner discarded, 2 nested both kept
+    const char *expected;
+  } cases[] = {
+      {"restart", 0, "second\n"},
+      {"inner discarded", 1, "outer 1\nouter 2\n"},
+      {"inner kept", 2, "outer 1\ninner\nouter 2\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    ftruncate(fileno(log_file), 0);
+    rewind(log_file);
+    FILE *saved_a = nullptr, *saved_b = nullptr;
+    char *path_a = nullptr, *path_b = nullptr;
+    ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
+    if (c.pattern == 0) {
+      progress_warning("first\n");
+      restart_log_capture(&g_run_log.progress_file, path_a);
+      progress_warning("second\n");
+    } else {
+      progress_info("outer 1\n");
+      ASSERT_EQ(0, begin_log_capture(&saved_b, &path_b));
+      progress_info("inner\n");
+      if (c.pattern == 1) discard_log_capture(saved_b, path_b);
+      else commit_log_capture(saved_b, path_b);
+      progress_info("outer 2\n");
+    }
+    commit_log_capture(saved_a, path_a);
+    EXPECT_EQ(c.expected, logged());
+  }
+}
+
+// An XML progress file stays well-formed when an attempt's elements are
+// dropped and the one that stands is kept.
+TEST_F(LogCaptureTest, XmlProgressFileStaysWellFormed) {
+  std::string path = (std::filesystem::temp_directory_path() /
+                       ("prep_capture_" + std::to_string(os_process_id()) + ".xml"))
+                         .string();
+  FILE *xml = fopen(path.c_str(), "w+");
+  ASSERT_NE(nullptr, xml);
+  g_run_log.progress_file = xml;
+  g_run_log.progress_xml = 1;
+  fputs("<?xml version=\"1.0\" ?>\n<qx_progress>\n", xml);
+  progress_info("before <the> attempt & more\n");
+  FILE *saved_a = nullptr, *saved_b = nullptr;
+  char *path_a = nullptr, *path_b = nullptr;
+  ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
+  progress_error("first try failed: face %d \"x\"\n", 3);
+  ASSERT_EQ(0, begin_log_capture(&saved_b, &path_b));
+  progress_warning("second try <kept>\n");
+  restart_log_capture(&saved_b, path_a);
+  commit_log_capture(saved_b, path_b);
+  commit_log_capture(saved_a, path_a);
+  ASSERT_EQ(0, begin_log_capture(&saved_a, &path_a));
+  progress_error("rolled back entirely\n");
+  discard_log_capture(saved_a, path_a);
+  fputs("</qx_progress>\n", xml);
+  fclose(xml);
+  g_run_log.progress_file = log_file;
+  g_run_log.progress_xml = 0;
+  std::string why;
+  EXPECT_TRUE(qx_test::xml_well_formed(path, &why)) << why;
+  std::string text = qx_test::read_file(path);
+  EXPECT_NE(std::string::npos, text.find("second try"));
+  EXPECT_EQ(std::string::npos, text.find("first try"));
+  EXPECT_EQ(std::string::npos, text.find("rolled back"));
+  std::filesystem::remove(path);
+  std::filesystem::remove(path + ".lint");
 }
 
 TEST_F(LogCaptureTest, EndOfAFailedBeginChangesNothing) {

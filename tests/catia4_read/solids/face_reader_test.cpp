@@ -19,6 +19,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
+#include "tests/catia4_read/solids/bspline_face_parts.h"
 #include "tests/catia4_read/solids/face_model_parts.h"
 #include "tests/support/cat_poly_segments.h"
 #include "tools/cat_element_lines.h"
@@ -44,35 +45,6 @@
 namespace {
 
 // ---- fixtures ------------------------------------------------------------
-
-// The polynomial along U = U0 + dU t, V = V0 + dV t as one curve segment
-// of order `order` (coefficients of t^0 ..., x then y then z).
-tmw_poly_segment frt_iso_segment(const std::vector<double> &poly, int ku, int kv, double U0, double dU, double V0,
-                                 double dV, int order)
-{
-    tmw_poly_segment s{order, std::vector<double>(3 * size_t(order), 0.0)};
-    // Binomial expansion of (U0 + dU t)^a (V0 + dV t)^b.
-    for (int d = 0; d < 3; ++d)
-        for (int b = 0; b < kv; ++b)
-            for (int a = 0; a < ku; ++a) {
-                const double c = poly[size_t(d * ku * kv + b * ku + a)];
-                if (c == 0.0)
-                    continue;
-                std::vector<double> term(1, c);
-                for (int i = 0; i < a + b; ++i) {
-                    const double p0 = i < a ? U0 : V0, p1 = i < a ? dU : dV;
-                    std::vector<double> next(term.size() + 1, 0.0);
-                    for (size_t k = 0; k < term.size(); ++k) {
-                        next[k] += term[k] * p0;
-                        next[k + 1] += term[k] * p1;
-                    }
-                    term = next;
-                }
-                for (size_t k = 0; k < term.size() && k < size_t(order); ++k)
-                    s.coeffs[size_t(d * order) + k] += term[k];
-            }
-    return s;
-}
 
 struct frt_face_model {
     tmw_model m;
@@ -161,18 +133,6 @@ frt_face_model frt_square_face(int form, double units, const frt_square_options 
     return f;
 }
 
-// A bicubic polynomial: x = 10 U, y = 10 V, z a mixed cubic.
-std::vector<double> frt_bicubic(double scale)
-{
-    std::vector<double> poly(48, 0.0);
-    poly[1] = scale;
-    poly[16 + 4] = scale;
-    const double z[16] = {1, 0.5, 0.1, 0.05, -0.3, 0.2, 0, 0.01, 0.04, 0, 0.02, 0, -0.05, 0.01, 0, 0.002};
-    for (int i = 0; i < 16; ++i)
-        poly[32 + size_t(i)] = z[i] * scale / 10.0;
-    return poly;
-}
-
 // The bicubic over 2 x 1 patches, its four edges on cubic curve elements;
 // the u,v edges cross the patch joint at U = 1.
 frt_face_model frt_bicubic_face(int form)
@@ -210,37 +170,6 @@ frt_face_model frt_bicubic_face(int form)
     return f;
 }
 
-// The patches of the polynomial (in the parameters U, V of the knots) cut
-// at the distinct knots, each over its own unit square.
-std::vector<tmw_patch> frt_patches_on_knots(const std::vector<double> &uk, const std::vector<double> &vk,
-                                            const std::vector<double> &poly)
-{
-    auto binom = [](int n, int k) {
-        double b = 1;
-        for (int i = 1; i <= k; ++i)
-            b = b * (n - k + i) / i;
-        return b;
-    };
-    std::vector<tmw_patch> out;
-    for (size_t iu = 0; iu + 1 < uk.size(); ++iu)
-        for (size_t iv = 0; iv + 1 < vk.size(); ++iv) {
-            const double k = uk[iu], h = uk[iu + 1] - uk[iu], l = vk[iv], g = vk[iv + 1] - vk[iv];
-            tmw_patch p{4, 4, std::vector<double>(48, 0.0)};
-            for (int d = 0; d < 3; ++d)
-                for (int b = 0; b < 4; ++b)
-                    for (int a = 0; a < 4; ++a) {
-                        const double A = poly[size_t(d * 16 + b * 4 + a)];
-                        for (int q = 0; q <= b; ++q)
-                            for (int pp = 0; pp <= a; ++pp)
-                                p.coeffs[size_t(d * 16 + q * 4 + pp)] += A * binom(a, pp) * std::pow(k, a - pp) *
-                                                                         std::pow(h, pp) * binom(b, q) *
-                                                                         std::pow(l, b - q) * std::pow(g, q);
-                    }
-            out.push_back(p);
-        }
-    return out;
-}
-
 // The top of a box: a bicubic B-spline surface x = s U, y = s V, z = s (1 +
 // a cubic) over the knots uk x vk, written as polynomial patches (subtype
 // 2) with its B-spline block; the four edges run along the boundary in
@@ -258,22 +187,7 @@ frt_face_model frt_bspline_face(int form, double units, double scale, const frt_
     std::vector<double> poly = frt_bicubic(scale);
     f.surface = int(m.elements.size());
     const int nu = int(c.uk.size()) - 1, nv = int(c.vk.size()) - 1;
-    tmw_element s = tmw_surface_element("SUR1", nu, nv, frt_patches_on_knots(c.uk, c.vk, poly), form);
-    s.subtype = 2;
-    auto block = [&c](const std::vector<double> &k) {
-        tmw_bspline_block b{int(k.size()) + 2, 3, 3, 1, 0.0, 1.0, {}};
-        b.vdeb = k.front();
-        b.vfin = k.back();
-        if (!c.uniform_block) {
-            b.itype = 2;
-            b.knots = {k.front(), k.front(), k.front()};
-            b.knots.insert(b.knots.end(), k.begin(), k.end());
-            b.knots.insert(b.knots.end(), {k.back(), k.back(), k.back()});
-        }
-        return b;
-    };
-    const tmw_bspline_block bu = block(c.uk), bv = block(c.vk);
-    s.subs.push_back(tmw_bspline_block_sub(bu, &bv, false, form));
+    tmw_element s = frt_bspline_surface_element("SUR1", c.uk, c.vk, c.uniform_block, poly, form);
     m.elements.push_back(s);
     // Corners in knot values, and in patch parameters.
     const double U1 = c.uk.back(), V1 = c.vk.back();
@@ -286,22 +200,7 @@ frt_face_model frt_bspline_face(int form, double units, double scale, const frt_
             {frt_iso_segment(poly, 4, 4, k[i][0], k[i + 1][0] - k[i][0], k[i][1], k[i + 1][1] - k[i][1], 4)}, {}));
         tmw_face_edge e;
         e.curve = f.curves.back();
-        const bool along_u = p[i][1] == p[i + 1][1];
-        const int spans = along_u ? nu : nv;
-        const bool forward = along_u ? p[i + 1][0] > p[i][0] : p[i + 1][1] > p[i][1];
-        for (int j = 0; j < spans; ++j) {
-            const int patch = forward ? j + 1 : spans - j;
-            const double a = forward ? 0.0 : 1.0, b = 1.0 - a;
-            if (along_u) {
-                const int pv = p[i][1] > 0 ? nv : 1;
-                const double v = p[i][1] > 0 ? 1.0 : 0.0;
-                e.uv.push_back(frt_uv_segment(a, v, b, v, patch, pv));
-            } else {
-                const int pu = p[i][0] > 0 ? nu : 1;
-                const double u = p[i][0] > 0 ? 1.0 : 0.0;
-                e.uv.push_back(frt_uv_segment(u, a, u, b, pu, patch));
-            }
-        }
+        e.uv = frt_boundary_uv(p[i], p[i + 1], nu, nv);
         edges.push_back(tmw_add_face_edge(m, f.surface, e));
     }
     f.face = tmw_add_face(m, "TOP", {4}, edges);
@@ -579,67 +478,6 @@ TEST_F(FaceReaderTest, TranslucencyAndMassPropertiesOfTheElement)
             translator_options.mprops = 0;
         }
 }
-
-namespace {
-// Gauss-Legendre nodes and weights on [0, 1], n = 16.
-void frt_gauss(std::vector<double> *x, std::vector<double> *w)
-{
-    const int n = 16;
-    x->assign(n, 0);
-    w->assign(n, 0);
-    for (int i = 0; i < n; ++i) {
-        double z = std::cos(M_PI * (i + 0.75) / (n + 0.5)), dp = 0;
-        for (int it = 0; it < 100; ++it) {
-            double p0 = 1, p1 = 0;
-            for (int j = 0; j < n; ++j) {
-                const double p2 = p1;
-                p1 = p0;
-                p0 = ((2 * j + 1) * z * p1 - j * p2) / (j + 1);
-            }
-            dp = n * (z * p0 - p1) / (z * z - 1);
-            const double dz = p0 / dp;
-            z -= dz;
-            if (std::fabs(dz) < 1e-16)
-                break;
-        }
-        (*x)[size_t(i)] = 0.5 * (1 - z);
-        (*w)[size_t(i)] = 1.0 / ((1 - z * z) * dp * dp);
-    }
-}
-
-// The area of the graph of the bicubic over [0, U1] x [0, V1] in its own
-// parameters, by composite Gauss quadrature (exact to rounding for this
-// smooth integrand).
-double frt_area(const std::vector<double> &poly, double U1, double V1)
-{
-    std::vector<double> x, w;
-    frt_gauss(&x, &w);
-    const int cells = 8;
-    double area = 0;
-    for (int cu = 0; cu < cells; ++cu)
-        for (int cv = 0; cv < cells; ++cv)
-            for (size_t i = 0; i < x.size(); ++i)
-                for (size_t j = 0; j < x.size(); ++j) {
-                    const double U = (cu + x[i]) * U1 / cells, V = (cv + x[j]) * V1 / cells;
-                    double su[3], sv[3];
-                    for (int d = 0; d < 3; ++d) {
-                        su[d] = sv[d] = 0;
-                        for (int b = 0; b < 4; ++b)
-                            for (int a = 0; a < 4; ++a) {
-                                const double c = poly[size_t(d * 16 + b * 4 + a)];
-                                if (a > 0)
-                                    su[d] += c * a * std::pow(U, a - 1) * std::pow(V, b);
-                                if (b > 0)
-                                    sv[d] += c * b * std::pow(U, a) * std::pow(V, b - 1);
-                            }
-                    }
-                    const double n0 = su[1] * sv[2] - su[2] * sv[1], n1 = su[2] * sv[0] - su[0] * sv[2],
-                                 n2 = su[0] * sv[1] - su[1] * sv[0];
-                    area += w[i] * w[j] * std::sqrt(n0 * n0 + n1 * n1 + n2 * n2) * (U1 / cells) * (V1 / cells);
-                }
-    return area;
-}
-}  // namespace
 
 TEST_F(FaceReaderTest, BsplineBlockPutsTheEdgesOnTheKnotIsoLines)
 {

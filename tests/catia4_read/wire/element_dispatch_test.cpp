@@ -129,7 +129,7 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
 {
     struct failing {
         int ptype;
-        const char *message;  // null: silent; a decoder not built yet says so first
+        const char *message;  // null: silent
     } cases[] = {
         {1, "Error: in reading point data\n"},
         {2, "Error: in reading line data\n"},
@@ -142,7 +142,7 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
         {6, "Error: cannot read CATIA face via dr_cat_ent\n"},
         {12, "Error: curve description of 0 words holds 0 segments\nError: in reading edge data\n"},
         {14, "Error: in reading constraint data\n"},
-        {17, "Error: Decoding of facetted solids is not built yet\nError: in reading fsol data\n"},
+        {17, "Error: Processing Solid - facetted data header invalid\nError: in reading fsol data\n"},
         {20, "Error: in reading circle data\n"},
         {21, "Error: in reading ellipse data\n"},
         {22, "Error: in reading parabola data\n"},
@@ -160,8 +160,8 @@ TEST_F(DispatchTest, FailedDecodersSayWhichKind)
         {89, "Error: curve description of 0 words holds 0 segments\nError: in reading draw curve data\n"},
         {103, "Error: in reading conic data\n"},
         {204, "Error: in reading conic data\n"},
-        {117, "Error: Decoding of polyhedral solids is not built yet\nError: in reading fsol data\n"},
-        {217, "Error: Decoding of polyhedral solids is not built yet\nError: in reading fsol data\n"},
+        {117, "Error: Processing Solid - facets chain incorrect\nError: in reading fsol data\n"},
+        {217, "Error: Processing Solid - facets chain incorrect\nError: in reading fsol data\n"},
         {0, nullptr},
         {13, nullptr},
         {999, nullptr},

@@ -138,10 +138,10 @@ TEST_F(ReadPassTest, AnElementWhoseReaderFailsIsReportedAndTheOthersRead)
 
 TEST_F(ReadPassTest, AFailedSolidLeavesTheEntryBeforeItAsItWas)
 {
-    // An isolated solid element chained after the first point, its reader
-    // failing: the element's visibility step must not run, for the entry
-    // it would reach is the point's. The step names the element it serves
-    // at debug level 4.
+    // An isolated solid element chained after the first point, its data
+    // a point's, so that its reader fails: the element's visibility step
+    // must not run, for the entry it would reach is the point's. The step
+    // names the element it serves at debug level 4.
     tmw_model m = tmw_example_model("WITH A SOLID", TMW_AIX, 1.0);
     tmw_element solid = tmw_point_element("SOL1", 0, 0, 0, TMW_AIX);
     solid.type = 17;
@@ -156,28 +156,23 @@ TEST_F(ReadPassTest, AFailedSolidLeavesTheEntryBeforeItAsItWas)
     const int jent = model_.elements[size_t(at)].data_dw;
     const std::string said = progress_text();
     EXPECT_EQ(1, translator_options.read_status) << said;
-    EXPECT_NE(std::string::npos, said.find("The isolated solid reader is not built yet - catia id " +
-                                           std::to_string(jent)))
-        << said;
+    EXPECT_NE(std::string::npos, said.find("Error: isolated solid data is invalid\n")) << said;
     EXPECT_EQ(std::string::npos, said.find("Debug: ENTITY VISIBLIITY jele " + std::to_string(jent) + "\n"))
         << said;
     std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2", "CCV1", "CCV1#1", "CCV1#2"};
     EXPECT_EQ(want, tags());
 }
 
-TEST_F(ReadPassTest, ElementsOfPassesNotBuiltYetAreNamedOnceEach)
+TEST_F(ReadPassTest, ElementsOfTheSolidPassesAreReadByTheirPasses)
 {
-    // A volume, two skins and a solid on a solid reference: the passes of
-    // their readers are not built yet, and the element loop names each
-    // element once, in its own walk, beside the points and lines it reads.
-    tmw_model m = tmw_example_model("PENDING PASSES", TMW_AIX, 1.0);
+    // A volume, a skin and a skin definition without faces, beside the
+    // points and lines: each is read once by its pass, before the element
+    // loop, and says what it lacks; the volume's failure counts.
+    tmw_model m = tmw_example_model("SOLID PASSES", TMW_AIX, 1.0);
     const struct {
         const char *name;
         int type;
-        const char *reader;
-    } kinds[] = {{"VOL1", 7, "The volume reader"},
-                 {"SKN1", 13, "The skin reader"},
-                 {"SKN2", 35, "The skin reader"}};
+    } kinds[] = {{"VOL1", 7}, {"SKN1", 13}, {"SKN2", 35}};
     std::vector<int> at;
     for (const auto &k : kinds) {
         tmw_element e = tmw_point_element(k.name, 0, 0, 0, TMW_AIX);
@@ -190,14 +185,16 @@ TEST_F(ReadPassTest, ElementsOfPassesNotBuiltYetAreNamedOnceEach)
     reset_selection_masks_cat();
     const std::string said = progress_text();
     EXPECT_EQ(1, translator_options.read_status) << said;
-    for (size_t k = 0; k < at.size(); ++k) {
-        const std::string line = std::string(kinds[k].reader) + " is not built yet - catia id " +
-                                 std::to_string(model_.elements[size_t(at[k])].data_dw) + " ident " +
-                                 kinds[k].name + " not read\n";
+    auto jent = [&](size_t k) { return std::to_string(model_.elements[size_t(at[k])].data_dw); };
+    const std::string lines[] = {"Error: processing body " + jent(0) + "\n",
+                                 "Warning: SKD " + jent(1) + " sub-entity found with no faces\n",
+                                 "Warning: SKD found with no history\n"};
+    for (const std::string &line : lines) {
         const size_t first = said.find(line);
         EXPECT_NE(std::string::npos, first) << line << said;
         EXPECT_EQ(std::string::npos, said.find(line, first + 1)) << line << said;
     }
+    EXPECT_EQ(std::string::npos, said.find("not built yet - catia id")) << said;
     std::vector<std::string> want = {"PT1", "PT2", "PT3", "PT4", "LN1", "LN2", "CCV1", "CCV1#1", "CCV1#2"};
     EXPECT_EQ(want, tags());
 }

@@ -9,6 +9,8 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "tests/platform/kernel/kernel_fixture.h"
 #include "platform/nx/uf_gdt.h"
 #include "platform/nx/uf_layer.h"
 
@@ -200,19 +202,32 @@ TEST_F(NxPartData, DittosPlaceTheirDetailsProperties)
     EXPECT_DOUBLE_EQ(50.5, m->values[2].d);   // (0 + 101) / 2
 }
 
-TEST_F(NxPartData, MassPropertiesTheStandInCannotGiveAreReported)
+// The part's solid body (a cylinder of radius 1.5 m and height 2 m in a
+// millimetre part) gives the item its MPROPS; a part without bodies gives
+// none, and an object that is no body is refused by NX.
+TEST_F(NxPartData, MassPropertiesOfThePartsSolids)
 {
-    make_part("mass.prt", 1, {nxr_point(0, 0, 0)});
+    int body = kt::cylinder_solid(1.5, 2).body, ifail = 0;
+    std::string xmt = path("cylinder.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(xmt.c_str(), 1, &body));
+    DELENT(&body, &ifail);
+    nxb_object row;
+    row.type = UF_solid_type;
+    row.text = xmt;
+    make_part("mass.prt", 1, {nxr_point(0, 0, 0), row});
     tag_t part = open_part("mass.prt");
     g_run_log.progress_debug_enabled = 0;
     int before = 0;
     for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t; t = UF_OBJ_cycle_all(part, t))
         before++;
-    EXPECT_NE(0, RD_valprops_UG(part, store_.gco_data, 0, -1, nullptr));
+    EXPECT_EQ(0, RD_valprops_UG(part, store_.gco_data, 0, -1, nullptr));
     EXPECT_EQ(0, g_run_log.progress_debug_enabled);   // the level comes back
-    EXPECT_EQ(1, translator_options.read_status);
-    EXPECT_TRUE(logged("ERROR : The solid bodies of a part (collect_part_solids_ug)"));
-    EXPECT_EQ(nullptr, find_attribute_item(store_.gco_data, 0, ATTR_MPROPS, 0, 0));
+    Gco_attribute *m = find_attribute_item(store_.gco_data, 0, ATTR_MPROPS, 'd', 5);
+    ASSERT_NE(nullptr, m);
+    const double pi = 3.14159265358979323846;
+    EXPECT_NEAR(4.5 * pi * 1e9, m->values[0].d, 1e-6 * 4.5 * pi * 1e9);
+    EXPECT_NEAR(10.5 * pi * 1e6, m->values[1].d, 1e-6 * 10.5 * pi * 1e6);
+    EXPECT_NEAR(1000, m->values[4].d, 1e-6);
     int after = 0;
     for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t; t = UF_OBJ_cycle_all(part, t))
         after++;

@@ -175,6 +175,70 @@ TEST_F(PsBodyRead, WithPreparationEveryFaceIsDefinedAndTheSolidIsNoFailure) {
   EXPECT_EQ(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
 }
 
+TEST_F(PsBodyRead, CurvedSolidsAreDefinedWithPolesAndTorusStepInEitherSurfaceMode) {
+  translator_options.prep_solid = 1;
+  struct Case {
+    const char *name;
+    int read_nurbs;
+  } cases[] = {{"sphere", 1}, {"sphere", 0}, {"torus", 1}, {"torus", 0}, {"cone", 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.read_nurbs ? " as B-surfaces" : " analytic"));
+    translator_options.read_nurbs = c.read_nurbs;
+    translator_options.read_status = 0;
+    int body = received(c.name);
+    PsTestStore st;
+    PsLogCapture log;
+    int merged = 0;
+    EXPECT_EQ(0, RD_body(body, &st.block, &merged)) << log.text();
+    std::vector<int> solids = ids_of_type(st, BREPSOL);
+    ASSERT_EQ(1u, solids.size()) << log.text();
+    const brep *b = st.rec<brep>(solids[0]);
+    for (int i = 0; i < brep_face_total(b); i++) {
+      const face *f = st.rec<face>(b->faceid[i]);
+      EXPECT_EQ(solids[0], f->solid);
+      int total = 0;
+      for (int d = 0; d < f->ndom; d++) total += f->nedges[d];
+      for (int k = 0; k < total; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
+    }
+    std::string text = log.text();
+    EXPECT_EQ(std::string::npos, text.find("not built yet")) << text;
+    EXPECT_EQ(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
+  }
+}
+
+TEST_F(PsBodyRead, FacesReadAloneOnClosedSurfacesAreDefinedOpenSolids) {
+  translator_options.read_nurbs = 0;
+  struct Case {
+    const char *name;
+    int (*make)();
+  } cases[] = {
+      {"cylinder sheet", [] { return kt::cylinder_sheets(0.01, 0.02)[0]; }},
+      {"torus", [] { return kt::whole_torus_solid(0.02, 0.005); }},
+      {"sphere", [] { return kt::whole_sphere_solid(0.01); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    int body = c.make();
+    int n = 0, *shells = nullptr;
+    ASSERT_EQ(0, PK_BODY_ask_shells(body, &n, &shells));
+    int shell = shells[0];
+    PK_MEMORY_free(shells);
+    PsTestStore st;
+    PsLogCapture log;
+    EXPECT_EQ(0, RD_shell_faces(shell, &st.block)) << log.text();
+    std::vector<int> solids = ids_of_type(st, OPENSOL);
+    ASSERT_EQ(1u, solids.size()) << log.text();
+    const brep *b = st.rec<brep>(solids[0]);
+    ASSERT_EQ(1, brep_face_total(b));
+    const face *f = st.rec<face>(b->faceid[0]);
+    EXPECT_EQ(solids[0], f->solid);
+    int total = 0;
+    for (int d = 0; d < f->ndom; d++) total += f->nedges[d];
+    for (int k = 0; k < total; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
+    EXPECT_EQ(std::string::npos, log.text().find("not built yet")) << log.text();
+  }
+}
+
 TEST(PsMassPropAccuracy, TakenWhenANumberFromZeroToOne) {
   struct Case {
     const char *value;

@@ -9,6 +9,7 @@
 #include "parasolid/read/ps_shell_reader.h"
 
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
@@ -284,6 +285,47 @@ TEST_F(PsFaceDefine, AnalyticSurfacesStayAsTheyAreWhenCurvesPassTheirRange) {
   EXPECT_EQ(std::string::npos, log.text().find("Unsupported")) << log.text();
   ASSERT_EQ(0, check_gco_surface_closed(st.entries(), s, &cu, &cv, box));
   for (int i = 0; i < 4; i++) EXPECT_EQ(before[i], box[i]);
+}
+
+TEST_F(PsFaceDefine, APsurfaceIsExtendedOverCurvesPastItsRangeKeepingItsParameters) {
+  struct Case {
+    const char *name;
+    double u0, u1;     // the face curve's u ends along v = 0.5
+    double lo, hi;     // the u range after
+    bool large;        // the INFO line about a large extension
+  } cases[] = {
+      {"past both ends", -0.2, 1.1, -0.2, 1.1, false},
+      {"past the upper end only", 0.3, 1.4, 0.0, 1.4, false},
+      {"by more than the span", 0.0, 2.5, 0.0, 1.0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    PsTestStore st;
+    // The square [0, 10] x [0, 10] of z = 0 as a bilinear psurface on [0, 1]^2.
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+    const double knots[2] = {0, 1}, origin[3] = {0, 0, 0};
+    int s = st.add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, knots, knots, origin, 0,
+                                             0, 0, 0, 0, 0, 0));
+    int id = psdef_face(st, s, {1});
+    psdef_line(st.rec<face>(id), 0, c.u0, 0.5, c.u1, 0.5);
+    PsLogCapture log;
+    EXPECT_EQ(0, extend_surface_to_face_curves(&st.block, id)) << log.text();
+    int cu = 0, cv = 0;
+    double box[4];
+    ASSERT_EQ(0, check_gco_surface_closed(st.entries(), s, &cu, &cv, box));
+    EXPECT_NEAR(c.lo, box[0], 1e-12);
+    EXPECT_NEAR(c.hi, box[2], 1e-12);
+    EXPECT_NEAR(0.0, box[1], 1e-12);
+    EXPECT_NEAR(1.0, box[3], 1e-12);
+    // Every parameter names the point it named before (x = 10 u, y = 10 v).
+    for (double u : {c.lo, 0.25, 0.5, c.hi}) {
+      double uv[2] = {u, 0.5}, P[3];
+      ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, uv, P));
+      EXPECT_NEAR(10 * u, P[0], 1e-9);
+      EXPECT_NEAR(5.0, P[1], 1e-9);
+    }
+    EXPECT_EQ(c.large, log.text().find("Large U surface extension") != std::string::npos) << log.text();
+  }
 }
 
 TEST_F(PsFaceDefine, ATorusFaceWithoutLoopsAroundVGetsBothPoleLoopsInFront) {

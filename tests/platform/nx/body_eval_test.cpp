@@ -96,15 +96,18 @@ TEST_F(NxBodyEval, BoxEdgesAndWhatIsNoEdge) {
     EXPECT_NEAR(limits[1], parm, 1e-9);
     UF_EVAL_free(e);
   }
-  // A face and a body are no curves; a curve's evaluator has no closest
-  // point in the stand-in; bad points are refused.
+  // A face answers only closest points, a body is no curve; a curve's
+  // evaluator has no closest point in the stand-in; bad points are refused.
   uf_list_p_t faces = nullptr;
   ASSERT_EQ(0, UF_MODL_ask_body_faces(box, &faces));
   tag_t face = NULL_TAG;
   UF_MODL_ask_list_item(faces, 0, &face);
   UF_MODL_delete_list(&faces);
   UF_EVAL_p_t e = nullptr;
-  EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_EVAL_initialize(face, &e));
+  ASSERT_EQ(0, UF_EVAL_initialize(face, &e));
+  double face_limits[2];
+  EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_EVAL_ask_limits(e, face_limits));
+  UF_EVAL_free(e);
   EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_EVAL_initialize(box, &e));
   EXPECT_EQ(nullptr, e);
   tag_t line = NULL_TAG;

@@ -1,0 +1,59 @@
+#!/bin/sh
+# Takes the GCO-to-Parasolid converter's place in the solid writer's tests:
+# copies the transmit file FAKE_SOLIDCONV_XMT to the output stem (in split
+# form with FAKE_SOLIDCONV_SPLIT), writes a progress file with
+# FAKE_SOLIDCONV_GCO_LINES "gco id " lines and a solid summary of
+# FAKE_SOLIDCONV_SUMMARY ("ok", "failed", "short" or "none"), records its
+# arguments one per line in FAKE_SOLIDCONV_ARGS and whether its GCO file
+# existed, and exits with FAKE_SOLIDCONV_EXIT.
+gco="$1"
+stem="$2"
+progress="$4"
+if [ -n "$FAKE_SOLIDCONV_ARGS" ]; then
+  : > "$FAKE_SOLIDCONV_ARGS"
+  for word in "$@"; do printf '%s\n' "$word" >> "$FAKE_SOLIDCONV_ARGS"; done
+  if [ -s "$gco" ]; then echo "GCO FILE PRESENT" >> "$FAKE_SOLIDCONV_ARGS"; fi
+fi
+{
+  n=0
+  while [ "$n" -lt "${FAKE_SOLIDCONV_GCO_LINES:-0}" ]; do
+    echo "Reading gco id $n"
+    n=$((n + 1))
+  done
+  echo "SOLIDCONV started"
+  case "${FAKE_SOLIDCONV_SUMMARY:-ok}" in
+  ok)
+    echo " Solid Processing Summary"
+    echo " --------------------------------------------------"
+    echo " No. Solids     No. Successful     No. Failed"
+    echo " --------------------------------------------------"
+    printf ' %-14d %-18d %d\n' 1 1 0
+    echo "ParaSolids file created" ;;
+  failed)
+    echo " Solid Processing Summary"
+    echo " --------------------------------------------------"
+    echo " No. Solids     No. Successful     No. Failed"
+    echo " --------------------------------------------------"
+    printf ' %-14d %-18d %d\n' 1 0 1
+    echo " Failed solids"
+    echo " --------------------------------------------------"
+    echo " Gco Id         Faces OK           Faces Failed"
+    printf ' %-14d %-18d %d\n' 0 5 1
+    echo "ParaSolids file created" ;;
+  short)
+    echo " Solid Processing Summary"
+    echo " -"
+    echo " -"
+    echo " -"
+    echo " 1" ;;
+  esac
+  echo "SOLIDCONV ended"
+} > "$progress"
+if [ -n "$FAKE_SOLIDCONV_XMT" ]; then
+  if [ -n "$FAKE_SOLIDCONV_SPLIT" ]; then
+    cp "$FAKE_SOLIDCONV_XMT" "$stem-01.xmt_txt"
+  else
+    cp "$FAKE_SOLIDCONV_XMT" "$stem.xmt_txt"
+  fi
+fi
+exit "${FAKE_SOLIDCONV_EXIT:-0}"
