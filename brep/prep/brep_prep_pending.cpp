@@ -47,10 +47,6 @@ int fix_brep_solid(gco_block *, int solid_id, int, double, double) {
   return prep_not_built("solid fixer (fix_brep_solid)", solid_id);
 }
 
-int make_degenerate_edge_data(gco_data *, int, int face_id) {
-  return prep_not_built("degenerate edge data (make_degenerate_edge_data)", face_id);
-}
-
 int trim_closed_face_surface(gco_data *, int face_id) {
   return prep_not_built("closed-face surface trim (trim_closed_face_surface)", face_id);
 }

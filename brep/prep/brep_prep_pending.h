@@ -27,9 +27,6 @@ int refix_edges_on_surfaces(gco_data *entries, int face_id, double tolerance);
 // The solid fixer: the solid's topology and geometry healed within the
 // tolerances (the third argument is not read).
 int fix_brep_solid(gco_block *block, int solid_id, int copied, double tolerance, double small);
-// Simple edge data for the degenerate edges of a face whose curve list
-// failed.
-int make_degenerate_edge_data(gco_data *entries, int num_ents, int face_id);
 // A face on a closed psurface: its curve list made when missing and its
 // surface trimmed to avoid continuity problems.
 int trim_closed_face_surface(gco_data *entries, int face_id);

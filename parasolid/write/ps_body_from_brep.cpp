@@ -10,6 +10,8 @@
 #include "brep/check/topology_edits.h"
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/brep_preparation.h"
+#include "brep/prep/degenerate_edge_data.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/loop_slots.h"

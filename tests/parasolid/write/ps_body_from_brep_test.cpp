@@ -224,6 +224,17 @@ TEST_F(PsBodyFromBrepTest, MassPropertiesAndNoSolid) {
     EXPECT_NE(std::string::npos, debug.text().find("INFO : Eval brep topology (sol 0)\n")) << debug.text();
     EXPECT_EQ(std::string::npos, debug.text().find("#TMSG")) << debug.text();
   }
+  // Through the B-rep preparation too.
+  {
+    translator_options.brep_prep = 0;
+    BodyStore p("cylinder");
+    PsLogCapture prepared;
+    ASSERT_EQ(0, create_ps_body_from_brep(p.store.gco_data, p.store.num_ents, p.solid, &body)) << prepared.text();
+    const double pi = 4 * std::atan(1.0);
+    EXPECT_NEAR(250 * pi * 1e-9, kt::mass(body).amount, 250 * pi * 1e-9 * 1e-6);
+    EXPECT_TRUE(kt::check(body).empty());
+    translator_options.brep_prep = 1111;
+  }
   // A solid entry without its record is no body, and no failure.
   BodyStore t("box");
   free_gco_entity(t.store.gco_data, t.solid);
