@@ -24,4 +24,11 @@ int fit_face_edges_to_knot_lines(gco_data *entries, int face_id, double toleranc
 // A face's edges fixed again as curves on its surface.
 int refix_edges_on_surfaces(gco_data *entries, int face_id, double tolerance);
 
+// The solid fixer: the solid's topology and geometry healed within the
+// tolerances (the third argument is not read).
+int fix_brep_solid(gco_block *block, int solid_id, int copied, double tolerance, double small);
+// A face on a closed psurface: its curve list made when missing and its
+// surface trimmed to avoid continuity problems.
+int trim_closed_face_surface(gco_data *entries, int face_id);
+
 #endif

@@ -15,7 +15,9 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "parasolid/errors/ps_face_debug.h"
+#include "parasolid/geometry/ps_lists.h"
 #include "platform/kernel/ki_codes.h"
+#include "platform/kernel/ki_edge_enquiry.h"
 #include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_mass.h"
@@ -162,6 +164,115 @@ int report_inside_out(const BodyCheck &c, int entity, int n_faults) {
   return 10;
 }
 
+// The closest point of a kernel entity to a point (metres): false with
+// the code when CLPTEN refuses.
+bool closest_on(int entity, const double xyz[3], double *param, double *dist, int *code) {
+  int list = 0;
+  if (create_ps_tag_list(&entity, 1, &list) != 0) {
+    *code = -1;
+    return false;
+  }
+  double closest[3] = {0, 0, 0}, uv[2] = {0, 0};
+  int nearest = 0;
+  CLPTEN(&list, xyz, closest, uv, dist, &nearest, code);
+  int ignored = 0;
+  DELENT(&list, &ignored);
+  if (nearest != 0) DELENT(&nearest, &ignored);
+  *param = uv[0];
+  return *code == 0;
+}
+
+// The kernel edge's vertices (tags into verts), each with its point, its
+// tolerance and its closest point on the edge; how many were read.
+int kernel_edge_vertices(const BodyCheck &c, int entity, int verts[2]) {
+  int klass = KI_class_vertex, list = 0, count = 0, ifail = 0;
+  IDCOEN(&entity, &klass, &list, &count, &ifail);
+  int read = 0;
+  if (ifail != 0 || count < 1 || count > 2) {
+    progress_error("Edge trace error for vertices\n");
+  } else {
+    int start = 1;
+    GTTGLI(&list, &start, &count, verts, &ifail);
+    if (ifail != 0) progress_error("Vertex trace error for vertex list\n");
+    else read = count;
+    for (int k = 0; k < read; k++) {
+      int point = 0, pf = 0;
+      IDPOFV(&verts[k], &point, &pf);
+      if (pf != 0 || point == 0) {
+        progress_error("Point trace error for vertex\n");
+        continue;
+      }
+      double xyz[3] = {0, 0, 0};
+      OUTPOI(&point, xyz, &pf);
+      if (pf != 0) {
+        progress_error("Point coords read error for vertex\n");
+        continue;
+      }
+      progress_error("Vertex tag %d coords %.8f %.8f %.8f\n", verts[k], xyz[0] * c.scale,
+                     xyz[1] * c.scale, xyz[2] * c.scale);
+      double tol = 0, param = 0, dist = 0;
+      OUTLEN(&verts[k], &tol, &pf);
+      const double shown = pf == 0 ? tol * c.scale : -1.0;
+      int code = 0;
+      if (closest_on(entity, xyz, &param, &dist, &code))
+        progress_write_ents("Vert %d to PS edge at param %f distance %f set tol %f\n", verts[k], param,
+                            dist * c.scale, shown);
+      else
+        progress_error("Vert %d to PS edge error %d\n", verts[k], code);
+    }
+  }
+  if (list != 0) {
+    int ignored = 0;
+    DELENT(&list, &ignored);
+  }
+  return read;
+}
+
+// The kernel edge's fins: each one's curve, parameters, sense and ends, and
+// how far each vertex lies from that curve.
+void report_edge_fins(const BodyCheck &c, int entity, const int verts[2], int nverts) {
+  int klass = KI_class_fin, list = 0, count = 0, ifail = 0;
+  IDCOEN(&entity, &klass, &list, &count, &ifail);
+  if (ifail != 0) {
+    progress_error("Edge trace error for fins\n");
+    return;
+  }
+  std::vector<int> fins(count > 0 ? count : 0);
+  int start = 1;
+  if (count > 0) GTTGLI(&list, &start, &count, fins.data(), &ifail);
+  int ignored = 0;
+  if (list != 0) DELENT(&list, &ignored);
+  if (ifail != 0) {
+    progress_error("Fin trace error for fin list\n");
+    return;
+  }
+  for (int fin : fins) {
+    int curve = 0, type = 0, sense = 0;
+    double params[2] = {0, 0}, ends[6] = {0};
+    OUGEEF(&fin, &curve, &type, &sense, params, ends, &ifail);
+    if (ifail != 0) {
+      progress_error("Fin GE read error %d for fin tag %d\n", ifail, fin);
+      continue;
+    }
+    progress_write_ents("Fin %d params %.8f %.8f curve type %d sense %d\n", fin, params[0], params[1], type,
+                        sense);
+    progress_write_ents("  %.8f %.8f %.8f %.8f %.8f %.8f\n", ends[0] * c.scale, ends[1] * c.scale,
+                        ends[2] * c.scale, ends[3] * c.scale, ends[4] * c.scale, ends[5] * c.scale);
+    for (int k = 0; k < nverts; k++) {
+      int point = 0, pf = 0;
+      double xyz[3] = {0, 0, 0}, param = 0, dist = 0;
+      IDPOFV(&verts[k], &point, &pf);
+      if (pf == 0) OUTPOI(&point, xyz, &pf);
+      int code = pf;
+      if (pf == 0 && closest_on(curve, xyz, &param, &dist, &code))
+        progress_write_ents("Vert %d to PS fin curve %d distance %f param %f\n", verts[k], curve,
+                            dist * c.scale, param);
+      else
+        progress_error("Vert %d to PS fin curve %d error %d\n", verts[k], curve, code);
+    }
+  }
+}
+
 void report_vertex_off_curve(const BodyCheck &c, int entity) {
   progress_error("Vertex not on curve - edge tag %d\n", entity);
   int eid = c.edge_of(entity);
@@ -179,40 +290,8 @@ void report_vertex_off_curve(const BodyCheck &c, int entity) {
     if (get_gco_curve_extents(c.entries, e->curvid, &t0, &t1) == 0)
       progress_write_ents("curve extents %.9f %.9f\n", t0, t1);
   }
-  // The kernel's side: the edge's vertices with their tolerances.
-  int klass = KI_class_vertex, list = 0, count = 0, ifail = 0;
-  IDCOEN(&entity, &klass, &list, &count, &ifail);
-  int verts[2] = {0, 0};
-  if (ifail != 0 || count < 1 || count > 2) {
-    progress_error("Edge trace error for vertices\n");
-  } else {
-    int start = 1;
-    GTTGLI(&list, &start, &count, verts, &ifail);
-    if (ifail != 0) progress_error("Vertex trace error for vertex list\n");
-    for (int k = 0; k < count && ifail == 0; k++) {
-      int point = 0, pf = 0;
-      IDPOFV(&verts[k], &point, &pf);
-      if (pf != 0 || point == 0) {
-        progress_error("Point trace error for vertex\n");
-        continue;
-      }
-      double xyz[3] = {0, 0, 0};
-      OUTPOI(&point, xyz, &pf);
-      if (pf != 0) {
-        progress_error("Point coords read error for vertex\n");
-        continue;
-      }
-      progress_error("Vertex tag %d coords %.8f %.8f %.8f\n", verts[k], xyz[0] * c.scale,
-                     xyz[1] * c.scale, xyz[2] * c.scale);
-      double tol = 0;
-      OUTLEN(&verts[k], &tol, &pf);
-      progress_write_ents("Vert %d set tol %f\n", verts[k], pf == 0 ? tol * c.scale : -1.0);
-    }
-  }
-  if (list != 0) {
-    int ignored = 0;
-    DELENT(&list, &ignored);
-  }
+  int verts[2] = {0, 0}, count = kernel_edge_vertices(c, entity, verts);
+  report_edge_fins(c, entity, verts, count);
 }
 
 void report_vertices_touch(const BodyCheck &c, int entity) {
@@ -223,6 +302,8 @@ void report_vertices_touch(const BodyCheck &c, int entity) {
   progress_error("  gco edge id %d ", eid);
   progress_error(": gco curve id %d ", e->curvid);
   progress_error(" vertex ids %d %d\n", e->vertid[0], e->vertid[1]);
+  int verts[2] = {0, 0};
+  kernel_edge_vertices(c, entity, verts);
   for (int k = 0; k < 2; k++) {
     const vertex *v = check_record<vertex>(c.entries, e->vertid[k], VERTEX);
     if (v == nullptr) continue;

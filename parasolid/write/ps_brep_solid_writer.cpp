@@ -5,6 +5,7 @@
 #include "brep/check/planar_psurfaces.h"
 #include "brep/check/pole_vertices.h"
 #include "brep/check/solid_check.h"
+#include "brep/facets/solid_topology_check.h"
 #include "brep/prep/brep_prep_pending.h"
 #include "brep/prep/face_separation.h"
 #include "brep/prep/log_capture.h"
@@ -292,7 +293,15 @@ int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, in
   int nfailed_before = *nfailed;
   bool grouped = solid_has_grouped_faces(entries, gco_id) == 1;
   int is_brep = writer_type(entries, gco_id) == BREPSOL;
+  if (g_run_log.progress_debug_enabled) {
+    progress_debug("INFO : Eval brep topology (before adjacent face merge)\n");
+    check_solid_topology(entries, gco_id);
+  }
   merge_adjacent_faces(entries, gco_id);
+  if (g_run_log.progress_debug_enabled) {
+    progress_debug("INFO : Eval brep topology (after adjacent face merge)\n");
+    check_solid_topology(entries, gco_id);
+  }
 
   gco_data *sep = nullptr;
   int nsep = 0;

@@ -15,6 +15,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "parasolid/write/ps_edge_vertex_tolerances.h"
+#include "parasolid/write/ps_two_edge_face.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,8 +107,8 @@ const brep *sht_solid(gco_data *entries, int id) {
 
 // Examines the edge at `index` of the face and deletes it when it is short
 // enough. 1 when deleted, 0 when kept, -1 when the deletion failed.
-int sht_examine(gco_data *entries, int num_ents, const face *f, int domain, int position,
-                int index, int eid, double factor) {
+int sht_examine(gco_data *entries, int num_ents, int solid_id, const face *f, int domain,
+                int position, int index, int eid, double factor) {
   const edge *e = static_cast<const edge *>(entries[eid].entity);
   const vertex *v0 = sht_vertex(entries, e->vertid[0]), *v1 = sht_vertex(entries, e->vertid[1]);
   if (v0 == nullptr || v1 == nullptr) return 0;
@@ -132,11 +133,18 @@ int sht_examine(gco_data *entries, int num_ents, const face *f, int domain, int 
   int drop = e->vertid[0];
   if (v0->ncurves != 2 && (v1->ncurves == 2 || B >= D)) drop = e->vertid[1];
   int keep = drop == e->vertid[0] ? e->vertid[1] : e->vertid[0];
+  const int faces[2] = {e->nface > 0 ? e->faceid[0] : -1, e->nface > 1 ? e->faceid[1] : -1};
   if (delete_edge_topology(entries, num_ents, eid, drop) != 0) {
     progress_error("Error in deletion of short edge %d\n", eid);
     return -1;
   }
   sht_settle_vertex(entries, num_ents, keep, F);
+  // A face left with one loop of two edges may be a sliver between them.
+  for (int fid : faces) {
+    if (sht_type(entries, fid) != FACE) continue;
+    const face *left = static_cast<const face *>(entries[fid].entity);
+    if (left->ndom == 1 && left->nedges[0] == 2) fix_two_edge_face(entries, num_ents, solid_id, fid, factor);
+  }
   return 1;
 }
 
@@ -196,7 +204,7 @@ int remove_short_edges_tolerant(gco_data *entries, int num_ents, int solid_id, d
           const int at = start + i, eid = fc->edgeptr[at];
           if (eid <= 0 || sht_type(entries, eid) != EDGE || entries[eid].he_id < 0) continue;
           if (fc->direction[at] * fc->dirn <= 0 || refused.count(eid)) continue;
-          int r = sht_examine(entries, num_ents, fc, d, i, at, eid, f);
+          int r = sht_examine(entries, num_ents, solid_id, fc, d, i, at, eid, f);
           if (r < 0) refused.insert(eid);
           deleted = r > 0;
         }

@@ -26,7 +26,8 @@ int is_removable_short_edge(gco_data *entries, const face *f, int domain, int po
 // curve bulges but whose vertices project together within those
 // tolerances. The two-edge vertex goes (else the one of the larger
 // tolerance); the kept vertex is brought onto its edges and its VERTEX_TOL
-// set to 1.1 x its largest distance to them. A failed deletion gives
+// set to 1.1 x its largest distance to them; a face left with one loop of
+// two edges goes to fix_two_edge_face. A failed deletion gives
 // "Error in deletion of short edge %d" and the walk goes on. 0, or -1 when
 // the deletions removed the solid itself (or the id is no solid).
 int remove_short_edges_tolerant(gco_data *entries, int num_ents, int solid_id, double factor);

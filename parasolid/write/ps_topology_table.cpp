@@ -82,8 +82,9 @@ void print_table(const Table &t) {
   }
 }
 
-// The table of the solid; -1 after its message when it cannot be made.
-int fill_table(gco_data *entries, int solid_id, const brep *s, Table &t) {
+// The table of the solid; -1 after its message when it cannot be made (a
+// loop without children fails without one when `quiet`).
+int fill_table(gco_data *entries, int solid_id, const brep *s, bool quiet, Table &t) {
   t.S = s->nshells > 0 ? s->nshells : 0;
   std::vector<face *> faces;
   std::vector<int> face_ids;
@@ -152,6 +153,7 @@ int fill_table(gco_data *entries, int solid_id, const brep *s, Table &t) {
         lr.has_children = !lr.children.empty();
       }
       if (!lr.has_children) {
+        if (quiet) return -1;
         int fid = face_ids[k];
         progress_error("Face %d heid %d has no edges !\n", fid, entries[fid].he_id);
         return -1;
@@ -204,17 +206,15 @@ void delete_lists(std::vector<int> &lists) {
 
 } // namespace
 
-int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_ids,
-                      int **vertex_ids, int *nfaces, int *nloops, int *nedges, int *nverts) {
-  *tags = *edge_ids = *vertex_ids = nullptr;
-  *nfaces = *nloops = *nedges = *nverts = 0;
+int make_ps_topology(gco_data *entries, int solid_id, int kind, int quiet, ps_topology *out) {
+  *out = ps_topology{};
   const brep *s = table_solid(entries, solid_id);
   if (s == nullptr) {
     progress_error("Error - entity %d is not a B-rep solid\n", solid_id);
     return -1;
   }
   Table t;
-  if (fill_table(entries, solid_id, s, t) != 0) return -1;
+  if (fill_table(entries, solid_id, s, quiet != 0, t) != 0) return -1;
 
   const int N = static_cast<int>(t.rows.size());
   std::vector<int> classes(N), ids(N), child_tags(N, 0), made;
@@ -241,7 +241,7 @@ int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_id
   }
 
   const int last_edge = 1 + t.S + t.F + t.L + static_cast<int>(t.edges.size());
-  int kind = KI_crtoby_solid, tag_list = 0, state = 0, failing = 0, ifail = 0;
+  int tag_list = 0, state = 0, failing = 0, ifail = 0;
   CRTOBY(&kind, &class_list, &id_list, &child_list, &tag_list, &state, &failing, &ifail);
   made.push_back(tag_list);
   if (ifail != 0 || state != KI_crtoby_ok) {
@@ -250,16 +250,43 @@ int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_id
     delete_lists(made);
     return -1;
   }
-  std::vector<int> out(N, 0);
+  out->tags.assign(N, 0);
   int start = 1;
-  GTTGLI(&tag_list, &start, &N, out.data(), &ifail);
+  GTTGLI(&tag_list, &start, &N, out->tags.data(), &ifail);
   delete_lists(made);
   if (ifail != 0) {
     progress_error("Error %d in reading list of topology tags\n", ifail);
+    out->tags.clear();
     return -1;
   }
-  size_t E = t.edges.size(), V = t.vertices.size();
-  *tags = static_cast<int *>(std::malloc(sizeof(int) * N));
+  out->edge_ids = std::move(t.edges);
+  out->vertex_ids = std::move(t.vertices);
+  out->nshells = t.S;
+  out->nfaces = t.F;
+  out->nloops = t.L;
+  return 0;
+}
+
+int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_ids,
+                      int **vertex_ids, int *nfaces, int *nloops, int *nedges, int *nverts) {
+  *tags = *edge_ids = *vertex_ids = nullptr;
+  *nfaces = *nloops = *nedges = *nverts = 0;
+  ps_topology t;
+  if (make_ps_topology(entries, solid_id, KI_crtoby_solid, 0, &t) != 0) return -1;
+  if (copy_ps_topology(t, tags, edge_ids, vertex_ids) != 0) {
+    progress_error("Error - no memory for the topology of solid %d\n", solid_id);
+    return -1;
+  }
+  *nfaces = t.nfaces;
+  *nloops = t.nloops;
+  *nedges = static_cast<int>(t.edge_ids.size());
+  *nverts = static_cast<int>(t.vertex_ids.size());
+  return 0;
+}
+
+int copy_ps_topology(const ps_topology &t, int **tags, int **edge_ids, int **vertex_ids) {
+  size_t N = t.tags.size(), E = t.edge_ids.size(), V = t.vertex_ids.size();
+  *tags = static_cast<int *>(std::malloc(sizeof(int) * (N > 0 ? N : 1)));
   *edge_ids = static_cast<int *>(std::malloc(sizeof(int) * (E > 0 ? E : 1)));
   *vertex_ids = static_cast<int *>(std::malloc(sizeof(int) * (V > 0 ? V : 1)));
   if (*tags == nullptr || *edge_ids == nullptr || *vertex_ids == nullptr) {
@@ -267,16 +294,11 @@ int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_id
     std::free(*edge_ids);
     std::free(*vertex_ids);
     *tags = *edge_ids = *vertex_ids = nullptr;
-    progress_error("Error - no memory for the topology of solid %d\n", solid_id);
     return -1;
   }
-  std::memcpy(*tags, out.data(), sizeof(int) * N);
-  if (E > 0) std::memcpy(*edge_ids, t.edges.data(), sizeof(int) * E);
-  if (V > 0) std::memcpy(*vertex_ids, t.vertices.data(), sizeof(int) * V);
-  *nfaces = t.F;
-  *nloops = t.L;
-  *nedges = static_cast<int>(E);
-  *nverts = static_cast<int>(V);
+  if (N > 0) std::memcpy(*tags, t.tags.data(), sizeof(int) * N);
+  if (E > 0) std::memcpy(*edge_ids, t.edge_ids.data(), sizeof(int) * E);
+  if (V > 0) std::memcpy(*vertex_ids, t.vertex_ids.data(), sizeof(int) * V);
   return 0;
 }
 

@@ -4,7 +4,26 @@
 #ifndef QX_PARASOLID_WRITE_PS_TOPOLOGY_TABLE_H
 #define QX_PARASOLID_WRITE_PS_TOPOLOGY_TABLE_H
 
+#include <vector>
+
 struct gco_data;
+
+// A table laid down in the kernel: one tag per identifier (index =
+// identifier - 1), the store ids of its edges and vertices in identifier
+// order, and the numbers of shells, faces and loops.
+struct ps_topology {
+  std::vector<int> tags, edge_ids, vertex_ids;
+  int nshells = 0, nfaces = 0, nloops = 0;
+};
+
+// The table of the solid made by CRTOBY as a body of the kind given
+// (solid 15201, sheet 15202). A loop without children fails with its
+// message, or silently when `quiet`. 0, or -1 after the explanation of a
+// refusal (out is then empty). Every kernel list made is deleted again.
+int make_ps_topology(gco_data *entries, int solid_id, int kind, int quiet, ps_topology *out);
+// The table's three arrays as new blocks the caller frees with free(); -1
+// without memory (all null).
+int copy_ps_topology(const ps_topology &t, int **tags, int **edge_ids, int **vertex_ids);
 
 // Identifiers: 1 the body, then the shells, the faces (shell order), the
 // loops (face and domain order), the edges (order of first use) and the

@@ -72,7 +72,17 @@ void OUGEEF(const int *entity, int *curve, int *type, int *sense, double paramet
     Body *b = nullptr;
     Edge *e = nullptr;
     int index = 0;
-    int code = find_edge("OUGEEF", entity, &b, &e, &index);
+    // A fin answers its edge's geometry the way the fin runs.
+    int edge_tag = entity != nullptr ? *entity : 0, fin_sense = 1;
+    const TagEntry *given = entity != nullptr ? live(*entity) : nullptr;
+    if (given != nullptr && given->cls == KI_class_fin) {
+      Body &owner = session().bodies.at(given->body);
+      const Fin &fin = owner.fins.at(given->index);
+      if (fin.edge < 0) return fail(KI_missing_geom, "OUGEEF: fin %d has no edge", *entity);
+      edge_tag = owner.edges.at(fin.edge).tag;
+      fin_sense = fin.sense;
+    }
+    int code = find_edge("OUGEEF", entity != nullptr ? &edge_tag : nullptr, &b, &e, &index);
     if (code != 0) return code;
     if (!curve || !type || !sense || !parameters || !ends)
       return fail(KI_bad_parameter, "OUGEEF: an argument is missing");
@@ -83,10 +93,14 @@ void OUGEEF(const int *entity, int *curve, int *type, int *sense, double paramet
     Handle(Geom_Curve) c = curve_of(e->curve);
     gp_Pnt a = point_of(p0), z = point_of(p1);
     double t[2];
+    bool along = e->sense != 0;
+    if (fin_sense < 0) {
+      along = !along;
+      std::swap(a, z);
+    }
     if (!parameter_on(c, a, &t[0]) || !parameter_on(c, z, &t[1]))
       return fail(KI_bad_geom_topol, "OUGEEF: the vertices of edge %d have no foot on its curve",
-                  *entity);
-    bool along = e->sense != 0;
+                  edge_tag);
     if (c->IsPeriodic()) {
       double period = c->Period(), slack = 1e-12 * period;
       if (along)

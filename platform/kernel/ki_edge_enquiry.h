@@ -24,7 +24,10 @@ void IDCOFE(const int *edge, int *curve, int *ifail);
 // runs along the curve, 0 against it), the curve's parameters at the edge's
 // start and at its end (the end past the start along the edge's way; a
 // ring edge spans one period), and the start and end points (the vertices'
-// points). An edge without curve answers KI_missing_geom.
+// points). A fin answers its edge's geometry as the fin runs: the sense
+// turned and the ends swapped for a fin against its edge (the check report
+// of a vertex off its curve reads both fins). An edge without curve
+// answers KI_missing_geom.
 void OUGEEF(const int *entity, int *curve, int *type, int *sense, double parameters[2],
             double ends[6], int *ifail);
 // An edge as a B-curve running from its start vertex to its end vertex, in

@@ -57,18 +57,37 @@ double sp_deviation(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
   return worst;
 }
 
+// A B-spline whose parameters run linearly over another range than the
+// curve's, its knots moved onto the curve's range.
+Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) &b, double f, double l) {
+  if (b.IsNull()) return b;
+  TColStd_Array1OfReal knots(1, b->NbKnots());
+  b->Knots(knots);
+  double a = knots(knots.Lower()), z = knots(knots.Upper());
+  if (!(z > a)) return Handle(Geom2d_BSplineCurve)();
+  for (int i = knots.Lower(); i <= knots.Upper(); i++) knots(i) = f + (l - f) * (knots(i) - a) / (z - a);
+  knots(knots.Lower()) = f;
+  knots(knots.Upper()) = l;
+  b->SetKnots(knots);
+  return b;
+}
+
 // The SP-curve as a B-spline on the curve's own parameters: converted when
-// that keeps them, else fitted through points of the projection.
+// that keeps them (a conic in its polynomial form, whose parameter runs
+// with its angle), else fitted through points of the projection.
 Handle(Geom2d_BSplineCurve) spline_on_parameters(const Handle(Geom2d_Curve) &uv,
                                                  const Handle(Geom_Curve) &c,
                                                  const Handle(Geom_Surface) &s, double f,
                                                  double l, double tolerance) {
-  Handle(Geom2d_BSplineCurve) converted =
-      Geom2dConvert::CurveToBSplineCurve(new Geom2d_TrimmedCurve(uv, f, l));
+  Handle(Geom2d_TrimmedCurve) piece = new Geom2d_TrimmedCurve(uv, f, l);
+  Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
   if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
       std::fabs(converted->LastParameter() - l) < 1e-12 * (1 + std::fabs(l)) &&
       sp_deviation(c, converted, s, f, l) <= tolerance)
     return converted;
+  Handle(Geom2d_BSplineCurve) polynomial =
+      on_range(Geom2dConvert::CurveToBSplineCurve(piece, Convert_Polynomial), f, l);
+  if (!polynomial.IsNull() && sp_deviation(c, polynomial, s, f, l) <= tolerance) return polynomial;
   const int n = 4 * SAMPLES;
   TColgp_Array1OfPnt2d points(1, n + 1);
   TColStd_Array1OfReal parameters(1, n + 1);
@@ -79,8 +98,8 @@ Handle(Geom2d_BSplineCurve) spline_on_parameters(const Handle(Geom2d_Curve) &uv,
   }
   Geom2dAPI_PointsToBSpline fit(points, parameters, 3, 8, GeomAbs_C2, 1e-3 * tolerance);
   if (!fit.IsDone()) return Handle(Geom2d_BSplineCurve)();
-  Handle(Geom2d_BSplineCurve) fitted = fit.Curve();
-  if (sp_deviation(c, fitted, s, f, l) > tolerance) return Handle(Geom2d_BSplineCurve)();
+  Handle(Geom2d_BSplineCurve) fitted = on_range(fit.Curve(), f, l);
+  if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance) return Handle(Geom2d_BSplineCurve)();
   return fitted;
 }
 

@@ -171,6 +171,12 @@ int nearest_of(int tag, const gp_Pnt &p, Nearest *best) {
     const BodyShape *bs = nullptr;
     BuildFault fault;
     code = body_shape("CLPTEN", *b, &bs, &fault);
+    // An edge of a body whose geometry is not all there yet is measured
+    // on its own curve.
+    if (code != 0 && e->cls == KI_class_edge && b->edges.at(e->index).curve != 0) {
+      nearest_on_curve(curve_of(b->edges[e->index].curve), p, tag, best);
+      return 0;
+    }
     if (code != 0) return code;
     TopoDS_Shape of = bs->shape;
     if (e->cls == KI_class_face) of = bs->faces.at(e->index);

@@ -8,12 +8,14 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/ki_session.h"
 #include "tests/geometry/test_store.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 struct PsTestStore : GeoTestStore {
   gco_data *entries() { return e(); }
@@ -37,6 +39,23 @@ protected:
   }
   translator_option_state saved_options;
 };
+
+// Interface parameters 12 and 10 as the kernel holds them.
+inline std::pair<int, int> ps_interface_parameters() {
+  int p12 = 12, p10 = 10, v12 = 0, v10 = 0, ifail = 0;
+  double r = 0;
+  OUINTP(&p12, &v12, &r, &ifail);
+  OUINTP(&p10, &v10, &r, &ifail);
+  return {v12, v10};
+}
+
+// Sets interface parameters 12 and 10 (so that a test sees them put back).
+inline void ps_set_interface_parameters(int v12, int v10) {
+  int p12 = 12, p10 = 10, ifail = 0;
+  double r = 0;
+  SEINTP(&p12, &v12, &r, &ifail);
+  SEINTP(&p10, &v10, &r, &ifail);
+}
 
 // How often the journal holds a call of the routine.
 inline int ps_journal_calls(const char *name) {

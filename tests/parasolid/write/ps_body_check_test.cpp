@@ -37,6 +37,12 @@ double body_check_volume(int body) {
   return volume;
 }
 
+size_t count_of(const std::string &text, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
 class PsBodyCheckTest : public PsKernelTest {
 protected:
   void SetUp() override {
@@ -149,8 +155,19 @@ TEST_F(PsBodyCheckTest, FaceFaultsNameTheStoreFaceAndItsVertices) {
   int face_tag = b.tags[2 + 3];
   int face_id = static_cast<brep *>(b.store.gco_data[b.solid].entity)->faceid[3];
   const face *f = static_cast<const face *>(b.store.gco_data[face_id].entity);
+  // The edge under the 13818 fault gets its line and its vertices' points.
+  const int edge_tag = b.tags[2 + 12], first_vertex = 2 + b.nf + b.nl + b.ne;
+  const edge *se = static_cast<const edge *>(b.store.gco_data[b.edges[0]].entity);
+  kt::P3 ends[2];
+  for (int k = 0; k < 2; k++) {
+    const double *o = static_cast<const vertex *>(b.store.gco_data[se->vertid[k]].entity)->org;
+    ends[k] = {o[0] / 1000, o[1] / 1000, o[2] / 1000};
+    for (int v = 0; v < b.nv; v++)
+      if (b.verts[v] == se->vertid[k]) kt::attach(b.tags[first_vertex + v], kt::point(ends[k]), 1);
+  }
+  kt::attach(edge_tag, kt::line(ends[0], ends[1]), 1);
   PsLogCapture log;
-  EXPECT_EQ(0, b.check(CheckFaults({13822, 13823, 13818, 13777}, {face_tag, face_tag, b.tags[2 + 12], 0})));
+  EXPECT_EQ(0, b.check(CheckFaults({13822, 13823, 13818, 13777}, {face_tag, face_tag, edge_tag, 0})));
   std::string text = log.text();
   EXPECT_NE(std::string::npos, text.find("Vertex not on surface - face 3 id " + std::to_string(face_id) +
                                          " surface " + std::to_string(f->surfid) + "\n"))
@@ -159,8 +176,17 @@ TEST_F(PsBodyCheckTest, FaceFaultsNameTheStoreFaceAndItsVertices) {
   EXPECT_NE(std::string::npos, text.find(" err 0.0000000000\n")) << text;
   EXPECT_NE(std::string::npos, text.find("Edge not on surface - face 3 id ")) << text;
   EXPECT_NE(std::string::npos, text.find("  set tol ")) << text;
-  EXPECT_NE(std::string::npos, text.find("Vertex not on curve - edge tag " + std::to_string(b.tags[2 + 12]))) << text;
+  EXPECT_NE(std::string::npos, text.find("Vertex not on curve - edge tag " + std::to_string(edge_tag))) << text;
   EXPECT_NE(std::string::npos, text.find("    gco edge id " + std::to_string(b.edges[0]))) << text;
+  // The kernel edge's vertices lie on it, and on the curves of both fins,
+  // which run the edge's two ways.
+  EXPECT_EQ(2u, count_of(text, " to PS edge at param ")) << text;
+  EXPECT_NE(std::string::npos, text.find("distance 0.000000 set tol ")) << text;
+  EXPECT_EQ(2u, count_of(text, "curve type 3001 sense 1\n") + count_of(text, "curve type 3001 sense 0\n")) << text;
+  EXPECT_EQ(1u, count_of(text, "curve type 3001 sense 1\n")) << text;
+  EXPECT_EQ(4u, count_of(text, " distance 0.000000 param ")) << text;
+  EXPECT_EQ(std::string::npos, text.find("trace error")) << text;
+  EXPECT_EQ(std::string::npos, text.find("read error")) << text;
   EXPECT_NE(std::string::npos, text.find("CHCKEN error 13777 \n")) << text;
   // A face the body does not hold prints only the heading of its kind.
   PsLogCapture other;

@@ -17,7 +17,12 @@
 #include "platform/kernel/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_fixtures.h"
+#include "tests/support/brep_solid_fixtures.h"
+#include "tests/apps/run_program.h"
+#include "platform/kernel/kernel_transmit.h"
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,6 +157,70 @@ TEST_F(BrepSolidWriterTest, TagsBeyondTheRoomAreRefused) {
   EXPECT_NE(std::string::npos, log.text().find("no room for body tag")) << log.text();
   // Not a solid.
   EXPECT_EQ(-1, put_brep_solid_ps(box.store.gco_data, 1, tags.data(), 16, &ntags, &bodies, &failed));
+}
+
+
+// Solids with arcs on planes and cylinder faces: one checked solid each,
+// with the closed-form volume and area (millimetres in the store, metres in
+// the kernel).
+struct CurvedSolidCase {
+  const char *name;
+  int faces;
+  double volume, area; // mm3, mm2
+};
+
+TEST_F(BrepSolidWriterTest, CylinderAndBlockWithAHoleBecomeOneCheckedSolidEach) {
+  const double pi = 4 * std::atan(1.0);
+  const CurvedSolidCase cases[] = {
+      {"cylinder", 4, 250 * pi, 150 * pi},
+      {"block_hole", 8, 4000 - 160 * pi, 1600 + 48 * pi},
+  };
+  for (const CurvedSolidCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    gco_block store{};
+    init_gco_block(&store, 1);
+    int solid = make_brep_solid_fixture(c.name, &store);
+    ASSERT_EQ(0, solid);
+    PsLogCapture log;
+    ntags = bodies = failed = 0;
+    ASSERT_EQ(0, put_brep_solid_ps(store.gco_data, solid, tags.data(), 16, &ntags, &bodies, &failed))
+        << log.text();
+    ASSERT_EQ(1, ntags) << log.text();
+    EXPECT_EQ(c.faces, bodies);
+    EXPECT_EQ(0, failed) << log.text();
+    int type = 0, ifail = 0;
+    ENBYTY(&tags[0], &type, &ifail);
+    EXPECT_EQ(KI_body_solid, type);
+    double density = 1, accuracy = 1, area = 0, volume = 0;
+    int selector = 14002, lists[5] = {0}, start = 1, one = 1;
+    MASSPR(&tags[0], &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3],
+           &lists[4], &ifail);
+    GTRLLI(&lists[0], &start, &one, &area, &ifail);
+    GTRLLI(&lists[1], &start, &one, &volume, &ifail);
+    EXPECT_NEAR(c.volume * 1e-9, volume, c.volume * 1e-9 * 1e-6);
+    EXPECT_NEAR(c.area * 1e-6, area, c.area * 1e-6 * 1e-6);
+    int n_options = 0, tokens = 0, entities = 0, positions = 0, n_faults = 0;
+    CHCKEN(&tags[0], &n_options, nullptr, &tokens, &entities, &positions, &n_faults, &ifail);
+    EXPECT_EQ(0, ifail);
+    EXPECT_EQ(0, n_faults);
+    free_gco_block(&store);
+    // Filed and listed as a user would see it.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::current_path() / (std::string("ps_brep_writer_tmp_") + c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);
+    std::string file = (dir / "solid.xmt_txt").string();
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &tags[0]));
+    fs::permissions(file, fs::perms::all);
+    program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"solid.xmt_txt"}, dir.string());
+    EXPECT_EQ(0, k.exit_code) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("solid.xmt_txt: 1 body\n")) << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("body 1: solid, 1 shells, " + std::to_string(c.faces) + " faces"))
+        << k.output;
+    EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
+    fs::remove_all(dir);
+  }
 }
 
 } // namespace

@@ -70,6 +70,27 @@ TEST_F(EdgeEnquiry, EdgeGeometryMeetsItsVerticesOnABoxAndACylinder) {
         EXPECT_NEAR(start[i], at_start[i], 1e-12);
         EXPECT_NEAR(end[i], at_end[i], 1e-12);
       }
+      // Its fins: one runs the edge's way, the other against it, with the
+      // ends swapped; both on the edge's curve.
+      int along = 0, against = 0;
+      for (int fin : connected_of(e, KI_class_fin)) {
+        int fc = 0, ft = 0, fs = 0;
+        double fp[2], fe[6];
+        OUGEEF(&fin, &fc, &ft, &fs, fp, fe, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        EXPECT_EQ(curve, fc);
+        bool same = fs == sense;
+        (same ? along : against)++;
+        for (int i = 0; i < 3; i++) {
+          EXPECT_EQ(same ? start[i] : end[i], fe[i]);
+          EXPECT_EQ(same ? end[i] : start[i], fe[3 + i]);
+        }
+        P3 fin_start{};
+        ENPOPC(&fc, &fp[0], fin_start.data(), &ifail);
+        for (int i = 0; i < 3; i++) EXPECT_NEAR(fe[i], fin_start[i], 1e-12);
+      }
+      EXPECT_EQ(1, along);
+      EXPECT_EQ(1, against);
     }
   }
   // Identifiers are apart from tags and unique in the body.

@@ -186,6 +186,45 @@ TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance) {
   EXPECT_EQ(KI_bad_tolerance, ifail);
 }
 
+// Arcs and whole circles on a plane: the SP-curve follows the circle at its
+// own parameters, and a disc and a plate with a round hole are faces.
+TEST_F(Faces, SpCurvesOfArcsOnAPlaneMakeDiscsAndHoles) {
+  const double tolerance = 1e-5, r = 0.01;
+  for (double t1 : {M_PI / 2, M_PI, 2 * M_PI}) {
+    SCOPED_TRACE(t1);
+    int surface = plane({0, 0, 0.003}, {0, 0, 1});
+    int c = faces_trim(circle({0.001, 0.002, 0.003}, {0, 0, 1}, r), 0, t1);
+    int zero = 0, one = 1, count = 0, list = 0, ifail = 0;
+    CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    int sp = list_ints(list).at(0);
+    double range[2];
+    ENCUPA(&sp, range, &ifail);
+    EXPECT_NEAR(0, range[0], 1e-12);
+    EXPECT_NEAR(t1, range[1], 1e-12);
+    for (int i = 0; i <= 10; i++) {
+      double t = t1 * i / 10, on_sp[3], on_circle[3];
+      ENPOPC(&sp, &t, on_sp, &ifail);
+      ENPOPC(&c, &t, on_circle, &ifail);
+      EXPECT_LE(std::hypot(on_sp[0] - on_circle[0], on_sp[1] - on_circle[1], on_sp[2] - on_circle[2]),
+                tolerance);
+    }
+  }
+  int surface = plane({0, 0, 0}, {0, 0, 1});
+  std::vector<int> disc = faces_sp_curves(surface, faces_trim(circle({0, 0, 0}, {0, 0, 1}, r), 0, 2 * M_PI));
+  FaceMade m = faces_sheet(surface, {disc});
+  ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+  EXPECT_TRUE(check(m.body).empty());
+  EXPECT_NEAR(M_PI * r * r, mass(m.body).amount, 1e-9 * M_PI * r * r);
+  surface = plane({0, 0, 0}, {0, 0, 1});
+  std::vector<int> outer = faces_polygon(surface, {{-0.02, -0.02, 0}, {0.02, -0.02, 0}, {0.02, 0.02, 0}, {-0.02, 0.02, 0}});
+  std::vector<int> hole = faces_sp_curves(surface, faces_trim(circle({0, 0, 0}, {0, 0, -1}, r), 0, 2 * M_PI));
+  m = faces_sheet(surface, {outer, hole});
+  ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+  EXPECT_TRUE(check(m.body).empty());
+  EXPECT_NEAR(0.0016 - M_PI * r * r, mass(m.body).amount, 1e-9 * 0.0016);
+}
+
 struct StateCase {
   const char *name;
   double gap;     // the last corner moved off its place
