@@ -48,3 +48,7 @@ int fit_face_edges_to_knot_lines(gco_data *, int face_id, double) {
 int refix_edges_on_surfaces(gco_data *, int face_id, double) {
   return prep_not_built("refix of edges on surfaces (refix_edges_on_surfaces)", face_id);
 }
+
+int fix_brep_solid(gco_block *, int solid_id, int, double, double) {
+  return prep_not_built("solid fixer (fix_brep_solid)", solid_id);
+}

@@ -25,5 +25,9 @@ int trim_bow_tie_surfaces(gco_data *entries, int solid_id);
 int fit_face_edges_to_knot_lines(gco_data *entries, int face_id, double tolerance);
 // A face's edges fixed again as curves on its surface.
 int refix_edges_on_surfaces(gco_data *entries, int face_id, double tolerance);
+// The solid fixer: degenerate edges and faces and small gaps of a B-rep or
+// open solid mended in place (flag unused). -1 when the entry is not such a
+// solid, else 0 or not.
+int fix_brep_solid(gco_block *block, int solid_id, int flag, double tolerance, double second_tolerance);
 
 #endif

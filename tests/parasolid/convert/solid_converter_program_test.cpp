@@ -1,0 +1,380 @@
+// solidconv361 run as the NX writer runs it: a dump of the sample solids
+// in, a transmit file and a progress file whose summary is read back at its
+// fixed character positions, and the exit codes of each way a run ends.
+#include "parasolid/convert/solid_converter.h"
+
+#include "frame/log/translator_options.h"
+#include "gco/dump/dump_file.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel/ki_attributes.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
+#include "tests/apps/run_program.h"
+#include "tests/parasolid/convert/converter_sample_store.h"
+#include "tests/support/brep_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double kConvPi = 3.14159265358979323846;
+
+std::vector<std::string> conv_lines(const std::string &text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+int conv_int_at(const std::string &line, size_t at) {
+  return line.size() > at ? std::atoi(line.c_str() + at) : -1;
+}
+
+// The summary as the NX writer reads it: solids, successes, failures, and
+// for failures the successful and failed faces (-1 where not found).
+struct conv_summary {
+  int solids = -1, successes = -1, failures = -1, ok_faces = -1, failed_faces = -1;
+};
+
+conv_summary read_conv_summary(const std::string &text) {
+  conv_summary s;
+  std::vector<std::string> l = conv_lines(text);
+  for (size_t i = 0; i < l.size(); i++) {
+    if (l[i].find("Solid Processing Summary") != std::string::npos && i + 4 < l.size()) {
+      s.solids = conv_int_at(l[i + 4], 1);
+      s.successes = conv_int_at(l[i + 4], 16);
+      s.failures = conv_int_at(l[i + 4], 35);
+      if (s.failures > 0 && i + 8 < l.size()) {
+        s.ok_faces = conv_int_at(l[i + 8], 16);
+        s.failed_faces = conv_int_at(l[i + 8], 35);
+      }
+      break;
+    }
+    if (l[i].find("Solid_Processing_Summary") != std::string::npos && i + 3 < l.size()) {
+      s.solids = conv_int_at(l[i + 1], 53);
+      s.successes = conv_int_at(l[i + 2], 54);
+      s.failures = conv_int_at(l[i + 3], 50);
+      if (s.failures > 0 && i + 6 < l.size() && l[i + 4].find("Solid_Processing_Failure") != std::string::npos) {
+        s.ok_faces = conv_int_at(l[i + 5], 51);
+        s.failed_faces = conv_int_at(l[i + 6], 53);
+      }
+      break;
+    }
+  }
+  return s;
+}
+
+int count_of(const std::string &text, const std::string &what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+// A scratch directory holding the sample dump "s.gco".
+struct ConvRun {
+  scratch_dir scratch;
+  ConvRun(const char *sample = "solids") {
+    program_run w = run_program(WRITE_GCO_DUMP_PROGRAM, {"s.gco", "binary", sample}, scratch.dir);
+    EXPECT_EQ(0, w.exit_code) << w.output;
+  }
+  program_run convert(std::vector<std::string> options, const std::string &gco = "s.gco") {
+    std::vector<std::string> args = {gco, "out", "progress_file", "out.la6"};
+    args.insert(args.end(), options.begin(), options.end());
+    return run_program(SOLIDCONV_PROGRAM, args, scratch.dir);
+  }
+  std::string progress() { return read_file(scratch.path("out.la6")); }
+  bool has_transmit() { return std::filesystem::exists(scratch.path("out.xmt_txt")); }
+};
+
+const std::vector<std::string> kDoneWhenWords = {"nocheck", "pstolmodel", "3", "psver", "361",
+                                                 "pssew", "face_edge_tol", "0.000006"};
+
+// The kernel lines of one transmit file's bodies, from kernel_list --mm.
+std::vector<std::string> conv_body_lines(const std::string &dir) {
+  program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, dir);
+  EXPECT_EQ(0, list.exit_code) << list.output;
+  std::vector<std::string> bodies;
+  for (const std::string &line : conv_lines(list.output))
+    if (line.find("body ") == 0) bodies.push_back(line);
+  return bodies;
+}
+
+double conv_value_after(const std::string &line, const std::string &word) {
+  size_t at = line.find(word);
+  return at == std::string::npos ? -1 : std::atof(line.c_str() + at + word.size());
+}
+
+TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet) {
+  ConvRun run;
+  program_run r = run.convert(kDoneWhenWords);
+  std::string progress = run.progress();
+  conv_summary s = read_conv_summary(progress);
+  EXPECT_EQ(3, s.solids) << progress;
+  EXPECT_NE(std::string::npos, progress.find("ParaSolids file created"));
+  std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
+  ASSERT_EQ(3u, bodies.size());
+  for (const std::string &line : bodies) EXPECT_NE(std::string::npos, line.find("check valid")) << line;
+  // The box, 2 x 3 x 4.
+  EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
+  EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];
+  EXPECT_NEAR(52, conv_value_after(bodies[0], " area "), 52e-6) << bodies[0];
+  // The open unit box without its top: a sheet of area 5.
+  EXPECT_NE(std::string::npos, bodies[2].find(": sheet,")) << bodies[2];
+  EXPECT_NEAR(5, conv_value_after(bodies[2], " area "), 5e-6) << bodies[2];
+  // The cylinder of radius 1.5 and height 2 is one solid once the kernel
+  // makes SP-curves of arcs on planes; until then its two caps fail, and the
+  // run says so: exit 1, one failed solid with 2 of its 4 faces failed.
+  if (bodies[1].find(": solid,") != std::string::npos) {
+    EXPECT_EQ(0, r.exit_code) << progress;
+    EXPECT_EQ(3, s.successes);
+    EXPECT_EQ(0, s.failures);
+    EXPECT_NEAR(4.5 * kConvPi, conv_value_after(bodies[1], "volume "), 4.5 * kConvPi * 1e-6) << bodies[1];
+    EXPECT_NEAR(10.5 * kConvPi, conv_value_after(bodies[1], " area "), 10.5 * kConvPi * 1e-6) << bodies[1];
+  } else {
+    EXPECT_EQ(1, r.exit_code) << progress;
+    EXPECT_EQ(2, s.successes);
+    EXPECT_EQ(1, s.failures);
+    EXPECT_EQ(2, s.ok_faces);
+    EXPECT_EQ(2, s.failed_faces);
+    // The two half faces sewn into the cylinder's side.
+    EXPECT_NEAR(6 * kConvPi, conv_value_after(bodies[1], " area "), 6 * kConvPi * 1e-6) << bodies[1];
+  }
+}
+
+TEST(SolidConverterProgram, PreparationAndFixerStandInsFailEachSolidButTheFileIsWritten) {
+  ConvRun run;
+  std::vector<std::string> words = kDoneWhenWords;
+  words.push_back("brep_prep");
+  words.push_back("fix_degen");
+  program_run r = run.convert(words);
+  std::string progress = run.progress();
+  EXPECT_EQ(1, r.exit_code) << progress;
+  EXPECT_EQ(3, count_of(progress, "(prepare_brep) is not built yet")) << progress;
+  EXPECT_EQ(3, count_of(progress, "(fix_brep_solid) is not built yet")) << progress;
+  conv_summary s = read_conv_summary(progress);
+  EXPECT_EQ(3, s.solids);
+  EXPECT_EQ(0, s.successes);
+  EXPECT_EQ(3, s.failures);
+  EXPECT_TRUE(run.has_transmit());
+}
+
+// The QXL/HE_ID value on a kernel entity, or -1.
+int conv_he_id_of(int entity, int definition) {
+  int attribute = 0, ifail = 0;
+  IDATEN(&entity, &definition, &attribute, &ifail);
+  if (ifail != 0 || attribute == 0) return -1;
+  int ints = 0, strings = 0, reals = 0;
+  OUTATT(&attribute, &ints, &strings, &reals, &ifail);
+  int value = -1, start = 1, one = 1;
+  if (ifail == 0 && ints != 0) GTINLI(&ints, &start, &one, &value, &ifail);
+  for (int list : {ints, strings, reals})
+    if (list != 0) DELENT(&list, &ifail);
+  return value;
+}
+
+TEST(SolidConverterProgram, AssocPutsTheStoreIdentityOnEveryFaceAndEdge) {
+  ConvRun run;
+  std::vector<std::string> words = kDoneWhenWords;
+  words.push_back("assoc");
+  program_run r = run.convert(words);
+  ASSERT_LE(r.exit_code, 1) << run.progress();
+  // The he_ids of the store's faces and edges.
+  gco_block store{};
+  init_gco_block(&store, 1);
+  ASSERT_EQ(0, make_converter_sample_store(&store));
+  std::set<int> faces, edges;
+  for (int id = 0; id < store.num_ents; id++) {
+    int type = store.gco_data[id].header ? store.gco_data[id].header->entity_type : -1;
+    if (type == FACE) faces.insert(store.gco_data[id].he_id);
+    if (type == EDGE) edges.insert(store.gco_data[id].he_id);
+  }
+  free_gco_block(&store);
+  kernel_test_reset();
+  int n = 0, *bodies = nullptr;
+  ASSERT_EQ(0, kernel_receive(run.scratch.path("out.xmt_txt").c_str(), &n, &bodies));
+  const char name[] = "QXL/HE_ID";
+  int length = 9, definition = 0, ifail = 0;
+  ENDFNM(&length, name, &definition, &ifail);
+  ASSERT_NE(0, definition);
+  int seen_faces = 0, seen_edges = 0;
+  for (int b = 0; b < n; b++)
+    for (int cls : {KI_class_face, KI_class_edge}) {
+      int list = 0, count = 0, start = 1;
+      IDCOEN(&bodies[b], &cls, &list, &count, &ifail);
+      std::vector<int> tags(count);
+      if (count > 0) GTTGLI(&list, &start, &count, tags.data(), &ifail);
+      if (list != 0) DELENT(&list, &ifail);
+      for (int t : tags) {
+        int he_id = conv_he_id_of(t, definition);
+        EXPECT_EQ(1u, (cls == KI_class_face ? faces : edges).count(he_id)) << "tag " << t << " he_id " << he_id;
+        (cls == KI_class_face ? seen_faces : seen_edges)++;
+      }
+    }
+  PK_MEMORY_free(bodies);
+  // The box's 6 faces and 12 edges, the open box's 5 and 12, and what the
+  // cylinder gave.
+  EXPECT_GE(seen_faces, 11);
+  EXPECT_GE(seen_edges, 24);
+  kernel_test_reset();
+}
+
+TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts) {
+  scratch_dir scratch;
+  gco_block store{};
+  init_gco_block(&store, 1);
+  const double corner[3] = {0, 0, 0}, lengths[3] = {2, 3, 4};
+  int solid = add_sample_box(&store, corner, lengths, false);
+  ASSERT_GE(solid, 0);
+  // The first face's plane moved 0.5 mm off its edges.
+  plane *pl = static_cast<plane *>(store.gco_data[solid + 1].entity);
+  for (int k = 0; k < 3; k++) pl->org[k] += 0.5 * (k == 0 ? pl->a : k == 1 ? pl->b : pl->c);
+  pl->d -= 0.5;
+  translator_options.quiet = 1;
+  ASSERT_EQ(0, put_gco_file(scratch.path("bad.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+  free_gco_block(&store);
+  program_run r = run_program(SOLIDCONV_PROGRAM, {"bad.gco", "out", "progress_file", "out.la6", "nocheck"},
+                              scratch.dir);
+  std::string progress = read_file(scratch.path("out.la6"));
+  EXPECT_EQ(1, r.exit_code) << progress;
+  conv_summary s = read_conv_summary(progress);
+  EXPECT_EQ(1, s.solids) << progress;
+  EXPECT_EQ(0, s.successes);
+  EXPECT_EQ(1, s.failures);
+  EXPECT_EQ(5, s.ok_faces);
+  EXPECT_EQ(1, s.failed_faces);
+}
+
+TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert) {
+  // Missing fixed arguments.
+  {
+    ConvRun run;
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {}, {"s.gco", "out", "progress_file"}, {"s.gco", "out", "progress", "out.la6"}}) {
+      program_run r = run_program(SOLIDCONV_PROGRAM, args, run.scratch.dir);
+      EXPECT_EQ(3, r.exit_code) << args.size();
+    }
+  }
+  // A dump without solids.
+  {
+    ConvRun run("geometry");
+    program_run r = run.convert({});
+    EXPECT_EQ(4, r.exit_code) << run.progress();
+    EXPECT_FALSE(run.has_transmit());
+  }
+  // A truncated dump: the reader's message, no transmit file, an earlier
+  // one left as it was.
+  {
+    ConvRun run;
+    std::string bytes = read_file(run.scratch.path("s.gco"));
+    std::ofstream(run.scratch.path("cut.gco"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::ofstream(run.scratch.path("out.xmt_txt")) << "earlier\n";
+    program_run r = run.convert(kDoneWhenWords, "cut.gco");
+    EXPECT_EQ(255, r.exit_code) << run.progress();
+    EXPECT_NE(std::string::npos, run.progress().find("could not be read")) << run.progress();
+    EXPECT_EQ("earlier\n", read_file(run.scratch.path("out.xmt_txt")));
+  }
+  // The transmit file cannot be written.
+  {
+    ConvRun run;
+    program_run r = run_program(SOLIDCONV_PROGRAM, {"s.gco", "no/such/dir/out", "progress_file", "out.la6"},
+                                run.scratch.dir);
+    EXPECT_EQ(160, r.exit_code) << run.progress();
+  }
+}
+
+TEST(SolidConverterProgram, NamedPrimitiveIsNotConvertedYet) {
+  scratch_dir scratch;
+  gco_block store{};
+  init_gco_block(&store, 1);
+  brep_fixture_block b = {{0, 0, 0}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 2, 3}};
+  int prim = add_block_primitive(&store, b);
+  ASSERT_GE(prim, 0);
+  translator_options.quiet = 1;
+  ASSERT_EQ(0, put_gco_file(scratch.path("p.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+  free_gco_block(&store);
+  std::string id = std::to_string(prim);
+  program_run r = run_program(SOLIDCONV_PROGRAM, {"p.gco", "out", "progress_file", "out.la6", "from", id, "to", id},
+                              scratch.dir);
+  std::string progress = read_file(scratch.path("out.la6"));
+  EXPECT_EQ(255, r.exit_code) << progress;
+  EXPECT_NE(std::string::npos, progress.find("Primitive solid " + id + " is not converted yet")) << progress;
+  EXPECT_FALSE(std::filesystem::exists(scratch.path("out.xmt_txt")));
+}
+
+TEST(SolidConverterProgram, XmlProgressQuotedArgumentsAndUnknownWords) {
+  ConvRun run;
+  std::vector<std::string> args = {"\"s.gco\"", "\"out\"", "progress_file", "\"out.la6\"", "progress_xml",
+                                   "no_such_word"};
+  program_run r = run_program(SOLIDCONV_PROGRAM, args, run.scratch.dir);
+  std::string progress = run.progress();
+  EXPECT_LE(r.exit_code, 1) << progress;
+  EXPECT_TRUE(run.has_transmit());
+  EXPECT_NE(std::string::npos, progress.find("'no_such_word' not known")) << progress;
+  EXPECT_NE(std::string::npos, progress.find("</qx_progress>")) << progress;
+  conv_summary s = read_conv_summary(progress);
+  EXPECT_EQ(3, s.solids) << progress;
+  EXPECT_EQ(3, s.successes + s.failures);
+  EXPECT_EQ(r.exit_code, s.failures > 0 ? 1 : 0);
+}
+
+TEST(SolidConverterSummary, NumbersSitAtTheColumnsTheWriterReads) {
+  solid_converter_totals t;
+  t.solids = 12;
+  t.successes = 7;
+  t.failures = 5;
+  t.ok_faces = 140;
+  t.failed_faces = 9;
+  for (int xml : {0, 1}) {
+    std::string text;
+    for (const std::string &line : solid_converter_summary_lines(t, xml)) text += line + "\n";
+    conv_summary s = read_conv_summary(text);
+    EXPECT_EQ(12, s.solids) << text;
+    EXPECT_EQ(7, s.successes);
+    EXPECT_EQ(5, s.failures);
+    EXPECT_EQ(140, s.ok_faces);
+    EXPECT_EQ(9, s.failed_faces);
+  }
+}
+
+TEST(SolidConverterArguments, WordsSetTheOptionsTheWritersRead) {
+  translator_option_state saved = translator_options;
+  const char *argv[] = {"solidconv361", "\"a.gco\"", "stem", "progress_file", "p.la6", "check", "heal", "0.5",
+                        "pssew", "0.01", "sew_increm", "1", "nomergen", "assoc", "psver", "300", "no_face_edge_tol",
+                        "from", "7", "to", "9", "pstolmodel", "x"};
+  solid_converter_request q;
+  ASSERT_EQ(0, read_solid_converter_arguments(static_cast<int>(sizeof argv / sizeof *argv),
+                                              const_cast<char *const *>(argv), &q));
+  EXPECT_EQ("a.gco", q.gco_file);
+  EXPECT_EQ(0, translator_options.nocheck);
+  EXPECT_EQ(1, q.heal);
+  EXPECT_DOUBLE_EQ(0.5, q.heal_tol);
+  EXPECT_DOUBLE_EQ(0.01, translator_options.pssew_tol);
+  EXPECT_EQ(0, translator_options.sew_increm);
+  EXPECT_EQ(0, translator_options.mergen);
+  EXPECT_EQ(1, q.assoc);
+  EXPECT_EQ(300, q.psver);
+  EXPECT_EQ(-1, translator_options.face_edge_tol);
+  EXPECT_EQ(7, q.from);
+  EXPECT_EQ(9, q.to);
+  // "pstolmodel" without a number: the value is refused, "x" is an unknown word.
+  EXPECT_EQ(1, translator_options.pstolmodel);
+  ASSERT_EQ(2u, q.warnings.size());
+  translator_options = saved;
+}
+
+} // namespace
