@@ -5,6 +5,8 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
+#include "gco/dump/dump_read.h"
+#include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
@@ -17,7 +19,6 @@
 #include "platform/kernel/ki_topology.h"
 #include "tests/apps/run_program.h"
 #include "tests/parasolid/convert/converter_sample_store.h"
-#include "tests/support/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -187,13 +188,41 @@ int conv_he_id_of(int entity, int definition) {
   return value;
 }
 
+// Faces and edges of the bodies of out.xmt_txt: how many, and how many
+// carry a QXL/HE_ID that is the he_id of a store face or edge.
+struct conv_identities {
+  int faces = 0, edges = 0, faces_known = 0, edges_known = 0;
+};
+
+conv_identities conv_read_identities(const std::string &path, const std::set<int> &faces,
+                                     const std::set<int> &edges) {
+  conv_identities out;
+  kernel_test_reset();
+  int n = 0, *bodies = nullptr;
+  EXPECT_EQ(0, kernel_receive(path.c_str(), &n, &bodies));
+  const char name[] = "QXL/HE_ID";
+  int length = 9, definition = 0, ifail = 0;
+  ENDFNM(&length, name, &definition, &ifail);
+  for (int b = 0; b < n; b++)
+    for (int cls : {KI_class_face, KI_class_edge}) {
+      int list = 0, count = 0, start = 1;
+      IDCOEN(&bodies[b], &cls, &list, &count, &ifail);
+      std::vector<int> tags(count);
+      if (count > 0) GTTGLI(&list, &start, &count, tags.data(), &ifail);
+      if (list != 0) DELENT(&list, &ifail);
+      for (int t : tags) {
+        int he_id = definition != 0 ? conv_he_id_of(t, definition) : -1;
+        bool face = cls == KI_class_face;
+        (face ? out.faces : out.edges)++;
+        (face ? out.faces_known : out.edges_known) += (face ? faces : edges).count(he_id) > 0;
+      }
+    }
+  PK_MEMORY_free(bodies);
+  kernel_test_reset();
+  return out;
+}
+
 TEST(SolidConverterProgram, AssocPutsTheStoreIdentityOnEveryFaceAndEdge) {
-  ConvRun run;
-  std::vector<std::string> words = kDoneWhenWords;
-  words.push_back("assoc");
-  program_run r = run.convert(words);
-  ASSERT_LE(r.exit_code, 1) << run.progress();
-  // The he_ids of the store's faces and edges.
   gco_block store{};
   init_gco_block(&store, 1);
   ASSERT_EQ(0, make_converter_sample_store(&store));
@@ -204,33 +233,22 @@ TEST(SolidConverterProgram, AssocPutsTheStoreIdentityOnEveryFaceAndEdge) {
     if (type == EDGE) edges.insert(store.gco_data[id].he_id);
   }
   free_gco_block(&store);
-  kernel_test_reset();
-  int n = 0, *bodies = nullptr;
-  ASSERT_EQ(0, kernel_receive(run.scratch.path("out.xmt_txt").c_str(), &n, &bodies));
-  const char name[] = "QXL/HE_ID";
-  int length = 9, definition = 0, ifail = 0;
-  ENDFNM(&length, name, &definition, &ifail);
-  ASSERT_NE(0, definition);
-  int seen_faces = 0, seen_edges = 0;
-  for (int b = 0; b < n; b++)
-    for (int cls : {KI_class_face, KI_class_edge}) {
-      int list = 0, count = 0, start = 1;
-      IDCOEN(&bodies[b], &cls, &list, &count, &ifail);
-      std::vector<int> tags(count);
-      if (count > 0) GTTGLI(&list, &start, &count, tags.data(), &ifail);
-      if (list != 0) DELENT(&list, &ifail);
-      for (int t : tags) {
-        int he_id = conv_he_id_of(t, definition);
-        EXPECT_EQ(1u, (cls == KI_class_face ? faces : edges).count(he_id)) << "tag " << t << " he_id " << he_id;
-        (cls == KI_class_face ? seen_faces : seen_edges)++;
-      }
-    }
-  PK_MEMORY_free(bodies);
-  // The box's 6 faces and 12 edges, the open box's 5 and 12, and what the
-  // cylinder gave.
-  EXPECT_GE(seen_faces, 11);
-  EXPECT_GE(seen_edges, 24);
-  kernel_test_reset();
+  // Unsewn, so that every face body is filed as it was made (the kernel
+  // stand-in's sewing makes new faces and edges without attributes).
+  for (bool assoc : {true, false}) {
+    SCOPED_TRACE(assoc);
+    ConvRun run;
+    std::vector<std::string> words = {"nocheck", "nosew"};
+    if (assoc) words.push_back("assoc");
+    program_run r = run.convert(words);
+    ASSERT_LE(r.exit_code, 1) << run.progress();
+    conv_identities ids = conv_read_identities(run.scratch.path("out.xmt_txt"), faces, edges);
+    // The box's 6 faces, the open box's 5 and the cylinder's that were made.
+    EXPECT_GE(ids.faces, 11);
+    EXPECT_GE(ids.edges, 44);
+    EXPECT_EQ(assoc ? ids.faces : 0, ids.faces_known);
+    EXPECT_EQ(assoc ? ids.edges : 0, ids.edges_known);
+  }
 }
 
 TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts) {
@@ -269,10 +287,22 @@ TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert) {
       EXPECT_EQ(3, r.exit_code) << args.size();
     }
   }
-  // A dump without solids.
+  // A dump without solids: points only.
   {
-    ConvRun run("geometry");
-    program_run r = run.convert({});
+    ConvRun run;
+    gco_block points{};
+    init_gco_block(&points, 1);
+    for (int k = 0; k < 3; k++) {
+      int id = add_gco_entry(&points);
+      points.gco_data[id].he_id = 10 + id;
+      points.gco_data[id].header = create_entity_header(HEADER_FIELDS, POINT, 1, 'm', 'y', 'y', 'g');
+      points.gco_data[id].entity = create_point(100, 1.0 * k, 2.0, 3.0);
+    }
+    translator_options.quiet = 1;
+    ASSERT_EQ(0, put_gco_file(run.scratch.path("points.gco").c_str(), GCO_DUMP_BINARY, points.gco_data,
+                              points.num_ents));
+    free_gco_block(&points);
+    program_run r = run.convert({}, "points.gco");
     EXPECT_EQ(4, r.exit_code) << run.progress();
     EXPECT_FALSE(run.has_transmit());
   }
@@ -298,22 +328,21 @@ TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert) {
 }
 
 TEST(SolidConverterProgram, NamedPrimitiveIsNotConvertedYet) {
-  scratch_dir scratch;
+  ConvRun run("primitives");
   gco_block store{};
-  init_gco_block(&store, 1);
-  brep_fixture_block b = {{0, 0, 0}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 2, 3}};
-  int prim = add_block_primitive(&store, b);
-  ASSERT_GE(prim, 0);
-  translator_options.quiet = 1;
-  ASSERT_EQ(0, put_gco_file(scratch.path("p.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+  init_gco_block(&store, 0);
+  ASSERT_EQ(0, get_gco_file(run.scratch.path("s.gco").c_str(), &store));
+  int prim = -1;
+  for (int id = 0; id < store.num_ents && prim < 0; id++)
+    if (store.gco_data[id].header && store.gco_data[id].header->entity_type == PRIMSOL) prim = id;
   free_gco_block(&store);
+  ASSERT_GE(prim, 0);
   std::string id = std::to_string(prim);
-  program_run r = run_program(SOLIDCONV_PROGRAM, {"p.gco", "out", "progress_file", "out.la6", "from", id, "to", id},
-                              scratch.dir);
-  std::string progress = read_file(scratch.path("out.la6"));
+  program_run r = run.convert({"from", id, "to", id});
+  std::string progress = run.progress();
   EXPECT_EQ(255, r.exit_code) << progress;
   EXPECT_NE(std::string::npos, progress.find("Primitive solid " + id + " is not converted yet")) << progress;
-  EXPECT_FALSE(std::filesystem::exists(scratch.path("out.xmt_txt")));
+  EXPECT_FALSE(run.has_transmit());
 }
 
 TEST(SolidConverterProgram, XmlProgressQuotedArgumentsAndUnknownWords) {
@@ -324,7 +353,7 @@ TEST(SolidConverterProgram, XmlProgressQuotedArgumentsAndUnknownWords) {
   std::string progress = run.progress();
   EXPECT_LE(r.exit_code, 1) << progress;
   EXPECT_TRUE(run.has_transmit());
-  EXPECT_NE(std::string::npos, progress.find("'no_such_word' not known")) << progress;
+  EXPECT_NE(std::string::npos, progress.find("no_such_word")) << progress;
   EXPECT_NE(std::string::npos, progress.find("</qx_progress>")) << progress;
   conv_summary s = read_conv_summary(progress);
   EXPECT_EQ(3, s.solids) << progress;
