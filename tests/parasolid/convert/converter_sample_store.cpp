@@ -1,9 +1,7 @@
 // The converter's sample solids, made from the store's own constructors.
 #include "tests/parasolid/convert/converter_sample_store.h"
 
-#include "brep/check/block_primitives.h"
 #include "gco/records/rec_conic.h"
-#include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -33,45 +31,6 @@ int sample_add(gco_block *store, int type, void *record, char usage) {
   store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
   store->gco_data[id].entity = record;
   return id;
-}
-
-// The ids inside topology records moved on by `base`.
-void shift_topology(gco_data &e, int base) {
-  switch (e.header->entity_type) {
-  case VERTEX: {
-    vertex *v = static_cast<vertex *>(e.entity);
-    v->solid += base;
-    for (int k = 0; k < v->ncurves; k++) v->edgelist[k] += base;
-    break;
-  }
-  case EDGE: {
-    edge *d = static_cast<edge *>(e.entity);
-    d->curvid += base;
-    for (int k = 0; k < 2; k++) {
-      if (d->faceid[k] >= 0) d->faceid[k] += base;
-      d->vertid[k] += base;
-    }
-    break;
-  }
-  case FACE: {
-    face *f = static_cast<face *>(e.entity);
-    f->solid += base;
-    f->surfid += base;
-    int n = 0;
-    for (int k = 0; k < f->ndom; k++) n += f->nedges[k];
-    for (int k = 0; k < n; k++) f->edgeptr[k] += f->edgeptr[k] > 0 ? base : f->edgeptr[k] < 0 ? -base : 0;
-    break;
-  }
-  case BREPSOL:
-  case OPENSOL: {
-    brep *b = static_cast<brep *>(e.entity);
-    int n = 0;
-    for (int k = 0; k < b->nshells; k++) n += b->nfaces[k];
-    for (int k = 0; k < n; k++) b->faceid[k] += base;
-    break;
-  }
-  default: break;
-  }
 }
 
 // A flat 2 x 2 psurface over the face's corners in its plane's frame.
@@ -107,27 +66,9 @@ void *flat_psurface_of(const gco_block *store, const plane *pl, const face *f) {
 int add_sample_box(gco_block *store, const double corner[3], const double lengths[3], bool psurface_face) {
   brep_fixture_block b = {{corner[0], corner[1], corner[2]}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                           {lengths[0], lengths[1], lengths[2]}};
-  gco_block scratch{};
-  init_gco_block(&scratch, 1);
-  const int prim = add_block_primitive(&scratch, b);
-  gco_block made{};
-  int count = 0;
-  const int status = prim < 0 ? -1 : create_block_primitive_brep(&scratch.gco_data[prim], &made, &count);
-  free_gco_block(&scratch);
-  if (status != 0) return -1;
-  const int base = store->num_ents;
-  if (reserve_gco_entries(store, count) != 0) {
-    free_gco_block(&made);
-    return -1;
-  }
-  for (int i = 0; i < count; i++) {
-    const int id = add_gco_entry(store);
-    store->gco_data[id] = made.gco_data[i];
-    store->gco_data[id].he_id = kHeIdBase + id;
-    made.gco_data[i] = gco_data{};
-    shift_topology(store->gco_data[id], base);
-  }
-  free_gco_block(&made);
+  const int base = add_block_brep(store, b);
+  if (base < 0) return -1;
+  for (int id = base; id < store->num_ents; id++) store->gco_data[id].he_id = kHeIdBase + id;
   if (psurface_face) {
     // The first face's plane becomes a flat psurface, as a reader may give it.
     const int face_id = base + 2, surface_id = base + 1;

@@ -80,6 +80,14 @@ conv_summary read_conv_summary(const std::string &text) {
   return s;
 }
 
+void expect_conv_summary(const conv_summary &want, const conv_summary &s, const std::string &context) {
+  EXPECT_EQ(want.solids, s.solids) << context;
+  EXPECT_EQ(want.successes, s.successes) << context;
+  EXPECT_EQ(want.failures, s.failures) << context;
+  EXPECT_EQ(want.ok_faces, s.ok_faces) << context;
+  EXPECT_EQ(want.failed_faces, s.failed_faces) << context;
+}
+
 int count_of(const std::string &text, const std::string &what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
@@ -148,10 +156,7 @@ TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet) {
     EXPECT_NEAR(10.5 * kConvPi, conv_value_after(bodies[1], " area "), 10.5 * kConvPi * 1e-6) << bodies[1];
   } else {
     EXPECT_EQ(1, r.exit_code) << progress;
-    EXPECT_EQ(2, s.successes);
-    EXPECT_EQ(1, s.failures);
-    EXPECT_EQ(2, s.ok_faces);
-    EXPECT_EQ(2, s.failed_faces);
+    expect_conv_summary({3, 2, 1, 2, 2}, s, progress);
     // The two half faces sewn into the cylinder's side.
     EXPECT_NEAR(6 * kConvPi, conv_value_after(bodies[1], " area "), 6 * kConvPi * 1e-6) << bodies[1];
   }
@@ -269,12 +274,7 @@ TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts) {
                               scratch.dir);
   std::string progress = read_file(scratch.path("out.la6"));
   EXPECT_EQ(1, r.exit_code) << progress;
-  conv_summary s = read_conv_summary(progress);
-  EXPECT_EQ(1, s.solids) << progress;
-  EXPECT_EQ(0, s.successes);
-  EXPECT_EQ(1, s.failures);
-  EXPECT_EQ(5, s.ok_faces);
-  EXPECT_EQ(1, s.failed_faces);
+  expect_conv_summary({1, 0, 1, 5, 1}, read_conv_summary(progress), progress);
 }
 
 TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert) {
@@ -371,12 +371,7 @@ TEST(SolidConverterSummary, NumbersSitAtTheColumnsTheWriterReads) {
   for (int xml : {0, 1}) {
     std::string text;
     for (const std::string &line : solid_converter_summary_lines(t, xml)) text += line + "\n";
-    conv_summary s = read_conv_summary(text);
-    EXPECT_EQ(12, s.solids) << text;
-    EXPECT_EQ(7, s.successes);
-    EXPECT_EQ(5, s.failures);
-    EXPECT_EQ(140, s.ok_faces);
-    EXPECT_EQ(9, s.failed_faces);
+    expect_conv_summary({12, 7, 5, 140, 9}, read_conv_summary(text), text);
   }
 }
 
