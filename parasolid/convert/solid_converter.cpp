@@ -64,6 +64,9 @@ bool convert_solid(converter_run &run, int id) {
   gco_block prepared{nullptr, 0, 0, -1};
   if (q.brep_prep) {
     int new_block = 0;
+    // In: the store's entries, against which the solid's ids are checked;
+    // out: the entries of the prepared copy.
+    prepared.num_ents = run.store.num_ents;
     if (prepare_brep(entries, id, &new_block, &prepared.gco_data, &prepared.num_ents, &prepared.capacity) != 0) {
       progress_error("ERROR : Preparation of solid %d failed - converting it unprepared\n", id);
       failed = true;

@@ -162,7 +162,7 @@ TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet) {
   }
 }
 
-TEST(SolidConverterProgram, PreparationAndFixerStandInsFailEachSolidButTheFileIsWritten) {
+TEST(SolidConverterProgram, PreparedSolidsWithTheFixerStandInFailButTheFileIsWritten) {
   ConvRun run;
   std::vector<std::string> words = kDoneWhenWords;
   words.push_back("brep_prep");
@@ -170,13 +170,18 @@ TEST(SolidConverterProgram, PreparationAndFixerStandInsFailEachSolidButTheFileIs
   program_run r = run.convert(words);
   std::string progress = run.progress();
   EXPECT_EQ(1, r.exit_code) << progress;
-  EXPECT_EQ(3, count_of(progress, "(prepare_brep) is not built yet")) << progress;
+  // The fixer is not built yet: its line once per solid, each solid failed.
   EXPECT_EQ(3, count_of(progress, "(fix_brep_solid) is not built yet")) << progress;
   conv_summary s = read_conv_summary(progress);
   EXPECT_EQ(3, s.solids);
   EXPECT_EQ(0, s.successes);
   EXPECT_EQ(3, s.failures);
   EXPECT_TRUE(run.has_transmit());
+  // The prepared box and open box still become their bodies.
+  std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
+  ASSERT_EQ(3u, bodies.size());
+  EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];
+  EXPECT_NEAR(5, conv_value_after(bodies[2], " area "), 5e-6) << bodies[2];
 }
 
 // The QXL/HE_ID value on a kernel entity, or -1.
