@@ -1,7 +1,8 @@
 // Writes the dump file of a sample store, in the text or the binary form:
 // the golden files of the dump tests and the seeds of the dump's fuzz
-// corpus are made with it. The store is the geometry one unless named.
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives]
+// corpus are made with it. The store is the geometry one unless named;
+// `solids` holds the B-rep solids the solid converter is tried on.
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids]
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "gco/dump/dump_file.h"
 #include "gco/store/store.h"
 #include "tests/gco/dump/dump_sample_store.h"
+#include "tests/parasolid/convert/converter_sample_store.h"
 
 int main(int argc, char **argv)
 {
@@ -18,13 +20,14 @@ int main(int argc, char **argv)
     } const stores[] = {{"geometry", make_geometry_sample_store},
                         {"solid", make_solid_sample_store},
                         {"drafting", make_drafting_sample_store},
-                        {"primitives", make_primitive_sample_store}};
+                        {"primitives", make_primitive_sample_store},
+                        {"solids", make_converter_sample_store}};
     int (*make)(gco_block *) = nullptr;
     for (const auto &s : stores)
         if (strcmp(argc > 3 ? argv[3] : "geometry", s.name) == 0)
             make = s.make;
     if (argc < 3 || argc > 4 || !make || (strcmp(argv[2], "text") != 0 && strcmp(argv[2], "binary") != 0)) {
-        fprintf(stderr, "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives]\n");
+        fprintf(stderr, "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids]\n");
         return 2;
     }
     translator_options.quiet = 1;

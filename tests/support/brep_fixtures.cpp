@@ -50,33 +50,9 @@ int add_entry(gco_block *store, int type, void *record, char usage)
     return id;
 }
 
-// The block primitive's B-rep moved into the store entry by entry.
 int make_block(gco_block *store, const brep_fixture_block &b)
 {
-    gco_block scratch{};
-    init_gco_block(&scratch, 1);
-    const int prim = add_block_primitive(&scratch, b);
-    gco_block made{};
-    int count = 0;
-    const int status = prim < 0 ? -1 : create_block_primitive_brep(&scratch.gco_data[prim], &made, &count);
-    free_gco_block(&scratch);
-    if (status != 0)
-        return -1;
-    if (reserve_gco_entries(store, count) != 0) {
-        free_gco_block(&made);
-        return -1;
-    }
-    for (int i = 0; i < count; i++) {
-        const int id = add_gco_entry(store);
-        store->gco_data[id] = made.gco_data[i];
-        store->gco_data[id].he_id = id;
-        made.gco_data[i].header = nullptr;
-        made.gco_data[i].entity = nullptr;
-        made.gco_data[i].attributes = nullptr;
-        made.gco_data[i].relations = nullptr;
-    }
-    free_gco_block(&made);
-    return 0;
+    return add_block_brep(store, b) >= 0 ? 0 : -1;
 }
 
 int make_surface(const char *name, gco_block *store)
@@ -599,6 +575,84 @@ int add_block_primitive(gco_block *store, const brep_fixture_block &b)
     ps->psol_type = 2;
     ps->prim = pp;
     return add_entry(store, PRIMSOL, ps, 'n');
+}
+
+// The ids inside a topology record moved on by `base`.
+static void shift_fixture_topology(gco_data &e, int base)
+{
+    switch (e.header->entity_type) {
+    case VERTEX: {
+        vertex *v = static_cast<vertex *>(e.entity);
+        v->solid += base;
+        for (int k = 0; k < v->ncurves; k++)
+            v->edgelist[k] += base;
+        break;
+    }
+    case EDGE: {
+        edge *d = static_cast<edge *>(e.entity);
+        d->curvid += base;
+        for (int k = 0; k < 2; k++) {
+            if (d->faceid[k] >= 0)
+                d->faceid[k] += base;
+            d->vertid[k] += base;
+        }
+        break;
+    }
+    case FACE: {
+        face *f = static_cast<face *>(e.entity);
+        f->solid += base;
+        f->surfid += base;
+        int n = 0;
+        for (int k = 0; k < f->ndom; k++)
+            n += f->nedges[k];
+        for (int k = 0; k < n; k++)
+            f->edgeptr[k] += f->edgeptr[k] > 0 ? base : f->edgeptr[k] < 0 ? -base : 0;
+        break;
+    }
+    case BREPSOL:
+    case OPENSOL: {
+        brep *r = static_cast<brep *>(e.entity);
+        int n = 0;
+        for (int k = 0; k < r->nshells; k++)
+            n += r->nfaces[k];
+        for (int k = 0; k < n; k++)
+            r->faceid[k] += base;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The block primitive's B-rep moved into the store entry by entry.
+int add_block_brep(gco_block *store, const brep_fixture_block &b)
+{
+    gco_block scratch{};
+    init_gco_block(&scratch, 1);
+    const int prim = add_block_primitive(&scratch, b);
+    gco_block made{};
+    int count = 0;
+    const int status = prim < 0 ? -1 : create_block_primitive_brep(&scratch.gco_data[prim], &made, &count);
+    free_gco_block(&scratch);
+    if (status != 0)
+        return -1;
+    const int base = store->num_ents;
+    if (reserve_gco_entries(store, count) != 0) {
+        free_gco_block(&made);
+        return -1;
+    }
+    for (int i = 0; i < count; i++) {
+        const int id = add_gco_entry(store);
+        store->gco_data[id] = made.gco_data[i];
+        store->gco_data[id].he_id = id;
+        made.gco_data[i].header = nullptr;
+        made.gco_data[i].entity = nullptr;
+        made.gco_data[i].attributes = nullptr;
+        made.gco_data[i].relations = nullptr;
+        shift_fixture_topology(store->gco_data[id], base);
+    }
+    free_gco_block(&made);
+    return base;
 }
 
 const brep_fixture_block *brep_fixture_block_of(const char *name)

@@ -75,4 +75,9 @@ const brep_fixture_block *brep_fixture_block_of(const char *name);
 // Appends a PRIMSOL block entry of the block; its id, or -1.
 int add_block_primitive(gco_block *store, const brep_fixture_block &b);
 
+// Appends the block as a B-rep solid of 45 entries (the layout of
+// create_block_primitive_brep, ids moved on by the entries already there,
+// he_id = id); the solid's id, or -1.
+int add_block_brep(gco_block *store, const brep_fixture_block &b);
+
 #endif
