@@ -140,6 +140,9 @@ int read_solid_converter_arguments(int argc, char *const *argv, solid_converter_
   // (the writer sends every word it wants).
   translator_options.fix_degen = 0;
   translator_options.heal = 0;
+  // The converter prepares each solid itself (the request's brep_prep), so
+  // the face-by-face writer must not prepare it a second time.
+  translator_options.brep_prep = 1111;
   word_reader r;
   r.request = &q;
   for (int i = 1; i < argc; i++) r.words.push_back(unquoted(argv[i]));

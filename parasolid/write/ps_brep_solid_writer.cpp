@@ -334,9 +334,10 @@ int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, in
     bool forced = false;
     int saved_nocheck = translator_options.nocheck;
     gco_data *work_entries = sep;
-    int work_id = entry, new_block = 0, prepared_count = 0, prepared_capacity = 0;
+    int work_id = entry, new_block = 0, prepared_count = nsep, prepared_capacity = 0;
     gco_data *prepared = nullptr;
-    if (translator_options.brep_prep) {
+    // 1111 is what "no_brep_prep" stores; every other value prepares.
+    if (translator_options.brep_prep != 1111) {
       std::vector<int> faces = writer_faces(sep, entry);
       if (faces.size() == 1 && make_face_curvelist_tol(sep, nsep, faces[0], 1e-4 / uf, 0) == 0)
         fit_face_edges_to_knot_lines(sep, faces[0], 0.0025 / uf);
