@@ -6,14 +6,16 @@
 #include "brep/prep/brep_preparation.h"
 #include "brep/prep/edge_curve_division.h"
 #include "brep/prep/exact_psurfaces.h"
+#include "brep/prep/knot_blocks.h"
 #include "brep/prep/psurface_face_split.h"
 
 #include "brep/check/face_curvelist_tol.h"
-#include "brep/split/face_knot_splits.h"
 #include "frame/log/run_log.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/pcurve_trims.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
+#include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/surface_closure.h"
 #include "tests/brep/prep/prep_fixtures.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <cstdio>
@@ -31,18 +34,6 @@
 #include <vector>
 
 namespace {
-
-// True when the face split along an iso line is built (its stand-in says
-// "not built yet"); the tests of face splits wait for it.
-bool prep_face_split_built()
-{
-    std::string text = prep_run_logged([] {
-        int made = 0, *ids = nullptr;
-        split_face_at_iso(nullptr, -1, 1, 0.5, &made, &ids);
-        std::free(ids);
-    });
-    return text.find("not built yet") == std::string::npos;
-}
 
 int prep_find_solid(const gco_block &b)
 {
@@ -332,33 +323,88 @@ TEST(PsurfaceFaceSplit, FailedEdgeDataKeepsOnlyTheFirstAttemptsLines)
     std::free(list.ids);
 }
 
+// The listed new faces added to the solid's one shell, as the callers do.
+void prep_add_to_solid(gco_block &b, int solid, const prep_face_list &list)
+{
+    brep *old = static_cast<brep *>(b.gco_data[solid].entity);
+    std::vector<int32_t> all(old->faceid, old->faceid + old->nfaces[0]);
+    all.insert(all.end(), list.ids, list.ids + list.count);
+    const int32_t nf[1] = {(int32_t)all.size()};
+    b.gco_data[solid].entity = create_bsolid(2400, 1, 1, nf, all.data());
+    free_bsolid(&old);
+}
+
+// V - E + F of the solid's faces: their distinct vertices and edges.
+int prep_euler_of(const gco_block &b, int solid)
+{
+    const brep *sb = static_cast<const brep *>(b.gco_data[solid].entity);
+    std::vector<int> edges, vertices;
+    for (int i = 0; i < sb->nfaces[0]; i++) {
+        const face *f = static_cast<const face *>(b.gco_data[sb->faceid[i]].entity);
+        for (int k = 0; k < face_entry_count(f); k++) {
+            const int e = f->edgeptr[k];
+            if (e <= 0 || std::find(edges.begin(), edges.end(), e) != edges.end())
+                continue;
+            edges.push_back(e);
+            const edge *er = static_cast<const edge *>(b.gco_data[e].entity);
+            for (int x = 0; x < 2; x++)
+                if (std::find(vertices.begin(), vertices.end(), er->vertid[x]) == vertices.end())
+                    vertices.push_back(er->vertid[x]);
+        }
+    }
+    return (int)vertices.size() - (int)edges.size() + sb->nfaces[0];
+}
+
 // A face that wraps a psurface closed in u (a square tube round z, u
-// 0 .. 1 round it, no inner u knot) is split at the middle of the u range.
+// 0 .. 1 round it, no inner u knot, one seam edge) is split at the middle
+// of the u range: two faces over u 0 .. 0.5 and 0.5 .. 1 sharing the new
+// edge, the tube's V - E + F still 0.
 TEST(PsurfaceFaceSplit, WrappingFaceSplitAtTheMiddleOfTheRange)
 {
     brep_test_store st;
     int s = prep_square_tube(st, true);
-    std::vector<int> e = {st.add_edge(0), st.add_edge(0), st.add_edge(0), st.add_edge(0)};
-    int f = prep_uv_face(st, s, e, {0, 0, 1, 0, 1, 1, 0, 1, 0, 0});
-    const bool built = prep_face_split_built();
+    int f = prep_psurface_sheet(st, s, true);
+    const int solid = f - 1, seam = st.face_at(f)->edgeptr[1];
+    double lo[3], hi[3];
+    const double uv_lo[2] = {0.5, 0}, uv_hi[2] = {0.5, 1};
+    ASSERT_EQ(0, eval_gco_surface(st.block.gco_data, s, 1, uv_lo, lo));
+    ASSERT_EQ(0, eval_gco_surface(st.block.gco_data, s, 1, uv_hi, hi));
+    std::string why;
+    ASSERT_EQ(0, check_brep_topology(&st.block, solid, 0, &why)) << why;
+    ASSERT_EQ(0, prep_euler_of(st.block, solid));
     int changed = 0, nnew = -1, rc = -1;
     prep_face_list list{0, 0, nullptr};
     std::string text = prep_run_logged([&] { rc = split_closed_psurface_face(&st.block, f, &changed, &nnew, &list); });
-    EXPECT_EQ(0, rc);
+    EXPECT_EQ(0, rc) << text;
     EXPECT_EQ(0, changed);
-    if (built)
-        EXPECT_EQ(1, nnew);
-    else // the stand-in names the split it was asked for
-        EXPECT_NE(std::string::npos, text.find("in u at 0.5 ")) << text;
+    ASSERT_EQ(1, nnew) << text;
+    ASSERT_EQ(1, list.count);
+    prep_add_to_solid(st.block, solid, list);
+    EXPECT_EQ(0, check_brep_topology(&st.block, solid, 0, &why)) << why;
+    EXPECT_EQ(0, prep_euler_of(st.block, solid));
+    // The one edge both faces share (besides the seam) runs along u = 0.5.
+    const face *fa = st.face_at(f), *fb = st.face_at(list.ids[0]);
+    int shared = 0;
+    for (int i = 0; i < face_entry_count(fa); i++)
+        for (int k = 0; k < face_entry_count(fb); k++)
+            if (fa->edgeptr[i] == fb->edgeptr[k] && fa->edgeptr[i] != seam)
+                shared = fa->edgeptr[i];
+    ASSERT_GT(shared, 0);
+    const edge *cut = static_cast<const edge *>(st.block.gco_data[shared].entity);
+    for (int x = 0; x < 2; x++) {
+        const double *o = static_cast<const vertex *>(st.block.gco_data[cut->vertid[x]].entity)->org;
+        const double *want = std::fabs(o[2] - lo[2]) < std::fabs(o[2] - hi[2]) ? lo : hi;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(want[k], o[k], 1e-9) << x;
+    }
     std::free(list.ids);
 }
 
 // A bicubic patch over 0 .. 3 in u with creases at the given u knots, one
-// face over the whole patch.
+// face over the whole patch bounded by its four sides: one face per smooth
+// span, each on a surface without crease, the sheet's V - E + F still 1.
 TEST(PsurfaceFaceSplit, CreasedFacesSplitAtEveryCrease)
 {
-    if (!prep_face_split_built())
-        GTEST_SKIP() << "the face split along an iso line is not built yet";
     struct Case {
         const char *name;
         std::vector<double> uknots;
@@ -379,12 +425,30 @@ TEST(PsurfaceFaceSplit, CreasedFacesSplitAtEveryCrease)
         const double origin[3] = {0, 0, 0};
         int s = st.add(PSURFACE, create_psurface(802, 3, 3, ncols, 4, poles.data(), 0.0, c.uknots.data(), vk, origin,
                                                  0, 0, 0, 0, 0, 0, 0));
-        std::vector<int> e = {st.add_edge(0), st.add_edge(0), st.add_edge(0), st.add_edge(0)};
-        int f = prep_uv_face(st, s, e, {0, 0, 3, 0, 3, 1, 0, 1, 0, 0});
-        int changed = 0, nnew = 0;
+        int f = prep_psurface_sheet(st, s, false);
+        const int solid = f - 1;
+        std::string why;
+        ASSERT_EQ(0, check_brep_topology(&st.block, solid, 0, &why)) << why;
+        int changed = 0, nnew = 0, rc = -1;
         prep_face_list list{0, 0, nullptr};
-        split_psurface_face(&st.block, f, &changed, &nnew, &list);
-        EXPECT_EQ(c.faces - 1, nnew);
+        std::string text = prep_run_logged([&] { rc = split_psurface_face(&st.block, f, &changed, &nnew, &list); });
+        EXPECT_EQ(0, rc) << text;
+        ASSERT_EQ(c.faces - 1, nnew) << text;
+        prep_add_to_solid(st.block, solid, list);
+        EXPECT_EQ(0, check_brep_topology(&st.block, solid, 0, &why)) << why;
+        EXPECT_EQ(1, prep_euler_of(st.block, solid));
+        double width = 0;
+        for (int i = -1; i < list.count; i++) {
+            const int id = i < 0 ? f : list.ids[i];
+            const face *fr = st.face_at(id);
+            double box[4];
+            ASSERT_EQ(0, get_face_uv_box(fr, box));
+            width += box[2] - box[0];
+            const psurface *ps = static_cast<const psurface *>(st.block.gco_data[fr->surfid].entity);
+            knot_blocks d = get_knot_blocks(ps->uknots, ps->ncols + ps->degree_u - 1);
+            EXPECT_EQ(0, count_knot_creases(d, ps->degree_u)) << "face " << id;
+        }
+        EXPECT_NEAR(3.0, width, 1e-6);
         std::free(list.ids);
     }
 }

@@ -107,6 +107,84 @@ inline int prep_uv_face(brep_test_store &st, int s, const std::vector<int> &edge
     return f;
 }
 
+// The pcurve along one line of poles of a NURBS psurface: row `line` (a
+// curve in u) or column `line` (a curve in v); on a side of the surface it
+// is that side exactly.
+inline pcurve *prep_psurface_side(const psurface *s, bool along_u, int line)
+{
+    const int n = along_u ? s->ncols : s->nrows, degree = along_u ? s->degree_u : s->degree_v;
+    std::vector<double> p;
+    for (int i = 0; i < n; i++) {
+        const double *q = along_u ? s->rows[line] + 4 * i : s->rows[i] + 4 * line;
+        p.insert(p.end(), {q[0] + s->origin[0], q[1] + s->origin[1], q[2] + s->origin[2], q[3]});
+    }
+    const double *k = along_u ? s->uknots : s->vknots;
+    return prep_pcurve(degree, p, std::vector<double>(k, k + n + degree - 1));
+}
+
+// A one-face open solid over the whole range of the NURBS psurface s, its
+// loop the four sides v = min, u = max, v = max, u = min as edges on the
+// side curves, with straight u,v curves; ends that meet share a vertex.
+// seam_u: the sides u = min and u = max are one seam edge, used both ways.
+// The face id; the solid is the entry before it.
+inline int prep_psurface_sheet(brep_test_store &st, int s, bool seam_u)
+{
+    const psurface *ps = static_cast<const psurface *>(st.block.gco_data[s].entity);
+    const int nk_u = ps->ncols + ps->degree_u - 1, nk_v = ps->nrows + ps->degree_v - 1;
+    const double u0 = ps->uknots[0], u1 = ps->uknots[nk_u - 1], v0 = ps->vknots[0], v1 = ps->vknots[nk_v - 1];
+    std::vector<int> vertex_ids;
+    auto vertex_at = [&](const double *q) {
+        const double P[3] = {q[0] + ps->origin[0], q[1] + ps->origin[1], q[2] + ps->origin[2]};
+        for (int v : vertex_ids) {
+            const double *o = static_cast<const vertex *>(st.block.gco_data[v].entity)->org;
+            if (std::fabs(o[0] - P[0]) + std::fabs(o[1] - P[1]) + std::fabs(o[2] - P[2]) < 1e-9)
+                return v;
+        }
+        vertex_ids.push_back(st.add(VERTEX, create_vertex(2300, P, 0, 0, nullptr)));
+        return vertex_ids.back();
+    };
+    const int last_row = ps->nrows - 1, last_col = ps->ncols - 1;
+    auto side = [&](bool along_u, int line) {
+        const double *a = along_u ? ps->rows[line] : ps->rows[0] + 4 * line;
+        const double *b = along_u ? ps->rows[line] + 4 * last_col : ps->rows[last_row] + 4 * line;
+        const int32_t faces[2] = {-1, -1}, ends[2] = {vertex_at(a), vertex_at(b)};
+        const int c = st.add(PCURVE, prep_psurface_side(ps, along_u, line));
+        return st.add(EDGE, create_edge(2200, c, 0, faces, ends));
+    };
+    const int bottom = side(true, 0), right = side(false, last_col), top = side(true, last_row);
+    const int left = seam_u ? right : side(false, 0);
+    const int solid = st.add(OPENSOL, nullptr);
+    const std::vector<int> edges = {bottom, right, top, left};
+    const int f = prep_uv_face(st, s, edges, {u0, v0, u1, v0, u1, v1, u0, v1, u0, v0}, {1, 1, -1, -1});
+    st.face_at(f)->solid = solid;
+    const int32_t nf[1] = {1}, fl[1] = {f};
+    st.block.gco_data[solid].entity = create_bsolid(2400, 1, 1, nf, fl);
+    for (int e : edges) {
+        edge *er = static_cast<edge *>(st.block.gco_data[e].entity);
+        if (er->nface < 2)
+            er->faceid[er->nface++] = f;
+    }
+    // A vertex lists an edge once for each of its ends there (a closed
+    // edge twice).
+    std::vector<int> distinct = {bottom, right, top};
+    if (!seam_u)
+        distinct.push_back(left);
+    for (int v : vertex_ids) {
+        std::vector<int32_t> list;
+        for (int e : distinct) {
+            const edge *er = static_cast<const edge *>(st.block.gco_data[e].entity);
+            for (int x = 0; x < 2; x++)
+                if (er->vertid[x] == v)
+                    list.push_back(e);
+        }
+        vertex *old = static_cast<vertex *>(st.block.gco_data[v].entity);
+        const double org[3] = {old->org[0], old->org[1], old->org[2]};
+        free_vertex(&old);
+        st.block.gco_data[v].entity = create_vertex(2300, org, solid, (int)list.size(), list.data());
+    }
+    return f;
+}
+
 // What fn writes to the progress file, the run log in its default state
 // meanwhile (and as it was afterwards).
 inline std::string prep_run_logged(const std::function<void()> &fn)

@@ -237,13 +237,18 @@ TEST(PreparedSolids, BentPrismsKeepTheirTopologyAndShape)
         ASSERT_LE(count, capacity);
         gco_block prepared{copy, count, capacity, -1};
         EXPECT_EQ(0, check_brep_topology(&prepared, 0, 0, &why)) << why;
-        // Both bent edges divided at K: two more vertices and edges.
+        // The bent side split along its crease at K, the bent edges
+        // divided there: two more vertices, three more edges (the halves of
+        // both bent edges and the edge along the crease), one more face.
         int vertices = 0, edges = 0;
         for (int i = 0; i < count; i++)
             if (copy[i].header && copy[i].entity)
                 vertices += copy[i].header->entity_type == VERTEX, edges += copy[i].header->entity_type == EDGE;
+        const int faces = static_cast<const brep *>(copy[0].entity)->nfaces[0];
         EXPECT_EQ(8, vertices);
-        EXPECT_EQ(11, edges);
+        EXPECT_EQ(12, edges);
+        EXPECT_EQ(6, faces);
+        EXPECT_EQ(2, vertices - edges + faces);
 #ifdef QX_HAVE_OCCT
         double volume = 0;
         EXPECT_TRUE(prepared_occt_solid(prepared, 0, &volume, &why)) << why;
