@@ -41,3 +41,19 @@ int convert_cylinder_to_prism(gco_block *, int id)
                    id);
     return -1;
 }
+
+int linear_sweep_to_brep(gco_data *, int psol_id, gco_block *)
+{
+    progress_error("ERROR : The linear sweep to B-rep conversion (linear_sweep_to_brep) is not "
+                   "built yet - primitive gco id %d not converted\n",
+                   psol_id);
+    return -1;
+}
+
+int rotational_sweep_to_brep(gco_data *, int psol_id, gco_block *)
+{
+    progress_error("ERROR : The rotational sweep to B-rep conversion (rotational_sweep_to_brep) "
+                   "is not built yet - primitive gco id %d not converted\n",
+                   psol_id);
+    return -1;
+}

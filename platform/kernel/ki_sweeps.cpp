@@ -13,6 +13,12 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
@@ -62,6 +68,49 @@ TopoDS_Shape result_part(const TopoDS_Shape &made, int body_type) {
   x.Next();
   if (x.More() || !BRepCheck_Analyzer(shell).IsValid()) return TopoDS_Shape();
   return shell;
+}
+
+// A disc bounded by one circle in a plane through the axis and clear of it,
+// spun: the torus (or its part) itself, as the kernel makes it, rather than
+// a general surface of revolution. Null when the shape is not such a disc.
+TopoDS_Shape spun_disc(const TopoDS_Shape &shape, const gp_Ax1 &axis, double angle) {
+  TopExp_Explorer faces(shape, TopAbs_FACE);
+  if (!faces.More()) return TopoDS_Shape();
+  TopoDS_Face face = TopoDS::Face(faces.Current());
+  faces.Next();
+  TopExp_Explorer edges(face, TopAbs_EDGE);
+  if (faces.More() || !edges.More()) return TopoDS_Shape();
+  TopoDS_Edge edge = TopoDS::Edge(edges.Current());
+  edges.Next();
+  if (edges.More()) return TopoDS_Shape();
+  double first = 0, last = 0;
+  Handle(Geom_Curve) c = BRep_Tool::Curve(edge, first, last);
+  while (!c.IsNull() && c->IsKind(STANDARD_TYPE(Geom_TrimmedCurve)))
+    c = Handle(Geom_TrimmedCurve)::DownCast(c)->BasisCurve();
+  Handle(Geom_Circle) circle = Handle(Geom_Circle)::DownCast(c);
+  if (circle.IsNull()) return TopoDS_Shape();
+  gp_Circ circ = circle->Circ();
+  gp_Lin line(axis);
+  gp_Pnt centre = circ.Location();
+  double R = line.Distance(centre), r = circ.Radius();
+  // The circle's plane must hold the axis: its normal is square to it.
+  if (std::fabs(circ.Axis().Direction().Dot(axis.Direction())) > 1e-12 ||
+      std::fabs(gp_Vec(axis.Location(), centre).Dot(circ.Axis().Direction())) > 1e-9 ||
+      R <= r + DEFAULT_TOLERANCE)
+    return TopoDS_Shape();
+  gp_Vec along(axis.Direction());
+  gp_Pnt foot = axis.Location().Translated(
+      along * gp_Vec(axis.Location(), centre).Dot(along));
+  gp_Ax2 frame(foot, axis.Direction(), gp_Dir(gp_Vec(foot, centre)));
+  double a = std::fabs(angle);
+  BRepPrimAPI_MakeTorus torus(frame, R, r, a);
+  TopoDS_Shape made = torus.Shape();
+  if (angle < 0) {
+    gp_Trsf back;
+    back.SetRotation(axis, angle);
+    made = BRepBuilderAPI_Transform(made, back, Standard_True).Shape();
+  }
+  return made;
 }
 
 // Replaces a body's records by a swept or spun shape of it.
@@ -178,8 +227,8 @@ int scribe(int entity, int curve_tag, const double *start, const double *end) {
     else if (!order.edges.empty() && vertex_distance(order.last, at[i]) < tol)
       ends[i] = order.last;
   }
-  if (order.edges.empty() && p.Distance(q) < tol)
-    return fail(KI_not_implemented_in_standin, "SCRIBE: a closed edge on body %d", entity);
+  if (p.Distance(q) < tol && (!order.edges.empty() || !curve->IsPeriodic()))
+    return fail(KI_bad_end_points, "SCRIBE: a closed edge needs a closed curve on its own");
   if (!order.edges.empty() && ends[0].IsNull() && ends[1].IsNull())
     return fail(KI_not_implemented_in_standin,
                 "SCRIBE: the edge does not join the wire of body %d at an end", entity);
@@ -342,10 +391,14 @@ void SWIENT(const int *body, const double point[3], const double axis[3], const 
     code = body_shape_copy("SWIENT", *body, &shape);
     if (code != 0) return code;
     gp_Ax1 ax(gp_Pnt(point[0], point[1], point[2]), d);
-    BRepPrimAPI_MakeRevol revol(shape, ax, a, Standard_True);
-    if (!revol.IsDone())
-      return fail(KI_bad_geom_topol, "SWIENT: body %d cannot be spun", *body);
-    code = take_result("SWIENT", *b, result_part(revol.Shape(), b->type));
+    TopoDS_Shape spun = b->type == KI_body_sheet ? spun_disc(shape, ax, a) : TopoDS_Shape();
+    if (spun.IsNull()) {
+      BRepPrimAPI_MakeRevol revol(shape, ax, a, Standard_True);
+      if (!revol.IsDone())
+        return fail(KI_bad_geom_topol, "SWIENT: body %d cannot be spun", *body);
+      spun = revol.Shape();
+    }
+    code = take_result("SWIENT", *b, result_part(spun, b->type));
     if (code != 0) return code;
     std::vector<int> faces;
     for (const Face &f : b->faces) faces.push_back(f.tag);

@@ -36,7 +36,8 @@ void CRCYSO(const double point[3], const double direction[3], const double *radi
 // `create_vase_face_body` attach the plane to that first face of the first
 // shell). An edge that crosses another answers KI_crossing_edge (942); one
 // that meets the wire at a vertex other than its ends KI_crossing_vertex
-// (943). `new_entities` is set to 0: no list is made.
+// (943). A closed curve scribed from a point back to it on a minimum body
+// makes a closed sheet at once. `new_entities` is set to 0: no list is made.
 void SCRIBE(const int *entity, const int *curve, const double start[3], const double end[3],
             int *new_entities, int *ifail);
 // Spins a sheet or wire body about the axis through `point` along `axis` by
