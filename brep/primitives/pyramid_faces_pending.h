@@ -38,4 +38,8 @@ int convert_cylinder_to_prism(gco_block *block, int id);
 int linear_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 int rotational_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 
+// The topology links of a B-rep block checked with the default options.
+// Not built yet: says so and gives -1.
+int check_brep_linkage_default(gco_block *block);
+
 #endif
