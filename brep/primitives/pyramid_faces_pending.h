@@ -38,6 +38,16 @@ int convert_cylinder_to_prism(gco_block *block, int id);
 int linear_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 int rotational_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 
+// A close primitive (PRIMSOL entry psol_id) or a project primitive as a
+// B-rep solid in the fresh store `out` (its first entry the solid). Not
+// built yet: says so, naming the primitive, and gives -1 with `out` empty.
+int close_primitive_to_brep(gco_data *entries, int psol_id, gco_block *out);
+int project_primitive_to_brep(gco_data *entries, int psol_id, gco_block *out);
+// A degenerate edge of the psurface a close primitive closes, fixed at a
+// tolerance: 1 when fixed, 0 when there was none. Not built yet: says so
+// and gives -1.
+int fix_close_surface_degenerate(gco_data *entries, int surface_id, double tolerance);
+
 // The topology links of a B-rep block checked with the default options.
 // Not built yet: says so and gives -1.
 int check_brep_linkage_default(gco_block *block);

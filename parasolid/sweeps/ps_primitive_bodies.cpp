@@ -1,6 +1,7 @@
 // Pipe primitives as kernel bodies; see ps_primitive_bodies.h.
 #include "parasolid/sweeps/ps_primitive_bodies.h"
 
+#include "brep/check/block_ps_prep.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -25,12 +26,25 @@
 
 namespace {
 
-const ppipe *pipe_record(gco_data *entries, int psol_id) {
+const void *primitive_record(gco_data *entries, int psol_id, int kind) {
   const gco_data &e = entries[psol_id];
-  if (e.header == nullptr || e.entity == nullptr) return nullptr;
+  if (e.header == nullptr || e.entity == nullptr || e.header->entity_type != PRIMSOL)
+    return nullptr;
   const psol *p = static_cast<const psol *>(e.entity);
-  if (p->psol_type != 7 || p->prim == nullptr) return nullptr;
-  return static_cast<const ppipe *>(p->prim);
+  if (p->psol_type != kind) return nullptr;
+  return p->prim;
+}
+
+const ppipe *pipe_record(gco_data *entries, int psol_id) {
+  return static_cast<const ppipe *>(primitive_record(entries, psol_id, 7));
+}
+
+// The body of the solid at entry 0 of a temporary block; the block freed.
+int body_of_block(gco_block *block, int made, int *body) {
+  int result = made;
+  if (result == 0) result = block->num_ents > 0 ? create_ps_body_from_brep(block->gco_data, 0, body) : -1;
+  free_gco_block(block);
+  return result;
 }
 
 void delete_pipe_tags(const std::vector<int> &tags) {
@@ -177,7 +191,38 @@ int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
   init_gco_block(&brep, -1);
   int result = pipe_to_brep(entries, psol_id, &brep);
   if (result == 0) result = check_brep_linkage_default(&brep);
-  if (result == 0) result = brep.num_ents > 0 ? create_ps_body_from_brep(brep.gco_data, 0, body) : -1;
-  free_gco_block(&brep);
-  return result;
+  return body_of_block(&brep, result, body);
+}
+
+int close_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
+  *body = 0;
+  const pclos *c = static_cast<const pclos *>(primitive_record(entries, psol_id, 11));
+  if (c == nullptr) {
+    progress_error("Error - entry %d is not a close primitive\n", psol_id);
+    return -1;
+  }
+  const gco_data &target = entries[c->surface_id];
+  int type = target.header != nullptr ? target.header->entity_type : 0;
+  if (type == BREPSOL) return create_ps_body_from_brep(entries, c->surface_id, body);
+  if (type != PSURFACE) return -1;
+  int fixed = fix_close_surface_degenerate(entries, c->surface_id,
+                                           0.001 / translator_options.units_factor);
+  if (fixed == 1) progress_write_ents("Degenerate surface fixed for close solid\n");
+  else if (fixed != 0) progress_error("Error in processing degenerate surface for close solid\n");
+  gco_block brep;
+  init_gco_block(&brep, -1);
+  return body_of_block(&brep, close_primitive_to_brep(entries, psol_id, &brep), body);
+}
+
+int project_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
+  *body = 0;
+  if (primitive_record(entries, psol_id, 13) == nullptr) {
+    progress_error("Error - entry %d is not a project primitive\n", psol_id);
+    return -1;
+  }
+  gco_block brep;
+  init_gco_block(&brep, -1);
+  int result = project_primitive_to_brep(entries, psol_id, &brep);
+  if (result == 0) result = prepare_block_for_ps(&brep);
+  return body_of_block(&brep, result, body);
 }

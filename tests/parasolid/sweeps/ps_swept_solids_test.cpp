@@ -1,6 +1,7 @@
 // Swept solids through the kernel: contour faces laid down whole and
 // scribed, linear and rotational sweeps by the two methods, volumes against
 // closed forms, every solid checked clean; refused and failed profiles.
+#include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/sweeps/ps_contour_faces.h"
 #include "parasolid/sweeps/ps_scribed_faces.h"
 #include "parasolid/sweeps/ps_sweep_services.h"
@@ -114,6 +115,8 @@ protected:
   void SetUp() override {
     PsKernelTest::SetUp();
     kernel_journal_on(1);
+    // Definitions an earlier test made belong to its kernel session.
+    ps_attribute_definitions = ps_attribute_tags{};
   }
 };
 
