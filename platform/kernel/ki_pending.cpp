@@ -15,42 +15,9 @@ int pending(const char *routine) {
   });
 }
 
-template <class T> void zero(T *out) {
-  if (out != nullptr) *out = T();
-}
-
 } // namespace
 
 extern "C" {
-
-void CRCYSO(const double *, const double *, const double *, const double *, int *body, int *ifail) {
-  zero(body);
-  if (ifail != nullptr) *ifail = pending("CRCYSO");
-}
-
-void SCRIBE(const int *, const int *, const double *, const double *, int *new_entities,
-            int *ifail) {
-  zero(new_entities);
-  if (ifail != nullptr) *ifail = pending("SCRIBE");
-}
-
-void SWIENT(const int *, const double *, const double *, const double *, int *new_entities,
-            int *ifail) {
-  zero(new_entities);
-  if (ifail != nullptr) *ifail = pending("SWIENT");
-}
-
-void SWEENT(const int *, const double *, int *new_entity, int *ifail) {
-  zero(new_entity);
-  if (ifail != nullptr) *ifail = pending("SWEENT");
-}
-
-void CRSOFA(const int *, const int *, int *bodies, int *n_bodies, int *states, int *ifail) {
-  zero(bodies);
-  zero(n_bodies);
-  zero(states);
-  if (ifail != nullptr) *ifail = pending("CRSOFA");
-}
 
 void KABORT(const int *, int *ifail) {
   if (ifail != nullptr) *ifail = pending("KABORT");

@@ -17,24 +17,12 @@
 #include "platform/kernel/ki_marks.h"
 #include "platform/kernel/ki_mend.h"
 #include "platform/kernel/ki_regions.h"
+#include "platform/kernel/ki_sweeps.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-// Bodies.
-// The pipe builder: a solid cylinder from a point along a direction.
-void CRCYSO(const double point[3], const double direction[3], const double *radius,
-            const double *length, int *body, int *ifail);
-// The contour face builders: a curve scribed on a face.
-void SCRIBE(const int *entity, const int *curve, const double start[3], const double end[3],
-            int *new_entities, int *ifail);
-// The sweep builders: a body spun about an axis, swept along a vector, made solid (13301).
-void SWIENT(const int *body, const double point[3], const double axis[3], const double *angle,
-            int *new_entities, int *ifail);
-void SWEENT(const int *body, const double vector[3], int *new_entity, int *ifail);
-void CRSOFA(const int *sheets, const int *option, int *bodies, int *n_bodies, int *states,
-            int *ifail);
 // The session's error handling.
 void KABORT(const int *code, int *ifail);
 

@@ -296,24 +296,14 @@ TEST_F(Session, QueuedFailuresAnswerAsQueuedAndShowInTheJournal) {
 }
 
 TEST_F(Session, RoutinesOfLaterSlicesAnswerNotImplemented) {
-  double at[3] = {0, 0, 0}, along[3] = {0, 0, 1}, radius = 1, length = 2;
-  int body = -1, ifail = 0;
-  CRCYSO(at, along, &radius, &length, &body, &ifail);
-  EXPECT_EQ(KI_not_implemented_in_standin, ifail);
-  EXPECT_EQ(0, body);
-  EXPECT_STREQ("CRCYSO is not served by the kernel stand-in yet", kernel_failure_text());
-  int code_given = 3;
+  int code_given = 3, ifail = 0;
   KABORT(&code_given, &ifail);
   EXPECT_EQ(KI_not_implemented_in_standin, ifail);
-  int made = -1, body_given = 1;
-  double along_x[3] = {1, 0, 0};
-  SWEENT(&body_given, along_x, &made, &ifail);
-  EXPECT_EQ(KI_not_implemented_in_standin, ifail);
-  EXPECT_EQ(0, made);
+  EXPECT_STREQ("KABORT is not served by the kernel stand-in yet", kernel_failure_text());
   const char *routine = nullptr;
   int code = 0;
   kernel_journal_entry(kernel_journal_count() - 1, &routine, nullptr, &code, nullptr);
-  EXPECT_STREQ("SWEENT", routine);
+  EXPECT_STREQ("KABORT", routine);
   EXPECT_EQ(KI_not_implemented_in_standin, code);
 }
 
