@@ -42,7 +42,7 @@ const ppipe *pipe_record(gco_data *entries, int psol_id) {
 // The body of the solid at entry 0 of a temporary block; the block freed.
 int body_of_block(gco_block *block, int made, int *body) {
   int result = made;
-  if (result == 0) result = block->num_ents > 0 ? create_ps_body_from_brep(block->gco_data, 0, body) : -1;
+  if (result == 0) result = block->num_ents > 0 ? create_ps_body_from_brep(block->gco_data, block->num_ents, 0, body) : -1;
   free_gco_block(block);
   return result;
 }
@@ -203,7 +203,9 @@ int close_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
   }
   const gco_data &target = entries[c->surface_id];
   int type = target.header != nullptr ? target.header->entity_type : 0;
-  if (type == BREPSOL) return create_ps_body_from_brep(entries, c->surface_id, body);
+  // The record carries no store size: the body is built from a copy of the
+  // solid, and the bound only keeps the fallback from reading past it.
+  if (type == BREPSOL) return create_ps_body_from_brep(entries, c->surface_id + 1, c->surface_id, body);
   if (type != PSURFACE) return -1;
   int fixed = fix_close_surface_degenerate(entries, c->surface_id,
                                            0.001 / translator_options.units_factor);

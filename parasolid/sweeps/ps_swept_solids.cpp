@@ -89,7 +89,7 @@ int brep_route(gco_data *entries, int psol_id, bool linear, int nprofiles, int *
     if (e.header == nullptr || e.header->entity_type != BREPSOL) continue;
     solids++;
     int tag = 0;
-    int code = create_ps_body_from_brep(brep.gco_data, id, &tag);
+    int code = create_ps_body_from_brep(brep.gco_data, brep.num_ents, id, &tag);
     if (code != 0) {
       result = code;
       continue;

@@ -17,10 +17,3 @@ int calc_ps_edge_vertex_tols(gco_data *, int solid_id, double *largest_gap) {
   return -1;
 }
 
-int create_ps_body_from_brep(gco_data *, int solid_id, int *tag) {
-  if (tag != nullptr) *tag = 0;
-  progress_error("ERROR : The kernel body from a B-rep solid (create_ps_body_from_brep) is not "
-                 "built yet - entry %d\n", solid_id);
-  translator_options.write_status = 1;
-  return -1;
-}

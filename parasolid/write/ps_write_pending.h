@@ -18,9 +18,5 @@ void print_face_diagnostics(gco_data *entries, int face_id, const face *record, 
 // answers -1 (the caller reports the failure and goes on).
 int calc_ps_edge_vertex_tols(gco_data *entries, int solid_id, double *largest_gap);
 
-// A kernel body from a store B-rep solid (0 and the tag). The stand-in
-// writes its "not built yet" line, marks the run failed and answers -1 with
-// the tag 0.
-int create_ps_body_from_brep(gco_data *entries, int solid_id, int *tag);
 
 #endif
