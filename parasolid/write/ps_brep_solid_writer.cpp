@@ -6,6 +6,8 @@
 #include "brep/check/pole_vertices.h"
 #include "brep/check/solid_check.h"
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/face_body_aids.h"
+#include "brep/prep/face_merge.h"
 #include "brep/prep/face_separation.h"
 #include "brep/prep/log_capture.h"
 #include "frame/log/program_identity.h"
