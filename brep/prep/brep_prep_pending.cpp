@@ -19,10 +19,6 @@ int fix_small_features(gco_block *, double, int solid_id) {
   return prep_not_built("small feature removal (fix_small_features)", solid_id);
 }
 
-int trim_bow_tie_surfaces(gco_data *, int solid_id) {
-  return prep_not_built("trim of bow-tie surfaces (trim_bow_tie_surfaces)", solid_id);
-}
-
 int fit_face_edges_to_knot_lines(gco_data *, int face_id, double) {
   return prep_not_built("fit of edges to knot lines (fit_face_edges_to_knot_lines)", face_id);
 }

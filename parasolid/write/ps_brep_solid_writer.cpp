@@ -5,6 +5,7 @@
 #include "brep/check/planar_psurfaces.h"
 #include "brep/check/pole_vertices.h"
 #include "brep/check/solid_check.h"
+#include "brep/prep/bow_tie_trim.h"
 #include "brep/prep/brep_prep_pending.h"
 #include "brep/prep/face_body_aids.h"
 #include "brep/prep/face_merge.h"
