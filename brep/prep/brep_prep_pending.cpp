@@ -19,8 +19,8 @@ int fix_small_features(gco_block *, double, int solid_id) {
   return prep_not_built("small feature removal (fix_small_features)", solid_id);
 }
 
-int fit_face_edges_to_knot_lines(gco_data *, int face_id, double) {
-  return prep_not_built("fit of edges to knot lines (fit_face_edges_to_knot_lines)", face_id);
+int snap_face_corners_to_knot_lines(gco_data *, int face_id, double) {
+  return prep_not_built("snap of face corners to knot lines (snap_face_corners_to_knot_lines)", face_id);
 }
 
 int refix_edges_on_surfaces(gco_data *, int face_id, double) {

@@ -333,7 +333,7 @@ int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, in
     if (translator_options.brep_prep) {
       std::vector<int> faces = writer_faces(sep, entry);
       if (faces.size() == 1 && make_face_curvelist_tol(sep, nsep, faces[0], 1e-4 / uf, 0) == 0)
-        fit_face_edges_to_knot_lines(sep, faces[0], 0.0025 / uf);
+        snap_face_corners_to_knot_lines(sep, faces[0], 0.0025 / uf);
       if (prepare_brep(sep, entry, &new_block, &prepared, &prepared_count, &prepared_capacity) != 0) {
         translator_options.nocheck = 1;
         forced = true;
