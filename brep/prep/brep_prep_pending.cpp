@@ -15,28 +15,12 @@ int prep_not_built(const char *what, int id) {
 }
 } // namespace
 
-int merge_adjacent_faces(gco_data *, int solid_id) {
-  return prep_not_built("merge of adjacent faces (merge_adjacent_faces)", solid_id);
-}
-
 int fix_small_features(gco_block *, double, int solid_id) {
   return prep_not_built("small feature removal (fix_small_features)", solid_id);
 }
 
-int split_multi_edge_vertices(gco_block *, int solid_slot) {
-  return prep_not_built("vertex split (split_multi_edge_vertices)", solid_slot);
-}
-
-int add_failed_face_to_error_block(gco_block *, int *, gco_data *, int face_id) {
-  return prep_not_built("error block of failed faces (add_failed_face_to_error_block)", face_id);
-}
-
-int trim_bow_tie_surfaces(gco_data *, int solid_id) {
-  return prep_not_built("trim of bow-tie surfaces (trim_bow_tie_surfaces)", solid_id);
-}
-
-int fit_face_edges_to_knot_lines(gco_data *, int face_id, double) {
-  return prep_not_built("fit of edges to knot lines (fit_face_edges_to_knot_lines)", face_id);
+int snap_face_corners_to_knot_lines(gco_data *, int face_id, double) {
+  return prep_not_built("snap of face corners to knot lines (snap_face_corners_to_knot_lines)", face_id);
 }
 
 int refix_edges_on_surfaces(gco_data *, int face_id, double) {

@@ -8,19 +8,10 @@
 struct gco_block;
 struct gco_data;
 
-// Adjacent faces on one surface merged.
-int merge_adjacent_faces(gco_data *entries, int solid_id);
 // Small edges, slivers and spikes removed, pinched faces fixed.
 int fix_small_features(gco_block *store, double tolerance, int solid_id);
-// Corners shared by more than two edges given vertices of their own.
-int split_multi_edge_vertices(gco_block *block, int solid_slot);
-// A failed face's surface and edge curves copied into the error block.
-int add_failed_face_to_error_block(gco_block *error_block, int *layer_counter, gco_data *entries,
-                                   int face_id);
-// The psurfaces of bow-tie degenerate faces trimmed to their face domain.
-int trim_bow_tie_surfaces(gco_data *entries, int solid_id);
-// The ends of a face's edge curves moved onto its surface's knot lines.
-int fit_face_edges_to_knot_lines(gco_data *entries, int face_id, double tolerance);
+// Face corners near a C0 knot line of the surface moved onto it.
+int snap_face_corners_to_knot_lines(gco_data *entries, int face_id, double tolerance);
 // A face's edges fixed again as curves on its surface.
 int refix_edges_on_surfaces(gco_data *entries, int face_id, double tolerance);
 // The solid fixer: degenerate edges and faces and small gaps of a B-rep or

@@ -6,7 +6,10 @@
 #include "brep/check/pole_vertices.h"
 #include "brep/check/solid_check.h"
 #include "brep/facets/solid_topology_check.h"
+#include "brep/prep/bow_tie_trim.h"
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/face_body_aids.h"
+#include "brep/prep/face_merge.h"
 #include "brep/prep/face_separation.h"
 #include "brep/prep/log_capture.h"
 #include "frame/log/program_identity.h"
@@ -340,7 +343,7 @@ int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, in
     if (translator_options.brep_prep != 1111) {
       std::vector<int> faces = writer_faces(sep, entry);
       if (faces.size() == 1 && make_face_curvelist_tol(sep, nsep, faces[0], 1e-4 / uf, 0) == 0)
-        fit_face_edges_to_knot_lines(sep, faces[0], 0.0025 / uf);
+        snap_face_corners_to_knot_lines(sep, faces[0], 0.0025 / uf);
       if (prepare_brep(sep, entry, &new_block, &prepared, &prepared_count, &prepared_capacity) != 0) {
         translator_options.nocheck = 1;
         forced = true;
