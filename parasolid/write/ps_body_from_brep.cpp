@@ -9,6 +9,7 @@
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/topology_edits.h"
 #include "brep/facets/solid_topology_check.h"
+#include "brep/prep/bow_tie_trim.h"
 #include "brep/prep/brep_prep_pending.h"
 #include "brep/prep/brep_preparation.h"
 #include "brep/prep/degenerate_edge_data.h"
