@@ -273,6 +273,8 @@ int RD_face_surfaces_UG(tag_t body, int layer, gco_block *store, int *status_wor
         }
         progress_read_ents("Solid %d face %d surface id %d\n", (int)body, i, (int)sheet);
         int read = RD_ps_solid_UG(sheet, layer, store, status_word, colour);
+        // The sheet served the read only: the part is left as it was.
+        UF_OBJ_delete_object(sheet);
         if (read != 0) {
             progress_error("Error %d reading Solid %d face %d surface id %d\n", read, (int)body, i, (int)sheet);
             translator_options.read_status = 1;

@@ -293,6 +293,14 @@ TEST_F(NxBodyRead, BodiesReadFaceByFace)
     int word = 0;
     ASSERT_EQ(0, RD_solid_faces_UG(body, 3, &store_, &word));
     EXPECT_EQ(6u, live_of(OPENSOL).size());
+    // The sheets made for the read are gone again.
+    int bodies = 0;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, 70, &t) == 0 && t != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+        bodies += subtype == 0;
+    }
+    EXPECT_EQ(2, bodies);
     EXPECT_EQ(6u, live_of(FACE).size());
     for (int k : live_of(FACE))
         EXPECT_EQ(3, store_.gco_data[k].header->layer_number);
