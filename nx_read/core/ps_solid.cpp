@@ -15,6 +15,7 @@
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/entity_loop.h"
+#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "parasolid/read/ps_body_reader.h"
 #include "platform/nx/uf.h"
@@ -235,6 +236,8 @@ int RD_ps_solid_UG(tag_t body, int layer, gco_block *store, int *status_word, in
         }
     }
     restore_nx_tags(store, first, body, (int)ps, layer, colour, body_rgb, override_rgb, status_word);
+    if (o->face_feat_attr)
+        nx_read_not_built("The face features of faces (RD_face_features_UG)", true);
     return 0;
 }
 
