@@ -13,6 +13,7 @@
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "nx_read/core/body_steps.h"
 #include "nx_read/core/curve_readers.h"
 #include "nx_read/core/datum_readers.h"
 #include "nx_read/core/display_setup.h"
@@ -131,6 +132,8 @@ struct loop_read {
     bool input_part;
     int counters[K_COUNT] = {0};
     std::vector<int> skipped;   // annotation tags that gave no item
+    int first = 0;              // the first entry of this read
+    body_step body;             // the body steps' values of the object
 };
 
 gco_data *entries_of(loop_read &r) { return r.store->gco_data; }
@@ -398,11 +401,23 @@ void dispatch(loop_read &r, object_read &ob)
         read_self_completed(r, ob);
         break;
     case 70: case 139: case 201:
-        ob.label = ob.type == 70 ? "solid" : ob.type == 139 ? (translator_options.use_fsol2 ? "fsol2" : "fsol")
-                                                            : "solid faces";
-        read_body_ug(ob.tag, ob.type, &ob.status);
-        ob.error = 0;   // the body reader reported it
+    {
+        body_step &b = r.body;
+        b.store = r.store;
+        b.first_item = r.first;
+        b.layer = ob.layer;
+        b.fsols = &r.counters[K_FSOLS];
+        b.label = ob.type == 70 ? "solid" : ob.type == 139 ? (translator_options.use_fsol2 ? "fsol2" : "fsol")
+                                                           : "solid faces";
+        b.gco_type = ob.type == 70 ? BREPSOL : translator_options.use_fsol2 ? FSOL2 : FCETSOL;
+        read_body_ug(ob.tag, ob.type, &b);
+        ob.status = b.status;
+        ob.error = b.error;
+        ob.label = b.label;
+        ob.gco_type = b.gco_type;
+        ob.item = b.item;
         break;
+    }
     default:
         ob.status = -2;
         ob.error = 0;
@@ -421,9 +436,22 @@ void complete(loop_read &r, const object_read &ob)
         }
         return;
     }
-    int item = ob.item > 0 ? ob.item : count_of(r);
+    if (ob.type == 70 && ob.item < 0) {
+        progress_error("ERROR: solid he_id (%d) not found \n", (int)ob.tag);
+        return;
+    }
+    // A solid's B-rep may be the store's first entry.
+    int item = ob.type == 70 ? ob.item : ob.item > 0 ? ob.item : count_of(r);
     add_ent_display_attrs_ug(ob.tag, entries_of(r), item, &count_of(r), ob.gco_type, ob.label, ob.extents_mode,
                              ob.pmi_id, ob.semantic_pmi_id);
+    if (ob.type == 70 || ob.type == 139) {
+        r.body.status = 0;
+        complete_body_ug(ob.tag, ob.type, &r.body);
+        if (r.body.status != 0 && r.body.error == 1) {
+            print_read_error_ug(ob.tag, r.body.label);
+            translator_options.read_status = 1;
+        }
+    }
 }
 
 // GD&T relations hold NX tags until they name the store's entries.
@@ -530,18 +558,22 @@ void print_read_error_ug(tag_t tag, const char *label)
 int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *part_name)
 {
     translator_option_state *o = &translator_options;
+    begin_body_reads_ug();
     if (o->create_facet != 0)
         prepare_facet_parameters_ug();
     loop_read r;
     r.store = store;
     r.part_name = part_name ? part_name : "";
     int first = store->num_ents;
+    r.first = first;
     r.input_part = input_part_path == r.part_name;
     if (o->read_assy_pmi && !r.input_part)
         make_display_part(r.part_name);
     int listing = read_listing_level();
-    if (o->smart_solids && RD_preprocess_features_UG(store) == -1)
+    if (o->smart_solids && RD_preprocess_features_UG(store) == -1) {
+        end_body_reads_ug();
         return -1;
+    }
 
     for (int i = 0; i < listed; i++) {
         // The store grows ahead of the readers instead of stopping the read.
@@ -568,6 +600,8 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
     }
 
     resolve_gdt_relations(r, first);
+    drop_replaced_breps_ug(store, first, r.counters[K_FSOLS], r.counters[K_SOLIDS]);
+    end_body_reads_ug();
     if (o->read_pmi > 0 && o->read_names && r.counters[K_DRAFT] + r.counters[K_DIMENSIONS] > 0) {
         if (!r.skipped.empty())
             util_sort_ints(r.skipped.data(), (int)r.skipped.size());

@@ -196,22 +196,6 @@ int get_datum_plane_data(tag_t, gco_data *, int *)
     return -1;
 }
 
-int read_body_ug(tag_t, int nx_type, int *status)
-{
-    nx_read_not_built(nx_type == 139   ? "The NX facet model reader"
-                      : nx_type == 201 ? "The NX reader of bodies as faces (RD_solid_faces_UG)"
-                                       : "The NX solid body reader",
-                      true);
-    *status = -2;
-    return -1;
-}
-
-int prepare_facet_parameters_ug(void)
-{
-    nx_read_not_built("Facet parameters of solid bodies", false);
-    return 0;
-}
-
 int RD_preprocess_features_UG(gco_block *)
 {
     nx_read_not_built("The feature pre-pass of solid bodies (RD_preprocess_features_UG)", true);

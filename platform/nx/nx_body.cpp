@@ -514,6 +514,16 @@ extern "C" int UF_MODL_ask_mass_props_3d(tag_t *objects, int num_objects, int ty
   return 0;
 }
 
+extern "C" void uf6542(const tag_t *object, const int *option, int *failed, int *is_body) {
+  if (failed != nullptr) *failed = 1;
+  if (is_body != nullptr) *is_body = 0;
+  if (object == nullptr || option == nullptr || *option != 1 || UF_OBJ_ask_status(*object) != 3) return;
+  Object *b;
+  int ps;
+  if (failed != nullptr) *failed = 0;
+  if (is_body != nullptr) *is_body = body_object(*object, &b, &ps) == 0 ? 1 : 0;
+}
+
 extern "C" void uf6546(const tag_t *body, int *failed, int *count) {
   if (failed != nullptr) *failed = 1;
   if (count != nullptr) *count = 0;

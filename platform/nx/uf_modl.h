@@ -110,6 +110,10 @@ void uf6548(const tag_t *body, const double *density, const int *units, int *fai
 // uf5411 returns NX_ERR_NOT_SUPPORTED, uf5363 and uf5364 give 0 items.
 void uf6546(const tag_t *body, int *failed, int *count);
 int uf5411(const tag_t *object);
+// Numbered routine asking whether an object is a live body: *failed 0 and
+// *is_body 1 for a body; *is_body 0 for another live object; *failed 1
+// for a dead tag. `option` must be 1 (else *failed 1).
+void uf6542(const tag_t *object, const int *option, int *failed, int *is_body);
 void uf5363(const tag_t *object, int *count, int *flag);
 void uf5364(const tag_t *object, const int *item, int *count);
 
