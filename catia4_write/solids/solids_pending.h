@@ -1,0 +1,19 @@
+// Stages the solid preparation reaches that are not built yet. Each
+// stand-in writes one "not built yet" line, counts a failure and answers
+// failure; delete it when the real function lands.
+#ifndef QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
+#define QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
+
+struct gco_data;
+
+// Turns the B-rep solid of entry id into a facetted solid in place: 0, or
+// -1 with the entry left as it was.
+int brep_to_fsol_catia(gco_data *entries, int count, int id, double sol_tol, double max_tol);
+
+
+// Short-edge deletion and the thin two-edge face test of a solid: 0, or
+// -1 when the solid was not cleaned.
+int delete_short_edges_offset(gco_data *entries, int count, int solid_id, double tol);
+int check_thin_face(gco_data *entries, int count, int solid_id, int face_id, double tol);
+
+#endif
