@@ -2,7 +2,7 @@
 #include "catia4_write/solids/edge_preparation.h"
 
 #include "brep/check/vertex_reposition.h"
-#include "catia4_write/solids/solids_pending.h"
+#include "brep/primitives/short_edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_conversions.h"

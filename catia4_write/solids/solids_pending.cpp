@@ -10,18 +10,3 @@ int brep_to_fsol_catia(gco_data *, int, int id, double, double)
     translator_options.write_status = 1;
     return -1;
 }
-
-int delete_short_edges_offset(gco_data *, int, int solid_id, double)
-{
-    progress_error("ERROR : The short-edge deletion (delete_short_edges_offset) is not built yet - solid %d\n",
-                   solid_id);
-    translator_options.write_status = 1;
-    return -1;
-}
-
-int check_thin_face(gco_data *, int, int, int face_id, double)
-{
-    progress_error("ERROR : The thin face check (check_thin_face) is not built yet - face %d\n", face_id);
-    translator_options.write_status = 1;
-    return -1;
-}

@@ -10,10 +10,4 @@ struct gco_data;
 // -1 with the entry left as it was.
 int brep_to_fsol_catia(gco_data *entries, int count, int id, double sol_tol, double max_tol);
 
-
-// Short-edge deletion and the thin two-edge face test of a solid: 0, or
-// -1 when the solid was not cleaned.
-int delete_short_edges_offset(gco_data *entries, int count, int solid_id, double tol);
-int check_thin_face(gco_data *entries, int count, int solid_id, int face_id, double tol);
-
 #endif

@@ -112,7 +112,9 @@ TEST(EdgePreparation, InvalidVertexEntriesAreReportedAndTheTailDropped)
     set_default_translator_options();
     brep_test_store st;
     const double o[3] = {0, 0, 0};
-    int solid = st.add(OPENSOL, create_bsolid(-1));
+    int f = st.add_face(0, {0}, {1});
+    int32_t nfaces[1] = {1}, ids[1] = {f};
+    int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nfaces, ids));
     int32_t list[4] = {-1, 99999, -1, -1};
     int v = st.add(VERTEX, create_vertex(2300, o, solid, 4, list));
     std::string log;
@@ -123,6 +125,19 @@ TEST(EdgePreparation, InvalidVertexEntriesAreReportedAndTheTailDropped)
         lines++;
     EXPECT_EQ(3u, lines) << log;
     EXPECT_EQ(2, static_cast<const vertex *>(st.block.gco_data[v].entity)->ncurves);
+    EXPECT_EQ(solid, st.block.gco_data[solid].he_id);
+}
+
+TEST(EdgePreparation, SolidLeftWithoutFacesIsRemoved)
+{
+    set_default_translator_options();
+    brep_test_store st;
+    int32_t nfaces[1] = {0};
+    int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nfaces, nullptr));
+    std::string log;
+    ep_run(st, &log);
+    EXPECT_NE(std::string::npos, log.find("Warning Tiny Solid " + std::to_string(solid) + " removed"));
+    EXPECT_EQ(-1, st.block.gco_data[solid].he_id);
 }
 
 TEST(SolidPasses, FaceWithoutRealEdgeLeavesItsSolid)
