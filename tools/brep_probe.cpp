@@ -121,6 +121,7 @@
 #include "brep/check/vertex_loop_curves.h"
 #include "brep/check/vertex_reposition.h"
 #include "brep/split/edge_deletion.h"
+#include "brep/split/face_knot_splits.h"
 #include "brep/facets/edge_points.h"
 #include "brep/facets/edge_segments.h"
 #include "brep/facets/face_facets.h"
@@ -183,7 +184,8 @@ void usage()
                          " delete_edge EDGE reposition gaps poles\n"
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges edge3d facet brep_prep dump FILE text|binary\n");
+                         "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
+                         "          dump FILE text|binary\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -931,6 +933,44 @@ int ensure_curvelists(gco_block *store)
     return failures;
 }
 
+// The first face split along the middle u line of its uv box; the new
+// faces join its solid's shell.
+int stage_iso_split(gco_block *store)
+{
+    if (ensure_curvelists(store) != 0)
+        return -1;
+    int fid = -1;
+    for (int id = 0; id < store->num_ents && fid < 0; id++)
+        if (type_of(store, id) == FACE)
+            fid = id;
+    if (fid < 0)
+        return -1;
+    double box[4];
+    if (get_face_uv_box(static_cast<const face *>(store->gco_data[fid].entity), box) != 0)
+        return -1;
+    const double u = 0.5 * (box[0] + box[2]);
+    int made = 0, *ids = nullptr;
+    const int status = split_face_at_iso(store, fid, 1, u, &made, &ids);
+    std::printf("iso_split: face %d at u %g: %d new faces, status %d\n", fid, u, made, status);
+    const int solid = static_cast<const face *>(store->gco_data[fid].entity)->solid;
+    if (status == 0 && made > 0 && (type_of(store, solid) == BREPSOL || type_of(store, solid) == OPENSOL)) {
+        brep *b = static_cast<brep *>(store->gco_data[solid].entity);
+        int total = 0;
+        for (int k = 0; k < b->nshells; k++)
+            total += b->nfaces[k];
+        int32_t *grown = static_cast<int32_t *>(std::realloc(b->faceid, sizeof(int32_t) * size_t(total + made)));
+        if (grown) {
+            // The new faces go at the end of the last shell.
+            for (int k = 0; k < made; k++)
+                grown[total + k] = ids[k];
+            b->faceid = grown;
+            b->nfaces[b->nshells - 1] += made;
+        }
+    }
+    std::free(ids);
+    return status;
+}
+
 int stage_to_srev(gco_block *store)
 {
     if (first_solid(store) < 0 && stage_open_solid(store) != 0)
@@ -1612,6 +1652,8 @@ int main(int argc, char **argv)
         status = stage_poles(&store);
     } else if (args[1] == "short_edges") {
         status = stage_short_edges(&store);
+    } else if (args[1] == "iso_split") {
+        status = stage_iso_split(&store);
     } else if (args[1] == "pole_split") {
         status = stage_pole_split(&store);
     } else if (args[1] == "grid") {

@@ -10,8 +10,9 @@
 #include "brep/check/planar_psurfaces.h"
 #include "brep/check/pole_splits.h"
 #include "brep/check/ruled_psurfaces.h"
-#include "brep/split/edge_fit_pending.h"
+#include "brep/split/face_knot_splits.h"
 #include "brep/split/face_split_pending.h"
+#include "brep/split/split_check_points.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -245,16 +246,13 @@ int split_face_at_param_list(gco_block *store, int face_id, int direction, doubl
         return -1;
     }
     int made = 0, *made_ids = nullptr;
-    int num_ents = store->num_ents;
-    const int status =
-        split_face_at_iso(store->gco_data, face_id, direction, value, &num_ents, &made, &made_ids);
+    const int status = split_face_at_iso(store, face_id, direction, value, &made, &made_ids);
     if (status == 0 && made > 0 && made_ids) {
         if (*count + made > *capacity) {
             const int want = *count + made + 4;
             int *grown = static_cast<int *>(std::realloc(*ids, sizeof(int) * (size_t)want));
             if (!grown) {
                 std::free(made_ids);
-                store->num_ents = num_ents;
                 return -1;
             }
             *ids = grown;
@@ -264,7 +262,6 @@ int split_face_at_param_list(gco_block *store, int face_id, int direction, doubl
         *count += made;
         *num_new = made;
     }
-    store->num_ents = num_ents;
     std::free(made_ids);
     return status;
 }

@@ -161,6 +161,7 @@ int calc_vertex_surface_gaps(gco_data *entries, int nverts, const int *vertex_id
     for (int n = 0; n < nverts; n++) {
         vertex_data &r = rows[n];
         r = vertex_data{};
+        r.cparam1 = r.cparam2 = -1.0;
         r.id = vertex_ids[n];
         const vertex *v = sg_vertex(entries, r.id);
         r.room = v ? v->ncurves : 0;

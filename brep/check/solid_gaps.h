@@ -50,6 +50,12 @@ struct vertex_data {
                    // 5..8 sides u min, u max, v min, v max) (surf_pos)
     int *edges;    // rows in edge_data of the edges ending here (-1 unused)
     int large;     // GAP_LARGE_VERTEX when a surface distance is large
+    // Working fields of the fixer's vertex passes; calc_vertex_surface_gaps
+    // sets the integers to 0 and the doubles to -1.0.
+    int ctype;
+    int ccurve1, ccurve2;
+    int csurf3;
+    double cparam1, cparam2;
 };
 
 // Rows for the edge ids: surfaces, gaps, meeting form and boundary codes.

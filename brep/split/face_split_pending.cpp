@@ -3,25 +3,6 @@
 
 #include "frame/log/run_log.h"
 
-int split_psurf_face_v_knots(gco_block *, int face_id, double, int *, int *, int **)
-{
-    progress_error("ERROR: The split of face %d at its degenerate v knots is not built yet\n", face_id);
-    return -1;
-}
-
-int split_psurf_face_u_knots(gco_block *, int face_id, double, int *, int *, int **)
-{
-    progress_error("ERROR: The split of face %d at its degenerate u knots is not built yet\n", face_id);
-    return -1;
-}
-
-int apportion_surface_check_data(gco_data *, const int *faces, int count, gco_block *, int)
-{
-    progress_error("ERROR: Sharing the surface check points of face %d among %d faces is not built yet\n",
-                   count > 0 ? faces[0] : -1, count);
-    return -1;
-}
-
 int split_face_edges_seam(gco_data *, int face_id, int, int direction, const double *)
 {
     progress_error("ERROR: The split of face %d along its seam in %c is not built yet\n", face_id,

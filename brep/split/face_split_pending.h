@@ -1,7 +1,5 @@
-// Face splits that are not built yet: a psurface face cut at the knots
-// where a collapsed side stops collapsing, a face on a closed surface cut
-// along its seam into faces that lie in one period, and the sharing of
-// the surface check points among the pieces. Each stand-in writes one "not built yet"
+// Face splits that are not built yet: a face on a closed surface cut
+// along its seam into faces that lie in one period. Each stand-in writes one "not built yet"
 // error line and fails, so that its caller reports and counts the face and
 // leaves it as it was. Delete a stand-in when the real function lands.
 #ifndef QX_BREP_SPLIT_FACE_SPLIT_PENDING_H
@@ -9,21 +7,6 @@
 
 struct gco_block;
 struct gco_data;
-
-// The face on a psurface with a collapsed u (v) side split at each inner v
-// (u) knot where the poles along that side stop coinciding within tol;
-// new face ids appended to the growable list (*list of *capacity, *count
-// used). 0, or the failing status.
-int split_psurf_face_v_knots(gco_block *store, int face_id, double tol, int *capacity, int *count,
-                             int **list);
-int split_psurf_face_u_knots(gco_block *store, int face_id, double tol, int *capacity, int *count,
-                             int **list);
-
-// The FACET_POINT attributes of the split face (faces[0]) shared out among
-// it and its new faces (faces[1..count-1]) by the copy of its surface at
-// entry surf_index of the temporary store. 0, or -1.
-int apportion_surface_check_data(gco_data *entries, const int *faces, int count, gco_block *temp,
-                                 int surf_index);
 
 // The loops of the face cut where they cross the seam of its closed
 // surface in u (direction 1) or v (2); box: u min, v min, u max, v max.

@@ -17,11 +17,25 @@
 
 namespace {
 
-// A new entry must be free: what an entry holds is never written over.
+// A new entry must be free: what a live entry holds is never written over.
 bool free_entry(const gco_data *entries, int id)
 {
-    const gco_data &e = entries[id];
-    return !e.header && !e.entity && !e.relations && !e.attributes;
+    return gco_entry_is_free(entries, id) == 1;
+}
+
+// What an erased entry still holds goes before the entry is filled again.
+void release_erased_leftovers(gco_data &e)
+{
+    if (e.entity)
+        free_gco_entity(&e, 0);
+    if (e.entity)
+        return;
+    if (e.header)
+        free_entity_header(&e.header);
+    if (e.relations)
+        free_relations(&e.relations);
+    if (e.attributes)
+        free_attributes(&e.attributes);
 }
 
 int entry_type(const gco_data *entries, int id)
@@ -190,6 +204,7 @@ int fill_split_entry(gco_data *entries, int from, int to, void *record)
 {
     if (!entries || from < 0 || to < 0 || from == to || !free_entry(entries, to))
         return -1;
+    release_erased_leftovers(entries[to]);
     gco_data &src = entries[from];
     entity_header *h = copy_entity_header(&src.header);
     relations *r = src.relations ? copy_relations(&src.relations) : nullptr;

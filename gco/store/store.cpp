@@ -81,6 +81,16 @@ int reserve_gco_entries(gco_block *store, int32_t count)
     return (int64_t)store->num_ents + count <= store->capacity ? 0 : -1;
 }
 
+int gco_entry_is_free(const gco_data *entries, int id)
+{
+    if (!entries || id < 0)
+        return 0;
+    const gco_data &e = entries[id];
+    if (!e.header && !e.entity)
+        return 1;
+    return e.he_id < 0 && e.header && e.header->entity_type == 0 ? 1 : 0;
+}
+
 int32_t add_gco_entry(gco_block *store)
 {
     if (reserve_gco_entries(store, 1) != 0)

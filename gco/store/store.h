@@ -50,6 +50,11 @@ void gco_fail_growth_after(int n);
 // amortised. 0, or -1 when the store could not grow.
 int reserve_gco_entries(gco_block *store, int32_t count);
 
+// 1 when entry id may take a new entity: it holds nothing (no header, no
+// record), or it was erased (he_id below 0 and header type 0); else 0.
+// What an erased entry still holds is the new owner's to release.
+int gco_entry_is_free(const gco_data *entries, int id);
+
 // Appends one fresh entry (he_id -1, tg_id -1, nothing owned) and returns
 // its id, or -1 when the store could not grow. Fill the entry through
 // store->gco_data[id] after the call.

@@ -5,6 +5,7 @@
 #include "brep/check/double_edges.h"
 #include "brep/check/partial_degeneracy.h"
 #include "brep/split/face_split_pending.h"
+#include "brep/split/split_check_points.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"

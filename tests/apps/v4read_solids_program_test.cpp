@@ -1,7 +1,7 @@
 // v4read_vo2406 on models of exact and isolated solids, as a new user would
 // run it: the example solids (a box and a cylinder on polynomial patches)
 // read into two B-rep solids with their mass properties, the NX writer's
-// brep solid stand-in ending the run with code 1; the unit cube polyhedron
+// missing solid converter ending the run with code 1; the unit cube polyhedron
 // read into an NX facet model of 12 triangles enclosing a volume of 1.
 #include "run_program.h"
 #include "v4read_scratch.h"
@@ -26,7 +26,9 @@ TEST(V4readSolids, TheExampleSolidsBecomeTwoBrepSolids)
         << log;
     EXPECT_NE(std::string::npos, log.find("Validation props for solid CYLINDER")) << log;
     EXPECT_NE(std::string::npos, r.output.find("Bsolids       2 ")) << r.output;
-    EXPECT_EQ(2, text_occurrences(log, "NX writer of brep solid entities is not written yet")) << log;
+    // No converter program is installed where this run looks for one: the
+    // solids are refused with the converter's own message, and the run fails.
+    EXPECT_NE(std::string::npos, log.find("solidconv361) not found")) << log;
     EXPECT_EQ(std::string::npos, log.find("Warning: No mass props available")) << log;
 }
 

@@ -135,18 +135,10 @@ TEST(BlockPsPrep, ConicGeneratorsBeyondHalfATurnGoToTheSplit)
         const int face_id = b->faceid[0];
         EXPECT_EQ(fix_solid_ps(&s.block), 0);
         const std::string text = capture.text();
-        // The split is not built yet: its line and one counted failure; the
-        // face stays whole in its shell.
-        const std::string split_line = "The split of face " + std::to_string(face_id) + " in u at " +
-                                       (c.split ? "2.35619" : "");
-        EXPECT_EQ(text.find("not built yet") != std::string::npos, c.split) << text;
-        if (c.split) {
-            EXPECT_NE(text.find(split_line), std::string::npos) << text;
-            EXPECT_NE(text.find("There were 1 failures processing faces in fix_solid_ps for solid " +
-                                std::to_string(solid) + "\n"),
-                      std::string::npos)
-                << text;
-        }
+        // The face has no loops across the split line: the split leaves it
+        // whole in its shell and nothing fails.
+        EXPECT_EQ(text.find("not built yet"), std::string::npos) << text;
+        EXPECT_EQ(text.find("failures processing faces"), std::string::npos) << text;
         EXPECT_EQ(b->nfaces[0], 1);
         EXPECT_EQ(b->faceid[0], face_id);
     }

@@ -1,6 +1,6 @@
 // Partial degeneracy: PDEGEN 5 is left alone; PDEGEN 6 reaches the knot
-// split, which is not built yet: its line, the face's error line, one
-// counted error and the mark kept. Surface check points follow the face's
+// split, which finds nothing to split on a patch of one span: the face is
+// reported fixed and loses the mark. Surface check points follow the face's
 // surface: off without surf_check; on a cylinder an angle of -pi/2 becomes
 // 3 pi/2.
 #include <gtest/gtest.h>
@@ -54,15 +54,15 @@ TEST(PartialDegeneracy, OnlyMarkSixReachesTheSplit)
         int errors = 0;
         fix_partial_degeneracy_faces(&s.block, &errors);
         const std::string text = log.text();
-        EXPECT_EQ(-2, check_attribute_code(s.block.gco_data, 2, 200108)) << mark;  // kept
         if (mark == 5) {
+            EXPECT_EQ(-2, check_attribute_code(s.block.gco_data, 2, 200108)) << mark;  // kept
             EXPECT_EQ(0, errors);
             EXPECT_EQ("", text);
             continue;
         }
-        EXPECT_EQ(1, errors);
-        EXPECT_NE(std::string::npos, text.find("not built yet")) << text;
-        EXPECT_NE(std::string::npos, text.find("Error whilst checking Face id 1 for partial degeneracy\n")) << text;
+        EXPECT_NE(-2, check_attribute_code(s.block.gco_data, 2, 200108));
+        EXPECT_EQ(0, errors);
+        EXPECT_NE(std::string::npos, text.find("Surface edge partial degeneracy fixed for Face id 1\n")) << text;
         EXPECT_EQ(0, degenerate_split_mode);
     }
 }

@@ -9,7 +9,7 @@
 #include "brep/prep/psurface_face_split.h"
 
 #include "brep/check/face_curvelist_tol.h"
-#include "brep/split/edge_fit_pending.h"
+#include "brep/split/face_knot_splits.h"
 #include "frame/log/run_log.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
@@ -37,8 +37,8 @@ namespace {
 bool prep_face_split_built()
 {
     std::string text = prep_run_logged([] {
-        int made = 0, *ids = nullptr, n = 0;
-        split_face_at_iso(nullptr, -1, 1, 0.5, &n, &made, &ids);
+        int made = 0, *ids = nullptr;
+        split_face_at_iso(nullptr, -1, 1, 0.5, &made, &ids);
         std::free(ids);
     });
     return text.find("not built yet") == std::string::npos;

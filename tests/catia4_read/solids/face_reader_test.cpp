@@ -856,11 +856,12 @@ TEST_F(FaceReaderTest, CollapsingSidesAreRepairedWithOptionPdegen)
         }
 }
 
-// A whole read with option pdegen: the face whose half-collapsed side
-// cannot be split is reported and counted once, not once per pass.
+// A whole read with option pdegen: the face whose side collapses over its
+// first patch only is split at the patch's knot into two faces, and said
+// once, not once per pass.
 class PdegenWholeReadTest : public StoreReadTest {};
 
-TEST_F(PdegenWholeReadTest, AFaceThatCannotBeSplitIsReportedOnce)
+TEST_F(PdegenWholeReadTest, AFaceCollapsingOverOnePatchIsSplitOnce)
 {
     frt_face_model f = frt_partial_apex_face(TMW_AIX);
     translator_options.pdegen = 1;
@@ -870,5 +871,11 @@ TEST_F(PdegenWholeReadTest, AFaceThatCannotBeSplitIsReportedOnce)
     translator_options.pdegen = 0;
     translator_options.read_status = 0;
     ASSERT_EQ(0, rc) << read_progress();
-    EXPECT_EQ(1u, count_in_progress("for partial degeneracy\n")) << read_progress();
+    EXPECT_EQ(1u, count_in_progress("Surface edge partial degeneracy fixed for Face id")) << read_progress();
+    EXPECT_EQ(0u, count_in_progress("for partial degeneracy\n")) << read_progress();
+    int faces = 0;
+    for (int id = 0; id < store_.num_ents; id++)
+        faces += store_.gco_data[id].he_id >= 0 && store_.gco_data[id].header &&
+                 store_.gco_data[id].header->entity_type == FACE && store_.gco_data[id].entity;
+    EXPECT_EQ(2, faces) << read_progress();
 }
