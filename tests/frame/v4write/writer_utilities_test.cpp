@@ -125,10 +125,13 @@ TEST(NextFreeEntry, PlacesHandedOutBeyondTheEntriesLieInsideTheArray)
     // store that cannot grow hands out nothing.
     gco_block store;
     init_gco_block(&store, 1);
-    for (int i = 0; i < 2; i++)
-        store.gco_data[add_gco_entry(&store)].he_id = 5 + i;
+    for (int i = 0; i < 2; i++) {
+        const int id = add_gco_entry(&store);
+        store.gco_data[id].he_id = 5 + i;
+    }
     int position = 0, end = 2, found = -1;
-    for (int k = 0; k < 3 * store.capacity; k++) {
+    const int handed = 3 * store.capacity;
+    for (int k = 0; k < handed; k++) {
         ASSERT_EQ(0, next_free_entry(&store, &position, &end, &found));
         EXPECT_EQ(found, 2 + k);
         EXPECT_LT(found, store.capacity);
