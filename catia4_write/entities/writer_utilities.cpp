@@ -95,24 +95,30 @@ int is_single_face_skin(gco_data *entries, int id)
     return 0;
 }
 
-void next_free_entry(gco_data *entries, int count, int *position, int *end, int *found)
+int next_free_entry(gco_block *store, int *position, int *end, int *found)
 {
-    *found = -1;
-    // Places handed out beyond the array (the end raised by earlier calls
-    // before the caller appended) hold no entry to look at yet.
+    const gco_data *entries = store->gco_data;
+    const int count = store->num_ents;
+    int slot = -1;
+    // Places handed out beyond the entries in use (the end raised by
+    // earlier calls before the caller appended) hold no entry to look at.
     const int stop = *end < count ? *end : count;
     for (int i = *position > 0 ? *position : 0; i < stop; i++) {
         const gco_data &e = entries[i];
         if (e.he_id == GCO_ID_DELETED || (e.he_id == 0 && !e.header)) {
-            *found = i;
+            slot = i;
             break;
         }
     }
-    if (*found < 0) {
-        *found = *end;
-        (*end)++;
+    if (slot < 0) {
+        // The caller will write at the end: the array must hold it.
+        if (*end >= store->capacity && reserve_gco_entries(store, *end + 1 - count) != 0)
+            return -1;
+        slot = (*end)++;
     }
-    *position = *found + 1;
+    *found = slot;
+    *position = slot + 1;
+    return 0;
 }
 
 void knot_breaks_with_index(const double *knots, int n, int order, int *count, double **breaks, double **index)

@@ -4,6 +4,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_WRITER_UTILITIES_H
 #define QX_CATIA4_WRITE_ENTITIES_WRITER_UTILITIES_H
 
+struct gco_block;
 struct gco_data;
 struct pcurve;
 
@@ -25,9 +26,10 @@ void copy_curve(void *address, int type, void **copy);
 int is_single_face_skin(gco_data *entries, int id);
 // The first free entry from *position up to *end (excluded) into *found;
 // without one *found is *end and *end goes up by one. *position becomes
-// *found + 1. Only the count entries the array holds are looked at: a
-// place at or beyond it is never read.
-void next_free_entry(gco_data *entries, int count, int *position, int *end, int *found);
+// *found + 1. Only the store's num_ents entries are looked at; a place
+// handed out beyond them lies within the store's capacity (grown first
+// when needed). 0, or -1 with nothing changed when the store cannot grow.
+int next_free_entry(gco_block *store, int *position, int *end, int *found);
 // The distinct knots (*breaks, *count of them) and an index array 0, 1, 2,
 // ... of the same length; both heap arrays for the caller to free (null
 // with *count 0 when there are none).

@@ -9,6 +9,8 @@
 #include "brep/check/solid_check.h"
 #include "brep/prep/brep_prep_pending.h"
 #include "catia4_write/entities/colour_mapping.h"
+#include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/solid_passes.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
@@ -139,7 +141,7 @@ void sew_check_solids(gco_block *store)
     const int count = store->num_ents;
     for (int id = 0; id < count; id++)
         if (is_b_rep_solid(store->gco_data[id]))
-            check_solid_sewing_catia(store, id, tolerance);
+            sew_check_solid_catia(store, id, tolerance);
 }
 
 void fix_small_features_by_environment(gco_block *store)
@@ -166,7 +168,7 @@ int prepare_solids(gco_block *store, model_run *run)
     if (o.debug_level == 4)
         progress_debug("DEBUG MASK_SOLID = %d , MASK_BREP = %d\n", o.entity_mask[8], o.entity_mask[11]);
     if (o.entity_mask[8] == 1 && o.entity_mask[11] == 0 &&
-        facet_brep_solids_catia(store->gco_data, store->num_ents, &run->errors) == -1)
+        facet_solids_catia(store->gco_data, store->num_ents, &run->errors) == -1)
         return WR_MODEL_SOLID_PREP;
     if ((o.entity_mask[7] || o.entity_mask[11]) && prep_face_surfaces_catia(store, &run->errors) == -1)
         return WR_MODEL_SOLID_PREP;
@@ -227,7 +229,7 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
     memcpy(run->name_copy, catia_file, length + 1);
     take_run_debug_level();
     settle_source_id_label();
-    set_model_dimension_catia();
+    catia_prep_model_dim = set_model_dimension_catia();
     scale_display_standards();
     reset_edge_work_fields_catia(store->gco_data, store->num_ents);
     if (o.debug_level == 100)

@@ -49,7 +49,6 @@ int pass_over(const char *what, const gco_data *entries, int count, std::initial
     return -1;
 }
 
-const std::initializer_list<int> b_rep_solids = {BREPSOL, OPENSOL};
 
 // An output that cannot be written: the file is named, the error counted.
 int output_not_built(const char *what, const char *file, int *errors)
@@ -87,23 +86,12 @@ int write_product_structure_catia(const char *catia_file, char *, int, gco_block
     return output_not_built("The product-structure output (write_product_structure_catia)", catia_file, errors);
 }
 
-int check_solid_sewing_catia(gco_block *, int solid_id, double)
+int sew_check_solid_catia(gco_block *, int solid_id, double)
 {
-    progress_error("ERROR : The solid sewing check (check_solid_sewing_catia) is not built yet - solid %d\n",
+    progress_error("ERROR : The solid sewing check (sew_check_solid_catia) is not built yet - solid %d\n",
                    solid_id);
     translator_options.write_status = 1;
     return -1;
-}
-
-void reset_edge_work_fields_catia(gco_data *entries, int count)
-{
-    pass_over("The edge work field reset (reset_edge_work_fields_catia)", entries, count, {EDGE}, nullptr);
-}
-
-int simplify_solid_surfaces_catia(gco_data *entries, int count, double)
-{
-    return pass_over("The solid surface simplification (simplify_solid_surfaces_catia)", entries, count,
-                     {PSURFACE}, nullptr);
 }
 
 int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors)
@@ -111,39 +99,10 @@ int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors)
     return pass_over("The face curve preparation (prep_face_curves_catia)", entries, *count, {FACE}, errors);
 }
 
-int prep_solid_edges_catia(gco_data *entries, int count, int *errors)
-{
-    return pass_over("The solid edge preparation (prep_solid_edges_catia)", entries, count, b_rep_solids, errors);
-}
-
-int facet_brep_solids_catia(gco_data *entries, int count, int *errors)
-{
-    return pass_over("The facetting of B-rep solids (facet_brep_solids_catia)", entries, count, {BREPSOL},
-                     errors);
-}
-
 int prep_face_surfaces_catia(gco_block *store, int *errors)
 {
     return pass_over("The face surface preparation (prep_face_surfaces_catia)", store->gco_data, store->num_ents,
                      {FACE}, errors);
-}
-
-int fix_planar_solids_catia(gco_data *entries, int count, int *errors)
-{
-    return pass_over("The planar solid conversion (fix_planar_solids_catia)", entries, count, b_rep_solids,
-                     errors);
-}
-
-void fix_solide_catia(gco_block *store)
-{
-    pass_over("The solid definition fix (fix_solide_catia)", store->gco_data, store->num_ents,
-              {BREPSOL, OPENSOL, FCETSOL, PRIMSOL, CSGSOL, FSOL2}, nullptr);
-}
-
-int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors)
-{
-    return pass_over("The analytic surface conversion (convert_analytic_surfs_catia)", entries, count,
-                     {TCYLINDER, SREVOLUTION, RSURFACE, CYLINDER, CONE, SPHERE, TORUS}, errors);
 }
 
 

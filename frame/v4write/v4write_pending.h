@@ -37,15 +37,8 @@ int write_visibility_state_view_catia(void);
 
 // ---- B-rep checking, repair and preparation --------------------------------
 
-int check_solid_sewing_catia(gco_block *store, int solid_id, double tolerance);
-void reset_edge_work_fields_catia(gco_data *entries, int count);
-int simplify_solid_surfaces_catia(gco_data *entries, int count, double tolerance);
+int sew_check_solid_catia(gco_block *store, int solid_id, double tolerance);
 int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors);
-int prep_solid_edges_catia(gco_data *entries, int count, int *errors);
-int facet_brep_solids_catia(gco_data *entries, int count, int *errors);
 int prep_face_surfaces_catia(gco_block *store, int *errors);
-int fix_planar_solids_catia(gco_data *entries, int count, int *errors);
-void fix_solide_catia(gco_block *store);
-int convert_analytic_surfs_catia(gco_data *entries, int count, int *errors);
 
 #endif

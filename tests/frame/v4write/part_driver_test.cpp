@@ -53,7 +53,6 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
     } cases[] = {
         {"base name of 80", 0, dir.file(std::string(80, 'n') + ".model"), CAT_OUT_MODEL, WR_MODEL_NAME_LIMIT},
         {"faces", FACE, dir.file("f.model"), CAT_OUT_MODEL, WR_MODEL_INITIAL_DATA},
-        {"solids", BREPSOL, dir.file("s.model"), CAT_OUT_MODEL, WR_MODEL_SOLID_PREP},
         {"analytic surfaces", CYLINDER, dir.file("c.model"), CAT_OUT_MODEL, WR_MODEL_ANALYTIC},
     };
     for (const early_case &c : cases) {
@@ -62,6 +61,9 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
         run_options.surf_check = 1;
         run_options.units_factor = 25.4;
         run_options.output_kind = c.kind;
+        // A surface that cannot be converted ends the part once the run's
+        // error limit is reached.
+        run_options.max_nerr = 1;
         use_recording_steps();
         test_store s;
         s.add(POINT);

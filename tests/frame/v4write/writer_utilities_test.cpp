@@ -100,46 +100,60 @@ TEST_F(DriverTest, SingleFaceSkinsAndFreeEntries)
     s.block.gco_data[1].he_id = GCO_ID_DELETED;
     s.block.gco_data[2].he_id = 7;
     int position = 0, end = 3, found = -1;
-    next_free_entry(s.block.gco_data, 3, &position, &end, &found);
+    EXPECT_EQ(0, next_free_entry(&s.block, &position, &end, &found));
     EXPECT_EQ(found, 1);
     EXPECT_EQ(position, 2);
     EXPECT_EQ(end, 3);
-    next_free_entry(s.block.gco_data, 3, &position, &end, &found);
+    EXPECT_EQ(0, next_free_entry(&s.block, &position, &end, &found));
     EXPECT_EQ(found, 3);
     EXPECT_EQ(end, 4);
     EXPECT_EQ(position, 4);
     // An entry with he_id 0 and no header is free too.
-    gco_data loose[2] = {};
-    loose[0].he_id = 4;
-    position = 0, end = 2;
-    next_free_entry(loose, 2, &position, &end, &found);
+    s.block.gco_data[1].he_id = 0;
+    entity_header *h = s.block.gco_data[1].header;
+    s.block.gco_data[1].header = nullptr;
+    position = 0, end = 3;
+    EXPECT_EQ(0, next_free_entry(&s.block, &position, &end, &found));
     EXPECT_EQ(found, 1);
+    s.block.gco_data[1].header = h;
 }
 
-TEST(NextFreeEntry, PlacesHandedOutBeyondTheArrayAreNeverRead)
+TEST(NextFreeEntry, PlacesHandedOutBeyondTheEntriesLieInsideTheArray)
 {
-    // Two entries, both taken: the first two calls hand out places 2 and 3
-    // before anything is appended; a walk started again from 0 with the
-    // raised end looks at the two entries only and hands out the end.
-    gco_data taken[2] = {};
-    taken[0].he_id = 5;
-    taken[1].he_id = 6;
+    // Two entries, both taken: places are handed out past them before
+    // anything is appended, each inside the capacity (grown as needed); a
+    // store that cannot grow hands out nothing.
+    gco_block store;
+    init_gco_block(&store, 1);
+    for (int i = 0; i < 2; i++) {
+        const int id = add_gco_entry(&store);
+        store.gco_data[id].he_id = 5 + i;
+    }
     int position = 0, end = 2, found = -1;
-    next_free_entry(taken, 2, &position, &end, &found);
-    EXPECT_EQ(found, 2);
-    next_free_entry(taken, 2, &position, &end, &found);
-    EXPECT_EQ(found, 3);
-    EXPECT_EQ(end, 4);
-    position = 0;
-    next_free_entry(taken, 2, &position, &end, &found);
-    EXPECT_EQ(found, 4);
-    EXPECT_EQ(end, 5);
-    EXPECT_EQ(position, 5);
+    const int handed = 3 * store.capacity;
+    for (int k = 0; k < handed; k++) {
+        ASSERT_EQ(0, next_free_entry(&store, &position, &end, &found));
+        EXPECT_EQ(found, 2 + k);
+        EXPECT_LT(found, store.capacity);
+    }
+    EXPECT_EQ(position, end);
     // A position below 0 starts at the first entry.
-    taken[1].he_id = GCO_ID_DELETED;
-    position = -3, end = 2;
-    next_free_entry(taken, 2, &position, &end, &found);
+    store.gco_data[1].he_id = GCO_ID_DELETED;
+    position = -3;
+    ASSERT_EQ(0, next_free_entry(&store, &position, &end, &found));
     EXPECT_EQ(found, 1);
+    store.gco_data[1].he_id = 6;
+    const int capacity = store.capacity;
+    end = capacity;
+    gco_fail_growth_after(0);
+    position = 0;
+    found = -7;
+    EXPECT_EQ(-1, next_free_entry(&store, &position, &end, &found));
+    gco_fail_growth_after(-1);
+    EXPECT_EQ(found, -7);
+    EXPECT_EQ(end, capacity);
+    EXPECT_EQ(position, 0);
+    free_gco_block(&store);
 }
 
 TEST_F(DriverTest, KnotBreaksAndLeadingBlanks)

@@ -1,0 +1,13 @@
+// Stages the solid preparation reaches that are not built yet. Each
+// stand-in writes one "not built yet" line, counts a failure and answers
+// failure; delete it when the real function lands.
+#ifndef QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
+#define QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
+
+struct gco_data;
+
+// Turns the B-rep solid of entry id into a facetted solid in place: 0, or
+// -1 with the entry left as it was.
+int brep_to_fsol_catia(gco_data *entries, int count, int id, double sol_tol, double max_tol);
+
+#endif

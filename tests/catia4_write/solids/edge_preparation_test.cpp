@@ -1,0 +1,178 @@
+// Edge, vertex and curve preparation and the solid passes around it:
+// pcurves become strings and conics where they are lines and arcs, vertex
+// lists lose their invalid tail, faces without a real edge leave their
+// solid, and facetting reaches its stand-in.
+#include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/solid_passes.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_conic.h"
+#include "tests/brep/prep/prep_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int ep_run(brep_test_store &st, std::string *log = nullptr)
+{
+    int errors = 0;
+    std::string text = prep_run_logged(
+        [&] { EXPECT_EQ(0, prep_solid_edges_catia(st.block.gco_data, st.block.num_ents, &errors)); });
+    if (log)
+        *log = text;
+    return errors;
+}
+
+// A quarter arc of radius r in z = 0 as a rational quadratic pcurve.
+pcurve *ep_arc_pcurve(double r)
+{
+    const double w = std::sqrt(0.5);
+    return prep_pcurve(2, {r, 0, 0, 1, r, r, 0, w, 0, r, 0, 1}, {0, 0, 1, 1});
+}
+
+struct ep_env_guard {
+    const char *name;
+    explicit ep_env_guard(const char *n, const char *value) : name(n) { setenv(n, value, 1); }
+    ~ep_env_guard() { unsetenv(name); }
+};
+
+}  // namespace
+
+TEST(EdgePreparation, StraightPolylineBecomesATwoPointString)
+{
+    set_default_translator_options();
+    const double t_line = 0.01 * 0.001;
+    struct {
+        double off;   // middle pole off the chord, in t_line
+        double along; // middle pole along the chord (0 .. 10 inside)
+        int type;
+    } cases[] = {{0.5, 5.0, STRING}, {3.0, 5.0, PCURVE}, {0.0, 12.0, PCURVE}};
+    for (const auto &c : cases) {
+        brep_test_store st;
+        int id = st.add(PCURVE, prep_pcurve(1, {0, 0, 0, 1, c.along, c.off * t_line, 0, 1, 10, 0, 0, 1}, {0, 1, 2}));
+        ep_run(st);
+        EXPECT_EQ(c.type, st.block.gco_data[id].header->entity_type) << c.off << " " << c.along;
+        if (c.type == STRING) {
+            const string *s = static_cast<const string *>(st.block.gco_data[id].entity);
+            EXPECT_EQ(2, s->sections[0].npoints);
+        }
+    }
+}
+
+TEST(EdgePreparation, ArcPcurvesBecomeConicsInsideTheRadiusWindow)
+{
+    set_default_translator_options();
+    catia_prep_model_dim = 10000.0;
+    struct {
+        double radius;
+        char realm;
+        bool blocked;
+        int type;
+    } cases[] = {{12.0, 'm', false, CONIC}, {0.04, 'm', false, PCURVE}, {12.0, 'd', false, PCURVE},
+                 {12.0, 'm', true, PCURVE}};
+    for (const auto &c : cases) {
+        brep_test_store st;
+        int id = st.add(PCURVE, ep_arc_pcurve(c.radius));
+        st.block.gco_data[id].header->realm = c.realm;
+        if (c.blocked) {
+            ep_env_guard env("QX_DONT_CONVERT_PCURVES_TO_ARCS", "");
+            ep_run(st);
+        } else {
+            ep_run(st);
+        }
+        ASSERT_EQ(c.type, st.block.gco_data[id].header->entity_type) << c.radius << c.realm << c.blocked;
+        if (c.type == CONIC) {
+            EXPECT_NEAR(c.radius, static_cast<const conic *>(st.block.gco_data[id].entity)->hmajor, 1e-9);
+        }
+    }
+}
+
+TEST(EdgePreparation, SurplusKnotsGoOnlyWithCoincidentPoles)
+{
+    set_default_translator_options();
+    // Degree 1 cannot show it (strings), so degree 2 with knot 1 three times.
+    brep_test_store st;
+    int same = st.add(PCURVE, prep_pcurve(2, {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1, 2, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1},
+                                          {0, 0, 1, 1, 1, 2, 2}));
+    int apart = st.add(PCURVE, prep_pcurve(2, {0, 0, 0, 1, 1, 2, 0, 1, 2, 0, 0, 1, 2.5, 0, 0, 1, 3, 1, 0, 1, 4, 0, 0, 1},
+                                           {0, 0, 1, 1, 1, 2, 2}));
+    ep_run(st);
+    const pcurve *a = static_cast<const pcurve *>(st.block.gco_data[same].entity);
+    const pcurve *b = static_cast<const pcurve *>(st.block.gco_data[apart].entity);
+    ASSERT_EQ(PCURVE, st.block.gco_data[same].header->entity_type);
+    EXPECT_EQ(5, a->npoints);
+    EXPECT_EQ(6, b->npoints);
+}
+
+TEST(EdgePreparation, InvalidVertexEntriesAreReportedAndTheTailDropped)
+{
+    set_default_translator_options();
+    brep_test_store st;
+    const double o[3] = {0, 0, 0};
+    int f = st.add_face(0, {0}, {1});
+    int32_t nfaces[1] = {1}, ids[1] = {f};
+    int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nfaces, ids));
+    int32_t list[4] = {-1, 99999, -1, -1};
+    int v = st.add(VERTEX, create_vertex(2300, o, solid, 4, list));
+    std::string log;
+    ep_run(st, &log);
+    size_t lines = 0;
+    for (size_t at = log.find("has invalid edge pointer"); at != std::string::npos;
+         at = log.find("has invalid edge pointer", at + 1))
+        lines++;
+    EXPECT_EQ(3u, lines) << log;
+    EXPECT_EQ(2, static_cast<const vertex *>(st.block.gco_data[v].entity)->ncurves);
+    EXPECT_EQ(solid, st.block.gco_data[solid].he_id);
+}
+
+TEST(EdgePreparation, SolidLeftWithoutFacesIsRemoved)
+{
+    set_default_translator_options();
+    brep_test_store st;
+    int32_t nfaces[1] = {0};
+    int solid = st.add(OPENSOL, create_bsolid(2400, 1, 1, nfaces, nullptr));
+    std::string log;
+    ep_run(st, &log);
+    EXPECT_NE(std::string::npos, log.find("Warning Tiny Solid " + std::to_string(solid) + " removed"));
+    EXPECT_EQ(-1, st.block.gco_data[solid].he_id);
+}
+
+TEST(SolidPasses, FaceWithoutRealEdgeLeavesItsSolid)
+{
+    set_default_translator_options();
+    brep_test_store st;
+    int e = st.add_edge(0);
+    int bare = st.add_face(0, {0, -2}, {1, 1});
+    int mixed = st.add_face(0, {-2, 2}, {1, 1});  // sums to 0, yet 2 is a real edge
+    st.face_at(mixed)->edgeptr[1] = e;
+    st.face_at(mixed)->edgeptr[0] = -e;
+    int32_t nfaces[1] = {2}, ids[2] = {bare, mixed};
+    int solid = st.add(BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids));
+    fix_solide_catia(&st.block);
+    const brep *b = static_cast<const brep *>(st.block.gco_data[solid].entity);
+    ASSERT_EQ(1, b->nfaces[0]);
+    EXPECT_EQ(mixed, b->faceid[0]);
+    EXPECT_EQ('g', st.block.gco_data[bare].header->usage);
+    EXPECT_EQ(bare, st.block.gco_data[bare].he_id);
+}
+
+TEST(SolidPasses, FacettingReachesEverySolidAndCountsItsStandIn)
+{
+    set_default_translator_options();
+    brep_test_store st;
+    int f = st.add_face(0, {0}, {1});
+    int32_t nfaces[1] = {1}, ids[1] = {f};
+    st.add(BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids));
+    int32_t ids2[1] = {f};
+    st.add(BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids2));
+    st.add(OPENSOL, create_bsolid(2400, 1, 1, nfaces, ids2));
+    int errors = 0;
+    std::string log = prep_run_logged(
+        [&] { EXPECT_EQ(0, facet_solids_catia(st.block.gco_data, st.block.num_ents, &errors)); });
+    EXPECT_EQ(2, errors);
+    EXPECT_NE(std::string::npos, log.find("brep_to_fsol_catia) is not built yet"));
+    EXPECT_EQ(f, st.block.gco_data[f].he_id);  // a failed solid keeps its faces
+}
