@@ -15,17 +15,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "bench/bench_store.h"
 
 namespace {
-
-int iso_bench_add(gco_block *s, int type, void *record)
-{
-    const int id = add_gco_entry(s);
-    s->gco_data[id].he_id = id;
-    s->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-    s->gco_data[id].entity = record;
-    return id;
-}
 
 // The unit square of a flat bilinear psurface with 20 x 10 square holes;
 // returns the face id.
@@ -34,7 +26,7 @@ int iso_bench_face(gco_block *s)
     const double poles[16] = {0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1, 1, 1, 0, 1};
     const double uk[2] = {0, 1}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
     const int surf =
-        iso_bench_add(s, PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 1));
+        bench_store_add(s, PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 1));
     std::vector<std::vector<std::array<double, 2>>> loops{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
     for (int i = 0; i < 20; i++)
         for (int j = 0; j < 10; j++) {
@@ -53,13 +45,13 @@ int iso_bench_face(gco_block *s)
         std::vector<int> verts;
         for (const auto &p : l) {
             const double P[3] = {p[0], p[1], 0};
-            verts.push_back(iso_bench_add(s, VERTEX, create_vertex(2300, P, 0, 0, nullptr)));
+            verts.push_back(bench_store_add(s, VERTEX, create_vertex(2300, P, 0, 0, nullptr)));
         }
         for (int k = 0; k < n; k++) {
             const auto &a = l[size_t(k)], &b = l[size_t((k + 1) % n)];
-            const int c = iso_bench_add(s, STRING, create_string(302, a[0], a[1], 0.0, b[0], b[1], 0.0, 304));
+            const int c = bench_store_add(s, STRING, create_string(302, a[0], a[1], 0.0, b[0], b[1], 0.0, 304));
             const int32_t vs[2] = {verts[size_t(k)], verts[size_t((k + 1) % n)]};
-            const int e = iso_bench_add(s, EDGE, create_edge(2200, c, 0, none, vs));
+            const int e = bench_store_add(s, EDGE, create_edge(2200, c, 0, none, vs));
             pcurve *pc = nullptr;
             create_line_pcurve(a[0], a[1], 0, b[0], b[1], 0, &pc);
             uses.push_back({e, pc});
@@ -85,7 +77,7 @@ int iso_bench_face(gco_block *s)
         edge *e = static_cast<edge *>(s->gco_data[uses[k].edge].entity);
         e->faceid[e->nface++] = fid;
     }
-    return iso_bench_add(s, FACE, f);
+    return bench_store_add(s, FACE, f);
 }
 
 void BM_SplitFaceWith200HolesAtHalf(benchmark::State &state)

@@ -15,17 +15,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "bench/bench_store.h"
 
 namespace {
-
-int bench_add(gco_block *store, int type, void *record)
-{
-    const int id = add_gco_entry(store);
-    store->gco_data[id].he_id = id;
-    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-    store->gco_data[id].entity = record;
-    return id;
-}
 
 // The cube 0 .. 10 with outward faces, each a bilinear psurface; returns
 // the solid's id.
@@ -39,7 +31,7 @@ int add_psurface_cube(gco_block *store)
     const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     int vid[8];
     for (int i = 0; i < 8; i++)
-        vid[i] = bench_add(store, VERTEX, create_vertex(2300, corner[i], 0, 0, nullptr));
+        vid[i] = bench_store_add(store, VERTEX, create_vertex(2300, corner[i], 0, 0, nullptr));
     std::map<std::pair<int, int>, int> edges;
     std::vector<std::vector<int>> vertex_edges(8);
     int face_ids[6];
@@ -49,7 +41,7 @@ int add_psurface_cube(gco_block *store)
         for (int k : {q[0], q[1], q[3], q[2]})
             poles.insert(poles.end(), {corner[k][0], corner[k][1], corner[k][2], 1.0});
         const double knots[2] = {0, 1}, origin[3] = {0, 0, 0};
-        int s = bench_add(store, PSURFACE,
+        int s = bench_store_add(store, PSURFACE,
                           create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0));
         face *fr = create_face(2100, 0, s, 1, 4, 1);
         fr->nedges[0] = 4;
@@ -58,9 +50,9 @@ int add_psurface_cube(gco_block *store)
             auto key = std::make_pair(std::min(a, b), std::max(a, b));
             if (!edges.count(key)) {
                 const double *p = corner[key.first], *r = corner[key.second];
-                int c = bench_add(store, STRING, create_string(302, p[0], p[1], p[2], r[0], r[1], r[2], 304));
+                int c = bench_store_add(store, STRING, create_string(302, p[0], p[1], p[2], r[0], r[1], r[2], 304));
                 int32_t none[2] = {-1, -1}, ends[2] = {vid[key.first], vid[key.second]};
-                int e = bench_add(store, EDGE, create_edge(2200, c, 0, none, ends));
+                int e = bench_store_add(store, EDGE, create_edge(2200, c, 0, none, ends));
                 edges[key] = e;
                 vertex_edges[key.first].push_back(e);
                 vertex_edges[key.second].push_back(e);
@@ -68,7 +60,7 @@ int add_psurface_cube(gco_block *store)
             fr->edgeptr[k] = edges[key];
             fr->direction[k] = a < b ? 1 : -1;
         }
-        face_ids[f] = bench_add(store, FACE, fr);
+        face_ids[f] = bench_store_add(store, FACE, fr);
     }
     for (auto &kv : edges) {
         edge *e = static_cast<edge *>(store->gco_data[kv.second].entity);
@@ -87,7 +79,7 @@ int add_psurface_cube(gco_block *store)
             create_vertex(2300, corner[i], 0, (int)vertex_edges[i].size(), vertex_edges[i].data());
     }
     const int32_t nfaces[1] = {6};
-    const int solid = bench_add(store, BREPSOL, create_bsolid(2400, 1, 1, nfaces, face_ids));
+    const int solid = bench_store_add(store, BREPSOL, create_bsolid(2400, 1, 1, nfaces, face_ids));
     for (int f = 0; f < 6; f++)
         static_cast<face *>(store->gco_data[face_ids[f]].entity)->solid = solid;
     for (int i = 0; i < 8; i++)

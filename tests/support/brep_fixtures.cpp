@@ -39,15 +39,7 @@ const brep_fixture_block kSkewBoxLeft = {
 
 int add_entry(gco_block *store, int type, void *record, char usage)
 {
-    if (!record)
-        return -1;
-    const int id = add_gco_entry(store);
-    if (id < 0)
-        return -1;
-    store->gco_data[id].he_id = id;
-    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-    store->gco_data[id].entity = record;
-    return id;
+    return record ? add_brep_fixture_entry(store, type, record, usage) : -1;
 }
 
 int make_block(gco_block *store, const brep_fixture_block &b)
@@ -555,6 +547,17 @@ int make_psurf_box(gco_block *store)
 }
 
 }  // namespace
+
+int add_brep_fixture_entry(gco_block *store, int type, void *record, char usage)
+{
+    const int id = add_gco_entry(store);
+    if (id < 0)
+        return -1;
+    store->gco_data[id].he_id = id;
+    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
+    store->gco_data[id].entity = record;
+    return id;
+}
 
 int add_block_primitive(gco_block *store, const brep_fixture_block &b)
 {

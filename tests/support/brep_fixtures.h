@@ -80,4 +80,8 @@ int add_block_primitive(gco_block *store, const brep_fixture_block &b);
 // he_id = id); the solid's id, or -1.
 int add_block_brep(gco_block *store, const brep_fixture_block &b);
 
+// Appends an entry holding the record (null allowed) with a header of the
+// given type and usage, he_id = id; its id, or -1 when the store cannot grow.
+int add_brep_fixture_entry(gco_block *store, int type, void *record, char usage);
+
 #endif

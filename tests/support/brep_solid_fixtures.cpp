@@ -1,5 +1,6 @@
 // Closed store solids with planes, cylinders, lines and arcs.
 #include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/brep_fixtures.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_quadric.h"
@@ -33,13 +34,7 @@ struct solid_builder {
     {
         if (!record && type != BREPSOL && type != OPENSOL)
             return -1;
-        const int id = add_gco_entry(store);
-        if (id < 0)
-            return -1;
-        store->gco_data[id].he_id = id;
-        store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-        store->gco_data[id].entity = record;
-        return id;
+        return add_brep_fixture_entry(store, type, record, usage);
     }
     const double *at(int v) const { return static_cast<const vertex *>(store->gco_data[v].entity)->org; }
     int vertex_at(double x, double y, double z)
