@@ -45,12 +45,7 @@ protected:
     uf_list_p_t list = nullptr;
     EXPECT_EQ(0, UF_MODL_create_list(&list));
     *status = UF_PS_import_data(file.c_str(), &list);
-    int n = 0;
-    UF_MODL_ask_list_count(list, &n);
-    std::vector<tag_t> out(n);
-    for (int i = 0; i < n; i++) UF_MODL_ask_list_item(list, i, &out[i]);
-    UF_MODL_delete_list(&list);
-    return out;
+    return nx_list_objects(&list);
   }
 };
 

@@ -81,12 +81,7 @@ BfcMesh bfc_measure(tag_t model) {
 std::vector<tag_t> bfc_faces(tag_t body) {
   uf_list_p_t list = nullptr;
   EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &list));
-  int n = 0;
-  UF_MODL_ask_list_count(list, &n);
-  std::vector<tag_t> out(n);
-  for (int i = 0; i < n; i++) UF_MODL_ask_list_item(list, i, &out[i]);
-  UF_MODL_delete_list(&list);
-  return out;
+  return nx_list_objects(&list);
 }
 
 TEST_F(NxBodyFacets, SolidsFacetIntoClosedMeshesWithinTheChord) {

@@ -33,12 +33,7 @@ protected:
   std::vector<tag_t> faces_of(tag_t body) {
     uf_list_p_t list = nullptr;
     EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &list));
-    int n = 0;
-    UF_MODL_ask_list_count(list, &n);
-    std::vector<tag_t> out(n);
-    for (int i = 0; i < n; i++) UF_MODL_ask_list_item(list, i, &out[i]);
-    UF_MODL_delete_list(&list);
-    return out;
+    return nx_list_objects(&list);
   }
   double mass_kg(tag_t body, double density) {
     double acc[11] = {1.0}, mp[47], st[13];

@@ -4,6 +4,7 @@
 
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
+#include "platform/nx/uf_exp.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 class NxPartTest : public ::testing::Test {
 protected:
@@ -42,5 +44,15 @@ protected:
   }
   std::filesystem::path dir;
 };
+
+// The objects of a list, in order; the list is deleted.
+inline std::vector<tag_t> nx_list_objects(uf_list_p_t *list) {
+  int n = 0;
+  UF_MODL_ask_list_count(*list, &n);
+  std::vector<tag_t> out(n > 0 ? n : 0);
+  for (int i = 0; i < n; i++) UF_MODL_ask_list_item(*list, i, &out[i]);
+  UF_MODL_delete_list(list);
+  return out;
+}
 
 #endif
