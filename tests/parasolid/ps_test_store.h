@@ -6,9 +6,12 @@
 #define QX_TESTS_PARASOLID_PS_TEST_STORE_H
 
 #include "frame/log/run_log.h"
+#include "gco/records/rec_conic.h"
+#include "geometry/entity_ops/surface_conversions.h"
 #include "frame/log/translator_options.h"
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/ki_session.h"
+#include "tests/geometry/surface_records.h"
 #include "tests/geometry/test_store.h"
 
 #include <gtest/gtest.h>
@@ -95,5 +98,21 @@ struct PsLogCapture {
     return out;
   }
 };
+
+// The psurface of an arc in the xz plane (centre on the x axis, radius r,
+// from angle lo to hi) turned a full turn about the z axis: a sphere or a
+// torus as the readers get them from the kernel.
+inline psurface *ps_test_revolved_arc_psurface(double centre_x, double r, double lo, double hi) {
+  const double v[3] = {centre_x, 0, 0}, xz[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+  conic *c = create_conic(200, v, r, lo, hi, xz);
+  generator *g = make_generator(2, c);
+  free_conic(&c);
+  const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
+  srevolution *s = make_srevolution(a0, a1, g);
+  psurface *ps = nullptr;
+  convert_srevolution_to_psurface(s, 1e-7, &ps);
+  free_srevolution(&s);
+  return ps;
+}
 
 #endif

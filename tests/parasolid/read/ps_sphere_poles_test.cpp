@@ -39,16 +39,7 @@ double pspole_dist(const double *a, const double *b) {
 // (u the generator, v the turn), its u range cut to [ulo, uhi] of the
 // half circle's angle when given.
 psurface *pspole_sphere_psurface(double r, double ulo = -kPsPi / 2, double uhi = kPsPi / 2) {
-  const double v[3] = {0, 0, 0}, xz[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
-  conic *c = create_conic(200, v, r, ulo, uhi, xz);
-  generator *g = make_generator(2, c);
-  free_conic(&c);
-  const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
-  srevolution *s = make_srevolution(a0, a1, g);
-  psurface *ps = nullptr;
-  convert_srevolution_to_psurface(s, 1e-7, &ps);
-  free_srevolution(&s);
-  return ps;
+  return ps_test_revolved_arc_psurface(0, r, ulo, uhi);
 }
 
 // A face on surface s of one loop of four uv lines round the box.

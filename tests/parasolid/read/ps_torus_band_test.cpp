@@ -33,16 +33,7 @@ const double kBandR = 20, kBandr = 5;
 // A torus about z (major 20, minor 5) as a psurface: u round the tube, v
 // round the axis.
 psurface *band_torus_psurface() {
-  const double v[3] = {kBandR, 0, 0}, xz[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
-  conic *c = create_conic(200, v, kBandr, 0.0, 2 * kBandPi, xz);
-  generator *g = make_generator(2, c);
-  free_conic(&c);
-  const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
-  srevolution *s = make_srevolution(a0, a1, g);
-  psurface *ps = nullptr;
-  convert_srevolution_to_psurface(s, 1e-7, &ps);
-  free_srevolution(&s);
-  return ps;
+  return ps_test_revolved_arc_psurface(kBandR, kBandr, 0.0, 2 * kBandPi);
 }
 
 // The circle of the tube at angle a, as an edge of the store.
