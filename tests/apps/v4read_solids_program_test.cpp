@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 TEST(V4readSolids, TheExampleSolidsBecomeTwoBrepSolids)
@@ -30,6 +31,38 @@ TEST(V4readSolids, TheExampleSolidsBecomeTwoBrepSolids)
     // solids are refused with the converter's own message, and the run fails.
     EXPECT_NE(std::string::npos, log.find("solidconv361) not found")) << log;
     EXPECT_EQ(std::string::npos, log.find("Warning: No mass props available")) << log;
+}
+
+// With the converter where QXC_LOAD_LIB says, both solides reach the part
+// as solid bodies named after their identifiers, measured as they were
+// read. The writer's default words ask for the solid fixer, which is not
+// there yet, so the run still ends with code 1 and says why.
+TEST(V4readSolids, TheConverterPutsBothSolidsIntoThePartWithTheirMassProperties)
+{
+    v4read_scratch s;
+    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir);
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    program_run r = s.run(s.path("s.model"), {"mprops"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
+    const std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_NE(std::string::npos, log.find("The solid fixer (fix_brep_solid) is not built yet")) << log;
+    EXPECT_EQ(std::string::npos, log.find("solidconv361) not found")) << log;
+    for (const char *name : {"CYLINDER", "BOX"}) {
+        const size_t at = log.find(std::string("MASS PROPERTIES COMPARISON (Solid: ") + name + ")");
+        ASSERT_NE(std::string::npos, at) << name << "\n" << log;
+        const std::string block = log.substr(at, log.find("Centroid Deviation", at) - at);
+        EXPECT_EQ(5, text_occurrences(block, "Deviation 0.0000")) << block;
+    }
+    const std::string listing = s.part_listing();
+    const size_t box = listing.find("name 'BOX' body solid faces 6 edges 12 vertices 8 volume 2.4e-08 area 5.2e-05");
+    ASSERT_NE(std::string::npos, box) << listing;
+    EXPECT_EQ(box + listing.substr(box).find("check ok"), listing.find("check ok", box)) << listing;
+    EXPECT_NE(std::string::npos, listing.find("name 'CYLINDER' body solid faces 6 edges 12 vertices 8 volume 1.41371669")) << listing;
+    // Nothing of the conversion is left in the temporary directory.
+    for (const auto &entry : std::filesystem::directory_iterator(s.dir)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();
+    }
 }
 
 TEST(V4readSolids, TheUnitCubePolyhedronBecomesAFacetModel)
