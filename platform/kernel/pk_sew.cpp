@@ -3,6 +3,13 @@
 // one body (a solid when it closes); the others come back untouched; edges
 // that stayed open next to another sheet's open edge, and edges where more
 // than two sheets meet, are reported as problem groups.
+//
+// Attributes of the faces and edges of sewn sheets go to their counterparts
+// in the sewn body, so that identities and colours survive sewing. Where
+// edges of two sheets become one, the sewn edge keeps the attributes of the
+// edge of the earliest body in the input order that owned any; the others'
+// are deleted. An edge that sewing split hands its attributes to every
+// piece (copies for all but the first).
 #include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/pk_sew.h"
 
@@ -25,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <set>
 #include <unordered_map>
 
 using namespace kernel;
@@ -137,6 +145,76 @@ TopoDS_Shape body_shape_of(const std::vector<TopoDS_Shape> &pieces) {
   return all;
 }
 
+// Attributes owned by a face or edge of a sheet, and the faces or edges of
+// the sewing's result that stand for it.
+struct Carried {
+  int input = 0;  // position in the input
+  int owner = 0;  // the old face or edge
+  int cls = 0;    // KI_class_face or KI_class_edge
+  std::vector<TopoDS_Shape> now;
+};
+
+// What each owning face and edge of an input became in the sewing's result.
+void trace_owners(const Body &b, const BodyShape &shape, const BRepBuilderAPI_Copy &copier,
+                  const BRepBuilderAPI_Sewing &sewing, int input, std::vector<Carried> *out) {
+  auto trace = [&](int tag, const TopoDS_Shape &old, int cls, TopAbs_ShapeEnum type) {
+    auto it = session().owned_attributes.find(tag);
+    if (it == session().owned_attributes.end() || it->second.empty() || old.IsNull()) return;
+    Carried c;
+    c.input = input;
+    c.owner = tag;
+    c.cls = cls;
+    TopoDS_Shape sewn = sewing.ModifiedSubShape(copier.ModifiedShape(old));
+    for (TopExp_Explorer x(sewn, type); x.More(); x.Next()) c.now.push_back(x.Current());
+    out->push_back(c);
+  };
+  for (size_t f = 0; f < b.faces.size() && f < shape.faces.size(); f++)
+    trace(b.faces[f].tag, shape.faces[f], KI_class_face, TopAbs_FACE);
+  for (size_t e = 0; e < b.edges.size() && e < shape.edges.size(); e++)
+    trace(b.edges[e].tag, shape.edges[e], KI_class_edge, TopAbs_EDGE);
+}
+
+void drop_attributes(const std::vector<int> &list) {
+  for (int a : list) {
+    session().attributes.erase(a);
+    kill_tag(a);
+  }
+}
+
+// Hands the carried attributes (taken from their old owners) to the faces
+// and edges of the sewn body `body`; what finds no owner is deleted.
+void hand_on(const std::vector<Carried> &carried, std::vector<std::vector<int>> &taken, int body) {
+  const BodyShape *shape = stored_shape(body);
+  std::set<int> given; // owners that got attributes from an earlier input
+  for (size_t k = 0; k < carried.size(); k++) {
+    std::vector<int> owners;
+    for (const TopoDS_Shape &s : carried[k].now) {
+      int tag = shape == nullptr ? 0 : shape->tag_of(s);
+      const TagEntry *e = live(tag);
+      if (e != nullptr && e->cls == carried[k].cls && e->body == body &&
+          std::find(owners.begin(), owners.end(), tag) == owners.end() && given.count(tag) == 0)
+        owners.push_back(tag);
+    }
+    for (size_t o = 0; o < owners.size(); o++) {
+      std::vector<int> &owned = session().owned_attributes[owners[o]];
+      for (int a : taken[k]) {
+        int tag = a;
+        if (o > 0) {
+          tag = new_tag(KI_class_attribute);
+          session().attributes[tag] = session().attributes.at(a);
+        }
+        session().attributes.at(tag).owner = owners[o];
+        owned.push_back(tag);
+      }
+    }
+    if (owners.empty()) drop_attributes(taken[k]);
+    taken[k].clear();
+    // Sharing of one owner happens only between inputs; pieces of one old
+    // edge never coincide.
+    for (int t : owners) given.insert(t);
+  }
+}
+
 struct SewOut {
   std::vector<int> sewn, unsewn;
   std::vector<std::pair<int, std::vector<int>>> groups;
@@ -172,13 +250,17 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out) {
   BRepBuilderAPI_Sewing sewing(tolerance);
   std::unordered_map<const void *, int> owner; // a surface of the copies -> input position
   std::vector<TopoDS_Shape> copies;
+  std::vector<std::unique_ptr<BRepBuilderAPI_Copy>> copiers;
+  std::vector<const BodyShape *> inputs;
   for (int i = 0; i < n; i++) {
     Body &b = session().bodies.at(bodies[i]);
     const BodyShape *shape = nullptr;
     BuildFault fault;
     int code = body_shape(routine, b, &shape, &fault);
     if (code != 0) return code;
-    TopoDS_Shape copy = BRepBuilderAPI_Copy(shape->shape).Shape();
+    copiers.push_back(std::make_unique<BRepBuilderAPI_Copy>(shape->shape));
+    TopoDS_Shape copy = copiers.back()->Shape();
+    inputs.push_back(shape);
     copies.push_back(copy);
     sewing.Add(copy);
   }
@@ -226,13 +308,31 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out) {
     keepers.push_back(i);
     made.push_back(sb);
   }
+  // Which faces and edges owning attributes became which, in input order.
+  std::vector<std::vector<Carried>> carried(keepers.size());
   for (size_t k = 0; k < keepers.size(); k++) {
+    int root = find_root(up, keepers[k]);
+    for (int j = 0; j < n; j++)
+      if (find_root(up, j) == root)
+        trace_owners(session().bodies.at(bodies[j]), *inputs[j], *copiers[j], sewing, j,
+                     &carried[k]);
+  }
+  for (size_t k = 0; k < keepers.size(); k++) {
+    // The attributes are taken from their old owners so that the old
+    // bodies' deletion leaves them.
+    std::vector<std::vector<int>> taken;
+    for (const Carried &c : carried[k]) {
+      auto it = session().owned_attributes.find(c.owner);
+      taken.push_back(it->second);
+      session().owned_attributes.erase(it);
+    }
     int root = find_root(up, keepers[k]);
     for (int j = 0; j < n; j++)
       if (j != keepers[k] && find_root(up, j) == root) delete_body(bodies[j]);
     Body &b = session().bodies.at(bodies[keepers[k]]);
     clear_body(b);
     commit_shape(made[k], b);
+    hand_on(carried[k], taken, b.tag);
     out->sewn.push_back(b.tag);
   }
   for (int i = 0; i < n; i++)

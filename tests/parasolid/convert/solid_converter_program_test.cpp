@@ -145,21 +145,13 @@ TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet) {
   // The open unit box without its top: a sheet of area 5.
   EXPECT_NE(std::string::npos, bodies[2].find(": sheet,")) << bodies[2];
   EXPECT_NEAR(5, conv_value_after(bodies[2], " area "), 5e-6) << bodies[2];
-  // The cylinder of radius 1.5 and height 2 is one solid once the kernel
-  // makes SP-curves of arcs on planes; until then its two caps fail, and the
-  // run says so: exit 1, one failed solid with 2 of its 4 faces failed.
-  if (bodies[1].find(": solid,") != std::string::npos) {
-    EXPECT_EQ(0, r.exit_code) << progress;
-    EXPECT_EQ(3, s.successes);
-    EXPECT_EQ(0, s.failures);
-    EXPECT_NEAR(4.5 * kConvPi, conv_value_after(bodies[1], "volume "), 4.5 * kConvPi * 1e-6) << bodies[1];
-    EXPECT_NEAR(10.5 * kConvPi, conv_value_after(bodies[1], " area "), 10.5 * kConvPi * 1e-6) << bodies[1];
-  } else {
-    EXPECT_EQ(1, r.exit_code) << progress;
-    expect_conv_summary({3, 2, 1, 2, 2}, s, progress);
-    // The two half faces sewn into the cylinder's side.
-    EXPECT_NEAR(6 * kConvPi, conv_value_after(bodies[1], " area "), 6 * kConvPi * 1e-6) << bodies[1];
-  }
+  // The cylinder of radius 1.5 and height 2.
+  EXPECT_EQ(0, r.exit_code) << progress;
+  EXPECT_EQ(3, s.successes);
+  EXPECT_EQ(0, s.failures);
+  EXPECT_NE(std::string::npos, bodies[1].find(": solid,")) << bodies[1];
+  EXPECT_NEAR(4.5 * kConvPi, conv_value_after(bodies[1], "volume "), 4.5 * kConvPi * 1e-6) << bodies[1];
+  EXPECT_NEAR(10.5 * kConvPi, conv_value_after(bodies[1], " area "), 10.5 * kConvPi * 1e-6) << bodies[1];
 }
 
 TEST(SolidConverterProgram, PreparedSolidsWithTheFixerStandInFailButTheFileIsWritten) {
@@ -199,9 +191,10 @@ int conv_he_id_of(int entity, int definition) {
 }
 
 // Faces and edges of the bodies of out.xmt_txt: how many, and how many
-// carry a QXL/HE_ID that is the he_id of a store face or edge.
+// carry a QXL/HE_ID that is the he_id of a store face or edge, and how many
+// carry one another face or edge of their body carries too.
 struct conv_identities {
-  int faces = 0, edges = 0, faces_known = 0, edges_known = 0;
+  int faces = 0, edges = 0, faces_known = 0, edges_known = 0, repeated = 0;
 };
 
 conv_identities conv_read_identities(const std::string &path, const std::set<int> &faces,
@@ -215,6 +208,7 @@ conv_identities conv_read_identities(const std::string &path, const std::set<int
   ENDFNM(&length, name, &definition, &ifail);
   for (int b = 0; b < n; b++)
     for (int cls : {KI_class_face, KI_class_edge}) {
+      std::set<int> carried;
       int list = 0, count = 0, start = 1;
       IDCOEN(&bodies[b], &cls, &list, &count, &ifail);
       std::vector<int> tags(count);
@@ -225,6 +219,7 @@ conv_identities conv_read_identities(const std::string &path, const std::set<int
         bool face = cls == KI_class_face;
         (face ? out.faces : out.edges)++;
         (face ? out.faces_known : out.edges_known) += (face ? faces : edges).count(he_id) > 0;
+        if (he_id >= 0 && !carried.insert(he_id).second) out.repeated++;
       }
     }
   PK_MEMORY_free(bodies);
@@ -243,22 +238,24 @@ TEST(SolidConverterProgram, AssocPutsTheStoreIdentityOnEveryFaceAndEdge) {
     if (type == EDGE) edges.insert(store.gco_data[id].he_id);
   }
   free_gco_block(&store);
-  // Unsewn, so that every face body is filed as it was made (the kernel
-  // stand-in's sewing makes new faces and edges without attributes).
-  for (bool assoc : {true, false}) {
-    SCOPED_TRACE(assoc);
-    ConvRun run;
-    std::vector<std::string> words = {"nocheck", "nosew"};
-    if (assoc) words.push_back("assoc");
-    program_run r = run.convert(words);
-    ASSERT_LE(r.exit_code, 1) << run.progress();
-    conv_identities ids = conv_read_identities(run.scratch.path("out.xmt_txt"), faces, edges);
-    // The box's 6 faces, the open box's 5 and the cylinder's that were made.
-    EXPECT_GE(ids.faces, 11);
-    EXPECT_GE(ids.edges, 44);
-    EXPECT_EQ(assoc ? ids.faces : 0, ids.faces_known);
-    EXPECT_EQ(assoc ? ids.edges : 0, ids.edges_known);
-  }
+  // Sewn and unsewn: sewing keeps the identities of faces and edges (a
+  // sewn edge keeps one of its two, both the store edge's).
+  for (bool sewn : {true, false})
+    for (bool assoc : {true, false}) {
+      SCOPED_TRACE(std::string(sewn ? "sewn" : "unsewn") + (assoc ? " assoc" : ""));
+      ConvRun run;
+      std::vector<std::string> words = sewn ? kDoneWhenWords : std::vector<std::string>{"nocheck", "nosew"};
+      if (assoc) words.push_back("assoc");
+      program_run r = run.convert(words);
+      ASSERT_EQ(0, r.exit_code) << run.progress();
+      conv_identities ids = conv_read_identities(run.scratch.path("out.xmt_txt"), faces, edges);
+      // The box's 6 faces, the open box's 5 and the cylinder's.
+      EXPECT_GE(ids.faces, 11);
+      EXPECT_GE(ids.edges, sewn ? 24 : 44);
+      EXPECT_EQ(assoc ? ids.faces : 0, ids.faces_known);
+      EXPECT_EQ(assoc ? ids.edges : 0, ids.edges_known);
+      EXPECT_EQ(0, ids.repeated);
+    }
 }
 
 TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts) {

@@ -3,7 +3,12 @@
 // answers a code and changes nothing.
 #include "tests/platform/kernel/kernel_fixture.h"
 
+#include "platform/kernel/ki_attributes.h"
+#include "platform/kernel/ki_body_ops.h"
 #include "platform/kernel/pk_sew.h"
+
+#include <map>
+#include <set>
 
 using namespace kt;
 
@@ -110,6 +115,102 @@ TEST_F(Sew, QueuedAnswersAreGivenAsQueued) {
   EXPECT_EQ(KI_sew_more_than_2_sheets, first.groups[0].first);
   EXPECT_EQ(KI_bodies_dont_knit, sew({a, b}, 1e-4).code);
   EXPECT_EQ(0, sew({a, b}, 1e-4).code); // the queue is used up
+}
+
+// An integer attribute "SEW/ID" on faces and edges, its definition.
+int sew_id_definition() {
+  std::string name = "SEW/ID";
+  int length = static_cast<int>(name.size()), n = 3, d = 0, ifail = 0;
+  int options[3] = {KI_attdef_class, KI_attdef_owners, KI_attdef_fields};
+  int lists[3] = {make_list(KI_list_integer, {7001}),
+                  make_list(KI_list_integer, {KI_class_face, KI_class_edge}),
+                  make_list(KI_list_integer, {KI_field_integer})};
+  CRATDF(&length, name.c_str(), &n, options, lists, &d, &ifail);
+  EXPECT_EQ(0, ifail) << kernel_failure_text();
+  return d;
+}
+
+std::vector<int> sew_entities(int of, int cls) {
+  int list = 0, n = 0, ifail = 0;
+  IDCOEN(&of, &cls, &list, &n, &ifail);
+  EXPECT_EQ(0, ifail) << kernel_failure_text();
+  return list_ints(list);
+}
+
+// The "SEW/ID" value of an entity, 0 when it owns none.
+int sew_id_of(int entity, int definition) {
+  int a = 0, ifail = 0;
+  IDATEN(&entity, &definition, &a, &ifail);
+  EXPECT_EQ(0, ifail) << kernel_failure_text();
+  if (a == 0) return 0;
+  int ints = 0, strings = 0, reals = 0;
+  OUTATT(&a, &ints, &strings, &reals, &ifail);
+  std::vector<int> v = list_ints(ints);
+  return v.size() == 1 ? v[0] : -1;
+}
+
+std::array<double, 6> sew_box_of(int entity) {
+  std::array<double, 6> box{};
+  int ifail = 0;
+  ENBXEN(&entity, box.data(), &ifail);
+  EXPECT_EQ(0, ifail) << kernel_failure_text();
+  return box;
+}
+
+// The six sheets of a box, each face and edge with its own identity (sheet
+// n's face 1000 n, its edges 1000 n + 1 ...), except the first sheet's
+// edges, which own none: every face and edge of the sewn solid owns the
+// identity of the entity it came from, and an edge the two sheets shared
+// owns the one of the earliest sheet whose edge had one.
+TEST_F(Sew, FacesAndEdgesKeepTheirAttributes) {
+  std::vector<int> sheets = box_sheets(1, 2, 3);
+  int id = sew_id_definition();
+  std::map<int, std::array<double, 6>> box_of_id;
+  for (size_t s = 0; s < sheets.size(); s++) {
+    int value = 1000 * static_cast<int>(s + 1), n = 1, no = 0, ifail = 0, a = 0;
+    for (int face : sew_entities(sheets[s], KI_class_face)) {
+      CREATT(&face, &id, &n, &value, &no, nullptr, &no, nullptr, nullptr, &a, &ifail);
+      ASSERT_EQ(0, ifail) << kernel_failure_text();
+      box_of_id[value] = sew_box_of(face);
+    }
+    if (s == 0) continue;
+    for (int edge : sew_entities(sheets[s], KI_class_edge)) {
+      value++;
+      CREATT(&edge, &id, &n, &value, &no, nullptr, &no, nullptr, nullptr, &a, &ifail);
+      ASSERT_EQ(0, ifail) << kernel_failure_text();
+      box_of_id[value] = sew_box_of(edge);
+    }
+  }
+  Sewn r = sew(sheets, 1e-5);
+  ASSERT_EQ(0, r.code) << kernel_failure_text();
+  ASSERT_EQ(std::vector<int>{sheets[0]}, r.sewn);
+  int body = sheets[0], type = 0;
+  EXPECT_EQ(0, PK_BODY_ask_type(body, &type));
+  EXPECT_EQ(KI_body_solid, type);
+  std::set<int> seen;
+  for (int cls : {KI_class_face, KI_class_edge}) {
+    std::vector<int> entities = sew_entities(body, cls);
+    EXPECT_EQ(cls == KI_class_face ? 6u : 12u, entities.size());
+    for (int e : entities) {
+      int value = sew_id_of(e, id);
+      SCOPED_TRACE(value);
+      ASSERT_TRUE(box_of_id.count(value)) << "entity " << e << " owns no identity of its own";
+      EXPECT_TRUE(seen.insert(value).second) << "two entities own one identity";
+      std::array<double, 6> now = sew_box_of(e), was = box_of_id[value];
+      for (int k = 0; k < 6; k++) EXPECT_NEAR(was[k], now[k], 1e-4);
+      if (cls == KI_class_face) {
+        EXPECT_EQ(0, value % 1000);
+        continue;
+      }
+      // The earliest sheet with identities on its edges among the edge's two.
+      int earliest = 1000;
+      for (int f : sew_entities(e, KI_class_face)) {
+        int sheet = sew_id_of(f, id) / 1000;
+        if (sheet > 1) earliest = std::min(earliest, sheet);
+      }
+      EXPECT_EQ(earliest, value / 1000);
+    }
+  }
 }
 
 } // namespace
