@@ -153,6 +153,7 @@ void convert_solids(converter_run &run) {
 // Files the bodies; 0 or the exit code of a failure.
 int file_bodies(const converter_run &run) {
   std::string path = run.request.stem + ".xmt_txt";
+  kernel_transmit_set_schema(run.request.psver);
   int code = kernel_transmit(path.c_str(), static_cast<int>(run.bodies.size()), run.bodies.data());
   if (code != 0) {
     progress_error("ERROR : Transmit file %s not written: %s\n", path.c_str(), kernel_failure_text());

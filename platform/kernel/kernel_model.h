@@ -173,6 +173,7 @@ struct Session {
   double setlen_refuse_below = 0;
   std::string failure;
   bool journal_on = false;
+  int transmit_schema = 0; // the kernel version transmit files are written for; 0 none
   std::vector<JournalEntry> journal;
   std::map<std::string, std::vector<KernelTestAnswer>> queued;
 };

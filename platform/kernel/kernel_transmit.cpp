@@ -488,12 +488,16 @@ void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *
 
 extern "C" {
 
+void kernel_transmit_set_schema(int version) { session().transmit_schema = version > 0 ? version : 0; }
+
 int kernel_transmit(const char *path, int n_bodies, const int bodies[]) {
   return run_call("kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
                   [&](const KernelTestAnswer *) {
     if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
       return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
-    std::string text = std::string(FORMAT) + " " + std::to_string(VERSION) + " m\n";
+    std::string text = std::string(FORMAT) + " " + std::to_string(VERSION) + " m";
+    if (session().transmit_schema > 0) text += " schema " + std::to_string(session().transmit_schema);
+    text += "\n";
     text += "bodies " + std::to_string(n_bodies) + "\n";
     for (int i = 0; i < n_bodies; i++) {
       const BodyShape *shape = nullptr;
@@ -555,6 +559,10 @@ int kernel_receive(const char *path, int *n_bodies, int **bodies) {
     if (fields < 1 || std::strcmp(format, FORMAT) != 0)
       return fail(KI_transmit_file_foreign, "kernel_receive: '%s' is not a transmit file of the "
                                             "kernel stand-in", path);
+    int schema = 0, m = 0;
+    if (has_line && fields == 3 && static_cast<size_t>(n) != line.size() &&
+        std::sscanf(line.c_str() + n, " schema %d%n", &schema, &m) == 1 && schema > 0)
+      n += m;
     if (!has_line || fields != 3 || static_cast<size_t>(n) != line.size())
       return damaged(path, "the header line is not complete");
     if (version > VERSION)

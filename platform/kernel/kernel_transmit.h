@@ -3,7 +3,7 @@
 // Open CASCADE ".brep" file for debugging.
 //
 // The file: a header line "qx-kernel-transmit <version> m" (format, version
-// 2, units), a line "bodies <n>", then per body a line
+// 2, units; " schema <n>" after it when a kernel version was asked), a line "bodies <n>", then per body a line
 // "body <type> attributes <a> identifiers <i> vertices <v> brep <bytes> check <sum>",
 // i identifier lines "i <kind> <index> <identifier>", a attribute lines
 // "a <kind> <index> <name> <class code> <n> <owner classes> <n> <field types>
@@ -26,6 +26,11 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+// The kernel version the next transmit files are written for ("psver"):
+// with a value above 0 the header line ends " schema <version>"; 0 (the
+// start) writes no schema. Files with or without it are received alike.
+void kernel_transmit_set_schema(int version);
 
 // Files the bodies. The file is written under a temporary name in the same
 // directory and renamed over `path` only when complete: a failed transmit

@@ -137,6 +137,9 @@ TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet) {
   EXPECT_NE(std::string::npos, progress.find("ParaSolids file created"));
   std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
   ASSERT_EQ(3u, bodies.size());
+  // "psver 361" names the kernel version the file is written for.
+  const std::string xmt = read_file(run.scratch.path("out.xmt_txt"));
+  EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", xmt.substr(0, xmt.find('\n') + 1));
   for (const std::string &line : bodies) EXPECT_NE(std::string::npos, line.find("check valid")) << line;
   // The box, 2 x 3 x 4.
   EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];

@@ -186,6 +186,12 @@ std::string extra_body(const std::string &good) {
   return bad.replace(at, 9, "bodies 2\n");
 }
 std::string no_file(const std::string &) { return std::string(); }
+std::string zero_schema(const std::string &good) {
+  return "qx-kernel-transmit 2 m schema 0" + good.substr(good.find('\n'));
+}
+std::string schema_word_only(const std::string &good) {
+  return "qx-kernel-transmit 2 m schema" + good.substr(good.find('\n'));
+}
 
 const Refusal refusals[] = {
     {"missing", KI_transmit_file_missing, no_file},
@@ -195,6 +201,8 @@ const Refusal refusals[] = {
     {"newer version", KI_transmit_file_newer, newer},
     {"a byte changed", KI_transmit_file_damaged, flipped},
     {"a body missing", KI_transmit_file_damaged, extra_body},
+    {"schema 0", KI_transmit_file_damaged, zero_schema},
+    {"schema without a version", KI_transmit_file_damaged, schema_word_only},
 };
 
 TEST_F(Transmit, RefusedFilesMakeNothing) {
@@ -214,6 +222,27 @@ TEST_F(Transmit, RefusedFilesMakeNothing) {
     EXPECT_EQ(nullptr, bodies) << r.name;
     EXPECT_EQ(before + 1, next_tag()) << r.name << ": a tag was given";
   }
+}
+
+// The kernel version asked for goes into the header; files with and without
+// it are received alike, and a reset session writes none again.
+TEST_F(Transmit, TheAskedKernelVersionIsInTheHeader) {
+  int box = box_solid(2, 3, 4).body;
+  std::string file = path("schema.xmt_txt");
+  kernel_transmit_set_schema(361);
+  ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box)) << kernel_failure_text();
+  std::string text = read_file(file);
+  EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", text.substr(0, text.find('\n') + 1));
+  kernel_test_reset();
+  int n = 0, *received = nullptr;
+  ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+  ASSERT_EQ(1, n);
+  EXPECT_NEAR(24, seen(received[0]).mass.amount, 1e-12);
+  PK_MEMORY_free(received);
+  box = box_solid(2, 3, 4).body;
+  ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
+  text = read_file(file);
+  EXPECT_EQ("qx-kernel-transmit 2 m\n", text.substr(0, text.find('\n') + 1));
 }
 
 TEST_F(Transmit, AFailedWriteKeepsTheEarlierFile) {
