@@ -1,12 +1,2 @@
 // Stand-ins for what the solid preparation reaches and is not built yet.
 #include "catia4_write/solids/solids_pending.h"
-
-#include "frame/log/run_log.h"
-#include "frame/log/translator_options.h"
-
-int brep_to_fsol_catia(gco_data *, int, int id, double, double)
-{
-    progress_error("ERROR : The facetted solid conversion (brep_to_fsol_catia) is not built yet - solid %d\n", id);
-    translator_options.write_status = 1;
-    return -1;
-}

@@ -6,8 +6,4 @@
 
 struct gco_data;
 
-// Turns the B-rep solid of entry id into a facetted solid in place: 0, or
-// -1 with the entry left as it was.
-int brep_to_fsol_catia(gco_data *entries, int count, int id, double sol_tol, double max_tol);
-
 #endif
