@@ -159,7 +159,7 @@ TEST(SolidPasses, FaceWithoutRealEdgeLeavesItsSolid)
     EXPECT_EQ(bare, st.block.gco_data[bare].he_id);
 }
 
-TEST(SolidPasses, FacettingReachesEverySolidAndCountsItsStandIn)
+TEST(SolidPasses, FacettingReachesEverySolidAndCountsItsFailures)
 {
     set_default_translator_options();
     brep_test_store st;
@@ -173,6 +173,8 @@ TEST(SolidPasses, FacettingReachesEverySolidAndCountsItsStandIn)
     std::string log = prep_run_logged(
         [&] { EXPECT_EQ(0, facet_solids_catia(st.block.gco_data, st.block.num_ents, &errors)); });
     EXPECT_EQ(2, errors);
-    EXPECT_NE(std::string::npos, log.find("brep_to_fsol_catia) is not built yet"));
+    // Both closed solids are refused for their face; the open one too.
+    EXPECT_NE(std::string::npos, log.find("Solid conversion - brep solid  1 gco id 1"));
+    EXPECT_NE(std::string::npos, log.find("Invalid solid"));
     EXPECT_EQ(f, st.block.gco_data[f].he_id);  // a failed solid keeps its faces
 }

@@ -5,6 +5,7 @@
 #ifndef QX_TESTS_CATIA4_WRITE_SOLIDS_FSOL_FIXTURES_H
 #define QX_TESTS_CATIA4_WRITE_SOLIDS_FSOL_FIXTURES_H
 
+#include "catia4_write/solids/surface_to_psurface.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_topology.h"
@@ -26,16 +27,30 @@
 struct fsol_solid_store {
     gco_block block;
     int solid = -1;
-    explicit fsol_solid_store(const char *name)
+    // psurfaces: every curved surface made a psurface first, as the solid
+    // preparation leaves them for the conversion.
+    explicit fsol_solid_store(const char *name, bool psurfaces = false)
     {
         init_gco_block(&block, 1);
         if (make_brep_solid_fixture(name, &block) != 0 && make_brep_fixture(name, &block) != 0)
             return;
+        for (int id = 0; psurfaces && id < block.num_ents; id++)
+            if (convert_surface_to_psurface_catia(block.gco_data, id, 1) != 0)
+                return;
         if (give_faces_uv_curves(&block) >= 0)
             return;
         for (int id = 0; id < block.num_ents && solid < 0; id++)
             if (facet_fixture_is(&block, id, BREPSOL) || facet_fixture_is(&block, id, OPENSOL))
                 solid = id;
+    }
+    // The unit box at the origin.
+    fsol_solid_store()
+    {
+        init_gco_block(&block, 1);
+        const brep_fixture_block unit{{0, 0, 0}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1}};
+        const int id = add_block_brep(&block, unit);
+        if (id >= 0 && give_faces_uv_curves(&block) < 0)
+            solid = id;
     }
     ~fsol_solid_store() { free_gco_block(&block); }
     fsol *record() const
