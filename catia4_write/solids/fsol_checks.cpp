@@ -266,6 +266,9 @@ int check_fsol_topology(ogl_point_store *build)
     }
     std::sort(forward.begin(), forward.end());
     std::sort(backward.begin(), backward.end());
+    // Five mismatches are listed at most: once the lists are out of step
+    // every later pair differs, and a chance match in between would only
+    // lengthen the list.
     int run = 0;
     const size_t reach = std::min(forward.size(), backward.size());
     auto print_pair = [](const std::vector<std::pair<int32_t, int32_t>> &a,
@@ -287,7 +290,6 @@ int check_fsol_topology(ogl_point_store *build)
             run++;
             continue;
         }
-        run = 0;
         double d = 0.0;
         fsol_point_distance(build, forward[k].first, forward[k].second, &d);
         if (d < 1e-5) {
