@@ -352,6 +352,22 @@ int build_inner_boundary(gco_data *entries, int surfid, const double *boundary, 
         if (fix_inner_loop(boundary + 2 * L.first, inner + 2 * L.first, L.count, ratio.data() + L.first) != 0)
             return -1;
     separate_inner_loops(boundary, inner, g, vertices, nvertices, ratio.data());
+    // Strips of two loops that still cross would give crossing facets: the
+    // face fails instead.
+    for (size_t x = 0; x < loops.size(); x++)
+        for (size_t y = 0; y < loops.size(); y++) {
+            if (x == y)
+                continue;
+            const loop_range &A = loops[x], &B = loops[y];
+            int s1 = 0, s2 = 0;
+            if ((y > x && find_polygons_intersection(inner + 2 * A.first, A.count, inner + 2 * B.first, B.count, &s1,
+                                                     &s2) != 0) ||
+                find_polygons_intersection(boundary + 2 * A.first, A.count, inner + 2 * B.first, B.count, &s1, &s2) !=
+                    0) {
+                progress_error("  Failure to separate the inner boundaries of loops %d and %d\n", int(x), int(y));
+                return -1;
+            }
+        }
     const double R = *std::min_element(ratio.begin(), ratio.end());
     if (2 * R < 0.99) {
         *du *= 2 * R;

@@ -1,6 +1,7 @@
 // Grid facetting of a face: the face's edge points stay its boundary, the
 // strip to the inner boundary and the traced cells join up inside, the
 // facets are flat and cover the face's area.
+#include "brep/facets/polygon_tests.h"
 #include "catia4_write/solids/fsol_checks.h"
 #include "catia4_write/solids/fsol_grid.h"
 #include "catia4_write/solids/fsol_inner_boundary.h"
@@ -106,6 +107,21 @@ TEST(FsolGrid, InnerBoundaryStaysInsideAndOffTheBoundary)
         EXPECT_LT(inner[2 * k + 1], 2.0);
     }
     EXPECT_LE(du, 0.5);
+}
+
+TEST(FsolGrid, HoleCloseToTheOuterLoopKeepsBothStripsApart)
+{
+    grid_face_fixture g("plane_face", 0.25);
+    // The outer square anticlockwise, a hole clockwise 0.05 inside it.
+    const double loops[16] = {0, 0, 4, 0, 4, 4, 0, 4, 0.05, 0.05, 0.05, 2, 2, 2, 2, 0.05};
+    const int32_t vertices[8] = {0, 1, 2, 3, -4, 5, 6, 7};
+    double inner[16], du = 0.04, dv = 0.04;
+    ASSERT_EQ(0, build_inner_boundary(g.block.gco_data, 0, loops, 8, vertices, 8, &du, &dv, inner));
+    int s1 = 0, s2 = 0;
+    EXPECT_EQ(0, find_polygons_intersection(inner, 4, inner + 8, 4, &s1, &s2));
+    EXPECT_EQ(0, find_polygons_intersection(loops, 4, inner + 8, 4, &s1, &s2));
+    EXPECT_EQ(0, find_polygons_intersection(loops + 8, 4, inner, 4, &s1, &s2));
+    EXPECT_LT(du, 0.04);  // the snapping tolerances shrink with the offsets
 }
 
 TEST(FsolGrid, SelfCrossingBoundaryLoopFails)
