@@ -84,19 +84,6 @@ void print_grid_values(const char *name, const double *vals, int n)
     }
 }
 
-void print_boundary_debug(const ogl_face &f, const fsurf_boundary &b, const double *copy)
-{
-    progress_info("Boundary definition\nNbounds %d nedges %d\n", f.ndom, f.ndom > 0 ? f.nedges[0] : 0);
-    for (int d = 1; d < f.ndom; d++)
-        progress_info(" %d", f.nedges[d]);
-    progress_info("\n");
-    for (int k = 0; k < b.npts; k++)
-        progress_info("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", b.flags[k], b.uv[2 * k], b.uv[2 * k + 1],
-                      copy[2 * k], copy[2 * k + 1]);
-    for (int k = 0; k < b.npts; k++)
-        progress_info("X %8.5f Y %8.5f,\n", copy[2 * k], copy[2 * k + 1]);
-}
-
 void print_crossings_debug(const ogl_face &f, const grid_crossing *x, int count, int nsnapped)
 {
     progress_info("Grid - nuvals %d nvvals %d\n", f.nuvals, f.nvvals);
@@ -358,6 +345,19 @@ int refine_fsurf_grid(gco_data *entries, ogl_face *face, double tol)
 }
 
 } // namespace
+
+void print_boundary_debug(const ogl_face &f, const fsurf_boundary &b, const double *copy)
+{
+    progress_info("Boundary definition\nNbounds %d nedges %d\n", f.ndom, f.ndom > 0 ? f.nedges[0] : 0);
+    for (int d = 1; d < f.ndom; d++)
+        progress_info(" %d", f.nedges[d]);
+    progress_info("\n");
+    for (int k = 0; k < b.npts; k++)
+        progress_info("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", b.flags[k], b.uv[2 * k], b.uv[2 * k + 1],
+                      copy[2 * k], copy[2 * k + 1]);
+    for (int k = 0; k < b.npts; k++)
+        progress_info("X %8.5f Y %8.5f,\n", copy[2 * k], copy[2 * k + 1]);
+}
 
 int init_ogl_fsurf_points(ogl_fsurf *fsurf, int capacity)
 {

@@ -12,6 +12,7 @@ struct ogl_edge;
 struct ogl_fsurf;
 struct grid_node;
 struct grid_cell;
+struct fsurf_boundary;
 
 // face is the caller's record passed by value (its edges list may be
 // rewritten in place, and a grid it has is widened in place); record is its
@@ -38,5 +39,9 @@ void clamp_boundary_to_surface_box(int udeg, int vdeg, const double box[4], doub
 // and triangle normals. nodes: nuvals nvvals; cells: (nuvals-1)(nvvals-1).
 // 0, or -1 after the message when a node cannot be evaluated.
 int eval_fsurf_grid(gco_data *entries, const ogl_face *face, grid_node *nodes, grid_cell *cells);
+
+// The soldiags listing of a face's boundary: loop sizes, then each point's
+// marker and u,v beside its offset copy's u,v.
+void print_boundary_debug(const ogl_face &f, const fsurf_boundary &b, const double *copy);
 
 #endif

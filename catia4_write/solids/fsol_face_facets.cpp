@@ -245,17 +245,10 @@ int facet_planar_face(gco_data *entries, ogl_face *faces, int face_index, ogl_ed
     // its first loop runs anticlockwise (a clockwise sum above turns the
     // plane's normal round).
     const int turn = area > 0.0 ? -1 : 1;
-    ogl_polygon &poly = build->polys[build->npolys];
-    poly.loops = static_cast<int32_t *>(std::malloc(at * sizeof(int32_t)));
-    if (!poly.loops)
-        return -1;
-    for (size_t k = 0; k < at; k++)
-        poly.loops[k] = loops[k];
-    poly.nloops = f.ndom;
-    for (int q = 0; q < 3; q++)
-        poly.normal[q] = normal[q] * turn;
-    build->npolys++;
-    return 0;
+    const int before = build->npolys;
+    const double n[3] = {normal[0] * turn, normal[1] * turn, normal[2] * turn};
+    add_multi_loop_poly(f.ndom, loops.data(), int(at), n, 1, build);
+    return build->npolys > before ? 0 : -1;
 }
 
 int facet_solid_faces_catia(gco_data *entries, ogl_face *faces, int nfaces, ogl_edge *edges, ogl_point_store *build,

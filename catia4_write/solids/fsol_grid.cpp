@@ -9,6 +9,7 @@
 #include "brep/facets/grid_crossings.h"
 #include "brep/facets/grid_nodes.h"
 #include "brep/facets/surface_grids.h"
+#include "brep/facets/traced_facets.h"
 #include "catia4_write/solids/fsol_face_facets.h"
 #include "catia4_write/solids/fsol_inner_boundary.h"
 #include "frame/log/program_identity.h"
@@ -85,19 +86,6 @@ double boundary_area_sum(const fsurf_boundary &b)
     return S;
 }
 
-void print_grid_boundary(const ogl_face &f, const fsurf_boundary &b, const double *inner)
-{
-    progress_info("Boundary definition\nNbounds %d nedges %d\n", f.ndom, f.ndom > 0 ? f.nedges[0] : 0);
-    for (int d = 1; d < f.ndom; d++)
-        progress_info(" %d", f.nedges[d]);
-    progress_info("\n");
-    for (int k = 0; k < b.npts; k++)
-        progress_info("%2d u %8.5f, v %8.5f, off u %8.5f, v %8.5f\n", b.flags[k], b.uv[2 * k], b.uv[2 * k + 1],
-                      inner[2 * k], inner[2 * k + 1]);
-    for (int k = 0; k < b.npts; k++)
-        progress_info("X %8.5f Y %8.5f,\n", inner[2 * k], inner[2 * k + 1]);
-}
-
 // A facet of the strip from its points, repeated neighbours dropped.
 int add_strip_facet(ogl_point_store *build, std::vector<int32_t> ids, int dirn)
 {
@@ -162,26 +150,17 @@ int facet_single_cell_face(const grid_cell *cell, const int32_t *catids, int cou
         return -1;
     std::vector<int32_t> loops;
     int nloops = 0;
-    for (int a = 0; a < count;) {
+    for (int a = 0; a < count; nloops++) {
         int e = a + 1;
         while (e < count && markers[e] >= 0)
             e++;
         loops.push_back(e - a);
-        for (int k = 0; k < e - a; k++)
-            loops.push_back(catids[face->dirn < 0 ? e - 1 - k : a + k]);
-        nloops++;
+        loops.insert(loops.end(), catids + a, catids + e);
         a = e;
     }
-    ogl_polygon &p = build->polys[build->npolys];
-    p.loops = static_cast<int32_t *>(std::malloc(loops.size() * sizeof(int32_t)));
-    if (!p.loops)
-        return -1;
-    std::copy(loops.begin(), loops.end(), p.loops);
-    p.nloops = nloops;
-    for (int q = 0; q < 3; q++)
-        p.normal[q] = face->dirn < 0 ? -N[q] : N[q];
-    build->npolys++;
-    return 0;
+    const int before = build->npolys;
+    add_multi_loop_poly(nloops, loops.data(), int(loops.size()), N, face->dirn < 0 ? -1 : 1, build);
+    return build->npolys > before ? 0 : -1;
 }
 
 int facet_boundary_strip(const int32_t *outer, const int32_t *markers, int g, const int32_t *inner,
@@ -286,7 +265,7 @@ int facet_face_on_grid(gco_data *entries, ogl_face *faces, int face_index, ogl_e
     }
     const bool diags = translator_options.soldiags == 1;
     if (diags)
-        print_grid_boundary(f, b, inner.data());
+        print_boundary_debug(f, b, inner.data());
     int cap = 0, nsnapped = 0, count = 0;
     std::vector<node_state> states(size_t(nu) * nv);
     std::vector<int32_t> catids(2 * size_t(g) + 1, 0);
