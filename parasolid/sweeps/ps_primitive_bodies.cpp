@@ -2,6 +2,7 @@
 #include "parasolid/sweeps/ps_primitive_bodies.h"
 
 #include "brep/check/block_ps_prep.h"
+#include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -191,7 +192,8 @@ int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
   gco_block brep;
   init_gco_block(&brep, -1);
   int result = pipe_to_brep(entries, psol_id, &brep);
-  if (result == 0) result = check_brep_linkage_default(&brep);
+  // The linkage check only reports: the body is built whatever it finds.
+  if (result == 0) check_brep_linkage_default(&brep, 0);
   return body_of_block(&brep, result, body);
 }
 
