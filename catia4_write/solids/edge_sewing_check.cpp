@@ -5,6 +5,7 @@
 #include "brep/check/topology_edits.h"
 #include "brep/prep/uv_curve_joins.h"
 #include "brep/split/point_list_normals.h"
+#include "catia4_write/solids/face_body_split.h"
 #include "catia4_write/solids/solids_pending.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/loop_slots.h"

@@ -11,15 +11,6 @@ int brep_to_fsol_catia(gco_data *, int, int id, double, double)
     return -1;
 }
 
-int split_solid_for_sew(gco_block *, int solid)
-{
-    progress_error("ERROR : The split of a solid into face bodies (split_solid_for_sew) is not built yet - solid %d "
-                   "not sewn again\n",
-                   solid);
-    translator_options.write_status = 1;
-    return -1;
-}
-
 int sew_solid_bodies(gco_block *, int *, int *count, double)
 {
     progress_error("ERROR : The sewing of face bodies (sew_solid_bodies) is not built yet - %d bodies not sewn\n",

@@ -11,9 +11,6 @@ struct gco_data;
 // -1 with the entry left as it was.
 int brep_to_fsol_catia(gco_data *entries, int count, int id, double sol_tol, double max_tol);
 
-// A solid cut into one open body per face, each with edges and vertices of
-// its own: 0, or the split's failure code with the store as it was.
-int split_solid_for_sew(gco_block *store, int solid);
 // The bodies sewn again into sheet and solid bodies within t; the list and
 // its count become the sewn bodies. 0, or a failure code (1001 to 1009).
 int sew_solid_bodies(gco_block *store, int *bodies, int *count, double t);
