@@ -368,3 +368,26 @@ TEST(SmallFeatureLoop, DefectsThatNeverGoStopAfterThreePasses)
     EXPECT_EQ(3, log.count("Processing fix_opt=1 loop")) << log.text();
     EXPECT_EQ(3, log.count("has edge-edge width value")) << log.text();
 }
+
+// The plate's chamfer edge, 0.00424 long, is shorter than 0.01: it is
+// handed to the short-edge removal once and goes.
+TEST(SmallFeatureLoop, ShortEdgeRemovedOnce)
+{
+    sf_progress log;
+    TopoStore s("plate_short_edge");
+    int solid = -1, face_id = -1;
+    for (int id = 0; id < s.block.num_ents; id++) {
+        const int t = s.block.gco_data[id].header ? s.block.gco_data[id].header->entity_type : 0;
+        if (t == BREPSOL || t == OPENSOL)
+            solid = id;
+        if (t == FACE)
+            face_id = id;
+    }
+    ASSERT_GE(solid, 0);
+    const int before = face_entry_count(static_cast<face *>(s.block.gco_data[face_id].entity));
+    ASSERT_EQ(0, check_viewer_tols(s.block.gco_data, s.block.num_ents, solid, 0.01, 0.01, 0.01));
+    EXPECT_EQ(0, fix_small_features(&s.block, 0.01, solid)) << log.text();
+    EXPECT_EQ(1, log.count("Small Edge REMOVED")) << log.text();
+    EXPECT_EQ(0, log.count("Small Edge remove FAILED")) << log.text();
+    EXPECT_EQ(before - 1, face_entry_count(static_cast<face *>(s.block.gco_data[face_id].entity)));
+}
