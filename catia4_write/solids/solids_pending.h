@@ -4,6 +4,11 @@
 #ifndef QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
 #define QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
 
+struct gco_block;
 struct gco_data;
+
+// The bodies sewn again into sheet and solid bodies within t; the list and
+// its count become the sewn bodies. 0, or a failure code (1001 to 1009).
+int sew_solid_bodies(gco_block *store, int *bodies, int *count, double t);
 
 #endif
