@@ -22,11 +22,6 @@ int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int s
                            const int edges[4], int sign, psurface **surface_out,
                            face **face_out);
 
-// A pipe primitive (kind 7) as a B-rep solid in the fresh store `out`
-// (its first entry the solid). Not built yet: says so, naming the pipe,
-// and gives -1 with `out` empty.
-int pipe_to_brep(gco_data *entries, int pipe_id, gco_block *out);
-
 // The cylinder primitive (PRIMSOL entry id) rewritten as a prism of a
 // full-circle profile, so that an UNTIL can trim it. Not built yet: says
 // so, naming the primitive, and gives -1 with the cylinder unchanged.

@@ -2,6 +2,7 @@
 #include "parasolid/sweeps/ps_primitive_bodies.h"
 
 #include "brep/check/block_ps_prep.h"
+#include "brep/primitives/pipe_to_brep.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -190,7 +191,7 @@ int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
   }
   gco_block brep;
   init_gco_block(&brep, -1);
-  int result = pipe_to_brep(entries, psol_id, &brep);
+  int result = pipe_to_brep(entries[psol_id], entries, &brep);
   if (result == 0) result = check_brep_linkage_default(&brep);
   return body_of_block(&brep, result, body);
 }
