@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -43,6 +42,7 @@
 #include "parasolid/write/ps_body_from_brep.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/ki_session.h"
+#include "tests/support/brep_euler.h"
 
 namespace {
 
@@ -133,24 +133,11 @@ void print_table(const gco_block &t)
         std::printf(" %s %d", gco_type_name(k.first), k.second);
     std::printf("\n");
     const brep *b = static_cast<const brep *>(t.gco_data[0].entity);
-    std::set<int> edges, vertices;
-    int nf = 0;
-    for (int s = 0; s < b->nshells; s++)
-        nf += b->nfaces[s];
-    for (int k = 0; k < nf; k++) {
-        const face *f = static_cast<const face *>(t.gco_data[b->faceid[k]].entity);
-        int uses = 0;
-        for (int d = 0; d < f->ndom; d++)
-            uses += f->nedges[d];
-        for (int u = 0; u < uses; u++) {
-            const int e = f->edgeptr[u];
-            if (e <= 0 || table_type(t, e) != EDGE)
-                continue;
-            edges.insert(e);
-            const edge *er = static_cast<const edge *>(t.gco_data[e].entity);
-            vertices.insert(er->vertid[0]);
-            vertices.insert(er->vertid[1]);
-        }
+    brep_euler_counts c{};
+    if (count_brep_euler(&t, 0, &c) == 0)
+        std::printf("  solid: shells %d faces %d loops %d edges %d vertices %d euler %d\n", b->nshells, c.faces,
+                    c.loops, c.edges, c.vertices, c.value);
+}
     }
     const int V = (int)vertices.size(), E = (int)edges.size();
     std::printf("  solid: shells %d faces %d edges %d vertices %d euler %d\n", b->nshells, nf, E, V, V - E + nf);

@@ -6,6 +6,7 @@
 
 #include "brep/primitives/pipe_to_brep.h"
 #include "brep/primitives/pipe_topology.h"
+#include "brep/primitives/pipe_work.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psol.h"
@@ -29,10 +30,10 @@ void free_curve(void *&curve, int type)
 {
     if (type == CONIC) {
         conic *c = static_cast<conic *>(curve);
-        free_conic(&c);
+        free_pipe_work(c, free_conic);
     } else if (type == STRING) {
         string *s = static_cast<string *>(curve);
-        free_string(&s);
+        free_pipe_work(s, free_string);
     }
     curve = nullptr;
 }
@@ -69,12 +70,12 @@ struct conic_work {
     {
         for (int i = 0; i < 2; i++) {
             for (auto &s : surfaces[i])
-                free_srevolution(&s);
+                free_pipe_work(s, free_srevolution);
             for (size_t k = 0; k < curves[i].size(); k++)
                 free_curve(curves[i][k], types[i][k]);
         }
-        free_plane(&start);
-        free_plane(&end);
+        free_pipe_work(start, free_plane);
+        free_pipe_work(end, free_plane);
     }
 };
 
@@ -96,7 +97,7 @@ int make_conic_pipe_faces(int N, int R, srevolution *const *const *surfaces, int
                 const int F = L.side_face(i, j, h);
                 srevolution *copy = copy_srevolution(&wall);
                 if (store(table, F - 1, SREVOLUTION, copy) != 0) {
-                    free_srevolution(&copy);
+                    free_pipe_work(copy, free_srevolution);
                     return -1;
                 }
                 double box[4];
@@ -174,9 +175,9 @@ int conic_pipe_start_section(const double P0[3], double r, const double u[3], co
     conic *h0 = create_conic(200, local, r, 0.0, pi, M);
     conic *h1 = create_conic(200, local, r, pi, 2.0 * pi, M);
     if (!pl || !h0 || !h1) {
-        free_plane(&pl);
-        free_conic(&h0);
-        free_conic(&h1);
+        free_pipe_work(pl, free_plane);
+        free_pipe_work(h0, free_conic);
+        free_pipe_work(h1, free_conic);
         return -1;
     }
     *start_plane = pl;
@@ -223,9 +224,9 @@ int make_pipe_cylinder_half(const string *L, const double u[3], double r, double
     generator *gen = line ? create_generator(1200, STRING, reinterpret_cast<void **>(&line)) : nullptr;
     if (axis && gen)
         *out = create_srevolution(1300, a, b, &axis, &gen);
-    free_string(&axis);
-    free_string(&line);
-    free_generator(&gen);
+    free_pipe_work(axis, free_string);
+    free_pipe_work(line, free_string);
+    free_pipe_work(gen, free_generator);
     return *out ? 0 : -1;
 }
 
@@ -240,8 +241,8 @@ int make_pipe_torus_half(const conic *A, const conic *H, srevolution **out)
     generator *gen = create_generator(1200, CONIC, reinterpret_cast<void **>(&half));
     if (axis && gen)
         *out = create_srevolution(1300, 0.0, A->end_angle - A->start_angle, &axis, &gen);
-    free_string(&axis);
-    free_generator(&gen);
+    free_pipe_work(axis, free_string);
+    free_pipe_work(gen, free_generator);
     return *out ? 0 : -1;
 }
 
@@ -285,7 +286,7 @@ int make_conic_pipe_surfaces(const ppipe *, double r, int N, const int32_t *curv
         progress_error("Error in calculating pipe starting plane\n");
         return -1;
     }
-    free_plane(start_plane);
+    free_pipe_work(*start_plane, free_plane);
     *start_plane = pl;
     curves[0] = h0;
     curves[1] = h1;
@@ -328,7 +329,7 @@ int make_conic_pipe_surfaces(const ppipe *, double r, int N, const int32_t *curv
             return -1;
         }
     }
-    free_plane(end_plane);
+    free_pipe_work(*end_plane, free_plane);
     *end_plane = make_conic_plane(static_cast<const conic *>(curves[4 * N]));
     return *end_plane ? 0 : -1;
 }

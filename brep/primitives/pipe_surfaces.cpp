@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brep/primitives/pipe_positions.h"
+#include "brep/primitives/pipe_work.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
@@ -36,9 +37,9 @@ int make_section(const double P[3], double r, const double u[3], const double v[
     pcurve *h0 = make_arc_pcurve(0.0, pi, r, P, u, v);
     pcurve *h1 = make_arc_pcurve(pi, 2.0 * pi, r, P, u, v);
     if (!pl || !h0 || !h1) {
-        free_plane(&pl);
-        free_pcurve(&h0);
-        free_pcurve(&h1);
+        free_pipe_work(pl, free_plane);
+        free_pipe_work(h0, free_pcurve);
+        free_pipe_work(h1, free_pcurve);
         return -1;
     }
     *section_plane = pl;
@@ -221,9 +222,9 @@ struct section_state {
     }
     void release()
     {
-        free_plane(&pl);
-        free_pcurve(&half[0]);
-        free_pcurve(&half[1]);
+        free_pipe_work(pl, free_plane);
+        free_pipe_work(half[0], free_pcurve);
+        free_pipe_work(half[1], free_pcurve);
     }
 };
 
@@ -325,7 +326,7 @@ int make_pipe_segment_surfaces(const ppipe *pipe, double radius, int N, pcurve *
                 return -1;
             }
             sec.replace(pl, h0, h1);
-            free_plane(start_plane);
+            free_pipe_work(*start_plane, free_plane);
             *start_plane = copy_plane(&sec.pl);
             for (int h = 0; h < 2; h++) {
                 curves[h] = copy_pcurve(&sec.half[h]);
@@ -339,7 +340,7 @@ int make_pipe_segment_surfaces(const ppipe *pipe, double radius, int N, pcurve *
             return -1;
         }
     }
-    free_plane(end_plane);
+    free_pipe_work(*end_plane, free_plane);
     *end_plane = sec.pl ? copy_plane(&sec.pl) : nullptr;
     sec.release();
     return *start_plane && *end_plane ? 0 : -1;

@@ -7,6 +7,7 @@
 #include "brep/primitives/pipe_conic_route.h"
 #include "brep/primitives/pipe_surfaces.h"
 #include "brep/primitives/pipe_topology.h"
+#include "brep/primitives/pipe_work.h"
 #include "frame/log/run_log.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
@@ -47,12 +48,12 @@ struct spline_work {
     {
         for (int i = 0; i < 2; i++) {
             for (auto &s : surfaces[i])
-                free_psurface(&s);
+                free_pipe_work(s, free_psurface);
             for (auto &c : curves[i])
-                free_pcurve(&c);
+                free_pipe_work(c, free_pcurve);
         }
-        free_plane(&start);
-        free_plane(&end);
+        free_pipe_work(start, free_plane);
+        free_pipe_work(end, free_plane);
     }
 };
 

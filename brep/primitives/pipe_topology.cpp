@@ -6,6 +6,7 @@
 #include "brep/primitives/brep_table.h"
 #include "brep/primitives/pcurve_rebase.h"
 #include "brep/primitives/pipe_surfaces.h"
+#include "brep/primitives/pipe_work.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
@@ -49,7 +50,7 @@ int make_pipe_cap_face(const plane *pl, int dirn, const double *radii, int R, in
 {
     plane *copy = create_plane(2500, pl->a, pl->b, pl->c, pl->d, pl->org, pl->uvec, pl->vvec);
     if (store(table, plane_id, PLANE, copy) != 0) {
-        free_plane(&copy);
+        free_pipe_work(copy, free_plane);
         return -1;
     }
     face *f = create_face(2100, solid, surface_id, R, 2 * R, dirn);
@@ -68,7 +69,7 @@ int make_pipe_cap_face(const plane *pl, int dirn, const double *radii, int R, in
         }
     }
     if (store(table, face_id, FACE, f) != 0) {
-        free_face(&f);
+        free_pipe_work(f, free_face);
         return -1;
     }
     for (int k = 0; k < 2 * R; k++)
@@ -94,7 +95,7 @@ int make_pipe_side_face(const double box[4], int solid, int surface_id, const in
         made += f->edgecurve[k] ? 1 : 0;
     }
     if (store(table, face_id, FACE, f) != 0) {
-        free_face(&f);
+        free_pipe_work(f, free_face);
         return -1;
     }
     return made == 4 ? 0 : -1;
@@ -130,7 +131,7 @@ int make_pipe_faces(int N, const double *radii, int R, psurface *const *const *s
                 const int F = L.side_face(i, j, h);
                 psurface *copy = copy_psurface(&wall);
                 if (store(table, F - 1, PSURFACE, copy) != 0) {
-                    free_psurface(&copy);
+                    free_pipe_work(copy, free_psurface);
                     return -1;
                 }
                 double box[4];
@@ -154,7 +155,7 @@ int make_pipe_edge_records(int N, int R, gco_block *table)
                 const int32_t verts[2] = {L.vertex(i, j, h), L.vertex(i, j, 1 - h)};
                 edge *ed = create_edge(2200, L.curve_of(e), 2, faces, verts);
                 if (store(table, e, EDGE, ed) != 0) {
-                    free_edge(&ed);
+                    free_pipe_work(ed, free_edge);
                     return -1;
                 }
                 if (j < N) {
@@ -163,7 +164,7 @@ int make_pipe_edge_records(int N, int R, gco_block *table)
                     const int32_t sv[2] = {L.vertex(i, j, h), L.vertex(i, j + 1, h)};
                     edge *se = create_edge(2200, L.curve_of(s), 2, sf, sv);
                     if (store(table, s, EDGE, se) != 0) {
-                        free_edge(&se);
+                        free_pipe_work(se, free_edge);
                         return -1;
                     }
                 }
@@ -183,7 +184,7 @@ int make_pipe_edges(int N, int R, pcurve *const *const *curves, gco_block *table
             if (copy)
                 rebase_pcurve_origin(copy);
             if (store(table, L.curve_of(L.first_edge() + (4 * N + 2) * i + k), PCURVE, copy) != 0) {
-                free_pcurve(&copy);
+                free_pipe_work(copy, free_pcurve);
                 return -1;
             }
         }
@@ -204,7 +205,7 @@ int make_pipe_vertices(int N, int R, const double *const *points, int solid, gco
                     list[n++] = L.seam(i, j - 1, h);
                 vertex *v = create_vertex(2300, points[i] + 3 * (2 * j + h), solid, n, list);
                 if (store(table, L.vertex(i, j, h), VERTEX, v) != 0) {
-                    free_vertex(&v);
+                    free_pipe_work(v, free_vertex);
                     return -1;
                 }
             }

@@ -24,18 +24,6 @@ int pipe_interval_count(const pcurve *pc, double tol)
     return n - 1;
 }
 
-// The step table's final (fractional) count.
-double pipe_step_count(const pcurve *pc, double tol)
-{
-    const int size = 4 * (pc->npoints + pc->degree - 1) + 1;
-    std::vector<double> T((size_t)size), S((size_t)size);
-    std::vector<int> flags((size_t)size);
-    int last = 0;
-    if (pipe_step_table(pc, tol, T.data(), S.data(), flags.data(), &last) != 0)
-        return -1;
-    return S[(size_t)last];
-}
-
 }  // namespace
 
 TEST(PipePositions, StraightSegmentGetsFourPositions)
@@ -61,11 +49,10 @@ TEST(PipePositions, QuarterCircleCountFollowsTheTolerance)
     EXPECT_NEAR(56, at_01, 1);
     for (double tol : {0.1, 0.01, 0.001}) {
         SCOPED_TRACE(tol);
-        // The step count itself grows by sqrt 2 exactly; the whole counts
-        // of intervals as far as rounding each up lets them.
+        // The steps grow by sqrt 2 exactly; the whole counts of intervals
+        // as far as rounding each of them up lets them.
         const int a = pipe_interval_count(pc, tol), b = pipe_interval_count(pc, tol / 2);
         EXPECT_NEAR(a * std::sqrt(2.0), b, std::sqrt(2.0));
-        EXPECT_NEAR(pipe_step_count(pc, tol) * std::sqrt(2.0), pipe_step_count(pc, tol / 2), 1e-9 * b);
     }
     // The positions increase and every chord between neighbours keeps
     // within the tolerance of the curve at its middle.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brep/primitives/pipe_surfaces.h"
+#include "brep/primitives/pipe_work.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
@@ -39,15 +40,15 @@ struct pipe_wall_set {
     void release_walls()
     {
         for (auto &s : surfaces)
-            free_psurface(&s);
+            free_pipe_work(s, free_psurface);
         for (auto &c : curves)
-            free_pcurve(&c);
+            free_pipe_work(c, free_pcurve);
     }
     ~pipe_wall_set()
     {
         release_walls();
-        free_plane(&start);
-        free_plane(&end);
+        free_pipe_work(start, free_plane);
+        free_pipe_work(end, free_plane);
     }
 };
 
@@ -57,6 +58,13 @@ double pipe_distance_to_points(const double p[3], const std::vector<double> &lin
     for (size_t i = 0; i < line.size(); i += 3)
         best = std::fmin(best, std::hypot(std::hypot(p[0] - line[i], p[1] - line[i + 1]), p[2] - line[i + 2]));
     return best;
+}
+
+void pipe_expect_points(const std::vector<double> &want, const std::vector<double> &got)
+{
+    ASSERT_EQ(want.size(), got.size());
+    for (size_t k = 0; k < want.size(); k++)
+        EXPECT_NEAR(want[k], got[k], 1e-12) << k;
 }
 
 }  // namespace
@@ -164,7 +172,7 @@ TEST(PipeSurfaces, StraightSegmentWallsAreHalfCylinders)
             }
     }
     // Stations, seams and vertex points: the start pair is P +- r u.
-    EXPECT_EQ((std::vector<double>{0, -2, 0, 0, 2, 0, 0, -2, 10, 0, 2, 10}), w.points);
+    pipe_expect_points({0, -2, 0, 0, 2, 0, 0, -2, 10, 0, 2, 10}, w.points);
     for (const pcurve *c : w.curves)
         ASSERT_NE(nullptr, c);
     double ends[6];
@@ -176,7 +184,7 @@ TEST(PipeSurfaces, StraightSegmentWallsAreHalfCylinders)
     EXPECT_NEAR(-10, w.end->d, 1e-12);
     // A second radius replaces the planes (the old pair released).
     ASSERT_EQ(0, w.make(0.001, 1.0, {seg}));
-    EXPECT_EQ((std::vector<double>{0, -1, 0, 0, 1, 0, 0, -1, 10, 0, 1, 10}), w.points);
+    pipe_expect_points({0, -1, 0, 0, 1, 0, 0, -1, 10, 0, 1, 10}, w.points);
     free_pcurve(&seg);
 }
 

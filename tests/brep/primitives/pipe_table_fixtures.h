@@ -5,7 +5,6 @@
 #define QX_TESTS_BREP_PRIMITIVES_PIPE_TABLE_FIXTURES_H
 
 #include <cstdlib>
-#include <set>
 #include <vector>
 
 #include "brep/primitives/brep_table.h"
@@ -16,6 +15,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "tests/brep/brep_test_store.h"
+#include "tests/support/brep_euler.h"
 
 // A pipe entry over the curves (tolerance 0.001 as the CATIA V4 reader
 // gives it).
@@ -68,28 +68,12 @@ struct pipe_table_run {
         return e.header && e.entity ? e.header->entity_type : 0;
     }
     template <class T> const T *rec(int id) const { return static_cast<const T *>(table.gco_data[id].entity); }
-    // V - E + F of the solid at 0 over the faces it lists.
+    // The Euler-Poincare value of the solid at 0 (2 for one shell without
+    // handles).
     int euler() const
     {
-        const brep *b = rec<brep>(0);
-        std::set<int> edges, vertices;
-        int nf = 0;
-        for (int s = 0; s < b->nshells; s++)
-            nf += b->nfaces[s];
-        for (int k = 0; k < nf; k++) {
-            const face *f = rec<face>(b->faceid[k]);
-            int total = 0;
-            for (int d = 0; d < f->ndom; d++)
-                total += f->nedges[d];
-            for (int u = 0; u < total; u++)
-                if (f->edgeptr[u] > 0) {
-                    edges.insert(f->edgeptr[u]);
-                    const edge *e = rec<edge>(f->edgeptr[u]);
-                    vertices.insert(e->vertid[0]);
-                    vertices.insert(e->vertid[1]);
-                }
-        }
-        return (int)vertices.size() - (int)edges.size() + nf;
+        brep_euler_counts c{};
+        return count_brep_euler(&table, 0, &c) == 0 ? c.value : -99;
     }
 };
 
