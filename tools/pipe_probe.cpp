@@ -138,10 +138,6 @@ void print_table(const gco_block &t)
         std::printf("  solid: shells %d faces %d loops %d edges %d vertices %d euler %d\n", b->nshells, c.faces,
                     c.loops, c.edges, c.vertices, c.value);
 }
-    }
-    const int V = (int)vertices.size(), E = (int)edges.size();
-    std::printf("  solid: shells %d faces %d edges %d vertices %d euler %d\n", b->nshells, nf, E, V, V - E + nf);
-}
 
 // Converts the pipe entry; the body (0 when none) is added to bodies when
 // filing. 0 or -1.

@@ -9,6 +9,7 @@
 #include "brep/primitives/pipe_work.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
@@ -28,7 +29,10 @@ const double kRingGap = 0.001;
 
 void free_curve(void *&curve, int type)
 {
-    if (type == CONIC) {
+    if (type == PCURVE) {
+        pcurve *p = static_cast<pcurve *>(curve);
+        free_pipe_work(p, free_pcurve);
+    } else if (type == CONIC) {
         conic *c = static_cast<conic *>(curve);
         free_pipe_work(c, free_conic);
     } else if (type == STRING) {
@@ -128,6 +132,9 @@ int make_conic_pipe_edges(int N, int R, void *const *const *curves, const int *c
             } else if (type == STRING) {
                 string *s = static_cast<string *>(work);
                 copy = copy_string(&s);
+            } else if (type == PCURVE) {
+                pcurve *p = static_cast<pcurve *>(work);
+                copy = copy_pcurve(&p);
             }
             if (store(table, L.curve_of(L.first_edge() + (4 * N + 2) * i + k), type, copy) != 0) {
                 free_curve(copy, type);

@@ -155,17 +155,22 @@ int pipe_to_brep(prim_brep_context context, gco_data *entries, gco_block *table)
         progress_error("Error - pipe primitive %d has a radius of %g\n", context.he_id, pipe->outer_radius);
         return -1;
     }
-    if (is_conic_pipe_centre_line(pipe->num_curves, pipe->curve_ids, entries) == 1)
+    const gco_data &first = entries[pipe->curve_ids[0]];
+    const int single_line = pipe->num_curves == 1 && entry_type(first) == STRING;
+    if (is_conic_pipe_centre_line(pipe->num_curves, pipe->curve_ids, entries) == 1 && !single_line)
         return conic_pipe_to_brep(context, entries, table);
     int N = 0;
     pcurve **segments = nullptr;
-    const gco_data &first = entries[pipe->curve_ids[0]];
-    if (pipe->num_curves == 1 && entry_type(first) == CONIC) {
-        // A single ellipse, parabola or hyperbola: swept along its exact
-        // rational form, the store's conic left as it is.
+    if (pipe->num_curves == 1 && (entry_type(first) == CONIC || single_line)) {
+        // A single ellipse, parabola or hyperbola is swept along its exact
+        // rational form; a single line along its straight pcurve, whose
+        // sections are exact circles: the solid kernel refuses the line
+        // turned about itself. The store's curve is left as it is.
         pcurve *pc = nullptr;
-        if (convert_conic_to_rational_pcurve(static_cast<const conic *>(first.entity), &pc) != 0 || !pc) {
-            progress_error("Error - pipe centre line conic cannot be converted\n");
+        const int made = single_line ? string_to_pcurve(static_cast<const string *>(first.entity), &pc)
+                                     : convert_conic_to_rational_pcurve(static_cast<const conic *>(first.entity), &pc);
+        if (made != 0 || !pc) {
+            progress_error("Error - pipe centre line curve cannot be converted\n");
             return -1;
         }
         const int split = split_pipe_pcurve(pc, pipe->extra, &N, &segments);
@@ -175,7 +180,12 @@ int pipe_to_brep(prim_brep_context context, gco_data *entries, gco_block *table)
     } else if (split_pipe_centre_line(pipe->num_curves, pipe->curve_ids, entries, pipe->extra, &N, &segments) != 0) {
         return -1;
     }
-    const int made = N > 0 ? spline_pipe_to_brep(context, pipe, N, segments, table) : -1;
+    // A straight line's sections are exact at any tolerance: one the
+    // record lacks does not stop it.
+    ppipe straight = *pipe;
+    if (single_line && !(straight.extra > 0.0))
+        straight.extra = 0.001;
+    const int made = N > 0 ? spline_pipe_to_brep(context, &straight, N, segments, table) : -1;
     free_pipe_segments(segments, N);
     return made;
 }

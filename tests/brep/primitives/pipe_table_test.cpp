@@ -144,14 +144,18 @@ TEST(PipeTable, RoutesOfCentreLines)
         EXPECT_EQ(PSURFACE, run.type(3));
     }
     {
-        // One line and one arc take the route of revolved walls.
+        // One line is swept along its straight pcurve (exact circles), the
+        // store's string left as it is; one arc takes the route of
+        // revolved walls.
         brep_test_store st;
-        const int pipe = pipe_table_entry(st, {pipe_table_line(st, 0, 0, 0, 0, 0, 10)}, 2);
+        const int line = pipe_table_line(st, 0, 0, 0, 0, 0, 10);
+        const int pipe = pipe_table_entry(st, {line}, 2);
         pipe_table_run run;
         pipe_table_convert(st, pipe, &run);
         ASSERT_EQ(0, run.status);
         EXPECT_EQ(25, run.table.num_ents);
-        EXPECT_EQ(SREVOLUTION, run.type(3));
+        EXPECT_EQ(PSURFACE, run.type(3));
+        EXPECT_EQ(STRING, st.block.gco_data[line].header->entity_type);
         EXPECT_EQ(0, check_brep_linkage_default(&run.table, 0));
         brep_test_store st2;
         const int arc = pipe_table_entry(st2, {pipe_table_arc(st2, 50, 0, kPipePi / 2)}, 5);
