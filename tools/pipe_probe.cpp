@@ -76,12 +76,12 @@ int add_arc(gco_block *store, double R, double a, double b)
 }
 
 // The centre curves of the description; empty after a message on stderr.
-std::vector<int> make_centre_line(gco_block *store, const std::string &spec)
+std::vector<int> make_centre_line(gco_block *store, const std::string &description)
 {
-    const size_t colon = spec.find(':');
-    const std::string kind = spec.substr(0, colon);
+    const size_t colon = description.find(':');
+    const std::string kind = description.substr(0, colon);
     double x = 0, y = 0;
-    const int n = colon == std::string::npos ? 0 : std::sscanf(spec.c_str() + colon + 1, "%lf,%lf", &x, &y);
+    const int n = colon == std::string::npos ? 0 : std::sscanf(description.c_str() + colon + 1, "%lf,%lf", &x, &y);
     std::vector<int> ids;
     if (kind == "line" && n == 1 && x > 0) {
         ids.push_back(add_entry(store, STRING, create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, x, 304), 'g'));
@@ -94,7 +94,7 @@ std::vector<int> make_centre_line(gco_block *store, const std::string &spec)
         const double v[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         ids.push_back(add_entry(store, CONIC, create_conic(204, v, 0.0, x, y, 0.0, kPi / 2, orient), 'g'));
     } else {
-        std::fprintf(stderr, "brep_probe: no centre line \"%s\"\n", spec.c_str());
+        std::fprintf(stderr, "brep_probe: no centre line \"%s\"\n", description.c_str());
         return {};
     }
     for (int id : ids)

@@ -48,6 +48,18 @@ int make_section(const double P[3], double r, const double u[3], const double v[
     return 0;
 }
 
+// The section at P in the new frame (nu, nv), which becomes the frame
+// (u, v) when the section could be made.
+int adopt_frame(const double P[3], double r, const double nu[3], const double nv[3], double u[3], double v[3],
+                plane **section_plane, pcurve **half0, pcurve **half1)
+{
+    if (make_section(P, r, nu, nv, section_plane, half0, half1) != 0)
+        return -1;
+    util_copy_vector(nu, u);
+    util_copy_vector(nv, v);
+    return 0;
+}
+
 // The first pole of a half circle in model space.
 void first_point(const pcurve *pc, double *out)
 {
@@ -109,11 +121,7 @@ int pipe_start_frame(const double P[3], const double t[3], double r, double u[3]
     double nu[3], nv[3];
     if (util_unit_cross_product(e, t, nu, kFrameTol) != 0 || util_unit_cross_product(t, nu, nv, kFrameTol) != 0)
         return -1;
-    if (make_section(P, r, nu, nv, section_plane, half0, half1) != 0)
-        return -1;
-    util_copy_vector(nu, u);
-    util_copy_vector(nv, v);
-    return 0;
+    return adopt_frame(P, r, nu, nv, u, v, section_plane, half0, half1);
 }
 
 int pipe_next_frame(const double P[3], const double t[3], double r, double u[3], double v[3],
@@ -124,11 +132,7 @@ int pipe_next_frame(const double P[3], const double t[3], double r, double u[3],
         if (util_unit_cross_product(v, t, nu, kFrameTol) != 0 || util_unit_cross_product(t, nu, nv, kFrameTol) != 0)
             return -1;
     }
-    if (make_section(P, r, nu, nv, section_plane, half0, half1) != 0)
-        return -1;
-    util_copy_vector(nu, u);
-    util_copy_vector(nv, v);
-    return 0;
+    return adopt_frame(P, r, nu, nv, u, v, section_plane, half0, half1);
 }
 
 int pipe_interp_matrix(int n, const double *tau, int degree, const double *knots, double *band)
