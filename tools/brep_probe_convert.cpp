@@ -6,7 +6,9 @@
 #include "brep/primitives/brep_table.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
@@ -20,9 +22,7 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
-int add_entry(gco_block *store, int type, void *record)
+int probe_add_entry(gco_block *store, int type, void *record)
 {
     const int id = add_gco_entry(store);
     if (id < 0)
@@ -32,6 +32,11 @@ int add_entry(gco_block *store, int type, void *record)
     store->gco_data[id].entity = record;
     return id;
 }
+
+namespace {
+
+const probe_convert_kind *const kProbeKinds[] = {&probe_pyramid_kind, &probe_close_tube_kind,
+                                                 &probe_close_patch_kind};
 
 // A square base of side --base about the origin in z = 0, its four lines
 // running anticlockwise about +z, and the apex --height above its middle
@@ -49,7 +54,7 @@ int convert_pyramid(const probe_values &v, const std::map<std::string, std::stri
     p->num_curves = 4;
     p->curve_ids = static_cast<int32_t *>(std::malloc(4 * sizeof(int32_t)));
     for (int k = 0; k < 4; k++)
-        p->curve_ids[k] = add_entry(store, STRING,
+        p->curve_ids[k] = probe_add_entry(store, STRING,
                                     create_string(302, c[k][0], c[k][1], 0.0, c[k + 1][0],
                                                   c[k + 1][1], 0.0, 304));
     const double frame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
@@ -59,16 +64,44 @@ int convert_pyramid(const probe_values &v, const std::map<std::string, std::stri
     psol *ps = create_psol(0);
     ps->psol_type = 9;
     ps->prim = p;
-    const int prim = add_entry(store, PRIMSOL, ps);
+    const int prim = probe_add_entry(store, PRIMSOL, ps);
     store->gco_data[prim].header->usage = 'n';
     int count = 0;
     return create_pyramid_primitive_brep(&store->gco_data[prim], store->gco_data, table, &count);
 }
 
+// Whether every pole of a face's uv curves lies in its psurface's knot box
+// (so the curves do too).
+void print_uv_inside(const char *kind, const gco_block *table, int id)
+{
+    const face *f = static_cast<const face *>(table->gco_data[id].entity);
+    const int sid = f->surfid;
+    if (sid < 0 || sid >= table->num_ents || !table->gco_data[sid].header ||
+        table->gco_data[sid].header->entity_type != PSURFACE)
+        return;
+    const psurface *s = static_cast<const psurface *>(table->gco_data[sid].entity);
+    const double u0 = s->uknots[0], u1 = s->uknots[s->ncols + s->degree_u - 2];
+    const double v0 = s->vknots[0], v1 = s->vknots[s->nrows + s->degree_v - 2];
+    const double eu = 1e-9 * (u1 - u0), ev = 1e-9 * (v1 - v0);
+    int uses = 0;
+    for (int d = 0; d < f->ndom; d++)
+        uses += f->nedges[d];
+    bool inside = true;
+    for (int k = 0; k < uses; k++) {
+        const pcurve *c = f->edgecurve[k];
+        for (int j = 0; c && j < c->npoints; j++) {
+            const double u = c->origin[0] + c->points[4 * j], v = c->origin[1] + c->points[4 * j + 1];
+            inside = inside && u >= u0 - eu && u <= u1 + eu && v >= v0 - ev && v <= v1 + ev;
+        }
+    }
+    std::printf("convert %s: face %d uv curves %s the domain u %g to %g, v %g to %g\n", kind, id,
+                inside ? "inside" : "outside", u0, u1, v0, v1);
+}
+
 void convert_usage()
 {
     std::fprintf(stderr, "usage: brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
-    for (const probe_convert_kind *k : {&probe_pyramid_kind})
+    for (const probe_convert_kind *k : kProbeKinds)
         std::fprintf(stderr, "  %s: %s (%s)\n", k->name, k->help, k->values);
 }
 
@@ -125,7 +158,7 @@ const probe_convert_kind probe_pyramid_kind = {
 int probe_convert_main(int argc, char **argv)
 {
     const probe_convert_kind *kind = nullptr;
-    for (const probe_convert_kind *k : {&probe_pyramid_kind})
+    for (const probe_convert_kind *k : kProbeKinds)
         if (!std::strcmp(argv[1], k->name))
             kind = k;
     probe_values values;
@@ -163,6 +196,7 @@ int probe_convert_main(int argc, char **argv)
                                 ? gco_type_name(table.gco_data[f->surfid].header->entity_type)
                                 : "none",
                             f->dirn);
+                print_uv_inside(kind->name, &table, id);
             }
         if (linkage != 0)
             status = -1;

@@ -25,8 +25,15 @@ struct probe_convert_kind {
                    gco_block *store, gco_block *table);
 };
 
-// The pyramid (brep_probe_convert.cpp).
+// The pyramid (brep_probe_convert.cpp); the closed tube and the open patches
+// of the close primitive (brep_probe_close.cpp).
 extern const probe_convert_kind probe_pyramid_kind;
+extern const probe_convert_kind probe_close_tube_kind;
+extern const probe_convert_kind probe_close_patch_kind;
+
+// Appends a store entry of a used-by-another header holding the record;
+// its id, or -1.
+int probe_add_entry(gco_block *store, int type, void *record);
 
 // brep_probe KIND convert ...: the exit code (0 converted and, when asked,
 // filed; 1 the conversion or the filing failed; 2 a bad command line).

@@ -12,6 +12,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -47,12 +48,21 @@ struct use_index {
     std::vector<std::vector<use>> uses;
     std::vector<char> indexed;  // per entry: a face of the solid, indexed
     std::vector<int> usage;     // per edge: its usage value, once found
+    std::vector<std::vector<int>> vertex_edges;  // per vertex, its edge list sorted
 
     void build(const gco_block *t, const brep *b)
     {
         uses.assign(t->num_ents, {});
         indexed.assign(t->num_ents, 0);
         usage.assign(t->num_ents, INT_MIN);
+        vertex_edges.assign(t->num_ents, {});
+        for (int v = 0; v < t->num_ents; v++) {
+            if (!is_type(t, v, VERTEX))
+                continue;
+            const vertex *vr = static_cast<const vertex *>(t->gco_data[v].entity);
+            vertex_edges[v].assign(vr->edgelist, vr->edgelist + std::max(0, vr->ncurves));
+            std::sort(vertex_edges[v].begin(), vertex_edges[v].end());
+        }
         int total = 0;
         for (int s = 0; s < b->nshells; s++)
             total += b->nfaces[s];
@@ -117,16 +127,26 @@ struct use_index {
 
 }  // namespace
 
-int check_brep_vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, int solid,
-                              double tolerance, int position, double *distance)
+namespace {
+
+// check_brep_vertex_linkage, the vertex's edge list looked up in the index
+// when there is one (a vertex such as a pyramid's apex lists every edge
+// of the solid's side).
+int vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, int solid,
+                   double tolerance, int position, const use_index *index, double *distance)
 {
     if (!is_type(table, vertex_id, VERTEX))
         return 1;
     gco_data *E = table->gco_data;
     const vertex *v = static_cast<const vertex *>(E[vertex_id].entity);
     bool listed = false;
-    for (int k = 0; k < v->ncurves && !listed; k++)
-        listed = v->edgelist[k] == edge_id;
+    if (index) {
+        const std::vector<int> &edges = index->vertex_edges[vertex_id];
+        listed = std::binary_search(edges.begin(), edges.end(), edge_id);
+    } else {
+        for (int k = 0; k < v->ncurves && !listed; k++)
+            listed = v->edgelist[k] == edge_id;
+    }
     if (!listed)
         return 2;
     if (v->solid != solid)
@@ -162,6 +182,15 @@ int check_brep_vertex_linkage(gco_block *table, int vertex_id, int edge_id, int 
     }
     *distance = std::sqrt(off);
     return 5;
+}
+
+}  // namespace
+
+int check_brep_vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, int solid,
+                              double tolerance, int position, double *distance)
+{
+    return vertex_linkage(table, vertex_id, edge_id, face_id, solid, tolerance, position, nullptr,
+                          distance);
 }
 
 int check_brep_linkage(gco_block *table, int solid, double tolerance)
@@ -232,7 +261,7 @@ int check_brep_linkage(gco_block *table, int solid, double tolerance)
                 }
                 double distance = 0.0;
                 const int c =
-                    check_brep_vertex_linkage(table, v, e, F, solid, tolerance, p, &distance);
+                    vertex_linkage(table, v, e, F, solid, tolerance, p, &index, &distance);
                 if (c == 0 || ((c >= 4 && c <= 6) && !(distance > tolerance)))
                     continue;
                 progress_error("Error - solid %d face %d (id %d) edge %d (id %d) ", solid, fi, F, p,

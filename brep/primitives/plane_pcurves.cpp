@@ -64,6 +64,13 @@ int pcurve_to_plane_pcurve(const pcurve *c, const double O[3], const double X[3]
     return *out ? 0 : -1;
 }
 
+pcurve *make_uv_line_pcurve(double u0, double v0, double u1, double v1, int iges_type)
+{
+    const double poles[8] = {u0, v0, 0, 1, u1, v1, 0, 1}, knots[2] = {0, 1}, origin[3] = {0, 0, 0},
+                 range[2] = {0, 1};
+    return create_pcurve(702, 1, 2, poles, knots, origin, 0, range, 0, 0, 0, iges_type, 0);
+}
+
 int make_plane_frame(const double X[3], const double Y[3], double U[3], double V[3],
                      double N[3])
 {

@@ -20,6 +20,11 @@ int string_to_plane_pcurve(const string *s, const double O[3], const double X[3]
 int pcurve_to_plane_pcurve(const pcurve *c, const double O[3], const double X[3],
                            const double Y[3], pcurve **out);
 
+// The straight uv curve from (u0, v0) to (u1, v1): degree 1, two poles of
+// weight 1, knots 0 and 1, origin 0, untrimmed, iges_type as given and every
+// other flag 0. Null when the record cannot be made.
+pcurve *make_uv_line_pcurve(double u0, double v0, double u1, double v1, int iges_type);
+
 // The orthonormal frame of a plane placed by X and Y: U = X / |X|,
 // N = X x Y / |X x Y|, V = N x U. A plane record made from U and V evaluates
 // the plane coordinates taken with U and V back onto the points themselves,

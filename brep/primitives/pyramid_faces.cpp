@@ -14,17 +14,6 @@
 
 #include <vector>
 
-namespace {
-
-pcurve *uv_line(double u0, double v0, double u1, double v1)
-{
-    const double poles[8] = {u0, v0, 0, 1, u1, v1, 0, 1}, knots[2] = {0, 1}, origin[3] = {0, 0, 0},
-                 range[2] = {0, 1};
-    return create_pcurve(702, 1, 2, poles, knots, origin, 0, range, 0, 0, 0, 0, 0);
-}
-
-}  // namespace
-
 int make_pyramid_base_face(const prmd *p, gco_data *entries, int solid, int surface,
                            const int *base_edges, int *sign, plane **plane_out, face **face_out)
 {
@@ -126,7 +115,7 @@ int make_pyramid_side_face(const prmd *p, gco_data *base_curve, int solid, int s
         f->edgeptr[k] = edges[k];
         f->direction[k] = senses[k];
         f->edgecurve[k] =
-            uv_line(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1]);
+            make_uv_line_pcurve(corners[k][0], corners[k][1], corners[k + 1][0], corners[k + 1][1], 0);
     }
     *surface_out = s;
     *face_out = f;

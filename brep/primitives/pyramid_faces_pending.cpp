@@ -29,26 +29,10 @@ int rotational_sweep_to_brep(gco_data *, int psol_id, gco_block *)
     return -1;
 }
 
-int close_primitive_to_brep(gco_data *, int psol_id, gco_block *)
-{
-    progress_error("ERROR : The close primitive to B-rep conversion (close_primitive_to_brep) is "
-                   "not built yet - primitive gco id %d not converted\n",
-                   psol_id);
-    return -1;
-}
-
 int project_primitive_to_brep(gco_data *, int psol_id, gco_block *)
 {
     progress_error("ERROR : The project primitive to B-rep conversion (project_primitive_to_brep) "
                    "is not built yet - primitive gco id %d not converted\n",
                    psol_id);
-    return -1;
-}
-
-int fix_close_surface_degenerate(gco_data *, int surface_id, double)
-{
-    progress_error("ERROR : The close surface degeneracy fix (fix_close_surface_degenerate) is not "
-                   "built yet - surface gco id %d not fixed\n",
-                   surface_id);
     return -1;
 }

@@ -1,4 +1,4 @@
-// The sweep, close and project conversions and the cylinder made a
+// The sweep and project conversions and the cylinder made a
 // prism, not built yet. Each says so at the error level and
 // fails, so that the primitive is not handed on and its caller counts the
 // failure. Delete a stand-in when the real function lands.
@@ -19,14 +19,9 @@ int convert_cylinder_to_prism(gco_block *block, int id);
 int linear_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 int rotational_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 
-// A close primitive (PRIMSOL entry psol_id) or a project primitive as a
-// B-rep solid in the fresh store `out` (its first entry the solid). Not
-// built yet: says so, naming the primitive, and gives -1 with `out` empty.
-int close_primitive_to_brep(gco_data *entries, int psol_id, gco_block *out);
+// A project primitive (PRIMSOL entry psol_id) as a B-rep solid in the
+// fresh store `out` (its first entry the solid). Not built yet: says so,
+// naming the primitive, and gives -1 with `out` empty.
 int project_primitive_to_brep(gco_data *entries, int psol_id, gco_block *out);
-// A degenerate edge of the psurface a close primitive closes, fixed at a
-// tolerance: 1 when fixed, 0 when there was none. Not built yet: says so
-// and gives -1.
-int fix_close_surface_degenerate(gco_data *entries, int surface_id, double tolerance);
 
 #endif

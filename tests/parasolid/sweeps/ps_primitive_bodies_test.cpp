@@ -80,8 +80,9 @@ TEST_F(PipeBodies, PipeOfSeveralCurvesGoesToTheBrepRoute) {
   EXPECT_EQ(PCURVE, s.entries()[static_cast<ppipe *>(s.rec<psol>(pipe)->prim)->curve_ids[0]].header->entity_type);
 }
 
-// Close and project primitives go through their B-rep solids, whose
-// builders are stand-ins yet: each failure is said and counted.
+// Close and project primitives go through their B-rep solids: a close of
+// no surface and a project primitive, whose builder is a stand-in yet, fail,
+// and each failure is said and counted.
 TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt) {
   PsTestStore s;
   int curve = pipe_line(s, {0, 0, 0}, {1, 0, 0});
