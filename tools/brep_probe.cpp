@@ -5,6 +5,9 @@
 // solids are also filed as bodies of the kernel stand-in (read them with
 // tools/kernel_list).
 //
+// brep_probe pipe convert ... and brep_probe model convert ...: see
+// tools/pipe_probe.h.
+//
 // Stages:
 //   none        the fixture as it is made
 //   open_solid  every bare surface made into a one-face open solid
@@ -164,6 +167,7 @@
 #include "gco/store/store.h"
 #include "tests/brep/boundary_samples.h"
 #include "tests/brep/facets/facet_solid_records.h"
+#include "tools/pipe_probe.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 
@@ -1601,6 +1605,9 @@ void print_attributes(const gco_block *store)
 
 int main(int argc, char **argv)
 {
+    // The pipe conversions make their own store (tools/pipe_probe.h).
+    if (is_pipe_probe_stage(argc, argv))
+        return run_pipe_probe_stage(argc, argv);
     // Stages that make their own input rather than read a fixture.
     if (argc >= 3 && !std::strcmp(argv[2], "convert"))
         return probe_convert_main(argc, argv);

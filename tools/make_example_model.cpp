@@ -9,7 +9,9 @@
 // degrees, in colour 5. With --solids, two exact solids: a box of 2 x 3 x 4
 // and a cylinder of radius 1.5 and height 2 whose side lies on polynomial
 // patches, each with its mass properties; with --cube, the unit cube as an
-// isolated (polyhedral) solid.
+// isolated (polyhedral) solid. With --pipe, a grouped pipe of diameter 10
+// in three segments: a line from (0, 0, 0) to (10, 0, 0), a quarter bend
+// about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0).
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -76,6 +78,36 @@ tmw_model cube_model()
     tmw_add_polyhedron(m, "CUBE", tmw_cube_points(), tmw_cube_faces());
     return m;
 }
+tmw_pipe_segment pipe_segment(int kind, const double a[3], const double b[3], const double da[3],
+                              const double db[3], int group)
+{
+    tmw_pipe_segment s;
+    s.kind = kind;
+    s.name = "SEG" + std::to_string(kind);
+    for (int k = 0; k < 3; ++k) {
+        s.a[k] = a[k];
+        s.b[k] = b[k];
+        s.da[k] = da[k];
+        s.db[k] = db[k];
+    }
+    s.group = group;
+    return s;
+}
+
+tmw_model pipe_model()
+{
+    tmw_model m;
+    m.title = "EXAMPLE PIPE";
+    m.form = TMW_AIX;
+    m.elements.push_back(tmw_default_axis(TMW_AIX));
+    const int group = tmw_add_pipe_group(m, "PIPEGROUP");
+    const double p0[3] = {0, 0, 0}, p1[3] = {10, 0, 0}, p2[3] = {20, 10, 0}, p3[3] = {20, 30, 0};
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, back[3] = {-1, 0, 0};
+    const int pipe = tmw_add_pipe(m, "PIPE1", {pipe_segment(1, p0, p1, x, x, group), pipe_segment(4, p1, p2, back, y, group),
+                                               pipe_segment(1, p2, p3, y, y, group)});
+    tmw_chain_workspace(m, {0, pipe});
+    return m;
+}
 }  // namespace
 
 // A count of 0 to 5000000 from a word; -1 when the word is not one.
@@ -89,9 +121,12 @@ long count_of(const char *word)
 int main(int argc, char **argv)
 {
     const std::string first = argc == 3 ? argv[1] : "";
-    if (first == "--texts" || first == "--solids" || first == "--cube") {
+    if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe") {
         tmw_file file;
-        tmw_model model = first == "--texts" ? texts_model() : first == "--solids" ? solids_model() : cube_model();
+        tmw_model model = first == "--texts"    ? texts_model()
+                          : first == "--solids" ? solids_model()
+                          : first == "--pipe"   ? pipe_model()
+                                                : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);
         if (!tmw_write(file, argv[2])) {
@@ -101,7 +136,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube] <path> [line count [point count] | surfaces]\n");
+        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube | --pipe] <path> [line count [point count] | surfaces]\n");
         return 2;
     }
     const bool surfaces = argc == 3 && std::string(argv[2]) == "surfaces";

@@ -2,7 +2,7 @@
 #include "brep/facets/brep_facets.h"
 
 #include "brep/facets/face_facets.h"
-#include "brep/primitives/pyramid_faces_pending.h"
+#include "brep/primitives/pipe_to_brep.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -62,7 +62,7 @@ int create_ogl_pipe_facets(gco_block *store, int pipe_id, ogl_fsurf *fsurf)
         return 0;
     gco_block pipe{};
     init_gco_block(&pipe, 6);
-    if (pipe_to_brep(store->gco_data, pipe_id, &pipe) != 0 || pipe.num_ents < 1) {
+    if (pipe_to_brep(*e, store->gco_data, &pipe) != 0 || pipe.num_ents < 1) {
         translator_options.write_status = 1;
         progress_error("Error in conversion of pipe primitive gco id %d\n", pipe_id);
     } else {
@@ -72,6 +72,6 @@ int create_ogl_pipe_facets(gco_block *store, int pipe_id, ogl_fsurf *fsurf)
             progress_error("Error in conversion of pipe primitive to facetted form gco id %d\n", pipe_id);
         }
     }
-    free_gco_block(&pipe);
+    free_brep_table(&pipe);
     return 0;
 }

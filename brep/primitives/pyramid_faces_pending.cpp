@@ -5,14 +5,6 @@
 #include "frame/log/run_log.h"
 #include "gco/store/store.h"
 
-int pipe_to_brep(gco_data *, int pipe_id, gco_block *)
-{
-    progress_error("ERROR : The pipe to B-rep conversion (pipe_to_brep) is not built yet - "
-                   "pipe gco id %d not converted\n",
-                   pipe_id);
-    return -1;
-}
-
 int convert_cylinder_to_prism(gco_block *, int id)
 {
     progress_error("ERROR : The cylinder to prism conversion (convert_cylinder_to_prism) is not "

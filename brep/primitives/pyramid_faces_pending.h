@@ -1,4 +1,4 @@
-// The pipe, sweep and project conversions and the cylinder made a
+// The sweep and project conversions and the cylinder made a
 // prism, not built yet. Each says so at the error level and
 // fails, so that the primitive is not handed on and its caller counts the
 // failure. Delete a stand-in when the real function lands.
@@ -7,11 +7,6 @@
 
 struct gco_block;
 struct gco_data;
-
-// A pipe primitive (kind 7) as a B-rep solid in the fresh store `out`
-// (its first entry the solid). Not built yet: says so, naming the pipe,
-// and gives -1 with `out` empty.
-int pipe_to_brep(gco_data *entries, int pipe_id, gco_block *out);
 
 // The cylinder primitive (PRIMSOL entry id) rewritten as a prism of a
 // full-circle profile, so that an UNTIL can trim it. Not built yet: says

@@ -5,6 +5,7 @@
 #include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/close_degenerate.h"
 #include "brep/primitives/close_surface.h"
+#include "brep/primitives/pipe_to_brep.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -47,7 +48,7 @@ const ppipe *pipe_record(gco_data *entries, int psol_id) {
 int body_of_block(gco_block *block, int made, int *body) {
   int result = made;
   if (result == 0) result = block->num_ents > 0 ? create_ps_body_from_brep(block->gco_data, block->num_ents, 0, body) : -1;
-  free_gco_block(block);
+  free_brep_table(block);
   return result;
 }
 
@@ -193,7 +194,7 @@ int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
   }
   gco_block brep;
   init_gco_block(&brep, -1);
-  int result = pipe_to_brep(entries, psol_id, &brep);
+  int result = pipe_to_brep(entries[psol_id], entries, &brep);
   // The linkage check only reports: the body is built whatever it finds.
   if (result == 0) check_brep_linkage_default(&brep, 0);
   return body_of_block(&brep, result, body);

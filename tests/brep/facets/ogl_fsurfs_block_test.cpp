@@ -290,9 +290,10 @@ TEST_F(FacetBlockTest, DetailPlacedByTwoDittosIsFacettedOnce)
     EXPECT_NE(screen.find("Error - non unit scale 2.000000"), std::string::npos) << screen;
 }
 
-// A pipe cannot be turned into a B-rep yet: the dump is still written, the
-// pipe's records are empty, the pipe is named and the failure counted.
-TEST_F(FacetBlockTest, PipeIsReportedCountedAndLeftEmpty)
+// A pipe is facetted through its B-rep table: a hollow straight pipe (no
+// tolerance of its own) gives the facets of its two walls and two annular
+// caps, and no failure is counted.
+TEST_F(FacetBlockTest, PipeIsFacettedThroughItsBrep)
 {
     const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
     const double line_pts[6] = {0, 0, 0, 0, 0, 50};
@@ -303,14 +304,14 @@ TEST_F(FacetBlockTest, PipeIsReportedCountedAndLeftEmpty)
     p->prim = create_ppipe(PSOL_FULL, info, 1, centre, 5.0, "5", 4.0, "4", 0.0);
     free_feature_info(&info);
     const int pipe = add_item(PRIMSOL, p);
-    const block_read r = dump();
-    ASSERT_TRUE(r.ok);
-    ASSERT_EQ(r.records.size(), 2u);
-    EXPECT_EQ(r.records[0].nfacets + r.records[1].nfacets, 0);
+    dump();
     const std::string said = log.text();
-    EXPECT_NE(said.find("not built yet - pipe gco id " + std::to_string(pipe)), std::string::npos) << said;
-    EXPECT_NE(said.find("Error in conversion of pipe primitive gco id " + std::to_string(pipe)), std::string::npos);
-    EXPECT_EQ(translator_options.write_status, 1);
+    // Six faces facetted: two caps, two outer and two inner half walls.
+    EXPECT_NE(said.find("face 5 number of facets"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Failure to create OGL facetted definition"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Error in conversion of pipe primitive gco id " + std::to_string(pipe)), std::string::npos)
+        << said;
+    EXPECT_EQ(translator_options.write_status, 0);
 }
 
 TEST(FacetBlockGrid, GridsAboveThirtyThousandTrianglesAreThinned)

@@ -24,6 +24,7 @@ int pipe_entry(PsTestStore &s, const std::vector<int32_t> &curves, double radius
   p->curve_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * (curves.size() + 1)));
   for (size_t i = 0; i < curves.size(); i++) p->curve_ids[i] = curves[i];
   p->outer_radius = radius;
+  p->extra = 0.001;  // the tolerance the CATIA V4 reader gives
   psol *ps = create_psol(PSOL_FULL, 7);
   ps->prim = p;
   return s.add(PRIMSOL, ps);
@@ -68,12 +69,15 @@ TEST_F(PipeBodies, OneCurvePipesAreKernelSolidsOfTheirVolume) {
 
 TEST_F(PipeBodies, PipeOfSeveralCurvesGoesToTheBrepRoute) {
   PsTestStore s;
-  int pipe = pipe_entry(s, {pipe_line(s, {0, 0, 0}, {10, 0, 0}), pipe_line(s, {10, 0, 0}, {10, 10, 0})}, 1);
-  PsLogCapture log;
-  int body = -1;
-  EXPECT_EQ(-1, pipe_primitive_to_ps(pipe, s.entries(), &body));
-  EXPECT_EQ(0, body);
-  EXPECT_NE(std::string::npos, log.text().find("pipe_to_brep) is not built yet")) << log.text();
+  int pipe = pipe_entry(s, {pipe_line(s, {0, 0, 0}, {10, 0, 0}), pipe_line(s, {10, 0, 0}, {25, 0, 0})}, 1);
+  int body = 0;
+  ASSERT_EQ(0, pipe_primitive_to_ps(pipe, s.entries(), &body)) << kernel_failure_text();
+  EXPECT_NE(0, body);
+  EXPECT_TRUE(kt::check(body).empty());
+  const double volume = PIPE_PI * 25;
+  EXPECT_NEAR(volume * 1e-9, kt::mass(body).amount, 1e-6 * volume * 1e-9);
+  // The strings of the centre line are degree-1 pcurves now.
+  EXPECT_EQ(PCURVE, s.entries()[static_cast<ppipe *>(s.rec<psol>(pipe)->prim)->curve_ids[0]].header->entity_type);
 }
 
 // Close and project primitives go through their B-rep solids: a close of
