@@ -192,18 +192,25 @@ int order_degenerate(gco_data *entries, face *f, const surface_periods &s)
     return 0;
 }
 
+// The face and its surface's periods: 1 when the surface closes in u or v,
+// 0 when in neither, -1 when the face or the closure cannot be had.
+int open_closed_face(gco_data *entries, int face_id, face **f, surface_periods *s)
+{
+    *f = face_of(entries, face_id);
+    if (!*f || read_periods(entries, *f, s) != 0)
+        return -1;
+    return s->uclosed || s->vclosed ? 1 : 0;
+}
+
 }  // namespace
 
 int order_face_domains_degenerate(gco_data *entries, int count, int face_id)
 {
-    face *f = face_of(entries, face_id);
-    if (!f)
-        return -1;
+    face *f = nullptr;
     surface_periods s;
-    if (read_periods(entries, f, &s) != 0)
-        return -1;
-    if (!s.uclosed && !s.vclosed)
-        return 0;
+    const int closed = open_closed_face(entries, face_id, &f, &s);
+    if (closed <= 0)
+        return closed;
     const bool temporary = !has_edge_curves(f);
     if (temporary && make_face_curvelist_fit(entries, count, face_id) != 0)
         return -1;
@@ -219,14 +226,11 @@ int order_face_domains_degenerate(gco_data *entries, int count, int face_id)
 
 int order_face_domains(gco_data *entries, int count, int face_id)
 {
-    face *f = face_of(entries, face_id);
-    if (!f)
-        return -1;
+    face *f = nullptr;
     surface_periods s;
-    if (read_periods(entries, f, &s) != 0)
-        return -1;
-    if (!s.uclosed && !s.vclosed)
-        return 0;
+    const int closed = open_closed_face(entries, face_id, &f, &s);
+    if (closed <= 0)
+        return closed;
     if (!has_edge_curves(f))
         return 0;
     for (int d = 0; d < f->ndom; d++)

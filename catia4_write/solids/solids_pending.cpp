@@ -10,3 +10,18 @@ int brep_to_fsol_catia(gco_data *, int, int id, double, double)
     translator_options.write_status = 1;
     return -1;
 }
+
+int calc_face_min_width(gco_data *, int face_id, int, double, double *)
+{
+    progress_info("INFO : The face width measure (calc_face_min_width) is not built yet - small edge of face %d "
+                  "kept as a degenerate entry\n",
+                  face_id);
+    return -1;
+}
+
+int remove_sliver_face(gco_block *, int, int face_id, double)
+{
+    progress_error("ERROR : The sliver face removal (remove_sliver_face) is not built yet - face %d\n", face_id);
+    translator_options.write_status = 1;
+    return -1;
+}

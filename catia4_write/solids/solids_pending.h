@@ -4,10 +4,20 @@
 #ifndef QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
 #define QX_CATIA4_WRITE_SOLIDS_SOLIDS_PENDING_H
 
+struct gco_block;
 struct gco_data;
 
 // Turns the B-rep solid of entry id into a facetted solid in place: 0, or
 // -1 with the entry left as it was.
 int brep_to_fsol_catia(gco_data *entries, int count, int id, double sol_tol, double max_tol);
+
+// The minimum width of the face across from one of its loop edges (loop
+// position, or -1 to let it choose), measured to tol: 0 with *width, -1
+// when it cannot be measured. The stand-in cannot: the face surface pass
+// then keeps a small edge as a degenerate loop entry.
+int calc_face_min_width(gco_data *entries, int face_id, int position, double tol, double *width);
+
+// Removes the sliver face from its solid: 0 when it went, -1 otherwise.
+int remove_sliver_face(gco_block *store, int solid, int face_id, double tol);
 
 #endif

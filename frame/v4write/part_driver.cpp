@@ -10,6 +10,7 @@
 #include "brep/prep/brep_prep_pending.h"
 #include "catia4_write/entities/colour_mapping.h"
 #include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/face_surface_preparation.h"
 #include "catia4_write/solids/solid_passes.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"

@@ -41,15 +41,6 @@ struct epc_env {
     ~epc_env() { unsetenv(name); }
 };
 
-// Options as a conversion run sets them: model dimension D, units 1.
-void epc_options(double D)
-{
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    translator_options.talven_min = 0;
-    catia_prep_model_dim = D;
-}
-
 struct epc_result {
     int status = 0;
     pcurve *pc = nullptr;
@@ -134,7 +125,7 @@ std::vector<double> epc_occt_crossings(const pcurve *pc, double u)
 
 TEST(EdgePatchConversion, BezierFormCutsAndPatchNumbers)
 {
-    epc_options(1.0);
+    ep_options(1.0);
     struct {
         const char *name;
         std::vector<double> mu, mv;
@@ -183,7 +174,7 @@ TEST(EdgePatchConversion, BezierFormCutsAndPatchNumbers)
 
 TEST(EdgePatchConversion, CrossingKnotsAgreeWithOpenCascade)
 {
-    epc_options(1.0);
+    ep_options(1.0);
     brep_test_store st;
     const ep_map mu({0, 1.5, 2.5, 4}), mv({0, 1});
     const int surf = st.add(PSURFACE, ep_flat_surface(mu, mv));
@@ -222,7 +213,7 @@ TEST(EdgePatchConversion, CrossingKnotsAgreeWithOpenCascade)
 
 TEST(EdgePatchConversion, SurplusKnotDropsOnePoleAndExtentsStayInside)
 {
-    epc_options(1.0);
+    ep_options(1.0);
     brep_test_store st;
     const ep_map mu({0, 1}), mv({0, 1});
     const int surf = st.add(PSURFACE, ep_flat_surface(mu, mv));
@@ -255,7 +246,7 @@ TEST(EdgePatchConversion, SurplusKnotDropsOnePoleAndExtentsStayInside)
 
 TEST(EdgePatchConversion, UnusableInputIsRefusedWithAMessage)
 {
-    epc_options(1.0);
+    ep_options(1.0);
     brep_test_store st;
     const ep_map mu({0, 1}), mv({0, 1});
     const int surf = st.add(PSURFACE, ep_flat_surface(mu, mv));
@@ -282,7 +273,7 @@ TEST(EdgePatchConversion, HighDegreeCurveCrossingOftenIsCutEverywhere)
 {
     // A degree 30 segment swinging across four boundaries again and again:
     // more crossings than any fixed list would hold.
-    epc_options(1.0);
+    ep_options(1.0);
     brep_test_store st;
     const ep_map mu({0, 1, 2, 3, 4, 5}), mv({0, 10});
     const int surf = st.add(PSURFACE, ep_flat_surface(mu, mv));
@@ -305,7 +296,7 @@ TEST(EdgePatchConversion, HighDegreeCurveCrossingOftenIsCutEverywhere)
 
 TEST(PatchCrossings, SegmentSearches)
 {
-    epc_options(1.0);
+    ep_options(1.0);
     const double bu[] = {0, 1, 2}, bv[] = {0, 1};
     struct {
         const char *name;
@@ -365,7 +356,7 @@ TEST(PatchCrossings, SearchLimits)
 
 TEST(PatchSnapping, JunctionsSnapAndTheCapHolds)
 {
-    epc_options(10000.0);
+    ep_options(10000.0);
     // Patch widths 100: tolerance min(1e-4 x 100, 25) = 0.01 at the inner
     // boundary.
     const double bu[] = {0, 100, 200}, bv[] = {0, 100};
@@ -408,7 +399,7 @@ TEST(PatchSnapping, JunctionsSnapAndTheCapHolds)
 
 TEST(ShortEdgeSegments, RemovalTable)
 {
-    epc_options(1.0);
+    ep_options(1.0);
     const ep_map mu({0, 10, 20, 30}), mv({0, 10});
     struct {
         const char *name;
@@ -466,7 +457,7 @@ TEST(ShortEdgeSegments, RemovalTable)
 
 TEST(ShortEdgeSegments, UnevaluableEndsLeaveTheCurve)
 {
-    epc_options(1.0);
+    ep_options(1.0);
     brep_test_store st;
     const int surf = st.add(POINT, nullptr);
     double poles[] = {0, 0, 1, 0, 2, 0, 3, 0};

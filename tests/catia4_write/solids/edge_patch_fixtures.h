@@ -6,6 +6,8 @@
 #ifndef QX_TESTS_CATIA4_WRITE_SOLIDS_EDGE_PATCH_FIXTURES_H
 #define QX_TESTS_CATIA4_WRITE_SOLIDS_EDGE_PATCH_FIXTURES_H
 
+#include "catia4_write/solids/edge_preparation.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
@@ -15,6 +17,16 @@
 
 #include <cmath>
 #include <vector>
+
+// The options as a conversion run sets them: model dimension D, units 1,
+// no talven_min.
+inline void ep_options(double D)
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    translator_options.talven_min = 0;
+    catia_prep_model_dim = D;
+}
 
 // Breakpoints of one direction: old values xs (ascending) at patch numbers
 // 0, 1, ..., P.

@@ -26,14 +26,6 @@
 
 namespace {
 
-void nsm_options(double D)
-{
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    translator_options.talven_min = 0;
-    catia_prep_model_dim = D;
-}
-
 // The plane z = 0 as two by two bicubic patches of unequal widths (x from
 // -5 over -1 to 5, y from -5 over 0 to 5): its u and v speeds jump at the
 // inner knots.
@@ -69,7 +61,7 @@ double nsm_off_line(const double p[3])
 
 TEST(NsmoothRefinement, FixedPointsOnPatchNumbersAndEndsKept)
 {
-    nsm_options(100.0);
+    ep_options(100.0);
     nsm_plane_store s;
     const int circle = s.st.add(CONIC, prep_circle(3.0));
     const int line = s.st.add(STRING, create_string(302, -4.0, -4.0, 0.0, 4.0, 3.0, 0.0, 304));
@@ -137,7 +129,7 @@ TEST(NsmoothRefinement, ShortBoundaryRunIsRemoved)
 {
     // Junctions 0.3 and 0.3 + 1e-9 apart in v along the u = 1 boundary: the
     // segment between them goes; one 0.4 long stays.
-    nsm_options(100.0);
+    ep_options(100.0);
     nsm_plane_store s;
     const int line = s.st.add(STRING, create_string(302, -1.0, -4.0, 0.0, -1.0, 4.0, 0.0, 304));
     struct {
@@ -162,7 +154,7 @@ TEST(NsmoothRefinement, ShortBoundaryRunIsRemoved)
 
 TEST(EdgePointLocation, LocatedFeetAgreeWithProjection)
 {
-    nsm_options(100.0);
+    ep_options(100.0);
     brep_test_store st;
     const ep_map mu({-5, -1, 5}), mv({-5, 0, 5});
     // Curved across x only: every line along y on it is straight.
@@ -206,7 +198,7 @@ TEST(EdgePointLocation, LocatedFeetAgreeWithProjection)
 
 TEST(EdgePointLocation, CrossingSearchFindsWhereTheEdgeMeetsABoundary)
 {
-    nsm_options(100.0);
+    ep_options(100.0);
     nsm_plane_store s;
     const int circle = s.st.add(CONIC, prep_circle(3.0));
     struct {
