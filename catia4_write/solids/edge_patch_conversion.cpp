@@ -3,6 +3,7 @@
 // over to patch numbers, short segments removed, and with nsmooth tied to
 // the 3D edge at every junction.
 #include "catia4_write/solids/edge_patch_curves.h"
+#include "catia4_write/solids/nsmooth_work.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/store.h"
@@ -233,8 +234,9 @@ int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_
         map_poles_to_patch_params(w.poles.data(), w.n, n_u, old_u, new_u, n_v, old_v, new_v);
         if (nsmooth) {
             const int before = w.n;
-            fix_edge_points_nsmooth(nsmooth->entries, nsmooth->surf_id, nsmooth->curve_id, w.poles.data(),
-                                    &w.n, w.d, P_u, P_v, bu_new.data(), bv_new.data(), L_u, L_v);
+            fix_edge_points_nsmooth_weighted(nsmooth->entries, nsmooth->surf_id, nsmooth->curve_id, w.poles.data(),
+                                             w.weights.data(), &w.n, w.d, P_u, P_v, bu_new.data(), bv_new.data(),
+                                             L_u, L_v);
             // Junctions that left took their breakpoints with them; the
             // curve's parameter range is kept.
             if (w.n < before) {

@@ -46,6 +46,7 @@ struct surface_maps {
     breakpoint_map u{0, nullptr, nullptr};
     breakpoint_map v{0, nullptr, nullptr};
     double L_u = 0, L_v = 0;
+    int mode = 1;  // segmentation mode of the surface as it was first met
 };
 
 gco_data *ents(pass_state &s) { return s.store->gco_data; }
@@ -403,7 +404,8 @@ int prepare_face(pass_state &s, int face_id, std::unordered_map<int, surface_map
         return 0;
     }
     const int kind = ents(s)[surf].header->entity_type;
-    const int mode = segmentation_mode(s, surf);
+    const auto earlier = converted.find(surf);
+    const int mode = earlier != converted.end() ? earlier->second.mode : segmentation_mode(s, surf);
     const bool shared = s.faces_on_surface[surf] > 1;
     bool usable = true;
     if (convert_surface_to_psurface_catia(ents(s), surf, 0) != 0) {
@@ -417,6 +419,7 @@ int prepare_face(pass_state &s, int face_id, std::unordered_map<int, surface_map
         if (translator_options.plane_create && now == PSURFACE && !shared && converted.count(surf) == 0)
             make_plane(s, face_id);
         surface_maps own;
+        own.mode = mode;
         surface_maps *maps = &own;
         const auto seen = converted.find(surf);
         const int type = ents(s)[surf].header->entity_type;

@@ -36,7 +36,7 @@ struct boundary_set {
 
 // Drops the run between junctions I and I + d lying along a boundary of
 // coordinate c; keep 1 keeps junction I, 2 junction I + d.
-void drop_boundary_run(double *poles, int *n, int d, int I, int keep)
+void drop_boundary_run(double *poles, double *weights, int *n, int d, int I, int keep)
 {
     const int N = *n - d;
     auto move = [&](int to, int a, int b) {
@@ -60,13 +60,15 @@ void drop_boundary_run(double *poles, int *n, int d, int I, int keep)
     for (int i = from; i < N; i++) {
         poles[2 * i] = poles[2 * (i + d)];
         poles[2 * i + 1] = poles[2 * (i + d) + 1];
+        if (weights)
+            weights[i] = weights[i + d];
     }
     *n = N;
 }
 
 // Short runs along the boundaries of coordinate c (0 u, 1 v); o is the
 // other coordinate's boundary set.
-void remove_boundary_runs(double *poles, int *n, int d, int c, const boundary_set &cs,
+void remove_boundary_runs(double *poles, double *weights, int *n, int d, int c, const boundary_set &cs,
                           const boundary_set &os)
 {
     const int o = 1 - c;
@@ -96,7 +98,7 @@ void remove_boundary_runs(double *poles, int *n, int d, int c, const boundary_se
         if (!near_patch_side(at(I, o)) && near_patch_side(at(I + d, o)))
             keep = 2;
         if (X > std::fabs(at(I, o) - at(I + d, o)))
-            drop_boundary_run(poles, n, d, I, keep);
+            drop_boundary_run(poles, weights, n, d, I, keep);
         else
             I += d;
     }
@@ -229,6 +231,13 @@ void fix_edge_points_nsmooth(gco_data *entries, int surf_id, int curve_id, doubl
                              int d, int P_u, int P_v, const double *bu, const double *bv,
                              double L_u, double L_v)
 {
+    fix_edge_points_nsmooth_weighted(entries, surf_id, curve_id, poles, nullptr, n, d, P_u, P_v, bu, bv, L_u, L_v);
+}
+
+void fix_edge_points_nsmooth_weighted(gco_data *entries, int surf_id, int curve_id, double *poles,
+                                      double *weights, int *n, int d, int P_u, int P_v, const double *bu,
+                                      const double *bv, double L_u, double L_v)
+{
     if (d < 1 || *n < d + 1 || P_u < 1 || P_v < 1)
         return;
     const double D = catia_prep_model_dim;
@@ -243,14 +252,15 @@ void fix_edge_points_nsmooth(gco_data *entries, int surf_id, int curve_id, doubl
     patch_bound_tolerances(P_u, bu, tu, us.tol.data());
     patch_bound_tolerances(P_v, bv, tv, vs.tol.data());
     cap_patch_tolerances(P_u, us.tol.data(), P_v, vs.tol.data());
-    remove_boundary_runs(poles, n, d, 0, us, vs);
-    remove_boundary_runs(poles, n, d, 1, vs, us);
+    remove_boundary_runs(poles, weights, n, d, 0, us, vs);
+    remove_boundary_runs(poles, weights, n, d, 1, vs, us);
 
     nsmooth_work w;
     w.entries = entries;
     w.surf_id = surf_id;
     w.curve_id = curve_id;
     w.poles = poles;
+    w.weights = weights;
     w.n = *n;
     w.d = d;
     w.tau = U > 1e-5 ? 1e-6 / U : 1e-6;

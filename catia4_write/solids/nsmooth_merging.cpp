@@ -39,6 +39,8 @@ void remove_entries(nsmooth_work *w, int from)
     for (int i = from; i + d < w->n; i++) {
         w->poles[2 * i] = w->poles[2 * (i + d)];
         w->poles[2 * i + 1] = w->poles[2 * (i + d) + 1];
+        if (w->weights)
+            w->weights[i] = w->weights[i + d];
         w->mark[(size_t)i] = w->mark[(size_t)(i + d)];
         w->param[(size_t)i] = w->param[(size_t)(i + d)];
         w->leg[(size_t)i] = w->leg[(size_t)(i + d)];
