@@ -13,6 +13,7 @@
 #include "brep/check/planar_psurfaces.h"
 #include "brep/check/short_edges.h"
 #include "brep/facets/surface_ranges.h"
+#include "brep/prep/sliver_faces.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -19,9 +19,10 @@ int calc_face_min_width(gco_data *, int face_id, int, double, double *)
     return -1;
 }
 
-int remove_sliver_face(gco_block *, int, int face_id, double)
+int sew_solid_bodies(gco_block *, int *, int *count, double)
 {
-    progress_error("ERROR : The sliver face removal (remove_sliver_face) is not built yet - face %d\n", face_id);
+    progress_error("ERROR : The sewing of face bodies (sew_solid_bodies) is not built yet - %d bodies not sewn\n",
+                   count ? *count : 0);
     translator_options.write_status = 1;
     return -1;
 }

@@ -17,7 +17,8 @@ int brep_to_fsol_catia(gco_data *entries, int count, int id, double sol_tol, dou
 // then keeps a small edge as a degenerate loop entry.
 int calc_face_min_width(gco_data *entries, int face_id, int position, double tol, double *width);
 
-// Removes the sliver face from its solid: 0 when it went, -1 otherwise.
-int remove_sliver_face(gco_block *store, int solid, int face_id, double tol);
+// The bodies sewn again into sheet and solid bodies within t; the list and
+// its count become the sewn bodies. 0, or a failure code (1001 to 1009).
+int sew_solid_bodies(gco_block *store, int *bodies, int *count, double t);
 
 #endif
