@@ -91,11 +91,6 @@ int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors)
     return pass_over("The face curve preparation (prep_face_curves_catia)", entries, *count, {FACE}, errors);
 }
 
-int prep_face_surfaces_catia(gco_block *store, int *errors)
-{
-    return pass_over("The face surface preparation (prep_face_surfaces_catia)", store->gco_data, store->num_ents,
-                     {FACE}, errors);
-}
 
 
 int write_visibility_state_view_catia(void)
