@@ -94,6 +94,9 @@
 //               the store written to FILE as a GCO dump file ending with
 //               the facet block; per record of the block its points,
 //               facets and area, then the records' total area
+//   fix [damage ...] [--before FILE] [--after FILE]
+//               the fixture damaged, measured by the kernel stand-in before
+//               and after the solid fixer's passes (brep_probe_fix.cpp)
 // The progress file's lines go to standard error.
 #include "brep/check/analytic_to_srev.h"
 #include "brep/check/degenerate_sides.h"
@@ -161,6 +164,7 @@
 #include "tests/brep/facets/facet_solid_records.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
+#include "tools/brep_probe_fix.h"
 
 #include <algorithm>
 #include <climits>
@@ -185,7 +189,8 @@ void usage()
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
                          "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
-                         "          dump FILE text|binary\n");
+                         "          dump FILE text|binary\n"
+                         "          fix [damage ...] [--before FILE] [--after FILE]\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1595,6 +1600,8 @@ void print_attributes(const gco_block *store)
 
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && !std::strcmp(argv[2], "fix"))
+        return brep_probe_fix(argc, argv);
     const char *xmt = nullptr;
     std::string args[4];
     int nargs = 0;

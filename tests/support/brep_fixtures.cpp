@@ -1,5 +1,6 @@
 // Named B-rep models for tests and tools.
 #include "tests/support/brep_fixtures.h"
+#include "tests/support/brep_fixer_fixtures.h"
 
 #include "brep/check/block_primitives.h"
 #include "gco/records/rec_conic.h"
@@ -24,7 +25,7 @@ const char *const brep_fixture_names[] = {
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
     "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
-    "psurf_bicubic_face", nullptr};
+    "psurf_bicubic_face", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge", nullptr};
 
 namespace {
 
@@ -694,6 +695,9 @@ int make_brep_fixture(const char *name, gco_block *store)
             return make_psurf_box(store);
         return 0;
     }
+    const int fixer = make_brep_fixer_fixture(name, store);
+    if (fixer != -2)
+        return fixer == 0 ? 0 : -1;
     const int id = make_surface(name, store);
     if (id != -2)
         return id >= 0 ? 0 : -1;
