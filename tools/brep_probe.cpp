@@ -1625,17 +1625,9 @@ int main(int argc, char **argv)
         usage();
         return 2;
     }
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    g_run_log.progress_file = stderr;
-    g_run_log.progress_errors_enabled = 1;
-    g_run_log.progress_warnings_enabled = 1;
     gco_block store{};
-    init_gco_block(&store, 1);
-    if (make_brep_fixture(args[0].c_str(), &store) != 0) {
-        std::fprintf(stderr, "brep_probe: no fixture \"%s\"\n", args[0].c_str());
+    if (brep_probe_make_fixture(args[0].c_str(), &store) != 0) {
         usage();
-        free_gco_block(&store);
         return 2;
     }
     int status = 0;

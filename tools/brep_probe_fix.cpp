@@ -144,6 +144,21 @@ void fix_usage()
 
 }  // namespace
 
+int brep_probe_make_fixture(const char *name, gco_block *store)
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    g_run_log.progress_file = stderr;
+    g_run_log.progress_errors_enabled = 1;
+    g_run_log.progress_warnings_enabled = 1;
+    init_gco_block(store, 1);
+    if (make_brep_fixture(name, store) == 0)
+        return 0;
+    std::fprintf(stderr, "brep_probe: no fixture \"%s\"\n", name);
+    free_gco_block(store);
+    return -1;
+}
+
 int brep_probe_fix(int argc, char **argv)
 {
     const char *before = nullptr, *after = nullptr;
@@ -164,18 +179,9 @@ int brep_probe_fix(int argc, char **argv)
             return 2;
         }
     }
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    g_run_log.progress_file = stderr;
-    g_run_log.progress_errors_enabled = 1;
-    g_run_log.progress_warnings_enabled = 1;
     gco_block store{};
-    init_gco_block(&store, 1);
-    if (make_brep_fixture(argv[1], &store) != 0) {
-        std::fprintf(stderr, "brep_probe: no fixture \"%s\"\n", argv[1]);
-        free_gco_block(&store);
+    if (brep_probe_make_fixture(argv[1], &store) != 0)
         return 2;
-    }
     int solid = -1;
     for (int id = 0; id < store.num_ents && solid < 0; id++)
         if (store.gco_data[id].header &&

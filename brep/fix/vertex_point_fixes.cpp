@@ -70,12 +70,26 @@ int end_mode(gco_data *E, const vertex_data &v, const double V[3], int iso, cons
     return 2;
 }
 
-void trace_shift(const char *label, int vertex_id, const double X[3], const double V[3])
+// The end moved from V to X (the shift traced) and bound to curve c at its
+// end i: as the second curve met there (ctype 3) or as its first (ctype 1).
+void place_end(const char *label, vertex_data &v, double V[3], const double X[3], int ctype, int c, int i)
 {
-    progress_debug("%s vertex %d shift ", label, vertex_id);
+    if (vfix_debug()) {
+        progress_debug("%s vertex %d shift ", label, v.id);
+        for (int x = 0; x < 3; x++)
+            progress_debug(" %-.8f", X[x] - V[x]);
+        progress_debug(" \n");
+    }
     for (int x = 0; x < 3; x++)
-        progress_debug(" %-.8f", X[x] - V[x]);
-    progress_debug(" \n");
+        V[x] = X[x];
+    v.ctype = ctype;
+    if (ctype == 3) {
+        v.ccurve2 = c;
+        v.cparam2 = i;
+    } else {
+        v.ccurve1 = c;
+        v.cparam1 = i;
+    }
 }
 
 }  // namespace
@@ -221,15 +235,9 @@ int fix_iso_edge_vertices(gco_block *store, int surface, int edge_row, int iso, 
                 for (int x = 0; x < 3; x++)
                     X[x] = V[x];
             }
-            if (vfix_debug()) {
+            if (vfix_debug())
                 progress_debug("%s vertex %d constrained to %d and %d\n", label, v.id, v.ccurve1, c);
-                trace_shift(label, v.id, X, V);
-            }
-            for (int x = 0; x < 3; x++)
-                V[x] = X[x];
-            v.ctype = 3;
-            v.ccurve2 = c;
-            v.cparam2 = i;
+            place_end(label, v, V, X, 3, c, i);
         } else if (mode[i] == 0) {
             if (along) {
                 if (srev) {
@@ -254,15 +262,9 @@ int fix_iso_edge_vertices(gco_block *store, int surface, int edge_row, int iso, 
                 for (int x = 0; x < 3; x++)
                     X[x] = out[x];
             }
-            if (vfix_debug()) {
+            if (vfix_debug())
                 progress_debug("%s vertex %d constrained to %d\n", label, v.id, c);
-                trace_shift(label, v.id, X, V);
-            }
-            for (int x = 0; x < 3; x++)
-                V[x] = X[x];
-            v.ctype = 1;
-            v.ccurve1 = c;
-            v.cparam1 = i;
+            place_end(label, v, V, X, 1, c, i);
         } else if (along) {
             if (vfix_debug()) {
                 if (std::fabs(X[0] - V[0]) > 1e-9 || std::fabs(X[1] - V[1]) > 1e-9 || std::fabs(X[2] - V[2]) > 1e-9)

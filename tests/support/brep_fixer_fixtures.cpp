@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -83,21 +84,7 @@ struct fx_solid {
     {
         if (surface < 0)
             return -1;
-        int total = 0;
-        for (const fx_loop &l : loops)
-            total += static_cast<int>(l.size());
-        face *f = create_face(2100, 0, surface, static_cast<int>(loops.size()), total, 1);
-        if (!f)
-            return -1;
-        int k = 0;
-        for (size_t d = 0; d < loops.size(); d++) {
-            f->nedges[d] = static_cast<int>(loops[d].size());
-            for (const auto &use : loops[d]) {
-                f->edgeptr[k] = use.first;
-                f->direction[k++] = use.second;
-            }
-        }
-        const int id = add(FACE, f);
+        const int id = add(FACE, create_fixture_face(0, surface, loops));
         if (id < 0)
             return -1;
         for (const fx_loop &l : loops)
@@ -323,7 +310,57 @@ int make_psurf_top(fx_solid &m)
     return m.face_of(m.add(PSURFACE, top), {loop}) < 0 ? -1 : 0;
 }
 
+int make_holed_plate(fx_solid &m, int n)
+{
+    const double pi2 = 8 * std::atan(1.0), side = 10.0 * n, h = 2;
+    const double B[4][3] = {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}};
+    const double T[4][3] = {{0, 0, h}, {side, 0, h}, {side, side, h}, {0, side, h}};
+    int bottom[4], top[4], up[4];
+    for (int k = 0; k < 4; k++) {
+        bottom[k] = m.line(B[k], B[(k + 1) % 4]);
+        top[k] = m.line(T[k], T[(k + 1) % 4]);
+        up[k] = m.line(B[k], T[k]);
+    }
+    std::vector<fx_loop> bottom_loops = {{{bottom[3], -1}, {bottom[2], -1}, {bottom[1], -1}, {bottom[0], -1}}};
+    std::vector<fx_loop> top_loops = {{{top[0], 1}, {top[1], 1}, {top[2], 1}, {top[3], 1}}};
+    // Each hole: its side turned about its axis, the circles walked so that
+    // the plate lies to the left seen from outside the material.
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            const double cx = 10.0 * i + 5, cy = 10.0 * j + 5;
+            const double axis[3] = {cx, cy, 0}, a[3] = {cx + 2, cy, h}, b[3] = {cx + 2, cy, 0};
+            const int low = m.arc(cx, cy, 0, 2, 0, pi2), high = m.arc(cx, cy, h, 2, 0, pi2);
+            const int wall = add_line_srev(m, axis, a, b, pi2);
+            if (m.face_of(wall, {{{low, -1}}, {{high, 1}}}) < 0)
+                return -1;
+            bottom_loops.push_back({{low, 1}});
+            top_loops.push_back({{high, -1}});
+        }
+    const double *u[4] = {kX, kY, kMX, kMY};
+    for (int k = 0; k < 4; k++)
+        if (m.face_of(m.plane_of(B[k], u[k], kZ), {{{bottom[k], 1}, {up[(k + 1) % 4], 1}, {top[k], -1}, {up[k], -1}}}) < 0)
+            return -1;
+    if (m.face_of(m.plane_of(B[0], kY, kX), bottom_loops) < 0 || m.face_of(m.plane_of(T[0], kX, kY), top_loops) < 0)
+        return -1;
+    return 0;
+}
+
 }  // namespace
+
+int make_brep_holed_plate(gco_block *store, int n, double jitter, unsigned seed)
+{
+    if (!store || store->num_ents != 0 || n < 1)
+        return -1;
+    fx_solid m{store, {}, {}};
+    if (make_holed_plate(m, n) != 0 || m.finish() != 0)
+        return -1;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> off(-jitter, jitter);
+    for (int v : m.vertices)
+        for (int x = 0; x < 3; x++)
+            static_cast<vertex *>(store->gco_data[v].entity)->org[x] += off(random);
+    return 0;
+}
 
 int make_brep_fixer_fixture(const char *name, gco_block *store)
 {

@@ -33,6 +33,12 @@ struct gco_block;
 // not one of them; -1 when it cannot be made.
 int make_brep_fixer_fixture(const char *name, gco_block *store);
 
+// The plate 0 .. 10 n x 0 .. 10 n x 0 .. 2 with n x n round holes of
+// radius 2 about (10 i + 5, 10 j + 5), each a surface of revolution bounded
+// by its two circles, in an empty store; every vertex then moved by up to
+// `jitter` along each axis (a fixed sequence from `seed`). 0, or -1.
+int make_brep_holed_plate(gco_block *store, int n, double jitter, unsigned seed);
+
 // An exact damage of the first solid of the store. Entities are counted
 // from 1 in the order of the solid's check tables (faces in the solid's
 // order; edges and vertices as its faces' loops first meet them), which is

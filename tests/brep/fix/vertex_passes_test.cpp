@@ -5,6 +5,7 @@
 // turned through a vertex keeps its shape and reaches the vertex.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -197,6 +198,32 @@ TEST(VertexPasses, APsurfaceTurnedThroughAVertexKeepsItsShapeAndReachesIt)
     // vertex leave it within the fixer's tolerance (about 2e-8 here).
     EXPECT_LT(std::sqrt(std::pow(out[0] - p[0], 2) + std::pow(out[1] - p[1], 2) + std::pow(out[2] - p[2], 2)),
               rows.fix_tol);
+    free_brep_fixer_rows(&rows);
+    free_gco_block(&s);
+}
+
+TEST(VertexPasses, OnePassPutsTheVerticesOfAHoledPlateBackOnTheirSurfaces)
+{
+    // Corners on three planes; each hole's vertex on a plane and the hole's
+    // wall (a surface of revolution), two surfaces.
+    set_default_translator_options();
+    gco_block s{};
+    init_gco_block(&s, 1);
+    ASSERT_EQ(0, make_brep_holed_plate(&s, 2, 1e-6, 7));
+    brep_fixer_rows rows;
+    ASSERT_EQ(0, build_brep_fixer_rows(&s, vp_solid(s), &rows));
+    double before = 0;
+    for (int i = 0; i < rows.nverts; i++)
+        for (int k = 0; k < rows.verts[i].nsurf; k++)
+            before = std::max(before, rows.verts[i].dists[k]);
+    EXPECT_GT(before, 1e-7);
+    EXPECT_EQ(0, fix_vertex_orgs(&s, rows.fix_tol, rows.nverts, rows.nfaces, rows.verts, rows.edges, rows.faces));
+    free_brep_fixer_rows(&rows);
+    ASSERT_EQ(0, build_brep_fixer_rows(&s, vp_solid(s), &rows));
+    EXPECT_EQ(16, rows.nverts);
+    for (int i = 0; i < rows.nverts; i++)
+        for (int k = 0; k < rows.verts[i].nsurf; k++)
+            EXPECT_LT(rows.verts[i].dists[k], 1e-9) << "vertex " << rows.verts[i].id << " surface " << k;
     free_brep_fixer_rows(&rows);
     free_gco_block(&s);
 }
