@@ -97,8 +97,13 @@
 //   fix [damage ...] [--before FILE] [--after FILE]
 //               the fixture damaged, measured by the kernel stand-in before
 //               and after the solid fixer's passes (brep_probe_fix.cpp)
+//   convert     (brep_probe KIND convert [--NAME VALUE ...]) a primitive of
+//               the kind built and converted to a B-rep entity table: its
+//               entry count, linkage check, Euler value and face senses
+//               (tools/brep_probe_convert.h)
 // The progress file's lines go to standard error.
 #include "brep/check/analytic_to_srev.h"
+#include "tools/brep_probe_convert.h"
 #include "brep/check/degenerate_sides.h"
 #include "brep/check/double_edges.h"
 #include "brep/check/curve_segment_tree.h"
@@ -190,7 +195,8 @@ void usage()
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
                          "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
                          "          dump FILE text|binary\n"
-                         "          fix [damage ...] [--before FILE] [--after FILE]\n");
+                         "          fix [damage ...] [--before FILE] [--after FILE]\n"
+                         "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1602,6 +1608,9 @@ int main(int argc, char **argv)
 {
     if (argc >= 3 && !std::strcmp(argv[2], "fix"))
         return brep_probe_fix(argc, argv);
+    // Stages that make their own input rather than read a fixture.
+    if (argc >= 3 && !std::strcmp(argv[2], "convert"))
+        return probe_convert_main(argc, argv);
     const char *xmt = nullptr;
     std::string args[4];
     int nargs = 0;

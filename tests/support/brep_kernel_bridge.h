@@ -10,11 +10,12 @@
 struct gco_block;
 
 // Every live BREPSOL and OPENSOL of the store as a body: the topology laid
-// down first (CRTOBY), then planes, spheres about z, lines and circles attached (ATTGEO),
+// down first (CRTOBY), then planes, spheres about z, NURBS surfaces (a flat one as
+// its plane), lines, circles and NURBS curves attached (ATTGEO),
 // lengths scaled from millimetres to metres. Surfaces of revolution,
-// tabulated cylinders and psurfaces go through the Parasolid interface's
-// surface converters with its writer's sense rule; nothing is repaired,
-// no tolerance is worked out and nothing is fixed on the way. A kind of surface or curve the
+// tabulated cylinders and psurfaces without knots go through the Parasolid
+// interface's surface converters with its writer's sense rule; nothing is
+// repaired, no tolerance is worked out and nothing is fixed on the way. A kind of surface or curve the
 // bridge cannot carry exactly is refused, never approximated. Degenerate
 // loop entries (0) have no kernel edge and are left out. EDGE_TOL and
 // VERTEX_TOL attributes become the tolerances of the kernel's edges and
