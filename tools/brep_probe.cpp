@@ -97,6 +97,9 @@
 //               the store written to FILE as a GCO dump file ending with
 //               the facet block; per record of the block its points,
 //               facets and area, then the records' total area
+//   fix [damage ...] [--before FILE] [--after FILE]
+//               the fixture damaged, measured by the kernel stand-in before
+//               and after the solid fixer's passes (brep_probe_fix.cpp)
 //   convert     (brep_probe KIND convert [--NAME VALUE ...]) a primitive of
 //               the kind built and converted to a B-rep entity table: its
 //               entry count, linkage check, Euler value and face senses
@@ -170,6 +173,7 @@
 #include "tools/pipe_probe.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
+#include "tools/brep_probe_fix.h"
 
 #include <algorithm>
 #include <climits>
@@ -195,6 +199,7 @@ void usage()
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
                          "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
                          "          dump FILE text|binary\n"
+                         "          fix [damage ...] [--before FILE] [--after FILE]\n"
                          "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
@@ -1608,6 +1613,8 @@ int main(int argc, char **argv)
     // The pipe conversions make their own store (tools/pipe_probe.h).
     if (is_pipe_probe_stage(argc, argv))
         return run_pipe_probe_stage(argc, argv);
+    if (argc >= 3 && !std::strcmp(argv[2], "fix"))
+        return brep_probe_fix(argc, argv);
     // Stages that make their own input rather than read a fixture.
     if (argc >= 3 && !std::strcmp(argv[2], "convert"))
         return probe_convert_main(argc, argv);
@@ -1634,17 +1641,9 @@ int main(int argc, char **argv)
         usage();
         return 2;
     }
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    g_run_log.progress_file = stderr;
-    g_run_log.progress_errors_enabled = 1;
-    g_run_log.progress_warnings_enabled = 1;
     gco_block store{};
-    init_gco_block(&store, 1);
-    if (make_brep_fixture(args[0].c_str(), &store) != 0) {
-        std::fprintf(stderr, "brep_probe: no fixture \"%s\"\n", args[0].c_str());
+    if (brep_probe_make_fixture(args[0].c_str(), &store) != 0) {
         usage();
-        free_gco_block(&store);
         return 2;
     }
     int status = 0;

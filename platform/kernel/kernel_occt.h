@@ -63,6 +63,10 @@ void create(const char *routine, const std::string &arguments, int *tag, int *if
             const std::function<int(int *)> &work);
 // The parameter of a point on a curve: the foot of its perpendicular.
 bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t);
+// The distance of a point from a surface (its nearest foot found by the
+// library's extrema and by its surface analysis, the nearer taken); false
+// when neither finds one.
+bool point_surface_distance(const Handle(Geom_Surface) &s, const gp_Pnt &p, double *d);
 
 // SP-curves: a curve in the parameters of a surface. Its tag's object is a
 // curve in space that follows it (for bodies); enquiries use these.

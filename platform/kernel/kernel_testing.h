@@ -74,6 +74,28 @@ void kernel_test_setlen_refuse(double above, double below);
 // work. kernel_test_reset switches them on again.
 void kernel_test_roll_marks(int on);
 
+// How far a body's geometry lies off itself, in metres as every kernel
+// length: the largest distance of a vertex's point from the curve of an
+// edge ending there, of a vertex's point from the surface of a face around
+// it, and of an edge curve (33 points evenly over the edge's range between
+// its vertices' feet) from the surfaces of its faces; with the tag of the
+// vertex or edge where each is largest (0 when the body has none). The
+// body's records are measured, so a body the checker cannot lay out is
+// measured all the same. 0; KI_dead_tag or KI_bad_parameter for no body;
+// a missing curve, surface or point KI_missing_geom; a projection that
+// finds no foot KI_projection_failed, with the failure text naming the
+// entity: a failed projection is never taken as a distance of 0.
+enum { KI_projection_failed = 90031 }; // the enquiry found no foot of a projection
+typedef struct KernelDeviations {
+  double vertex_curve;
+  double vertex_face;
+  double edge_face;
+  int vertex_curve_at;
+  int vertex_face_at;
+  int edge_face_at;
+} KernelDeviations;
+int kernel_test_deviations(int body, KernelDeviations *out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -8,7 +8,6 @@
 #include <BRepCheck_Result.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
-#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -146,8 +145,8 @@ void vertices_on_surfaces(const Body &b, const BodyShape &bs, Faults *out) {
     vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
     for (int v : vertices) {
       gp_Pnt p = BRep_Tool::Pnt(bs.vertices[v]);
-      GeomAPI_ProjectPointOnSurf foot(p, s);
-      double off = foot.NbPoints() > 0 ? foot.LowerDistance() : 0;
+      double off = 0;
+      if (!point_surface_distance(s, p, &off)) off = 0;
       // The search can miss a foot at a corner of a bounded free-form
       // surface; where the face's own surface curves put the vertex is as
       // good a foot.

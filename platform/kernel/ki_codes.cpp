@@ -1,6 +1,7 @@
 // Texts of the kernel stand-in's codes: the kernel's token names, and the
 // stand-in's own codes in words.
 #include "platform/kernel/ki_codes.h"
+#include "platform/kernel/kernel_testing.h"
 
 #include <cstdio>
 
@@ -51,6 +52,7 @@ const CodeText code_texts[] = {
     {KI_transmit_file_unwritable, "transmit file could not be written"},
     {KI_roll_marks_off, "roll-back marks of the KI routines are not available"},
     {KI_no_roll_mark, "no live roll-back mark"},
+    {KI_projection_failed, "a projection onto a curve or surface found no foot"},
 };
 
 #undef CODE

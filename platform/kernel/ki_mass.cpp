@@ -22,7 +22,7 @@ namespace {
 
 // Relative accuracy asked of the integration over faces that are not
 // planes, cylinders, cones, spheres or tori (those are integrated exactly).
-const double SPLINE_ACCURACY = 1e-10;
+const double SPLINE_ACCURACY = 1e-12;
 
 struct Mass {
   double periphery = 0;

@@ -57,8 +57,10 @@ TEST(BrepFixtures, EveryFixtureIsSound)
             const brep *b = static_cast<const brep *>(E[id].entity);
             std::set<int> edges, vertices;
             int faces = 0;
+            int loops = 0;
             for (int f = 0; f < b->nfaces[0]; f++, faces++) {
                 const face *fr = static_cast<const face *>(E[b->faceid[f]].entity);
+                loops += fr->ndom;
                 EXPECT_EQ(id, fr->solid);
                 for (int d = 0, first = 0; d < fr->ndom; first += fr->nedges[d], d++) {
                     const int n = fr->nedges[d];
@@ -78,8 +80,12 @@ TEST(BrepFixtures, EveryFixtureIsSound)
                     }
                 }
             }
+            // Euler-Poincare for one shell without holes through it: a face
+            // bounded by more than one loop (a band between two circles)
+            // counts each loop beyond its first against it.
             if (type == BREPSOL) {
-                EXPECT_EQ(2, static_cast<int>(vertices.size()) - static_cast<int>(edges.size()) + faces);
+                EXPECT_EQ(2, static_cast<int>(vertices.size()) - static_cast<int>(edges.size()) + faces -
+                                 (loops - faces));
             }
         }
         const bool bare = std::string(name).find("_face") != std::string::npos;

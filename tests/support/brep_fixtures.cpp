@@ -1,5 +1,6 @@
 // Named B-rep models for tests and tools.
 #include "tests/support/brep_fixtures.h"
+#include "tests/support/brep_fixer_fixtures.h"
 
 #include "brep/check/block_primitives.h"
 #include "gco/records/rec_conic.h"
@@ -24,7 +25,7 @@ const char *const brep_fixture_names[] = {
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
     "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
-    "psurf_bicubic_face", nullptr};
+    "psurf_bicubic_face", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge", nullptr};
 
 namespace {
 
@@ -152,26 +153,17 @@ struct patch_builder {
         const int32_t nfaces[1] = {1}, faceid[1] = {face_id};
         if (add_entry(store, OPENSOL, create_bsolid(2400, 1, 1, nfaces, faceid), 'n') != solid)
             return -1;
-        int total = 0;
-        for (const auto &l : loops)
-            total += static_cast<int>(l.size());
-        face *f = create_face(2100, solid, surface, static_cast<int>(loops.size()), total, 1);
+        face *f = create_fixture_face(solid, surface, loops);
         if (!f)
             return -1;
-        int k = 0;
-        for (size_t d = 0; d < loops.size(); d++) {
-            f->nedges[d] = static_cast<int>(loops[d].size());
-            for (const auto &use : loops[d]) {
-                f->edgeptr[k] = use.first;
-                f->direction[k] = use.second;
-                k++;
+        for (const auto &l : loops)
+            for (const auto &use : l) {
                 if (use.first < 0)
                     continue;  // a vertex loop
                 edge *e = static_cast<edge *>(store->gco_data[use.first].entity);
                 if (e->nface < 2)
                     e->faceid[e->nface++] = face_id;
             }
-        }
         if (add_entry(store, FACE, f, 'g') != face_id)
             return -1;
         for (int v : vertices) {
@@ -548,6 +540,25 @@ int make_psurf_box(gco_block *store)
 
 }  // namespace
 
+face *create_fixture_face(int solid, int surface, const std::vector<std::vector<std::pair<int, int>>> &loops)
+{
+    int total = 0;
+    for (const auto &l : loops)
+        total += static_cast<int>(l.size());
+    face *f = create_face(2100, solid, surface, static_cast<int>(loops.size()), total, 1);
+    if (!f)
+        return nullptr;
+    int k = 0;
+    for (size_t d = 0; d < loops.size(); d++) {
+        f->nedges[d] = static_cast<int>(loops[d].size());
+        for (const auto &use : loops[d]) {
+            f->edgeptr[k] = use.first;
+            f->direction[k++] = use.second;
+        }
+    }
+    return f;
+}
+
 int add_brep_fixture_entry(gco_block *store, int type, void *record, char usage)
 {
     const int id = add_gco_entry(store);
@@ -694,6 +705,9 @@ int make_brep_fixture(const char *name, gco_block *store)
             return make_psurf_box(store);
         return 0;
     }
+    const int fixer = make_brep_fixer_fixture(name, store);
+    if (fixer != -2)
+        return fixer == 0 ? 0 : -1;
     const int id = make_surface(name, store);
     if (id != -2)
         return id >= 0 ? 0 : -1;

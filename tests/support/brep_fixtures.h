@@ -49,12 +49,18 @@
 //   flat_psurf_face  a bare bilinear patch with its corners in z = 2
 //   cone_apex_cap  that cone from its apex up to 5 along its generators:
 //                  one circle loop and the apex as a vertex loop
+//   split_box, cylinder, fillet_box, psurf_top, short_edge
+//                  the solid fixer's fixtures (brep_fixer_fixtures.h)
 // The patches are one face of an OPENSOL; their loops have no u,v curves.
 #ifndef QX_TESTS_SUPPORT_BREP_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXTURES_H
 
+#include <utility>
+#include <vector>
+
 struct gco_block;
 struct ppipd;
+struct face;
 
 // The names above, null-terminated.
 extern const char *const brep_fixture_names[];
@@ -83,5 +89,10 @@ int add_block_brep(gco_block *store, const brep_fixture_block &b);
 // Appends an entry holding the record (null allowed) with a header of the
 // given type and usage, he_id = id; its id, or -1 when the store cannot grow.
 int add_brep_fixture_entry(gco_block *store, int type, void *record, char usage);
+
+// A FACE record of the solid on the surface, direction 1, whose loops hold
+// the (edge id, sense) uses given (a negative id a vertex loop); null when
+// it cannot be made.
+face *create_fixture_face(int solid, int surface, const std::vector<std::vector<std::pair<int, int>>> &loops);
 
 #endif

@@ -2,6 +2,7 @@
 #include "tests/support/brep_kernel_bridge.h"
 
 #include "brep/check/solid_check_attributes.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
@@ -11,6 +12,9 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "gco/transforms/surface_transformers.h"
+#include "parasolid/geometry/ps_entries.h"
+#include "parasolid/write/ps_body_geometry.h"
 
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/ki_codes.h"
@@ -248,6 +252,45 @@ int make_surface(const gco_data *entries, int id, int *tag, std::string *why)
     return 0;
 }
 
+// Surfaces the bridge hands to the Parasolid interface's converters: the
+// swept ones, and psurfaces without knot vectors (the others it makes
+// itself, a flat one as its plane).
+bool converted_surface(const gco_data *entries, int id)
+{
+    const int type = entries[id].header->entity_type;
+    if (type == PSURFACE) {
+        const psurface *p = static_cast<const psurface *>(entries[id].entity);
+        return !p->uknots || !p->vknots;
+    }
+    return type == SREVOLUTION || type == TCYLINDER;
+}
+
+// A surface of revolution, tabulated cylinder or psurface of a face made
+// by the Parasolid interface's converters, with the Parasolid writer's
+// sense rule (the store surface turned for the conversion when the face
+// runs against it, and put back), in millimetres as the bridge's other
+// lengths.
+int make_converted_surface(gco_data *entries, int face_id, int *tag, int *sense, std::string *why)
+{
+    const int s = static_cast<const face *>(entries[face_id].entity)->surfid;
+    bool turn = false;
+    *sense = ps_face_sense_flag(entries, face_id, &turn);
+    const double kept_scale = translator_options.scale_factor;
+    translator_options.scale_factor = 1.0 / kToMetres;
+    if (turn)
+        reverse_gco_surface(&entries[s]);
+    char name[PS_KIND_WORD_SIZE] = " ";
+    const int r = create_ps_surface(entries, s, name, tag);
+    if (turn)
+        reverse_gco_surface(&entries[s]);
+    translator_options.scale_factor = kept_scale;
+    if (r != 0) {
+        *why = "surface " + std::to_string(s) + " (" + name + ") was refused by its converter";
+        return -1;
+    }
+    return 0;
+}
+
 // A tolerance attribute of the entry set on its kernel entity (SETLEN, in
 // metres); nothing when the entry has none or the value lies within the
 // kernel's own precision (1e-8 m), as the Parasolid writer leaves it.
@@ -397,14 +440,21 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
     int start = 1;
     GTTGLI(&tags, &start, &count, tag.data(), &ifail);
     *body = tag[0];
-    const int one = 1, zero = 0;
+    const int one = 1;
     for (const auto &fv : face_ids) {
         const face *fr = static_cast<const face *>(E[fv.first].entity);
-        int s = 0;
-        if (!live(E, n, fr->surfid, E[fr->surfid].header ? E[fr->surfid].header->entity_type : -1) ||
-            make_surface(E, fr->surfid, &s, why) != 0)
+        int s = 0, sense = fr->dirn < 0 ? 0 : 1;
+        const int type = fr->surfid >= 0 && fr->surfid < n && E[fr->surfid].header
+                             ? E[fr->surfid].header->entity_type
+                             : -1;
+        if (!live(E, n, fr->surfid, type)) {
+            *why = "face " + std::to_string(fv.first) + " has no surface";
             return -1;
-        ATTGEO(&tag[fv.second - 1], &s, fr->dirn < 0 ? &zero : &one, &ifail);
+        }
+        if (converted_surface(E, fr->surfid) ? make_converted_surface(E, fv.first, &s, &sense, why) != 0
+                                     : make_surface(E, fr->surfid, &s, why) != 0)
+            return -1;
+        ATTGEO(&tag[fv.second - 1], &s, &sense, &ifail);
         if (ifail != 0) {
             *why = failed("ATTGEO face", ifail);
             return -1;
@@ -447,9 +497,10 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
 
 }  // namespace
 
-int write_store_bodies(gco_block *store, const char *path, std::string *why)
+int make_store_bodies(gco_block *store, std::vector<int> *made, std::string *why)
 {
-    std::vector<int> bodies;
+    std::vector<int> &bodies = *made;
+    bodies.clear();
     for (int i = 0; i < store->num_ents; i++) {
         if (!live(store->gco_data, store->num_ents, i, BREPSOL) &&
             !live(store->gco_data, store->num_ents, i, OPENSOL))
@@ -465,6 +516,14 @@ int write_store_bodies(gco_block *store, const char *path, std::string *why)
         *why = "the store holds no solid";
         return -1;
     }
+    return 0;
+}
+
+int write_store_bodies(gco_block *store, const char *path, std::string *why)
+{
+    std::vector<int> bodies;
+    if (make_store_bodies(store, &bodies, why) != 0)
+        return -1;
     const int code = kernel_transmit(path, static_cast<int>(bodies.size()), bodies.data());
     if (code != 0) {
         *why = failed("kernel_transmit", code);

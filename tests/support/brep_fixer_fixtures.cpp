@@ -1,0 +1,597 @@
+// The solid fixer's fixtures and their exact damages.
+#include "tests/support/brep_fixer_fixtures.h"
+
+#include "brep/check/solid_check.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_swept.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "gco/transforms/transform_entity.h"
+#include "geometry/entity_ops/surface_eval.h"
+#include "geometry/entity_ops/surface_projection.h"
+#include "tests/support/brep_fixtures.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+namespace {
+
+typedef std::vector<std::pair<int, int>> fx_loop;  // (edge id, sense)
+
+// A closed solid put together face by face: vertices shared by position,
+// each edge learning its faces from the loops that use it, each vertex its
+// edges, the solid entry added last.
+struct fx_solid {
+    gco_block *s;
+    std::vector<int> vertices, faces;
+
+    int add(int type, void *record)
+    {
+        return record ? add_brep_fixture_entry(s, type, record, 'g') : -1;
+    }
+    int vertex_at(double x, double y, double z)
+    {
+        for (int v : vertices) {
+            const double *o = static_cast<const vertex *>(s->gco_data[v].entity)->org;
+            if (std::fabs(o[0] - x) + std::fabs(o[1] - y) + std::fabs(o[2] - z) < 1e-12)
+                return v;
+        }
+        const double p[3] = {x, y, z};
+        const int v = add(VERTEX, create_vertex(2300, p, 0, 0, nullptr));
+        vertices.push_back(v);
+        return v;
+    }
+    int edge_of(int curve, int v0, int v1)
+    {
+        const int32_t none[2] = {-1, -1}, ends[2] = {v0, v1};
+        return curve < 0 ? -1 : add(EDGE, create_edge(2200, curve, 0, none, ends));
+    }
+    int line(const double a[3], const double b[3])
+    {
+        const int c = add(STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304));
+        return edge_of(c, vertex_at(a[0], a[1], a[2]), vertex_at(b[0], b[1], b[2]));
+    }
+    // The arc of radius r about (cx, cy, z), anticlockwise about z from
+    // angle t0 to t1; a whole turn is a closed edge of one vertex.
+    int arc(double cx, double cy, double z, double r, double t0, double t1)
+    {
+        const double centre[3] = {cx, cy, z}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        const int c = add(CONIC, create_conic(200, centre, r, t0, t1, frame));
+        const int a = vertex_at(cx + r * std::cos(t0), cy + r * std::sin(t0), z);
+        const bool ring = std::fabs(t1 - t0 - 8 * std::atan(1.0)) < 1e-12;
+        return edge_of(c, a, ring ? a : vertex_at(cx + r * std::cos(t1), cy + r * std::sin(t1), z));
+    }
+    // The plane through org with the unit axes u and v (normal u x v).
+    int plane_of(const double org[3], const double u[3], const double v[3])
+    {
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                             u[0] * v[1] - u[1] * v[0]};
+        const double d = -(n[0] * org[0] + n[1] * org[1] + n[2] * org[2]);
+        return add(PLANE, create_plane(2500, n[0], n[1], n[2], d, org, u, v));
+    }
+    // A face whose loops run anticlockwise about its outward normal.
+    int face_of(int surface, const std::vector<fx_loop> &loops)
+    {
+        if (surface < 0)
+            return -1;
+        const int id = add(FACE, create_fixture_face(0, surface, loops));
+        if (id < 0)
+            return -1;
+        for (const fx_loop &l : loops)
+            for (const auto &use : l) {
+                if (use.first < 0)
+                    return -1;
+                edge *e = static_cast<edge *>(s->gco_data[use.first].entity);
+                if (e->nface < 2)
+                    e->faceid[e->nface++] = id;
+            }
+        faces.push_back(id);
+        return id;
+    }
+    int finish()
+    {
+        const int32_t nfaces[1] = {static_cast<int32_t>(faces.size())};
+        std::vector<int32_t> ids(faces.begin(), faces.end());
+        const int solid = add_brep_fixture_entry(s, BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids.data()), 'n');
+        if (solid < 0)
+            return -1;
+        for (int f : faces)
+            static_cast<face *>(s->gco_data[f].entity)->solid = solid;
+        for (int v : vertices) {
+            vertex *vr = static_cast<vertex *>(s->gco_data[v].entity);
+            vr->solid = solid;
+            std::vector<int32_t> list;
+            for (int id = 0; id < s->num_ents; id++) {
+                if (s->gco_data[id].header->entity_type != EDGE)
+                    continue;
+                const edge *e = static_cast<const edge *>(s->gco_data[id].entity);
+                for (int k = 0; k < 2; k++)
+                    if (e->vertid[k] == v)
+                        list.push_back(id);
+            }
+            free(vr->edgelist);
+            vr->ncurves = static_cast<int>(list.size());
+            vr->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * (list.size() + 1)));
+            for (size_t i = 0; i < list.size(); i++)
+                vr->edgelist[i] = list[i];
+        }
+        return 0;
+    }
+};
+
+const double kX[3] = {1, 0, 0}, kY[3] = {0, 1, 0}, kZ[3] = {0, 0, 1};
+const double kMX[3] = {-1, 0, 0}, kMY[3] = {0, -1, 0};
+
+// The four sides and the bottom of the block 0 .. a x 0 .. b x 0 .. c,
+// less what `keep` leaves out; the top's boundary edges (front, right,
+// back, left, each running anticlockwise seen from above) come back for
+// the caller's top faces. With short_corner the vertical edge at (a, b)
+// stops 1e-8 below the top and a second edge goes on.
+struct fx_block_sides {
+    int top[4];
+};
+
+int block_sides(fx_solid &m, double a, double b, double c, bool short_corner, fx_block_sides *out)
+{
+    const double P[8][3] = {{0, 0, 0}, {a, 0, 0}, {a, b, 0}, {0, b, 0},
+                            {0, 0, c}, {a, 0, c}, {a, b, c}, {0, b, c}};
+    int bottom[4], up[4], top[4];
+    for (int k = 0; k < 4; k++) {
+        bottom[k] = m.line(P[k], P[(k + 1) % 4]);
+        top[k] = m.line(P[4 + k], P[4 + (k + 1) % 4]);
+    }
+    for (int k = 0; k < 4; k++)
+        up[k] = k == 2 && short_corner ? -1 : m.line(P[k], P[4 + k]);
+    fx_loop right_loop = {{bottom[1], 1}, {up[2], 1}, {top[1], -1}, {up[1], -1}};
+    if (short_corner) {
+        const double q[3] = {a, b, c - 1e-8};
+        const int lower = m.line(P[2], q), tiny = m.line(q, P[6]);
+        up[2] = lower;
+        right_loop = {{bottom[1], 1}, {lower, 1}, {tiny, 1}, {top[1], -1}, {up[1], -1}};
+        const fx_loop back_loop = {{bottom[2], 1}, {up[3], 1}, {top[2], -1}, {tiny, -1}, {lower, -1}};
+        if (m.face_of(m.plane_of(P[2], kMX, kZ), {back_loop}) < 0)
+            return -1;
+    }
+    const fx_loop bottom_loop = {{bottom[3], -1}, {bottom[2], -1}, {bottom[1], -1}, {bottom[0], -1}};
+    const fx_loop front_loop = {{bottom[0], 1}, {up[1], 1}, {top[0], -1}, {up[0], -1}};
+    const fx_loop back_loop = {{bottom[2], 1}, {up[3], 1}, {top[2], -1}, {up[2], -1}};
+    const fx_loop left_loop = {{bottom[3], 1}, {up[0], 1}, {top[3], -1}, {up[3], -1}};
+    if (m.face_of(m.plane_of(P[0], kY, kX), {bottom_loop}) < 0 || m.face_of(m.plane_of(P[0], kX, kZ), {front_loop}) < 0 ||
+        m.face_of(m.plane_of(P[1], kY, kZ), {right_loop}) < 0 ||
+        (!short_corner && m.face_of(m.plane_of(P[2], kMX, kZ), {back_loop}) < 0) ||
+        m.face_of(m.plane_of(P[3], kMY, kZ), {left_loop}) < 0)
+        return -1;
+    for (int k = 0; k < 4; k++)
+        out->top[k] = top[k];
+    return 0;
+}
+
+int make_plain_top_block(fx_solid &m, bool short_corner)
+{
+    fx_block_sides sides;
+    if (block_sides(m, 2, 3, 4, short_corner, &sides) != 0)
+        return -1;
+    const double o[3] = {0, 0, 4};
+    const fx_loop top = {{sides.top[0], 1}, {sides.top[1], 1}, {sides.top[2], 1}, {sides.top[3], 1}};
+    return m.face_of(m.plane_of(o, kX, kY), {top}) < 0 ? -1 : 0;
+}
+
+int make_split_box(fx_solid &m)
+{
+    // The block's top split at x = 1: its front and back edges in two.
+    const double P[6][3] = {{0, 0, 4}, {1, 0, 4}, {2, 0, 4}, {2, 3, 4}, {1, 3, 4}, {0, 3, 4}};
+    const double B[4][3] = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {0, 3, 0}};
+    int bottom[4], up[4];
+    for (int k = 0; k < 4; k++)
+        bottom[k] = m.line(B[k], B[(k + 1) % 4]);
+    const int corner[4] = {0, 2, 3, 5};
+    for (int k = 0; k < 4; k++)
+        up[k] = m.line(B[k], P[corner[k]]);
+    int rim[6];
+    for (int k = 0; k < 6; k++)
+        rim[k] = m.line(P[k], P[(k + 1) % 6]);
+    const int cut = m.line(P[1], P[4]);
+    const fx_loop bottom_loop = {{bottom[3], -1}, {bottom[2], -1}, {bottom[1], -1}, {bottom[0], -1}};
+    const fx_loop front = {{bottom[0], 1}, {up[1], 1}, {rim[1], -1}, {rim[0], -1}, {up[0], -1}};
+    const fx_loop right = {{bottom[1], 1}, {up[2], 1}, {rim[2], -1}, {up[1], -1}};
+    const fx_loop back = {{bottom[2], 1}, {up[3], 1}, {rim[4], -1}, {rim[3], -1}, {up[2], -1}};
+    const fx_loop left = {{bottom[3], 1}, {up[0], 1}, {rim[5], -1}, {up[3], -1}};
+    const fx_loop top_left = {{rim[0], 1}, {cut, 1}, {rim[4], 1}, {rim[5], 1}};
+    const fx_loop top_right = {{rim[1], 1}, {rim[2], 1}, {rim[3], 1}, {cut, -1}};
+    const double top_org[3] = {0, 0, 4};
+    if (m.face_of(m.plane_of(B[0], kY, kX), {bottom_loop}) < 0 || m.face_of(m.plane_of(B[0], kX, kZ), {front}) < 0 ||
+        m.face_of(m.plane_of(B[1], kY, kZ), {right}) < 0 || m.face_of(m.plane_of(B[2], kMX, kZ), {back}) < 0 ||
+        m.face_of(m.plane_of(B[3], kMY, kZ), {left}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {top_left}) < 0 ||
+        m.face_of(m.plane_of(top_org, kX, kY), {top_right}) < 0)
+        return -1;
+    return 0;
+}
+
+// The surface of revolution of the straight generator from a to b turned
+// from angle 0 to `sweep` about the axis through `axis` along z.
+int add_line_srev(fx_solid &m, const double axis[3], const double a[3], const double b[3], double sweep)
+{
+    string *line = create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304);
+    string *ax = create_string(302, axis[0], axis[1], axis[2], axis[0], axis[1], axis[2] + 1, 304);
+    generator *g = line ? create_generator(1200, 3, reinterpret_cast<void **>(&line)) : nullptr;
+    srevolution *r = ax && g ? create_srevolution(1300, 0.0, sweep, &ax, &g) : nullptr;
+    free_string(&line);
+    free_string(&ax);
+    free_generator(&g);
+    return m.add(SREVOLUTION, r);
+}
+
+int make_cylinder(fx_solid &m)
+{
+    // The generator runs up the side so that the surface's normal is
+    // outward as the kernel takes a swung surface.
+    const double pi2 = 8 * std::atan(1.0), r = 1.5, h = 2;
+    const double o[3] = {0, 0, 0}, a[3] = {r, 0, 0}, b[3] = {r, 0, h}, top_org[3] = {0, 0, h};
+    const int low = m.arc(0, 0, 0, r, 0, pi2), high = m.arc(0, 0, h, r, 0, pi2);
+    const int side = add_line_srev(m, o, a, b, pi2);
+    if (m.face_of(side, {{{low, 1}}, {{high, -1}}}) < 0 ||
+        m.face_of(m.plane_of(o, kY, kX), {{{low, -1}}}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {{{high, 1}}}) < 0)
+        return -1;
+    return 0;
+}
+
+int make_fillet_box(fx_solid &m)
+{
+    const double pi = 4 * std::atan(1.0);
+    const double B[5][3] = {{0, 0, 0}, {10, 0, 0}, {10, 8, 0}, {8, 10, 0}, {0, 10, 0}};
+    double T[5][3];
+    for (int k = 0; k < 5; k++) {
+        T[k][0] = B[k][0];
+        T[k][1] = B[k][1];
+        T[k][2] = 10;
+    }
+    int bottom[5], top[5], up[5];
+    for (int k = 0; k < 5; k++) {
+        up[k] = m.line(B[k], T[k]);
+        if (k == 2) {
+            bottom[k] = m.arc(8, 8, 0, 2, 0, pi / 2);
+            top[k] = m.arc(8, 8, 10, 2, 0, pi / 2);
+        } else {
+            bottom[k] = m.line(B[k], B[(k + 1) % 5]);
+            top[k] = m.line(T[k], T[(k + 1) % 5]);
+        }
+    }
+    const double axis[3] = {8, 8, 0};
+    const int round = add_line_srev(m, axis, B[2], T[2], pi / 2);
+    fx_loop bottom_loop, top_loop;
+    for (int k = 4; k >= 0; k--)
+        bottom_loop.push_back({bottom[k], -1});
+    for (int k = 0; k < 5; k++)
+        top_loop.push_back({top[k], 1});
+    const double *y_axis = kY;
+    const double side_u[5][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {-1, 0, 0}, {0, -1, 0}};
+    for (int k = 0; k < 5; k++) {
+        const fx_loop loop = {{bottom[k], 1}, {up[(k + 1) % 5], 1}, {top[k], -1}, {up[k], -1}};
+        const int surface = k == 2 ? round : m.plane_of(B[k], side_u[k], kZ);
+        if (m.face_of(surface, {loop}) < 0)
+            return -1;
+    }
+    const double top_org[3] = {0, 0, 10};
+    if (m.face_of(m.plane_of(B[0], y_axis, kX), {bottom_loop}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {top_loop}) < 0)
+        return -1;
+    return 0;
+}
+
+int make_psurf_top(fx_solid &m)
+{
+    fx_block_sides sides;
+    if (block_sides(m, 2, 3, 4, false, &sides) != 0)
+        return -1;
+    // Poles over the knots' Greville points: x = 2 u and y = 3 v exactly.
+    const double greville[5] = {0, 1.0 / 6, 0.5, 5.0 / 6, 1};
+    double poles[100];
+    for (int r = 0; r < 5; r++)
+        for (int c = 0; c < 5; c++) {
+            double *p = poles + 4 * (5 * r + c);
+            const bool inner = r > 0 && r < 4 && c > 0 && c < 4;
+            p[0] = 2 * greville[c];
+            p[1] = 3 * greville[r];
+            p[2] = inner ? 4.5 : 4.0;
+            p[3] = 1.0;
+        }
+    const double knots[7] = {0, 0, 0, 0.5, 1, 1, 1}, origin[3] = {0, 0, 0};
+    psurface *top = create_psurface(802, 3, 3, 5, 5, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0);
+    const fx_loop loop = {{sides.top[0], 1}, {sides.top[1], 1}, {sides.top[2], 1}, {sides.top[3], 1}};
+    return m.face_of(m.add(PSURFACE, top), {loop}) < 0 ? -1 : 0;
+}
+
+int make_holed_plate(fx_solid &m, int n)
+{
+    const double pi2 = 8 * std::atan(1.0), side = 10.0 * n, h = 2;
+    const double B[4][3] = {{0, 0, 0}, {side, 0, 0}, {side, side, 0}, {0, side, 0}};
+    const double T[4][3] = {{0, 0, h}, {side, 0, h}, {side, side, h}, {0, side, h}};
+    int bottom[4], top[4], up[4];
+    for (int k = 0; k < 4; k++) {
+        bottom[k] = m.line(B[k], B[(k + 1) % 4]);
+        top[k] = m.line(T[k], T[(k + 1) % 4]);
+        up[k] = m.line(B[k], T[k]);
+    }
+    std::vector<fx_loop> bottom_loops = {{{bottom[3], -1}, {bottom[2], -1}, {bottom[1], -1}, {bottom[0], -1}}};
+    std::vector<fx_loop> top_loops = {{{top[0], 1}, {top[1], 1}, {top[2], 1}, {top[3], 1}}};
+    // Each hole: its side turned about its axis, the circles walked so that
+    // the plate lies to the left seen from outside the material.
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++) {
+            const double cx = 10.0 * i + 5, cy = 10.0 * j + 5;
+            const double axis[3] = {cx, cy, 0}, a[3] = {cx + 2, cy, h}, b[3] = {cx + 2, cy, 0};
+            const int low = m.arc(cx, cy, 0, 2, 0, pi2), high = m.arc(cx, cy, h, 2, 0, pi2);
+            const int wall = add_line_srev(m, axis, a, b, pi2);
+            if (m.face_of(wall, {{{low, -1}}, {{high, 1}}}) < 0)
+                return -1;
+            bottom_loops.push_back({{low, 1}});
+            top_loops.push_back({{high, -1}});
+        }
+    const double *u[4] = {kX, kY, kMX, kMY};
+    for (int k = 0; k < 4; k++)
+        if (m.face_of(m.plane_of(B[k], u[k], kZ), {{{bottom[k], 1}, {up[(k + 1) % 4], 1}, {top[k], -1}, {up[k], -1}}}) < 0)
+            return -1;
+    if (m.face_of(m.plane_of(B[0], kY, kX), bottom_loops) < 0 || m.face_of(m.plane_of(T[0], kX, kY), top_loops) < 0)
+        return -1;
+    return 0;
+}
+
+}  // namespace
+
+int make_brep_holed_plate(gco_block *store, int n, double jitter, unsigned seed)
+{
+    if (!store || store->num_ents != 0 || n < 1)
+        return -1;
+    fx_solid m{store, {}, {}};
+    if (make_holed_plate(m, n) != 0 || m.finish() != 0)
+        return -1;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> off(-jitter, jitter);
+    for (int v : m.vertices)
+        for (int x = 0; x < 3; x++)
+            static_cast<vertex *>(store->gco_data[v].entity)->org[x] += off(random);
+    return 0;
+}
+
+int make_brep_fixer_fixture(const char *name, gco_block *store)
+{
+    if (!name || !store)
+        return -1;
+    fx_solid m{store, {}, {}};
+    int status = -2;
+    if (!std::strcmp(name, "split_box"))
+        status = make_split_box(m);
+    else if (!std::strcmp(name, "cylinder"))
+        status = make_cylinder(m);
+    else if (!std::strcmp(name, "fillet_box"))
+        status = make_fillet_box(m);
+    else if (!std::strcmp(name, "psurf_top"))
+        status = make_psurf_top(m);
+    else if (!std::strcmp(name, "short_edge"))
+        status = make_plain_top_block(m, true);
+    if (status != 0)
+        return status;
+    return m.finish();
+}
+
+int parse_brep_damage(const char *word, const char *value, brep_damage *out)
+{
+    if (!word || !value || !out)
+        return -1;
+    static const struct {
+        const char *word;
+        int kind, values;
+    } kinds[] = {{"--move-vertex", BREP_DAMAGE_MOVE_VERTEX, 3},
+                 {"--shift-edge", BREP_DAMAGE_SHIFT_EDGE, 3},
+                 {"--shift-face", BREP_DAMAGE_SHIFT_FACE, 1},
+                 {"--tilt-face", BREP_DAMAGE_TILT_FACE, 1}};
+    int values = 0;
+    *out = brep_damage{};
+    for (const auto &k : kinds)
+        if (!std::strcmp(word, k.word)) {
+            out->kind = k.kind;
+            values = k.values;
+        }
+    if (values == 0)
+        return -1;
+    char *end = nullptr;
+    const long index = std::strtol(value, &end, 10);
+    if (end == value || *end != ':' || index < 1 || index > 1000000)
+        return -1;
+    out->index = static_cast<int>(index);
+    const char *at = end + 1;
+    for (int i = 0; i < values; i++) {
+        out->v[i] = std::strtod(at, &end);
+        if (end == at || !std::isfinite(out->v[i]))
+            return -1;
+        if (i + 1 < values && *end != ',')
+            return -1;
+        at = end + (i + 1 < values ? 1 : 0);
+    }
+    return *at == '\0' ? 0 : -1;
+}
+
+namespace {
+
+// The middle of a face's vertices and its outward unit normal there.
+int face_middle_normal(gco_data *E, int face_id, double middle[3], double normal[3])
+{
+    const face *f = static_cast<const face *>(E[face_id].entity);
+    int total = 0, n = 0;
+    for (int d = 0; d < f->ndom; d++)
+        total += f->nedges[d];
+    middle[0] = middle[1] = middle[2] = 0;
+    for (int k = 0; k < total; k++) {
+        if (f->edgeptr[k] <= 0)
+            continue;
+        const edge *e = static_cast<const edge *>(E[f->edgeptr[k]].entity);
+        const double *p = static_cast<const vertex *>(E[e->vertid[0]].entity)->org;
+        for (int x = 0; x < 3; x++)
+            middle[x] += p[x];
+        n++;
+    }
+    if (n == 0)
+        return -1;
+    for (int x = 0; x < 3; x++)
+        middle[x] /= n;
+    double foot[9], uv[2] = {0, 0};
+    if (project_point_to_gco_surface(middle, E, f->surfid, 1e-9, 0, 1, foot, uv) != 0 ||
+        eval_gco_surface_unit_normal(E, f->surfid, uv, normal) != 0)
+        return -1;
+    for (int x = 0; x < 3; x++)
+        normal[x] *= f->dirn < 0 ? -1 : 1;
+    return 0;
+}
+
+// The transform (rows of M, then the translation) that turns by angle
+// about the unit axis through p.
+void rotation_about(const double p[3], const double a[3], double angle, double m[12])
+{
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    // Row vectors: a point q becomes q.M + T, so M is the transpose of the
+    // usual rotation matrix.
+    const double R[3][3] = {{t * a[0] * a[0] + c, t * a[0] * a[1] - s * a[2], t * a[0] * a[2] + s * a[1]},
+                            {t * a[0] * a[1] + s * a[2], t * a[1] * a[1] + c, t * a[1] * a[2] - s * a[0]},
+                            {t * a[0] * a[2] - s * a[1], t * a[1] * a[2] + s * a[0], t * a[2] * a[2] + c}};
+    for (int r = 0; r < 3; r++)
+        for (int col = 0; col < 3; col++)
+            m[3 * r + col] = R[col][r];
+    for (int col = 0; col < 3; col++) {
+        double q = 0;
+        for (int r = 0; r < 3; r++)
+            q += p[r] * m[3 * r + col];
+        m[9 + col] = p[col] - q;
+    }
+}
+
+}  // namespace
+
+int apply_brep_damage(gco_block *store, const brep_damage *d, char *what)
+{
+    gco_data *E = store->gco_data;
+    int solid = -1;
+    for (int id = 0; id < store->num_ents && solid < 0; id++)
+        if (E[id].header && E[id].entity &&
+            (E[id].header->entity_type == BREPSOL || E[id].header->entity_type == OPENSOL))
+            solid = id;
+    if (solid < 0 || !d)
+        return -1;
+    int nfaces = 0, nedges = 0, nverts = 0, *edge_ids = nullptr, *vertex_ids = nullptr;
+    face_data *faces = nullptr;
+    if (build_solid_check_tables(E, store->num_ents, solid, &nfaces, &nedges, &nverts, &edge_ids,
+                                 &vertex_ids, &faces) != 0)
+        return -1;
+    const int count = d->kind == BREP_DAMAGE_MOVE_VERTEX ? nverts
+                      : d->kind == BREP_DAMAGE_SHIFT_EDGE ? nedges
+                                                          : nfaces;
+    const int id = d->index >= 1 && d->index <= count
+                       ? (d->kind == BREP_DAMAGE_MOVE_VERTEX ? vertex_ids[d->index - 1]
+                          : d->kind == BREP_DAMAGE_SHIFT_EDGE ? edge_ids[d->index - 1]
+                                                              : faces[d->index - 1].id)
+                       : -1;
+    free_solid_check_tables(nfaces, edge_ids, vertex_ids, faces);
+    if (id < 0)
+        return -1;
+    char text[200] = "";
+    int status = 0;
+    if (d->kind == BREP_DAMAGE_MOVE_VERTEX) {
+        double *o = static_cast<vertex *>(E[id].entity)->org;
+        for (int x = 0; x < 3; x++)
+            o[x] += d->v[x];
+        std::snprintf(text, sizeof text, "vertex %d moved by (%.6g, %.6g, %.6g) to (%.10g, %.10g, %.10g)", id,
+                      d->v[0], d->v[1], d->v[2], o[0], o[1], o[2]);
+    } else if (d->kind == BREP_DAMAGE_SHIFT_EDGE) {
+        const int curve = static_cast<const edge *>(E[id].entity)->curvid;
+        const double m[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, d->v[0], d->v[1], d->v[2]};
+        status = transform_entity(&E[curve], m);
+        std::snprintf(text, sizeof text, "edge %d: curve %d moved by (%.6g, %.6g, %.6g)", id, curve, d->v[0],
+                      d->v[1], d->v[2]);
+    } else {
+        const face *f = static_cast<const face *>(E[id].entity);
+        double middle[3], normal[3];
+        if (face_middle_normal(E, id, middle, normal) != 0)
+            return -1;
+        double m[12];
+        if (d->kind == BREP_DAMAGE_SHIFT_FACE) {
+            const double shift[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, d->v[0] * normal[0], d->v[0] * normal[1],
+                                      d->v[0] * normal[2]};
+            std::memcpy(m, shift, sizeof m);
+            std::snprintf(text, sizeof text, "face %d: surface %d moved %.6g along (%.6g, %.6g, %.6g)", id,
+                          f->surfid, d->v[0], normal[0], normal[1], normal[2]);
+        } else {
+            // The axis: the face's first edge's direction, made square to
+            // the normal.
+            if (f->edgeptr[0] <= 0)
+                return -1;
+            const edge *e = static_cast<const edge *>(E[f->edgeptr[0]].entity);
+            if (e->vertid[0] == e->vertid[1])
+                return -1;
+            const double *p0 = static_cast<const vertex *>(E[e->vertid[0]].entity)->org;
+            const double *p1 = static_cast<const vertex *>(E[e->vertid[1]].entity)->org;
+            double a[3], along = 0, len = 0;
+            for (int x = 0; x < 3; x++)
+                along += (p1[x] - p0[x]) * normal[x];
+            for (int x = 0; x < 3; x++) {
+                a[x] = p1[x] - p0[x] - along * normal[x];
+                len += a[x] * a[x];
+            }
+            len = std::sqrt(len);
+            if (!(len > 1e-12))
+                return -1;
+            for (int x = 0; x < 3; x++)
+                a[x] /= len;
+            rotation_about(middle, a, d->v[0], m);
+            std::snprintf(text, sizeof text, "face %d: surface %d turned %.6g rad about (%.6g, %.6g, %.6g)", id,
+                          f->surfid, d->v[0], a[0], a[1], a[2]);
+        }
+        status = transform_entity(&E[f->surfid], m);
+    }
+    if (what) {
+        std::strncpy(what, text, 159);
+        what[159] = '\0';
+    }
+    return status == 0 ? 0 : -1;
+}
+
+int build_brep_fixer_rows(gco_block *store, int solid, brep_fixer_rows *t)
+{
+    *t = brep_fixer_rows{};
+    t->store = store;
+    t->solid = solid;
+    t->fix_tol = 2.5e-10 * translator_options.scale_factor;
+    t->heal_tol = 0.001 / translator_options.units_factor;
+    gco_data *E = store->gco_data;
+    if (build_solid_check_tables(E, store->num_ents, solid, &t->nfaces, &t->nedges, &t->nverts, &t->edge_ids,
+                                 &t->vertex_ids, &t->faces) != 0)
+        return -1;
+    t->edges = new edge_data[t->nedges > 0 ? t->nedges : 1]();
+    t->verts = new vertex_data[t->nverts > 0 ? t->nverts : 1]();
+    if (calc_edge_gaps(E, t->nedges, t->edge_ids, t->edges) != 0 ||
+        calc_vertex_surface_gaps(E, t->nverts, t->vertex_ids, t->verts) != 0)
+        return -1;
+    link_vertex_edges(E, t->nverts, t->nedges, t->nfaces, t->verts, t->edges);
+    return 0;
+}
+
+void free_brep_fixer_rows(brep_fixer_rows *t)
+{
+    if (t->verts)
+        free_vertex_data_lists(t->verts, t->nverts);
+    delete[] t->verts;
+    delete[] t->edges;
+    if (t->faces || t->edge_ids || t->vertex_ids)
+        free_solid_check_tables(t->nfaces, t->edge_ids, t->vertex_ids, t->faces);
+    t->verts = nullptr;
+    t->edges = nullptr;
+    t->edge_ids = t->vertex_ids = nullptr;
+    t->faces = nullptr;
+}

@@ -1,0 +1,95 @@
+// The solid fixer's fixtures: small closed B-rep solids made face by face
+// (through brep_fixtures.h, by name) and the exact damages put into them,
+// so that a fix can be measured against a known error. Lengths are
+// millimetres; every entry's he_id is its id; faces have no u,v curves.
+//
+//   split_box   the block 0 .. 2 x 0 .. 3 x 0 .. 4 whose top is two
+//               coplanar faces either side of x = 1
+//   cylinder    radius 1.5 about z from z = 0 to 2: the side a surface of
+//               revolution of a line, bounded by the two full circles (one
+//               vertex each at angle 0; a loop each, no seam), and two
+//               plane caps
+//   fillet_box  the cube 0 .. 10 whose edge at x = y = 10 is rounded with
+//               radius 2 by a quarter turn of a line about the axis
+//               x = y = 8 (a surface of revolution), quarter circles at
+//               its ends
+//   psurf_top   the block 0 .. 2 x 0 .. 3 x 0 .. 4 whose top is a bicubic
+//               psurface of 5 x 5 poles (one inner knot at 0.5 each way,
+//               x = 2 u, y = 3 v): its boundary poles lie on the top's four
+//               sides, so its edges are straight; the inner nine poles rise
+//               to z = 4.5 (volume 24 + 6 x 0.5 x 0.75 x 0.75 = 25.6875)
+//   short_edge  the block 0 .. 2 x 0 .. 3 x 0 .. 4 whose vertical edge at
+//               x = 2, y = 3 ends 1e-8 below the top: a second edge of
+//               length 1e-8 goes on to the corner
+#ifndef QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
+#define QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
+
+#include "brep/check/solid_check.h"
+#include "brep/check/solid_gaps.h"
+
+struct gco_block;
+
+// Makes the named fixture above in an empty store: 0; -2 for a name that is
+// not one of them; -1 when it cannot be made.
+int make_brep_fixer_fixture(const char *name, gco_block *store);
+
+// The plate 0 .. 10 n x 0 .. 10 n x 0 .. 2 with n x n round holes of
+// radius 2 about (10 i + 5, 10 j + 5), each a surface of revolution bounded
+// by its two circles, in an empty store; every vertex then moved by up to
+// `jitter` along each axis (a fixed sequence from `seed`). 0, or -1.
+int make_brep_holed_plate(gco_block *store, int n, double jitter, unsigned seed);
+
+// An exact damage of the first solid of the store. Entities are counted
+// from 1 in the order of the solid's check tables (faces in the solid's
+// order; edges and vertices as its faces' loops first meet them), which is
+// the order of the fixer's rows.
+enum brep_damage_kind {
+    BREP_DAMAGE_MOVE_VERTEX = 1,  // the vertex moved by v (its edge curves stay)
+    BREP_DAMAGE_SHIFT_EDGE = 2,   // the edge's curve moved by v (its vertices stay)
+    BREP_DAMAGE_SHIFT_FACE = 3,   // the face's surface moved by v[0] along the
+                                  // face's outward normal at the middle of its
+                                  // vertices: a gap to its neighbours
+    BREP_DAMAGE_TILT_FACE = 4     // the face's surface turned by v[0] radians
+                                  // about the line through the middle of its
+                                  // vertices along its first edge
+};
+
+struct brep_damage {
+    int kind;
+    int index;     // from 1
+    double v[3];
+};
+
+// The option word ("--move-vertex", "--shift-edge", "--shift-face",
+// "--tilt-face") and its value ("N:dx,dy,dz" or "N:d") as a damage. 0, or
+// -1 for another word or a value that does not read whole (a count below 1,
+// a number that is not finite).
+int parse_brep_damage(const char *word, const char *value, brep_damage *out);
+
+// Applies the damage to the first BREPSOL or OPENSOL of the store. 0, or -1
+// when there is no such entity or its surface or curve cannot be moved.
+// `what` (at least 160 characters, may be null) says what was moved: the
+// entity's gco id and the change.
+int apply_brep_damage(gco_block *store, const brep_damage *d, char *what);
+
+// The fixer's rows of one solid as its passes take them, built as the
+// fixer's driver builds them before each pass: face rows, edge rows with
+// their gaps and vertex rows with their surface distances, linked.
+struct brep_fixer_rows {
+    gco_block *store;
+    int solid;
+    int nfaces, nedges, nverts;
+    int *edge_ids, *vertex_ids;
+    face_data *faces;
+    edge_data *edges;
+    vertex_data *verts;
+    double fix_tol;   // 2.5e-10 x scale_factor: the passes' tolerance
+    double heal_tol;  // 0.001 / units_factor: the healing tolerance
+};
+
+// 0, or -1 when a row cannot be had (what was made is freed by
+// free_brep_fixer_rows all the same).
+int build_brep_fixer_rows(gco_block *store, int solid, brep_fixer_rows *rows);
+void free_brep_fixer_rows(brep_fixer_rows *rows);
+
+#endif

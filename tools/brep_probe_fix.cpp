@@ -1,0 +1,211 @@
+// Stage fix of brep_probe: a fixture, damaged by known amounts, measured by
+// the kernel stand-in before and after the solid fixer's passes.
+//
+//   brep_probe FIXTURE fix [damage ...] [--before FILE] [--after FILE]
+//
+// Damages (tests/support/brep_fixer_fixtures.h; N counts from 1 in the
+// order of the fixer's rows):
+//   --move-vertex N:dx,dy,dz   --shift-edge N:dx,dy,dz
+//   --shift-face N:d           --tilt-face N:radians
+// Before and after the passes each solid is made a kernel body as it
+// stands (no repair, no tolerances) and its largest vertex-to-edge-curve,
+// vertex-to-face and edge-to-face distances, its check, volume and area
+// are printed, in millimetres; --before and --after file those bodies as
+// transmit files (tools/kernel_list reads them). The passes run in the
+// fixer's order on the fixer's tables of the first solid: the vertices on
+// more than three surfaces once, then the vertex, edge, check and
+// zero-length edge passes. A pass not built yet is named with "not built
+// yet" and ends the passes, and the probe with code 2.
+#include "tools/brep_probe_fix.h"
+
+#include "brep/fix/multi_surface_vertices.h"
+#include "brep/fix/vertex_origin_pass.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel/ki_codes.h"
+#include "tests/support/brep_fixer_fixtures.h"
+#include "tests/support/brep_fixtures.h"
+#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/kernel_body_report.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One pass of the fixer; null until it is built.
+struct fix_probe_pass {
+    const char *name;
+    int (*run)(brep_fixer_rows *t);
+};
+
+int run_multi_surface_vertices(brep_fixer_rows *t)
+{
+    return fix_multi_surface_vertices(t->store, t->fix_tol, t->heal_tol, t->nverts, t->nfaces, t->verts, t->edges,
+                                      t->faces);
+}
+
+int run_vertex_orgs(brep_fixer_rows *t)
+{
+    return fix_vertex_orgs(t->store, t->fix_tol, t->nverts, t->nfaces, t->verts, t->edges, t->faces);
+}
+
+// Run once, before the repeated passes.
+const fix_probe_pass kFirstPasses[] = {
+    {"fix_multi_surface_vertices (vertices on more than three surfaces)", run_multi_surface_vertices},
+};
+// Each repeated pass, in order, with the tables built again before it.
+const fix_probe_pass kRepeatedPasses[] = {
+    {"fix_vertex_orgs (vertex origin pass)", run_vertex_orgs},
+    {"fix_edges_pass (edge fix pass)", nullptr},
+    {"check_edge_surface_dists (edge check)", nullptr},
+    {"check_vertex_surface_dists (vertex check)", nullptr},
+    {"delete_zero_length_edges (zero-length edge deletion)", nullptr},
+};
+const int kRepeats = 5;
+
+// One pass with fresh tables: 0 done, 2 not built yet, 1 failed.
+int run_fix_probe_pass(gco_block *store, int solid, const fix_probe_pass &pass, int round)
+{
+    if (!pass.run) {
+        std::printf("fix: %s: not built yet\n", pass.name);
+        return 2;
+    }
+    brep_fixer_rows t{};
+    int status = build_brep_fixer_rows(store, solid, &t);
+    if (status != 0) {
+        std::printf("fix: no tables for solid %d\n", solid);
+    } else {
+        status = pass.run(&t);
+        std::printf("fix: pass %d %s: %d\n", round, pass.name, status);
+    }
+    free_brep_fixer_rows(&t);
+    return status == 0 ? 0 : 1;
+}
+
+int run_fix_probe_passes(gco_block *store, int solid)
+{
+    for (const fix_probe_pass &p : kFirstPasses) {
+        const int r = run_fix_probe_pass(store, solid, p, 0);
+        if (r != 0)
+            return r;
+    }
+    for (int round = 1; round <= kRepeats; round++)
+        for (const fix_probe_pass &p : kRepeatedPasses) {
+            const int r = run_fix_probe_pass(store, solid, p, round);
+            if (r != 0)
+                return r;
+        }
+    return 0;
+}
+
+// The solids as bodies: per body its deviations, check, volume and area,
+// and the transmit file when asked. 0, or 1 when something failed.
+int measure_fix_probe(gco_block *store, const char *when, const char *file)
+{
+    std::vector<int> bodies;
+    std::string why;
+    if (make_store_bodies(store, &bodies, &why) != 0) {
+        std::printf("%s: no body: %s\n", when, why.c_str());
+        return 1;
+    }
+    int status = 0;
+    for (size_t i = 0; i < bodies.size(); i++) {
+        std::string deviations;
+        if (kernel_body_deviations(bodies[i], 1000.0, &deviations) != 0)
+            status = 1;
+        std::printf("%s: body %zu: %s\n", when, i + 1, deviations.c_str());
+        std::printf("%s: body %zu: %s, %s\n", when, i + 1, kernel_body_check(bodies[i]).c_str(),
+                    kernel_body_measures(bodies[i], 1000.0).c_str());
+    }
+    if (file) {
+        const int code = kernel_transmit(file, static_cast<int>(bodies.size()), bodies.data());
+        if (code != 0) {
+            std::printf("%s: %s not written: %s\n", when, file, kernel_error_text(code));
+            status = 1;
+        } else {
+            std::printf("%s: bodies filed in %s\n", when, file);
+        }
+    }
+    return status;
+}
+
+void fix_usage()
+{
+    std::fprintf(stderr, "usage: brep_probe FIXTURE fix [--move-vertex N:dx,dy,dz] [--shift-edge N:dx,dy,dz]\n"
+                         "                  [--shift-face N:d] [--tilt-face N:radians] [--before FILE]"
+                         " [--after FILE]\n");
+}
+
+}  // namespace
+
+int brep_probe_make_fixture(const char *name, gco_block *store)
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    g_run_log.progress_file = stderr;
+    g_run_log.progress_errors_enabled = 1;
+    g_run_log.progress_warnings_enabled = 1;
+    init_gco_block(store, 1);
+    if (make_brep_fixture(name, store) == 0)
+        return 0;
+    std::fprintf(stderr, "brep_probe: no fixture \"%s\"\n", name);
+    free_gco_block(store);
+    return -1;
+}
+
+int brep_probe_fix(int argc, char **argv)
+{
+    const char *before = nullptr, *after = nullptr;
+    std::vector<brep_damage> damages;
+    for (int i = 3; i < argc; i++) {
+        brep_damage d;
+        const bool has_value = i + 1 < argc;
+        if (has_value && !std::strcmp(argv[i], "--before") && !before) {
+            before = argv[++i];
+        } else if (has_value && !std::strcmp(argv[i], "--after") && !after) {
+            after = argv[++i];
+        } else if (has_value && parse_brep_damage(argv[i], argv[i + 1], &d) == 0) {
+            damages.push_back(d);
+            i++;
+        } else {
+            std::fprintf(stderr, "brep_probe: fix: cannot read \"%s\"\n", argv[i]);
+            fix_usage();
+            return 2;
+        }
+    }
+    gco_block store{};
+    if (brep_probe_make_fixture(argv[1], &store) != 0)
+        return 2;
+    int solid = -1;
+    for (int id = 0; id < store.num_ents && solid < 0; id++)
+        if (store.gco_data[id].header &&
+            (store.gco_data[id].header->entity_type == BREPSOL || store.gco_data[id].header->entity_type == OPENSOL))
+            solid = id;
+    if (solid < 0) {
+        std::fprintf(stderr, "brep_probe: fix: fixture \"%s\" holds no solid\n", argv[1]);
+        free_gco_block(&store);
+        return 2;
+    }
+    for (const brep_damage &d : damages) {
+        char what[160] = "";
+        if (apply_brep_damage(&store, &d, what) != 0) {
+            std::fprintf(stderr, "brep_probe: fix: damage of entity %d cannot be made\n", d.index);
+            free_gco_block(&store);
+            return 2;
+        }
+        std::printf("damage: %s\n", what);
+    }
+    int status = measure_fix_probe(&store, "before", before);
+    const int passes = run_fix_probe_passes(&store, solid);
+    const int measured = measure_fix_probe(&store, "after", after);
+    free_gco_block(&store);
+    if (passes == 2)
+        return 2;
+    return status != 0 || passes != 0 || measured != 0 ? 1 : 0;
+}
