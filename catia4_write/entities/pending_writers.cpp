@@ -17,19 +17,9 @@ int not_built(const char *what, int id, int *element)
 
 }  // namespace
 
-int put_face_catia(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("face", id, element);
-}
-
 int WR_solide_CATIA(cat_write_state *, int *, gco_data *, int id, int *element)
 {
     return not_built("B-rep solide", id, element);
-}
-
-int put_skin_catia(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("skin", id, element);
 }
 
 int wr_fsol_catia(cat_write_state *, int *, gco_data *, int id, int *element)
