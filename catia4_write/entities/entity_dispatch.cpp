@@ -15,6 +15,7 @@
 #include "catia4_write/entities/pending_writers.h"
 #include "catia4_write/entities/point_writers.h"
 #include "catia4_write/entities/skin_writer.h"
+#include "catia4_write/entities/solid_writers.h"
 #include "catia4_write/entities/surface_writer.h"
 #include "catia4_write/entities/text_writer.h"
 #include "catia4_write/entities/view_visibility.h"
@@ -330,7 +331,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
             if (ws->opts.debug_level == 4)
                 progress_debug("DEBUG brep %d %d\n", status, element);
-            status = WR_solide_CATIA(ws, model, entries, id, &element), word = "solide";
+            status = WR_solide_CATIA(ws, model, store, id, &element), word = "solide";
             if (ws->opts.debug_level == 4)
                 progress_debug("DEBUG brep %d %d\n", element, status);
             if (status == 0 && element > 0)

@@ -1,5 +1,5 @@
-// Writers of the entity dispatch that are not built yet: solides,
-// facetted and routed solids, CSG members and validation properties. Each says "not built yet" with the entity's gco id and
+// Writers of the entity dispatch that are not built yet: facetted and
+// routed solids and CSG members. Each says "not built yet" with the entity's gco id and
 // answers a failure that the dispatch counts.
 #ifndef QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
 #define QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
@@ -10,13 +10,10 @@
 
 struct gco_data;
 
-int WR_solide_CATIA(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
 int wr_fsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
 int wr_primsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
 // The members of a CSG solid, each written and counted as an entity.
 int wr_csg_members_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *written,
                          int *errors);
-// The validation properties line of a written solid or skin.
-void print_validation_props_catia(cat_write_state *ws, gco_data *entries, int id, int element);
 
 #endif

@@ -15,6 +15,8 @@
 #include "gco/store/store.h"
 #include "tests/support/brep_fixtures.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 struct fixture_point {
@@ -111,6 +113,61 @@ inline corner_fixture make_corner_fixture(gco_block *s)
     for (int f : {c.floor, c.wall, c.patch})
         static_cast<face *>(s->gco_data[f].entity)->solid = c.solid;
     return c;
+}
+
+// A block lx x ly x lz from corner c along x, y, z as a B-rep solid of six
+// plane faces (outward normals, each loop counter-clockwise in its u,v),
+// twelve edges used in opposite senses by their two faces.
+struct box_fixture {
+    int faces[6];
+    int solid;
+};
+
+inline box_fixture make_box_fixture(gco_block *s, fixture_point c, double lx, double ly, double lz, int type = BREPSOL)
+{
+    box_fixture box{};
+    auto at = [&](int i) {
+        return fixture_point{c.x + (i & 1 ? lx : 0), c.y + (i & 2 ? ly : 0), c.z + (i & 4 ? lz : 0)};
+    };
+    const fixture_point X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+    struct side {
+        int corners[4];
+        fixture_point u, v;
+    };
+    const side sides[6] = {{{0, 2, 3, 1}, Y, X}, {{4, 5, 7, 6}, X, Y}, {{0, 1, 5, 4}, X, Z},
+                           {{2, 6, 7, 3}, Z, X}, {{0, 4, 6, 2}, Z, Y}, {{1, 3, 7, 5}, Y, Z}};
+    std::map<std::pair<int, int>, int> edges;
+    for (int f = 0; f < 6; ++f) {
+        const side &sd = sides[f];
+        const fixture_point o = at(sd.corners[0]);
+        auto uv = [&](fixture_point p, double out[2]) {
+            const double d[3] = {p.x - o.x, p.y - o.y, p.z - o.z};
+            out[0] = d[0] * sd.u.x + d[1] * sd.u.y + d[2] * sd.u.z;
+            out[1] = d[0] * sd.v.x + d[1] * sd.v.y + d[2] * sd.v.z;
+        };
+        std::vector<fixture_use> loop;
+        for (int k = 0; k < 4; ++k) {
+            const int a = sd.corners[k], b = sd.corners[(k + 1) % 4];
+            fixture_use use{};
+            if (edges.count({b, a})) {
+                use.edge = edges[{b, a}];
+                use.sense = -1;
+            } else {
+                use.edge = edges[{a, b}] = fixture_edge(s, at(a), at(b));
+                use.sense = 1;
+            }
+            uv(at(a), use.a);
+            uv(at(b), use.b);
+            loop.push_back(use);
+        }
+        box.faces[f] = fixture_face(s, fixture_plane(s, o, sd.u, sd.v), 1, loop);
+    }
+    const int32_t nfaces[1] = {6};
+    const int32_t faces[6] = {box.faces[0], box.faces[1], box.faces[2], box.faces[3], box.faces[4], box.faces[5]};
+    box.solid = add_brep_fixture_entry(s, type, create_bsolid(2400, 1, 1, nfaces, faces), 'n');
+    for (int f : box.faces)
+        static_cast<face *>(s->gco_data[f].entity)->solid = box.solid;
+    return box;
 }
 
 #endif
