@@ -4,14 +4,17 @@
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/fsolide_elements.h"
 #include "catia4_write/elements/model_routines.h"
 #include "catia4_write/elements/solide_elements.h"
 #include "catia4_write/entities/volume_writer.h"
 #include "frame/log/run_log.h"
+#include "gco/records/rec_fsol.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -122,4 +125,51 @@ void print_validation_props_catia(cat_write_state *ws, gco_data *entries, int id
     cat_progress_direct("Info: Total volume      : %-15.8g mm**3\n", v[0]);
     cat_progress_direct("Info: Wetted Area       : %-15.8g mm**2\n", v[1]);
     cat_progress_direct("Info: Centre of gravity : %-15.8g %-15.8g %-15.8g mm\n", v[2], v[3], v[4]);
+}
+
+int wr_fsolide_catia(cat_write_state *ws, int *model, const fsol *rd, int *element)
+{
+    *element = 0;
+    // Point and facet numbers of a polyhedron are 16-bit.
+    if (rd->npts > CAT_FSOL_EDGE_LIMIT || rd->nfac > CAT_FSOL_EDGE_LIMIT || rd->npts < 0 || rd->nfac < 0) {
+        progress_error("Error - facetted solid of %d points and %d facets too big for a polyhedron - not written\n",
+                       rd->npts, rd->nfac);
+        return CAT_FSOL_TOO_MANY_EDGES;
+    }
+    int size = 0;
+    get_fsol_buffer_size(rd, &size);
+    unsigned char *buffer = static_cast<unsigned char *>(calloc(size_t(size > 0 ? size : 8), 1));
+    if (!buffer) {
+        progress_error("Error allocating memory space for Solide generation\n");
+        return -1;
+    }
+    pack_fsol_buffer(rd, buffer);
+    int ier = 0;
+    cat_create_fsolide(ws, model, buffer, element, &ier);
+    if (ier == CAT_FSOL_TOO_MANY_EDGES)
+        progress_error("Error - limit on number of edges reached - model too big\n");
+    free(buffer);
+    return ier;
+}
+
+int wr_fsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element)
+{
+    gco_data &e = entries[id];
+    if (!e.header || !e.entity) {
+        progress_error("Error: no facetted solid record - gco id %d not written\n", id);
+        return -1;
+    }
+    int layer = e.header->layer_number, ier = 0;
+    set_cat_layer(ws, model, &layer, &ier);
+    int status = wr_fsolide_catia(ws, model, static_cast<const fsol *>(e.entity), element);
+    if (status == 0 && e.header->visible == 'n') {
+        int off = 0;
+        ier = 0;
+        set_cat_show(ws, model, element, &off, &ier);
+        if (ier != 0) {
+            progress_warning("Warning failed to noshow solid\n");
+            status = ier;
+        }
+    }
+    return status;
 }

@@ -13,6 +13,13 @@ struct gco_data;
 // the solide, else the volume (not set when the volume writer failed).
 int WR_solide_CATIA(cat_write_state *ws, int *model, gco_block *store, int id, int *element);
 
+// A facetted solid record as a facetted solide: the element goes to
+// element (0 when none). 0; 0x8000 too many edges, points or facets for a
+// polyhedron (reported); or the element routine's ier.
+int wr_fsolide_catia(cat_write_state *ws, int *model, const struct fsol *rd, int *element);
+// The FCETSOL entry: layer, the solide, no-show when hidden.
+int wr_fsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
+
 // The solid's mass properties with the element's identifier: one line in
 // the validation properties file and four in the progress file; nothing
 // when the solid has none.
