@@ -43,14 +43,6 @@ void cat_face_to_ibm(unsigned char *items, int count)
     }
 }
 
-void put_display_bytes(cat_rec *r, int pick, int show, int third, int type)
-{
-    cat_rec_byte(r, cat_display_byte(pick, show));
-    cat_rec_byte(r, 0);
-    cat_rec_byte(r, third);
-    cat_rec_byte(r, 16 * type);
-}
-
 struct face_parts {
     int ident_length;
     const char *ident;
@@ -93,23 +85,13 @@ int build_cat_face_data(cat_write_state *ws, const face_parts &p, unsigned char 
     if (ws->face_shaded && (face.ints[2] || face.ints[10])) {
         cat_rec_sub(&r, 177);
         cat_rec_word(&r, 1);
-        put_display_bytes(&r, face.ints[9], face.ints[10], 2, face.ints[12]);
+        put_cat_display_bytes(&r, face.ints[9], face.ints[10], 2, face.ints[12]);
         cat_rec_double(&r, face.doubles[2]);
         cat_rec_double(&r, face.doubles[3]);
-        put_display_bytes(&r, face.ints[1], face.ints[2], 2, face.ints[3]);
+        put_cat_display_bytes(&r, face.ints[1], face.ints[2], 2, face.ints[3]);
         cat_rec_zeros(&r, 4);
     }
-    // The shading body.
-    cat_rec_sub(&r, 173);
-    cat_rec_word(&r, 1);
-    cat_rec_word(&r, 1);
-    cat_rec_double(&r, face.doubles[0]);
-    cat_rec_double(&r, face.doubles[1]);
-    cat_rec_half(&r, -1);
-    cat_rec_half(&r, -1);
-    cat_rec_float(&r, 0.7);
-    cat_rec_word(&r, ws->face_shaded == 1 ? 65 : 129);
-    cat_rec_word(&r, 0);
+    put_cat_shading_body(&r, face.doubles[0], face.doubles[1], ws->face_shaded == 1 ? 65 : 129);
     return end_cat_rec_with_vis(ws, &r, true, rec, size);
 }
 
@@ -166,6 +148,28 @@ int write_face_element(cat_write_state *ws, const face_parts &p, const int *edge
     return append_cat_element(ws, r, rec, entry);
 }
 }  // namespace
+
+void put_cat_display_bytes(cat_rec *r, int pick, int show, int third, int type)
+{
+    cat_rec_byte(r, cat_display_byte(pick, show));
+    cat_rec_byte(r, 0);
+    cat_rec_byte(r, third);
+    cat_rec_byte(r, 16 * type);
+}
+
+void put_cat_shading_body(cat_rec *r, double first, double second, int word)
+{
+    cat_rec_sub(r, 173);
+    cat_rec_word(r, 1);
+    cat_rec_word(r, 1);
+    cat_rec_double(r, first);
+    cat_rec_double(r, second);
+    cat_rec_half(r, -1);
+    cat_rec_half(r, -1);
+    cat_rec_float(r, 0.7);
+    cat_rec_word(r, word);
+    cat_rec_word(r, 0);
+}
 
 void cat_create_face(cat_write_state *ws, int *, const int *nloops, const int *counts, const int *edge_ids,
                      int ids[2], int *ier)

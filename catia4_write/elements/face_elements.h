@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_FACE_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_FACE_ELEMENTS_H
 
+#include "catia4_write/elements/record_frame.h"
 #include "catia4_write/elements/write_state.h"
 
 // A face from its edge elements: nloops loops of counts[l] edges; edge_ids
@@ -24,6 +25,14 @@ void cat_create_face(cat_write_state *ws, int *model, const int *nloops, const i
 // boundary is to be shown. Returns 0.
 int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_points, double *points, int plane,
                             int nu, int nv, unsigned char **items, int *count);
+
+// The shading sub-record (kind 173) of faces, skins, volumes and solides:
+// words 1, 1; the two sag and step doubles; half-words -1, -1; float 0.7;
+// the shading word and a zero word.
+void put_cat_shading_body(cat_rec *r, double first, double second, int word);
+
+// A display group of four bytes: F(pick, show), 0, third, 16 line type.
+void put_cat_display_bytes(cat_rec *r, int pick, int show, int third, int type);
 
 // Display byte of a pick and show pair.
 inline int cat_display_byte(int pick, int show)

@@ -10,14 +10,6 @@
 #include <vector>
 
 namespace {
-void put_skin_display(cat_rec *r, int pick, int show, int type)
-{
-    cat_rec_byte(r, cat_display_byte(pick, show));
-    cat_rec_byte(r, 0);
-    cat_rec_byte(r, 2);
-    cat_rec_byte(r, 16 * type);
-}
-
 int build_cat_skin_data(cat_write_state *ws, int n, const int *orientations, unsigned char **rec, int *size)
 {
     const cat_visu_class &skin = ws->visu_settings[4];
@@ -42,24 +34,14 @@ int build_cat_skin_data(cat_write_state *ws, int n, const int *orientations, uns
     if (skin.ints[2] || skin.ints[7] || skin.ints[10]) {
         cat_rec_sub(&r, 177);
         cat_rec_word(&r, 1);
-        put_skin_display(&r, skin.ints[9], skin.ints[10], skin.ints[12]);
+        put_cat_display_bytes(&r, skin.ints[9], skin.ints[10], 2, skin.ints[12]);
         cat_rec_double(&r, skin.doubles[2]);
         cat_rec_double(&r, skin.doubles[3]);
-        put_skin_display(&r, skin.ints[1], skin.ints[2], skin.ints[3]);
-        put_skin_display(&r, skin.ints[6], skin.ints[7], skin.ints[8]);
+        put_cat_display_bytes(&r, skin.ints[1], skin.ints[2], 2, skin.ints[3]);
+        put_cat_display_bytes(&r, skin.ints[6], skin.ints[7], 2, skin.ints[8]);
     }
-    if (skin.ints[5]) {
-        cat_rec_sub(&r, 173);
-        cat_rec_word(&r, 1);
-        cat_rec_word(&r, 1);
-        cat_rec_double(&r, skin.doubles[0]);
-        cat_rec_double(&r, skin.doubles[1]);
-        cat_rec_half(&r, -1);
-        cat_rec_half(&r, -1);
-        cat_rec_float(&r, 0.7);
-        cat_rec_word(&r, 65);
-        cat_rec_word(&r, 0);
-    }
+    if (skin.ints[5])
+        put_cat_shading_body(&r, skin.doubles[0], skin.doubles[1], 65);
     return end_cat_rec_with_vis(ws, &r, true, rec, size);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_links.h"
 #include "catia4_write/elements/element_records.h"
+#include "catia4_write/elements/face_elements.h"
 #include "catia4_write/elements/record_frame.h"
 
 #include <cstdio>
@@ -177,15 +178,7 @@ void cat_create_solide(cat_write_state *ws, int *, const int ids[3], void *, voi
     for (int h : {0, 91, 1, 15360})
         cat_rec_half(&r, h);
     cat_rec_ascii(&r, stamp, 16);
-    cat_rec_sub(&r, 173);
-    cat_rec_word(&r, 1);
-    cat_rec_word(&r, 1);
-    cat_rec_double(&r, 0.2 / u);
-    cat_rec_double(&r, 100000.0 / u);
-    cat_rec_half(&r, -1);
-    cat_rec_half(&r, -1);
-    cat_rec_float(&r, 0.7);
-    cat_rec_zeros(&r, 8);
+    put_cat_shading_body(&r, 0.2 / u, 100000.0 / u, 0);
     const int32_t own = ws->next_index_addr;
     const int32_t previous = cat_tagged(CAT_TAG_RING, mode == 3 ? second_link : link);
     if (cat_raise_ref_count(ws, body, -1, -1) != 0)

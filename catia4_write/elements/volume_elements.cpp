@@ -57,26 +57,14 @@ int build_cat_vol_data(cat_write_state *ws, const volume_parts &p, unsigned char
     if (plain && (vol.ints[7] || vol.ints[10])) {
         cat_rec_sub(&r, 177);
         cat_rec_word(&r, 1);
-        for (int b : {cat_display_byte(vol.ints[9], vol.ints[10]), 0, 2, 16 * vol.ints[12]})
-            cat_rec_byte(&r, b);
+        put_cat_display_bytes(&r, vol.ints[9], vol.ints[10], 2, vol.ints[12]);
         cat_rec_double(&r, 30.0);
         cat_rec_double(&r, 1000.0);
         cat_rec_word(&r, 0);
-        for (int b : {cat_display_byte(vol.ints[6], vol.ints[7]), 0, 2, 16 * vol.ints[8]})
-            cat_rec_byte(&r, b);
+        put_cat_display_bytes(&r, vol.ints[6], vol.ints[7], 2, vol.ints[8]);
     }
-    if (plain && vol.ints[5]) {
-        cat_rec_sub(&r, 173);
-        cat_rec_word(&r, 1);
-        cat_rec_word(&r, 1);
-        cat_rec_double(&r, 0.2 / u);
-        cat_rec_double(&r, 100000.0 / u);
-        cat_rec_half(&r, -1);
-        cat_rec_half(&r, -1);
-        cat_rec_float(&r, 0.7);
-        cat_rec_word(&r, 65);
-        cat_rec_word(&r, 0);
-    }
+    if (plain && vol.ints[5])
+        put_cat_shading_body(&r, 0.2 / u, 100000.0 / u, 65);
     return end_cat_rec_with_vis(ws, &r, plain, rec, size);
 }
 

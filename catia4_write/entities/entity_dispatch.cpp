@@ -369,7 +369,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
             break;
         case PRIMSOL:
             if (o.routed)
-                status = wr_primsol_catia(ws, model, entries, id, &element), word = "routed";
+                status = wr_primsol_catia(ws, model, store, id, &element), word = "routed";
             break;
         case CSGSOL:
             if (!o.routed) {

@@ -17,11 +17,6 @@ int not_built(const char *what, int id, int *element)
 
 }  // namespace
 
-int wr_primsol_catia(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("routed primitive", id, element);
-}
-
 int wr_csg_members_catia(cat_write_state *, int *, gco_data *, int id, int *, int *)
 {
     return not_built("CSG member", id, nullptr);

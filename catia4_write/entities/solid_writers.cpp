@@ -9,11 +9,19 @@
 #include "catia4_write/elements/solide_elements.h"
 #include "catia4_write/entities/volume_writer.h"
 #include "frame/log/run_log.h"
+#include "brep/primitives/pyramid_faces_pending.h"
+#include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/solid_passes.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
+#include "gco/records/rec_psol.h"
+#include "gco/store/attributes.h"
+#include "gco/store/relations.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -172,4 +180,92 @@ int wr_fsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, in
         }
     }
     return status;
+}
+
+namespace {
+// Runs one converter on a copy of the primitive's record, put in the
+// store's entry for the call only.
+int convert_primitive_copy(gco_block *store, int id, int kind, gco_block *out)
+{
+    gco_data &e = store->gco_data[id];
+    psol *original = static_cast<psol *>(e.entity);
+    psol *copy = copy_psol(&original);
+    if (!copy) {
+        progress_error("Error: primitive gco id %d cannot be copied - not written\n", id);
+        return -1;
+    }
+    if (kind == 7 && copy->prim) {
+        ppipe *pipe = static_cast<ppipe *>(copy->prim);
+        if (pipe->extra < 0.001)
+            pipe->extra = 0.1;
+        if (translator_options.routed == 1)
+            pipe->inner_radius = 0.0;
+    }
+    e.entity = copy;
+    int status = kind == 6   ? rotational_sweep_to_brep(store->gco_data, id, out)
+                 : kind == 7 ? pipe_to_brep(store->gco_data, id, out)
+                             : linear_sweep_to_brep(store->gco_data, id, out);
+    e.entity = original;
+    free_psol(&copy);
+    return status;
+}
+
+// The CATIA preparation of the converted solid, each failure reported.
+void prepare_routed_solid(cat_write_state *ws, gco_block *out)
+{
+    int errors = 0;
+    if (ws->prep_face_curves)
+        ws->prep_face_curves(out->gco_data, &out->num_ents, &errors);
+    if (prep_solid_edges_catia(out->gco_data, out->num_ents, &errors) == -1)
+        progress_error("Error: Converting curves for routed geometry\n");
+    if (ws->prep_face_surfaces && ws->prep_face_surfaces(out, &errors) == -1)
+        progress_error("Error: Converting face for routed geometry\n");
+    if (fix_planar_solids_catia(out->gco_data, out->num_ents, &errors) == -1)
+        progress_error("Error: Converting planar solid for routed geometry\n");
+    fix_solide_catia(out);
+    if (convert_analytic_surfs_catia(out->gco_data, out->num_ents, &errors) == -1)
+        progress_error("Error: Converting surface for routed geometry\n");
+}
+}  // namespace
+
+int wr_primsol_catia(cat_write_state *ws, int *model, gco_block *store, int id, int *element)
+{
+    if (translator_options.routed == 0)
+        return 0;
+    gco_data &e = store->gco_data[id];
+    const psol *p = e.entity ? static_cast<const psol *>(e.entity) : nullptr;
+    if (!p || !e.header) {
+        progress_error("Error: no primitive record - gco id %d not written\n", id);
+        return -1;
+    }
+    const int kind = p->psol_type;
+    if (kind != 6 && kind != 7 && kind != 8) {
+        progress_info("PRIM SOLID : gco sub type [%d] not supported\n", kind);
+        return 0;
+    }
+    gco_block out;
+    init_gco_block(&out, store->source_system);
+    int status = convert_primitive_copy(store, id, kind, &out);
+    if (status == 0 && (out.num_ents < 1 || check_brep_linkage_default(&out) != 0))
+        status = -1;
+    if (status == 0) {
+        for (int i = 0; i < out.num_ents; ++i) {
+            out.gco_data[i].tg_id = -3;
+            if (out.gco_data[i].attributes)
+                free_attributes(&out.gco_data[i].attributes);
+            if (out.gco_data[i].relations)
+                free_relations(&out.gco_data[i].relations);
+        }
+        if (e.attributes)
+            out.gco_data[0].attributes = copy_attributes(&e.attributes);
+        if ((out.capacity < 5 * out.num_ents || out.capacity < 1000) &&
+            expand_gco_block(&out, std::max(2 * out.num_ents, 1000)) != 0)
+            progress_error("Error in processing - insufficient memory\n");
+        prepare_routed_solid(ws, &out);
+        status = WR_solide_CATIA(ws, model, &out, 0, element);
+        if (ws->opts.debug_level == 4)
+            progress_debug("DEBUG primsol %d %d\n", *element, status);
+    }
+    free_gco_block(&out);
+    return status == 0 ? 0 : -1;
 }

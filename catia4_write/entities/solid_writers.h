@@ -20,6 +20,13 @@ int wr_fsolide_catia(cat_write_state *ws, int *model, const struct fsol *rd, int
 // The FCETSOL entry: layer, the solide, no-show when hidden.
 int wr_fsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
 
+// A routed primitive (vase, pipe, prism) converted into a B-rep solid in a
+// store of its own, prepared for CATIA and written as a solid; the store's
+// primitive is not changed. 0 when written (element set); -1 when it
+// could not be converted or written; 0 with nothing written for another
+// kind or with routed geometry off.
+int wr_primsol_catia(cat_write_state *ws, int *model, gco_block *store, int id, int *element);
+
 // The solid's mass properties with the element's identifier: one line in
 // the validation properties file and four in the progress file; nothing
 // when the solid has none.

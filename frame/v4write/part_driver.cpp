@@ -381,6 +381,8 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
     if (cat_write_state *ws = run_cat_write_state()) {
         ws->props_file = run->props;
         ws->fcp_file = run->face_points;
+        ws->prep_face_curves = prep_face_curves_catia;
+        ws->prep_face_surfaces = prep_face_surfaces_catia;
     }
     if ((run->result = check_catia_output_name(catia_file, o.output_kind)) != 0)
         return end_run_early(run);

@@ -9,6 +9,7 @@
 #include "catia4_write/elements/solide_elements.h"
 #include "catia4_write/elements/volume_elements.h"
 #include "catia4_write/entities/solid_writers.h"
+#include "gco/records/rec_psol.h"
 #include "frame/log/program_identity.h"
 #include "tests/catia4_write/face_fixtures.h"
 
@@ -175,4 +176,97 @@ TEST_F(CatWriteTest, BoxWrittenAsVolumeOrSolide)
         (void)box;
     }
     cat_stamp_clock = [] { return time(nullptr); };
+}
+
+TEST_F(CatWriteTest, BoxWithFailedFacesOrSplit)
+{
+    struct split_case {
+        const char *name;
+        int mode, split, damaged;  // damaged: faces whose loops lose a u,v curve
+        int status;
+        int skins, volumes, solides;
+        const char *message;
+    };
+    const split_case cases[] = {
+        {"split_brep with solide", -3, 1, 0, 0, 0, 0, 0, nullptr},
+        {"one face fails", 0, 0, 1, -5, 1, 0, 0, "problems with 1 subordinate faces"},
+        {"every face fails", -2, 0, 6, -5, 0, 0, 0, "problems with 6 subordinate faces"},
+    };
+    for (const split_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gco_block s;
+        init_gco_block(&s, 5);
+        box_fixture box = make_box_fixture(&s, {0, 0, 0}, 2, 3, 4);
+        for (int f = 0; f < c.damaged; ++f)
+            free_pcurve(&static_cast<face *>(s.gco_data[box.faces[f]].entity)->edgecurve[2]);
+        translator_options.split_brep = c.split;
+        cwf_model m = model("split.model");
+        m.options = [&](cat_write_options *o) { o->solide_mode = c.mode; };
+        m.writes = [&](cat_write_state *ws) {
+            int model = 1, element = -7;
+            EXPECT_EQ(c.status, WR_solide_CATIA(ws, &model, &s, box.solid, &element));
+            EXPECT_EQ(c.mode, ws->opts.solide_mode);
+            std::map<std::pair<int, int>, int> kinds = entry_kinds(ws);
+            EXPECT_EQ(c.skins, (kinds[{13, 0}]));
+            EXPECT_EQ(c.volumes, (kinds[{7, 0}]));
+            EXPECT_EQ(c.solides, (kinds[{17, 0}]));
+            EXPECT_EQ(nullptr, ws->solid_ctx.sol_face_sense);  // released
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        translator_options.split_brep = 0;
+        std::string log = progress_text();
+        EXPECT_EQ(std::string::npos, log.find("creating isolated solid")) << log;
+        if (c.message)
+            EXPECT_NE(std::string::npos, log.find(c.message)) << log;
+        free_gco_block(&s);
+    }
+}
+
+TEST_F(CatWriteTest, RoutedPrimitivesLeaveTheStoreAsItWas)
+{
+    gco_block s;
+    init_gco_block(&s, 5);
+    psol *pipe_record = create_psol(PSOL_FULL, 7);
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    const int32_t none[1] = {0}, flags[1] = {1};
+    ppipe *pipe = static_cast<ppipe *>(calloc(1, sizeof(ppipe)));
+    pipe->info = create_feature_info(PSOL_FULL, 0, 0, none, 0, none, flags, o, z, z, 0, none, 0, none);
+    pipe->num_curves = 1;
+    pipe->curve_ids = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+    pipe->outer_radius = 10.0;
+    pipe->inner_radius = 8.0;
+    pipe->extra = 0.0005;
+    pipe_record->prim = pipe;
+    const int pipe_id = add_brep_fixture_entry(&s, PRIMSOL, pipe_record, 'n');
+    const int sphere_id = add_brep_fixture_entry(&s, PRIMSOL, create_psol(PSOL_FULL, 1), 'n');
+    struct routed_case {
+        const char *name;
+        int routed, id, status;
+        const char *message;
+    };
+    const routed_case cases[] = {
+        {"pipe without its inner radius", 1, pipe_id, -1, "not built yet"},
+        {"sphere", 2, sphere_id, 0, "PRIM SOLID : gco sub type [1] not supported\n"},
+        {"routed geometry off", 0, pipe_id, 0, nullptr},
+    };
+    for (const routed_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        translator_options.routed = c.routed;
+        cwf_model m = model("routed.model");
+        m.writes = [&](cat_write_state *ws) {
+            int model = 1, element = 0, before = ws->next_data_addr;
+            EXPECT_EQ(c.status, wr_primsol_catia(ws, &model, &s, c.id, &element));
+            EXPECT_EQ(before, ws->next_data_addr);  // nothing written
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        if (c.message)
+            EXPECT_NE(std::string::npos, progress_text().find(c.message)) << progress_text();
+        // The pipe in the store keeps its radii.
+        EXPECT_EQ(8.0, pipe->inner_radius);
+        EXPECT_EQ(0.0005, pipe->extra);
+    }
+    translator_options.routed = 2;
+    free_gco_block(&s);
 }
