@@ -76,12 +76,8 @@ int build_cat_face_data(cat_write_state *ws, const face_parts &p, unsigned char 
     cat_rec_bytes(&r, p.ident, p.ident_length);
     put_loops_and_iso(&r, p, false);
     put_loops_and_iso(&r, p, true);
-    if (face.ints[0]) {
-        unsigned char xyz[24];
-        for (int k = 0; k < 3; ++k)
-            put_cat_double(xyz + 8 * k, ws->face_ref_point[k], mvs);
-        cat_rec_ident_display(&r, xyz);
-    }
+    if (face.ints[0])
+        put_cat_ident_display_at(&r, ws->face_ref_point);
     if (ws->face_shaded && (face.ints[2] || face.ints[10])) {
         cat_rec_sub(&r, 177);
         cat_rec_word(&r, 1);
@@ -148,6 +144,14 @@ int write_face_element(cat_write_state *ws, const face_parts &p, const int *edge
     return append_cat_element(ws, r, rec, entry);
 }
 }  // namespace
+
+void put_cat_ident_display_at(cat_rec *r, const double point[3])
+{
+    unsigned char xyz[24];
+    for (int k = 0; k < 3; ++k)
+        put_cat_double(xyz + 8 * k, point[k], r->mvs);
+    cat_rec_ident_display(r, xyz);
+}
 
 void put_cat_display_bytes(cat_rec *r, int pick, int show, int third, int type)
 {

@@ -31,6 +31,9 @@ int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_poi
 // the shading word and a zero word.
 void put_cat_shading_body(cat_rec *r, double first, double second, int word);
 
+// The identifier display (kind 4) at a point given as three doubles.
+void put_cat_ident_display_at(cat_rec *r, const double point[3]);
+
 // A display group of four bytes: F(pick, show), 0, third, 16 line type.
 void put_cat_display_bytes(cat_rec *r, int pick, int show, int third, int type);
 

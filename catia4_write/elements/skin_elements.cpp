@@ -20,12 +20,8 @@ int build_cat_skin_data(cat_write_state *ws, int n, const int *orientations, uns
     cat_rec_begin(&r, mvs, ws->next_index_addr, 1, ws->rec_serial);
     cat_rec_sub(&r, 1);
     cat_rec_bytes(&r, ident, length);
-    if (skin.ints[0]) {
-        unsigned char xyz[24];
-        for (int k = 0; k < 3; ++k)
-            put_cat_double(xyz + 8 * k, ws->face_point_sum[k], mvs);
-        cat_rec_ident_display(&r, xyz);
-    }
+    if (skin.ints[0])
+        put_cat_ident_display_at(&r, ws->face_point_sum);
     cat_rec_sub(&r, 31);
     cat_rec_float(&r, 0.0);
     cat_rec_float(&r, 0.0);

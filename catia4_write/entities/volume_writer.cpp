@@ -85,6 +85,10 @@ int wr_volume_catia(cat_write_state *ws, int *model, gco_block *store, int id, i
     int total = 0;
     for (int s = 0; s < b->nshells; ++s)
         total += b->nfaces[s];
+    if (total <= 0 || !b->faceid) {
+        progress_error("Error: no faces in the solid - gco id %d not written\n", id);
+        return -1;
+    }
     // The solid's own grouping, or (asked for) faces regrouped into
     // connected shells; the record keeps its own.
     std::vector<int> counts(b->nfaces, b->nfaces + b->nshells);
