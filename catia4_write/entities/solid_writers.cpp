@@ -9,6 +9,7 @@
 #include "catia4_write/elements/solide_elements.h"
 #include "catia4_write/entities/volume_writer.h"
 #include "frame/log/run_log.h"
+#include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "catia4_write/solids/edge_preparation.h"
 #include "catia4_write/solids/solid_passes.h"
@@ -246,7 +247,7 @@ int wr_primsol_catia(cat_write_state *ws, int *model, gco_block *store, int id, 
     gco_block out;
     init_gco_block(&out, store->source_system);
     int status = convert_primitive_copy(store, id, kind, &out);
-    if (status == 0 && (out.num_ents < 1 || check_brep_linkage_default(&out) != 0))
+    if (status == 0 && (out.num_ents < 1 || check_brep_linkage_default(&out, 0) != 0))
         status = -1;
     if (status == 0) {
         for (int i = 0; i < out.num_ents; ++i) {
