@@ -4,10 +4,13 @@
 
 #include "catia4_write/file/model_file_writer.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 void set_default_cat_write_options(cat_write_options *o)
 {
@@ -58,6 +61,53 @@ int append_cat_pair(int32_t **table, int *count, int *capacity, int32_t first, i
     return 0;
 }
 
+namespace {
+void set_visu_ints(cat_visu_class *c, std::initializer_list<std::pair<int, int>> values)
+{
+    for (const auto &v : values)
+        c->ints[v.first] = v.second;
+}
+
+// The face, skin and volume classes from the option words, their lengths
+// in model units; a start part's standards, read after, may replace them.
+void set_cat_visu_words(cat_write_state *ws)
+{
+    const translator_option_state &t = translator_options;
+    const cat_write_options &o = ws->opts;
+    const double u = ws->units > 0.0 ? ws->units : 1.0;
+    cat_visu_class *face = &ws->visu_settings[1], *skin = &ws->visu_settings[4], *vol = &ws->visu_settings[7];
+    set_visu_ints(face, {{0, o.face_ids}, {1, o.face_boundary_pick}, {2, o.face_boundary},
+                         {3, o.face_boundary_type}, {5, t.shade_faces}, {9, o.face_isoparm_pick}, {10, 1},
+                         {12, o.face_isoparm_type}, {13, t.mask_face_surfaces}, {14, o.face_iso_nu},
+                         {15, o.face_iso_nv}});
+    set_visu_ints(skin, {{0, t.skin_ids}, {1, t.skin_boundary_pick}, {2, t.skin_boundary},
+                         {3, t.skin_boundary_type}, {5, t.shade_skin}, {6, t.skin_edge_pick}, {7, t.skin_edge},
+                         {8, t.skin_edge_type}, {9, t.skin_isoparm_pick}, {10, 0}, {12, t.skin_isoparm_type}});
+    set_visu_ints(vol, {{0, t.vol_ids}, {5, t.shade_vol}, {6, t.vol_edge_pick}, {7, t.vol_edge},
+                        {8, t.vol_edge_type}, {9, t.vol_isoparm_pick}, {10, t.vol_isoparms},
+                        {12, t.vol_isoparm_type}});
+    const double face_doubles[4] = {0.2 / u, 100000.0 / u, 0.0, 0.0};
+    const double skin_doubles[4] = {0.2 / u, 100000.0 / u, 30.0 / u, 1000.0 / u};
+    for (int k = 0; k < CAT_VISU_DOUBLES; ++k) {
+        face->doubles[k] = face_doubles[k];
+        skin->doubles[k] = skin_doubles[k];
+    }
+}
+}  // namespace
+
+void clear_cat_edge_curve_cache(cat_write_state *ws)
+{
+    ws->edge_curve_cache.count = 0;
+}
+
+void free_cat_solid_tables(cat_write_state *ws)
+{
+    cat_solid_ctx &c = ws->solid_ctx;
+    free(c.sol_face_sense);
+    free(c.sol_face_colour);
+    c.sol_face_sense = c.sol_face_colour = nullptr;
+}
+
 void set_cat_display_defaults(cat_write_state *ws)
 {
     const cat_write_options &o = ws->opts;
@@ -89,6 +139,7 @@ void set_cat_display_defaults(cat_write_state *ws)
     d.draw_curve_type = o.draw_curve_type;
     d.draw_point_type = o.draw_point_type;
     d.draw_line_type = o.draw_line_type;
+    set_cat_visu_words(ws);
 }
 
 cat_write_state *create_cat_write_state(void)
@@ -118,6 +169,12 @@ void free_cat_write_state(cat_write_state **ws)
         return;
     abandon_cat_model(*ws);
     release_cat_writer(*ws);
+    cat_edge_curve_cache &cache = (*ws)->edge_curve_cache;
+    for (int32_t *a : {cache.gco_ids, cache.npts, cache.ids0, cache.ids1})
+        free(a);
+    free_cat_solid_tables(*ws);
+    free((*ws)->solid_ctx.sol_shell_faces);
+    free((*ws)->face_iso_data);
     free((*ws)->opts.export_header);
     free((*ws)->pending_axis_name);
     free(*ws);

@@ -149,6 +149,31 @@ struct cat_visu_class {
     double doubles[CAT_VISU_DOUBLES];
 };
 
+// The curve elements written for the edges of faces, so that a curve
+// shared by two faces is written once: per entry the store curve's GCO id,
+// the display point count of its element and its two element ids (normal
+// and exact-solid copy). Emptied when a model's work files are opened.
+struct cat_edge_curve_cache {
+    int32_t *gco_ids;
+    int32_t *npts;
+    int32_t *ids0;
+    int32_t *ids1;
+    int count;
+    int capacity;
+};
+
+// What the volume writer leaves for the volume and solide routines of one
+// B-rep solid: its box, the sense and colour of each face written, and
+// (in a solide mode) the shell table the volume was made with.
+struct cat_solid_ctx {
+    double sol_extents[6];        // xmin, ymin, zmin, xmax, ymax, zmax
+    int32_t *sol_face_sense;      // per face written: its dirn
+    int32_t *sol_face_colour;     // per face written: its colour index, 0 none
+    int sol_shell_count;
+    int32_t *sol_shell_faces;     // faces per shell
+    int sol_face_total;
+};
+
 struct cat_write_state {
     cat_write_options opts;
     // Per element class: 0 the model, 1 faces, 2 planes, 3 points and
@@ -175,6 +200,27 @@ struct cat_write_state {
     int32_t solidv_head;          // INDEX address kept for the solidv option, 0 none
     int32_t skipped_geometry;     // pieces of entities left out as degenerate (reported each)
     int32_t last_crv_npts;        // display points of the last polynomial curve
+    // The face being written: its isoparametric display data (8-byte
+    // items, taken and freed by the face routine), its reference point, its
+    // box (solide modes) and whether it is shaded; and the sum of the
+    // reference points of the faces written since a skin or volume writer
+    // last cleared it.
+    unsigned char *face_iso_data;
+    int face_iso_items;
+    double face_ref_point[3];
+    double face_box[6];
+    int face_shaded;
+    double face_point_sum[3];
+    cat_edge_curve_cache edge_curve_cache;
+    cat_solid_ctx solid_ctx;
+    // Side files of the run, owned by the part driver: the validation
+    // properties file and the face check points file (none when not asked).
+    FILE *props_file;
+    FILE *fcp_file;
+    // The face preparation steps of the vo2406_v4write frame, which the
+    // routed-geometry writer runs on its own store (none: not available).
+    int (*prep_face_curves)(struct gco_data *entries, int32_t *count, int *errors);
+    int (*prep_face_surfaces)(struct gco_block *store, int *errors);
     struct pcurve *cur_src_pcurve;        // the curve being written as a NURBS element
     struct psurface *cur_src_psurface;    // the surface being written as a NURBS element
 
@@ -282,8 +328,14 @@ void cat_progress_direct(const char *format, ...)
 // capacity): 0, or 1 when it cannot grow.
 int append_cat_pair(int32_t **table, int *count, int *capacity, int32_t first, int32_t second);
 
-// The display defaults of new elements from the options.
+// The display defaults of new elements from the options, and the face,
+// skin and volume display settings from the run's option words.
 void set_cat_display_defaults(cat_write_state *ws);
+
+// Empties the edge curve cache (its arrays stay for the next model).
+void clear_cat_edge_curve_cache(cat_write_state *ws);
+// Releases the per-solid face tables of the solid context.
+void free_cat_solid_tables(cat_write_state *ws);
 
 // new: a state with the default options, no model and no start part.
 cat_write_state *create_cat_write_state(void);

@@ -11,8 +11,11 @@
 #include "catia4_write/entities/detail_writer.h"
 #include "catia4_write/entities/ditto_writers.h"
 #include "catia4_write/entities/entity_colour.h"
+#include "catia4_write/entities/face_writer.h"
 #include "catia4_write/entities/pending_writers.h"
 #include "catia4_write/entities/point_writers.h"
+#include "catia4_write/entities/skin_writer.h"
+#include "catia4_write/entities/solid_writers.h"
 #include "catia4_write/entities/surface_writer.h"
 #include "catia4_write/entities/text_writer.h"
 #include "catia4_write/entities/view_visibility.h"
@@ -312,8 +315,10 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 status = wr_axis_catia(ws, model, &e, &element), word = "axis";
             break;
         case FACE:
-            if (model_realm)
-                status = put_face_catia(ws, model, entries, id, &element), word = "face";
+            if (model_realm) {
+                int companion = 0;
+                status = put_face_catia(ws, model, store, id, 0, &element, &companion), word = "face";
+            }
             break;
         case BREPSOL:
             if (!model_realm) {
@@ -326,7 +331,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
             if (ws->opts.debug_level == 4)
                 progress_debug("DEBUG brep %d %d\n", status, element);
-            status = WR_solide_CATIA(ws, model, entries, id, &element), word = "solide";
+            status = WR_solide_CATIA(ws, model, store, id, &element), word = "solide";
             if (ws->opts.debug_level == 4)
                 progress_debug("DEBUG brep %d %d\n", element, status);
             if (status == 0 && element > 0)
@@ -346,7 +351,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
                 break;
             if (with_views)
                 build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
-            status = put_skin_catia(ws, model, entries, id, &element), word = "opensol";
+            status = put_skin_catia(ws, model, store, id, &element), word = "opensol";
             if (status == 0 && element > 0) {
                 print_validation_props_catia(ws, entries, id, element);
                 e.tg_id = map_catia_tgid(id, element);
@@ -364,7 +369,7 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
             break;
         case PRIMSOL:
             if (o.routed)
-                status = wr_primsol_catia(ws, model, entries, id, &element), word = "routed";
+                status = wr_primsol_catia(ws, model, store, id, &element), word = "routed";
             break;
         case CSGSOL:
             if (!o.routed) {

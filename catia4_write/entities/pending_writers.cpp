@@ -17,37 +17,7 @@ int not_built(const char *what, int id, int *element)
 
 }  // namespace
 
-int put_face_catia(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("face", id, element);
-}
-
-int WR_solide_CATIA(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("B-rep solide", id, element);
-}
-
-int put_skin_catia(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("skin", id, element);
-}
-
-int wr_fsol_catia(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("facetted solide", id, element);
-}
-
-int wr_primsol_catia(cat_write_state *, int *, gco_data *, int id, int *element)
-{
-    return not_built("routed primitive", id, element);
-}
-
 int wr_csg_members_catia(cat_write_state *, int *, gco_data *, int id, int *, int *)
 {
     return not_built("CSG member", id, nullptr);
-}
-
-void print_validation_props_catia(cat_write_state *, gco_data *, int id, int)
-{
-    progress_error("Error: the validation properties line is not built yet - gco id %d\n", id);
 }

@@ -1,6 +1,5 @@
-// Writers of the entity dispatch that are not built yet: faces, skins,
-// solides, facetted and routed solids, CSG members and validation
-// properties. Each says "not built yet" with the entity's gco id and
+// Writers of the entity dispatch that are not built yet: the members of
+// CSG solids. Each says "not built yet" with the entity's gco id and
 // answers a failure that the dispatch counts.
 #ifndef QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
 #define QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
@@ -11,15 +10,8 @@
 
 struct gco_data;
 
-int put_face_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
-int WR_solide_CATIA(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
-int put_skin_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
-int wr_fsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
-int wr_primsol_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *element);
 // The members of a CSG solid, each written and counted as an entity.
 int wr_csg_members_catia(cat_write_state *ws, int *model, gco_data *entries, int id, int *written,
                          int *errors);
-// The validation properties line of a written solid or skin.
-void print_validation_props_catia(cat_write_state *ws, gco_data *entries, int id, int element);
 
 #endif

@@ -182,6 +182,7 @@ int open_cat_work_files(cat_write_state *ws, double units, double model_dim)
     ws->ident_counters[CAT_ID_AXS] = 2;
     ws->ident_counters[CAT_ID_SET] = 2;
     ws->edge_counter = 1;
+    clear_cat_edge_curve_cache(ws);
     ws->view_counter = 1;
     ws->draft_counter = 1;
     ws->last_view_stamp = 0;

@@ -22,6 +22,7 @@
 #include "catia4_write/entities/element_id_map.h"
 #include "frame/v4write/mask_file_catia.h"
 #include "frame/v4write/model_steps.h"
+#include "catia4_write/elements/write_state.h"
 #include "frame/v4write/run_write_state.h"
 #include "frame/v4write/v4write_pending.h"
 #include "frame/v4write/write_errors.h"
@@ -379,6 +380,13 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
         for (int id = 0; id < store->num_ents; id++)
             store->gco_data[id].tg_id = -2;
     open_side_files(run, catia_file);
+    // The solid and face writers write their lines into the side files.
+    if (cat_write_state *ws = run_cat_write_state()) {
+        ws->props_file = run->props;
+        ws->fcp_file = run->face_points;
+        ws->prep_face_curves = prep_face_curves_catia;
+        ws->prep_face_surfaces = prep_face_surfaces_catia;
+    }
     if ((run->result = check_catia_output_name(catia_file, o.output_kind)) != 0)
         return end_run_early(run);
     check_mvs_draft_mode();

@@ -132,7 +132,7 @@ TEST_F(EntityDispatch, ErrorLimitEndsTheLoop)
         };
         ASSERT_TRUE(cwf_write_model(m).ok());
         std::string progress = progress_text();
-        EXPECT_EQ(size_t(c.tried), dispatch_lines(progress, "not built yet")) << c.max_nerr;
+        EXPECT_EQ(size_t(c.tried), dispatch_lines(progress, " not written\n")) << c.max_nerr;
         EXPECT_EQ(c.errors, r.errors) << c.max_nerr;
         EXPECT_EQ(0, r.written);
         EXPECT_EQ(c.limit_line, progress.find("Maximum number of errors exceeded") != std::string::npos);

@@ -137,7 +137,7 @@ TEST_F(PutModelCatia, EntitiesWrittenPassedOverAndCounted)
              s.line(0, 0, 0);
          },
          50, 1, 0, 0, {" ident *LN1        ent type string"}, {"gco id 0 ", "rror"}},
-        {"kinds whose writers are not built are named and counted, the wireframe written",
+        {"a solid without faces and a face without surface are named and counted, the wireframe written",
          [](ms_store &s) {
              s.point(1, 2, 3);
              s.add(BREPSOL, create_bsolid(0));
@@ -145,8 +145,8 @@ TEST_F(PutModelCatia, EntitiesWrittenPassedOverAndCounted)
              s.add(FACE, create_face(0));
          },
          50, 2, 2, 1,
-         {"B-rep solide writer is not built yet - gco id 1 not written",
-          "face writer is not built yet - gco id 3 not written", "ent type point", "ent type string"},
+         {"no faces in the solid - gco id 1 not written", "  Face creation - surface write error\n",
+          "ent type point", "ent type string"},
          {}},
         // The error that reaches the limit is counted when the next entity
         // is taken, so the entity after it is still tried.
