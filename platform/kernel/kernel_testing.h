@@ -74,6 +74,12 @@ void kernel_test_setlen_refuse(double above, double below);
 // work. kernel_test_reset switches them on again.
 void kernel_test_roll_marks(int on);
 
+// Raises `signal` (SIGFPE, SIGSEGV, ...) at the start of the next call of
+// `routine`, before it does anything, as a kernel that faults inside that
+// call would; the call is journaled first with the code -signal (queued).
+// Several are used in the order asked. kernel_test_reset forgets them.
+void kernel_test_raise_signal(const char *routine, int signal);
+
 #ifdef __cplusplus
 }
 #endif

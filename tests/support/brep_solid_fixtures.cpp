@@ -197,6 +197,29 @@ void cylinder_halves(solid_builder &b, double cx, double cy, double r, const int
     }
 }
 
+// The flat open solids: one rectangle a face (corner, sides), ended by a
+// side of 0.
+struct flat_patch {
+    double x, y, z, dx, dy;
+};
+
+const flat_patch *flat_patch_fixture(const char *name)
+{
+    static const flat_patch single_face[] = {{0, 0, 0, 10, 10}, {0, 0, 0, 0, 0}};
+    static const flat_patch two_patches[] = {{0, 0, 0, 10, 10}, {30, 0, 0, 20, 5}, {0, 0, 0, 0, 0}};
+    // 100, then 50 in two faces that share an edge, then 0.05 and 0.0002 mm2.
+    static const flat_patch patch_areas[] = {
+        {0, 0, 0, 10, 10}, {0, 0, 20, 5, 5}, {5, 0, 20, 5, 5}, {0, 0, 40, 0.25, 0.2}, {0, 0, 60, 0.02, 0.01},
+        {0, 0, 0, 0, 0}};
+    if (!std::strcmp(name, "single_face"))
+        return single_face;
+    if (!std::strcmp(name, "two_patches"))
+        return two_patches;
+    if (!std::strcmp(name, "patch_areas"))
+        return patch_areas;
+    return nullptr;
+}
+
 }  // namespace
 
 int make_brep_solid_fixture(const char *name, gco_block *store)
@@ -208,12 +231,20 @@ int make_brep_solid_fixture(const char *name, gco_block *store)
     b.store = store;
     const bool cylinder = !std::strcmp(name, "cylinder"), block_hole = !std::strcmp(name, "block_hole");
     const bool open_box = !std::strcmp(name, "open_box"), two_holes = !std::strcmp(name, "box_two_holes");
-    if (!cylinder && !block_hole && !open_box && !two_holes)
+    const bool patches = flat_patch_fixture(name) != nullptr;
+    if (!cylinder && !block_hole && !open_box && !two_holes && !patches)
         return -1;
-    b.solid = b.entry(open_box || two_holes ? OPENSOL : BREPSOL, nullptr, 'n');
+    b.solid = b.entry(open_box || two_holes || patches ? OPENSOL : BREPSOL, nullptr, 'n');
     if (b.solid != 0)
         return -1;
-    if (cylinder) {
+    if (patches) {
+        // Rectangles in planes z = const, anticlockwise about +z.
+        for (const flat_patch *p = flat_patch_fixture(name); p->dx > 0; p++) {
+            const int c[4] = {b.vertex_at(p->x, p->y, p->z), b.vertex_at(p->x + p->dx, p->y, p->z),
+                              b.vertex_at(p->x + p->dx, p->y + p->dy, p->z), b.vertex_at(p->x, p->y + p->dy, p->z)};
+            b.polygon({{c[0], c[1], c[2], c[3]}});
+        }
+    } else if (cylinder) {
         const double r = 5, h = 10;
         const int bottom[2] = {b.arc(0, 0, 0, r, 0, pi), b.arc(0, 0, 0, r, pi, 2 * pi)};
         const int top[2] = {b.arc(0, 0, h, r, 0, pi), b.arc(0, 0, h, r, pi, 2 * pi)};

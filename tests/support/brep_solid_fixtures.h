@@ -13,6 +13,13 @@
 //   box_two_holes  an open solid: the block with two round openings of
 //                radius 2 about (6, 10) and (14, 10) in its top, each
 //                bounded by one closed edge that no other face uses
+//   single_face  an open solid of one face: the square 0 .. 10 in z = 0
+//   two_patches  an open solid of two faces apart: that square and the
+//                rectangle 30 .. 50 x 0 .. 5 in z = 0
+//   patch_areas  an open solid of four flat pieces apart: the square of
+//                100 mm2 in z = 0, two squares of 25 sharing an edge in
+//                z = 20, a rectangle of 0.25 x 0.2 in z = 40 and one of
+//                0.02 x 0.01 in z = 60
 #ifndef QX_TESTS_SUPPORT_BREP_SOLID_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_SOLID_FIXTURES_H
 
