@@ -211,6 +211,20 @@ const flat_patch *flat_patch_fixture(const char *name)
     static const flat_patch patch_areas[] = {
         {0, 0, 0, 10, 10}, {0, 0, 20, 5, 5}, {5, 0, 20, 5, 5}, {0, 0, 40, 0.25, 0.2}, {0, 0, 60, 0.02, 0.01},
         {0, 0, 0, 0, 0}};
+    static const flat_patch three_patches[] = {
+        {0, 0, 0, 10, 10}, {20, 0, 0, 10, 10}, {40, 0, 0, 10, 10}, {0, 0, 0, 0, 0}};
+    static const flat_patch survey_areas[] = {
+        {0, 0, 0, 10, 10}, {20, 0, 0, 0.25, 0.2}, {40, 0, 0, 10, 8}, {0, 0, 0, 0, 0}};
+    static const flat_patch near_far[] = {{0, 0, 0, 10, 10}, {0, 0, 0.3, 10, 10}, {0, 0, 0, 0, 0}};
+    static const flat_patch lifted[] = {{0, 0, 2e-5, 10, 10}, {0, 0, 0, 0, 0}};
+    const struct {
+        const char *name;
+        const flat_patch *patches;
+    } more[] = {{"three_patches", three_patches}, {"survey_areas", survey_areas}, {"near_far", near_far},
+                {"lifted", lifted}};
+    for (const auto &m : more)
+        if (!std::strcmp(name, m.name))
+            return m.patches;
     if (!std::strcmp(name, "single_face"))
         return single_face;
     if (!std::strcmp(name, "two_patches"))

@@ -20,6 +20,11 @@
 //                100 mm2 in z = 0, two squares of 25 sharing an edge in
 //                z = 20, a rectangle of 0.25 x 0.2 in z = 40 and one of
 //                0.02 x 0.01 in z = 60
+//   three_patches  three squares of 10 apart in z = 0, at x = 0, 20, 40
+//   survey_areas three rectangles apart in z = 0: 10 x 10, 0.25 x 0.2,
+//                10 x 8
+//   near_far     two squares of 10 over each other, in z = 0 and z = 0.3
+//   lifted       the square of 10 in z = 0.00002
 #ifndef QX_TESTS_SUPPORT_BREP_SOLID_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_SOLID_FIXTURES_H
 
