@@ -13,6 +13,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/body_matching.h"
 #include "nx_write/core/pending_writers.h"
+#include "nx_write/core/surface_check.h"
 #include "nx_write/core/solid_converter.h"
 #include "parasolid/write/ps_signal_handler.h"
 #include "platform/kernel/ki_attributes.h"

@@ -27,17 +27,3 @@ int put_ditto_ug(const char *, gco_data *, int index, double, const double[12], 
     return not_written("ditto", index, tag);
 }
 int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }
-
-namespace {
-int solid_step_not_built(const char *routine)
-{
-    progress_error("ERROR : %s is not built yet\n", routine);
-    set_write_error_indicator();
-    return -1;
-}
-}  // namespace
-
-int check_brep_ent_range(tag_t, gco_data *, int, int)
-{
-    return solid_step_not_built("The surface check of written solids (check_brep_ent_range)");
-}

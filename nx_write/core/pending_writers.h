@@ -19,8 +19,4 @@ int put_ditto_ug(const char *name, gco_data *entries, int index, double scale,
                  const double placement[12], tag_t *tag);
 int put_xhatch_ug(gco_data *entries, int index, tag_t *tag);
 
-// The surface check of written solids: it says that it is not built yet
-// and counts a failure (asked only with the surface check on).
-int check_brep_ent_range(tag_t body, gco_data *entries, int index, int num_ents);
-
 #endif

@@ -19,6 +19,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/body_matching.h"
 #include "nx_write/core/pending_writers.h"
+#include "nx_write/core/surface_check.h"
 #include "nx_write/core/valprops.h"
 #include "platform/kernel/ki_attributes.h"
 #include "platform/nx/uf.h"

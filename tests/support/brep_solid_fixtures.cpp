@@ -307,3 +307,26 @@ int make_brep_solid_fixture(const char *name, gco_block *store)
     }
     return b.finish();
 }
+
+int make_flat_grid_fixture(gco_block *store, int n)
+{
+    if (!store || store->num_ents != 0 || n < 1)
+        return -1;
+    solid_builder b;
+    b.store = store;
+    b.solid = b.entry(OPENSOL, nullptr, 'n');
+    if (b.solid != 0)
+        return -1;
+    // Corners made once, row by row, so that neighbours share them.
+    std::vector<int> corner;
+    for (int j = 0; j <= n; j++)
+        for (int i = 0; i <= n; i++)
+            corner.push_back(b.vertex_at(i, j, 0));
+    for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) {
+            const int k = j * (n + 1) + i;
+            b.polygon({{corner[k], corner[k + 1], corner[k + n + 2], corner[k + n + 1]}});
+        }
+    return b.finish();
+}
+

@@ -35,4 +35,8 @@ struct gco_block;
 // empty.
 int make_brep_solid_fixture(const char *name, gco_block *store);
 
+// An open solid of n x n unit squares in z = 0 sharing their edges (0 ..
+// n along x and y), in an empty store: the OPENSOL entry's id (0), or -1.
+int make_flat_grid_fixture(gco_block *store, int n);
+
 #endif

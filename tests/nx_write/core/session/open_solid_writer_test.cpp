@@ -5,6 +5,7 @@
 // sheets, and the capacity rule of the body list.
 #include "nx_write/core/body_matching.h"
 #include "nx_write/core/open_solid_writer.h"
+#include "nx_write/core/surface_check.h"
 #include "tests/nx_write/core/session/writer_fixture.h"
 
 #include "gco/records/rec_topology.h"
@@ -227,6 +228,50 @@ TEST_F(OpenSolidUgTest, SurveyDropsOnlySmallSheets)
     // One body or none: nothing to survey.
     EXPECT_EQ(-1, survey_imported_bodies(1, list, &keep));
     EXPECT_EQ(nullptr, keep);
+}
+
+} // namespace
+
+namespace {
+
+// A point on the face, one just off it, and one off it twice: the table
+// has one line for the point off it, a clean body the OK box.
+TEST_F(OpenSolidUgTest, SurfaceCheckListsPointsOffTheirFace)
+{
+    struct Case {
+        std::vector<std::vector<double>> points;
+        int lines;  // table lines of the body
+    } cases[] = {
+        {{{5, 5, 0.00005, 0, 0}, {3, 3, 0.0002, 0, 0}, {3, 3, 0.0002, 0, 0}}, 1},
+        {{{5, 5, 0, 0, 0}, {1, 9, 0, 0, 0}}, 0},
+    };
+    for (const Case &c : cases) {
+        kernel_test_reset();
+        define_ps_attribute_tags();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        int solid = load("single_face");
+        int f = face_ids(solid)[0];
+        for (const std::vector<double> &p : c.points)
+            ASSERT_EQ(0, add_double_arr_attribute(store_.gco_data, f, 241103, "FACE_POINT", 5, p.data()));
+        std::vector<tag_t> bodies = nx_bodies(solid);
+        ASSERT_EQ(1u, bodies.size());
+        int lo = 0, hi = 0;
+        get_brep_id_range(store_.gco_data, solid, &lo, &hi);
+        match_body_faces_edges_ug(bodies[0], ps_attribute_definitions.entity_id, solid, store_.gco_data, lo, hi);
+        size_t before = progress().size();
+        EXPECT_EQ(0, check_brep_ent_range(bodies[0], store_.gco_data, solid, store_.num_ents));
+        std::string text = progress().substr(before);
+        size_t lines = 0;
+        for (size_t at = text.find("| 0.0002000 |"); at != std::string::npos; at = text.find("| 0.0002000 |", at + 1))
+            lines++;
+        EXPECT_EQ(static_cast<size_t>(c.lines), lines) << text;
+        bool ok_box = text.find("Surface Checking OK for body") != std::string::npos;
+        EXPECT_EQ(c.lines == 0, ok_box) << text;
+        if (c.lines > 0) {
+            EXPECT_NE(std::string::npos, text.find("| 3.000000 3.000000 0.000200 | 0.0002000 |")) << text;
+        }
+    }
 }
 
 } // namespace
