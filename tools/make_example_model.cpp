@@ -9,7 +9,9 @@
 // degrees, in colour 5. With --solids, two exact solids: a box of 2 x 3 x 4
 // and a cylinder of radius 1.5 and height 2 whose side lies on polynomial
 // patches, each with its mass properties; with --cube, the unit cube as an
-// isolated (polyhedral) solid.
+// isolated (polyhedral) solid; with --skins, a skin SKIN3 over three faces
+// of a box 0 .. 10 and a volume VOLOPEN over two others and a point, which
+// do not close.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -70,6 +72,21 @@ tmw_model solids_model()
     return m;
 }
 
+// A skin of three box faces and a volume that does not close.
+tmw_model skins_model()
+{
+    tmw_model m = tmw_workspace_model("EXAMPLE SKINS", TMW_AIX, {tmw_default_axis(TMW_AIX)});
+    const double lo[3] = {0, 0, 0}, size[3] = {10, 10, 10};
+    const std::vector<int> box = tmw_add_box_faces(m, lo, size);
+    tmw_add_skin(m, "SKIN3", {box[0], box[1], box[2]}, {1, 1, 1});
+    // Its third member is a point: no closed volume, its faces read alone.
+    const int point = int(m.elements.size());
+    m.elements.push_back(tmw_point_element("PT", 0, 0, 0, TMW_AIX));
+    const int volume = tmw_add_volume(m, "VOLOPEN", {3}, {box[3], box[4], point}, {1, 1, 1});
+    tmw_chain_first(m, volume);
+    return m;
+}
+
 tmw_model cube_model()
 {
     tmw_model m = tmw_workspace_model("EXAMPLE CUBE", TMW_AIX, {tmw_default_axis(TMW_AIX)});
@@ -89,9 +106,12 @@ long count_of(const char *word)
 int main(int argc, char **argv)
 {
     const std::string first = argc == 3 ? argv[1] : "";
-    if (first == "--texts" || first == "--solids" || first == "--cube") {
+    if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--skins") {
         tmw_file file;
-        tmw_model model = first == "--texts" ? texts_model() : first == "--solids" ? solids_model() : cube_model();
+        tmw_model model = first == "--texts"    ? texts_model()
+                          : first == "--solids" ? solids_model()
+                          : first == "--skins"  ? skins_model()
+                                                : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);
         if (!tmw_write(file, argv[2])) {
@@ -101,7 +121,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube] <path> [line count [point count] | surfaces]\n");
+        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube | --skins] <path> [line count [point count] | surfaces]\n");
         return 2;
     }
     const bool surfaces = argc == 3 && std::string(argv[2]) == "surfaces";

@@ -222,6 +222,14 @@ std::string open_writer_journal(void) {
   return out;
 }
 
+// A check of a sheet that finds a self-intersecting loop.
+KernelTestAnswer open_writer_check_fault(void) {
+  KernelTestAnswer fault{};
+  fault.n_faults = 1;
+  fault.fault_tokens[0] = 13804;
+  return fault;
+}
+
 TEST_F(OpenSolidWriterTest, RedundantFaceIsDroppedAloneAndReported) {
   OpenWriterStore s("open_box");
   KernelTestAnswer redundant{};
@@ -249,9 +257,7 @@ TEST_F(OpenSolidWriterTest, ValidStateWithAnErrorCodeFailsTheFace) {
   translator_options.fix_degen = 0;
   // The first face's check finds a fault at every attempt: its state is
   // valid, its code not.
-  KernelTestAnswer fault{};
-  fault.n_faults = 1;
-  fault.fault_tokens[0] = 13804;
+  KernelTestAnswer fault = open_writer_check_fault();
   for (int k = 0; k < 6; k++) kernel_test_queue("CHCKEN", &fault);
   kernel_journal_on(1);
   PsLogCapture log;
@@ -270,9 +276,7 @@ TEST_F(OpenSolidWriterTest, NativeCurvesGiveWayToFullPreparation) {
   OpenWriterStore s("two_patches");
   translator_options.ps_use2d = 1;
   translator_options.nocheck = 0;
-  KernelTestAnswer fault{};
-  fault.n_faults = 1;
-  fault.fault_tokens[0] = 13804;
+  KernelTestAnswer fault = open_writer_check_fault();
   // The second face fails its check with the native curves.
   KernelTestAnswer clean{};
   kernel_test_queue("CHCKEN", &clean);
