@@ -94,8 +94,13 @@
 //               the store written to FILE as a GCO dump file ending with
 //               the facet block; per record of the block its points,
 //               facets and area, then the records' total area
+//   convert     (brep_probe KIND convert [--NAME VALUE ...]) a primitive of
+//               the kind built and converted to a B-rep entity table: its
+//               entry count, linkage check, Euler value and face senses
+//               (tools/brep_probe_convert.h)
 // The progress file's lines go to standard error.
 #include "brep/check/analytic_to_srev.h"
+#include "tools/brep_probe_convert.h"
 #include "brep/check/degenerate_sides.h"
 #include "brep/check/double_edges.h"
 #include "brep/check/curve_segment_tree.h"
@@ -185,7 +190,8 @@ void usage()
                          "          pole_split double_edges short_edges edge_points to_srev\n"
                          "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
                          "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
-                         "          dump FILE text|binary\n");
+                         "          dump FILE text|binary\n"
+                         "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1595,6 +1601,9 @@ void print_attributes(const gco_block *store)
 
 int main(int argc, char **argv)
 {
+    // Stages that make their own input rather than read a fixture.
+    if (argc >= 3 && !std::strcmp(argv[2], "convert"))
+        return probe_convert_main(argc, argv);
     const char *xmt = nullptr;
     std::string args[4];
     int nargs = 0;

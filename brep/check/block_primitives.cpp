@@ -2,7 +2,7 @@
 #include "brep/check/block_primitives.h"
 
 #include "brep/primitives/pcurve_rebase.h"
-#include "brep/primitives/pyramid_faces_pending.h"
+#include "brep/primitives/pyramid_faces.h"
 
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"

@@ -21,52 +21,6 @@
 
 namespace {
 
-struct loop_use {
-    int32_t id;
-    int32_t dir;
-    pcurve *uv;
-};
-
-// The face's loops replaced by `loops` (the records of the u,v curves move
-// with them). 0, or -1 with the face unchanged when memory runs out.
-int set_face_loops(face *f, const std::vector<std::vector<loop_use>> &loops)
-{
-    size_t total = 0;
-    for (const auto &l : loops)
-        total += l.size();
-    const size_t room = total ? total : 1;
-    int32_t *nedges = static_cast<int32_t *>(malloc(sizeof(int32_t) * (loops.size() + 1)));
-    int32_t *ids = static_cast<int32_t *>(malloc(sizeof(int32_t) * room));
-    int32_t *dirs = static_cast<int32_t *>(malloc(sizeof(int32_t) * room));
-    pcurve **uvs = static_cast<pcurve **>(calloc(room, sizeof(pcurve *)));
-    if (!nedges || !ids || !dirs || !uvs) {
-        free(nedges);
-        free(ids);
-        free(dirs);
-        free(uvs);
-        return -1;
-    }
-    size_t k = 0;
-    for (size_t d = 0; d < loops.size(); d++) {
-        nedges[d] = static_cast<int32_t>(loops[d].size());
-        for (const loop_use &u : loops[d]) {
-            ids[k] = u.id;
-            dirs[k] = u.dir;
-            uvs[k] = u.uv;
-            k++;
-        }
-    }
-    free(f->nedges);
-    free(f->edgeptr);
-    free(f->direction);
-    free(f->edgecurve);
-    f->nedges = nedges;
-    f->edgeptr = ids;
-    f->direction = dirs;
-    f->edgecurve = uvs;
-    f->ndom = static_cast<int32_t>(loops.size());
-    return 0;
-}
 
 std::vector<std::vector<loop_use>> face_loops_of(const face *f)
 {
@@ -364,5 +318,44 @@ int split_single_edge_faces(gco_block *store, int face_id)
             return fail("Error in edge split process for single edge domain\n");
         store->num_ents = P + 3;
     }
+    return 0;
+}
+
+int set_face_loops(face *f, const std::vector<std::vector<loop_use>> &loops)
+{
+    size_t total = 0;
+    for (const auto &l : loops)
+        total += l.size();
+    const size_t room = total ? total : 1;
+    int32_t *nedges = static_cast<int32_t *>(malloc(sizeof(int32_t) * (loops.size() + 1)));
+    int32_t *ids = static_cast<int32_t *>(malloc(sizeof(int32_t) * room));
+    int32_t *dirs = static_cast<int32_t *>(malloc(sizeof(int32_t) * room));
+    pcurve **uvs = static_cast<pcurve **>(calloc(room, sizeof(pcurve *)));
+    if (!nedges || !ids || !dirs || !uvs) {
+        free(nedges);
+        free(ids);
+        free(dirs);
+        free(uvs);
+        return -1;
+    }
+    size_t k = 0;
+    for (size_t d = 0; d < loops.size(); d++) {
+        nedges[d] = static_cast<int32_t>(loops[d].size());
+        for (const loop_use &u : loops[d]) {
+            ids[k] = u.id;
+            dirs[k] = u.dir;
+            uvs[k] = u.uv;
+            k++;
+        }
+    }
+    free(f->nedges);
+    free(f->edgeptr);
+    free(f->direction);
+    free(f->edgecurve);
+    f->nedges = nedges;
+    f->edgeptr = ids;
+    f->direction = dirs;
+    f->edgecurve = uvs;
+    f->ndom = static_cast<int32_t>(loops.size());
     return 0;
 }

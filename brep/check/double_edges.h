@@ -5,8 +5,24 @@
 #ifndef QX_BREP_CHECK_DOUBLE_EDGES_H
 #define QX_BREP_CHECK_DOUBLE_EDGES_H
 
+#include <cstdint>
+#include <vector>
+
 struct gco_block;
 struct gco_data;
+struct face;
+struct pcurve;
+
+// One loop entry carried while a face's loops are rebuilt.
+struct loop_use {
+    int32_t id;
+    int32_t dir;
+    pcurve *uv;
+};
+
+// The face's loops replaced by `loops` (the records of the u,v curves move
+// with them). 0, or -1 with the face unchanged when memory runs out.
+int set_face_loops(face *f, const std::vector<std::vector<loop_use>> &loops);
 
 // Takes the double edge (both faces the same face, used twice in one loop
 // with opposite senses) out of its face: neighbouring uses by

@@ -15,10 +15,6 @@ int prep_not_built(const char *what, int id) {
 }
 } // namespace
 
-int fix_small_features(gco_block *, double, int solid_id) {
-  return prep_not_built("small feature removal (fix_small_features)", solid_id);
-}
-
 int snap_face_corners_to_knot_lines(gco_data *, int face_id, double) {
   return prep_not_built("snap of face corners to knot lines (snap_face_corners_to_knot_lines)", face_id);
 }

@@ -10,3 +10,11 @@ int brep_to_fsol_catia(gco_data *, int, int id, double, double)
     translator_options.write_status = 1;
     return -1;
 }
+
+int sew_solid_bodies(gco_block *, int *, int *count, double)
+{
+    progress_error("ERROR : The sewing of face bodies (sew_solid_bodies) is not built yet - %d bodies not sewn\n",
+                   count ? *count : 0);
+    translator_options.write_status = 1;
+    return -1;
+}

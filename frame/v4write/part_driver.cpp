@@ -8,8 +8,10 @@
 
 #include "brep/check/solid_check.h"
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/small_features.h"
 #include "catia4_write/entities/colour_mapping.h"
 #include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/edge_sewing_check.h"
 #include "catia4_write/solids/solid_passes.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"

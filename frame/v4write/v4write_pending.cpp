@@ -86,14 +86,6 @@ int write_product_structure_catia(const char *catia_file, char *, int, gco_block
     return output_not_built("The product-structure output (write_product_structure_catia)", catia_file, errors);
 }
 
-int sew_check_solid_catia(gco_block *, int solid_id, double)
-{
-    progress_error("ERROR : The solid sewing check (sew_check_solid_catia) is not built yet - solid %d\n",
-                   solid_id);
-    translator_options.write_status = 1;
-    return -1;
-}
-
 int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors)
 {
     return pass_over("The face curve preparation (prep_face_curves_catia)", entries, *count, {FACE}, errors);

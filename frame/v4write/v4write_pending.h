@@ -37,7 +37,6 @@ int write_visibility_state_view_catia(void);
 
 // ---- B-rep checking, repair and preparation --------------------------------
 
-int sew_check_solid_catia(gco_block *store, int solid_id, double tolerance);
 int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors);
 int prep_face_surfaces_catia(gco_block *store, int *errors);
 

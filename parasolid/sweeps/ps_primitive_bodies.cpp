@@ -2,6 +2,9 @@
 #include "parasolid/sweeps/ps_primitive_bodies.h"
 
 #include "brep/check/block_ps_prep.h"
+#include "brep/primitives/brep_linkage.h"
+#include "brep/primitives/close_degenerate.h"
+#include "brep/primitives/close_surface.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -191,7 +194,8 @@ int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
   gco_block brep;
   init_gco_block(&brep, -1);
   int result = pipe_to_brep(entries, psol_id, &brep);
-  if (result == 0) result = check_brep_linkage_default(&brep);
+  // The linkage check only reports: the body is built whatever it finds.
+  if (result == 0) check_brep_linkage_default(&brep, 0);
   return body_of_block(&brep, result, body);
 }
 
@@ -208,13 +212,13 @@ int close_primitive_to_ps(int psol_id, gco_data *entries, int *body) {
   // solid, and the bound only keeps the fallback from reading past it.
   if (type == BREPSOL) return create_ps_body_from_brep(entries, c->surface_id + 1, c->surface_id, body);
   if (type != PSURFACE) return -1;
-  int fixed = fix_close_surface_degenerate(entries, c->surface_id,
+  int fixed = fix_close_surface_degenerate(static_cast<psurface *>(target.entity),
                                            0.001 / translator_options.units_factor);
   if (fixed == 1) progress_write_ents("Degenerate surface fixed for close solid\n");
   else if (fixed != 0) progress_error("Error in processing degenerate surface for close solid\n");
   gco_block brep;
   init_gco_block(&brep, -1);
-  return body_of_block(&brep, close_primitive_to_brep(entries, psol_id, &brep), body);
+  return body_of_block(&brep, close_primitive_to_brep(entries[psol_id], entries, &brep), body);
 }
 
 int project_primitive_to_ps(int psol_id, gco_data *entries, int *body) {

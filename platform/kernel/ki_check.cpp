@@ -13,6 +13,7 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <algorithm>
 
@@ -147,6 +148,16 @@ void vertices_on_surfaces(const Body &b, const BodyShape &bs, Faults *out) {
       gp_Pnt p = BRep_Tool::Pnt(bs.vertices[v]);
       GeomAPI_ProjectPointOnSurf foot(p, s);
       double off = foot.NbPoints() > 0 ? foot.LowerDistance() : 0;
+      // The search can miss a foot at a corner of a bounded free-form
+      // surface; where the face's own surface curves put the vertex is as
+      // good a foot.
+      if (off > BRep_Tool::Tolerance(bs.vertices[v])) {
+        try {
+          gp_Pnt2d uv = BRep_Tool::Parameters(bs.vertices[v], bs.faces[f]);
+          off = std::min(off, s->Value(uv.X(), uv.Y()).Distance(p));
+        } catch (const Standard_Failure &) {
+        }
+      }
       if (off > BRep_Tool::Tolerance(bs.vertices[v]))
         out->add(KI_fault_vertex_not_on_surface, b.faces[f].tag, &p);
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -16,9 +17,10 @@
 
 namespace {
 // A run that hangs never ends; one that refuses ends in well under a second
-// on an idle machine. The bound leaves room for the sanitizers and a
-// machine loaded by parallel tests.
-const double k_quick = 5.0;
+// on an idle machine. The bound leaves room for the sanitizers and a machine
+// loaded by parallel tests: 5 seconds, or four times what a whole translation
+// of a small valid model takes right now, whichever is longer.
+double quick_bound();
 
 size_t count_of(const std::string &text, const std::string &what)
 {
@@ -36,6 +38,20 @@ bool write_points_and_lines(const std::string &path)
     tmw_add_model(f, m);
     tmw_end_models(f);
     return tmw_write(f, path);
+}
+
+double quick_bound()
+{
+    static double bound = 0;
+    if (bound == 0) {
+        scratch_dir base;
+        tmw_model m = tmw_points_and_lines_model(TMW_AIX);
+        const auto start = std::chrono::steady_clock::now();
+        write_part_of_model(m, base.dir, "reference.model", "reference.prt");
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        bound = std::max(5.0, 4 * took);
+    }
+    return bound;
 }
 
 // The 32-bit word at a byte of the file (a multiple of 4).
@@ -118,7 +134,7 @@ TEST(V4readRefusals, ConicsWithDamagedAnglesAreRefusedQuicklyAndCounted)
         refusal_run r;
         tmw_model m = conics_model({c.values});
         r.run(m);
-        EXPECT_LT(r.seconds, k_quick) << c.name;
+        EXPECT_LT(r.seconds, quick_bound()) << c.name;
         EXPECT_EQ(1, r.result.exit_code) << c.name << "\n" << r.log;
         EXPECT_NE(std::string::npos, r.log.find(c.refusal)) << c.name << "\n" << r.log;
         EXPECT_EQ(std::string::npos, r.log.find("successfully created")) << c.name << "\n" << r.log;
@@ -283,7 +299,7 @@ TEST(V4readRefusals, HostileInputsEndQuicklyWithACodeAndChangeNoFile)
                                     {{"QXC_TEMP_DIR", base.dir}, {"TEMP", base.dir}});
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::string log = read_file(base.path("qxcprogresscu.log"));
-        EXPECT_LT(seconds, k_quick) << c.name;
+        EXPECT_LT(seconds, quick_bound()) << c.name;
         EXPECT_NE(0, r.exit_code) << c.name << "\n" << log;
         EXPECT_NE(std::string::npos, (log + r.output).find(c.message)) << c.name << "\n" << log << r.output;
         EXPECT_EQ(model_bytes, read_file(base.path("m.model"))) << c.name;
@@ -308,7 +324,7 @@ TEST(V4readRefusals, AHugeWorkspaceNumberIsDamageNotArithmetic)
         tmw_set_model_byte(f, 0, b, 0xFF);
     refusal_run r;
     r.run(f);
-    EXPECT_LT(r.seconds, k_quick);
+    EXPECT_LT(r.seconds, quick_bound());
     EXPECT_EQ(1, r.result.exit_code) << r.log;
     EXPECT_EQ(std::string::npos, r.log.find("successfully created")) << r.log;
 }

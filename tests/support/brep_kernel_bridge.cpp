@@ -3,6 +3,8 @@
 
 #include "brep/check/solid_check_attributes.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
@@ -59,6 +61,93 @@ void scaled(const double *p, double out[3])
         out[k] = p[k] * kToMetres;
 }
 
+// The store's knots (poles + degree - 1) with the first and last repeated
+// once more, as the kernel's B-splines take them.
+std::vector<double> kernel_knots(const double *knots, int n)
+{
+    std::vector<double> k(knots, knots + n);
+    k.insert(k.begin(), knots[0]);
+    k.push_back(knots[n - 1]);
+    return k;
+}
+
+// Poles in metres, with their weights when the record is rational.
+void kernel_pole(const double *q, const double origin[3], bool rational, std::vector<double> *out)
+{
+    for (int k = 0; k < 3; k++)
+        out->push_back((q[k] + origin[k]) * kToMetres);
+    if (rational)
+        out->push_back(q[3]);
+}
+
+int make_pcurve(const pcurve *c, int *tag, int *ifail)
+{
+    const bool rational = c->rational > 0;
+    const int dim = rational ? 4 : 3, order = c->degree + 1, n = c->npoints;
+    std::vector<double> poles;
+    for (int i = 0; i < n; i++)
+        kernel_pole(&c->points[4 * i], c->origin, rational, &poles);
+    const std::vector<double> knots = kernel_knots(c->knots, n + c->degree - 1);
+    CRBSPC(&dim, &order, &n, poles.data(), knots.data(), tag, ifail);
+    return 0;
+}
+
+// A flat net (every pole within 1e-9 of the size of the net off the plane
+// through its corners) is a plane, its normal that of the surface's u, v:
+// the cross product of the net's diagonals.
+bool flat_psurface(const psurface *s, double point[3], double normal[3])
+{
+    const int r = s->nrows - 1, c = s->ncols - 1;
+    double P[4][3];
+    const double *corner[4] = {s->rows[0], s->rows[0] + 4 * c, s->rows[r], s->rows[r] + 4 * c};
+    for (int i = 0; i < 4; i++)
+        for (int k = 0; k < 3; k++)
+            P[i][k] = corner[i][k] + s->origin[k];
+    const double d1[3] = {P[3][0] - P[0][0], P[3][1] - P[0][1], P[3][2] - P[0][2]};
+    const double d2[3] = {P[2][0] - P[1][0], P[2][1] - P[1][1], P[2][2] - P[1][2]};
+    const double n[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
+                         d1[0] * d2[1] - d1[1] * d2[0]};
+    const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    const double size = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]) +
+                        std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
+    if (!(ln > 1e-12 * size * size))
+        return false;
+    for (int i = 0; i < s->nrows; i++)
+        for (int j = 0; j < s->ncols; j++) {
+            const double *q = s->rows[i] + 4 * j;
+            double off = 0;
+            for (int k = 0; k < 3; k++)
+                off += (q[k] + s->origin[k] - P[0][k]) * n[k] / ln;
+            if (std::fabs(off) > 1e-9 * size)
+                return false;
+        }
+    for (int k = 0; k < 3; k++) {
+        point[k] = P[0][k] * kToMetres;
+        normal[k] = n[k] / ln;
+    }
+    return true;
+}
+
+int make_psurface(const psurface *s, int *tag, int *ifail)
+{
+    double point[3], normal[3];
+    if (flat_psurface(s, point, normal)) {
+        CRPLSU(point, normal, tag, ifail);
+        return 0;
+    }
+    const bool rational = s->rational > 0;
+    const int dim = rational ? 4 : 3, uo = s->degree_u + 1, vo = s->degree_v + 1;
+    const int nu = s->ncols, nv = s->nrows;
+    std::vector<double> poles;
+    for (int i = 0; i < nv; i++)
+        for (int j = 0; j < nu; j++)
+            kernel_pole(s->rows[i] + 4 * j, s->origin, rational, &poles);
+    const std::vector<double> uk = kernel_knots(s->uknots, nu + s->degree_u - 1);
+    const std::vector<double> vk = kernel_knots(s->vknots, nv + s->degree_v - 1);
+    CRBSPS(&dim, &uo, &vo, &nu, &nv, poles.data(), uk.data(), vk.data(), tag, ifail);
+    return 0;
+}
+
 // The kernel curve of an edge's curve entry: 0 with the tag and the sense
 // in which the edge (start vertex to end vertex) runs along it.
 int make_curve(const gco_data *entries, int id, int *tag, std::string *why)
@@ -93,6 +182,9 @@ int make_curve(const gco_data *entries, int id, int *tag, std::string *why)
         }
         const double radius = c->hmajor * kToMetres;
         CRCICU(centre, axis, &radius, tag, &ifail);
+    } else if (h->entity_type == PCURVE &&
+               static_cast<const pcurve *>(entries[id].entity)->knots) {
+        make_pcurve(static_cast<const pcurve *>(entries[id].entity), tag, &ifail);
     } else {
         *why = "curve " + std::to_string(id) + " is a " + gco_type_name(h->entity_type) +
                ", which the kernel bridge does not carry";
@@ -120,6 +212,15 @@ int make_surface(const gco_data *entries, int id, int *tag, std::string *why)
         scaled(sp->centre_point, c);
         const double r = sp->radius * kToMetres;
         CRSPSU(c, &r, tag, &ifail);
+        if (ifail != 0) {
+            *why = failed("surface", ifail);
+            return -1;
+        }
+        return 0;
+    }
+    if (h->entity_type == PSURFACE && static_cast<const psurface *>(entries[id].entity)->uknots &&
+        static_cast<const psurface *>(entries[id].entity)->vknots) {
+        make_psurface(static_cast<const psurface *>(entries[id].entity), tag, &ifail);
         if (ifail != 0) {
             *why = failed("surface", ifail);
             return -1;

@@ -9,7 +9,8 @@
 struct gco_block;
 
 // Every live BREPSOL and OPENSOL of the store as a body: the topology laid
-// down first (CRTOBY), then planes, spheres about z, lines and circles attached (ATTGEO),
+// down first (CRTOBY), then planes, spheres about z, NURBS surfaces (a flat one as
+// its plane), lines, circles and NURBS curves attached (ATTGEO),
 // lengths scaled from millimetres to metres. A kind of surface or curve the
 // bridge cannot carry exactly is refused, never approximated. Degenerate
 // loop entries (0) have no kernel edge and are left out. EDGE_TOL and

@@ -1,7 +1,7 @@
 // Block and pyramid primitives as B-rep entry blocks: the fixed layout,
 // loops that close through their vertices, left-handed axes turning every
 // face, parallel axes refused; each block handed to the kernel stand-in is a
-// valid solid of the block's volume; a pyramid waits for its faces.
+// valid solid of the block's volume; so is a pyramid, apex up or down.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "brep/check/block_primitives.h"
 #include "brep/check/solid_check_attributes.h"
+#include "brep/primitives/brep_linkage.h"
 #include "gco/store/attributes.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_psol.h"
@@ -30,6 +31,7 @@
 #include "tests/gco/capture.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/brep_euler.h"
 
 namespace {
 
@@ -199,41 +201,53 @@ TEST(BlockPrimitives, AVertexToleranceCoversAnOffCorner)
     kernel_test_reset();
 }
 
-TEST(BlockPrimitives, APyramidWaitsForItsFaces)
+TEST(BlockPrimitives, APyramidIsASoundSolidOfItsVolume)
 {
-    ProgressCapture capture;
-    BpStore s;
-    auto add = [&](int type, void *record) {
-        const int id = add_gco_entry(&s.block);
-        s.block.gco_data[id].he_id = id;
-        s.block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-        s.block.gco_data[id].entity = record;
-        return id;
-    };
-    // A square base of four lines and an apex above its middle.
-    const double c[5][3] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}};
-    std::vector<int32_t> ids;
-    for (int k = 0; k < 4; k++)
-        ids.push_back(add(STRING, create_string(302, c[k][0], c[k][1], c[k][2], c[k + 1][0],
-                                               c[k + 1][1], c[k + 1][2], 304)));
-    prmd *p = create_prmd(0);
-    p->num_curves = 4;
-    p->curve_ids = static_cast<int32_t *>(malloc(4 * sizeof(int32_t)));
-    for (int k = 0; k < 4; k++)
-        p->curve_ids[k] = ids[k];
-    const double frame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    for (int k = 0; k < 9; k++)
-        p->base_plane[k] = frame[k];
-    p->top_point[0] = p->top_point[1] = 2;
-    p->top_point[2] = 5;
-    psol *ps = create_psol(0);
-    ps->psol_type = 9;
-    ps->prim = p;
-    const int prim = add(PRIMSOL, ps);
-    gco_block out{};
-    int count = -7;
-    EXPECT_EQ(-1, create_pyramid_primitive_brep(&s.block.gco_data[prim], s.block.gco_data, &out, &count));
-    EXPECT_EQ(-7, count);
-    EXPECT_EQ(nullptr, out.gco_data);
-    EXPECT_NE(std::string::npos, capture.text().find("make_pyramid_base_face) is not built yet"));
+    // A square base of four lines and an apex above or below its middle.
+    for (const double height : {5.0, -5.0}) {
+        SCOPED_TRACE(height);
+        ProgressCapture capture;
+        BpStore s;
+        auto add = [&](int type, void *record) {
+            const int id = add_gco_entry(&s.block);
+            s.block.gco_data[id].he_id = id;
+            s.block.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
+            s.block.gco_data[id].entity = record;
+            return id;
+        };
+        const double c[5][3] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}};
+        std::vector<int32_t> ids;
+        for (int k = 0; k < 4; k++)
+            ids.push_back(add(STRING, create_string(302, c[k][0], c[k][1], c[k][2], c[k + 1][0],
+                                                   c[k + 1][1], c[k + 1][2], 304)));
+        prmd *p = create_prmd(0);
+        p->num_curves = 4;
+        p->curve_ids = static_cast<int32_t *>(malloc(4 * sizeof(int32_t)));
+        for (int k = 0; k < 4; k++)
+            p->curve_ids[k] = ids[k];
+        const double frame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        for (int k = 0; k < 9; k++)
+            p->base_plane[k] = frame[k];
+        p->top_point[0] = p->top_point[1] = 2;
+        p->top_point[2] = height;
+        psol *ps = create_psol(0);
+        ps->psol_type = 9;
+        ps->prim = p;
+        const int prim = add(PRIMSOL, ps);
+        gco_block out{};
+        int count = -7;
+        ASSERT_EQ(0, create_pyramid_primitive_brep(&s.block.gco_data[prim], s.block.gco_data, &out, &count))
+            << capture.text();
+        EXPECT_EQ(32, count);
+        EXPECT_EQ(0, check_brep_linkage_default(&out, 0)) << capture.text();
+        brep_euler_counts e{};
+        ASSERT_EQ(0, count_brep_euler(&out, 0, &e));
+        EXPECT_EQ(2, e.value);
+        const int side = height > 0 ? 1 : -1;
+        EXPECT_EQ(-side, static_cast<const face *>(out.gco_data[2].entity)->dirn);
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(side, static_cast<const face *>(out.gco_data[2 * k + 4].entity)->dirn);
+        EXPECT_EQ(0, brep_filed_body_faults(&out, "pyramid")) << capture.text();
+        free_gco_block(&out);
+    }
 }

@@ -13,6 +13,23 @@
 #include <sstream>
 
 namespace {
+
+// True when byte k of a model file lies in a date stamp "yy.dddhh.mm.ss".
+bool dtw_in_date_stamp(const std::string &file, size_t k)
+{
+    static const char shape[] = "99.99999.99.99";
+    const size_t n = sizeof shape - 1;
+    for (size_t start = k >= n - 1 ? k - (n - 1) : 0; start <= k && start + n <= file.size(); ++start) {
+        bool match = true;
+        for (size_t i = 0; i < n && match; ++i) {
+            const char c = file[start + i];
+            match = shape[i] == '.' ? c == '.' : (c >= '0' && c <= '9');
+        }
+        if (match)
+            return true;
+    }
+    return false;
+}
 struct dtw_case {
     const char *chars;
     char justification, vjustification, mirror;
@@ -118,12 +135,13 @@ TEST_F(DimensionTexts, WrittenTwiceFromOneStoreInMillimetresAndInches)
         const std::string a = "dim_texts_a.model", b = "dim_texts_b.model";
         write_model(a, units, store, ids);
         write_model(b, units, store, ids);
-        // The models differ only in the title the fixture gives them.
+        // The models differ only in the title the fixture gives them, and in their date
+        // stamps when the two writes fall into different seconds.
         std::string x = dtw_file(path(a)), y = dtw_file(path(b));
         ASSERT_EQ(x.size(), y.size());
         size_t differ = 0;
         for (size_t k = 0; k < x.size(); ++k)
-            differ += x[k] != y[k];
+            differ += x[k] != y[k] && !dtw_in_date_stamp(x, k);
         EXPECT_LE(differ, 1u);
         for (size_t i = 0; i < ids.size(); ++i) {
             const dimension2 *d = static_cast<dimension2 *>(store.entries[size_t(ids[i])].entity);

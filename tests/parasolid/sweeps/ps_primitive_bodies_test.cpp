@@ -76,8 +76,9 @@ TEST_F(PipeBodies, PipeOfSeveralCurvesGoesToTheBrepRoute) {
   EXPECT_NE(std::string::npos, log.text().find("pipe_to_brep) is not built yet")) << log.text();
 }
 
-// Close and project primitives go through their B-rep solids, whose
-// builders are stand-ins yet: each failure is said and counted.
+// Close and project primitives go through their B-rep solids: a close of
+// no surface and a project primitive, whose builder is a stand-in yet, fail,
+// and each failure is said and counted.
 TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt) {
   PsTestStore s;
   int curve = pipe_line(s, {0, 0, 0}, {1, 0, 0});
