@@ -11,7 +11,9 @@
 // patches, each with its mass properties; with --cube, the unit cube as an
 // isolated (polyhedral) solid. With --pipe, a grouped pipe of diameter 10
 // in three segments: a line from (0, 0, 0) to (10, 0, 0), a quarter bend
-// about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0).
+// about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
+// --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
+// VOLOPEN over two others and a point, which do not close.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -72,6 +74,21 @@ tmw_model solids_model()
     return m;
 }
 
+// A skin of three box faces and a volume that does not close.
+tmw_model skins_model()
+{
+    tmw_model m = tmw_workspace_model("EXAMPLE SKINS", TMW_AIX, {tmw_default_axis(TMW_AIX)});
+    const double lo[3] = {0, 0, 0}, size[3] = {10, 10, 10};
+    const std::vector<int> box = tmw_add_box_faces(m, lo, size);
+    tmw_add_skin(m, "SKIN3", {box[0], box[1], box[2]}, {1, 1, 1});
+    // Its third member is a point: no closed volume, its faces read alone.
+    const int point = int(m.elements.size());
+    m.elements.push_back(tmw_point_element("PT", 0, 0, 0, TMW_AIX));
+    const int volume = tmw_add_volume(m, "VOLOPEN", {3}, {box[3], box[4], point}, {1, 1, 1});
+    tmw_chain_first(m, volume);
+    return m;
+}
+
 tmw_model cube_model()
 {
     tmw_model m = tmw_workspace_model("EXAMPLE CUBE", TMW_AIX, {tmw_default_axis(TMW_AIX)});
@@ -121,11 +138,12 @@ long count_of(const char *word)
 int main(int argc, char **argv)
 {
     const std::string first = argc == 3 ? argv[1] : "";
-    if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe") {
+    if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins") {
         tmw_file file;
         tmw_model model = first == "--texts"    ? texts_model()
                           : first == "--solids" ? solids_model()
                           : first == "--pipe"   ? pipe_model()
+                          : first == "--skins"  ? skins_model()
                                                 : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);
@@ -136,7 +154,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube | --pipe] <path> [line count [point count] | surfaces]\n");
+        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | surfaces]\n");
         return 2;
     }
     const bool surfaces = argc == 3 && std::string(argv[2]) == "surfaces";

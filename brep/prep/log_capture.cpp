@@ -19,6 +19,9 @@ namespace {
 struct CaptureHeld {
   std::string name; // "qxtmp<n>": what the caller holds as the capture's path
   std::string text; // the captured bytes
+  int serial = 0;   // order of beginning: the newest is the innermost
+  FILE *saved = nullptr; // the stream current before it
+  char *handed = nullptr; // the path its caller holds
 };
 
 int capture_serial = 0;
@@ -84,10 +87,13 @@ int begin_log_capture(FILE **saved, char **path) {
     delete c;
     return -1;
   }
+  c->serial = capture_serial;
+  c->handed = name;
   capture_table()[c->name] = c;
   // What the run log holds so far belongs before the captured lines.
   sync_progress_file(1);
   *saved = g_run_log.progress_file;
+  c->saved = *saved;
   *path = name;
   g_run_log.progress_file = stream;
   captures_open++;
@@ -113,6 +119,18 @@ int restart_log_capture(FILE **stream, const char *path) {
   // What the stream still buffers belongs to the lines being dropped.
   std::fflush(*stream);
   it->second->text.clear();
+  return 0;
+}
+
+int unwind_log_captures(int level) {
+  while (captures_open > level && !capture_table().empty()) {
+    CaptureHeld *newest = nullptr;
+    for (const auto &held : capture_table())
+      if (newest == nullptr || held.second->serial > newest->serial) newest = held.second;
+    int before = captures_open;
+    capture_end(newest->saved, newest->handed, true);
+    if (captures_open == before) break; // its stream would not close
+  }
   return 0;
 }
 

@@ -31,6 +31,12 @@ int discard_log_capture(FILE *saved, char *path);
 // through `stream`). Returns 0 (a null stream or path is left as it is).
 int restart_log_capture(FILE **stream, const char *path);
 
+// Ends every capture begun after `level` of them were open, innermost
+// first, keeping their lines: for a stage that a signal jumped out of,
+// whose frames can no longer end their captures. The stream current when
+// `level` captures were open is current again. Returns 0.
+int unwind_log_captures(int level);
+
 // How many captures are open now (begun and not yet ended), how many
 // capture files were made since the process started (none: captures live
 // in memory), and how many bytes commits copied back.

@@ -30,6 +30,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/core/open_solid_writer.h"
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/solid_converter.h"
 #include "nx_write/core/polyhedral_solids.h"
@@ -368,7 +369,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         type_name = "open solid";
         own_display = true;
         nx_writer.open_solid_count++;
-        status = put_opensolid_ug(entries, index, &tag);
+        status = put_opensolid_ug(entries, num_ents, index, &tag);
         break;
     case FCETSOL:
         if (translator_options.poly_sol) {

@@ -24,6 +24,8 @@ struct nx_writer_state {
     char default_char;       // replaces characters NX cannot show
     int first, last;         // entry range of the range passes
     int open_solid_count;    // open solids handed to their writer
+    int open_solid_ok_faces;     // faces of open solids made into sheets
+    int open_solid_failed_faces; // faces of open solids that failed
     int source_system;       // the writer's copy of the store's source-system code
 };
 extern nx_writer_state nx_writer;

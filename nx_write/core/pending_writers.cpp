@@ -18,10 +18,6 @@ int not_written(const char *kind, int index, tag_t *tag)
 int put_text_ug(gco_data *, int index, tag_t *tag) { return not_written("text", index, tag); }
 int put_drawing_ug(gco_data *, int index, tag_t *tag) { return not_written("drawing", index, tag); }
 int put_view_ug(gco_data *, int index, tag_t *tag) { return not_written("view", index, tag); }
-int put_opensolid_ug(gco_data *, int index, tag_t *tag)
-{
-    return not_written("open solid", index, tag);
-}
 int put_drawing_pattern_ug(gco_data *, int index, double, const double[12], tag_t *tag)
 {
     return not_written("drawing pattern", index, tag);
@@ -31,35 +27,3 @@ int put_ditto_ug(const char *, gco_data *, int index, double, const double[12], 
     return not_written("ditto", index, tag);
 }
 int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }
-
-namespace {
-int solid_step_not_built(const char *routine)
-{
-    progress_error("ERROR : %s is not built yet\n", routine);
-    set_write_error_indicator();
-    return -1;
-}
-}  // namespace
-
-int survey_imported_bodies(int, uf_list_p_t, int **keep)
-{
-    *keep = nullptr;
-    progress_info("INFO : The survey of imported bodies (survey_imported_bodies) is not built yet - "
-                  "every body is kept\n");
-    return -1;
-}
-
-int match_body_faces_edges_ug(tag_t, int, int, gco_data *, int, int)
-{
-    return solid_step_not_built("Matching bodies to store faces and edges (match_body_faces_edges_ug)");
-}
-
-int check_brep_ent_range(tag_t, gco_data *, int, int)
-{
-    return solid_step_not_built("The surface check of written solids (check_brep_ent_range)");
-}
-
-int add_body_system_attrs_ug(tag_t, int, gco_data *, int, int)
-{
-    return solid_step_not_built("The system attributes of bodies (add_body_system_attrs_ug)");
-}

@@ -17,7 +17,9 @@
 #include "gco/transforms/brep_extraction.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/core/body_matching.h"
 #include "nx_write/core/pending_writers.h"
+#include "nx_write/core/surface_check.h"
 #include "nx_write/core/valprops.h"
 #include "platform/kernel/ki_attributes.h"
 #include "platform/nx/uf.h"
@@ -330,40 +332,6 @@ void report_consistency(tag_t body, const char *when)
     UF_free(objects);
 }
 
-void heal_body(tag_t body)
-{
-    report_consistency(body, "BEFORE");
-    double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
-    int n = 0;
-    UF_BREP_state_t *states = nullptr;
-    int s = UF_BREP_heal_body(body, 4, translator_options.heal_nx_tol / uf, &n, &states);
-    if (s == 0) {
-        progress_debug("INFO : UF_BREP_heal_body returns %d problem states\n", n);
-        for (int i = 0; i < n; i++)
-            progress_debug("INFO: state %d code %d (%s) is %s", i, states[i].code,
-                           heal_text(states[i].code),
-                           (states[i].flags & 1) ? "fixed\n" : "NOT fixed\n");
-    }
-    UF_free(states);
-    report_consistency(body, "AFTER");
-}
-
-// The body's name: the base, with "#i" after the first, never longer than
-// 128 characters (the suffix then overwrites the base's end).
-std::string body_name(const std::string &base, int i)
-{
-    std::string name = base;
-    if (i > 0) {
-        std::string suffix = "#" + std::to_string(i);
-        if (name.size() + suffix.size() > 128)
-            name.resize(128 > suffix.size() ? 128 - suffix.size() : 0);
-        name += suffix;
-    }
-    if (name.size() > 128)
-        name.resize(128);
-    return name;
-}
-
 // Where the call's files are and what it learned, for the clean-up.
 struct solid_call {
     int type = 0;
@@ -526,7 +494,7 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
         if (*tag_out == NULL_TAG)
             *tag_out = body;
         if (o.nocheck && o.heal_nx)
-            heal_body(body);
+            heal_imported_body(body);
         if (colour_known)
             UF_OBJ_set_color(body, colour);
         if (density_known) {
@@ -535,7 +503,7 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
             int failed = 0;
             uf6548(&body, &value, &units, &failed);
         }
-        std::string name = named ? body_name(name_base, i) : std::string();
+        std::string name = named ? imported_body_name(name_base, i) : std::string();
         if (name.empty() || UF_OBJ_set_name(body, name.c_str()) != 0)
             set_ent_name_ug(body);
         int body_type = 0;
@@ -565,6 +533,41 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
 }
 
 }  // namespace
+
+void heal_imported_body(tag_t body)
+{
+    report_consistency(body, "BEFORE");
+    double uf = translator_options.units_factor > 0 ? translator_options.units_factor : 1.0;
+    int n = 0;
+    UF_BREP_state_t *states = nullptr;
+    int s = UF_BREP_heal_body(body, 4, translator_options.heal_nx_tol / uf, &n, &states);
+    if (s == 0) {
+        progress_debug("INFO : UF_BREP_heal_body returns %d problem states\n", n);
+        for (int i = 0; i < n; i++)
+            progress_debug("INFO: state %d code %d (%s) is %s", i, states[i].code,
+                           heal_text(states[i].code),
+                           (states[i].flags & 1) ? "fixed\n" : "NOT fixed\n");
+    }
+    UF_free(states);
+    report_consistency(body, "AFTER");
+}
+
+// The body's name: the base, with "#i" after the first, never longer than
+// 128 characters (the suffix then overwrites the base's end).
+std::string imported_body_name(const std::string &base, int i)
+{
+    std::string name = base;
+    if (i > 0) {
+        std::string suffix = "#" + std::to_string(i);
+        if (name.size() + suffix.size() > 128)
+            name.resize(128 > suffix.size() ? 128 - suffix.size() : 0);
+        name += suffix;
+    }
+    if (name.size() > 128)
+        name.resize(128);
+    return name;
+}
+
 
 void get_solid_face_colour(gco_data *entries, int index, int32_t *kind_out, int32_t *colour_out)
 {

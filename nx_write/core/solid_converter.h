@@ -7,6 +7,7 @@
 #define QX_NX_WRITE_SOLID_CONVERTER_H
 
 #include <cstdint>
+#include <string>
 
 #include "platform/nx/uf_defs.h"
 
@@ -39,6 +40,12 @@ int put_csg_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag);
 // The colour all faces of a B-rep or open solid share: kind and value, or
 // -1 and -1 when they do not share one (or there are no faces).
 void get_solid_face_colour(gco_data *entries, int index, int32_t *kind_out, int32_t *colour_out);
+// Healing of an imported body: its consistency before and after (debug
+// level) and the heal's problem states with their texts.
+void heal_imported_body(tag_t body);
+// The name of body i of an import: the base, with "#i" after the first, at
+// most 128 characters.
+std::string imported_body_name(const std::string &base, int i);
 // The converter's exit code with its text, as an error line.
 void report_solid_converter_exit_code(int code);
 const char *solid_converter_exit_text(int code);

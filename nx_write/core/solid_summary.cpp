@@ -1,6 +1,7 @@
 // The converter's progress file read into the run's own, the list of
 // B-rep solids converted in a run with its summary, and the converter's
 // exit code texts; see solid_converter.h.
+#include "nx_write/core/nx_writer.h"
 #include "nx_write/core/solid_converter.h"
 
 #include "frame/log/run_log.h"
@@ -195,6 +196,30 @@ int link_ps_lists_to_block(gco_data *entries, int num_ents)
     return 0;
 }
 
+// The open solids written in process: how many, and their faces made and
+// failed.
+static void print_open_solid_summary(void)
+{
+    int o = nx_writer.open_solid_count;
+    if (o <= 0)
+        return;
+    if (g_run_log.progress_xml) {
+        progress_info("<Open_Solid_Process_Status>\n");
+        progress_continue("<Open_Solid Description=\"Number of Open Solids processed\"> %d </Open_Solid>\n", o);
+        progress_continue("<Open_Solid Description=\"Number of Successful Faces\"> %d </Open_Solid>\n",
+                          nx_writer.open_solid_ok_faces);
+        progress_continue("<Open_Solid Description=\"Number of Failed Faces\"> %d </Open_Solid>\n",
+                          nx_writer.open_solid_failed_faces);
+        progress_continue("</Open_Solid_Process_Status>\n");
+        return;
+    }
+    progress_info("| Open Solids | Successful Faces | Failed Faces  |\n");
+    progress_continue("|------------------------------------------------|\n");
+    progress_continue("|%7d      |%7d           |%7d        |\n", o, nx_writer.open_solid_ok_faces,
+                      nx_writer.open_solid_failed_faces);
+    progress_continue("--------------------------------------------------\n");
+}
+
 void print_solid_summary(void)
 {
     int solids = 0, ok = 0, failed = 0;
@@ -202,8 +227,10 @@ void print_solid_summary(void)
         solids++;
         (n->success ? ok : failed)++;
     }
-    if (solids == 0)
+    if (solids == 0) {
+        print_open_solid_summary();
         return;
+    }
     if (g_run_log.progress_xml) {
         progress_info("<Solid_Processing_Summary solids=\"%d\" successes=\"%d\" failures=\"%d\">\n",
                       solids, ok, failed);
@@ -213,6 +240,7 @@ void print_solid_summary(void)
                                   "failed_faces=\"%d\"/>\n",
                                   n->gco_id, n->ok_faces, n->failed_faces);
         progress_continue("</Solid_Processing_Summary>\n");
+        print_open_solid_summary();
         return;
     }
     // The layout the converter's own summary has: counts at columns 1, 16, 35.
@@ -230,4 +258,5 @@ void print_solid_summary(void)
                 progress_continue(" %-14d %-18d %d\n", n->gco_id, n->ok_faces, n->failed_faces);
     }
     progress_continue(" --------------------------------------------------\n");
+    print_open_solid_summary();
 }

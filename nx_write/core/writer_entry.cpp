@@ -512,6 +512,8 @@ int put_UG_gco_block(const char *name, gco_block *block)
     nx_writer.pass_created_count = 0;
     nx_writer.total_created_count = 0;
     nx_writer.open_solid_count = 0;
+    nx_writer.open_solid_ok_faces = 0;
+    nx_writer.open_solid_failed_faces = 0;
     nx_writer.top_part = NULL_TAG;
     nx_writer.dist_tolerance = 0.0;
     nx_writer.part_name[0] = '\0';

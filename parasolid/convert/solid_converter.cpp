@@ -6,7 +6,6 @@
 #include "brep/prep/brep_prep_pending.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
-#include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_read.h"
 #include "gco/records/rec_topology.h"
@@ -16,6 +15,8 @@
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "parasolid/write/ps_kernel_environment.h"
+#include "parasolid/write/ps_open_solid_writer.h"
+#include "parasolid/write/ps_signal_handler.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/ki_session.h"
 
@@ -88,8 +89,14 @@ bool convert_solid(converter_run &run, int id) {
   std::vector<int> tags(tag_room(run.store.num_ents), 0);
   int ntags = 0, face_bodies = 0, failed_faces = 0;
   ps_solid_error_flag = 0;
-  int status = put_brep_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
-                                 &face_bodies, &failed_faces);
+  // Open solids go to the open solid writer, unless ps_fix_osol asks for
+  // the B-rep writer (which the native 2D curves of ps_use2d rule out).
+  bool open_writer = entry_type(run.store, id) == OPENSOL &&
+                     !(translator_options.ps_fix_osol && !translator_options.ps_use2d);
+  int status = open_writer ? put_open_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
+                                               &face_bodies, &failed_faces)
+                           : put_brep_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
+                                               &face_bodies, &failed_faces);
   if (prepared.gco_data != nullptr) free_gco_block(&prepared);
   if (status != 0 || ntags == 0) {
     progress_error("ERROR : No body made for solid %d (he_id %d)\n", id, run.store.gco_data[id].he_id);
@@ -111,15 +118,18 @@ bool convert_solid(converter_run &run, int id) {
 // A solid under a recovery point: a fault signal inside the kernel ends
 // this solid as failed and the run goes on.
 bool convert_solid_guarded(converter_run &run, int id) {
-  push_signal_recovery();
+  size_t bodies_before = run.bodies.size();
+  install_ps_signal_handlers();
   int sig = SIGNAL_RECOVERY_MARK();
   if (sig == 0) {
     bool ok = convert_solid(run, id);
-    pop_signal_recovery();
+    remove_ps_signal_handlers();
     return ok;
   }
+  // The solid's captures and switched options are put back with it.
+  on_ps_signal(sig, 0);
+  run.bodies.resize(bodies_before);
   progress_error("ERROR : Signal %d caught while converting solid %d - solid failed\n", sig, id);
-  ps_solid_error_flag = 1;
   run.totals.failed_faces += solid_face_count(run.store, id);
   return false;
 }

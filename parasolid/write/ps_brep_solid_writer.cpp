@@ -172,11 +172,7 @@ int writer_face(SolidRun &r, gco_block &work, int face_id, int k, int patch, boo
   int he = w[face_id].he_id;
   if (made == 0) {
     if (*forced) {
-      int list = 0, n = 0, ifail = 0;
-      SPLTEN(&body, &list, &n, &ifail);
-      int ignored = 0;
-      if (list != 0) DELENT(&list, &ignored);
-      if (ifail != 0) {
+      if (split_closed_ps_body(body) != 0) {
         progress_error("Error in preparation of open solid for Parasolid\n");
         ps_solid_error_flag = 1;
         (*r.nfailed)++;
@@ -190,12 +186,7 @@ int writer_face(SolidRun &r, gco_block &work, int face_id, int k, int patch, boo
       progress_info("gco %d patch %d PS id %d ent type face body\n", r.map_faces[k], patch, body);
     else
       progress_info("gco %d PS id %d ent type face body\n", r.map_faces[k], body);
-    if (translator_options.pssimp) {
-      int token = 13681, n = 0, ifail = 0;
-      SIMPEN(&body, &token, &n, &ifail);
-      if (ifail != 0) progress_error("Error %d trying to Simplify Body Tag %d\n", ifail, body);
-      else if (n > 0) progress_info("%d Geometry Items Simplified in Body tag %d\n", n, body);
-    }
+    if (translator_options.pssimp) simplify_ps_body(body);
     (*r.nface_bodies)++;
     return 1;
   }
@@ -278,6 +269,21 @@ void writer_open_solid(SolidRun &r, gco_data *sep2, int entry, int k, bool many_
 }
 
 } // namespace
+
+void simplify_ps_body(int body) {
+  int token = 13681, n = 0, ifail = 0;
+  SIMPEN(&body, &token, &n, &ifail);
+  if (ifail != 0) progress_error("Error %d trying to Simplify Body Tag %d\n", ifail, body);
+  else if (n > 0) progress_info("%d Geometry Items Simplified in Body tag %d\n", n, body);
+}
+
+int split_closed_ps_body(int body) {
+  int list = 0, n = 0, ifail = 0;
+  SPLTEN(&body, &list, &n, &ifail);
+  int ignored = 0;
+  if (list != 0) DELENT(&list, &ignored);
+  return ifail;
+}
 
 int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags,
                       int *nface_bodies, int *nfailed) {

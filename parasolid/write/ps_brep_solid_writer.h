@@ -17,4 +17,12 @@ struct gco_data;
 int put_brep_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags,
                       int *nface_bodies, int *nfailed);
 
+// The body's geometry simplified (SIMPEN 13681): a failure or the number
+// of items simplified reported.
+void simplify_ps_body(int body);
+
+// The closed faces and edges of a body made without the kernel's checks
+// split (SPLTEN), the list of new entities deleted. The kernel's code.
+int split_closed_ps_body(int body);
+
 #endif

@@ -176,6 +176,8 @@ struct Session {
   int transmit_schema = 0; // the kernel version transmit files are written for; 0 none
   std::vector<JournalEntry> journal;
   std::map<std::string, std::vector<KernelTestAnswer>> queued;
+  // Signals to raise at the start of a routine's next calls, in order.
+  std::map<std::string, std::vector<int>> signals;
 };
 
 Session &session();

@@ -7,6 +7,7 @@
 
 #include <Standard_Failure.hxx>
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -226,8 +227,29 @@ static bool take_queued(const char *routine, KernelTestAnswer *answer) {
   return true;
 }
 
+// A signal a test asked for at this call: journaled, then raised before
+// the routine does anything, so the session is whole when a handler jumps
+// out of the call.
+static void raise_asked_signal(const char *routine, const std::string &arguments) {
+  auto it = session().signals.find(routine);
+  if (it == session().signals.end() || it->second.empty()) return;
+  int signal = it->second.front();
+  it->second.erase(it->second.begin());
+  Session &s = session();
+  if (s.journal_on) {
+    JournalEntry j;
+    j.routine = routine;
+    j.arguments = arguments;
+    j.code = -signal;
+    j.queued = true;
+    s.journal.push_back(j);
+  }
+  std::raise(signal);
+}
+
 int run_call(const char *routine, const std::string &arguments,
              const std::function<int(const KernelTestAnswer *queued)> &work) {
+  raise_asked_signal(routine, arguments);
   KernelTestAnswer answer;
   bool queued = take_queued(routine, &answer);
   int code = 0;
@@ -309,6 +331,11 @@ void kernel_test_fail_next(const char *routine, int code) {
   KernelTestAnswer a = KernelTestAnswer();
   a.code = code;
   kernel_test_queue(routine, &a);
+}
+
+void kernel_test_raise_signal(const char *routine, int signal) {
+  if (routine == nullptr || signal <= 0) return;
+  session().signals[routine].push_back(signal);
 }
 
 const char *kernel_failure_text(void) { return session().failure.c_str(); }

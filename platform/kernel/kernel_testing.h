@@ -95,6 +95,11 @@ typedef struct KernelDeviations {
   int edge_face_at;
 } KernelDeviations;
 int kernel_test_deviations(int body, KernelDeviations *out);
+// Raises `signal` (SIGFPE, SIGSEGV, ...) at the start of the next call of
+// `routine`, before it does anything, as a kernel that faults inside that
+// call would; the call is journaled first with the code -signal (queued).
+// Several are used in the order asked. kernel_test_reset forgets them.
+void kernel_test_raise_signal(const char *routine, int signal);
 
 #ifdef __cplusplus
 }

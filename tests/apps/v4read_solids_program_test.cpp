@@ -78,3 +78,27 @@ TEST(V4readSolids, TheUnitCubePolyhedronBecomesAFacetModel)
     EXPECT_EQ(12, text_occurrences(listing, " vertices 3 ")) << listing;
     EXPECT_NE(std::string::npos, listing.find("  enclosed volume 1\n")) << listing;
 }
+
+// A skin of three faces and a volume that does not close (its third member
+// is a point), read with the store identities and the surface check asked,
+// as a new user would: the skin and the volume's two faces reach the part
+// as sheet bodies through the open solid writer, each checked clean against
+// the model's surfaces. The write leg is clean; the run ends with code 1
+// for the volume the reader refused. Preparation is off: its corner snap is
+// not built yet.
+TEST(V4readSolids, SkinsAndOpenVolumesBecomeCheckedSheets)
+{
+    v4read_scratch s;
+    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--skins", s.path("k.model")}, s.dir);
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    program_run r = s.run(s.path("k.model"), {"assoc", "surf_check", "no_brep_prep"});
+    const std::string log = s.progress();
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_NE(std::string::npos, log.find("Error: processing body ")) << log;
+    EXPECT_NE(std::string::npos, log.find("3 entities written to the NX part, 0 errors")) << log;
+    EXPECT_EQ(3, text_occurrences(log, "Surface Checking OK for body")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Surface Checking Errors")) << log;
+    const std::string listing = s.part_listing();
+    EXPECT_NE(std::string::npos, listing.find("name 'SKIN3' body sheet faces 3 edges 10")) << listing;
+    EXPECT_EQ(2, text_occurrences(listing, "name 'FACE' body sheet faces 1 edges 4")) << listing;
+}

@@ -197,6 +197,43 @@ void cylinder_halves(solid_builder &b, double cx, double cy, double r, const int
     }
 }
 
+// The flat open solids: one rectangle a face (corner, sides), ended by a
+// side of 0.
+struct flat_patch {
+    double x, y, z, dx, dy;
+};
+
+const flat_patch *flat_patch_fixture(const char *name)
+{
+    static const flat_patch single_face[] = {{0, 0, 0, 10, 10}, {0, 0, 0, 0, 0}};
+    static const flat_patch two_patches[] = {{0, 0, 0, 10, 10}, {30, 0, 0, 20, 5}, {0, 0, 0, 0, 0}};
+    // 100, then 50 in two faces that share an edge, then 0.05 and 0.0002 mm2.
+    static const flat_patch patch_areas[] = {
+        {0, 0, 0, 10, 10}, {0, 0, 20, 5, 5}, {5, 0, 20, 5, 5}, {0, 0, 40, 0.25, 0.2}, {0, 0, 60, 0.02, 0.01},
+        {0, 0, 0, 0, 0}};
+    static const flat_patch three_patches[] = {
+        {0, 0, 0, 10, 10}, {20, 0, 0, 10, 10}, {40, 0, 0, 10, 10}, {0, 0, 0, 0, 0}};
+    static const flat_patch survey_areas[] = {
+        {0, 0, 0, 10, 10}, {20, 0, 0, 0.25, 0.2}, {40, 0, 0, 10, 8}, {0, 0, 0, 0, 0}};
+    static const flat_patch near_far[] = {{0, 0, 0, 10, 10}, {0, 0, 0.3, 10, 10}, {0, 0, 0, 0, 0}};
+    static const flat_patch lifted[] = {{0, 0, 2e-5, 10, 10}, {0, 0, 0, 0, 0}};
+    const struct {
+        const char *name;
+        const flat_patch *patches;
+    } more[] = {{"three_patches", three_patches}, {"survey_areas", survey_areas}, {"near_far", near_far},
+                {"lifted", lifted}};
+    for (const auto &m : more)
+        if (!std::strcmp(name, m.name))
+            return m.patches;
+    if (!std::strcmp(name, "single_face"))
+        return single_face;
+    if (!std::strcmp(name, "two_patches"))
+        return two_patches;
+    if (!std::strcmp(name, "patch_areas"))
+        return patch_areas;
+    return nullptr;
+}
+
 }  // namespace
 
 int make_brep_solid_fixture(const char *name, gco_block *store)
@@ -208,12 +245,20 @@ int make_brep_solid_fixture(const char *name, gco_block *store)
     b.store = store;
     const bool cylinder = !std::strcmp(name, "cylinder"), block_hole = !std::strcmp(name, "block_hole");
     const bool open_box = !std::strcmp(name, "open_box"), two_holes = !std::strcmp(name, "box_two_holes");
-    if (!cylinder && !block_hole && !open_box && !two_holes)
+    const bool patches = flat_patch_fixture(name) != nullptr;
+    if (!cylinder && !block_hole && !open_box && !two_holes && !patches)
         return -1;
-    b.solid = b.entry(open_box || two_holes ? OPENSOL : BREPSOL, nullptr, 'n');
+    b.solid = b.entry(open_box || two_holes || patches ? OPENSOL : BREPSOL, nullptr, 'n');
     if (b.solid != 0)
         return -1;
-    if (cylinder) {
+    if (patches) {
+        // Rectangles in planes z = const, anticlockwise about +z.
+        for (const flat_patch *p = flat_patch_fixture(name); p->dx > 0; p++) {
+            const int c[4] = {b.vertex_at(p->x, p->y, p->z), b.vertex_at(p->x + p->dx, p->y, p->z),
+                              b.vertex_at(p->x + p->dx, p->y + p->dy, p->z), b.vertex_at(p->x, p->y + p->dy, p->z)};
+            b.polygon({{c[0], c[1], c[2], c[3]}});
+        }
+    } else if (cylinder) {
         const double r = 5, h = 10;
         const int bottom[2] = {b.arc(0, 0, 0, r, 0, pi), b.arc(0, 0, 0, r, pi, 2 * pi)};
         const int top[2] = {b.arc(0, 0, h, r, 0, pi), b.arc(0, 0, h, r, pi, 2 * pi)};
@@ -262,3 +307,26 @@ int make_brep_solid_fixture(const char *name, gco_block *store)
     }
     return b.finish();
 }
+
+int make_flat_grid_fixture(gco_block *store, int n)
+{
+    if (!store || store->num_ents != 0 || n < 1)
+        return -1;
+    solid_builder b;
+    b.store = store;
+    b.solid = b.entry(OPENSOL, nullptr, 'n');
+    if (b.solid != 0)
+        return -1;
+    // Corners made once, row by row, so that neighbours share them.
+    std::vector<int> corner;
+    for (int j = 0; j <= n; j++)
+        for (int i = 0; i <= n; i++)
+            corner.push_back(b.vertex_at(i, j, 0));
+    for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++) {
+            const int k = j * (n + 1) + i;
+            b.polygon({{corner[k], corner[k + 1], corner[k + n + 2], corner[k + n + 1]}});
+        }
+    return b.finish();
+}
+

@@ -129,6 +129,10 @@ TEST_F(SolidConverter, BrepSolidIsImportedNamedAndCleanedUp)
     int i = 0;
     for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &t) == 0 &&
                              t != NULL_TAG;) {
+        // The matching made the bodies' faces objects of their own.
+        int body_type = 0;
+        if (UF_MODL_ask_body_type(t, &body_type) != 0)
+            continue;
         char name[UF_OBJ_NAME_BUFSIZE] = "";
         UF_OBJ_ask_name(t, name);
         ASSERT_LT(i, 3);
