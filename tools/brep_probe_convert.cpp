@@ -10,6 +10,7 @@
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
+#include "tests/support/brep_fixtures.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -24,13 +25,7 @@
 
 int probe_add_entry(gco_block *store, int type, void *record)
 {
-    const int id = add_gco_entry(store);
-    if (id < 0)
-        return -1;
-    store->gco_data[id].he_id = id;
-    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
-    store->gco_data[id].entity = record;
-    return id;
+    return add_brep_fixture_entry(store, type, record, 'g');
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "catia4_write/entities/volume_writer.h"
 #include "frame/log/run_log.h"
 #include "brep/primitives/brep_linkage.h"
+#include "brep/primitives/pipe_to_brep.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "catia4_write/solids/edge_preparation.h"
 #include "catia4_write/solids/solid_passes.h"
@@ -204,7 +205,7 @@ int convert_primitive_copy(gco_block *store, int id, int kind, gco_block *out)
     }
     e.entity = copy;
     int status = kind == 6   ? rotational_sweep_to_brep(store->gco_data, id, out)
-                 : kind == 7 ? pipe_to_brep(store->gco_data, id, out)
+                 : kind == 7 ? pipe_to_brep(e, store->gco_data, out)
                              : linear_sweep_to_brep(store->gco_data, id, out);
     e.entity = original;
     free_psol(&copy);

@@ -220,6 +220,18 @@ inline size_t sub_record_body(const std::string &rec, int k)
     return at + 8;
 }
 
+// The kinds of the sub-records of a DATA record, in order.
+inline std::vector<int> sub_record_kinds(const std::string &rec)
+{
+    std::vector<int> kinds;
+    size_t at = 16;
+    for (int i = 0; i < be16(rec, 10) && at + 8 <= rec.size(); ++i) {
+        kinds.push_back(be16(rec, at + 2));
+        at += size_t(be32(rec, at + 4)) * 8;
+    }
+    return kinds;
+}
+
 // A float or double of a record in the model's form.
 inline float model_float(const std::string &b, size_t at, int mvs)
 {

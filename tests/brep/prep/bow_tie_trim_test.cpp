@@ -54,8 +54,9 @@ TEST(BowTieTrim, CollapsedLinesFound)
         find_psurface_bow_tie_knot(s, 1e-5, &u, &v, &knot);
         EXPECT_EQ(c.u_found, u) << c.cols << "x" << c.rows;
         EXPECT_EQ(c.v_found, v) << c.cols << "x" << c.rows;
-        if (u || v)
+        if (u || v) {
             EXPECT_DOUBLE_EQ(c.knot, knot);
+        }
         free_psurface(&s);
     }
 }

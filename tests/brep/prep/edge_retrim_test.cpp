@@ -89,7 +89,8 @@ TEST(EdgeRetrim, PcurveTrimFromVertices)
             EXPECT_NEAR(c.start, pc->trim_start, 1e-9) << c.name;
             EXPECT_NEAR(c.end, pc->trim_end, 1e-9) << c.name;
         }
-        if (c.status != 0)
+        if (c.status != 0) {
             EXPECT_EQ(1, log.count("incorrect order")) << c.name;
+        }
     }
 }

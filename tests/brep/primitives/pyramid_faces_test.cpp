@@ -135,12 +135,14 @@ TEST(PyramidFaces, SideSurfacesRuleTheBaseCurveToTheApex)
         ASSERT_EQ(0, eval_gco_curve(s.block.gco_data, r.curve, 1, &t, 1, on_curve));
         ASSERT_EQ(0, eval_psurface(ps, 1, top, at_top));
         for (int k = 0; k < 3; k++) {
-            if (r.curve == cubic)
+            if (r.curve == cubic) {
                 EXPECT_NEAR(on_curve[k], on_surface[k], 1e-12);
+            }
             EXPECT_NEAR(apex[k], at_top[k], 1e-12);
         }
-        if (r.curve == poly)
+        if (r.curve == poly) {
             EXPECT_NEAR(2, on_surface[0], 1e-12);
+        }
         // The loop runs round the parameter box.
         const double want[4][4] = {{r.u0, 0, r.u1, 0}, {r.u1, 0, r.u1, 1}, {r.u1, 1, r.u0, 1}, {r.u0, 1, r.u0, 0}};
         const int senses[4] = {1, 1, 1, -1};

@@ -148,8 +148,9 @@ TEST_P(EdgeUvFitKinds, SurfaceAlongTheUvCurveStaysWithinTheTolerance)
     double ends[6];
     ASSERT_EQ(fit_edge_curve_uv_tol(e, 0, k, c.sense, c.tol, ends, &uv), 0);
     ASSERT_NE(uv, nullptr);
-    if (c.degree)
+    if (c.degree) {
         EXPECT_EQ(uv->degree, c.degree);
+    }
 
     const int n = 50;
     std::vector<double> t(n), F(3 * n), uvp(2 * n), X(3 * n), C(3 * n), tc(n);

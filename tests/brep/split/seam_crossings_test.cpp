@@ -55,10 +55,12 @@ TEST(SeamCrossings, ATurnAcrossTheLineGivesBothCrossings)
         ASSERT_EQ(count, row.count) << row.a;
         // A touch is found where the curve stays within 0.05 tol of its
         // peak: on a parabola some 2e-4 either side of it.
-        if (count >= 1)
+        if (count >= 1) {
             EXPECT_NEAR(params[0], row.t0, count == 1 ? 3e-4 : 1e-5) << row.a;
-        if (count == 2)
+        }
+        if (count == 2) {
             EXPECT_NEAR(params[1], row.t1, 1e-5) << row.a;
+        }
     }
     int none = 0;
     double p[2] = {0.5, 0};

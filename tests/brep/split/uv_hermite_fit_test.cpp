@@ -331,8 +331,9 @@ TEST(UvFitRefinement, FailingSegmentsGetNewSamplesOnTheEdge)
             ASSERT_EQ(eval_gco_surface(e, s, 1, &uv[2 * i], X), 0);
             for (int q = 0; q < 3; q++)
                 EXPECT_NEAR(S[9 * i + q], X[q], 1e-9);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(tt[i], tt[i - 1]);
+            }
         }
         for (int g = 0; g < nb; g++)
             EXPECT_EQ(breaks[g], tt[4 * g]);

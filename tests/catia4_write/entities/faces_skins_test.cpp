@@ -21,18 +21,6 @@
 #include <map>
 
 namespace {
-// The kinds of the sub-records of a DATA record, in order.
-std::vector<int> record_kinds(const std::string &rec)
-{
-    std::vector<int> kinds;
-    size_t at = 16;
-    for (int i = 0; i < be16(rec, 10) && at + 8 <= rec.size(); ++i) {
-        kinds.push_back(be16(rec, at + 2));
-        at += size_t(be32(rec, at + 4)) * 8;
-    }
-    return kinds;
-}
-
 size_t face_sub_of(const std::string &rec, int kind)
 {
     size_t at = 16;
@@ -94,7 +82,7 @@ TEST_F(CatWriteTest, TwoPlanarFacesShareATwinRing)
         // The face: identifier, loop list (one loop of four), isoparametric
         // data and shading by default; four edge pointers in its entry.
         std::string rec = written_record(ws, floor_el);
-        EXPECT_EQ((std::vector<int>{1, 2, 32, 173}), record_kinds(rec));
+        EXPECT_EQ((std::vector<int>{1, 2, 32, 173}), sub_record_kinds(rec));
         size_t loops = face_sub_of(rec, 2);
         EXPECT_EQ(1, be16(rec, loops + 8));
         EXPECT_EQ(4, be16(rec, loops + 10));
@@ -151,7 +139,7 @@ TEST_F(CatWriteTest, SkinOfThreeFacesReadBack)
             int model = 1;
             EXPECT_EQ(0, put_skin_catia(ws, &model, &g.s, c.solid, &skin));
             std::string rec = written_record(ws, skin);
-            EXPECT_EQ((std::vector<int>{1, 4, 31, 177, 173}), record_kinds(rec));
+            EXPECT_EQ((std::vector<int>{1, 4, 31, 177, 173}), sub_record_kinds(rec));
             size_t k31 = face_sub_of(rec, 31);
             EXPECT_EQ(4, be32(rec, k31 + 4));
             const float want[6] = {0, 0, 1, -1, 1, 0};

@@ -22,17 +22,6 @@ std::string volume_entry_of(cat_write_state *ws, int element)
     return written_entry(ws, be32(rec, 0) & 0xFFFFFF);
 }
 
-std::vector<int> volume_record_kinds(const std::string &rec)
-{
-    std::vector<int> kinds;
-    size_t at = 16;
-    for (int i = 0; i < be16(rec, 10) && at + 8 <= rec.size(); ++i) {
-        kinds.push_back(be16(rec, at + 2));
-        at += size_t(be32(rec, at + 4)) * 8;
-    }
-    return kinds;
-}
-
 // Every INDEX entry written so far, by its type and subtype.
 std::map<std::pair<int, int>, int> entry_kinds(cat_write_state *ws)
 {
@@ -159,7 +148,7 @@ TEST_F(CatWriteTest, BoxWrittenAsVolumeOrSolide)
                 EXPECT_EQ(k.second, kinds[k.first]) << k.first.first << "/" << k.first.second;
             if (c.mode == 0) {
                 EXPECT_EQ(0, (kinds[{17, 0}]));
-                EXPECT_EQ((std::vector<int>{1, 2, 177, 173}), volume_record_kinds(written_record(ws, element)));
+                EXPECT_EQ((std::vector<int>{1, 2, 177, 173}), sub_record_kinds(written_record(ws, element)));
                 EXPECT_EQ(8, be16(e, 0));
                 EXPECT_EQ(6, be16(e, 32));
             }
@@ -217,8 +206,9 @@ TEST_F(CatWriteTest, BoxWithFailedFacesOrSplit)
         translator_options.split_brep = 0;
         std::string log = progress_text();
         EXPECT_EQ(std::string::npos, log.find("creating isolated solid")) << log;
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(std::string::npos, log.find(c.message)) << log;
+        }
         free_gco_block(&s);
     }
 }
@@ -246,7 +236,7 @@ TEST_F(CatWriteTest, RoutedPrimitivesLeaveTheStoreAsItWas)
         const char *message;
     };
     const routed_case cases[] = {
-        {"pipe without its inner radius", 1, pipe_id, -1, "not built yet"},
+        {"pipe whose centre line is no curve", 1, pipe_id, -1, "unsupported curve for split contour"},
         {"sphere", 2, sphere_id, 0, "PRIM SOLID : gco sub type [1] not supported\n"},
         {"routed geometry off", 0, pipe_id, 0, nullptr},
     };
@@ -261,8 +251,9 @@ TEST_F(CatWriteTest, RoutedPrimitivesLeaveTheStoreAsItWas)
             return 0;
         };
         ASSERT_TRUE(cwf_write_model(m).ok());
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(std::string::npos, progress_text().find(c.message)) << progress_text();
+        }
         // The pipe in the store keeps its radii.
         EXPECT_EQ(8.0, pipe->inner_radius);
         EXPECT_EQ(0.0005, pipe->extra);

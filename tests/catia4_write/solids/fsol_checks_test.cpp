@@ -135,8 +135,9 @@ TEST(FsolChecks, CrossedAndClockwiseFacetsFail)
         int r = -2;
         std::string log = prep_run_logged([&] { r = check_fsol_facets(&t.b); });
         EXPECT_EQ(c.message ? -1 : 0, r) << log;
-        if (c.message)
+        if (c.message) {
             EXPECT_NE(std::string::npos, log.find(c.message)) << log;
+        }
     }
 }
 

@@ -111,7 +111,9 @@ TEST_F(NxBodyProps, TinyGeometryByTolerance) {
     tag_t *tiny = nullptr;
     ASSERT_EQ(0, UF_MODL_ask_tiny_geometry(box, c.tolerance, &n, &tiny)) << c.tolerance;
     EXPECT_EQ(c.tiny, n) << c.tolerance;
-    if (c.body && n == 1) EXPECT_EQ(box, tiny[0]);
+    if (c.body && n == 1) {
+      EXPECT_EQ(box, tiny[0]);
+    }
     for (int i = 0; i < n && !c.body; i++) {
       int type = 0, subtype = 0;
       UF_OBJ_ask_type_and_subtype(tiny[i], &type, &subtype);
