@@ -75,3 +75,13 @@ void free_brep_constraint_rows(brep_constraint_rows *out)
     out->nrows = 0;
     out->groups.clear();
 }
+
+int last_brep_solid(const gco_block *store)
+{
+    for (int id = store->num_ents - 1; id >= 0; id--) {
+        const gco_data &e = store->gco_data[id];
+        if (e.header && (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL))
+            return id;
+    }
+    return -1;
+}

@@ -33,4 +33,7 @@ int order_brep_constraint_group(brep_fixer_rows *fixer, brep_constraint_rows *ro
 
 void free_brep_constraint_rows(brep_constraint_rows *out);
 
+// The last BREPSOL or OPENSOL entry of the store, or -1.
+int last_brep_solid(const gco_block *store);
+
 #endif

@@ -39,14 +39,7 @@ struct cdt_solid {
         free_brep_fixer_rows(&fx);
         free_gco_block(&store);
     }
-    int solid() const
-    {
-        for (int id = store.num_ents - 1; id >= 0; id--)
-            if (store.gco_data[id].header &&
-                (store.gco_data[id].header->entity_type == BREPSOL || store.gco_data[id].header->entity_type == OPENSOL))
-                return id;
-        return -1;
-    }
+    int solid() const { return last_brep_solid(&store); }
     int rows_built() { return build_brep_fixer_rows(&store, solid(), &fx); }
     int detect() { return detect_brep_constraint_rows(&fx, fx.heal_tol, &rows); }
 };
