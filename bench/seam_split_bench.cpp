@@ -1,7 +1,10 @@
 // The seam split of a cylinder band with 200 holes: its two circles cut at
 // the mid line (split_face_edges_seam), then the two halves assembled with
 // every hole handed to the half that holds it (assemble_seam_split_faces).
-// Goal: under 100 ms a split.
+// Goal: under 100 ms a split. And the faces that span a whole period
+// (the fixtures' whole torus, torus with a hole and cylinder band), split
+// by the solid's face validation and then facetted piece by piece at
+// 0.01 mm: triangles and triangles per second.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -9,9 +12,13 @@
 #include <vector>
 
 #include "bench/bench_store.h"
+#include "brep/check/face_validation.h"
+#include "brep/facets/face_facets.h"
 #include "brep/split/face_edge_seam_split.h"
 #include "brep/split/seam_split_links.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_quadric.h"
@@ -22,6 +29,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "tests/support/brep_fixtures.h"
 
 namespace {
 
@@ -130,6 +138,48 @@ void BM_SeamSplitCylinderBandWith200Holes(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SeamSplitCylinderBandWith200Holes)->Unit(benchmark::kMillisecond);
+
+const char *const kFullPeriodFaces[] = {"torus_whole", "torus_hole", "cyl_two_circles"};
+
+void BM_FacetFullPeriodFacesAfterTheSplit(benchmark::State &state)
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    translator_options.surf_facet_tol = 0.01;
+    g_run_log.progress_file = nullptr;
+    gco_block s{};
+    init_gco_block(&s, 1);
+    make_brep_fixture(kFullPeriodFaces[state.range(0)], &s);
+    int solid = -1;
+    for (int id = 0; id < s.num_ents; id++)
+        if (s.gco_data[id].header && s.gco_data[id].header->entity_type == OPENSOL)
+            solid = id;
+    if (solid < 0 || validate_solid_faces_block(&s, solid) != 0) {
+        state.SkipWithError("the split failed");
+        free_gco_block(&s);
+        return;
+    }
+    const brep *b = static_cast<const brep *>(s.gco_data[solid].entity);
+    const std::vector<int> faces(b->faceid, b->faceid + b->nfaces[0]);
+    long triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (int f : faces) {
+            ogl_fsurf r;
+            init_ogl_fsurf(&r);
+            if (create_ogl_face_facets(s.gco_data, f, &r) != 0)
+                state.SkipWithError("a face was not facetted");
+            triangles += r.nfacets;
+            free_ogl_fsurf(&r);
+        }
+    }
+    state.counters["faces"] = double(faces.size());
+    state.counters["triangles"] = double(triangles);
+    state.counters["triangles_per_s"] =
+        benchmark::Counter(double(triangles) * state.iterations(), benchmark::Counter::kIsRate);
+    free_gco_block(&s);
+}
+BENCHMARK(BM_FacetFullPeriodFacesAfterTheSplit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -383,6 +383,17 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
         cu = cv = 0;
     std::copy(cbox, cbox + 4, box);
     check_gco_surface_degenerate(store->gco_data, sid, &du, &dv, box);
+    // 4.1 Curves for the work on a closed surface, made here (before the
+    // orientation is measured from them) and freed at its end.
+    bool made = false;
+    if ((cu || cv) && face_entry_count(f) > 0 && !all_curves(f)) {
+        if (make_face_curvelist_fit(store->gco_data, store->num_ents, face_id) != 0) {
+            progress_error("Error in creating 2D edges for face %d\n", face_id);
+            return -1;
+        }
+        made = true;
+        f = face_at(store, face_id);
+    }
     // Loops that run against the surface are turned round for the work
     // and turned back at its end.
     double m = 0.0;
@@ -422,17 +433,6 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
             }
         }
         return result;
-    }
-    // 4.1 Curves for the work, made here and freed at its end.
-    bool made = false;
-    if (face_entry_count(f) > 0 && !all_curves(f)) {
-        if (make_face_curvelist_fit(store->gco_data, store->num_ents, face_id) != 0) {
-            progress_error("Error in creating 2D edges for face %d\n", face_id);
-            if (reversed)
-                reverse_face(store, face_id);
-            return -1;
-        }
-        made = true;
     }
     f = face_at(store, face_id);
     if (r != 0) {

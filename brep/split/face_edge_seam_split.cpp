@@ -50,25 +50,6 @@ edge *seam_edge(gco_data *entries, int id)
     return id > 0 && seam_entry_type(entries, id) == EDGE ? static_cast<edge *>(entries[id].entity) : nullptr;
 }
 
-void seam_domain_span(const face *f, int domain, int *first, int *count)
-{
-    int s = 0;
-    for (int d = 0; d < domain; d++)
-        s += f->nedges[d] > 0 ? f->nedges[d] : 0;
-    *first = s;
-    *count = f->nedges[domain] > 0 ? f->nedges[domain] : 0;
-}
-
-int seam_domain_of(const face *f, int position)
-{
-    for (int d = 0, s = 0; d < f->ndom; d++) {
-        s += f->nedges[d] > 0 ? f->nedges[d] : 0;
-        if (position < s)
-            return d;
-    }
-    return -1;
-}
-
 // The tolerance within which a parameter lies at an end of its range.
 bool at_range_end(double t, double t0, double t1)
 {
@@ -239,7 +220,7 @@ void mend_seam_loop_end(face *f, int domain, int pos, double t, const double uv[
     free_pcurve_cache(&pc->cache);
     shift_into_box(pc, c, split_box, tol);
     int first = 0, n = 0;
-    seam_domain_span(f, domain, &first, &n);
+    face_loop_span(f, domain, &first, &n);
     const int k = pos - first;
     pcurve *q = n > 1 ? f->edgecurve[first + (end == 0 ? (k + n - 1) % n : (k + 1) % n)] : nullptr;
     if (!q || q == pc)
@@ -382,7 +363,7 @@ int cut_seam_edge(gco_block *store, int face_id, const double split_box[6], int 
             if (other == face_id && at > pos)
                 at++;
             const face *g = seam_face(entries, other);
-            if (split_face_edge_curve(entries, store->num_ents, other, seam_domain_of(g, at), at, tu, new_edge) != 0) {
+            if (split_face_edge_curve(entries, store->num_ents, other, face_loop_of(g, at), at, tu, new_edge) != 0) {
                 progress_error("Failure in splitting of seam edge face\n");
                 return -1;
             }
@@ -426,7 +407,7 @@ int seam_cut(gco_block *store, int face_id, const double split_box[6], int *coun
     *pieces = 0;
     face *f = store ? seam_face(store->gco_data, face_id) : nullptr;
     if (!f || !count || !params || (direction != 1 && direction != 2) || domain < 0 || domain >= f->ndom ||
-        seam_domain_of(f, *position) != domain || !f->edgecurve || !f->edgecurve[*position])
+        face_loop_of(f, *position) != domain || !f->edgecurve || !f->edgecurve[*position])
         return -1;
     if (*count < 1)
         return 0;
@@ -528,7 +509,7 @@ int split_face_edges_seam(gco_block *store, int face_id, int direction, const do
         for (int k = 0;; k++) {
             f = seam_face(store->gco_data, face_id);
             int first = 0, n = 0;
-            seam_domain_span(f, dom, &first, &n);
+            face_loop_span(f, dom, &first, &n);
             if (k >= n)
                 break;
             const int pos = first + k;
@@ -565,7 +546,7 @@ int split_face_edges_seam(gco_block *store, int face_id, int direction, const do
                 return -1;
             }
             f = seam_face(store->gco_data, face_id);
-            seam_domain_span(f, dom, &first, &n);
+            face_loop_span(f, dom, &first, &n);
             k = at - first + pieces;
         }
     }

@@ -261,25 +261,20 @@ int create_seam_split_surface(seam_split_work *w, int piece, int *new_surface, d
     }
     if (E[sid].attributes && !(E[id].attributes = copy_attributes(&E[sid].attributes)))
         return -1;
-    const bool low_u = piece == 1 || piece == 3, low_v = piece == 1 || piece == 2;
+    // Trimmed in each closed direction to the piece's half, u then v.
+    const bool low[2] = {piece == 1 || piece == 3, piece == 1 || piece == 2};
     shift[0] = shift[1] = 0.0;
-    if (w->closed & 1) {
-        shift[0] = low_u ? b[0] : b[2];
-        if (trim_gco_surface_u(E, id, shift[0], low_u ? b[2] : b[4]) != 0) {
+    for (int k = 0; k < 2; k++) {
+        if (!(w->closed & (k + 1)))
+            continue;
+        shift[k] = low[k] ? b[k] : b[k + 2];
+        const double end = low[k] ? b[k + 2] : b[k + 4];
+        if ((k == 0 ? trim_gco_surface_u(E, id, shift[k], end) : trim_gco_surface_v(E, id, shift[k], end)) != 0) {
             progress_error("Error in trimming of split surface\n");
             return -1;
         }
         if (type == PSURFACE)
-            static_cast<psurface *>(E[id].entity)->uclosed = 0;
-    }
-    if (w->closed & 2) {
-        shift[1] = low_v ? b[1] : b[3];
-        if (trim_gco_surface_v(E, id, shift[1], low_v ? b[3] : b[5]) != 0) {
-            progress_error("Error in trimming of split surface\n");
-            return -1;
-        }
-        if (type == PSURFACE)
-            static_cast<psurface *>(E[id].entity)->vclosed = 0;
+            (k == 0 ? static_cast<psurface *>(E[id].entity)->uclosed : static_cast<psurface *>(E[id].entity)->vclosed) = 0;
     }
     *new_surface = id;
     return 0;

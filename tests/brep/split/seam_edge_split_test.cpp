@@ -17,6 +17,7 @@
 #include "brep/split/uv_curve_box.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "tests/brep/split/seam_split_fixtures.h"
 #include "tests/gco/capture.h"
@@ -293,4 +294,32 @@ TEST(SeamBoundaryEdges, AWalkRoundThreeCornersNeedsFourBoundaryUses)
     // A face closed in one direction searches its one line only.
     w.closed = 1;
     EXPECT_EQ(-1, find_next_seam_split_edge(&w, 3, 12.0, 1, &next, &uses));
+}
+
+TEST(SeamEdgeSplit, RationalSplitPointIsBroughtOntoTheMidLine)
+{
+    // A quarter of the unit circle about (2, 0) from (3, 0) to (2, 1) in a
+    // box of u 0 .. 4: near its end it comes to the mid line u = 2.
+    const double s = std::sqrt(0.5);
+    const double poles[12] = {3, 0, 0, 1, 3, 1, 0, s, 2, 1, 0, 1};
+    const double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0}, range[2] = {0, 1};
+    pcurve *pc = create_pcurve(702, 2, 3, poles, knots, origin, 0, range, 0, 1, 0, 0, 0);
+    ASSERT_NE(nullptr, pc);
+    const double box[6] = {0, 0, 2, 0.5, 4, 1};
+    double t = 0.9, d[6];
+    ASSERT_EQ(0, eval_nurbs_pcurve_deriv(pc, 1, &t, 0, d));
+    ASSERT_GT(std::fabs(d[0] - 2), 2e-5);
+    ASSERT_LT(std::fabs(d[0] - 2), 0.4);
+    snap_rational_split_point_to_iso(pc, &t, d, 1, box);
+    EXPECT_DOUBLE_EQ(2.0, d[0]);
+    EXPECT_NEAR(1.0, d[1], 1e-4);
+    EXPECT_NEAR(1.0, t, 1e-3);
+    // Far from every line the point stays.
+    t = 0.3;
+    ASSERT_EQ(0, eval_nurbs_pcurve_deriv(pc, 1, &t, 0, d));
+    const double u = d[0];
+    snap_rational_split_point_to_iso(pc, &t, d, 1, box);
+    EXPECT_EQ(u, d[0]);
+    EXPECT_EQ(0.3, t);
+    free_pcurve(&pc);
 }

@@ -168,6 +168,33 @@ TEST(SeamSplitFaces, CylinderBandGivesTwoHalves)
 #endif
 }
 
+// A sphere is closed round its axis only: a zone between two latitudes and
+// a cap over the pole each give two halves (the cap's halves meet at the
+// pole in a degenerate use).
+TEST(SeamSplitFaces, SphereFacesGiveTwoHalves)
+{
+    const double r2 = 25.0, s45 = std::sqrt(0.5);
+    struct Case {
+        const char *fixture;
+        double area;  // 2 pi r^2 times the height in sines of latitude
+    } cases[] = {{"sphere_zone", 2 * kSplitPi * r2 * (s45 + 0.5)}, {"sphere_cap", 2 * kSplitPi * r2 * (1 - s45)}};
+    for (const Case &c : cases) {
+        SeamFixture s(c.fixture);
+        ASSERT_EQ(1, s.cu + s.cv) << c.fixture;
+        ProgressCapture log;
+        ASSERT_EQ(0, validate_solid_faces_block(&s.block, s.solid)) << c.fixture << log.text();
+        const std::vector<int> faces = s.faces();
+        ASSERT_EQ(2u, faces.size()) << c.fixture;
+        std::string why;
+        EXPECT_EQ(0, check_brep_topology(&s.block, s.solid, 0, &why)) << c.fixture << why;
+        double total = 0.0;
+        for (int id : faces)
+            total += s.area(id);
+        EXPECT_NEAR(c.area, std::fabs(total), 1e-6 * c.area) << c.fixture;
+        EXPECT_NEAR(std::fabs(s.area(faces[0])), std::fabs(s.area(faces[1])), 1e-6 * c.area) << c.fixture;
+    }
+}
+
 TEST(SeamSplitFaces, ASplitForcedToFailLeavesTheStoreAsItWas)
 {
     SeamFixture s("torus_hole");

@@ -106,7 +106,7 @@ struct SeamFixture : TopoStore {
                 continue;
             double t0 = 0.0, t1 = 0.0;
             get_pcurve_extents(pc, &t0, &t1);
-            const int steps = 32;
+            const int steps = 256;
             double last[3];
             eval_pcurve_at_params(pc, 1, &t0, 0, last);
             for (int i = 1; i <= steps; i++) {
