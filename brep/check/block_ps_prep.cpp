@@ -11,7 +11,6 @@
 #include "brep/check/pole_splits.h"
 #include "brep/check/ruled_psurfaces.h"
 #include "brep/split/face_knot_splits.h"
-#include "brep/split/face_split_pending.h"
 #include "brep/split/split_check_points.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -10,7 +10,8 @@
 #include "brep/check/face_orientation.h"
 #include "brep/check/face_period_alignment.h"
 #include "brep/split/edge_deletion.h"
-#include "brep/split/face_split_pending.h"
+#include "brep/split/face_edge_seam_split.h"
+#include "brep/split/seam_split_links.h"
 #include "brep/split/uv_curve_box.h"
 #include "frame/log/run_log.h"
 #include "gco/records/pcurve_cache.h"
@@ -382,10 +383,24 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
         cu = cv = 0;
     std::copy(cbox, cbox + 4, box);
     check_gco_surface_degenerate(store->gco_data, sid, &du, &dv, box);
+    // 4.1 Curves for the work on a closed surface, made here (before the
+    // orientation is measured from them) and freed at its end.
+    bool made = false;
+    if ((cu || cv) && face_entry_count(f) > 0 && !all_curves(f)) {
+        if (make_face_curvelist_fit(store->gco_data, store->num_ents, face_id) != 0) {
+            progress_error("Error in creating 2D edges for face %d\n", face_id);
+            return -1;
+        }
+        made = true;
+        f = face_at(store, face_id);
+    }
     // Loops that run against the surface are turned round for the work
     // and turned back at its end.
     double m = 0.0;
-    const int r = check_face_orientation(store->gco_data, store->num_ents, face_id, &m);
+    // A face whose outer loop is empty covers the whole closed surface: it
+    // has no loop to measure and runs with the surface.
+    const bool whole = f->ndom > 0 && f->nedges[0] == 0;
+    const int r = whole ? 0 : check_face_orientation(store->gco_data, store->num_ents, face_id, &m);
     const bool reversed = r == 0 && m > 0;
     if (reversed)
         reverse_face(store, face_id);
@@ -419,17 +434,6 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
         }
         return result;
     }
-    // 4.1 Curves for the work, made here and freed at its end.
-    bool made = false;
-    if (!f->edgecurve || !f->edgecurve[0]) {
-        if (make_face_curvelist_fit(store->gco_data, store->num_ents, face_id) != 0) {
-            progress_error("Error in creating 2D edges for face %d\n", face_id);
-            if (reversed)
-                reverse_face(store, face_id);
-            return -1;
-        }
-        made = true;
-    }
     f = face_at(store, face_id);
     if (r != 0) {
         // Without the orientation the need to split is not judged: the
@@ -455,18 +459,17 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
     if (result != 0 || (cu != 1 && cv != 1)) {
         result = run_single_edge_split(store, face_id, result);
     } else {
-        if (cu == 1 && split_face_edges_seam(store->gco_data, face_id, store->num_ents, 1, box) != 0)
+        if (cu == 1 && split_face_edges_seam(store, face_id, 1, box) != 0)
             result = -1;
-        if (cv == 1 && split_face_edges_seam(store->gco_data, face_id, store->num_ents, 2, box) != 0)
+        if (cv == 1 && split_face_edges_seam(store, face_id, 2, box) != 0)
             result = -1;
         if (split_single_edge_loops_closed(store, face_id, cu, cv, box) == -1)
             result = -1;
         if (result == 0) {
             int made_faces = 0;
             std::vector<int> ids(size_t(room > 0 ? room : 0) + 1);
-            if (assemble_seam_split_faces(store->gco_data, face_id, min_id, &store->num_ents, cu, cv, box,
-                                          &made_faces, ids.data()) != 0 ||
-                made_faces > room) {
+            if (assemble_seam_split_faces(store, face_id, min_id, cu, cv, box, &made_faces, ids.data(),
+                                          room > 0 ? room : 0) != 0) {
                 result = -1;
             } else {
                 *new_count = made_faces;
@@ -478,6 +481,9 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
     }
     if (made && (f = face_at(store, face_id)))
         free_all_curves(f);
+    for (int i = 0; made && i < *new_count; i++)
+        if ((f = face_at(store, new_ids[i])))
+            free_all_curves(f);
     if (reversed) {
         reverse_face(store, face_id);
         for (int i = 0; i < *new_count; i++)

@@ -3,7 +3,6 @@
 #include "brep/check/partial_degeneracy.h"
 
 #include "brep/split/face_knot_splits.h"
-#include "brep/split/face_split_pending.h"
 #include "brep/split/split_check_points.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -11,7 +11,6 @@
 #include "brep/prep/edge_curve_division.h"
 #include "brep/prep/exact_psurfaces.h"
 #include "brep/prep/psurface_face_split.h"
-#include "brep/split/face_split_pending.h"
 #include "brep/split/split_check_points.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -31,6 +31,25 @@
 
 int split_trace = 0;
 
+void face_loop_span(const face *f, int domain, int *first, int *count)
+{
+    int s = 0;
+    for (int d = 0; d < domain; d++)
+        s += f->nedges[d] > 0 ? f->nedges[d] : 0;
+    *first = s;
+    *count = f->nedges[domain] > 0 ? f->nedges[domain] : 0;
+}
+
+int face_loop_of(const face *f, int position)
+{
+    for (int d = 0, s = 0; d < f->ndom; d++) {
+        s += f->nedges[d] > 0 ? f->nedges[d] : 0;
+        if (position < s)
+            return d;
+    }
+    return -1;
+}
+
 namespace {
 
 face *iso_cut_face(gco_data *entries, int face_id)
@@ -51,27 +70,6 @@ int iso_entry_type(const gco_data *entries, int id)
 edge *iso_cut_edge(gco_data *entries, int id)
 {
     return id > 0 && iso_entry_type(entries, id) == EDGE ? static_cast<edge *>(entries[id].entity) : nullptr;
-}
-
-// First position and count of loop domain.
-void domain_span(const face *f, int domain, int *first, int *count)
-{
-    int s = 0;
-    for (int d = 0; d < domain; d++)
-        s += f->nedges[d] > 0 ? f->nedges[d] : 0;
-    *first = s;
-    *count = f->nedges[domain] > 0 ? f->nedges[domain] : 0;
-}
-
-int domain_of(const face *f, int position)
-{
-    for (int d = 0, s = 0; d < f->ndom; d++) {
-        const int n = f->nedges[d] > 0 ? f->nedges[d] : 0;
-        if (position < s + n)
-            return d;
-        s += n;
-    }
-    return -1;
 }
 
 double knot_range(const pcurve *pc)
@@ -396,7 +394,7 @@ int cut_edge_at_params(gco_block *store, int face_id, int count, const double *p
     face *f = iso_cut_face(store->gco_data, face_id);
     const int c = direction - 1;
     if (!f || (direction != 1 && direction != 2) || count < 1 || !params_in || domain < 0 ||
-        domain >= f->ndom || domain_of(f, *position) != domain || !f->edgecurve || !f->edgecurve[*position])
+        domain >= f->ndom || face_loop_of(f, *position) != domain || !f->edgecurve || !f->edgecurve[*position])
         return -1;
     // A cut leaves the first piece with knots from 0: once the curve was
     // cut, the parameters still to come are measured from its start.
@@ -517,7 +515,7 @@ int cut_edge_at_params(gco_block *store, int face_id, int count, const double *p
                 pcurve *gc = g->edgecurve ? g->edgecurve[at] : nullptr;
                 if (gc && sample_edge_curve_on_face(entries, g->surfid, gc, P, &tu) != 0)
                     return fail_cut(&j, "Failure in splitting of seam edge next edge\n");
-                if (split_face_edge_curve(entries, store->num_ents, other, domain_of(g, at), at, tu, new_edge) != 0)
+                if (split_face_edge_curve(entries, store->num_ents, other, face_loop_of(g, at), at, tu, new_edge) != 0)
                     return fail_cut(&j, "Failure in splitting of seam edge face\n");
                 if (gc && shift_split_pieces_into_period(entries, other, at) != 0)
                     return fail_cut(&j, nullptr);
@@ -557,7 +555,7 @@ void mend_loop_at_end(gco_data *entries, face *f, int domain, int position, int 
     if (pc)
         set_pcurve_end_point(pc, end, P);
     int first = 0, n = 0;
-    domain_span(f, domain, &first, &n);
+    face_loop_span(f, domain, &first, &n);
     if (n < 2)
         return;
     const int k = position - first;
@@ -746,7 +744,7 @@ int split_face_edges_iso(gco_block *store, int face_id, int direction, double is
         for (int k = 0;; k++) {
             f = iso_cut_face(store->gco_data, face_id);
             int first = 0, n = 0;
-            domain_span(f, dom, &first, &n);
+            face_loop_span(f, dom, &first, &n);
             if (k >= n)
                 break;
             const int pos = first + k;
@@ -796,7 +794,7 @@ int split_face_edges_iso(gco_block *store, int face_id, int direction, double is
                 clamp_split_pieces_to_iso(store->gco_data, face_id, at, pieces, direction, iso, tol);
             // A seam's other use cut before this one moved it along.
             f = iso_cut_face(store->gco_data, face_id);
-            domain_span(f, dom, &first, &n);
+            face_loop_span(f, dom, &first, &n);
             k = at - first + pieces;
         }
     }

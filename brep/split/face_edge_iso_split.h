@@ -13,6 +13,14 @@
 struct gco_block;
 struct gco_data;
 
+struct face;
+
+// First position and count of loop `domain` of the face.
+void face_loop_span(const face *f, int domain, int *first, int *count);
+
+// The loop that position lies in, or -1.
+int face_loop_of(const face *f, int position);
+
 // 1 writes trace lines of the face splits through the run log; off by
 // default.
 extern int split_trace;

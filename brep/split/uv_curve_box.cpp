@@ -30,13 +30,17 @@ int shift_uv_curve_into_domain(pcurve *c, double a, double b, double tol, int di
     if (!(P > 0.0) || (direction != 1 && direction != 2) || get_uv_curve_box(c, box) != 0)
         return -1;
     const int k = direction - 1;
-    if (box[k] >= a - tol && box[k + 2] <= b + tol)
-        return 0;
-    const double mid = 0.5 * (box[k] + box[k + 2]);
-    const double periods = std::floor((mid - a) / P);
-    if (periods != 0.0) {
+    const double f = box[k], e = box[k + 2], h = 0.5 * (f + e);
+    double by = 0.0;
+    if (a - tol > e || f > b + tol)
+        by = -std::floor((h - a) / P) * P;  // periods counted from the domain's start
+    else if (a + tol > e && h < a)
+        by = P;
+    else if (f > b - tol && h > b)
+        by = -P;
+    if (by != 0.0) {
         // The origin carries the move: the points stay relative to it.
-        c->origin[k] -= periods * P;
+        c->origin[k] += by;
         free_pcurve_cache(&c->cache);
     }
     return 0;

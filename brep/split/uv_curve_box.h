@@ -11,10 +11,11 @@ struct pcurve;
 int get_uv_curve_box(const pcurve *c, double box[4]);
 
 // The curve moved by whole periods P = b - a in u (direction 1) or v (2)
-// so that it lies in [a, b]: a curve whose control points lie within tol
-// of the range stays; any other is moved by the periods that bring the
-// middle of its box into the range. 0, or -1 for a curve without points or
-// an empty range.
+// towards [a, b]: a curve wholly outside the range (by more than tol) by
+// the periods that bring the middle of its box into it; one that ends
+// within tol above a with its middle below a up by one period, one that
+// starts within tol below b with its middle above b down by one; any
+// other stays. 0, or -1 for a curve without points or an empty range.
 int shift_uv_curve_into_domain(pcurve *c, double a, double b, double tol, int direction);
 
 #endif

@@ -25,7 +25,7 @@ const char *const brep_fixture_names[] = {
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
     "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
-    "psurf_bicubic_face", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge", nullptr};
+    "psurf_bicubic_face", "torus_hole", "torus_whole", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge", nullptr};
 
 namespace {
 
@@ -271,6 +271,23 @@ int make_patch(const char *name, gco_block *store)
                     {b.arc_in(c1, yx, z, 3, a0, a1), 1},
                     {b.arc(10 + 3 * std::cos(a1), 3 * std::sin(a1), 0, pi / 2), -1},
                     {b.arc_in(c0, x, z, 3, a0, a1), -1}}};
+    } else if (!std::strcmp(name, "torus_hole") || !std::strcmp(name, "torus_whole")) {
+        // The whole torus of radii 10 and 3 about z: an empty outer loop and,
+        // for torus_hole, a hole over the tube angles pi -+ 0.4 and the
+        // angles about the axis pi -+ 0.5, walked clockwise in (tube angle,
+        // angle about the axis).
+        surface = add_entry(store, TORUS, create_torus(3300, 10.0, 3.0, o, x, z), 'n');
+        b.loops = {{}};
+        if (!std::strcmp(name, "torus_hole")) {
+            const double a0 = pi - 0.4, a1 = pi + 0.4, t0 = pi - 0.5, t1 = pi + 0.5;
+            const double c0[3] = {10 * std::cos(t0), 10 * std::sin(t0), 0};
+            const double c1[3] = {10 * std::cos(t1), 10 * std::sin(t1), 0};
+            const double x0[3] = {std::cos(t0), std::sin(t0), 0}, x1[3] = {std::cos(t1), std::sin(t1), 0};
+            b.loops.push_back({{b.arc(10 + 3 * std::cos(a0), 3 * std::sin(a0), t0, t1), 1},
+                               {b.arc_in(c1, x1, z, 3, a0, a1), 1},
+                               {b.arc(10 + 3 * std::cos(a1), 3 * std::sin(a1), t0, t1), -1},
+                               {b.arc_in(c0, x0, z, 3, a0, a1), -1}});
+        }
     } else if (!std::strcmp(name, "psurf_trimmed")) {
         // The twisted bilinear patch of psurf_face trimmed to u, v in
         // 0.25 .. 0.75: its iso lines are straight, so the edges are lines.

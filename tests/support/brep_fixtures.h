@@ -44,6 +44,10 @@
 //                  generators
 //   torus_patch    a quarter turn of the torus of radii 10 and 3 over its
 //                  tube between 0.3 and 1.2 rad
+//   torus_hole     the whole torus of radii 10 and 3 about z as one face (an
+//                  empty outer loop) with a hole of four circle arcs over
+//                  the tube angles pi -+ 0.4 and the angles about z pi -+ 0.5
+//   torus_whole    the whole torus as one face of an empty loop
 //   psurf_trimmed  the twisted bilinear patch of psurf_face trimmed to u, v
 //                  in 0.25 .. 0.75 by four straight edges
 //   flat_psurf_face  a bare bilinear patch with its corners in z = 2

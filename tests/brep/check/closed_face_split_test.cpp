@@ -2,7 +2,8 @@
 // a loop that jumps by one period is joined up and one whose ends lie a
 // period apart is refused; a pole vertex loop that a boundary already
 // reaches goes; the anticlockwise loop comes first; a rectangle inside one
-// period needs no split and a band round the surface does.
+// period needs no split and a band round the surface does; a face without
+// u,v curves is split on curves made for the work.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/shared_types.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "tests/brep/topology_snapshot.h"
 #include "tests/gco/capture.h"
 
 namespace {
@@ -96,4 +98,27 @@ TEST(ClosedFaceSplit, OuterLoopFirstAndTheNeedToSplit)
     EXPECT_EQ(0, check_closed_face_split_needed(band, 0, 1, 0, 0, box, &need));
     EXPECT_EQ(1, need);
     free_face(&band);
+}
+
+// A face on a closed surface that comes without u,v curves has them made
+// for the work before its orientation is measured: the band is split into
+// two halves, and the curves made for the work go again.
+TEST(ClosedFaceSplit, FaceWithoutUvCurvesIsSplitOnCurvesMadeForTheWork)
+{
+    TopoStore s("cyl_two_circles");
+    int face_id = -1;
+    for (int id = 0; id < s.block.num_ents && face_id < 0; id++)
+        if (s.block.gco_data[id].header && s.block.gco_data[id].header->entity_type == FACE)
+            face_id = id;
+    ASSERT_GE(face_id, 0);
+    int count = 0, ids[4] = {0, 0, 0, 0};
+    ProgressCapture log;
+    ASSERT_EQ(0, process_closed_face_split(&s.block, face_id, 0, &count, ids, 4)) << log.text();
+    ASSERT_EQ(1, count);
+    for (int id : {face_id, ids[0]}) {
+        const face *f = static_cast<const face *>(s.block.gco_data[id].entity);
+        EXPECT_EQ(4, face_entry_count(f)) << id;
+        for (int k = 0; k < face_entry_count(f); k++)
+            EXPECT_TRUE(!f->edgecurve || !f->edgecurve[k]) << id << " " << k;
+    }
 }

@@ -1,8 +1,8 @@
 // Face validation and the facetting preparation: QXC_VALIDATE switches
 // validation off only when exactly "OFF"; a rectangle inside one period is
-// not split; a face that needs the seam split fails with the stand-in's
-// line; a solid without closed faces keeps its shells and usage; a shell
-// whose faces all go with their double edges returns 0 before any split;
+// not split; a band that needs the seam split becomes two halves; a solid
+// without closed faces keeps its shells and usage; a shell whose faces all
+// go with their double edges returns 0 before any split;
 // an edge listed in two loops of a face stays with the error line; the
 // store grows mid-run; the split estimates follow their formula.
 #include <gtest/gtest.h>
@@ -69,22 +69,24 @@ TEST(FaceValidation, OnlyExactlyOffSwitchesItOff)
 {
     struct Case {
         const char *value;
-        int result;
-    } cases[] = {{"OFF", 0}, {"off", -1}, {"OFF ", -1}, {nullptr, -1}};
+        bool validated;
+    } cases[] = {{"OFF", false}, {"off", true}, {"OFF ", true}, {nullptr, true}};
     for (const Case &c : cases) {
         TopoStore s("cyl_two_circles");
         fv_curves(&s.block);
         const std::string was = topo_snapshot(&s.block);
         fv_env env(c.value);
         ProgressCapture log;
-        EXPECT_EQ(c.result, validate_solid_faces_block(&s.block, fv_first(&s.block, OPENSOL)))
-            << (c.value ? c.value : "unset");
-        if (c.result == 0) {
+        const int solid = fv_first(&s.block, OPENSOL);
+        EXPECT_EQ(0, validate_solid_faces_block(&s.block, solid)) << (c.value ? c.value : "unset") << log.text();
+        if (!c.validated) {
             EXPECT_EQ(was, topo_snapshot(&s.block));
             continue;
         }
-        // The two circles wrap round the cylinder: the seam split is asked for.
-        EXPECT_NE(std::string::npos, log.text().find("seam in v is not built yet")) << log.text();
+        // The two circles wrap round the cylinder: the band is split at the
+        // seam into two halves.
+        const brep *b = static_cast<const brep *>(s.block.gco_data[solid].entity);
+        EXPECT_EQ(2, b->nfaces[0]) << (c.value ? c.value : "unset");
     }
 }
 
