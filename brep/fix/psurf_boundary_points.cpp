@@ -9,6 +9,7 @@
 #include "gco/store/shared_types.h"
 #include "geometry/kernels/psurface_knot_insertion.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -81,6 +82,113 @@ int pbp_store(psurface *s, bool along_u, const pbp_net &net)
     return 0;
 }
 
+// Knot refinement of one line of poles (dim coordinates each, homogeneous
+// when rational) in one sweep: the full knot vector U of the n poles of
+// degree p takes the r sorted values X, all strictly inside it, none
+// raising a multiplicity past p. Q receives n + r poles.
+void pbp_refine_line(const double *P, int n, int p, const double *U, const double *X, int r, double *Q, double *Ubar,
+                     int dim)
+{
+    const int m = n + p;  // last index of U
+    auto span = [&](double x) {
+        int lo = p, hi = n;
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            if (x < U[mid])
+                hi = mid;
+            else
+                lo = mid;
+        }
+        return lo;
+    };
+    const int a = span(X[0]), b = span(X[r - 1]) + 1;
+    for (int j = 0; j <= a - p; j++)
+        std::memcpy(Q + dim * j, P + dim * j, dim * sizeof(double));
+    for (int j = b - 1; j < n; j++)
+        std::memcpy(Q + dim * (j + r), P + dim * j, dim * sizeof(double));
+    for (int j = 0; j <= a; j++)
+        Ubar[j] = U[j];
+    for (int j = b + p; j <= m; j++)
+        Ubar[j + r] = U[j];
+    int i = b + p - 1, k = b + p + r - 1;
+    for (int j = r - 1; j >= 0; j--) {
+        while (X[j] <= U[i] && i > a) {
+            std::memcpy(Q + dim * (k - p - 1), P + dim * (i - p - 1), dim * sizeof(double));
+            Ubar[k] = U[i];
+            k--, i--;
+        }
+        std::memcpy(Q + dim * (k - p - 1), Q + dim * (k - p), dim * sizeof(double));
+        for (int l = 1; l <= p; l++) {
+            const int ind = k - p + l;
+            double alfa = Ubar[k + l] - X[j];
+            double *q0 = Q + dim * (ind - 1), *q1 = Q + dim * ind;
+            if (alfa == 0.0) {
+                std::memcpy(q0, q1, dim * sizeof(double));
+            } else {
+                alfa /= Ubar[k + l] - U[i - p + l];
+                for (int c = 0; c < dim; c++)
+                    q0[c] = alfa * q0[c] + (1.0 - alfa) * q1[c];
+            }
+        }
+        Ubar[k] = X[j];
+        k--;
+    }
+}
+
+// All the values into every line of the net in one sweep each; false when
+// a value is not strictly inside the knot range or would raise a knot's
+// multiplicity past the degree (the caller then inserts one at a time).
+bool pbp_refine_net(const psurface *s, bool along_u, std::vector<double> X, pbp_net *net)
+{
+    const int p = along_u ? s->degree_u : s->degree_v, n = along_u ? s->ncols : s->nrows;
+    const int lines = along_u ? s->nrows : s->ncols, r = (int)X.size();
+    const double *k = along_u ? s->uknots : s->vknots;
+    const int nk = gco_knot_count(n, p);
+    std::sort(X.begin(), X.end());
+    if (X.front() <= k[0] || X.back() >= k[nk - 1])
+        return false;
+    std::vector<double> U((size_t)nk + 2);
+    U[0] = k[0];
+    std::copy(k, k + nk, U.begin() + 1);
+    U[(size_t)nk + 1] = k[nk - 1];
+    for (size_t i = 0; i < X.size();) {
+        size_t j = i;
+        while (j < X.size() && X[j] == X[i])
+            j++;
+        const int have = (int)std::count(U.begin(), U.end(), X[i]);
+        if (have + (int)(j - i) > p)
+            return false;
+        i = j;
+    }
+    const bool rational = s->rational > 0;
+    const int dim = rational ? 4 : 3, n2 = n + r;
+    std::vector<double> line((size_t)dim * n), out((size_t)dim * n2), Ubar(U.size() + (size_t)r);
+    net->ncols = along_u ? n2 : s->ncols;
+    net->nrows = along_u ? s->nrows : n2;
+    net->xyz.assign(3 * (size_t)net->ncols * net->nrows, 0.0);
+    net->w.assign((size_t)net->ncols * net->nrows, 1.0);
+    for (int l = 0; l < lines; l++) {
+        for (int i = 0; i < n; i++) {
+            const double *P = along_u ? s->rows[l] + GCO_POLE_SIZE * i : s->rows[i] + GCO_POLE_SIZE * l;
+            const double w = rational ? P[3] : 1.0;
+            for (int c = 0; c < 3; c++)
+                line[(size_t)dim * i + c] = P[c] * w;
+            if (rational)
+                line[(size_t)dim * i + 3] = w;
+        }
+        pbp_refine_line(line.data(), n, p, U.data(), X.data(), r, out.data(), Ubar.data(), dim);
+        for (int i = 0; i < n2; i++) {
+            const size_t at = along_u ? (size_t)l * n2 + i : (size_t)i * net->ncols + l;
+            const double w = rational ? out[(size_t)dim * i + 3] : 1.0;
+            for (int c = 0; c < 3; c++)
+                net->xyz[3 * at + c] = out[(size_t)dim * i + c] / w;
+            net->w[at] = w;
+        }
+    }
+    net->knots.assign(Ubar.begin() + 1, Ubar.end() - 1);
+    return true;
+}
+
 }  // namespace
 
 int insert_psurface_net_knots(psurface *s, bool along_u, const double *values, const int *mults, int count)
@@ -99,6 +207,11 @@ int insert_psurface_net_knots(psurface *s, bool along_u, const double *values, c
     if ((along_u ? s->ncols : s->nrows) + extra > 32767)
         return -1;
     pbp_net net;
+    std::vector<double> all;
+    for (int i = 0; i < count; i++)
+        all.insert(all.end(), (size_t)mults[i], values[i]);
+    if (pbp_refine_net(s, along_u, all, &net))
+        return pbp_store(s, along_u, net);
     pbp_unpack(s, along_u, extra, &net);
     const int rational = s->rational > 0 ? 1 : 0;
     for (int i = 0; i < count; i++) {

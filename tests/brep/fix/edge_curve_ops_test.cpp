@@ -244,6 +244,22 @@ TEST(PsurfBoundaryPoints, KnotsGoInFirstAndOnlyTheBoundaryTakesThePoints)
         worst = std::fmax(worst, ec_dist(A, B));
     }
     EXPECT_LT(worst, 1e-12);
+    // The same across the rows (v), a knot twice among them.
+    psurface *sv = copy_psurface(&old);
+    const double vknots[2] = {0.25, 0.7};
+    const int twice[2] = {2, 1};
+    ASSERT_EQ(0, insert_psurface_net_knots(sv, false, vknots, twice, 2));
+    EXPECT_EQ(7, sv->nrows);
+    worst = 0.0;
+    for (int i = 0; i < 1000; i++) {
+        const double u = (i % 40) / 39.0, v = (i / 40) / 24.0;
+        double A[3], B[3];
+        ec_eval(old, u, v, A);
+        ec_eval(sv, u, v, B);
+        worst = std::fmax(worst, ec_dist(A, B));
+    }
+    EXPECT_LT(worst, 1e-12);
+    free_psurface(&sv);
 #ifdef QX_HAVE_OCCT
     // Open CASCADE inserts the same knots into the same net.
     TColgp_Array2OfPnt poles(1, 4, 1, 4);
