@@ -94,16 +94,6 @@ int et0_side_of(psurface *s, int form, et0_side *out)
     return 0;
 }
 
-double *et0_boundary_pole(psurface *s, int form, int j)
-{
-    switch (form) {
-    case 1: return s->rows[j];
-    case 2: return s->rows[j] + GCO_POLE_SIZE * (s->ncols - 1);
-    case 3: return s->rows[0] + GCO_POLE_SIZE * j;
-    default: return s->rows[s->nrows - 1] + GCO_POLE_SIZE * j;
-    }
-}
-
 // The u,v curves of every face on surface s made again.
 int et0_rebuild_face_curves(gco_block *store, int s)
 {
@@ -363,8 +353,8 @@ int match_psurf_boundaries(gco_block *store, int A, int a, int B, int b)
             kb[last - i] = bl - f;
     }
     for (int i = 1; i + 1 < ea.n; i++) {
-        const double *P = et0_boundary_pole(sa, a, i);
-        double *Q = et0_boundary_pole(sb, b, same ? i : ea.n - 1 - i);
+        const double *P = psurf_boundary_pole(sa, a, 0, i);
+        double *Q = psurf_boundary_pole(sb, b, 0, same ? i : ea.n - 1 - i);
         for (int k = 0; k < 3; k++)
             Q[k] = P[k] + sa->origin[k] - sb->origin[k];
         Q[3] = P[3];

@@ -182,9 +182,12 @@ int fix_edge_by_intersection(gco_block *store, double tol, const edge_data *row,
         bool pinned = false;
         get_pcurve_extents(pc, &x0, &x1);
         if (get_edge_param_range(store->gco_data, row->id, r) == 0 && r[1] > r[0] && r[0] < x1 && r[1] > x0) {
+            // A vertex a hair past the curve's end would ask for a trim the
+            // curve cannot take: the trim stays inside the curve, and the
+            // ends are pinned to the vertices all the same.
             pc->trim = 1;
-            pc->trim_start = r[0];
-            pc->trim_end = r[1];
+            pc->trim_start = r[0] < x0 ? x0 : r[0];
+            pc->trim_end = r[1] > x1 ? x1 : r[1];
             pinned = true;
         }
         if (trim_pcurve(&pc) != 0) {

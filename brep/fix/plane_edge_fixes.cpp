@@ -440,14 +440,7 @@ int slide_psurf_boundary_onto_plane(gco_block *store, const edge_data *row, cons
     const int nb = column ? s->nrows : s->ncols, across = column ? s->ncols : s->nrows;
     if (nb < 2 || across < 2)
         return -1;
-    auto pole = [&](int line, int j) -> double * {
-        switch (form) {
-        case 1: return s->rows[j] + GCO_POLE_SIZE * line;
-        case 2: return s->rows[j] + GCO_POLE_SIZE * (s->ncols - 1 - line);
-        case 3: return s->rows[line] + GCO_POLE_SIZE * j;
-        default: return s->rows[s->nrows - 1 - line] + GCO_POLE_SIZE * j;
-        }
-    };
+    auto pole = [&](int line, int j) { return psurf_boundary_pole(s, form, line, j); };
     static const int first_code[5] = {0, 1, 2, 1, 3}, last_code[5] = {0, 3, 4, 2, 4};
     // The vertices at the boundary's corners stay where they are.
     const double *first_vertex = nullptr, *last_vertex = nullptr;

@@ -41,18 +41,7 @@ int psurf_boundary_iso(int form, int *dir, double *value)
     return 0;
 }
 
-namespace {
-
-psurface *pbe_psurface(gco_block *store, int id)
-{
-    return vfix_entity_type(store->gco_data, store->num_ents, id) == PSURFACE
-               ? static_cast<psurface *>(store->gco_data[id].entity)
-               : nullptr;
-}
-
-// The pole at index j along the boundary of the form (line 0) or of the
-// line next to it (line 1).
-double *pbe_pole(psurface *s, int form, int line, int j)
+double *psurf_boundary_pole(psurface *s, int form, int line, int j)
 {
     switch (form) {
     case 1: return s->rows[j] + GCO_POLE_SIZE * line;
@@ -60,6 +49,15 @@ double *pbe_pole(psurface *s, int form, int line, int j)
     case 3: return s->rows[line] + GCO_POLE_SIZE * j;
     default: return s->rows[s->nrows - 1 - line] + GCO_POLE_SIZE * j;
     }
+}
+
+namespace {
+
+psurface *pbe_psurface(gco_block *store, int id)
+{
+    return vfix_entity_type(store->gco_data, store->num_ents, id) == PSURFACE
+               ? static_cast<psurface *>(store->gco_data[id].entity)
+               : nullptr;
 }
 
 double pbe_clamp(double x, double lo, double hi)
@@ -184,7 +182,7 @@ int push_psurf_boundary_onto_plane(gco_block *store, int psurf, int form, int pl
     std::vector<double> newB, newN;
     std::vector<int> which;
     for (int j = from; j < to; j++) {
-        const double *B = pbe_pole(s, form, 0, j), *N = pbe_pole(s, form, 1, j);
+        const double *B = psurf_boundary_pole(s, form, 0, j), *N = psurf_boundary_pole(s, form, 1, j);
         double Bw[3], Nw[3];
         for (int k = 0; k < 3; k++) {
             Bw[k] = B[k] + s->origin[k];
@@ -222,9 +220,9 @@ int push_psurf_boundary_onto_plane(gco_block *store, int psurf, int form, int pl
         if (!std::isfinite(x))
             return -1;
     for (size_t i = 0; i < which.size(); i++) {
-        std::memcpy(pbe_pole(s, form, 0, which[i]), &newB[3 * i], 3 * sizeof(double));
+        std::memcpy(psurf_boundary_pole(s, form, 0, which[i]), &newB[3 * i], 3 * sizeof(double));
         if (neighbours)
-            std::memcpy(pbe_pole(s, form, 1, which[i]), &newN[3 * i], 3 * sizeof(double));
+            std::memcpy(psurf_boundary_pole(s, form, 1, which[i]), &newN[3 * i], 3 * sizeof(double));
     }
     free_psurface_cache(&s->cache);
     return set_edge_curve_to_psurf_boundary(store, psurf, form, row);

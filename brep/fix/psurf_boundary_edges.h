@@ -10,10 +10,15 @@
 
 struct gco_block;
 struct pcurve;
+struct psurface;
 
 // The iso direction (1 constant u, 2 constant v) and normalised value (0 or
 // 1) of a boundary form; -1 for another form.
 int psurf_boundary_iso(int form, int *dir, double *value);
+
+// The pole j along the boundary of the form (line 0) or along the line of
+// poles next to it (line 1), relative to the surface's origin.
+double *psurf_boundary_pole(psurface *s, int form, int line, int j);
 
 // The boundary iso curve of psurface psurf for the form becomes the edge's
 // curve (a pcurve, running the way the old curve ran at its normalised 0.3

@@ -267,6 +267,26 @@ int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, do
         if (!std::isfinite(points[i]))
             return -1;
     // 5. Between the peaks: knots where the curve is still off.
+    // The distance of C from the target surface, the search started from the
+    // mean of poles i and i + 1 when both lie in the widened range, else
+    // (one_side) from the one that does.
+    auto surface_distance = [&](int i, bool in_a, bool in_b, bool one_side, const double C[3], double *L) {
+        double suv[2] = {0, 0}, F[3];
+        int use = 0;
+        if (in_a && in_b && have_uv[i] && have_uv[i + 1]) {
+            suv[0] = 0.5 * (uv[2 * i] + uv[2 * i + 2]);
+            suv[1] = 0.5 * (uv[2 * i + 1] + uv[2 * i + 3]);
+            use = 1;
+        } else if (one_side && in_a && have_uv[i]) {
+            suv[0] = uv[2 * i], suv[1] = uv[2 * i + 1], use = 1;
+        } else if (one_side && in_b && have_uv[i + 1]) {
+            suv[0] = uv[2 * i + 2], suv[1] = uv[2 * i + 3], use = 1;
+        }
+        if (pbf_surface_foot(T, C, use, suv, F, "Massage point pt to surf Error\n") != 0)
+            return -1;
+        *L = std::sqrt(vfix_dist2(C, F));
+        return 0;
+    };
     std::vector<int> want((size_t)nd, 0);
     std::vector<double> brow((size_t)q);
     for (int i = 0; i + 1 < n; i++) {
@@ -285,22 +305,8 @@ int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, do
         while (span + 2 < nd && distinct[span + 1] <= m)
             span++;
         if (t >= T.s0 && t <= T.s1) {
-            if (T.surf >= 0) {
-                double suv[2] = {0, 0}, F[3];
-                int use = 0;
-                if (in_a && in_b && have_uv[i] && have_uv[i + 1]) {
-                    suv[0] = 0.5 * (uv[2 * i] + uv[2 * i + 2]);
-                    suv[1] = 0.5 * (uv[2 * i + 1] + uv[2 * i + 3]);
-                    use = 1;
-                } else if (in_a && have_uv[i]) {
-                    suv[0] = uv[2 * i], suv[1] = uv[2 * i + 1], use = 1;
-                } else if (in_b && have_uv[i + 1]) {
-                    suv[0] = uv[2 * i + 2], suv[1] = uv[2 * i + 3], use = 1;
-                }
-                if (pbf_surface_foot(T, C, use, suv, F, "Massage point pt to surf Error\n") != 0)
-                    return -1;
-                L = std::sqrt(vfix_dist2(C, F));
-            }
+            if (T.surf >= 0 && surface_distance(i, in_a, in_b, true, C, &L) != 0)
+                return -1;
             if (L > tol) {
                 const int c = L > 1000 * tol ? 10 : L > 100 * tol ? 5 : L > 10 * tol ? 3 : L > 4 * tol ? 2 : 1;
                 if (c > want[span]) {
@@ -311,18 +317,8 @@ int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, do
                 }
             }
         } else if (t >= T.lo && t <= T.hi && level <= 1 && L > tol) {
-            if (T.surf >= 0) {
-                double suv[2] = {0, 0}, F[3];
-                int use = 0;
-                if (in_a && in_b && have_uv[i] && have_uv[i + 1]) {
-                    suv[0] = 0.5 * (uv[2 * i] + uv[2 * i + 2]);
-                    suv[1] = 0.5 * (uv[2 * i + 1] + uv[2 * i + 3]);
-                    use = 1;
-                }
-                if (pbf_surface_foot(T, C, use, suv, F, "Massage point pt to surf Error\n") != 0)
-                    return -1;
-                L = std::sqrt(vfix_dist2(C, F));
-            }
+            if (T.surf >= 0 && surface_distance(i, in_a, in_b, false, C, &L) != 0)
+                return -1;
             const int add = L > 100 * tol ? 4 : L > tol ? 1 : 0;
             if (add > 0 && want[span] < 2 * add)
                 want[span] += add;

@@ -171,16 +171,6 @@ bool pbm_tangents(gco_block *store, int curve, const double T[3], double tol, pc
     return true;
 }
 
-double *pbm_pole(psurface *s, int form, int j)
-{
-    switch (form) {
-    case 1: return s->rows[j];
-    case 2: return s->rows[j] + GCO_POLE_SIZE * (s->ncols - 1);
-    case 3: return s->rows[0] + GCO_POLE_SIZE * j;
-    default: return s->rows[s->nrows - 1] + GCO_POLE_SIZE * j;
-    }
-}
-
 }  // namespace
 
 int fix_psurf_boundary_to_surface(gco_block *store, double tol, int psurf, int form, int other, const edge_data *row,
@@ -323,7 +313,7 @@ int fix_psurf_boundary_to_surface(gco_block *store, double tol, int psurf, int f
     std::vector<double> pts(3 * (size_t)nb), wts((size_t)nb), chord((size_t)nb, 0.0);
     bool rational = false;
     for (int j = 0; j < nb; j++) {
-        const double *P = pbm_pole(s, form, j);
+        const double *P = psurf_boundary_pole(s, form, 0, j);
         for (int k = 0; k < 3; k++)
             pts[3 * j + k] = P[k] + s->origin[k];
         wts[j] = P[3];

@@ -33,6 +33,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "platform/kernel/kernel_testing.h"
 #include "tests/brep/brep_test_store.h"
+#include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -455,16 +456,7 @@ TEST(PsurfBoundaryFit, TheLiftedTopBoundaryOfPsurfTopIsFittedBackOntoItsEdge)
             edge_id = id;
     }
     ASSERT_GE(edge_id, 0);
-    auto edge_face = [&st]() {
-        std::vector<int> bodies;
-        std::string why;
-        EXPECT_EQ(0, make_store_bodies(&st, &bodies, &why)) << why;
-        KernelDeviations d{};
-        EXPECT_EQ(0, kernel_test_deviations(bodies.empty() ? 0 : bodies[0], &d));
-        kernel_test_reset();
-        return d.edge_face * 1000.0;
-    };
-    EXPECT_NEAR(5e-4, edge_face(), 1e-6);
+    EXPECT_NEAR(5e-4, ef_bare_edge_face(&st), 1e-6);
     // The neighbour's edge curve as the target pcurve.
     const int curve = static_cast<const edge *>(st.gco_data[edge_id].entity)->curvid;
     ASSERT_EQ(STRING, st.gco_data[curve].header->entity_type);
@@ -480,7 +472,7 @@ TEST(PsurfBoundaryFit, TheLiftedTopBoundaryOfPsurfTopIsFittedBackOntoItsEdge)
     const double tol = 2.5e-7;
     EXPECT_EQ(0, fit_psurf_edge_to_pcurve(&st, s, 3, target, 1, tol, pts.data(), pts.data(), s->ncols, s->degree_u,
                                           knots.data(), pts.data(), w.data(), 0, 0));
-    EXPECT_LE(edge_face(), 2.5e-7);
+    EXPECT_LE(ef_bare_edge_face(&st), 2.5e-7);
     free_pcurve(&target);
     free_gco_block(&st);
 }

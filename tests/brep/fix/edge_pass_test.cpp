@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "brep/fix/edge_curve_ends.h"
 #include "brep/fix/edge_fix_pass.h"
 #include "brep/fix/edge_fix_type0.h"
 #include "frame/log/run_log.h"
@@ -30,6 +31,7 @@
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "platform/kernel/kernel_testing.h"
 #include "tests/brep/brep_test_store.h"
+#include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -42,40 +44,6 @@
 #endif
 
 namespace {
-
-// The run log's lines while it lives, with the fixer's trace lines on.
-struct ep_log {
-    FILE *file;
-    ep_log()
-    {
-        reset_run_log_state();
-        file = tmpfile();
-        g_run_log.progress_file = file;
-        g_run_log.progress_debug_enabled = 1;
-        translator_options.fix_solid_debug = 1;
-    }
-    ~ep_log()
-    {
-        g_run_log.progress_file = nullptr;
-        if (file)
-            fclose(file);
-        reset_run_log_state();
-        translator_options.fix_solid_debug = 0;
-    }
-    ep_log(const ep_log &) = delete;
-    ep_log &operator=(const ep_log &) = delete;
-    std::string text()
-    {
-        fflush(file);
-        rewind(file);
-        std::string out;
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, file)) > 0)
-            out.append(buf, n);
-        return out;
-    }
-};
 
 int ep_count(const std::string &text, const std::string &what)
 {
@@ -318,7 +286,7 @@ TEST(EdgeFixPass, ADependencyCycleFixesEachEdgeOnce)
     EXPECT_EQ(Q, deps[0].used_surf1);
     EXPECT_EQ(Q, deps[1].changed_surf);
     EXPECT_EQ(P, deps[1].used_surf1);
-    ep_log log;
+    ef_log log;
     fix_edges_pass(&st.block, 2.5e-7, 2, nullptr, rows);
     const std::string text = log.text();
     const std::string first = "fix_edge_type0 edge gco_id " + std::to_string(e1) + " ";
@@ -356,7 +324,7 @@ TEST(EdgeFixPass, AnUnknownTypeIsReportedAndASharpEdgeIsNotFixedForItsGapAlone)
         row.tol = c.dist3;
         if (c.type == 4)
             row.gap1 = 1.0;
-        ep_log log;
+        ef_log log;
         const int r = fix_edges_pass(&st.block, 2.5e-7, 1, nullptr, &row);
         const std::string text = log.text();
         const string *s = static_cast<string *>(st.block.gco_data[curve].entity);
@@ -383,24 +351,57 @@ TEST(EdgeFixPass, TheBoxsShiftedEdgeIsPutBackOnItsPlanes)
     for (int id = 0; id < st.num_ents && solid < 0; id++)
         if (st.gco_data[id].header->entity_type == BREPSOL)
             solid = id;
-    auto edge_face = [&st]() {
-        std::vector<int> bodies;
-        std::string why;
-        EXPECT_EQ(0, make_store_bodies(&st, &bodies, &why)) << why;
-        KernelDeviations dev{};
-        EXPECT_EQ(0, kernel_test_deviations(bodies.empty() ? 0 : bodies[0], &dev));
-        kernel_test_reset();
-        return dev.edge_face * 1000.0;
-    };
-    EXPECT_NEAR(5e-4, edge_face(), 1e-9);
+    EXPECT_NEAR(5e-4, ef_bare_edge_face(&st), 1e-9);
     brep_fixer_rows rows{};
     ASSERT_EQ(0, build_brep_fixer_rows(&st, solid, &rows));
     EXPECT_EQ(0, fix_edges_pass(&st, rows.fix_tol, rows.nedges, rows.verts, rows.edges));
     free_brep_fixer_rows(&rows);
-    EXPECT_LE(edge_face(), 2.5e-7);
+    EXPECT_LE(ef_bare_edge_face(&st), 2.5e-7);
     // A second pass finds nothing to do.
     ASSERT_EQ(0, build_brep_fixer_rows(&st, solid, &rows));
     EXPECT_EQ(0, fix_edges_pass(&st, rows.fix_tol, rows.nedges, rows.verts, rows.edges));
+    free_brep_fixer_rows(&rows);
+    free_gco_block(&st);
+}
+
+TEST(EdgeFixPass, OnePassPutsEveryShiftedEdgeOfAHoledPlateBackOnItsSurfaces)
+{
+    set_default_translator_options();
+    gco_block st{};
+    init_gco_block(&st, 1);
+    ASSERT_EQ(0, make_brep_holed_plate(&st, 2, 0.0, 7));
+    int solid = -1;
+    for (int id = 0; id < st.num_ents && solid < 0; id++)
+        if (st.gco_data[id].header->entity_type == BREPSOL)
+            solid = id;
+    brep_fixer_rows rows{};
+    ASSERT_EQ(0, build_brep_fixer_rows(&st, solid, &rows));
+    const int nedges = rows.nedges;
+    const double tol = rows.fix_tol;
+    free_brep_fixer_rows(&rows);
+    // Every edge curve moved by up to 2e-6 (hole circles and straight edges alike).
+    for (int i = 1; i <= nedges; i++) {
+        brep_damage d{BREP_DAMAGE_SHIFT_EDGE, i, {(1 + i % 3) * 5e-7, (i % 2 ? -4e-7 : 6e-7), 1e-6}};
+        ASSERT_EQ(0, apply_brep_damage(&st, &d, nullptr)) << i;
+    }
+    ASSERT_EQ(0, build_brep_fixer_rows(&st, solid, &rows));
+    int off = 0;
+    for (int i = 0; i < rows.nedges; i++)
+        off += rows.edges[i].gap1 > tol || rows.edges[i].gap2 > tol;
+    EXPECT_EQ(nedges, off);
+    {
+        // No rebuild fails on the way.
+        ef_log log;
+        EXPECT_EQ(0, fix_edges_pass(&st, rows.fix_tol, rows.nedges, rows.verts, rows.edges));
+        EXPECT_EQ(std::string::npos, log.text().find("Error")) << log.text();
+    }
+    free_brep_fixer_rows(&rows);
+    ASSERT_EQ(0, build_brep_fixer_rows(&st, solid, &rows));
+    for (int i = 0; i < rows.nedges; i++) {
+        EXPECT_LE(rows.edges[i].gap1, tol) << rows.edges[i].id;
+        EXPECT_LE(rows.edges[i].gap2, tol) << rows.edges[i].id;
+        EXPECT_EQ(0, check_edge_vertex_dists(&st, &rows.edges[i], rows.verts, tol)) << rows.edges[i].id;
+    }
     free_brep_fixer_rows(&rows);
     free_gco_block(&st);
 }

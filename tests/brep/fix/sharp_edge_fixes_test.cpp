@@ -29,6 +29,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "platform/kernel/kernel_testing.h"
 #include "tests/brep/brep_test_store.h"
+#include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -325,25 +326,13 @@ TEST(EdgeFixType2, TheCylinderFixturesShiftedTopCircleIsPutBack)
     free_brep_fixer_rows(&rows);
     brep_damage d{BREP_DAMAGE_SHIFT_EDGE, top + 1, {0, 0, 5e-4}};
     ASSERT_EQ(0, apply_brep_damage(&st, &d, nullptr));
-    auto measure = [&st](std::string *check) {
-        std::vector<int> bodies;
-        std::string why;
-        EXPECT_EQ(0, make_store_bodies(&st, &bodies, &why)) << why;
-        KernelDeviations dev{};
-        const int body = bodies.empty() ? 0 : bodies[0];
-        EXPECT_EQ(0, kernel_test_deviations(body, &dev));
-        if (check)
-            *check = kernel_body_check(body);
-        kernel_test_reset();
-        return dev.edge_face * 1000.0;
-    };
-    EXPECT_NEAR(5e-4, measure(nullptr), 1e-9);
+    EXPECT_NEAR(5e-4, ef_bare_edge_face(&st), 1e-9);
     ASSERT_EQ(0, build_brep_fixer_rows(&st, solid, &rows));
     const edge_data row = rows.edges[top];
     EXPECT_EQ(2, row.form);
     EXPECT_EQ(0, fix_edge_type2(&st, 0.95 * rows.fix_tol, &row, rows.verts));
     std::string check;
-    EXPECT_LE(measure(&check), 2.5e-7);
+    EXPECT_LE(ef_bare_edge_face(&st, &check), 2.5e-7);
     EXPECT_EQ("check valid", check);
     const edge *e = static_cast<edge *>(st.gco_data[row.id].entity);
     ASSERT_EQ(CONIC, st.gco_data[e->curvid].header->entity_type);
