@@ -11,3 +11,9 @@ int vertex_org_s2(gco_block *, vertex_data *verts, const edge_data *, int row, d
     progress_debug("The vertex chain fix (vertex_org_s2) is not built yet - vertex %d\n", verts[row].id);
     return -1;
 }
+
+int fix_edge_type5(gco_block *, double, const edge_data *edge, const vertex_data *)
+{
+    progress_debug("The one-face edge fix (fix_edge_type5) is not built yet - edge %d\n", edge->id);
+    return -1;
+}

@@ -12,4 +12,8 @@ struct gco_block;
 // them. 0, or a negative code.
 int vertex_org_s2(gco_block *store, vertex_data *verts, const edge_data *edges, int row, double fix_tol);
 
+// The curve of an edge with one face (type 5) rebuilt on its surface.
+// 0, or a negative code.
+int fix_edge_type5(gco_block *store, double tol, const edge_data *edge, const vertex_data *verts);
+
 #endif
