@@ -1,4 +1,5 @@
-// The face surface pass for CATIA V4 over stores of 10,000, 50,000 and
+// The face preparation for CATIA V4 (the face curve pass, then the face
+// surface pass; and the surface pass alone) over stores of 10,000, 50,000 and
 // 100,000 faces: each pair of faces shares one bicubic NURBS psurface of
 // two patches (so half the faces take the shared-surface road), every face
 // a loop of four straight u,v curves across the patch boundary. Reported
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/face_curve_preparation.h"
 #include "catia4_write/solids/face_surface_preparation.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -51,22 +53,28 @@ void fill(brep_test_store &st, int faces)
     }
 }
 
-void BM_PrepFaceSurfaces(benchmark::State &state)
+void run_passes(benchmark::State &state, bool curves)
 {
     set_default_translator_options();
     translator_options.units_factor = 1.0;
     catia_prep_model_dim = 1000.0;
     run_log_set_all_levels(0);
     const int faces = (int)state.range(0);
-    // One iteration: the pass changes the store it runs on.
+    // One iteration: the passes change the store they run on.
     brep_test_store st;
     fill(st, faces);
     for (auto _ : state) {
         int errors = 0;
+        if (curves)
+            benchmark::DoNotOptimize(prep_face_curves_catia(&st.block, &errors));
         benchmark::DoNotOptimize(prep_face_surfaces_catia(&st.block, &errors));
     }
     state.SetItemsProcessed(state.iterations() * faces);
 }
+
+void BM_PrepFaceSurfaces(benchmark::State &state) { run_passes(state, false); }
+void BM_PrepFaces(benchmark::State &state) { run_passes(state, true); }
 }  // namespace
 
+BENCHMARK(BM_PrepFaces)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PrepFaceSurfaces)->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -38,6 +38,16 @@ void fill_line_geometry(cat_write_state *ws, cat_rec *r, const void *context)
 
 // A section of more than two points as a degree-1 curve, parameters 0, 1,
 // 2 ... at its points.
+// The element ids of a curve just written: the normal copy's, and in the
+// solide modes (2, 3) the exact-solid copy's second, where the edge
+// companions find their curve.
+void take_curve_ids(const cat_write_state *ws, const int ids[2], int *element)
+{
+    element[0] = ids[0];
+    if (ws->opts.solide_mode > 1)
+        element[1] = ids[1];
+}
+
 int write_polyline(cat_write_state *ws, int *model, const section &sec, int *element)
 {
     int n = sec.npoints;
@@ -56,7 +66,7 @@ int write_polyline(cat_write_state *ws, int *model, const section &sec, int *ele
     int ids[2] = {*element, 0};
     int status = wr_pcurve_catia(ws, model, pc, 0, ids);
     if (status == 0)
-        *element = ids[0];
+        take_curve_ids(ws, ids, element);
     free_pcurve(&pc);
     return status;
 }
@@ -149,7 +159,7 @@ int wr_str_catia(cat_write_state *ws, int *model, const string *s, int *element)
         int one = 1, ids[2] = {*element, 0};
         cat_create_line(ws, model, a, &one, b, &one, ids, &status);
         if (status == 0)
-            *element = ids[0];
+            take_curve_ids(ws, ids, element);
     }
     return status;
 }

@@ -23,7 +23,9 @@ int make_line_geometry(const double p1[3], const double p2[3], double geometry[8
 // degree-1 curves. A two-point section too short to be a line is left out
 // with a message and counted (skipped_geometry); the others are written.
 // Returns 0, or the status of the first section that failed; *element is
-// the last element written, -3 for a string without sections.
+// the last element written, -3 for a string without sections. In the
+// solide modes 2 and 3 element is an array of two: the exact-solid copy's
+// id goes second.
 int wr_str_catia(cat_write_state *ws, int *model, const string *s, int *element);
 
 #endif

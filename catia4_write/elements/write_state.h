@@ -217,10 +217,6 @@ struct cat_write_state {
     // properties file and the face check points file (none when not asked).
     FILE *props_file;
     FILE *fcp_file;
-    // The face preparation steps of the vo2406_v4write frame, which the
-    // routed-geometry writer runs on its own store (none: not available).
-    int (*prep_face_curves)(struct gco_data *entries, int32_t *count, int *errors);
-    int (*prep_face_surfaces)(struct gco_block *store, int *errors);
     struct pcurve *cur_src_pcurve;        // the curve being written as a NURBS element
     struct psurface *cur_src_psurface;    // the surface being written as a NURBS element
 

@@ -270,15 +270,20 @@ int wr_conic_catia(cat_write_state *ws, int *model, gco_data *entry, int *elemen
 int wr_gen_conic_catia(cat_write_state *ws, int *model, const conic *c, int *element)
 {
     int ids[2] = {*element, 0};
+    const bool both = ws->opts.solide_mode > 1;
     if (on_invalid_plane(ws, c)) {
         int status = write_as_pcurve(ws, model, c, false, ids);
         *element = ids[0];
+        if (both)
+            element[1] = ids[1];
         return status;
     }
     int status = create_conic(ws, model, c, ids);
     if (status == -1)
         return 0;
     *element = ids[0];
+    if (both)
+        element[1] = ids[1];
     if (status != 0 && c->type == 'a') {
         progress_error("circle error %d\n", status);
         ws->skipped_geometry += 1;

@@ -35,7 +35,8 @@ int wr_hyperbola_catia(cat_write_state *ws, int *model, gco_data *entry, int *el
 void adjust_crv_vis_to_pcurve(cat_write_state *ws, const conic *c, pcurve *pc);
 // A conic that is part of other geometry: 0, or the element routine's code;
 // 0 with nothing written for another kind. A failed circle is reported and
-// counted (skipped_geometry).
+// counted (skipped_geometry). In the solide modes 2 and 3 element is an
+// array of two: the exact-solid copy's id goes second.
 int wr_gen_conic_catia(cat_write_state *ws, int *model, const conic *c, int *element);
 
 #endif

@@ -2,7 +2,6 @@
 // and of the vo2406_v4write frame that are not built yet. Each says so in
 // the progress file and answers with the failure its callers test for.
 #include "catia4_write/entities/frame_services.h"
-#include "catia4_write/entities/geometry_services.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -23,10 +22,4 @@ int catia_tgid_first(int tg_id)
         return -1;
     }
     return tg_id;
-}
-
-void add_pcurve_poles_to_box(const pcurve *, double[6])
-{
-    progress_error("ERROR : The pcurve pole box (add_pcurve_poles_to_box) is not built yet\n");
-    translator_options.write_status = 1;
 }

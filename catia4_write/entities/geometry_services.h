@@ -1,6 +1,5 @@
 // Routines of the geometry evaluation kernels and entity geometry
-// operations that the entity writer calls. Those not built yet answer
-// through the stand-ins of entities_pending.cpp.
+// operations that the entity writer calls.
 #ifndef QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
 #define QX_CATIA4_WRITE_ENTITIES_GEOMETRY_SERVICES_H
 
@@ -15,9 +14,5 @@
 struct conic;
 struct gco_data;
 struct pcurve;
-
-// Widens box by the pcurve's control points (not built yet: says so and
-// counts the run as failed).
-void add_pcurve_poles_to_box(const pcurve *curve, double box[6]);
 
 #endif

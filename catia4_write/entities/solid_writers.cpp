@@ -13,6 +13,8 @@
 #include "brep/primitives/pipe_to_brep.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/face_curve_preparation.h"
+#include "catia4_write/solids/face_surface_preparation.h"
 #include "catia4_write/solids/solid_passes.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
@@ -213,14 +215,13 @@ int convert_primitive_copy(gco_block *store, int id, int kind, gco_block *out)
 }
 
 // The CATIA preparation of the converted solid, each failure reported.
-void prepare_routed_solid(cat_write_state *ws, gco_block *out)
+void prepare_routed_solid(gco_block *out)
 {
     int errors = 0;
-    if (ws->prep_face_curves)
-        ws->prep_face_curves(out->gco_data, &out->num_ents, &errors);
+    prep_face_curves_catia(out, &errors);
     if (prep_solid_edges_catia(out->gco_data, out->num_ents, &errors) == -1)
         progress_error("Error: Converting curves for routed geometry\n");
-    if (ws->prep_face_surfaces && ws->prep_face_surfaces(out, &errors) == -1)
+    if (prep_face_surfaces_catia(out, &errors) == -1)
         progress_error("Error: Converting face for routed geometry\n");
     if (fix_planar_solids_catia(out->gco_data, out->num_ents, &errors) == -1)
         progress_error("Error: Converting planar solid for routed geometry\n");
@@ -263,7 +264,7 @@ int wr_primsol_catia(cat_write_state *ws, int *model, gco_block *store, int id, 
         if ((out.capacity < 5 * out.num_ents || out.capacity < 1000) &&
             expand_gco_block(&out, std::max(2 * out.num_ents, 1000)) != 0)
             progress_error("Error in processing - insufficient memory\n");
-        prepare_routed_solid(ws, &out);
+        prepare_routed_solid(&out);
         status = WR_solide_CATIA(ws, model, &out, 0, element);
         if (ws->opts.debug_level == 4)
             progress_debug("DEBUG primsol %d %d\n", *element, status);

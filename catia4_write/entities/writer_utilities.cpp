@@ -2,6 +2,7 @@
 #include "catia4_write/entities/writer_utilities.h"
 
 #include "catia4_write/entities/geometry_services.h"
+#include "catia4_write/solids/face_domain_order.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_conic.h"
@@ -53,7 +54,7 @@ void pcurve_extents_catia(pcurve *curve, double box[6])
         params[i] = i * 0.004;
     if (!curve || eval_pcurve(curve, SAMPLES, params, 1, points) != 0) {
         if (curve)
-            add_pcurve_poles_to_box(curve, box);
+            add_pcurve_to_box(curve, box);
         return;
     }
     for (int i = 0; i < SAMPLES; i++)

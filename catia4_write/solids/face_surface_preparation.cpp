@@ -7,8 +7,8 @@
 #include "catia4_write/solids/edge_preparation.h"
 #include "catia4_write/solids/face_domain_order.h"
 #include "catia4_write/solids/small_patches.h"
-#include "catia4_write/solids/solids_pending.h"
 #include "catia4_write/solids/surface_to_psurface.h"
+#include "brep/check/face_corners.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/planar_psurfaces.h"
 #include "brep/check/short_edges.h"
@@ -311,7 +311,7 @@ int remove_small_edge(pass_state &s, int face_id, int e_index, int edge_id)
             return EDGE_REMOVED;
         f = face_of(s, face_id);
         double width = 0;
-        if (calc_face_min_width(ents(s), face_id, -1, 50 * s.c, &width) != 0 || width >= 50 * s.c) {
+        if (calc_face_sliver_width(ents(s), count, face_id, -1, 50 * s.c, &width) != 0 || width >= 50 * s.c) {
             f->edgeptr[e_index] = 0;
         } else if (remove_sliver_face(s.store, f->solid, face_id, 50 * s.c) != 0) {
             f = face_of(s, face_id);

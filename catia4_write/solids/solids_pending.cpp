@@ -4,14 +4,6 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 
-int calc_face_min_width(gco_data *, int face_id, int, double, double *)
-{
-    progress_info("INFO : The face width measure (calc_face_min_width) is not built yet - small edge of face %d "
-                  "kept as a degenerate entry\n",
-                  face_id);
-    return -1;
-}
-
 int sew_solid_bodies(gco_block *, int *, int *count, double)
 {
     progress_error("ERROR : The sewing of face bodies (sew_solid_bodies) is not built yet - %d bodies not sewn\n",

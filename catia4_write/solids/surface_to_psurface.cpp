@@ -27,7 +27,7 @@ int srev_to_psurface(const srevolution *s, psurface **out)
             return 0;
         return -1;
     }
-    return convert_srevolution_to_exact_psurface(s, out) == 0 && *out ? 0 : -1;
+    return srevolution_to_psurface_catia(s, out);
 }
 
 // The analytic record as a surface of revolution, then as a psurface; the
@@ -44,6 +44,12 @@ int analytic_to_psurface(const T *record, int (*to_srev)(const T *, srevolution 
 }
 
 }  // namespace
+
+int srevolution_to_psurface_catia(const srevolution *s, psurface **out)
+{
+    *out = nullptr;
+    return convert_srevolution_to_exact_psurface(s, out) == 0 && *out ? 0 : -1;
+}
 
 int convert_surface_to_psurface_catia(gco_data *entries, int id, int leave_others)
 {

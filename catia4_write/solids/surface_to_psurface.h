@@ -5,6 +5,8 @@
 #define QX_CATIA4_WRITE_SOLIDS_SURFACE_TO_PSURFACE_H
 
 struct gco_data;
+struct psurface;
+struct srevolution;
 
 // Converts entry id to a psurface, keeping its gco id: 0 when converted or
 // nothing to do (a plane or psurface; with leave_others 1 any entity that
@@ -12,5 +14,10 @@ struct gco_data;
 // entry is left as it was, its callers erase it) or, with leave_others 0,
 // when the entity is no surface (the entry is then erased).
 int convert_surface_to_psurface_catia(gco_data *entries, int id, int leave_others);
+
+// The surface of revolution as a psurface: the generator's poles turned by
+// the exact rational circle of its angles. 0 with a new psurface, -1 with
+// none.
+int srevolution_to_psurface_catia(const srevolution *s, psurface **out);
 
 #endif

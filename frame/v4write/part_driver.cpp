@@ -12,6 +12,7 @@
 #include "catia4_write/entities/colour_mapping.h"
 #include "catia4_write/solids/edge_preparation.h"
 #include "catia4_write/solids/edge_sewing_check.h"
+#include "catia4_write/solids/face_curve_preparation.h"
 #include "catia4_write/solids/face_surface_preparation.h"
 #include "catia4_write/solids/solid_passes.h"
 #include "catia4_read/wire/read_pass_pending.h"
@@ -163,7 +164,7 @@ void fix_small_features_by_environment(gco_block *store)
 int prepare_solids(gco_block *store, model_run *run)
 {
     translator_option_state &o = translator_options;
-    if (prep_face_curves_catia(store->gco_data, &store->num_ents, &run->errors) != 0) {
+    if (prep_face_curves_catia(store, &run->errors) != 0) {
         progress_error("Error in initial data pre-processing\n");
         return WR_MODEL_INITIAL_DATA;
     }
@@ -384,8 +385,6 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
     if (cat_write_state *ws = run_cat_write_state()) {
         ws->props_file = run->props;
         ws->fcp_file = run->face_points;
-        ws->prep_face_curves = prep_face_curves_catia;
-        ws->prep_face_surfaces = prep_face_surfaces_catia;
     }
     if ((run->result = check_catia_output_name(catia_file, o.output_kind)) != 0)
         return end_run_early(run);

@@ -4,9 +4,6 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "gco/store/store.h"
-
-#include <initializer_list>
 
 namespace {
 // The stage was asked to do work it cannot do: an error, counted.
@@ -17,38 +14,6 @@ void not_built(const char *what, int *errors)
     if (errors)
         (*errors)++;
 }
-
-// Nothing was lost: the stage had nothing to work on.
-void nothing_to_do(const char *what)
-{
-    progress_debug("INFO : %s is not built yet - nothing of its kinds in the store\n", what);
-}
-
-bool store_holds(const gco_data *entries, int count, std::initializer_list<int> types)
-{
-    for (int i = 0; entries && i < count; i++) {
-        if (entries[i].he_id < 0 || !entries[i].header)
-            continue;
-        for (int t : types)
-            if (entries[i].header->entity_type == t)
-                return true;
-    }
-    return false;
-}
-
-// A pass over the store's entries: a failure (-1) when the store holds
-// entities of its kinds, else 0.
-int pass_over(const char *what, const gco_data *entries, int count, std::initializer_list<int> types,
-              int *errors)
-{
-    if (!store_holds(entries, count, types)) {
-        nothing_to_do(what);
-        return 0;
-    }
-    not_built(what, errors);
-    return -1;
-}
-
 
 // An output that cannot be written: the file is named, the error counted.
 int output_not_built(const char *what, const char *file, int *errors)
@@ -86,10 +51,6 @@ int write_product_structure_catia(const char *catia_file, char *, int, gco_block
     return output_not_built("The product-structure output (write_product_structure_catia)", catia_file, errors);
 }
 
-int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors)
-{
-    return pass_over("The face curve preparation (prep_face_curves_catia)", entries, *count, {FACE}, errors);
-}
 
 
 

@@ -35,8 +35,4 @@ int write_product_structure_catia(const char *catia_file, char *title, int model
 // when asked for.
 int write_visibility_state_view_catia(void);
 
-// ---- B-rep checking, repair and preparation --------------------------------
-
-int prep_face_curves_catia(gco_data *entries, int32_t *count, int *errors);
-
 #endif

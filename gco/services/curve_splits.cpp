@@ -280,6 +280,19 @@ int split_gco_edge(gco_data *entries, int edge_id, int curve_id, const double po
     }
     E->vertid[1] = new_vertex_id;
     vertex *vb = static_cast<vertex *>(entries[B].entity);
+    int listed = 0;
+    for (int i = 0; i < vb->ncurves && vb->edgelist; i++)
+        listed += vb->edgelist[i] == edge_id;
+    if (A == B && listed == 1) {
+        // A closed edge listed once at its vertex still ends there after the
+        // split: the vertex keeps it and gains the new edge.
+        int32_t *grown = static_cast<int32_t *>(realloc(vb->edgelist, sizeof(int32_t) * (vb->ncurves + 1)));
+        if (!grown)
+            return -1;
+        grown[vb->ncurves++] = new_edge_id;
+        vb->edgelist = grown;
+        return 0;
+    }
     for (int i = 0; i < vb->ncurves && vb->edgelist; i++)
         if (vb->edgelist[i] == edge_id) {
             vb->edgelist[i] = new_edge_id;

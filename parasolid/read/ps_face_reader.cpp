@@ -200,9 +200,14 @@ int native_surface(int face_tag, int id, gco_block *store, int *dirn) {
   if (ifail != 0) return progress_error("Error %d in read of surface for face id %d\n", ifail, id), -1;
   if (rd_surface(surface, store, &flag) != 0) return -1;
   gco_data *e = &store->gco_data[store->num_ents - 1];
+  // The face runs against the surface as read (sense 1: along the kernel
+  // surface, which rd_surface reversed when its flag was 0): a plane is
+  // turned to the face, any other surface keeps its normal and the face
+  // its sense.
+  const bool against = (sense == 1 && flag == 0) || (sense == 0 && flag == 1);
   if (e->header->entity_type == PLANE) {
-    if (sense == 1) reverse_gco_surface(e);
-  } else if ((sense == 1 && flag == 0) || (sense == 0 && flag == 1)) {
+    if (against) reverse_gco_surface(e);
+  } else if (against) {
     *dirn = -1;
   }
   return 0;

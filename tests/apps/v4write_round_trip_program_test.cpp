@@ -295,4 +295,201 @@ TEST(V4writeNxPartObjects, BlankedAndUnnamedObjectsKeepTheirStateAndLayer)
     }
 }
 
+
+// ---- exact solids and skins: V4 -> NX -> V4 -> NX --------------------------
+
+// One body line of nxpart_list: its kind, face count, volume and area (in
+// metres), colour and checker verdict.
+struct solid_rt_body {
+    std::string kind;
+    int faces = 0, colour = -1;
+    double volume = 0, area = 0;
+    bool checked = false;
+};
+
+std::map<std::string, solid_rt_body> solid_rt_bodies(const std::string &listing)
+{
+    std::map<std::string, solid_rt_body> out;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t name = line.find(" name '"), body = line.find("' body ");
+        if (name == std::string::npos || body == std::string::npos)
+            continue;
+        solid_rt_body b;
+        std::istringstream words(line.substr(body + 7));
+        words >> b.kind;
+        std::string word;
+        while (words >> word) {
+            if (word == "faces")
+                words >> b.faces;
+            else if (word == "volume")
+                words >> b.volume;
+            else if (word == "area")
+                words >> b.area;
+            else if (word == "check")
+                words >> word, b.checked = word == "ok";
+        }
+        const size_t colour = line.find(" colour ");
+        if (colour != std::string::npos)
+            b.colour = atoi(line.c_str() + colour + 8);
+        out[line.substr(name + 7, body - name - 7)] = b;
+    }
+    return out;
+}
+
+// The element kinds (raw type/subtype) of a model as cat_elements lists
+// them, counted.
+std::map<std::string, int> solid_rt_kinds(const std::string &listing)
+{
+    std::map<std::string, int> out;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, id, raw, kind;
+        if (words >> first >> id >> raw >> kind && first == "element" && raw == "raw")
+            out[kind]++;
+    }
+    return out;
+}
+
+// The translators as a user runs them on exact solids: the solid converter
+// found through QXC_LOAD_LIB, the solid fixer asked for no degenerate-edge
+// fixing (no_fix_degen), temporary files in the directory.
+struct solid_rt_dir : scratch_dir {
+    std::vector<std::pair<std::string, std::string>> env() const
+    {
+        return {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
+    }
+    program_run to_nx(const std::string &model, const std::string &part) const
+    {
+        return run_program(V4READ_PROGRAM, {model, part, "no_fix_degen"}, dir, env());
+    }
+    program_run to_v4(const std::string &part, const std::string &model, const std::string &word) const
+    {
+        std::vector<std::string> args = {part, model, "T", "noditto"};
+        if (!word.empty())
+            args.push_back(word);
+        return run_program(round_trip_v4write, args, dir, env());
+    }
+    std::map<std::string, solid_rt_body> bodies(const std::string &part) const
+    {
+        return solid_rt_bodies(run_program(NXPART_LIST_PROGRAM, {part}, dir).output);
+    }
+};
+
+void solid_rt_expect_near(double want, double got, const std::string &what)
+{
+    EXPECT_LE(std::fabs(got - want), 1e-6 * std::fabs(want)) << what << ": " << got << " for " << want;
+}
+
+class V4writeSolidsRoundTrip : public ::testing::TestWithParam<const char *> {};
+
+// The example box of 2 x 3 x 4 and cylinder of radius 1.5 and height 2
+// come back as solides (with their volumes or volume companions) and read
+// into two valid solid bodies with their volumes and areas.
+TEST_P(V4writeSolidsRoundTrip, ExampleSolidsComeBackAsSolides)
+{
+    const std::string word = GetParam();
+    solid_rt_dir s;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir).exit_code);
+    program_run first = s.to_nx("s.model", "s.prt");
+    ASSERT_EQ(0, first.exit_code) << read_file(s.path("qxcprogresscu.log"));
+    program_run back = s.to_v4("s.prt", "back.model", word);
+    const std::string log = read_file(s.path("qxcprogressuc.log"));
+    ASSERT_EQ(0, back.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error in initial data pre-processing")) << log;
+    EXPECT_EQ(std::string::npos, log.find("circulation")) << log;
+
+    const std::string listing = run_program(round_trip_cat_elements, {"back.model"}, s.dir).output;
+    const std::map<std::string, int> kinds = solid_rt_kinds(listing);
+    // Two solides (reader type 317), named after the solids.
+    EXPECT_EQ(2, kinds.count("17/0") ? kinds.at("17/0") : 0) << listing;
+    for (const char *name : {"BOX", "CYLINDER"}) {
+        int solides = 0;
+        const std::string ident = std::string("ident ") + name + " ";
+        for (size_t at = listing.find(ident); at != std::string::npos; at = listing.find(ident, at + 1)) {
+            const size_t element = listing.rfind("element", at);
+            solides += listing.substr(element, at - element).find("type   317 ") != std::string::npos;
+        }
+        EXPECT_EQ(1, solides) << name << "\n" << listing;
+    }
+    // Six faces for the box, six for the cylinder; with solidv each has its
+    // companion and each solid its volume, with solide only the faces the
+    // companions point to.
+    const bool solidv = word == "solidv";
+    EXPECT_EQ(12, kinds.count("6/0") ? kinds.at("6/0") : 0) << listing;
+    EXPECT_EQ(solidv ? 12 : 0, kinds.count("6/1") ? kinds.at("6/1") : 0) << listing;
+    EXPECT_EQ(solidv ? 2 : 0, kinds.count("7/0") ? kinds.at("7/0") : 0) << listing;
+
+    program_run again = s.to_nx("back.model", "back.prt");
+    ASSERT_EQ(0, again.exit_code) << read_file(s.path("qxcprogresscu.log"));
+    const std::map<std::string, solid_rt_body> bodies = s.bodies("back.prt");
+    ASSERT_EQ(2u, bodies.size()) << run_program(NXPART_LIST_PROGRAM, {"back.prt"}, s.dir).output;
+    const double pi = 3.14159265358979323846, mm3 = 1e-9, mm2 = 1e-6;
+    const struct {
+        const char *name;
+        double volume, area;
+    } want[] = {{"BOX", 24, 52}, {"CYLINDER", 4.5 * pi, 10.5 * pi}};
+    for (const auto &w : want) {
+        auto b = bodies.find(w.name);
+        ASSERT_TRUE(b != bodies.end()) << w.name;
+        EXPECT_EQ("solid", b->second.kind) << w.name;
+        EXPECT_EQ(6, b->second.faces) << w.name;
+        EXPECT_TRUE(b->second.checked) << w.name;
+        solid_rt_expect_near(w.volume * mm3, b->second.volume, std::string(w.name) + " volume");
+        solid_rt_expect_near(w.area * mm2, b->second.area, std::string(w.name) + " area");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SolideWords, V4writeSolidsRoundTrip, ::testing::Values("solide", "solidv"));
+
+// A skin of three faces of a cylinder (the bottom on its plane, two side
+// quarters on polynomial surfaces): the open solid read into NX is written
+// back as faces and a skin, with every face's boundary running the way
+// CATIA V4 walks it, and reads again into the same sheet with its faces
+// and area.
+TEST(V4writeSkinRoundTrip, SkinOfPlanarAndPolynomialFacesComesBack)
+{
+    solid_rt_dir s;
+    tmw_model m = tmw_workspace_model("SKIN SHEET", TMW_AIX, {tmw_default_axis(TMW_AIX)});
+    const double centre[2] = {0, 0};
+    const std::vector<int> faces = tmw_add_cylinder_faces(m, centre, 2.0, 3.0);
+    ASSERT_EQ(6u, faces.size());
+    tmw_add_skin(m, "SKIN3", {faces[0], faces[1], faces[4]}, {1, 1, 1});
+    tmw_file file;
+    tmw_add_model(file, m);
+    tmw_end_models(file);
+    ASSERT_TRUE(tmw_write(file, s.path("k.model")));
+
+    program_run first = s.to_nx("k.model", "k.prt");
+    ASSERT_LE(first.exit_code, 1) << read_file(s.path("qxcprogresscu.log"));
+    const std::map<std::string, solid_rt_body> before = s.bodies("k.prt");
+    auto sheet = before.find("SKIN3");
+    ASSERT_TRUE(sheet != before.end()) << run_program(NXPART_LIST_PROGRAM, {"k.prt"}, s.dir).output;
+    ASSERT_EQ("sheet", sheet->second.kind);
+    ASSERT_EQ(3, sheet->second.faces);
+
+    program_run back = s.to_v4("k.prt", "back.model", "");
+    const std::string log = read_file(s.path("qxcprogressuc.log"));
+    ASSERT_EQ(0, back.exit_code) << log;
+    const std::map<std::string, int> kinds =
+        solid_rt_kinds(run_program(round_trip_cat_elements, {"back.model"}, s.dir).output);
+    EXPECT_EQ(1, kinds.count("13/0") ? kinds.at("13/0") : 0) << log;
+    EXPECT_EQ(3, (kinds.count("6/0") ? kinds.at("6/0") : 0) + (kinds.count("6/1") ? kinds.at("6/1") : 0)) << log;
+    EXPECT_EQ(std::string::npos, log.find("circulation")) << log;
+
+    program_run again = s.to_nx("back.model", "back.prt");
+    ASSERT_LE(again.exit_code, first.exit_code) << read_file(s.path("qxcprogresscu.log"));
+    const std::map<std::string, solid_rt_body> after = s.bodies("back.prt");
+    auto got = after.find("SKIN3");
+    ASSERT_TRUE(got != after.end()) << run_program(NXPART_LIST_PROGRAM, {"back.prt"}, s.dir).output;
+    EXPECT_EQ(sheet->second.kind, got->second.kind);
+    EXPECT_EQ(sheet->second.faces, got->second.faces);
+    EXPECT_TRUE(got->second.checked);
+    solid_rt_expect_near(sheet->second.area, got->second.area, "skin area");
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "tests/frame/log_fixture.h"
 #include "gco/records/rec_point.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_topology.h"
 
 #include <filesystem>
 
@@ -12,6 +14,21 @@ using namespace driver_test;
 
 namespace {
 translator_option_state &run_options = translator_options;
+
+// A face on a bilinear psurface whose u knot 1 is repeated beyond its
+// degree with the poles on either side of it apart: a gap that the face
+// curve pass refuses.
+void add_gapped_psurface_face(test_store &s)
+{
+    std::vector<double> poles;
+    for (int r = 0; r < 2; r++)
+        for (double x : {0.0, 1.0, 1.5, 2.5})
+            poles.insert(poles.end(), {x, (double)r, 0.0, 1.0});
+    const double uk[4] = {0, 1, 1, 2}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
+    const int surf =
+        s.add(PSURFACE, create_psurface(802, 1, 1, 4, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+    s.add(FACE, create_face(2100, 0, surf, 0, 0, 1));
+}
 }  // namespace
 
 // A store with nothing a CATIA model holds (the part's DESIGN entry, a
@@ -67,7 +84,9 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
         use_recording_steps();
         test_store s;
         s.add(POINT);
-        if (c.type)
+        if (c.type == FACE)
+            add_gapped_psurface_face(s);
+        else if (c.type)
             s.add(c.type);
         std::string name = c.name;
         std::string out;

@@ -42,12 +42,25 @@ TEST_F(DriverTest, CurveBoxesByKind)
     const double corners[6] = {0, 0, 0, 2, 1, 0};
     for (int i = 0; i < 6; i++)
         EXPECT_NEAR(box[i], corners[i], 1e-12) << i;
-    EXPECT_EQ(count_of(sampled.text(), "(add_pcurve_poles_to_box)"), 0);
-    pcurve *empty_curve = create_pcurve(0);
+    EXPECT_EQ(count_of(sampled.text(), "not built yet"), 0);
+    // A curve of a form the evaluator does not know cannot be evaluated:
+    // the box of its poles, origin added.
+    const char form = line->form;
+    line->form = 'x';
+    line->origin[2] = 3;
+    for (int i = 0; i < 6; i++)
+        box[i] = i < 3 ? 1e300 : -1e300;
     ProgressCapture poles;
+    pcurve_extents_catia(line, box);
+    const double pole_box[6] = {0, 0, 3, 2, 1, 3};
+    for (int i = 0; i < 6; i++)
+        EXPECT_NEAR(box[i], pole_box[i], 1e-12) << i;
+    EXPECT_EQ(count_of(poles.text(), "not built yet"), 0);
+    pcurve *empty_curve = create_pcurve(0);
     pcurve_extents_catia(empty_curve, box);
-    EXPECT_EQ(count_of(poles.text(), "(add_pcurve_poles_to_box)"), 1);
-    EXPECT_EQ(count_of(poles.text(), "(add_point_to_box)"), 0);
+    for (int i = 0; i < 6; i++)
+        EXPECT_NEAR(box[i], pole_box[i], 1e-12) << i;
+    line->form = form;
     free_pcurve(&line);
     free_pcurve(&empty_curve);
 }

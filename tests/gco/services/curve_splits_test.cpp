@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace {
@@ -181,4 +183,32 @@ TEST(CurveSplits, EdgeSplitRelinksEdgesAndVertices)
     int spare_e = add_gco_entry(&s.block), spare_v = add_gco_entry(&s.block);
     EXPECT_EQ(split_gco_edge(s.e(), va, c, mid, spare_e, spare_v), -1);
     EXPECT_EQ(s.e()[spare_e].entity, nullptr);
+}
+
+// A closed edge whose vertex lists it once (or twice, once per end): after
+// the split the vertex lists both halves, each once.
+TEST(CurveSplits, ClosedEdgeSplitKeepsBothHalvesAtItsVertex)
+{
+    for (int listed : {1, 2}) {
+        XfStore s;
+        const double a[3] = {1, 0, 0};
+        const double line[6] = {1, 0, 0, -1, 0, 0};
+        int curve = s.add(STRING, create_string(303, line, 304));
+        const int32_t at_a[2] = {2, 2};
+        int va = s.add(VERTEX, create_vertex(2300, a, 9, listed, at_a));
+        const int32_t faces[2] = {20, -1}, ends[2] = {va, va};
+        int e = s.add(EDGE, create_edge(2200, curve, 1, faces, ends));
+        ASSERT_EQ(e, 2);
+        int c = add_gco_entry(&s.block);
+        ASSERT_EQ(split_gco_curve(s.e(), curve, c), 0);
+        int ne = add_gco_entry(&s.block);
+        int nv = add_gco_entry(&s.block);
+        const double far_end[3] = {-1, 0, 0};
+        ASSERT_EQ(split_gco_edge(s.e(), e, c, far_end, ne, nv), 0);
+        const vertex *A = s.rec<vertex>(va);
+        ASSERT_EQ(A->ncurves, 2) << listed;
+        EXPECT_EQ(std::count(A->edgelist, A->edgelist + 2, e), 1) << listed;
+        EXPECT_EQ(std::count(A->edgelist, A->edgelist + 2, ne), 1) << listed;
+        EXPECT_EQ(s.rec<edge>(ne)->vertid[1], va);
+    }
 }

@@ -304,6 +304,55 @@ TEST_F(PsFaceRead, TrimModeTwoWidensTheFaceBoxInsideTheSurfaceBox) {
   EXPECT_NEAR(1, s->vknots[s->nrows - 1], 1e-12);
 }
 
+// Every face of the kernel's box is read on a plane whose normal points
+// out of the box, the face along it (dirn 1), whichever way the kernel's
+// plane faces.
+TEST_F(PsFaceRead, PlanarFacesOfABoxLieOnOutwardPlanes) {
+  translator_options.read_nurbs = 0;
+  kt::Made cube = kt::box_solid(0.01, 0.02, 0.03);
+  ASSERT_EQ(6u, cube.faces.size());
+  PsTestStore st;
+  ps_read_index *index = create_ps_read_index();
+  double centre[3] = {0, 0, 0};
+  std::vector<int> ids;
+  for (int tag : cube.faces) {
+    int id = -1, type = 0;
+    ASSERT_EQ(0, rd_face(tag, &st.block, index, &id, &type));
+    ids.push_back(id);
+  }
+  free_ps_read_index(&index);
+  // Each face's centre from the ends of its edges, the box's from them all.
+  auto face_centre = [&st](const face *f, double c[3]) {
+    int n = 0;
+    c[0] = c[1] = c[2] = 0;
+    for (int k = 0; k < f->nedges[0]; k++) {
+      if (f->edgeptr[k] <= 0) continue;
+      const edge *e = st.rec<edge>(f->edgeptr[k]);
+      for (int v : e->vertid) {
+        const vertex *x = st.rec<vertex>(v);
+        for (int q = 0; q < 3; q++) c[q] += x->org[q];
+        n++;
+      }
+    }
+    for (int q = 0; q < 3; q++) c[q] /= n > 0 ? n : 1;
+  };
+  for (int id : ids) {
+    double c[3];
+    face_centre(st.rec<face>(id), c);
+    for (int k = 0; k < 3; k++) centre[k] += c[k] / 6;
+  }
+  for (int id : ids) {
+    const face *f = st.rec<face>(id);
+    ASSERT_EQ(PLANE, st.block.gco_data[f->surfid].header->entity_type);
+    const plane *p = st.rec<plane>(f->surfid);
+    double c[3];
+    face_centre(f, c);
+    const double out = p->a * (c[0] - centre[0]) + p->b * (c[1] - centre[1]) + p->c * (c[2] - centre[2]);
+    EXPECT_GT(out, 0) << "face " << id;
+    EXPECT_EQ(1, f->dirn) << "face " << id;
+  }
+}
+
 TEST_F(PsFaceRead, AFailedFaceIsTakenOutWithItsEdgesAndReadAgainAlone) {
   translator_options.read_nurbs = 0;
   kt::Made cube = kt::box_solid(0.01, 0.01, 0.01);

@@ -1,0 +1,332 @@
+// The face curve pass for CATIA V4: curve lists, pole splits, degenerate
+// sides, surface trimming, rational psurface simplification, analytic
+// surfaces to surfaces of revolution, closed-face splits.
+#include "catia4_write/solids/face_curve_preparation.h"
+#include "catia4_write/solids/edge_preparation.h"
+#include "catia4_write/solids/face_definition_prep.h"
+#include "catia4_write/solids/surface_to_psurface.h"
+#include "brep/check/degenerate_sides.h"
+#include "brep/check/double_edges.h"
+#include "brep/check/face_curvelist_tol.h"
+#include "brep/check/face_period_alignment.h"
+#include "brep/check/pole_splits.h"
+#include "brep/facets/surface_ranges.h"
+#include "brep/prep/closed_face_conditioning.h"
+#include "brep/prep/surface_simplification.h"
+#include "frame/log/program_identity.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
+#include "gco/records/rec_swept.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/store.h"
+#include "geometry/entity_ops/surface_conversions.h"
+#include "geometry/entity_ops/surface_degeneracy.h"
+#include "geometry/entity_ops/surface_trims.h"
+#include "parasolid/read/ps_read_validation.h"
+#include "parasolid/read/ps_surface_readers.h"
+
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct curve_pass {
+    gco_block *store;
+    int *errors;
+    double c;  // point tolerance
+    bool rebuild_all;
+    std::unordered_map<int, std::vector<int>> faces_on_surface;
+};
+
+gco_data *ents(curve_pass &s) { return s.store->gco_data; }
+
+face *live_face(gco_data *entries, int count, int id)
+{
+    if (id < 0 || id >= count)
+        return nullptr;
+    gco_data &e = entries[id];
+    if (e.he_id < 0 || !e.header || e.header->entity_type != FACE || !e.entity)
+        return nullptr;
+    return static_cast<face *>(e.entity);
+}
+
+face *live_face(curve_pass &s, int id) { return live_face(ents(s), s.store->num_ents, id); }
+
+int surface_type(gco_data *entries, int id)
+{
+    if (id < 0 || !entries[id].header || !entries[id].entity)
+        return -1;
+    return entries[id].header->entity_type;
+}
+
+int entry_total(const face *f)
+{
+    int total = 0;
+    for (int d = 0; d < f->ndom; d++)
+        total += f->nedges[d] > 0 ? f->nedges[d] : 0;
+    return total;
+}
+
+void erase_face(curve_pass &s, int id, const char *message)
+{
+    progress_error(message, id);
+    ents(s)[id].he_id = -1;
+    (*s.errors)++;
+}
+
+bool rebuild_curves(curve_pass &s, int face_id)
+{
+    return make_face_curvelist_tol(ents(s), s.store->num_ents, face_id, 0.1 * s.c, 1) == 0;
+}
+
+// Step 2.1: edges split at the poles of spheres and of surfaces of
+// revolution about conics; short psurface ranges rescaled and knot gaps
+// looked for.
+int handle_poles(curve_pass &s, int face_id, int surf)
+{
+    const int type = surface_type(ents(s), surf);
+    if (type == SPHERE ||
+        (type == SREVOLUTION && static_cast<const srevolution *>(ents(s)[surf].entity)->generator &&
+         static_cast<const srevolution *>(ents(s)[surf].entity)->generator->type == 2))
+        return split_edges_at_surface_poles(s.store, face_id);
+    if (type != PSURFACE)
+        return 0;
+    int status = rescale_short_psurface_params(ents(s), s.store->num_ents, face_id, surf);
+    status += reduce_psurface_multiple_knots(static_cast<psurface *>(ents(s)[surf].entity), s.c);
+    return status;
+}
+
+// Step 2.2: a rational curve or one of degree above 8 cannot stay.
+bool has_unusable_curve(gco_data *entries, const face *f)
+{
+    if (surface_type(entries, f->surfid) == PLANE || !f->edgecurve)
+        return false;
+    const int n = entry_total(f);
+    for (int k = 0; k < n; k++) {
+        const pcurve *pc = f->edgecurve[k];
+        if (pc && (pc->rational == 1 || pc->degree > 8))
+            return true;
+    }
+    return false;
+}
+
+// Step 2.3: the curve list made complete. False when the face was erased.
+bool complete_curve_list(curve_pass &s, int face_id, bool marked)
+{
+    face *f = live_face(s, face_id);
+    const int n = entry_total(f);
+    bool missing = false;
+    for (int k = 0; k < n; k++) {
+        if (marked && f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
+        missing = missing || !f->edgecurve[k];
+    }
+    if (missing && !rebuild_curves(s, face_id)) {
+        erase_face(s, face_id, "Error - face %d is not fully defined\n");
+        return false;
+    }
+    return true;
+}
+
+bool curves_complete(const face *f)
+{
+    const int n = entry_total(f);
+    for (int k = 0; k < n; k++)
+        if (!f->edgecurve[k])
+            return false;
+    return true;
+}
+
+// Every other live face on the surface gets its curve list again after
+// the surface's parameters changed; false when one cannot (then the caller
+// puts the surface back and rebuilds again).
+bool rebuild_faces_on(curve_pass &s, int surf)
+{
+    for (int id : s.faces_on_surface[surf])
+        if (live_face(s, id) && !rebuild_curves(s, id))
+            return false;
+    return true;
+}
+
+// Step 2.9: a rational psurface that is a surface of revolution within tol
+// replaced by the surface of revolution's psurface. Its faces' curve lists
+// are rebuilt on the new parameters (every face on it, so that no face
+// keeps curves of the old one).
+void simplify_rational_surface(curve_pass &s, int surf, double tol)
+{
+    psurface *S = static_cast<psurface *>(ents(s)[surf].entity);
+    srevolution *R = nullptr;
+    if (simplify_psurface(S, &R, tol) != 0 || !R)
+        return;
+    const translator_option_state &o = translator_options;
+    psurface *P = nullptr;
+    if (!o.surfopt || convert_srevolution_to_psurface(R, o.surfopt_tol > 0 ? o.surfopt_tol : 0.001 / o.units_factor,
+                                                      &P) != 0) {
+        if (P)
+            free_psurface(&P);
+        srevolution_to_psurface_catia(R, &P);
+    }
+    free_srevolution(&R);
+    if (!P)
+        return;
+    // A failed rebuild marks its face; the marks are taken back when the
+    // surface goes back.
+    std::vector<std::pair<int, int>> he_ids;
+    for (int id : s.faces_on_surface[surf])
+        he_ids.emplace_back(id, ents(s)[id].he_id);
+    ents(s)[surf].entity = P;
+    if (rebuild_faces_on(s, surf)) {
+        free_psurface(&S);
+        return;
+    }
+    ents(s)[surf].entity = S;
+    free_psurface(&P);
+    for (const auto &h : he_ids) {
+        ents(s)[h.first].he_id = h.second;
+        if (live_face(s, h.first) && !rebuild_curves(s, h.first)) {
+            ents(s)[h.first].he_id = h.second;
+            erase_face(s, h.first, "Error - face %d is not fully defined\n");
+        }
+    }
+}
+
+// Steps 2.9 to 2.11 for a face on a psurface.
+void prepare_psurface(curve_pass &s, int face_id, int surf, bool shared)
+{
+    const translator_option_state &o = translator_options;
+    psurface *S = static_cast<psurface *>(ents(s)[surf].entity);
+    if (S->rational == 1) {
+        double tol = 0.001 * s.c;
+        if (o.surfopt && o.surfopt_tol > 100 * tol)
+            tol = 0.01 * o.surfopt_tol;
+        simplify_rational_surface(s, surf, tol);
+        if (!live_face(s, face_id))
+            return;
+        if (surface_type(ents(s), surf) == PSURFACE &&
+            static_cast<psurface *>(ents(s)[surf].entity) == S && o.catia_fillet &&
+            !shared &&
+            refit_fillet_face_surface(ents(s), s.store->num_ents, face_id, o.catia_fillet_tol) == 1)
+            progress_write_ents("Face %d surface id %d identified as fillet surface and modified\n", face_id, surf);
+    }
+    if (surface_type(ents(s), surf) == PSURFACE &&
+        split_low_weight_patches(reinterpret_cast<psurface **>(&ents(s)[surf].entity)) != 0)
+        progress_error("Error in rational surface split processing on face %s%d\n", source_id_label,
+                       ents(s)[face_id].he_id);
+}
+
+// Step 2 for one face: the running status grows by its failures.
+int prepare_face(curve_pass &s, int face_id)
+{
+    const int surf = live_face(s, face_id)->surfid;
+    int status = handle_poles(s, face_id, surf);
+    face *f = live_face(s, face_id);
+    if (!f)
+        return status;
+    if (f->ndom >= 1 && entry_total(f) >= 1) {
+        if (!complete_curve_list(s, face_id, s.rebuild_all || has_unusable_curve(ents(s), f)))
+            return status;
+        f = live_face(s, face_id);
+        if (curves_complete(f))
+            align_face_curvelist_periods(f, ents(s));
+    }
+    if (!live_face(s, face_id))
+        return status;
+    extend_open_surface_range(ents(s), s.store->num_ents, face_id);
+    if (!live_face(s, face_id))
+        return status;
+    status += fix_face_degenerate_sides(ents(s), s.store->num_ents, face_id, s.c);
+    const bool shared = s.faces_on_surface[surf].size() > 1;
+    if (!shared && translator_options.trim_face_surfs_catia &&
+        trim_surface_to_face_box_default(ents(s), face_id) != 0)
+        progress_error("Error in trimming surface for face extents on face %s%d\n", source_id_label,
+                       ents(s)[face_id].he_id);
+    if (surface_type(ents(s), surf) == PSURFACE)
+        prepare_psurface(s, face_id, surf, shared);
+    return status;
+}
+
+bool is_solid_type(const gco_data &e)
+{
+    return e.he_id >= 0 && e.header && e.entity &&
+           (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL);
+}
+
+// Step 4: the faces of solids marked as written with them, the solids'
+// closed faces split and checked.
+void validate_solids(curve_pass &s)
+{
+    const translator_option_state &o = translator_options;
+    for (int id = 0; id < s.store->num_ents; id++) {
+        if (!is_solid_type(ents(s)[id]))
+            continue;
+        if (o.entity_mask[11] == 1) {
+            const brep *b = static_cast<const brep *>(ents(s)[id].entity);
+            int total = 0;
+            for (int sh = 0; sh < b->nshells; sh++)
+                total += b->nfaces[sh];
+            for (int k = 0; k < total; k++) {
+                const int fid = b->faceid[k];
+                if (fid >= 0 && fid < s.store->num_ents && ents(s)[fid].header)
+                    ents(s)[fid].header->usage = 'g';
+            }
+        }
+        if (validate_closed_surface_split(s.store, id, 0, o.draw_lines) != 0) {
+            progress_error("Error - solid %d is not acceptably defined\n", id);
+            ents(s)[id].he_id = -1;
+            (*s.errors)++;
+        }
+    }
+}
+
+}  // namespace
+
+int fix_face_degenerate_sides(gco_data *entries, int count, int face_id, double tol)
+{
+    face *f = live_face(entries, count, face_id);
+    if (!f || surface_type(entries, f->surfid) < 0)
+        return 0;
+    int ucode = 0, vcode = 0, uclosed = 0, vclosed = 0;
+    double box[4] = {0, 0, 1, 1}, cbox[4];
+    check_gco_surface_degenerate_tol(entries, f->surfid, tol, &ucode, &vcode, box);
+    if (ucode == 0 && vcode == 0)
+        return 0;
+    if (check_gco_surface_closed(entries, f->surfid, &uclosed, &vclosed, cbox) != 0)
+        return 0;
+    int filled = 0;
+    if (ucode != 0)
+        return fill_degenerate_u_side_gaps(f, box, ucode, vclosed, &filled);
+    return fill_degenerate_v_side_gaps(f, box, vcode, uclosed, &filled);
+}
+
+int prep_face_curves_catia(gco_block *store, int *errors)
+{
+    curve_pass s{store, errors, 1e-7 * catia_prep_model_dim, getenv("KOV_MAKE_FACE_CURVELIST") != nullptr, {}};
+    std::vector<int> faces;
+    for (int id = 0; id < store->num_ents; id++)
+        if (face *f = live_face(s, id)) {
+            faces.push_back(id);
+            s.faces_on_surface[f->surfid].push_back(id);
+        }
+    int status = 0;
+    for (int id : faces)
+        if (live_face(s, id))
+            status += prepare_face(s, id);
+    for (int id = 0; id < store->num_ents; id++) {
+        if (!live_face(s, id))
+            continue;
+        ents(s)[id].header->usage = 'n';
+        if (convert_face_analytic_to_srev(ents(s), store->num_ents, id) != 0) {
+            ents(s)[id].he_id = -1;
+            (*errors)++;
+        }
+    }
+    validate_solids(s);
+    for (int id = 0; id < store->num_ents; id++)
+        if (live_face(s, id) && split_single_edge_faces(store, id) != 0)
+            erase_face(s, id, "Error - face %d is not acceptably defined\n");
+    return status;
+}

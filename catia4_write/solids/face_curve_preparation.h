@@ -1,0 +1,28 @@
+// The first face pass of the CATIA V4 solid preparation: every face gets a
+// complete, period-aligned set of u,v edge curves, its edges split at the
+// surface poles and its degenerate sides filled; unshared surfaces are
+// trimmed to their faces, rational psurfaces simplified, fillets refitted
+// and low-weight patches split; analytic surfaces become surfaces of
+// revolution, closed faces of solids are split and one-edge loops cut in
+// two. Faces and solids that stay undefinable are erased and counted.
+#ifndef QX_CATIA4_WRITE_SOLIDS_FACE_CURVE_PREPARATION_H
+#define QX_CATIA4_WRITE_SOLIDS_FACE_CURVE_PREPARATION_H
+
+struct gco_block;
+struct gco_data;
+
+// The pass over the whole store (entries may be appended: re-read
+// store->gco_data afterwards). Erased faces and solids are counted in
+// *errors. 0, or the sum of the failures of the per-face steps (pole
+// splits, short ranges, knot gaps, degenerate sides): a failure of one face
+// is never hidden by the success of a later one. The part is not written
+// when it is not 0.
+int prep_face_curves_catia(gco_block *store, int *errors);
+
+// The gaps along the collapsed sides of the face's surface (within tol)
+// filled with degenerate loop entries: the u sides when any collapse, else
+// the v sides. 0 when there are none or the surface's closure cannot be
+// told; else the fill's result.
+int fix_face_degenerate_sides(gco_data *entries, int count, int face_id, double tol);
+
+#endif
