@@ -13,7 +13,7 @@
 // in three segments: a line from (0, 0, 0) to (10, 0, 0), a quarter bend
 // about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
 // --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
-// VOLOPEN over two others and a point, which do not close.
+// VOLOPEN over two others, which do not close.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -81,10 +81,8 @@ tmw_model skins_model()
     const double lo[3] = {0, 0, 0}, size[3] = {10, 10, 10};
     const std::vector<int> box = tmw_add_box_faces(m, lo, size);
     tmw_add_skin(m, "SKIN3", {box[0], box[1], box[2]}, {1, 1, 1});
-    // Its third member is a point: no closed volume, its faces read alone.
-    const int point = int(m.elements.size());
-    m.elements.push_back(tmw_point_element("PT", 0, 0, 0, TMW_AIX));
-    const int volume = tmw_add_volume(m, "VOLOPEN", {3}, {box[3], box[4], point}, {1, 1, 1});
+    // A volume references faces only; two faces of the box enclose nothing.
+    const int volume = tmw_add_volume(m, "VOLOPEN", {2}, {box[3], box[4]}, {1, 1});
     tmw_chain_first(m, volume);
     return m;
 }

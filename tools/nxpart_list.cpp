@@ -5,7 +5,8 @@
 // a view's own layers, a component instance's file, reference set and
 // placement, a reference set's orientation and members, a note's origin,
 // plane, view, lines, font and lettering, a font table's fonts),
-// each followed by its attributes on lines of their own; the part's
+// each followed by its attributes on lines of their own (a body's faces,
+// with their colours and attributes, after the body's); the part's
 // attributes come first and its expressions last. For debugging both roads.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
@@ -18,6 +19,7 @@
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_facet.h"
 #include "platform/nx/uf_ps.h"
+#include "platform/kernel/ki_attributes.h"
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_session.h"
@@ -164,6 +166,54 @@ void put_attributes(tag_t owner, const char *indent) {
     if (UF_ATTR_get_next_user_attribute(&iter, &info, &has) != 0) break;
   }
   UF_ATTR_free_user_attribute_info_strings(&info);
+}
+
+// The integer of a kernel entity's attribute of the named definition: 1
+// with *value, 0 when it has none (or no such definition exists).
+int kernel_int_attribute(int entity, const char *title, int *value) {
+  int length = (int)std::strlen(title), definition = 0, attribute = 0, ifail = 0;
+  ENDFNM(&length, title, &definition, &ifail);
+  if (ifail != 0 || definition == 0) return 0;
+  IDATEN(&entity, &definition, &attribute, &ifail);
+  if (ifail != 0 || attribute == 0) return 0;
+  int ints = 0, strings = 0, reals = 0, count = 0, start = 1, one = 1;
+  OUTATT(&attribute, &ints, &strings, &reals, &ifail);
+  int found = 0;
+  if (ifail == 0) {
+    COLIST(&ints, &count, &ifail);
+    if (ifail == 0 && count > 0) {
+      GTINLI(&ints, &start, &one, value, &ifail);
+      found = ifail == 0;
+    }
+  }
+  for (int l : {ints, strings, reals})
+    if (l != 0) DELENT(&l, &ifail);
+  return found;
+}
+
+// The faces of a body, one line each in the body's face order: colour,
+// name and the store identity its kernel face carries ("QXL/HE_ID"), then
+// the face's own attributes.
+void put_body_faces(tag_t body) {
+  uf_list_p_t list = nullptr;
+  int n = 0;
+  if (UF_MODL_ask_body_faces(body, &list) != 0 || UF_MODL_ask_list_count(list, &n) != 0) n = 0;
+  for (int i = 0; i < n; i++) {
+    tag_t face = NULL_TAG;
+    if (UF_MODL_ask_list_item(list, i, &face) != 0) continue;
+    std::printf("  face %d", i + 1);
+    UF_OBJ_disp_props_t p;
+    if (UF_OBJ_ask_display_properties(face, &p) == 0) std::printf(" colour %d", p.color);
+    char name[UF_OBJ_NAME_BUFSIZE];
+    if (UF_OBJ_ask_name(face, name) == 0) std::printf(" name '%s'", name);
+    tag_t ps = NULL_TAG;
+    int he_id = 0;
+    if (UF_PS_ask_ps_tag_of_object(face, &ps) == 0 && kernel_int_attribute((int)ps, "QXL/HE_ID", &he_id) == 1)
+      std::printf(" he_id %d", he_id);
+    std::printf("\n");
+    put_attributes(face, "    ");
+  }
+  UF_MODL_delete_list(&list);
 }
 
 // A sketch of the part, for reading a constraint back (any sketch will
@@ -512,6 +562,7 @@ int main(int argc, char **argv) {
     put_data(t, type, subtype);
     std::printf("\n");
     put_attributes(t, "  ");
+    if (type == UF_solid_type && subtype == 0) put_body_faces(t);
   }
   try {
     for (const nx_open::expression_group &g : nx_open::expression_groups(part))

@@ -15,18 +15,7 @@ int prep_not_built(const char *what, int id) {
 }
 } // namespace
 
-int snap_face_corners_to_knot_lines(gco_data *, int face_id, double) {
-  return prep_not_built("snap of face corners to knot lines (snap_face_corners_to_knot_lines)", face_id);
-}
-
-int refix_edges_on_surfaces(gco_data *, int face_id, double) {
-  return prep_not_built("refix of edges on surfaces (refix_edges_on_surfaces)", face_id);
-}
-
 int fix_brep_solid(gco_block *, int solid_id, int, double, double) {
   return prep_not_built("solid fixer (fix_brep_solid)", solid_id);
 }
 
-int trim_closed_face_surface(gco_data *, int face_id) {
-  return prep_not_built("closed-face surface trim (trim_closed_face_surface)", face_id);
-}

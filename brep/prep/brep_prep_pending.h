@@ -8,17 +8,9 @@
 struct gco_block;
 struct gco_data;
 
-// Face corners near a C0 knot line of the surface moved onto it.
-int snap_face_corners_to_knot_lines(gco_data *entries, int face_id, double tolerance);
-// A face's edges fixed again as curves on its surface.
-int refix_edges_on_surfaces(gco_data *entries, int face_id, double tolerance);
 // The solid fixer: degenerate edges and faces and small gaps of a B-rep or
 // open solid mended in place (flag unused). -1 when the entry is not such a
 // solid, else 0 or not.
 int fix_brep_solid(gco_block *block, int solid_id, int flag, double tolerance, double second_tolerance);
-
-// A face on a closed psurface: its curve list made when missing and its
-// surface trimmed to avoid continuity problems.
-int trim_closed_face_surface(gco_data *entries, int face_id);
 
 #endif

@@ -48,31 +48,8 @@ bool ecf_collapsed(const double *pts, size_t count, double tol)
 int ecf_breaks(const pcurve *uvc, const double *knots, std::vector<double> *breaks)
 {
     const int nk = gco_knot_count(uvc->npoints, uvc->degree);
-    int nd = 0;
-    double *values = nullptr;
-    int *mults = nullptr;
-    get_knot_multiplicities(knots, nk, &nd, &values, &mults);
-    std::free(mults);
-    if (nd < 2 || !values) {
-        std::free(values);
+    if (get_uv_curve_breaks(uvc, knots, breaks) != 0)
         return -1;
-    }
-    breaks->assign(values, values + nd);
-    std::free(values);
-    if (uvc->trim == 1) {
-        // Only the trimmed part is the edge: the samples stay inside it.
-        const double lo = std::max(uvc->trim_start, breaks->front());
-        const double hi = std::min(uvc->trim_end, breaks->back());
-        if (!(lo < hi))
-            return -1;
-        const double eps = 1e-9 * (hi - lo);
-        std::vector<double> cut{lo};
-        for (double k : *breaks)
-            if (k > lo + eps && k < hi - eps)
-                cut.push_back(k);
-        cut.push_back(hi);
-        breaks->swap(cut);
-    }
     const int m = (int)breaks->size() - 1;
     if (2 * m + 2 < nk && uvc->degree > 4) {
         std::vector<double> halved;
@@ -350,6 +327,37 @@ int ecf_fit_range(const ecf_source &src, double k0, double k1, const double *par
 }
 
 }  // namespace
+
+int get_uv_curve_breaks(const pcurve *uvc, const double *knots, std::vector<double> *breaks)
+{
+    const int nk = gco_knot_count(uvc->npoints, uvc->degree);
+    int nd = 0;
+    double *values = nullptr;
+    int *mults = nullptr;
+    get_knot_multiplicities(knots, nk, &nd, &values, &mults);
+    std::free(mults);
+    if (nd < 2 || !values) {
+        std::free(values);
+        return -1;
+    }
+    breaks->assign(values, values + nd);
+    std::free(values);
+    if (uvc->trim == 1) {
+        // Only the trimmed part is the edge: the samples stay inside it.
+        const double lo = std::max(uvc->trim_start, breaks->front());
+        const double hi = std::min(uvc->trim_end, breaks->back());
+        if (!(lo < hi))
+            return -1;
+        const double eps = 1e-9 * (hi - lo);
+        std::vector<double> cut{lo};
+        for (double k : *breaks)
+            if (k > lo + eps && k < hi - eps)
+                cut.push_back(k);
+        cut.push_back(hi);
+        breaks->swap(cut);
+    }
+    return 0;
+}
 
 int calc_edge_curve_data(const pcurve *uvc, gco_data *surface, double tol, pcurve **out)
 {

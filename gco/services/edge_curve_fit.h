@@ -5,8 +5,15 @@
 #ifndef QX_GCO_EDGE_CURVE_FIT_H
 #define QX_GCO_EDGE_CURVE_FIT_H
 
+#include <vector>
+
 struct gco_data;
 struct pcurve;
+
+// The distinct knots of the u,v curve (its stored knots, or the knots given
+// for a curve kept without), cut to its trim range when it is trimmed. 0, or
+// -1 for fewer than two distinct knots or an empty trim range.
+int get_uv_curve_breaks(const pcurve *uvc, const double *knots, std::vector<double> *breaks);
 
 // The 3D curve of the u,v curve uvc (x = u, y = v; its trimmed part when it
 // is trimmed) on the surface held by the store entry `surface`, within tol.

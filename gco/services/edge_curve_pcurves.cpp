@@ -12,12 +12,9 @@
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/iso_edge_curves.h"
 
-namespace {
-
-// The 3D curve of an iso line of any surface but a plane or psurface, in
-// the surface's own curve kind, turned into a pcurve.
-int iso_edge_pcurve(const pcurve *uvc, gco_data *surface, pcurve **out)
+int iso_edge_curve_to_pcurve(const pcurve *uvc, gco_data *surface, pcurve **out)
 {
+    *out = nullptr;
     void *curve = nullptr;
     int type = 0;
     int rc = create_iso_edge_curve(surface, 0, uvc, &curve, &type);
@@ -43,8 +40,6 @@ int iso_edge_pcurve(const pcurve *uvc, gco_data *surface, pcurve **out)
         return -1;
     }
 }
-
-}  // namespace
 
 int uv_plane_curve_to_pcurve(const pcurve *uvc, const plane *pl, pcurve **out)
 {
@@ -87,7 +82,7 @@ int uv_curve_to_pcurve(const pcurve *uvc, gco_data *surface, double tol, pcurve 
         rc = uv_iso_curve_to_pcurve(uvc, static_cast<const psurface *>(surface->entity), out);
         break;
     default:
-        rc = iso_edge_pcurve(uvc, surface, out);
+        rc = iso_edge_curve_to_pcurve(uvc, surface, out);
         break;
     }
     // A curve along a collapsed side is a degenerate edge: there is no

@@ -15,6 +15,12 @@ struct plane;
 // last method tried, *out null.
 int uv_curve_to_pcurve(const pcurve *uvc, gco_data *surface, double tol, pcurve **out);
 
+// The iso curve of the surface along the u,v curve (create_iso_edge_curve)
+// as a pcurve: a string or conic result converted, a pcurve taken as it is.
+// 0 with *out; 1 when the line lies on a collapsed side (nothing made); -1
+// when the u,v curve is no iso line or a conversion failed, *out null.
+int iso_edge_curve_to_pcurve(const pcurve *uvc, gco_data *surface, pcurve **out);
+
 // The plane case, exact: a copy of the u,v curve whose poles are mapped
 // through the plane's frame, relative to the image O of the first pole,
 // which becomes the origin. Knots, weights, trim and flags stay. 0, or -1

@@ -24,6 +24,7 @@
 #include "nx_write/dimensions/tol_texts.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_csys.h"
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
 
 #include <cmath>
@@ -248,7 +249,25 @@ int is_pt_assoc_dim_ug(tag_t tag)
     int status = UF_ATTR_get_user_attribute_lock_with_title_and_type(tag, "QX_PT_ASSOC", UF_ATTR_null,
                                                                      UF_ATTR_NOT_ARRAY, &has, &locked);
     check_uf_status("UF_ATTR_find_attribute", status);
-    return status == 0 && has ? 1 : 0;
+    if (status != 0 || !has)
+        return 0;
+    if (nx_writer.debug) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        if (UF_OBJ_ask_name(tag, name) != 0)
+            progress_debug("Error %d trying to obtain Pt name\n", (int)tag);
+        progress_debug("Dim Tag %d, name '%s' is a PT_ASSOC dim\n", (int)tag, name);
+    }
+    return 1;
+}
+
+void set_dim_inspection_ug(const dimension2 *d, tag_t tag)
+{
+    if (!translator_options.krw_option || !getenv("QXL_SET_INSPECTION_DIMS"))
+        return;
+    int leaders = 0, frames = 0, lines = 0, others = 0;
+    count_dim2_graphics(d, &leaders, &frames, &lines, &others);
+    if (frames == 4)
+        check_uf_status("UF_DRF_set_dim_inspection_type", UF_DRF_set_dim_inspection_type(tag, 1));
 }
 
 int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
@@ -390,15 +409,15 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
                 }
             }
         }
-        if (status != 0 || *tag == NULL_TAG) {
-            if (!done || *tag == NULL_TAG) {
-                text_count = 0;
-                for (int b = 0; b < d->ntext; b++)
-                    for (int s = 0; d->text[b] && s < d->text[b]->nstxt; s++)
-                        if (d->text[b]->stxt[s] && d->text[b]->stxt[s]->string &&
-                            d->text[b]->stxt[s]->string->nchars > 0)
-                            ++text_count;
-            }
+        // Only a step that ended without error and without an object
+        // counts the texts: a failure stays a failure.
+        if (status == 0 && *tag == NULL_TAG) {
+            text_count = 0;
+            for (int b = 0; b < d->ntext; b++)
+                for (int s = 0; d->text[b] && s < d->text[b]->nstxt; s++)
+                    if (d->text[b]->stxt[s] && d->text[b]->stxt[s]->string &&
+                        d->text[b]->stxt[s]->string->nchars > 0)
+                        ++text_count;
         }
     }
     dimension2 *copy = nullptr;
@@ -412,6 +431,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
             if (rc == 0) {
                 done = true;
                 status = 0;
+                set_dim_inspection_ug(d, *tag);
             } else if (rc == -99) {
                 progress_warning("<DIM_INFO> - Warning - dims with datum objects in different views are not exported\n");
             } else if (!(rc == -2 && (!pt || (krw && getenv("QXL_NO_POINT_ASSOC_DIMS"))))) {
@@ -438,6 +458,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
                 done = true;
                 status = 0;
                 set_pt_assoc_attr_ug(*tag);
+                set_dim_inspection_ug(d, *tag);
             } else {
                 progress_warning("<DIM_INFO> - Warning - Unable to create UG Associative Dimension %d "
                                  "using created points as datums\n", id);

@@ -20,5 +20,9 @@ int has_dim_value_text(const dimension2 *record);
 int make_pt_assoc_dim_copy(gco_data *entries, int num_ents, int id, dimension2 **copy);
 int set_pt_assoc_attr_ug(tag_t tag);
 int is_pt_assoc_dim_ug(tag_t tag);
+// With customer processing and QXL_SET_INSPECTION_DIMS: an associative
+// dimension drawn with exactly four frame lines becomes an inspection
+// dimension.
+void set_dim_inspection_ug(const dimension2 *record, tag_t tag);
 
 #endif

@@ -11,6 +11,7 @@
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/bow_tie_trim.h"
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/corner_snap.h"
 #include "brep/prep/small_features.h"
 #include "brep/prep/brep_preparation.h"
 #include "brep/prep/degenerate_edge_data.h"

@@ -57,6 +57,7 @@ struct Note {
   bool assorted = false;
   std::vector<double> arcs, segments, arrows, text_pos;
   std::vector<int> polylines, arrow_types;
+  int inspection = 0;   // dimensions: the inspection type
 };
 
 struct DrfPart {

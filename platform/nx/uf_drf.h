@@ -258,6 +258,12 @@ typedef struct UF_DRF_render_callbacks_s {
 int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines, void *text_entry,
                        void *callbacks, void *client_data);
 
+// The inspection type of a dimension (0 none, 1 inspection: the value text
+// drawn in a rounded frame). NX_ERR_WRONG_TYPE for an object that is not
+// a dimension.
+int UF_DRF_set_dim_inspection_type(tag_t dimension, int inspection_type);
+int UF_DRF_ask_dim_inspection_type(tag_t dimension, int *inspection_type);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 TEST(V4readSolids, TheExampleSolidsBecomeTwoBrepSolids)
@@ -79,26 +80,46 @@ TEST(V4readSolids, TheUnitCubePolyhedronBecomesAFacetModel)
     EXPECT_NE(std::string::npos, listing.find("  enclosed volume 1\n")) << listing;
 }
 
-// A skin of three faces and a volume that does not close (its third member
-// is a point), read with the store identities and the surface check asked,
-// as a new user would: the skin and the volume's two faces reach the part
-// as sheet bodies through the open solid writer, each checked clean against
-// the model's surfaces. The write leg is clean; the run ends with code 1
-// for the volume the reader refused. Preparation is off: its corner snap is
-// not built yet.
+// A skin of three faces and a volume of two faces that do not close, read
+// with the store identities and the surface check asked and the default
+// preparation, the converter installed, as a new user would run it: the
+// skin reaches the part through the open solid writer, the volume (a solid
+// record to the reader) through the converter, which makes a sheet of its
+// faces when they do not close; both sheets are checked clean against the
+// model's surfaces and every face carries the CATIA face it came from. The
+// run ends with code 1: the volume did not become a solid, and the solid
+// fixer is not there yet.
 TEST(V4readSolids, SkinsAndOpenVolumesBecomeCheckedSheets)
 {
     v4read_scratch s;
     program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--skins", s.path("k.model")}, s.dir);
     ASSERT_EQ(0, made.exit_code) << made.output;
-    program_run r = s.run(s.path("k.model"), {"assoc", "surf_check", "no_brep_prep"});
+    program_run r = s.run(s.path("k.model"), {"assoc", "surf_check"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
     const std::string log = s.progress();
     EXPECT_EQ(1, r.exit_code) << log;
-    EXPECT_NE(std::string::npos, log.find("Error: processing body ")) << log;
-    EXPECT_NE(std::string::npos, log.find("3 entities written to the NX part, 0 errors")) << log;
-    EXPECT_EQ(3, text_occurrences(log, "Surface Checking OK for body")) << log;
+    // The reader takes both elements whole.
+    EXPECT_NE(std::string::npos, log.find("Catia skin SKIN3 catia id ")) << log;
+    EXPECT_NE(std::string::npos, log.find("Catia volume VOLOPEN catia id ")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error: processing body")) << log;
+    // The only failures: the volume as a solid, and the fixer's stand-in.
+    EXPECT_NE(std::string::npos, log.find("Failed Brep Solid with ALL faces successfully translated separately")) << log;
+    EXPECT_EQ(1, text_occurrences(log, "not built yet")) << log;
+    EXPECT_NE(std::string::npos, log.find("The solid fixer (fix_brep_solid) is not built yet")) << log;
+    EXPECT_NE(std::string::npos, log.find("2 entities written to the NX part, 1 errors")) << log;
+    EXPECT_EQ(2, text_occurrences(log, "Surface Checking OK for body")) << log;
     EXPECT_EQ(std::string::npos, log.find("Surface Checking Errors")) << log;
     const std::string listing = s.part_listing();
-    EXPECT_NE(std::string::npos, listing.find("name 'SKIN3' body sheet faces 3 edges 10")) << listing;
-    EXPECT_EQ(2, text_occurrences(listing, "name 'FACE' body sheet faces 1 edges 4")) << listing;
+    EXPECT_NE(std::string::npos, listing.find("name 'SKIN3' body sheet faces 3 edges 10 vertices 8")) << listing;
+    EXPECT_NE(std::string::npos, listing.find("name 'VOLOPEN' body sheet faces 2 edges 7 vertices 6")) << listing;
+    // Each face line names its colour and the CATIA face element it came
+    // from; five faces, five distinct elements.
+    std::set<std::string> elements;
+    for (size_t at = listing.find("  face "); at != std::string::npos; at = listing.find("  face ", at + 1)) {
+        const std::string line = listing.substr(at, listing.find('\n', at) - at);
+        EXPECT_NE(std::string::npos, line.find(" colour ")) << line;
+        const size_t he = line.find(" he_id ");
+        ASSERT_NE(std::string::npos, he) << line;
+        elements.insert(line.substr(he + 7));
+    }
+    EXPECT_EQ(5u, elements.size()) << listing;
 }
