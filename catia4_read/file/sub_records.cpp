@@ -4,6 +4,7 @@
 #include "catia4_read/file/element_access.h"
 
 #include "catia4_read/file/cat_state.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +49,7 @@ int32_t data_address_word(int index_offset)
     int32_t word = 0;
     if (cat_read_word(CAT_BLOCK_INDEX, int64_t(index_offset) + 20, &word) != 0)
         return 0;
-    return getenv("QX_KOV_FULL_DRA") ? word & 0xFFFFFF : word;
+    return translator_options.kov_full_dra ? word & 0xFFFFFF : word;
 }
 
 bool continues(int type, int next)

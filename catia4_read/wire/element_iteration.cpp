@@ -325,10 +325,32 @@ int entity_info(int model, int jent, int *ptype, int *stype, int *lmat, int *lay
     return ier;
 }
 
+namespace {
+// A caller's scan list, cut to the room the scan has.
+int caller_types(const int *types, int ntyp, int list[CAT_SCAN_CALLER_TYPES_MAX])
+{
+    int n = ntyp < 0 ? ntyp : ntyp > CAT_SCAN_CALLER_TYPES_MAX ? CAT_SCAN_CALLER_TYPES_MAX : ntyp;
+    for (int i = 0; i < n; ++i)
+        list[i] = types[i];
+    return n;
+}
+
+// The walk's element jadf as next_entity gives it.
+int element_of_walk(int model, int jadf, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
+                    int *col_adjusted)
+{
+    int ier = entity_info(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
+    if (ier == CAT_IT_EXCUSED && *ptype == 163 && *stype == 1)
+        ier = 0;
+    if (cat_scan_set > 0)
+        *sho = 1;
+    return ier;
+}
+}  // namespace
+
 int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
                 int *col_adjusted)
 {
-    bool in_set = cat_scan_set > 0;
     int types[CAT_SCAN_TYPES_SIZE], work[CAT_SCAN_TYPES_SIZE];
     int ntyp = get_cat_scan_types(translator_options.draft_mode, types, work);
     int jadf = 0;
@@ -340,22 +362,45 @@ int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *la
         *jadp = -1;
         return 0;
     }
-    ier = entity_info(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
-    if (ier == CAT_IT_EXCUSED && *ptype == 163 && *stype == 1)
-        ier = 0;
-    if (in_set)
-        *sho = 1;
     *jadp = jadf;
-    return ier;
+    return element_of_walk(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
+}
+
+int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *ptype, int *stype, int *lmat,
+                         int *lay, int *sho, int *col, int *col_adjusted)
+{
+    // The walk steps as next_entity's does (one scan per element, so that
+    // no scan runs past its bound over the entries of other kinds), but
+    // an element of another kind costs only its type.
+    int scan[CAT_SCAN_TYPES_SIZE], work[CAT_SCAN_TYPES_SIZE];
+    const int nscan = get_cat_scan_types(translator_options.draft_mode, scan, work);
+    const int rounds = cat_element_walk_rounds();
+    for (int round = 0; round < rounds; ++round) {
+        int jadf = 0;
+        int ier = scan_with(model, jadp, nscan, scan, &jadf, "Debug: in next_entity() ntyp %d jadp %d jadf %d ier %d\n",
+                            "Error: in next entity search gisetl %d\n");
+        if (ier != 0)
+            return ier;
+        if (jadf == -1) {
+            *jadp = -1;
+            return 0;
+        }
+        int type = 0, spare = 0, at = 0;
+        cirtps(&model, &jadf, &type, stype, &spare, &at);
+        if (at != 0 || in_list(type, ntyp, types)) {
+            *jadp = jadf;
+            return element_of_walk(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
+        }
+        *jadp = jadf;
+    }
+    return CAT_IT_BOUND;
 }
 
 int next_entity_type(int model, int *jadp, const int *types, int ntyp, int *ptype, int *lmat, int *lay, int *sho,
                      int *col)
 {
     int list[CAT_SCAN_CALLER_TYPES_MAX] = {0};
-    int n = ntyp < 0 ? ntyp : ntyp > CAT_SCAN_CALLER_TYPES_MAX ? CAT_SCAN_CALLER_TYPES_MAX : ntyp;
-    for (int i = 0; i < n; ++i)
-        list[i] = types[i];
+    int n = caller_types(types, ntyp, list);
     int jadf = 0;
     int ier = scan_with(model, jadp, n, list, &jadf, "Debug: in next_entity_type() ntyp %d jadp %d jadf %d ier %d\n",
                         "Error: in next entity type search gisetl %d\n");

@@ -41,6 +41,11 @@ int entity_info(int model, int jent, int *ptype, int *stype, int *lmat, int *lay
                 int *col_adjusted);
 int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
                 int *col_adjusted);
+// As next_entity, over the elements of the given types only: a pass that
+// reads a few kinds skips the others at the cost of their INDEX entry,
+// without their sizes, layers and colours.
+int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *ptype, int *stype, int *lmat,
+                         int *lay, int *sho, int *col, int *col_adjusted);
 int next_entity_type(int model, int *jadp, const int *types, int ntyp, int *ptype, int *lmat, int *lay, int *sho,
                      int *col);
 // Rounds a walk with next_entity over a whole workspace may take: one per

@@ -128,7 +128,8 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
         if (1.5 * store->num_ents > store->capacity)
             realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
-        int ier = next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
+        const int faces[1] = {6};
+        int ier = next_entity_of_types(model, &jent, faces, 1, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
         if (ier != 0 && ier != OTHER_PLANE) {
             progress_error("Error: next entity search error %d entity %d\n", ier, jent);
             translator_options.read_status = 1;

@@ -297,3 +297,63 @@ TEST_F(ElementScanTest, ADittoGivesItsDetailWorkspaceAndPlacement)
     get_cat_ditto_wsp(&model, &jent, &wsp, matrix, &ier);
     EXPECT_EQ(ier, CAT_IT_BROKEN_LINK);  // never read past the short sub-record
 }
+
+// A pass that reads a few kinds walks as next_entity does and meets exactly
+// its kinds, with the same values; a kind the workspace lacks ends the walk
+// at once, however many elements of other kinds lie before its end.
+TEST_F(ElementScanTest, AWalkOverSomeKindsMeetsThemAsTheFullWalkDoes)
+{
+    struct found {
+        int jent, ptype, stype, lmat, lay, sho, col, adjusted;
+        bool operator==(const found &o) const
+        {
+            return jent == o.jent && ptype == o.ptype && stype == o.stype && lmat == o.lmat && lay == o.lay &&
+                   sho == o.sho && col == o.col && adjusted == o.adjusted;
+        }
+    };
+    auto walk = [](const std::vector<int> &kinds, int *status) {
+        std::vector<found> out;
+        int jadp = 0;
+        *status = 0;
+        for (int guard = 0; guard < 1000 && *status == 0; ++guard) {
+            found f{};
+            *status = kinds.empty() ? next_entity(1, &jadp, &f.ptype, &f.stype, &f.lmat, &f.lay, &f.sho, &f.col,
+                                                  &f.adjusted)
+                                    : next_entity_of_types(1, &jadp, kinds.data(), int(kinds.size()), &f.ptype,
+                                                           &f.stype, &f.lmat, &f.lay, &f.sho, &f.col, &f.adjusted);
+            if (jadp == -1)
+                break;
+            f.jent = jadp;
+            out.push_back(f);
+        }
+        return out;
+    };
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        // A line, sixty points, a line and an axis on the master workspace.
+        const double a[3] = {0, 0, 0}, b[3] = {1, 2, 3};
+        std::vector<tmw_element> elements = {tmw_line_element("L0", a, b, form)};
+        for (int i = 0; i < 60; ++i)
+            elements.push_back(tmw_point_element("Q" + std::to_string(i), i, 1, 0, form));
+        elements.push_back(tmw_line_element("L1", b, a, form));
+        elements.push_back(tmw_default_axis(form));
+        tmw_model m = tmw_workspace_model("KINDS", form, elements);
+        load(m);
+        int status = -1;
+        const std::vector<found> all = walk({}, &status);
+        ASSERT_EQ(0, status);
+        ASSERT_EQ(63u, all.size()) << "form " << form;
+        for (const std::vector<int> &kinds : {std::vector<int>{2}, std::vector<int>{1, 2}, std::vector<int>{8},
+                                              std::vector<int>{7}, std::vector<int>{13, 35}}) {
+            std::vector<found> expected;
+            for (const found &f : all)
+                for (int k : kinds)
+                    if (f.ptype == k)
+                        expected.push_back(f);
+            const std::vector<found> got = walk(kinds, &status);
+            EXPECT_EQ(0, status) << "form " << form << " first kind " << kinds[0];
+            EXPECT_TRUE(got == expected) << "form " << form << " first kind " << kinds[0] << ": " << got.size()
+                                         << " of " << expected.size();
+        }
+        reset_cat_state();
+    }
+}
