@@ -5,9 +5,3 @@
 #include "brep/fix/fix_pending.h"
 
 #include "frame/log/run_log.h"
-
-int vertex_org_s2(gco_block *, vertex_data *verts, const edge_data *, int row, double)
-{
-    progress_debug("The vertex chain fix (vertex_org_s2) is not built yet - vertex %d\n", verts[row].id);
-    return -1;
-}
