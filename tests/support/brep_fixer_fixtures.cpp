@@ -16,6 +16,7 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "tests/support/brep_fixtures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -596,4 +597,214 @@ void free_brep_fixer_rows(brep_fixer_rows *t)
     t->edges = nullptr;
     t->edge_ids = t->vertex_ids = nullptr;
     t->faces = nullptr;
+}
+
+namespace {
+
+// One box of the rounded boxes: the cube origin + 0 .. 10 with every edge
+// rounded with radius 2 (fillet srevs of a line) and every corner a
+// sphere octant (an srev of a quarter arc about the corner's z line).
+struct fx_rounded {
+    fx_solid &m;
+    double o[3];
+    std::vector<std::pair<std::pair<int, int>, int>> edges;  // (vertices) -> edge
+
+    static constexpr double kL = 10, kR = 2;
+    double c(int side) const { return side ? kL - kR : kR; }
+
+    int find_edge(int v0, int v1) const
+    {
+        for (const auto &e : edges)
+            if ((e.first.first == v0 && e.first.second == v1) || (e.first.first == v1 && e.first.second == v0))
+                return e.second;
+        return -1;
+    }
+    int remember(int e)
+    {
+        if (e < 0)
+            return -1;
+        const edge *r = static_cast<const edge *>(m.s->gco_data[e].entity);
+        edges.push_back({{r->vertid[0], r->vertid[1]}, e});
+        return e;
+    }
+    // Corner centre of the corner with sides s.
+    void centre(const int s[3], double C[3]) const
+    {
+        for (int x = 0; x < 3; x++)
+            C[x] = o[x] + c(s[x]);
+    }
+    // Point P_i of the corner: its centre moved by the radius towards side i.
+    void corner_point(const int s[3], int i, double P[3]) const
+    {
+        centre(s, P);
+        P[i] += s[i] ? kR : -kR;
+    }
+    int corner_vertex(const int s[3], int i)
+    {
+        double P[3];
+        corner_point(s, i, P);
+        return m.vertex_at(P[0], P[1], P[2]);
+    }
+    // Quarter arc about C from C + r x to C + r y (unit x, y).
+    int arc3(const double C[3], const double x[3], const double y[3])
+    {
+        const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+        const double frame[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
+        const double local[3] = {C[0] * x[0] + C[1] * x[1] + C[2] * x[2], C[0] * y[0] + C[1] * y[1] + C[2] * y[2],
+                                 C[0] * z[0] + C[1] * z[1] + C[2] * z[2]};
+        const int curve = m.add(CONIC, create_conic(200, local, kR, 0.0, 2 * std::atan(1.0), frame));
+        const int a = m.vertex_at(C[0] + kR * x[0], C[1] + kR * x[1], C[2] + kR * x[2]);
+        const int b = m.vertex_at(C[0] + kR * y[0], C[1] + kR * y[1], C[2] + kR * y[2]);
+        return remember(m.edge_of(curve, a, b));
+    }
+    int srev(const double p0[3], const double p1[3], int type, void *curve)
+    {
+        string *ax = create_string(302, p0[0], p0[1], p0[2], p1[0], p1[1], p1[2], 304);
+        generator *g = curve ? create_generator(1200, type, &curve) : nullptr;
+        srevolution *r = ax && g ? create_srevolution(1300, 0.0, 2 * std::atan(1.0), &ax, &g) : nullptr;
+        free_string(&ax);
+        free_generator(&g);
+        return m.add(SREVOLUTION, r);
+    }
+    // The face on the surface bounded by the vertex cycle, walked
+    // anticlockwise about `outward`.
+    int face_by_vertices(int surface, std::vector<int> cycle, const double outward[3])
+    {
+        double n[3] = {0, 0, 0};
+        for (size_t k = 0; k < cycle.size(); k++) {
+            const double *p = static_cast<const vertex *>(m.s->gco_data[cycle[k]].entity)->org;
+            const double *q = static_cast<const vertex *>(m.s->gco_data[cycle[(k + 1) % cycle.size()]].entity)->org;
+            n[0] += (p[1] - q[1]) * (p[2] + q[2]);
+            n[1] += (p[2] - q[2]) * (p[0] + q[0]);
+            n[2] += (p[0] - q[0]) * (p[1] + q[1]);
+        }
+        if (n[0] * outward[0] + n[1] * outward[1] + n[2] * outward[2] < 0)
+            std::reverse(cycle.begin(), cycle.end());
+        fx_loop loop;
+        for (size_t k = 0; k < cycle.size(); k++) {
+            const int a = cycle[k], b = cycle[(k + 1) % cycle.size()];
+            const int e = find_edge(a, b);
+            if (e < 0)
+                return -1;
+            loop.push_back({e, static_cast<const edge *>(m.s->gco_data[e].entity)->vertid[0] == a ? 1 : -1});
+        }
+        return m.face_of(surface, {loop});
+    }
+    int build();
+};
+
+int fx_rounded::build()
+{
+    const double E[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    // Edges first: plane-fillet lines and fillet-corner arcs.
+    for (int k = 0; k < 3; k++)
+        for (int si = 0; si < 2; si++)
+            for (int sj = 0; sj < 2; sj++) {
+                const int i = (k + 1) % 3, j = (k + 2) % 3;
+                int s0[3], s1[3];
+                s0[i] = s1[i] = si, s0[j] = s1[j] = sj, s0[k] = 0, s1[k] = 1;
+                for (int side : {i, j}) {
+                    double p[3], q[3];
+                    corner_point(s0, side, p);
+                    corner_point(s1, side, q);
+                    if (remember(m.line(p, q)) < 0)
+                        return -1;
+                }
+                for (const int *s : {s0, s1}) {
+                    double C[3], x[3], y[3];
+                    centre(s, C);
+                    for (int t = 0; t < 3; t++) {
+                        x[t] = E[i][t] * (si ? 1 : -1);
+                        y[t] = E[j][t] * (sj ? 1 : -1);
+                    }
+                    if (arc3(C, x, y) < 0)
+                        return -1;
+                }
+            }
+    // Planes.
+    for (int i = 0; i < 3; i++)
+        for (int si = 0; si < 2; si++) {
+            const int j = (i + 1) % 3, k = (i + 2) % 3;
+            double org[3], u[3], v[3], out[3];
+            for (int t = 0; t < 3; t++) {
+                org[t] = o[t] + (t == i ? (si ? kL : 0) : 0);
+                u[t] = E[j][t] * (si ? 1 : -1);
+                v[t] = E[k][t];
+                out[t] = E[i][t] * (si ? 1 : -1);
+            }
+            std::vector<int> cycle;
+            const int order[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto &jk : order) {
+                int s[3];
+                s[i] = si, s[j] = jk[0], s[k] = jk[1];
+                cycle.push_back(corner_vertex(s, i));
+            }
+            if (face_by_vertices(m.plane_of(org, u, v), cycle, out) < 0)
+                return -1;
+        }
+    // Fillets: along k at sides (si, sj), turned from side i towards side j.
+    for (int k = 0; k < 3; k++)
+        for (int si = 0; si < 2; si++)
+            for (int sj = 0; sj < 2; sj++) {
+                const int i = (k + 1) % 3, j = (k + 2) % 3;
+                const double gi = si ? 1 : -1, gj = sj ? 1 : -1;
+                int s0[3], s1[3];
+                s0[i] = s1[i] = si, s0[j] = s1[j] = sj, s0[k] = 0, s1[k] = 1;
+                double C0[3], C1[3], g0[3], g1[3], out[3];
+                centre(s0, C0);
+                centre(s1, C1);
+                for (int t = 0; t < 3; t++) {
+                    g0[t] = C0[t] + kR * gi * E[i][t];
+                    g1[t] = C1[t] + kR * gi * E[i][t];
+                    out[t] = gi * E[i][t] + gj * E[j][t];
+                }
+                // e_i x e_j = e_k: the turn from side i to side j runs about
+                // +k when the two signs agree.
+                const bool up = gi * gj > 0;
+                string *line = create_string(302, g0[0], g0[1], g0[2], g1[0], g1[1], g1[2], 304);
+                const int surface = srev(up ? C0 : C1, up ? C1 : C0, 3, line);
+                free_string(&line);
+                const std::vector<int> cycle = {corner_vertex(s0, i), corner_vertex(s1, i), corner_vertex(s1, j),
+                                                corner_vertex(s0, j)};
+                if (face_by_vertices(surface, cycle, out) < 0)
+                    return -1;
+            }
+    // Corners: the octant about the corner's z line, its generator the
+    // quarter arc from side x up (or down) to the pole.
+    for (int sx = 0; sx < 2; sx++)
+        for (int sy = 0; sy < 2; sy++)
+            for (int sz = 0; sz < 2; sz++) {
+                const int s[3] = {sx, sy, sz};
+                const double gx = sx ? 1 : -1, gy = sy ? 1 : -1, gz = sz ? 1 : -1;
+                double C[3];
+                centre(s, C);
+                const double x[3] = {gx, 0, 0}, y[3] = {0, 0, gz};
+                const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+                const double frame[9] = {x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]};
+                const double local[3] = {C[0] * x[0] + C[1] * x[1] + C[2] * x[2], C[0] * y[0] + C[1] * y[1] + C[2] * y[2],
+                                         C[0] * z[0] + C[1] * z[1] + C[2] * z[2]};
+                conic *arc = create_conic(200, local, kR, 0.0, 2 * std::atan(1.0), frame);
+                const double top[3] = {C[0], C[1], C[2] + gx * gy};
+                const int surface = srev(C, top, 2, arc);
+                free_conic(&arc);
+                const double out[3] = {gx, gy, gz};
+                if (face_by_vertices(surface, {corner_vertex(s, 0), corner_vertex(s, 1), corner_vertex(s, 2)}, out) < 0)
+                    return -1;
+            }
+    return 0;
+}
+
+}  // namespace
+
+int make_brep_rounded_boxes(gco_block *store, int count)
+{
+    if (!store || store->num_ents != 0 || count < 1)
+        return -1;
+    fx_solid m{store, {}, {}};
+    for (int b = 0; b < count; b++) {
+        fx_rounded box{m, {20.0 * b, 0, 0}, {}};
+        if (box.build() != 0)
+            return -1;
+    }
+    return m.finish();
 }

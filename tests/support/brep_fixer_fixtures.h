@@ -40,6 +40,15 @@ int make_brep_fixer_fixture(const char *name, gco_block *store);
 // `jitter` along each axis (a fixed sequence from `seed`). 0, or -1.
 int make_brep_holed_plate(gco_block *store, int n, double jitter, unsigned seed);
 
+// count rounded boxes side by side along x (the n-th at x = 20 n) as one
+// solid in an empty store: the cube 0 .. 10 with its twelve edges rounded
+// with radius 2 (surfaces of revolution of a line about each edge's axis)
+// and its eight corners sphere octants (surfaces of revolution of a
+// quarter arc about the corner's z line), 26 faces and 48 edges a box, every
+// edge tangent. Its faces come planes (x-, x+, y-, y+, z-, z+ sides in the
+// order x 0, x 10, y 0, ...), then fillets, then corners. 0, or -1.
+int make_brep_rounded_boxes(gco_block *store, int count);
+
 // An exact damage of the first solid of the store. Entities are counted
 // from 1 in the order of the solid's check tables (faces in the solid's
 // order; edges and vertices as its faces' loops first meet them), which is
