@@ -5,8 +5,9 @@
 // or 2 first and keeps the first failure; a closed circular edge refitted
 // into a plane spans one whole turn.
 //
-// The constraint rows are written here as the constraint analysis would
-// write them for these fixtures.
+// The rows come from the constraint detection and ordering where the
+// detection makes them; the other tests write the one row they need as the
+// detection or the ordering would.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "platform/kernel/kernel_testing.h"
 #include "tests/brep/prep/prep_fixtures.h"
+#include "tests/support/brep_constraint_rows.h"
 #include "tests/support/brep_fixer_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -107,18 +109,13 @@ TEST(PlaneSolver, ATiltedHalfOfASplitTopIsSolvedBackOntoTheOtherHalf)
     gco_block s{};
     init_gco_block(&s, 1);
     ASSERT_EQ(0, make_brep_fixture("split_box", &s));
-    // Face 7, the top's right half, turned 1e-4 rad.
-    brep_damage d{BREP_DAMAGE_TILT_FACE, 7, {1e-4, 0, 0}};
+    // Face 6, the top's left half, turned 1e-4 rad; the ordering solves it
+    // after the right half.
+    brep_damage d{BREP_DAMAGE_TILT_FACE, 6, {1e-4, 0, 0}};
     ASSERT_EQ(0, apply_brep_damage(&s, &d, nullptr));
     brep_fixer_rows rows;
     ASSERT_EQ(0, build_brep_fixer_rows(&s, ps_solid(s), &rows));
     ASSERT_EQ(7, rows.nfaces);
-    // The halves meet along x = 1, coplanar: a type 2 of the right half on
-    // the left one, solved after it.
-    constraint *t = ps_table(s, rows);
-    ps_add(t, 6, 2, t[5].gco_id, 5);
-    ps_add(t, 5, 2, t[6].gco_id, 6);
-    ASSERT_EQ(0, add_constraint_order(t, rows.nfaces, 5, 6));
     {
         std::vector<int> bodies;
         std::string why;
@@ -128,11 +125,25 @@ TEST(PlaneSolver, ATiltedHalfOfASplitTopIsSolvedBackOntoTheOtherHalf)
         EXPECT_GT(1000 * before.vertex_face, 1e-4);
         kernel_test_reset();
     }
-    for (int f = 0; f < rows.nfaces; f++) {
-        if (t[f].nbefore > 0) {
-            EXPECT_EQ(0, solve_plane_constraints(&s, f, t, rows.faces, rows.edges, rows.verts)) << f;
+    // The constraint pass's rows: the halves meet along x = 1, coplanar;
+    // each group solved row by row in its order, planes with faces before
+    // them.
+    brep_constraint_rows cr;
+    ASSERT_EQ(0, detect_brep_constraint_rows(&rows, rows.heal_tol, &cr));
+    int solved = 0;
+    for (std::vector<int> &group : cr.groups) {
+        if (group.size() < 2)
+            continue;
+        std::vector<int> order;
+        ASSERT_EQ(0, order_brep_constraint_group(&rows, &cr, group, &order));
+        for (int f : order) {
+            if (cr.rows[f].nbefore <= 0 || s.gco_data[cr.rows[f].gco_id].header->entity_type != PLANE)
+                continue;
+            EXPECT_EQ(0, solve_plane_constraints(&s, f, cr.rows, rows.faces, rows.edges, rows.verts)) << f;
+            solved++;
         }
     }
+    EXPECT_EQ(1, solved);
     std::vector<int> bodies;
     std::string why;
     ASSERT_EQ(0, make_store_bodies(&s, &bodies, &why)) << why;
@@ -146,7 +157,7 @@ TEST(PlaneSolver, ATiltedHalfOfASplitTopIsSolvedBackOntoTheOtherHalf)
     ASSERT_EQ(1, std::sscanf(kernel_body_measures(bodies[0], 1000.0).c_str(), "volume %lf", &volume));
     EXPECT_NEAR(24.0, volume, 24e-9);
     kernel_test_reset();
-    free_constraint_table(t, rows.nfaces);
+    free_brep_constraint_rows(&cr);
     free_brep_fixer_rows(&rows);
     free_gco_block(&s);
 }
@@ -379,6 +390,16 @@ void ps_faces_at(gco_block &s, const brep_fixer_rows &rows, int surface_type, in
     }
 }
 
+// The index of the constraint of `row` on surface `other` in the rows the
+// constraint detection made, or -1.
+int ps_detected(const brep_constraint_rows &cr, int row, int other)
+{
+    for (int i = 0; i < cr.rows[row].nconstraint; i++)
+        if (cr.rows[row].constraints[i].gco_id == other)
+            return i;
+    return -1;
+}
+
 }  // namespace
 
 TEST(PlaneSolver, APlaneTiltedOffARoundedEdgeTouchesItAgainAlongAMeridian)
@@ -398,10 +419,13 @@ TEST(PlaneSolver, APlaneTiltedOffARoundedEdgeTouchesItAgainAlongAMeridian)
     brep_damage d{BREP_DAMAGE_TILT_FACE, side + 1, {1e-4, 0, 0}};
     ASSERT_EQ(0, apply_brep_damage(&s, &d, nullptr));
     ASSERT_EQ(0, build_brep_fixer_rows(&s, ps_solid(s), &rows));
-    constraint *t = ps_table(s, rows);
-    ps_add(t, side, 5, t[round].gco_id, round);
-    EXPECT_EQ(0, fix_plane_type5(&s, side, t, t[side].gco_id, 0, rows.faces, rows.edges, rows.verts));
-    const plane *p = ps_plane(s, t[side].gco_id);
+    brep_constraint_rows cr;
+    ASSERT_EQ(0, detect_brep_constraint_rows(&rows, rows.heal_tol, &cr));
+    const int k = ps_detected(cr, side, ps_surface(s, rows, round));
+    ASSERT_GE(k, 0);
+    ASSERT_EQ(5, cr.rows[side].constraints[k].type);
+    EXPECT_EQ(0, fix_plane_type5(&s, side, cr.rows, cr.rows[side].gco_id, k, rows.faces, rows.edges, rows.verts));
+    const plane *p = ps_plane(s, cr.rows[side].gco_id);
     // Normal across the axis, the plane 2 from it.
     EXPECT_NEAR(0.0, p->c, 1e-12);
     const double on_axis[3] = {8, 8, 0};
@@ -412,7 +436,7 @@ TEST(PlaneSolver, APlaneTiltedOffARoundedEdgeTouchesItAgainAlongAMeridian)
         EXPECT_NEAR(0.0, ps_height(p, o), 1e-12);
         EXPECT_EQ(1, rows.verts[v].ctype);
     }
-    free_constraint_table(t, rows.nfaces);
+    free_brep_constraint_rows(&cr);
     free_brep_fixer_rows(&rows);
     free_gco_block(&s);
 }
@@ -447,6 +471,9 @@ TEST(PlaneSolver, ACapTiltedOffACylinderIsMadeSquareToItsAxisAgain)
     p->org[2] += 1e-4;
     free_brep_fixer_rows(&rows);
     ASSERT_EQ(0, build_brep_fixer_rows(&s, ps_solid(s), &rows));
+    // The cap meets the side square, so the detection leaves it no
+    // constraint; the row is written as the matcher path writes a type 6:
+    // the circle by its generator parameter, no edge vertex in org.
     constraint *t = ps_table(s, rows);
     ps_add(t, cap, 6, t[side].gco_id, side);
     t[cap].constraints[0].value2 = uv[0];
@@ -454,10 +481,10 @@ TEST(PlaneSolver, ACapTiltedOffACylinderIsMadeSquareToItsAxisAgain)
     EXPECT_NEAR(1.0, std::fabs(p->c), 1e-12);
     const double level[3] = {0, 0, height};
     EXPECT_NEAR(0.0, ps_height(p, level), 1e-12);
-    const conic *c = static_cast<const conic *>(
+    const conic *circle = static_cast<const conic *>(
         s.gco_data[static_cast<const edge *>(s.gco_data[rows.edges[e].id].entity)->curvid].entity);
-    EXPECT_NEAR(0.0, c->start_angle, 1e-9);
-    EXPECT_NEAR(8 * std::atan(1.0), c->end_angle, 1e-9);
+    EXPECT_NEAR(0.0, circle->start_angle, 1e-9);
+    EXPECT_NEAR(8 * std::atan(1.0), circle->end_angle, 1e-9);
     free_constraint_table(t, rows.nfaces);
     free_brep_fixer_rows(&rows);
     free_gco_block(&s);
