@@ -18,6 +18,7 @@
 // yet" and ends the passes, and the probe with code 2.
 #include "tools/brep_probe_fix.h"
 
+#include "brep/fix/edge_fix_pass.h"
 #include "brep/fix/multi_surface_vertices.h"
 #include "brep/fix/vertex_origin_pass.h"
 #include "frame/log/run_log.h"
@@ -56,6 +57,11 @@ int run_vertex_orgs(brep_fixer_rows *t)
     return fix_vertex_orgs(t->store, t->fix_tol, t->nverts, t->nfaces, t->verts, t->edges, t->faces);
 }
 
+int run_edges_pass(brep_fixer_rows *t)
+{
+    return fix_edges_pass(t->store, t->fix_tol, t->nedges, t->verts, t->edges);
+}
+
 // Run once, before the repeated passes.
 const fix_probe_pass kFirstPasses[] = {
     {"fix_multi_surface_vertices (vertices on more than three surfaces)", run_multi_surface_vertices},
@@ -63,7 +69,7 @@ const fix_probe_pass kFirstPasses[] = {
 // Each repeated pass, in order, with the tables built again before it.
 const fix_probe_pass kRepeatedPasses[] = {
     {"fix_vertex_orgs (vertex origin pass)", run_vertex_orgs},
-    {"fix_edges_pass (edge fix pass)", nullptr},
+    {"fix_edges_pass (edge fix pass)", run_edges_pass},
     {"check_edge_surface_dists (edge check)", nullptr},
     {"check_vertex_surface_dists (vertex check)", nullptr},
     {"delete_zero_length_edges (zero-length edge deletion)", nullptr},

@@ -189,6 +189,8 @@ pcurve *copy_pcurve(pcurve **address)
     if (rd) {
         rd->surface_link = s->surface_link;
         rd->curve_link = s->curve_link;
+        rd->on_surface = s->on_surface;
+        rd->on_surface_mark = s->on_surface_mark;
     }
     if (check_gco_record(PCURVE, &rd) != 0)
         gco_error(GCO_BAD_OBJECT_TYPE, "copy_pcurve");

@@ -29,6 +29,11 @@ struct pcurve {
     // assembled; 0 in every other curve.
     int32_t surface_link;
     int32_t curve_link;
+    // The surface a curve was made to lie on: on_surface is its gco id when
+    // on_surface_mark is 1012 (the solid fixer's boundary fits); 0 and 0 in
+    // every other curve.
+    int32_t on_surface;
+    int32_t on_surface_mark;
     pcurve_cache *cache;  // evaluation cache of the geometry code; never copied
 };
 

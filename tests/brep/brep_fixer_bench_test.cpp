@@ -252,9 +252,12 @@ TEST(BrepFixerBench, TheProbeAndTheListingShowTheSameDamage)
               r.output.find("before: body 1: deviations vertex-curve 0.0005 vertex-face 0.0005 edge-face 0\n"))
         << r.output;
     EXPECT_NE(std::string::npos, r.output.find("before: body 1: check 3 faults: 13818 on")) << r.output;
-    // The vertex passes put the corner back; the edge pass is not built.
+    // The vertex passes put the corner back, the edge pass finds its edges
+    // in place; the checks are not built.
     EXPECT_NE(std::string::npos, r.output.find("fix: pass 1 fix_vertex_orgs (vertex origin pass): 0\n")) << r.output;
-    EXPECT_NE(std::string::npos, r.output.find("fix: fix_edges_pass (edge fix pass): not built yet\n")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("fix: pass 1 fix_edges_pass (edge fix pass): 0\n")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("fix: check_edge_surface_dists (edge check): not built yet\n"))
+        << r.output;
     EXPECT_NE(std::string::npos,
               r.output.find("after: body 1: deviations vertex-curve 0 vertex-face 0 edge-face 0\n"
                             "after: body 1: check valid, volume 6000 area 2200"))
@@ -275,6 +278,17 @@ TEST(BrepFixerBench, TheProbeAndTheListingShowTheSameDamage)
     EXPECT_EQ(2, shifted.exit_code);
     EXPECT_NE(std::string::npos, shifted.output.find("edge-face 0.0005\n")) << shifted.output;
     EXPECT_NE(std::string::npos, shifted.output.find("13823 on")) << shifted.output;
+
+    // An edge curve moved off both its planes is put back by the edge pass.
+    const program_run edge = run_program_unprivileged(
+        BREP_PROBE_PROGRAM, {"box", "fix", "--shift-edge", "5:5e-4,5e-4,0"}, dir.dir);
+    EXPECT_EQ(2, edge.exit_code);
+    EXPECT_NE(std::string::npos, edge.output.find("before: body 1: deviations vertex-curve 0.000707107 vertex-face 0 "
+                                                  "edge-face 0.0005\n"))
+        << edge.output;
+    EXPECT_NE(std::string::npos, edge.output.find("after: body 1: deviations vertex-curve 0 vertex-face 0 edge-face 0\n"
+                                                  "after: body 1: check valid"))
+        << edge.output;
 
     const program_run bad = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "fix", "--move-vertex", "1:x"},
                                                      dir.dir);
