@@ -23,6 +23,7 @@
 #include "brep/fix/vertex_origin_pass.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "platform/kernel/kernel_transmit.h"
@@ -141,6 +142,21 @@ int measure_fix_probe(gco_block *store, const char *when, const char *file)
     return status;
 }
 
+// Where each vertex a damage moved stands now.
+void print_moved_vertices(gco_block *store, int solid, const std::vector<brep_damage> &damages, const char *when)
+{
+    brep_fixer_rows t{};
+    if (build_brep_fixer_rows(store, solid, &t) == 0)
+        for (const brep_damage &d : damages) {
+            if (d.kind != BREP_DAMAGE_MOVE_VERTEX || d.index > t.nverts)
+                continue;
+            const int id = t.verts[d.index - 1].id;
+            const double *o = static_cast<const vertex *>(store->gco_data[id].entity)->org;
+            std::printf("%s: vertex %d at (%.12g, %.12g, %.12g)\n", when, id, o[0], o[1], o[2]);
+        }
+    free_brep_fixer_rows(&t);
+}
+
 void fix_usage()
 {
     std::fprintf(stderr, "usage: brep_probe FIXTURE fix [--move-vertex N:dx,dy,dz] [--shift-edge N:dx,dy,dz]\n"
@@ -210,6 +226,7 @@ int brep_probe_fix(int argc, char **argv)
     int status = measure_fix_probe(&store, "before", before);
     const int passes = run_fix_probe_passes(&store, solid);
     const int measured = measure_fix_probe(&store, "after", after);
+    print_moved_vertices(&store, solid, damages, "after");
     free_gco_block(&store);
     if (passes == 2)
         return 2;

@@ -5,7 +5,7 @@
 #include "brep/fix/edge_fix_type0.h"
 #include "brep/fix/edge_fix_type2.h"
 #include "brep/fix/edge_fix_type3.h"
-#include "brep/fix/fix_pending.h"
+#include "brep/fix/edge_fix_type5.h"
 #include "brep/fix/psurf_boundary_edges.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "frame/log/run_log.h"

@@ -1,6 +1,7 @@
 // Vertices on more than three surfaces.
 #include "brep/fix/multi_surface_vertices.h"
 
+#include "brep/fix/fixer_face_index.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/fix/vertex_intersection_fixes.h"
 #include "brep/prep/fixer_geometry.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -28,7 +28,7 @@ struct multi_tables {
     std::vector<int> nkept;                       // per vertex
     std::vector<std::vector<int>> rotate;         // per face: first part, then the extras
     std::vector<int> rotate_count, nextra;        // per face
-    std::unordered_map<int, int> face_of_surface; // surface id -> first face row
+    const fixer_face_index *faces = nullptr;      // the table's lookups
 };
 
 bool corner_code(int code)
@@ -52,8 +52,7 @@ psurface *psurface_of(gco_block *store, int s)
 
 int first_face(const multi_tables &t, int surface)
 {
-    auto it = t.face_of_surface.find(surface);
-    return it == t.face_of_surface.end() ? -1 : it->second;
+    return fixer_first_face_of_surface(t.faces, surface);
 }
 
 const edge_data *slot_edge(const vertex_data &v, const edge_data *edges, int k)
@@ -256,8 +255,15 @@ int fix_multi_surface_vertices(gco_block *store, double fix_tol, double, int nve
     t.rotate.resize(nfaces);
     t.rotate_count.assign(nfaces, 0);
     t.nextra.assign(nfaces, 0);
-    for (int f = 0; f < nfaces; f++)
-        t.face_of_surface.insert({face_surface(store, faces[f]), f});
+    // The lookups of the table's build; a table built without them gets
+    // its own for this call.
+    fixer_face_index own{};
+    t.faces = fixer_face_index_for(nfaces, faces);
+    if (!t.faces) {
+        if (build_fixer_face_index(store->gco_data, store->num_ents, nfaces, faces, 0, &own) != 0)
+            return 0;
+        t.faces = &own;
+    }
     for (int a = 0; a < nverts; a++) {
         const vertex_data &v = verts[a];
         bool off = false;
@@ -275,6 +281,7 @@ int fix_multi_surface_vertices(gco_block *store, double fix_tol, double, int nve
             progress_info("Vertex %d fix for ninter %d in %d surfs case processed\n", v.id, ninter, v.nsurf);
     }
     fix_reduced_vertices(store, nverts, verts, nfaces, faces, t);
+    free_fixer_face_index(&own);
     return 0;
 }
 

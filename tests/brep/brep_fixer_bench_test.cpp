@@ -262,6 +262,9 @@ TEST(BrepFixerBench, TheProbeAndTheListingShowTheSameDamage)
               r.output.find("after: body 1: deviations vertex-curve 0 vertex-face 0 edge-face 0\n"
                             "after: body 1: check valid, volume 6000 area 2200"))
         << r.output;
+    // The moved corner (1, 2, 3) of the block stands at its corner again
+    // (12 significant digits).
+    EXPECT_NE(std::string::npos, r.output.find("after: vertex 37 at (1, 2, 3)\n")) << r.output;
     const program_run k =
         run_program_unprivileged(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "b.xmt_txt"}, dir.dir);
     EXPECT_EQ(0, k.exit_code) << k.output;

@@ -572,7 +572,8 @@ int build_brep_fixer_rows(gco_block *store, int solid, brep_fixer_rows *t)
     t->heal_tol = 0.001 / translator_options.units_factor;
     gco_data *E = store->gco_data;
     if (build_solid_check_tables(E, store->num_ents, solid, &t->nfaces, &t->nedges, &t->nverts, &t->edge_ids,
-                                 &t->vertex_ids, &t->faces) != 0)
+                                 &t->vertex_ids, &t->faces) != 0 ||
+        build_fixer_face_index(E, store->num_ents, t->nfaces, t->faces, 1, &t->face_index) != 0)
         return -1;
     t->edges = new edge_data[t->nedges > 0 ? t->nedges : 1]();
     t->verts = new vertex_data[t->nverts > 0 ? t->nverts : 1]();
@@ -585,6 +586,7 @@ int build_brep_fixer_rows(gco_block *store, int solid, brep_fixer_rows *t)
 
 void free_brep_fixer_rows(brep_fixer_rows *t)
 {
+    free_fixer_face_index(&t->face_index);
     if (t->verts)
         free_vertex_data_lists(t->verts, t->nverts);
     delete[] t->verts;

@@ -26,6 +26,7 @@
 
 #include "brep/check/solid_check.h"
 #include "brep/check/solid_gaps.h"
+#include "brep/fix/fixer_face_index.h"
 
 struct gco_block;
 
@@ -82,8 +83,10 @@ int parse_brep_damage(const char *word, const char *value, brep_damage *out);
 int apply_brep_damage(gco_block *store, const brep_damage *d, char *what);
 
 // The fixer's rows of one solid as its passes take them, built as the
-// fixer's driver builds them before each pass: face rows, edge rows with
-// their gaps and vertex rows with their surface distances, linked.
+// fixer's driver builds them before each pass: face rows with their
+// lookups, edge rows with their gaps and vertex rows with their surface
+// distances, linked. The rows must stay where they were built (the passes
+// find the face lookups through them).
 struct brep_fixer_rows {
     gco_block *store;
     int solid;
@@ -94,6 +97,7 @@ struct brep_fixer_rows {
     vertex_data *verts;
     double fix_tol;   // 2.5e-10 x scale_factor: the passes' tolerance
     double heal_tol;  // 0.001 / units_factor: the healing tolerance
+    fixer_face_index face_index;  // the face lookups the passes find
 };
 
 // 0, or -1 when a row cannot be had (what was made is freed by
