@@ -153,8 +153,13 @@ void reverse_srevolution(srevolution *s)
 {
     if (!s)
         return;
-    reverse_generator(s->generator);
+    // Turned by its axis alone: reversing the generator as well would turn
+    // the normal back. About the reversed axis the angle runs the other way:
+    // the same sector lies between the negated angles.
     reverse_string(&s->axis);
+    const double start = s->start_angle;
+    s->start_angle = -s->end_angle;
+    s->end_angle = -start;
     free_srevolution_cache(&s->cache);
 }
 

@@ -42,13 +42,16 @@ TEST(PipeProbe, ConvertedPipesAreValidBodiesOfTheirVolume)
         std::vector<std::string> args;
         const char *table;
         double volume, within;
-        bool valid;  // the hollow ring's void shell is not yet made clean by the body writer
+        bool leak_checked = true;  // the kernel's check of a body with a void leaks modelling records
     } cases[] = {
-        {{"--curve", "line:10", "--radius", "2"}, "entries 25:", 40 * pi, 1e-6, true},
-        {{"--curve", "arc:50,90", "--radius", "5"}, "entries 25:", 625 * pi * pi, 1e-6, true},
-        {{"--curve", "ring:20", "--radius", "3"}, "entries 29:", 360 * pi * pi, 1e-6, true},
+        {{"--curve", "line:10", "--radius", "2"}, "entries 25:", 40 * pi, 1e-6},
+        {{"--curve", "arc:50,90", "--radius", "5"}, "entries 25:", 625 * pi * pi, 1e-6},
+        // A bore through a bend: its walls are turned surfaces of revolution
+        // over a part of a turn.
+        {{"--curve", "arc:50,90", "--radius", "5", "--inner", "2"}, "entries 45:", 525 * pi * pi, 1e-6},
+        {{"--curve", "ring:20", "--radius", "3"}, "entries 29:", 360 * pi * pi, 1e-6},
         {{"--curve", "ring:20", "--radius", "3", "--inner", "1"}, "entries 57:", 320 * pi * pi, 1e-6, false},
-        {{"--curve", "ellipse:40,20", "--radius", "2"}, "PSURFACE", 4 * pi * quarter, 1e-6, true},
+        {{"--curve", "ellipse:40,20", "--radius", "2"}, "PSURFACE", 4 * pi * quarter, 1e-6},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args[1] + (c.args.size() > 4 ? " " + c.args[4] : ""));
@@ -57,24 +60,20 @@ TEST(PipeProbe, ConvertedPipesAreValidBodiesOfTheirVolume)
         std::vector<std::string> args = {"pipe", "convert"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {"--xmt", "pipe.xmt_txt"});
-        // The body writer's repair of the hollow ring loses kernel records
-        // (a leak outside the converter): the leak check is left to the
-        // other cases.
         const std::vector<std::pair<std::string, std::string>> env =
-            c.valid ? std::vector<std::pair<std::string, std::string>>{}
-                    : std::vector<std::pair<std::string, std::string>>{{"ASAN_OPTIONS", "detect_leaks=0"}};
+            c.leak_checked ? std::vector<std::pair<std::string, std::string>>{}
+                           : std::vector<std::pair<std::string, std::string>>{{"ASAN_OPTIONS", "detect_leaks=0"}};
         const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, args, dir.dir, env);
         ASSERT_EQ(0, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find(c.table)) << r.output;
-        const bool ring = c.args[1].rfind("ring", 0) == 0;
-        EXPECT_NE(std::string::npos, r.output.find(ring ? " euler 0\n" : " euler 2\n")) << r.output;
+        // A ring has no caps; a bored pipe's caps are rings.
+        const bool ring = c.args[1].rfind("ring", 0) == 0, bored = c.args.size() > 4;
+        EXPECT_NE(std::string::npos, r.output.find(ring || bored ? " euler 0\n" : " euler 2\n")) << r.output;
         EXPECT_NE(std::string::npos, r.output.find("linkage 0\n")) << r.output;
         const program_run k = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"--mm", "pipe.xmt_txt"}, dir.dir);
         ASSERT_EQ(0, k.exit_code) << k.output;
         EXPECT_NE(std::string::npos, k.output.find("1 body")) << k.output;
-        if (c.valid) {
-            EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
-        }
+        EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
         EXPECT_NEAR(c.volume, pp_listed_volume(k.output), c.within * c.volume) << k.output;
     }
 }

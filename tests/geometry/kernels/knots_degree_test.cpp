@@ -306,17 +306,22 @@ TEST(CurveTransforms, ProjectionWithToleranceAndSweptReversal)
     EXPECT_EQ(project_point_to_curve_tol(e, 7, X, 1e-10, foot, &t, &dist), -1);
     free_conic(&e);
 
-    // A surface of revolution reversed: generator and axis run the other
-    // way, the surface keeps its points.
+    // A surface of revolution reversed: its axis runs the other way (its
+    // normal turns), the surface keeps its points and its sector.
     const double a0[3] = {0, 0, 0}, a1[3] = {0, 0, 1};
     srevolution *s = make_srevolution(a0, a1, make_string_generator({1, 0, 0, 2, 0, 3}));
     double before[3], after[3];
     const double uv[2] = {0.25, 1.0};
     eval_srevolution(s, 1, uv, before);
+    s->start_angle = 0.5;
+    s->end_angle = 2.0;
     reverse_srevolution(s);
     const double *axis = s->axis->sections[0].points;
     EXPECT_EQ(axis[2], 1.0);
-    const double ruv[2] = {0.75, -1.0};  // reversed axis: the angle runs the other way
+    // The same sector, between the negated angles.
+    EXPECT_EQ(s->start_angle, -2.0);
+    EXPECT_EQ(s->end_angle, -0.5);
+    const double ruv[2] = {0.25, -1.0};  // reversed axis: the angle runs the other way
     eval_srevolution(s, 1, ruv, after);
     for (int x = 0; x < 3; x++)
         EXPECT_NEAR(before[x], after[x], 1e-12);
