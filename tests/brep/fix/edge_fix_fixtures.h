@@ -12,40 +12,21 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "platform/kernel/kernel_testing.h"
+#include "tests/gco/capture.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tests/support/kernel_body_report.h"
 
 // The run log's lines while it lives, with the fixer's trace lines on.
-struct ef_log {
-    FILE *file;
+struct ef_log : ProgressCapture {
     ef_log()
     {
-        reset_run_log_state();
-        file = tmpfile();
-        g_run_log.progress_file = file;
         g_run_log.progress_debug_enabled = 1;
         translator_options.fix_solid_debug = 1;
     }
     ~ef_log()
     {
-        g_run_log.progress_file = nullptr;
-        if (file)
-            fclose(file);
         reset_run_log_state();
         translator_options.fix_solid_debug = 0;
-    }
-    ef_log(const ef_log &) = delete;
-    ef_log &operator=(const ef_log &) = delete;
-    std::string text()
-    {
-        fflush(file);
-        rewind(file);
-        std::string out;
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, file)) > 0)
-            out.append(buf, n);
-        return out;
     }
 };
 

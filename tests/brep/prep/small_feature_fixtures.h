@@ -14,6 +14,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/brep/prep/merge_fixtures.h"
+#include "tests/gco/capture.h"
 
 #include <algorithm>
 #include <array>
@@ -40,36 +41,9 @@
 #endif
 
 // The progress file as a temporary stream, info and debug lines on.
-struct sf_progress {
-    FILE *file = nullptr;
-    sf_progress()
-    {
-        reset_run_log_state();
-        file = tmpfile();
-        g_run_log.progress_file = file;
-        g_run_log.progress_info_enabled = 1;
-        g_run_log.progress_debug_enabled = 1;
-    }
-    ~sf_progress()
-    {
-        g_run_log.progress_file = nullptr;
-        if (file)
-            fclose(file);
-        reset_run_log_state();
-    }
-    sf_progress(const sf_progress &) = delete;
-    sf_progress &operator=(const sf_progress &) = delete;
-    std::string text()
-    {
-        fflush(file);
-        rewind(file);
-        std::string out;
-        char buf[512];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, file)) > 0)
-            out.append(buf, n);
-        return out;
-    }
+struct sf_progress : ProgressCapture {
+    sf_progress() { g_run_log.progress_debug_enabled = 1; }
+    ~sf_progress() { reset_run_log_state(); }
     int count(const std::string &what)
     {
         const std::string t = text();
