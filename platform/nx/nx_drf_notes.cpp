@@ -314,9 +314,10 @@ int make_leader_text(const char *function, int subtype, int num_lines,
   }
   int status = make_note(p, origin, std::move(rows), {}, nullptr, out, subtype);
   if (status != 0) return status;
-  Object *o;
-  Note *n;
-  live_note(*out, &o, &n);
+  Object *o = nullptr;
+  Note *n = nullptr;
+  status = live_note(*out, &o, &n);
+  if (status != 0) return status;
   n->leader_attach = attach_type;
   from_wcs(p, leader_pos, n->leader);
   n->text_above = text_above_leader;
