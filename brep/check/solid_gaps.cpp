@@ -94,6 +94,21 @@ int vertex_box_code(const double uv[2], const double box[4])
     return 0;
 }
 
+void set_edge_row_tolerance(edge_data *row, const edge_tolerance_result *t)
+{
+    row->form = t->type;
+    row->bnd1 = t->form[0];
+    row->bnd2 = t->form[1];
+    row->iso1 = t->iso[0];
+    row->iso2 = t->iso[1];
+    row->tol = t->tol;
+    row->gap1 = t->gap[0];
+    row->gap2 = t->gap[1];
+    row->large = (t->large & EDGE_LARGE_TOL ? GAP_LARGE_TOL : 0) |
+                 (t->large & EDGE_LARGE_GAP_A ? GAP_LARGE_GAP1 : 0) |
+                 (t->large & EDGE_LARGE_GAP_B ? GAP_LARGE_GAP2 : 0);
+}
+
 int calc_edge_gaps(gco_data *entries, int nedges, const int *edge_ids, edge_data *rows)
 {
     int status = 0;
@@ -132,17 +147,7 @@ int calc_edge_gaps(gco_data *entries, int nedges, const int *edge_ids, edge_data
                            r.surf1, r.surf2, e->curvid);
             status = -1;
         } else {
-            r.form = t.type;
-            r.bnd1 = t.form[0];
-            r.bnd2 = t.form[1];
-            r.iso1 = t.iso[0];
-            r.iso2 = t.iso[1];
-            r.tol = t.tol;
-            r.gap1 = t.gap[0];
-            r.gap2 = t.gap[1];
-            r.large = (t.large & EDGE_LARGE_TOL ? GAP_LARGE_TOL : 0) |
-                      (t.large & EDGE_LARGE_GAP_A ? GAP_LARGE_GAP1 : 0) |
-                      (t.large & EDGE_LARGE_GAP_B ? GAP_LARGE_GAP2 : 0);
+            set_edge_row_tolerance(&r, &t);
         }
         if (r.surf2 < 0) {
             r.bnd2 = 0;

@@ -64,6 +64,11 @@ struct vertex_data {
 // -1).
 int calc_edge_gaps(gco_data *entries, int nedges, const int *edge_ids, edge_data *rows);
 
+struct edge_tolerance_result;
+// Copies a measured edge tolerance (forms, iso values, gaps, large-value
+// bits) into the edge's row.
+void set_edge_row_tolerance(edge_data *row, const edge_tolerance_result *t);
+
 // Rows for the vertex ids: the distinct surfaces of the faces of the
 // vertex's edges, the distance to each and the box position code. The
 // lists are allocated here (free_vertex_data_lists frees them). 0, or -1

@@ -171,16 +171,7 @@ int check_edge_surface_dists(gco_block *store, int nedges, double tol, const int
             result = -1;
             continue;
         }
-        r.form = t.type;
-        r.bnd1 = t.form[0];
-        r.bnd2 = t.form[1];
-        r.iso1 = t.iso[0];
-        r.iso2 = t.iso[1];
-        r.tol = t.tol;
-        r.gap1 = t.gap[0];
-        r.gap2 = t.gap[1];
-        r.large = (t.large & EDGE_LARGE_TOL ? GAP_LARGE_TOL : 0) | (t.large & EDGE_LARGE_GAP_A ? GAP_LARGE_GAP1 : 0) |
-                  (t.large & EDGE_LARGE_GAP_B ? GAP_LARGE_GAP2 : 0);
+        set_edge_row_tolerance(&r, &t);
         if (result == 0 && r.gap1 > tol)
             result = 1;
         if (debug) {
