@@ -450,6 +450,27 @@ TEST_P(V4writeSolidsRoundTrip, ExampleSolidsComeBackAsSolides)
 
 INSTANTIATE_TEST_SUITE_P(SolideWords, V4writeSolidsRoundTrip, ::testing::Values("solide", "solidv"));
 
+// With the default words the example solids pass every preparation step
+// of the V4 writer (none is left unbuilt) and the run ends cleanly.
+TEST(V4writeSolidsDefaultWords, ExampleSolidsPassEveryPreparationStep)
+{
+    solid_rt_dir s;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir).exit_code);
+    program_run first = s.to_nx("s.model", "s.prt");
+    ASSERT_EQ(0, first.exit_code) << read_file(s.path("qxcprogresscu.log"));
+    program_run back = s.to_v4("s.prt", "back.model", "");
+    const std::string log = read_file(s.path("qxcprogressuc.log"));
+    EXPECT_EQ(0, back.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+    const std::map<std::string, int> kinds =
+        solid_rt_kinds(run_program(round_trip_cat_elements, {"back.model"}, s.dir).output);
+    // Each solid becomes a volume of its faces (six of the box, at least
+    // three of the cylinder).
+    EXPECT_EQ(2, kinds.count("7/0") ? kinds.at("7/0") : 0) << log;
+    EXPECT_GE((kinds.count("6/0") ? kinds.at("6/0") : 0) + (kinds.count("6/1") ? kinds.at("6/1") : 0), 9) << log;
+}
+
 // A skin of three faces of a cylinder (the bottom on its plane, two side
 // quarters on polynomial surfaces): the open solid read into NX is written
 // back as faces and a skin, with every face's boundary running the way
