@@ -458,11 +458,20 @@ TEST(V4writeSolidsDefaultWords, ExampleSolidsPassEveryPreparationStep)
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir).exit_code);
     program_run first = s.to_nx("s.model", "s.prt");
     ASSERT_EQ(0, first.exit_code) << read_file(s.path("qxcprogresscu.log"));
-    program_run back = s.to_v4("s.prt", "back.model", "");
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QXL_DEBUG", "1"});
+    program_run back = run_program(round_trip_v4write, {"s.prt", "back.model", "T", "noditto"}, s.dir, env);
     const std::string log = read_file(s.path("qxcprogressuc.log"));
     EXPECT_EQ(0, back.exit_code) << log;
     EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
     EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+    // The reader made one B-rep solid of each body.
+    size_t stored = 0;
+    for (size_t at = log.find("Stored as GCO object"); at != std::string::npos;
+         at = log.find("Stored as GCO object", at + 1))
+        stored++;
+    EXPECT_EQ(2u, stored) << log;
+    EXPECT_NE(std::string::npos, log.find("  Bsolids       2 ")) << log;
     const std::map<std::string, int> kinds =
         solid_rt_kinds(run_program(round_trip_cat_elements, {"back.model"}, s.dir).output);
     // Each solid becomes a volume of its faces (six of the box, at least
