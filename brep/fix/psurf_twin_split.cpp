@@ -1,22 +1,21 @@
 // The split of twin psurfaces and the iso-curve rebuild of their edges.
 #include "brep/fix/psurf_twin_split.h"
 
+#include "brep/check/curve_reversal.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/facets/surface_ranges.h"
 #include "brep/fix/bspline_fit.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/prep/fixer_geometry.h"
 #include "frame/log/run_log.h"
-#include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
-#include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
-#include "geometry/entity_ops/curve_ranges.h"
+#include "geometry/entity_ops/iso_edge_curves.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_iso_curve.h"
@@ -30,30 +29,6 @@ namespace {
 
 // How a vertex may follow its edge onto the iso line.
 enum ts_state { TS_FREE, TS_ALONG, TS_CROSSING };
-
-void ts_free_curve(int kind, void *curve)
-{
-    if (kind == CONIC) {
-        conic *c = static_cast<conic *>(curve);
-        free_conic(&c);
-    } else if (kind == STRING) {
-        string *s = static_cast<string *>(curve);
-        free_string(&s);
-    } else if (kind == PCURVE) {
-        pcurve *p = static_cast<pcurve *>(curve);
-        free_pcurve(&p);
-    }
-}
-
-void ts_reverse_curve(int kind, void **curve)
-{
-    if (kind == CONIC)
-        reverse_conic(reinterpret_cast<conic **>(curve));
-    else if (kind == STRING)
-        reverse_string(reinterpret_cast<string **>(curve));
-    else if (kind == PCURVE)
-        reverse_pcurve(reinterpret_cast<pcurve **>(curve));
-}
 
 // A vertex bound to one curve runs along the iso line when that curve's
 // tangent at the vertex and the surface's derivative along the line (T)
@@ -151,7 +126,7 @@ int fix_psurf_type10_edge(gco_block *store, int surf, int edge_row, int dir, dou
         org[j] = r >= 0 ? vfix_vertex_org(E, store->num_ents, verts[r].id) : nullptr;
         double out9[9];
         if (!org[j] || project_point_to_gco_surface(org[j], E, surf, 1e-10, 0, 1, out9, uv[j]) != 0) {
-            ts_free_curve(kind, curve);
+            free_curve_of_type(kind, &curve);
             return -1;
         }
         t[j] = uv[j][along];
@@ -191,7 +166,7 @@ int fix_psurf_type10_edge(gco_block *store, int surf, int edge_row, int dir, dou
             double s = 0;
             if (ck < 0 ||
                 iterate_point_onto_surface_curve(E[v.ccurve1].entity, ck, E, surf, dir, uv[j], P, 1e-10, &s) != 0) {
-                ts_free_curve(kind, curve);
+                free_curve_of_type(kind, &curve);
                 return -1;
             }
             if (vfix_debug()) {
@@ -218,16 +193,16 @@ int fix_psurf_type10_edge(gco_block *store, int surf, int edge_row, int dir, dou
         }
     }
     if (failed) {
-        ts_free_curve(kind, curve);
+        free_curve_of_type(kind, &curve);
         return -1;
     }
     if (vfix_debug())
         progress_debug("psurf type10 curve %d fix\n", Q);
-    if (t[0] > t[1])
-        ts_reverse_curve(kind, &curve);
     free_gco_entity(E, Q);
     E[Q].entity = curve;
     E[Q].header->entity_type = static_cast<uint8_t>(kind);
+    if (t[0] > t[1])
+        reverse_curve(&E[Q]);
     return 0;
 }
 
