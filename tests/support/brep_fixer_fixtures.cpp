@@ -368,6 +368,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
     if (!name || !store)
         return -1;
     fx_solid m{store, {}, {}};
+    if (!std::strcmp(name, "shaft"))
+        return make_brep_fixer_shaft(store);
     int status = -2;
     if (!std::strcmp(name, "split_box"))
         status = make_split_box(m);
