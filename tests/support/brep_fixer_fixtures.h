@@ -27,6 +27,9 @@
 //               over u 0 .. 0.5 (y >= 0), the second over 0.5 .. 1, meeting
 //               along the seam x = 2 and the line x = -2 (y = 0); plane
 //               caps bounded by two half circles each
+//   shaft       the stepped shaft about z: radius 10 from z = 0 to 5,
+//               radius 6 from 5 to 13 (sides surfaces of revolution of a
+//               line), plane ends and shoulder, its four edges full circles
 #ifndef QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 
@@ -44,6 +47,7 @@ int make_brep_fixer_rod(gco_block *store);
 // not one of them; -1 when it cannot be made.
 int make_brep_fixer_fixture(const char *name, gco_block *store);
 int make_brep_fixer_tube(gco_block *store);  // capped_tube, in an empty store
+int make_brep_fixer_shaft(gco_block *store);  // "shaft" (brep_fixer_fixture_shaft.cpp)
 
 // The plate 0 .. 10 n x 0 .. 10 n x 0 .. 2 with n x n round holes of
 // radius 2 about (10 i + 5, 10 j + 5), each a surface of revolution bounded
