@@ -367,6 +367,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
 {
     if (!name || !store)
         return -1;
+    if (!std::strcmp(name, "fillet_box_tcyl"))
+        return make_brep_fillet_box_tcyl(store);
     fx_solid m{store, {}, {}};
     int status = -2;
     if (!std::strcmp(name, "split_box"))
