@@ -63,8 +63,8 @@ int curve_of(gco_block *store, const edge_data &e)
                : -1;
 }
 
-// A line's two points or a B-spline's poles laid on the line; weights made
-// 1 when `polynomial`. 0, or -1 for another kind.
+}  // namespace
+
 int lay_curve_on_line(gco_block *store, int c, const double X[3], const double L[3], bool polynomial)
 {
     gco_data *E = store->gco_data;
@@ -94,6 +94,8 @@ int lay_curve_on_line(gco_block *store, int c, const double X[3], const double L
         return -1;
     }
 }
+
+namespace {
 
 void trace_vertex_shift(const char *label, int id, const double shift[3])
 {

@@ -31,6 +31,11 @@ int fix_plane_type6(gco_block *store, int row, constraint *table, int plane_id, 
 int fix_plane_echo_type6(gco_block *store, int row, constraint *table, int plane_id, int index,
                          const face_data *faces, const edge_data *edges, vertex_data *verts);
 
+// Curve entry c laid on the line through X along unit L: a line's two
+// points, or a B-spline's poles (weights made 1 when `polynomial`). 0, or
+// -1 for another curve kind.
+int lay_curve_on_line(gco_block *store, int c, const double X[3], const double L[3], bool polynomial);
+
 // Edge row `edge` laid on the line through X along unit L: its free vertices
 // (each then ctype 1 on the edge's curve) and its curve (a line's points, a
 // B-spline's poles). 0, or -1 for another curve kind.

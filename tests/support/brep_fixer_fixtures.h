@@ -32,6 +32,10 @@
 
 struct gco_block;
 
+// rod: radius 3 about z, a tabulated cylinder from z = 0 to 4 below a
+// straight surface of revolution to 10, plane ends (brep_fixer_fixture_rod.cpp).
+int make_brep_fixer_rod(gco_block *store);
+
 // Makes the named fixture above in an empty store: 0; -2 for a name that is
 // not one of them; -1 when it cannot be made.
 int make_brep_fixer_fixture(const char *name, gco_block *store);
