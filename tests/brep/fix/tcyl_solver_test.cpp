@@ -34,6 +34,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "platform/kernel/kernel_testing.h"
+#include "tests/brep/fix/tcyl_fix_fixtures.h"
 #include "tests/brep/prep/prep_fixtures.h"
 #include "tests/support/brep_constraint_rows.h"
 #include "tests/support/brep_fixer_fixtures.h"
@@ -91,18 +92,8 @@ struct tsv_model {
     // v 0 .. 10.
     int tcyl_of(int type, void *generator, const double dir[3])
     {
-        string *line = create_string(302, 0.0, 0.0, 0.0, 10 * dir[0], 10 * dir[1], 10 * dir[2], 304);
-        void *d = line, *g = generator;
-        tcylinder *tc = create_tcylinder(1100, 0.0, 10.0, STRING, &d, type, &g);
-        free_string(&line);
-        if (type == CONIC) {
-            conic *c = static_cast<conic *>(generator);
-            free_conic(&c);
-        } else {
-            string *sg = static_cast<string *>(generator);
-            free_string(&sg);
-        }
-        return add(TCYLINDER, tc);
+        const double P0[3] = {0, 0, 0}, P1[3] = {10 * dir[0], 10 * dir[1], 10 * dir[2]};
+        return add(TCYLINDER, tf_tcyl(0.0, 10.0, P0, P1, type, generator));
     }
     // A circle of radius r about C in the plane across z, swept along z.
     int circle_tcyl(const double C[3], double r)
