@@ -254,6 +254,15 @@ void CRSEPS(const int *curve, const double vector[3], int *surface, int *ifail) 
     gp_Dir d;
     if (code == 0) code = check_direction("CRSEPS", "vector", vector, &d);
     if (code != 0) return code;
+    // A whole turn of a closed curve sweeps a surface closed round it, as
+    // the sweep of the closed curve itself (a trimmed curve never counts as
+    // periodic, so its sweep would have a cut along the turn's ends).
+    if (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c)) {
+      Handle(Geom_Curve) whole = t->BasisCurve();
+      if (whole->IsPeriodic() &&
+          std::fabs(t->LastParameter() - t->FirstParameter() - whole->Period()) < 1e-12 * whole->Period())
+        c = whole;
+    }
     double length = std::sqrt(vector[0] * vector[0] + vector[1] * vector[1] + vector[2] * vector[2]);
     if (length > 2 * SIZE_BOX * std::sqrt(3.0))
       return fail(KI_distance_too_large, "CRSEPS: a sweep of %g leaves the modelling space", length);

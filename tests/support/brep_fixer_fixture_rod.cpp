@@ -65,9 +65,9 @@ struct rod_parts {
 
 int rod_tcylinder(rod_parts &m)
 {
-    // The circle runs clockwise about z, so that the swept surface faces
-    // out as the kernel takes it.
-    const double centre[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+    // The circle runs anticlockwise about z, so that the swept surface
+    // faces out.
+    const double centre[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     conic *circle = create_conic(200, centre, kRodRadius, 0.0, 8 * std::atan(1.0), frame);
     string *dir = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, kRodJoin, 304);
     void *dr = dir, *gr = circle;

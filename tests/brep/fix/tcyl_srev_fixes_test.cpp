@@ -268,3 +268,113 @@ TEST(TcylTypeSeven, ACylinderKnockedSidewaysIsPutBackOnTheAxisWithTheLinesRadius
     EXPECT_NEAR(3.0, c->hmajor, 1e-12);
     EXPECT_NEAR(kTfTwoPi, c->end_angle - c->start_angle, 1e-12);
 }
+
+namespace {
+
+// The fixer's passes as its driver runs them after the solvers: the
+// vertices on more than three surfaces once, then up to five rounds of the
+// vertex, edge, check and zero-length passes, each on fresh rows.
+int ts_passes(gco_block *s, int solid)
+{
+    brep_fixer_rows t{};
+    int status = build_brep_fixer_rows(s, solid, &t);
+    if (status == 0)
+        status = fix_multi_surface_vertices(s, t.fix_tol, t.heal_tol, t.nverts, t.nfaces, t.verts, t.edges, t.faces);
+    free_brep_fixer_rows(&t);
+    for (int round = 0; status == 0 && round < 5; round++) {
+        if (build_brep_fixer_rows(s, solid, &t) != 0) {
+            free_brep_fixer_rows(&t);
+            return -1;
+        }
+        status = fix_vertex_orgs(s, t.fix_tol, t.nverts, t.nfaces, t.verts, t.edges, t.faces);
+        if (status == 0)
+            status = fix_edges_pass(s, t.fix_tol, t.nedges, t.verts, t.edges);
+        const int edge_check = status == 0 ? check_edge_surface_dists(s, t.nedges, t.fix_tol, t.edge_ids, t.edges) : 0;
+        const int vertex_check = check_vertex_surface_dists(s, t.fix_tol, t.nverts, t.verts, t.edges);
+        if (status == 0)
+            status = delete_zero_length_edges(s, t.fix_tol, &t.nedges, &t.nverts, t.nfaces, t.verts, t.edges,
+                                              t.faces, t.edge_ids, t.vertex_ids);
+        free_brep_fixer_rows(&t);
+        if (vertex_check == 0 && edge_check != 1)
+            break;
+    }
+    return status;
+}
+
+KernelDeviations ts_bare(gco_block *s, std::string *check, double *volume)
+{
+    std::vector<int> bodies;
+    std::string why;
+    EXPECT_EQ(0, make_store_bodies(s, &bodies, &why)) << why;
+    KernelDeviations d{};
+    const int body = bodies.empty() ? 0 : bodies[0];
+    EXPECT_EQ(0, kernel_test_deviations(body, &d));
+    if (check)
+        *check = kernel_body_check(body);
+    if (volume) {
+        EXPECT_EQ(1, std::sscanf(kernel_body_measures(body, 1000.0).c_str(), "volume %lf", volume));
+    }
+    kernel_test_reset();
+    return d;
+}
+
+double ts_worst(const KernelDeviations &d)
+{
+    return 1000 * std::fmax(d.vertex_face, std::fmax(d.vertex_curve, d.edge_face));
+}
+
+}  // namespace
+
+TEST(TcylRod, ARodWhoseTabulatedPartWasKnockedSidewaysIsSolvedAndPassedWholeAgain)
+{
+    kernel_test_reset();
+    ts_rod rod(5e-4);
+    EXPECT_NEAR(5e-4, ts_worst(ts_bare(&rod.s, nullptr, nullptr)), 1e-5);
+    // The constraint pass's rows, and every tabulated cylinder row with a
+    // face before it solved against it.
+    brep_constraint_rows cr;
+    ASSERT_EQ(0, detect_brep_constraint_rows(&rod.rows, rod.rows.heal_tol, &cr));
+    int solved = 0;
+    for (std::vector<int> &group : cr.groups) {
+        if (group.size() < 2)
+            continue;
+        std::vector<int> order;
+        ASSERT_EQ(0, order_brep_constraint_group(&rod.rows, &cr, group, &order));
+        for (int f : order) {
+            const constraint &row = cr.rows[f];
+            if (row.nbefore <= 0 || rod.s.gco_data[row.gco_id].header->entity_type != TCYLINDER)
+                continue;
+            int col = -1;
+            for (int k = 0; k < row.nconstraint && col < 0; k++)
+                if (row.constraints[k].face_id == row.beforelist[0] && row.constraints[k].type != 8)
+                    col = k;
+            ASSERT_GE(col, 0);
+            const int type = row.constraints[col].type;
+            ASSERT_TRUE(type == 5 || type == 7) << type;
+            auto fix = type == 5 ? fix_tcyl_type5 : fix_tcyl_type7;
+            EXPECT_EQ(0, fix(&rod.s, f, cr.rows, row.gco_id, col, rod.rows.faces, rod.rows.edges, rod.rows.verts));
+            solved++;
+        }
+    }
+    free_brep_constraint_rows(&cr);
+    EXPECT_EQ(1, solved);
+    ASSERT_EQ(0, ts_passes(&rod.s, last_brep_solid(&rod.s)));
+    rod.rebuild();
+    // The axes coincide.
+    double d[3], a = 0, b = 0;
+    ASSERT_EQ(0, get_tcyl_line_dir(rod.tcyl_at(), d, &a, &b));
+    EXPECT_NEAR(1.0, d[2], 1e-9);
+    const double *P0 = tfix_directrix_start(rod.tcyl_at());
+    EXPECT_LE(std::hypot(ts_centre_x(rod.circle()) + P0[0], ts_centre_y(rod.circle()) + P0[1]), 1e-9);
+    // The joining edge is a whole circle of radius 3.
+    const conic *c = rod.join_curve();
+    ASSERT_NE(nullptr, c);
+    EXPECT_NEAR(3.0, c->hmajor, 1e-9);
+    EXPECT_NEAR(kTfTwoPi, c->end_angle - c->start_angle, 1e-9);
+    std::string check;
+    double volume = 0;
+    EXPECT_LE(ts_worst(ts_bare(&rod.s, &check, &volume)), 2.5e-7);
+    EXPECT_EQ("check valid", check);
+    const double pi = 4 * std::atan(1.0);
+    EXPECT_NEAR(90 * pi, volume, 90 * pi * 1e-9);
+}
