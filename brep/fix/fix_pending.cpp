@@ -14,15 +14,6 @@ int solve_srev_constraints(gco_block *, int row, constraint *, face_data *, edge
     return -1;
 }
 
-// ---- tabulated-cylinder solver ----
-
-int solve_tcyl_constraints(gco_block *, int row, constraint *, face_data *, edge_data *, vertex_data *, double,
-                           double)
-{
-    progress_debug("DEBUG: The tabulated cylinder solver is not built yet - row %d not solved\n", row);
-    return -1;
-}
-
 // ---- psurface solver ----
 
 int solve_psurf_constraints(gco_block *, int row, constraint *, face_data *, edge_data *, vertex_data *, double)

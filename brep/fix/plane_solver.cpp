@@ -4,6 +4,7 @@
 #include "brep/fix/plane_plane_fixes.h"
 #include "brep/fix/plane_point_fixes.h"
 #include "brep/fix/plane_srev_tcyl_fixes.h"
+#include "brep/fix/solver_dependencies.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/fix/vertex_point_fixes.h"
 #include "frame/log/run_log.h"
@@ -52,6 +53,11 @@ bool is_point_constraint(int type)
     return type == 8 || type == 9;
 }
 
+bool is_plane_lead(int type)
+{
+    return type == 1 || type == 2;
+}
+
 }  // namespace
 
 int solve_plane_constraints(gco_block *store, int row, constraint *table, const face_data *faces,
@@ -65,25 +71,12 @@ int solve_plane_constraints(gco_block *store, int row, constraint *table, const 
     const bool debug = vfix_debug();
     const int plane = r.gco_id;
     // Each constraint is listed once, and never beyond the row's count.
-    std::vector<int> list;
-    auto listed = [&](int i) { return std::find(list.begin(), list.end(), i) != list.end(); };
-    for (int b = 0; b < r.nbefore; b++)
-        for (int i = 0; i < r.nconstraint; i++) {
-            const constraint_entry &c = r.constraints[i];
-            if (c.face_id != r.beforelist[b] || is_point_constraint(c.type) || listed(i) ||
-                static_cast<int>(list.size()) >= r.nconstraint)
-                continue;
-            list.push_back(i);
-            if ((c.type == 1 || c.type == 2) && c.type < r.constraints[list[0]].type)
-                std::swap(list.front(), list.back());
-        }
-    int result = 0, npoint = 0, v5 = -1;
-    for (int i = 0; i < r.nconstraint; i++) {
-        const constraint_entry &c = r.constraints[i];
-        if (c.type != 8 || listed(i) || static_cast<int>(list.size()) >= r.nconstraint)
-            continue;
-        list.push_back(i);
-        npoint++;
+    std::vector<int> list = list_before_constraints(r, is_point_constraint, is_plane_lead);
+    const size_t first_point = list.size();
+    const int npoint = append_point_constraints(r, &list);
+    int result = 0, v5 = -1;
+    for (size_t k = first_point; k < list.size(); k++) {
+        const constraint_entry &c = r.constraints[list[k]];
         const int ctype = c.face_id >= 0 ? verts[c.face_id].ctype : 0;
         if (ctype == 1 && c.iso_type == 1) {
             const constraint_entry copy = c;

@@ -97,6 +97,7 @@ TEST(BrepFixerBench, TheFixturesAreValidBodiesOfTheirClosedFormSize)
         {"short_edge", 24, 52, 1e-12},
         {"cylinder", 4.5 * kPi, 10.5 * kPi, 1e-9},
         {"fillet_box", 960 + 10 * kPi, 552 + 12 * kPi, 1e-9},
+        {"fillet_box_tcyl", 960 + 10 * kPi, 552 + 12 * kPi, 1e-9},
         {"psurf_top", 25.6875, 0, 1e-9},
     };
     for (const auto &c : cases) {

@@ -367,6 +367,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
 {
     if (!name || !store)
         return -1;
+    if (!std::strcmp(name, "fillet_box_tcyl"))
+        return make_brep_fillet_box_tcyl(store);
     if (!std::strcmp(name, "rod"))
         return make_brep_fixer_rod(store);
     fx_solid m{store, {}, {}};

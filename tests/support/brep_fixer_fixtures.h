@@ -18,6 +18,8 @@
 //               x = 2 u, y = 3 v): its boundary poles lie on the top's four
 //               sides, so its edges are straight; the inner nine poles rise
 //               to z = 4.5 (volume 24 + 6 x 0.5 x 0.75 x 0.75 = 25.6875)
+//   fillet_box_tcyl  fillet_box with the round a tabulated cylinder of a
+//               quarter circle (brep_fixer_fixture_tcyl_fillet.cpp)
 //   short_edge  the block 0 .. 2 x 0 .. 3 x 0 .. 4 whose vertical edge at
 //               x = 2, y = 3 ends 1e-8 below the top: a second edge of
 //               length 1e-8 goes on to the corner
@@ -48,6 +50,7 @@ int make_brep_fixer_rod(gco_block *store);
 int make_brep_fixer_fixture(const char *name, gco_block *store);
 int make_brep_fixer_tube(gco_block *store);  // capped_tube, in an empty store
 int make_brep_fixer_shaft(gco_block *store);  // "shaft" (brep_fixer_fixture_shaft.cpp)
+int make_brep_fillet_box_tcyl(gco_block *store);
 
 // The plate 0 .. 10 n x 0 .. 10 n x 0 .. 2 with n x n round holes of
 // radius 2 about (10 i + 5, 10 j + 5), each a surface of revolution bounded
