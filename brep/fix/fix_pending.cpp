@@ -22,11 +22,3 @@ int solve_tcyl_constraints(gco_block *, int row, constraint *, face_data *, edge
     progress_debug("DEBUG: The tabulated cylinder solver is not built yet - row %d not solved\n", row);
     return -1;
 }
-
-// ---- psurface solver ----
-
-int solve_psurf_constraints(gco_block *, int row, constraint *, face_data *, edge_data *, vertex_data *, double)
-{
-    progress_debug("DEBUG: The psurface solver is not built yet - row %d not solved\n", row);
-    return -1;
-}

@@ -16,8 +16,4 @@ int solve_srev_constraints(gco_block *store, int row, constraint *table, face_da
 int solve_tcyl_constraints(gco_block *store, int row, constraint *table, face_data *faces, edge_data *edges,
                            vertex_data *verts, double fix_tol, double heal_tol);
 
-// The psurface solver: every psurface row, with the fixer's fine tolerance.
-int solve_psurf_constraints(gco_block *store, int row, constraint *table, face_data *faces, edge_data *edges,
-                            vertex_data *verts, double fix_tol);
-
 #endif
