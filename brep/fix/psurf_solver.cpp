@@ -5,7 +5,7 @@
 #include "brep/fix/psurf_boundary_edges.h"
 #include "brep/fix/psurf_constraint_fix.h"
 #include "brep/fix/psurf_corner_snap.h"
-#include "brep/fix/psurf_pending.h"
+#include "brep/fix/psurf_twin_split.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
@@ -16,6 +16,7 @@
 #include "gco/services/edge_curve_pcurves.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/iso_edge_curves.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/plane_relations.h"
 #include "geometry/entity_ops/surface_iso_curve.h"
@@ -24,34 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Frees a target curve record by its kind.
-void psv_free_curve(int kind, void **curve)
-{
-    switch (kind) {
-    case CONIC: {
-        conic *c = static_cast<conic *>(*curve);
-        free_conic(&c);
-        break;
-    }
-    case STRING: {
-        string *c = static_cast<string *>(*curve);
-        free_string(&c);
-        break;
-    }
-    case PCURVE: {
-        pcurve *c = static_cast<pcurve *>(*curve);
-        free_pcurve(&c);
-        break;
-    }
-    default: break;
-    }
-    *curve = nullptr;
-}
-
-}  // namespace
 
 int psurf_iso_curve_through_vertices(gco_block *store, int surf, int dir, const int ends[2], const vertex_data *verts,
                                      int *kind, void **curve)
@@ -76,7 +49,7 @@ int psurf_iso_curve_through_vertices(gco_block *store, int surf, int dir, const 
     if (create_surface_iso_curve(E, surf, dir, value, 0, &k, &c) != 0 || !c)
         return -1;
     if (k != PCURVE) {
-        psv_free_curve(k, &c);
+        free_curve_of_type(k, &c);
         return -1;
     }
     pcurve *pc = static_cast<pcurve *>(c);
@@ -105,7 +78,7 @@ struct psv_boundaries {
     void *curve[4] = {nullptr, nullptr, nullptr, nullptr};
     double param[4] = {0, 0, 0, 0};
 
-    void release(int slot) { psv_free_curve(kind[slot], &curve[slot]); }
+    void release(int slot) { free_curve_of_type(kind[slot], &curve[slot]); }
     ~psv_boundaries()
     {
         for (int i = 0; i < 4; i++)
