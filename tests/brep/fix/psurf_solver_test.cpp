@@ -6,7 +6,7 @@
 // boundary on a neighbour's interior u line solved along constant u;
 // repeated constraints on one boundary replacing or keeping as their types
 // say; and psurf_top's perturbed top solved back against its side planes
-// end to end.
+// end to end; a twin row is left to the twin split.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -584,6 +584,24 @@ TEST(PsurfSolver, AConstraintOffTheBoundariesFailsTheRowAndAFaceWithoutRowsBefor
     EXPECT_EQ(0.0, pst_pole(w.surface(), 0, 0)[2]);
     EXPECT_EQ(2.0, pst_pole(w.surface(), 0, 3)[1]);
     EXPECT_EQ(1.0002, pst_pole(w.surface(), 0, 1)[0]);
+}
+
+TEST(PsurfSolver, ATwinRowIsLeftToTheTwinSplit)
+{
+    // One type-10 constraint: with its one row before it the row is the
+    // split's (here no pair: the twin row has no constraint, -1); without
+    // rows before it the twin does the work and nothing changes, not even
+    // a corner snap.
+    pst_wall w;
+    int a = -1, b = -1;
+    pst_on_floor(w, &a, &b);
+    w.table[0].constraints[0].type = 10;
+    std::string log;
+    EXPECT_EQ(-1, w.solve(&log));
+    w.table[0].nbefore = 0;
+    EXPECT_EQ(0, w.solve(&log));
+    EXPECT_EQ(1.0002, pst_pole(w.surface(), 0, 0)[0]);
+    EXPECT_EQ(3e-4, pst_pole(w.surface(), 0, 0)[2]);
 }
 
 namespace {
