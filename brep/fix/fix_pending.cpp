@@ -14,10 +14,5 @@ int solve_srev_constraints(gco_block *, int row, constraint *, face_data *, edge
     return -1;
 }
 
-// ---- psurface solver ----
-
-int solve_psurf_constraints(gco_block *, int row, constraint *, face_data *, edge_data *, vertex_data *, double)
-{
-    progress_debug("DEBUG: The psurface solver is not built yet - row %d not solved\n", row);
     return -1;
 }

@@ -3,6 +3,7 @@
 #ifndef QX_BREP_FIX_FIX_PENDING_H
 #define QX_BREP_FIX_FIX_PENDING_H
 
+#include "brep/fix/psurf_solver.h"  // solve_psurf_constraints, built
 #include "brep/fix/tcyl_solver.h"  // solve_tcyl_constraints, built
 #include "brep/prep/fixer_tables.h"
 
@@ -13,8 +14,5 @@ struct gco_block;
 int solve_srev_constraints(gco_block *store, int row, constraint *table, face_data *faces, edge_data *edges,
                            vertex_data *verts, double fix_tol, double heal_tol);
 
-// The psurface solver: every psurface row, with the fixer's fine tolerance.
-int solve_psurf_constraints(gco_block *store, int row, constraint *table, face_data *faces, edge_data *edges,
-                            vertex_data *verts, double fix_tol);
 
 #endif
