@@ -13,6 +13,3 @@ int solve_srev_constraints(gco_block *, int row, constraint *, face_data *, edge
     progress_debug("DEBUG: The surface of revolution solver is not built yet - row %d not solved\n", row);
     return -1;
 }
-
-    return -1;
-}
