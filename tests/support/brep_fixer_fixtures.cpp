@@ -367,6 +367,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
 {
     if (!name || !store)
         return -1;
+    if (!std::strcmp(name, "corner_blend"))
+        return make_brep_corner_blend(store);
     fx_solid m{store, {}, {}};
     int status = -2;
     if (!std::strcmp(name, "split_box"))
