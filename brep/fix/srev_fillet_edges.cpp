@@ -220,6 +220,20 @@ srevolution *sfil_srev(gco_data *entries, int id)
                : nullptr;
 }
 
+conic *sfil_arc_generator(gco_data *entries, int id)
+{
+    const srevolution *s = sfil_srev(entries, id);
+    return s && s->generator && s->generator->type == 2 && s->generator->curve
+               ? static_cast<conic *>(s->generator->curve)
+               : nullptr;
+}
+
+bool sfil_straight_srev(gco_data *entries, int id)
+{
+    const srevolution *s = sfil_srev(entries, id);
+    return s && s->generator && s->generator->type == 3 && s->generator->curve;
+}
+
 int sfil_axis(const srevolution *s, double A1[3], double A2[3], double a[3])
 {
     double ends[6];

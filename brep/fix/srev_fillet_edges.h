@@ -42,6 +42,11 @@ int refit_srev_type11v6_edge(gco_block *store, int edge, const edge_data *edges,
 // The SREVOLUTION record of entry id, or null.
 srevolution *sfil_srev(gco_data *entries, int id);
 
+// The conic generator of an srev entry, or null; 1 when the entry is an
+// srev of a string generator.
+conic *sfil_arc_generator(gco_data *entries, int id);
+bool sfil_straight_srev(gco_data *entries, int id);
+
 // The two axis points and the unit axis direction. 0, or -1.
 int sfil_axis(const srevolution *s, double A1[3], double A2[3], double a[3]);
 

@@ -22,25 +22,10 @@
 
 namespace {
 
-// The arc generator of an srev entry, or null.
-conic *arc_of(gco_data *E, int id)
-{
-    const srevolution *s = sfil_srev(E, id);
-    return s && s->generator && s->generator->type == 2 && s->generator->curve
-               ? static_cast<conic *>(s->generator->curve)
-               : nullptr;
-}
-
-bool straight_srev(gco_data *E, int id)
-{
-    const srevolution *s = sfil_srev(E, id);
-    return s && s->generator && s->generator->type == 3 && s->generator->curve;
-}
-
 // A surface that can stand in a fillet block: a tcyl or a straight srev.
 bool block_kind(gco_data *E, int id)
 {
-    return straight_srev(E, id) ||
+    return sfil_straight_srev(E, id) ||
            (id >= 0 && E[id].header && E[id].entity && E[id].header->entity_type == TCYLINDER);
 }
 
@@ -82,10 +67,10 @@ int convert_srev_type10_to_type4(gco_block *store, int row, constraint *table, i
                                  vertex_data *verts)
 {
     gco_data *E = store->gco_data;
-    if (count != 1 || !indices || table[row].constraints[indices[0]].type != 10 || !straight_srev(E, srev))
+    if (count != 1 || !indices || table[row].constraints[indices[0]].type != 10 || !sfil_straight_srev(E, srev))
         return -1;
     constraint_entry &c = table[row].constraints[indices[0]];
-    if (c.face_id < 0 || !arc_of(E, table[c.face_id].gco_id))
+    if (c.face_id < 0 || !sfil_arc_generator(E, table[c.face_id].gco_id))
         return -1;
     constraint &other = table[c.face_id];
     for (int i = 0; i < other.nconstraint; i++)
@@ -207,9 +192,9 @@ int fix_srev_type10_single(gco_block *store, int row, int srev, int block, doubl
 int fix_srev_type10_cone_centre(gco_block *store, int srev, int cone, double P[3])
 {
     gco_data *E = store->gco_data;
-    conic *arc = arc_of(E, srev);
+    conic *arc = sfil_arc_generator(E, srev);
     const srevolution *k = sfil_srev(E, cone);
-    if (!arc || !straight_srev(E, cone))
+    if (!arc || !sfil_straight_srev(E, cone))
         return -1;
     double A[3], A2[3], d[3], G[6];
     if (sfil_axis(k, A, A2, d) != 0 || get_first_two_points(static_cast<const string *>(k->generator->curve), G) != 0)
@@ -271,7 +256,7 @@ int meridian_line(gco_data *E, int surface, const double P0[3], const double d0[
         e[0] = 0, e[1] = 1;
         return 0;
     }
-    if (!straight_srev(E, surface))
+    if (!sfil_straight_srev(E, surface))
         return -1;
     const srevolution *s = sfil_srev(E, surface);
     double G[6], r1, t1;
@@ -301,7 +286,7 @@ int fix_srev_2xtype10(gco_block *store, int row, int srev, const int block[2], c
                       const edge_data *edges, vertex_data *verts, double heal_tol, double fix_tol)
 {
     gco_data *E = store->gco_data;
-    conic *arc = arc_of(E, srev);
+    conic *arc = sfil_arc_generator(E, srev);
     srevolution *own = sfil_srev(E, srev);
     double A1[3], A2[3], a[3];
     if (!arc || sfil_axis(own, A1, A2, a) != 0)
@@ -434,7 +419,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
     }
     // The detection can give this type to a straight generator against an
     // arc; only an arc can be placed here.
-    conic *arc = arc_of(E, srev);
+    conic *arc = sfil_arc_generator(E, srev);
     srevolution *own = sfil_srev(E, srev);
     if (!arc)
         return -1;

@@ -22,14 +22,6 @@
 
 namespace {
 
-conic *arc_generator(gco_data *E, int id)
-{
-    const srevolution *s = sfil_srev(E, id);
-    return s && s->generator && s->generator->type == 2 && s->generator->curve
-               ? static_cast<conic *>(s->generator->curve)
-               : nullptr;
-}
-
 int kind_of(gco_data *E, int id)
 {
     return id >= 0 && E[id].header && E[id].entity ? E[id].header->entity_type : -1;
@@ -43,16 +35,10 @@ bool conic_tcyl(gco_data *E, int id)
     return t->generator && t->generator->type == 2 && t->generator->curve;
 }
 
-bool straight_srev(gco_data *E, int id)
-{
-    const srevolution *s = sfil_srev(E, id);
-    return s && s->generator && s->generator->type == 3 && s->generator->curve;
-}
-
 // The axis line of a block surface (or of a coaxial cylinder). 0, or -1.
 int axis_line(gco_data *E, int id, double P[3], double d[3])
 {
-    if (!conic_tcyl(E, id) && !straight_srev(E, id))
+    if (!conic_tcyl(E, id) && !sfil_straight_srev(E, id))
         return -1;
     double radius = 0;
     int cone = 0;
@@ -132,7 +118,7 @@ int fix_srev_type11a(gco_block *store, int srev, int block, double out[3][3])
 {
     gco_data *E = store->gco_data;
     srevolution *own = sfil_srev(E, srev);
-    conic *arc = arc_generator(E, srev);
+    conic *arc = sfil_arc_generator(E, srev);
     double A[2][3], a[3], B[3], b[3], n[3], an[3];
     if (!arc || read_axis(own, A, a) != 0 || axis_line(E, block, B, b) != 0 ||
         util_unit_cross_product(b, a, n, 1e-6) != 0 || util_unit_cross_product(n, b, an, 1e-6) != 0)
@@ -170,7 +156,7 @@ int fix_srev_type11b(gco_block *store, int srev, int block0, int block1, double 
         sfil_foot(B1, b1, foot, out[1], &t);
         return 0;
     }
-    conic *arc = arc_generator(E, srev);
+    conic *arc = sfil_arc_generator(E, srev);
     double X[3], t1 = 0, t2 = 0;
     if (!arc || util_intersect_lines_3d(B0, b0, B1, b1, &t1, &t2, X) != 1)
         return -1;
@@ -207,7 +193,7 @@ int fix_srev_type11c(gco_block *store, int srev, int block, int coaxial, double 
     if (vfix_debug() && std::fabs(sfil_dot(b, d6)) > 1e-8)
         progress_debug("Error in type 11c vector relationship - dot %.9f\n", sfil_dot(b, d6));
     srevolution *own = sfil_srev(E, srev);
-    conic *arc = arc_generator(E, srev);
+    conic *arc = sfil_arc_generator(E, srev);
     double A[2][3], a[3];
     if (!arc || read_axis(own, A, a) != 0)
         return -1;
@@ -226,7 +212,7 @@ int fix_srev_type11d(gco_block *store, int srev, const int block[2], int coaxial
     gco_data *E = store->gco_data;
     double C6[3], d6[3];
     srevolution *own = sfil_srev(E, srev);
-    conic *arc = arc_generator(E, srev);
+    conic *arc = sfil_arc_generator(E, srev);
     double A[2][3], a[3];
     if (!conic_tcyl(E, coaxial) || axis_line(E, coaxial, C6, d6) != 0 || !arc || read_axis(own, A, a) != 0)
         return -1;
@@ -261,7 +247,7 @@ int fix_srev_type11(gco_block *store, int row, constraint *table, int srev, int 
     gco_data *E = store->gco_data;
     std::vector<int> block, coaxial;
     auto add_block = [&](int id) {
-        if (kind_of(E, id) == TCYLINDER || straight_srev(E, id))
+        if (kind_of(E, id) == TCYLINDER || sfil_straight_srev(E, id))
             add_once(block, id);
     };
     const constraint &r = table[row];
@@ -289,7 +275,7 @@ int fix_srev_type11(gco_block *store, int row, constraint *table, int srev, int 
         progress_error("Error %d in fillet block set for type 6 constraint\n", static_cast<int>(coaxial.size()));
         return -1;
     }
-    if (!arc_generator(E, srev))
+    if (!sfil_arc_generator(E, srev))
         return -1;
     double out[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     int got = 0;

@@ -19,7 +19,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
-#include "tests/brep/fix/srev_fix_fixtures.h"
+#include "tests/brep/fix/srev_fillet_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
 namespace {

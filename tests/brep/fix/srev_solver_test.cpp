@@ -20,7 +20,7 @@
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
-#include "tests/brep/fix/srev_fix_fixtures.h"
+#include "tests/brep/fix/srev_fillet_fixtures.h"
 
 namespace {
 
@@ -262,4 +262,62 @@ TEST(SrevSolver, FilletBoxRoundMovedOffItsWallsIsSolvedBack)
     const double volume = 1000 - 10 * (4 - 4 * std::atan(1.0));
     EXPECT_NEAR(volume, after.volume, 1e-9 * volume);
     free_gco_block(&s);
+}
+
+// fillet_box's round with a first dependency whose fix fails (a type 7
+// against a plane) and a second that its echo rebuilds: the echo runs, and
+// the failure stays the solver's result.
+TEST(SrevSolver, AnEchoAfterAFailedFixKeepsTheFailure)
+{
+    set_default_translator_options();
+    gco_block s{};
+    init_gco_block(&s, 1);
+    ASSERT_EQ(0, make_brep_fixture("fillet_box", &s));
+    brep_fixer_rows rows;
+    ASSERT_EQ(0, build_brep_fixer_rows(&s, last_brep_solid(&s), &rows));
+    brep_constraint_rows cr;
+    ASSERT_EQ(0, detect_brep_constraint_rows(&rows, rows.heal_tol, &cr));
+    int row = -1;
+    for (int f = 0; f < cr.nrows; f++)
+        if (s.gco_data[cr.rows[f].gco_id].header->entity_type == SREVOLUTION)
+            row = f;
+    ASSERT_GE(row, 0);
+    std::vector<int> walls;
+    for (int i = 0; i < cr.rows[row].nconstraint; i++)
+        if (cr.rows[row].constraints[i].type == 5)
+            walls.push_back(i);
+    ASSERT_EQ(2u, walls.size());
+    cr.rows[row].constraints[walls[0]].type = 7;
+    for (int i : walls)
+        ASSERT_EQ(0, add_constraint_order(cr.rows, cr.nrows, cr.rows[row].constraints[i].face_id, row));
+    ef_log log;
+    EXPECT_EQ(-1, solve_srev_constraints(&s, row, cr.rows, rows.faces, rows.edges, rows.verts, rows.fix_tol,
+                                         rows.heal_tol))
+        << log.text();
+    EXPECT_EQ(std::string::npos, log.text().find("Srev edge fixer type 5 required")) << log.text();
+    free_brep_constraint_rows(&cr);
+    free_brep_fixer_rows(&rows);
+    free_gco_block(&s);
+}
+
+// A fillet between a plane and a cylinder whose normal at the tangency
+// runs along the plane's (the plane through the cylinder's axis, square
+// to it): no point lies at equal distance from both; the fix refuses with
+// nothing written.
+TEST(SrevSolver, APlaneAndCylinderWithNoEqualDistancePointAreRefused)
+{
+    sr_rows t;
+    const double O[3] = {0, 0, 0}, Z[3] = {0, 0, 1}, X[3] = {1, 0, 0};
+    const double A[3] = {3, 0, 0}, a[3] = {3, 1, 0}, b[3] = {3, 1, 10};
+    const int own = t.line_srev(A, Z, a, b), wall = t.plane(O, X), cyl = t.arc_tcyl(O, 1, 10);
+    t.rows();
+    const int list[2] = {t.constrain(own, 5, wall), t.constrain(own, 5, cyl, true, 0.0)};
+    EXPECT_EQ(-1, fix_srev_2xtype5(&t.store, own, t.table, t.surfaces[size_t(own)], list, t.faces.data(),
+                                   t.edges.data(), t.verts.data()));
+    double A1[3], A2[3], d[3];
+    ASSERT_EQ(0, sfil_axis(t.srev(own), A1, A2, d));
+    EXPECT_EQ(3.0, A1[0]);
+    EXPECT_EQ(0.0, A1[1]);
+    const string *g = static_cast<const string *>(t.srev(own)->generator->curve);
+    EXPECT_EQ(1.0, g->sections[0].points[1]);
 }

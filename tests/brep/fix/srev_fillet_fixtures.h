@@ -2,8 +2,8 @@
 // rows solved group by group in their order (planes and srevs with faces
 // before them), the fixer's vertex and edge passes as its driver runs
 // them, and what the kernel makes of the store's solid afterwards.
-#ifndef QX_TESTS_BREP_FIX_SREV_FIX_FIXTURES_H
-#define QX_TESTS_BREP_FIX_SREV_FIX_FIXTURES_H
+#ifndef QX_TESTS_BREP_FIX_SREV_FILLET_FIXTURES_H
+#define QX_TESTS_BREP_FIX_SREV_FILLET_FIXTURES_H
 
 #include <gtest/gtest.h>
 
@@ -216,6 +216,19 @@ struct sr_rows {
         free_conic(&arc);
         free_generator(&gen);
         return add(SREVOLUTION, r);
+    }
+    // The tabulated cylinder of the circle of radius R about C in the xy
+    // plane swept from z = 0 to z = h.
+    int arc_tcyl(const double C[3], double R, double h)
+    {
+        const double frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        conic *arc = create_conic(200, C, R, 0.0, 8 * std::atan(1.0), frame);
+        string *line = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, h, 304);
+        tcylinder *t = create_tcylinder(1100, 0.0, 1.0, 3, reinterpret_cast<void **>(&line), 2,
+                                        reinterpret_cast<void **>(&arc));
+        free_conic(&arc);
+        free_string(&line);
+        return add(TCYLINDER, t);
     }
     // The plane through o with the unit normal n (axes from n).
     int plane(const double o[3], const double n[3])
