@@ -2,6 +2,7 @@
 #include "brep/fix/srev_fillet_edges.h"
 
 #include "brep/fix/edge_curve_ends.h"
+#include "brep/fix/srev_fix_geometry.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/fix/vertex_point_fixes.h"
 #include "brep/prep/fixer_geometry.h"
@@ -33,47 +34,6 @@
 namespace {
 
 const double kTwoPi = 8 * std::atan(1.0);
-
-int curve_of_edge(gco_block *store, const edge_data &e)
-{
-    return vfix_entity_type(store->gco_data, store->num_ents, e.id) == EDGE
-               ? static_cast<const edge *>(store->gco_data[e.id].entity)->curvid
-               : -1;
-}
-
-// Frees a curve record that was made here and not put into the store.
-void free_made_curve(int type, void *made)
-{
-    if (type == CONIC) {
-        conic *c = static_cast<conic *>(made);
-        free_conic(&c);
-    } else if (type == STRING) {
-        string *s = static_cast<string *>(made);
-        free_string(&s);
-    } else if (type == PCURVE) {
-        pcurve *p = static_cast<pcurve *>(made);
-        free_pcurve(&p);
-    }
-}
-
-// The old curve printed by its kind.
-void print_curve(gco_block *store, int c)
-{
-    void *r = store->gco_data[c].entity;
-    switch (vfix_entity_type(store->gco_data, store->num_ents, c)) {
-    case CONIC:
-        print_conic(static_cast<const conic *>(r));
-        break;
-    case STRING:
-        print_string(static_cast<const string *>(r));
-        break;
-    case PCURVE:
-        print_pcurve(static_cast<const pcurve *>(r));
-        break;
-    default:
-        break;
-    }
-}
 
 void trace_shift(const char *head, int id, const double shift[3], const char *format)
 {
@@ -111,14 +71,6 @@ int orient_circle(gco_block *store, int c, const edge_data &e, conic **K, const 
     return 0;
 }
 
-// The edge's curve entry takes the new conic; the old record is freed.
-void replace_with_conic(gco_block *store, int c, conic *K)
-{
-    free_gco_entity(store->gco_data, c);
-    store->gco_data[c].entity = K;
-    store->gco_data[c].header->entity_type = CONIC;
-}
-
 // Start and end angles from the vertices' parameters: forwards from the
 // first to the second, a whole turn when both ends are one vertex.
 void set_circle_range(conic *K, double t0, double t1, bool closed)
@@ -139,12 +91,12 @@ void finish_circle(gco_block *store, int c, conic *K, const char *old_label, con
         const bool conic_before = vfix_entity_type(E, store->num_ents, c) == CONIC;
         if (!conic_before || conics_equal(static_cast<const conic *>(E[c].entity), K, 1e-8) != 1) {
             progress_debug(old_label);
-            print_curve(store, c);
+            sfix_print_curve(E[c].header->entity_type, E[c].entity);
             progress_debug(new_label);
             print_conic(K);
         }
     }
-    replace_with_conic(store, c, K);
+    sfix_replace_curve(store, c, CONIC, K);
 }
 
 // The circle of a cylinder-like surface at the axial position of P.
@@ -187,26 +139,11 @@ int block_circle(gco_block *store, int surface, const double P[3], conic **out)
         return -1;
     }
     if (type != CONIC) {
-        free_made_curve(type, made);
+        sfix_free_curve(type, &made);
         return -1;
     }
     *out = static_cast<conic *>(made);
     return 0;
-}
-
-// Binds vertex row v to curve c at end i: free to once bound, once bound
-// to twice.
-void bind_vertex(vertex_data &v, int c, int i)
-{
-    if (v.ctype == 0) {
-        v.ctype = 1;
-        v.ccurve1 = c;
-        v.cparam1 = i;
-    } else {
-        v.ctype = 3;
-        v.ccurve2 = c;
-        v.cparam2 = i;
-    }
 }
 
 }  // namespace
@@ -346,7 +283,7 @@ int refit_srev_type10_11_edge(gco_block *store, int surface, int edge_row, const
 {
     gco_data *E = store->gco_data;
     const edge_data &e = edges[edge_row];
-    const int c = curve_of_edge(store, e);
+    const int c = sfix_edge_curve(store, e);
     const bool debug = vfix_debug();
     if (debug)
         progress_debug("srev type10/11 curve %d fix\n", c);
@@ -380,7 +317,7 @@ int refit_srev_type10_11_edge(gco_block *store, int surface, int edge_row, const
             }
             for (int k = 0; k < 3; k++)
                 V[k] = foot[k];
-            bind_vertex(v, c, i);
+            sfix_mark_vertex(v, c, i);
         } else if (debug) {
             progress_debug("srev type10/11 vertex %d already fixed, error %.9f\n", v.id, dist);
         }
@@ -473,7 +410,7 @@ int refit_srev_type10s_edges(gco_block *store, const int edge_rows[2], int verte
     gco_data *E = store->gco_data;
     for (int n = 0; n < 2; n++) {
         const edge_data &e = edges[edge_rows[n]];
-        const int c = curve_of_edge(store, e);
+        const int c = sfix_edge_curve(store, e);
         if (vfix_debug())
             progress_debug("srev type10 curve %d fix\n", c);
         if (c < 0)
@@ -481,7 +418,7 @@ int refit_srev_type10s_edges(gco_block *store, const int edge_rows[2], int verte
         if (vfix_entity_type(E, store->num_ents, c) == PCURVE) {
             conic *arc = nullptr;
             if (convert_pcurve_to_arc(static_cast<pcurve *>(E[c].entity), 1e-5, &arc) == 0 && arc)
-                replace_with_conic(store, c, arc);
+                sfix_replace_curve(store, c, CONIC, arc);
         }
         double V1[3], V2[3], t1 = 0, t2 = 0;
         if (edge_vertex_points(store, e.id, V1, V2) != 0)
@@ -516,7 +453,7 @@ int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *ed
 {
     gco_data *E = store->gco_data;
     const edge_data &e = edges[edge_row];
-    const int c = curve_of_edge(store, e);
+    const int c = sfix_edge_curve(store, e);
     const bool debug = vfix_debug();
     if (debug)
         progress_debug("srev type11v6 curve %d fix\n", c);
@@ -560,7 +497,7 @@ int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *ed
     if (extract_srevolution_iso_curve(s, 1, w, 0, &type, &made) != 0 || !made)
         return -1;
     if (type != CONIC) {
-        free_made_curve(type, made);
+        sfix_free_curve(type, &made);
         return -1;
     }
     conic *K = static_cast<conic *>(made);
@@ -586,11 +523,11 @@ int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *ed
             }
             for (int k = 0; k < 3; k++)
                 V[k] = foot[k];
-            bind_vertex(v, c, i);
+            sfix_mark_vertex(v, c, i);
         } else if (v.ctype == 1) {
             if (debug && dist > fix_tol)
                 progress_debug("error in fix edge 11v6 vertex %d dist %.10f\n", v.id, dist);
-            bind_vertex(v, c, i);
+            sfix_mark_vertex(v, c, i);
         }
         if (closed)
             break;
