@@ -31,7 +31,8 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 const double kSer2Pi = 8.0 * std::atan(1.0);
 
@@ -103,7 +104,7 @@ int ser_pcurve_on_surface(gco_block *store, int S, int cid, double fix_small_tol
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int trim_string_to_points(string *s, const double ends[6], const double *)
 {
@@ -277,8 +278,7 @@ int refit_srev_section_conic(gco_block *store, int S, int edge_id)
     return 0;
 }
 
-int refit_srev_edge(gco_block *store, int S, int edge, const edge_data *edges, vertex_data *verts,
-                    double fix_small_tol)
+int refit_srev_edge(gco_block *store, int S, int edge, const edge_data *edges, vertex_data *verts, double fix_small_tol)
 {
     gco_data *E = store->gco_data;
     srevolution *s = sfix_srev(store, S);
@@ -333,7 +333,8 @@ int refit_srev_edge(gco_block *store, int S, int edge, const edge_data *edges, v
         kind = PCURVE, fresh = pc;
     } else if (ctype == CONIC && d == 0) {
         const char ct = static_cast<const conic *>(E[cid].entity)->type;
-        if (sfix_generator_kind(s) == STRING && (ct == 'a' || ct == 'e') && refit_srev_section_conic(store, S, e.id) == 0)
+        if (sfix_generator_kind(s) == STRING && (ct == 'a' || ct == 'e') &&
+            refit_srev_section_conic(store, S, e.id) == 0)
             return 0;
         progress_error("Error in support for srev type1/2 non iso conic curve\n");
         return -1;

@@ -3,7 +3,7 @@
 
 #include "brep/fix/plane_fix_geometry.h"
 #include "brep/fix/srev_fillet_edges.h"
-#include "brep/fix/srev_pending.h"
+#include "brep/fix/srev_parallel_fixes.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"

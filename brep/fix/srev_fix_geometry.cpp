@@ -63,6 +63,14 @@ int sfix_edge_curve(gco_block *store, const edge_data &e)
                : -1;
 }
 
+bool sfix_closed_edge(gco_block *store, const edge_data &e)
+{
+    if (vfix_entity_type(store->gco_data, store->num_ents, e.id) != EDGE)
+        return false;
+    const edge *r = static_cast<const edge *>(store->gco_data[e.id].entity);
+    return r->vertid[0] == r->vertid[1];
+}
+
 void sfix_replace_curve(gco_block *store, int id, int type, void *record)
 {
     free_gco_entity(store->gco_data, id);
@@ -122,6 +130,17 @@ void sfix_report(int channel, const char *format, int value)
 {
     if (channel == 1)
         progress_error(format, value);
-    else if (channel == 2 || vfix_debug())
+    else if (channel == 3 || (channel == 4 && vfix_debug()))
+        progress_info(format, value);
+    else if (channel == 2 || (channel == 0 && vfix_debug()))
         progress_debug(format, value);
+}
+
+std::vector<int> sfix_shared_edges(const face_data *faces, int row, const edge_data *edges, int surface, int other,
+                                   const char *location_msg, int channel)
+{
+    std::vector<int> shared = pfix_shared_edges(faces[row], edges, surface, other);
+    if (shared.empty())
+        sfix_report(channel, location_msg, 0);
+    return shared;
 }

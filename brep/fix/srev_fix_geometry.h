@@ -38,6 +38,9 @@ int sfix_place_conic(conic *c, const double C[3], double x[3], double y[3]);
 // The curve entry of edge row e, or -1.
 int sfix_edge_curve(gco_block *store, const edge_data &e);
 
+// True when the edge's two ends are one vertex.
+bool sfix_closed_edge(gco_block *store, const edge_data &e);
+
 // The record of entry id freed and replaced by `record` of entity type
 // `type` (same gco id).
 void sfix_replace_curve(gco_block *store, int id, int type, void *record);
@@ -53,34 +56,42 @@ void sfix_print_curve(int type, const void *record);
 // bound once a second time (ctype 3); others keep their marks.
 void sfix_mark_vertex(vertex_data &v, int curve, int end);
 
-// The two axis points as "x y z, x y z" (eight decimals).
-void sfix_trace_axis(const string *axis);
-
 // The message of a failed refit or a missing edge on its channel.
 void sfix_report(int channel, const char *format, int value);
 
-// The edges of face `row` that it shares with surface `other` refitted one
-// by one with refit(edge row); a failure writes `refit_msg` with the edge's
-// gco id and the loop goes on. No such edge: `location_msg`. `channel` 0
-// debug lines under the switch, 1 progress_error, 2 debug lines always.
-// 0 when every shared edge was refitted; -1 otherwise.
+// The two axis points as "x y z, x y z" (eight decimals).
+void sfix_trace_axis(const string *axis);
+
+// The edges of face `row` that it shares with surface `other`; when there
+// is none, `location_msg` on `channel` (0 debug lines under the switch, 1
+// progress_error, 2 debug lines always, 3 information lines, 4
+// information lines under the switch).
+std::vector<int> sfix_shared_edges(const face_data *faces, int row, const edge_data *edges, int surface, int other,
+                                   const char *location_msg, int channel);
+
+// refit(edge row) for each shared edge; a failure writes `refit_msg` with
+// the edge's gco id on `channel` and the loop goes on. 0, or -1 when one
+// failed.
 template <typename Refit>
-int sfix_refit_shared_edges(const face_data *faces, int row, int surface, int other,
-                            const edge_data *edges, Refit refit, const char *refit_msg, const char *location_msg,
-                            int channel)
+int sfix_refit_each(const std::vector<int> &shared, const edge_data *edges, Refit refit, const char *refit_msg,
+                    int channel)
 {
     int result = 0;
-    const std::vector<int> shared = pfix_shared_edges(faces[row], edges, surface, other);
     for (int r : shared)
         if (refit(r) != 0) {
             sfix_report(channel, refit_msg, edges[r].id);
             result = -1;
         }
-    if (shared.empty()) {
-        sfix_report(channel, location_msg, 0);
-        return -1;
-    }
     return result;
+}
+
+// Both: -1 when there is no shared edge.
+template <typename Refit>
+int sfix_refit_shared_edges(const face_data *faces, int row, int surface, int other, const edge_data *edges,
+                            Refit refit, const char *refit_msg, const char *location_msg, int channel)
+{
+    const std::vector<int> shared = sfix_shared_edges(faces, row, edges, surface, other, location_msg, channel);
+    return shared.empty() ? -1 : sfix_refit_each(shared, edges, refit, refit_msg, channel);
 }
 
 #endif

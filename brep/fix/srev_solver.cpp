@@ -1,10 +1,14 @@
 // The surface-of-revolution constraint solver.
 #include "brep/fix/srev_solver.h"
 
+#include "brep/fix/srev_coaxial_fixes.h"
 #include "brep/fix/srev_double_type5.h"
+#include "brep/fix/srev_echo_type10.h"
 #include "brep/fix/srev_fillet_type10.h"
 #include "brep/fix/srev_fillet_type11.h"
-#include "brep/fix/srev_pending.h"
+#include "brep/fix/srev_parallel_fixes.h"
+#include "brep/fix/srev_plane_fixes.h"
+#include "brep/fix/srev_type7_fix.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/fix/vertex_point_fixes.h"
 #include "frame/log/run_log.h"

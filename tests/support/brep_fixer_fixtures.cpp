@@ -370,6 +370,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
     if (!std::strcmp(name, "corner_blend"))
         return make_brep_corner_blend(store);
     fx_solid m{store, {}, {}};
+    if (!std::strcmp(name, "shaft"))
+        return make_brep_fixer_shaft(store);
     int status = -2;
     if (!std::strcmp(name, "split_box"))
         status = make_split_box(m);

@@ -21,6 +21,9 @@
 //   short_edge  the block 0 .. 2 x 0 .. 3 x 0 .. 4 whose vertical edge at
 //               x = 2, y = 3 ends 1e-8 below the top: a second edge of
 //               length 1e-8 goes on to the corner
+//   shaft       the stepped shaft about z: radius 10 from z = 0 to 5,
+//               radius 6 from 5 to 13 (sides surfaces of revolution of a
+//               line), plane ends and shoulder, its four edges full circles
 #ifndef QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 
@@ -33,6 +36,7 @@ struct gco_block;
 // Makes the named fixture above in an empty store: 0; -2 for a name that is
 // not one of them; -1 when it cannot be made.
 int make_brep_fixer_fixture(const char *name, gco_block *store);
+int make_brep_fixer_shaft(gco_block *store);  // "shaft" (brep_fixer_fixture_shaft.cpp)
 
 // The plate 0 .. 10 n x 0 .. 10 n x 0 .. 2 with n x n round holes of
 // radius 2 about (10 i + 5, 10 j + 5), each a surface of revolution bounded

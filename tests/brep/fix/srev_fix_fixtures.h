@@ -12,6 +12,8 @@
 #include "gco/records/surface_caches.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "brep/prep/fixer_tables.h"
+#include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"
 
 const double sfx_pi = 3.14159265358979323846;
@@ -75,6 +77,71 @@ inline void sfx_move_srev(gco_block *s, int S, double dx, double dy, double dz)
     }
     if (r->cache)
         free_srevolution_cache(&r->cache);
+}
+
+// One face on surface S with one edge shared with surface O, as the
+// fixer's rows see it: the edge (curve `curve`, one vertex when closed)
+// at row 0, its vertices at rows 0 and 1 (one row when closed), the face
+// at row 0 and a constraint table of one row with one constraint on O.
+struct sfx_pair {
+    gco_block *s = nullptr;
+    int S = -1, O = -1, curve = -1, edge_id = -1;
+    edge_data edge{};
+    vertex_data verts[2]{};
+    int edge_rows[1] = {0};
+    face_data face{};
+    constraint *table = nullptr;
+
+    sfx_pair(gco_block *store, int S_, int O_, int curve_, const double P0[3], const double P1[3], bool closed)
+        : s(store), S(S_), O(O_), curve(curve_)
+    {
+        const int v0 = add_brep_fixture_entry(s, VERTEX, create_vertex(2300, P0, 0, 0, nullptr), 'g');
+        const int v1 = closed ? v0 : add_brep_fixture_entry(s, VERTEX, create_vertex(2300, P1, 0, 0, nullptr), 'g');
+        const int32_t none[2] = {-1, -1}, ends[2] = {v0, v1};
+        edge_id = add_brep_fixture_entry(s, EDGE, create_edge(2200, curve, 0, none, ends), 'g');
+        edge.id = edge_id;
+        edge.surf1 = S;
+        edge.surf2 = O;
+        edge.vrow[0] = 0;
+        edge.vrow[1] = closed ? 0 : 1;
+        verts[0].id = v0;
+        verts[1].id = v1;
+        for (vertex_data &v : verts)
+            v.cparam1 = v.cparam2 = -1.0;
+        face.nedges = 1;
+        face.edge_rows = edge_rows;
+        table = create_constraint_table(1, 2);
+        table[0].gco_id = S;
+        constraint_entry c{};
+        c.gco_id = O;
+        c.face_id = 1;
+        add_constraint_entry(&table[0], &c);
+    }
+    ~sfx_pair() { free_constraint_table(table, 1); }
+    sfx_pair(const sfx_pair &) = delete;
+    sfx_pair &operator=(const sfx_pair &) = delete;
+    constraint_entry &constraint0() { return table[0].constraints[0]; }
+    double *org(int end)
+    {
+        const ::edge *e = static_cast<const ::edge *>(s->gco_data[edge_id].entity);
+        return static_cast<vertex *>(s->gco_data[e->vertid[end]].entity)->org;
+    }
+    conic *edge_conic() { return static_cast<conic *>(s->gco_data[curve].entity); }
+    srevolution *srev(int id) { return static_cast<srevolution *>(s->gco_data[id].entity); }
+};
+
+// The world centre of a conic.
+inline void sfx_centre(const conic *c, double C[3])
+{
+    for (int i = 0; i < 3; i++)
+        C[i] = c->orient[i][0] * c->vertex.x + c->orient[i][1] * c->vertex.y + c->orient[i][2] * c->vertex.z;
+}
+
+// The full circle of radius r about the z line through (cx, cy) at height z.
+inline conic *sfx_circle(double cx, double cy, double z, double r, double t0 = 0.0, double t1 = 2 * sfx_pi)
+{
+    const double c[3] = {cx, cy, z}, I[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    return create_conic(200, c, r, t0, t1, I);
 }
 
 #endif
