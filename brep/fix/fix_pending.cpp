@@ -5,11 +5,3 @@
 
 #include "frame/log/run_log.h"
 
-// ---- surface-of-revolution solver ----
-
-int solve_srev_constraints(gco_block *, int row, constraint *, face_data *, edge_data *, vertex_data *, double,
-                           double)
-{
-    progress_debug("DEBUG: The surface of revolution solver is not built yet - row %d not solved\n", row);
-    return -1;
-}

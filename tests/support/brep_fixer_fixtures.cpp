@@ -371,6 +371,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
         return make_brep_fillet_box_tcyl(store);
     if (!std::strcmp(name, "rod"))
         return make_brep_fixer_rod(store);
+    if (!std::strcmp(name, "corner_blend"))
+        return make_brep_corner_blend(store);
     fx_solid m{store, {}, {}};
     if (!std::strcmp(name, "shaft"))
         return make_brep_fixer_shaft(store);

@@ -123,4 +123,6 @@ struct brep_fixer_rows {
 int build_brep_fixer_rows(gco_block *store, int solid, brep_fixer_rows *rows);
 void free_brep_fixer_rows(brep_fixer_rows *rows);
 
+int make_brep_corner_blend(gco_block *store);  // corner_blend (brep_fixer_fixture_corner_blend.cpp)
+
 #endif
