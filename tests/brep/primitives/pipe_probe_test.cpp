@@ -42,7 +42,10 @@ TEST(PipeProbe, ConvertedPipesAreValidBodiesOfTheirVolume)
         std::vector<std::string> args;
         const char *table;
         double volume, within;
-        bool leak_checked = true;  // the kernel's check of a body with a void leaks modelling records
+        // Open CASCADE's check of a body with a void leaks inside that
+        // library: leaks allocated in its modules are suppressed, every
+        // leak of this project's own allocations still fails the run.
+        bool occt_void_check = false;
     } cases[] = {
         {{"--curve", "line:10", "--radius", "2"}, "entries 25:", 40 * pi, 1e-6},
         {{"--curve", "arc:50,90", "--radius", "5"}, "entries 25:", 625 * pi * pi, 1e-6},
@@ -50,7 +53,7 @@ TEST(PipeProbe, ConvertedPipesAreValidBodiesOfTheirVolume)
         // over a part of a turn.
         {{"--curve", "arc:50,90", "--radius", "5", "--inner", "2"}, "entries 45:", 525 * pi * pi, 1e-6},
         {{"--curve", "ring:20", "--radius", "3"}, "entries 29:", 360 * pi * pi, 1e-6},
-        {{"--curve", "ring:20", "--radius", "3", "--inner", "1"}, "entries 57:", 320 * pi * pi, 1e-6, false},
+        {{"--curve", "ring:20", "--radius", "3", "--inner", "1"}, "entries 57:", 320 * pi * pi, 1e-6, true},
         {{"--curve", "ellipse:40,20", "--radius", "2"}, "PSURFACE", 4 * pi * quarter, 1e-6},
     };
     for (const auto &c : cases) {
@@ -61,8 +64,9 @@ TEST(PipeProbe, ConvertedPipesAreValidBodiesOfTheirVolume)
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), {"--xmt", "pipe.xmt_txt"});
         const std::vector<std::pair<std::string, std::string>> env =
-            c.leak_checked ? std::vector<std::pair<std::string, std::string>>{}
-                           : std::vector<std::pair<std::string, std::string>>{{"ASAN_OPTIONS", "detect_leaks=0"}};
+            c.occt_void_check ? std::vector<std::pair<std::string, std::string>>{
+                                    {"LSAN_OPTIONS", std::string("suppressions=") + OCCT_LEAK_SUPPRESSIONS}}
+                              : std::vector<std::pair<std::string, std::string>>{};
         const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, args, dir.dir, env);
         ASSERT_EQ(0, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find(c.table)) << r.output;
