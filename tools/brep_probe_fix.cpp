@@ -11,16 +11,16 @@
 // stands (no repair, no tolerances) and its largest vertex-to-edge-curve,
 // vertex-to-face and edge-to-face distances, its check, volume and area
 // are printed, in millimetres; --before and --after file those bodies as
-// transmit files (tools/kernel_list reads them). The passes run in the
-// fixer's order on the fixer's tables of the first solid: the vertices on
-// more than three surfaces once, then the vertex, edge, check and
-// zero-length edge passes. A pass not built yet is named with "not built
-// yet" and ends the passes, and the probe with code 2.
+// transmit files (tools/kernel_list reads them). Between the two the solid
+// fixer (fix_brep_solid) heals the first solid with the healing tolerance
+// 0.001 / units and the accuracy 2.5e-10 x scale factor: the surfaces
+// redefined, tangent groups solved, then vertex and edge passes until the
+// solid is within the accuracy (at most 5); the probe prints how many
+// passes ran and whether the solid came out within it. A solid the fixer
+// cannot heal is put back as it was and the probe ends with code 1.
 #include "tools/brep_probe_fix.h"
 
-#include "brep/fix/edge_fix_pass.h"
-#include "brep/fix/multi_surface_vertices.h"
-#include "brep/fix/vertex_origin_pass.h"
+#include "brep/prep/solid_fixer.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
@@ -39,77 +39,6 @@
 #include <vector>
 
 namespace {
-
-// One pass of the fixer; null until it is built.
-struct fix_probe_pass {
-    const char *name;
-    int (*run)(brep_fixer_rows *t);
-};
-
-int run_multi_surface_vertices(brep_fixer_rows *t)
-{
-    return fix_multi_surface_vertices(t->store, t->fix_tol, t->heal_tol, t->nverts, t->nfaces, t->verts, t->edges,
-                                      t->faces);
-}
-
-int run_vertex_orgs(brep_fixer_rows *t)
-{
-    return fix_vertex_orgs(t->store, t->fix_tol, t->nverts, t->nfaces, t->verts, t->edges, t->faces);
-}
-
-int run_edges_pass(brep_fixer_rows *t)
-{
-    return fix_edges_pass(t->store, t->fix_tol, t->nedges, t->verts, t->edges);
-}
-
-// Run once, before the repeated passes.
-const fix_probe_pass kFirstPasses[] = {
-    {"fix_multi_surface_vertices (vertices on more than three surfaces)", run_multi_surface_vertices},
-};
-// Each repeated pass, in order, with the tables built again before it.
-const fix_probe_pass kRepeatedPasses[] = {
-    {"fix_vertex_orgs (vertex origin pass)", run_vertex_orgs},
-    {"fix_edges_pass (edge fix pass)", run_edges_pass},
-    {"check_edge_surface_dists (edge check)", nullptr},
-    {"check_vertex_surface_dists (vertex check)", nullptr},
-    {"delete_zero_length_edges (zero-length edge deletion)", nullptr},
-};
-const int kRepeats = 5;
-
-// One pass with fresh tables: 0 done, 2 not built yet, 1 failed.
-int run_fix_probe_pass(gco_block *store, int solid, const fix_probe_pass &pass, int round)
-{
-    if (!pass.run) {
-        std::printf("fix: %s: not built yet\n", pass.name);
-        return 2;
-    }
-    brep_fixer_rows t{};
-    int status = build_brep_fixer_rows(store, solid, &t);
-    if (status != 0) {
-        std::printf("fix: no tables for solid %d\n", solid);
-    } else {
-        status = pass.run(&t);
-        std::printf("fix: pass %d %s: %d\n", round, pass.name, status);
-    }
-    free_brep_fixer_rows(&t);
-    return status == 0 ? 0 : 1;
-}
-
-int run_fix_probe_passes(gco_block *store, int solid)
-{
-    for (const fix_probe_pass &p : kFirstPasses) {
-        const int r = run_fix_probe_pass(store, solid, p, 0);
-        if (r != 0)
-            return r;
-    }
-    for (int round = 1; round <= kRepeats; round++)
-        for (const fix_probe_pass &p : kRepeatedPasses) {
-            const int r = run_fix_probe_pass(store, solid, p, round);
-            if (r != 0)
-                return r;
-        }
-    return 0;
-}
 
 // The solids as bodies: per body its deviations, check, volume and area,
 // and the transmit file when asked. 0, or 1 when something failed.
@@ -224,11 +153,15 @@ int brep_probe_fix(int argc, char **argv)
         std::printf("damage: %s\n", what);
     }
     int status = measure_fix_probe(&store, "before", before);
-    const int passes = run_fix_probe_passes(&store, solid);
+    fix_solid_outcome outcome{};
+    const double heal_tol = 0.001 / translator_options.units_factor;
+    const double fix_tol = 2.5e-10 * translator_options.scale_factor;
+    const int fixed = fix_brep_solid_outcome(&store, solid, 0, heal_tol, fix_tol, &outcome);
+    std::printf("fix: fix_brep_solid %d after %d pass%s, %s%s\n", fixed, outcome.passes,
+                outcome.passes == 1 ? "" : "es", outcome.within ? "within " : "not within ",
+                outcome.restored ? "- put back as it was" : "the accuracy");
     const int measured = measure_fix_probe(&store, "after", after);
     print_moved_vertices(&store, solid, damages, "after");
     free_gco_block(&store);
-    if (passes == 2)
-        return 2;
-    return status != 0 || passes != 0 || measured != 0 ? 1 : 0;
+    return status != 0 || fixed != 0 || measured != 0 ? 1 : 0;
 }

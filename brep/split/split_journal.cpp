@@ -47,6 +47,37 @@ bool copy_journal_entry(const gco_data *src, gco_data *dst)
     return true;
 }
 
+// Room for at least want saves. false when memory runs out.
+bool journal_room(split_journal *j, int want)
+{
+    if (want <= j->capacity)
+        return true;
+    int *ids = static_cast<int *>(std::realloc(j->ids, sizeof(int) * size_t(want)));
+    if (!ids)
+        return false;
+    j->ids = ids;
+    gco_data *saved = static_cast<gco_data *>(std::realloc(j->saved, sizeof(gco_data) * size_t(want)));
+    if (!saved)
+        return false;
+    j->saved = saved;
+    j->capacity = want;
+    return true;
+}
+
+// Appends a copy of entry id (room made beforehand). false when the copy
+// cannot be made.
+bool journal_append(split_journal *j, int id)
+{
+    gco_data copy{};
+    if (!copy_journal_entry(&j->store->gco_data[id], &copy)) {
+        release_journal_entry(&copy);
+        return false;
+    }
+    j->ids[j->count] = id;
+    j->saved[j->count++] = copy;
+    return true;
+}
+
 // The innermost open journal.
 split_journal *g_open_journal = nullptr;
 
@@ -75,25 +106,29 @@ int journal_split_entry(split_journal *j, int id)
     for (int k = 0; k < j->count; k++)
         if (j->ids[k] == id)
             return 0;
-    if (j->count == j->capacity) {
-        const int want = j->capacity ? 2 * j->capacity : 8;
-        int *ids = static_cast<int *>(std::realloc(j->ids, sizeof(int) * size_t(want)));
-        if (!ids)
-            return -1;
-        j->ids = ids;
-        gco_data *saved = static_cast<gco_data *>(std::realloc(j->saved, sizeof(gco_data) * size_t(want)));
-        if (!saved)
-            return -1;
-        j->saved = saved;
-        j->capacity = want;
-    }
-    gco_data copy{};
-    if (!copy_journal_entry(&j->store->gco_data[id], &copy)) {
-        release_journal_entry(&copy);
+    if (j->count == j->capacity && !journal_room(j, j->capacity ? 2 * j->capacity : 8))
         return -1;
+    return journal_append(j, id) ? 0 : -1;
+}
+
+int journal_split_entries(split_journal *j, const int *ids, int n)
+{
+    if (!j || !j->store || n < 0 || (n > 0 && !ids))
+        return -1;
+    if (j->count != 0 || j->parent) {
+        for (int k = 0; k < n; k++)
+            if (journal_split_entry(j, ids[k]) != 0)
+                return -1;
+        return 0;
     }
-    j->ids[j->count] = id;
-    j->saved[j->count++] = copy;
+    if (!journal_room(j, n))
+        return -1;
+    for (int k = 0; k < n; k++) {
+        if (ids[k] < 0)
+            return -1;
+        if (ids[k] < j->num_ents && !journal_append(j, ids[k]))
+            return -1;
+    }
     return 0;
 }
 

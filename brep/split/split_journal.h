@@ -29,6 +29,11 @@ void begin_split_journal(split_journal *j, gco_block *store);
 // already. 0, or -1 when the copy cannot be made.
 int journal_split_entry(split_journal *j, int id);
 
+// Saves copies of n distinct entries at once, for a journal that has saved
+// none yet (a journal with saves, or inside another, saves them one by
+// one). 0, or -1 when a copy cannot be made.
+int journal_split_entries(split_journal *j, const int *ids, int n);
+
 // Puts every saved entry back, empties the entries from the start count up
 // to the store's capacity that were filled since, and sets the entry count
 // back. The journal is ended.

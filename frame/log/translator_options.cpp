@@ -209,4 +209,6 @@ void read_environment_settings(void)
     o->kov_full_dra = getenv("QX_KOV_FULL_DRA") != nullptr;
     o->allow_catia_pol_ent = getenv("QX_ALLOW_CATIA_POL_ENT") != nullptr;
     o->scale_fsol = getenv("QX_SCALE_FSOL") != nullptr;
+    o->fix_solid_debug_env = getenv("DEBUG_FIX_SOLID") != nullptr || getenv("QX_DEBUG_FIX_SOLID") != nullptr;
+    o->ps_edges_report = getenv("QXC_PS_EDGES") != nullptr;
 }

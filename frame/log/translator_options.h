@@ -347,6 +347,9 @@ struct translator_option_state {
     int kov_full_dra;             // QX_KOV_FULL_DRA: only the low 24 bits of a DATA address
     int allow_catia_pol_ent;      // QX_ALLOW_CATIA_POL_ENT: polyhedral elements are read
     int scale_fsol;               // QX_SCALE_FSOL: moved facetted solids rescale their points
+    int fix_solid_debug_env;      // DEBUG_FIX_SOLID or QX_DEBUG_FIX_SOLID (any value): the solid
+                                  // fixer's debug switch for each solid it heals
+    int ps_edges_report;          // QXC_PS_EDGES: edge and vertex errors of tolerant modelling listed
 };
 
 // The one option state of the process.

@@ -4,6 +4,7 @@
 #include "parasolid/convert/solid_converter.h"
 
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/solid_fixer.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -79,7 +80,10 @@ bool convert_solid(converter_run &run, int id) {
   if (q.fix_degen || q.heal) {
     gco_block *target = entries == run.store.gco_data ? &run.store : &prepared;
     double tol = q.heal_tol >= 0 ? q.heal_tol : translator_options.face_edge_tol;
-    if (fix_brep_solid(target, solid, 0, tol, tol) != 0) {
+    // The accuracy aimed at is the kernel's own (2.5e-10 x scale_factor):
+    // the healing tolerance only matches and solves surfaces.
+    if (fix_brep_solid(target, solid, target == &prepared ? 1 : 0, tol, 2.5e-10 * translator_options.scale_factor) !=
+        0) {
       progress_error("ERROR : Fixing of solid %d failed - converting it unfixed\n", id);
       failed = true;
     }

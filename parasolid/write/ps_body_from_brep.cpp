@@ -11,6 +11,8 @@
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/bow_tie_trim.h"
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/edge_vertex_tols.h"
+#include "brep/prep/solid_fixer.h"
 #include "brep/prep/corner_snap.h"
 #include "brep/prep/small_features.h"
 #include "brep/prep/brep_preparation.h"
@@ -33,7 +35,6 @@
 #include "parasolid/write/ps_topology_table.h"
 #include "parasolid/write/ps_vertex_corner_gaps.h"
 #include "parasolid/write/ps_vertex_fixing.h"
-#include "parasolid/write/ps_write_pending.h"
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_marks.h"
@@ -198,7 +199,7 @@ int bb_prepare(BodyBuild &b, int solid_id) {
     }
     if (o.isolate_face <= 0) {
       double gap = 0;
-      if (calc_ps_edge_vertex_tols(b.E, b.S, &gap) != 0)
+      if (calc_ps_edge_vertex_tols(b.block(), b.S, &gap) != 0)
         progress_error("Error in edge and vertex tolerance calcs for tolerant modelling\n");
       if (o.vertex_check && check_vertex_edge_curve_tols(b.E, b.S) != 0)
         progress_error("Error in checks for vertex edge curve tolerance\n");

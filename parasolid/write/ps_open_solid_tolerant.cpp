@@ -2,6 +2,8 @@
 #include "parasolid/write/ps_open_solid_tolerant.h"
 
 #include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/edge_vertex_tols.h"
+#include "brep/prep/solid_fixer.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
@@ -16,7 +18,6 @@
 #include "parasolid/write/ps_open_solid_topology.h"
 #include "parasolid/write/ps_repairs.h"
 #include "parasolid/write/ps_vertex_corner_gaps.h"
-#include "parasolid/write/ps_write_pending.h"
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_mend.h"
@@ -198,7 +199,15 @@ int create_open_solid_tolerant(gco_data *entries, int num_ents, int solid_id, in
   }
   if (ot_tolerant()) {
     double gap = 0;
-    if (calc_ps_edge_vertex_tols(source, S, &gap) != 0)
+    gco_block measured{};
+    if (b.healed_copy) {
+      measured = b.heal;
+    } else {
+      measured.gco_data = entries;
+      measured.num_ents = measured.capacity = num_ents;
+      measured.source_system = -1;
+    }
+    if (calc_ps_edge_vertex_tols(&measured, S, &gap) != 0)
       progress_error("Error in edge and vertex tolerance calcs for tolerant modelling\n");
     if (o.vertex_check && check_vertex_edge_curve_tols(source, S) != 0)
       progress_error("Error in checks for vertex edge curve tolerance\n");

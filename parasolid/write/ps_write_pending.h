@@ -12,11 +12,5 @@ struct face;
 void print_face_diagnostics(gco_data *entries, int face_id, const face *record, int mode,
                             double tolerance);
 
-// The edge and vertex tolerances of a solid for tolerant modelling: EDGE_TOL
-// and VERTEX_TOL from the largest gaps, the largest gap into *largest_gap.
-// The stand-in writes its "not built yet" line, marks the run failed and
-// answers -1 (the caller reports the failure and goes on).
-int calc_ps_edge_vertex_tols(gco_data *entries, int solid_id, double *largest_gap);
-
 
 #endif

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,16 +73,6 @@ struct fb_body {
     }
 };
 
-brep_damage fb_damage(int kind, int index, double x, double y = 0, double z = 0)
-{
-    brep_damage d;
-    d.kind = kind;
-    d.index = index;
-    d.v[0] = x;
-    d.v[1] = y;
-    d.v[2] = z;
-    return d;
-}
 
 }  // namespace
 
@@ -128,12 +119,12 @@ TEST(BrepFixerBench, ExactDamagesShowAsTheirDeviationsAndTokens)
     } cases[] = {
         // A corner moved along x leaves the plane across x and the two
         // edges that do not run along x.
-        {"box", fb_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 5e-4), 5e-4, 5e-4, 0, "13818 on"},
+        {"box", make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 5e-4), 5e-4, 5e-4, 0, "13818 on"},
         // A face moved out along its normal: its edges and vertices are
         // off it by the gap.
-        {"box", fb_damage(BREP_DAMAGE_SHIFT_FACE, 2, 5e-4), 0, 5e-4, 5e-4, "13823 on"},
+        {"box", make_brep_damage(BREP_DAMAGE_SHIFT_FACE, 2, 5e-4), 0, 5e-4, 5e-4, "13823 on"},
         // The cylinder's top lifted: the checker names its vertex.
-        {"cylinder", fb_damage(BREP_DAMAGE_SHIFT_FACE, 3, 2e-3), 0, 2e-3, 2e-3, "13822 on"},
+        {"cylinder", make_brep_damage(BREP_DAMAGE_SHIFT_FACE, 3, 2e-3), 0, 2e-3, 2e-3, "13822 on"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.name) + " damage " + std::to_string(c.damage.kind));
@@ -153,7 +144,7 @@ TEST(BrepFixerBench, AShiftedEdgeAndATiltedFaceAreMeasuredExactly)
     // z = 0 between its left and bottom faces: moved by (3e-4, 0, 4e-4) it
     // is 3e-4 off the left face, 4e-4 off the bottom and 5e-4 off its
     // vertices; the vertices stay on their faces.
-    fb_body shifted("split_box", {fb_damage(BREP_DAMAGE_SHIFT_EDGE, 1, 3e-4, 0, 4e-4)});
+    fb_body shifted("split_box", {make_brep_damage(BREP_DAMAGE_SHIFT_EDGE, 1, 3e-4, 0, 4e-4)});
     const KernelDeviations d = shifted.deviations();
     EXPECT_NEAR(5e-4, d.vertex_curve * 1000, 1e-12);
     EXPECT_NEAR(4e-4, d.edge_face * 1000, 1e-12);
@@ -163,7 +154,7 @@ TEST(BrepFixerBench, AShiftedEdgeAndATiltedFaceAreMeasuredExactly)
     // The bottom of split_box (x 0 .. 2) turned by 1e-4 rad about the line
     // through its middle along its first edge (along y): the sides at
     // x = 0 and 2 leave the plane by sin(1e-4), and so do their vertices.
-    fb_body tilted("split_box", {fb_damage(BREP_DAMAGE_TILT_FACE, 1, 1e-4)});
+    fb_body tilted("split_box", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 1, 1e-4)});
     const KernelDeviations t = tilted.deviations();
     EXPECT_NEAR(std::sin(1e-4), t.vertex_face * 1000, 1e-12);
     EXPECT_NEAR(std::sin(1e-4), t.edge_face * 1000, 1e-12);
@@ -204,7 +195,7 @@ TEST(BrepFixerBench, DamagesReadFromTheirWords)
     gco_block s{};
     init_gco_block(&s, 1);
     ASSERT_EQ(0, make_brep_fixture("split_box", &s));
-    const brep_damage beyond = fb_damage(BREP_DAMAGE_MOVE_VERTEX, 11, 1);
+    const brep_damage beyond = make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 11, 1);
     EXPECT_EQ(-1, apply_brep_damage(&s, &beyond, nullptr));
     free_gco_block(&s);
 }
@@ -248,17 +239,15 @@ TEST(BrepFixerBench, TheProbeAndTheListingShowTheSameDamage)
     fb_open_to_all(dir);
     const program_run r = run_program_unprivileged(
         BREP_PROBE_PROGRAM, {"box", "fix", "--move-vertex", "1:5e-4,0,0", "--before", "b.xmt_txt"}, dir.dir);
-    EXPECT_EQ(2, r.exit_code) << r.output;
+    EXPECT_EQ(0, r.exit_code) << r.output;
     EXPECT_NE(std::string::npos, r.output.find("damage: vertex ")) << r.output;
     EXPECT_NE(std::string::npos,
               r.output.find("before: body 1: deviations vertex-curve 0.0005 vertex-face 0.0005 edge-face 0\n"))
         << r.output;
     EXPECT_NE(std::string::npos, r.output.find("before: body 1: check 3 faults: 13818 on")) << r.output;
-    // The vertex passes put the corner back, the edge pass finds its edges
-    // in place; the checks are not built.
-    EXPECT_NE(std::string::npos, r.output.find("fix: pass 1 fix_vertex_orgs (vertex origin pass): 0\n")) << r.output;
-    EXPECT_NE(std::string::npos, r.output.find("fix: pass 1 fix_edges_pass (edge fix pass): 0\n")) << r.output;
-    EXPECT_NE(std::string::npos, r.output.find("fix: check_edge_surface_dists (edge check): not built yet\n"))
+    // The fixer's vertex pass puts the corner back, its edge pass finds
+    // the edges in place, and the checks pass at once.
+    EXPECT_NE(std::string::npos, r.output.find("fix: fix_brep_solid 0 after 1 pass, within the accuracy\n"))
         << r.output;
     EXPECT_NE(std::string::npos,
               r.output.find("after: body 1: deviations vertex-curve 0 vertex-face 0 edge-face 0\n"
@@ -277,14 +266,14 @@ TEST(BrepFixerBench, TheProbeAndTheListingShowTheSameDamage)
 
     const program_run shifted = run_program_unprivileged(BREP_PROBE_PROGRAM, {"box", "fix", "--shift-face", "2:5e-4"},
                                                          dir.dir);
-    EXPECT_EQ(2, shifted.exit_code);
+    EXPECT_EQ(0, shifted.exit_code) << shifted.output;
     EXPECT_NE(std::string::npos, shifted.output.find("edge-face 0.0005\n")) << shifted.output;
     EXPECT_NE(std::string::npos, shifted.output.find("13823 on")) << shifted.output;
 
     // An edge curve moved off both its planes is put back by the edge pass.
     const program_run edge = run_program_unprivileged(
         BREP_PROBE_PROGRAM, {"box", "fix", "--shift-edge", "5:5e-4,5e-4,0"}, dir.dir);
-    EXPECT_EQ(2, edge.exit_code);
+    EXPECT_EQ(0, edge.exit_code) << edge.output;
     EXPECT_NE(std::string::npos, edge.output.find("before: body 1: deviations vertex-curve 0.000707107 vertex-face 0 "
                                                   "edge-face 0.0005\n"))
         << edge.output;
@@ -311,4 +300,74 @@ TEST(BrepFixerBench, TheBareCylinderFiledByTheProbeIsValidAndExact)
     EXPECT_NE(std::string::npos, k.output.find("3 faces, 2 edges, 2 vertices, volume 14.13716694")) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("area 32.98672286")) << k.output;
     EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
+}
+
+namespace {
+
+// The number after `word` in text, or NaN.
+double fb_number_after(const std::string &text, const std::string &word)
+{
+    const size_t at = text.find(word);
+    return at == std::string::npos ? std::nan("") : std::atof(text.c_str() + at + word.size());
+}
+
+}  // namespace
+
+// The solid fixer run by the probe as a user runs it, each damaged fixture
+// filed before and after and listed by the kernel listing: the after-body
+// passes the kernel's check with every deviation below the accuracy aimed
+// at (2.5e-7 mm at the scale 1000), in at most five passes, and keeps the
+// volume the damage leaves it (relative 1e-9).
+TEST(BrepFixerBench, TheFixerMakesDamagedFixturesValidBodies)
+{
+    const double pi = 3.14159265358979323846;
+    struct {
+        std::vector<std::string> args;
+        double volume;       // mm^3 after the fix
+        const char *counts;  // the after-body's faces, edges and vertices
+    } cases[] = {
+        {{"box", "fix", "--jitter-vertices", "1:1e-4"}, 6000, "6 faces, 12 edges, 8 vertices"},
+        {{"box", "fix", "--jitter-vertices", "1:5e-4"}, 6000, "6 faces, 12 edges, 8 vertices"},
+        // The face x = 10 moved out: the block is 5e-4 longer.
+        {{"box", "fix", "--shift-face", "2:5e-4"}, 6000.3, "6 faces, 12 edges, 8 vertices"},
+        {{"box", "fix", "--shift-edge", "5:5e-4,5e-4,0", "--move-vertex", "1:5e-4,0,0"}, 6000,
+         "6 faces, 12 edges, 8 vertices"},
+        {{"split_box", "fix", "--jitter-vertices", "1:5e-4"}, 24, "7 faces, 15 edges, 10 vertices"},
+        // The top turned about a line through the middle of its circle.
+        {{"cylinder", "fix", "--tilt-face", "3:1e-5"}, 4.5 * pi, "3 faces, 2 edges, 2 vertices"},
+        // The edge of 1e-8 and its vertex go: V - E + F = 2 again.
+        {{"short_edge", "fix"}, 24, "6 faces, 12 edges, 8 vertices"},
+        // The plane x = 10 moved off the round it is tangent to: solved
+        // back onto it, the undamaged volume 1000 - 10 (4 - pi).
+        {{"fillet_box", "fix", "--shift-face", "2:1e-5"}, 1000 - 10 * (4 - pi), ""},
+        // The side y = 0, tangent to nothing, stays where it was moved.
+        {{"fillet_box", "fix", "--shift-face", "1:1e-5"}, 1000 - 10 * (4 - pi) + 1e-3, ""},
+        // The psurface top lifted by 1e-5: its sides follow it.
+        {{"psurf_top", "fix", "--shift-face", "6:1e-5"}, 25.6875 + 6e-5, ""},
+    };
+    scratch_dir dir;
+    fb_open_to_all(dir);
+    for (const auto &c : cases) {
+        std::string what;
+        for (const std::string &a : c.args)
+            what += a + " ";
+        SCOPED_TRACE(what);
+        std::vector<std::string> args = c.args;
+        for (const char *a : {"--before", "b.xmt_txt", "--after", "a.xmt_txt"})
+            args.push_back(a);
+        const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, args, dir.dir);
+        EXPECT_EQ(0, r.exit_code) << r.output;
+        const double passes = fb_number_after(r.output, "fix: fix_brep_solid 0 after ");
+        EXPECT_GE(passes, 1) << r.output;
+        EXPECT_LE(passes, 5) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("within the accuracy")) << r.output;
+        const program_run k =
+            run_program_unprivileged(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "a.xmt_txt"}, dir.dir);
+        ASSERT_EQ(0, k.exit_code) << k.output;
+        EXPECT_NE(std::string::npos, k.output.find("check valid")) << k.output;
+        EXPECT_NE(std::string::npos, k.output.find(c.counts)) << k.output;
+        for (const char *d : {"vertex-curve ", "vertex-face ", "edge-face "})
+            EXPECT_LT(fb_number_after(k.output, d), 2.5e-7) << d << k.output;
+        EXPECT_NEAR(c.volume, fb_number_after(k.output, "volume "), c.volume * 1e-9) << k.output;
+    }
 }

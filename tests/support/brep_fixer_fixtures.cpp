@@ -394,6 +394,17 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
     return m.finish();
 }
 
+brep_damage make_brep_damage(int kind, int index, double x, double y, double z)
+{
+    brep_damage d;
+    d.kind = kind;
+    d.index = index;
+    d.v[0] = x;
+    d.v[1] = y;
+    d.v[2] = z;
+    return d;
+}
+
 int parse_brep_damage(const char *word, const char *value, brep_damage *out)
 {
     if (!word || !value || !out)
@@ -404,7 +415,8 @@ int parse_brep_damage(const char *word, const char *value, brep_damage *out)
     } kinds[] = {{"--move-vertex", BREP_DAMAGE_MOVE_VERTEX, 3},
                  {"--shift-edge", BREP_DAMAGE_SHIFT_EDGE, 3},
                  {"--shift-face", BREP_DAMAGE_SHIFT_FACE, 1},
-                 {"--tilt-face", BREP_DAMAGE_TILT_FACE, 1}};
+                 {"--tilt-face", BREP_DAMAGE_TILT_FACE, 1},
+                 {"--jitter-vertices", BREP_DAMAGE_JITTER_VERTICES, 1}};
     int values = 0;
     *out = brep_damage{};
     for (const auto &k : kinds)
@@ -501,6 +513,18 @@ int apply_brep_damage(gco_block *store, const brep_damage *d, char *what)
     if (build_solid_check_tables(E, store->num_ents, solid, &nfaces, &nedges, &nverts, &edge_ids,
                                  &vertex_ids, &faces) != 0)
         return -1;
+    if (d->kind == BREP_DAMAGE_JITTER_VERTICES) {
+        std::mt19937 random(static_cast<unsigned>(d->index));
+        std::uniform_real_distribution<double> off(-d->v[0], d->v[0]);
+        for (int k = 0; k < nverts; k++)
+            for (double &x : static_cast<vertex *>(E[vertex_ids[k]].entity)->org)
+                x += off(random);
+        if (what)
+            std::snprintf(what, 160, "%d vertices moved by up to %.6g along each axis (seed %d)", nverts, d->v[0],
+                          d->index);
+        free_solid_check_tables(nfaces, edge_ids, vertex_ids, faces);
+        return 0;
+    }
     const int count = d->kind == BREP_DAMAGE_MOVE_VERTEX ? nverts
                       : d->kind == BREP_DAMAGE_SHIFT_EDGE ? nedges
                                                           : nfaces;
@@ -544,15 +568,17 @@ int apply_brep_damage(gco_block *store, const brep_damage *d, char *what)
             if (f->edgeptr[0] <= 0)
                 return -1;
             const edge *e = static_cast<const edge *>(E[f->edgeptr[0]].entity);
-            if (e->vertid[0] == e->vertid[1])
-                return -1;
             const double *p0 = static_cast<const vertex *>(E[e->vertid[0]].entity)->org;
             const double *p1 = static_cast<const vertex *>(E[e->vertid[1]].entity)->org;
             double a[3], along = 0, len = 0;
+            // A closed first edge (a cap's circle) has no direction of its
+            // own: x (y when the normal runs along x) stands in for it.
+            const bool closed = e->vertid[0] == e->vertid[1];
+            const double ref[3] = {std::fabs(normal[0]) < 0.9 ? 1.0 : 0.0, std::fabs(normal[0]) < 0.9 ? 0.0 : 1.0, 0};
             for (int x = 0; x < 3; x++)
-                along += (p1[x] - p0[x]) * normal[x];
+                along += (closed ? ref[x] : p1[x] - p0[x]) * normal[x];
             for (int x = 0; x < 3; x++) {
-                a[x] = p1[x] - p0[x] - along * normal[x];
+                a[x] = (closed ? ref[x] : p1[x] - p0[x]) - along * normal[x];
                 len += a[x] * a[x];
             }
             len = std::sqrt(len);

@@ -77,9 +77,11 @@ enum brep_damage_kind {
     BREP_DAMAGE_SHIFT_FACE = 3,   // the face's surface moved by v[0] along the
                                   // face's outward normal at the middle of its
                                   // vertices: a gap to its neighbours
-    BREP_DAMAGE_TILT_FACE = 4     // the face's surface turned by v[0] radians
+    BREP_DAMAGE_TILT_FACE = 4,    // the face's surface turned by v[0] radians
                                   // about the line through the middle of its
                                   // vertices along its first edge
+    BREP_DAMAGE_JITTER_VERTICES = 5  // every vertex moved by up to v[0] along each
+                                     // axis (a fixed sequence from the seed `index`)
 };
 
 struct brep_damage {
@@ -88,8 +90,12 @@ struct brep_damage {
     double v[3];
 };
 
+// A damage of the kind on entity index (from 1) by (x, y, z).
+brep_damage make_brep_damage(int kind, int index, double x, double y = 0, double z = 0);
+
 // The option word ("--move-vertex", "--shift-edge", "--shift-face",
-// "--tilt-face") and its value ("N:dx,dy,dz" or "N:d") as a damage. 0, or
+// "--tilt-face", "--jitter-vertices") and its value ("N:dx,dy,dz" or "N:d";
+// for the jitter "SEED:d") as a damage. 0, or
 // -1 for another word or a value that does not read whole (a count below 1,
 // a number that is not finite).
 int parse_brep_damage(const char *word, const char *value, brep_damage *out);

@@ -11,6 +11,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/curve_end_points.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "tests/brep/prep/prep_fixtures.h"
@@ -25,6 +28,20 @@ int fc_solid(const gco_block &s)
         if (s.gco_data[id].header->entity_type == BREPSOL)
             return id;
     return -1;
+}
+
+// A vertex row of one list slot over the caller's arrays.
+vertex_data fc_vertex_row(int id, int nsurf, int *surf, double *dists, int *codes, int *slots)
+{
+    vertex_data row{};
+    row.id = id;
+    row.room = 1;
+    row.nsurf = nsurf;
+    row.surfids = surf;
+    row.dists = dists;
+    row.codes = codes;
+    row.edges = slots;
+    return row;
 }
 
 }  // namespace
@@ -120,20 +137,73 @@ TEST(FixerChecks, AVertexJustBeyondASurfacesRangeWidensItOneFurtherOutIsMarked)
         const int vid = add_brep_fixture_entry(&s, VERTEX, create_vertex(2300, X, 0, 0, nullptr), 'g');
         int surf[1] = {round}, codes[1] = {0}, slots[1] = {-1};
         double dists[1] = {0};
-        vertex_data row{};
-        row.id = vid;
-        row.room = 1;
-        row.nsurf = 1;
-        row.surfids = surf;
-        row.dists = dists;
-        row.codes = codes;
-        row.edges = slots;
+        vertex_data row = fc_vertex_row(vid, 1, surf, dists, codes, slots);
         EXPECT_EQ(c.result, check_vertex_surface_dists(&s, 2.5e-10, 1, &row, nullptr));
         EXPECT_EQ(c.result == 1, row.ctype == 100);
         double after[4];
         get_gco_surface_extents(s.gco_data, round, after);
         EXPECT_NEAR(box[3] + c.new_end * width, after[3], 1e-12 * width);
         EXPECT_EQ(box[1], after[1]);
+        free_gco_block(&s);
+    }
+}
+
+TEST(FixerChecks, OnlyTheEdgesOwnEndWidensItsCurveRange)
+{
+    // A vertex on the circle of one of fillet_box's quarter-circle edges,
+    // 0.1 % of the arc before its start: as the edge's first vertex it
+    // widens the arc back to it; as its second vertex (which belongs at the
+    // arc's end) the range stays and the vertex is reported outside.
+    set_default_translator_options();
+    for (int as_second = 0; as_second < 2; as_second++) {
+        SCOPED_TRACE(as_second ? "second vertex" : "first vertex");
+        gco_block s{};
+        init_gco_block(&s, 1);
+        ASSERT_EQ(0, make_brep_fixture("fillet_box", &s));
+        brep_fixer_rows rows;
+        ASSERT_EQ(0, build_brep_fixer_rows(&s, fc_solid(s), &rows));
+        int k = 0;
+        while (k < rows.nedges &&
+               s.gco_data[static_cast<edge *>(s.gco_data[rows.edge_ids[k]].entity)->curvid].header->entity_type !=
+                   CONIC)
+            k++;
+        ASSERT_LT(k, rows.nedges);
+        edge *e = static_cast<edge *>(s.gco_data[rows.edge_ids[k]].entity);
+        const int curve = e->curvid;
+        double t0 = 0, t1 = 0;
+        ASSERT_EQ(0, get_gco_curve_extents(s.gco_data, curve, &t0, &t1));
+        double ends[6], at_start[3], X[3];
+        ASSERT_EQ(0, get_curve_end_points(s.gco_data, curve, ends));
+        ASSERT_EQ(0, eval_gco_curve(s.gco_data, curve, 1, &t0, 0, at_start));
+        for (int x = 0; x < 3; x++)
+            ASSERT_NEAR(ends[x], at_start[x], 1e-12);
+        const double before = t0 - 1e-3 * (t1 - t0);
+        ASSERT_EQ(0, eval_gco_curve(s.gco_data, curve, 1, &before, 0, X));
+        const int32_t edges[1] = {rows.edge_ids[k]};
+        const int vid = add_brep_fixture_entry(&s, VERTEX, create_vertex(2300, X, 0, 1, edges), 'g');
+        e = static_cast<edge *>(s.gco_data[rows.edge_ids[k]].entity);
+        e->vertid[as_second] = vid;
+        int surf[1] = {rows.edges[k].surf1}, codes[1] = {0}, slots[1] = {k};
+        double dists[1] = {0};
+        vertex_data row = fc_vertex_row(vid, 0, surf, dists, codes, slots);
+        translator_options.fix_solid_debug = 1;
+        const std::string log = prep_run_logged([&] {
+            g_run_log.progress_debug_enabled = 1;
+            check_vertex_surface_dists(&s, rows.fix_tol, 1, &row, rows.edges);
+        });
+        translator_options.fix_solid_debug = 0;
+        double a0 = 0, a1 = 0;
+        ASSERT_EQ(0, get_gco_curve_extents(s.gco_data, curve, &a0, &a1));
+        EXPECT_NEAR(t1, a1, 1e-12);
+        if (as_second) {
+            EXPECT_EQ(t0, a0);
+            EXPECT_NE(std::string::npos, log.find("Curve " + std::to_string(curve) + " extents - vertex " +
+                                                  std::to_string(vid) + " at "))
+                << log;
+        } else {
+            EXPECT_NEAR(before, a0, 1e-9 * (t1 - t0)) << log;
+        }
+        free_brep_fixer_rows(&rows);
         free_gco_block(&s);
     }
 }

@@ -244,3 +244,28 @@ TEST_F(PsBodyFromBrepTest, MassPropertiesAndNoSolid) {
 }
 
 } // namespace
+
+// Healing asked without a value: the fixer gets 0.001 / units as its
+// healing tolerance (an inch model: 0.001 / 25.4) and the kernel accuracy
+// 2.5e-10 x scale factor; the healed box still becomes its checked solid.
+TEST_F(PsBodyFromBrepTest, HealingWithoutAValueUsesTheModelUnits) {
+  for (double units : {1.0, 25.4}) {
+    SCOPED_TRACE(units);
+    translator_options.heal = 1;
+    translator_options.heal_tol = -1;
+    translator_options.units_factor = units;
+    BodyStore s("box");
+    PsLogCapture log;
+    g_run_log.progress_debug_enabled = 1;
+    int body = 0;
+    EXPECT_EQ(0, create_ps_body_from_brep(s.store.gco_data, s.store.num_ents, s.solid, &body)) << log.text();
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "healing tolerance %g, accuracy %g\n", 0.001 / units,
+                  2.5e-10 * translator_options.scale_factor);
+    EXPECT_NE(std::string::npos, log.text().find(expected)) << log.text();
+    EXPECT_EQ(std::string::npos, log.text().find("Unsuccessful result for healing process")) << log.text();
+    EXPECT_TRUE(kt::check(body).empty());
+    translator_options.heal = 0;
+    translator_options.units_factor = 1.0;
+  }
+}

@@ -7,7 +7,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/write/ps_topology_table.h"
-#include "parasolid/write/ps_write_pending.h"
 #include "platform/kernel/ki_marks.h"
 #include "platform/kernel/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
@@ -230,14 +229,5 @@ TEST_F(PsToleranceTest, TolerantRetryRollsBackOrRaisesTheFaultyEntities) {
   EXPECT_NE(std::string::npos, log.text().find("Point trace error for vertex\n")) << log.text(); // no geometry
 }
 
-TEST_F(PsToleranceTest, PendingToleranceCalculationCountsAFailure) {
-  PsLogCapture log;
-  double gap = 7;
-  translator_options.write_status = 0;
-  EXPECT_NE(0, calc_ps_edge_vertex_tols(nullptr, 12, &gap));
-  EXPECT_EQ(0, gap);
-  EXPECT_EQ(1, translator_options.write_status);
-  EXPECT_NE(std::string::npos, log.text().find("not built yet")) << log.text();
-}
 
 } // namespace

@@ -1,0 +1,239 @@
+// The solid fixer's driver: what it refuses, how many vertex and edge
+// passes it runs (one when the solid is within tolerance, five when the
+// checks never pass, one when its tables cannot be built), that a solid it
+// cannot make valid is reported and put back as it was, how the debug
+// switch follows the environment, and that damaged bench solids come out
+// as bodies the kernel's checker accepts, within the accuracy aimed at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "brep/prep/solid_fixer.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "platform/kernel/kernel_testing.h"
+#include "tests/gco/capture.h"
+#include "tests/support/brep_fixer_fixtures.h"
+#include "tests/support/brep_fixtures.h"
+#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/kernel_body_report.h"
+
+namespace {
+
+// A bench fixture, damaged, with its first solid; the run log captured
+// with its debug lines.
+struct sfd_solid {
+    gco_block s{};
+    int solid = -1;
+    ProgressCapture log;
+    double heal_tol = 0.001;
+    double fix_tol = 2.5e-7;
+
+    explicit sfd_solid(const char *name, const std::vector<brep_damage> &damages = {})
+    {
+        set_default_translator_options();
+        g_run_log.progress_errors_enabled = 1;
+        g_run_log.progress_warnings_enabled = 1;
+        g_run_log.progress_debug_enabled = 1;
+        init_gco_block(&s, 1);
+        EXPECT_EQ(0, make_brep_fixture(name, &s)) << name;
+        for (const brep_damage &d : damages)
+            EXPECT_EQ(0, apply_brep_damage(&s, &d, nullptr));
+        for (int id = 0; id < s.num_ents && solid < 0; id++)
+            if (s.gco_data[id].header && s.gco_data[id].header->entity_type == BREPSOL)
+                solid = id;
+        fix_tol = 2.5e-10 * translator_options.scale_factor;
+    }
+    ~sfd_solid()
+    {
+        set_fix_solid_checks(nullptr);
+        free_gco_block(&s);
+    }
+    int fix(fix_solid_outcome *out) { return fix_brep_solid_outcome(&s, solid, 0, heal_tol, fix_tol, out); }
+    // Every vertex position and surface type, to see what changed.
+    std::vector<double> snapshot() const
+    {
+        std::vector<double> out;
+        for (int id = 0; id < s.num_ents; id++) {
+            const gco_data &e = s.gco_data[id];
+            if (!e.header || !e.entity)
+                continue;
+            out.push_back(e.header->entity_type);
+            if (e.header->entity_type == VERTEX)
+                for (double x : static_cast<const vertex *>(e.entity)->org)
+                    out.push_back(x);
+        }
+        return out;
+    }
+};
+
+int sfd_count(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+
+int sfd_never_within(gco_block *, double, int, vertex_data *, const edge_data *)
+{
+    return 1;
+}
+
+// The fixer's debug switch after a call, with the two variables as given
+// (null: unset).
+int sfd_debug_switch_with(const char *debug_fix_solid, const char *qx_debug_fix_solid)
+{
+    for (auto [name, value] : {std::pair<const char *, const char *>{"DEBUG_FIX_SOLID", debug_fix_solid},
+                               {"QX_DEBUG_FIX_SOLID", qx_debug_fix_solid}}) {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    sfd_solid b("box");
+    read_environment_settings();
+    translator_options.fix_solid_debug = 5;
+    b.fix(nullptr);
+    unsetenv("DEBUG_FIX_SOLID");
+    unsetenv("QX_DEBUG_FIX_SOLID");
+    const int flag = translator_options.fix_solid_debug;
+    read_environment_settings();
+    return flag;
+}
+
+}  // namespace
+
+TEST(SolidFixerDriver, AnEntityOtherThanASolidIsRefusedAndTheSwitchKept)
+{
+    sfd_solid b("box");
+    const std::vector<double> before = b.snapshot();
+    translator_options.fix_solid_debug = 7;
+    for (int id : {b.solid - 1, -1, b.s.num_ents}) {
+        fix_solid_outcome out{};
+        EXPECT_EQ(-1, fix_brep_solid_outcome(&b.s, id, 0, b.heal_tol, b.fix_tol, &out)) << id;
+        EXPECT_EQ(0, out.passes);
+    }
+    EXPECT_EQ(7, translator_options.fix_solid_debug);
+    EXPECT_EQ(before, b.snapshot());
+    EXPECT_EQ(-1, fix_brep_solid(nullptr, 0, 0, b.heal_tol, b.fix_tol));
+}
+
+TEST(SolidFixerDriver, PassesRunUntilTheChecksPassAtMostFive)
+{
+    struct {
+        const char *what;
+        bool never_within;   // the vertex check always finds a vertex off
+        bool broken_edge;    // one edge's curve is not a curve
+        int result, passes, within, restored;
+    } cases[] = {
+        {"within after the first pass", false, false, 0, 1, 1, 0},
+        {"checks that never pass", true, false, -1, 5, 0, 1},
+        {"an edge table that cannot be built", false, true, -1, 1, 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A corner of the box moved 5e-4 off its three faces.
+        sfd_solid b("box", {make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 5e-4)});
+        if (c.never_within) {
+            fix_solid_checks checks{nullptr, sfd_never_within};
+            set_fix_solid_checks(&checks);
+        }
+        if (c.broken_edge) {
+            // The first edge's curve id names its own vertex.
+            for (int id = 0; id < b.s.num_ents; id++)
+                if (b.s.gco_data[id].header && b.s.gco_data[id].header->entity_type == EDGE) {
+                    edge *e = static_cast<edge *>(b.s.gco_data[id].entity);
+                    e->curvid = e->vertid[0];
+                    break;
+                }
+        }
+        const std::vector<double> before = b.snapshot();
+        fix_solid_outcome out{};
+        EXPECT_EQ(c.result, b.fix(&out));
+        EXPECT_EQ(c.passes, out.passes);
+        EXPECT_EQ(c.within, out.within);
+        EXPECT_EQ(c.restored, out.restored) << b.log.text();
+        const std::string text = b.log.text();
+        for (int n = 1; n <= 6; n++)
+            EXPECT_EQ(n <= c.passes ? 1 : 0,
+                      sfd_count(text, "Vertex and edge check - pass " + std::to_string(n) + "\n"))
+                << n << "\n" << text;
+        const std::string report = "Solid " + std::to_string(b.solid) + " ";
+        if (c.restored) {
+            // Reported with its id, and every vertex back where it was.
+            EXPECT_EQ(1, sfd_count(text, report)) << text;
+            EXPECT_NE(std::string::npos, text.find("it is left as it was")) << text;
+            EXPECT_EQ(before, b.snapshot());
+        } else {
+            EXPECT_EQ(0, sfd_count(text, report)) << text;
+            EXPECT_NE(before, b.snapshot());
+        }
+    }
+}
+
+TEST(SolidFixerDriver, TheDebugSwitchFollowsEitherVariable)
+{
+    struct {
+        const char *debug_fix_solid, *qx_debug_fix_solid;
+        int on;
+    } cases[] = {
+        {nullptr, nullptr, 0},
+        {nullptr, "", 1},
+        {"1", nullptr, 1},
+        {"", "yes", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.debug_fix_solid ? c.debug_fix_solid : "(unset)") + " / " +
+                     (c.qx_debug_fix_solid ? c.qx_debug_fix_solid : "(unset)"));
+        EXPECT_EQ(c.on, sfd_debug_switch_with(c.debug_fix_solid, c.qx_debug_fix_solid));
+    }
+}
+
+TEST(SolidFixerDriver, DamagedBenchSolidsBecomeValidBodiesWithinTheAccuracy)
+{
+    struct {
+        const char *fixture;
+        std::vector<brep_damage> damages;
+        double volume;  // mm^3, of the undamaged solid
+    } cases[] = {
+        // Two corners of the box moved off their faces in different ways.
+        {"box",
+         {make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 1e-4, -6e-5, 3e-5),
+          make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 7, -4e-5, 8e-5, 1e-4)},
+         6000.0},
+        // The cylinder's top turned by 1e-5 rad.
+        {"cylinder", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 3, 1e-5)}, 4.5 * 3.14159265358979323846},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fixture);
+        sfd_solid b(c.fixture, c.damages);
+        fix_solid_outcome out{};
+        EXPECT_EQ(0, b.fix(&out)) << b.log.text();
+        EXPECT_EQ(1, out.within);
+        EXPECT_LE(out.passes, FIX_SOLID_MAX_PASSES);
+        kernel_test_reset();
+        std::vector<int> bodies;
+        std::string why;
+        ASSERT_EQ(0, make_store_bodies(&b.s, &bodies, &why)) << why;
+        ASSERT_EQ(1u, bodies.size());
+        KernelDeviations d{};
+        ASSERT_EQ(0, kernel_test_deviations(bodies[0], &d));
+        EXPECT_LT(d.vertex_curve * 1000, b.fix_tol);
+        EXPECT_LT(d.vertex_face * 1000, b.fix_tol);
+        EXPECT_LT(d.edge_face * 1000, b.fix_tol);
+        EXPECT_NE(std::string::npos, kernel_body_check(bodies[0]).find("check valid"));
+        const std::string measures = kernel_body_measures(bodies[0], 1000.0);
+        const size_t at = measures.find("volume ");
+        ASSERT_NE(std::string::npos, at) << measures;
+        EXPECT_NEAR(c.volume, std::atof(measures.c_str() + at + 7), c.volume * 1e-9) << measures;
+        kernel_test_reset();
+    }
+}
