@@ -2,7 +2,9 @@
 // tested, ordered and solved.
 #include "brep/prep/constraint_groups.h"
 
-#include "brep/fix/fix_pending.h"
+#include "brep/fix/psurf_solver.h"
+#include "brep/fix/srev_solver.h"
+#include "brep/fix/tcyl_solver.h"
 #include "brep/fix/plane_solver.h"
 #include "brep/prep/constraint_common.h"
 #include "brep/prep/constraint_detection.h"
