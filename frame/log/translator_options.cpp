@@ -209,4 +209,5 @@ void read_environment_settings(void)
     o->kov_full_dra = getenv("QX_KOV_FULL_DRA") != nullptr;
     o->allow_catia_pol_ent = getenv("QX_ALLOW_CATIA_POL_ENT") != nullptr;
     o->scale_fsol = getenv("QX_SCALE_FSOL") != nullptr;
+    o->debug_sew_solid = getenv("QX_DEBUG_SEW_SOLID") != nullptr;
 }

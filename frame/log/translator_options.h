@@ -347,6 +347,7 @@ struct translator_option_state {
     int kov_full_dra;             // QX_KOV_FULL_DRA: only the low 24 bits of a DATA address
     int allow_catia_pol_ent;      // QX_ALLOW_CATIA_POL_ENT: polyhedral elements are read
     int scale_fsol;               // QX_SCALE_FSOL: moved facetted solids rescale their points
+    int debug_sew_solid;          // QX_DEBUG_SEW_SOLID: the sewing of face bodies lists its steps
 };
 
 // The one option state of the process.

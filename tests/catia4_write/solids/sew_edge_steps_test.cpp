@@ -1,0 +1,68 @@
+// The edge steps of the sewing on their own: two line edges between the
+// same two faces that continue each other across a vertex become one edge
+// unless they bend by more than t there, and closed edges that coincide
+// three at a time are left free.
+#include "catia4_write/solids/sew_edge_merge.h"
+#include "catia4_write/solids/sew_vertex_fans.h"
+
+#include "tests/catia4_write/solids/sew_fixtures.h"
+#include "tests/support/topology_checker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const double steps_t = 0.01;
+
+}  // namespace
+
+TEST(SewEdgeJoin, StraightLineEdgesAcrossAVertexBecomeOne)
+{
+    // A floor and a wall meeting along y = 0, z = 0 from x = 0 to 20, the
+    // meeting line cut at vertex 3, which lies `off` the line.
+    struct join_case {
+        double off;
+        bool joined;
+    };
+    for (const join_case c : {join_case{0.0, true}, join_case{0.5 * steps_t, true}, join_case{2 * steps_t, false}}) {
+        mf_polyhedron p;
+        mf_build(p, {{0, -10, 0}, {20, -10, 0}, {20, 0, 0}, {10, -c.off, 0}, {0, 0, 0}, {20, 0, 10}, {0, 0, 10}},
+                 {{0, 1, 2, 3, 4}, {4, 3, 2, 5, 6}});
+        const int m = p.vertices[3];
+        ASSERT_EQ(2, p.at<vertex>(m)->ncurves);
+        ASSERT_EQ(0, join_edges_at_vertices(&p.store, &m, 1, steps_t, false));
+        EXPECT_EQ(c.joined, p.store.gco_data[m].header == nullptr) << c.off;
+        for (int F : p.faces)
+            EXPECT_EQ(c.joined ? 4 : 5, p.at<face>(F)->nedges[0]) << c.off;
+        std::string why;
+        EXPECT_EQ(0, check_brep_topology(&p.store, p.solid, 0, &why)) << why;
+        if (!c.joined)
+            continue;
+        // The floor's edge from 2 to 4 is now the wall's too.
+        const face *floor = p.at<face>(p.faces[0]);
+        const edge *e = p.at<edge>(floor->edgeptr[2]);
+        EXPECT_EQ(2, e->nface);
+        EXPECT_EQ(p.vertices[2], e->vertid[floor->direction[2] > 0 ? 0 : 1]);
+        EXPECT_EQ(p.vertices[4], e->vertid[floor->direction[2] > 0 ? 1 : 0]);
+    }
+}
+
+TEST(SewEdgeMerge, ThreeCoincidingClosedEdgesStayFree)
+{
+    mf_polyhedron p;
+    const double corner[3] = {0, 0, 0};
+    const int v = mf_add(&p.store, VERTEX, create_vertex(2300, corner, 0, 0, nullptr));
+    int group[3];
+    for (int &e : group) {
+        const int curve = mf_add(&p.store, STRING,
+                                 create_string(300, 5, 0.0, 0.0, 0.0, 10.0, 0.0, 0.0, 10.0, 10.0, 0.0, 0.0, 10.0, 0.0,
+                                               0.0, 0.0, 0.0, 304));
+        const int32_t faces[2] = {-1, -1}, ends[2] = {v, v};
+        e = mf_add(&p.store, EDGE, create_edge(2200, curve, 1, faces, ends));
+    }
+    EXPECT_EQ(1008, merge_closed_edge_group(&p.store, group, 3, steps_t, false));
+    for (int e : group) {
+        ASSERT_EQ(EDGE, p.type(e));
+        EXPECT_EQ(1, p.at<edge>(e)->nface);
+    }
+}
