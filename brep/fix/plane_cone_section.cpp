@@ -1,7 +1,11 @@
 // The plane section of a right circular cylinder or cone.
 #include "brep/fix/plane_cone_section.h"
 
+#include "brep/prep/surface_simplification.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_swept.h"
 #include "gco/records/record_vectors.h"
+#include "gco/store/entity_header.h"
 
 #include <cmath>
 #include <cstring>
@@ -73,4 +77,42 @@ int plane_cone_section(const double P0[3], const double n_in[3], const double C0
         !std::isfinite(out->centre[1]) || !std::isfinite(out->centre[2]))
         return -1;
     return 0;
+}
+
+int srev_cone_of(const srevolution *sr, double C0[3], double A[3], double *r, double *b)
+{
+    if (!sr || !sr->generator || sr->generator->type != STRING)
+        return -1;
+    void *simple = nullptr;
+    int kind = 0, sense = 0;
+    if (simplify_srevolution(sr, 5e-5, &simple, &kind, &sense) != 0 || !simple)
+        return -1;
+    int result = 0;
+    if (kind == 32) {
+        cone *k = static_cast<cone *>(simple);
+        std::memcpy(C0, k->centre_point, 3 * sizeof(double));
+        std::memcpy(A, k->centre_vector, 3 * sizeof(double));
+        *r = k->radius;
+        *b = k->cone_angle;
+        free_cone(&k);
+    } else if (kind == 31) {
+        cylinder *k = static_cast<cylinder *>(simple);
+        std::memcpy(C0, k->centre_point, 3 * sizeof(double));
+        std::memcpy(A, k->centre_vector, 3 * sizeof(double));
+        *r = k->radius;
+        *b = 0.0;
+        free_cylinder(&k);
+    } else {
+        // A straight generator gives no sphere or torus; anything else is
+        // not a cylinder to read.
+        if (kind == 33) {
+            sphere *k = static_cast<sphere *>(simple);
+            free_sphere(&k);
+        } else if (kind == 34) {
+            torus *k = static_cast<torus *>(simple);
+            free_torus(&k);
+        }
+        result = -1;
+    }
+    return result;
 }

@@ -164,38 +164,9 @@ int fix_conic_plane_srev(gco_block *store, double tol, const edge_data *row, con
     if (!e || pef_type(store, e->curvid) != CONIC || pef_plane_and(store, row, SREVOLUTION, &plane_id, &srev_id) != 0)
         return -1;
     const srevolution *sr = static_cast<const srevolution *>(store->gco_data[srev_id].entity);
-    if (!sr->generator || sr->generator->type != STRING)
-        return -1;
-    void *simple = nullptr;
-    int kind = 0, sense = 0;
-    if (simplify_srevolution(sr, 5e-5, &simple, &kind, &sense) != 0 || !simple)
-        return -1;
     double C0[3], A[3], r = 0.0, b = 0.0;
-    if (kind == 32) {
-        cone *k = static_cast<cone *>(simple);
-        std::memcpy(C0, k->centre_point, sizeof C0);
-        std::memcpy(A, k->centre_vector, sizeof A);
-        r = k->radius;
-        b = k->cone_angle;
-        free_cone(&k);
-    } else if (kind == 31) {
-        cylinder *k = static_cast<cylinder *>(simple);
-        std::memcpy(C0, k->centre_point, sizeof C0);
-        std::memcpy(A, k->centre_vector, sizeof A);
-        r = k->radius;
-        free_cylinder(&k);
-    } else {
-        // A straight generator gives no sphere or torus; anything else is
-        // not a cylinder to read.
-        if (kind == 33) {
-            sphere *k = static_cast<sphere *>(simple);
-            free_sphere(&k);
-        } else if (kind == 34) {
-            torus *k = static_cast<torus *>(simple);
-            free_torus(&k);
-        }
+    if (srev_cone_of(sr, C0, A, &r, &b) != 0)
         return -1;
-    }
     conic *c = static_cast<conic *>(store->gco_data[e->curvid].entity);
     const plane *pl = static_cast<const plane *>(store->gco_data[plane_id].entity);
     double n[3], Xr[3], Yr[3], Nr[3];
