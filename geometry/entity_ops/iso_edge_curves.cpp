@@ -38,15 +38,6 @@ int on_collapsed_boundary(int kind, double c, int ucode, int vcode, const double
     return (std::fabs(c - lo) < 1e-4 && (code & 1)) || (std::fabs(c - hi) < 1e-4 && (code & 2));
 }
 
-void free_curve_of_type(int type, void **curve)
-{
-    if (type == CONIC)
-        free_conic(reinterpret_cast<conic **>(curve));
-    else if (type == STRING)
-        free_string(reinterpret_cast<string **>(curve));
-    else if (type == PCURVE)
-        free_pcurve(reinterpret_cast<pcurve **>(curve));
-}
 
 // The iso curve cut to [lo, hi] of its own parameter and turned to run
 // the edge's way; 0 or -1 (the curve then released).
@@ -163,3 +154,12 @@ int create_iso_edge_curve(gco_data *entries, int s, const pcurve *uvc, void **cu
     return 0;
 }
 
+void free_curve_of_type(int type, void **curve)
+{
+    if (type == CONIC)
+        free_conic(reinterpret_cast<conic **>(curve));
+    else if (type == STRING)
+        free_string(reinterpret_cast<string **>(curve));
+    else if (type == PCURVE)
+        free_pcurve(reinterpret_cast<pcurve **>(curve));
+}

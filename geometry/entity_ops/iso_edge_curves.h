@@ -25,4 +25,9 @@ int uv_iso_curve_to_pcurve(const pcurve *uvc, const psurface *s, pcurve **out);
 // (*type 2 conic, 3 string, 6 pcurve) from create_surface_iso_curve.
 int create_iso_edge_curve(gco_data *entries, int s, const pcurve *uvc, void **curve, int *type);
 
+// Frees a curve record not (or no longer) in the store by its kind (2
+// conic, 3 string, 6 pcurve; another kind is left alone) and clears the
+// pointer.
+void free_curve_of_type(int type, void **curve);
+
 #endif

@@ -379,6 +379,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
         status = make_psurf_top(m);
     else if (!std::strcmp(name, "short_edge"))
         status = make_plain_top_block(m, true);
+    else if (!std::strcmp(name, "capped_tube"))
+        return make_brep_fixer_tube(store);
     if (status != 0)
         return status;
     return m.finish();

@@ -21,6 +21,12 @@
 //   short_edge  the block 0 .. 2 x 0 .. 3 x 0 .. 4 whose vertical edge at
 //               x = 2, y = 3 ends 1e-8 below the top: a second edge of
 //               length 1e-8 goes on to the corner
+//   capped_tube radius 2 about z from z = 0 to 5 (volume 20 pi): the side
+//               two faces on two identical rational psurfaces closed in u
+//               (twins; u 0 .. 1 round from +x, v 0 .. 1 up), the first
+//               over u 0 .. 0.5 (y >= 0), the second over 0.5 .. 1, meeting
+//               along the seam x = 2 and the line x = -2 (y = 0); plane
+//               caps bounded by two half circles each
 #ifndef QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 
@@ -33,6 +39,7 @@ struct gco_block;
 // Makes the named fixture above in an empty store: 0; -2 for a name that is
 // not one of them; -1 when it cannot be made.
 int make_brep_fixer_fixture(const char *name, gco_block *store);
+int make_brep_fixer_tube(gco_block *store);  // capped_tube, in an empty store
 
 // The plate 0 .. 10 n x 0 .. 10 n x 0 .. 2 with n x n round holes of
 // radius 2 about (10 i + 5, 10 j + 5), each a surface of revolution bounded

@@ -25,7 +25,9 @@ const char *const brep_fixture_names[] = {
     "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
     "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
     "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
-    "psurf_bicubic_face", "torus_hole", "torus_whole", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge", nullptr};
+    "psurf_bicubic_face", "torus_hole", "torus_whole", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge",
+    "capped_tube",
+    nullptr};
 
 namespace {
 

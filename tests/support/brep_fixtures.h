@@ -53,7 +53,7 @@
 //   flat_psurf_face  a bare bilinear patch with its corners in z = 2
 //   cone_apex_cap  that cone from its apex up to 5 along its generators:
 //                  one circle loop and the apex as a vertex loop
-//   split_box, cylinder, fillet_box, psurf_top, short_edge
+//   split_box, cylinder, fillet_box, psurf_top, short_edge, capped_tube
 //                  the solid fixer's fixtures (brep_fixer_fixtures.h)
 // The patches are one face of an OPENSOL; their loops have no u,v curves.
 #ifndef QX_TESTS_SUPPORT_BREP_FIXTURES_H

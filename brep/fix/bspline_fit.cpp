@@ -1,0 +1,264 @@
+// The B-spline fit of an edge curve: sample parameters by curve kind, knots
+// from the turning of the tangent, poles estimated from curve points, then
+// the massage onto the curve and its surfaces.
+#include "brep/fix/bspline_fit.h"
+
+#include "brep/fix/bspline_massage.h"
+#include "gco/records/distinct_knots.h"
+#include "gco/records/polyline_pcurves.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/shared_types.h"
+#include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/vector_matrix.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// The turning step by degree and continuity.
+double bf_turn_step(int degree, int cont)
+{
+    if (cont < degree) {
+        if (degree <= 3)
+            return 0.2;
+        return degree <= 8 ? 0.2 + (degree - 3) * 0.3 / 5 : 0.5;
+    }
+    if (degree <= 3)
+        return 0.5;
+    return degree <= 8 ? 0.5 + (degree - 3) / 5 : 1.57079;
+}
+
+// The curve's own sample parameters: conic angles, pcurve knots with
+// degree - 1 values inside each span. -1 for another kind or bad knots.
+int bf_samples(const gco_data *E, int curve, int type, int degree, std::vector<double> *t)
+{
+    if (type == CONIC) {
+        const conic *c = static_cast<const conic *>(E[curve].entity);
+        const double a = c->start_angle, b = c->end_angle;
+        int n;
+        if (c->type == 'a' || c->type == 'e' || c->type == 'h') {
+            const double f = degree < 5 ? 0.5 : degree <= 8 ? 0.25 : 1 / kPi;
+            n = static_cast<int>((b - a) * f) + 1;
+        } else {
+            n = 1 + (a * b < 0) + (a < -2 * c->hmajor) + (b > 2 * c->hmajor);
+        }
+        if (n < 1 || !(b > a))
+            return -1;
+        for (int i = 0; i <= n; i++)
+            t->push_back(i == n ? b : a + i * (b - a) / n);
+        return 0;
+    }
+    const pcurve *pc = static_cast<const pcurve *>(E[curve].entity);
+    const int q = pc->degree;
+    if (!pc->knots || q < 1)
+        return -1;
+    int m = 0;
+    double *k = nullptr;
+    if (get_distinct_knots(pc->knots, pc->npoints + q - 1, q, &m, &k) != 0 || !k)
+        return -1;
+    t->push_back(k[0]);
+    for (int j = 1; j < m; j++) {
+        for (int i = 1; i < q; i++)
+            t->push_back(k[j - 1] + i * (k[j] - k[j - 1]) / q);
+        t->push_back(k[j]);
+    }
+    std::free(k);
+    return m >= 2 ? 0 : -1;
+}
+
+void bf_cross(const double *a, const double *b, double *c)
+{
+    c[0] = a[1] * b[2] - a[2] * b[1];
+    c[1] = a[2] * b[0] - a[0] * b[2];
+    c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+// The parameters of the pole estimates for the break list K (g values,
+// shrunk to its ends for an even degree with fewer than four breaks).
+std::vector<double> bf_pole_params(std::vector<double> &K, int p)
+{
+    std::vector<double> u;
+    int g = static_cast<int>(K.size());
+    if (p % 2 == 0 && g < 4) {
+        K = {K.front(), K.back()};
+        g = 2;
+    }
+    if (g == 2) {
+        for (int i = 0; i <= p; i++)
+            u.push_back(i == p ? K[1] : K[0] + i * (K[1] - K[0]) / p);
+        return u;
+    }
+    u.push_back(K[0]);
+    if (p % 2 == 1) {
+        const int h = (p - 1) / 2;
+        for (int i = 1; i <= h; i++)
+            u.push_back(K[0] + i * (K[1] - K[0]) / (h + 1));
+        for (int j = 1; j <= g - 2; j++)
+            u.push_back(K[j]);
+        for (int i = 1; i <= h; i++)
+            u.push_back(K[g - 2] + i * (K[g - 1] - K[g - 2]) / (h + 1));
+    } else {
+        const int h = p / 2;
+        const double first = 0.5 * (K[1] + K[2]), last = 0.5 * (K[g - 3] + K[g - 2]);
+        for (int i = 1; i <= h; i++)
+            u.push_back(K[0] + i * (first - K[0]) / (h + 1));
+        for (int j = 1; j <= g - 3; j++)
+            u.push_back(0.5 * (K[j] + K[j + 1]));
+        for (int i = 1; i <= h; i++)
+            u.push_back(last + i * (K[g - 1] - last) / (h + 1));
+    }
+    u.push_back(K[g - 1]);
+    return u;
+}
+
+}  // namespace
+
+int bspline_fit_samples(const gco_data *entries, int curve, int degree, double *t, int room)
+{
+    if (!entries || curve < 0 || !entries[curve].header || !entries[curve].entity)
+        return -1;
+    const int type = entries[curve].header->entity_type;
+    std::vector<double> v;
+    if ((type != CONIC && type != PCURVE) || bf_samples(entries, curve, type, degree, &v) != 0)
+        return -1;
+    for (size_t i = 0; i < v.size() && int(i) < room; i++)
+        t[i] = v[i];
+    return static_cast<int>(v.size());
+}
+
+int bspline_fit_breaks(const double *t, const double *T, int n, double e, double *K)
+{
+    int g = 1;
+    K[0] = t[0];
+    double A = 0, Cprev[3] = {0, 0, 0};
+    for (int i = 1; i <= n; i++) {
+        const double *a = T + 3 * (i - 1), *b = T + 3 * i;
+        const double lens = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) *
+                            std::sqrt(b[0] * b[0] + b[1] * b[1] + b[2] * b[2]);
+        const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        double angle = 0;
+        if (lens > 1e-7 && dot <= lens)
+            angle = std::acos(dot / lens);
+        double C[3];
+        bf_cross(a, b, C);
+        if (i == 1) {
+            A = angle;
+        } else if (Cprev[0] * C[0] + Cprev[1] * C[1] + Cprev[2] * C[2] < -1e-4) {
+            // The curve turns the other way: a break before the inflection,
+            // the break before it pulled back when it lies close.
+            if (g > 1 && (K[g - 1] - K[g - 2]) * 0.5 > t[i - 1] - K[g - 1])
+                K[g - 1] -= (K[g - 1] - K[g - 2]) * 0.2;
+            K[g++] = t[i - 1];
+            A = angle;
+        } else {
+            A += angle;
+        }
+        for (int c = 0; c < 3; c++)
+            Cprev[c] = C[c];
+        if (i == n) {
+            if (A < 0.1 * e && g > 1) {
+                K[g - 1] = t[n];
+            } else {
+                K[g++] = t[n];
+                if (g > 2) {
+                    const double mid = 0.5 * (t[n] + K[g - 3]);
+                    if (K[g - 2] > mid)
+                        K[g - 2] = mid;
+                }
+            }
+        } else if (A > e) {
+            const int m = static_cast<int>(A / e);
+            const double from = K[g - 1], s = (t[i] - from) * e / A;
+            for (int j = 1; j <= m; j++)
+                K[g++] = from + j * s;
+            A -= m * e;
+        }
+    }
+    return g;
+}
+
+int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int surf1, int surf2, double tol,
+                         pcurve **out)
+{
+    if (!out)
+        return -1;
+    *out = nullptr;
+    if (!entries || curve < 0 || !entries[curve].header || !entries[curve].entity || degree < 1)
+        return -1;
+    const double e = bf_turn_step(degree, cont);
+    const int type = entries[curve].header->entity_type;
+    if (type == STRING)
+        // The caller's string stays; it replaces the record itself.
+        return string_to_pcurve(static_cast<const string *>(entries[curve].entity), out) == 0 ? 0 : -1;
+    if (type != CONIC && type != PCURVE)
+        return -1;
+    std::vector<double> t;
+    if (bf_samples(entries, curve, type, degree, &t) != 0)
+        return -1;
+    const int n = static_cast<int>(t.size()) - 1;
+    std::vector<double> D(6 * t.size());
+    if (eval_gco_curve_deriv(entries, curve, n + 1, t.data(), 0, D.data()) != 0)
+        return -1;
+    std::vector<double> T(3 * t.size());
+    for (int i = 0; i <= n; i++)
+        for (int c = 0; c < 3; c++)
+            T[3 * i + c] = D[6 * i + 3 + c];
+    std::vector<double> K(size_t(n) + 3 + static_cast<size_t>(n * kPi / e));
+    K.resize(size_t(bspline_fit_breaks(t.data(), T.data(), n, e, K.data())));
+    if (K.size() < 2)
+        return -1;
+
+    const int p = degree;
+    const std::vector<double> u = bf_pole_params(K, p);
+    const int count = static_cast<int>(u.size());
+    std::vector<double> P(3 * u.size());
+    if (eval_gco_curve(entries, curve, count, u.data(), 0, P.data()) != 0)
+        return -1;
+    std::vector<double> knots;
+    knots.insert(knots.end(), size_t(p), K.front());
+    knots.insert(knots.end(), K.begin() + 1, K.end() - 1);
+    knots.insert(knots.end(), size_t(p), K.back());
+
+    // Between two surfaces the points start midway between them; a failed
+    // placement or nearly tangent surfaces leave the massage the midpoint.
+    int mode = 1;
+    if (surf2 >= 0) {
+        double uva[2] = {0, 0}, uvb[2] = {0, 0};
+        for (int k = 0; k < count; k++) {
+            double na[3], nb[3];
+            if (mean_point_on_two_surfaces(entries, surf1, surf2, 0.1 * tol, &P[3 * size_t(k)], na, nb, uva, uvb,
+                                           k > 0) != 0 ||
+                std::fabs(na[0] * nb[0] + na[1] * nb[1] + na[2] * nb[2]) > 0.86)
+                mode = 2;
+        }
+    }
+    // Poles pushed out from the chords so that the B-spline passes nearer
+    // the points.
+    for (int k = 1; k + 1 < count; k++) {
+        double F[3], s = 0, d = 0;
+        util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s, &d);
+        for (int c = 0; c < 3; c++)
+            P[3 * size_t(k) + c] = 2 * P[3 * size_t(k) + c] - F[c];
+    }
+    std::vector<double> poles4(4 * size_t(count)), weights(size_t(count), 1.0);
+    for (int k = 0; k < count; k++) {
+        for (int c = 0; c < 3; c++)
+            poles4[4 * size_t(k) + c] = P[3 * size_t(k) + c] - P[c];
+        poles4[4 * size_t(k) + 3] = 1.0;
+    }
+    const double range[2] = {K.front(), K.back()};
+    pcurve *pc = create_pcurve(702, p, count, poles4.data(), knots.data(), P.data(), 0, range, 0, 0, 0, 0, 0);
+    if (!pc)
+        return -1;
+    *out = pc;
+    return massage_bspline_to_curve(entries, curve, surf1, surf2, pc, tol, count, p, knots.data(), P.data(),
+                                    weights.data(), 0, 0, mode);
+}
