@@ -4,12 +4,15 @@
 #include "brep/check/surface_intersection_points.h"
 #include "brep/check/topology_edits.h"
 #include "brep/check/vertex_reposition.h"
+#include "brep/fix/bspline_fit.h"
+#include "brep/fix/srev_edge_refit.h"
 #include "catia4_write/entities/writer_utilities.h"
-#include "catia4_write/solids/sew_pending.h"
 #include "frame/log/run_log.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_swept.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/records/record_vectors.h"
@@ -284,6 +287,20 @@ int merged_line_ends(gco_data *entries, int curve, int s1, int s2, double t, dou
     return 0;
 }
 
+// The full section conic cut to the edge's vertices, running the way its
+// curve runs from the first vertex. 0, or -1 when that cannot be done.
+int section_along_edge(gco_data *entries, int edge_id, conic *section)
+{
+    const edge *A = rec<edge>(entries, edge_id);
+    double ends[6], start[6];
+    const double zero = 0.0;
+    for (int e = 0; e < 2; e++)
+        std::copy(rec<vertex>(entries, A->vertid[e])->org, rec<vertex>(entries, A->vertid[e])->org + 3, ends + 3 * e);
+    if (eval_gco_curve_deriv(entries, A->curvid, 1, &zero, 1, start) != 0)
+        return -1;
+    return trim_conic_to_points(section, ends, start + 3);
+}
+
 }  // namespace
 
 int make_merged_edge_curve(gco_block *store, const int pair[2], double t, void **record, int *kind)
@@ -305,15 +322,24 @@ int make_merged_edge_curve(gco_block *store, const int pair[2], double t, void *
         return 0;
     }
     const int k1 = type_of(entries, s1), k2 = type_of(entries, s2);
-    if (a == CONIC && b == CONIC && ((k1 == PLANE && k2 == SREVOLUTION) || (k1 == SREVOLUTION && k2 == PLANE)) &&
-        sew_plane_srev_section(entries, k1 == PLANE ? s1 : s2, k1 == PLANE ? s2 : s1, pair[0], record) == 0) {
-        *kind = CONIC;
-        return 0;
+    if (a == CONIC && b == CONIC && ((k1 == PLANE && k2 == SREVOLUTION) || (k1 == SREVOLUTION && k2 == PLANE))) {
+        const int pl = k1 == PLANE ? s1 : s2, sr = k1 == PLANE ? s2 : s1;
+        conic *section = nullptr;
+        if (srev_plane_section_conic(rec<srevolution>(entries, sr), rec<plane>(entries, pl), &section) == 0 &&
+            section_along_edge(entries, pair[0], section) == 0) {
+            *record = section;
+            *kind = CONIC;
+            return 0;
+        }
+        free_conic(&section);
     }
-    if (sew_fit_edge_to_surfaces(entries, C, s1, s2, 0.1 * t, pair[0], record) == 0) {
+    pcurve *fit = nullptr;
+    if (fit_bspline_to_curve(entries, C, 3, 1, s1, s2, 0.1 * t, &fit) == 0 && fit) {
+        *record = fit;
         *kind = PCURVE;
         return 0;
     }
+    free_pcurve(&fit);
     copy_curve(&entries[C].entity, a, record);
     return 0;
 }

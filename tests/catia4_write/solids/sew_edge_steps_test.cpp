@@ -1,14 +1,21 @@
 // The edge steps of the sewing on their own: two line edges between the
 // same two faces that continue each other across a vertex become one edge
 // unless they bend by more than t there, and closed edges that coincide
-// three at a time are left free.
+// three at a time are left free; edges that lie apart by more than a tenth
+// of the tolerance get a curve made on both their faces.
 #include "catia4_write/solids/sew_edge_merge.h"
 #include "catia4_write/solids/sew_vertex_fans.h"
 
+#include "catia4_write/solids/sew_driver.h"
+#include "gco/records/rec_pcurve.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "tests/catia4_write/solids/sew_fixtures.h"
 #include "tests/support/topology_checker.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -64,5 +71,43 @@ TEST(SewEdgeMerge, ThreeCoincidingClosedEdgesStayFree)
     for (int e : group) {
         ASSERT_EQ(EDGE, p.type(e));
         EXPECT_EQ(1, p.at<edge>(e)->nface);
+    }
+}
+
+TEST(SewEdgeMerge, EdgesHalfAToleranceApartGetACurveFittedToBothFaces)
+{
+    // A floor and a wall meeting along y = 0, z = 0, cut into face bodies;
+    // the wall's copy of the meeting edge bulges up by half the tolerance
+    // in its middle. The merged edge gets a curve made on both planes.
+    mf_polyhedron p;
+    mf_build(p, {{0, -10, 0}, {20, -10, 0}, {20, 0, 0}, {0, 0, 0}, {20, 0, 10}, {0, 0, 10}},
+             {{0, 1, 2, 3}, {3, 2, 4, 5}});
+    const int wall = p.faces[1];
+    ASSERT_EQ(0, split_solid_for_sew(&p.store, p.solid));
+    const int bottom_edge = p.at<face>(wall)->edgeptr[0];
+    const int curve = p.at<edge>(bottom_edge)->curvid;
+    double poles[12] = {0, 0, 0, 1, 10, 0, steps_t, 1, 20, 0, 0, 1};
+    if (p.at<face>(wall)->direction[0] < 0)
+        std::swap_ranges(poles, poles + 4, poles + 8);
+    double knots[4] = {0, 0, 1, 1}, origin[3] = {0, 0, 0}, range[2] = {0, 1};
+    free_gco_entity(p.store.gco_data, curve);
+    p.store.gco_data[curve].entity = create_pcurve(702, 2, 3, poles, knots, origin, 0, range, 0, 0, 0, 0, 0);
+    p.store.gco_data[curve].header->entity_type = PCURVE;
+    std::vector<int> bodies = sew_entries_of(&p.store, OPENSOL);
+    int count = int(bodies.size());
+    ASSERT_EQ(0, sew_solid_bodies(&p.store, bodies.data(), &count, steps_t));
+    ASSERT_EQ(1, count);
+    const face *floor = p.at<face>(p.faces[0]);
+    const edge *shared = nullptr;
+    for (int k = 0; k < floor->nedges[0]; k++)
+        if (p.at<edge>(floor->edgeptr[k])->nface == 2)
+            shared = p.at<edge>(floor->edgeptr[k]);
+    ASSERT_NE(nullptr, shared);
+    EXPECT_EQ(PCURVE, p.type(shared->curvid));
+    for (int i = 0; i <= 10; i++) {
+        const double u = i / 10.0;
+        double xyz[3];
+        ASSERT_EQ(0, eval_gco_curve(p.store.gco_data, shared->curvid, 1, &u, 1, xyz));
+        EXPECT_LT(std::hypot(xyz[1], xyz[2]), 0.1 * steps_t) << u;
     }
 }
