@@ -108,13 +108,16 @@ int walk_fan(gco_data *entries, int P, const std::vector<int> &list, std::vector
     (*marked)[0] = 1;
     for (size_t i = 0; i < fan->size(); i++) {
         const int X = (*fan)[i];
+        if (type_of(entries, X) != EDGE)
+            return 1007;
         const edge *E = rec<edge>(entries, X);
         const int passes = E->vertid[0] == E->vertid[1] ? 2 : 1;
         for (int s = 0; s < E->nface; s++) {
             const int twice = s == 1 && E->faceid[0] == E->faceid[1];
             for (int pass = 0; pass < passes; pass++) {
                 int N = -1;
-                if (next_edge_at_vertex(entries, E->faceid[s], X, P, twice, pass, &N) != 0)
+                if (type_of(entries, E->faceid[s]) != FACE ||
+                    next_edge_at_vertex(entries, E->faceid[s], X, P, twice, pass, &N) != 0)
                     return 1007;
                 const edge *EN = type_of(entries, N) == EDGE ? rec<edge>(entries, N) : nullptr;
                 const int limit = N == X || (EN && EN->vertid[0] == EN->vertid[1]) ? 2 : 1;
