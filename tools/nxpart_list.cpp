@@ -8,6 +8,9 @@
 // each followed by its attributes on lines of their own (a body's faces,
 // with their colours and attributes, after the body's); the part's
 // attributes come first and its expressions last. For debugging both roads.
+// With --rgb each body and face colour is followed by the palette's RGB
+// values for it, which is what a colour means once a writer has adjusted
+// the part's palette.
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -15,6 +18,7 @@
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_disp.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_facet.h"
@@ -194,6 +198,18 @@ int kernel_int_attribute(int entity, const char *title, int *value) {
 // The faces of a body, one line each in the body's face order: colour,
 // name and the store identity its kernel face carries ("QXL/HE_ID"), then
 // the face's own attributes.
+bool list_rgb = false;
+
+// " rgb R G B" of a palette colour, when asked for.
+void put_rgb(int colour) {
+  if (!list_rgb) return;
+  char *name = nullptr;
+  double rgb[3] = {0, 0, 0};
+  if (UF_DISP_ask_color(colour, UF_DISP_rgb_model, &name, rgb) == 0)
+    std::printf(" rgb %.4f %.4f %.4f", rgb[0], rgb[1], rgb[2]);
+  UF_free(name);
+}
+
 void put_body_faces(tag_t body) {
   uf_list_p_t list = nullptr;
   int n = 0;
@@ -203,7 +219,10 @@ void put_body_faces(tag_t body) {
     if (UF_MODL_ask_list_item(list, i, &face) != 0) continue;
     std::printf("  face %d", i + 1);
     UF_OBJ_disp_props_t p;
-    if (UF_OBJ_ask_display_properties(face, &p) == 0) std::printf(" colour %d", p.color);
+    if (UF_OBJ_ask_display_properties(face, &p) == 0) {
+      std::printf(" colour %d", p.color);
+      put_rgb(p.color);
+    }
     char name[UF_OBJ_NAME_BUFSIZE];
     if (UF_OBJ_ask_name(face, name) == 0) std::printf(" name '%s'", name);
     tag_t ps = NULL_TAG;
@@ -532,8 +551,13 @@ int fail(const char *what, int status) {
 } // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--rgb") == 0) {
+    list_rgb = true;
+    argv++;
+    argc--;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: nxpart_list PART_FILE\n");
+    std::fprintf(stderr, "usage: nxpart_list [--rgb] PART_FILE\n");
     return 2;
   }
   int status = UF_initialize();
@@ -556,7 +580,11 @@ int main(int argc, char **argv) {
     std::printf("%lld type %d/%d", nx_ask_persistent_id(t), type, subtype);
     UF_OBJ_disp_props_t p;
     if (UF_OBJ_ask_display_properties(t, &p) == 0)
-      std::printf(" layer %d colour %d blank %d", p.layer, p.color, p.blank_status);
+    {
+      std::printf(" layer %d colour %d", p.layer, p.color);
+      if (type == UF_solid_type) put_rgb(p.color);
+      std::printf(" blank %d", p.blank_status);
+    }
     char name[UF_OBJ_NAME_BUFSIZE];
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
     put_data(t, type, subtype);

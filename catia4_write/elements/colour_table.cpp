@@ -22,6 +22,7 @@ double q(int k)
 
 void set_rgb(cat_colour_table &t, int i, double r, double g, double b)
 {
+    mark_cat_colour_table_changed(&t);
     t.rgb[i][0] = r;
     t.rgb[i][1] = g;
     t.rgb[i][2] = b;
@@ -61,6 +62,14 @@ bool debug_20(const cat_write_state *ws)
     return ws->opts.debug_level == 20;
 }
 }  // namespace
+
+void mark_cat_colour_table_changed(cat_colour_table *t)
+{
+    // One count for every table, so that a new state in the place of a
+    // freed one never shows an old table's number.
+    static uint32_t changes = 0;
+    t->generation = ++changes;
+}
 
 int encode_cat_colour_word(double r, double g, double b)
 {

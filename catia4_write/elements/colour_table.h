@@ -24,6 +24,8 @@ void keep_colour_slot_word(cat_write_state *ws, int slot, int half_word);
 // The colour word of a table slot: (B << 8) | (G << 4) | R, each component
 // the nearest of 0 to 15.
 int encode_cat_colour_word(double r, double g, double b);
+// Marks the table's colours as changed (a number no table had before).
+void mark_cat_colour_table_changed(cat_colour_table *t);
 // new: the 512-byte table record; 0, or 1 when memory runs out.
 int build_colour_table_rec(cat_write_state *ws, unsigned char **buffer, int *size);
 

@@ -118,6 +118,7 @@ struct cat_colour_table {
     double rgb[CAT_COLOURS][3];
     int state;
     uint16_t kept[CAT_COLOUR_SLOTS];
+    uint32_t generation;    // raised whenever rgb changes, so lookups know when to forget
 };
 
 // Where the output model goes: written under a temporary name beside the

@@ -7,6 +7,7 @@
 #include "gco/store/attributes_numbered.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace {
 
@@ -17,6 +18,30 @@ const double k_no_distance = 195075.0;
 
 // Colours in use under override_colour; grows as new colours are stored.
 int g_colours_in_use = k_start_colours;
+
+// The colours already mapped against one state's table as it stands: a
+// model repeats a few colours over many entities, and each search walks
+// the whole table.
+struct rgb_memo {
+    const cat_write_state *ws = nullptr;
+    uint32_t generation = 0;
+    bool override_colour = false;
+    std::unordered_map<int, int> index;
+};
+rgb_memo g_memo;
+
+// The memo emptied when the state, its table or the override word changed.
+std::unordered_map<int, int> &memo_for(const cat_write_state *ws)
+{
+    if (g_memo.ws != ws || g_memo.generation != ws->colours.generation ||
+        g_memo.override_colour != (ws->opts.override_colour != 0)) {
+        g_memo.index.clear();
+        g_memo.ws = ws;
+        g_memo.generation = ws->colours.generation;
+        g_memo.override_colour = ws->opts.override_colour != 0;
+    }
+    return g_memo.index;
+}
 
 int from_table(int *colour, const int *table, int first, int count)
 {
@@ -34,6 +59,7 @@ int from_table(int *colour, const int *table, int first, int count)
 void reset_colour_mapping_catia(void)
 {
     g_colours_in_use = k_start_colours;
+    g_memo = rgb_memo();
 }
 
 int map_kind0_colour_catia(int *colour)
@@ -67,10 +93,19 @@ int map_rgb_colour_catia(cat_write_state *ws, int *colour)
     cat_colour_table_ready(ws, &model, &ready);
     if (!ready)
         load_cat_colour_table(ws);
+    const bool debug = ws->opts.debug_level == 20;
+    std::unordered_map<int, int> &memo = memo_for(ws);
+    if (!debug) {
+        auto known = memo.find(*colour);
+        if (known != memo.end()) {
+            *colour = known->second;
+            return 0;
+        }
+    }
+    const int packed = *colour;
     int rgb[3];
     unpack_rgb(*colour, rgb);
     const int r = rgb[0], g = rgb[1], b = rgb[2];
-    const bool debug = ws->opts.debug_level == 20;
     const int candidates = ws->opts.override_colour ? g_colours_in_use : k_max_colours;
     int best = 0;
     bool close = false;
@@ -108,6 +143,9 @@ int map_rgb_colour_catia(cat_write_state *ws, int *colour)
     }
     if (best == 0)
         return -1;
+    // A colour stored just now changed the table; it is remembered against
+    // the table as it now stands.
+    memo_for(ws)[packed] = best;
     *colour = best;
     return 0;
 }

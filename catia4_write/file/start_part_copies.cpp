@@ -6,6 +6,7 @@
 #include "catia4_write/file/start_part_copies.h"
 
 #include "catia4_read/file/ebcdic_text.h"
+#include "catia4_write/elements/colour_table.h"
 #include "catia4_write/elements/element_records.h"
 #include "catia4_write/elements/record_frame.h"
 #include "catia4_write/file/initial_records.h"
@@ -510,6 +511,7 @@ void load_start_part_colours(cat_write_state *ws)
         t.rgb[i][1] = ((word >> 4) & 0xF) / 15.0;
         t.rgb[i][0] = (word & 0xF) / 15.0;
     }
+    mark_cat_colour_table_changed(&t);
     t.state = 1;
     free(misc1);
 }

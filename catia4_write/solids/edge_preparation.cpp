@@ -5,15 +5,20 @@
 #include "brep/primitives/short_edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/line_pcurves.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -142,13 +147,63 @@ void drop_surplus_knots(pcurve *pc, double tol)
     }
 }
 
-void prepare_pcurve(gco_data *entries, int id, double t, double t_line, double t_arc, bool arcs, double dim, int debug)
+// The parameter ranges that the entry's display records hold over the
+// pcurve, carried over onto the string that replaces it: a range over the
+// pcurve goes to the string parameters of its clipped ends (or, when those
+// cannot be had, to the clipped range normalised over the pcurve); a range
+// wholly outside the pcurve becomes empty; the unit range stays.
+void remap_range_attributes(gco_data *entries, int id, const pcurve *pc, const string *line)
+{
+    const int nk = pc->npoints + pc->degree - 1;
+    double a = 0, b = 1;
+    if (pc->trim == 1) {
+        a = pc->trim_start;
+        b = pc->trim_end;
+    } else if (pc->knots && nk >= 2) {
+        a = pc->knots[0];
+        b = pc->knots[nk - 1];
+    }
+    attributes *list = entries[id].attributes;
+    for (int pos = -1; find_entity_attribute(entries, id, ATTR_DISPLAY_RECORD, &pos) == 0;) {
+        Gco_attribute &item = list->items[pos];
+        if (item.count < 4 || !item.values)
+            continue;
+        gco_attr_cell *v = item.values;
+        const double start = v[0].i + v[1].d, end = v[2].i + v[3].d;
+        if (std::fabs(start) <= 1e-5 && std::fabs(end - 1.0) <= 1e-5)
+            continue;
+        double s0 = start, s1 = start;
+        if ((start >= a && start <= b) || (end >= a && end <= b)) {
+            const double ends[2] = {std::min(std::max(start, a), b), std::min(std::max(end, a), b)};
+            double points[6], foot[3], dist = 0, on[2] = {0, 0};
+            bool found = eval_gco_curve(entries, id, 2, ends, 0, points) == 0;
+            for (int k = 0; found && k < 2; k++)
+                found = project_point_to_string(line, points + 3 * k, foot, &on[k], &dist) == 0;
+            if (found) {
+                s0 = on[0];
+                s1 = on[1];
+            } else {
+                s0 = b > a ? (ends[0] - a) / (b - a) : 0.0;
+                s1 = b > a ? (ends[1] - a) / (b - a) : 0.0;
+            }
+        }
+        v[0].i = 0;
+        v[1].d = s0;
+        v[2].i = 0;
+        v[3].d = s1;
+    }
+}
+
+void prepare_pcurve(gco_data *entries, int id, double t, double t_line, double t_arc, bool arcs, double dim, int debug,
+                    bool draw_lines)
 {
     gco_data &e = entries[id];
     pcurve *pc = static_cast<pcurve *>(e.entity);
     if (pc->degree == 1) {
         string *line = nullptr;
         if (simplify_string_to_line(pc, t_line, &line) == 0 && line) {
+            if (draw_lines)
+                remap_range_attributes(entries, id, pc, line);
             free_gco_entity(entries, id);
             e.entity = line;
             e.header->entity_type = STRING;
@@ -198,6 +253,7 @@ int prep_solid_edges_catia(gco_data *entries, int count, int *errors)
     const bool arcs = o.draw_lines == 0 && getenv("QX_DONT_CONVERT_PCURVES_TO_ARCS") == nullptr;
     for (int id = 0; entries && id < count; id++)
         if (live_entry(entries, count, id, PCURVE))
-            prepare_pcurve(entries, id, t, 0.01 * t, arc_mm / units, arcs, catia_prep_model_dim, o.debug_level);
+            prepare_pcurve(entries, id, t, 0.01 * t, arc_mm / units, arcs, catia_prep_model_dim, o.debug_level,
+                           o.draw_lines != 0);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "gco/store/store.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/core/solid_converter.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_disp.h"
 #include "platform/nx/uf_obj.h"
@@ -167,7 +168,17 @@ int convert_colour_attrs_ug(gco_data *entries, int num_ents)
         map_gco_colour_ug(kind, value, &nx);
         result += set_colour_attribute(entries, i, 5, nx);
         // An object written before the palette was adjusted shows its RGB
-        // colour exactly only in the slot now holding that colour.
+        // colour exactly only in the slot now holding that colour. A solid
+        // whose faces share one colour was shown in that colour, not its own.
+        const int type = entries[i].header->entity_type;
+        if (type == BREPSOL || type == OPENSOL) {
+            int32_t face_kind = -1, face_colour = -1;
+            get_solid_face_colour(entries, i, &face_kind, &face_colour);
+            if (face_colour >= 0) {
+                kind = face_kind;
+                map_gco_colour_ug(kind, face_colour, &nx);
+            }
+        }
         tag_t tag = entries[i].tg_id > 0 ? (tag_t)entries[i].tg_id : NULL_TAG;
         UF_OBJ_disp_props_t props = {};
         if (kind == 100 && tag != NULL_TAG && UF_OBJ_ask_display_properties(tag, &props) == 0 &&

@@ -303,6 +303,7 @@ TEST(V4writeNxPartObjects, BlankedAndUnnamedObjectsKeepTheirStateAndLayer)
 struct solid_rt_body {
     std::string kind;
     int faces = 0, colour = -1;
+    std::string rgb;  // the palette's values for the colour, with --rgb
     double volume = 0, area = 0;
     bool checked = false;
 };
@@ -333,6 +334,9 @@ std::map<std::string, solid_rt_body> solid_rt_bodies(const std::string &listing)
         const size_t colour = line.find(" colour ");
         if (colour != std::string::npos)
             b.colour = atoi(line.c_str() + colour + 8);
+        const size_t rgb = line.find(" rgb "), blank = line.find(" blank ");
+        if (rgb != std::string::npos && blank != std::string::npos && blank > rgb)
+            b.rgb = line.substr(rgb + 5, blank - rgb - 5);
         out[line.substr(name + 7, body - name - 7)] = b;
     }
     return out;
@@ -375,7 +379,7 @@ struct solid_rt_dir : scratch_dir {
     }
     std::map<std::string, solid_rt_body> bodies(const std::string &part) const
     {
-        return solid_rt_bodies(run_program(NXPART_LIST_PROGRAM, {part}, dir).output);
+        return solid_rt_bodies(run_program(NXPART_LIST_PROGRAM, {"--rgb", part}, dir).output);
     }
 };
 
@@ -446,6 +450,36 @@ TEST_P(V4writeSolidsRoundTrip, ExampleSolidsComeBackAsSolides)
 
 INSTANTIATE_TEST_SUITE_P(SolideWords, V4writeSolidsRoundTrip, ::testing::Values("solide", "solidv"));
 
+// With the default words the example solids pass every preparation step
+// of the V4 writer (none is left unbuilt) and the run ends cleanly.
+TEST(V4writeSolidsDefaultWords, ExampleSolidsPassEveryPreparationStep)
+{
+    solid_rt_dir s;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir).exit_code);
+    program_run first = s.to_nx("s.model", "s.prt");
+    ASSERT_EQ(0, first.exit_code) << read_file(s.path("qxcprogresscu.log"));
+    std::vector<std::pair<std::string, std::string>> env = s.env();
+    env.push_back({"QXL_DEBUG", "1"});
+    program_run back = run_program(round_trip_v4write, {"s.prt", "back.model", "T", "noditto"}, s.dir, env);
+    const std::string log = read_file(s.path("qxcprogressuc.log"));
+    EXPECT_EQ(0, back.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+    // The reader made one B-rep solid of each body.
+    size_t stored = 0;
+    for (size_t at = log.find("Stored as GCO object"); at != std::string::npos;
+         at = log.find("Stored as GCO object", at + 1))
+        stored++;
+    EXPECT_EQ(2u, stored) << log;
+    EXPECT_NE(std::string::npos, log.find("  Bsolids       2 ")) << log;
+    const std::map<std::string, int> kinds =
+        solid_rt_kinds(run_program(round_trip_cat_elements, {"back.model"}, s.dir).output);
+    // Each solid becomes a volume of its faces (six of the box, at least
+    // three of the cylinder).
+    EXPECT_EQ(2, kinds.count("7/0") ? kinds.at("7/0") : 0) << log;
+    EXPECT_GE((kinds.count("6/0") ? kinds.at("6/0") : 0) + (kinds.count("6/1") ? kinds.at("6/1") : 0), 9) << log;
+}
+
 // A skin of three faces of a cylinder (the bottom on its plane, two side
 // quarters on polynomial surfaces): the open solid read into NX is written
 // back as faces and a skin, with every face's boundary running the way
@@ -458,7 +492,13 @@ TEST(V4writeSkinRoundTrip, SkinOfPlanarAndPolynomialFacesComesBack)
     const double centre[2] = {0, 0};
     const std::vector<int> faces = tmw_add_cylinder_faces(m, centre, 2.0, 3.0);
     ASSERT_EQ(6u, faces.size());
-    tmw_add_skin(m, "SKIN3", {faces[0], faces[1], faces[4]}, {1, 1, 1});
+    const int skin_at = tmw_add_skin(m, "SKIN3", {faces[0], faces[1], faces[4]}, {1, 1, 1});
+    // The skin and its faces in a colour of their own, which the round trip
+    // must keep.
+    for (int at : {skin_at, faces[0], faces[1], faces[4]}) {
+        m.elements[size_t(at)].colour = 6;
+        m.elements[size_t(at)].flags |= 0x80;
+    }
     tmw_file file;
     tmw_add_model(file, m);
     tmw_end_models(file);
@@ -490,6 +530,11 @@ TEST(V4writeSkinRoundTrip, SkinOfPlanarAndPolynomialFacesComesBack)
     EXPECT_EQ(sheet->second.faces, got->second.faces);
     EXPECT_TRUE(got->second.checked);
     solid_rt_expect_near(sheet->second.area, got->second.area, "skin area");
+    // The colour is compared as RGB: the writer may give it another palette
+    // slot.
+    EXPECT_FALSE(sheet->second.rgb.empty());
+    EXPECT_NE("1.0000 1.0000 1.0000", sheet->second.rgb);
+    EXPECT_EQ(sheet->second.rgb, got->second.rgb);
 }
 
 }  // namespace

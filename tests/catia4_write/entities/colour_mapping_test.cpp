@@ -119,3 +119,30 @@ TEST_F(ColourMappingTable, OverrideColourStopsGrowingAtTheLastEntry)
     EXPECT_LE(colour, 125);
     EXPECT_EQ(120u, colour_map_lines(progress_text(), "set col"));
 }
+
+// A colour met again is answered from what was found the first time, but
+// only while the table stays as it was.
+TEST_F(ColourMappingTable, RepeatedColourFollowsAChangedTable)
+{
+    const int grey = (40 << 16) | (90 << 8) | 140;
+    int first = grey;
+    ASSERT_EQ(0, map_rgb_colour_catia(ws_, &first));
+    int again = grey;
+    ASSERT_EQ(0, map_rgb_colour_catia(ws_, &again));
+    EXPECT_EQ(first, again);
+    // Entry 6 now holds the colour exactly: it comes first in the search.
+    int model = 1, index = 6, ier = -1;
+    double r = 100.0 * 40 / 255, g = 100.0 * 90 / 255, b = 100.0 * 140 / 255;
+    set_cat_colour_rgb(ws_, &model, &index, &r, &g, &b, &ier);
+    ASSERT_EQ(0, ier);
+    int changed = grey;
+    ASSERT_EQ(0, map_rgb_colour_catia(ws_, &changed));
+    EXPECT_EQ(6, changed);
+    // A new state's table is searched afresh, not answered from the old one.
+    free_cat_write_state(&ws_);
+    ws_ = create_cat_write_state();
+    reset_cat_colour_table(ws_);
+    int fresh = grey;
+    ASSERT_EQ(0, map_rgb_colour_catia(ws_, &fresh));
+    EXPECT_EQ(first, fresh);
+}

@@ -6,6 +6,8 @@
 #include "catia4_write/solids/solid_passes.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
 #include "tests/brep/prep/prep_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -177,4 +179,44 @@ TEST(SolidPasses, FacettingReachesEverySolidAndCountsItsFailures)
     EXPECT_NE(std::string::npos, log.find("Solid conversion - brep solid  1 gco id 1"));
     EXPECT_NE(std::string::npos, log.find("Invalid solid"));
     EXPECT_EQ(f, st.block.gco_data[f].he_id);  // a failed solid keeps its faces
+}
+
+// With draw lines on, the parameter ranges that display records hold over
+// a polyline pcurve follow it onto its string: the string's parameters of
+// the clipped ends, an empty range when it lies off the pcurve, the unit
+// range untouched.
+TEST(EdgePreparation, DrawLinesCarryRangesOntoTheString)
+{
+    struct {
+        double start, end;      // over the pcurve's knots 0 .. 2
+        double want0, want1;    // over the string's points 0 .. 1
+    } cases[] = {{0.5, 1.5, 0.25, 0.75}, {1.5, 5.0, 0.75, 1.0}, {3.0, 4.0, 3.0, 3.0}, {0.0, 1.0, 0.0, 1.0}};
+    for (int lines : {0, 1}) {
+        for (const auto &c : cases) {
+            set_default_translator_options();
+            translator_options.draw_lines = lines;
+            brep_test_store st;
+            int id = st.add(PCURVE, prep_pcurve(1, {0, 0, 0, 1, 5, 0, 0, 1, 10, 0, 0, 1}, {0, 1, 2}));
+            // The range as display records keep it: a whole part and a fraction.
+            gco_attr_cell cells[4];
+            cells[0].i = int(std::floor(c.start));
+            cells[1].d = c.start - std::floor(c.start);
+            cells[2].i = int(std::floor(c.end));
+            cells[3].d = c.end - std::floor(c.end);
+            ASSERT_EQ(0, append_attribute(&st.block.gco_data[id].attributes, ATTR_DISPLAY_RECORD, 'k', "RANGE", 'd',
+                                          4, cells));
+            ep_run(st);
+            ASSERT_EQ(STRING, st.block.gco_data[id].header->entity_type);
+            const gco_attr_cell *v = st.block.gco_data[id].attributes->items[0].values;
+            const double got0 = v[0].i + v[1].d, got1 = v[2].i + v[3].d;
+            if (lines) {
+                EXPECT_NEAR(c.want0, got0, 1e-12) << c.start << " " << c.end;
+                EXPECT_NEAR(c.want1, got1, 1e-12) << c.start << " " << c.end;
+            } else {
+                EXPECT_DOUBLE_EQ(c.start, got0);
+                EXPECT_DOUBLE_EQ(c.end, got1);
+            }
+        }
+    }
+    set_default_translator_options();
 }
