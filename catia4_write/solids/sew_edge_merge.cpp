@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -547,6 +549,14 @@ int pair_coincident_edges(gco_block *store, const int *group, const int *signs, 
 
 int merge_free_edge_groups(gco_block *store, const std::vector<int> &E, double t, bool debug)
 {
+    // The positions of E by the (lower, higher) vertex pair of their edge:
+    // a group is found among the edges between the same two vertices alone.
+    std::map<std::pair<int, int>, std::vector<size_t>> by_ends;
+    for (size_t k = 0; k < E.size(); k++)
+        if (live_free_edge(store->gco_data, store->num_ents, E[k])) {
+            const edge *x = rec<edge>(store->gco_data, E[k]);
+            by_ends[std::minmax(x->vertid[0], x->vertid[1])].push_back(k);
+        }
     int result = 0;
     std::vector<int> group, signs;
     for (size_t k = 0; k < E.size(); k++) {
@@ -557,8 +567,8 @@ int merge_free_edge_groups(gco_block *store, const std::vector<int> &E, double t
         const edge *first = rec<edge>(entries, E[k]);
         group.assign(1, E[k]);
         signs.assign(1, 1);
-        for (size_t j = k + 1; j < E.size(); j++) {
-            if (E[j] == E[k] || !live_free_edge(entries, n, E[j]) ||
+        for (size_t j : by_ends[std::minmax(first->vertid[0], first->vertid[1])]) {
+            if (j <= k || E[j] == E[k] || !live_free_edge(entries, n, E[j]) ||
                 std::find(group.begin(), group.end(), E[j]) != group.end())
                 continue;
             const edge *x = rec<edge>(entries, E[j]);
