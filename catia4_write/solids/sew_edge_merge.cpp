@@ -217,6 +217,23 @@ int check_edge_pair_offset(gco_block *store, const int pair[2], double t, double
     return 0;
 }
 
+namespace {
+
+// A's curve entry takes a copy of B's record, reversed when asked.
+template <class T>
+void take_other_curve(gco_data *entries, int ca, int cb, bool reversed, T *(*copy)(T **), void (*reverse)(T **),
+                      int kind)
+{
+    T *c = copy(reinterpret_cast<T **>(&entries[cb].entity));
+    if (!c)
+        return;
+    if (reversed)
+        reverse(&c);
+    replace_curve_record(entries, ca, c, kind);
+}
+
+}  // namespace
+
 int choose_merged_edge_curve(gco_block *store, const int pair[2], const int signs[2])
 {
     gco_data *entries = store->gco_data;
@@ -226,32 +243,19 @@ int choose_merged_edge_curve(gco_block *store, const int pair[2], const int sign
     if (a == STRING)
         return 0;
     if (b == STRING) {
-        string *s = copy_string(reinterpret_cast<string **>(&entries[cb].entity));
-        if (s && reversed)
-            reverse_string(&s);
-        if (s)
-            replace_curve_record(entries, ca, s, STRING);
+        take_other_curve(entries, ca, cb, reversed, copy_string, reverse_string, STRING);
         return 0;
     }
     if (a == CONIC)
         return 0;
     if (b == CONIC) {
-        conic *c = copy_conic(reinterpret_cast<conic **>(&entries[cb].entity));
-        if (c && reversed)
-            reverse_conic(&c);
-        if (c)
-            replace_curve_record(entries, ca, c, CONIC);
+        take_other_curve(entries, ca, cb, reversed, copy_conic, reverse_conic, CONIC);
         return 0;
     }
     if (a == PCURVE && b == PCURVE) {
         const pcurve *pa = rec<pcurve>(entries, ca), *pb = rec<pcurve>(entries, cb);
-        if (pa->degree < pb->degree || (pa->degree == pb->degree && pb->npoints >= pa->npoints))
-            return 0;
-        pcurve *p = copy_pcurve(reinterpret_cast<pcurve **>(&entries[cb].entity));
-        if (p && reversed)
-            reverse_pcurve(&p);
-        if (p)
-            replace_curve_record(entries, ca, p, PCURVE);
+        if (pa->degree > pb->degree || (pa->degree == pb->degree && pb->npoints < pa->npoints))
+            take_other_curve(entries, ca, cb, reversed, copy_pcurve, reverse_pcurve, PCURVE);
     }
     return 0;
 }

@@ -111,3 +111,57 @@ TEST(SewEdgeMerge, EdgesHalfAToleranceApartGetACurveFittedToBothFaces)
         EXPECT_LT(std::hypot(xyz[1], xyz[2]), 0.1 * steps_t) << u;
     }
 }
+
+TEST(SewEdgeMerge, CoincidingEdgesKeepTheSimplerCurve)
+{
+    // Curves of A and B along the same segment from (0, 0, 0) to (10, 0, 0):
+    // a line string, a quadratic and a cubic; B's runs backwards when it is
+    // used in the opposite sense.
+    enum kind { LINE, QUADRATIC, CUBIC };
+    struct choice {
+        kind a, b;
+        int signs_b;
+        kind kept;
+    };
+    const auto make = [](kind k, bool backwards) -> std::pair<int, void *> {
+        const double x0 = backwards ? 10 : 0, x1 = backwards ? 0 : 10;
+        if (k == LINE)
+            return {STRING, create_string(302, x0, 0.0, 0.0, x1, 0.0, 0.0, 304)};
+        const int n = k == QUADRATIC ? 3 : 4, degree = n - 1;
+        std::vector<double> poles, knots;
+        for (int i = 0; i < n; i++)
+            poles.insert(poles.end(), {x0 + (x1 - x0) * i / (n - 1), 0, 0, 1});
+        knots.assign(size_t(degree), 0.0);
+        knots.insert(knots.end(), size_t(degree), 1.0);
+        double origin[3] = {0, 0, 0}, range[2] = {0, 1};
+        return {PCURVE, create_pcurve(702, degree, n, poles.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0)};
+    };
+    for (const choice c : {choice{QUADRATIC, LINE, -1, LINE}, choice{LINE, CUBIC, 1, LINE},
+                           choice{CUBIC, QUADRATIC, -1, QUADRATIC}, choice{QUADRATIC, CUBIC, 1, QUADRATIC}}) {
+        mf_polyhedron p;
+        const double a0[3] = {0, 0, 0}, a1[3] = {10, 0, 0};
+        const int v0 = mf_add(&p.store, VERTEX, create_vertex(2300, a0, 0, 0, nullptr));
+        const int v1 = mf_add(&p.store, VERTEX, create_vertex(2300, a1, 0, 0, nullptr));
+        int pair[2];
+        for (int i = 0; i < 2; i++) {
+            const bool backwards = i == 1 && c.signs_b < 0;
+            const auto curve = make(i == 0 ? c.a : c.b, backwards);
+            const int id = mf_add(&p.store, curve.first, curve.second);
+            const int32_t faces[2] = {-1, -1}, ends[2] = {backwards ? v1 : v0, backwards ? v0 : v1};
+            pair[i] = mf_add(&p.store, EDGE, create_edge(2200, id, 1, faces, ends));
+        }
+        const int signs[2] = {1, c.signs_b};
+        EXPECT_EQ(0, choose_merged_edge_curve(&p.store, pair, signs));
+        const int kept = p.at<edge>(pair[0])->curvid;
+        EXPECT_EQ(c.kept == LINE ? STRING : PCURVE, p.type(kept));
+        if (c.kept != LINE) {
+            EXPECT_EQ(c.kept == QUADRATIC ? 2 : 3, p.at<pcurve>(kept)->degree);
+        }
+        // A's curve still runs from A's start to its end.
+        double ends[6];
+        const double at[2] = {0, 1};
+        ASSERT_EQ(0, eval_gco_curve(p.store.gco_data, kept, 2, at, 1, ends));
+        EXPECT_NEAR(0.0, ends[0], 1e-9);
+        EXPECT_NEAR(10.0, ends[3], 1e-9);
+    }
+}
