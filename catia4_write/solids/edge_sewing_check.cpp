@@ -6,10 +6,9 @@
 #include "brep/prep/uv_curve_joins.h"
 #include "brep/split/point_list_normals.h"
 #include "catia4_write/solids/face_body_split.h"
-#include "catia4_write/solids/solids_pending.h"
-#include "gco/records/distinct_knots.h"
+#include "catia4_write/solids/sew_driver.h"
+#include "catia4_write/solids/sew_edge_merge.h"
 #include "gco/records/loop_slots.h"
-#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -21,7 +20,6 @@
 #include "geometry/kernels/edge_param_ranges.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -49,25 +47,14 @@ bool curve_of(gco_data *entries, int num_ents, int id, void **record, int *type)
 }
 
 // The sample parameters of the check along a curve.
-int sample_parameters(gco_data *entries, int num_ents, int curve, std::vector<double> *out)
+int sample_parameters(gco_data *entries, int curve, std::vector<double> *out)
 {
     std::vector<double> k;
-    int m = 10;
-    const pcurve *pc = record_of<pcurve>(entries, num_ents, curve, PCURVE);
-    if (pc && pc->knots) {
-        int count = 0;
-        double *distinct = nullptr;
-        if (get_distinct_knots(pc->knots, pc->npoints + pc->degree - 1, pc->degree, &count, &distinct) != 0)
-            return -1;
-        k.assign(distinct, distinct + count);
-        free(distinct);
-        m = pc->degree + 1;
-    } else {
-        double t0 = 0, t1 = 0;
-        if (get_gco_curve_extents(entries, curve, &t0, &t1) != 0)
-            return -1;
-        k = {t0, t1};
-    }
+    int m = curve_sample_knots(entries, curve, &k);
+    if (m < 0)
+        return -1;
+    if (m == 0)
+        m = 10;
     const size_t n = k.size();
     if (n < 2)
         return -1;
@@ -91,7 +78,9 @@ int check_edge_surfaces_meet(gco_data *entries, int num_ents, int curve, int sur
                              const double range[2], double t)
 {
     std::vector<double> params;
-    if (sample_parameters(entries, num_ents, curve, &params) != 0)
+    void *record = nullptr;
+    int type = 0;
+    if (!curve_of(entries, num_ents, curve, &record, &type) || sample_parameters(entries, curve, &params) != 0)
         return -1;
     if (range[1] > range[0]) {
         std::vector<double> clipped{range[0]};

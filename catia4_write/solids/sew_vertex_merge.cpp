@@ -2,6 +2,8 @@
 // sew_vertex_merge.h.
 #include "catia4_write/solids/sew_vertex_merge.h"
 
+#include "catia4_write/solids/sew_point_grid.h"
+
 #include "brep/check/vertex_reposition.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_topology.h"
@@ -17,44 +19,6 @@
 #include <unordered_map>
 
 namespace {
-
-// Founders by grid cell, the cell count per axis following the number of
-// points (about two points a cell), so that the grid stays small for small
-// bodies and the search local for large ones.
-struct founder_grid {
-    double origin[3] = {0, 0, 0}, size[3] = {1, 1, 1};
-    int cells[3] = {1, 1, 1};
-    std::unordered_map<int64_t, std::vector<int>> lists;
-
-    founder_grid(const double *xyz, int n)
-    {
-        double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
-        for (int i = 0; i < n; i++)
-            for (int a = 0; a < 3; a++) {
-                lo[a] = std::min(lo[a], xyz[3 * i + a]);
-                hi[a] = std::max(hi[a], xyz[3 * i + a]);
-            }
-        const int per_axis = std::max(1, std::min(1000, int(std::cbrt(n / 2.0))));
-        for (int a = 0; a < 3 && n > 0; a++) {
-            const double extent = hi[a] - lo[a];
-            const double p = extent / 10000;
-            origin[a] = lo[a] - p;
-            // A flat axis (all points in one plane) is one cell thick.
-            cells[a] = extent > 1e-5 ? per_axis : 1;
-            size[a] = extent > 1e-5 ? (extent + 2 * p) / cells[a] : 1.0;
-        }
-        lists.reserve(size_t(n));
-    }
-    int cell(int a, double x) const
-    {
-        const int c = int(std::floor((x - origin[a]) / size[a]));
-        return std::max(0, std::min(cells[a] - 1, c));
-    }
-    int64_t key(int cx, int cy, int cz) const
-    {
-        return (int64_t(cx) * cells[1] + cy) * cells[2] + cz;
-    }
-};
 
 bool within(const double *p, const double *q, double t)
 {
@@ -74,27 +38,19 @@ int match_sew_points(const double *xyz, int n, double t, bool use_grid, sew_vert
         out->founder_of.assign(size_t(n), -1);
         out->founders.clear();
         out->joined.clear();
-        founder_grid grid(xyz, use_grid ? n : 0);
+        sew_point_grid grid(xyz, use_grid ? n : 0);
         std::vector<int> group_of_founder(size_t(n), -1);
         for (int i = 0; i < n; i++) {
             const double *P = xyz + 3 * i;
             int match = -1;
             if (use_grid) {
-                int lo[3], hi[3];
-                for (int a = 0; a < 3; a++) {
-                    lo[a] = grid.cell(a, P[a] - t);
-                    hi[a] = grid.cell(a, P[a] + t);
-                }
-                for (int cx = lo[0]; cx <= hi[0] && match < 0; cx++)
-                    for (int cy = lo[1]; cy <= hi[1] && match < 0; cy++)
-                        for (int cz = lo[2]; cz <= hi[2] && match < 0; cz++) {
-                            const auto it = grid.lists.find(grid.key(cx, cy, cz));
-                            if (it == grid.lists.end())
-                                continue;
-                            for (auto f = it->second.rbegin(); f != it->second.rend() && match < 0; ++f)
-                                if (within(P, xyz + 3 * *f, t))
-                                    match = *f;
-                        }
+                const double lo[3] = {P[0] - t, P[1] - t, P[2] - t}, hi[3] = {P[0] + t, P[1] + t, P[2] + t};
+                grid.visit_box(lo, hi, [&](const std::vector<int> &founders) {
+                    for (auto f = founders.rbegin(); f != founders.rend() && match < 0; ++f)
+                        if (within(P, xyz + 3 * *f, t))
+                            match = *f;
+                    return match < 0;
+                });
             } else {
                 for (size_t g = 0; g < out->founders.size() && match < 0; g++)
                     if (within(P, xyz + 3 * out->founders[g], t))
@@ -109,7 +65,7 @@ int match_sew_points(const double *xyz, int n, double t, bool use_grid, sew_vert
             out->founders.push_back(i);
             out->joined.push_back(0);
             if (use_grid)
-                grid.lists[grid.key(grid.cell(0, P[0]), grid.cell(1, P[1]), grid.cell(2, P[2]))].push_back(i);
+                grid.insert(P, i);
         }
     } catch (const std::bad_alloc &) {
         return 1003;

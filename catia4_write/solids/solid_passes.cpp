@@ -4,7 +4,6 @@
 #include "brep/check/face_curvelist.h"
 #include "brep/prep/surface_simplification.h"
 #include "catia4_write/solids/fsol_conversion.h"
-#include "catia4_write/solids/solids_pending.h"
 #include "catia4_write/solids/surface_to_psurface.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

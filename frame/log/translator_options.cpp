@@ -211,4 +211,5 @@ void read_environment_settings(void)
     o->scale_fsol = getenv("QX_SCALE_FSOL") != nullptr;
     o->fix_solid_debug_env = getenv("DEBUG_FIX_SOLID") != nullptr || getenv("QX_DEBUG_FIX_SOLID") != nullptr;
     o->ps_edges_report = getenv("QXC_PS_EDGES") != nullptr;
+    o->debug_sew_solid = getenv("QX_DEBUG_SEW_SOLID") != nullptr;
 }

@@ -350,6 +350,7 @@ struct translator_option_state {
     int fix_solid_debug_env;      // DEBUG_FIX_SOLID or QX_DEBUG_FIX_SOLID (any value): the solid
                                   // fixer's debug switch for each solid it heals
     int ps_edges_report;          // QXC_PS_EDGES: edge and vertex errors of tolerant modelling listed
+    int debug_sew_solid;          // QX_DEBUG_SEW_SOLID: the sewing of face bodies lists its steps
 };
 
 // The one option state of the process.
