@@ -134,30 +134,7 @@ struct cb_builder {
         faces.push_back(id);
         return id;
     }
-    int finish()
-    {
-        const int32_t counts[1] = {static_cast<int32_t>(faces.size())};
-        std::vector<int32_t> ids(faces.begin(), faces.end());
-        const int solid = add_brep_fixture_entry(s, BREPSOL, create_bsolid(2400, 1, 1, counts, ids.data()), 'n');
-        if (solid < 0)
-            return -1;
-        for (int f : faces)
-            static_cast<face *>(s->gco_data[f].entity)->solid = solid;
-        for (int v : vertices) {
-            vertex *vr = static_cast<vertex *>(s->gco_data[v].entity);
-            vr->solid = solid;
-            std::vector<int32_t> list;
-            for (const cb_edge &e : edges)
-                for (int end : {e.v0, e.v1})
-                    if (end == v)
-                        list.push_back(e.id);
-            free(vr->edgelist);
-            vr->ncurves = static_cast<int>(list.size());
-            vr->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * (list.size() + 1)));
-            std::copy(list.begin(), list.end(), vr->edgelist);
-        }
-        return 0;
-    }
+    int finish() { return finish_brep_fixture_solid(s, faces, vertices); }
 };
 
 }  // namespace

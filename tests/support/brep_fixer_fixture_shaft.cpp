@@ -77,25 +77,7 @@ struct shaft_parts {
         faces.push_back(id);
         return id;
     }
-    int finish()
-    {
-        const int32_t count[1] = {static_cast<int32_t>(faces.size())};
-        std::vector<int32_t> ids(faces.begin(), faces.end());
-        const int solid = add_brep_fixture_entry(s, BREPSOL, create_bsolid(2400, 1, 1, count, ids.data()), 'n');
-        if (solid < 0)
-            return -1;
-        for (int f : faces)
-            static_cast<face *>(s->gco_data[f].entity)->solid = solid;
-        for (size_t k = 0; k < vertices.size(); k++) {
-            vertex *v = static_cast<vertex *>(s->gco_data[vertices[k]].entity);
-            v->solid = solid;
-            free(v->edgelist);
-            v->ncurves = 2;  // the closed edge meets its vertex at both ends
-            v->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * 3));
-            v->edgelist[0] = v->edgelist[1] = edges[k];
-        }
-        return 0;
-    }
+    int finish() { return finish_brep_fixture_solid(s, faces, vertices); }
 };
 
 }  // namespace

@@ -99,35 +99,7 @@ struct fx_solid {
         faces.push_back(id);
         return id;
     }
-    int finish()
-    {
-        const int32_t nfaces[1] = {static_cast<int32_t>(faces.size())};
-        std::vector<int32_t> ids(faces.begin(), faces.end());
-        const int solid = add_brep_fixture_entry(s, BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids.data()), 'n');
-        if (solid < 0)
-            return -1;
-        for (int f : faces)
-            static_cast<face *>(s->gco_data[f].entity)->solid = solid;
-        for (int v : vertices) {
-            vertex *vr = static_cast<vertex *>(s->gco_data[v].entity);
-            vr->solid = solid;
-            std::vector<int32_t> list;
-            for (int id = 0; id < s->num_ents; id++) {
-                if (s->gco_data[id].header->entity_type != EDGE)
-                    continue;
-                const edge *e = static_cast<const edge *>(s->gco_data[id].entity);
-                for (int k = 0; k < 2; k++)
-                    if (e->vertid[k] == v)
-                        list.push_back(id);
-            }
-            free(vr->edgelist);
-            vr->ncurves = static_cast<int>(list.size());
-            vr->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * (list.size() + 1)));
-            for (size_t i = 0; i < list.size(); i++)
-                vr->edgelist[i] = list[i];
-        }
-        return 0;
-    }
+    int finish() { return finish_brep_fixture_solid(s, faces, vertices); }
 };
 
 const double kX[3] = {1, 0, 0}, kY[3] = {0, 1, 0}, kZ[3] = {0, 0, 1};
@@ -347,6 +319,36 @@ int make_holed_plate(fx_solid &m, int n)
 }
 
 }  // namespace
+
+int finish_brep_fixture_solid(gco_block *s, const std::vector<int> &faces, const std::vector<int> &vertices)
+{
+    const int32_t nfaces[1] = {static_cast<int32_t>(faces.size())};
+    std::vector<int32_t> ids(faces.begin(), faces.end());
+    const int solid = add_brep_fixture_entry(s, BREPSOL, create_bsolid(2400, 1, 1, nfaces, ids.data()), 'n');
+    if (solid < 0)
+        return -1;
+    for (int f : faces)
+        static_cast<face *>(s->gco_data[f].entity)->solid = solid;
+    for (int v : vertices) {
+        vertex *vr = static_cast<vertex *>(s->gco_data[v].entity);
+        vr->solid = solid;
+        std::vector<int32_t> list;
+        for (int id = 0; id < s->num_ents; id++) {
+            if (s->gco_data[id].header->entity_type != EDGE)
+                continue;
+            const edge *e = static_cast<const edge *>(s->gco_data[id].entity);
+            for (int k = 0; k < 2; k++)
+                if (e->vertid[k] == v)
+                    list.push_back(id);
+        }
+        free(vr->edgelist);
+        vr->ncurves = static_cast<int>(list.size());
+        vr->edgelist = static_cast<int32_t *>(malloc(sizeof(int32_t) * (list.size() + 1)));
+        for (size_t i = 0; i < list.size(); i++)
+            vr->edgelist[i] = list[i];
+    }
+    return 0;
+}
 
 int make_brep_holed_plate(gco_block *store, int n, double jitter, unsigned seed)
 {

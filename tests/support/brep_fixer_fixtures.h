@@ -39,6 +39,8 @@
 #include "brep/check/solid_gaps.h"
 #include "brep/fix/fixer_face_index.h"
 
+#include <vector>
+
 struct gco_block;
 
 // rod: radius 3 about z, a tabulated cylinder from z = 0 to 4 below a
@@ -48,6 +50,11 @@ int make_brep_fixer_rod(gco_block *store);
 // Makes the named fixture above in an empty store: 0; -2 for a name that is
 // not one of them; -1 when it cannot be made.
 int make_brep_fixer_fixture(const char *name, gco_block *store);
+
+// The solid record over the faces made so far, in an order the fixer's rows
+// follow: each face and vertex told its solid, each vertex given the edges
+// that end at it (a closed edge twice). 0, or -1.
+int finish_brep_fixture_solid(gco_block *s, const std::vector<int> &faces, const std::vector<int> &vertices);
 int make_brep_fixer_tube(gco_block *store);  // capped_tube, in an empty store
 int make_brep_fixer_shaft(gco_block *store);  // "shaft" (brep_fixer_fixture_shaft.cpp)
 int make_brep_fillet_box_tcyl(gco_block *store);
