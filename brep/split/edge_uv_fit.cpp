@@ -388,7 +388,7 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
                 return -1;
             // The pole fix moves end samples: the refinement must start
             // from the inverted ones.
-            double saved[20];
+            double saved[20] = {};
             const bool save = degen && n > 10;
             if (save)
                 for (int i = 0; i < 10; i++) {
