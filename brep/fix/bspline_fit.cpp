@@ -96,25 +96,32 @@ std::vector<double> bf_pole_params(std::vector<double> &K, int p)
             u.push_back(i == p ? K[1] : K[0] + i * (K[1] - K[0]) / p);
         return u;
     }
-    u.push_back(K[0]);
     if (p % 2 == 1) {
-        const int h = (p - 1) / 2;
-        for (int i = 1; i <= h; i++)
-            u.push_back(K[0] + i * (K[1] - K[0]) / (h + 1));
-        for (int j = 1; j <= g - 2; j++)
-            u.push_back(K[j]);
-        for (int i = 1; i <= h; i++)
-            u.push_back(K[g - 2] + i * (K[g - 1] - K[g - 2]) / (h + 1));
-    } else {
-        const int h = p / 2;
-        const double first = 0.5 * (K[1] + K[2]), last = 0.5 * (K[g - 3] + K[g - 2]);
-        for (int i = 1; i <= h; i++)
-            u.push_back(K[0] + i * (first - K[0]) / (h + 1));
-        for (int j = 1; j <= g - 3; j++)
-            u.push_back(0.5 * (K[j] + K[j + 1]));
-        for (int i = 1; i <= h; i++)
-            u.push_back(last + i * (K[g - 1] - last) / (h + 1));
+        // The Greville abscissae: each pole at the mean of the p knots
+        // under its basis function, so that the curve's points sit where
+        // the B-spline's own parameter puts them (a pole off that place
+        // shifts the B-spline along the curve, which the massage, moving
+        // poles across the curve only, never takes back).
+        std::vector<double> kv(size_t(p), K[0]);
+        kv.insert(kv.end(), K.begin() + 1, K.end() - 1);
+        kv.insert(kv.end(), size_t(p), K[g - 1]);
+        for (int i = 0; i + 1 < g + p; i++) {
+            double sum = 0;
+            for (int r = 0; r < p; r++)
+                sum += kv[size_t(i + r)];
+            u.push_back(i == 0 ? K[0] : i + 2 == g + p ? K[g - 1] : sum / p);
+        }
+        return u;
     }
+    const int h = p / 2;
+    const double first = 0.5 * (K[1] + K[2]), last = 0.5 * (K[g - 3] + K[g - 2]);
+    u.push_back(K[0]);
+    for (int i = 1; i <= h; i++)
+        u.push_back(K[0] + i * (first - K[0]) / (h + 1));
+    for (int j = 1; j <= g - 3; j++)
+        u.push_back(0.5 * (K[j] + K[j + 1]));
+    for (int i = 1; i <= h; i++)
+        u.push_back(last + i * (K[g - 1] - last) / (h + 1));
     u.push_back(K[g - 1]);
     return u;
 }
@@ -164,6 +171,15 @@ int bspline_fit_breaks(const double *t, const double *T, int n, double e, double
         for (int c = 0; c < 3; c++)
             Cprev[c] = C[c];
         if (i == n) {
+            // The last step is split by the turning like the others (one
+            // span over it would leave its whole turn to the massage).
+            if (A > e) {
+                const int m = static_cast<int>(A / e);
+                const double from = K[g - 1], s = (t[n] - from) * e / A;
+                for (int j = 1; j <= m && from + j * s < t[n]; j++)
+                    K[g++] = from + j * s;
+                A -= m * e;
+            }
             if (A < 0.1 * e && g > 1) {
                 K[g - 1] = t[n];
             } else {

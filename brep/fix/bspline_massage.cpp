@@ -5,9 +5,13 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/pcurve_cache.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/record_vectors.h"
+#include "gco/store/entity_header.h"
 #include "gco/store/shared_types.h"
+#include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
@@ -44,17 +48,67 @@ bm_target bm_surface_target(int surf1, int surf2, int mode)
     return t;
 }
 
+// The foot of B on an ellipse by Newton steps along the tangent from *t, a
+// parameter whose point should lie near B: the foot found for the same pole
+// in the previous pass, between the feet of two neighbouring poles, or
+// (first pass) the B-spline's own parameter, as the fit builds the B-spline
+// on the curve's parameters. Only a foot within 1000 tol of B, reached in a
+// few steps and inside the ellipse's range, is taken: so close to an
+// ellipse whose sides lie far apart the local foot is the nearest one. 0
+// with F and *t, -1 to leave it to the full search (which an arc, whose
+// foot is closed form, and the other conics always take).
+int bm_local_conic_foot(gco_data *E, int curve, double tol, const double B[3], double F[3], double *t)
+{
+    if (!E[curve].header || E[curve].header->entity_type != CONIC)
+        return -1;
+    const conic *c = static_cast<const conic *>(E[curve].entity);
+    // Sides of an ellipse closer than 20000 tol could hold a nearer foot.
+    if (!c || c->type != 'e' || !(c->hminor > 1e4 * tol) || !std::isfinite(*t))
+        return -1;
+    const double ptol = 0.01 * tol;
+    double u = *t;
+    for (int step = 0; step < 8; step++) {
+        double C[6];
+        if (eval_conic_deriv(c, 1, &u, 0, C) != 0)
+            return -1;
+        const double d[3] = {B[0] - C[0], B[1] - C[1], B[2] - C[2]};
+        const double gg = C[3] * C[3] + C[4] * C[4] + C[5] * C[5];
+        if (!(gg > 0))
+            return -1;
+        const double du = (d[0] * C[3] + d[1] * C[4] + d[2] * C[5]) / gg;
+        if (std::fabs(du) * std::sqrt(gg) < 0.01 * ptol) {
+            const bool whole = std::fabs(c->end_angle - c->start_angle - 8 * std::atan(1.0)) < 1e-9;
+            if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) > 1000 * tol ||
+                (!whole && (u < c->start_angle || u > c->end_angle)))
+                return -1;
+            std::memcpy(F, C, 3 * sizeof(double));
+            *t = u;
+            return 0;
+        }
+        u += du;
+    }
+    return -1;
+}
+
 // The foot of B on the target within tol x 0.01. `iterating`: the pole
-// iteration's wording of the intersection's failure line.
-int bm_foot(gco_data *E, const bm_target &g, double tol, const double B[3], double F[3], bool iterating)
+// iteration's wording of the intersection's failure line. `hint` (may be
+// null): on a curve target, a curve parameter near the foot, replaced by
+// the foot's.
+int bm_foot(gco_data *E, const bm_target &g, double tol, const double B[3], double F[3], bool iterating,
+            double *hint = nullptr)
 {
     const double ptol = 0.01 * tol;
     const char *line = nullptr;
     switch (g.kind) {
     case BM_CURVE: {
-        double t = 0, d = 0;
-        if (project_point_to_gco_curve_tol(E, g.curve, B, ptol, F, &t, &d) == 0)
+        if (hint && bm_local_conic_foot(E, g.curve, tol, B, F, hint) == 0)
             return 0;
+        double t = 0, d = 0;
+        if (project_point_to_gco_curve_tol(E, g.curve, B, ptol, F, &t, &d) == 0) {
+            if (hint)
+                *hint = t;
+            return 0;
+        }
         line = "Massage point pt to curve Error\n";
         break;
     }
@@ -202,7 +256,12 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
                 return -1;
             for (int r = 0; r < width; r++) {
                 const int j = first + r;
-                if (j >= 0 && j < n && basis[r] > largest[j]) {
+                // Larger by more than rounding: on evenly spaced knots the
+                // samples either side of a pole's peak tie, and the first
+                // keeps it, so that the pole parameters are evenly spaced
+                // too (rounding would scatter them and the B-spline with
+                // them).
+                if (j >= 0 && j < n && basis[r] > largest[j] + 1e-12) {
                     largest[j] = basis[r];
                     mparam[j] = t;
                 }
@@ -228,13 +287,16 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
             return -1;
 
     std::vector<double> err(size_t(n), 0.0), dir(3 * size_t(n), 0.0), fixsofar(size_t(n), 0.0);
+    // The curve parameter of each pole's foot, the start of the next
+    // pass's search for it (the pole's own parameter before the first).
+    std::vector<double> fpar(mparam);
     bool moving = true;
     for (int pass = 0; pass < 100 && moving; pass++) {
         moving = false;
         for (int j = 0; j < n; j++) {
             double B[3], F[3];
             bm_point(s, &rows[size_t(j) * width], span[j], B);
-            if (bm_foot(E, g, tol, B, F, true) != 0)
+            if (bm_foot(E, g, tol, B, F, true, &fpar[j]) != 0)
                 return -1;
             double d2 = 0;
             for (int c = 0; c < 3; c++)
@@ -281,7 +343,8 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
             if (bm_basis(s, t, basis.data(), &first) != 0)
                 return -1;
             bm_point(s, basis.data(), first, B);
-            if (bm_foot(E, g, tol, B, F, true) != 0)
+            double hint = fpar[j - 1] + f * (fpar[j] - fpar[j - 1]);
+            if (bm_foot(E, g, tol, B, F, true, &hint) != 0)
                 return -1;
             double d2 = 0;
             for (int c = 0; c < 3; c++)
