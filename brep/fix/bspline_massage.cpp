@@ -76,7 +76,13 @@ int bm_local_conic_foot(gco_data *E, int curve, double tol, const double B[3], d
         if (!(gg > 0))
             return -1;
         const double du = (d[0] * C[3] + d[1] * C[4] + d[2] * C[5]) / gg;
-        if (std::fabs(du) * std::sqrt(gg) < 0.01 * ptol) {
+        // The step's own end, along the tangent, is the foot when the
+        // bend over it (the second derivative is at most the half major
+        // axis) stays below 0.01 ptol.
+        if (0.5 * c->hmajor * du * du < 0.01 * ptol) {
+            for (int x = 0; x < 3; x++)
+                C[x] += du * C[3 + x];
+            u += du;
             const bool whole = std::fabs(c->end_angle - c->start_angle - 8 * std::atan(1.0)) < 1e-9;
             if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) > 1000 * tol ||
                 (!whole && (u < c->start_angle || u > c->end_angle)))
