@@ -253,33 +253,16 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
         return -1;
 
     // Each pole's parameter: where its basis function is largest.
-    std::vector<double> mparam(size_t(n), k[0]), largest(size_t(n), 0.0), basis(static_cast<size_t>(width));
-    for (int l = 1; l < m; l++)
-        for (int i = 1; i <= 9; i++) {
-            const double t = k[l - 1] + i * (k[l] - k[l - 1]) / 10;
-            int first = 0;
-            if (bm_basis(s, t, basis.data(), &first) != 0)
-                return -1;
-            for (int r = 0; r < width; r++) {
-                const int j = first + r;
-                // Larger by more than rounding: on evenly spaced knots the
-                // samples either side of a pole's peak tie, and the first
-                // keeps it, so that the pole parameters are evenly spaced
-                // too (rounding would scatter them and the B-spline with
-                // them).
-                if (j >= 0 && j < n && basis[r] > largest[j] + 1e-12) {
-                    largest[j] = basis[r];
-                    mparam[j] = t;
-                }
-            }
-        }
+    const size_t nn = static_cast<size_t>(n);
+    std::vector<double> mparam(nn), largest(nn), basis(static_cast<size_t>(width));
+    if (bspline_pole_parameters(s.knots.data(), static_cast<int>(s.knots.size()), degree, n, mparam.data(),
+                                largest.data()) != 0)
+        return -1;
     // Poles the B-spline passes through (knots of full multiplicity) go
     // onto the target.
     for (int i = 0, o = 0; i < m; o += mult[i], i++) {
         if (mult[i] != degree || o >= n)
             continue;
-        largest[o] = 1.0;
-        mparam[o] = k[i];
         double F[3];
         if (bm_foot(E, g, tol, &s.poles[3 * size_t(o)], F, false) != 0)
             return -1;
@@ -401,6 +384,55 @@ int bm_normal(gco_data *E, int s, const double out9[9], const double uv[2], doub
 }
 
 }  // namespace
+
+int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam,
+                            double *largest)
+{
+    int m = 0;
+    double *kv = nullptr;
+    int *kmul = nullptr;
+    get_knot_multiplicities(knots, nknots, &m, &kv, &kmul);
+    if (m < 2 || !kv || !kmul) {
+        std::free(kv);
+        std::free(kmul);
+        return -1;
+    }
+    const std::vector<double> k(kv, kv + m);
+    const std::vector<int> mult(kmul, kmul + m);
+    std::free(kv);
+    std::free(kmul);
+    std::vector<double> basis(size_t(degree) + 1);
+    for (int j = 0; j < npoles; j++) {
+        mparam[j] = k[0];
+        largest[j] = 0;
+    }
+    for (int l = 1; l < m; l++)
+        for (int i = 1; i <= 9; i++) {
+            const double t = k[l - 1] + i * (k[l] - k[l - 1]) / 10;
+            int first = 0;
+            if (eval_bspline_basis(nknots, degree, knots, t, 0, basis.data(), &first) != 0)
+                return -1;
+            for (int r = 0; r <= degree; r++) {
+                const int j = first + r;
+                // Larger by more than rounding: on evenly spaced knots the
+                // samples either side of a pole's peak tie, and the first
+                // keeps it, so that the pole parameters are evenly spaced
+                // too (rounding would scatter them and the B-spline with
+                // them).
+                if (j >= 0 && j < npoles && basis[r] > largest[j] + 1e-12) {
+                    largest[j] = basis[r];
+                    mparam[j] = t;
+                }
+            }
+        }
+    // A knot of full multiplicity: the B-spline passes through its pole.
+    for (int i = 0, o = 0; i < m; o += mult[i], i++)
+        if (mult[i] == degree && o < npoles) {
+            largest[o] = 1.0;
+            mparam[o] = k[i];
+        }
+    return 0;
+}
 
 int plan_massage_knots(const double *k, int m, const double *t, const double *d, int nmid, double tol,
                        int surface_level, double *out, int *missed)

@@ -94,14 +94,15 @@ TEST(BsplineFit, ConicsAndPcurvesAreFittedWithinTheToleranceWithExactEnds)
         double r1, r2;     // radius / semi-axes
         double t0, t1;     // angles
         int samples;       // sample parameters of the degree-3 fit
-        int most_poles;    // poles of the fit at most (the curve's own
-                           // parameters, the knots spread by its turning)
+        int most_poles;    // poles of the fit at most (a cubic through the
+                           // curve at the pole parameters needs one knot
+                           // level; the circle and the ellipse ~130)
     };
     const fit_case cases[] = {
         {"full circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 5, 140},
         {"arc from 1 to 2.5 rad", 'a', 10, 0, 1.0, 2.5, 2, 40},
-        {"ellipse 10 x 4", 'e', 10, 4, 0, 2 * bft_pi, 5, 165},
-        {"cubic S-curve pcurve", 'p', 0, 0, 0, 0, 7, 85},
+        {"ellipse 10 x 4", 'e', 10, 4, 0, 2 * bft_pi, 5, 140},
+        {"cubic S-curve pcurve", 'p', 0, 0, 0, 0, 7, 75},
     };
     const double centre[3] = {1, 2, 0};
     for (const fit_case &c : cases) {
