@@ -14,6 +14,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "geometry/kernels/bspline_eval.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -96,27 +97,83 @@ std::vector<double> bf_pole_params(std::vector<double> &K, int p)
             u.push_back(i == p ? K[1] : K[0] + i * (K[1] - K[0]) / p);
         return u;
     }
-    u.push_back(K[0]);
     if (p % 2 == 1) {
-        const int h = (p - 1) / 2;
-        for (int i = 1; i <= h; i++)
-            u.push_back(K[0] + i * (K[1] - K[0]) / (h + 1));
-        for (int j = 1; j <= g - 2; j++)
-            u.push_back(K[j]);
-        for (int i = 1; i <= h; i++)
-            u.push_back(K[g - 2] + i * (K[g - 1] - K[g - 2]) / (h + 1));
-    } else {
-        const int h = p / 2;
-        const double first = 0.5 * (K[1] + K[2]), last = 0.5 * (K[g - 3] + K[g - 2]);
-        for (int i = 1; i <= h; i++)
-            u.push_back(K[0] + i * (first - K[0]) / (h + 1));
-        for (int j = 1; j <= g - 3; j++)
-            u.push_back(0.5 * (K[j] + K[j + 1]));
-        for (int i = 1; i <= h; i++)
-            u.push_back(last + i * (K[g - 1] - last) / (h + 1));
+        // The Greville abscissae: each pole at the mean of the p knots
+        // under its basis function, so that the curve's points sit where
+        // the B-spline's own parameter puts them (a pole off that place
+        // shifts the B-spline along the curve, which the massage, moving
+        // poles across the curve only, never takes back).
+        std::vector<double> kv(size_t(p), K[0]);
+        kv.insert(kv.end(), K.begin() + 1, K.end() - 1);
+        kv.insert(kv.end(), size_t(p), K[g - 1]);
+        for (int i = 0; i + 1 < g + p; i++) {
+            double sum = 0;
+            for (int r = 0; r < p; r++)
+                sum += kv[size_t(i + r)];
+            u.push_back(i == 0 ? K[0] : i + 2 == g + p ? K[g - 1] : sum / p);
+        }
+        return u;
     }
+    const int h = p / 2;
+    const double first = 0.5 * (K[1] + K[2]), last = 0.5 * (K[g - 3] + K[g - 2]);
+    u.push_back(K[0]);
+    for (int i = 1; i <= h; i++)
+        u.push_back(K[0] + i * (first - K[0]) / (h + 1));
+    for (int j = 1; j <= g - 3; j++)
+        u.push_back(0.5 * (K[j] + K[j + 1]));
+    for (int i = 1; i <= h; i++)
+        u.push_back(last + i * (K[g - 1] - last) / (h + 1));
     u.push_back(K[g - 1]);
     return u;
+}
+
+// The poles of the B-spline (stored knots, degree p) that passes through
+// the points P (3 doubles each) at the parameters u, one per pole, in
+// place of the points: the banded system of the basis values at u, solved
+// without pivoting (each u lies where its own pole's basis is largest, so
+// the system is totally positive). -1 when a parameter falls outside its
+// band or a pivot vanishes; P is then unchanged.
+int bf_interpolate(const std::vector<double> &knots, int p, const std::vector<double> &u, std::vector<double> *P)
+{
+    const int n = static_cast<int>(u.size()), w = 2 * p + 1;
+    std::vector<double> A(size_t(n) * w, 0.0), R(*P), basis(size_t(p) + 1);
+    auto at = [&](int i, int c) -> double & { return A[size_t(i) * w + size_t(c - i + p)]; };
+    for (int i = 0; i < n; i++) {
+        int first = 0;
+        if (eval_bspline_basis(static_cast<int>(knots.size()), p, knots.data(), u[i], 0, basis.data(), &first) != 0)
+            return -1;
+        for (int r = 0; r <= p; r++) {
+            const int c = first + r;
+            if (c < 0 || c >= n || basis[r] == 0)
+                continue;
+            if (c < i - p || c > i + p)
+                return -1;
+            at(i, c) = basis[r];
+        }
+    }
+    for (int j = 0; j < n; j++) {
+        const double piv = at(j, j);
+        if (!(std::fabs(piv) > 1e-12))
+            return -1;
+        for (int i = j + 1; i < n && i <= j + p; i++) {
+            const double f = at(i, j) / piv;
+            if (f == 0)
+                continue;
+            for (int c = j; c < n && c <= j + p; c++)
+                at(i, c) -= f * at(j, c);
+            for (int x = 0; x < 3; x++)
+                R[3 * size_t(i) + x] -= f * R[3 * size_t(j) + x];
+        }
+    }
+    for (int j = n - 1; j >= 0; j--) {
+        for (int c = j + 1; c < n && c <= j + p; c++)
+            for (int x = 0; x < 3; x++)
+                R[3 * size_t(j) + x] -= at(j, c) * R[3 * size_t(c) + x];
+        for (int x = 0; x < 3; x++)
+            R[3 * size_t(j) + x] /= at(j, j);
+    }
+    *P = R;
+    return 0;
 }
 
 }  // namespace
@@ -164,6 +221,15 @@ int bspline_fit_breaks(const double *t, const double *T, int n, double e, double
         for (int c = 0; c < 3; c++)
             Cprev[c] = C[c];
         if (i == n) {
+            // The last step is split by the turning like the others (one
+            // span over it would leave its whole turn to the massage).
+            if (A > e) {
+                const int m = static_cast<int>(A / e);
+                const double from = K[g - 1], s = (t[n] - from) * e / A;
+                for (int j = 1; j <= m && from + j * s < t[n]; j++)
+                    K[g++] = from + j * s;
+                A -= m * e;
+            }
             if (A < 0.1 * e && g > 1) {
                 K[g - 1] = t[n];
             } else {
@@ -217,15 +283,20 @@ int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int
         return -1;
 
     const int p = degree;
-    const std::vector<double> u = bf_pole_params(K, p);
+    std::vector<double> u = bf_pole_params(K, p);
     const int count = static_cast<int>(u.size());
-    std::vector<double> P(3 * u.size());
-    if (eval_gco_curve(entries, curve, count, u.data(), 0, P.data()) != 0)
-        return -1;
     std::vector<double> knots;
     knots.insert(knots.end(), size_t(p), K.front());
     knots.insert(knots.end(), K.begin() + 1, K.end() - 1);
     knots.insert(knots.end(), size_t(p), K.back());
+    // An odd degree takes the curve's points at the pole parameters of the
+    // massage, which the estimate then passes through.
+    std::vector<double> largest(u.size());
+    const bool through = p % 2 == 1 && bspline_pole_parameters(knots.data(), static_cast<int>(knots.size()), p,
+                                                               count, u.data(), largest.data()) == 0;
+    std::vector<double> P(3 * u.size());
+    if (eval_gco_curve(entries, curve, count, u.data(), 0, P.data()) != 0)
+        return -1;
 
     // Between two surfaces the points start midway between them; a failed
     // placement or nearly tangent surfaces leave the massage the midpoint.
@@ -240,14 +311,17 @@ int fit_bspline_to_curve(gco_data *entries, int curve, int degree, int cont, int
                 mode = 2;
         }
     }
-    // Poles pushed out from the chords so that the B-spline passes nearer
-    // the points.
-    for (int k = 1; k + 1 < count; k++) {
-        double F[3], s = 0, d = 0;
-        util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s, &d);
-        for (int c = 0; c < 3; c++)
-            P[3 * size_t(k) + c] = 2 * P[3 * size_t(k) + c] - F[c];
-    }
+    // The B-spline through the points at their parameters; else (an even
+    // degree, or no solution) poles pushed out from the chords so that the
+    // B-spline passes nearer the points.
+    if (!(through && bf_interpolate(knots, p, u, &P) == 0))
+        for (int k = 1; k + 1 < count; k++) {
+            double F[3], s = 0, d = 0;
+            util_project_point_to_line(&P[3 * size_t(k - 1)], &P[3 * size_t(k + 1)], &P[3 * size_t(k)], 3, F, &s,
+                                       &d);
+            for (int c = 0; c < 3; c++)
+                P[3 * size_t(k) + c] = 2 * P[3 * size_t(k) + c] - F[c];
+        }
     std::vector<double> poles4(4 * size_t(count)), weights(size_t(count), 1.0);
     for (int k = 0; k < count; k++) {
         for (int c = 0; c < 3; c++)

@@ -5,9 +5,13 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/pcurve_cache.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/record_vectors.h"
+#include "gco/store/entity_header.h"
 #include "gco/store/shared_types.h"
+#include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
@@ -44,17 +48,73 @@ bm_target bm_surface_target(int surf1, int surf2, int mode)
     return t;
 }
 
+// The foot of B on an ellipse by Newton steps along the tangent from *t, a
+// parameter whose point should lie near B: the foot found for the same pole
+// in the previous pass, between the feet of two neighbouring poles, or
+// (first pass) the B-spline's own parameter, as the fit builds the B-spline
+// on the curve's parameters. Only a foot within 1000 tol of B, reached in a
+// few steps and inside the ellipse's range, is taken: so close to an
+// ellipse whose sides lie far apart the local foot is the nearest one. 0
+// with F and *t, -1 to leave it to the full search (which an arc, whose
+// foot is closed form, and the other conics always take).
+int bm_local_conic_foot(gco_data *E, int curve, double tol, const double B[3], double F[3], double *t)
+{
+    if (!E[curve].header || E[curve].header->entity_type != CONIC)
+        return -1;
+    const conic *c = static_cast<const conic *>(E[curve].entity);
+    // Sides of an ellipse closer than 20000 tol could hold a nearer foot.
+    if (!c || c->type != 'e' || !(c->hminor > 1e4 * tol) || !std::isfinite(*t))
+        return -1;
+    const double ptol = 0.01 * tol;
+    double u = *t;
+    for (int step = 0; step < 8; step++) {
+        double C[6];
+        if (eval_conic_deriv(c, 1, &u, 0, C) != 0)
+            return -1;
+        const double d[3] = {B[0] - C[0], B[1] - C[1], B[2] - C[2]};
+        const double gg = C[3] * C[3] + C[4] * C[4] + C[5] * C[5];
+        if (!(gg > 0))
+            return -1;
+        const double du = (d[0] * C[3] + d[1] * C[4] + d[2] * C[5]) / gg;
+        // The step's own end, along the tangent, is the foot when the
+        // bend over it (the second derivative is at most the half major
+        // axis) stays below 0.01 ptol.
+        if (0.5 * c->hmajor * du * du < 0.01 * ptol) {
+            for (int x = 0; x < 3; x++)
+                C[x] += du * C[3 + x];
+            u += du;
+            const bool whole = std::fabs(c->end_angle - c->start_angle - 8 * std::atan(1.0)) < 1e-9;
+            if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) > 1000 * tol ||
+                (!whole && (u < c->start_angle || u > c->end_angle)))
+                return -1;
+            std::memcpy(F, C, 3 * sizeof(double));
+            *t = u;
+            return 0;
+        }
+        u += du;
+    }
+    return -1;
+}
+
 // The foot of B on the target within tol x 0.01. `iterating`: the pole
-// iteration's wording of the intersection's failure line.
-int bm_foot(gco_data *E, const bm_target &g, double tol, const double B[3], double F[3], bool iterating)
+// iteration's wording of the intersection's failure line. `hint` (may be
+// null): on a curve target, a curve parameter near the foot, replaced by
+// the foot's.
+int bm_foot(gco_data *E, const bm_target &g, double tol, const double B[3], double F[3], bool iterating,
+            double *hint = nullptr)
 {
     const double ptol = 0.01 * tol;
     const char *line = nullptr;
     switch (g.kind) {
     case BM_CURVE: {
-        double t = 0, d = 0;
-        if (project_point_to_gco_curve_tol(E, g.curve, B, ptol, F, &t, &d) == 0)
+        if (hint && bm_local_conic_foot(E, g.curve, tol, B, F, hint) == 0)
             return 0;
+        double t = 0, d = 0;
+        if (project_point_to_gco_curve_tol(E, g.curve, B, ptol, F, &t, &d) == 0) {
+            if (hint)
+                *hint = t;
+            return 0;
+        }
         line = "Massage point pt to curve Error\n";
         break;
     }
@@ -193,28 +253,16 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
         return -1;
 
     // Each pole's parameter: where its basis function is largest.
-    std::vector<double> mparam(size_t(n), k[0]), largest(size_t(n), 0.0), basis(static_cast<size_t>(width));
-    for (int l = 1; l < m; l++)
-        for (int i = 1; i <= 9; i++) {
-            const double t = k[l - 1] + i * (k[l] - k[l - 1]) / 10;
-            int first = 0;
-            if (bm_basis(s, t, basis.data(), &first) != 0)
-                return -1;
-            for (int r = 0; r < width; r++) {
-                const int j = first + r;
-                if (j >= 0 && j < n && basis[r] > largest[j]) {
-                    largest[j] = basis[r];
-                    mparam[j] = t;
-                }
-            }
-        }
+    const size_t nn = static_cast<size_t>(n);
+    std::vector<double> mparam(nn), largest(nn), basis(static_cast<size_t>(width));
+    if (bspline_pole_parameters(s.knots.data(), static_cast<int>(s.knots.size()), degree, n, mparam.data(),
+                                largest.data()) != 0)
+        return -1;
     // Poles the B-spline passes through (knots of full multiplicity) go
     // onto the target.
     for (int i = 0, o = 0; i < m; o += mult[i], i++) {
         if (mult[i] != degree || o >= n)
             continue;
-        largest[o] = 1.0;
-        mparam[o] = k[i];
         double F[3];
         if (bm_foot(E, g, tol, &s.poles[3 * size_t(o)], F, false) != 0)
             return -1;
@@ -228,13 +276,16 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
             return -1;
 
     std::vector<double> err(size_t(n), 0.0), dir(3 * size_t(n), 0.0), fixsofar(size_t(n), 0.0);
+    // The curve parameter of each pole's foot, the start of the next
+    // pass's search for it (the pole's own parameter before the first).
+    std::vector<double> fpar(mparam);
     bool moving = true;
     for (int pass = 0; pass < 100 && moving; pass++) {
         moving = false;
         for (int j = 0; j < n; j++) {
             double B[3], F[3];
             bm_point(s, &rows[size_t(j) * width], span[j], B);
-            if (bm_foot(E, g, tol, B, F, true) != 0)
+            if (bm_foot(E, g, tol, B, F, true, &fpar[j]) != 0)
                 return -1;
             double d2 = 0;
             for (int c = 0; c < 3; c++)
@@ -281,7 +332,8 @@ int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, i
             if (bm_basis(s, t, basis.data(), &first) != 0)
                 return -1;
             bm_point(s, basis.data(), first, B);
-            if (bm_foot(E, g, tol, B, F, true) != 0)
+            double hint = fpar[j - 1] + f * (fpar[j] - fpar[j - 1]);
+            if (bm_foot(E, g, tol, B, F, true, &hint) != 0)
                 return -1;
             double d2 = 0;
             for (int c = 0; c < 3; c++)
@@ -332,6 +384,55 @@ int bm_normal(gco_data *E, int s, const double out9[9], const double uv[2], doub
 }
 
 }  // namespace
+
+int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam,
+                            double *largest)
+{
+    int m = 0;
+    double *kv = nullptr;
+    int *kmul = nullptr;
+    get_knot_multiplicities(knots, nknots, &m, &kv, &kmul);
+    if (m < 2 || !kv || !kmul) {
+        std::free(kv);
+        std::free(kmul);
+        return -1;
+    }
+    const std::vector<double> k(kv, kv + m);
+    const std::vector<int> mult(kmul, kmul + m);
+    std::free(kv);
+    std::free(kmul);
+    std::vector<double> basis(size_t(degree) + 1);
+    for (int j = 0; j < npoles; j++) {
+        mparam[j] = k[0];
+        largest[j] = 0;
+    }
+    for (int l = 1; l < m; l++)
+        for (int i = 1; i <= 9; i++) {
+            const double t = k[l - 1] + i * (k[l] - k[l - 1]) / 10;
+            int first = 0;
+            if (eval_bspline_basis(nknots, degree, knots, t, 0, basis.data(), &first) != 0)
+                return -1;
+            for (int r = 0; r <= degree; r++) {
+                const int j = first + r;
+                // Larger by more than rounding: on evenly spaced knots the
+                // samples either side of a pole's peak tie, and the first
+                // keeps it, so that the pole parameters are evenly spaced
+                // too (rounding would scatter them and the B-spline with
+                // them).
+                if (j >= 0 && j < npoles && basis[r] > largest[j] + 1e-12) {
+                    largest[j] = basis[r];
+                    mparam[j] = t;
+                }
+            }
+        }
+    // A knot of full multiplicity: the B-spline passes through its pole.
+    for (int i = 0, o = 0; i < m; o += mult[i], i++)
+        if (mult[i] == degree && o < npoles) {
+            largest[o] = 1.0;
+            mparam[o] = k[i];
+        }
+    return 0;
+}
 
 int plan_massage_knots(const double *k, int m, const double *t, const double *d, int nmid, double tol,
                        int surface_level, double *out, int *missed)

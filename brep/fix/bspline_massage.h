@@ -47,6 +47,14 @@ int mean_point_on_two_surfaces(gco_data *entries, int surf_a, int surf_b, double
                                double normal_a[3], double normal_b[3], double uv_a[2], double uv_b[2],
                                int use_start);
 
+// Each pole's parameter (mparam), where its basis function is largest
+// (largest) by sampling every knot span at its tenths, and the value 1 at
+// a knot of full multiplicity for the pole the B-spline passes through
+// there. knots: nknots stored values (npoles + degree - 1). 0, or -1 for a
+// knot vector the basis cannot be had from.
+int bspline_pole_parameters(const double *knots, int nknots, int degree, int npoles, double *mparam,
+                            double *largest);
+
 // The knots one level adds, from the distances d[i] of the B-spline from
 // its target at the parameters t[i] (i < nmid) between the poles, over the
 // distinct knots k[0 .. m-1]. A distance above tol asks for 10, 5, 3, 2 or

@@ -94,12 +94,15 @@ TEST(BsplineFit, ConicsAndPcurvesAreFittedWithinTheToleranceWithExactEnds)
         double r1, r2;     // radius / semi-axes
         double t0, t1;     // angles
         int samples;       // sample parameters of the degree-3 fit
+        int most_poles;    // poles of the fit at most (a cubic through the
+                           // curve at the pole parameters needs one knot
+                           // level; the circle and the ellipse ~130)
     };
     const fit_case cases[] = {
-        {"full circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 5},
-        {"arc from 1 to 2.5 rad", 'a', 10, 0, 1.0, 2.5, 2},
-        {"ellipse 10 x 4", 'e', 10, 4, 0, 2 * bft_pi, 5},
-        {"cubic S-curve pcurve", 'p', 0, 0, 0, 0, 7},
+        {"full circle r 10", 'a', 10, 0, 0, 2 * bft_pi, 5, 140},
+        {"arc from 1 to 2.5 rad", 'a', 10, 0, 1.0, 2.5, 2, 40},
+        {"ellipse 10 x 4", 'e', 10, 4, 0, 2 * bft_pi, 5, 140},
+        {"cubic S-curve pcurve", 'p', 0, 0, 0, 0, 7, 75},
     };
     const double centre[3] = {1, 2, 0};
     for (const fit_case &c : cases) {
@@ -129,6 +132,7 @@ TEST(BsplineFit, ConicsAndPcurvesAreFittedWithinTheToleranceWithExactEnds)
         ASSERT_NE(nullptr, pc);
         EXPECT_EQ(3, pc->degree);
         EXPECT_EQ(0, pc->rational);
+        EXPECT_LE(pc->npoints, c.most_poles);
         // The ends are the curve's own ends, exactly.
         double ends[6], P[3];
         const double span[2] = {c.kind == 'p' ? 0.0 : c.t0, c.kind == 'p' ? 1.0 : c.t1};
@@ -192,9 +196,13 @@ TEST(BsplineFit, BreaksFollowTheTurningAndComeBeforeAnInflection)
         // turn changes (t = 2, the last sample where it still turned left),
         // the break list ending at the last sample.
         {"S-curve", join({dir(0), dir(0.08), dir(0.16), dir(0.08), dir(0.0)}), {0, 2, 4}},
-        // 0.5 rad in the first step with e = 0.2: two breaks inside it, 0.2
-        // rad of turning apart; the 0.6 rad left at the end closes the list.
-        {"steady turn", join({dir(0), dir(0.5), dir(1.0)}), {0, 0.4, 0.8, 2}},
+        // 0.5 rad in each step with e = 0.2: breaks 0.2 rad of turning
+        // apart, in the last step as in the first.
+        {"steady turn", join({dir(0), dir(0.5), dir(1.0)}), {0, 0.4, 0.8, 1.2, 1.6, 2}},
+        // 0.45 rad in all, 0.3 of it in the last step: breaks at 0.2 and
+        // 0.4 rad of turning from the start, the second pulled back to the
+        // middle of its neighbours.
+        {"turn in the last step", join({dir(0), dir(0.15), dir(0.45)}), {0, 8.0 / 9, 13.0 / 9, 2}},
     };
     for (const break_case &c : cases) {
         SCOPED_TRACE(c.what);
