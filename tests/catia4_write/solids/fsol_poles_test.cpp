@@ -16,15 +16,11 @@
 #include <vector>
 
 #ifdef QX_HAVE_OCCT
-#include <BRepMesh_IncrementalMesh.hxx>
+#include "tests/support/occt_mesh_triangles.h"
+
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
-#include <BRep_Tool.hxx>
-#include <Poly_Triangulation.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopLoc_Location.hxx>
-#include <TopoDS.hxx>
 #endif
 
 namespace {
@@ -52,23 +48,15 @@ double pole_solid_distance(pole_solid_kind kind, const double p[3])
 }
 
 #ifdef QX_HAVE_OCCT
-// Open CASCADE's mesh of the same solid at the absolute deflection, one
-// thread, its angular limit (1 rad) wide enough that the linear deflection
-// alone decides, as in the conversion benchmark: its triangle count.
+// Open CASCADE's mesh of the same solid at the deflection, as in the
+// conversion benchmark: its triangle count.
 long occt_pole_solid_triangles(pole_solid_kind kind, double deflection)
 {
     TopoDS_Shape s = kind == POLE_CYLINDER ? BRepPrimAPI_MakeCylinder(5.0, 10.0).Shape()
                      : kind == POLE_SPHERE
                          ? BRepPrimAPI_MakeSphere(5.0).Shape()
                          : BRepPrimAPI_MakeCone(0.0, kConeHeight * std::tan(kConeAngle), kConeHeight).Shape();
-    BRepMesh_IncrementalMesh mesh(s, deflection, Standard_False, 1.0, Standard_False);
-    long n = 0;
-    for (TopExp_Explorer x(s, TopAbs_FACE); x.More(); x.Next()) {
-        TopLoc_Location where;
-        const Handle(Poly_Triangulation) t = BRep_Tool::Triangulation(TopoDS::Face(x.Current()), where);
-        n += t.IsNull() ? 0 : long(t->NbTriangles());
-    }
-    return n;
+    return occt_mesh_triangles(s, deflection);
 }
 #endif
 
@@ -179,6 +167,9 @@ TEST(FsolPoles, TriangleCountsAreWithinTwiceOpenCascadesMesh)
             ASSERT_EQ(0, r);
             ASSERT_NE(nullptr, st.record());
             const long ours = fsol_triangle_count(st.record()), theirs = occt_pole_solid_triangles(c.kind, tol);
+            const std::string key = std::string(c.fixture) + (tol > 0.1 ? "_coarse" : "_fine");
+            RecordProperty(key + "_triangles", int(ours));
+            RecordProperty(key + "_occt_triangles", int(theirs));
             EXPECT_LE(ours, 2 * theirs) << ours << " against " << theirs;
             if (c.kind != POLE_CONE) {
                 EXPECT_GE(2 * ours, theirs) << ours << " against " << theirs;
