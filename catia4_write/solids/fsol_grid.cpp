@@ -254,9 +254,9 @@ int facet_face_on_grid(gco_data *entries, ogl_face *faces, int face_index, ogl_e
     }
     ogl_face &f = w.face;
     fsurf_boundary &b = w.boundary;
+    const double tol = translator_options.surf_facet_tol;
     if (build_face_boundary_polygons(&f, face_index, edges, &b) != 0 ||
-        add_boundary_pole_segments(entries, f.surfid, &f, face_index, edges, translator_options.surf_facet_tol, &b) <
-            0)
+        add_boundary_pole_segments(entries, f.surfid, &f, face_index, edges, tol, &b) < 0)
         return -1;
     if (b.npts < 3)
         return 0;
@@ -278,8 +278,8 @@ int facet_face_on_grid(gco_data *entries, ogl_face *faces, int face_index, ogl_e
     double du = 0.01 * (f.uvals[nu - 1] - f.uvals[0]) / (nu - 1);
     double dv = 0.01 * (f.vvals[nv - 1] - f.vvals[0]) / (nv - 1);
     std::vector<double> inner(2 * size_t(g));
-    if (build_inner_boundary(entries, f.surfid, b.uv, g, b.edge_starts, b.nedges,
-                             b.ids, &du, &dv, inner.data()) != 0) {
+    if (build_inner_boundary(entries, f.surfid, b.uv, g, b.edge_starts, b.nedges, b.ids, &du, &dv, inner.data()) !=
+        0) {
         progress_error("Error on surface %s %d\n", source_id_label, f.surfid >= 0 ? entries[f.surfid].he_id : -1);
         return -1;
     }
@@ -287,8 +287,8 @@ int facet_face_on_grid(gco_data *entries, ogl_face *faces, int face_index, ogl_e
     // grid values.
     w.uvals.assign(f.uvals, f.uvals + nu);
     w.vvals.assign(f.vvals, f.vvals + nv);
-    if (move_grid_off_poles(entries, f.surfid, 0.01 * translator_options.surf_facet_tol, inner.data(), g,
-                            w.uvals.data(), nu, w.vvals.data(), nv) > 0) {
+    if (move_grid_off_poles(entries, f.surfid, 0.01 * tol, inner.data(), g, w.uvals.data(), nu, w.vvals.data(), nv) >
+        0) {
         f.uvals = traced.uvals = w.uvals.data();
         f.vvals = traced.vvals = w.vvals.data();
         if (eval_fsurf_grid(entries, &f, nodes.data(), cells.data()) != 0)

@@ -42,8 +42,9 @@ double pole_solid_distance(pole_solid_kind kind, const double p[3])
     case POLE_SPHERE:
         return std::fabs(5 - std::sqrt(r * r + p[2] * p[2]));
     default:
-        return std::fabs(p[2] - kConeHeight) < 1e-9 ? 0.0
-                                                     : std::fabs(r * std::cos(kConeAngle) - p[2] * std::sin(kConeAngle));
+        if (std::fabs(p[2] - kConeHeight) < 1e-9)
+            return 0.0;
+        return std::fabs(r * std::cos(kConeAngle) - p[2] * std::sin(kConeAngle));
     }
 }
 
@@ -76,7 +77,7 @@ pole_solid_case pole_case(const char *fixture, pole_solid_kind kind)
     case POLE_SPHERE:
         return {fixture, kind, 4.0 / 3 * kPolesPi * 125, 4 * kPolesPi * 25, {{0, 0, -5}, {0, 0, 5}}};
     default:
-        return {fixture, kind, kPolesPi * r * r * kConeHeight / 3, kPolesPi * r * slant + kPolesPi * r * r, {{0, 0, 0}}};
+        return {fixture, kind, kPolesPi * r * r * kConeHeight / 3, kPolesPi * r * (slant + r), {{0, 0, 0}}};
     }
 }
 
