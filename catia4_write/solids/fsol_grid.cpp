@@ -2,7 +2,6 @@
 #include "catia4_write/solids/fsol_grid.h"
 
 #include "brep/facets/boundary_overlaps.h"
-#include "brep/facets/boundary_poles.h"
 #include "brep/facets/face_boundary.h"
 #include "brep/facets/face_facetter.h"
 #include "brep/facets/facet_records.h"
@@ -13,6 +12,7 @@
 #include "brep/facets/traced_facets.h"
 #include "catia4_write/solids/fsol_face_facets.h"
 #include "catia4_write/solids/fsol_inner_boundary.h"
+#include "catia4_write/solids/fsol_poles.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

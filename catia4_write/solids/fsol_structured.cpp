@@ -1,7 +1,6 @@
 // Structured facetting of faces of one loop of two, three or four edges.
 #include "catia4_write/solids/fsol_structured.h"
 
-#include "brep/facets/boundary_poles.h"
 #include "brep/facets/edge_refinement.h"
 #include "brep/facets/face_boundary.h"
 #include "brep/facets/facet_records.h"
@@ -9,6 +8,7 @@
 #include "catia4_write/solids/fsol_checks.h"
 #include "catia4_write/solids/fsol_face_facets.h"
 #include "catia4_write/solids/fsol_grid.h"
+#include "catia4_write/solids/fsol_poles.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"

@@ -1,5 +1,6 @@
-// Pole segments of a face's boundary.
-#include "brep/facets/boundary_poles.h"
+// Pole segments of a grid-facetted face's boundary and its grid ends at a
+// pole, for the facetted solid conversion.
+#include "catia4_write/solids/fsol_poles.h"
 
 #include "brep/facets/face_boundary.h"
 #include "brep/facets/facet_records.h"

@@ -7,8 +7,8 @@
 // meets the wrong boundary points. Here the boundary is made to walk the
 // collapsed side instead: a pole segment whose two ends are the pole's
 // one point, from which the facets next to it fan out.
-#ifndef QX_BREP_FACETS_BOUNDARY_POLES_H
-#define QX_BREP_FACETS_BOUNDARY_POLES_H
+#ifndef QX_CATIA4_WRITE_SOLIDS_FSOL_POLES_H
+#define QX_CATIA4_WRITE_SOLIDS_FSOL_POLES_H
 
 struct gco_data;
 struct ogl_face;
