@@ -12,6 +12,7 @@
 #include "brep/facets/traced_facets.h"
 #include "catia4_write/solids/fsol_face_facets.h"
 #include "catia4_write/solids/fsol_inner_boundary.h"
+#include "catia4_write/solids/fsol_poles.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -32,6 +33,8 @@ namespace {
 struct grid_face_work {
     ogl_face face{};
     bool own_grid = false;
+    double *own_u = nullptr, *own_v = nullptr;  // the grid made here
+    std::vector<double> uvals, vvals;           // the grid as facetted
     fsurf_boundary boundary;
     grid_crossing *crossings = nullptr;
     ogl_fsurf scratch;
@@ -44,10 +47,8 @@ struct grid_face_work {
     {
         std::free(face.nedges);
         std::free(face.edges);
-        if (own_grid) {
-            std::free(face.uvals);
-            std::free(face.vvals);
-        }
+        std::free(own_u);
+        std::free(own_v);
         std::free(crossings);
         free_fsurf_boundary(&boundary);
         free_ogl_fsurf(&scratch);
@@ -197,6 +198,20 @@ int facet_boundary_strip(const int32_t *outer, const int32_t *markers, int g, co
                 continue;
             }
             const size_t m = cs.size();
+            // A segment that runs into a pole fans its crossings from its
+            // start: near the pole the inner side comes so close to the
+            // boundary that long triangles from the pole to crossings far
+            // along the segment could fold over.
+            const int after = n + 1 < e ? n + 1 : a;
+            if (outer[n] == outer[after] && outer[k] != outer[n]) {
+                if (add_strip_facet(build, {outer[k], cs[0], inner[k]}, dirn) != 0 ||
+                    add_strip_facet(build, {outer[k], outer[n], inner[n], cs[m - 1]}, dirn) != 0)
+                    return -1;
+                for (size_t r = 1; r < m; r++)
+                    if (add_strip_facet(build, {outer[k], cs[r], cs[r - 1]}, dirn) != 0)
+                        return -1;
+                continue;
+            }
             if (diags) {
                 progress_info("end 4 pts %d %d %d %d dirn %d\n", outer[k], outer[n], cs[0], inner[k], dirn);
                 progress_info("end 3 pts %d %d %d dirn %d\n", outer[n], inner[n], cs[m - 1], dirn);
@@ -232,12 +247,16 @@ int facet_face_on_grid(gco_data *entries, ogl_face *faces, int face_index, ogl_e
         return -1;
     if (w.own_grid) {
         // The grid made here lives for this face only.
+        w.own_u = table.uvals;
+        w.own_v = table.vvals;
         table.uvals = table.vvals = nullptr;
         table.nuvals = table.nvvals = 0;
     }
     ogl_face &f = w.face;
     fsurf_boundary &b = w.boundary;
-    if (build_face_boundary_polygons(&f, face_index, edges, &b) != 0)
+    const double tol = translator_options.surf_facet_tol;
+    if (build_face_boundary_polygons(&f, face_index, edges, &b) != 0 ||
+        add_boundary_pole_segments(entries, f.surfid, &f, face_index, edges, tol, &b) < 0)
         return -1;
     if (b.npts < 3)
         return 0;
@@ -259,9 +278,21 @@ int facet_face_on_grid(gco_data *entries, ogl_face *faces, int face_index, ogl_e
     double du = 0.01 * (f.uvals[nu - 1] - f.uvals[0]) / (nu - 1);
     double dv = 0.01 * (f.vvals[nv - 1] - f.vvals[0]) / (nv - 1);
     std::vector<double> inner(2 * size_t(g));
-    if (build_inner_boundary(entries, f.surfid, b.uv, g, b.edge_starts, b.nedges, &du, &dv, inner.data()) != 0) {
+    if (build_inner_boundary(entries, f.surfid, b.uv, g, b.edge_starts, b.nedges, b.ids, &du, &dv, inner.data()) !=
+        0) {
         progress_error("Error on surface %s %d\n", source_id_label, f.surfid >= 0 ? entries[f.surfid].he_id : -1);
         return -1;
+    }
+    // Grid ends on a pole are moved off it, on the face's own copy of the
+    // grid values.
+    w.uvals.assign(f.uvals, f.uvals + nu);
+    w.vvals.assign(f.vvals, f.vvals + nv);
+    if (move_grid_off_poles(entries, f.surfid, 0.01 * tol, inner.data(), g, w.uvals.data(), nu, w.vvals.data(), nv) >
+        0) {
+        f.uvals = traced.uvals = w.uvals.data();
+        f.vvals = traced.vvals = w.vvals.data();
+        if (eval_fsurf_grid(entries, &f, nodes.data(), cells.data()) != 0)
+            return -1;
     }
     const bool diags = translator_options.soldiags == 1;
     if (diags)

@@ -53,6 +53,30 @@ bool ray_meets_segment(const double *a, const double *b, const double *c, const 
     return *t != -10.0 && s >= 0.0 && s <= 1.0;
 }
 
+// Per boundary point the point whose scales it takes: itself, or for an
+// end of a pole segment (one point id at both ends, the u,v apart) the
+// neighbour on its other side. ids may be null: no poles.
+std::vector<int> pole_scale_points(const double *P, const int32_t *ids, int g, const std::vector<loop_range> &loops)
+{
+    std::vector<int> from(static_cast<size_t>(g));
+    for (int k = 0; k < g; k++)
+        from[size_t(k)] = k;
+    if (!ids)
+        return from;
+    auto pole = [&](int a, int c) {
+        return a != c && ids[a] == ids[c] && std::hypot(P[2 * c] - P[2 * a], P[2 * c + 1] - P[2 * a + 1]) > 1e-6;
+    };
+    for (const loop_range &L : loops)
+        for (int i = 0; i < L.count && L.count > 3; i++) {
+            const int k = L.first + i, p = L.first + (i + L.count - 1) % L.count, n = L.first + (i + 1) % L.count;
+            if (pole(k, n) && !pole(p, k))
+                from[size_t(k)] = p;
+            else if (pole(p, k) && !pole(k, n))
+                from[size_t(k)] = n;
+        }
+    return from;
+}
+
 } // namespace
 
 void uv_box_2d(const double *points, int count, double *umin, double *umax, double *vmin, double *vmax)
@@ -294,14 +318,21 @@ void separate_inner_loops(const double *P, double *Q, int g, const int32_t *vert
 }
 
 int build_inner_boundary(gco_data *entries, int surfid, const double *boundary, int g, const int32_t *vertices,
-                         int nvertices, double *du, double *dv, double *inner)
+                         int nvertices, const int32_t *ids, double *du, double *dv, double *inner)
 {
     if (g <= 0 || nvertices <= 0)
         return -1;
+    const std::vector<loop_range> loops = loops_of(g, vertices, nvertices);
+    // A point at a pole has no length per unit along the pole: it takes
+    // its scales from its neighbour off the pole segment.
+    const std::vector<int> scale_from = pole_scale_points(boundary, ids, g, loops);
+    std::vector<int32_t> measured(vertices, vertices + nvertices);
+    for (int32_t &m : measured)
+        m = m < 0 ? -scale_from[size_t(-m)] : scale_from[size_t(m)];
     std::vector<double> su_v(static_cast<size_t>(nvertices)), sv_v(static_cast<size_t>(nvertices));
     double su_min, su_max, sv_min, sv_max;
-    if (calc_uv_ratio_range(entries, surfid, boundary, g, vertices, nvertices, su_v.data(), sv_v.data(), &su_min,
-                            &su_max, &sv_min, &sv_max) != 0)
+    if (calc_uv_ratio_range(entries, surfid, boundary, g, measured.data(), nvertices, su_v.data(), sv_v.data(),
+                            &su_min, &su_max, &sv_min, &sv_max) != 0)
         return -1;
     const double D = 10.0 * std::min(*du * su_min, *dv * sv_min);
     if (D < 4 * *du * su_max) {
@@ -316,7 +347,6 @@ int build_inner_boundary(gco_data *entries, int surfid, const double *boundary, 
     }
     // Scales between two vertices of a loop are interpolated by position.
     std::vector<double> su(static_cast<size_t>(g)), sv(static_cast<size_t>(g));
-    const std::vector<loop_range> loops = loops_of(g, vertices, nvertices);
     std::vector<int> vertex_at(size_t(g), -1);
     for (int k = 0; k < nvertices; k++)
         vertex_at[size_t(std::abs(vertices[k]))] = k;
@@ -340,6 +370,11 @@ int build_inner_boundary(gco_data *entries, int surfid, const double *boundary, 
             const double f = span > 0 ? double(pos) / span : 0.0;
             su[size_t(L.first + i)] = (1 - f) * su_v[size_t(va)] + f * su_v[size_t(vb)];
             sv[size_t(L.first + i)] = (1 - f) * sv_v[size_t(va)] + f * sv_v[size_t(vb)];
+        }
+        for (int i = 0; i < L.count; i++) {
+            const int k = L.first + i;
+            su[size_t(k)] = su[size_t(scale_from[size_t(k)])];
+            sv[size_t(k)] = sv[size_t(scale_from[size_t(k)])];
         }
         for (int i = 0; i < L.count; i++) {
             const int k = L.first + i, p = L.first + (i + L.count - 1) % L.count, n = L.first + (i + 1) % L.count;

@@ -14,11 +14,14 @@
 struct gco_data;
 
 // inner receives g u,v points; du and dv come in as the first snapping
-// tolerances and leave lowered where the strip needs it. 0, or -1 after the
-// message (scales that cannot be found, a boundary loop that crosses
-// itself, an inner loop that cannot be untangled).
+// tolerances and leave lowered where the strip needs it. ids (may be null)
+// are the boundary points' ids: two neighbours of one id at other u,v make
+// a pole segment, whose ends take their scales from their neighbours off
+// it, so that the inner points there keep to the strip's width. 0, or -1
+// after the message (scales that cannot be found, a boundary loop that
+// crosses itself, an inner loop that cannot be untangled).
 int build_inner_boundary(gco_data *entries, int surfid, const double *boundary, int g, const int32_t *vertices,
-                         int nvertices, double *du, double *dv, double *inner);
+                         int nvertices, const int32_t *ids, double *du, double *dv, double *inner);
 
 // The surface's length per unit u and per unit v at the point, by steps
 // within the box. 0 or -1 (after the message when the surface cannot be

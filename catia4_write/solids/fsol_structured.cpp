@@ -8,10 +8,13 @@
 #include "catia4_write/solids/fsol_checks.h"
 #include "catia4_write/solids/fsol_face_facets.h"
 #include "catia4_write/solids/fsol_grid.h"
+#include "catia4_write/solids/fsol_poles.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
+#include "geometry/entity_ops/surface_eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -101,6 +104,84 @@ void drop_facets_since(ogl_point_store *build, int npts, int npolys)
     build->npts = npts;
 }
 
+// The strip count of a two-edge face (sides s[0] and s[1] reversed, of n
+// points each, sharing their end points), raised from *r until the middle
+// of every facet lies within four thirds of tol of the surface, as a
+// facet whose edges keep within tol may: a strip's quadrilateral is split
+// along a diagonal, whose chord strays by both its sides' chords at once.
+// The surface is sampled on the strips' rows and at the facets' middles.
+// 0, or -1 when the surface cannot be evaluated.
+int two_edge_strip_count(gco_data *entries, int surfid, const loop_side s[2], int n, double tol, int *r)
+{
+    if (!(tol > 0.0) || n < 3)
+        return 0;
+    // A twentieth is kept in hand: the middle in u,v is not quite the
+    // middle on the surface where the parametrisation is rational.
+    const double bound = 0.95 * 4.0 / 3.0 * tol;
+    std::vector<double> uv(2 * size_t(n)), prev(3 * size_t(n)), next(3 * size_t(n)), mid_uv(2 * size_t(n)),
+        mid(3 * size_t(n));
+    auto row = [&](double t, std::vector<double> &xyz) {
+        for (int k = 0; k < n; k++)
+            for (int q = 0; q < 2; q++)
+                uv[2 * size_t(k) + q] = (1 - t) * s[0].uv(k)[q] + t * s[1].uv(k)[q];
+        return eval_gco_surface(entries, surfid, n, uv.data(), xyz.data());
+    };
+    for (int round = 0; round < 4; round++) {
+        const int m = std::max(*r, 1);
+        double worst = 0.0;
+        if (row(0.0, prev) != 0)
+            return -1;
+        for (int j = 0; j < m; j++) {
+            const double t0 = double(j) / m, t1 = double(j + 1) / m;
+            if (row(t1, next) != 0)
+                return -1;
+            for (int k = 0; k + 1 < n; k++)
+                for (int q = 0; q < 2; q++)
+                    mid_uv[2 * size_t(k) + q] =
+                        0.25 * ((2 - t0 - t1) * (s[0].uv(k)[q] + s[0].uv(k + 1)[q]) +
+                                (t0 + t1) * (s[1].uv(k)[q] + s[1].uv(k + 1)[q]));
+            if (eval_gco_surface(entries, surfid, n - 1, mid_uv.data(), mid.data()) != 0)
+                return -1;
+            for (int k = 0; k + 1 < n; k++) {
+                double d2 = 0.0;
+                for (int q = 0; q < 3; q++) {
+                    const double c = 0.25 * (prev[3 * size_t(k) + q] + prev[3 * size_t(k + 1) + q] +
+                                             next[3 * size_t(k) + q] + next[3 * size_t(k + 1) + q]);
+                    d2 += (mid[3 * size_t(k) + q] - c) * (mid[3 * size_t(k) + q] - c);
+                }
+                worst = std::max(worst, std::sqrt(d2));
+            }
+            prev.swap(next);
+        }
+        if (worst <= bound)
+            return 0;
+        // The strips' own chords shrink with the square of their width.
+        *r = int(std::ceil(m * std::sqrt(worst / bound) * 1.05));
+    }
+    return 0;
+}
+
+// Whether the loop's sides from position rot make a three-edge face:
+// the first two of one point count meeting at their far ends in one u,v,
+// or at one pole point whose u,v differ along the surface's collapsed
+// side; the third from the second's start to the first's start.
+bool three_edge_sides_fit(gco_data *entries, int surfid, const loop_side loop[3], int rot)
+{
+    loop_side R = loop[rot], L = loop[(rot + 1) % 3];
+    const loop_side &B = loop[(rot + 2) % 3];
+    const int fp = R.npts(), h = fp - 1, i = B.npts();
+    if (L.npts() != fp || h < 1 || i < 2)
+        return false;
+    L.reverse();
+    if (dist2_2d(R.uv(0), B.uv(i - 1)) > 1e-6 || dist2_2d(L.uv(0), B.uv(0)) > 1e-6)
+        return false;
+    if (dist2_2d(R.uv(h), L.uv(h)) <= 1e-6)
+        return true;
+    return R.catid(h) == L.catid(h) &&
+           surface_collapses_between(entries, surfid, R.uv(h), L.uv(h), 0.01 * translator_options.surf_facet_tol) ==
+               1;
+}
+
 } // namespace
 
 void chord_params_2d(const double *uv, int count, double *params)
@@ -147,11 +228,14 @@ int facet_two_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_
         if (k > 0)
             w = std::max(w, dist2_3d(build, row0[size_t(k)], row0[size_t(k - 1)]));
     }
-    if (!(e > w) || w <= 0.0)
-        return facet_strip(build, row0, row1, dirn);
     // Wider than its longest segment: strips of about two thirds of that
-    // segment, their interior points between the edges in u,v.
-    const int r = int(1.5 * std::sqrt(e / w));
+    // segment, their interior points between the edges in u,v; more where
+    // the facets' middles would stray beyond the tolerance.
+    int r = e > w && w > 0.0 ? int(1.5 * std::sqrt(e / w)) : 1;
+    if (two_edge_strip_count(entries, f.surfid, s, n, translator_options.surf_facet_tol, &r) != 0)
+        return -1;
+    if (r <= 1)
+        return facet_strip(build, row0, row1, dirn);
     std::vector<int32_t> prev = row0, next(static_cast<size_t>(n));
     std::vector<double> uv(2 * size_t(n));
     next[0] = row0[0];
@@ -172,22 +256,24 @@ int facet_two_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_
 int facet_three_edge_face(gco_data *entries, ogl_face *faces, int face_index, ogl_edge *edges,
                           ogl_point_store *build)
 {
-    loop_side s[3];
+    loop_side loop[3], s[3];
     int dirn = 1;
-    if (!order_sides(faces, face_index, edges, s, 3, "3 edges", &dirn))
+    if (!order_sides(faces, face_index, edges, loop, 3, "3 edges", &dirn))
         return -1;
     const ogl_face &f = faces[face_index];
-    const int fp = s[0].npts();
-    if (s[1].npts() != fp)
+    // The loop as it comes, or else turned to start at the side that runs
+    // into a pole (a cone's apex, a sphere's pole), so that the rows fan
+    // from the pole.
+    int rot = 0;
+    while (rot < 3 && !three_edge_sides_fit(entries, f.surfid, loop, rot))
+        rot++;
+    if (rot == 3)
         return facet_face_on_grid(entries, faces, face_index, edges, build);
-    const int h = fp - 1, i = s[2].npts();
+    for (int k = 0; k < 3; k++)
+        s[k] = loop[(k + rot) % 3];
+    const int fp = s[0].npts(), h = fp - 1, i = s[2].npts();
     s[1].reverse();
-    if (h < 1 || i < 2)
-        return facet_face_on_grid(entries, faces, face_index, edges, build);
     const loop_side &L = s[1], &R = s[0], &B = s[2];
-    if (dist2_2d(R.uv(h), L.uv(h)) > 1e-6 || dist2_2d(R.uv(0), B.uv(i - 1)) > 1e-6 ||
-        dist2_2d(L.uv(0), B.uv(0)) > 1e-6)
-        return facet_face_on_grid(entries, faces, face_index, edges, build);
     if (grow_facet_array(build, (2 * i - 2) * h) != 0 || grow_facet_points_array(build, (i - 2) * (fp - 2)) != 0)
         return -1;
     std::vector<int32_t> prev(static_cast<size_t>(i)), next(static_cast<size_t>(i));

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -91,6 +92,54 @@ TEST(FsolGrid, CurvedPatchesAreCoveredByFlatFacetsThatJoinUp)
         }
 }
 
+// Half of cone_halves' cone on its grid: the psurface collapses to the
+// apex along one side, which the face's boundary walks from one generator
+// to the other. The facets join up, the face's boundary segments are each
+// used once and nothing runs along the collapsed side; round the apex the
+// facets are triangles.
+TEST(FsolGrid, HalfConeBoundaryWalksItsApexSide)
+{
+    for (double tol : {0.25, 0.01}) {
+        grid_face_fixture g("cone_halves", tol);
+        ASSERT_EQ(0, g.status);
+        ogl_point_store &b = g.rec.r.store;
+        int r = -2;
+        const std::string log = prep_run_logged(
+            [&] { r = facet_face_on_grid(g.block.gco_data, g.rec.faces.data(), 0, g.rec.r.edges.data(), &b); });
+        ASSERT_EQ(0, r) << tol << log;
+        std::map<std::pair<int, int>, int> uses;
+        int apex = -1, at_apex = 0;
+        for (const ogl_edge &e : g.rec.r.edges)
+            if (e.face_rec[0] == 0 || e.face_rec[1] == 0)
+                for (int k : {0, e.npts - 1})
+                    if (std::hypot(b.points[3 * e.ipts[k]], b.points[3 * e.ipts[k] + 2]) < 0.02)
+                        apex = e.ipts[k];
+        ASSERT_GE(apex, 0);
+        for (int i = 0; i < b.npolys; i++) {
+            const ogl_polygon &p = b.polys[i];
+            const int n = p.loops[0];
+            const int32_t *ids = p.loops + 1;
+            for (int k = 0; k < n; k++)
+                uses[{ids[k], ids[(k + 1) % n]}]++;
+            if (std::find(ids, ids + n, apex) != ids + n) {
+                at_apex++;
+                EXPECT_EQ(3, n) << tol << " facet " << i;
+            }
+        }
+        int boundary = 0, once = 0;
+        for (const ogl_edge &e : g.rec.r.edges)
+            if (e.face_rec[0] == 0 || e.face_rec[1] == 0)
+                boundary += e.npts - 1;
+        for (const auto &u : uses) {
+            EXPECT_EQ(1, u.second);
+            EXPECT_NE(u.first.first, u.first.second);
+            once += uses.count({u.first.second, u.first.first}) == 0;
+        }
+        EXPECT_EQ(boundary, once) << tol;
+        EXPECT_GE(at_apex, 3) << tol;
+    }
+}
+
 TEST(FsolGrid, InnerBoundaryStaysInsideAndOffTheBoundary)
 {
     // A 10 x 2 rectangle in the plane's u,v: every inner point lies inside,
@@ -99,7 +148,7 @@ TEST(FsolGrid, InnerBoundaryStaysInsideAndOffTheBoundary)
     const double square[8] = {0, 0, 10, 0, 10, 2, 0, 2};
     const int32_t vertices[4] = {0, 1, 2, 3};
     double inner[8], du = 0.5, dv = 0.5;
-    ASSERT_EQ(0, build_inner_boundary(g.block.gco_data, 0, square, 4, vertices, 4, &du, &dv, inner));
+    ASSERT_EQ(0, build_inner_boundary(g.block.gco_data, 0, square, 4, vertices, 4, nullptr, &du, &dv, inner));
     for (int k = 0; k < 4; k++) {
         EXPECT_GT(inner[2 * k], 0.0);
         EXPECT_LT(inner[2 * k], 10.0);
@@ -116,7 +165,7 @@ TEST(FsolGrid, HoleCloseToTheOuterLoopKeepsBothStripsApart)
     const double loops[16] = {0, 0, 4, 0, 4, 4, 0, 4, 0.05, 0.05, 0.05, 2, 2, 2, 2, 0.05};
     const int32_t vertices[8] = {0, 1, 2, 3, -4, 5, 6, 7};
     double inner[16], du = 0.04, dv = 0.04;
-    ASSERT_EQ(0, build_inner_boundary(g.block.gco_data, 0, loops, 8, vertices, 8, &du, &dv, inner));
+    ASSERT_EQ(0, build_inner_boundary(g.block.gco_data, 0, loops, 8, vertices, 8, nullptr, &du, &dv, inner));
     int s1 = 0, s2 = 0;
     EXPECT_EQ(0, find_polygons_intersection(inner, 4, inner + 8, 4, &s1, &s2));
     EXPECT_EQ(0, find_polygons_intersection(loops, 4, inner + 8, 4, &s1, &s2));
