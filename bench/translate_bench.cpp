@@ -9,7 +9,9 @@
 // Each run is a child process started through measured_run: its time is
 // the wall time from its start to its end, its memory the peak resident set
 // the system reports for it. Pin the benchmark to one core (taskset) for
-// comparable figures.
+// comparable figures. The peak of a run on a model of 100 elements is shown
+// too (base_peak_MB), and the rest of the peak over the model's size
+// (growth_over_model): the part that a large model makes.
 #include <benchmark/benchmark.h>
 
 #include "bench/measured_child.h"
@@ -69,12 +71,30 @@ run_figures translate(const std::string &model)
                         {"QXC_TEMP_DIR=" + scratch(), "TEMP=" + scratch(), "QXC_PROG_FILE=" + scratch() + "/bulk.log"});
 }
 
+// The peak of a run on a model of 100 elements, measured once: what any
+// run holds whatever its model (the program's code and the libraries it
+// maps, their relocations), against which the growth with the model shows.
+double base_peak_bytes()
+{
+    static double peak = -1;
+    if (peak < 0) {
+        std::string model = model_file(100, TMW_AIX);
+        run_figures r = model.empty() ? run_figures{false, 0, 0} : translate(model);
+        peak = r.ok ? r.peak_bytes : 0;
+    }
+    return peak;
+}
+
 void report(benchmark::State &state, int elements, long model_bytes, const run_figures &r)
 {
     state.counters["us_per_element"] = 1e6 * r.seconds / elements;
     state.counters["peak_MB"] = r.peak_bytes / 1048576.0;
     state.counters["model_MB"] = double(model_bytes) / 1048576.0;
     state.counters["peak_over_model"] = r.peak_bytes / double(model_bytes);
+    // The part of the peak that grows with the model, over the model.
+    const double base = base_peak_bytes();
+    state.counters["base_peak_MB"] = base / 1048576.0;
+    state.counters["growth_over_model"] = (r.peak_bytes - base) / double(model_bytes);
 }
 
 void BM_Translate(benchmark::State &state)

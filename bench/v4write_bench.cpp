@@ -12,6 +12,8 @@
 // The parts are made once, through the NX stand-in, in a child process;
 // each run is a child started through measured_run. Pin the benchmark to
 // one core (taskset) for comparable figures.
+// The peak of a run on a part of 30 objects is shown too (base_peak_MB),
+// and the rest of the peak over the part file's size (growth_over_part).
 #include <benchmark/benchmark.h>
 
 #include "bench/measured_child.h"
@@ -111,12 +113,30 @@ run_figures translate_part(const std::string &part)
                         {"QXC_TEMP_DIR=" + dir, "TEMP=" + dir, "QXC_PROG_FILE=" + dir + "/objects.log"});
 }
 
+// The peak of a run on a part of 30 objects, measured once: what any run
+// holds whatever its part (the program's code and the libraries it maps),
+// against which the growth with the part shows.
+double base_peak_bytes()
+{
+    static double peak = -1;
+    if (peak < 0) {
+        const std::string part = bench_part(30);
+        run_figures r = part.empty() ? run_figures{false, 0, 0} : translate_part(part);
+        peak = r.ok ? r.peak_bytes : 0;
+    }
+    return peak;
+}
+
 void report(benchmark::State &state, int objects, const std::string &part, const run_figures &r)
 {
     state.counters["us_per_object"] = 1e6 * r.seconds / objects;
     state.counters["peak_MB"] = r.peak_bytes / 1048576.0;
     state.counters["part_MB"] = file_bytes(part) / 1048576.0;
     state.counters["peak_over_part"] = r.peak_bytes / file_bytes(part);
+    // The part of the peak that grows with the part, over the part file.
+    const double base = base_peak_bytes();
+    state.counters["base_peak_MB"] = base / 1048576.0;
+    state.counters["growth_over_part"] = (r.peak_bytes - base) / file_bytes(part);
 }
 
 // The benchmark part of `objects` objects; empty, the benchmark skipped,

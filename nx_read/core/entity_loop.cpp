@@ -444,6 +444,11 @@ void complete(loop_read &r, const object_read &ob)
     int item = ob.type == 70 ? ob.item : ob.item > 0 ? ob.item : count_of(r);
     add_ent_display_attrs_ug(ob.tag, entries_of(r), item, &count_of(r), ob.gco_type, ob.label, ob.extents_mode,
                              ob.pmi_id, ob.semantic_pmi_id);
+    // The item's attributes came one at a time, each growth doubling the
+    // list: held to their number, a part of many objects keeps no
+    // unused room per object until the model is written.
+    if (item >= 0 && item < count_of(r))
+        fit_entity_attributes(entries_of(r), item);
     if (ob.type == 70 || ob.type == 139) {
         r.body.status = 0;
         complete_body_ug(ob.tag, ob.type, &r.body);

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -71,6 +72,9 @@ int finish_read(int result)
         UF_PART_close_all();
         progress_info("INFO : Terminating NX\n");
         end_ug_session();
+        // The closed part's objects leave heap pages free that the model
+        // writer's blocks, made elsewhere, would not reuse: they go back.
+        malloc_trim(0);
     }
     close_feature_audit_file();
     return result;

@@ -1,7 +1,7 @@
 // The main entity loop over a part built through the stand-in: one item per
 // object with its header, he_id, colour, line type and width, name and
-// visibility; read errors counted per object; the store grows past its
-// capacity; the listing by kind.
+// visibility; attribute lists held to their number; read errors counted per
+// object; the store grows past its capacity; the listing by kind.
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/reader_state.h"
@@ -99,6 +99,27 @@ TEST_F(NxEntityLoop, EachObjectBecomesACompleteItem)
     EXPECT_TRUE(logged("point NX id "));
     EXPECT_TRUE(logged(" ident P1 layer 12 colour 186 processed - gco id 0\n"));
     EXPECT_TRUE(logged(" layer 1 colour 87 processed - gco id 3\n"));
+}
+
+// Attributes come one at a time and each growth doubles an item's list:
+// a part of many objects must not keep the unused room of every list while
+// the model is written.
+TEST_F(NxEntityLoop, EachItemKeepsNoRoomBeyondItsAttributes)
+{
+    // Three attributes on the line: a list grown by doubling would hold four.
+    nxb_object line = nxr_line({0, 0, 0, 1, 0, 0}, 3), plain = nxr_point(4, 5, 6);
+    line.font = 12, line.width = 10, line.colour = 186;
+    make_part("room.prt", 1, {line, plain});
+    ASSERT_EQ(2, read("room.prt", 200));
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        const gco_data &e = store_.gco_data[i];
+        ASSERT_NE(nullptr, e.header);
+        ASSERT_NE(nullptr, e.attributes);
+        // The line: colour, line type and width; the point: its colour.
+        EXPECT_EQ(e.header->entity_type == STRING ? 3 : 1, e.attributes->count);
+        EXPECT_EQ(e.attributes->count, e.attributes->room);
+    }
 }
 
 TEST_F(NxEntityLoop, AFailedObjectIsReportedAndTheLoopGoesOnPastTheCapacity)
