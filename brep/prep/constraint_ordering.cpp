@@ -466,6 +466,9 @@ int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int
         if (kind != SREVOLUTION && kind != TCYLINDER)
             continue;
         const constraint &c = rows[r];
+        // A straight tabulated face between two others is no fillet.
+        if (kind == TCYLINDER && !cc_conic_generator(entries, c.gco_id))
+            continue;
         // The rolling contacts not yet ordered: type 5 for a surface of
         // revolution, a shared ruling (type 6) for a tabulated cylinder.
         const int wall_type = kind == SREVOLUTION ? 5 : 6;
