@@ -78,6 +78,7 @@ int tsol_single(gco_block *store, int row, constraint *table, const face_data *f
     case 1:
     case 2:
     case 3:
+    case 7:
         return tsol_direction_fix(store, row, table, col, faces, edges, verts, fix_tol);
     case 4:
         return fix_tcyl_type4(store, row, table, surf, col, faces, edges, verts);

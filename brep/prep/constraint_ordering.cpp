@@ -205,6 +205,22 @@ void co_resolve_pair(gco_data *entries, constraint *rows, int nrows, int row, in
     }
 }
 
+// Two plane walls facing the same or opposite ways: a straight fillet has
+// no single place between them.
+bool co_parallel_plane_walls(gco_data *entries, const constraint &c, int a, int b)
+{
+    const plane *p = cc_record<plane>(entries, c.constraints[a].gco_id, PLANE);
+    const plane *q = cc_record<plane>(entries, c.constraints[b].gco_id, PLANE);
+    if (!p || !q)
+        return false;
+    const double lp = std::sqrt(p->a * p->a + p->b * p->b + p->c * p->c);
+    const double lq = std::sqrt(q->a * q->a + q->b * q->b + q->c * q->c);
+    if (lp <= 0 || lq <= 0)
+        return false;
+    const double d = (p->a * q->a + p->b * q->b + p->c * q->c) / (lp * lq);
+    return 1 - d * d < 1e-6;
+}
+
 // First face constraint of row n on face row m, or null.
 const constraint_entry *co_entry_to(const constraint *rows, int nrows, int n, int m)
 {
@@ -438,6 +454,43 @@ int match_neighbour_pair(gco_data *entries, const constraint *rows, int row, int
     return 0;
 }
 
+int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup,
+                       double heal_tol)
+{
+    int ordered = 0;
+    for (int k = 0; k < ngroup; k++) {
+        const int r = group[k];
+        if (r < 0 || r >= nrows)
+            continue;
+        const int kind = cc_row_kind(entries, rows, r);
+        if (kind != SREVOLUTION && kind != TCYLINDER)
+            continue;
+        const constraint &c = rows[r];
+        // A straight tabulated face between two others is no fillet.
+        if (kind == TCYLINDER && !cc_conic_generator(entries, c.gco_id))
+            continue;
+        // The rolling contacts not yet ordered: type 5 for a surface of
+        // revolution, a shared ruling (type 6) for a tabulated cylinder.
+        const int wall_type = kind == SREVOLUTION ? 5 : 6;
+        std::vector<int> walls;
+        for (int p = 0; p < c.fconstraint; p++)
+            if (c.constraints[p].type == wall_type && !co_in_after(c, c.constraints[p].face_id))
+                walls.push_back(p);
+        if (walls.size() != 2 || c.constraints[walls[0]].face_id == c.constraints[walls[1]].face_id)
+            continue;
+        const int K = kind == TCYLINDER ? tcyl_pair_order_kind(entries, rows, r, walls[0], walls[1])
+                                        : srev_pair_order_kind(entries, rows, nrows, r, walls[0], walls[1]);
+        if (K != 1 || match_neighbour_pair(entries, rows, r, walls[0], walls[1], heal_tol))
+            continue;
+        if (kind == SREVOLUTION && co_parallel_plane_walls(entries, c, walls[0], walls[1]))
+            continue;
+        const int before = c.nbefore;
+        co_resolve_pair(entries, rows, nrows, r, kind, heal_tol, walls[0], walls[1]);
+        ordered += rows[r].nbefore > before ? 1 : 0;
+    }
+    return ordered;
+}
+
 int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge_data *edges,
                            vertex_data *verts, constraint *rows, int *group, int ngroup, double heal_tol,
                            int *order)
@@ -455,6 +508,7 @@ int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge
             order_psurf_neighbours(entries, rows, nfaces, group[k]);
     if (check_fillet_blocks(entries, rows, nfaces, group, ngroup, heal_tol) != 0 && debug)
         progress_info("Error return from fillet block check\n");
+    order_fillet_walls(entries, rows, nfaces, group, ngroup, heal_tol);
     std::vector<char> done(size_t(ngroup), 0);
     if (!co_evaluation_passes(entries, rows, nfaces, group, ngroup, heal_tol, done)) {
         if (debug) {

@@ -25,6 +25,18 @@ int order_constraint_group(gco_data *entries, face_data *faces, int nfaces, edge
 // codes between two psurfs).
 int order_psurf_neighbours(gco_data *entries, constraint *rows, int nrows, int row);
 
+// A fillet rolling between two walls (a surface of revolution with two
+// type 5 contacts, a circular tabulated cylinder with two shared rulings,
+// the walls not one surface) is fitted to both at once, so both are solved
+// before it whatever the group order. Left to the evaluation passes, a
+// wall met first whose only open constraint is the fillet would be put
+// after it, and the fillet then fitted to the other wall alone. Parallel
+// plane walls under a surface of revolution, which its two-wall fit cannot
+// place, are left to the passes. Returns the number of fillets given
+// relations.
+int order_fillet_walls(gco_data *entries, constraint *rows, int nrows, const int *group, int ngroup,
+                       double heal_tol);
+
 // The relations one open face can decide from its own face constraints;
 // kind is the entity type of the face's surface.
 int resolve_face_order(gco_data *entries, constraint *rows, int nrows, int row, int kind, double heal_tol);

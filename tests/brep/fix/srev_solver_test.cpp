@@ -6,6 +6,7 @@
 // round moved off its walls solved back and passed by the kernel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -193,9 +194,9 @@ TEST(SrevSolver, TheFineAndHealingTolerancesAreKeptApart)
 }
 
 // fillet_box: the round's axis moved 5e-4 off both walls; the constraints
-// from the detection, both walls solved before the round (the ordering as
-// built puts one wall before it and the other after), the srev solver and
-// the fixer's passes put it back at (8, 8), 2 from both walls.
+// from the detection and the ordering, which solves both walls before the
+// round whatever the face order, the srev solver and the fixer's passes put
+// it back at (8, 8), 2 from both walls.
 TEST(SrevSolver, FilletBoxRoundMovedOffItsWallsIsSolvedBack)
 {
     set_default_translator_options();
@@ -233,8 +234,16 @@ TEST(SrevSolver, FilletBoxRoundMovedOffItsWallsIsSolvedBack)
         if (cr.rows[row].constraints[i].type == 5)
             walls.push_back(cr.rows[row].constraints[i].face_id);
     ASSERT_EQ(2u, walls.size());
+    for (std::vector<int> &group : cr.groups)
+        if (std::find(group.begin(), group.end(), row) != group.end()) {
+            std::vector<int> order;
+            ASSERT_EQ(0, order_brep_constraint_group(&rows, &cr, group, &order));
+            EXPECT_EQ(row, order.back());
+        }
+    const constraint &round_row = cr.rows[row];
     for (int w : walls)
-        ASSERT_EQ(0, add_constraint_order(cr.rows, cr.nrows, w, row));
+        EXPECT_NE(round_row.beforelist + round_row.nbefore,
+                  std::find(round_row.beforelist, round_row.beforelist + round_row.nbefore, w));
     {
         ef_log log;
         EXPECT_EQ(0, solve_srev_constraints(&s, row, cr.rows, rows.faces, rows.edges, rows.verts, rows.fix_tol,

@@ -493,3 +493,46 @@ TEST(ConstraintOrdering, RandomAcyclicRelationsArePlacedInOrder)
     }
     translator_options.fix_solid_debug = saved;
 }
+
+// A straight fillet (a cylinder about z) rolling between two walls: with
+// walls that meet, both are solved before it whatever the group order;
+// parallel walls, where its two-wall fit has no single place, are left to
+// the evaluation passes, which solve the first wall met after it.
+TEST(ConstraintOrdering, AFilletBetweenTwoWallsFollowsBothWhateverTheGroupOrder)
+{
+    struct {
+        const char *what;
+        bool parallel;
+    } cases[] = {{"walls x = 0 and y = 0", false}, {"walls x = 0 and x = 4", true}};
+    for (const auto &c : cases) {
+        std::vector<int> group = {0, 1, 2};  // wall, round, wall
+        do {
+            SCOPED_TRACE(std::string(c.what) + " group " + std::to_string(group[0]) + std::to_string(group[1]) +
+                         std::to_string(group[2]));
+            cot_rows t;
+            t.plane(1, 0, 0);
+            t.srev(-2);
+            if (c.parallel) {
+                const double o[3] = {4, 0, 0}, u[3] = {0, 1, 0}, v[3] = {0, 0, 1};
+                t.add(PLANE, create_plane(2500, 1.0, 0.0, 0.0, -4.0, o, u, v));
+            } else {
+                t.plane(0, 1, 0);
+            }
+            t.table();
+            for (int wall : {0, 2}) {
+                t.entry(1, 5, wall, 2);
+                t.entry(wall, 5, 1);
+            }
+            ProgressCapture capture;
+            std::vector<int> order;
+            ASSERT_EQ(t.order(group, &order), 0) << capture.text();
+            const std::vector<int> before(t.rows[1].beforelist, t.rows[1].beforelist + t.rows[1].nbefore);
+            if (!c.parallel) {
+                EXPECT_EQ(2u, before.size()) << capture.text();
+                EXPECT_EQ(1, order.back());
+            } else if (group == std::vector<int>{0, 1, 2}) {
+                EXPECT_EQ(std::vector<int>{2}, before) << capture.text();
+            }
+        } while (std::next_permutation(group.begin(), group.end()));
+    }
+}
