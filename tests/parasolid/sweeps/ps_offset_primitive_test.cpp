@@ -37,6 +37,20 @@ int quarter_cylinder(PsTestStore &s) {
                create_psurface(802, 2, 1, 3, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 1, 0, 0, 0, 0));
 }
 
+// A quarter of the cone about z from radius 10 at z = 0 to radius 5 at
+// z = 10, its normal pointing out and up.
+int quarter_cone(PsTestStore &s) {
+  const double w = std::sqrt(0.5);
+  std::vector<double> poles;
+  for (double r : {10.0, 5.0}) {
+    double z = 2 * (10 - r);
+    poles.insert(poles.end(), {r, 0, z, 1, r, r, z, w, 0, r, z, 1});
+  }
+  double uk[4] = {0, 0, 1, 1}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
+  return s.add(PSURFACE,
+               create_psurface(802, 2, 1, 3, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 1, 0, 0, 0, 0));
+}
+
 int offset_entry(PsTestStore &s, int base, double o1, double o2) {
   pofst *o = create_pofst(0);
   o->info = create_feature_info(0);
@@ -73,6 +87,22 @@ TEST_F(OffsetBodies, ExtrudedPatchesBecomePrismsOfTheBand) {
     EXPECT_NE(std::string::npos, log.text().find("Offset surface solid created as linear swept solid"))
         << log.text();
   }
+}
+
+// The band of a slant line offset 0 to 2 along the cone's outward normal,
+// turned a quarter: by Pappus, its area times the quarter circle its
+// centroid runs along.
+TEST_F(OffsetBodies, RevolvedPatchesBecomeVasesOfTheBand) {
+  PsTestStore s;
+  int entry = offset_entry(s, quarter_cone(s), 0, 2);
+  PsLogCapture log;
+  int body = 0;
+  ASSERT_EQ(0, offset_primitive_to_ps(entry, s.entries(), &body)) << log.text() << kernel_failure_text();
+  EXPECT_TRUE(kt::check(body).empty());
+  const double slant = std::sqrt(125.0), centroid = 7.5 + 2 / std::sqrt(5.0);
+  const double volume = slant * 2 * centroid * OFS_PI / 2;
+  EXPECT_NEAR(volume * 1e-9, kt::mass(body).amount, 1e-6 * volume * 1e-9);
+  EXPECT_NE(std::string::npos, log.text().find("Offset surface solid created as rotational swept solid")) << log.text();
 }
 
 TEST_F(OffsetBodies, OffsetsThatCannotBeSweepsGoToTheBrepRoute) {
