@@ -184,41 +184,6 @@ sheet_table lay_out(const sheet_grid &g) {
   return t;
 }
 
-// CRTOBY on the table; 0 and the created tags in table order.
-int create_table_topology(const sheet_table &t, std::vector<int> *tags) {
-  const int n = static_cast<int>(t.classes.size());
-  std::vector<int> made, child_lists(n, 0), ids(n);
-  for (int i = 0; i < n; i++) ids[i] = i + 1;
-  int result = 0;
-  for (int i = 0; i < n && result == 0; i++) {
-    if (t.children[i].empty()) continue;
-    result = create_ps_integer_list(t.children[i].data(), static_cast<int>(t.children[i].size()), &child_lists[i]);
-    made.push_back(child_lists[i]);
-  }
-  int class_list = 0, id_list = 0, child_list = 0;
-  if (result == 0) result = create_ps_integer_list(t.classes.data(), n, &class_list);
-  if (result == 0) result = create_ps_integer_list(ids.data(), n, &id_list);
-  if (result == 0) result = create_ps_tag_list(child_lists.data(), n, &child_list);
-  made.insert(made.end(), {class_list, id_list, child_list});
-  if (result != 0) {
-    delete_entities(made);
-    return -1;
-  }
-  int kind = KI_crtoby_sheet, tag_list = 0, state = 0, failing = 0, ifail = 0;
-  CRTOBY(&kind, &class_list, &id_list, &child_list, &tag_list, &state, &failing, &ifail);
-  made.push_back(tag_list);
-  if (ifail != 0 || state != KI_crtoby_ok) {
-    delete_entities(made);
-    return progress_error_ret_values("CRTOBY error %d ret code %d\n", ifail, state);
-  }
-  tags->assign(n, 0);
-  int start = 1, count = n;
-  GTTGLI(&tag_list, &start, &count, tags->data(), &ifail);
-  delete_entities(made);
-  if (ifail != 0) return progress_error_ret_value("Error %d in reading list of topology tags\n", ifail);
-  return 0;
-}
-
 int attach_geometry(const sheet_table &t, const sheet_geometry &geo, const std::vector<int> &tags) {
   int sense = 1, ifail = 0;
   for (size_t f = 0; f < geo.faces.size(); f++) {
@@ -304,7 +269,7 @@ int build_sheet(gco_data *entries, int surface_id, sheet_variant variant, int cu
   std::free(points);
   sheet_table t = lay_out(g);
   std::vector<int> tags;
-  int result = create_table_topology(t, &tags);
+  int result = create_ps_table_topology(KI_crtoby_sheet, t.classes, t.children, &tags);
   if (result == 0) result = attach_geometry(t, geo, tags);
   if (result != 0) {
     if (!tags.empty()) delete_entities({tags[0]});

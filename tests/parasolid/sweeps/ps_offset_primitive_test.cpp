@@ -7,6 +7,7 @@
 
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
+#include "parasolid/attributes/ps_attributes.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 
@@ -62,7 +63,14 @@ int offset_entry(PsTestStore &s, int base, double o1, double o2) {
   return s.add(PRIMSOL, p);
 }
 
-class OffsetBodies : public PsKernelTest {};
+class OffsetBodies : public PsKernelTest {
+protected:
+  void SetUp() override {
+    PsKernelTest::SetUp();
+    // Definitions an earlier test made belong to its kernel session.
+    ps_attribute_definitions = ps_attribute_tags{};
+  }
+};
 
 TEST_F(OffsetBodies, ExtrudedPatchesBecomePrismsOfTheBand) {
   PsTestStore s;
