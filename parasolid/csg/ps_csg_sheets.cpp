@@ -9,6 +9,7 @@
 #include "geometry/entity_ops/psurface_repair.h"
 #include "geometry/kernels/surface_closure.h"
 #include "parasolid/errors/ps_errors.h"
+#include "parasolid/errors/ps_sheet_diagnostics.h"
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/geometry/ps_patches.h"
 #include "parasolid/geometry/ps_surfaces.h"
@@ -212,15 +213,7 @@ int check_sheet(sheet_variant variant, int *body) {
   *body = -1;
   int first = 0, start = 1, one = 1;
   GTINLI(&tokens, &start, &one, &first, &ifail);
-  std::vector<int> lists{tokens, entities};
-  if (positions != 0) {
-    std::vector<int> each(n_faults, 0);
-    int e = 0;
-    GTTGLI(&positions, &start, &n_faults, each.data(), &e);
-    delete_entities(each);
-    lists.push_back(positions);
-  }
-  delete_entities(lists);
+  free_chcken_fault_lists(tokens, entities, positions, n_faults);
   if (n_faults > 1) return progress_error_ret_value("Sheet body creation - CHCKEN gives %d errors \n", n_faults);
   if (ifail != 0)
     return progress_error_ret(variant == SHEET_DEGENERATE ? "Sheet body creation - CHCKEN gives error\n"

@@ -9,6 +9,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "parasolid/errors/ps_errors.h"
+#include "parasolid/errors/ps_sheet_diagnostics.h"
 #include "parasolid/geometry/ps_contour_curves.h"
 #include "parasolid/geometry/ps_curves.h"
 #include "parasolid/geometry/ps_entries.h"
@@ -40,14 +41,6 @@ int contour_plane(const double plane[9], int *tag) {
   return 0;
 }
 
-void delete_entities(const std::vector<int> &tags) {
-  for (int tag : tags) {
-    if (tag == 0) continue;
-    int t = tag, ifail = 0;
-    DELENT(&t, &ifail);
-  }
-}
-
 // The body's check faults, reported; 0 when it is clean.
 int contour_check(int body) {
   int n_options = 0, tokens = 0, entities = 0, positions = 0, n_faults = 0, ifail = 0;
@@ -56,14 +49,7 @@ int contour_check(int body) {
   if (n_faults == 0) return 0;
   int first = 0, start = 1, one = 1;
   GTINLI(&tokens, &start, &one, &first, &ifail);
-  std::vector<int> lists{tokens, entities};
-  if (positions != 0) {
-    std::vector<int> each(n_faults, 0);
-    GTTGLI(&positions, &start, &n_faults, each.data(), &ifail);
-    delete_entities(each);
-    lists.push_back(positions);
-  }
-  delete_entities(lists);
+  free_chcken_fault_lists(tokens, entities, positions, n_faults);
   if (n_faults == 1) progress_error("Contour face creation - CHCKEN gives error %d\n", first);
   else progress_error("Contour face creation - CHCKEN gives %d errors \n", n_faults);
   return -1;

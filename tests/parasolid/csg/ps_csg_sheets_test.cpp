@@ -70,7 +70,7 @@ TEST_F(CsgSheets, PatchLayoutsGiveTheirGridsAndTheSurfaceArea) {
     const char *name;
     int id;
     int faces, edges, vertices;
-    double area;  // mm^2; 0: not measured
+    double area;  // mm^2
   } cases[] = {
       // 2 x 1 open: u-edges 2 x 2, v-edges 1 x 3.
       {"two open patches", folded_strip(s), 2, 7, 6, 2 * std::sqrt(200400.0)},
@@ -78,10 +78,8 @@ TEST_F(CsgSheets, PatchLayoutsGiveTheirGridsAndTheSurfaceArea) {
       {"closed in v", triangle_tube(s, false), 6, 15, 9, tube},
       // 3 x 2 closed in u: column 3 is column 0.
       {"closed in u", triangle_tube(s, true), 6, 15, 9, tube},
-      // 2 x 2 with column 0 one vertex: v-edges 2 x 2 only. The kernel
-      // stand-in cannot yet lay the edges leaving the collapsed corner on
-      // their patches, so the body is counted, not checked.
-      {"collapsed at u = umin", apex_fan(s), 4, 10, 7, 0},
+      // 2 x 2 with column 0 one vertex: v-edges 2 x 2 only.
+      {"collapsed at u = umin", apex_fan(s), 4, 10, 7, 200},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,7 +90,6 @@ TEST_F(CsgSheets, PatchLayoutsGiveTheirGridsAndTheSurfaceArea) {
     EXPECT_EQ(c.faces, n[1]);
     EXPECT_EQ(c.edges, n[2]);
     EXPECT_EQ(c.vertices, n[3]);
-    if (c.area == 0) continue;
     EXPECT_TRUE(kt::check(body).empty());
     EXPECT_NEAR(c.area * 1e-6, kt::mass(body).amount, 1e-9 * c.area * 1e-6);
   }
