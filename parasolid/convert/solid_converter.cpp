@@ -13,7 +13,10 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/attributes/ps_attributes.h"
+#include "gco/records/rec_psol.h"
 #include "parasolid/errors/ps_errors.h"
+#include "parasolid/sweeps/ps_offset_primitive.h"
+#include "parasolid/sweeps/ps_primitive_bodies.h"
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_open_solid_writer.h"
@@ -35,6 +38,8 @@ int entry_type(const gco_block &store, int id) {
 }
 
 int solid_face_count(const gco_block &store, int id) {
+  int type = entry_type(store, id);
+  if (type != BREPSOL && type != OPENSOL) return 0;
   const brep *b = static_cast<const brep *>(store.gco_data[id].entity);
   int n = 0;
   for (int s = 0; b != nullptr && s < b->nshells; s++) n += b->nfaces[s];
@@ -119,14 +124,43 @@ bool convert_solid(converter_run &run, int id) {
   return !failed;
 }
 
+// The converter of a primitive kind that is handed over as a kernel body;
+// null for a kind that has none here.
+typedef int (*primitive_converter)(int, gco_data *, int *);
+primitive_converter converter_of(const gco_block &store, int id) {
+  if (entry_type(store, id) != PRIMSOL || store.gco_data[id].entity == nullptr) return nullptr;
+  switch (static_cast<const psol *>(store.gco_data[id].entity)->psol_type) {
+  case 7: return pipe_primitive_to_ps;
+  case 11: return close_primitive_to_ps;
+  case 12: return offset_primitive_to_ps;
+  case 13: return project_primitive_to_ps;
+  default: return nullptr;
+  }
+}
+
+// A pipe, close, offset or project primitive named by "from" / "to" as the one
+// body its converter makes. True when the body was made.
+bool convert_primitive(converter_run &run, int id) {
+  int body = 0;
+  int status = converter_of(run.store, id)(id, run.store.gco_data, &body);
+  int he_id = run.store.gco_data[id].he_id;
+  if (status != 0 || body == 0 || body == -1) {
+    progress_error("ERROR : No body made for primitive solid %d (he_id %d)\n", id, he_id);
+    return false;
+  }
+  run.bodies.push_back(body);
+  progress_info("INFO : Primitive solid %d (he_id %d): 1 body made\n", id, he_id);
+  return true;
+}
+
 // A solid under a recovery point: a fault signal inside the kernel ends
 // this solid as failed and the run goes on.
-bool convert_solid_guarded(converter_run &run, int id) {
+bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(converter_run &, int)) {
   size_t bodies_before = run.bodies.size();
   install_ps_signal_handlers();
   int sig = SIGNAL_RECOVERY_MARK();
   if (sig == 0) {
-    bool ok = convert_solid(run, id);
+    bool ok = convert_one(run, id);
     remove_ps_signal_handlers();
     return ok;
   }
@@ -152,7 +186,11 @@ void convert_solids(converter_run &run) {
     if (!in_range(q, id)) continue;
     if (type == BREPSOL || type == OPENSOL) {
       run.totals.solids++;
-      if (convert_solid_guarded(run, id)) run.totals.successes++;
+      if (convert_solid_guarded(run, id, convert_solid)) run.totals.successes++;
+      else run.totals.failures++;
+    } else if (named && converter_of(run.store, id) != nullptr) {
+      run.totals.solids++;
+      if (convert_solid_guarded(run, id, convert_primitive)) run.totals.successes++;
       else run.totals.failures++;
     } else if (named && (type == FCETSOL || type == PRIMSOL || type == CSGSOL)) {
       run.totals.solids++;

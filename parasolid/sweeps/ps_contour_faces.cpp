@@ -9,6 +9,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "parasolid/errors/ps_errors.h"
+#include "parasolid/errors/ps_sheet_diagnostics.h"
 #include "parasolid/geometry/ps_contour_curves.h"
 #include "parasolid/geometry/ps_curves.h"
 #include "parasolid/geometry/ps_entries.h"
@@ -40,14 +41,6 @@ int contour_plane(const double plane[9], int *tag) {
   return 0;
 }
 
-void delete_entities(const std::vector<int> &tags) {
-  for (int tag : tags) {
-    if (tag == 0) continue;
-    int t = tag, ifail = 0;
-    DELENT(&t, &ifail);
-  }
-}
-
 // The body's check faults, reported; 0 when it is clean.
 int contour_check(int body) {
   int n_options = 0, tokens = 0, entities = 0, positions = 0, n_faults = 0, ifail = 0;
@@ -56,14 +49,7 @@ int contour_check(int body) {
   if (n_faults == 0) return 0;
   int first = 0, start = 1, one = 1;
   GTINLI(&tokens, &start, &one, &first, &ifail);
-  std::vector<int> lists{tokens, entities};
-  if (positions != 0) {
-    std::vector<int> each(n_faults, 0);
-    GTTGLI(&positions, &start, &n_faults, each.data(), &ifail);
-    delete_entities(each);
-    lists.push_back(positions);
-  }
-  delete_entities(lists);
+  free_chcken_fault_lists(tokens, entities, positions, n_faults);
   if (n_faults == 1) progress_error("Contour face creation - CHCKEN gives error %d\n", first);
   else progress_error("Contour face creation - CHCKEN gives %d errors \n", n_faults);
   return -1;
@@ -115,7 +101,7 @@ int create_contour_face_topology(const int *curves, const int *points, const dou
   const int n = 2 * L + 2 * E + 4;
   const int first_loop = 5, first_rubber_loop = L + 5, first_edge = 2 * L + 5,
             first_vertex = 2 * L + E + 5;
-  std::vector<int> classes(n), ids(n);
+  std::vector<int> classes(n);
   std::vector<std::vector<int>> children(n);
   classes[0] = KI_class_body;
   classes[1] = KI_class_shell;
@@ -143,37 +129,9 @@ int create_contour_face_topology(const int *curves, const int *points, const dou
       classes[first_vertex + k - 1] = KI_class_vertex;
     }
   }
-  for (int i = 0; i < n; i++) ids[i] = i + 1;
-
-  std::vector<int> made, child_lists(n, 0);
-  int result = 0;
-  for (int i = 0; i < n && result == 0; i++) {
-    if (children[i].empty()) continue;
-    result = create_ps_integer_list(children[i].data(), static_cast<int>(children[i].size()),
-                                    &child_lists[i]);
-    made.push_back(child_lists[i]);
-  }
-  int class_list = 0, id_list = 0, child_list = 0;
-  if (result == 0) result = create_ps_integer_list(classes.data(), n, &class_list);
-  if (result == 0) result = create_ps_integer_list(ids.data(), n, &id_list);
-  if (result == 0) result = create_ps_tag_list(child_lists.data(), n, &child_list);
-  made.insert(made.end(), {class_list, id_list, child_list});
-  if (result != 0) {
-    delete_entities(made);
-    return -1;
-  }
-  int kind = KI_crtoby_sheet, tag_list = 0, state = 0, failing = 0, ifail = 0;
-  CRTOBY(&kind, &class_list, &id_list, &child_list, &tag_list, &state, &failing, &ifail);
-  made.push_back(tag_list);
-  if (ifail != 0 || state != KI_crtoby_ok) {
-    delete_entities(made);
-    return progress_error_ret_values("CRTOBY error %d ret code %d\n", ifail, state);
-  }
-  std::vector<int> tags(n, 0);
-  int start = 1, count = n;
-  GTTGLI(&tag_list, &start, &count, tags.data(), &ifail);
-  delete_entities(made);
-  if (ifail != 0) return progress_error_ret_value("Error %d in reading list of topology tags\n", ifail);
+  std::vector<int> tags;
+  if (create_ps_table_topology(KI_crtoby_sheet, classes, children, &tags) != 0) return -1;
+  int ifail = 0;
   PIERCE(&tags[3], &ifail);
   if (ifail != 0) return progress_error_ret_value("Error %d in removing rubber face\n", ifail);
   int sense = 1;

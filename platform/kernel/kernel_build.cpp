@@ -12,12 +12,16 @@
 #include <ElCLib.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis_Surface.hxx>
+#include <TColStd_HArray1OfReal.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Solid.hxx>
@@ -92,6 +96,10 @@ struct Builder {
   int faces();
   int face(int index, TopoDS_Face *result);
   int collapsed_use(const Face &f, const Handle(Geom_Surface) &s, int vertex, Use *use);
+  void close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) &s, std::vector<Use> *uses);
+  // A degenerated edge on the vertex, its curve on the face's surface over
+  // t0 .. t1; its use (sense 1).
+  Use collapsed_edge(const Face &f, int vertex, const Handle(Geom2d_Curve) &on_surface, double t0, double t1);
   TopoDS_Edge edge_of(int edge, const TopoDS_Edge &seam_edge) const {
     if (edge == -1) return seam_edge;
     if (edge < -1) return collapsed[static_cast<size_t>(-2 - edge)].edge;
@@ -209,6 +217,37 @@ int Builder::edges() {
 gp_Pnt2d use_start(const Use &u) { return u.pcurve->Value(u.sense > 0 ? u.t0 : u.t1); }
 gp_Pnt2d use_end(const Use &u) { return u.pcurve->Value(u.sense > 0 ? u.t1 : u.t0); }
 
+// The curve of an edge on a surface through points along it, where the
+// library's projection gives up: an edge leaving a corner where the surface
+// collapses (the apex of a fan of patches). An end on the collapsed side
+// takes the parameter along that side from its neighbour. Null when a
+// point lies off the surface.
+Handle(Geom2d_Curve) pcurve_by_points(const Handle(Geom_Curve) &c, double t0, double t1,
+                                      const Handle(Geom_Surface) &s, double tol) {
+  const int n = 17;
+  Handle(ShapeAnalysis_Surface) on = new ShapeAnalysis_Surface(s);
+  Handle(TColgp_HArray1OfPnt2d) uv = new TColgp_HArray1OfPnt2d(1, n);
+  Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(1, n);
+  for (int i = 1; i <= n; i++) {
+    double t = t0 + (t1 - t0) * (i - 1) / (n - 1);
+    gp_Pnt p = c->Value(t);
+    gp_Pnt2d q = on->ValueOfUV(p, tol);
+    if (on->Value(q).Distance(p) > tol) return Handle(Geom2d_Curve)();
+    ts->SetValue(i, t);
+    uv->SetValue(i, q);
+  }
+  for (int i : {1, n}) {
+    gp_Pnt p = c->Value(ts->Value(i));
+    gp_Pnt2d q;
+    if (on->IsDegenerated(p, tol) && on->ProjectDegenerated(p, tol, uv->Value(i == 1 ? 2 : n - 1), q))
+      uv->SetValue(i, q);
+  }
+  Geom2dAPI_Interpolate fit(uv, ts, Standard_False, Precision::PConfusion());
+  fit.Perform();
+  if (!fit.IsDone()) return Handle(Geom2d_Curve)();
+  return Handle(Geom2d_Curve)(fit.Curve());
+}
+
 Handle(Geom2d_Curve) moved(const Handle(Geom2d_Curve) &c, double du, double dv) {
   if (du == 0 && dv == 0) return c;
   return Handle(Geom2d_Curve)::DownCast(c->Translated(gp_Vec2d(du, dv)));
@@ -318,21 +357,54 @@ int Builder::collapsed_use(const Face &f, const Handle(Geom_Surface) &s, int ver
   if (side == 0)
     return not_served(f.tag, "its vertex loop does not lie where its surface collapses");
   double v = side > 0 ? v0 : v1;
+  *use = collapsed_edge(f, vertex, new Geom2d_Line(gp_Pnt2d(0, v), gp_Dir2d(1, 0)), u0, u0 + s->UPeriod());
+  use->sense = side;
+  return 0;
+}
+
+Use Builder::collapsed_edge(const Face &f, int vertex, const Handle(Geom2d_Curve) &on_surface, double t0,
+                            double t1) {
   Collapsed c;
   c.vertex = vertex;
   make.MakeEdge(c.edge);
   make.Add(c.edge, out.vertices[vertex].Oriented(TopAbs_FORWARD));
   make.Add(c.edge, out.vertices[vertex].Oriented(TopAbs_REVERSED));
   make.Degenerated(c.edge, Standard_True);
+  c.t0 = t0;
+  c.t1 = t1;
   collapsed.push_back(c);
-  use->edge = -1 - static_cast<int>(collapsed.size());
-  use->sense = side;
-  use->vertex = vertex;
-  use->pcurve = new Geom2d_Line(gp_Pnt2d(0, v), gp_Dir2d(1, 0));
-  use->t0 = collapsed.back().t0 = u0;
-  use->t1 = collapsed.back().t1 = u0 + s->UPeriod();
   out.tags[c.edge.TShape().get()] = f.tag;
-  return 0;
+  Use use;
+  use.edge = -1 - static_cast<int>(collapsed.size());
+  use.vertex = vertex;
+  use.pcurve = on_surface;
+  use.t0 = t0;
+  use.t1 = t1;
+  return use;
+}
+
+// Where two uses of a loop meet at a vertex on a collapsed side of the
+// surface (a fan's apex) but at different parameters, the library needs the
+// collapsed side between them as an edge of its own: a degenerated edge on
+// that vertex, its curve on the surface the straight line between the two.
+void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) &s,
+                                   std::vector<Use> *uses) {
+  Handle(ShapeAnalysis_Surface) on;
+  std::vector<Use> closed;
+  for (size_t i = 0; i < uses->size(); i++) {
+    const Use &prev = (*uses)[i], &next = (*uses)[(i + 1) % uses->size()];
+    closed.push_back(prev);
+    if (prev.edge < 0 || next.edge < 0) continue;
+    gp_Pnt2d a = use_end(prev), z = use_start(next);
+    if (a.Distance(z) <= Precision::PConfusion()) continue;
+    int vertex = start_vertex(next);
+    gp_Pnt at = BRep_Tool::Pnt(out.vertices[vertex]);
+    if (on.IsNull()) on = new ShapeAnalysis_Surface(s);
+    if (!on->IsDegenerated(at, tolerance_of(b.vertices[vertex].tol))) continue;
+    closed.push_back(collapsed_edge(f, vertex, new Geom2d_Line(a, gp_Dir2d(gp_Vec2d(a, z))), 0, a.Distance(z)));
+  }
+  // The closing gap's side goes last, so the loop still starts where it did.
+  *uses = closed;
 }
 
 int Builder::face(int index, TopoDS_Face *result) {
@@ -383,6 +455,7 @@ int Builder::face(int index, TopoDS_Face *result) {
         double reached = tolerance_of(b.edges[u.edge].tol);
         Handle(Geom2d_Curve) c =
             GeomProjLib::Curve2d(curves[u.edge], first[u.edge], last[u.edge], s, reached);
+        if (c.IsNull()) c = pcurve_by_points(curves[u.edge], first[u.edge], last[u.edge], s, reached);
         if (c.IsNull()) {
           char text[120];
           std::snprintf(text, sizeof text, "edge %d does not lie on the surface of face %d",
@@ -401,6 +474,7 @@ int Builder::face(int index, TopoDS_Face *result) {
       }
       uses.push_back(u);
     }
+    if (!up && !vp) close_collapsed_gaps(f, s, &uses);
     gp_Pnt2d start = use_start(uses.front());
     gp_Pnt2d end = use_end(uses.back());
     double ku = up ? std::round((end.X() - start.X()) / tu) : 0;
