@@ -12,7 +12,6 @@
 #include <ElCLib.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
-#include <GeomProjLib.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_Ellipse.hxx>
@@ -380,9 +379,8 @@ int Builder::face(int index, TopoDS_Face *result) {
       u.t1 = last[u.edge];
       auto known = on_surface.find(u.edge);
       if (known == on_surface.end()) {
-        double reached = tolerance_of(b.edges[u.edge].tol);
-        Handle(Geom2d_Curve) c =
-            GeomProjLib::Curve2d(curves[u.edge], first[u.edge], last[u.edge], s, reached);
+        Handle(Geom2d_Curve) c = curve_on_surface(curves[u.edge], first[u.edge], last[u.edge], s,
+                                                  tolerance_of(b.edges[u.edge].tol));
         if (c.IsNull()) {
           char text[120];
           std::snprintf(text, sizeof text, "edge %d does not lie on the surface of face %d",

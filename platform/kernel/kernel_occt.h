@@ -67,6 +67,22 @@ bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t);
 // library's extrema and by its surface analysis, the nearer taken); false
 // when neither finds one.
 bool point_surface_distance(const Handle(Geom_Surface) &s, const gp_Pnt &p, double *d);
+// Whether a curve on a surface runs over the whole range f..l (a periodic
+// one runs over any).
+bool covers(const Handle(Geom2d_Curve) &uv, double f, double l);
+// The curve on a surface of a curve in space, fitted through the feet of
+// points of the curve, each found next to the one before so that it stays
+// on one side of a seam; null unless it follows the curve within the
+// tolerance. The library's curve projection can stop part way along a
+// meridian of a surface of revolution, or fail outright, where the curve
+// lies on the surface all the same.
+Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
+                                                const Handle(Geom_Surface) &s, double f,
+                                                double l, double tolerance);
+// The library's projection of the curve onto the surface when it runs over
+// f..l, else the fit through the feet.
+Handle(Geom2d_Curve) curve_on_surface(const Handle(Geom_Curve) &c, double f, double l,
+                                      const Handle(Geom_Surface) &s, double tolerance);
 
 // SP-curves: a curve in the parameters of a surface. Its tag's object is a
 // curve in space that follows it (for bodies); enquiries use these.
