@@ -19,6 +19,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <array>
 #include <functional>
@@ -67,6 +68,8 @@ bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t);
 // library's extrema and by its surface analysis, the nearer taken); false
 // when neither finds one.
 bool point_surface_distance(const Handle(Geom_Surface) &s, const gp_Pnt &p, double *d);
+// The same with the foot's parameters.
+bool point_surface_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, gp_Pnt2d *uv, double *d);
 // Whether a curve on a surface runs over the whole range f..l (a periodic
 // one runs over any).
 bool covers(const Handle(Geom2d_Curve) &uv, double f, double l);
@@ -80,7 +83,10 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
                                                 const Handle(Geom_Surface) &s, double f,
                                                 double l, double tolerance);
 // The library's projection of the curve onto the surface when it runs over
-// f..l, else the fit through the feet.
+// f..l and follows the curve within the tolerance (or the accuracy it
+// reached), else the fit through the feet; the projection as it came when
+// no fit follows the curve. A ring round a surface of revolution can come
+// back from the library running back across the turn.
 Handle(Geom2d_Curve) curve_on_surface(const Handle(Geom_Curve) &c, double f, double l,
                                       const Handle(Geom_Surface) &s, double tolerance);
 

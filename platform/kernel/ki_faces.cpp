@@ -12,7 +12,6 @@
 #include <Geom2dConvert.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
-#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -208,11 +207,19 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
   TColgp_Array1OfPnt2d points(1, n + 1);
   TColStd_Array1OfReal parameters(1, n + 1);
   const double precision = 0.01 * tolerance;
+  const bool up = s->IsUPeriodic(), vp = s->IsVPeriodic();
   for (int i = 0; i <= n; i++) {
     double t = f + (l - f) * i / n;
     gp_Pnt p = c->Value(t);
-    points(i + 1) = i == 0 ? analysis->ValueOfUV(p, precision)
+    gp_Pnt2d foot = i == 0 ? analysis->ValueOfUV(p, precision)
                            : analysis->NextValueOfUV(points(i), p, precision);
+    // The foot comes back within the surface's own range: moved by whole
+    // periods next to the one before, the curve goes on round.
+    if (i > 0 && up)
+      foot.SetX(foot.X() + s->UPeriod() * std::round((points(i).X() - foot.X()) / s->UPeriod()));
+    if (i > 0 && vp)
+      foot.SetY(foot.Y() + s->VPeriod() * std::round((points(i).Y() - foot.Y()) / s->VPeriod()));
+    points(i + 1) = foot;
     parameters(i + 1) = t;
   }
   return spline_through(points, parameters, c, s, f, l, tolerance);
@@ -222,8 +229,9 @@ Handle(Geom2d_Curve) curve_on_surface(const Handle(Geom_Curve) &c, double f, dou
                                       const Handle(Geom_Surface) &s, double tolerance) {
   double reached = tolerance;
   Handle(Geom2d_Curve) uv = GeomProjLib::Curve2d(c, f, l, s, reached);
-  if (covers(uv, f, l)) return uv;
-  return spline_through_feet(c, s, f, l, tolerance);
+  if (covers(uv, f, l) && sp_deviation(c, uv, s, f, l) <= std::max(tolerance, reached)) return uv;
+  Handle(Geom2d_BSplineCurve) fitted = spline_through_feet(c, s, f, l, tolerance);
+  return fitted.IsNull() ? uv : fitted;
 }
 
 // Turns loops that run the wrong way round: the loop enclosing the most
@@ -347,11 +355,10 @@ std::vector<std::unique_ptr<gp_Pnt>> ring_vertices(const std::vector<std::vector
     if (loops[l].size() != 1 || !edge_curve(loops[l][0].curve)->IsPeriodic()) continue;
     const LoopCurve &ring = loops[l][0];
     if (closure.IsNull()) {
-      GeomAPI_ProjectPointOnSurf project(ring.start, s);
-      if (project.NbPoints() == 0) return out;
-      double u, v;
-      project.LowerDistanceParameters(u, v);
-      closure = s->UIso(u);
+      gp_Pnt2d foot;
+      double d = 0;
+      if (!point_surface_foot(s, ring.start, &foot, &d)) return out;
+      closure = s->UIso(foot.X());
       continue;
     }
     GeomAPI_ExtremaCurveCurve nearest(edge_curve(ring.curve), closure);

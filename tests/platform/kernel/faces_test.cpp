@@ -212,6 +212,33 @@ TEST_F(Faces, HalvesOfASwungCylinderSideCheckCleanWithTheirAreas) {
   }
 }
 
+// The whole side of such a cylinder as one band between two rings, its
+// generator (so its seam) on either side: the rings start half a turn from
+// the seam or on it.
+TEST_F(Faces, SwungCylinderBandFromTwoRingsChecksCleanWithItsArea) {
+  const double r = 0.0015, h = 0.002;
+  for (double side : {1.0, -1.0}) {
+    SCOPED_TRACE(side > 0 ? "seam at +x" : "seam at -x");
+    int generator = 0, swung = 0, ifail = 0;
+    {
+      int dim = 3, order = 2, n = 2;
+      const double poles[6] = {side * r, 0, -0.001 * h, side * r, 0, 1.001 * h}, knots[4] = {0, 0, 1, 1};
+      CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
+      ASSERT_EQ(0, ifail) << kernel_failure_text();
+    }
+    double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 6.28318530717958;
+    CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    std::vector<int> b = faces_sp_curves(swung, faces_trim(circle({0, 0, 0}, {0, 0, -1}, r), 0, 2 * M_PI));
+    std::vector<int> t = faces_sp_curves(swung, faces_trim(circle({0, 0, h}, {0, 0, 1}, r), 0, 2 * M_PI));
+    FaceMade m = faces_sheet(swung, {b, t}, 6e-6, 6e-6);
+    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+    EXPECT_EQ(KI_face_valid, m.state);
+    EXPECT_TRUE(check(m.body).empty());
+    EXPECT_NEAR(2 * M_PI * r * h, mass(m.body).amount, 1e-9 * 2 * M_PI * r * h);
+  }
+}
+
 TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance) {
   int surface = cylinder_surface({0, 0, 0}, {0, 0, 1}, 0.5);
   int c = faces_trim(circle({0, 0, 0.25}, {0, 0, 1}, 0.5), 0.5, 4.0);
