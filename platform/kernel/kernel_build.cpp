@@ -452,10 +452,21 @@ int Builder::face(int index, TopoDS_Face *result) {
       u.t1 = last[u.edge];
       auto known = on_surface.find(u.edge);
       if (known == on_surface.end()) {
-        double reached = tolerance_of(b.edges[u.edge].tol);
+        const double tol = tolerance_of(b.edges[u.edge].tol);
+        double reached = tol;
         Handle(Geom2d_Curve) c =
             GeomProjLib::Curve2d(curves[u.edge], first[u.edge], last[u.edge], s, reached);
+        // An edge leaving a corner where the surface collapses: the projection
+        // gives up, points along the edge place it.
         if (c.IsNull()) c = pcurve_by_points(curves[u.edge], first[u.edge], last[u.edge], s, reached);
+        // One the projection stops short on or strays from (a line half a
+        // turn from the seam of a swung surface): the fit through feet.
+        if (!follows_on_surface(curves[u.edge], c, s, first[u.edge], last[u.edge],
+                                std::max(tol, reached))) {
+          Handle(Geom2d_Curve) fitted =
+              spline_through_feet(curves[u.edge], s, first[u.edge], last[u.edge], tol);
+          if (!fitted.IsNull()) c = fitted;
+        }
         if (c.IsNull()) {
           char text[120];
           std::snprintf(text, sizeof text, "edge %d does not lie on the surface of face %d",

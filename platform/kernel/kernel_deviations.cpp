@@ -25,20 +25,34 @@ namespace kernel {
 // surface and answer a point of its boundary instead; the surface analysis
 // projection is asked too and the nearer of the two answers is taken (each
 // is a point of the surface, so the nearer is the better).
-bool point_surface_distance(const Handle(Geom_Surface) &s, const gp_Pnt &p, double *d) {
+bool point_surface_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, gp_Pnt2d *uv, double *d) {
   double best = std::numeric_limits<double>::infinity();
   GeomAPI_ProjectPointOnSurf foot(p, s);
-  if (foot.NbPoints() > 0) best = foot.LowerDistance();
+  if (foot.NbPoints() > 0) {
+    best = foot.LowerDistance();
+    double u = 0, v = 0;
+    foot.LowerDistanceParameters(u, v);
+    *uv = gp_Pnt2d(u, v);
+  }
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   s->Bounds(u0, u1, v0, v1);
   if (!Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) && !Precision::IsInfinite(v0) &&
       !Precision::IsInfinite(v1)) {
     Handle(ShapeAnalysis_Surface) analysis = new ShapeAnalysis_Surface(s);
-    const gp_Pnt2d uv = analysis->ValueOfUV(p, Precision::Confusion());
-    best = std::min(best, p.Distance(s->Value(uv.X(), uv.Y())));
+    const gp_Pnt2d other = analysis->ValueOfUV(p, Precision::Confusion());
+    const double d2 = p.Distance(s->Value(other.X(), other.Y()));
+    if (d2 < best) {
+      best = d2;
+      *uv = other;
+    }
   }
   *d = best;
   return std::isfinite(best);
+}
+
+bool point_surface_distance(const Handle(Geom_Surface) &s, const gp_Pnt &p, double *d) {
+  gp_Pnt2d uv;
+  return point_surface_foot(s, p, &uv, d);
 }
 
 } // namespace kernel

@@ -19,6 +19,7 @@
 #include <TopoDS_Vertex.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
 
 #include <array>
 #include <functional>
@@ -67,6 +68,24 @@ bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t);
 // library's extrema and by its surface analysis, the nearer taken); false
 // when neither finds one.
 bool point_surface_distance(const Handle(Geom_Surface) &s, const gp_Pnt &p, double *d);
+// The same with the foot's parameters.
+bool point_surface_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, gp_Pnt2d *uv, double *d);
+// Whether a curve on a surface runs over the whole range f..l (a periodic
+// one runs over any).
+bool covers(const Handle(Geom2d_Curve) &uv, double f, double l);
+// Whether a curve on a surface covers f..l and stays within the tolerance
+// of the curve in space at the same parameters.
+bool follows_on_surface(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
+                        const Handle(Geom_Surface) &s, double f, double l, double tolerance);
+// The curve on a surface of a curve in space, fitted through the feet of
+// points of the curve, each found next to the one before so that it stays
+// on one side of a seam; null unless it follows the curve within the
+// tolerance. The library's curve projection can stop part way along a
+// meridian of a surface of revolution, or fail outright, where the curve
+// lies on the surface all the same.
+Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
+                                                const Handle(Geom_Surface) &s, double f,
+                                                double l, double tolerance);
 
 // SP-curves: a curve in the parameters of a surface. Its tag's object is a
 // curve in space that follows it (for bodies); enquiries use these.

@@ -12,7 +12,6 @@
 #include <Geom2dConvert.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
-#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -24,6 +23,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TopoDS.hxx>
@@ -72,6 +72,20 @@ Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) &b, doubl
   return b;
 }
 
+// A cubic through points of the SP-curve at the curve's parameters, kept
+// when it follows the curve within the tolerance.
+Handle(Geom2d_BSplineCurve) spline_through(const TColgp_Array1OfPnt2d &points,
+                                           const TColStd_Array1OfReal &parameters,
+                                           const Handle(Geom_Curve) &c,
+                                           const Handle(Geom_Surface) &s, double f, double l,
+                                           double tolerance) {
+  Geom2dAPI_PointsToBSpline fit(points, parameters, 3, 8, GeomAbs_C2, 1e-3 * tolerance);
+  if (!fit.IsDone()) return Handle(Geom2d_BSplineCurve)();
+  Handle(Geom2d_BSplineCurve) fitted = on_range(fit.Curve(), f, l);
+  if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance) return Handle(Geom2d_BSplineCurve)();
+  return fitted;
+}
+
 // The SP-curve as a B-spline on the curve's own parameters: converted when
 // that keeps them (a conic in its polynomial form, whose parameter runs
 // with its angle), else fitted through points of the projection.
@@ -96,11 +110,7 @@ Handle(Geom2d_BSplineCurve) spline_on_parameters(const Handle(Geom2d_Curve) &uv,
     points(i + 1) = uv->Value(t);
     parameters(i + 1) = t;
   }
-  Geom2dAPI_PointsToBSpline fit(points, parameters, 3, 8, GeomAbs_C2, 1e-3 * tolerance);
-  if (!fit.IsDone()) return Handle(Geom2d_BSplineCurve)();
-  Handle(Geom2d_BSplineCurve) fitted = on_range(fit.Curve(), f, l);
-  if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance) return Handle(Geom2d_BSplineCurve)();
-  return fitted;
+  return spline_through(points, parameters, c, s, f, l, tolerance);
 }
 
 // One curve of a loop as given.
@@ -113,14 +123,18 @@ struct LoopCurve {
   double off_surface = 0;
 };
 
-// How far a curve strays from the surface, at a few points.
+// How far a curve strays from the surface, at a few points. The plain
+// extrema search can answer a point of the far meridian for a point in the
+// plane of a swung surface's seam (a line half a turn round a surface of
+// revolution seems a diameter off it), so the distance is the nearer of
+// the two projections the checker uses as well.
 double distance_off(const Handle(Geom_Curve) &c, double f, double l, const Handle(Geom_Surface) &s) {
   double worst = 0;
   for (int i = 0; i <= 8; i++) {
     gp_Pnt p = c->Value(f + (l - f) * i / 8);
-    GeomAPI_ProjectPointOnSurf project(p, s);
-    if (project.NbPoints() == 0) return Precision::Infinite();
-    worst = std::max(worst, project.LowerDistance());
+    double d = 0;
+    if (!point_surface_distance(s, p, &d)) return Precision::Infinite();
+    worst = std::max(worst, d);
   }
   return worst;
 }
@@ -177,6 +191,44 @@ void turn_loop(Body &b, int loop) {
 } // namespace
 
 namespace kernel {
+
+bool covers(const Handle(Geom2d_Curve) &uv, double f, double l) {
+  if (uv.IsNull()) return false;
+  if (uv->IsPeriodic()) return true;
+  const double slack = 1e-9 * (std::fabs(f) + std::fabs(l) + 1);
+  return uv->FirstParameter() <= f + slack && uv->LastParameter() >= l - slack;
+}
+
+Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
+                                                const Handle(Geom_Surface) &s, double f,
+                                                double l, double tolerance) {
+  Handle(ShapeAnalysis_Surface) analysis = new ShapeAnalysis_Surface(s);
+  const int n = 4 * SAMPLES;
+  TColgp_Array1OfPnt2d points(1, n + 1);
+  TColStd_Array1OfReal parameters(1, n + 1);
+  const double precision = 0.01 * tolerance;
+  const bool up = s->IsUPeriodic(), vp = s->IsVPeriodic();
+  for (int i = 0; i <= n; i++) {
+    double t = f + (l - f) * i / n;
+    gp_Pnt p = c->Value(t);
+    gp_Pnt2d foot = i == 0 ? analysis->ValueOfUV(p, precision)
+                           : analysis->NextValueOfUV(points(i), p, precision);
+    // The foot comes back within the surface's own range: moved by whole
+    // periods next to the one before, the curve goes on round.
+    if (i > 0 && up)
+      foot.SetX(foot.X() + s->UPeriod() * std::round((points(i).X() - foot.X()) / s->UPeriod()));
+    if (i > 0 && vp)
+      foot.SetY(foot.Y() + s->VPeriod() * std::round((points(i).Y() - foot.Y()) / s->VPeriod()));
+    points(i + 1) = foot;
+    parameters(i + 1) = t;
+  }
+  return spline_through(points, parameters, c, s, f, l, tolerance);
+}
+
+bool follows_on_surface(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
+                        const Handle(Geom_Surface) &s, double f, double l, double tolerance) {
+  return covers(uv, f, l) && sp_deviation(c, uv, s, f, l) <= tolerance;
+}
 
 // Turns loops that run the wrong way round: the loop enclosing the most
 // (the outer one) must run anticlockwise in the face's parameters, the
@@ -299,11 +351,10 @@ std::vector<std::unique_ptr<gp_Pnt>> ring_vertices(const std::vector<std::vector
     if (loops[l].size() != 1 || !edge_curve(loops[l][0].curve)->IsPeriodic()) continue;
     const LoopCurve &ring = loops[l][0];
     if (closure.IsNull()) {
-      GeomAPI_ProjectPointOnSurf project(ring.start, s);
-      if (project.NbPoints() == 0) return out;
-      double u, v;
-      project.LowerDistanceParameters(u, v);
-      closure = s->UIso(u);
+      gp_Pnt2d foot;
+      double d = 0;
+      if (!point_surface_foot(s, ring.start, &foot, &d)) return out;
+      closure = s->UIso(foot.X());
       continue;
     }
     GeomAPI_ExtremaCurveCurve nearest(edge_curve(ring.curve), closure);
@@ -358,7 +409,8 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
     double reached = *tolerance;
     Handle(Geom2d_Curve) uv = GeomProjLib::Curve2d(c, f, l, s, reached);
     Handle(Geom2d_BSplineCurve) spline;
-    if (!uv.IsNull()) spline = spline_on_parameters(uv, c, s, f, l, *tolerance);
+    if (covers(uv, f, l)) spline = spline_on_parameters(uv, c, s, f, l, *tolerance);
+    if (spline.IsNull()) spline = spline_through_feet(c, s, f, l, *tolerance);
     if (spline.IsNull())
       return fail(KI_failed_to_create_sp, "CRSPTC: no SP-curve of curve %d on surface %d within "
                                           "%g", *curve, *surface, *tolerance);

@@ -340,6 +340,10 @@ TEST(BrepFixerBench, TheFixerMakesDamagedFixturesValidBodies)
         // The plane x = 10 moved off the round it is tangent to: the round,
         // solved after both its walls, follows it (the block 1e-5 longer).
         {{"fillet_box", "fix", "--shift-face", "2:1e-5"}, 1000 - 10 * (4 - pi) + 1e-3, ""},
+        // Every corner moved by up to 1e-4: put back on the round (a surface
+        // of revolution) and the planes, the body checks clean.
+        {{"fillet_box", "fix", "--jitter-vertices", "1:1e-4"}, 1000 - 10 * (4 - pi),
+         "7 faces, 15 edges, 10 vertices"},
         // The side y = 0, tangent to nothing, stays where it was moved.
         {{"fillet_box", "fix", "--shift-face", "1:1e-5"}, 1000 - 10 * (4 - pi) + 1e-3, ""},
         // The psurface top lifted by 1e-5: its sides follow it.

@@ -158,10 +158,8 @@ TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet) {
 }
 
 // Prepared and healed: the fixer runs once per solid; the box and the open
-// box come out as the bodies they were. The healed cylinder's side (its
-// cylinder made a surface of revolution by the fixer) is still refused by
-// the face writer, so that solid fails and the file is written all the
-// same.
+// box come out as the bodies they were, and the cylinder, its side made a
+// surface of revolution by the fixer, as a checked solid.
 TEST(SolidConverterProgram, PreparedAndHealedSolidsAreWritten) {
   ConvRun run;
   std::vector<std::string> words = kDoneWhenWords;
@@ -181,7 +179,44 @@ TEST(SolidConverterProgram, PreparedAndHealedSolidsAreWritten) {
   EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];
   EXPECT_NE(std::string::npos, bodies.back().find(": sheet,")) << bodies.back();
   EXPECT_NEAR(5, conv_value_after(bodies.back(), " area "), 5e-6) << bodies.back();
-  EXPECT_EQ(r.exit_code == 0 ? 3 : 2, s.successes) << progress;
+  EXPECT_EQ(0, r.exit_code) << progress;
+  EXPECT_EQ(3, s.successes) << progress;
+  ASSERT_EQ(3u, bodies.size());
+  EXPECT_NE(std::string::npos, bodies[1].find(": solid,")) << bodies[1];
+  EXPECT_NE(std::string::npos, bodies[1].find("check valid")) << bodies[1];
+}
+
+// "heal" alone, as the NX writer passes it: the fixer makes the cylinder's
+// two half sides surfaces of revolution trimmed to their faces, each half
+// bounded by lines at 0 and half a turn, one on the surface's seam. Every
+// face is written, the solid passes the kernel's check at its closed-form
+// size with no deviation above the accuracy the fixer aims at (2.5e-7 mm
+// at scale 1000), and the run ends with code 0.
+TEST(SolidConverterProgram, HealedCylinderIsACheckedSolidAndTheRunEndsWithZero) {
+  ConvRun run;
+  program_run r = run.convert({"heal"});
+  std::string progress = run.progress();
+  EXPECT_EQ(0, r.exit_code) << progress;
+  EXPECT_EQ(0, count_of(progress, "Error in creation")) << progress;
+  EXPECT_EQ(0, count_of(progress, "Failure to create face")) << progress;
+  conv_summary s = read_conv_summary(progress);
+  EXPECT_EQ(3, s.solids) << progress;
+  EXPECT_EQ(3, s.successes) << progress;
+  EXPECT_EQ(0, s.failures) << progress;
+  program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "out.xmt_txt"}, run.scratch.dir);
+  ASSERT_EQ(0, list.exit_code) << list.output;
+  std::vector<std::string> bodies, deviations;
+  for (const std::string &line : conv_lines(list.output))
+    (line.find("deviations") != std::string::npos ? deviations : bodies).push_back(line);
+  ASSERT_EQ(4u, bodies.size()) << list.output;  // the file's line, then one per body
+  ASSERT_EQ(3u, deviations.size()) << list.output;
+  const std::string &cylinder = bodies[2];
+  EXPECT_NE(std::string::npos, cylinder.find(": solid, 1 shells, 4 faces, 6 edges, 4 vertices")) << cylinder;
+  EXPECT_NE(std::string::npos, cylinder.find("check valid")) << cylinder;
+  EXPECT_NEAR(4.5 * kConvPi, conv_value_after(cylinder, "volume "), 4.5 * kConvPi * 1e-9) << cylinder;
+  EXPECT_NEAR(10.5 * kConvPi, conv_value_after(cylinder, " area "), 10.5 * kConvPi * 1e-9) << cylinder;
+  for (const char *d : {"vertex-curve ", "vertex-face ", "edge-face "})
+    EXPECT_LT(conv_value_after(deviations[1], d), 2.5e-7) << deviations[1];
 }
 
 // The QXL/HE_ID value on a kernel entity, or -1.

@@ -8,6 +8,7 @@
 #include "platform/kernel/ki_assembly.h"
 #include "platform/kernel/ki_bodies.h"
 #include "platform/kernel/ki_faces.h"
+#include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_marks.h"
 
 #include <cmath>
@@ -142,6 +143,95 @@ TEST_F(Faces, CylinderBandFromTwoRingsChecksCleanWithItsArea) {
     std::vector<int> b = faces_sp_curves(surface, faces_trim(bottom, 0, 2 * M_PI));
     std::vector<int> t = faces_sp_curves(surface, faces_trim(top, 0, 2 * M_PI));
     FaceMade m = faces_sheet(surface, {b, t});
+    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+    EXPECT_EQ(KI_face_valid, m.state);
+    EXPECT_TRUE(check(m.body).empty());
+    EXPECT_NEAR(2 * M_PI * r * h, mass(m.body).amount, 1e-9 * 2 * M_PI * r * h);
+  }
+}
+
+// A straight segment as a B-curve of order 2 on 0..1, trimmed to its
+// range: the form the writer gives a straight string edge.
+int faces_bsegment(const P3 &from, const P3 &to) {
+  int dim = 3, order = 2, n = 2, tag = 0, ifail = 0;
+  const double poles[6] = {from[0], from[1], from[2], to[0], to[1], to[2]};
+  const double knots[4] = {0, 0, 1, 1};
+  CRBSPC(&dim, &order, &n, poles, knots, &tag, &ifail);
+  EXPECT_EQ(0, ifail) << kernel_failure_text();
+  return faces_trim(tag, 0, 1);
+}
+
+// The arc of a circle between two of its points, in the circle's sense.
+int faces_arc(const P3 &centre, const P3 &axis, double r, const P3 &from, const P3 &to) {
+  int c = circle(centre, axis, r), ifail = 0;
+  double t0 = 0, t1 = 0;
+  ENPAPC(&c, from.data(), &t0, &ifail);
+  ENPAPC(&c, to.data(), &t1, &ifail);
+  if (t1 <= t0) t1 += 2 * M_PI;
+  return faces_trim(c, t0, t1);
+}
+
+// A cylinder made a surface of revolution by the solid fixer, as the
+// writer sends it: a straight B-curve generator a little longer than the
+// side, swung a whole turn. Each half of the side, bounded by two arcs and
+// the lines at 0 and half a turn (one of them on the surface's seam), is a
+// clean face: the lines half a turn from the generator lie on the surface.
+TEST_F(Faces, HalvesOfASwungCylinderSideCheckCleanWithTheirAreas) {
+  const double r = 0.0015, h = 0.002;
+  const P3 a0{r, 0, 0}, a1{r, 0, h}, b0{-r, 0, 0}, b1{-r, 0, h};
+  struct {
+    const char *name;
+    std::vector<P3> corners;  // the bottom arc (about +z) from corners[0] to [1], up, the top arc back, down
+  } cases[] = {
+      {"the half over y > 0", {a0, b0, b1, a1}},
+      {"the half over y < 0", {b0, a0, a1, b1}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    int generator = 0, swung = 0, ifail = 0;
+    {
+      int dim = 3, order = 2, n = 2;
+      const double poles[6] = {r, 0, -0.001 * h, r, 0, 1.001 * h}, knots[4] = {0, 0, 1, 1};
+      CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
+      ASSERT_EQ(0, ifail) << kernel_failure_text();
+    }
+    double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 6.28318530717958;
+    CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    const std::vector<P3> &k = c.corners;
+    std::vector<int> loop;
+    for (int curve : {faces_arc({0, 0, 0}, {0, 0, 1}, r, k[0], k[1]), faces_bsegment(k[1], k[2]),
+                      faces_arc({0, 0, h}, {0, 0, -1}, r, k[2], k[3]), faces_bsegment(k[3], k[0])})
+      for (int sp : faces_sp_curves(swung, curve)) loop.push_back(sp);
+    ASSERT_EQ(4u, loop.size());
+    FaceMade m = faces_sheet(swung, {loop}, 6e-6, 6e-6);
+    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+    EXPECT_EQ(KI_face_valid, m.state);
+    EXPECT_TRUE(check(m.body).empty());
+    EXPECT_NEAR(M_PI * r * h, mass(m.body).amount, 1e-9 * M_PI * r * h);
+  }
+}
+
+// The whole side of such a cylinder as one band between two rings, its
+// generator (so its seam) on either side: the rings start half a turn from
+// the seam or on it.
+TEST_F(Faces, SwungCylinderBandFromTwoRingsChecksCleanWithItsArea) {
+  const double r = 0.0015, h = 0.002;
+  for (double side : {1.0, -1.0}) {
+    SCOPED_TRACE(side > 0 ? "seam at +x" : "seam at -x");
+    int generator = 0, swung = 0, ifail = 0;
+    {
+      int dim = 3, order = 2, n = 2;
+      const double poles[6] = {side * r, 0, -0.001 * h, side * r, 0, 1.001 * h}, knots[4] = {0, 0, 1, 1};
+      CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
+      ASSERT_EQ(0, ifail) << kernel_failure_text();
+    }
+    double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 6.28318530717958;
+    CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    std::vector<int> b = faces_sp_curves(swung, faces_trim(circle({0, 0, 0}, {0, 0, -1}, r), 0, 2 * M_PI));
+    std::vector<int> t = faces_sp_curves(swung, faces_trim(circle({0, 0, h}, {0, 0, 1}, r), 0, 2 * M_PI));
+    FaceMade m = faces_sheet(swung, {b, t}, 6e-6, 6e-6);
     ASSERT_EQ(0, m.ifail) << kernel_failure_text();
     EXPECT_EQ(KI_face_valid, m.state);
     EXPECT_TRUE(check(m.body).empty());
