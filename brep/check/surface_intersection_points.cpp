@@ -261,32 +261,8 @@ int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, 
         return sip_massage(entries, a, b, pc, tol, m, degree, k2.data(), p2.data(), w2.data(),
                            rational, level, w);
     }
-    // Written back into the record.
-    if (pc->npoints < n) {
-        double *pts = static_cast<double *>(std::malloc(sizeof(double) * GCO_POLE_SIZE * n));
-        double *kn = static_cast<double *>(std::malloc(sizeof(double) * nk));
-        if (!pts || !kn) {
-            std::free(pts);
-            std::free(kn);
-            return -1;
-        }
-        for (int i = 0; i < n; i++) {
-            for (int k = 0; k < 3; k++)
-                pts[GCO_POLE_SIZE * i + k] = poles[3 * i + k] - pc->origin[k];
-            pts[GCO_POLE_SIZE * i + 3] = rational ? weights[i] : 1.0;
-        }
-        std::copy(knots, knots + nk, kn);
-        std::free(pc->points);
-        std::free(pc->knots);
-        pc->points = pts;
-        pc->knots = kn;
-        pc->npoints = static_cast<int16_t>(n);
-    } else {
-        for (int i = 0; i < n; i++)
-            for (int k = 0; k < 3; k++)
-                pc->points[GCO_POLE_SIZE * i + k] = poles[3 * i + k] - pc->origin[k];
-    }
-    free_pcurve_cache(&pc->cache);
+    if (write_pcurve_poles(pc, n, poles, rational ? weights : nullptr, knots, nk) != 0)
+        return -1;
     return result;
 }
 
@@ -414,4 +390,35 @@ int massage_curve_to_surfaces(gco_data *entries, int a, int b, pcurve *pc, doubl
         return -2;
     }
     return got;
+}
+
+int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *weights,
+                       const double *knots, int nk)
+{
+    if (pc->npoints < n || !pc->points) {
+        double *pts = static_cast<double *>(std::malloc(sizeof(double) * GCO_POLE_SIZE * size_t(n)));
+        double *kn = static_cast<double *>(std::malloc(sizeof(double) * size_t(nk)));
+        if (!pts || !kn) {
+            std::free(pts);
+            std::free(kn);
+            return -1;
+        }
+        for (int i = 0; i < n; i++) {
+            for (int k = 0; k < 3; k++)
+                pts[GCO_POLE_SIZE * i + k] = poles[3 * size_t(i) + k] - pc->origin[k];
+            pts[GCO_POLE_SIZE * i + 3] = weights ? weights[i] : 1.0;
+        }
+        std::copy(knots, knots + nk, kn);
+        std::free(pc->points);
+        std::free(pc->knots);
+        pc->points = pts;
+        pc->knots = kn;
+        pc->npoints = static_cast<int16_t>(n);
+    } else {
+        for (int i = 0; i < n; i++)
+            for (int k = 0; k < 3; k++)
+                pc->points[GCO_POLE_SIZE * i + k] = poles[3 * size_t(i) + k] - pc->origin[k];
+    }
+    free_pcurve_cache(&pc->cache);
+    return 0;
 }

@@ -21,6 +21,14 @@ int point_to_surface_intersection(gco_data *entries, int a, int b, double tol, d
 int midpoint_if_surfaces_meet(gco_data *entries, int a, int b, const double uva[2],
                               const double uvb[2], double tol, double out[3]);
 
+// Writes n poles (x, y, z each, weights when given, else 1) into the
+// pcurve's record relative to its origin: in place when the record holds
+// room for them, else into new pole and knot arrays (nk knots) that replace
+// its own. The evaluation cache is dropped. -1 when memory runs out
+// (record unchanged).
+int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *weights,
+                       const double *knots, int nk);
+
 // Moves the poles of the B-spline (n poles of the given degree, stored
 // knots n + degree - 1, weights when rational) until the curve lies within
 // tol of surface a, or of the intersection of a and b (b -1 for one

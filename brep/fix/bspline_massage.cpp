@@ -189,35 +189,10 @@ int bm_basis(const bm_spline &s, double t, double *basis, int *first)
 // held fewer poles; its origin then the first pole on a curve level).
 int bm_write(pcurve *pc, const bm_spline &s, bool curve_level)
 {
-    const int n = s.n;
-    if (pc->npoints < n || !pc->points) {
-        double *pts = static_cast<double *>(std::malloc(sizeof(double) * GCO_POLE_SIZE * size_t(n)));
-        double *kn = static_cast<double *>(std::malloc(sizeof(double) * s.knots.size()));
-        if (!pts || !kn) {
-            std::free(pts);
-            std::free(kn);
-            return -1;
-        }
-        if (curve_level)
-            std::memcpy(pc->origin, s.poles.data(), 3 * sizeof(double));
-        for (int i = 0; i < n; i++) {
-            for (int k = 0; k < 3; k++)
-                pts[GCO_POLE_SIZE * i + k] = s.poles[3 * size_t(i) + k] - pc->origin[k];
-            pts[GCO_POLE_SIZE * i + 3] = s.weights[i];
-        }
-        std::memcpy(kn, s.knots.data(), sizeof(double) * s.knots.size());
-        std::free(pc->points);
-        std::free(pc->knots);
-        pc->points = pts;
-        pc->knots = kn;
-        pc->npoints = static_cast<int16_t>(n);
-    } else {
-        for (int i = 0; i < n; i++)
-            for (int k = 0; k < 3; k++)
-                pc->points[GCO_POLE_SIZE * i + k] = s.poles[3 * size_t(i) + k] - pc->origin[k];
-    }
-    free_pcurve_cache(&pc->cache);
-    return 0;
+    if (curve_level && (pc->npoints < s.n || !pc->points))
+        std::memcpy(pc->origin, s.poles.data(), 3 * sizeof(double));
+    return write_pcurve_poles(pc, s.n, s.poles.data(), s.weights.data(), s.knots.data(),
+                              static_cast<int>(s.knots.size()));
 }
 
 int bm_level(gco_data *E, const bm_target &g, int stage, int surf1, int surf2, int mode, pcurve *pc, double tol,
