@@ -1,12 +1,14 @@
-// The FSOL2 reader on a body facetted into about 200,000 facets: a torus
-// (radii 2 m and 0.5 m) laid out as a grid of 32 x 16 toroidal faces, each
-// bounded by arcs of its parallels and meridians, so that the stand-in's
-// mesher fills many small faces (its cost grows faster than the triangles
-// of one face). The read re-facets the solid through the stand-in, asks
-// each face's facet vertices and merges the vertex copies by grid hashing;
-// "stand-in facetting" times the re-facetting alone, so that the reader's
-// own share is the difference. The facet count and the setup time are
-// reported as counters.
+// The FSOL2 reader on a body facetted into about 200,000 facets (195,920):
+// a torus (radii 2 m and 0.5 m) laid out as a grid of 32 x 16 toroidal
+// faces, each bounded by arcs of its parallels and meridians. The stand-in
+// meshes in metres, and its mesher's cost grows faster than the triangles
+// of one face, so many small curved faces reach the count in about a second
+// where one whole face takes tens of seconds. The read re-facets the solid
+// through the stand-in, asks each face's facet vertices and merges the
+// vertex copies on sorted cells; "standin_facetting" times the re-facetting
+// alone, so that the reader's own share is the difference. The facet count
+// and the setup time (seconds: making, writing and opening the part and
+// the first facetting) are reported as counters.
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
@@ -28,13 +30,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
 const double MAJOR = 2.0, MINOR = 0.5;
 const int ALONG = 32, AROUND = 16; // faces along the ring and around the tube
 // The chord tolerance (metres, the kernel's unit) that gives the torus
-// about 200,000 facets.
+// 195,920 facets (1.2e-4 gives 214,924).
 const double CHORD = 1.3e-4;
 
 kt::P3 torus_point(double u, double v)
