@@ -123,17 +123,16 @@ int match_points_and_normals(const double *points, const double *normals, int n,
     }
     int32_t *parent = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * m));
     int32_t *first = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * m));
-    double *sorted = static_cast<double *>(std::malloc(sizeof(double) * (use_normals ? 6 : 3) * m));
-    if (!parent || !first || !sorted) {
+    if (!parent || !first) {
         std::free(items);
         std::free(parent);
         std::free(first);
-        std::free(sorted);
         return -1;
     }
-    // 2. The points sorted by cell key, in index order inside a cell, and
-    // copied in that order so that the pairs are compared in memory read in
-    // sequence.
+    // 2. The points sorted by cell key, in index order inside a cell. The
+    // pairs are compared in place: a sorted copy of the points and normals
+    // cost more to write (48 fresh bytes a point) than its sequential reads
+    // saved, each point being read only a few times.
     size_t at = 0;
     for (int k = 0; k < n; k++) {
         const double *p = points + 3 * (size_t)k;
@@ -150,16 +149,9 @@ int match_points_and_normals(const double *points, const double *normals, int n,
     std::sort(items, items + m, [](const fpm_item &a, const fpm_item &b) {
         return a.key < b.key || (a.key == b.key && a.index < b.index);
     });
-    double *sp = sorted, *sn = use_normals ? sorted + 3 * m : nullptr;
-    for (size_t u = 0; u < m; u++) {
+    const double *sn = use_normals ? normals : nullptr;
+    for (size_t u = 0; u < m; u++)
         parent[u] = (int32_t)u;
-        const int k = items[u].index;
-        for (int a = 0; a < 3; a++) {
-            sp[3 * u + a] = points[3 * (size_t)k + a];
-            if (sn)
-                sn[3 * u + a] = normals[3 * (size_t)k + a];
-        }
-    }
     // 3, 4. Every pair in one cell or in neighbouring cells: the rest of the
     // own cell, then five runs of later cells (z + 1 in the own row; the
     // three cells about z in the rows y + 1, and x + 1 with y - 1, y, y + 1).
@@ -175,7 +167,7 @@ int match_points_and_normals(const double *points, const double *normals, int n,
         for (size_t u = b; u < e; u++) {
             first[u] = items[b].index;
             for (size_t w = u + 1; w < e; w++)
-                if (fpm_match(sp, sn, (int)u, (int)w, point_tol, normal_tol))
+                if (fpm_match(points, sn, items[u].index, items[w].index, point_tol, normal_tol))
                     fpm_union(parent, (int)u, (int)w);
         }
         for (int d = 0; d < 5; d++) {
@@ -185,7 +177,7 @@ int match_points_and_normals(const double *points, const double *normals, int n,
                 r++;
             for (size_t w = r; w < m && items[w].key <= z; w++)
                 for (size_t u = b; u < e; u++)
-                    if (fpm_match(sp, sn, (int)u, (int)w, point_tol, normal_tol))
+                    if (fpm_match(points, sn, items[u].index, items[w].index, point_tol, normal_tol))
                         fpm_union(parent, (int)u, (int)w);
         }
     }
@@ -209,6 +201,5 @@ int match_points_and_normals(const double *points, const double *normals, int n,
     std::free(items);
     std::free(parent);
     std::free(first);
-    std::free(sorted);
     return 0;
 }
