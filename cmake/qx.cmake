@@ -100,3 +100,12 @@ function(qx_bench name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# qx_whole_program(TARGET)
+#   A translator program: linked whole when the build links with link-time
+#   optimisation (the later -flto overrides the build's -fno-lto).
+function(qx_whole_program name)
+  if(QX_LTO_ACTIVE)
+    target_link_options(${name} PRIVATE -flto -flto=auto)
+  endif()
+endfunction()

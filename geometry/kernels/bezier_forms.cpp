@@ -68,7 +68,7 @@ int eval_2d_bezier(const double *poles, int degree, double t, double out[4])
     }
     if (degree < 0)
         return 1;
-    double v[63];
+    double v[63] = {};
     for (int i = 0; i < 3 * (degree + 1); i++)
         v[i] = poles[i];
     for (int i = 0; i < degree; i++)

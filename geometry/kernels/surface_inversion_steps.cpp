@@ -102,7 +102,7 @@ double knot_position(double x, const double *k, int n, double d)
 // The crossing search in one direction (dir 0: u knot lines); returns 1, 0,
 // -1 as find_edge_knot_line_crossing, 2 when the direction has no target.
 int crossing_in(gco_data *entries, int sid, int cid, const double seg[4], const double params[2],
-                const surface_knot_lines *kl, int dir, double *param, double uv[2])
+                const surface_knot_intervals *kl, int dir, double *param, double uv[2])
 {
     const int n = dir == 0 ? kl->nu : kl->nv;
     const double *k = dir == 0 ? kl->u_knots : kl->v_knots;
@@ -298,7 +298,7 @@ int invert_point_on_srevolution_line(const double Q[3], srevolution *s, double *
 
 int find_edge_knot_line_crossing(gco_data *entries, int surface_id, int curve_id,
                                  const double seg[4], const double params[2],
-                                 const surface_knot_lines *knots, double *param, double uv[2])
+                                 const surface_knot_intervals *knots, double *param, double uv[2])
 {
     if (!knots)
         return -1;

@@ -41,7 +41,7 @@ int invert_point_on_srevolution_line(const double Q[3], srevolution *s, double *
 
 // Knot lines of a surface for the edge-crossing search: the parameter box,
 // the knot intervals per direction and their nu + 1, nv + 1 values.
-struct surface_knot_lines {
+struct surface_knot_intervals {
     double box[4];
     int nu, nv;
     const double *u_knots;
@@ -55,7 +55,7 @@ struct surface_knot_lines {
 // passes, -1 when an evaluation or projection fails.
 int find_edge_knot_line_crossing(gco_data *entries, int surface_id, int curve_id,
                                  const double seg[4], const double params[2],
-                                 const surface_knot_lines *knots, double *param, double uv[2]);
+                                 const surface_knot_intervals *knots, double *param, double uv[2]);
 
 // Frees a curve record of type 2 (conic), 3 (string) or 6 (pcurve); a null
 // curve or another type is left alone.

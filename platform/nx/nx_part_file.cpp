@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -101,60 +102,118 @@ json part_to_json(Part *p) {
 // Object records are the bulk of a part, so they are written straight into
 // one reused line instead of through a JSON tree per object. The bytes are
 // those the tree would give: keys in sorted order, doubles through the JSON
-// library's own number formatting, non-finite ones as null.
-void put_real(std::string &s, double v) {
+// library's own number formatting, non-finite ones as null. The line is a
+// plain growable buffer: a part of many objects spends most of its save
+// time here, and string appends through the library cost several times the
+// bytes they copy.
+class LineBuf {
+public:
+  LineBuf() = default;
+  LineBuf(const LineBuf &) = delete;
+  LineBuf &operator=(const LineBuf &) = delete;
+  ~LineBuf() { std::free(data_); }
+  void clear() { n_ = 0; }
+  const char *data() const { return data_; }
+  size_t size() const { return n_; }
+  char back() const { return data_[n_ - 1]; }
+  // Room for k more bytes; the pointer to the first of them.
+  char *room(size_t k) {
+    if (n_ + k > room_) grow(n_ + k);
+    return data_ + n_;
+  }
+  void commit(size_t k) { n_ += k; }
+  void put(const char *text, size_t k) {
+    std::memcpy(room(k), text, k);
+    n_ += k;
+  }
+  void put(char c) { *room(1) = c, n_++; }
+  void put(const std::string &text) { put(text.data(), text.size()); }
+  template <size_t N> void lit(const char (&text)[N]) { put(text, N - 1); }
+  // A text the JSON library writes for rare parts of a record.
+  std::string spare;
+
+private:
+  void grow(size_t need) {
+    size_t room = room_ < 512 ? 512 : room_;
+    while (room < need) room *= 2;
+    char *moved = static_cast<char *>(std::realloc(data_, room));
+    if (moved == nullptr) throw std::bad_alloc();
+    data_ = moved;
+    room_ = room;
+  }
+  char *data_ = nullptr;
+  size_t n_ = 0, room_ = 0;
+};
+
+void put_real(LineBuf &s, double v) {
   if (!std::isfinite(v)) {
-    s += "null";
+    s.lit("null");
     return;
   }
-  char buf[64];
-  s.append(buf, nlohmann::detail::to_chars(buf, buf + sizeof buf, v));
+  char *at = s.room(64);
+  s.commit(size_t(nlohmann::detail::to_chars(at, at + 64, v) - at));
 }
 
-void put_key(std::string &s, const char *key) {
-  s += s.back() == '{' ? "\"" : ",\"";
-  s += key;
-  s += "\":";
+template <typename T> void put_number(LineBuf &s, T v) {
+  char *at = s.room(24);
+  s.commit(size_t(std::to_chars(at, at + 24, v).ptr - at));
 }
 
-void put_int(std::string &s, const char *key, long long v) {
+// The key with its quotes and colon, after a comma unless it opens its
+// record.
+template <size_t N> void put_key(LineBuf &s, const char (&key)[N]) {
+  char *at = s.room(N + 3);
+  size_t k = 0;
+  if (s.back() != '{') at[k++] = ',';
+  at[k++] = '"';
+  std::memcpy(at + k, key, N - 1);
+  k += N - 1;
+  at[k++] = '"';
+  at[k++] = ':';
+  s.commit(k);
+}
+
+template <size_t N> void put_int(LineBuf &s, const char (&key)[N], long long v) {
   put_key(s, key);
-  char buf[24];
-  s.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  put_number(s, v);
 }
 
-void put_reals(std::string &s, const char *key, const double *values, size_t n) {
+template <size_t N> void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n) {
   put_key(s, key);
-  s += '[';
+  s.put('[');
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0) s += ',';
+    if (i > 0) s.put(',');
     put_real(s, values[i]);
   }
-  s += ']';
+  s.put(']');
 }
 
 // A text as the JSON library writes it: printable ASCII without quotes or
 // backslashes goes straight in, anything else through the library.
-void put_text(std::string &s, const std::string &text) {
-  for (unsigned char c : text)
+void put_text(LineBuf &s, const char *text, size_t size) {
+  for (size_t i = 0; i < size; i++) {
+    unsigned char c = (unsigned char)text[i];
     if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
-      s += json(text).dump();
+      s.put(json(std::string(text, size)).dump());
       return;
     }
-  s += '"';
-  s += text;
-  s += '"';
+  }
+  s.put('"');
+  s.put(text, size);
+  s.put('"');
 }
+
+void put_text(LineBuf &s, const std::string &text) { put_text(s, text.data(), text.size()); }
 
 // An object's attribute list, in the bytes attrs_to_json(...).dump() gives
 // (each attribute's keys in sorted order) without a tree per object.
-void put_attrs(std::string &s, const Part *part, int head) {
+void put_attrs(LineBuf &s, const Part *part, int head) {
   put_key(s, "attrs");
-  s += '[';
+  s.put('[');
   for (int i = head; i >= 0; i = attr_at(part, i).next) {
     const Attr a = attr_value(part, attr_at(part, i));
-    if (i != head) s += ',';
-    s += '{';
+    if (i != head) s.put(',');
+    s.put('{');
     if (a.array_index >= 0) put_int(s, "index", a.array_index);
     if (a.type == 1) put_int(s, "int", a.int_value);
     if (a.locked) put_int(s, "locked", 1);
@@ -168,18 +227,18 @@ void put_attrs(std::string &s, const Part *part, int head) {
     }
     if (a.type == 3) {
       put_key(s, "time");
-      s += '[';
-      s += std::to_string(a.time[0]);
-      s += ',';
-      s += std::to_string(a.time[1]);
-      s += ']';
+      s.put('[');
+      put_number(s, a.time[0]);
+      s.put(',');
+      put_number(s, a.time[1]);
+      s.put(']');
     }
     put_key(s, "title");
     put_text(s, a.title);
     put_int(s, "type", a.type);
-    s += '}';
+    s.put('}');
   }
-  s += ']';
+  s.put(']');
 }
 
 // The layers of a 256-value table that hold 1, as layer numbers.
@@ -190,19 +249,19 @@ json layer_list(const uint8_t *values) {
   return list;
 }
 
-template <typename T> void put_ints(std::string &s, const char *key, const T *values, size_t n) {
+template <typename T, size_t N> void put_ints(LineBuf &s, const char (&key)[N], const T *values, size_t n) {
   put_key(s, key);
-  s += '[';
+  s.put('[');
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0) s += ',';
-    s += std::to_string(values[i]);
+    if (i > 0) s.put(',');
+    put_number(s, values[i]);
   }
-  s += ']';
+  s.put(']');
 }
 
 // A facet model's facets: pooled positions and normals, per facet its
 // vertex count and point ids, per corner its normal id and adjacent facet.
-void put_facets(std::string &s, const FacetModel &m) {
+void put_facets(LineBuf &s, const FacetModel &m) {
   put_ints(s, "facet_adjacent", m.adjacent.data(), m.adjacent.size());
   if (m.has_normals) {
     put_ints(s, "facet_normal_ids", m.corner_normal.data(), m.corner_normal.size());
@@ -210,31 +269,33 @@ void put_facets(std::string &s, const FacetModel &m) {
   }
   put_reals(s, "facet_points", m.points.data(), m.points.size());
   put_key(s, "facets");
-  s += '[';
+  s.put('[');
   size_t facets = m.first.size() - 1;
   for (size_t f = 0; f < facets; f++) {
-    if (f > 0) s += ',';
-    s += std::to_string(m.first[f + 1] - m.first[f]);
+    if (f > 0) s.put(',');
+    put_number(s, m.first[f + 1] - m.first[f]);
     for (uint32_t c = m.first[f]; c < m.first[f + 1]; c++) {
-      s += ',';
-      s += std::to_string(m.corner_point[c]);
+      s.put(',');
+      put_number(s, m.corner_point[c]);
     }
   }
-  s += ']';
+  s.put(']');
   put_int(s, "facets_done", m.edits_done ? 1 : 0);
 }
 
 // The persistent ids of the live objects of a slot list.
-void put_pids(std::string &s, const char *key, const Part *part, const std::vector<uint32_t> &slots) {
+template <size_t N>
+void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vector<uint32_t> &slots) {
   std::vector<long long> pids;
   for (const Object *m : live_members(part, slots)) pids.push_back(m->pid);
   put_ints(s, key, pids.data(), pids.size());
 }
 
 // False when a body's kernel body cannot be filed.
-bool object_line(const Object *o, std::string &s) {
+bool object_line(const Object *o, LineBuf &s) {
   const Part *p = o->part;
-  s.assign("{");
+  s.clear();
+  s.put('{');
   if (o->attrs >= 0) put_attrs(s, p, o->attrs);
   put_int(s, "blank", o->blank);
   if (o->type == UF_solid_type) {
@@ -248,8 +309,8 @@ bool object_line(const Object *o, std::string &s) {
   auto category = p->categories.find(o->index);
   if (category != p->categories.end()) {
     put_key(s, "category");
-    s += json{{"descr", category->second.descr}, {"layers", layer_list(category->second.layers)}}
-             .dump();
+    s.put(json{{"descr", category->second.descr}, {"layers", layer_list(category->second.layers)}}
+              .dump());
   }
   put_int(s, "color", o->color);
   if (o->nd != 0) put_reals(s, "d", o->d, o->nd);
@@ -258,17 +319,19 @@ bool object_line(const Object *o, std::string &s) {
     put_key(s, "density");
     put_real(s, density->second);
   }
-  put_drf_object(o, s);
+  s.spare.clear();
+  put_drf_object(o, s.spare);
+  s.put(s.spare);
   auto exp = p->expressions.find(o->index);
   if (exp != p->expressions.end()) {
     put_key(s, "expression");
-    s += json(exp->second.name + "=" + exp->second.formula).dump();
+    s.put(json(exp->second.name + "=" + exp->second.formula).dump());
   }
   if (const FacetModel *m = facets_of(o)) put_facets(s, *m);
   auto feature = p->features.find(o->index);
   if (feature != p->features.end()) {
     put_key(s, "feature");
-    s += json{{"number", feature->second.number}, {"type", feature->second.type}}.dump();
+    s.put(json{{"number", feature->second.number}, {"type", feature->second.type}}.dump());
   }
   put_int(s, "font", o->font);
   if (o->kind != 0) put_int(s, "kind", o->kind);
@@ -281,27 +344,27 @@ bool object_line(const Object *o, std::string &s) {
   if (list != nullptr) put_pids(s, "members", p, list->members);
   if (o->name_len != 0) {
     put_key(s, "name");
-    put_text(s, name_of(o));
+    put_text(s, o->name, o->name_len);
   }
   if (o->order != 0) put_int(s, "order", o->order);
   if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
     put_pids(s, "parents", p, list->parents);
   put_int(s, "pid", o->pid);
   if (o->npoles != 0) put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
-  s += ",\"record\":\"object\"";
+  s.lit(",\"record\":\"object\"");
   put_int(s, "subtype", o->subtype);
   put_int(s, "type", o->type);
   auto own_layers = p->view_layers.find(o->index);
   if (own_layers != p->view_layers.end()) {
     put_key(s, "view_layers");
-    s += layer_list(own_layers->second.data()).dump();
+    s.put(layer_list(own_layers->second.data()).dump());
   }
   put_int(s, "width", o->width);
-  s += "}\n";
+  s.lit("}\n");
   return true;
 }
 
-bool put_object_line(FILE *f, const Object *o, std::string &line) {
+bool put_object_line(FILE *f, const Object *o, LineBuf &line) {
   if (!object_line(o, line)) return false;
   return std::fwrite(line.data(), 1, line.size(), f) == line.size();
 }
@@ -1057,7 +1120,7 @@ int save_part_file(Part *part, const std::string &path) {
   // A test may make the write fail here, half way through the file.
   if (take_failure("nx_part_file_write") != 0) return fail_write(f, tmp);
   long long count = 0;
-  std::string line;
+  LineBuf line;
   for (const Object *o = nullptr; (o = next_object(part, o));) {
     if (o->pid == 0) continue;   // part occurrences live only in the session
     if (!put_object_line(f, o, line)) return fail_write(f, tmp);

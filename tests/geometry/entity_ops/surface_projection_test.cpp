@@ -452,7 +452,7 @@ TEST(EdgeKnotLineCrossing, FindsTheNextKnotLine)
     te.set(0, PSURFACE, s);
     te.set(1, STRING, edge);
     const double knots[5] = {0, 1, 2, 3, 4};
-    const surface_knot_lines lines = {{0, 0, 4, 4}, 4, 4, knots, knots};
+    const surface_knot_intervals lines = {{0, 0, 4, 4}, 4, 4, knots, knots};
     const double seg[4] = {0.5, 0.5, 2.5, 1.5}, params[2] = {0.0, 1.0};
     double p = -1, uv[2];
     ASSERT_EQ(find_edge_knot_line_crossing(te.entries(), 0, 1, seg, params, &lines, &p, uv), 1);
