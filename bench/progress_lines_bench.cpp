@@ -9,47 +9,30 @@
 #include "frame/log/run_log.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
 
 namespace {
 
-// A held progress file in a scratch directory for the whole benchmark,
-// removed at the end; the levels as a run starts them (debug off).
+// A held progress file on /dev/null, so that what is timed is the making
+// of the lines and not the disk; the levels as a run starts them (debug off).
 struct progress_sink {
-    std::string dir, path;
     progress_sink()
     {
-        char pattern[] = "/tmp/qx_progress_bench_XXXXXX";
-        dir = mkdtemp(pattern) ? pattern : "/tmp";
-        path = dir + "/progress.log";
         reset_run_log_state();
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0644);
-        g_run_log.progress_file = open_held_progress_stream(fd);
+        g_run_log.progress_file = open_held_progress_stream(open("/dev/null", O_WRONLY));
     }
     ~progress_sink()
     {
         if (g_run_log.progress_file)
             fclose(g_run_log.progress_file);
         g_run_log.progress_file = nullptr;
-        unlink(path.c_str());
-        rmdir(dir.c_str());
-    }
-    // Starts the file again so that it does not grow without end.
-    void rewind()
-    {
-        flush_progress_file();
-        if (truncate(path.c_str(), 0) != 0)
-            abort();
     }
 };
 
-progress_sink &sink()
+void sink()
 {
     static progress_sink s;
-    return s;
 }
 
 void BM_ElementReadLines(benchmark::State &state)
@@ -60,7 +43,6 @@ void BM_ElementReadLines(benchmark::State &state)
         for (int i = 0; i < 1000; i++, id++)
             progress_read_ents("%s catia id %d ident %s layer %d processed - gco id %d\n", "point",
                                7473 + id, "P934  ", id % 20, id + 1);
-        sink().rewind();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
 }
@@ -78,7 +60,6 @@ void BM_ElementWrittenLines(benchmark::State &state)
                                 200000 + id, "P934", 2, 87);
             progress_continue(" ent type %s\n", "point");
         }
-        sink().rewind();
     }
     state.SetItemsProcessed(state.iterations() * 2000);
 }

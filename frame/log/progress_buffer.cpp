@@ -210,17 +210,9 @@ const char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The count of decimal digits of v.
-int decimal_digits(unsigned v)
-{
-    int n = 1;
-    for (; v >= 10000; v /= 10000)
-        n += 4;
-    return n + (v >= 10) + (v >= 100) + (v >= 1000);
-}
-
-// v in decimal, its last digit just before end.
-void put_decimal(char *end, unsigned v)
+// v in decimal (with a minus sign when negative), its last digit just
+// before end; its first character.
+char *put_decimal(char *end, unsigned v, bool negative)
 {
     while (v >= 100) {
         unsigned pair = v % 100;
@@ -228,10 +220,15 @@ void put_decimal(char *end, unsigned v)
         end -= 2;
         memcpy(end, digit_pairs + 2 * pair, 2);
     }
-    if (v >= 10)
-        memcpy(end - 2, digit_pairs + 2 * v, 2);
-    else
-        end[-1] = char('0' + v);
+    if (v >= 10) {
+        end -= 2;
+        memcpy(end, digit_pairs + 2 * v, 2);
+    } else {
+        *--end = char('0' + v);
+    }
+    if (negative)
+        *--end = '-';
+    return end;
 }
 
 // A format that converts nothing but %d, %i, %u, %c, %s and %%, with no
@@ -268,13 +265,21 @@ long plain_vformat(char *out, size_t room, const char *format, va_list args)
                 negative = i < 0;
                 v = negative ? 0u - unsigned(i) : unsigned(i);
             }
-            size_t size = size_t(decimal_digits(v)) + negative;
-            if (size > size_t(last - o))
+            // Eleven characters at most; with room for sixteen they are
+            // moved as one block, the bytes after them being overwritten
+            // by what follows or left outside the message.
+            char number[32];
+            char *const end = number + 16;
+            const char *first = put_decimal(end, v, negative);
+            size_t size = size_t(end - first);
+            size_t left = size_t(last - o);
+            if (left >= 16)
+                memcpy(o, first, 16);
+            else if (size <= left)
+                memcpy(o, first, size);
+            else
                 return FORMAT_NO_ROOM;
-            if (negative)
-                *o = '-';
             o += size;
-            put_decimal(o, v);
         } else if (c == 's') {
             const char *text = va_arg(args, const char *);
             if (!text)
