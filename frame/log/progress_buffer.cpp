@@ -342,35 +342,45 @@ size_t progress_stream_write(FILE *stream, const char *data, size_t size)
     return size;
 }
 
-void sync_progress_file(int urgent)
+namespace {
+// Whether the run log writes to the held stream; a stream the run log was
+// given by others is flushed as it is instead.
+bool run_log_holds_lines(void)
 {
     FILE *f = g_run_log.progress_file;
-    if (!f)
-        return;
-    if (f != held.stream) {
+    if (f == held.stream)
+        return f != nullptr;
+    if (f)
         fflush(f);
-        return;
-    }
-    if (urgent || now_ns() - held.last_write_ns >= WRITE_INTERVAL_NS)
+    return false;
+}
+
+void write_held_when_due(void)
+{
+    if (now_ns() - held.last_write_ns >= WRITE_INTERVAL_NS)
         write_held(false);
+}
+}  // namespace
+
+void sync_progress_file(int urgent)
+{
+    if (!run_log_holds_lines())
+        return;
+    if (urgent)
+        write_held(false);
+    else
+        write_held_when_due();
 }
 
 void sync_quiet_progress_file(void)
 {
-    FILE *f = g_run_log.progress_file;
-    if (!f)
+    if (!run_log_holds_lines())
         return;
-    if (f != held.stream) {
-        fflush(f);
-        return;
-    }
     // Nothing came, so only held lines can be due; a level that is off is
     // called in inner loops, so the clock is asked every QUIET_CLOCK_EVERY
     // calls only, and not at all when nothing is held.
-    if (held.used == held.written || ++held.quiet_calls % QUIET_CLOCK_EVERY != 0)
-        return;
-    if (now_ns() - held.last_write_ns >= WRITE_INTERVAL_NS)
-        write_held(false);
+    if (held.used != held.written && ++held.quiet_calls % QUIET_CLOCK_EVERY == 0)
+        write_held_when_due();
 }
 
 void flush_progress_file(void)
