@@ -124,7 +124,11 @@ int find_cat_sub_record(int data_offset, int number, int occurrence, int *offset
     return found == 0 ? CAT_EA_NOT_FOUND : CAT_EA_TOO_FEW;
 }
 
-unsigned char *read_cat_sub_record(int data_offset, int number, int occurrence, int *length_out, int *status)
+namespace {
+// read_cat_sub_record, but a sub-record of at most `capacity` bytes is read
+// into `into` instead of memory of its own.
+unsigned char *read_sub_record_to(int data_offset, int number, int occurrence, unsigned char *into,
+                                  int capacity, int *length_out, int *status)
 {
     *length_out = 0;
     int kind = 0, size = 0, count = 0;
@@ -136,18 +140,27 @@ unsigned char *read_cat_sub_record(int data_offset, int number, int occurrence, 
     *status = find_cat_sub_record(data_offset, number, occurrence, &offset, &length);
     if (*status != 0)
         return nullptr;
-    unsigned char *out = static_cast<unsigned char *>(malloc(size_t(length > 0 ? length : 1)));
+    unsigned char *out = length <= capacity
+                             ? into
+                             : static_cast<unsigned char *>(malloc(size_t(length > 0 ? length : 1)));
     if (!out) {
         *status = CAT_EA_NO_MEMORY;
         return nullptr;
     }
     *status = length > 0 ? read_cat_data(offset, length, out) : 0;
     if (*status != 0) {
-        free(out);
+        if (out != into)
+            free(out);
         return nullptr;
     }
     *length_out = length;
     return out;
+}
+}  // namespace
+
+unsigned char *read_cat_sub_record(int data_offset, int number, int occurrence, int *length_out, int *status)
+{
+    return read_sub_record_to(data_offset, number, occurrence, nullptr, -1, length_out, status);
 }
 
 void read_cat_sub_record_into(const int *data_offset, int capacity, int number, void *buffer, int *status)
@@ -165,8 +178,13 @@ void read_cat_ident(int, int element, int *length_out, char *buffer, int *status
     *length_out = 0;
     buffer[0] = '\0';
     int length = 0;
-    unsigned char *data =
-        element > 0 ? read_cat_sub_record(int((int64_t(element) - 1) * 8), 1, 1, &length, status) : nullptr;
+    // Every element's identifier is read (for its progress line too): one
+    // of usual length goes through the stack, not the heap. It is read
+    // whole all the same, so that one the file cannot give is refused.
+    unsigned char local[256];
+    unsigned char *data = element > 0 ? read_sub_record_to(int((int64_t(element) - 1) * 8), 1, 1, local,
+                                                           int(sizeof local), &length, status)
+                                      : nullptr;
     if (!data) {
         *status = CAT_EA_IDENT_UNREADABLE;
         return;
@@ -176,7 +194,8 @@ void read_cat_ident(int, int element, int *length_out, char *buffer, int *status
     buffer[n] = '\0';
     *length_out = n;
     *status = 0;
-    free(data);
+    if (data != local)
+        free(data);
 }
 
 int get_cat_data_next(int data_offset)

@@ -20,6 +20,8 @@ namespace {
 
 const size_t HOLD_SIZE = 64 * 1024;
 const long long WRITE_INTERVAL_NS = 200 * 1000 * 1000LL;
+// Calls of levels that are off between two looks at the clock.
+const unsigned QUIET_CLOCK_EVERY = 64;
 
 // Signals whose default action ends the process: with a held file open
 // they remove the run's temporary files and write out what is held first
@@ -39,10 +41,11 @@ struct held_file {
     long long offset;      // where data[written] goes in the file
     long long last_write_ns;
     int lost;              // the file refused bytes
+    unsigned quiet_calls;  // calls of levels that are off (sync_quiet_progress_file)
     char data[HOLD_SIZE];
 };
 
-held_file held = {nullptr, -1, 0, 0, 0, 0, 0, {0}};
+held_file held = {nullptr, -1, 0, 0, 0, 0, 0, 0, {0}};
 int exit_flush_registered = 0;
 
 long long now_ns(void)
@@ -195,75 +198,109 @@ FILE *open_held_progress_stream(int fd)
     return f;
 }
 
-// 1 when the format converts nothing but %d, %i, %u, %c, %s and %%, with
-// no flags, width or precision: the conversions of nearly every message.
-bool plain_conversions(const char *format)
+namespace {
+// What plain_vformat gives when the text does not fit and when the format
+// holds a conversion it leaves to the C library.
+const long FORMAT_NO_ROOM = -1;
+const long FORMAT_NOT_PLAIN = -2;
+
+// "00" to "99": two digits of a number per division.
+const char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// v in decimal (with a minus sign when negative), its last digit just
+// before end; its first character.
+char *put_decimal(char *end, unsigned v, bool negative)
 {
-    for (const char *f = strchr(format, '%'); f; f = strchr(f + 2, '%'))
-        if (!strchr("diucs%", f[1]) || f[1] == '\0')
-            return false;
-    return true;
+    while (v >= 100) {
+        unsigned pair = v % 100;
+        v /= 100;
+        end -= 2;
+        memcpy(end, digit_pairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        end -= 2;
+        memcpy(end, digit_pairs + 2 * v, 2);
+    } else {
+        *--end = char('0' + v);
+    }
+    if (negative)
+        *--end = '-';
+    return end;
 }
 
-// Such a format with its arguments into out (room bytes, terminator
-// included), as vsnprintf writes it; the length, or -1 when it does not
-// fit.
+// A format that converts nothing but %d, %i, %u, %c, %s and %%, with no
+// flags, width or precision (the conversions of nearly every message),
+// with its arguments into out (room bytes, terminator included), as
+// vsnprintf writes it, in one walk over the format: the length,
+// FORMAT_NO_ROOM when it does not fit, FORMAT_NOT_PLAIN at the first other
+// conversion (out then holds a part of the text).
 long plain_vformat(char *out, size_t room, const char *format, va_list args)
 {
-    size_t n = 0;
-    auto put = [&](const char *text, size_t size) {
-        if (n + size >= room)
-            return false;
-        memcpy(out + n, text, size);
-        n += size;
-        return true;
-    };
-    char digits[24];
-    for (const char *f = format; *f;) {
-        const char *pc = strchr(f, '%');
-        size_t literal = pc ? size_t(pc - f) : strlen(f);
-        if (!put(f, literal))
-            return -1;
-        if (!pc)
+    if (room == 0)
+        return FORMAT_NO_ROOM;
+    char *o = out;
+    // Where the terminator goes when the text fills the room.
+    char *const last = out + room - 1;
+    for (const char *f = format;;) {
+        const char *pc = strchrnul(f, '%');
+        size_t literal = size_t(pc - f);
+        if (literal > size_t(last - o))
+            return FORMAT_NO_ROOM;
+        memcpy(o, f, literal);
+        o += literal;
+        if (!*pc)
             break;
         const char c = pc[1];
         f = pc + 2;
-        bool fits = true;
         if (c == 'd' || c == 'i' || c == 'u') {
-            unsigned long long v;
+            unsigned v;
             bool negative = false;
             if (c == 'u') {
                 v = va_arg(args, unsigned int);
             } else {
                 int i = va_arg(args, int);
                 negative = i < 0;
-                v = negative ? 0ull - (unsigned long long)(long long)i : (unsigned long long)i;
+                v = negative ? 0u - unsigned(i) : unsigned(i);
             }
-            char *d = digits + sizeof digits;
-            do {
-                *--d = char('0' + v % 10);
-                v /= 10;
-            } while (v);
-            if (negative)
-                *--d = '-';
-            fits = put(d, size_t(digits + sizeof digits - d));
+            // Eleven characters at most; with room for sixteen they are
+            // moved as one block, the bytes after them being overwritten
+            // by what follows or left outside the message.
+            char number[32];
+            char *const end = number + 16;
+            const char *first = put_decimal(end, v, negative);
+            size_t size = size_t(end - first);
+            size_t left = size_t(last - o);
+            if (left >= 16)
+                memcpy(o, first, 16);
+            else if (size <= left)
+                memcpy(o, first, size);
+            else
+                return FORMAT_NO_ROOM;
+            o += size;
         } else if (c == 's') {
             const char *text = va_arg(args, const char *);
             if (!text)
                 text = "(null)";
-            fits = put(text, strlen(text));
-        } else if (c == 'c') {
-            const char ch = char(va_arg(args, int));
-            fits = put(&ch, 1);
+            size_t size = strlen(text);
+            if (size > size_t(last - o))
+                return FORMAT_NO_ROOM;
+            memcpy(o, text, size);
+            o += size;
+        } else if (c == 'c' || c == '%') {
+            if (o == last)
+                return FORMAT_NO_ROOM;
+            *o++ = c == '%' ? '%' : char(va_arg(args, int));
         } else {
-            fits = put("%", 1);
+            return FORMAT_NOT_PLAIN;
         }
-        if (!fits)
-            return -1;
     }
-    out[n] = '\0';
-    return long(n);
+    *o = '\0';
+    return long(o - out);
 }
+}  // namespace
 
 int progress_stream_vprintf(FILE *stream, const char *format, va_list args)
 {
@@ -272,25 +309,26 @@ int progress_stream_vprintf(FILE *stream, const char *format, va_list args)
     // The stream is unbuffered, so nothing of it waits outside the block:
     // bytes put at its end keep the order of the calls. They count as held
     // only once whole, so a signal never writes a message cut short.
-    const bool plain = plain_conversions(format);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    bool plain = true;
+    for (int attempt = 0; attempt < 2;) {
         size_t room = HOLD_SIZE - held.used;
         va_list copy;
         va_copy(copy, args);
         long n = plain ? plain_vformat(held.data + held.used, room, format, copy)
                        : vsnprintf(held.data + held.used, room, format, copy);
         va_end(copy);
-        if (plain && n < 0) {
-            write_held(false);
+        if (plain && n == FORMAT_NOT_PLAIN) {
+            plain = false;
             continue;
         }
-        if (n < 0)
+        if (!plain && n < 0)
             return int(n);
-        if (static_cast<size_t>(n) < room) {
+        if (n >= 0 && static_cast<size_t>(n) < room) {
             held.used = held.used + static_cast<size_t>(n);
             return int(n);
         }
         write_held(false);
+        ++attempt;
     }
     // Longer than the room a block has: in pieces, as any stdio write.
     return vfprintf(stream, format, args);
@@ -304,17 +342,45 @@ size_t progress_stream_write(FILE *stream, const char *data, size_t size)
     return size;
 }
 
-void sync_progress_file(int urgent)
+namespace {
+// Whether the run log writes to the held stream; a stream the run log was
+// given by others is flushed as it is instead.
+bool run_log_holds_lines(void)
 {
     FILE *f = g_run_log.progress_file;
-    if (!f)
-        return;
-    if (f != held.stream) {
+    if (f == held.stream)
+        return f != nullptr;
+    if (f)
         fflush(f);
-        return;
-    }
-    if (urgent || now_ns() - held.last_write_ns >= WRITE_INTERVAL_NS)
+    return false;
+}
+
+void write_held_when_due(void)
+{
+    if (now_ns() - held.last_write_ns >= WRITE_INTERVAL_NS)
         write_held(false);
+}
+}  // namespace
+
+void sync_progress_file(int urgent)
+{
+    if (!run_log_holds_lines())
+        return;
+    if (urgent)
+        write_held(false);
+    else
+        write_held_when_due();
+}
+
+void sync_quiet_progress_file(void)
+{
+    if (!run_log_holds_lines())
+        return;
+    // Nothing came, so only held lines can be due; a level that is off is
+    // called in inner loops, so the clock is asked every QUIET_CLOCK_EVERY
+    // calls only, and not at all when nothing is held.
+    if (held.used != held.written && ++held.quiet_calls % QUIET_CLOCK_EVERY == 0)
+        write_held_when_due();
 }
 
 void flush_progress_file(void)

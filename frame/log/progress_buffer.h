@@ -3,7 +3,8 @@
 // still keeps its promise when a run dies:
 //   - errors, warnings and the start and end of every stage go out at once;
 //   - any other message goes out with the first message that comes 0.2 s
-//     or more after the last write;
+//     or more after the last write (a message of a level that is off
+//     notices the interval within a few dozen calls);
 //   - everything goes out before a child process starts, when the file is
 //     closed, at exit, and from the handler of a fatal signal.
 // Only whole lines are written while the run goes on, and no write crosses
@@ -25,6 +26,11 @@ FILE *open_held_progress_stream(int fd);
 // After a message: `urgent` for errors, warnings and stage lines. A stream
 // the run log was given by others (not held) is flushed as it is.
 void sync_progress_file(int urgent);
+
+// After a call of a level that is off: lines held earlier still go out once
+// the interval has passed, noticed within a few dozen such calls, or with
+// the next message written.
+void sync_quiet_progress_file(void);
 
 // Formats a message into `stream`: straight into the held block when it is
 // the held progress stream (no stdio layers, no temporary copy), through

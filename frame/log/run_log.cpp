@@ -285,9 +285,16 @@ const level_desc write_level = {write_cuts, "WRITE: ", "write", false, 0};
 // lines do the same.
 int last_urgent = 0;
 
+// The length of the first cut the format begins with (any case), or 0. Most
+// messages begin with none, so a cut whose first letter differs is passed
+// over without comparing the rest: folding bit 0x20 of both never parts two
+// characters that strncasecmp takes as equal.
 size_t find_cut(const char *format, const char *const *cuts)
 {
+    const unsigned char first = static_cast<unsigned char>(format[0]) | 0x20;
     for (; *cuts; cuts++) {
+        if ((static_cast<unsigned char>((*cuts)[0]) | 0x20) != first)
+            continue;
         size_t n = strlen(*cuts);
         if (strncasecmp(format, *cuts, n) == 0)
             return n;
@@ -318,7 +325,10 @@ bool can_write(int flag, const char *format)
 int finish(int flag, int urgent)
 {
     last_urgent = urgent;
-    sync_progress_file(flag ? urgent : 0);
+    if (flag)
+        sync_progress_file(urgent);
+    else
+        sync_quiet_progress_file();
     g_run_log.last_level_enabled = flag;
     return flag;
 }
@@ -363,6 +373,9 @@ void signal_progress_bar(bool read)
     } else if (!read && (mode == 2 || mode == 21)) {
         fputs("QX_Translation_Write\n", stderr);
         mode++;
+    } else {
+        // Called for every element: nothing to tell, nothing to flush.
+        return;
     }
     fflush(stderr);
 }
@@ -471,9 +484,13 @@ void progress_xml_escaped(const char *text)
 
 // --------------------------------------------------------------- levels
 
+// A level that is off returns before its arguments are taken: the debug
+// level is called in inner loops.
 #define QX_STRIPPING_LEVEL(fn, level, field)                        \
     int fn(const char *format, ...)                                 \
     {                                                               \
+        if (!g_run_log.field)                                       \
+            return finish(0, level.urgent);                         \
         va_list ap;                                                 \
         va_start(ap, format);                                       \
         int r = stripping_level(level, g_run_log.field, format, ap); \

@@ -278,7 +278,12 @@ TEST_F(ElementColourTest, IdentifiersAreAsciiBoundedAndTerminated)
         tmw_element none = tmw_point_element("X", 0, 0, 0, form);
         none.subs.erase(none.subs.begin());
         m.elements.push_back(none);
-        tmw_chain_workspace(m, {0, 1, 2});
+        // An identifier longer than any usual one is cut the same way.
+        tmw_element longest = tmw_point_element("X", 0, 0, 0, form);
+        longest.subs[0].data.clear();
+        tmw_put_text(longest.subs[0].data, std::string(400, 'M'), 400, form);
+        m.elements.push_back(longest);
+        tmw_chain_workspace(m, {0, 1, 2, 3});
         load(m);
         int model = 1;
         char text[CAT_IDENT_SIZE + 8];
@@ -298,6 +303,10 @@ TEST_F(ElementColourTest, IdentifiersAreAsciiBoundedAndTerminated)
         EXPECT_EQ(length, 0);
         EXPECT_STREQ(text, "");
         EXPECT_EQ(ier, CAT_IDENT_NOT_READ);
+        jent = m.elements[3].data_dw;
+        get_ident(&model, &jent, &length, text, &ier);
+        EXPECT_EQ(ier, 0);
+        EXPECT_EQ(std::string(text), std::string(80, 'M'));
         reset_cat_state();
     }
 }

@@ -235,11 +235,55 @@ TEST(HeldProgressFile, MessagesFormattedIntoTheBlockReadAsPrintfWritesThem)
     both("char %c, percent %%, empty '%s'\n", 'Q', "");
     both("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", 12, -3, 2, 87);
     both("width %5d, real %.3f, long %ld, hex %x\n", 42, 2.5, 1234567890123L, 255);
+    // A conversion the block does not take after ones it does.
+    both("id %d ident %s then %.2f and %d\n", 17, "PT1", 0.125, -3);
+    // Every count of digits, and both sides of each power of ten.
+    for (unsigned v : {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
+                       1000000000u})
+        both("%u %d %d %u|", v - 1, int(v), -int(v - 1), v + 1);
+    both("%u %i\n", 4294967295u, -1);
     fputs("written by stdio\n", g_run_log.progress_file);
     n += snprintf(expected + n, sizeof expected - size_t(n), "written by stdio\n");
     fclose(g_run_log.progress_file);
     g_run_log.progress_file = nullptr;
     EXPECT_EQ(log.text(), std::string(expected, size_t(n)));
+}
+
+TEST(HeldProgressFile, MessagesEndingAtTheEdgeOfTheBlockAreWrittenWhole)
+{
+    // A line fills the block of 64 KiB but for a few bytes; the message
+    // after it fits exactly, misses by a byte or more, or leaves room.
+    const size_t block = 64 * 1024;
+    char line[128];
+    int size = snprintf(line, sizeof line, "point catia id %d ident %s layer %d %c%% - gco id %u\n",
+                        -12345, "P934", 7, 'x', 4000000000u);
+    for (size_t left = 0; left < size_t(size) + 8; left++) {
+        held_log log;
+        ASSERT_EQ(open_progress_file(), 0);
+        std::string filler(block - left - 1, 'f');
+        progress_read_ents("%s\n", filler.c_str());
+        progress_read_ents("point catia id %d ident %s layer %d %c%% - gco id %u\n", -12345,
+                           "P934", 7, 'x', 4000000000u);
+        progress_read_ents("after\n");
+        fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+        EXPECT_TRUE(log.text() == filler + "\n" + line + "after\n") << left << " bytes left";
+    }
+}
+
+TEST(HeldProgressFile, LevelsThatAreOffStillLetHeldLinesOutAfterTheInterval)
+{
+    held_log log;
+    ASSERT_EQ(open_progress_file(), 0);
+    progress_info("INFO : one\n");
+    for (int i = 0; i < 100; i++)
+        progress_debug("DEBUG: off %d\n", i);
+    EXPECT_EQ(log.text(), "") << "within the interval the line waits";
+    usleep(250 * 1000);
+    // A few dozen calls of a level that is off notice the interval.
+    for (int i = 0; i < 64; i++)
+        progress_debug("DEBUG: off %d\n", i);
+    EXPECT_EQ(log.text(), "INFO : one\n");
 }
 
 TEST(HeldProgressFile, KilledRunEndsInAWholeLineAndKeepsEveryErrorWrittenBeforeTheKill)

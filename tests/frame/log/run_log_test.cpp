@@ -201,6 +201,9 @@ TEST(RunLogLevels, ClassifiedPrefixesPerLevel)
         {progress_error, "ERROR : e\n", "ERROR: e\n"},
         {progress_error, "<INFO> - Error - e\n", "ERROR: e\n"},
         {progress_error, "error - lower\n", "ERROR: lower\n"},  // any case
+        {progress_warning, "warning- lower\n", "WARN : lower\n"},
+        {progress_info, "info- lower\n", "INFO : lower\n"},
+        {progress_debug, "sketch : lower\n", "DEBUG: lower\n"},
         {progress_error, "plain\n", "ERROR: plain\n"},
         {progress_warning, "WARN- w\n", "WARN : w\n"},
         {progress_warning, "INFO [WARNING] w\n", "WARN : w\n"},
