@@ -61,10 +61,8 @@ def stubs_source(prefix, what, module_file, functions):
         "// Made by cmake/lazy_module_stubs.py from %s; do not edit." % module_file,
         '#include "platform/os/os_modules.h"',
         "",
-        "#include <mutex>",
-        "",
         'extern "C" {',
-        "void %s_lazy(void);" % prefix,
+        "__attribute__((visibility(\"hidden\"))) void %s_lazy(void);" % prefix,
         "__attribute__((visibility(\"hidden\"))) void %s_resolve(void);" % prefix,
         "__attribute__((visibility(\"hidden\"))) void *%s[%d] = {" % (table, len(functions)),
     ]
