@@ -11,14 +11,15 @@ function(qx_sources out dir)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
-# qx_library(NAME [DIRS sub...] [DEPS lib...])
+# qx_library(NAME [DIRS sub...] [DEPS lib...] [EXCLUDE file...])
 #   One static library: every .cpp file of the named subfolders of the
-#   current folder (all of it without DIRS). Headers are included as
+#   current folder (all of it without DIRS) but those EXCLUDE names (full
+#   paths: files the folder builds apart). Headers are included as
 #   "folder/sub/file.h". DEPS are exactly the libraries below this one whose
 #   headers its files include; scripts/check_layers.py holds the order of
 #   the layers and checks both.
 function(qx_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(srcs)
   if(ARG_DIRS)
     foreach(dir IN LISTS ARG_DIRS)
@@ -27,6 +28,9 @@ function(qx_library name)
     endforeach()
   else()
     qx_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs ${ARG_EXCLUDE})
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -108,4 +112,13 @@ function(qx_whole_program name)
   if(QX_LTO_ACTIVE)
     target_link_options(${name} PRIVATE -flto -flto=auto)
   endif()
+endfunction()
+
+# qx_kernel_on_first_use(PROGRAM...)
+#   The programs load the solid modelling kernel on the first call that
+#   needs it (platform/CMakeLists.txt); they relink when what the kernel
+#   module calls back in them changes.
+function(qx_kernel_on_first_use)
+  set_target_properties(${ARGN} PROPERTIES QX_KERNEL_ON_FIRST_USE ON
+                        LINK_DEPENDS "${QX_KERNEL_LINK_FILES}")
 endfunction()

@@ -105,7 +105,7 @@ def declared_deps(root):
                 continue
             name, mode, listed = words[0], None, set()
             for w in words[1:]:
-                if w in ("DEPS", "DIRS"):
+                if w in ("DEPS", "DIRS", "EXCLUDE"):
                     mode = w
                 elif mode == "DEPS":
                     listed.add(w)

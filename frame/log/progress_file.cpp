@@ -5,6 +5,7 @@
 #include "frame/log/progress_buffer.h"
 #include "frame/log/run_log.h"
 #include "platform/os/os_files.h"
+#include "platform/os/os_modules.h"
 #include "platform/os/os_process.h"
 
 #include <cctype>
@@ -61,8 +62,17 @@ void reopen_xml_document(FILE *f)
 
 // The opened file as the held stream of the run log (progress_buffer.h);
 // the plain stream when no held one can be made.
+// A module the run needs but cannot load ends it (os_modules.h): its
+// message is the run's last error and the XML document is closed.
+void report_module_failure(const char *text)
+{
+    progress_error("%s", text);
+    end_progress_xml();
+}
+
 FILE *held_form(FILE *f)
 {
+    os_set_module_failure_report(report_module_failure);
     fflush(f);
     int fd = dup(fileno(f));
     FILE *held = fd >= 0 ? open_held_progress_stream(fd) : nullptr;

@@ -44,6 +44,12 @@ Object *sub_object(Object *body, int ps, int subtype);
 int edge_limits(int ps_edge, double limits[2]);
 int edge_point(int ps_edge, double parm, double point[3]);
 int edge_closest_point(int ps_edge, const double point[3], double *parm, double closest[3]);
+// The session's facetting parameters (nx_facet_defaults.cpp): the
+// stand-in's own defaults, those in force (set ones, else its own), and
+// their check (0 or NX_ERR_BAD_ARGUMENT).
+UF_FACET_parameters_t standin_facet_defaults();
+const UF_FACET_parameters_t &facet_defaults();
+int check_facet_parameters(const UF_FACET_parameters_t &p);
 // NX's problem code (UF_BREP_STATE_...) of a kernel fault token, and the
 // object a fault concerns: the face or edge object of the entity it names,
 // else the body.

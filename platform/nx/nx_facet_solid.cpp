@@ -25,36 +25,6 @@ using namespace nx;
 
 namespace {
 
-// The stand-in's own defaults: a tenth of a millimetre from the faces and
-// half a radian between neighbouring normals.
-UF_FACET_parameters_t standin_facet_defaults() {
-  UF_FACET_parameters_t p{};
-  p.max_facet_edges = 3;
-  p.specify_surface_tolerance = 1;
-  p.surface_dist_tolerance = 0.01;
-  p.surface_angular_tolerance = 0.5;
-  p.curve_dist_tolerance = 0.01;
-  p.curve_angular_tolerance = 0.5;
-  p.number_storage_type = 1;
-  return p;
-}
-
-const UF_FACET_parameters_t &facet_defaults() {
-  static const UF_FACET_parameters_t own = standin_facet_defaults();
-  Session &s = session();
-  return s.facet_defaults_set ? s.facet_defaults : own;
-}
-
-bool positive(double v) { return std::isfinite(v) && v > 0; }
-
-int check_parameters(const UF_FACET_parameters_t &p) {
-  if (p.max_facet_edges < 3) return NX_ERR_BAD_ARGUMENT;
-  if (p.specify_surface_tolerance &&
-      (!positive(p.surface_dist_tolerance) || !positive(p.surface_angular_tolerance)))
-    return NX_ERR_BAD_ARGUMENT;
-  return 0;
-}
-
 // The unit normal of a face at a surface parameter, outward for the face;
 // false where the surface has none (an apex).
 bool face_normal(const Handle(Geom_Surface) &surface, bool reversed, const gp_Pnt2d &uv,
@@ -179,30 +149,13 @@ int fill_model(int ps_body, const UF_FACET_parameters_t &p, tag_t model, SolidFa
 
 } // namespace
 
-extern "C" int UF_FACET_ask_default_parameters(UF_FACET_parameters_p_t parameters) {
-  NX_ENTER_INIT("UF_FACET_ask_default_parameters");
-  if (parameters == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *parameters = facet_defaults();
-  return 0;
-}
-
-extern "C" int UF_FACET_set_default_parameters(UF_FACET_parameters_p_t parameters) {
-  NX_ENTER_INIT("UF_FACET_set_default_parameters");
-  if (parameters == nullptr) return NX_ERR_BAD_ARGUMENT;
-  int status = check_parameters(*parameters);
-  if (status != 0) return status;
-  session().facet_defaults = *parameters;
-  session().facet_defaults_set = true;
-  return 0;
-}
-
 extern "C" int UF_FACET_facet_solid(tag_t solid, UF_FACET_parameters_p_t parameters,
                                     tag_t *facet_model) {
   NX_ENTER_INIT("UF_FACET_facet_solid");
   if (facet_model == nullptr) return NX_ERR_BAD_ARGUMENT;
   *facet_model = NULL_TAG;
   const UF_FACET_parameters_t &p = parameters != nullptr ? *parameters : facet_defaults();
-  int status = check_parameters(p);
+  int status = check_facet_parameters(p);
   if (status != 0) return status;
   Object *body;
   int ps = 0;

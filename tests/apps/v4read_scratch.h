@@ -16,6 +16,9 @@
 #include <vector>
 
 struct v4read_scratch : scratch_dir {
+    // The translator run: the built one unless a test puts a copy elsewhere.
+    std::string program = v4read_program;
+
     std::string write_model(tmw_model m, const std::string &name) const
     {
         tmw_file f;
@@ -35,7 +38,7 @@ struct v4read_scratch : scratch_dir {
         args.insert(args.end(), more.begin(), more.end());
         env.push_back({"QXC_TEMP_DIR", dir});
         env.push_back({"TEMP", dir});
-        return run_program(v4read_program, args, dir, env);
+        return run_program(program, args, dir, env);
     }
     std::string progress() const { return read_file(path("qxcprogresscu.log")); }
 #ifdef NXPART_LIST_PROGRAM
