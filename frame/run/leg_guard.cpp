@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <malloc.h>
 #include <new>
 
 namespace {
@@ -81,8 +82,25 @@ struct reserve_scope {
 };
 }  // namespace
 
+namespace {
+// Large blocks (the tables of a whole model's elements, arrays grown by
+// doubling) come straight from the system and go straight back. Left to
+// itself, malloc raises its threshold for that to the size of the first
+// large block freed (the bytes of the model file) and serves every later
+// block below it from the heap: a grown array is then copied instead of
+// remapped, and its old copy stays resident until the run ends. The
+// threshold kept is malloc's own first one, above the reserve's blocks.
+void keep_large_blocks_apart()
+{
+#ifdef M_MMAP_THRESHOLD
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+}  // namespace
+
 int run_leg_guarded(const std::function<int()> &leg, int failed_result, const char *output_name)
 {
+    keep_large_blocks_apart();
     reserve_scope reserve;
     try {
         return leg();
