@@ -1,0 +1,91 @@
+// The object services every NX entity writer calls: the work layer, object
+// names and the progress line of a written object.
+#include "nx_write/core/nx_writer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "nx_write/core/line_styles.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_layer.h"
+#include "platform/nx/uf_obj.h"
+
+int set_work_layer_ug(int layer)
+{
+    layer = map_work_layer(layer, translator_options.base_layer, translator_options.cycle_layer);
+    int status = UF_LAYER_set_status(layer, UF_LAYER_WORK_LAYER);
+    if (status != 0) {
+        char message[UF_UI_MAX_STRING_BUFSIZE];
+        if (UF_get_fail_message(status, message) != 0)
+            snprintf(message, sizeof message, "Unable to obtain UF error message");
+        progress_error("Error %d setting work layer - %s \n", status, message);
+        progress_error("Objects will appear on incorrect layers\n");
+        set_write_error_indicator();
+    }
+    return status;
+}
+
+void set_obj_name_ug(tag_t tag, const char *name)
+{
+    UF_OBJ_set_name(tag, name);
+}
+
+int ask_ug_obj_name(tag_t tag, char *name, int *length)
+{
+    int status = UF_OBJ_ask_name(tag, name);
+    if (status != 0)
+        name[0] = '\0';
+    *length = (int)strlen(name);
+    return status;
+}
+
+int set_ent_name_ug(tag_t tag)
+{
+    char name[32];
+    snprintf(name, sizeof name, "ENT%d", (int)tag);
+    set_obj_name_ug(tag, name);
+    return 0;
+}
+
+void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name)
+{
+    if (status != 0) {
+        progress_error("ERROR : Error in NX write on gco id %d   type %s\n", index, type_name);
+        return;
+    }
+    if (tag == NULL_TAG)
+        return;
+    int type = 0, subtype = 0, colour = 2;
+    UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
+    int displayable = 0;
+    UF_OBJ_is_type_displayable(type, &displayable);
+    if (displayable) {
+        UF_OBJ_disp_props_t props = {};
+        int s = UF_OBJ_ask_display_properties(tag, &props);
+        if (s == 0) {
+            colour = props.color;
+        } else {
+            char message[UF_UI_MAX_STRING_BUFSIZE];
+            progress_error("ERROR : Error %d asking for display properties for id %d\n", s,
+                           (int)tag);
+            if (UF_get_fail_message(s, message) != 0)
+                snprintf(message, sizeof message, "Unable to obtain UF error message");
+            progress_error("ERROR : %s\n", message);
+        }
+    }
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    int length = 0;
+    ask_ug_obj_name(tag, name, &length);
+    if (length == 0) {
+        progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", index, (int)tag,
+                            type, colour);
+    } else {
+        name[99] = '\0';
+        progress_write_ents("INFO : gco id %d NX id %d Ident %s Type %d Colour %d", index,
+                            (int)tag, name, type, colour);
+    }
+    progress_continue(" ent type %s\n", type_name);
+}
