@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "brep/check/block_primitives.h"
+#include "brep/primitives/block_primitives.h"
 #include "brep/check/edge_face_usage.h"
 #include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/brep_table.h"

@@ -7,7 +7,7 @@
 
 #include "bench/peak_rss.h"
 
-#include "catia4_write/elements/model_routines.h"
+#include "catia4_write/file/model_routines.h"
 #include "catia4_write/entities/entity_dispatch.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "frame/log/run_log.h"

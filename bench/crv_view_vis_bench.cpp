@@ -5,7 +5,7 @@
 // taken into each view as the entity dispatch does before writing it.
 #include <benchmark/benchmark.h>
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/entities/view_visibility.h"
 #include "frame/log/run_log.h"

@@ -8,7 +8,7 @@
 
 #include "bench/peak_rss.h"
 
-#include "catia4_write/elements/model_routines.h"
+#include "catia4_write/file/model_routines.h"
 #include "catia4_write/entities/dim2_symbol_graphics.h"
 #include "catia4_write/entities/nfig_symbol_writer.h"
 #include "catia4_write/file/model_file_writer.h"

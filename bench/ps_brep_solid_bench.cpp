@@ -4,7 +4,7 @@
 // the bytes their commits copied back per face.
 #include <benchmark/benchmark.h>
 
-#include "brep/check/block_primitives.h"
+#include "brep/primitives/block_primitives.h"
 #include "brep/prep/log_capture.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -15,7 +15,7 @@
 #include "brep/check/face_validation.h"
 #include "brep/facets/face_facets.h"
 #include "brep/split/face_edge_seam_split.h"
-#include "brep/split/seam_split_links.h"
+#include "brep/check/seam_split_links.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/ogl_fsurf_ops.h"

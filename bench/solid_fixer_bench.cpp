@@ -7,7 +7,7 @@
 // edges_per_s_per_rebuild is edges x rebuilds over the time of the call.
 #include <benchmark/benchmark.h>
 
-#include "brep/prep/solid_fixer.h"
+#include "brep/fix/solid_fixer.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

@@ -7,10 +7,10 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"
-#include "gco/store/colour_change.h"
+#include "gco/records/colour_change.h"
 #include "gco/store/facet_attributes.h"
 #include "gco/store/store.h"
-#include "gco/store/view_capture.h"
+#include "gco/records/view_capture.h"
 
 namespace {
 

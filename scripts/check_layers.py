@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Checks that every library includes only from the libraries below it.
+"""Checks that every library includes only from the libraries below it, and
+that inside a library every room (subfolder) includes only from itself and
+the rooms below it.
 
 Each source file outside tests/, bench/, fuzz/ and tools/ belongs to one
 static library, by its folder (LIBRARIES below, bottom to top). An
@@ -8,10 +10,16 @@ a library lower in the list. The libraries' DEPS in the build
 (`qx_library(name DIRS ... DEPS ...)`) must name exactly the libraries that
 its files include directly.
 
+Each library lists its rooms bottom to top in ROOMS below; a room of a
+library that the list does not place is a fault, so a new subfolder is given
+its place when it is made. Only the rooms ROOM_ALLOW names may include each
+other both ways (one room in all but name, until it is split).
+
 Usage: check_layers.py [--graph] [ROOT]
   --graph   print the include graph between libraries, one edge a line
 Exit status 0 when the layers hold, 1 with one line per offending include
-("file:line: lib includes lib2 (file2), which is not below it").
+("file:line: lib includes lib2 (file2), which is not below it", or
+"file:line: room includes room2 (file2), which is not below it").
 """
 import os
 import re
@@ -40,8 +48,31 @@ LIBRARIES = [
 # Folders whose files may include anything.
 FREE = ("tests/", "bench/", "fuzz/", "tools/")
 
-# Inside platform the stand-ins are layered too: os < kernel < nx.
-PLATFORM_ORDER = ["platform/os", "platform/kernel", "platform/nx"]
+# The rooms of each library, bottom to top. A library of one room (all its
+# files in one folder) needs no line.
+ROOMS = {
+    "platform": ["platform/os", "platform/kernel", "platform/nx"],
+    "frame_base": ["frame/util", "frame/log"],
+    "gco": ["gco/store", "gco/records", "gco/dump"],
+    "geometry": ["geometry/kernels", "geometry/entity_ops"],
+    "gco_ops": ["gco/transforms", "gco/services"],
+    "brep": ["brep/split", "brep/check", "brep/primitives", "brep/facets", "brep/prep",
+             "brep/fix"],
+    "parasolid": ["parasolid/errors", "parasolid/geometry", "parasolid/attributes",
+                  "parasolid/read", "parasolid/write", "parasolid/sweeps", "parasolid/csg",
+                  "parasolid/convert"],
+    "catia4_read": ["catia4_read/file", "catia4_read/wire", "catia4_read/solids",
+                    "catia4_read/csg", "catia4_read/drafting", "catia4_read/driver"],
+    "nx_read": ["nx_read/core", "nx_read/stroking", "nx_read/views", "nx_read/driver"],
+    "catia4_write": ["catia4_write/file", "catia4_write/elements", "catia4_write/approx",
+                     "catia4_write/solids", "catia4_write/entities"],
+    "nx_write": ["nx_write/core", "nx_write/dimensions", "nx_write/driver"],
+    "frame_drivers": ["frame/run", "frame/v4write"],
+}
+
+# Rooms that may include each other both ways: the geometry kernels and the
+# entity operations are one room until they are split.
+ROOM_ALLOW = {frozenset(["geometry/kernels", "geometry/entity_ops"])}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_ENDINGS = (".cpp", ".cc", ".c", ".h", ".hpp")
@@ -65,11 +96,46 @@ def rank(name):
     return -1
 
 
-def platform_rank(path):
-    for i, folder in enumerate(PLATFORM_ORDER):
-        if path.startswith(folder + "/"):
-            return i
-    return -1
+def room_of(path):
+    """The room (top/sub folder) of a root-relative path, or None for a file
+    in a library's top folder."""
+    parts = path.split("/")
+    return parts[0] + "/" + parts[1] if len(parts) >= 3 else None
+
+
+def room_fault(lib, path, target):
+    """The fault text when path's room may not include target's room, else None."""
+    a, b = room_of(path), room_of(target)
+    if a is None or b is None or a == b:
+        return None
+    if frozenset([a, b]) in ROOM_ALLOW:
+        return None
+    order = ROOMS.get(lib, [])
+    if a not in order or b not in order:
+        return None  # reported once per room by unplaced_rooms
+    if order.index(b) > order.index(a):
+        return "%s includes %s (%s), which is not below it" % (a, b, target)
+    return None
+
+
+def unplaced_rooms(root):
+    """Rooms of a library that its ROOMS line does not place."""
+    faults = []
+    for lib, folders in LIBRARIES:
+        if lib not in ROOMS:
+            continue
+        for folder in folders:
+            top = os.path.join(root, folder)
+            subs = [folder] if folder.count("/") == 1 else \
+                [folder + "/" + d for d in sorted(os.listdir(top))
+                 if os.path.isdir(os.path.join(top, d))] if os.path.isdir(top) else []
+            for room in subs:
+                full = os.path.join(root, room)
+                has_source = any(f.endswith(SOURCE_ENDINGS)
+                                 for _, _, fs in os.walk(full) for f in fs)
+                if has_source and room not in ROOMS[lib]:
+                    faults.append("%s: a room of %s that its order does not place" % (room, lib))
+    return faults
 
 
 def source_files(root):
@@ -137,16 +203,16 @@ def main(argv):
                 if other is None:
                     continue
                 if other == lib:
-                    if lib == "platform" and platform_rank(target) > platform_rank(path):
-                        faults.append("%s:%d: %s includes %s (%s), which is not below it"
-                                      % (path, lineno, path.rsplit("/", 1)[0],
-                                         target.rsplit("/", 1)[0], target))
+                    fault = room_fault(lib, path, target)
+                    if fault:
+                        faults.append("%s:%d: %s" % (path, lineno, fault))
                     continue
                 edges.setdefault(lib, set()).add(other)
                 if rank(other) > rank(lib):
                     faults.append("%s:%d: %s includes %s (%s), which is not below it"
                                   % (path, lineno, lib, other, target))
 
+    faults.extend(unplaced_rooms(root))
     declared = declared_deps(root)
     for lib, _ in LIBRARIES:
         if lib in NOT_BUILT_AS_LIBRARY or lib not in declared:

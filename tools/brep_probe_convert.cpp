@@ -1,7 +1,7 @@
 // The probe's convert stage and its pyramid.
 #include "tools/brep_probe_convert.h"
 
-#include "brep/check/block_primitives.h"
+#include "brep/primitives/block_primitives.h"
 #include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/brep_table.h"
 #include "frame/log/run_log.h"

@@ -20,7 +20,7 @@
 // cannot heal is put back as it was and the probe ends with code 1.
 #include "tools/brep_probe_fix.h"
 
-#include "brep/prep/solid_fixer.h"
+#include "brep/fix/solid_fixer.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"

@@ -5,7 +5,7 @@
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "tools/cat_element_values.h"
 
 #include <cstdio>

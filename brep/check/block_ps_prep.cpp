@@ -6,7 +6,7 @@
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_period_alignment.h"
 #include "brep/check/face_surfaces_ps.h"
-#include "brep/check/partial_degeneracy.h"
+#include "brep/split/partial_degeneracy.h"
 #include "brep/check/planar_psurfaces.h"
 #include "brep/check/pole_splits.h"
 #include "brep/check/ruled_psurfaces.h"

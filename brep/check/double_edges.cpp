@@ -1,9 +1,9 @@
 // Double edges and single-edge loops.
 #include "brep/check/double_edges.h"
 
-#include "brep/check/face_loops.h"
-#include "brep/check/topology_edits.h"
-#include "brep/split/edge_deletion.h"
+#include "brep/split/face_loops.h"
+#include "brep/split/topology_edits.h"
+#include "brep/check/edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"

@@ -1,7 +1,7 @@
 // Edge-to-edge width of a face at the vertices of one of its edges.
 #include "brep/check/edge_edge_width.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"

@@ -4,7 +4,7 @@
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/surface_intersection_points.h"
 #include "brep/check/vertex_reposition.h"
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "gco/records/loop_slots.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"

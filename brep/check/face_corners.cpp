@@ -2,7 +2,7 @@
 #include "brep/check/face_corners.h"
 
 #include "brep/check/short_edges.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "gco/records/loop_slots.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

@@ -3,7 +3,7 @@
 
 #include "brep/check/curve_segment_tree.h"
 #include "brep/check/solid_check_attributes.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"

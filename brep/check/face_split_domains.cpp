@@ -4,7 +4,7 @@
 #include "brep/check/face_curvelist.h"
 #include "brep/check/face_period_alignment.h"
 #include "brep/check/pcurve_areas.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/shared_types.h"

@@ -1,7 +1,7 @@
 // One-face open solids over whole surfaces.
 #include "brep/check/open_solids.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"

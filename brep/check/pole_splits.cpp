@@ -2,8 +2,8 @@
 #include "brep/check/pole_splits.h"
 
 #include "brep/check/double_edges.h"
-#include "brep/check/face_loops.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/face_loops.h"
+#include "brep/split/topology_edits.h"
 #include "brep/split/curve_param_splits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

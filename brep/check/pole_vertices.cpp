@@ -2,7 +2,7 @@
 #include "brep/check/pole_vertices.h"
 
 #include "brep/check/short_edges.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"

@@ -1,9 +1,9 @@
 // Short edges and small faces.
 #include "brep/check/short_edges.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/check/vertex_reposition.h"
-#include "brep/split/edge_deletion.h"
+#include "brep/check/edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_topology.h"

@@ -11,7 +11,7 @@
 #include "brep/check/face_split_domains.h"
 #include "brep/check/solid_check_attributes.h"
 #include "brep/check/solid_gaps.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/loop_slots.h"

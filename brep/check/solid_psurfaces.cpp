@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"

@@ -2,7 +2,7 @@
 #include "brep/check/vertex_reposition.h"
 
 #include "brep/check/solid_check_attributes.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_topology.h"
 #include "gco/services/pcurve_extension.h"

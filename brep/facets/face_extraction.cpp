@@ -1,7 +1,7 @@
 // Single-face extraction into a temporary store.
 #include "brep/facets/face_extraction.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/facets/facet_entries.h"
 #include "brep/facets/solid_topology_check.h"
 #include "frame/log/run_log.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "brep/check/csg_untils.h"
+#include "brep/primitives/csg_untils.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "brep/check/fsol_triangulation.h"
+#include "brep/facets/fsol_triangulation.h"
 #include "brep/facets/facet_records.h"
 #include "brep/facets/surface_grids.h"
 #include "frame/log/translator_options.h"

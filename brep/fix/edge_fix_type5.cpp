@@ -1,7 +1,7 @@
 // Edge fix type 5.
 #include "brep/fix/edge_fix_type5.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/surface_intersection_points.h"
 #include "brep/fix/vertex_fix_geometry.h"

@@ -1,7 +1,7 @@
 // The plane section of a right circular cylinder or cone.
 #include "brep/fix/plane_cone_section.h"
 
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/record_vectors.h"

@@ -2,13 +2,13 @@
 // boundaries of psurfaces and tabulated cylinders brought into the plane.
 #include "brep/fix/plane_edge_fixes.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/fix/edge_curve_ends.h"
 #include "brep/fix/plane_cone_section.h"
 #include "brep/fix/psurf_boundary_edges.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/prep/fixer_geometry.h"
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "frame/log/run_log.h"
 #include "gco/records/pcurve_cache.h"
 #include "gco/records/rec_conic.h"

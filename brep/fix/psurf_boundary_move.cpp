@@ -1,7 +1,7 @@
 // A psurface boundary moved onto the edge's other surface.
 #include "brep/fix/psurf_boundary_move.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/fix/edge_curve_ends.h"
 #include "brep/fix/psurf_boundary_edges.h"
 #include "brep/fix/psurf_boundary_fit.h"

@@ -2,7 +2,7 @@
 // its boundary edges rebuilt on them.
 #include "brep/fix/psurf_constraint_fix.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/fix/psurf_boundary_edges.h"
 #include "brep/fix/psurf_boundary_kind.h"
 #include "brep/fix/psurf_corner_fixes.h"

@@ -1,7 +1,7 @@
 // The split of twin psurfaces and the iso-curve rebuild of their edges.
 #include "brep/fix/psurf_twin_split.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/check/face_curvelist.h"
 #include "brep/facets/surface_ranges.h"
 #include "brep/fix/bspline_fit.h"

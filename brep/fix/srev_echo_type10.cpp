@@ -1,7 +1,7 @@
 // The echo of a fillet-block constraint on a surface of revolution.
 #include "brep/fix/srev_echo_type10.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/fix/srev_fix_geometry.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/fix/vertex_point_fixes.h"

@@ -6,7 +6,7 @@
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/fix/vertex_point_fixes.h"
 #include "brep/prep/fixer_geometry.h"
-#include "brep/prep/tcylinder_recognition.h"
+#include "brep/check/tcylinder_recognition.h"
 #include "frame/log/run_log.h"
 #include "gco/records/pcurve_cache.h"
 #include "gco/records/rec_conic.h"

@@ -1,7 +1,7 @@
 // Vertex chains along type-5 edges.
 #include "brep/fix/vertex_chains.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/fix/edge_fix_type5.h"
 #include "brep/fix/vertex_fix_geometry.h"
 #include "brep/fix/vertex_intersection_fixes.h"

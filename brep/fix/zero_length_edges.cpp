@@ -3,7 +3,7 @@
 
 #include "brep/fix/fixer_face_index.h"
 #include "brep/fix/vertex_fix_geometry.h"
-#include "brep/split/edge_deletion.h"
+#include "brep/check/edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"

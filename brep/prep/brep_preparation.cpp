@@ -4,7 +4,7 @@
 #include "brep/prep/brep_preparation.h"
 
 #include "brep/check/face_curvelist.h"
-#include "brep/check/partial_degeneracy.h"
+#include "brep/split/partial_degeneracy.h"
 #include "brep/check/pole_splits.h"
 #include "brep/prep/closed_face_conditioning.h"
 #include "brep/prep/degenerate_edge_data.h"

@@ -1,11 +1,11 @@
 // Edge curve division at creases and closure, end spans and vertex reach.
 #include "brep/prep/edge_curve_division.h"
 
-#include "brep/check/face_loops.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/face_loops.h"
+#include "brep/split/topology_edits.h"
 #include "brep/prep/exact_psurfaces.h"
 #include "brep/prep/knot_blocks.h"
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_closure.h"

@@ -1,7 +1,7 @@
 // Edge curves of a face rebuilt on its surface; see edge_refix.h.
 #include "brep/prep/edge_refix.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/vertex_reposition.h"
 #include "brep/facets/surface_ranges.h"
@@ -15,7 +15,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/records/surface_caches.h"
 #include "gco/services/edge_curve_pcurves.h"
-#include "gco/services/face_loops.h"
+#include "gco/transforms/face_loops.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"

@@ -1,7 +1,7 @@
 // Aids to the face-by-face making of kernel bodies.
 #include "brep/prep/face_body_aids.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

@@ -3,7 +3,7 @@
 
 #include "brep/check/double_edges.h"
 #include "brep/check/pcurve_areas.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/prep/small_feature_topology.h"
 #include "brep/split/split_check_points.h"
 #include "frame/log/run_log.h"

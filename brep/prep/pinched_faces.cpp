@@ -6,7 +6,7 @@
 #include "brep/check/face_self_intersection.h"
 #include "brep/check/short_edges.h"
 #include "brep/check/solid_check_attributes.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/pinch_loops.h"
 #include "brep/prep/sliver_faces.h"

@@ -4,9 +4,9 @@
 
 #include "brep/check/double_edges.h"
 #include "brep/check/face_corners.h"
-#include "brep/check/face_loops.h"
+#include "brep/split/face_loops.h"
 #include "brep/check/short_edges.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/small_feature_topology.h"
 #include "brep/split/curve_param_splits.h"

@@ -2,7 +2,7 @@
 // small_feature_topology.h.
 #include "brep/prep/small_feature_topology.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "gco/records/loop_slots.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/store.h"

@@ -2,10 +2,10 @@
 #include "brep/prep/spike_edges.h"
 
 #include "brep/check/edge_edge_width.h"
-#include "brep/check/face_loops.h"
+#include "brep/split/face_loops.h"
 #include "brep/check/short_edges.h"
 #include "brep/check/solid_check_attributes.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/prep/edge_retrim.h"
 #include "brep/prep/sliver_faces.h"
 #include "brep/prep/small_feature_topology.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "brep/primitives/rational_bezier_fit.h"
+#include "brep/split/rational_bezier_fit.h"
 #include "frame/log/run_log.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_pcurve.h"

@@ -1,9 +1,9 @@
 // Short-edge deletion and thin-face removal on a converted solid.
 #include "brep/primitives/short_edge_deletion.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/check/vertex_reposition.h"
-#include "brep/split/edge_deletion.h"
+#include "brep/check/edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_ranges.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "brep/check/face_loops.h"
-#include "brep/check/partial_degeneracy.h"
+#include "brep/split/face_loops.h"
+#include "brep/split/partial_degeneracy.h"
 #include "brep/split/curve_param_splits.h"
 #include "brep/split/iso_split_pieces.h"
 #include "brep/split/split_journal.h"

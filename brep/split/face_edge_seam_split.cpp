@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "brep/check/face_loops.h"
+#include "brep/split/face_loops.h"
 #include "brep/split/curve_param_splits.h"
 #include "brep/split/face_edge_iso_split.h"
 #include "brep/split/iso_split_pieces.h"

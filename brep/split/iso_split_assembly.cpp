@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "brep/check/curve_reversal.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/curve_reversal.h"
+#include "brep/split/topology_edits.h"
 #include "brep/split/face_edge_iso_split.h"
 #include "brep/split/split_internal_domains.h"
 #include "brep/split/split_journal.h"

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brep/check/curve_reversal.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/curve_reversal.h"
+#include "brep/split/topology_edits.h"
 #include "brep/split/face_edge_iso_split.h"
 #include "brep/split/split_journal.h"
 #include "frame/log/run_log.h"

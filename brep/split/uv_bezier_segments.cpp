@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "brep/primitives/rational_bezier_fit.h"
+#include "brep/split/rational_bezier_fit.h"
 #include "gco/records/rec_pcurve.h"
 #include "geometry/entity_ops/curve_end_fitting.h"
 #include "geometry/kernels/knot_insertion.h"

@@ -2,7 +2,7 @@
 // call: weak, each does the least its callers rely on, says in the progress
 // file that the drafting reader is not built yet, and goes when that reader
 // lands.
-#include "catia4_read/drafting/kanji_convert.h"
+#include "catia4_read/wire/kanji_convert.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_visibility_steps.h"
 #include "frame/log/run_log.h"

@@ -8,7 +8,7 @@
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/byte_order.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
 #include "frame/log/translator_options.h"

@@ -7,7 +7,7 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "frame/log/translator_options.h"
 
 #include <cstring>

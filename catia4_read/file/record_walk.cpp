@@ -7,7 +7,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "frame/log/translator_options.h"
 
 #include <cstdlib>

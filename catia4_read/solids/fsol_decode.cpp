@@ -8,7 +8,7 @@
 
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/element_identity.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"

@@ -10,7 +10,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/read_pass.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

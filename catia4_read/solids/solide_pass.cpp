@@ -24,7 +24,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
-#include "gco/store/feature_faces.h"
+#include "gco/records/feature_faces.h"
 #include "gco/store/store.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/wire/read_pass_pending.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 

@@ -6,7 +6,7 @@
 #include "catia4_read/wire/pipe_parts.h"
 
 #include "geometry/entity_ops/curve_end_points.h"
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/log/run_log.h"

@@ -5,7 +5,7 @@
 // an error line.
 #include "catia4_read/wire/texts_axes.h"
 
-#include "catia4_read/drafting/kanji_convert.h"
+#include "catia4_read/wire/kanji_convert.h"
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/ebcdic_text.h"

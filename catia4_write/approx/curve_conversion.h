@@ -8,7 +8,7 @@
 #ifndef QX_CATIA4_WRITE_APPROX_CURVE_CONVERSION_H
 #define QX_CATIA4_WRITE_APPROX_CURVE_CONVERSION_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 struct pcurve;
 

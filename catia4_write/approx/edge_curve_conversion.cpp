@@ -5,7 +5,7 @@
 #include "catia4_write/approx/curve_conversion.h"
 
 #include "catia4_write/approx/power_segments.h"
-#include "catia4_write/elements/edge_curves.h"
+#include "catia4_write/approx/edge_curves.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"
 #include "geometry/kernels/bspline_eval.h"

@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_ANNOTATION_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_ANNOTATION_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // The most characters one annotation text holds.
 enum { CAT_ANN_MAX_CHARS = 132 };

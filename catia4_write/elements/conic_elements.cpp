@@ -4,9 +4,9 @@
 
 #include "catia4_write/elements/curve_frame.h"
 #include "catia4_write/elements/element_idents.h"
-#include "catia4_write/elements/element_records.h"
+#include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/plane_elements.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 
 #include <cmath>
 #include <cstring>

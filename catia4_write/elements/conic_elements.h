@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_CONIC_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_CONIC_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // axes: origin, X and Y by coordinate (O.x, X.x, Y.x, O.y, ...); converted
 // in place. Angles in degrees where the name says so. element[0] the normal

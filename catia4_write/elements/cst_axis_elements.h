@@ -3,7 +3,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_CST_AXIS_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_CST_AXIS_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Per point: x, y, z; the first vector (fi, fj, fk) when has_first is 1;
 // the second (si, sj, sk) when has_second is 1; the curvature when

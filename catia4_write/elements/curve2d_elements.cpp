@@ -2,8 +2,8 @@
 #include "catia4_write/elements/curve2d_elements.h"
 
 #include "catia4_write/elements/dimension_elements.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 
 #include <cfloat>
 #include <cmath>

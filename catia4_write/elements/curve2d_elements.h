@@ -4,7 +4,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_CURVE2D_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_CURVE2D_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Interface routines: ier 0 or 1994; the element id is the DATA address.
 // centre: x and y first. Angles in degrees; a parabola's and a hyperbola's

@@ -3,7 +3,7 @@
 // form.
 #include "catia4_write/elements/curve_buffers.h"
 
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 #include "platform/os/vec3.h"
 
 #include <cfloat>

@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_CURVE_BUFFERS_H
 #define QX_CATIA4_WRITE_ELEMENTS_CURVE_BUFFERS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Buffer sizes in bytes: header and nseg segments of the given degree.
 int cat_crv_buf_size(int nseg, int degree);

@@ -4,8 +4,8 @@
 #include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/curve_frame.h"
 #include "catia4_write/elements/element_idents.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "gco/records/rec_pcurve.h"
 

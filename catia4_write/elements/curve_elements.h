@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_CURVE_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_CURVE_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // buffer: a filled polynomial curve buffer of size bytes (host order); it
 // is completed and put into the model's form in place. element[0] gets the

@@ -1,7 +1,7 @@
 // The owner and geometry elements of lines, polynomial curves and conics.
 #include "catia4_write/elements/curve_frame.h"
 
-#include "catia4_write/elements/element_records.h"
+#include "catia4_write/file/element_records.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -6,8 +6,8 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_CURVE_FRAME_H
 #define QX_CATIA4_WRITE_ELEMENTS_CURVE_FRAME_H
 
-#include "catia4_write/elements/record_frame.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/record_frame.h"
+#include "catia4_write/file/write_state.h"
 
 // The geometry element of one copy.
 struct cat_curve_geometry {

@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_DETAIL_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_DETAIL_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Lengths in dw of the four INDEX entries.
 enum { CAT_DETAIL_ENTRY_DW = 7, CAT_SET_ENTRY_DW = 6, CAT_AXS_ENTRY_DW = 5, CAT_DETAIL_VIEW_ENTRY_DW = 5 };

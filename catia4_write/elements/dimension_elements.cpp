@@ -3,9 +3,9 @@
 #include "catia4_write/elements/dimension_elements.h"
 
 #include "catia4_read/file/ibm_float.h"
-#include "catia4_write/elements/element_records.h"
+#include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/font_map.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_DIMENSION_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_DIMENSION_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Code of every routine that cannot build or write its element.
 enum { CAT_DIM_FAILED = 1994 };

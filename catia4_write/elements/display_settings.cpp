@@ -3,7 +3,7 @@
 // read and write of the one word that holds them.
 #include "catia4_write/elements/display_settings.h"
 
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 
 namespace {
 // The INDEX word of bytes 12-15 of an element's entry: its word address

@@ -3,7 +3,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_DITTO_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_DITTO_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // transform: the 3x3 matrix (scale applied) then the translation, stored as
 // given. The identifier is ditto_name when it is set (blank-padded to a

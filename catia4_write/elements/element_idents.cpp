@@ -3,7 +3,7 @@
 #include "catia4_write/elements/element_idents.h"
 
 #include "catia4_read/file/ebcdic_text.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_ELEMENT_IDENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_ELEMENT_IDENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Fills out with exactly length characters and a NUL: the TAG identifier
 // when TAG identifiers are on and one is set, else the prefix and the

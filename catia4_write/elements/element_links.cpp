@@ -1,7 +1,7 @@
 // Word access to elements already written in the work files.
 #include "catia4_write/elements/element_links.h"
 
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 
 int cat_element_index(cat_write_state *ws, int32_t element, int32_t *address)
 {

@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_ELEMENT_LINKS_H
 #define QX_CATIA4_WRITE_ELEMENTS_ELEMENT_LINKS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 #include <cstdint>
 #include <vector>

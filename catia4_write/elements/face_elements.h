@@ -5,8 +5,8 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_FACE_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_FACE_ELEMENTS_H
 
-#include "catia4_write/elements/record_frame.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/record_frame.h"
+#include "catia4_write/file/write_state.h"
 
 // A face from its edge elements: nloops loops of counts[l] edges; edge_ids
 // holds the e edge element ids loop by loop and, in solide modes 2 and 3,

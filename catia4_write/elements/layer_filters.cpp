@@ -1,8 +1,8 @@
 // Layer-filter elements and their application to views and workspaces.
 #include "catia4_write/elements/layer_filters.h"
 
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/work_file_io.h"
 
 #include <cstdlib>

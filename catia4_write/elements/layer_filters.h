@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_LAYER_FILTERS_H
 #define QX_CATIA4_WRITE_ELEMENTS_LAYER_FILTERS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // visibility: one byte per layer 0-254, non-zero visible; layer 255 is
 // always shown. ier 0 or 1994.

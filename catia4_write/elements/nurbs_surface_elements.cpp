@@ -3,9 +3,9 @@
 
 #include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/element_idents.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
-#include "catia4_write/entities/geometry_services.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
+#include "catia4_write/elements/geometry_services.h"
 
 #include <cmath>
 #include <vector>

@@ -3,7 +3,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_NURBS_SURFACE_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_NURBS_SURFACE_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // The knots of one direction: the number of distinct values, their running
 // counts and the full vector.

@@ -4,8 +4,8 @@
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_write/elements/element_idents.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 
 #include <cstdlib>
 #include <cstring>

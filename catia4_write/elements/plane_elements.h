@@ -4,7 +4,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_PLANE_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_PLANE_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // element[0] on entry: 0 the named form, else the face-support form; on
 // return the plane's element id, element[1] the exact-solid copy's.

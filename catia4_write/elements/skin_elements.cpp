@@ -3,9 +3,9 @@
 
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_links.h"
-#include "catia4_write/elements/element_records.h"
+#include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/face_elements.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 
 #include <vector>
 

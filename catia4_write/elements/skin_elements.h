@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_SKIN_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_SKIN_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // A skin of n faces (face element ids, orientations +1 or -1, stored as
 // floats); spare is not read. The reference point is face_point_sum (the

@@ -2,8 +2,8 @@
 // nfig entry buffer and the terminator entry.
 #include "catia4_write/elements/symbol_elements.h"
 
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
 #include <cmath>

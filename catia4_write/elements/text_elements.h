@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_TEXT_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_TEXT_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Bytes the text sub-record adds to a DATA record of a text of nchars
 // characters (at least 1): 56 + 8 * ((nchars - 1) / 8), plus 64 with the

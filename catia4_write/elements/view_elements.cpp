@@ -2,8 +2,8 @@
 #include "catia4_write/elements/view_elements.h"
 
 #include "catia4_write/elements/element_idents.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/work_file_io.h"
 #include "frame/log/run_log.h"
 #include "platform/os/vec3.h"

@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_VIEW_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_VIEW_ELEMENTS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Codes of the routines.
 enum { CAT_VIEW_FAILED = 1994, CAT_VIEW_UNKNOWN = 5014 };

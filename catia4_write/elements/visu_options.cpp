@@ -2,7 +2,7 @@
 #include "catia4_write/elements/visu_options.h"
 
 #include "catia4_read/file/ebcdic_text.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 #include "frame/log/run_log.h"
 
 #include <cstring>

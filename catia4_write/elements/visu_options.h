@@ -3,7 +3,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_VISU_OPTIONS_H
 #define QX_CATIA4_WRITE_ELEMENTS_VISU_OPTIONS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Reads the display options of a standards DATA record (size bytes, as
 // stored) into visu_settings: 0, also when the record has none. A table

@@ -1,8 +1,8 @@
 // Colour mapping of store entities to the model colour table.
 #include "catia4_write/entities/colour_mapping.h"
 
-#include "catia4_write/elements/colour_table.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/colour_table.h"
+#include "catia4_write/file/write_state.h"
 #include "frame/log/run_log.h"
 #include "gco/store/attributes_numbered.h"
 

@@ -5,7 +5,7 @@
 #include "catia4_write/elements/conic_elements.h"
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/entities/curve_writer.h"
-#include "catia4_write/entities/geometry_services.h"
+#include "catia4_write/elements/geometry_services.h"
 #include "catia4_write/entities/point_writers.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"

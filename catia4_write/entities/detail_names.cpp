@@ -1,7 +1,7 @@
 // Detail and ditto names, and the default view of a detail.
 #include "catia4_write/entities/detail_names.h"
 
-#include "catia4_write/entities/geometry_services.h"
+#include "catia4_write/elements/geometry_services.h"
 #include "gco/records/rec_detail.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"

@@ -2,7 +2,7 @@
 #include "catia4_write/entities/detail_writer.h"
 
 #include "catia4_write/elements/detail_elements.h"
-#include "catia4_write/elements/element_records.h"
+#include "catia4_write/file/element_records.h"
 #include "catia4_write/entities/detail_names.h"
 #include "catia4_write/entities/frame_services.h"
 #include "frame/log/run_log.h"

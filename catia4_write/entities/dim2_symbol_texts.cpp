@@ -5,7 +5,7 @@
 #include "catia4_read/file/graphism_ratios.h"
 #include "catia4_write/elements/annotation_elements.h"
 #include "catia4_write/elements/display_settings.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/dim2_text_runs.h"
 #include "catia4_write/entities/dim2_text_writer.h"
 #include "catia4_write/entities/frame_services.h"

@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_DIM2_TEXT_WRITER_H
 #define QX_CATIA4_WRITE_ENTITIES_DIM2_TEXT_WRITER_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 struct dimension2;
 struct gco_data;

@@ -3,7 +3,7 @@
 
 #include "catia4_read/csg/standard_lookup.h"
 #include "catia4_read/wire/interface_stubs.h"
-#include "catia4_write/elements/model_routines.h"
+#include "catia4_write/file/model_routines.h"
 #include "catia4_write/elements/view_elements.h"
 #include "catia4_write/entities/dim2_symbol_graphics.h"
 #include "catia4_write/entities/dim_graphics_writer.h"

@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_ENTITY_DISPATCH_H
 #define QX_CATIA4_WRITE_ENTITIES_ENTITY_DISPATCH_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 
 #include "catia4_write/approx/curve_conversion.h"
 #include "catia4_write/elements/display_settings.h"
-#include "catia4_write/elements/edge_curves.h"
+#include "catia4_write/approx/edge_curves.h"
 #include "catia4_write/elements/face_elements.h"
-#include "catia4_write/elements/points_lines.h"
+#include "catia4_write/entities/points_lines.h"
 #include "catia4_write/entities/conic_writer.h"
 #include "catia4_write/entities/curve_writer.h"
 #include "frame/log/program_identity.h"

@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_FACE_EDGE_WRITER_H
 #define QX_CATIA4_WRITE_ENTITIES_FACE_EDGE_WRITER_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 struct gco_block;
 struct gco_data;

@@ -8,7 +8,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_NFIG_SYMBOL_WRITER_H
 #define QX_CATIA4_WRITE_ENTITIES_NFIG_SYMBOL_WRITER_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 #include <cstdint>
 #include <string>

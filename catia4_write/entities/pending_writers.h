@@ -4,7 +4,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
 #define QX_CATIA4_WRITE_ENTITIES_PENDING_WRITERS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 #include <cstdint>
 

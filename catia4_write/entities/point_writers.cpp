@@ -2,7 +2,7 @@
 #include "catia4_write/entities/point_writers.h"
 
 #include "catia4_write/elements/display_settings.h"
-#include "catia4_write/elements/points_lines.h"
+#include "catia4_write/entities/points_lines.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"

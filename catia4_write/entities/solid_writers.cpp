@@ -5,7 +5,7 @@
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/fsolide_elements.h"
-#include "catia4_write/elements/model_routines.h"
+#include "catia4_write/file/model_routines.h"
 #include "catia4_write/elements/solide_elements.h"
 #include "catia4_write/entities/volume_writer.h"
 #include "frame/log/run_log.h"

@@ -2,7 +2,7 @@
 // a symbol's nfig buffer.
 #include "catia4_write/entities/symbol_graphics.h"
 
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/symbol_services.h"
 
 #include <cmath>

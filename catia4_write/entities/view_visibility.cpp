@@ -9,7 +9,7 @@
 #include "catia4_write/entities/entity_dispatch.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "catia4_write/entities/writer_utilities.h"
+#include "catia4_write/solids/writer_utilities.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"

@@ -7,7 +7,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_VIEW_VISIBILITY_H
 #define QX_CATIA4_WRITE_ENTITIES_VIEW_VISIBILITY_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 struct gco_data;
 struct cat_draft_views;

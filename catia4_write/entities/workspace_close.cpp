@@ -1,8 +1,8 @@
 // Solide chain header, detail workspace rows and the detail close.
 #include "catia4_write/entities/workspace_close.h"
 
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/model_file_writer.h"
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ENTITIES_WORKSPACE_CLOSE_H
 #define QX_CATIA4_WRITE_ENTITIES_WORKSPACE_CLOSE_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // Rows of a detail: row 1 starts at its set, row 0 holds the detail and its
 // axis system, row 4 is empty. The master's rows 0 and 1 are kept the first

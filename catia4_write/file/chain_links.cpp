@@ -5,7 +5,7 @@
 // a ring of its own.
 #include "catia4_write/file/model_file_writer.h"
 
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 
 #include <cstdlib>
 

@@ -6,9 +6,9 @@
 // into the output file, patching the chain links block by block.
 #include "catia4_write/file/model_file_writer.h"
 
-#include "catia4_write/elements/colour_table.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/colour_table.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/standards_records.h"
 #include "catia4_write/file/start_part.h"
 #include "frame/log/run_log.h"

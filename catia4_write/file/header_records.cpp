@@ -7,7 +7,7 @@
 #include "catia4_write/file/model_file_writer.h"
 
 #include "catia4_read/file/ebcdic_text.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/start_part.h"
 #include "frame/log/run_log.h"
 

@@ -5,9 +5,9 @@
 // members of the chain rows; every later element hangs off them.
 #include "catia4_write/file/initial_records.h"
 
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/model_routines.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/model_routines.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "catia4_write/file/start_part.h"
 #include "catia4_write/file/start_part_copies.h"

@@ -6,7 +6,7 @@
 #ifndef QX_CATIA4_WRITE_FILE_INITIAL_RECORDS_H
 #define QX_CATIA4_WRITE_FILE_INITIAL_RECORDS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 int new_cat_std_data(cat_write_state *ws, unsigned char **rec, int *size);
 int new_cat_std_index(cat_write_state *ws, int data_size, unsigned char **entry);

@@ -7,7 +7,7 @@
 #ifndef QX_CATIA4_WRITE_FILE_MODEL_FILE_WRITER_H
 #define QX_CATIA4_WRITE_FILE_MODEL_FILE_WRITER_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // ---- work files and writer state ------------------------------------------
 // The temporary directory of the work files: QXC_TEMP_DIR, TEMP, TMPDIR,

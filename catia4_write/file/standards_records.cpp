@@ -2,8 +2,8 @@
 // running counter of the symbol chain.
 #include "catia4_write/file/standards_records.h"
 
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "catia4_write/file/start_part_copies.h"
 

@@ -5,7 +5,7 @@
 #ifndef QX_CATIA4_WRITE_FILE_STANDARDS_RECORDS_H
 #define QX_CATIA4_WRITE_FILE_STANDARDS_RECORDS_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 // DATA builders: 0, or 1 when memory runs out. INDEX builders: 0, 3, or the
 // chain row's code.

@@ -6,9 +6,9 @@
 #include "catia4_write/file/start_part_copies.h"
 
 #include "catia4_read/file/ebcdic_text.h"
-#include "catia4_write/elements/colour_table.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/colour_table.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/initial_records.h"
 #include "frame/log/run_log.h"
 

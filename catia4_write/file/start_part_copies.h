@@ -4,7 +4,7 @@
 #ifndef QX_CATIA4_WRITE_FILE_START_PART_COPIES_H
 #define QX_CATIA4_WRITE_FILE_START_PART_COPIES_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "catia4_write/file/start_part.h"
 
 #include <cstdint>

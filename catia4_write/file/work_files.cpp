@@ -9,7 +9,7 @@
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/ibm_float.h"
-#include "catia4_write/elements/colour_table.h"
+#include "catia4_write/file/colour_table.h"
 #include "frame/log/run_log.h"
 #include "platform/os/os_files.h"
 #include "platform/os/os_temp_files.h"

@@ -2,7 +2,7 @@
 // edge_sewing_check.h.
 #include "catia4_write/solids/edge_sewing_check.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/prep/uv_curve_joins.h"
 #include "brep/split/point_list_normals.h"
 #include "catia4_write/solids/face_body_split.h"

@@ -1,7 +1,7 @@
 // The split of a solid into face bodies; see face_body_split.h.
 #include "catia4_write/solids/face_body_split.h"
 
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/check/vertex_reposition.h"
 #include "brep/prep/face_separation.h"
 #include "frame/log/run_log.h"

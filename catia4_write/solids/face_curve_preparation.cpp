@@ -12,7 +12,7 @@
 #include "brep/check/pole_splits.h"
 #include "brep/facets/surface_ranges.h"
 #include "brep/prep/closed_face_conditioning.h"
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

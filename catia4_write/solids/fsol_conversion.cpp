@@ -14,7 +14,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_topology.h"
-#include "gco/services/face_loops.h"
+#include "gco/transforms/face_loops.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 

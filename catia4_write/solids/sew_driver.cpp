@@ -2,10 +2,10 @@
 #include "catia4_write/solids/sew_driver.h"
 
 #include "brep/check/face_corners.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/prep/sliver_faces.h"
 #include "brep/primitives/short_edge_deletion.h"
-#include "catia4_write/entities/writer_utilities.h"
+#include "catia4_write/solids/writer_utilities.h"
 #include "catia4_write/solids/sew_edge_merge.h"
 #include "catia4_write/solids/sew_edge_split.h"
 #include "catia4_write/solids/sew_vertex_fans.h"

@@ -2,11 +2,11 @@
 #include "catia4_write/solids/sew_edge_merge.h"
 
 #include "brep/check/surface_intersection_points.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/check/vertex_reposition.h"
 #include "brep/fix/bspline_fit.h"
 #include "brep/fix/srev_edge_refit.h"
-#include "catia4_write/entities/writer_utilities.h"
+#include "catia4_write/solids/writer_utilities.h"
 #include "frame/log/run_log.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/rec_conic.h"

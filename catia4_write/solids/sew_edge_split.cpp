@@ -2,8 +2,8 @@
 // sew_edge_split.h.
 #include "catia4_write/solids/sew_edge_split.h"
 
-#include "brep/check/face_loops.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/face_loops.h"
+#include "brep/split/topology_edits.h"
 #include "brep/split/curve_param_splits.h"
 #include "catia4_write/solids/sew_driver.h"
 #include "catia4_write/solids/sew_point_grid.h"

@@ -2,8 +2,8 @@
 #include "catia4_write/solids/sew_vertex_fans.h"
 
 #include "brep/check/face_curvelist_tol.h"
-#include "brep/check/topology_edits.h"
-#include "brep/split/edge_deletion.h"
+#include "brep/split/topology_edits.h"
+#include "brep/check/edge_deletion.h"
 #include "catia4_write/solids/sew_driver.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"

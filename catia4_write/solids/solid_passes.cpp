@@ -2,7 +2,7 @@
 #include "catia4_write/solids/solid_passes.h"
 
 #include "brep/check/face_curvelist.h"
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "catia4_write/solids/fsol_conversion.h"
 #include "catia4_write/solids/surface_to_psurface.h"
 #include "frame/log/run_log.h"
@@ -10,7 +10,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
-#include "gco/services/face_loops.h"
+#include "gco/transforms/face_loops.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 

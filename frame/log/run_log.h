@@ -15,11 +15,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#if defined(__GNUC__)
-#define QX_PRINTF(f, a) __attribute__((format(printf, f, a)))
-#else
-#define QX_PRINTF(f, a)
-#endif
+#include "frame/util/printf_format.h"
 
 // XML sections of the progress file (xml_section).
 enum {

@@ -12,7 +12,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
-#include "gco/store/view_capture.h"
+#include "gco/records/view_capture.h"
 #include "nx_write/core/nx_writer.h"
 
 int reset_masks_catia(const char *mask_file)

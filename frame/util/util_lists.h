@@ -4,7 +4,7 @@
 #ifndef QX_FRAME_UTIL_LISTS_H
 #define QX_FRAME_UTIL_LISTS_H
 
-#include "frame/log/run_log.h"  // QX_PRINTF
+#include "frame/util/printf_format.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/util/util_text.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "frame/v4write/run_start_part.h"
 #include "frame/v4write/run_write_state.h"
 #include "frame/v4write/v4write_pending.h"

@@ -3,7 +3,7 @@
 // the faces, surfaces and edge curves that have none of their own.
 #include "frame/v4write/model_steps.h"
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "catia4_write/entities/colour_mapping.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

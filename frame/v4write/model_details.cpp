@@ -3,7 +3,7 @@
 // with their members, and the master workspace.
 #include "frame/v4write/model_steps.h"
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "catia4_write/entities/detail_names.h"
 #include "catia4_write/entities/detail_writer.h"
 #include "catia4_write/entities/draft_writer.h"

@@ -6,8 +6,8 @@
 #include "frame/v4write/model_steps.h"
 
 #include "catia4_write/elements/layer_filters.h"
-#include "catia4_write/elements/model_routines.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/model_routines.h"
+#include "catia4_write/file/write_state.h"
 #include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/file/model_file_writer.h"
 #include "frame/log/run_log.h"

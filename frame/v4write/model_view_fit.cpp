@@ -2,8 +2,8 @@
 // that the model fills CATIA's first view.
 #include "frame/v4write/model_steps.h"
 
-#include "catia4_write/elements/write_state.h"
-#include "catia4_write/entities/geometry_services.h"
+#include "catia4_write/file/write_state.h"
+#include "catia4_write/elements/geometry_services.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"

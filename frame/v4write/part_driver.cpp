@@ -22,7 +22,7 @@
 #include "catia4_write/entities/element_id_map.h"
 #include "frame/v4write/mask_file_catia.h"
 #include "frame/v4write/model_steps.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "frame/v4write/run_write_state.h"
 #include "frame/v4write/v4write_pending.h"
 #include "frame/v4write/write_errors.h"

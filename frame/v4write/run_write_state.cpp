@@ -2,7 +2,7 @@
 // option state.
 #include "frame/v4write/run_write_state.h"
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/v4write/mask_file_catia.h"

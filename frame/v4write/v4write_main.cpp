@@ -17,7 +17,7 @@
 #include "frame/v4write/part_driver.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/store.h"
-#include "gco/store/view_capture.h"
+#include "gco/records/view_capture.h"
 #include "nx_read/core/nx_reader.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "gco/store/attributes.h"
-#include "gco/store/colour_change.h"
+#include "gco/records/colour_change.h"
 #include "gco/reports/post_read_steps.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"

@@ -7,7 +7,7 @@
 #define QX_GCO_POST_READ_STEPS_H
 
 #include "brep/facets/facet_point_survey.h"
-#include "gco/store/attribute_dump.h"
+#include "gco/records/attribute_dump.h"
 #include "gco/store/store.h"
 
 void print_check_summary(int body_count, surf_check_solid *bodies);

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gco/services/face_loops.h"
+#include "gco/transforms/face_loops.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

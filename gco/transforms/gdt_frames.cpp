@@ -15,7 +15,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
-#include "gco/store/gdt_lookups.h"
+#include "gco/records/gdt_lookups.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 

@@ -15,7 +15,7 @@
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/ps_solid.h"
 #include "nx_read/core/reader_state.h"
-#include "nx_read/views/feature_lists.h"
+#include "nx_read/core/reference_sets.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_facet.h"

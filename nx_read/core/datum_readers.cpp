@@ -15,7 +15,7 @@
 #include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/tag_map.h"
-#include "nx_read/features/surface_readers.h"
+#include "nx_read/core/surface_readers.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_modl.h"

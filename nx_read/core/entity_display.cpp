@@ -10,7 +10,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
-#include "gco/store/pmi_attributes.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/services/pmi_polyline_measure.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"

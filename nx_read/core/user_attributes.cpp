@@ -11,7 +11,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/dim2_graphics.h"
 #include "nx_read/core/nx_read_pending.h"
-#include "nx_read/pmi/array_attributes.h"
+#include "nx_read/core/array_attributes.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 

@@ -2,6 +2,7 @@
 // body tests and the copy of repeated solids.
 #include "nx_read/views/detail_members.h"
 #include "nx_read/views/feature_lists.h"
+#include "nx_read/core/reference_sets.h"
 #include "nx_read/views/part_structure.h"
 
 #include "frame/log/run_log.h"

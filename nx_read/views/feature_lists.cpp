@@ -37,33 +37,6 @@ void print_extract_body_info(const extract_body_info *record)
         print_one_extract(x);
 }
 
-bool get_ref_sets_of_obj_ug(tag_t object, int *count, tag_t **ref_sets, std::vector<std::string> *names)
-{
-    *count = 0;
-    *ref_sets = nullptr;
-    names->clear();
-    tag_t *sets = nullptr;
-    int n = 0;
-    if (check_uf_status("UF_ASSEM_ask_ref_sets", UF_ASSEM_ask_ref_sets(object, &n, &sets)) != 0)
-        n = 0;
-    try {
-        for (int i = 0; i < n; i++) {
-            char name[UF_OBJ_NAME_BUFSIZE] = "";
-            UF_OBJ_ask_name(sets[i], name);
-            names->push_back(name);
-        }
-        if (n == 0)
-            names->push_back("None");
-    } catch (...) {
-        progress_error("Error - malloc'ing ref_names\n");
-        UF_free(sets);
-        return false;
-    }
-    *count = n == 0 ? 1 : n;
-    *ref_sets = sets;
-    return true;
-}
-
 int collect_occ_solids_ug(tag_t part_occ, int *count, tag_t **list, int *capacity)
 {
     tag_t part = UF_ASSEM_ask_prototype_of_occ(part_occ);

@@ -30,10 +30,6 @@ extern std::vector<promote_body_info> promote_body_list;
 
 // DEBUG print of one record (or none) and then of the whole list.
 void print_extract_body_info(const extract_body_info *record);
-// The reference sets of an object (of a feature: its body): their tags and
-// names, or the single name "None" when it belongs to none. false only
-// when memory runs out.
-bool get_ref_sets_of_obj_ug(tag_t object, int *count, tag_t **ref_sets, std::vector<std::string> *names);
 // Appends the solid bodies of the occurrence and of its children to the
 // list, growing it by 50. 0, or -1 when memory runs out.
 int collect_occ_solids_ug(tag_t part_occ, int *count, tag_t **list, int *capacity);

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "brep/check/fsol_triangulation.h"
+#include "brep/facets/fsol_triangulation.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"

@@ -4,7 +4,7 @@
 #include "parasolid/convert/solid_converter.h"
 
 #include "brep/prep/brep_preparation.h"
-#include "brep/prep/solid_fixer.h"
+#include "brep/fix/solid_fixer.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

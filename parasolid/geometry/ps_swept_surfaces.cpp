@@ -2,7 +2,7 @@
 // kernel surfaces.
 #include "parasolid/geometry/ps_swept_surfaces.h"
 
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"

@@ -2,7 +2,7 @@
 #include "parasolid/read/ps_body_reader.h"
 
 #include "brep/check/pole_splits.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"

@@ -1,7 +1,7 @@
 // Kernel edges and vertices into the store.
 #include "parasolid/read/ps_edge_reader.h"
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"

@@ -4,7 +4,7 @@
 #include "brep/check/closed_face_split.h"
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pcurve_areas.h"
-#include "brep/split/edge_deletion.h"
+#include "brep/check/edge_deletion.h"
 #include "brep/split/edge_uv_curve.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

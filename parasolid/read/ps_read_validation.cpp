@@ -3,7 +3,7 @@
 
 #include "brep/check/closed_face_split.h"
 #include "brep/check/double_edges.h"
-#include "brep/check/partial_degeneracy.h"
+#include "brep/split/partial_degeneracy.h"
 #include "brep/split/split_check_points.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_pcurve.h"

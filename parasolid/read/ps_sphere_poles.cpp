@@ -2,7 +2,7 @@
 #include "parasolid/read/ps_sphere_poles.h"
 
 #include "brep/check/face_curvelist.h"
-#include "brep/prep/surface_simplification.h"
+#include "brep/check/surface_simplification.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"

@@ -2,8 +2,8 @@
 #include "parasolid/sweeps/ps_offset_primitive.h"
 
 #include "brep/prep/fixer_geometry.h"
-#include "brep/prep/surface_simplification.h"
-#include "brep/prep/tcylinder_recognition.h"
+#include "brep/check/surface_simplification.h"
+#include "brep/check/tcylinder_recognition.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "brep/primitives/short_edge_deletion.h"
 #include "frame/log/run_log.h"

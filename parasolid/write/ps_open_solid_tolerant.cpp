@@ -1,8 +1,8 @@
 // Tolerant one-piece sheet bodies of store open solids.
 #include "parasolid/write/ps_open_solid_tolerant.h"
 
-#include "brep/prep/edge_vertex_tols.h"
-#include "brep/prep/solid_fixer.h"
+#include "brep/fix/edge_vertex_tols.h"
+#include "brep/fix/solid_fixer.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"

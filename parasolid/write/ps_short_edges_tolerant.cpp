@@ -2,9 +2,9 @@
 #include "parasolid/write/ps_short_edges_tolerant.h"
 
 #include "brep/check/solid_check_attributes.h"
-#include "brep/check/topology_edits.h"
+#include "brep/split/topology_edits.h"
 #include "brep/check/vertex_reposition.h"
-#include "brep/split/edge_deletion.h"
+#include "brep/check/edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"

@@ -147,8 +147,8 @@ inline std::string hex(const std::string &b, size_t at, size_t n)
 
 #include "catia4_write/elements/display_settings.h"
 #include "catia4_write/elements/element_idents.h"
-#include "catia4_write/elements/element_records.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
 
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/ibm_float.h"

@@ -97,6 +97,62 @@ def platform_stand_ins_are_layered_too():
         assert "platform/os/os_files.h:1: platform/os includes platform/nx" in out, out
 
 
+@case
+def rooms_of_a_library_include_only_downwards():
+    # Inside one library each room includes only from itself and the rooms
+    # below it: the B-rep splits sit below the checks, the fixer on top.
+    table = [
+        # (including file, included header, fault expected)
+        ("brep/check/short_edges.cpp", "brep/split/edge_fitters.h", None),
+        ("brep/fix/solid_fixer.cpp", "brep/prep/fixer_tables.h", None),
+        ("brep/check/short_edges.cpp", "brep/check/topology_log.h", None),
+        ("brep/split/edge_fitters.cpp", "brep/check/short_edges.h",
+         "brep/split/edge_fitters.cpp:1: brep/split includes brep/check "
+         "(brep/check/short_edges.h), which is not below it"),
+        ("brep/prep/corner_snap.cpp", "brep/fix/plane_solver.h",
+         "brep/prep/corner_snap.cpp:1: brep/prep includes brep/fix"),
+        ("gco/store/store.cpp", "gco/records/rec_point.h",
+         "gco/store/store.cpp:1: gco/store includes gco/records"),
+        ("catia4_read/file/model_open.cpp", "catia4_read/wire/read_pass.h",
+         "catia4_read/file/model_open.cpp:1: catia4_read/file includes catia4_read/wire"),
+        # The geometry kernels and entity operations are still one room.
+        ("geometry/kernels/eval.cpp", "geometry/entity_ops/curve_ends.h", None),
+        ("geometry/entity_ops/curve_ends.cpp", "geometry/kernels/eval.h", None),
+    ]
+    for path, header, expected in table:
+        with tempfile.TemporaryDirectory() as root:
+            sound_tree(root)
+            write(root, "brep/CMakeLists.txt", "qx_library(brep DEPS gco)\n")
+            write(root, "catia4_read/CMakeLists.txt", "qx_library(catia4_read DEPS gco)\n")
+            write(root, "brep/split/anchor.h", '#include "gco/store/store.h"\n')
+            write(root, "catia4_read/file/anchor.h", '#include "gco/store/store.h"\n')
+            write(root, header, "int f(void);\n")
+            write(root, path, '#include "%s"\n#include "gco/store/store.h"\n' % header)
+            code, out = run(root)
+            if expected is None:
+                assert code == 0, (path, header, out)
+            else:
+                assert code == 1, (path, header, out)
+                assert expected in out, (path, header, out)
+
+
+@case
+def a_room_without_a_place_in_its_order_is_named():
+    with tempfile.TemporaryDirectory() as root:
+        sound_tree(root)
+        write(root, "brep/CMakeLists.txt", "qx_library(brep DEPS gco)\n")
+        write(root, "brep/check/short_edges.cpp", '#include "gco/store/store.h"\n')
+        write(root, "brep/healing/heal.cpp", '#include "gco/store/store.h"\n')
+        code, out = run(root)
+        assert code == 1, out
+        assert "brep/healing: a room of brep that its order does not place" in out, out
+        # A folder without sources (test data, notes) is no room.
+        os.remove(os.path.join(root, "brep/healing/heal.cpp"))
+        write(root, "brep/healing/NOTES.md", "notes\n")
+        code, out = run(root)
+        assert code == 0, out
+
+
 passed = failed = 0
 for fn in cases:
     try:

@@ -2,7 +2,7 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"
 
-#include "brep/check/block_primitives.h"
+#include "brep/primitives/block_primitives.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"

@@ -1,6 +1,6 @@
 #include "tests/support/cat_write_fixture.h"
 
-#include "catia4_write/elements/model_routines.h"
+#include "catia4_write/file/model_routines.h"
 #include "catia4_write/file/model_file_writer.h"
 
 #include <cctype>

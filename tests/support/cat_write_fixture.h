@@ -5,7 +5,7 @@
 #ifndef QX_TESTS_SUPPORT_CAT_WRITE_FIXTURE_H
 #define QX_TESTS_SUPPORT_CAT_WRITE_FIXTURE_H
 
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 
 #include <functional>
 #include <string>

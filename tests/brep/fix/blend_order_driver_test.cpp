@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "brep/prep/solid_fixer.h"
+#include "brep/fix/solid_fixer.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"

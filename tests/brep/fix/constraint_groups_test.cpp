@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "brep/prep/constraint_groups.h"
+#include "brep/fix/constraint_groups.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "brep/check/curve_reversal.h"
+#include "brep/split/curve_reversal.h"
 #include "brep/fix/edge_fix_type5.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"

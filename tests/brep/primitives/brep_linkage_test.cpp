@@ -3,7 +3,7 @@
 // is named in the messages the check writes, with the check going on.
 #include <gtest/gtest.h>
 
-#include "brep/check/block_primitives.h"
+#include "brep/primitives/block_primitives.h"
 #include "brep/check/edge_face_usage.h"
 #include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/brep_table.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "brep/check/partial_degeneracy.h"
+#include "brep/split/partial_degeneracy.h"
 #include "brep/split/face_edge_iso_split.h"
 #include "brep/split/face_knot_splits.h"
 #include "brep/split/iso_split_assembly.h"

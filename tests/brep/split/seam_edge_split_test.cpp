@@ -13,7 +13,7 @@
 #include "brep/split/face_edge_seam_split.h"
 #include "brep/split/seam_boundary_edges.h"
 #include "brep/split/seam_quarter_faces.h"
-#include "brep/split/seam_split_links.h"
+#include "brep/check/seam_split_links.h"
 #include "brep/split/uv_curve_box.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_topology.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "brep/primitives/rational_bezier_fit.h"
+#include "brep/split/rational_bezier_fit.h"
 #include "brep/split/uv_bezier_segments.h"
 #include "brep/split/uv_iso_crossings.h"
 #include "gco/records/rec_pcurve.h"

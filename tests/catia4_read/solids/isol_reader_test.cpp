@@ -6,7 +6,7 @@
 #include "catia4_read/solids/isol_reader.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_psol.h"
 #include "gco/store/attributes.h"

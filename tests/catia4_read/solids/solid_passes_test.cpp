@@ -6,7 +6,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/solids/skin_reader.h"
 #include "catia4_read/solids/solid_passes.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

@@ -6,7 +6,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tools/cat_element_lines.h"
 

@@ -6,7 +6,7 @@
 
 #include "catia4_write/approx/curve_conversion.h"
 #include "catia4_write/approx/power_segments.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "gco/records/rec_pcurve.h"
 #include "geometry/kernels/bspline_eval.h"
 

@@ -5,8 +5,8 @@
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_write/approx/curve_conversion.h"
-#include "catia4_write/elements/edge_curves.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/approx/edge_curves.h"
+#include "catia4_write/file/write_state.h"
 #include "gco/records/rec_pcurve.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 // when it is whole.
 #include "tests/catia4_write/write_test.h"
 
-#include "catia4_write/elements/colour_table.h"
+#include "catia4_write/file/colour_table.h"
 #include "catia4_write/file/start_part.h"
 
 #include <cmath>

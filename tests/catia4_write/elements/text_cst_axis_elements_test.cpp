@@ -6,7 +6,7 @@
 #include "catia4_read/file/ebcdic_text.h"
 
 #include "catia4_write/elements/cst_axis_elements.h"
-#include "catia4_write/elements/points_lines.h"
+#include "catia4_write/entities/points_lines.h"
 #include "catia4_write/elements/text_elements.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // any RGB colour, with override_colour growing the table by new colours.
 #include "tests/catia4_write/write_test.h"
 
-#include "catia4_write/elements/colour_table.h"
+#include "catia4_write/file/colour_table.h"
 #include "catia4_write/entities/colour_mapping.h"
 
 // How many lines of the progress text start with the words.

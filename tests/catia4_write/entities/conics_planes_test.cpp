@@ -4,7 +4,7 @@
 // planes and conics in tilted planes read back by the project's reader.
 #include "tests/catia4_write/write_test.h"
 
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "catia4_write/elements/conic_elements.h"
 #include "catia4_write/elements/plane_elements.h"
 #include "catia4_write/entities/conic_writer.h"

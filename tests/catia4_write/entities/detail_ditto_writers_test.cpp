@@ -4,7 +4,7 @@
 #include "tests/catia4_write/detail_fixtures.h"
 #include "tests/catia4_write/write_test.h"
 
-#include "catia4_write/elements/points_lines.h"
+#include "catia4_write/entities/points_lines.h"
 #include "catia4_write/entities/detail_names.h"
 #include "gco/records/rec_point.h"
 #include "gco/store/attributes_numbered.h"

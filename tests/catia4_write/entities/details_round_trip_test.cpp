@@ -9,7 +9,7 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/element_identity.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes_numbered.h"

@@ -11,7 +11,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_write/elements/view_elements.h"
-#include "catia4_write/elements/record_frame.h"
+#include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/file/start_part.h"
 #include "tests/support/cat_model_writer.h"

@@ -4,7 +4,7 @@
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_read/file/element_desc.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "catia4_write/elements/fsolide_elements.h"
 #include "catia4_write/entities/solid_writers.h"
 #include "gco/records/rec_fsol.h"

@@ -5,8 +5,8 @@
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_read/file/ibm_float.h"
-#include "catia4_read/wire/reader_services.h"
-#include "catia4_write/elements/surface_elements.h"
+#include "catia4_read/file/reader_services.h"
+#include "catia4_write/approx/surface_elements.h"
 #include "catia4_write/entities/surface_writer.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"

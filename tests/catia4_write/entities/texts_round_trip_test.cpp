@@ -12,7 +12,7 @@
 #include "catia4_read/file/text_block_layout.h"
 #include "catia4_read/wire/decode_words.h"
 #include "catia4_read/wire/element_identity.h"
-#include "catia4_read/wire/reader_services.h"
+#include "catia4_read/file/reader_services.h"
 #include "catia4_write/entities/cst_axis_writers.h"
 #include "catia4_write/entities/text_writer.h"
 #include "gco/records/rec_csol.h"

@@ -1,7 +1,7 @@
 // Chain rows: appends (rows of runs, growth, bad rows) and the link words
 // written into the INDEX section block by block as the file is assembled:
 // one ring per row, or one per run, the top byte of each link kept.
-#include "catia4_write/elements/element_records.h"
+#include "catia4_write/file/element_records.h"
 #include "catia4_write/file/model_file_writer.h"
 
 #include <gtest/gtest.h>

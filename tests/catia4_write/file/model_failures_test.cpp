@@ -3,7 +3,7 @@
 // under the output's name (a file already there stays as it was).
 #include "tests/catia4_write/write_test.h"
 
-#include "catia4_write/elements/model_routines.h"
+#include "catia4_write/file/model_routines.h"
 #include "catia4_write/file/model_file_writer.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "tests/catia4_write/start_part_fixtures.h"
 #include "tests/catia4_write/write_test.h"
 
-#include "catia4_write/elements/colour_table.h"
+#include "catia4_write/file/colour_table.h"
 #include "catia4_write/file/start_part.h"
 #include "tests/support/cat_model_writer.h"
 #include "tools/cat_element_lines.h"

@@ -8,7 +8,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_read/file/model_file.h"
-#include "catia4_write/elements/write_state.h"
+#include "catia4_write/file/write_state.h"
 #include "catia4_write/entities/colour_mapping.h"
 #include "frame/log/translator_options.h"
 #include "catia4_write/entities/element_id_map.h"

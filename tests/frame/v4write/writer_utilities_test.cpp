@@ -2,7 +2,7 @@
 // single-face skin marker, free store entries, knot breaks, leading blanks.
 #include "driver_fixture.h"
 
-#include "catia4_write/entities/writer_utilities.h"
+#include "catia4_write/solids/writer_utilities.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"

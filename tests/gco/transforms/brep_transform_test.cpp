@@ -6,7 +6,7 @@
 #include "gco/transforms/fsol_transformers.h"
 #include "gco/transforms/transform_entity.h"
 
-#include "gco/services/face_loops.h"
+#include "gco/transforms/face_loops.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

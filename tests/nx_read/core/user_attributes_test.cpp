@@ -4,7 +4,7 @@
 // store's field.
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/reader_state.h"
-#include "nx_read/pmi/array_attributes.h"
+#include "nx_read/core/array_attributes.h"
 #include "tests/nx_read/nx_read_fixture.h"
 
 #include "gco/store/attributes.h"

@@ -3,7 +3,7 @@
 // stays a body, and a failed sewing leaves the sheets.
 #include "parasolid/write/ps_solid_sewing.h"
 
-#include "brep/check/block_primitives.h"
+#include "brep/primitives/block_primitives.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/errors/ps_errors.h"

@@ -6,7 +6,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_sketch.h"
 #include "nx_write/core/expressions_sketches.h"
-#include "nx_write/core/sketch_constraints.h"
+#include "nx_write/dimensions/sketch_constraints.h"
 #include "platform/nx/nx_open_composite.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl.h"

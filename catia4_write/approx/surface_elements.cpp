@@ -1,0 +1,615 @@
+// Polynomial surface elements: patch grids, their analysis and the
+// element's records.
+#include "catia4_write/approx/surface_elements.h"
+
+#include "catia4_write/approx/surface_conversion.h"
+#include "catia4_write/elements/curve_buffers.h"
+#include "catia4_write/elements/element_idents.h"
+#include "catia4_write/file/element_records.h"
+#include "catia4_write/file/record_frame.h"
+#include "frame/log/run_log.h"
+#include "gco/records/rec_psurface.h"
+#include "geometry/entity_ops/vector_matrix.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+enum { SAMPLES = 21 };
+
+// Host-order access to a grid's words.
+struct grid_view {
+    unsigned char *b;
+    int16_t h(int word, int k) const
+    {
+        int16_t v;
+        memcpy(&v, b + 8 * word + 2 * k, 2);
+        return v;
+    }
+    void set_h(int word, int k, int v)
+    {
+        int16_t x = static_cast<int16_t>(v);
+        memcpy(b + 8 * word + 2 * k, &x, 2);
+    }
+    float f(int word, int k) const
+    {
+        float v;
+        memcpy(&v, b + 8 * word + 4 * k, 4);
+        return v;
+    }
+    void set_f(int word, int k, double v)
+    {
+        float x = std::fabs(v) < double(FLT_MIN) ? 0.0f : static_cast<float>(v);
+        memcpy(b + 8 * word + 4 * k, &x, 4);
+    }
+    double d(int word) const
+    {
+        double v;
+        memcpy(&v, b + 8 * word, 8);
+        return v;
+    }
+    int npu() const { return h(0, 0); }
+    int npv() const { return h(0, 1); }
+    // Word of patch p (0-based); the patches of a grid are all alike.
+    int patch(int p) const { return 4 + p * h(4, 0); }
+};
+
+void set_pair(unsigned char *a, int word, double first, double second)
+{
+    grid_view v{a};
+    v.set_f(word, 0, first);
+    v.set_f(word, 1, second);
+}
+
+void set_double(unsigned char *a, int word, double value)
+{
+    memcpy(a + 8 * word, &value, 8);
+}
+
+// Points and derivatives of a boundary curve of constant v (or u) sampled
+// at 21 parameters, with the surface normals.
+struct boundary {
+    double p[SAMPLES][3], du[SAMPLES][3], dv[SAMPLES][3], n[SAMPLES][3];
+};
+
+void sample(const cat_patch_grid *g, int patch, bool constant_v, double fixed, boundary *s)
+{
+    for (int j = 0; j < SAMPLES; ++j) {
+        double t = 0.05 * j;
+        eval_patch_derivs(g, patch, constant_v ? t : fixed, constant_v ? fixed : t, s->p[j], s->du[j], s->dv[j]);
+        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+    }
+}
+
+// Unit normals of a boundary; where the surface has none at the boundary
+// they are taken a little inside (at `inside`): on a curve of constant v
+// the derivatives there and the v derivative kept, on a curve of constant u
+// only the normal.
+void unit_normals(const cat_patch_grid *g, int patch, bool constant_v, double inside, boundary *s)
+{
+    for (int j = 0; j < SAMPLES; ++j) {
+        if (util_unit_cross_product(s->du[j], s->dv[j], s->n[j], 1e-9) == 0)
+            continue;
+        double t = 0.05 * j, p[3], du[3], dv[3];
+        eval_patch_derivs(g, patch, constant_v ? t : inside, constant_v ? inside : t, p, du, dv);
+        if (constant_v)
+            memcpy(s->dv[j], dv, sizeof dv);
+        util_cross_vectors(du, dv, s->n[j]);
+    }
+}
+
+double length_and_count(const boundary &s, double a, double b, int *count)
+{
+    double length = 0.0;
+    estimate_crv_seg_length(&s.p[0][0], SAMPLES, a, b, &length, count);
+    return length;
+}
+
+// The box of a patch (or the grid) at that word grown by a point.
+void grow_box(grid_view &v, int word, const double p[3])
+{
+    for (int a = 0; a < 3; ++a) {
+        if (p[a] < v.f(word + a, 0))
+            v.set_f(word + a, 0, p[a]);
+        if (p[a] > v.f(word + a, 1))
+            v.set_f(word + a, 1, p[a]);
+    }
+}
+
+void grow_box_by(grid_view &v, int patch_word, const boundary &s)
+{
+    for (int j = 0; j < SAMPLES; ++j)
+        grow_box(v, patch_word + 2, s.p[j]);
+}
+
+// Largest folded angles between the normals and between the cross
+// derivatives of two sampled boundaries.
+void boundary_angles(const boundary &a, const boundary &b, bool constant_v, double *normal, double *cross)
+{
+    *normal = *cross = 0.0;
+    for (int j = 0; j < SAMPLES; ++j) {
+        double na = fold_line_angle(util_vector_angle(a.n[j], b.n[j]));
+        double ca = constant_v ? fold_line_angle(util_vector_angle(a.dv[j], b.dv[j]))
+                               : fold_line_angle(util_vector_angle(a.du[j], b.du[j]));
+        *normal = na > *normal ? na : *normal;
+        *cross = ca > *cross ? ca : *cross;
+    }
+}
+
+double largest_gap(const boundary &a, const boundary &b)
+{
+    double gap = 0.0;
+    for (int j = 0; j < SAMPLES; ++j) {
+        double d = 0.0;
+        util_distance_3d(a.p[j], b.p[j], &d);
+        gap = d > gap ? d : gap;
+    }
+    return gap;
+}
+
+// The count along v (constant_v) or u of a patch.
+int count_of(const grid_view &v, int patch_word, bool constant_v)
+{
+    return constant_v ? v.h(patch_word, 3) : v.h(patch_word + 1, 0);
+}
+
+void set_count(grid_view &v, int patch_word, bool constant_v, int count)
+{
+    if (constant_v)
+        v.set_h(patch_word, 3, count);
+    else
+        v.set_h(patch_word + 1, 0, count);
+}
+
+// The boundaries of one direction: constant v along each column of patches
+// (outer index iu), or constant u along each row (outer index iv).
+void analyse_direction(cat_write_state *ws, cat_patch_grid *g, unsigned char *analysis, bool constant_v)
+{
+    grid_view v{g->words};
+    double unit = ws->units > 0 ? ws->units : 1.0, a = 0.2 / unit, b = 15.0 / unit;
+    int npu = v.npu(), npv = v.npv();
+    int outer = constant_v ? npu : npv, inner = constant_v ? npv : npu;
+    // Words of the analysis: angles, gap, start length, end length.
+    int w_angles = constant_v ? 3 : 1, w_gap = constant_v ? 2 : 0, w_start = constant_v ? 6 : 4,
+        w_end = constant_v ? 7 : 5;
+    auto index = [&](int o, int i) { return constant_v ? o * npv + i : i * npv + o; };
+    boundary first, edge_a, edge_b;
+    for (int o = 0; o < outer; ++o) {
+        int p0 = index(o, 0), w0 = v.patch(p0);
+        sample(g, p0, constant_v, 0.0, &first);
+        unit_normals(g, p0, constant_v, 0.01, &first);
+        int count = 0;
+        set_double(analysis, 8 * p0 + w_start, length_and_count(first, a, b, &count));
+        set_count(v, w0, constant_v, count);
+        grow_box_by(v, w0, first);
+        for (int i = 0; i + 1 < inner; ++i) {
+            int pa = index(o, i), pb = index(o, i + 1), wa = v.patch(pa), wb = v.patch(pb);
+            sample(g, pa, constant_v, 1.0, &edge_a);
+            sample(g, pb, constant_v, 0.0, &edge_b);
+            double normal = 0, cross = 0;
+            boundary_angles(edge_a, edge_b, constant_v, &normal, &cross);
+            set_pair(analysis, 8 * pa + w_angles, normal, cross);
+            // Curves of constant v are measured on the second patch, of
+            // constant u on the first.
+            const boundary &measured = constant_v ? edge_b : edge_a;
+            double length = length_and_count(measured, a, b, &count);
+            set_double(analysis, 8 * pa + w_end, length);
+            set_double(analysis, 8 * pb + w_start, length);
+            set_count(v, wa, constant_v, count > count_of(v, wa, constant_v) ? count : count_of(v, wa, constant_v));
+            set_count(v, wb, constant_v, count);
+            grow_box_by(v, wa, measured);
+            grow_box_by(v, wb, measured);
+        }
+        int pl = index(o, inner - 1), wl = v.patch(pl);
+        sample(g, pl, constant_v, 1.0, &edge_a);
+        unit_normals(g, pl, constant_v, 0.99, &edge_a);
+        double normal = 0, cross = 0;
+        boundary_angles(edge_a, first, constant_v, &normal, &cross);
+        set_pair(analysis, 8 * pl + w_angles, normal, cross);
+        double gap = largest_gap(edge_a, first);
+        set_pair(analysis, 8 * pl + w_gap, gap, gap);
+        set_double(analysis, 8 * pl + w_end, length_and_count(edge_a, a, b, &count));
+        if (count > count_of(v, wl, constant_v))
+            set_count(v, wl, constant_v, count);
+        grow_box_by(v, wl, edge_a);
+    }
+}
+
+void put_display_group(cat_rec *r, int pick, int displayed, int thickness, int line_type)
+{
+    cat_rec_byte(r, pick * 34 + displayed * 68 + 1);
+    cat_rec_byte(r, 0);
+    cat_rec_byte(r, thickness);
+    cat_rec_byte(r, line_type * 16);
+}
+
+void put_boundary_line(cat_rec *r, int direction, int patch, double parameter)
+{
+    cat_rec_half(r, direction);
+    cat_rec_half(r, patch);
+    cat_rec_float(r, parameter);
+}
+
+int isoparm_count(int n)
+{
+    return n < 0 || n >= 100 ? 1 : n;
+}
+
+// The grid as its kind-2 body, field by field in the model's form.
+void put_grid(cat_rec *r, const cat_patch_grid *g)
+{
+    grid_view v{g->words};
+    for (int k = 0; k < 4; ++k)
+        cat_rec_half(r, v.h(0, k));
+    for (int k = 0; k < 6; ++k)
+        cat_rec_float(r, v.f(1 + k / 2, k % 2));
+    int n = v.npu() * v.npv();
+    for (int p = 0, w = 4; p < n; ++p) {
+        int c = v.h(w, 1), d = v.h(w, 2);
+        for (int k = 0; k < 4; ++k)
+            cat_rec_half(r, v.h(w, k));
+        for (int k = 0; k < 4; ++k)
+            cat_rec_half(r, v.h(w + 1, k));
+        for (int k = 0; k < 6; ++k)
+            cat_rec_float(r, v.f(w + 2 + k / 2, k % 2));
+        for (int k = 0; k < 3 * c * d; ++k)
+            cat_rec_double(r, v.d(w + 5 + k));
+        w += v.h(w, 0);
+    }
+}
+
+void put_analysis(cat_rec *r, const unsigned char *analysis, int patches)
+{
+    grid_view v{const_cast<unsigned char *>(analysis)};
+    for (int p = 0; p < patches; ++p) {
+        for (int w = 0; w < 4; ++w)
+            for (int k = 0; k < 2; ++k)
+                cat_rec_float(r, v.f(8 * p + w, k));
+        for (int w = 4; w < 8; ++w)
+            cat_rec_double(r, v.d(8 * p + w));
+    }
+}
+
+int write_surface_copy(cat_write_state *ws, int mode, int ident_length, const char *ident, const cat_patch_grid *g,
+                       const unsigned char *analysis, int *element)
+{
+    const cat_write_options &o = ws->opts;
+    grid_view v{g->words};
+    int npu = v.npu(), npv = v.npv();
+    bool normal = mode == 0;
+    cat_rec r;
+    cat_rec_begin(&r, o.mvs_model, ws->next_index_addr, 32769, ws->rec_serial);
+    if (normal) {
+        cat_rec_sub(&r, 1);
+        cat_rec_bytes(&r, ident, ident_length);
+    }
+    cat_rec_sub(&r, 2);
+    put_grid(&r, g);
+    int iso_pick = o.surface_isoparms_nopick ? 0 : 1;
+    cat_rec_sub(&r, 30);
+    put_display_group(&r, o.surface_boundary_pick ? 1 : 0, o.surface_boundary ? 1 : 0, o.thickness,
+                      o.surface_boundary_type);
+    cat_rec_zeros(&r, 4);
+    put_boundary_line(&r, 0, npu, 1.0);
+    put_boundary_line(&r, 1, npv, 1.0);
+    put_boundary_line(&r, 0, 1, 0.0);
+    put_boundary_line(&r, 1, 1, 0.0);
+    cat_rec_sub(&r, 29);
+    put_display_group(&r, iso_pick, 1, o.thickness, o.surface_isoparm_type);
+    cat_rec_zeros(&r, 4);
+    const int counts[2] = {isoparm_count(o.surface_iso_nu), isoparm_count(o.surface_iso_nv)};
+    const int middle[2] = {int(std::floor(npu * 0.5 + 1)), int(std::floor(npv * 0.5 + 1))};
+    for (int dir = 0; dir < 2; ++dir) {
+        float step = 1.0f / float(counts[dir] + 1), sum = 0.0f;
+        for (int k = 0; k < counts[dir]; ++k) {
+            sum += step;
+            put_boundary_line(&r, dir, middle[dir], sum);
+        }
+    }
+    if (normal && o.shade_surf) {
+        cat_rec_sub(&r, 177);
+        cat_rec_word(&r, 1);
+        put_display_group(&r, iso_pick, 1, 2, o.surface_isoparm_type);
+        cat_rec_double(&r, 0.0);
+        cat_rec_double(&r, 0.0);
+        put_display_group(&r, o.surface_boundary_pick ? 1 : 0, o.surface_boundary ? 1 : 0, 2,
+                          o.surface_boundary_type);
+        cat_rec_zeros(&r, 4);
+        cat_rec_sub(&r, 173);
+        cat_rec_word(&r, 1);
+        cat_rec_word(&r, 1);
+        cat_rec_double(&r, 0.2);
+        cat_rec_double(&r, 100000.0);
+        cat_rec_half(&r, -1);
+        cat_rec_half(&r, -1);
+        cat_rec_float(&r, 0.7);
+        cat_rec_word(&r, 65);
+        cat_rec_word(&r, 0);
+    }
+    cat_rec_sub(&r, 45);
+    put_analysis(&r, analysis, npu * npv);
+    if (normal && ws->view_vis_list && ws->view_vis_size > 0) {
+        cat_rec_sub(&r, 44);
+        cat_rec_bytes(&r, ws->view_vis_list, ws->view_vis_size);
+    }
+    unsigned char *rec = nullptr, *entry = nullptr;
+    int size = 0;
+    if (cat_rec_end(&r, &rec, &size) != 0)
+        return 1;
+    ws->rec_serial += 1;
+    cat_index_fields f{};
+    f.type = 5;
+    f.layer = ws->cur_layer;
+    if (normal) {
+        int show = ws->cur_show;
+        if (o.solide_mode > 0)
+            ws->cur_show = 0;
+        f.flags = cat_current_flags(ws);
+        ws->cur_show = show;
+        f.colour_byte = cat_current_colour_byte(ws);
+    } else {
+        f.flags = 0x67;
+        f.colour_byte = 0x7F;
+    }
+    f.thickness_class = o.thickness;
+    f.data_dw = size / 8;
+    f.data_addr = ws->next_data_addr;
+    f.own_addr = ws->next_index_addr;
+    *element = f.data_addr;
+    int status = build_cat_chained_entry(ws, &f, normal ? 1 : 4, &entry);
+    return append_cat_element(ws, status, rec, entry);
+}
+
+// The poles of a surface relative to its first pole, weights apart.
+void relative_poles(const psurface *s, std::vector<double> &poles, std::vector<double> &weights)
+{
+    int n = s->ncols * s->nrows;
+    const double *all = s->rows[0];
+    poles.resize(size_t(3 * n));
+    weights.resize(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < 3; ++k)
+            poles[size_t(3 * i + k)] = all[4 * i + k] - all[k];
+        weights[size_t(i)] = all[4 * i + 3];
+    }
+}
+
+// Packs converted patches with the surface's origin and first pole added
+// to every patch's constant coefficients.
+int pack_with_offset(const psurface *s, int npu, int npv, int c, int d, double *coefficients, cat_patch_grid *g)
+{
+    const double *first = s->rows[0];
+    for (int p = 0; p < npu * npv; ++p)
+        for (int k = 0; k < 3; ++k)
+            coefficients[3 * p * c * d + k] += s->origin[k] + first[k];
+    return pack_patch_grid(npu, npv, c, d, coefficients, g) == 0 ? 0 : 9001;
+}
+
+void uniform_knots(int degree, int count, std::vector<double> &knots)
+{
+    knots.clear();
+    for (int i = 0; i < degree; ++i)
+        knots.push_back(0.0);
+    for (int i = 1; i <= count - degree - 1; ++i)
+        knots.push_back(i);
+    for (int i = 0; i < degree; ++i)
+        knots.push_back(count - degree);
+}
+
+int spline_grid(cat_write_state *ws, const psurface *s, const double *uk, const double *vk, cat_patch_grid *g)
+{
+    std::vector<double> poles, weights;
+    relative_poles(s, poles, weights);
+    int du = s->degree_u, dv = s->degree_v, npu = 0, npv = 0;
+    double *coefficients = nullptr, *first = nullptr, *second = nullptr;
+    int r = ws->opts.surfopt && s->form == 'n'
+                ? approx_psurface_power_patches(poles.data(), s->ncols, s->nrows, &du, &dv, uk, vk, s->rational,
+                                                weights.data(), &coefficients, &first, &second, &npu, &npv, 9,
+                                                ws->opts.surfopt_tolerance)
+                : convert_psurface_to_power_patches(poles.data(), s->ncols, s->nrows, &du, &dv, uk, vk, s->rational,
+                                                    weights.data(), &coefficients, &first, &second, &npu, &npv,
+                                                    1e-7 * ws->model_dim);
+    // A conversion that failed gives no grid: the surface is not written
+    // from patches that are not there.
+    if (r == 0 && coefficients && npu > 0 && npv > 0)
+        r = pack_with_offset(s, npu, npv, du + 1, dv + 1, coefficients, g);
+    else
+        r = 9001;
+    free(coefficients);
+    free(first);
+    free(second);
+    return r;
+}
+}  // namespace
+
+double util_vector_angle(const double a[3], const double b[3])
+{
+    double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    double ia = aa > 1e-9 ? 1.0 / std::sqrt(aa) : 0.0, ib = bb > 1e-9 ? 1.0 / std::sqrt(bb) : 0.0;
+    double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) * ia * ib;
+    if (c > 0.999999999999999)
+        c = 1.0;
+    else if (c < -0.999999999999999)
+        c = -1.0;
+    return std::acos(c);
+}
+
+double fold_line_angle(double angle)
+{
+    double pi = 4.0 * std::atan(1.0);
+    if (angle > pi && angle <= 2 * pi)
+        angle = 2 * pi - angle;
+    if (angle > pi / 2 && angle <= pi)
+        angle = pi - angle;
+    return angle;
+}
+
+void eval_patch_point(const cat_patch_grid *grid, int p, double u, double v, double point[3])
+{
+    grid_view g{grid->words};
+    int w = g.patch(p), c = g.h(w, 1), d = g.h(w, 2);
+    for (int a = 0; a < 3; ++a) {
+        const int base = w + 5 + a * c * d;
+        double value = 0.0;
+        for (int j = d - 1; j >= 0; --j) {
+            double row = 0.0;
+            for (int i = c - 1; i >= 0; --i)
+                row = row * u + g.d(base + j * c + i);
+            value = value * v + row;
+        }
+        point[a] = value;
+    }
+}
+
+void eval_patch_derivs(const cat_patch_grid *grid, int p, double u, double v, double point[3], double du[3],
+                       double dv[3])
+{
+    grid_view g{grid->words};
+    int w = g.patch(p), c = g.h(w, 1), d = g.h(w, 2);
+    for (int a = 0; a < 3; ++a) {
+        const int base = w + 5 + a * c * d;
+        double value = 0.0, ddu = 0.0, ddv = 0.0;
+        for (int j = d - 1; j >= 0; --j) {
+            double row = 0.0, row_du = 0.0;
+            for (int i = c - 1; i >= 0; --i) {
+                row_du = row_du * u + row;
+                row = row * u + g.d(base + j * c + i);
+            }
+            ddv = ddv * v + value;
+            value = value * v + row;
+            ddu = ddu * v + row_du;
+        }
+        point[a] = value;
+        du[a] = ddu;
+        dv[a] = ddv;
+    }
+}
+
+int pack_patch_grid(int npu, int npv, int c, int d, const double *coefficients, cat_patch_grid *grid)
+{
+    int patch_words = 3 * c * d + 5;
+    grid->count = 4 + npu * npv * patch_words;
+    grid->words = static_cast<unsigned char *>(calloc(size_t(grid->count), 8));
+    if (!grid->words)
+        return 1;
+    grid_view v{grid->words};
+    v.set_h(0, 0, npu);
+    v.set_h(0, 1, npv);
+    for (int p = 0; p < npu * npv; ++p) {
+        int w = 4 + p * patch_words;
+        v.set_h(w, 0, patch_words);
+        v.set_h(w, 1, c);
+        v.set_h(w, 2, d);
+        const double *triples = coefficients + 3 * size_t(p) * c * d;
+        for (int a = 0; a < 3; ++a)
+            for (int k = 0; k < c * d; ++k)
+                set_double(grid->words, w + 5 + a * c * d + k, triples[3 * k + a]);
+    }
+    return 0;
+}
+
+void free_patch_grid(cat_patch_grid *grid)
+{
+    free(grid->words);
+    grid->words = nullptr;
+    grid->count = 0;
+}
+
+int make_bezier_patch_grid(cat_write_state *, const psurface *s, cat_patch_grid *grid)
+{
+    std::vector<double> poles, weights;
+    relative_poles(s, poles, weights);
+    std::vector<double> coefficients(poles.size());
+    if (convert_bezier_patch_to_power_basis(poles.data(), s->ncols - 1, s->nrows - 1, coefficients.data()) != 0)
+        return 9001;
+    return pack_with_offset(s, 1, 1, s->ncols, s->nrows, coefficients.data(), grid);
+}
+
+int make_bspline_patch_grid(cat_write_state *ws, const psurface *s, cat_patch_grid *grid)
+{
+    std::vector<double> uk, vk;
+    uniform_knots(s->degree_u, s->ncols, uk);
+    uniform_knots(s->degree_v, s->nrows, vk);
+    return spline_grid(ws, s, uk.data(), vk.data(), grid);
+}
+
+int make_nurbs_patch_grid(cat_write_state *ws, const psurface *s, cat_patch_grid *grid)
+{
+    return spline_grid(ws, s, s->uknots, s->vknots, grid);
+}
+
+int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned char **analysis)
+{
+    grid_view v{g->words};
+    int npu = v.npu(), npv = v.npv(), n = npu * npv;
+    *analysis = static_cast<unsigned char *>(calloc(size_t(8 * n) + 1, 8));
+    if (!*analysis) {
+        progress_error("Error: Failed to malloc memory for surface srec5 ni %d nj %d\n", npu, npv);
+        return 1;
+    }
+    for (int k = 0; k < 3; ++k) {
+        v.set_f(1 + k, 0, 100000.0);
+        v.set_f(1 + k, 1, -100000.0);
+    }
+    for (int p = 0; p < n; ++p) {
+        int w = v.patch(p);
+        for (int k = 0; k < 3; ++k) {
+            v.set_f(w + 2 + k, 0, 100000.0);
+            v.set_f(w + 2 + k, 1, -100000.0);
+        }
+    }
+    analyse_direction(ws, g, *analysis, true);
+    analyse_direction(ws, g, *analysis, false);
+    double unit = ws->units > 0 ? ws->units : 1.0, a = 0.2 / unit, b = 15.0 / unit;
+    boundary middle;
+    for (int p = 0; p < n; ++p) {
+        int w = v.patch(p), count = 0;
+        if (npu < 4 || npv < 4) {
+            for (bool constant_v : {true, false}) {
+                sample(g, p, constant_v, 0.5, &middle);
+                length_and_count(middle, a, b, &count);
+                if (count > count_of(v, w, constant_v))
+                    set_count(v, w, constant_v, count);
+                grow_box_by(v, w, middle);
+            }
+        }
+        if (n == 1)
+            for (int word : {1, 3})
+                if (std::fabs(grid_view{*analysis}.f(word, 0) - M_PI / 2) <= 1e-5)
+                    set_pair(*analysis, word, 0.0, grid_view{*analysis}.f(word, 1));
+        for (int i = 1; i <= 9; ++i)
+            for (int j = 1; j <= 9; ++j) {
+                double pt[3];
+                eval_patch_point(g, p, 0.1 * i, 0.1 * j, pt);
+                grow_box(v, w + 2, pt);
+            }
+        float m = static_cast<float>(0.2 / unit);
+        for (int k = 0; k < 3; ++k) {
+            double lo = v.f(w + 2 + k, 0) - m, hi = v.f(w + 2 + k, 1) + m;
+            v.set_f(w + 2 + k, 0, lo);
+            v.set_f(w + 2 + k, 1, hi);
+            if (lo < v.f(1 + k, 0))
+                v.set_f(1 + k, 0, lo);
+            if (hi > v.f(1 + k, 1))
+                v.set_f(1 + k, 1, hi);
+        }
+    }
+    return 0;
+}
+
+void cat_create_surface(cat_write_state *ws, int *, cat_patch_grid *grid, int element[2], int *ier)
+{
+    char ident[97];
+    int length = make_cat_family_ident(ws, CAT_ID_SUR, ident);
+    unsigned char *analysis = nullptr;
+    *ier = analyse_surface_patches(ws, grid, &analysis);
+    int mode = ws->opts.solide_mode;
+    if (*ier == 0 && mode != 3)
+        *ier = write_surface_copy(ws, 0, length, ident, grid, analysis, &element[0]);
+    if (*ier == 0 && (mode == 2 || mode == 3))
+        *ier = write_surface_copy(ws, mode, length, ident, grid, analysis, &element[1]);
+    free(analysis);
+}

@@ -1,0 +1,590 @@
+// The NX writer's entry: starts NX, creates the output part, walks the
+// store in its passes and ends with the write summary. Every way out after
+// NX started closes the parts and prints the summary, and a failed write
+// never leaves the run looking clean.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "brep/check/solid_check.h"
+#include "brep/check/block_ps_prep.h"
+#include "brep/primitives/csg_untils.h"
+#include "brep/check/solid_psurfaces.h"
+#include "catia4_read/file/masks.h"
+#include "frame/log/progress_file.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/reports/entity_listing.h"
+#include "gco/records/rec_conic.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
+#include "gco/records/rec_view.h"
+#include "gco/store/store.h"
+#include "nx_write/core/attribute_maps.h"
+#include "nx_write/core/attribute_transfer.h"
+#include "nx_write/core/groups.h"
+#include "nx_write/core/detail_passes.h"
+#include "nx_write/core/expressions_sketches.h"
+#include "nx_write/core/colours.h"
+#include "nx_write/core/finishing_steps.h"
+#include "nx_write/core/solid_converter.h"
+#include "nx_write/core/valprops.h"
+#include "nx_write/core/jt_route.h"
+#include "nx_write/core/mapping_files.h"
+#include "nx_write/core/nx_writer.h"
+#include "nx_write/dimensions/dim_graphics.h"
+#include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/core/trimmed_faces.h"
+#include "nx_write/core/pending_passes.h"
+#include "nx_write/core/store_preparation.h"
+#include "nx_write/core/written_records.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_part.h"
+
+nx_writer_state nx_writer;
+
+int filter_gco_entity(gco_data entry)
+{
+    // Without a mask file every entity read is written.
+    if (!ent_type_mask[ENT_MASK_FILE_IN_USE] || !entry.header)
+        return 1;
+    // Mask classes of the mask file, by entity type; 0 always written.
+    int mask_class = 0;
+    switch (entry.header->entity_type) {
+    case POINT: mask_class = 1; break;
+    case CONIC: {
+        const conic *c = (const conic *)entry.entity;
+        mask_class = (c && c->type == 'a') ? 3 : 4;
+        break;
+    }
+    case STRING: mask_class = 2; break;
+    case TEXT: mask_class = 26; break;
+    case PCURVE: mask_class = 5; break;
+    case PSURFACE:
+    case TCYLINDER:
+    case SREVOLUTION:
+    case PLANE: mask_class = 6; break;
+    case DIMENSION:
+    case DIMENSION2:
+    case X_HATCH: mask_class = 24; break;
+    case ESPACE: mask_class = 10; break;
+    case VERTEX:
+    case EDGE:
+    case FACE:
+    case OPENSOL: mask_class = 7; break;
+    case BREPSOL: mask_class = 11; break;
+    case FCETSOL: mask_class = 22; break;
+    case PRIMSOL:
+    case CSGSOL: mask_class = 9; break;
+    default: return 1;
+    }
+    int layer = entry.header->layer_number;
+    int layer_flag = (layer >= 0 && layer < LAYER_MASK_COUNT) ? (layer_sel_mask[layer] != 0) : 0;
+    return (ent_type_mask[mask_class] != 0) * layer_flag;
+}
+
+namespace {
+bool is_top_part(const char *name)
+{
+    std::string n = name ? name : "";
+    if (n.size() >= 4 && n.compare(n.size() - 4, 4, ".prt") == 0)
+        n.resize(n.size() - 4);
+    return n == nx_writer.part_name;
+}
+
+bool live(const gco_data *e)
+{
+    return e->he_id >= 0 && e->header != nullptr;
+}
+
+int type_of(const gco_data *e)
+{
+    return e->header->entity_type;
+}
+
+// Types written by later passes or before the model pass.
+bool left_to_other_passes(int type)
+{
+    return type == TEXT || type == DIMENSION || type == DRAWING || type == VIEW ||
+           type == DIMENSION2 || type == X_HATCH || type == EXPRESSION;
+}
+
+// The first VIEW in the range for each view number.
+std::unordered_map<int, int> views_by_number(gco_data *entries, int first, int last)
+{
+    std::unordered_map<int, int> views;
+    for (int i = first; i < last; i++) {
+        const gco_data *v = &entries[i];
+        if (live(v) && type_of(v) == VIEW && v->entity)
+            views.emplace(((const view *)v->entity)->number, i);
+    }
+    return views;
+}
+
+void model_pass(const char *name, gco_block *block, int first, int last)
+{
+    nx_writer.pass_created_count = 0;
+    gco_data *entries = block->gco_data;
+    std::unordered_map<int, int> views = views_by_number(entries, first, last);
+    std::vector<char> kept;
+    find_kept_records(entries, block->num_ents, &kept);
+    for (int i = first; i < last; i++) {
+        if (writer_at_error_limit())
+            break;
+        gco_data *e = &entries[i];
+        if (!live(e) || left_to_other_passes(type_of(e)))
+            continue;
+        // A view-dependent entity belongs to the view of its realm id.
+        int view_index = -1;
+        if (e->header->realm == 'v') {
+            auto v = views.find(e->header->realm_id);
+            if (v != views.end())
+                view_index = v->second;
+        }
+        if ((e->header->realm != 'm' && view_index < 0) || e->header->usage == 'g')
+            continue;
+        if (!filter_gco_entity(*e))
+            continue;
+        int status = process_entity(name, entries, block->num_ents, i, 1.0, nx_identity_placement);
+        if (e->header->realm == 'm' && e->tg_id > 0)
+            status = wr_visattr_ug((tag_t)e->tg_id, entries, block->num_ents, i, view_index);
+        writer_count_status(status);
+        release_written_record(entries, i, kept);
+    }
+}
+
+// Sketches, the drawing pass and the dimension pass: every live entry that
+// `take` accepts goes to process_entity under the error rule.
+template <typename Take>
+void simple_pass(const char *name, gco_block *block, int first, int last, int num_ents, Take take)
+{
+    for (int i = first; i < last && i < block->num_ents; i++) {
+        if (writer_at_error_limit())
+            break;
+        gco_data *e = &block->gco_data[i];
+        if (!live(e) || !take(e))
+            continue;
+        writer_count_status(
+            process_entity(name, block->gco_data, num_ents, i, 1.0, nx_identity_placement));
+    }
+}
+
+void drafting_pass(const char *name, gco_block *block, int num_ents)
+{
+    gco_data *entries = block->gco_data;
+    index_drawings_ug(entries, num_ents);
+    for (int i = 0; i < num_ents && i < block->num_ents; i++) {
+        if (writer_at_error_limit())
+            break;
+        gco_data *e = &entries[i];
+        if (!live(e) || e->header->realm != 'd' || type_of(e) == DETAIL ||
+            left_to_other_passes(type_of(e)))
+            continue;
+        int drawing_id = -1;
+        if (find_drawing_of_ent(entries, num_ents, i, &drawing_id) == -1) {
+            // Without its drawing the entity cannot be placed.
+            if (!translator_options.krw_option)
+                writer_count_status(-1);
+            continue;
+        }
+        int status = process_entity(name, entries, num_ents, i, 1.0, nx_identity_placement);
+        if (e->tg_id >= 1)
+            status = wr_visattr_ug((tag_t)e->tg_id, entries, num_ents, i, drawing_id);
+        writer_count_status(status);
+    }
+}
+
+// Entries of one kind with a live NX object, in store order.
+std::vector<int> written_dittos(gco_block *block, bool (*take)(gco_data *, int))
+{
+    std::vector<int> list;
+    for (int i = 0; i < block->num_ents; i++) {
+        gco_data *e = &block->gco_data[i];
+        if (e->he_id > 0 && e->tg_id > 0 && e->header && type_of(e) == DITTO &&
+            take(block->gco_data, i))
+            list.push_back(i);
+    }
+    return list;
+}
+
+void report_save_failure(int status)
+{
+    progress_error("ERROR : Error %d in saving top level part in Unigraphics system\n", status);
+    char message[UF_UI_MAX_STRING_BUFSIZE];
+    if (UF_get_fail_message(status, message) != 0)
+        snprintf(message, sizeof message, "Unable to obtain UF error message");
+    progress_error("ERROR : %s\n", message);
+    set_write_error_indicator();
+}
+
+}  // namespace
+
+void report_write_errors(const char *name, int created, int last_status, int close_status,
+                         int total_errors)
+{
+    if (total_errors > 0)
+        screen_print(" \n  Write errors found - see progress file\n \n");
+    if (last_status != 0) {
+        if (created <= 0) {
+            screen_print("  Failure to write entities to Siemens NX file  \n");
+            progress_error("  Failure to write entities to Siemens NX file  \n");
+            return;
+        }
+        screen_print("  Siemens NX write failure during part conversion\n");
+        progress_error("  Siemens NX write failure during part conversion\n");
+        if (total_errors >= 50) {
+            screen_print("  Too many errors encountered\n");
+            progress_error("  Too many errors encountered\n");
+        }
+        screen_print("  Not all of part has been converted\n");
+        progress_error("  Not all of part has been converted\n");
+    }
+    int code;
+    if (close_status != 0)
+        code = 3;
+    else if (created <= 0 && is_top_part(name))
+        code = 2;
+    else if (last_status == 0 && total_errors == 0)
+        code = 1;
+    else
+        code = 0;
+    char version[16];
+    snprintf(version, sizeof version, "(%d)", 2406);
+    // The box names the file the user finds: the name with the ".prt" that
+    // the writer adds when it was not given.
+    std::string file = name ? name : "";
+    if (!file.empty() && !(file.size() >= 4 && file.compare(file.size() - 4, 4, ".prt") == 0))
+        file += ".prt";
+    print_final_status("Siemens NX", version, file.c_str(), 1, code);
+}
+
+namespace {
+// The passes after NX started; any way out leads back to the caller, which
+// closes the parts and writes the summary. Returns the last status.
+int write_parts(const char *name, gco_block *block, bool *saved)
+{
+    translator_option_state &o = translator_options;
+    int session = 0;
+    if (init_ug_session(&session) != 0) {
+        screen_print("  Error in logon to the Unigraphics system\n");
+        progress_error("ERROR : Error in logon to the Unigraphics system\n");
+        set_write_error_indicator();
+        return -1;
+    }
+    if (o.assy_close)
+        restore_load_options_ug();
+    std::string stem = name;
+    if (stem.size() >= 4 && stem.compare(stem.size() - 4, 4, ".prt") == 0)
+        stem.resize(stem.size() - 4);
+    snprintf(nx_writer.part_name, sizeof nx_writer.part_name, "%s", stem.c_str());
+    if (o.units_factor != 0.0)
+        o.scale_factor = 1000.0 / o.units_factor;
+
+    nx_writer.first = o.from_id > -1 ? o.from_id : 0;
+    nx_writer.last = o.to_id > -1 && o.to_id < block->num_ents ? o.to_id + 1 : block->num_ents;
+    if (nx_writer.last > block->num_ents)
+        nx_writer.last = block->num_ents;
+    if (nx_writer.first > nx_writer.last)
+        nx_writer.first = nx_writer.last;
+
+    make_detail_names_unique(block);
+    if (o.simplify == 1) {
+        double tol = o.simplify_tol > 0.0 ? o.simplify_tol : 0.01 / o.units_factor;
+        int failed = simplify_solid_psurfaces(block->gco_data, block->num_ents, tol);
+        if (failed)
+            progress_error("ERROR : Error simplifying solid for Unigraphics\n");
+        else if (check_and_simplify_solid_edges(block->gco_data, block->num_ents,
+                                                1e-7 / o.units_factor) != 0)
+            progress_error("Error simplifying edges for Parasolid\n");
+        if (!failed) {
+            progress_info("INFO : Following simplification:-\n");
+            screen_print("  Following simplification:-\n");
+            list_gco_entities(block->gco_data, &block->num_ents);
+        }
+    }
+    if (o.ps_fixup && prepare_block_for_ps(block) != 0) {
+        // The store cannot be written; the parts are still closed and the
+        // summary written by the caller.
+        progress_error("ERROR : Error preparing the model for Parasolid\n");
+        set_write_error_indicator();
+        return -1;
+    }
+    if (nx_writer.debug) {
+        progress_debug("Processing DITTOs found in GCO data\n");
+        progress_debug("n_alloc = %d\n", block->capacity);
+        progress_debug("num_ents = %d\n", block->num_ents);
+    }
+    if (o.create_empty_part) {
+        complete_empty_details(block);
+        nx_writer.last = block->num_ents;
+    }
+    // Dittos in the range, counted before leaf geometry adds entries.
+    int dittos_in_range = 0;
+    for (int i = nx_writer.first; i < nx_writer.last; i++)
+        if (block->gco_data[i].header && type_of(&block->gco_data[i]) == DITTO)
+            dittos_in_range++;
+    if (o.leaf_geom > 0 && leaf_geometry_rounds(block, dittos_in_range) != 0)
+        return -1;
+    if (detail_sub_part_passes(block) != 0)
+        return -1;
+    if (nx_writer.debug)
+        progress_debug("Any DITTOs found in GCO data are now processed\n");
+    progress_info("INFO : Opening a top level part\n");
+
+    int units = 0;
+    if (std::fabs(o.units_factor - 25.4) < 0.01)
+        units = 2;
+    else if (std::fabs(o.units_factor - 1.0) < 0.01)
+        units = 1;
+    int kind = o.krw_option ? 1 : 0;
+    int has_dittos = 0;
+    for (int i = nx_writer.first; i < nx_writer.last; i++) {
+        gco_data *e = &block->gco_data[i];
+        if (live(e) && type_of(e) == DITTO && e->header->usage == 'n')
+            has_dittos = 1;
+    }
+    if (open_ug_output_part(name, kind, units, has_dittos, &nx_writer.top_part) != 0) {
+        screen_print("  Error in opening the top level part in Unigraphics system\n");
+        progress_error("ERROR : Error in opening the top level part in Unigraphics system\n");
+        set_write_error_indicator();
+        return -1;
+    }
+    if (o.krw_option)
+        set_dimension_colours_ug();
+
+    int first = nx_writer.first, last = nx_writer.last;
+    if (o.smart_solids) {
+        std::vector<int> expressions;
+        for (int i = first; i < last; i++) {
+            gco_data *e = &block->gco_data[i];
+            if (e->header && type_of(e) == EXPRESSION && e->header->usage == 'n')
+                expressions.push_back(i);
+        }
+        if (!expressions.empty())
+            wr_expressions_ug(block->gco_data, block->num_ents, (int)expressions.size(),
+                              expressions.data());
+    }
+    if (o.write_attrs)
+        wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part, nullptr);
+    nx_writer.pass_created_count = 0;
+    for (int i = first; i < last; i++) {
+        if (writer_at_error_limit())
+            break;
+        gco_data *e = &block->gco_data[i];
+        if (live(e) && type_of(e) == SKETCH && e->header->usage == 'n')
+            writer_count_status(put_sketch_ug(name, block->gco_data, block->num_ents, i));
+    }
+
+    nx_writer.write_error_count = 0;
+    if (nx_writer.debug && o.max_nerr <= 0)
+        progress_error("<ERROR-EXTRA> - Max number of errors (%d) encountered - aborting\n",
+                       nx_writer.write_error_count);
+    model_pass(name, block, first, last);
+    process_colour_table_ug(block->gco_data, block->num_ents);
+
+    int extra = 0;
+    if (process_multi_view_ents(name, first, last, 1.0, nx_identity_placement, &extra, block) != 0 &&
+        nx_writer.pass_created_count == 0)
+        return -1;
+    int all = block->num_ents;  // the multi-view entries appended are in the store
+    if (set_default_view_ug() != 0) {
+        progress_error("ERROR : Error in defining the view in Unigraphics system\n");
+        set_write_error_indicator();
+    }
+    wr_true_GDT_UG(block->gco_data, block->num_ents, nx_writer.top_part);
+    save_drf_defaults_ug();
+    writer_limit_message("DWGS");
+    simple_pass(name, block, first, last, all, [](gco_data *e) { return type_of(e) == DRAWING; });
+    process_views_ug(name, first, last, extra, 1.0, nx_identity_placement, block);
+    writer_limit_message("DRAW");
+    drafting_pass(name, block, all);
+    writer_limit_message("DIMS");
+    simple_pass(name, block, 0, all, all, [](gco_data *e) {
+        int t = type_of(e);
+        // Dimensions with relations are GD&T, written with it.
+        return t == TEXT || t == X_HATCH ||
+               ((t == DIMENSION || t == DIMENSION2) && e->relations == nullptr);
+    });
+    if (writer_at_error_limit())
+        progress_error("<ERROR-DITTO> - Max number of errors (%d) encountered - aborting\n",
+                       nx_writer.write_error_count);
+    int last_status = process_view_ent_visibility(first, last + extra, block);
+    create_pmi_3d_views_ug(block, 0);
+    if (dittos_in_range > 0) {
+        std::vector<int> occs = written_dittos(block, [](gco_data *, int) { return true; });
+        if (!occs.empty())
+            reset_assembly_occ_tg_ids(nx_writer.top_part, block, (int)occs.size(), occs.data());
+    }
+    process_ent_visibility_in_3d_views(block, 0);
+    if (o.smart_solids)
+        blank_datums_ug();
+    wr_set_groups_ug(block->gco_data, block->num_ents);
+
+    int s = UF_MODL_set_distance_tolerance(nx_writer.dist_tolerance);
+    if (nx_writer.dist_tolerance > 0.0 && s != 0) {
+        progress_error("ERROR : Error %d in setting distance tolerance in Unigraphics system\n", s);
+        char message[UF_UI_MAX_STRING_BUFSIZE];
+        if (UF_get_fail_message(s, message) == 0)
+            progress_error("ERROR : %s\n", message);
+        set_write_error_indicator();
+    }
+    if (o.set_instance_colours) {
+        progress_debug("INFO : Setting instance colours\n");
+        std::vector<int> coloured = written_dittos(block, [](gco_data *en, int i) {
+            int32_t c = 0, k = 0;
+            return get_colour_attribute(en, i, &c, &k) == 0;
+        });
+        for (int i : coloured) {
+            char *t = get_tag_attribute(block->gco_data, i);
+            if (t)
+                progress_debug("INFO : ditto [%d] '%s' has instance colour set\n", i, t);
+        }
+        if (!coloured.empty())
+            cycle_and_colour_assembly_occs(block, coloured.data(), (int)coloured.size());
+    }
+    std::vector<int> hidden = written_dittos(
+        block, [](gco_data *en, int i) { return en[i].header->visible == 'n'; });
+    for (int i : hidden) {
+        char *t = get_tag_attribute(block->gco_data, i);
+        if (t)
+            progress_debug("INFO : ditto [%d] '%s' is  hidden in the assembly\n", i, t);
+    }
+    if (!hidden.empty())
+        cycle_and_blank_assembly_occs(nx_writer.top_part, hidden.data(), (int)hidden.size());
+    int32_t *layer_values = nullptr;
+    if (block->num_ents > 0 &&
+        get_int_attribute_by_code(block->gco_data, 0, 20150422, &layer_values) == 256)
+        last_status = set_layer_status_ug(layer_values);
+    free(layer_values);
+
+    s = UF_PART_save();
+    if (s != 0)
+        report_save_failure(s);
+    if (nx_writer.debug)
+        progress_debug("INFO : checking refsets of solids in top level part after save\n");
+    check_solid_ref_sets_ug(nx_writer.top_part);
+    s = UF_PART_save();
+    if (s != 0)
+        report_save_failure(s);
+    *saved = s == 0;
+    if (o.write_attrs)
+        last_status = process_component_data_ug(block->gco_data, block->num_ents,
+                                                nx_writer.top_part);
+    process_drawing_parts_ug(block, nx_writer.top_part);
+    if (UF_PART_is_modified(nx_writer.top_part)) {
+        s = UF_PART_save();
+        if (check_uf_status("UF_PART_save", s) != 0) {
+            set_write_error_indicator();
+            *saved = false;
+        }
+    }
+    if (o.mprops && block->num_ents > 0 && block->gco_data[0].header &&
+        type_of(&block->gco_data[0]) == DESIGN)
+        apply_detail_valprops(nx_writer.top_part, block, 0, block->num_ents);
+    return last_status;
+}
+}  // namespace
+
+int put_UG_gco_block(const char *name, gco_block *block)
+{
+    translator_option_state &o = translator_options;
+    if (o.dev_debug)
+        progress_info("DEBG : Begin put_UG_gco_block\n");
+    if (!block || !name || !name[0]) {
+        progress_error("ERROR : No NX part name or no model to write\n");
+        o.write_status = 1;
+        return -1;
+    }
+    // write_status doubles as the run's error indicator during the leg; an
+    // error counted before the leg (on the command line) is kept.
+    int earlier_errors = o.write_status;
+    o.write_status = 0;
+    nx_writer.extra_error_count = 0;
+    nx_writer.pass_created_count = 0;
+    nx_writer.total_created_count = 0;
+    nx_writer.open_solid_count = 0;
+    nx_writer.open_solid_ok_faces = 0;
+    nx_writer.open_solid_failed_faces = 0;
+    nx_writer.top_part = NULL_TAG;
+    nx_writer.dist_tolerance = 0.0;
+    nx_writer.part_name[0] = '\0';
+    reset_face_writer_ug();
+    clear_bsolid_summary();
+
+    if (o.tess_output) {
+        // The viewer route writes no NX part and runs none of the passes.
+        // An error reported on the way (the dump, the script's progress
+        // file) keeps the run from looking clean even when the script
+        // succeeded.
+        int result = write_jt_via_converter(name, block);
+        if (result != 0 || o.write_status != 0 || earlier_errors)
+            o.write_status = 1;
+        if (o.dev_debug)
+            progress_info("DEBG : End put_UG_gco_block [%d]\n", result);
+        return result;
+    }
+    read_writer_environment();
+    read_writer_mapping_files();
+    read_writer_attribute_files(block);
+    if (o.krw_option)
+        set_drawing_origin(block);
+    const char *dim_text = getenv("QX_SCALE_DIM_TEXT");
+    if (dim_text)
+        scale_dim_text(block, atof(dim_text));
+    if (map_entity_layers(block->gco_data, block->num_ents, 1, 256) != 0)
+        progress_error("<INFO> - Error - attempting to map out-of-range layers\n");
+    if (o.plane_create == 1)
+        convert_degenerate_psurfs(block);
+    // Entities the scaling could not scale and CSG solids whose UNTIL
+    // operations could not be converted are errors of the leg: the part may
+    // be inconsistent.
+    int preparation_errors = scale_store_to_millimetres(block);
+    if (o.smart_solids) {
+        convert_csg_transforms_to_dittos(block);
+        if (o.convert_untils)
+            preparation_errors += convert_csg_untils(block, o.feat_diags);
+    }
+
+    bool saved = false;
+    int last_status = write_parts(name, block, &saved);
+
+    int close_status = UF_PART_close_all();
+    if (saved && close_status == 0) {
+        if (commit_ug_output_part() != 0) {
+            set_write_error_indicator();
+            close_status = -1;
+        }
+    } else {
+        discard_ug_output_part();
+        if (close_status == 0 && !saved)
+            close_status = -1;  // no part reached the user's file
+    }
+    // The session ends on every way out of the leg, so that nothing it
+    // made for itself (its system log) outlives the run.
+    if (UF_is_initialized() == 1)
+        UF_terminate();
+    int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count +
+                preparation_errors;
+    nx_writer.write_error_count = total;
+    free_writer_attribute_tables();
+    remove_solid_converter_files();
+    link_ps_lists_to_block(block->gco_data, block->num_ents);
+    // A failure anywhere in the leg never leaves the run looking clean.
+    if (earlier_errors || total > 0 || close_status != 0 || last_status != 0)
+        o.write_status = 1;
+    progress_info("INFO : %d entities written to the NX part, %d errors\n",
+                  nx_writer.total_created_count, total);
+    report_write_errors(name, nx_writer.total_created_count, last_status, close_status, total);
+    if (o.dev_debug)
+        progress_info("DEBG : End put_UG_gco_block [%d]\n", close_status);
+    return close_status;
+}
