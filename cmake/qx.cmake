@@ -88,11 +88,14 @@ endfunction()
 
 # qx_tool(NAME SOURCES file... [DEPS lib...])
 #   A developer program (not a deliverable), under tools/ or a test folder.
+#   Every one answers --help and refuses unknown options (tools/tool_words.h);
+#   the global property QX_TOOLS lists them for tests/tools.
 function(qx_tool name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QX_TOOLS ${name})
 endfunction()
 
 # qx_bench(NAME SOURCES file... [DEPS lib...])

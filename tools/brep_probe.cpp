@@ -188,19 +188,20 @@
 
 namespace {
 
-void usage()
+// The usage, to standard error unless asked for with --help.
+void usage(FILE *to = stderr)
 {
-    std::fprintf(stderr, "usage: brep_probe FIXTURE STAGE [ARG] [--xmt FILE]\n  fixtures:");
+    std::fprintf(to, "usage: brep_probe FIXTURE STAGE [ARG] [--xmt FILE]\n  fixtures:");
     for (int i = 0; brep_fixture_names[i]; i++)
-        std::fprintf(stderr, " %s", brep_fixture_names[i]);
-    std::fprintf(stderr, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
-                         " delete_edge EDGE reposition gaps poles\n"
-                         "          pole_split double_edges short_edges edge_points to_srev\n"
-                         "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
-                         "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
-                         "          dump FILE text|binary\n"
-                         "          fix [damage ...] [--before FILE] [--after FILE]\n"
-                         "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
+        std::fprintf(to, " %s", brep_fixture_names[i]);
+    std::fprintf(to, "\n  stages: none open_solid curvelist reverse grid delete_face FACE"
+                     " delete_edge EDGE reposition gaps poles\n"
+                     "          pole_split double_edges short_edges edge_points to_srev\n"
+                     "          degenerate_sides planar validate prepare psprep ogl_init crossings\n"
+                     "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
+                     "          dump FILE text|binary\n"
+                     "          fix [damage ...] [--before FILE] [--after FILE]\n"
+                     "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1610,6 +1611,12 @@ void print_attributes(const gco_block *store)
 
 int main(int argc, char **argv)
 {
+    // Each stage refuses the option words it does not know on its own.
+    for (int i = 1; i < argc; i++)
+        if (!std::strcmp(argv[i], "--help")) {
+            usage(stdout);
+            return 0;
+        }
     // The pipe conversions make their own store (tools/pipe_probe.h).
     if (is_pipe_probe_stage(argc, argv))
         return run_pipe_probe_stage(argc, argv);

@@ -11,6 +11,7 @@
 #include "frame/log/translator_options.h"
 #include "tools/cat_draft_lines.h"
 #include "tools/cat_element_lines.h"
+#include "tools/tool_words.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,14 @@
 
 int main(int argc, char **argv)
 {
+    const char *usage = "usage: cat_elements <model file> [model number]\n";
+    const int words = tool_words(argc, argv, nullptr);
+    if (words != TOOL_GO_ON) {
+        fputs(usage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: cat_elements <model file> [model number]\n");
+        fputs(usage, stderr);
         return 2;
     }
     set_default_translator_options();

@@ -14,6 +14,7 @@
 #include "catia4_write/file/start_part.h"
 #include "frame/log/run_log.h"
 #include "tests/support/cat_write_fixture.h"
+#include "tools/tool_words.h"
 
 #include <cctype>
 #include <cstdio>
@@ -22,11 +23,13 @@
 #include <string>
 
 namespace {
+const char kUsage[] = "usage: cat_new_model OUT [--mvs] [--units U] [--dimension D] [--title T] [--export]\n"
+                      "                     [--export-header F] [--models K] [--progress P] [--startpart S]\n";
+
 int usage(const char *why)
 {
     fprintf(stderr, "cat_new_model: %s\n", why);
-    fprintf(stderr, "usage: cat_new_model OUT [--mvs] [--units U] [--dimension D] [--title T] [--export]\n"
-                    "                     [--export-header F] [--models K] [--progress P] [--startpart S]\n");
+    fputs(kUsage, stderr);
     return 2;
 }
 
@@ -63,6 +66,15 @@ std::string base_name(const std::string &path)
 
 int main(int argc, char **argv)
 {
+    const tool_option options[] = {{"--mvs", 0},         {"--export", 0},        {"--units", 1},
+                                   {"--dimension", 1},   {"--title", 1},         {"--export-header", 1},
+                                   {"--models", 1},      {"--progress", 1},      {"--startpart", 1},
+                                   {nullptr, 0}};
+    const int words = tool_words(argc, argv, options);
+    if (words != TOOL_GO_ON) {
+        fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     std::string out;
     cwf_model m;
     bool export_file = false;

@@ -20,6 +20,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tools/tool_words.h"
 
 #include <cstdio>
 
@@ -108,8 +109,14 @@ void print_summary(const gco_data &e)
 
 int main(int argc, char **argv)
 {
+    const char *usage = "usage: gco_dump_list <dump file>\n";
+    const int words = tool_words(argc, argv, nullptr);
+    if (words != TOOL_GO_ON) {
+        fputs(usage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: gco_dump_list <dump file>\n");
+        fputs(usage, stderr);
         return 2;
     }
     set_default_translator_options();

@@ -12,6 +12,7 @@
 #include "platform/kernel/ki_topology.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "tests/support/kernel_body_report.h"
+#include "tools/tool_words.h"
 
 #include <cstdio>
 #include <string>
@@ -38,6 +39,13 @@ int count(int body, int cls) {
 } // namespace
 
 int main(int argc, char **argv) {
+  const char *usage = "usage: kernel_list [--mm] [--deviations] FILE.xmt_txt\n";
+  const tool_option options[] = {{"--mm", 0}, {"--deviations", 0}, {nullptr, 0}};
+  const int words = tool_words(argc, argv, options);
+  if (words != TOOL_GO_ON) {
+    std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
+    return words;
+  }
   const char *path = nullptr;
   bool bad = false, deviations = false;
   double scale = 1;
@@ -49,7 +57,7 @@ int main(int argc, char **argv) {
     else bad = true;
   }
   if (!path || bad) {
-    std::fprintf(stderr, "usage: kernel_list [--mm] [--deviations] FILE.xmt_txt\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   int n = 0, *bodies = nullptr;

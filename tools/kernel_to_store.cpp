@@ -11,12 +11,19 @@
 #include "parasolid/read/ps_body_reader.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/ki_session.h"
+#include "tools/tool_words.h"
 
 #include <cstdio>
 
 int main(int argc, char **argv) {
+  const char *usage = "usage: kernel_to_store FILE.xmt_txt\n";
+  const int words = tool_words(argc, argv, nullptr);
+  if (words != TOOL_GO_ON) {
+    std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
+    return words;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: kernel_to_store FILE.xmt_txt\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   set_default_translator_options();

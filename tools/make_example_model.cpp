@@ -15,6 +15,7 @@
 // --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
 // VOLOPEN over two others, which do not close.
 #include "tests/support/cat_model_writer.h"
+#include "tools/tool_words.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -133,8 +134,16 @@ long count_of(const char *word)
     return *end != '\0' || n < 0 || n > 5000000 ? -1 : n;
 }
 
+const char kUsage[] = "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | surfaces]\n";
+
 int main(int argc, char **argv)
 {
+    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0}, {nullptr, 0}};
+    const int words = tool_words(argc, argv, options);
+    if (words != TOOL_GO_ON) {
+        fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     const std::string first = argc == 3 ? argv[1] : "";
     if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins") {
         tmw_file file;
@@ -152,7 +161,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (argc < 2 || argc > 4) {
-        fprintf(stderr, "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | surfaces]\n");
+        fputs(kUsage, stderr);
         return 2;
     }
     const bool surfaces = argc == 3 && std::string(argv[2]) == "surfaces";

@@ -3,6 +3,7 @@
 // TOP.prt (see tests/support/nx_assembly_example.h), for trying
 // vo2406_v4write on an assembly.
 #include "tests/support/nx_assembly_example.h"
+#include "tools/tool_words.h"
 
 #include "platform/nx/uf.h"
 
@@ -11,8 +12,15 @@
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 || std::strcmp(argv[1], "--assembly") != 0) {
-        std::fprintf(stderr, "usage: make_example_part --assembly TOP.prt\n");
+    const char *usage = "usage: make_example_part --assembly TOP.prt\n";
+    const tool_option options[] = {{"--assembly", 0}, {nullptr, 0}};
+    const int words = tool_words(argc, argv, options);
+    if (words == TOOL_HELP) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (words == TOOL_REFUSED || argc != 3 || std::strcmp(argv[1], "--assembly") != 0) {
+        std::fputs(usage, stderr);
         return 2;
     }
     int status = nxb_build_example_assembly(argv[2]);

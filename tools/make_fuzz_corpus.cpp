@@ -15,6 +15,7 @@
 #include "tests/support/nx_part_builder.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf_obj.h"
+#include "tools/tool_words.h"
 
 #include <cmath>
 #include <cstdio>
@@ -301,9 +302,15 @@ tmw_model csg_model(int form)
 
 int main(int argc, char **argv)
 {
+    const char *usage = "usage: make_fuzz_corpus <model directory> [<read-write directory> <mask directory> "
+                        "[<NX part directory> <session and assembly directory>]]\n";
+    const int words = tool_words(argc, argv, nullptr);
+    if (words != TOOL_GO_ON) {
+        fputs(usage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     if (argc != 2 && argc != 4 && argc != 6) {
-        fprintf(stderr, "usage: make_fuzz_corpus <model directory> [<read-write directory> <mask directory> "
-                        "[<NX part directory> <session and assembly directory>]]\n");
+        fputs(usage, stderr);
         return 2;
     }
     std::string dir = argv[1];

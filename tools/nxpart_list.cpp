@@ -36,6 +36,7 @@
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_sket.h"
 #include "platform/nx/uf_view.h"
+#include "tools/tool_words.h"
 
 #include <cstdio>
 #include <cstring>
@@ -551,13 +552,20 @@ int fail(const char *what, int status) {
 } // namespace
 
 int main(int argc, char **argv) {
+  const char *usage = "usage: nxpart_list [--rgb] PART_FILE\n";
+  const tool_option options[] = {{"--rgb", 0}, {nullptr, 0}};
+  const int words = tool_words(argc, argv, options);
+  if (words != TOOL_GO_ON) {
+    std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
+    return words;
+  }
   if (argc == 3 && std::strcmp(argv[1], "--rgb") == 0) {
     list_rgb = true;
     argv++;
     argc--;
   }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: nxpart_list [--rgb] PART_FILE\n");
+    std::fputs(usage, stderr);
     return 2;
   }
   int status = UF_initialize();

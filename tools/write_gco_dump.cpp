@@ -11,6 +11,7 @@
 #include "gco/store/store.h"
 #include "tests/gco/dump/dump_sample_store.h"
 #include "tests/parasolid/convert/converter_sample_store.h"
+#include "tools/tool_words.h"
 
 int main(int argc, char **argv)
 {
@@ -22,12 +23,18 @@ int main(int argc, char **argv)
                         {"drafting", make_drafting_sample_store},
                         {"primitives", make_primitive_sample_store},
                         {"solids", make_converter_sample_store}};
+    const char *usage = "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids]\n";
+    const int words = tool_words(argc, argv, nullptr);
+    if (words != TOOL_GO_ON) {
+        fputs(usage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     int (*make)(gco_block *) = nullptr;
     for (const auto &s : stores)
         if (strcmp(argc > 3 ? argv[3] : "geometry", s.name) == 0)
             make = s.make;
     if (argc < 3 || argc > 4 || !make || (strcmp(argv[2], "text") != 0 && strcmp(argv[2], "binary") != 0)) {
-        fprintf(stderr, "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids]\n");
+        fputs(usage, stderr);
         return 2;
     }
     translator_options.quiet = 1;

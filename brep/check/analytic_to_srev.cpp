@@ -27,6 +27,7 @@
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,11 +39,9 @@ namespace {
 const double kPi = 3.14159265358979323846;
 const double kTwoPi = 2.0 * kPi;
 
-double a2s_norm(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
 int a2s_unit(const double in[3], double out[3])
 {
-    const double n = a2s_norm(in);
+    const double n = norm(in);
     if (n < 1e-12)
         return -1;
     for (int k = 0; k < 3; k++)
@@ -512,15 +511,15 @@ int snap_cone_generator_to_apex(srevolution *s)
         onaxis[k] = al[k] + t2 * ad[k];
     for (int k = 0; k < 3; k++)
         gap[k] = onaxis[k] - X[k];
-    const double size = std::max(a2s_norm(gl), std::max(a2s_norm(gl + 3), 1.0));
-    if (a2s_norm(gap) > 1e-9 * size)
+    const double size = std::max(norm(gl), std::max(norm(gl + 3), 1.0));
+    if (norm(gap) > 1e-9 * size)
         return -1;
     double d0[3], d1[3];
     for (int k = 0; k < 3; k++) {
         d0[k] = gl[k] - onaxis[k];
         d1[k] = gl[3 + k] - onaxis[k];
     }
-    const int end = a2s_norm(d0) < a2s_norm(d1) ? 0 : 1;
+    const int end = norm(d0) < norm(d1) ? 0 : 1;
     if (set_string_end_point(&g, onaxis, end) != 0)
         return -1;
     s->generator->curve = g;

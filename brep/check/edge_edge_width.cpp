@@ -9,6 +9,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/kernels/edge_param_ranges.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,12 +37,6 @@ int eew_sample_count(gco_data *entries, int curve, double span)
     return 10;
 }
 
-double eew_distance(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // Whether another edge of the face (not at slot i, not edge A) lies between
 // the samples P and their feet F on A along the strip.
 bool eew_edge_between(gco_data *entries, int num_ents, const face *f, int i, int A,
@@ -63,7 +58,7 @@ bool eew_edge_between(gco_data *entries, int num_ents, const face *f, int i, int
                 continue;
             if (v < range[0] || v > range[1] || !(d[k] > e))
                 continue;
-            if (d[k] > eew_distance(H, &F[3 * k]))
+            if (d[k] > dist(H, &F[3 * k]))
                 return true;
         }
     }

@@ -12,6 +12,7 @@
 #include "geometry/kernels/edge_param_ranges.h"
 #include "geometry/kernels/pcurve_sample_search.h"
 #include "geometry/kernels/segment_distribution.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -51,12 +52,6 @@ int el_count(double width, double span, int l)
         return 1;
     const double s = width / (span / l);
     return s < 1e6 ? static_cast<int>(s) + 1 : 1000000;
-}
-
-double el_distance(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Gauss-Kronrod 7-15 nodes on [-1, 1] (the positive half and 0) with the
@@ -169,16 +164,16 @@ void calc_string_range_length(const string *s, const double range[2], double *le
     if (eval_string(s, 2, t, 0, ends) != 0)
         return;
     if (n == 2 || t1 <= 1.0 || t0 >= n - 1) {
-        *length = el_distance(ends, ends + 3);
+        *length = dist(ends, ends + 3);
         return;
     }
     const double *last = ends;
     double total = 0.0;
     for (int k = static_cast<int>(std::floor(t0)) + 1; k < n && k < t1; k++) {
-        total += el_distance(last, P + 3 * k);
+        total += dist(last, P + 3 * k);
         last = P + 3 * k;
     }
-    *length = total + el_distance(last, ends + 3);
+    *length = total + dist(last, ends + 3);
 }
 
 int calc_pcurve_range_length(pcurve *pc, const double range[2], double *length)

@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/edge_param_ranges.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,13 +52,6 @@ int fc_domain(const face *f, int i, int *first, int *last)
         s += f->nedges[d];
     }
     return -1;
-}
-
-double fc_dist(const double *a, const double *b)
-{
-    double d = 0.0;
-    util_point_distance(a, b, &d);
-    return d;
 }
 
 bool fc_within(double t, const double r[2])
@@ -112,7 +106,7 @@ int project_point_to_curve_arc_side(gco_data *entries, int curve, const double p
     for (int k = 0; k < 3; k++)
         foot[k] = P[k];
     *param = t;
-    *dist = fc_dist(point, P);
+    *dist = ::dist(point, P);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/conic_projection.h"
 #include "geometry/kernels/pcurve_sample_search.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-double fsi_dist(const double *a, const double *b)
-{
-    double d = 0.0;
-    util_point_distance(a, b, &d);
-    return d;
-}
 
 double fsi_first(const curve_segment_tree *T)
 {
@@ -62,7 +56,7 @@ int fsi_project(curve_segment_tree *B, const double X[3], double tol, const doub
             return -1;
         for (int k = 0; k < 3; k++)
             foot[k] = pd[k];
-        *dist = fsi_dist(X, foot);
+        *dist = ::dist(X, foot);
     }
     return 0;
 }
@@ -113,7 +107,7 @@ void fsi_add_self_intersect(gco_data *entries, int face_id, int ca, int cb, cons
         const Gco_attribute &item = at->items[r];
         if (item.code == CHECK_FACE_SELF_INTERSECT && item.count >= 5) {
             const double q[3] = {item.values[2].d, item.values[3].d, item.values[4].d};
-            if (fsi_dist(p, q) < c)
+            if (dist(p, q) < c)
                 return;
         }
     }
@@ -336,7 +330,7 @@ int calc_segment_closest_approach(curve_segment_tree *A, int i, curve_segment_tr
         double f = 0;
         for (int q = 0; q < 3; q++)
             f += (F[q] - P[q]) * P[q + 3];
-        const double moved = fsi_dist(P, prev);
+        const double moved = ::dist(P, prev);
         for (int q = 0; q < 3; q++)
             prev[q] = P[q];
         if (f == 0) {

@@ -20,6 +20,7 @@
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/curve_transforms.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,12 +28,6 @@
 #include <vector>
 
 namespace {
-
-double pv_dist(const double a[3], const double b[3])
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 struct face_poles {
     int id;
@@ -142,7 +137,7 @@ int cut_edges_at_vertex(gco_data *entries, int num_ents, int vid, double tol,
         const int o = e->vertid[0] == vid ? e->vertid[1] : e->vertid[0];
         if (topology_entry_type(entries, num_ents, o) != VERTEX)
             continue;
-        const double D = pv_dist(v->org, static_cast<const vertex *>(entries[o].entity)->org);
+        const double D = dist(v->org, static_cast<const vertex *>(entries[o].entity)->org);
         double foot[3], p = 0, sdist = 0;
         if (project_point_to_gco_curve(entries, e->curvid, v->org, foot, &p, &sdist) != 0)
             continue;
@@ -267,7 +262,7 @@ int process_solid_degenerate_surfaces(gco_data *entries, int num_ents, int solid
             for (int i : users[w]) {
                 const face_poles &f = fp[size_t(i)];
                 for (int k = 0; k < f.npoles; k++) {
-                    const double d = pv_dist(v->org, f.poles[k]);
+                    const double d = dist(v->org, f.poles[k]);
                     if (d < tol) {
                         matches.push_back({i, k});
                         move = move || d > 1e-10;

@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_end_points.h"
 #include "geometry/entity_ops/line_pcurves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -39,12 +40,6 @@ pc_limits pc_limits_now()
     if (!(uf > 0.0))
         uf = 1.0;
     return pc_limits{kConvertTol / uf, kSmallestGap / uf, kLargestGap / uf, kOnAxis / uf};
-}
-
-double pc_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 bool pc_live(const gco_block *store, int id)
@@ -127,10 +122,10 @@ void pc_join_curves(gco_block *store, const int32_t *ids, int count, double smal
             get_curve_end_points(store->gco_data, ids[m], a) != 0 ||
             get_curve_end_points(store->gco_data, ids[m + 1], b) != 0)
             continue;
-        double ss = pc_dist(a, b);
+        double ss = dist(a, b);
         if (std::isnan(ss))
             ss = 1e20;
-        const double se = pc_dist(a, b + 3), es = pc_dist(a + 3, b), ee = pc_dist(a + 3, b + 3);
+        const double se = dist(a, b + 3), es = dist(a + 3, b), ee = dist(a + 3, b + 3);
         int join;
         double d;
         if (ee < ss && ee < se && ee < es) {
@@ -172,7 +167,7 @@ void pc_close_loop(gco_block *store, const int32_t *ids, int count, const pc_lim
 {
     if (!ends.have_g || !ends.have_h)
         return;
-    const double h = pc_dist(ends.G, ends.H);
+    const double h = dist(ends.G, ends.H);
     if (!(h > lim.smallest && h < lim.largest))
         return;
     const int last = ids[count - 1];
@@ -308,7 +303,7 @@ int fix_primitive_contour(gco_block *store, int *next_free, int prim_id, int dia
             pc_join_curves(store, dom->curve_ids, count, lim.smallest, vase ? lim.largest : 0.0,
                            diags, &ends);
             pc_close_loop(store, dom->curve_ids, count, lim, ends, diags);
-            if (vase && ends.have_g && ends.have_h && pc_dist(ends.G, ends.H) > lim.largest)
+            if (vase && ends.have_g && ends.have_h && dist(ends.G, ends.H) > lim.largest)
                 pc_axis_lines(store, next_free, prim_id, static_cast<const prswp *>(ps->prim), dom,
                               ends, lim, diags);
         }

@@ -13,17 +13,12 @@
 #include "geometry/entity_ops/psurface_repair.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/kernels/edge_param_ranges.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-double se_dist(const double a[3], const double b[3])
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 const edge *se_edge(gco_data *entries, int num_ents, int id)
 {
@@ -72,13 +67,13 @@ int is_short_edge(gco_data *entries, int num_ents, int edge_id, double tol)
     if (!e)
         return -1;
     const double *a = se_org(entries, e->vertid[0]), *b = se_org(entries, e->vertid[1]);
-    if (!(se_dist(a, b) < tol))
+    if (!(dist(a, b) < tol))
         return 0;
     const double t[3] = {0.25, 0.5, 0.75};
     double p[9];
     if (eval_gco_curve(entries, e->curvid, 3, t, 1, p) != 0)
         return -1;
-    const double len = se_dist(a, p) + se_dist(p, p + 3) + se_dist(p + 3, p + 6) + se_dist(p + 6, b);
+    const double len = dist(a, p) + dist(p, p + 3) + dist(p + 3, p + 6) + dist(p + 6, b);
     return len < tol ? 1 : 0;
 }
 

@@ -16,6 +16,7 @@
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/knot_insertion.h"
 #include "geometry/kernels/knot_multiplicities.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-double sip_dist(const double *a, const double *b)
-{
-    double d = 0.0;
-    util_point_distance(a, b, &d);
-    return d;
-}
 
 // The unit normal from the projection's partial derivatives, or from the
 // surface at uv.
@@ -173,7 +167,7 @@ int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, 
             if (sip_target(entries, a, b, tol, C, &uva[2 * i], &uvb[2 * i], guess, T, w) != 0)
                 return -1;
             have_uv[i] = 1;
-            err[i] = sip_dist(C, T);
+            err[i] = dist(C, T);
             for (int k = 0; k < 3; k++)
                 dir[3 * i + k] = err[i] > 0.001 * tol ? (C[k] - T[k]) / err[i] : C[k] - T[k];
         }
@@ -216,7 +210,7 @@ int sip_massage(gco_data *entries, int a, int b, pcurve *pc, double tol, int n, 
         double gb[2] = {0.5 * (uvb[2 * i] + uvb[2 * i + 2]), 0.5 * (uvb[2 * i + 1] + uvb[2 * i + 3])};
         if (sip_target(entries, a, b, tol, C, ga, gb, 1, T, w) != 0)
             return -1;
-        const double d = sip_dist(C, T);
+        const double d = dist(C, T);
         if (d <= tol)
             continue;
         result = -1;
@@ -274,7 +268,7 @@ int midpoint_if_surfaces_meet(gco_data *entries, int a, int b, const double uva[
     double pa[3], pb[3];
     if (eval_gco_surface(entries, a, 1, uva, pa) != 0 || eval_gco_surface(entries, b, 1, uvb, pb) != 0)
         return -1;
-    if (sip_dist(pa, pb) >= tol)
+    if (dist(pa, pb) >= tol)
         return -1;
     for (int k = 0; k < 3; k++)
         out[k] = 0.5 * (pa[k] + pb[k]);
@@ -309,7 +303,7 @@ int point_to_surface_intersection(gco_data *entries, int a, int b, double x, dou
             util_cross_product(D, na, across);
             if (util_normalise_vector(across) != 0) {
                 // The surfaces touch here.
-                if (sip_dist(FA, FB) < x) {
+                if (dist(FA, FB) < x) {
                     for (int k = 0; k < 3; k++)
                         P[k] = 0.5 * (FA[k] + FB[k]);
                     return 0;

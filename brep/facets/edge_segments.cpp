@@ -15,6 +15,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <climits>
@@ -161,11 +162,6 @@ int position_in_face(const ogl_edge *edge, int face_id)
     if (edge->face_id[1] == face_id)
         return edge->face_pos[1];
     return -1;
-}
-
-double distance(const double a[3], const double b[3])
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 }  // namespace
@@ -336,7 +332,7 @@ int refine_pcurve_segments_on_faces(gco_data *entries, const ogl_edge *edge, dou
         double P[3];
         if (point_at(t, P) != 0)
             return -1;
-        const double chord = distance(P, prev);
+        const double chord = dist(P, prev);
         int F = 0;
         bool made_uv[2] = {false, false};
         double now_uv[2][2] = {{0, 0}, {0, 0}};

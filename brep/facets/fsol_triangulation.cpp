@@ -13,6 +13,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
+#include "platform/os/vec3.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ int fsol_facet_points(const fsol *rd, const Facet &f, int loops)
     return total;
 }
 
-double fsol_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 }  // namespace
 
 int project_fsol_facet(const fsol *rd, int facet, double *uv, int *count)
@@ -69,7 +65,7 @@ int project_fsol_facet(const fsol *rd, int facet, double *uv, int *count)
     int n0 = f.loops[0];
     // A facet without a normal takes its outer loop's (Newell's) normal.
     double N[3] = {f.normal[0], f.normal[1], f.normal[2]};
-    if (!(fsol_dot(N, N) > 1e-24)) {
+    if (!(dot(N, N) > 1e-24)) {
         N[0] = N[1] = N[2] = 0.0;
         for (int k = 0; k < n0; k++) {
             const double *p = rd->points[first[k]], *q = rd->points[first[(k + 1) % n0]];
@@ -77,7 +73,7 @@ int project_fsol_facet(const fsol *rd, int facet, double *uv, int *count)
             N[1] += (p[2] - q[2]) * (p[0] + q[0]);
             N[2] += (p[0] - q[0]) * (p[1] + q[1]);
         }
-        double length = std::sqrt(fsol_dot(N, N));
+        double length = std::sqrt(dot(N, N));
         if (!(length > 1e-300))
             return -1;
         for (double &c : N)
@@ -95,7 +91,7 @@ int project_fsol_facet(const fsol *rd, int facet, double *uv, int *count)
     }
     const double *A = rd->points[a];
     double D[3] = {rd->points[b][0] - A[0], rd->points[b][1] - A[1], rd->points[b][2] - A[2]};
-    double m = fsol_dot(D, D);
+    double m = dot(D, D);
     if (m < 1e-9) {
         int old = b;
         for (int k = 1; k < n0; k++)
@@ -105,7 +101,7 @@ int project_fsol_facet(const fsol *rd, int facet, double *uv, int *count)
             }
         for (int c = 0; c < 3; c++)
             D[c] = rd->points[b][c] - A[c];
-        m = fsol_dot(D, D);
+        m = dot(D, D);
         if (m < 1e-9)
             return -1;
     }
@@ -117,8 +113,8 @@ int project_fsol_facet(const fsol *rd, int facet, double *uv, int *count)
         for (int j = 0; j < n; j++, k++) {
             const double *P = rd->points[at[j]];
             double W[3] = {P[0] - A[0], P[1] - A[1], P[2] - A[2]};
-            uv[2 * k] = fsol_dot(W, D) / m;
-            uv[2 * k + 1] = fsol_dot(W, E) / m;
+            uv[2 * k] = dot(W, D) / m;
+            uv[2 * k + 1] = dot(W, E) / m;
         }
         at += n;
     }

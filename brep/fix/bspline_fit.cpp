@@ -15,6 +15,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/bspline_eval.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -73,13 +74,6 @@ int bf_samples(const gco_data *E, int curve, int type, int degree, std::vector<d
     }
     std::free(k);
     return m >= 2 ? 0 : -1;
-}
-
-void bf_cross(const double *a, const double *b, double *c)
-{
-    c[0] = a[1] * b[2] - a[2] * b[1];
-    c[1] = a[2] * b[0] - a[0] * b[2];
-    c[2] = a[0] * b[1] - a[1] * b[0];
 }
 
 // The parameters of the pole estimates for the break list K (g values,
@@ -205,7 +199,7 @@ int bspline_fit_breaks(const double *t, const double *T, int n, double e, double
         if (lens > 1e-7 && dot <= lens)
             angle = std::acos(dot / lens);
         double C[3];
-        bf_cross(a, b, C);
+        cross(a, b, C);
         if (i == 1) {
             A = angle;
         } else if (Cprev[0] * C[0] + Cprev[1] * C[1] + Cprev[2] * C[2] < -1e-4) {

@@ -15,6 +15,7 @@
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -238,11 +239,6 @@ void fix_reduced_vertices(gco_block *store, int nverts, const vertex_data *verts
     }
 }
 
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 }  // namespace
 
 int fix_multi_surface_vertices(gco_block *store, double fix_tol, double, int nverts, int nfaces,
@@ -308,7 +304,7 @@ void rotate_psurface_through_vertices(gco_block *store, const face_data *faces, 
     if (project_point_to_psurface(P, ps, 1e-9, 0, 1, out, uv) != 0)
         return;
     double F[3] = {out[0], out[1], out[2]}, t[3] = {F[0] - P[0], F[1] - P[1], F[2] - P[2]};
-    const double tl = std::sqrt(dot3(t, t));
+    const double tl = std::sqrt(dot(t, t));
     if (!(tl >= 1e-9))
         return;
     for (double &x : t)
@@ -346,7 +342,7 @@ void rotate_psurface_through_vertices(gco_block *store, const face_data *faces, 
     double Q[3] = {F[0], F[1], F[2]};
     for (int it = 0; it < 5; it++) {
         double B[3] = {F[0] - C[0], F[1] - C[1], F[2] - C[2]};
-        const double x = dot3(e1, B), y = dot3(e2, B), z = dot3(e3, B), c = std::sqrt(x * x + y * y);
+        const double x = dot(e1, B), y = dot(e2, B), z = dot(e3, B), c = std::sqrt(x * x + y * y);
         if (!(c >= 1e-9))
             return;
         for (int k = 0; k < 3; k++)
@@ -361,14 +357,14 @@ void rotate_psurface_through_vertices(gco_block *store, const face_data *faces, 
             F[k] = out[k];
     }
     double QC[3] = {Q[0] - C[0], Q[1] - C[1], Q[2] - C[2]};
-    const double theta0 = std::atan2(dot3(e2, QC), dot3(e1, QC));
+    const double theta0 = std::atan2(dot(e2, QC), dot(e1, QC));
     for (int r = 0; r < ps->nrows; r++)
         for (int col = 0; col < ps->ncols; col++) {
             double *pole = ps->rows[r] + 4 * col;
             double X[3];
             for (int k = 0; k < 3; k++)
                 X[k] = pole[k] + ps->origin[k] - C[k];
-            const double x = dot3(e1, X), y = dot3(e2, X), z = dot3(e3, X), rr = std::sqrt(x * x + y * y);
+            const double x = dot(e1, X), y = dot(e2, X), z = dot(e3, X), rr = std::sqrt(x * x + y * y);
             const double th = rr > 1e-11 ? std::atan2(y, x) - theta0 : 0;
             for (int k = 0; k < 3; k++)
                 pole[k] = C[k] + rr * std::cos(th) * e1[k] + rr * std::sin(th) * e2[k] + z * e3[k] - ps->origin[k];

@@ -6,27 +6,19 @@
 #include "gco/records/rec_swept.h"
 #include "gco/records/record_vectors.h"
 #include "gco/store/entity_header.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-double pcs_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-}  // namespace
 
 int plane_cone_section(const double P0[3], const double n_in[3], const double C0[3], const double A[3], double r,
                        double b, const double Xr[3], const double Yr[3], const double Nr[3], const double vvec[3],
                        double tol, cone_section *out)
 {
     double n[3] = {n_in[0], n_in[1], n_in[2]};
-    if (pcs_dot(n, Nr) < 0.0)
+    if (dot(n, Nr) < 0.0)
         n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
-    if (b != 0.0 && pcs_dot(A, Nr) < 0.0)
+    if (b != 0.0 && dot(A, Nr) < 0.0)
         b = -b;
     if (!(std::fabs(std::cos(b)) > 1e-12))
         return -1;
@@ -41,18 +33,18 @@ int plane_cone_section(const double P0[3], const double n_in[3], const double C0
     } else {
         if (util_normalise_vector(q) != 0)
             return -1;
-        double c = pcs_dot(n, A);
+        double c = dot(n, A);
         c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
         a = std::acos(c);
     }
-    const double o = pcs_dot(q, Yr);
+    const double o = dot(q, Yr);
     if (o < 0.0)
         q[0] = -q[0], q[1] = -q[1], q[2] = -q[2];
     double w[3], X[3], Y[3];
     if (util_unit_cross_product(q, A, w, tol) != 0 || util_unit_cross_product(q, n, X, tol) != 0 ||
         util_unit_cross_product(n, X, Y, tol) != 0)
         return -1;
-    const double t = pcs_dot(n, w) < 0.0 ? -a : a;
+    const double t = dot(n, w) < 0.0 ? -a : a;
     const double c = std::cos(t), s = std::sin(t), k = std::tan(b);
     const double D = c * c - (s * k) * (s * k);
     std::memcpy(out->X, X, sizeof X);

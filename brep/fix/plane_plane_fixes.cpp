@@ -14,17 +14,13 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
 const double kTwoPi = 8 * std::atan(1.0);
-
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The refits of the face's edges whose other surface is `other`.
 int refit_shared_edges(gco_block *store, int row, int plane_id, int other, const face_data *faces,
@@ -46,7 +42,7 @@ int refit_conic(conic *c, const double n[3], const double org[3], const double e
         x[k] = c->orient[k][0];
         z[k] = c->orient[k][2];
     }
-    const double side = dot3(n, z) >= 0 ? 1 : -1;
+    const double side = dot(n, z) >= 0 ? 1 : -1;
     for (int k = 0; k < 3; k++)
         z[k] = side * n[k];
     if (util_unit_cross_product(z, x, y, 1e-8) != 0 || util_unit_cross_product(y, z, x, 1e-8) != 0)
@@ -60,9 +56,9 @@ int refit_conic(conic *c, const double n[3], const double org[3], const double e
         c->orient[k][1] = y[k];
         c->orient[k][2] = z[k];
     }
-    c->vertex.x = dot3(x, C);
-    c->vertex.y = dot3(y, C);
-    c->vertex.z = dot3(z, C);
+    c->vertex.x = dot(x, C);
+    c->vertex.y = dot(y, C);
+    c->vertex.z = dot(z, C);
     double t[2], foot[3], dist = 0;
     for (int i = 0; i < 2; i++)
         if (project_point_to_conic(c, ends[i], foot, &t[i], &dist) != 0 || !std::isfinite(t[i]))
@@ -197,7 +193,7 @@ int fix_plane_type2(gco_block *store, int row, constraint *table, int plane_id, 
     if (!p || !other || pfix_normal(p, N) != 0 || pfix_normal(other, M) != 0)
         return -1;
     pfix_trace("Plane type2 start org", "Plane type2 start vectors", p);
-    const double side = dot3(N, M) > 0 ? 1 : -1;
+    const double side = dot(N, M) > 0 ? 1 : -1;
     const double n[3] = {side * M[0], side * M[1], side * M[2]};
     if (pfix_rebuild_axes(p, n) != 0)
         return -1;

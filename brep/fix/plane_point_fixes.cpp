@@ -14,16 +14,12 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/plane_relations.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The VERTEX point of constraint i of the row, or null.
 double *constraint_vertex(gco_block *store, const constraint &r, int i)
@@ -35,7 +31,7 @@ double *constraint_vertex(gco_block *store, const constraint &r, int i)
 int unit_between(const double a[3], const double b[3], double out[3])
 {
     double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    const double l = std::sqrt(dot3(d, d));
+    const double l = std::sqrt(dot(d, d));
     if (!(l > 1e-12))
         return -1;
     for (int k = 0; k < 3; k++)
@@ -59,16 +55,16 @@ double distance_to_line(const double X[3], const double a[3], const double b[3])
     double w[3];
     if (unit_between(b, a, w) != 0)
         return std::sqrt(vfix_dist2(X, a));
-    const double d[3] = {X[0] - a[0], X[1] - a[1], X[2] - a[2]}, along = dot3(d, w);
+    const double d[3] = {X[0] - a[0], X[1] - a[1], X[2] - a[2]}, along = dot(d, w);
     const double off[3] = {d[0] - along * w[0], d[1] - along * w[1], d[2] - along * w[2]};
-    return std::sqrt(dot3(off, off));
+    return std::sqrt(dot(off, off));
 }
 
 // The plane keeps its normal n and passes through X.
 void move_through(plane *p, const double n[3], const double X[3])
 {
     pfix_move_origin(p, n, pfix_height(p, n, X));
-    p->d = -dot3(p->org, n);
+    p->d = -dot(p->org, n);
 }
 
 // The plane takes normal N (its axes rebuilt) and passes through X. 0, or
@@ -125,7 +121,7 @@ plane *plane_through_axis(gco_block *store, int s, const plane *p, const double 
     double w[3];
     if (unit_between(A1, A0, w) != 0)
         return nullptr;
-    const double d[3] = {V[0] - A0[0], V[1] - A0[1], V[2] - A0[2]}, along = dot3(d, w);
+    const double d[3] = {V[0] - A0[0], V[1] - A0[1], V[2] - A0[2]}, along = dot(d, w);
     double F[3] = {A0[0] + along * w[0], A0[1] + along * w[1], A0[2] + along * w[2]};
     const double h = pfix_height(p, n, F);
     for (int k = 0; k < 3; k++)
@@ -211,7 +207,7 @@ int fix_plane_ptype3(gco_block *store, int row, constraint *table, int plane_id,
         if (unit_between(V[1], V[0], a) != 0 || unit_between(V[2], V[0], b) != 0 ||
             util_unit_cross_product(a, b, N, 1e-8) != 0)
             return -1;
-        if (dot3(N, n) < 0)
+        if (dot(N, n) < 0)
             for (double &x : N)
                 x = -x;
         if (turn_through(p, N, V[0]) != 0)
@@ -241,7 +237,7 @@ int fix_plane_ptype_v5(gco_block *store, int row, constraint *table, int plane_i
         double F[3], uv[2];
         if (vfix_foot_normal(store->gco_data, S[k], V, 1e-9, true, F, N[k], uv) != 0)
             return -1;
-        c[k] = std::fabs(dot3(n, N[k]));
+        c[k] = std::fabs(dot(n, N[k]));
     }
     int ref = -1;
     for (int k = 0; k < 2; k++)
@@ -352,7 +348,7 @@ int fix_plane_type3_points(gco_block *store, int row, constraint *table, int pla
         if (unit_between(c1, c2, a) != 0 || unit_between(c1, c3, b) != 0 ||
             util_unit_cross_product(a, b, N, 1e-8) != 0)
             return -1;
-        if (dot3(N, n) < 0)
+        if (dot(N, n) < 0)
             for (double &x : N)
                 x = -x;
         if (debug)

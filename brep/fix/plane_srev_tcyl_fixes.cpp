@@ -24,6 +24,7 @@
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -31,15 +32,10 @@ namespace {
 
 const double kTwoPi = 8 * std::atan(1.0);
 
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // X + ((V - X) . L) L.
 void onto_line(const double X[3], const double L[3], double V[3])
 {
-    const double d[3] = {V[0] - X[0], V[1] - X[1], V[2] - X[2]}, t = dot3(d, L);
+    const double d[3] = {V[0] - X[0], V[1] - X[1], V[2] - X[2]}, t = dot(d, L);
     for (int k = 0; k < 3; k++)
         V[k] = X[k] + t * L[k];
 }
@@ -202,18 +198,18 @@ bool slide_along_curve(gco_block *store, int C, const double X[3], const double 
 {
     double err[3];
     off_line(X, L, V, 0, err);
-    const double M = std::sqrt(dot3(err, err));
+    const double M = std::sqrt(dot(err, err));
     for (int step = 0; step < 3; step++) {
         double P[3], T[3], t = 0;
         if (vfix_curve_foot_tangent(store->gco_data, C, V, 1e-9, P, T, &t) != 0)
             return M <= 1e-8;
-        const double tt = dot3(T, T);
-        if (!(tt > 0) || !(std::fabs(std::fabs(dot3(T, L)) / tt - 1) > 0.05) || util_normalise_vector(T) != 0)
+        const double tt = dot(T, T);
+        if (!(tt > 0) || !(std::fabs(std::fabs(dot(T, L)) / tt - 1) > 0.05) || util_normalise_vector(T) != 0)
             return M <= 1e-8;
         // Where the line through P along T meets the line (X, L): the
         // closest point of the first to the second.
         const double w[3] = {P[0] - X[0], P[1] - X[1], P[2] - X[2]};
-        const double b = dot3(T, L), d = dot3(T, w), e = dot3(L, w), den = 1 - b * b;
+        const double b = dot(T, L), d = dot(T, w), e = dot(L, w), den = 1 - b * b;
         if (!(std::fabs(den) > 1e-14))
             return M <= 1e-8;
         const double s = (b * e - d) / den;
@@ -346,7 +342,7 @@ int refit_plane_srev_edge(gco_block *store, int srev, int edge_row, double u, co
         oz[k] = O->orient[k][2];
         kz[k] = K->orient[k][2];
     }
-    if (dot3(kz, oz) < 0) {
+    if (dot(kz, oz) < 0) {
         reverse_conic(&K);
         for (double &x : kz)
             x = -x;
@@ -358,9 +354,9 @@ int refit_plane_srev_edge(gco_block *store, int srev, int edge_row, double u, co
             K->orient[k][1] = y[k];
             K->orient[k][2] = kz[k];
         }
-        K->vertex.x = dot3(x, KC);
-        K->vertex.y = dot3(y, KC);
-        K->vertex.z = dot3(kz, KC);
+        K->vertex.x = dot(x, KC);
+        K->vertex.y = dot(y, KC);
+        K->vertex.z = dot(kz, KC);
     }
     const bool closed = e.vrow[0] == e.vrow[1];
     double t[2] = {0, 0};
@@ -445,18 +441,18 @@ int fix_plane_type5(gco_block *store, int row, constraint *table, int plane_id, 
     }
     // F the foot of G on the axis, R its radius; Q the foot of A on the
     // plane.
-    const double GA[3] = {G[0] - A[0], G[1] - A[1], G[2] - A[2]}, along = dot3(GA, sd);
+    const double GA[3] = {G[0] - A[0], G[1] - A[1], G[2] - A[2]}, along = dot(GA, sd);
     double F[3], Q[3], X[3], N[3];
     for (int k = 0; k < 3; k++)
         F[k] = A[k] + along * sd[k];
     const double R = std::sqrt(vfix_dist2(G, F));
     plane_foot(p, n, A, Q);
     const double QA[3] = {Q[0] - A[0], Q[1] - A[1], Q[2] - A[2]};
-    const double sigma = dot3(QA, n) > 0 ? 1 : -1;
+    const double sigma = dot(QA, n) > 0 ? 1 : -1;
     for (int k = 0; k < 3; k++)
         X[k] = F[k] + sigma * R * r[k];
     const double XA[3] = {sigma * (X[0] - A[0]), sigma * (X[1] - A[1]), sigma * (X[2] - A[2])};
-    const double xl = std::sqrt(dot3(XA, XA));
+    const double xl = std::sqrt(dot(XA, XA));
     if (!(xl > 1e-12))
         return -1;
     for (int k = 0; k < 3; k++)
@@ -515,7 +511,7 @@ int fix_plane_type6(gco_block *store, int row, constraint *table, int plane_id, 
     double A[3], s[3], u = 0;
     if (srev_axis(static_cast<const srevolution *>(E[other].entity), A, s) != 0)
         return -1;
-    if (dot3(s, n) < 0)
+    if (dot(s, n) < 0)
         for (double &x : s)
             x = -x;
     if (srev_circle_parameter(store, other, c, &u) != 0)

@@ -17,6 +17,7 @@
 #include "geometry/kernels/knot_insertion.h"
 #include "geometry/kernels/knot_multiplicities.h"
 #include "geometry/kernels/pcurve_sample_search.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -36,11 +37,6 @@ struct pbf_target {
     double C0[3], D0[3], C1[3], D1[3];
 };
 
-double pbf_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // A parameter for a point the pcurve projection missed: beyond the end it
 // lies past, else the far parameter on its side.
 double pbf_extrapolate(const pbf_target &T, const double P[3], double far_lo, double far_hi)
@@ -50,8 +46,8 @@ double pbf_extrapolate(const pbf_target &T, const double P[3], double far_lo, do
         d0[k] = P[k] - T.C0[k];
         d1[k] = P[k] - T.C1[k];
     }
-    const double n0 = pbf_dot(T.D0, T.D0), n1 = pbf_dot(T.D1, T.D1);
-    const double a = n0 > 0.0 ? pbf_dot(d0, T.D0) / n0 : 0.0, b = n1 > 0.0 ? pbf_dot(d1, T.D1) / n1 : 0.0;
+    const double n0 = dot(T.D0, T.D0), n1 = dot(T.D1, T.D1);
+    const double a = n0 > 0.0 ? dot(d0, T.D0) / n0 : 0.0, b = n1 > 0.0 ? dot(d1, T.D1) / n1 : 0.0;
     if (a < 0.0 && b <= 0.0)
         return T.s0 + a;
     if (b > 0.0 && a >= 0.0)
@@ -246,9 +242,9 @@ int pbf_level(gco_block *store, psurface *s, int code, pcurve *pc, int sense, do
                 if (row[r] > row[k])
                     k = r;
             double N = row[k];
-            if (k > 0 && i > 0 && pbf_dot(&err[3 * (i - 1)], &err[3 * i]) > 0.1)
+            if (k > 0 && i > 0 && dot(&err[3 * (i - 1)], &err[3 * i]) > 0.1)
                 N += dist[i - 1] / d * row[k - 1];
-            if (k < p && i + 1 < n && pbf_dot(&err[3 * (i + 1)], &err[3 * i]) > 0.1)
+            if (k < p && i + 1 < n && dot(&err[3 * (i + 1)], &err[3 * i]) > 0.1)
                 N += dist[i + 1] / d * row[k + 1];
             if (!(N > 0.0))
                 continue;

@@ -25,6 +25,7 @@
 #include "geometry/entity_ops/curve_param_range.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -40,11 +41,6 @@ double pcx_units()
 {
     const double u = translator_options.units_factor;
     return u == 0.0 ? 1.0 : u;
-}
-
-double pcx_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 // Boundary code: its two corners (first, second).
@@ -65,9 +61,6 @@ void deform_psurf_net_to_corners(psurface *s, const double corners[12], const in
             d[c][i] = move[c] == 1 ? corners[3 * c + i] - s->origin[i] - cp[c][i] : 0.0;
     // Cumulative chord lengths along the outer lines.
     std::vector<double> first_col(nr, 0.0), last_col(nr, 0.0), first_row(nc, 0.0), last_row(nc, 0.0);
-    auto dist = [](const double *a, const double *b) {
-        return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-    };
     for (int k = 1; k < nr; k++) {
         first_col[k] = first_col[k - 1] + dist(s->rows[k], s->rows[k - 1]);
         last_col[k] =
@@ -349,7 +342,7 @@ int fix_psurf_to_constraint_curves(gco_block *store, int row, constraint *table,
             psurf_curve_point_deriv(bnd_curve[slot], bnd_kind[slot], t, cd6) != 0)
             return -1;
         std::memcpy(b[code].deriv, ed6 + 3, 3 * sizeof(double));
-        b[code].edge_sense = pcx_dot(ed6 + 3, cd6 + 3) >= 0.0 ? 1 : -1;
+        b[code].edge_sense = dot(ed6 + 3, cd6 + 3) >= 0.0 ? 1 : -1;
     }
     for (int i = 0; i < 4; i++) {
         const int code = kAround[i];
@@ -381,7 +374,7 @@ int fix_psurf_to_constraint_curves(gco_block *store, int row, constraint *table,
             return -1;
         const bool is_row = code >= 3;
         int sense = b[code].edge_sense;
-        if (pcx_dot(b[code].deriv, is_row ? out9 + 3 : out9 + 6) < 0.0)
+        if (dot(b[code].deriv, is_row ? out9 + 3 : out9 + 6) < 0.0)
             sense = -sense;
         const int n = is_row ? s->ncols : s->nrows, p = is_row ? s->degree_u : s->degree_v;
         std::vector<double> poles(GCO_POLE_SIZE * n);

@@ -20,6 +20,7 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -60,11 +61,6 @@ int check_param_near_curve_end(void *curve, int kind, double t)
 }
 
 namespace {
-
-double pcf_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The foot of P on a constraint curve by its kind: 0 found, 1 not found
 // (failed, or a pcurve foot beyond its range widened by 1/20), -1 for a
@@ -126,7 +122,7 @@ int intersect_corner_constraint_surfaces(gco_block *store, int a, int b, double 
         return -1;
     double x[3];
     util_cross_vectors2(na, nb, x);
-    if (std::sqrt(pcf_dot(x, x)) < 0.17)
+    if (std::sqrt(dot(x, x)) < 0.17)
         return -1;
     double Q[3] = {P[0], P[1], P[2]};
     if (point_to_surface_intersection(E, a, b, tol, Q, na, nb, uva, uvb, 1) != 0)
@@ -229,12 +225,12 @@ int pcf_slide_vertex(const pcf_slide &w, const edge_data *edge, const vertex_dat
     double N[3], uv[2], d = 0.0;
     bool surface_method = false;
     if (pcf_foot_normal(E, w.surf, P1, w.tol * 100.0, F, N, uv) == 0) {
-        d = pcf_dot(T, N);
+        d = dot(T, N);
         surface_method = std::fabs(d) >= 0.1;
     }
     if (!surface_method) {
-        const double lt = std::sqrt(pcf_dot(T, T)), l2 = std::sqrt(pcf_dot(C2 + 3, C2 + 3));
-        const double cosa = (lt > 0 && l2 > 0) ? pcf_dot(T, C2 + 3) / (lt * l2) : 1.0;
+        const double lt = std::sqrt(dot(T, T)), l2 = std::sqrt(dot(C2 + 3, C2 + 3));
+        const double cosa = (lt > 0 && l2 > 0) ? dot(T, C2 + 3) / (lt * l2) : 1.0;
         if (std::fabs(1.0 - std::fabs(cosa)) < 0.1) {
             if (rc != 0) {
                 if (debug)
@@ -260,7 +256,7 @@ int pcf_slide_vertex(const pcf_slide &w, const edge_data *edge, const vertex_dat
     }
     for (int it = 0; it < 5; it++) {
         double D[3] = {F[0] - P1[0], F[1] - P1[1], F[2] - P1[2]};
-        const double e = pcf_dot(D, T), tt = pcf_dot(T, T);
+        const double e = dot(D, T), tt = dot(T, T);
         if (surface_method) {
             if (std::fabs(e) / std::sqrt(tt) < w.tol)
                 return 0;

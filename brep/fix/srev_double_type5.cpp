@@ -18,6 +18,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/kernels/swept_surface_eval.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
@@ -184,7 +185,7 @@ int fix_srev_2xtype5(gco_block *store, int row, constraint *table, int srev, con
     double A[2][3], a[3], An[2][3];
     if (sfil_axis(s, A[0], A[1], a) != 0)
         return -1;
-    const double c0 = sfil_dot(w[0].n, w[1].n);
+    const double c0 = dot(w[0].n, w[1].n);
     for (int i = 0; i < 2; i++) {
         double foot[3], t = 0, Q = 0;
         if (project_point_to_string(gen, A[i], foot, &t, &Q) != 0)
@@ -215,13 +216,13 @@ int fix_srev_2xtype5(gco_block *store, int row, constraint *table, int srev, con
             foot_on_wall(w[k], An[i], feet[k][i]);
     // The generator carried along with its axis.
     double na[3] = {An[1][0] - An[0][0], An[1][1] - An[0][1], An[1][2] - An[0][2]};
-    const double len2 = sfil_dot(na, na);
+    const double len2 = dot(na, na);
     string *g = static_cast<string *>(s->generator->curve);
     if (g->nsections > 0 && len2 > 0)
         for (int j = 0; j < g->sections[0].npoints; j++) {
             double *P = g->sections[0].points + 3 * j;
             const double d[3] = {P[0] - An[0][0], P[1] - An[0][1], P[2] - An[0][2]};
-            const double t = sfil_dot(d, na) / len2;
+            const double t = dot(d, na) / len2;
             for (int k = 0; k < 3; k++)
                 P[k] += (1 - t) * (An[0][k] - A[0][k]) + t * (An[1][k] - A[1][k]);
         }
@@ -278,10 +279,10 @@ int fix_srev_2xtype5b(gco_block *store, int row, constraint *table, int srev, co
         for (int k = 0; k < 3; k++)
             T[i][k] = F[k] + r[k] * R;
         const double tr[3] = {T[i][0] - A[i][0], T[i][1] - A[i][1], T[i][2] - A[i][2]};
-        const double U = sfil_dot(tr, r) < 0 ? 1.0 : -1.0;
+        const double U = dot(tr, r) < 0 ? 1.0 : -1.0;
         const double d = (T[i][0] - p[0]) * n[0] + (T[i][1] - p[1]) * n[1] + (T[i][2] - p[2]) * n[2];
         const double V = d > 0 ? 1.0 : -1.0;
-        const double den = 1 - U * V * sfil_dot(n, r);
+        const double den = 1 - U * V * dot(n, r);
         // The cylinder's normal along the plane's leaves no point at equal
         // distance from both.
         if (!(std::fabs(den) > 1e-12))
@@ -302,7 +303,7 @@ int fix_srev_2xtype5b(gco_block *store, int row, constraint *table, int srev, co
     for (int l = 0; l < 2; l++) {
         double K[3], t = 0;
         sfil_foot(An[0], na, G + 3 * l, K, &t);
-        const double rho = sfil_dist(G + 3 * l, K);
+        const double rho = dist(G + 3 * l, K);
         if (!(rho > 1e-12))
             return -1;
         const double Vl = (K[0] - p[0]) * n[0] + (K[1] - p[1]) * n[1] + (K[2] - p[2]) * n[2];

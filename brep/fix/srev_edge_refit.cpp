@@ -27,6 +27,7 @@
 #include "geometry/entity_ops/plane_relations.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -35,11 +36,6 @@ namespace
 {
 
 const double kSer2Pi = 8.0 * std::atan(1.0);
-
-double ser_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The iso direction of a conic edge curve on the surface: 1 a circle about
 // the axis, 2 the generator conic turned, 0 neither; -1 when the axis
@@ -50,7 +46,7 @@ int ser_conic_iso(const srevolution *s, const conic *c)
     if (get_line_from_string(s->axis, ends, D) != 0)
         return -1;
     sfix_conic_column(c, 2, z);
-    if (std::fabs(std::fabs(ser_dot(z, D)) - 1.0) < 1e-7)
+    if (std::fabs(std::fabs(dot(z, D)) - 1.0) < 1e-7)
         return 1;
     if (sfix_generator_kind(s) != CONIC)
         return 0;
@@ -120,7 +116,7 @@ int trim_pcurve_to_points(pcurve *pc, const double ends[6], const double tangent
     if (!pc || project_point_to_pcurve(pc, ends, foot, &t1, &d) != 0 ||
         project_point_to_pcurve(pc, ends + 3, foot, &t2, &d) != 0 || eval_pcurve_deriv(pc, 1, &t1, 0, at) != 0)
         return -1;
-    const double dot = ser_dot(at + 3, tangent);
+    const double dot = ::dot(at + 3, tangent);
     double lo = t1, hi = t2;
     if (t1 > t2) {
         if (dot > 0.0)
@@ -142,7 +138,7 @@ int trim_conic_to_points(conic *c, const double ends[6], const double tangent[3]
     if (!c || project_point_to_conic_section(c, ends, foot, &a1, &d) != 0 || eval_conic_deriv(c, 1, &a1, 0, at) != 0 ||
         project_point_to_conic_section(c, ends + 3, foot, &a2, &d) != 0)
         return -1;
-    if (ser_dot(at + 3, tangent) < 0.0) {
+    if (dot(at + 3, tangent) < 0.0) {
         reverse_conic(&c);
         a1 = -a1, a2 = -a2;
     }
@@ -177,7 +173,7 @@ int srev_plane_section_conic(const srevolution *srev, const plane *pl, conic **o
     if (srev_cone_of(srev, P0, D, &r, &alpha) != 0 || util_unit_cross_product(pl->uvec, pl->vvec, N, 1e-5) != 0 ||
         util_normalise_vector(D) != 0)
         return -1;
-    if (ser_dot(D, N) < 0.0) {
+    if (dot(D, N) < 0.0) {
         for (double &x : D)
             x = -x;
         alpha = -alpha;
@@ -241,7 +237,7 @@ int refit_srev_section_conic(gco_block *store, int S, int edge_id)
     }
     double n[3];
     util_cross_product(pl->uvec, pl->vvec, n);
-    if (ser_dot(n, z) < 0.0)
+    if (dot(n, z) < 0.0)
         reverse_plane(pl);
     conic *fresh = nullptr;
     const int got = srev_plane_section_conic(s, pl, &fresh);
@@ -252,7 +248,7 @@ int refit_srev_section_conic(gco_block *store, int S, int edge_id)
     double nx[3], nz[3], nc[3];
     sfix_conic_column(fresh, 0, nx), sfix_conic_column(fresh, 2, nz);
     sfix_conic_centre(fresh, nc);
-    const bool flip_x = ser_dot(nx, x) < 0.0, flip_z = ser_dot(nz, z) < 0.0;
+    const bool flip_x = dot(nx, x) < 0.0, flip_z = dot(nz, z) < 0.0;
     const bool neg[3] = {flip_x, flip_x != flip_z, flip_z};
     for (int j = 0; j < 3; j++)
         if (neg[j])

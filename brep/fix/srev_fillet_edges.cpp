@@ -27,6 +27,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/surface_iso_curves.h"
 #include "geometry/kernels/swept_surface_eval.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
@@ -66,7 +67,7 @@ int orient_circle(gco_block *store, int c, const edge_data &e, conic **K, const 
         progress_error(error_format, c);
         return -1;
     }
-    if (sfil_dot(old_d + 3, new_d + 3) < 0)
+    if (dot(old_d + 3, new_d + 3) < 0)
         reverse_conic(K);
     return 0;
 }
@@ -216,9 +217,9 @@ void sfil_set_conic(conic *c, const double C[3], const double x[3], const double
         c->orient[k][1] = y[k];
         c->orient[k][2] = z[k];
     }
-    c->vertex.x = sfil_dot(C, x);
-    c->vertex.y = sfil_dot(C, y);
-    c->vertex.z = sfil_dot(C, z);
+    c->vertex.x = dot(C, x);
+    c->vertex.y = dot(C, y);
+    c->vertex.z = dot(C, z);
 }
 
 int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], double d[3], double *radius,
@@ -250,9 +251,9 @@ int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], dou
         return 1;
     double F[3], t = 0;
     sfil_foot(P, d, G, F, &t);
-    const double r0 = sfil_dist(G, F);
+    const double r0 = dist(G, F);
     sfil_foot(P, d, G + 3, F, &t);
-    const double r1 = sfil_dist(G + 3, F);
+    const double r1 = dist(G + 3, F);
     *radius = r0;
     *cone = std::fabs(r0 - r1) > tol ? 1 : 0;
     return 0;
@@ -261,19 +262,9 @@ int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], dou
 void sfil_foot(const double P[3], const double d[3], const double X[3], double F[3], double *t)
 {
     const double w[3] = {X[0] - P[0], X[1] - P[1], X[2] - P[2]};
-    *t = sfil_dot(w, d);
+    *t = dot(w, d);
     for (int k = 0; k < 3; k++)
         F[k] = P[k] + d[k] * *t;
-}
-
-double sfil_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double sfil_dist(const double a[3], const double b[3])
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // ---- refits ----
@@ -351,7 +342,7 @@ int bend_pcurve(gco_block *store, int c, const double V1[3], const double V2[3],
     const double D2[3] = {V2[0] - f2[0], V2[1] - f2[1], V2[2] - f2[2]};
     std::vector<double> s(static_cast<size_t>(pc->npoints), 0.0);
     for (int j = 1; j < pc->npoints; j++)
-        s[size_t(j)] = s[size_t(j - 1)] + sfil_dist(pc->points + 4 * (j - 1), pc->points + 4 * j);
+        s[size_t(j)] = s[size_t(j - 1)] + dist(pc->points + 4 * (j - 1), pc->points + 4 * j);
     const double S = pc->npoints > 1 ? s.back() : 0;
     for (int j = 0; j < pc->npoints; j++) {
         const double f = S > 0 ? s[size_t(j)] / S : 0;
@@ -377,7 +368,7 @@ int great_circle(conic *K, const double V1[3], const double V2[3], const double 
     const double b[3] = {V2[0] - c[0], V2[1] - c[1], V2[2] - c[2]};
     double n[3], m[3], ny[3], nx[3];
     if (util_unit_cross_product(a, b, n, 1e-5) == 0) {
-        if (sfil_dot(n, z) < 0)
+        if (dot(n, z) < 0)
             for (double &w : n)
                 w = -w;
     } else if (util_unit_cross_product(a, z, m, 1e-5) != 0 || util_unit_cross_product(m, a, n, 1e-5) != 0) {
@@ -386,7 +377,7 @@ int great_circle(conic *K, const double V1[3], const double V2[3], const double 
     if (util_unit_cross_product(n, x, ny, 1e-5) != 0 || util_unit_cross_product(ny, n, nx, 1e-5) != 0)
         return -1;
     sfil_set_conic(K, c, nx, ny);
-    K->hmajor = sfil_dist(c, V1);
+    K->hmajor = dist(c, V1);
     K->start_angle = 0;
     K->end_angle = kTwoPi;
     double foot[3], d = 0;
@@ -476,7 +467,7 @@ int refit_srev_type11v6_edge(gco_block *store, int edge_row, const edge_data *ed
         if (!V || project_point_to_srevolution(V, s, 0.1 * fix_tol, 0, 1, a9, auv) != 0 ||
             project_point_to_plane(V, p, b9, buv) != 0)
             return -1;
-        const double da = sfil_dist(V, a9), db = sfil_dist(V, b9);
+        const double da = dist(V, a9), db = dist(V, b9);
         if ((da > fix_tol || db > fix_tol) && debug)
             progress_debug("Error in typ11v6 vertex %d match %.10f %.10f\n", v.id, da, db);
         u[i] = auv[0];

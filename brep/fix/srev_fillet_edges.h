@@ -71,7 +71,4 @@ int sfil_block_line(gco_data *entries, int surface, double tol, double P[3], dou
 // Foot of X on the line (P, unit d) and its parameter.
 void sfil_foot(const double P[3], const double d[3], const double X[3], double F[3], double *t);
 
-double sfil_dot(const double a[3], const double b[3]);
-double sfil_dist(const double a[3], const double b[3]);
-
 #endif

@@ -16,6 +16,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/swept_surface_eval.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
@@ -50,7 +51,7 @@ void meridian(const double P[3], const double d[3], const double X[3], double *r
 {
     double F[3];
     sfil_foot(P, d, X, F, zeta);
-    *rho = sfil_dist(X, F);
+    *rho = dist(X, F);
 }
 
 void drop_cache(gco_data *E, int srev)
@@ -152,7 +153,7 @@ int fix_srev_type10_single(gco_block *store, int row, int srev, int block, doubl
             return 0;
         for (int k = 0; k < 3; k++)
             Ew[k] = out9[k];
-        I = sfil_dist(Pw, Ew);
+        I = dist(Pw, Ew);
         double J = I - R;
         if (std::fabs(J) > 2 * bound || I < 1e-7)
             return 0;
@@ -161,7 +162,7 @@ int fix_srev_type10_single(gco_block *store, int row, int srev, int block, doubl
             break;
         }
         const double dir[3] = {(Ew[0] - Pw[0]) / I, (Ew[1] - Pw[1]) / I, (Ew[2] - Pw[2]) / I};
-        const double c = sfil_dot(dir, a);
+        const double c = dot(dir, a);
         if (std::fabs(c) <= 0.1)
             return 0;
         J /= c;
@@ -302,12 +303,12 @@ int fix_srev_2xtype10(gco_block *store, int row, int srev, const int block[2], c
             return -1;
     double F[3], t = 0;
     sfil_foot(P0, d0, P1, F, &t);
-    if (sfil_dist(F, P1) > fix_tol)
+    if (dist(F, P1) > fix_tol)
         return -1;
     sfil_foot(P0, d0, A1, F, &t);
-    const bool a1_on = sfil_dist(F, A1) <= heal_tol;
+    const bool a1_on = dist(F, A1) <= heal_tol;
     sfil_foot(P0, d0, A2, F, &t);
-    if (!a1_on || sfil_dist(F, A2) > heal_tol)
+    if (!a1_on || dist(F, A2) > heal_tol)
         return -1;
     double Q[3], x[3], y[3], z[3], qc[2];
     sfil_conic_frame(arc, Q, x, y, z);
@@ -344,7 +345,7 @@ int fix_srev_2xtype10(gco_block *store, int row, int srev, const int block[2], c
     double B1[3], B2[3];
     sfil_foot(P0, d0, A1, B1, &t);
     sfil_foot(P0, d0, A2, B2, &t);
-    if (debug && (sfil_dist(A1, B1) > 1e-8 || sfil_dist(A2, B2) > 1e-8)) {
+    if (debug && (dist(A1, B1) > 1e-8 || dist(A2, B2) > 1e-8)) {
         progress_debug("fix srev 2xtype10 axis\n");
         progress_debug("   original %.8f %.8f %.8f,  %.8f %.8f %.8f\n", A1[0], A1[1], A1[2], A2[0], A2[1], A2[2]);
         progress_debug("   modified %.8f %.8f %.8f,  %.8f %.8f %.8f\n", B1[0], B1[1], B1[2], B2[0], B2[1], B2[2]);
@@ -468,16 +469,16 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
             if (debug)
                 progress_info("Error in fillet block centre calcs for type 10 constraint\n");
             sfil_foot(lines[0].P, lines[0].d, Q, X, &t);
-            if (debug && sfil_dist(X, Q) > 1e-8)
-                progress_info("type 10 centre shift %.9f\n", sfil_dist(X, Q));
+            if (debug && dist(X, Q) > 1e-8)
+                progress_info("type 10 centre shift %.9f\n", dist(X, Q));
             result = -1;
         }
     }
     for (size_t k = 1; k < lines.size(); k++) {
         double G[3];
         sfil_foot(lines[k].P, lines[k].d, X, G, &t);
-        if (debug && sfil_dist(G, X) > 1e-8)
-            progress_info("type 10 centre offset %.9f\n", sfil_dist(G, X));
+        if (debug && dist(G, X) > 1e-8)
+            progress_info("type 10 centre offset %.9f\n", dist(G, X));
     }
     if (fillet) {
         const block_line &l = lines[0];
@@ -485,7 +486,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
             if (fix_srev_type10_cone_centre(store, srev, l.surface, F) != 0)
                 return -1;
         } else {
-            const double w = sfil_dist(Q, F), d = l.radius;
+            const double w = dist(Q, F), d = l.radius;
             double f = 1;
             if (d > w && std::fabs(R + w - d) > 1e-8)
                 f = (d - R) / w;
@@ -512,7 +513,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
                 double G[3];
                 sfil_foot(l.P, l.d, A[i], G, &t);
                 const double shift[3] = {G[0] - A[i][0], G[1] - A[i][1], G[2] - A[i][2]};
-                if (sfil_dist(G, A[i]) > 1e-8) {
+                if (dist(G, A[i]) > 1e-8) {
                     if (debug)
                         progress_info("Srev type 10 axis string pt %d shift  %.9f %.9f %.9f\n", i, shift[0],
                                       shift[1], shift[2]);
@@ -523,7 +524,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
             sfil_set_axis(own, A[0], A[1]);
         }
     } else {
-        if (sfil_dist(X, Q) > 1e-8 && debug) {
+        if (dist(X, Q) > 1e-8 && debug) {
             progress_info("Srev type 10 original centre %.9f %.9f %.9f\n", Q[0], Q[1], Q[2]);
             progress_info("Srev type 10 modded centre %.9f %.9f %.9f\n", X[0], X[1], X[2]);
         }

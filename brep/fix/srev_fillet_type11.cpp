@@ -15,6 +15,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,7 @@ void move_axis_onto(srevolution *own, const double A[2][3], const double F[3], c
     for (int i = 0; i < 2; i++) {
         sfil_foot(F, dir, A[i], B[i], &t);
         const double shift[3] = {B[i][0] - A[i][0], B[i][1] - A[i][1], B[i][2] - A[i][2]};
-        if (sfil_dot(shift, shift) > 1e-16)
+        if (dot(shift, shift) > 1e-16)
             progress_info("%s string pt %d shift %.9f %.9f %.9f\n", label, i, shift[0], shift[1], shift[2]);
     }
     sfil_set_axis(own, B[0], B[1]);
@@ -83,16 +84,16 @@ int refit_srev_type11_arc(conic *arc, const double P[3], const double a[3], cons
     for (int k = 0; k < 3; k++)
         G[k] = C[k] + F[k] - Cp[k];
     sfil_foot(Q, b, F, H, &t);
-    const double gf = sfil_dist(G, F);
+    const double gf = dist(G, F);
     // A centre on the axis gives no ray to put it on.
     if (!(gf > 1e-12))
         return -1;
     double N[3];
-    const double f = sfil_dist(H, F) / gf;
+    const double f = dist(H, F) / gf;
     for (int k = 0; k < 3; k++)
         N[k] = F[k] + (G[k] - F[k]) * f;
     const double shift[3] = {N[0] - G[0], N[1] - G[1], N[2] - G[2]};
-    if (sfil_dot(shift, shift) > 1e-16)
+    if (dot(shift, shift) > 1e-16)
         progress_info("Srev type 11 conic shift %.9f %.9f %.9f\n", shift[0], shift[1], shift[2]);
     const double v[3] = {N[0] - P[0], N[1] - P[1], N[2] - P[2]};
     double h[3], nz[3], ny[3], nx[3];
@@ -144,7 +145,7 @@ int fix_srev_type11b(gco_block *store, int srev, int block0, int block1, double 
     if (axis_line(E, block0, B0, b0) != 0 || axis_line(E, block1, B1, b1) != 0)
         return -1;
     srevolution *own = sfil_srev(E, srev);
-    if (std::fabs(std::fabs(sfil_dot(b0, b1)) - 1) < 1e-5) {
+    if (std::fabs(std::fabs(dot(b0, b1)) - 1) < 1e-5) {
         // Parallel block axes: the first one decides; the second's circle
         // lies level with the new axis.
         if (fix_srev_type11a(store, srev, block0, out) != 0)
@@ -167,7 +168,7 @@ int fix_srev_type11b(gco_block *store, int srev, int block0, int block1, double 
     double A[2][3], a[3];
     if (read_axis(own, A, a) != 0)
         return -1;
-    if (sfil_dot(n, a) < 0)
+    if (dot(n, a) < 0)
         for (double &w : n)
             w = -w;
     double foot[3], M[3], dist = 0;
@@ -190,8 +191,8 @@ int fix_srev_type11c(gco_block *store, int srev, int block, int coaxial, double 
     double B[3], b[3], C6[3], d6[3];
     if (!conic_tcyl(E, coaxial) || axis_line(E, block, B, b) != 0 || axis_line(E, coaxial, C6, d6) != 0)
         return -1;
-    if (vfix_debug() && std::fabs(sfil_dot(b, d6)) > 1e-8)
-        progress_debug("Error in type 11c vector relationship - dot %.9f\n", sfil_dot(b, d6));
+    if (vfix_debug() && std::fabs(dot(b, d6)) > 1e-8)
+        progress_debug("Error in type 11c vector relationship - dot %.9f\n", dot(b, d6));
     srevolution *own = sfil_srev(E, srev);
     conic *arc = sfil_arc_generator(E, srev);
     double A[2][3], a[3];
@@ -225,12 +226,12 @@ int fix_srev_type11d(gco_block *store, int srev, const int block[2], int coaxial
     for (int i = 0; i < 2; i++) {
         if (axis_line(E, block[i], B[i], b[i]) != 0)
             return -1;
-        if (vfix_debug() && std::fabs(sfil_dot(b[i], d6)) > 1e-8)
-            progress_debug("Error in type 11d vector relationship - dot %.9f\n", sfil_dot(b[i], d6));
+        if (vfix_debug() && std::fabs(dot(b[i], d6)) > 1e-8)
+            progress_debug("Error in type 11d vector relationship - dot %.9f\n", dot(b[i], d6));
         double F[3];
         sfil_foot(A[0], a, B[i], F, &t);
-        const double w[3] = {F[0] - B[i][0], F[1] - B[i][1], F[2] - B[i][2]}, along = sfil_dot(w, b[i]);
-        e[i] = sfil_dot(w, w) - along * along;
+        const double w[3] = {F[0] - B[i][0], F[1] - B[i][1], F[2] - B[i][2]}, along = dot(w, b[i]);
+        e[i] = dot(w, w) - along * along;
     }
     if (vfix_debug() && std::fabs(e[0] - e[1]) > 1e-10)
         progress_debug("srev type 11d centre offsets %.9f %.9f\n", e[0], e[1]);

@@ -23,6 +23,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,15 +34,10 @@ namespace
 
 const double kSpa2Pi = 8.0 * std::atan(1.0);
 
-double spa_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // P's axial place t along the line (B, unit D) and its radial vector.
 double spa_radial(const double B[3], const double D[3], const double P[3], double R[3])
 {
-    const double d[3] = {P[0] - B[0], P[1] - B[1], P[2] - B[2]}, t = spa_dot(d, D);
+    const double d[3] = {P[0] - B[0], P[1] - B[1], P[2] - B[2]}, t = dot(d, D);
     for (int k = 0; k < 3; k++)
         R[k] = d[k] - t * D[k];
     return t;
@@ -122,7 +118,7 @@ int spa_decision(gco_data *E, const vertex_data &v, const double *V, int cid)
     double t1[3], t2[3];
     if (spa_tangent(E, v.ccurve1, V, t1) != 0 || spa_tangent(E, cid, V, t2) != 0)
         return 2;
-    const double a = spa_dot(t1, t1), b = spa_dot(t2, t2), cs = spa_dot(t1, t2) / std::sqrt(a * b);
+    const double a = dot(t1, t1), b = dot(t2, t2), cs = dot(t1, t2) / std::sqrt(a * b);
     return a > 1e-8 && b > 1e-9 && std::fabs(cs) < 0.9 ? 1 : 2;
 }
 
@@ -368,14 +364,14 @@ int fix_srev_type4v(gco_block *store, int row, constraint *table, int S, int ind
     double SA[6], SD[3], OA[6], D[3];
     if (c.iso_type != 2 || spa_axes(s, o, SA, SD, OA, D) != 0)
         return -1;
-    if (spa_dot(SD, D) < 0.0)
+    if (dot(SD, D) < 0.0)
         for (double &x : D)
             x = -x;
     // S's axis turned about its midpoint parallel to O's.
     const double M[3] = {0.5 * (SA[0] + SA[3]), 0.5 * (SA[1] + SA[4]), 0.5 * (SA[2] + SA[5])};
     double A[6];
     for (int j = 0; j < 2; j++) {
-        const double d[3] = {SA[3 * j] - M[0], SA[3 * j + 1] - M[1], SA[3 * j + 2] - M[2]}, t = spa_dot(d, D);
+        const double d[3] = {SA[3 * j] - M[0], SA[3 * j + 1] - M[1], SA[3 * j + 2] - M[2]}, t = dot(d, D);
         for (int k = 0; k < 3; k++)
             A[3 * j + k] = M[k] + D[k] * t;
     }
@@ -546,7 +542,7 @@ int refit_srev_type4_edge(gco_block *store, int S, int edge, double w, const edg
     conic *circle = static_cast<conic *>(fresh);
     double n_old[3], n_new[3];
     sfix_conic_column(old, 2, n_old), sfix_conic_column(circle, 2, n_new);
-    if (spa_dot(n_old, n_new) < 0.0)
+    if (dot(n_old, n_new) < 0.0)
         reverse_conic(&circle);
     double angle[2] = {0, 0};
     for (int i = 0; i < (closed ? 1 : 2); i++) {
@@ -628,7 +624,7 @@ int refit_srev_type4v_edge(gco_block *store, int S, int edge, double w, const ed
             sfix_free_curve(kind, &fresh);
             return -1;
         }
-        if (spa_dot(Told, at + 3) < 0.0)
+        if (dot(Told, at + 3) < 0.0)
             spa_reverse(fresh, kind);
     }
     double param[2] = {0, 0};
@@ -657,8 +653,8 @@ int refit_srev_type4v_edge(gco_block *store, int S, int edge, double w, const ed
                 if (spa_curve_deriv(fresh, kind, param[i], at) != 0 || spa_tangent(E, v.ccurve1, V, Tc) != 0) {
                     mark = false;
                 } else {
-                    const double a = spa_dot(at + 3, at + 3), b = spa_dot(Tc, Tc);
-                    const double cs = a > 0 && b > 0 ? spa_dot(at + 3, Tc) / std::sqrt(a * b) : 1.0;
+                    const double a = dot(at + 3, at + 3), b = dot(Tc, Tc);
+                    const double cs = a > 0 && b > 0 ? dot(at + 3, Tc) / std::sqrt(a * b) : 1.0;
                     if (std::fabs(1.0 - std::fabs(cs)) > 0.05 &&
                         util_intersect_lines_3d(foot, at + 3, V, Tc, &t1, &t2, X) == 1) {
                         std::memcpy(V, X, sizeof X);

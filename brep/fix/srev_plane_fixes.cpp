@@ -24,6 +24,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -34,15 +35,10 @@ namespace
 
 const double kSpl2Pi = 8.0 * std::atan(1.0);
 
-double spl_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // The foot of V on the line through P along unit D.
 void spl_onto_line(const double P[3], const double D[3], const double V[3], double F[3])
 {
-    const double d[3] = {V[0] - P[0], V[1] - P[1], V[2] - P[2]}, t = spl_dot(d, D);
+    const double d[3] = {V[0] - P[0], V[1] - P[1], V[2] - P[2]}, t = dot(d, D);
     for (int k = 0; k < 3; k++)
         F[k] = P[k] + t * D[k];
 }
@@ -133,7 +129,7 @@ int spl_circle_refit(gco_block *store, int S, int edge_row, double u, const edge
         double a[3], b[3];
         sfix_conic_column(static_cast<const conic *>(E[cid].entity), 2, a);
         sfix_conic_column(circle, 2, b);
-        if (spl_dot(a, b) < 0.0)
+        if (dot(a, b) < 0.0)
             reverse_conic(&circle);
     } else {
         const double *V = vfix_vertex_org(E, n, verts[e.vrow[0]].id);
@@ -148,7 +144,7 @@ int spl_circle_refit(gco_block *store, int S, int edge_row, double u, const edge
             free_conic(&circle);
             return -1;
         }
-        if (spl_dot(at + 3, ct + 3) < 0.0)
+        if (dot(at + 3, ct + 3) < 0.0)
             reverse_conic(&circle);
     }
     // Every foot first: a failure leaves the vertices where they were.
@@ -388,7 +384,7 @@ int fix_srev_type5(gco_block *store, int row, constraint *table, int S, int inde
         return -1;
     double gx[3];
     util_cross_product(gd, Ad, gx);
-    const double sinb = util_vector_norm(gx), cosb = std::fabs(spl_dot(gd, Ad));
+    const double sinb = util_vector_norm(gx), cosb = std::fabs(dot(gd, Ad));
     const double rise = (r[1] >= r[0] ? 1.0 : -1.0) * side, len = std::sqrt(
         (A[3] - A[0]) * (A[3] - A[0]) + (A[4] - A[1]) * (A[4] - A[1]) + (A[5] - A[2]) * (A[5] - A[2]));
     double L[3];
@@ -415,7 +411,7 @@ int fix_srev_type5(gco_block *store, int row, constraint *table, int S, int inde
     if (util_normalise_vector(Ln) != 0)
         return -1;
     util_cross_product(Ad, Ln, turn);
-    const double sn = util_vector_norm(turn), cn = spl_dot(Ad, Ln);
+    const double sn = util_vector_norm(turn), cn = dot(Ad, Ln);
     if (sn > 1e-15 && util_normalise_vector(turn) == 0)
         util_axis_angle_matrix(std::atan2(sn, cn), turn, M);
     section &g0 = gen->sections[0];
@@ -470,9 +466,9 @@ int fix_srev_type5cp(gco_block *store, int row, constraint *table, int S, int in
     if (get_line_from_string(s->axis, A, Ad) != 0)
         return -1;
     double Np[3] = {N[0], N[1], N[2]};
-    if (spl_dot(N, Ad) <= 0.0)
+    if (dot(N, Ad) <= 0.0)
         Np[0] = -N[0], Np[1] = -N[1], Np[2] = -N[2];
-    const double d1[3] = {A[3] - A[0], A[4] - A[1], A[5] - A[2]}, l1 = spl_dot(d1, Np);
+    const double d1[3] = {A[3] - A[0], A[4] - A[1], A[5] - A[2]}, l1 = dot(d1, Np);
     const double A1[3] = {A[0] + Np[0] * l1, A[1] + Np[1] * l1, A[2] + Np[2] * l1};
     // The conic's frame turned so that its plane holds the new axis.
     double C[3], x[3], z[3], w[3], zn[3], yn[3], xn[3];

@@ -16,6 +16,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,22 +25,12 @@
 namespace
 {
 
-double s7f_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // The foot of P on the line through X along unit d.
 void s7f_foot(const double X[3], const double d[3], const double P[3], double F[3])
 {
-    const double v[3] = {P[0] - X[0], P[1] - X[1], P[2] - X[2]}, t = s7f_dot(v, d);
+    const double v[3] = {P[0] - X[0], P[1] - X[1], P[2] - X[2]}, t = dot(v, d);
     for (int k = 0; k < 3; k++)
         F[k] = X[k] + t * d[k];
-}
-
-double s7f_dist(const double a[3], const double b[3])
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 bool s7f_line(const generator *g)
@@ -208,7 +199,7 @@ int fix_srev_type7c(gco_block *store, int row, constraint *table, int S, int ind
     // gives no radial direction to keep.
     double P[3];
     s7f_foot(An, an, Q, P);
-    const double L = s7f_dist(Q, P), K = s7f_dist(F, H);
+    const double L = dist(Q, P), K = dist(F, H);
     if (!(L > 1e-9))
         return -1;
     double N[3], Hf[3], Rn = 0, u = 0;
@@ -281,14 +272,14 @@ int fix_srev_type7s(gco_block *store, int row, constraint *table, int S, int ind
     double F1[3], F2[3];
     s7f_foot(G, g, A, F1);
     s7f_foot(G, g, A + 3, F2);
-    if (std::fabs(s7f_dist(A, F1) - s7f_dist(A + 3, F2)) > 0.01) {
+    if (std::fabs(dist(A, F1) - dist(A + 3, F2)) > 0.01) {
         if (debug)
             progress_debug("Error in srev type7ss srev definition\n");
         return -1;
     }
     double F[3], Cn[3], an[3];
     s7f_foot(B, b, C, F);
-    const double sd = s7f_dist(C, F);
+    const double sd = dist(C, F);
     if (sd < 1e-5) {
         double w[3];
         std::memcpy(Cn, C, sizeof Cn);
@@ -304,7 +295,7 @@ int fix_srev_type7s(gco_block *store, int row, constraint *table, int S, int ind
             return -1;
         for (int k = 0; k < 3; k++)
             Cn[k] = F[k] + nv[k] * sd;
-        if (s7f_dot(an, a) < 0.0)
+        if (dot(an, a) < 0.0)
             an[0] = -an[0], an[1] = -an[1], an[2] = -an[2];
     }
     double An[6], Gn[6];
@@ -314,10 +305,10 @@ int fix_srev_type7s(gco_block *store, int row, constraint *table, int S, int ind
         return -1;
     // The arc centre's place along the new generator.
     double gd[3] = {Gn[3] - Gn[0], Gn[4] - Gn[1], Gn[5] - Gn[2]};
-    const double gl = s7f_dot(gd, gd);
+    const double gl = dot(gd, gd);
     if (!(gl > 0.0))
         return -1;
-    const double cu[3] = {Cn[0] - Gn[0], Cn[1] - Gn[1], Cn[2] - Gn[2]}, u = s7f_dot(cu, gd) / gl;
+    const double cu[3] = {Cn[0] - Gn[0], Cn[1] - Gn[1], Cn[2] - Gn[2]}, u = dot(cu, gd) / gl;
     const s7f_messages m = {"Error in refix of srev type7s edge %d\n",
                             "Error in location of srev type7s constraint edge\n", 1};
     const std::vector<int> shared = sfix_shared_edges(faces, row, edges, S, O, m.location, m.channel);

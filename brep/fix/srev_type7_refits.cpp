@@ -16,6 +16,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -24,11 +25,6 @@ namespace
 {
 
 const double kS7r2Pi = 8.0 * std::atan(1.0);
-
-double s7r_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 bool s7r_moved(const double a[3], const double b[3])
 {
@@ -51,7 +47,7 @@ conic *s7r_circle(const srevolution *s, double u, const conic *old)
     double a[3], b[3];
     sfix_conic_column(old, 2, a);
     sfix_conic_column(c, 2, b);
-    if (s7r_dot(a, b) < 0.0)
+    if (dot(a, b) < 0.0)
         reverse_conic(&c);
     return c;
 }
@@ -88,7 +84,7 @@ int refit_srev_type7_edge(gco_block *store, int srev, int edge_row, const edge_d
         if (get_line_from_string(s->axis, ends, a) != 0)
             return -1;
         sfix_conic_column(static_cast<const conic *>(E[cid].entity), 2, z);
-        mode = std::fabs(std::fabs(s7r_dot(z, a)) - 1.0) < 1e-7 ? 1 : 0;
+        mode = std::fabs(std::fabs(dot(z, a)) - 1.0) < 1e-7 ? 1 : 0;
     }
     // Curves this refit cannot rebuild are refused before anything moves.
     if (kind == PCURVE) {
@@ -276,8 +272,8 @@ int refit_srev_echo_type7_circle(gco_block *store, int first, int second, int ed
             double C[3], T[3], t = 0;
             code[i] = 2;
             if (vfix_curve_foot_tangent(E, v.ccurve1, V, 1e-9, C, T, &t) == 0) {
-                const double tt = s7r_dot(T, T), dv = s7r_dot(out9 + 6, out9 + 6);
-                if (tt > 1e-8 && dv > 1e-7 && std::fabs(s7r_dot(T, out9 + 6)) / std::sqrt(tt * dv) > 0.1)
+                const double tt = dot(T, T), dv = dot(out9 + 6, out9 + 6);
+                if (tt > 1e-8 && dv > 1e-7 && std::fabs(dot(T, out9 + 6)) / std::sqrt(tt * dv) > 0.1)
                     code[i] = 1;
             }
         } else {

@@ -16,6 +16,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,7 @@ int x4_measure(const double C[3], double r, const double d[3], double fix_tol, x
     if (s->circular) {
         x4_into_plane(C, d, s->centre);
         double w[3] = {s->centre[0] - C[0], s->centre[1] - C[1], s->centre[2] - C[2]};
-        const double delta = std::sqrt(tfix_dot(w, w));
+        const double delta = std::sqrt(dot(w, w));
         s->sigma = s->radius < delta && delta > r ? 1.0 : -1.0;
         s->touched = std::fabs(delta - std::fabs(s->sigma * r + s->radius)) <= fix_tol;
         if (util_normalise_vector(w) != 0)
@@ -112,7 +113,7 @@ int x4_measure(const double C[3], double r, const double d[3], double fix_tol, x
     for (int k = 0; k < 3; k++)
         s->l[k] = l[k];
     const double w[3] = {C[0] - s->point[0], C[1] - s->point[1], C[2] - s->point[2]};
-    const double h = tfix_dot(w, s->m);
+    const double h = dot(w, s->m);
     s->sigma = h >= 0 ? 1.0 : -1.0;
     s->touched = std::fabs(s->sigma * h - r) <= fix_tol;
     for (int k = 0; k < 3; k++)
@@ -149,7 +150,7 @@ bool x4_circles(const double A[3], double ra, const double B[3], double rb, cons
                 double K[3])
 {
     double u[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
-    const double dist = std::sqrt(tfix_dot(u, u));
+    const double dist = std::sqrt(dot(u, u));
     if (!(dist > 1e-12) || dist > ra + rb + 1e-12 || dist < std::fabs(ra - rb) - 1e-12)
         return false;
     for (double &v : u)
@@ -172,7 +173,7 @@ bool x4_circles(const double A[3], double ra, const double B[3], double rb, cons
 bool x4_line_circle(const double P[3], const double l[3], const double A[3], double ra, const double C[3],
                     double K[3])
 {
-    const double w[3] = {A[0] - P[0], A[1] - P[1], A[2] - P[2]}, t0 = tfix_dot(w, l);
+    const double w[3] = {A[0] - P[0], A[1] - P[1], A[2] - P[2]}, t0 = dot(w, l);
     double F[3];
     for (int k = 0; k < 3; k++)
         F[k] = P[k] + t0 * l[k];
@@ -228,7 +229,7 @@ int fix_tcyl_2xtype4(gco_block *store, int row, constraint *table, int surf, con
     if (x4_read_side(store, side[0].id, &side[0]) != 0 || x4_read_side(store, side[1].id, &side[1]) != 0 ||
         get_tcyl_line_dir(A, eA, &ea, &eb) != 0 || get_tcyl_line_dir(B, eB, &ea, &eb) != 0)
         return -1;
-    if (std::fabs(std::fabs(tfix_dot(eA, eB)) - 1) > 1e-6 && vfix_debug()) {
+    if (std::fabs(std::fabs(dot(eA, eB)) - 1) > 1e-6 && vfix_debug()) {
         progress_debug("2xtype4 adjacent tcyl %d %d vectors don't match\n", side[0].id, side[1].id);
         progress_debug("%.8f %.8f %.8f  vs %.8f %.8f %.8f\n", eA[0], eA[1], eA[2], eB[0], eB[1], eB[2]);
     }
@@ -251,7 +252,7 @@ int fix_tcyl_2xtype4(gco_block *store, int row, constraint *table, int surf, con
             double PA[3], PB[3], tA = 0, tB = 0;
             x4_offset_line(sa, r, PA);
             x4_offset_line(sb, r, PB);
-            const double cross = tfix_dot(sa.m, sb.m);
+            const double cross = dot(sa.m, sb.m);
             if (std::fabs(std::fabs(cross) - 1) >= 0.001) {
                 if (util_intersect_lines_3d(PA, sa.l, PB, sb.l, &tA, &tB, K) == 1)
                     x4_move_centre(surf, K, heal_tol, C);

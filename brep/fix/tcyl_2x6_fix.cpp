@@ -16,6 +16,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,7 @@ int fix_tcyl_2xtype6(gco_block *store, int row, constraint *table, int surf, con
         for (double &v : n2)
             v = -v;
     }
-    const double P = r - L, Q = std::max(-1.0, std::min(1.0, tfix_dot(n1, n2))), R = 1 - Q * Q;
+    const double P = r - L, Q = std::max(-1.0, std::min(1.0, dot(n1, n2))), R = 1 - Q * Q;
     double radius = r;
     if (R < 1e-5) {
         // Parallel planes: nearly parallel ones, and planes on one side of

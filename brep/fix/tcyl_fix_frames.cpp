@@ -14,13 +14,9 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/surface_deriv_eval.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
-
-double tfix_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 int tfix_generator_point(const tcylinder *t, double u, double G[3])
 {
@@ -54,7 +50,7 @@ void tfix_circle_frame(const tcylinder *t, const conic *g, const double d[3], do
     const double *P0 = tfix_directrix_start(t);
     if (!P0)
         return;
-    const double along = tfix_dot(P0, d);
+    const double along = dot(P0, d);
     for (int k = 0; k < 3; k++)
         C[k] += P0[k] - along * d[k];
 }
@@ -62,8 +58,8 @@ void tfix_circle_frame(const tcylinder *t, const conic *g, const double d[3], do
 int tfix_align_circle(const double T[3], const char *label, double d[3], double x[3], double y[3], double z[3])
 {
     const bool debug = vfix_debug();
-    const double s = tfix_dot(d, T) >= 0 ? 1.0 : -1.0;
-    if (std::fabs(s * tfix_dot(d, T) - 1) > 1e-4) {
+    const double s = dot(d, T) >= 0 ? 1.0 : -1.0;
+    if (std::fabs(s * dot(d, T) - 1) > 1e-4) {
         if (debug)
             progress_debug("%s tcyl vector mismatch required\n", label);
         return -1;
@@ -71,8 +67,8 @@ int tfix_align_circle(const double T[3], const char *label, double d[3], double 
     double dn[3], zn[3], yn[3], xn[3];
     for (int k = 0; k < 3; k++)
         dn[k] = s * T[k];
-    const double u = tfix_dot(dn, z) >= 0 ? 1.0 : -1.0;
-    if (std::fabs(u * tfix_dot(dn, z) - 1) > 1e-4) {
+    const double u = dot(dn, z) >= 0 ? 1.0 : -1.0;
+    if (std::fabs(u * dot(dn, z) - 1) > 1e-4) {
         if (debug)
             progress_debug("%s conic orient mismatch required\n", label);
         return -1;

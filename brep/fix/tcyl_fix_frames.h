@@ -52,8 +52,6 @@ int tfix_store_circle(tcylinder *t, conic *g, double d[3], double a, double b, c
 // The debug line "tcyl <label> <what> conic" with C and z.
 void tfix_trace_conic(const char *label, const char *what, const double C[3], const double z[3]);
 
-double tfix_dot(const double a[3], const double b[3]);
-
 // Every edge of face row `row` shared with surface `other` handed to refit
 // (its edge row); a failure writes `refix` (with the edge's gco id) to the
 // error output. With no shared edge `missing` goes there and the result is

@@ -26,6 +26,7 @@
 #include "geometry/kernels/knots_degree_joins.h"
 #include "geometry/kernels/pcurve_inversion.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -33,11 +34,6 @@
 namespace {
 
 const double kTwoPi = 8 * std::atan(1.0);
-
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The two generators hold the same number of sections and points (strings)
 // or poles of the same degree (pcurves), so that one can be copied onto
@@ -113,7 +109,7 @@ int lay_generator_on(generator *g, const generator *n, const double off[3])
         double C[3], x[3], y[3], z[3], Cn[3], xn[3], yn[3], zn[3];
         tfix_conic_frame(c, C, x, y, z);
         tfix_conic_frame(m, Cn, xn, yn, zn);
-        const double sz = dot3(z, zn) < 0 ? -1 : 1, sx = dot3(x, xn) < 0 ? -1 : 1;
+        const double sz = dot(z, zn) < 0 ? -1 : 1, sx = dot(x, xn) < 0 ? -1 : 1;
         for (int k = 0; k < 3; k++) {
             C[k] = Cn[k] + off[k];
             z[k] = sz * zn[k];
@@ -228,15 +224,15 @@ int edge_iso_kind(gco_block *store, const tcylinder *t, int surf, const edge_dat
         double C[3], x[3], y[3], z[3], G[3], gx[3], gy[3], gz[3];
         tfix_conic_frame(static_cast<const conic *>(E[c].entity), C, x, y, z);
         tfix_conic_frame(static_cast<const conic *>(g->curve), G, gx, gy, gz);
-        const double nn = dot3(z, gz);
+        const double nn = dot(z, gz);
         if (!P0 || std::fabs(std::fabs(nn) - 1) >= 1e-4)
             return 0;
         double w3[3] = {C[0] - G[0] - P0[0], C[1] - G[1] - P0[1], C[2] - G[2] - P0[2]};
-        const double h = dot3(w3, z);
+        const double h = dot(w3, z);
         for (int k = 0; k < 3; k++)
             w3[k] -= h * z[k];
         const double dr = static_cast<const conic *>(E[c].entity)->hmajor - static_cast<const conic *>(g->curve)->hmajor;
-        return dot3(w3, w3) < 1e-4 && std::fabs(dr) < 1e-4 ? 2 : 0;
+        return dot(w3, w3) < 1e-4 && std::fabs(dr) < 1e-4 ? 2 : 0;
     }
     case PCURVE: {
         const int form = e.surf1 == surf ? e.bnd1 : e.bnd2;
@@ -359,7 +355,7 @@ int refit_iso_conic(gco_block *store, tcylinder *t, int c, int k, double w, cons
     double C[3], x[3], y[3], z[3], KC[3], kx[3], ky[3], kz[3];
     tfix_conic_frame(old, C, x, y, z);
     tfix_conic_frame(K, KC, kx, ky, kz);
-    if (dot3(z, kz) < 0)
+    if (dot(z, kz) < 0)
         reverse_conic(&K);
     double foot[3], t1 = 0, t2 = 0, dist = 0;
     if (project_point_to_conic_section(K, V1, foot, &t1, &dist) != 0 ||
@@ -417,7 +413,7 @@ int fix_tcyl_type3(gco_block *store, int row, constraint *table, int surf, int c
         return -1;
     if (vfix_debug())
         progress_debug("tcyl type3 original vec %-.8f %-.8f %-.8f\n", d[0], d[1], d[2]);
-    const double s = dot3(d, e) > 0 ? 1 : -1;
+    const double s = dot(d, e) > 0 ? 1 : -1;
     for (int k = 0; k < 3; k++)
         d[k] = s * e[k];
     if (set_tcyl_line_vec(t, d, a, b) != 0)

@@ -17,6 +17,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,7 @@ int fix_tcyl_type8(gco_block *store, int row, constraint *table, int surf, int c
         return -1;
     }
     const double offset[3] = {V[0] - out9[0], V[1] - out9[1], V[2] - out9[2]};
-    const double len = std::sqrt(tfix_dot(offset, offset));
+    const double len = std::sqrt(dot(offset, offset));
     if (len > 0.01) {
         if (debug)
             progress_debug("Tcyl type 8 shift error %.5f\n", len);

@@ -21,17 +21,13 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
 const double kTwoPi = 8 * std::atan(1.0);
-
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 srevolution *srev_of(gco_block *store, int id)
 {
@@ -82,14 +78,14 @@ int align_coaxial(tcylinder *t, const double A0[3], const double w[3], bool stri
     double a = 0, b = 0;
     if (get_tcyl_line_dir(t, d, &a, &b) != 0)
         return -1;
-    const double dw = dot3(d, w);
+    const double dw = dot(d, w);
     for (int k = 0; k < 3; k++)
         d[k] = (strict ? dw > 0 : dw >= 0) ? w[k] : -w[k];
     if (set_tcyl_line_vec(t, d, a, b) != 0)
         return -1;
     double C[3], x[3], y[3], z[3];
     tfix_conic_frame(c, C, x, y, z);
-    const double zw = dot3(z, w);
+    const double zw = dot(z, w);
     for (int k = 0; k < 3; k++)
         z[k] = (strict ? zw > 0 : zw >= 0) ? w[k] : -w[k];
     if (util_unit_cross_product(z, x, y, 1e-8) != 0 || util_unit_cross_product(y, z, x, 1e-8) != 0)
@@ -100,7 +96,7 @@ int align_coaxial(tcylinder *t, const double A0[3], const double w[3], bool stri
     if (!P0)
         return -1;
     double W[3] = {C[0] + P0[0] - A0[0], C[1] + P0[1] - A0[1], C[2] + P0[2] - A0[2]};
-    const double h = dot3(W, w);
+    const double h = dot(W, w);
     for (int k = 0; k < 3; k++)
         C[k] = A0[k] + h * w[k] - P0[k];
     if (tfix_set_conic_frame(c, C, x, y) != 0)
@@ -154,7 +150,7 @@ int orient_like(gco_block *store, int c, conic **K, const edge_data &e, const ve
         double C[3], x[3], y[3], z[3], KC[3], kx[3], ky[3], kz[3];
         tfix_conic_frame(static_cast<const conic *>(E[c].entity), C, x, y, z);
         tfix_conic_frame(*K, KC, kx, ky, kz);
-        dot = dot3(z, kz);
+        dot = ::dot(z, kz);
     } else {
         const double *V = e.vrow[0] >= 0 ? vfix_vertex_org(E, store->num_ents, verts[e.vrow[0]].id) : nullptr;
         double foot[3], t = 0, dist = 0, cd[6], kt = 0, kd[6];
@@ -164,7 +160,7 @@ int orient_like(gco_block *store, int c, conic **K, const edge_data &e, const ve
             progress_error("Error - srev type6 curve %d comparison \n", c);
             return -1;
         }
-        dot = dot3(cd + 3, kd + 3);
+        dot = ::dot(cd + 3, kd + 3);
     }
     if (dot < 0)
         reverse_conic(K);
@@ -356,7 +352,7 @@ int refit_tcyl_type7_edge(gco_block *store, int srev, int edge, const edge_data 
     } else if (kind == CONIC) {
         double C[3], x[3], y[3], z[3];
         tfix_conic_frame(static_cast<const conic *>(E[c].entity), C, x, y, z);
-        if (std::fabs(std::fabs(dot3(z, w)) - 1) < 1e-7)
+        if (std::fabs(std::fabs(dot(z, w)) - 1) < 1e-7)
             share = 1;
         else if (gkind == CONIC)
             return -1;
@@ -416,7 +412,7 @@ int refit_tcyl_type7_edge(gco_block *store, int srev, int edge, const edge_data 
         double C[3], x[3], y[3], z[3], KC[3], kx[3], ky[3], kz[3];
         tfix_conic_frame(static_cast<const conic *>(E[c].entity), C, x, y, z);
         tfix_conic_frame(K, KC, kx, ky, kz);
-        if (dot3(z, kz) < 0)
+        if (dot(z, kz) < 0)
             reverse_conic(&K);
         double foot[3], t[2] = {0, 0}, dist = 0;
         for (int i = 0; i < 2; i++)

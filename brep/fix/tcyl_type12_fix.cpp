@@ -21,6 +21,7 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/surface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -81,7 +82,7 @@ int t12_planar(const constraint_entry &c, int surf, tcylinder *t, tcylinder *N, 
         if (g->nsections == 1 && g->sections[0].npoints == 2) {
             double *L0 = g->sections[0].points, *L1 = L0 + 3;
             const double old[3] = {L1[0], L1[1], L1[2]};
-            const double w[3] = {L1[0] - L0[0], L1[1] - L0[1], L1[2] - L0[2]}, along = tfix_dot(w, f);
+            const double w[3] = {L1[0] - L0[0], L1[1] - L0[1], L1[2] - L0[2]}, along = dot(w, f);
             for (int x = 0; x < 3; x++)
                 L1[x] = L0[x] + along * f[x];
             if (t12_changed(old, L1, 1e-8) && vfix_debug()) {
@@ -243,8 +244,8 @@ int fix_tcyl_iso_vertices(gco_block *store, int S, int edge, int k, double x, co
             double F[3], T[3], t = 0;
             mode[i] = 2;
             if (vfix_curve_foot_tangent(E, v.ccurve1, V[i], 1e-10, F, T, &t) == 0) {
-                const double ll = tfix_dot(L, L), tt = tfix_dot(T, T);
-                if (ll > 1e-8 && tt > 1e-9 && std::fabs(tfix_dot(T, L)) / std::sqrt(tt * ll) < 0.9)
+                const double ll = dot(L, L), tt = dot(T, T);
+                if (ll > 1e-8 && tt > 1e-9 && std::fabs(dot(T, L)) / std::sqrt(tt * ll) < 0.9)
                     mode[i] = 1;
             }
         } else if (v.ctype == 2) {

@@ -21,6 +21,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -123,20 +124,20 @@ int fix_tcyl_type6_tcyl(gco_block *store, int row, constraint *table, int surf, 
         if (tfix_generator_point(t, u, G) != 0)
             return -1;
         const double w[3] = {G[0] - L0[0], G[1] - L0[1], G[2] - L0[2]};
-        const double wf = tfix_dot(w, f), wh = tfix_dot(w, h);
+        const double wf = dot(w, f), wh = dot(w, h);
         for (int k = 0; k < 3; k++)
             F[k] = L0[k] + wf * f[k] + wh * h[k];
     } else if (N->generator->type == CONIC) {
         // N is circular about an axis along this tcylinder's direction.
         double C[3], x[3], y[3], z[3];
         tfix_conic_frame(static_cast<const conic *>(N->generator->curve), C, x, y, z);
-        if (std::fabs(std::fabs(tfix_dot(z, d)) - 1) > 1e-8) {
+        if (std::fabs(std::fabs(dot(z, d)) - 1) > 1e-8) {
             if (vfix_debug())
                 progress_debug("Error in processing ot tcyl type6t conic\n");
             return -1;
         }
         tfix_trace_vec("tcyl type6 orig vec %-.8f %-.8f %-.8f, %-.8f %-.8f\n", d, t);
-        const double sense = tfix_dot(d, e) >= 0 ? 1.0 : -1.0;
+        const double sense = dot(d, e) >= 0 ? 1.0 : -1.0;
         for (int k = 0; k < 3; k++)
             d[k] = sense * e[k];
         double out9[9], uv[2];

@@ -17,17 +17,13 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/edge_param_ranges.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
 const int kCurveSurfaceSteps = 50;
-
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The curve's point and derivative at the foot of P (absolute parameter).
 int curve_tangent_at(gco_data *E, int curve, const double P[3], double D[3])
@@ -53,19 +49,19 @@ int end_mode(gco_data *E, const vertex_data &v, const double V[3], int iso, cons
     double T[3];
     if (curve_tangent_at(E, v.ccurve1, V, T) != 0)
         return 2;
-    const double tt = dot3(T, T);
+    const double tt = dot(T, T);
     if (iso == 1 || iso == 2) {
         const double *along = iso == 1 ? Sv : Su;
-        const double dd = dot3(along, along);
-        if (dd > 1e-8 && tt > 1e-9 && std::fabs(dot3(along, T)) / std::sqrt(dd * tt) < 0.9)
+        const double dd = dot(along, along);
+        if (dd > 1e-8 && tt > 1e-9 && std::fabs(dot(along, T)) / std::sqrt(dd * tt) < 0.9)
             return 1;
         return 2;
     }
     double C[3];
     if (curve_tangent_at(E, edge_curve, V, C) != 0)
         return 2;
-    const double cc = dot3(C, C);
-    if (tt > 1e-6 && cc > 1e-6 && std::fabs(dot3(C, T)) / std::sqrt(cc * tt) < 0.9)
+    const double cc = dot(C, C);
+    if (tt > 1e-6 && cc > 1e-6 && std::fabs(dot(C, T)) / std::sqrt(cc * tt) < 0.9)
         return 1;
     return 2;
 }
@@ -114,7 +110,7 @@ int intersect_curve_and_surface(gco_block *store, int curve, int surface, double
             point[x] = X[x];
         if (moved < tol * tol)
             return 0;
-        const double tt = dot3(T, T);
+        const double tt = dot(T, T);
         const double next = t + ((X[0] - C[0]) * T[0] + (X[1] - C[1]) * T[1] + (X[2] - C[2]) * T[2]) / tt;
         if (!std::isfinite(next))
             return -1;

@@ -20,6 +20,7 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/surface_closure.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +30,6 @@ namespace {
 
 // Near in parameter space.
 const double kSnapNearParam = 0.01;
-
-double snap_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 bool snap_has_uv_curves(const face *f)
 {
@@ -96,7 +92,7 @@ int snap_curve_end(gco_data *entries, int c, int at_end, double tol, double end[
         return -1;
     for (int k = 0; k < 3; k++)
         end[k] = p[3 * at_end + k];
-    *closed = snap_dist(p, p + 3) <= tol;
+    *closed = dist(p, p + 3) <= tol;
     return 0;
 }
 
@@ -181,7 +177,7 @@ int snap_corner(gco_data *entries, int num_ents, const face *f, int p, int k, co
                 continue;
             const double uv[2] = {dir == 0 ? H : up, dir == 0 ? vp : H};
             double P[3];
-            if (eval_gco_surface(entries, f->surfid, 1, uv, P) == 0 && snap_dist(P, end) < tol) {
+            if (eval_gco_surface(entries, f->surfid, 1, uv, P) == 0 && dist(P, end) < tol) {
                 kept[dir] = H;
                 found = true;
             }
@@ -193,7 +189,7 @@ int snap_corner(gco_data *entries, int num_ents, const face *f, int p, int k, co
     if (eval_gco_surface(entries, f->surfid, 1, kept, S) != 0)
         return 0;
     int result = 0;
-    const double gap = snap_dist(S, end);
+    const double gap = dist(S, end);
     if (gap > tol * 1e-10 && snap_move_curve_end(entries, c, at_end, S, closed, gap) != 0)
         result = -1;
     // The predecessor's edge meets the corner at its own end.
@@ -206,7 +202,7 @@ int snap_corner(gco_data *entries, int num_ents, const face *f, int p, int k, co
         bool pclosed = false;
         if (pc >= 0 && pc < num_ents && entries[pc].header && entries[pc].entity &&
             snap_curve_end(entries, pc, p_end, tol, pend, &pclosed) == 0) {
-            const double pgap = snap_dist(S, pend);
+            const double pgap = dist(S, pend);
             if (pgap > tol * 1e-10 && pgap <= tol && snap_move_curve_end(entries, pc, p_end, S, pclosed, pgap) != 0)
                 result = -1;
         }

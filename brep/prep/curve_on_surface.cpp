@@ -13,6 +13,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,12 +153,6 @@ int cos_general(pcurve *uvc, gco_data *surface, double tol, pcurve **out)
     return 0;
 }
 
-void cos_sub(const double *a, const double *b, double *r)
-{
-    for (int k = 0; k < 3; k++)
-        r[k] = a[k] - b[k];
-}
-
 double cos_len2(const double *a)
 {
     return a[0] * a[0] + a[1] * a[1] + a[2] * a[2];
@@ -220,10 +215,10 @@ int fit_cubic_through_points_tangents(const double *points, const double *tangen
             D[k] = Q(j + 1)[k] - T(j + 1)[k] * h2 / 3;
         }
         double qb[3], ba[3], qc[3], dc[3];
-        cos_sub(Q(j), B, qb);
-        cos_sub(B, A, ba);
-        cos_sub(Q(j), C, qc);
-        cos_sub(D, C, dc);
+        sub(Q(j), B, qb);
+        sub(B, A, ba);
+        sub(Q(j), C, qc);
+        sub(D, C, dc);
         const double s1 = cos_len2(ba) > 0.1 * cos_len2(qb) ? std::sqrt(cos_len2(qb) / cos_len2(ba)) : 3.0;
         const double s2 = cos_len2(dc) > 0.1 * cos_len2(qc) ? std::sqrt(cos_len2(qc) / cos_len2(dc)) : 3.0;
         for (int k = 0; k < 3; k++)

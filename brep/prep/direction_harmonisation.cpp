@@ -35,7 +35,7 @@ void dh_add_plane(face_directions *f, const double n[3], const double point[3])
         p.normal[x] = n[x];
         p.point[x] = point[x];
     }
-    p.d = -pair_dot(n, point);
+    p.d = -dot(n, point);
 }
 
 // The two points of a one-section two-point string, or false.
@@ -94,7 +94,7 @@ void dh_poles_onto_plane(pcurve *pc, const face_plane &p, const char *first, con
         double *q = pc->points + 4 * i, P[3], M[3];
         for (int x = 0; x < 3; x++)
             P[x] = q[x] + pc->origin[x];
-        const double h = pair_dot(p.normal, P) + p.d;
+        const double h = dot(p.normal, P) + p.d;
         for (int x = 0; x < 3; x++) {
             M[x] = P[x] - h * p.normal[x];
             q[x] = M[x] - pc->origin[x];
@@ -106,7 +106,7 @@ void dh_poles_onto_plane(pcurve *pc, const face_plane &p, const char *first, con
 
 void dh_point_onto_plane(double P[3], const face_plane &p)
 {
-    const double h = pair_dot(p.normal, P) + p.d;
+    const double h = dot(p.normal, P) + p.d;
     for (int x = 0; x < 3; x++)
         P[x] -= h * p.normal[x];
 }
@@ -125,9 +125,9 @@ int dh_conic_normal(conic *c, const double n[3], double tol)
         c->orient[r][1] = ny[r];
         c->orient[r][2] = n[r];
     }
-    c->vertex.x = pair_dot(C, nx);
-    c->vertex.y = pair_dot(C, ny);
-    c->vertex.z = pair_dot(C, n);
+    c->vertex.x = dot(C, nx);
+    c->vertex.y = dot(C, ny);
+    c->vertex.z = dot(C, n);
     return 0;
 }
 
@@ -150,9 +150,9 @@ int classify_pcurve_shape(const pcurve *pc, double tol, double out[4])
     double far2 = -1;
     for (int i = 1; i < pc->npoints; i++) {
         const double *q = pc->points + 4 * i;
-        const double s = pair_dot(q, r);
+        const double s = dot(q, r);
         const double e[3] = {q[0] - s * r[0], q[1] - s * r[1], q[2] - s * r[2]};
-        const double d2 = pair_dot(e, e);
+        const double d2 = dot(e, e);
         if (d2 > far2)
             far2 = d2, far = i;
     }
@@ -163,18 +163,18 @@ int classify_pcurve_shape(const pcurve *pc, double tol, double out[4])
         return 2;
     }
     const double *q = pc->points + 4 * far;
-    const double s = pair_dot(q, r);
+    const double s = dot(q, r);
     double perp[3] = {q[0] - s * r[0], q[1] - s * r[1], q[2] - s * r[2]}, n[3];
     if (util_normalise_vector(perp) || !dh_unit_cross(r, perp, n))
         return -1;
     for (int i = 1; i < pc->npoints; i++)
-        if (std::fabs(pair_dot(pc->points + 4 * i, n)) > tol)
+        if (std::fabs(dot(pc->points + 4 * i, n)) > tol)
             return 0;
     double P[3];
     dh_first_pole(pc, P);
     for (int x = 0; x < 3; x++)
         out[x] = n[x];
-    out[3] = -pair_dot(n, P);
+    out[3] = -dot(n, P);
     return 1;
 }
 
@@ -417,7 +417,7 @@ int harmonise_directions(face_directions *all, int nfaces, double t, double zero
         double *di = &lead[3 * leaders[a]];
         std::vector<size_t> listed;
         for (size_t b = a + 1; b < leaders.size(); b++)
-            if (!treated[leaders[b]] && std::fabs(pair_dot(di, &lead[3 * leaders[b]])) < t)
+            if (!treated[leaders[b]] && std::fabs(dot(di, &lead[3 * leaders[b]])) < t)
                 listed.push_back(leaders[b]);
         for (size_t w : listed) {
             if (treated[w])
@@ -439,7 +439,7 @@ int harmonise_directions(face_directions *all, int nfaces, double t, double zero
         for (int c = 0; c < 3; c++)
             x.dir[c] = lead[3 * size_t(x.cluster) + c] * x.sign;
         if (x.plane)
-            x.offset = -pair_dot(x.dir, x.point);
+            x.offset = -dot(x.dir, x.point);
     }
     // Nearly coplanar planes of one cluster get one offset, rounded to a
     // multiple of 0.01 when one of them lies on it.
@@ -548,13 +548,13 @@ int apply_srev_directions(gco_data *entries, int surface, double t, const face_d
         double C[3], x[3], y[3], f[3];
         pair_conic_frame(c, C, x, y, f);
         double n[3] = {q.normal[0], q.normal[1], q.normal[2]}, w[3];
-        if (a && std::fabs(pair_dot(a, f)) < 1e-7 && dh_unit_cross(a, f, w))
+        if (a && std::fabs(dot(a, f)) < 1e-7 && dh_unit_cross(a, f, w))
             dh_unit_cross(w, a, n);
         dh_conic_normal(c, n, 1e-9);
         set_axis();
         pair_conic_frame(c, C, x, y, f);
         double *p0 = dh_string_point(s->axis, 0), *p1 = dh_string_point(s->axis, 1);
-        const double h0 = pair_dot(f, p0) - pair_dot(f, C), h1 = pair_dot(f, p1) - pair_dot(f, C);
+        const double h0 = dot(f, p0) - dot(f, C), h1 = dot(f, p1) - dot(f, C);
         if (std::fabs(h0) <= 10 * t && std::fabs(h1) <= 10 * t)
             for (int k = 0; k < 3; k++)
                 p0[k] -= h0 * f[k], p1[k] -= h1 * f[k];
@@ -592,7 +592,7 @@ int apply_tcyl_directions(gco_data *entries, int surface, double t, const face_d
         for (int c = 0; c < 3; c++)
             len += (d1[c] - d0[c]) * (d1[c] - d0[c]);
         len = std::sqrt(len);
-        const double s = pair_dot(r, p0);
+        const double s = dot(r, p0);
         for (int c = 0; c < 3; c++) {
             p0[c] = s * r[c];
             p1[c] = p0[c] + len * r[c];

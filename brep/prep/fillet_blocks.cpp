@@ -578,7 +578,7 @@ int order_parallel_line_faces(gco_data *entries, constraint *rows, int nrows, co
     std::vector<int> parallel, perpendicular;
     for (int i = 0; i < nline; i++)
         for (int j = 0; j < i; j++) {
-            const double d = std::fabs(pair_dot(&normal[size_t(3 * i)], &normal[size_t(3 * j)]));
+            const double d = std::fabs(dot(&normal[size_t(3 * i)], &normal[size_t(3 * j)]));
             std::vector<int> *to = std::fabs(d - 1) < 1e-5 ? &parallel : d < 1e-5 ? &perpendicular : nullptr;
             if (to) {
                 to->push_back(line_faces[i]);

@@ -1,5 +1,5 @@
 // Small vector helpers shared by the fixer's surface pair tests and
-// matchers: dot products, distances from lines, straight generators and
+// matchers: distances from lines, straight generators and
 // the model-space frame of a conic.
 #ifndef QX_BREP_PREP_PAIR_GEOMETRY_H
 #define QX_BREP_PREP_PAIR_GEOMETRY_H
@@ -9,21 +9,17 @@
 #include "gco/records/rec_swept.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
-
-inline double pair_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // Distance of X from the infinite line through P along the unit u.
 inline double pair_line_distance(const double X[3], const double P[3], const double u[3])
 {
     const double d[3] = {X[0] - P[0], X[1] - P[1], X[2] - P[2]};
-    const double s = pair_dot(d, u);
+    const double s = dot(d, u);
     const double e[3] = {d[0] - s * u[0], d[1] - s * u[1], d[2] - s * u[2]};
-    return std::sqrt(pair_dot(e, e));
+    return std::sqrt(dot(e, e));
 }
 
 // 1 with the ends and unit direction when the generator is a string of one

@@ -27,7 +27,7 @@ namespace {
 double spm_dist_sq(const double a[3], const double b[3])
 {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return pair_dot(d, d);
+    return dot(d, d);
 }
 
 int spm_plane_normal(const plane *p, double n[3])
@@ -38,7 +38,7 @@ int spm_plane_normal(const plane *p, double n[3])
 double spm_plane_distance(const plane *p, const double n[3], const double X[3])
 {
     const double d[3] = {X[0] - p->org[0], X[1] - p->org[1], X[2] - p->org[2]};
-    return pair_dot(d, n);
+    return dot(d, n);
 }
 
 // Distance of X from the infinite line through P along the unit u, and the
@@ -46,7 +46,7 @@ double spm_plane_distance(const plane *p, const double n[3], const double X[3])
 double spm_line_distance(const double X[3], const double P[3], const double u[3], double foot[3])
 {
     const double d[3] = {X[0] - P[0], X[1] - P[1], X[2] - P[2]};
-    const double s = pair_dot(d, u);
+    const double s = dot(d, u);
     for (int i = 0; i < 3; i++)
         foot[i] = P[i] + s * u[i];
     return std::sqrt(spm_dist_sq(X, foot));
@@ -142,7 +142,7 @@ int match_srev_plane(srevolution *s, const plane *p, double tol, double *srev_pa
     }
     if (s->generator && s->generator->type == 2 && s->generator->curve) {
         const conic *c = static_cast<const conic *>(s->generator->curve);
-        if (std::fabs(std::fabs(pair_dot(ad, n)) - 1.0) > tol)
+        if (std::fabs(std::fabs(dot(ad, n)) - 1.0) > tol)
             return 0;
         double C[3], x[3], y[3], z[3];
         const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
@@ -166,7 +166,7 @@ int match_tcyl_plane(tcylinder *t, const plane *p, double tol, gco_data *entries
     double r[3], n[3], lo, hi;
     if (!t || get_tcyl_line_dir(t, r, &lo, &hi) || spm_plane_normal(p, n))
         return -1;
-    const double c = std::fabs(pair_dot(r, n));
+    const double c = std::fabs(dot(r, n));
     if (c >= 0.005)
         return 0;
     double uv[2][2];
@@ -199,7 +199,7 @@ int match_tcyl_tcyl_offset(const tcylinder *t1, const tcylinder *t2, double tol,
     double r1[3], r2[3], lo, hi;
     if (!t1 || !t2 || get_tcyl_line_dir(t1, r1, &lo, &hi) || get_tcyl_line_dir(t2, r2, &lo, &hi))
         return 0;
-    if (std::fabs(std::fabs(pair_dot(r1, r2)) - 1.0) > tol)
+    if (std::fabs(std::fabs(dot(r1, r2)) - 1.0) > tol)
         return 0;
     double P1[3], P2[3], foot[3];
     if (spm_eval_generator(t1->generator, param1, P1) ||

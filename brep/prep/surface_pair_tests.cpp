@@ -14,17 +14,12 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
-
-double spt_dist(const double a[3], const double b[3])
-{
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(pair_dot(d, d));
-}
 
 int spt_is_line(const string *s)
 {
@@ -38,7 +33,7 @@ int spt_is_line(const string *s)
 double spt_along(const double P[3], const double start[3], const double dir[3])
 {
     const double d[3] = {P[0] - start[0], P[1] - start[1], P[2] - start[2]};
-    return pair_dot(d, dir);
+    return dot(d, dir);
 }
 
 }  // namespace
@@ -74,7 +69,7 @@ int compare_string_records(const string *s1, const string *s2, double tol)
     double d2[3] = {q[3] - q[0], q[4] - q[1], q[5] - q[2]};
     if (util_normalise_vector(d1) || util_normalise_vector(d2))
         return 0;
-    if (1.0 - std::fabs(pair_dot(d1, d2)) > tol)
+    if (1.0 - std::fabs(dot(d1, d2)) > tol)
         return 0;
     double foot[3], t, dist;
     if (project_point_on_axis(p, s2, foot, &t, &dist) == 0 && dist < tol)
@@ -91,7 +86,7 @@ int compare_conics(const conic *c1, const conic *c2, double tol)
     double ca[3], xa[3], ya[3], na[3], cb[3], xb[3], yb[3], nb[3];
     pair_conic_frame(c1, ca, xa, ya, na);
     pair_conic_frame(c2, cb, xb, yb, nb);
-    const double nn = pair_dot(na, nb);
+    const double nn = dot(na, nb);
     if (1.0 - std::fabs(nn) > tol)
         return 0;
     int moved = 0;
@@ -101,7 +96,7 @@ int compare_conics(const conic *c1, const conic *c2, double tol)
     if (moved) {
         const double diff[3] = {cb[0] - ca[0], cb[1] - ca[1], cb[2] - ca[2]};
         const double axes[3] = {xa[0] + ya[0], xa[1] + ya[1], xa[2] + ya[2]};
-        if (std::fabs(pair_dot(diff, axes)) > tol)
+        if (std::fabs(dot(diff, axes)) > tol)
             return 0;
     }
     const int m = moved ? 2 : 0;
@@ -144,7 +139,7 @@ int srev_cylinder_radius(const srevolution *s, double tol, double *radius)
     double ge[6], gd[3], ae[6], ad[3];
     if (get_line_from_string(g, ge, gd) || get_line_from_string(s->axis, ae, ad))
         return -1;
-    if (std::fabs(std::fabs(pair_dot(gd, ad)) - 1.0) > tol)
+    if (std::fabs(std::fabs(dot(gd, ad)) - 1.0) > tol)
         return -1;
     double foot[3], t, dist;
     if (project_point_on_axis(ge, s->axis, foot, &t, &dist))
@@ -196,7 +191,7 @@ int same_srev_surface(const srevolution *s1, const srevolution *s2, double tol)
         if (project_point_on_axis(C1, s1->axis, f1, &t1, &d1) ||
             project_point_on_axis(C2, s2->axis, f2, &t2, &d2))
             return -1;
-        const double r1 = c1->hmajor, r2 = c2->hmajor, ff = spt_dist(f1, f2);
+        const double r1 = c1->hmajor, r2 = c2->hmajor, ff = dist(f1, f2);
         if (ff <= tol && std::fabs(d1 - d2) <= tol && std::fabs((r1 + d1) - (r2 + d2)) <= tol &&
             std::fabs(std::fabs(r1 - r2) + ff) <= tol)
             return 0;
@@ -263,7 +258,7 @@ int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double 
         get_line_from_string(A->axis, aE, aD) || get_line_from_string(L->axis, lE, lD) ||
         get_line_from_string(gen, gE, gD))
         return 0;
-    const double d = std::fabs(pair_dot(aD, lD)), R = arc->hmajor;
+    const double d = std::fabs(dot(aD, lD)), R = arc->hmajor;
     double C[3], x[3], y[3], n[3];
     pair_conic_frame(arc, C, x, y, n);
     double fC[3], tC, dC;
@@ -278,7 +273,7 @@ int srev_arc_line_tangency(srevolution *s1, srevolution *s2, double tol, double 
     const double mid_L = 0.5 * (L->start_angle + L->end_angle);
     double out9[9], uvA[2];
     if (off || d < tol) {
-        if (spt_dist(fF, fC) > tol)
+        if (dist(fF, fC) > tol)
             return 0;
         double fL[3], tL, dL;
         if (project_point_on_axis(fF, L->axis, fL, &tL, &dL) || std::fabs(dL - dC) > tol)
@@ -354,7 +349,7 @@ int match_tcyl_tcyl(const tcylinder *t1, const tcylinder *t2, double tol)
     double r1[3], r2[3], lo1, hi1, lo2, hi2;
     if (get_tcyl_line_dir(t1, r1, &lo1, &hi1) || get_tcyl_line_dir(t2, r2, &lo2, &hi2))
         return 0;
-    const double d = pair_dot(r1, r2);
+    const double d = dot(r1, r2);
     if (std::fabs(1.0 - d) < tol) {
         if (g == 1)
             return std::fabs(lo1 - lo2) <= tol && std::fabs(hi1 - hi2) <= tol ? 1 : 2;

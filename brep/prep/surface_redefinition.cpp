@@ -150,7 +150,7 @@ int square_tcyl_conic(gco_data *entries, int tcyl_gco_id, double tol, double sma
         return 0;
     double C[3], x[3], y[3], n[3];
     pair_conic_frame(c, C, x, y, n);
-    const double cs = sr_clamp(pair_dot(d, n));
+    const double cs = sr_clamp(dot(d, n));
     if (std::sqrt(1 - cs * cs) * c->hmajor >= tol)
         return 0;
     double z[3] = {d[0], d[1], d[2]};
@@ -161,7 +161,7 @@ int square_tcyl_conic(gco_data *entries, int tcyl_gco_id, double tol, double sma
         return 0;
     for (int r = 0; r < 3; r++)
         c->orient[r][0] = nx[r], c->orient[r][1] = ny[r], c->orient[r][2] = z[r];
-    c->vertex.x = pair_dot(C, nx), c->vertex.y = pair_dot(C, ny), c->vertex.z = pair_dot(C, z);
+    c->vertex.x = dot(C, nx), c->vertex.y = dot(C, ny), c->vertex.z = dot(C, z);
     free_tcylinder_cache(&t->cache);
     return 0;
 }
@@ -193,12 +193,12 @@ int snap_srev_definition(gco_data *entries, int srev_gco_id, double tol, double 
         double m[3];
         for (int k = 0; k < 3; k++)
             m[k] = std::fabs(n[k]) < sm / std::max(c->hmajor, 1e-300) ? 0 : n[k];
-        const double D0 = pair_dot(m, a0) - pair_dot(m, C), D1 = pair_dot(m, a1) - pair_dot(m, C);
+        const double D0 = dot(m, a0) - dot(m, C), D1 = dot(m, a1) - dot(m, C);
         const bool z0 = std::fabs(D0) < sm, z1 = std::fabs(D1) < sm;
         if (z0 && z1) {
             double w[3], nn[3];
             if (util_unit_cross_product(t, n, w, 1e-12) == 0 && util_unit_cross_product(w, t, nn, 1e-12) == 0) {
-                const double h = pair_dot(nn, C) - pair_dot(nn, a0);
+                const double h = dot(nn, C) - dot(nn, a0);
                 double Cn[3];
                 for (int k = 0; k < 3; k++)
                     Cn[k] = C[k] - h * nn[k];
@@ -206,7 +206,7 @@ int snap_srev_definition(gco_data *entries, int srev_gco_id, double tol, double 
                 if (util_unit_cross_product(nn, x, ny, 1e-12) == 0 && util_unit_cross_product(ny, nn, nx, 1e-12) == 0) {
                     for (int r = 0; r < 3; r++)
                         c->orient[r][0] = nx[r], c->orient[r][1] = ny[r], c->orient[r][2] = nn[r];
-                    c->vertex.x = pair_dot(Cn, nx), c->vertex.y = pair_dot(Cn, ny), c->vertex.z = pair_dot(Cn, nn);
+                    c->vertex.x = dot(Cn, nx), c->vertex.y = dot(Cn, ny), c->vertex.z = dot(Cn, nn);
                 }
             }
         } else if (z0 || z1) {
@@ -262,14 +262,14 @@ int snap_srev_definition(gco_data *entries, int srev_gco_id, double tol, double 
                     bool flat = true;
                     for (size_t i = 0; i < pts.size() && flat; i++) {
                         const double q[3] = {world[3 * i] - a0[0], world[3 * i + 1] - a0[1], world[3 * i + 2] - a0[2]};
-                        flat = std::fabs(pair_dot(q, n)) <= sm;
+                        flat = std::fabs(dot(q, n)) <= sm;
                     }
                     if (flat) {
                         double previous = 0;
                         for (size_t i = 0; i < pts.size(); i++) {
                             double *P = &world[3 * i];
                             const double q[3] = {P[0] - a0[0], P[1] - a0[1], P[2] - a0[2]};
-                            const double h = pair_dot(q, n), along = pair_dot(q, t), before = pair_dot(q, v);
+                            const double h = dot(q, n), along = dot(q, t), before = dot(q, v);
                             double ov = before;
                             if (std::fabs(ov) < sm)
                                 ov = 0;

@@ -68,7 +68,7 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
         return 0;
     double e1[6], l1[3], e2[6], l2[3];
     const int s1 = pair_straight_generator(g1, e1, l1), s2 = pair_straight_generator(g2, e2, l2);
-    const int parallel = std::fabs(std::fabs(pair_dot(r1, r2)) - 1.0) <= tol;
+    const int parallel = std::fabs(std::fabs(dot(r1, r2)) - 1.0) <= tol;
     if (parallel) {
         const int conic_line = (g1->type == 2 && s2) || (s1 && g2->type == 2);
         if (conic_line) {
@@ -80,10 +80,10 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
             if (util_unit_cross_product(r, ld, n, 1e-12))
                 return 0;
             const double d[3] = {C[0] - le[0], C[1] - le[1], C[2] - le[2]};
-            const double h = pair_dot(d, n);
-            if (std::fabs(std::fabs(h) - std::fabs(pair_dot(f, r)) * c->hmajor) <= tol) {
+            const double h = dot(d, n);
+            if (std::fabs(std::fabs(h) - std::fabs(dot(f, r)) * c->hmajor) <= tol) {
                 // Towards the plane within the circle's plane.
-                const double nf = pair_dot(n, f);
+                const double nf = dot(n, f);
                 double w[3] = {n[0] - nf * f[0], n[1] - nf * f[1], n[2] - nf * f[2]};
                 if (util_normalise_vector(w))
                     return 0;
@@ -93,8 +93,8 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
                                      C[2] + c->hmajor * w[2]};
                 const double seg[3] = {le[3] - le[0], le[4] - le[1], le[5] - le[2]};
                 const double q[3] = {P[0] - le[0], P[1] - le[1], P[2] - le[2]};
-                *first = std::atan2(pair_dot(w, y), pair_dot(w, x));
-                *second = pair_dot(q, seg) / pair_dot(seg, seg);
+                *first = std::atan2(dot(w, y), dot(w, x));
+                *second = dot(q, seg) / dot(seg, seg);
                 return 5;
             }
         } else if (g1->type == 2 && g2->type == 2) {
@@ -120,14 +120,14 @@ int match_tcyl_tcyl_generators(tcylinder *t1, tcylinder *t2, double tol, double 
     const generator *other = s1 ? g2 : g1;
     const double *le = s1 ? e1 : e2, *ld = s1 ? l1 : l2, *rs = s1 ? r1 : r2, *ro = s1 ? r2 : r1;
     double n[3];
-    if (util_unit_cross_product(rs, ld, n, 1e-12) || std::fabs(pair_dot(n, ro)) > 1e-4)
+    if (util_unit_cross_product(rs, ld, n, 1e-12) || std::fabs(dot(n, ro)) > 1e-4)
         return 0;
     for (int e = 0; e < 2; e++) {
         double P[3], angle;
         if (tgm_end(other, e, P, &angle))
             return 0;
         const double d[3] = {P[0] - le[0], P[1] - le[1], P[2] - le[2]};
-        if (std::fabs(pair_dot(d, n)) > tol)
+        if (std::fabs(dot(d, n)) > tol)
             continue;
         double param = 0;
         if (parallel) {

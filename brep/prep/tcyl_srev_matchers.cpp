@@ -13,20 +13,16 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/conic_projection.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
 
-double tsm_norm(const double a[3])
-{
-    return std::sqrt(pair_dot(a, a));
-}
-
 int tsm_parallel(const double x[3], const double y[3], double tol)
 {
-    return std::fabs(std::fabs(pair_dot(x, y)) - 1.0) <= tol;
+    return std::fabs(std::fabs(dot(x, y)) - 1.0) <= tol;
 }
 
 void tsm_debug(const char *line)
@@ -57,7 +53,7 @@ double tsm_axes_offset(const double P[3], const double C[3], const double x[3], 
 {
     const double d[3] = {P[0] - C[0], P[1] - C[1], P[2] - C[2]};
     const double s[3] = {x[0] + y[0], x[1] + y[1], x[2] + y[2]};
-    return std::fabs(pair_dot(d, s));
+    return std::fabs(dot(d, s));
 }
 
 struct tsm_pair {
@@ -128,21 +124,21 @@ int tcyl_srev_arc_match(tcylinder *t, srevolution *s, double tol, double *tcyl_p
         if (util_unit_cross_product(p.a, tt, t2, 1e-12))
             return 0;
         const double d[3] = {D[0] - p.A0[0], D[1] - p.A0[1], D[2] - p.A0[2]};
-        const double I = std::hypot(pair_dot(d, tt), pair_dot(d, t2));
+        const double I = std::hypot(dot(d, tt), dot(d, t2));
         double cd[3] = {D[0] - C[0], D[1] - C[1], D[2] - C[2]};
-        const double along = pair_dot(cd, f);
+        const double along = dot(cd, f);
         for (int i = 0; i < 3; i++)
             cd[i] -= along * f[i];
-        if (I < tol && tsm_norm(cd) <= tol)
+        if (I < tol && norm(cd) <= tol)
             return 5;
-        if (std::fabs(pair_dot(p.r, p.a)) <= tol && I > tol) {
+        if (std::fabs(dot(p.r, p.a)) <= tol && I > tol) {
             double t1, t2p, X[3];
             if (!util_intersect_lines_3d(C, p.r, p.A0, p.a, &t1, &t2p, X))
                 return 0;
             const double Y[3] = {p.A0[0] + t2p * p.a[0], p.A0[1] + t2p * p.a[1],
                                  p.A0[2] + t2p * p.a[2]};
             const double e[3] = {X[0] - Y[0], X[1] - Y[1], X[2] - Y[2]};
-            return std::fabs(tsm_norm(e) - I) <= tol ? 7 : 0;
+            return std::fabs(norm(e) - I) <= tol ? 7 : 0;
         }
         return 0;
     }
@@ -198,8 +194,8 @@ int tcyl_srev_cylinder_tangency(tcylinder *t, srevolution *s, double tol, double
     double ge[6], l[3];
     if (!pair_straight_generator(s->generator, ge, l))
         return 0;
-    const double b = std::fabs(pair_dot(l, p.a));
-    if (std::fabs(std::fabs(pair_dot(p.r, p.a)) - b) > tol)
+    const double b = std::fabs(dot(l, p.a));
+    if (std::fabs(std::fabs(dot(p.r, p.a)) - b) > tol)
         return t_string ? tcyl_srev_cone_tangency(t, s, tol, tcyl_param, srev_param) : 0;
     if (std::fabs(b - 1.0) >= tol) {
         tsm_debug("tcyl srev type 3 cone check required\n");
@@ -259,12 +255,12 @@ int tcyl_line_on_srev_conic(tcylinder *t, srevolution *s, double tol, double *sr
         return 0;
     const double F[3] = {out9[0], out9[1], out9[2]};
     const double CF[3] = {C[0] - F[0], C[1] - F[1], C[2] - F[2]};
-    if (std::fabs(tsm_norm(CF) - R) > tol)
+    if (std::fabs(norm(CF) - R) > tol)
         return 0;
     double foot[3], param, dist;
     if (project_point_to_conic_tol(arc, F, 1e-8, foot, &param, &dist))
         return 0;
-    const double c = std::fabs(pair_dot(CF, a));
+    const double c = std::fabs(dot(CF, a));
     if (c > R || (R > 0 && std::sqrt(1.0 - c / R) * R < tol)) {
         *srev_param = param;
         return 5;
@@ -281,8 +277,8 @@ int tcyl_srev_cone_tangency(tcylinder *t, srevolution *s, double tol, double *tc
     if (tsm_read(t, s, &p) || !pair_straight_generator(t->generator, te, lt) ||
         !pair_straight_generator(s->generator, ge, l) || get_line_from_string(s->axis, ae, a))
         return 0;
-    const double a_ = std::fabs(pair_dot(l, a));
-    const double b = std::fabs(std::fabs(pair_dot(lt, a)) - a_);
+    const double a_ = std::fabs(dot(l, a));
+    const double b = std::fabs(std::fabs(dot(lt, a)) - a_);
     if (std::fabs(a_ - 1.0) > tol) {
         tsm_debug("tcyl srev type 4 cone check required\n");
         return 0;
@@ -294,7 +290,7 @@ int tcyl_srev_cone_tangency(tcylinder *t, srevolution *s, double tol, double *tc
     double h[2];
     for (int k = 0; k < 2; k++) {
         const double d[3] = {ae[3 * k] - te[0], ae[3 * k + 1] - te[1], ae[3 * k + 2] - te[2]};
-        h[k] = pair_dot(d, n);
+        h[k] = dot(d, n);
         if (std::fabs(std::fabs(h[k]) - RS) > tol)
             return 0;
     }

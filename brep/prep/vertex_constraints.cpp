@@ -107,7 +107,7 @@ int vc_select(gco_data *E, const face_data *faces, int nfaces, const edge_data *
         double N[3];
         if (vc_normal(E, S, foot, 1e-9, N))
             return -1;
-        const double C = std::fabs(pair_dot(T, N));
+        const double C = std::fabs(dot(T, N));
         if (C <= threshold)
             continue;
         const int cls = vc_has_face_kind_entry(rows[m]) ? 0 : 1;
@@ -230,7 +230,7 @@ struct vc_face {
 
 bool vc_parallel(const vc_face &a, const vc_face &b, double tol)
 {
-    return std::fabs(std::fabs(pair_dot(a.n, b.n)) - 1) < tol;
+    return std::fabs(std::fabs(dot(a.n, b.n)) - 1) < tol;
 }
 
 // Step 6 and the four-surface search: the best remaining candidate, or -1.

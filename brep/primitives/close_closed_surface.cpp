@@ -11,6 +11,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -18,23 +19,6 @@
 namespace {
 
 const double kTol = 0.001;
-
-double norm(const double v[3])
-{
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
-
-void cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-double dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // Pole j of end loop `which` (0 first, 1 last).
 double *loop_pole(const psurface *s, int k, int which, int j)

@@ -5,6 +5,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/surface_caches.h"
 #include "geometry/kernels/knot_multiplicities.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,16 +25,11 @@ bool within(const double *a, const double *b, double tol)
     return true;
 }
 
-double length(const double d[3])
-{
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
 // Moves poles pivot + sign * j (j = 1 .. count) by step * j along d.
 void spread(const psurface *s, int direction, int line, int pivot, int sign, int count,
             const double d[3], double tol)
 {
-    const double len = length(d);
+    const double len = norm(d);
     const double step = len > (2 * count + 2) * tol ? 2 * tol : len / (count + 1);
     for (int j = 1; j <= count; j++) {
         double *p = line_pole(s, direction, line, pivot + sign * j);
@@ -60,7 +56,7 @@ int find_distinct_pole(const psurface *s, int direction, int line, int anchor, i
         const double *q = line_pole(s, direction, line, j);
         for (int x = 0; x < 3; x++)
             d[x] = q[x] - pa[x];
-        if (length(d) > tol)
+        if (norm(d) > tol)
             return 0;
         (*count)++;
     }

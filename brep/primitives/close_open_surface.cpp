@@ -13,6 +13,7 @@
 #include "gco/records/record_vectors.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "geometry/kernels/surface_deriv_eval.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
@@ -20,18 +21,6 @@
 namespace {
 
 const double kTol = 0.001;
-
-double dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-void cross(const double a[3], const double b[3], double out[3])
-{
-    out[0] = a[1] * b[2] - a[2] * b[1];
-    out[1] = a[2] * b[0] - a[0] * b[2];
-    out[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 // Corner i's pole (relative to the origin).
 const double *corner_pole(const psurface *s, int i)

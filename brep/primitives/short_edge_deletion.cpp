@@ -14,6 +14,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -29,11 +30,6 @@ T *record_of(gco_data *entries, int n, int id, int type)
     if (id < 0 || id >= n || !entries[id].header || entries[id].header->entity_type != type)
         return nullptr;
     return static_cast<T *>(entries[id].entity);
-}
-
-double distance(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 int face_uses(const face *f)
@@ -53,7 +49,7 @@ bool is_short_edge_offset(gco_data *entries, int n, int e, double tol)
     const vertex *b = record_of<vertex>(entries, n, ed->vertid[1], VERTEX);
     if (!a || !b)
         return false;
-    double last = distance(a->org, b->org);
+    double last = dist(a->org, b->org);
     if (last >= tol)
         return false;
     double range[2], t0 = 0.0, step = 0.25;
@@ -70,7 +66,7 @@ bool is_short_edge_offset(gco_data *entries, int n, int e, double tol)
         double t = t0 + k * step, P[3];
         if (eval_gco_curve(entries, ed->curvid, 1, &t, mode, P) != 0)
             continue;
-        last = distance(P, P0);
+        last = dist(P, P0);
         if (last > tol)
             break;
     }

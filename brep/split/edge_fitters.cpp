@@ -17,6 +17,7 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/surface_closure.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,12 +31,6 @@ int entry_type(const gco_data *entries, int id)
     if (!entries || id < 0 || !entries[id].header || !entries[id].entity)
         return -1;
     return entries[id].header->entity_type;
-}
-
-double fit_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 bool fitting_forced()
@@ -157,7 +152,7 @@ int map_string_edge_uv(gco_data *entries, int s, int k, int direction, double *e
         // and the last sample is the polyline's end.
         if (eval_gco_curve(entries, k, n, t.data(), 1, P.data()) != 0)
             return -1;
-        const double d = fit_dist(P.data(), &P[3 * (size_t)(n - 1)]);
+        const double d = dist(P.data(), &P[3 * (size_t)(n - 1)]);
         if (d <= 1e-6) {
             P.erase(P.begin() + 3, P.end() - 3);
             n = 2;
@@ -170,7 +165,7 @@ int map_string_edge_uv(gco_data *entries, int s, int k, int direction, double *e
         // A polyline off the surface has no uv curve on it.
         if (!fitting_forced())
             for (int i = 0; i < n; i++)
-                if (fit_dist(&S9[9 * (size_t)i], &P[3 * (size_t)i]) > EDGE_FIT_DEFAULT_TOL)
+                if (dist(&S9[9 * (size_t)i], &P[3 * (size_t)i]) > EDGE_FIT_DEFAULT_TOL)
                     return -1;
         if (uc == 1 || vc == 1)
             unwrap_uv_points_periodic(uv.data(), n, uc, vc, cbox);
@@ -300,7 +295,7 @@ int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double
         if (h > 0.0 && h < inv_tol)
             inv_tol = h;
     } else if (type == STRING) {
-        const double h = 0.001 * fit_dist(P.data(), &P[3 * (size_t)(n - 1)]);
+        const double h = 0.001 * dist(P.data(), &P[3 * (size_t)(n - 1)]);
         if (h > 0.0 && h < inv_tol)
             inv_tol = h;
     }
@@ -309,7 +304,7 @@ int fit_edge_curve_uv_alt(gco_data *entries, int s, int k, int direction, double
     // A polyline off the surface is no uv curve of it.
     const double off = per_unit(0.01);
     for (int i = 0; i < n; i++)
-        if (!(fit_dist(&S9[9 * (size_t)i], &P[3 * (size_t)i]) <= off))
+        if (!(dist(&S9[9 * (size_t)i], &P[3 * (size_t)i]) <= off))
             return -1;
     if (uc == 1 || vc == 1)
         unwrap_uv_points_periodic(uv.data(), n, uc, vc, cbox);

@@ -28,6 +28,7 @@
 #include "geometry/kernels/surface_closure.h"
 #include "geometry/entity_ops/surface_degeneracy.h"
 #include "geometry/entity_ops/surface_trims.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <atomic>
@@ -131,12 +132,6 @@ struct force_guard {
     }
     ~force_guard() { restore(); }
 };
-
-double uv_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 } // namespace
 
@@ -267,7 +262,7 @@ int fit_uv_hermite_forced(gco_data *entries, int s, int k, const uv_fit_samples 
                 free_pcurve(out);
                 return -1;
             }
-            const double h = uv_dist(X, &w->S[9 * (size_t)i]);
+            const double h = dist(X, &w->S[9 * (size_t)i]);
             if ((gap > h && gap > 10.0 * tol) || gap > 0.0) {
                 progress_info("dist to curve %f to normpt %f\n", gap, h);
                 progress_info("      at %f %f %f, %f %f %f\n", X[0], X[1], X[2], w->S[9 * i],
@@ -356,7 +351,7 @@ int fit_edge_uv_passes(gco_data *entries, int s, int k, int sense, const edge_uv
     const bool forced_run = translator_options.make_face_force == 1 &&
                             translator_options.make_face_force_pass == 1;
     for (int i = 0; i < n && !forced_run; i++)
-        if (uv_dist(&A.S[9 * i], &A.C[6 * i]) > tol)
+        if (dist(&A.S[9 * i], &A.C[6 * i]) > tol)
             return -1;
     if (closed)
         unwrap_uv_points_periodic(A.uv.data(), n, kl.closed_u, kl.closed_v, kl.box);

@@ -28,6 +28,7 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/knots_degree_joins.h"
 #include "geometry/kernels/pcurve_inversion.h"
+#include "platform/os/vec3.h"
 
 int split_trace = 0;
 
@@ -82,12 +83,6 @@ double knot_range(const pcurve *pc)
 int side_strict(double c, double iso)
 {
     return c > iso ? 1 : c < iso ? -1 : 0;
-}
-
-double dist3(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // uv point of the curve at t (absolute, origin added), 3 doubles.
@@ -644,7 +639,7 @@ int check_edge_split_param(gco_data *entries, int face_id, int domain, int posit
         const double ts[2] = {t3, end3 == 0 ? c0 : c1};
         if (eval_gco_curve(entries, curve_id, 2, ts, 0, pts) != 0)
             return -1;
-        if (dist3(pts, pts + 3) < 2.2 * dist)
+        if (::dist(pts, pts + 3) < 2.2 * dist)
             result = 0;
     }
     if (result == 0 && degenerate_split_mode && pc) {
@@ -701,7 +696,7 @@ int check_iso_split_params_3d(gco_data *entries, int face_id, int position, int 
             if (eval_gco_surface(entries, f->surfid, 1, on, Si) != 0 ||
                 project_point_to_gco_curve(entries, E->curvid, S, foot, &tt, &dq) != 0)
                 return -1;
-            const double gap = dist3(S, Si);
+            const double gap = dist(S, Si);
             if (gap > dq && gap > 1e-5 && std::fabs(uv[c] - iso) > tol)
                 keep = true;
         }

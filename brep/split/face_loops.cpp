@@ -14,6 +14,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,17 +126,6 @@ bool point_at(const curve_on_surface &c, double t, double p[3])
     return eval_gco_surface(c.entries, c.surface, 1, uv3, p) == 0;
 }
 
-double dot3(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-void sub3(const double a[3], const double b[3], double out[3])
-{
-    for (int i = 0; i < 3; i++)
-        out[i] = a[i] - b[i];
-}
-
 // A step along the chord from the curve's end `end` towards `inner`, by
 // the fraction `frac` of it: kept 15 h off the end when it comes within
 // 10 h of it, or taken onto the end (with the previous estimate) when the
@@ -196,8 +186,8 @@ int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curv
         for (int c = 0; c < 3; c++)
             q[c] = nb == i ? a[c] : 0.99 * a[c] + 0.01 * xyz[3 * size_t(nb) + c];
         double d[3];
-        sub3(point, q, d);
-        const double sq = dot3(d, d);
+        sub(point, q, d);
+        const double sq = dot(d, d);
         if (sq < best_sq) {
             best_sq = sq;
             best = i;
@@ -226,16 +216,16 @@ int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curv
     for (int it = 0; it < 15; it++) {
         double chord[3], rel[3];
         if (mode == START) {
-            sub3(S2, S1, chord);
-            sub3(point, S1, rel);
+            sub(S2, S1, chord);
+            sub(point, S1, rel);
         } else if (mode == END) {
-            sub3(S3, S2, chord);
-            sub3(point, S2, rel);
+            sub(S3, S2, chord);
+            sub(point, S2, rel);
         } else {
-            sub3(S3, S1, chord);
-            sub3(point, S2, rel);
+            sub(S3, S1, chord);
+            sub(point, S2, rel);
         }
-        const double len = dot3(chord, chord), num = dot3(rel, chord);
+        const double len = dot(chord, chord), num = dot(rel, chord);
         if (len < 1e-13 && (num == 0 || num > 2 * len)) {
             progress_error("Error in processing of coincident face edge curve points\n");
             return -1;
@@ -283,9 +273,9 @@ int sample_edge_curve_on_face(gco_data *entries, int surface_id, pcurve *uv_curv
             double Sp[3], d[3], e[3];
             const double fuv2[2] = {foot[0], foot[1]};
             if (eval_gco_surface(entries, surface_id, 1, fuv2, Sp) == 0) {
-                sub3(point, Sp, d);
-                sub3(point, S2, e);
-                if (dot3(d, d) < dot3(e, e))
+                sub(point, Sp, d);
+                sub(point, S2, e);
+                if (dot(d, d) < dot(e, e))
                     result = tp;
             }
         }

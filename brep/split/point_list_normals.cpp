@@ -11,6 +11,7 @@
 #include "geometry/kernels/psurface_corner_inversion.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/surface_closure.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,11 +34,6 @@ void plm_normal(const double *S9, double N[3])
     N[0] = a[1] * b[2] - a[2] * b[1];
     N[1] = a[2] * b[0] - a[0] * b[2];
     N[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-double plm_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 int plm_project(const double *P, gco_data *entries, int s, double tol, int use_start, double *S9,
@@ -79,8 +75,8 @@ void plm_predict(const double *points, const double *uv, int i, const double box
     const double *A = points + 3 * (i - 2), *B = points + 3 * (i - 1), *C = points + 3 * i;
     const double D[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
     const double E[3] = {C[0] - B[0], C[1] - B[1], C[2] - B[2]};
-    const double h = plm_dot(D, D);
-    const double lam = h > 1e-7 ? std::min(plm_dot(D, E) / h, 2.0) : 0.0;
+    const double h = dot(D, D);
+    const double lam = h > 1e-7 ? std::min(dot(D, E) / h, 2.0) : 0.0;
     for (int c = 0; c < 2; c++) {
         const double p = uv[2 * (i - 1) + c], q = uv[2 * (i - 2) + c];
         const double lo = box[c], hi = box[c + 2];
@@ -118,7 +114,7 @@ int plm_walk(const double *points, int n, gco_data *entries, int s, double tol, 
                 const double lo = jump_box[c], hi = jump_box[c + 2];
                 jumped = jumped || (b < lo && lo < a) || (a < hi && hi < b);
             }
-        if (plm_dot(N_ref, N) < 0.0 || jumped)
+        if (dot(N_ref, N) < 0.0 || jumped)
             d = d_ref > 1e-9 ? 1e5 * d_ref : 1.0;
         const bool kept_nothing = plm_check(P, entries, s, tol, d_ref, &d, S9, q);
         if (!kept_nothing) {
@@ -177,7 +173,7 @@ int define_point_list_normals(const double *points, int n, gco_data *entries, in
     }
     double d = plm_d2(points, out9);
     plm_normal(out9, N);
-    if (plm_dot(N_ref, N) < 0.0)
+    if (dot(N_ref, N) < 0.0)
         d = d_ref > 1e-9 ? 1e5 * d_ref : 1.0;
     if (!plm_check(points, entries, s, tol, d_ref, &d, out9, uv))
         d_ref = d;
@@ -228,7 +224,7 @@ int define_point_list_normals_from(const double *points, int n, gco_data *entrie
     }
     double N0[3], N1[3];
     plm_normal(out9, N0);
-    if (plm_dot(Ng, N0) < 0.0) {
+    if (dot(Ng, N0) < 0.0) {
         d = d > 1e-9 ? 1e5 * d : 1.0;
         plm_retries++;
         plm_projections++;
@@ -249,7 +245,7 @@ int define_point_list_normals_from(const double *points, int n, gco_data *entrie
         const double a = uv[c], b = uv[2 + c];
         jumped = jumped || (b < wide[c] && wide[c] < a) || (a < wide[c + 2] && wide[c + 2] < b);
     }
-    if (plm_dot(N0, N1) < 0.0 || jumped)
+    if (dot(N0, N1) < 0.0 || jumped)
         d1 = d_ref > 1e-9 ? 1e5 * d_ref : 1.0;
     if (!plm_check(points + 3, entries, s, tol, d_ref, &d1, out9 + 9, uv + 2))
         d_ref = d1;

@@ -12,6 +12,7 @@
 #include "geometry/kernels/bezier_forms.h"
 #include "geometry/kernels/curve_line_intersection.h"
 #include "geometry/kernels/psurface_iso_curves.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstring>
@@ -21,15 +22,10 @@ namespace {
 
 const double kForcedTol = 100000.0;
 
-double hf_dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 double hf_dist2(const double *a, const double *b)
 {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return hf_dot3(d, d);
+    return dot(d, d);
 }
 
 // Squared first-order 3D length of the uv step d at a sample's partials.
@@ -38,7 +34,7 @@ double first_order_e2(const double *S9, const double d[2])
     double e[3];
     for (int c = 0; c < 3; c++)
         e[c] = d[0] * S9[3 + c] + d[1] * S9[6 + c];
-    return hf_dot3(e, e);
+    return dot(e, e);
 }
 
 double cos2(const double a[2], const double b[2])
@@ -274,12 +270,12 @@ int util_max_chord_deviation(const double *points, int n, double tol, double fir
     for (int i = 0; i < n; i++) {
         const double *P = points + 3 * (size_t)i;
         const double r[3] = {P[0] - P0[0], P[1] - P0[1], P[2] - P0[2]};
-        const double a = hf_dot3(r, dir);
+        const double a = dot(r, dir);
         params[i] = a;
         if (i == 0 || i == n - 1)
             continue;
         const double q[3] = {r[0] - a * dir[0], r[1] - a * dir[1], r[2] - a * dir[2]};
-        const double d = std::sqrt(hf_dot3(q, q));
+        const double d = std::sqrt(dot(q, q));
         if (d > worst) {
             worst = d;
             *index = i;

@@ -7,6 +7,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "geometry/kernels/surface_closure.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
@@ -14,12 +15,6 @@
 namespace {
 
 const double kIsoSame = 1e-5;
-
-double iso_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // The line along coordinate c held at its first value; skip_last leaves
 // the last sample out of the 3D check.
@@ -51,7 +46,7 @@ int fit_const_line(gco_data *entries, int s, int k, const double *P, const doubl
             last = n - 2;
     }
     for (int i = 1; i <= last; i++) {
-        if (iso_dist(&P[3 * i], &Q[3 * i]) <= tol)
+        if (dist(&P[3 * i], &Q[3 * i]) <= tol)
             continue;
         double foot[3], param = 0.0, dist = 0.0;
         if (project_point_to_gco_curve(entries, k, &Q[3 * i], foot, &param, &dist) != 0 ||
@@ -93,7 +88,7 @@ int fit_uv_iso_line_at(gco_data *entries, int s, int, const double *P, const dou
         return -1;
     double worst = 0.0;
     for (int i = 1; i < n; i++) {
-        double d = iso_dist(&P[3 * i], &Q[3 * i]);
+        double d = dist(&P[3 * i], &Q[3 * i]);
         if (d > tol) {
             // Between two line points the surface may bulge: the chord
             // between them is as good a measure of the edge there.

@@ -2,17 +2,13 @@
 #include "brep/split/uv_tangents.h"
 
 #include "gco/records/record_vectors.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
 const double kTanZero = 1e-7;
-
-double tan_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The finite-difference tangent at sample i (1 .. n-2) into out.
 void tan_diff(const double *uv, const double *t, int n, int i, double *out)
@@ -71,14 +67,14 @@ int calc_uv_tangent_parallel_end(const double Cd[3], const double eu[3], const d
     const double du = std::fabs(uv_nb[0] - uv[0]), dv = std::fabs(uv_nb[1] - uv[1]);
     if ((std::fabs(uv[0] - box[0]) < tol_u || std::fabs(uv[0] - box[2]) < tol_u) &&
         du > 10.0 * dv) {
-        duv[0] = tan_dot(eu, Cd) / lu;
+        duv[0] = dot(eu, Cd) / lu;
         duv[1] = 0.0;
         return 0;
     }
     if ((std::fabs(uv[1] - box[1]) < tol_v || std::fabs(uv[1] - box[3]) < tol_v) &&
         dv > 10.0 * du) {
         duv[0] = 0.0;
-        duv[1] = tan_dot(ev, Cd) / lv;
+        duv[1] = dot(ev, Cd) / lv;
         return 0;
     }
     return -1;
@@ -91,8 +87,8 @@ int calc_uv_tangents(const double *C, const double *S, const double *uv, const d
         return -1;
     for (int i = 0; i < n; i++) {
         const double *Su = S + 9 * (size_t)i + 3, *Sv = Su + 3, *D = C + 6 * (size_t)i + 3;
-        const double lu = std::sqrt(tan_dot(Su, Su)), lv = std::sqrt(tan_dot(Sv, Sv));
-        const double lc = std::sqrt(tan_dot(D, D));
+        const double lu = std::sqrt(dot(Su, Su)), lv = std::sqrt(dot(Sv, Sv));
+        const double lc = std::sqrt(dot(D, D));
         const bool first = i == 0, last = i == n - 1, end = first || last;
         const double *p = uv + 2 * (size_t)i;
         double *out = duv + 2 * (size_t)i;
@@ -143,7 +139,7 @@ int calc_uv_tangents(const double *C, const double *S, const double *uv, const d
                 return -1;
             continue;
         }
-        const double c = tan_dot(eu, ev);
+        const double c = dot(eu, ev);
         if (std::fabs(c) > 0.95 || lu > 100.0 * lv || lv > 100.0 * lu) {
             if (n == 2)
                 tan_diff(uv, t, n, 0, out);
@@ -153,8 +149,8 @@ int calc_uv_tangents(const double *C, const double *S, const double *uv, const d
         }
         // C' = a eu + b ev in the tangent plane: b from the direction in the
         // plane normal to eu, a from the rest.
-        const double beta = tan_dot(w, D) / tan_dot(w, ev);
-        const double alpha = tan_dot(eu, D) - beta * c;
+        const double beta = dot(w, D) / dot(w, ev);
+        const double alpha = dot(eu, D) - beta * c;
         out[0] = alpha / lu;
         out[1] = beta / lv;
         zero_along_box_side(uv, n, i, box, duv);

@@ -18,6 +18,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
+#include "platform/os/vec3.h"
 
 #include <cfloat>
 #include <cmath>
@@ -39,12 +40,6 @@ edge *edge_of(gco_data *entries, int id)
     if (id <= 0 || !entries[id].header || entries[id].header->entity_type != EDGE)
         return nullptr;
     return static_cast<edge *>(entries[id].entity);
-}
-
-double distance(const double a[3], const double b[3])
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // The curve's foot of point P: projection, or for a pcurve that ends short
@@ -297,7 +292,7 @@ void reconcile_vertex(gco_data *entries, int vertex_id)
             continue;
         if (conic_at < 0)
             conic_at = static_cast<int>(i);
-        else if (distance(&ends[3 * conic_at], &ends[3 * i]) > 1e-6 / translator_options.units_factor)
+        else if (dist(&ends[3 * conic_at], &ends[3 * i]) > 1e-6 / translator_options.units_factor)
             conics_disagree = true;
     }
     if (conic_at >= 0 && !conics_disagree) {

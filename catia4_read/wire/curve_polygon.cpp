@@ -10,20 +10,11 @@
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/patch_continuity.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-double distance(const double *a, const double *b)
-{
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
-double dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 double squared(const double *a)
 {
@@ -81,7 +72,7 @@ double usable_length(double h, const double *points, int p)
 {
     if (std::isfinite(h) && h > 1e-12)
         return h;
-    const double chord = distance(points + 3 * p, points);
+    const double chord = dist(points + 3 * p, points);
     return chord > 1e-12 ? chord : 1.0;
 }
 }  // namespace
@@ -101,24 +92,24 @@ int cat_curve_polygon(int m, int p, const double *cx, const double *cy, const do
         segment_coeffs s = segment_of(i, p, cx, cy, cz);
         power_to_bezier_segment(p, s.c[0], s.c[1], s.c[2], out->origin, bez.data());
         const double *P = bez.data();
-        const double last_leg = distance(P + 3 * p, P + 3 * (p - 1));
+        const double last_leg = dist(P + 3 * p, P + 3 * (p - 1));
         double h;
         if (i == 0) {
-            const double chord = distance(P + 3 * p, P);
+            const double chord = dist(P + 3 * p, P);
             if (chord * chord >= 1e-6)
                 h = chord;
             else
                 h = last_leg * last_leg > 1e-6 ? p * last_leg : 1.0;
         } else {
-            h = leg_prev > 1e-6 ? h_prev * distance(P + 3, P) / leg_prev : 1.0;
+            h = leg_prev > 1e-6 ? h_prev * dist(P + 3, P) / leg_prev : 1.0;
         }
         h = usable_length(h, P, p);
         bool dropped = false;
         if (tiny_rule && i > 0 && out->points.size() >= 6) {
             double length = 0.0;
             for (int j = 0; j < p; ++j)
-                length += distance(P + 3 * (j + 1), P + 3 * j);
-            if (distance(P + 3, P) < 1e-4 * leg_prev && length < 0.01 / units) {
+                length += dist(P + 3 * (j + 1), P + 3 * j);
+            if (dist(P + 3, P) < 1e-4 * leg_prev && length < 0.01 / units) {
                 const size_t n = out->points.size();
                 const double *a = &out->points[n - 6], *b = &out->points[n - 3];
                 dropped = true;

@@ -10,6 +10,7 @@
 #include "geometry/kernels/bezier_forms.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/curve_fitting.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -196,11 +197,6 @@ int fill_map(const std::vector<double> &breaks, breakpoint_map *map)
     return 0;
 }
 
-double distance3(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // Two boundary curves in Bezier form (degree a, Cartesian poles) and their
 // breakpoints; runs of narrow patches merged into one patch each.
 // *max_error = the largest deviation of a merged boundary curve (-1 when
@@ -216,7 +212,7 @@ int merge_narrow_patches(std::vector<double> curve[2], int a, std::vector<double
     std::vector<int> narrow(static_cast<size_t>(np));
     for (int i = 0; i < np; ++i) {
         for (int b = 0; b < 2; ++b)
-            chord[b].push_back(distance3(&curve[b][size_t(3 * a * i)], &curve[b][size_t(3 * a * (i + 1))]));
+            chord[b].push_back(dist(&curve[b][size_t(3 * a * i)], &curve[b][size_t(3 * a * (i + 1))]));
         narrow[size_t(i)] = chord[0][size_t(i)] < width || chord[1][size_t(i)] < width;
     }
     std::vector<double> out[2], out_breaks;

@@ -4,6 +4,7 @@
 #include "catia4_write/elements/curve_buffers.h"
 
 #include "catia4_write/file/record_frame.h"
+#include "platform/os/vec3.h"
 
 #include <cfloat>
 #include <cmath>
@@ -79,15 +80,6 @@ void fill(int start_seg, int end_seg, double u_start, double u_end, int nseg, in
     }
 }
 
-double dist(const double a[3], const double b[3])
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
-double dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 }  // namespace
 
 int cat_crv_buf_size(int nseg, int degree)

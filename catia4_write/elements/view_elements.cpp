@@ -6,6 +6,7 @@
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/work_file_io.h"
 #include "frame/log/run_log.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdint>
@@ -80,10 +81,6 @@ void normalised(const double a[3], double out[3])
         out[k] = n > 0 ? a[k] / n : a[k];
 }
 
-double dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 }  // namespace
 
 int build_cat_draft_rec(cat_write_state *ws, int name_length, const char *name, unsigned char **record, int *size)

@@ -14,6 +14,7 @@
 #include "gco/store/store.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/psurface_knot_insertion.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstddef>
@@ -31,21 +32,16 @@ const face *face_record(gco_data *entries, int face_id)
     return static_cast<const face *>(e.entity);
 }
 
-double pole_distance(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // Control-polygon length along u of row r, or along v of column r.
 double polygon_length(const psurface *s, bool along_u, int r)
 {
     double len = 0;
     if (along_u)
         for (int c = 0; c + 1 < s->ncols; c++)
-            len += pole_distance(&s->rows[r][4 * c], &s->rows[r][4 * c + 4]);
+            len += dist(&s->rows[r][4 * c], &s->rows[r][4 * c + 4]);
     else
         for (int q = 0; q + 1 < s->nrows; q++)
-            len += pole_distance(&s->rows[q][4 * r], &s->rows[q + 1][4 * r]);
+            len += dist(&s->rows[q][4 * r], &s->rows[q + 1][4 * r]);
     return len;
 }
 

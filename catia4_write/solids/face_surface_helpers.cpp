@@ -14,6 +14,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/curve_line_intersection.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstddef>
@@ -21,11 +22,6 @@
 #include <vector>
 
 namespace {
-
-double dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 bool is_live(const gco_data *entries, int id, int type)
 {

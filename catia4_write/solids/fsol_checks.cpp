@@ -6,6 +6,7 @@
 #include "catia4_write/solids/fsol_face_facets.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,6 @@
 namespace {
 
 const double *point_of(const ogl_point_store *build, int id) { return build->points + 3 * size_t(id); }
-
-double dot3(const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // A facet's plane axes: its first point, and two in-plane axes scaled so
 // that a point's coordinates come out in units of the reference chord.
@@ -43,7 +42,7 @@ facet_axes plane_axes(const ogl_point_store *build, const ogl_polygon &poly)
         return ax;
     const double *p1 = point_of(build, ids[at]);
     const double d[3] = {p1[0] - ax.origin[0], p1[1] - ax.origin[1], p1[2] - ax.origin[2]};
-    const double l2 = dot3(d, d);
+    const double l2 = dot(d, d);
     const double *N = poly.normal;
     const double c[3] = {N[1] * d[2] - N[2] * d[1], N[2] * d[0] - N[0] * d[2], N[0] * d[1] - N[1] * d[0]};
     for (int q = 0; q < 3; q++) {
@@ -79,7 +78,7 @@ int check_triangle(ogl_point_store *build, int i, int report)
     const int32_t *ids = poly.loops + 1;
     double n[3];
     catia_normal(build, ids[0], ids[1], ids[2], 1, n);
-    if (dot3(n, poly.normal) < 0.0) {
+    if (dot(n, poly.normal) < 0.0) {
         if (!report)
             return -1;
         progress_error("Error on facet %d = normal for 3 pt facet incorrect\n", i);
@@ -92,7 +91,7 @@ int check_triangle(ogl_point_store *build, int i, int report)
         for (double &c : poly.normal)
             c = -c;
     }
-    const double L = std::sqrt(dot3(poly.normal, poly.normal));
+    const double L = std::sqrt(dot(poly.normal, poly.normal));
     if (std::fabs(L - 1.0) <= 1e-5)
         return 0;
     if (!report)
@@ -118,7 +117,7 @@ void fsol_point_distance(const ogl_point_store *build, int a, int b, double *dis
 {
     const double *p = point_of(build, a), *q = point_of(build, b);
     const double d[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-    *distance = std::sqrt(dot3(d, d));
+    *distance = std::sqrt(dot(d, d));
 }
 
 int check_fsol_facet(ogl_point_store *build, int i, int report)
@@ -141,14 +140,14 @@ int check_fsol_facet(ogl_point_store *build, int i, int report)
         for (int k = 0; k < n; k++) {
             const double *p = point_of(build, ids[k]);
             const double d[3] = {p[0] - ax.origin[0], p[1] - ax.origin[1], p[2] - ax.origin[2]};
-            const double off = dot3(poly.normal, d);
+            const double off = dot(poly.normal, d);
             if (std::fabs(off) > tol) {
                 if (report)
                     progress_error("Error on facet %d = non planar point (%f) point %d\n", i, off, ids[k]);
                 bad = true;
             }
-            xy[2 * size_t(k)] = dot3(ax.u, d);
-            xy[2 * size_t(k) + 1] = dot3(ax.v, d);
+            xy[2 * size_t(k)] = dot(ax.u, d);
+            xy[2 * size_t(k) + 1] = dot(ax.v, d);
         }
         int s1 = 0, s2 = 0;
         if (find_polygon_self_intersection(xy.data(), n, &s1, &s2) != 0) {

@@ -23,6 +23,7 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_projection.h"
 #include "geometry/kernels/curve_line_intersection.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +42,6 @@ int type_of(gco_data *entries, int id)
 template <class T> T *rec(gco_data *entries, int id)
 {
     return static_cast<T *>(entries[id].entity);
-}
-
-double dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 void negate(double *a)

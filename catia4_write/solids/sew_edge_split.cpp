@@ -17,6 +17,7 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/record_boxes.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -39,11 +40,6 @@ void calc_curve_box(const gco_data *entry, double box[6])
 }
 
 namespace {
-
-double distance(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 template <class T> T *rec(gco_block *store, int id)
 {
@@ -203,8 +199,8 @@ int split_edges_at_vertices(gco_block *store, std::vector<int> *E, const int *V,
             const double e = (b - a) * 1e-5;
             if (!(a + e < u && u < b - e))
                 continue;
-            if (distance(F, rec<vertex>(store, x->vertid[0])->org) < t ||
-                distance(F, rec<vertex>(store, x->vertid[1])->org) < t)
+            if (dist(F, rec<vertex>(store, x->vertid[0])->org) < t ||
+                dist(F, rec<vertex>(store, x->vertid[1])->org) < t)
                 continue;
             const int status = split_at_vertex(r, X, P, F, u);
             if (status == 1)

@@ -6,6 +6,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_topology.h"
 #include "gco/records/surface_caches.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstddef>
@@ -49,11 +50,6 @@ void write_grid(psurface *s, const pole_grid &g, bool along_u)
             for (int q = 0; q < 4; q++)
                 s->rows[r][4 * c + q] = g.p[4 * ((size_t)(along_u ? r : c) * (size_t)g.count + (size_t)(along_u ? c : r)) + q];
     }
-}
-
-double dist3(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Coordinate c (0 u, 1 v) of every curve pole of face f.
@@ -103,7 +99,7 @@ bool remove_small_patches_dir(pole_grid &g, double *knots, int nknots, int deg, 
         bool small = true;
         for (int l = 0; l < g.lines && small; l++)
             for (int k = b + 1; k <= gcol && small; k++)
-                small = dist3(g.at(l, k), g.at(l, b)) <= tol;
+                small = dist(g.at(l, k), g.at(l, b)) <= tol;
         if (!small) {
             b = gcol;
             d++;
@@ -171,7 +167,7 @@ double polygon_length(pole_grid &g, int l)
 {
     double len = 0;
     for (int k = 0; k + 1 < g.count; k++)
-        len += dist3(g.at(l, k), g.at(l, k + 1));
+        len += dist(g.at(l, k), g.at(l, k + 1));
     return len;
 }
 

@@ -2,8 +2,8 @@
 // Parasolid switches. The first keyword that matches acts; a value taken
 // moves the position on by one. Its messages about missing values are kept
 // for the progress file.
+#include "catia4_read/file/masks.h"
 #include "frame/run/command_line_words.h"
-#include "frame/run/pending_stages.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 

@@ -1,8 +1,11 @@
 // The translation driver: one store for the whole run, filled by the reader
 // of the input kind, listed, written as an NX part, and released.
+#include "catia4_read/file/assembly_read.h"
 #include "catia4_read/file/char_tables.h"
+#include "catia4_read/file/masks.h"
+#include "catia4_read/file/session_read.h"
 #include "catia4_read/wire/reader_entry.h"
-#include "frame/run/pending_stages.h"
+#include "frame/run/option_table.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/run/translator_main.h"

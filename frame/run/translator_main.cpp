@@ -8,7 +8,7 @@
 #include "frame/run/leg_guard.h"
 
 #include "frame/run/command_line.h"
-#include "frame/run/pending_stages.h"
+#include "frame/run/option_table.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"

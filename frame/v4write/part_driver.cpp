@@ -7,7 +7,6 @@
 #include "frame/v4write/part_driver.h"
 
 #include "brep/check/solid_check.h"
-#include "brep/prep/brep_prep_pending.h"
 #include "brep/prep/small_features.h"
 #include "catia4_write/entities/colour_mapping.h"
 #include "catia4_write/solids/edge_preparation.h"

@@ -1,5 +1,6 @@
 // Vector operations of record construction; see record_vectors.h.
 #include "gco/records/record_vectors.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -34,15 +35,10 @@ int util_unit_cross_product(const double a[3], const double b[3], double out[3],
 
 void util_cross_product(const double a[3], const double b[3], double out[3])
 {
-    double x = a[1] * b[2] - a[2] * b[1];
-    double y = a[2] * b[0] - a[0] * b[2];
-    double z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
+    cross(a, b, out);
 }
 
 double util_vector_norm(const double v[3])
 {
-    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return norm(v);
 }

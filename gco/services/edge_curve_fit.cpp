@@ -13,6 +13,7 @@
 #include "geometry/kernels/curve_fitting.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/knot_multiplicities.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,12 +26,6 @@ namespace {
 const size_t kMostSamples = 20000000;
 // How often a span whose fit strays between its samples is halved.
 const int kMostHalvings = 5;
-
-double ecf_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // Every point of the run within tol of the first in each coordinate.
 bool ecf_collapsed(const double *pts, size_t count, double tol)
@@ -179,7 +174,7 @@ void ecf_append(ecf_curve *c, const ecf_span &s, double t)
         c->poles = s.poles;
     } else {
         const double *P0 = s.poles.data(), *P1 = P0 + 3;
-        const double a = c->last_leg, b = ecf_dist(P0, P1);
+        const double a = c->last_leg, b = dist(P0, P1);
         // The last knot interval as the curve holds it: the ratio at the join
         // is taken against it, whatever scale the earlier spans got.
         const size_t ck = c->knots.size();
@@ -191,7 +186,7 @@ void ecf_append(ecf_curve *c, const ecf_span &s, double t)
             double J[3];
             for (int k = 0; k < 3; k++)
                 J[k] = Pp[k] + r * (P1[k] - Pp[k]);
-            if (ecf_dist(P0, J) < t && c->poles.size() / 3 > 2) {
+            if (dist(P0, J) < t && c->poles.size() / 3 > 2) {
                 c->poles.resize(c->poles.size() - 3);
                 c->knots.pop_back();
             }
@@ -203,7 +198,7 @@ void ecf_append(ecf_curve *c, const ecf_span &s, double t)
         c->poles.insert(c->poles.end(), s.poles.begin() + 3, s.poles.end());
     }
     const size_t last = c->poles.size() / 3 - 1;
-    c->last_leg = ecf_dist(&c->poles[3 * last], &c->poles[3 * (last - 1)]);
+    c->last_leg = dist(&c->poles[3 * last], &c->poles[3 * (last - 1)]);
 }
 
 // What a span needs to sample the u,v curve on the surface.
@@ -283,7 +278,7 @@ double ecf_midpoint_deviation(const ecf_source &src, const double *params, const
         if (eval_bspline_curve_deriv(span.poles.data(), npoles, 3, span.knots.data(), 0, nullptr,
                                      3, 0, g, C) != 0)
             return -1.0;
-        worst = std::max(worst, ecf_dist(&M[3 * i], C));
+        worst = std::max(worst, dist(&M[3 * i], C));
     }
     return worst;
 }

@@ -11,6 +11,7 @@
 
 #include "geometry/kernels/knot_insertion.h"
 #include "gco/records/pcurve_cache.h"
+#include "platform/os/vec3.h"
 
 #include <climits>
 #include <cmath>
@@ -113,11 +114,6 @@ int extrapolate_pcurve_span(pcurve *pc, double t, int dir)
     return 0;
 }
 
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // Up to three tries on copies: the end moved out by half a step, then by
 // growing steps (dir +1 the end, -1 the start).
 int extend_by_tries(gco_data &entry, const double P[3], double s, double e, double o, int dir,
@@ -181,8 +177,8 @@ int extend_pcurve_to_point(gco_data *entries, int index, const double point[3], 
     const double *S = D, *T0 = D + 3, *E = D + 6, *T1 = D + 9;
     const double PS[3] = {point[0] - S[0], point[1] - S[1], point[2] - S[2]};
     const double PE[3] = {point[0] - E[0], point[1] - E[1], point[2] - E[2]};
-    const double m = dot3(PS, T0), a = dot3(PE, T1);
-    const double t0 = dot3(T0, T0), t1 = dot3(T1, T1);
+    const double m = dot(PS, T0), a = dot(PE, T1);
+    const double t0 = dot(T0, T0), t1 = dot(T1, T1);
     if (m > 0 && a > 0 && t1 > 1e-5) {
         const double o = pc->knots[n - 1] - pc->knots[n - 2];
         if (!(o > 0) || a / t1 > 3 * o)

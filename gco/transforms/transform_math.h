@@ -37,11 +37,6 @@ inline double xf_det3(const double m[12])
            m[2] * (m[3] * m[7] - m[4] * m[6]);
 }
 
-inline double xf_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // A local frame held as a 3x3 matrix whose columns are its axes (model =
 // frame . local): every column c becomes c.M, that is frame := M^T . frame.
 inline void xf_turn_columns(double frame[3][3], const double m[12])

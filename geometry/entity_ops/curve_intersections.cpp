@@ -13,6 +13,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,12 +44,6 @@ int meet_tangent_line(void *curve1, int type1, const double C[6], double tol, do
     for (int i = 0; i < 3; i++)
         X[i] = C[i];
     return intersect_line_and_gco_curve(curve1, type1, C, D, X, tol, t);
-}
-
-double moved_distance(const double A[3], const double B[3])
-{
-    return std::sqrt((A[0] - B[0]) * (A[0] - B[0]) + (A[1] - B[1]) * (A[1] - B[1]) +
-                     (A[2] - B[2]) * (A[2] - B[2]));
 }
 
 // Both arrays with one or two values.
@@ -108,7 +103,7 @@ int intersect_curve_and_conic(void *curve1, int type1, const conic *c, double X[
             eval_conic_deriv(c, 1, &angle, 0, C) != 0 ||
             meet_tangent_line(curve1, type1, C, tol, Y, t) != 0)
             return -1;
-        const double moved = moved_distance(X, Y);
+        const double moved = ::dist(X, Y);
         for (int i = 0; i < 3; i++)
             X[i] = Y[i];
         if (moved < tol)
@@ -132,7 +127,7 @@ int intersect_curve_and_pcurve(void *curve1, int type1, pcurve *pc, double X[3],
             eval_pcurve_deriv(pc, 1, &u, 0, C) != 0 ||
             meet_tangent_line(curve1, type1, C, w, Y, t) != 0)
             return -1;
-        const double moved = moved_distance(X, Y);
+        const double moved = ::dist(X, Y);
         for (int i = 0; i < 3; i++)
             X[i] = Y[i];
         if (tightened < 3) {
@@ -175,7 +170,7 @@ int intersect_string_lines(const string *s1, const string *s2, double *t1, doubl
         return -1;
     if (util_intersect_lines_3d(e1, d1, e2, d2, t1, t2, X) != 1)
         return -1;
-    const double l1 = moved_distance(e1, e1 + 3), l2 = moved_distance(e2, e2 + 3);
+    const double l1 = dist(e1, e1 + 3), l2 = dist(e2, e2 + 3);
     if (l1 > 0.0)
         *t1 /= l1;
     if (l2 > 0.0)
@@ -191,7 +186,7 @@ int intersect_strings(const string *s1, const string *s2, double tol, int *count
     if (!s1 || !s2 || get_line_from_string(s1, e1, d1) != 0 ||
         get_line_from_string(s2, e2, d2) != 0)
         return -1;
-    const double l1 = moved_distance(e1, e1 + 3), l2 = moved_distance(e2, e2 + 3);
+    const double l1 = dist(e1, e1 + 3), l2 = dist(e2, e2 + 3);
     double n[3];
     util_cross_product(d1, d2, n);
     if (util_vector_norm(n) < 1e-9) {
@@ -235,7 +230,7 @@ int intersect_strings(const string *s1, const string *s2, double tol, int *count
     double Y[3];
     for (int i = 0; i < 3; i++)
         Y[i] = e2[i] + t2 * l2 * d2[i];
-    if (moved_distance(X, Y) > tol)
+    if (dist(X, Y) > tol)
         return 0;
     const double v1 = std::min(1.0, std::max(0.0, t1)), v2 = std::min(1.0, std::max(0.0, t2));
     return store_hits(1, &v1, &v2, count, p1, p2);

@@ -9,17 +9,13 @@
 #include "geometry/kernels/pcurve_span_eval.h"
 #include "geometry/kernels/uniform_knot_mults.h"
 #include "gco/records/rec_pcurve.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 struct sample_plan {
     std::vector<double> params;
@@ -123,9 +119,9 @@ int build_pcurve_cache(pcurve *pc)
                 continue;  // the two sides of a break
             const double *A = samples.data() + 6 * i, *B = samples.data() + 6 * (i + 1);
             const double dt = plan.params[i + 1] - plan.params[i];
-            const double C = dot3(A + 3, B + 3), D = dot3(A + 3, A + 3);
+            const double C = dot(A + 3, B + 3), D = dot(A + 3, A + 3);
             const double chord[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
-            const double K = dot3(chord, A + 3);
+            const double K = dot(chord, A + 3);
             if (C * dt < 0.0 || K < 1e-6 || std::fabs((C + D) * dt) > std::fabs(K * d) ||
                 n == 2 || pc->rational == 1 || plan.after[i] || plan.before[i + 1]) {
                 refine[i] = 1;

@@ -16,16 +16,9 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/knot_insertion.h"
 #include "gco/records/pcurve_cache.h"
+#include "platform/os/vec3.h"
 
 namespace {
-
-double pole_distance(const double *a, const double *b)
-{
-    double s = 0;
-    for (int c = 0; c < 3; c++)
-        s += (a[c] - b[c]) * (a[c] - b[c]);
-    return std::sqrt(s);
-}
 
 int extent_too_small(const pcurve *pc)
 {
@@ -148,7 +141,7 @@ int apply_trim(pcurve **address, int from_zero)
     if (start_class == 1 && pc->trim_start > kL - 1e-6 * R &&
         (pc->trim_start >= kL ||
          !remainder_long_enough(kL - pc->trim_start, last_span,
-                                pole_distance(pc->points + (n - 2) * GCO_POLE_SIZE,
+                                dist(pc->points + (n - 2) * GCO_POLE_SIZE,
                                               pc->points + (n - 1) * GCO_POLE_SIZE))))
         return extent_too_small(pc);
 
@@ -178,7 +171,7 @@ int apply_trim(pcurve **address, int from_zero)
         if (pc->trim_end < start + 1e-6 * R &&
             (pc->trim_end <= start ||
              !remainder_long_enough(pc->trim_end - start, first_span,
-                                    pole_distance(poles.data(), poles.data() + 3))))
+                                    dist(poles.data(), poles.data() + 3))))
             return extent_too_small(pc);
         if (cut_pcurve_at_param(poles.data(), &nn, p, knots.data(), rational, weights.data(), 3,
                                 pc->trim_end, 1) != 0)

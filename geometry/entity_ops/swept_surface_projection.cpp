@@ -18,18 +18,13 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
 const double kPiSwept = 3.14159265358979323846;
-
-double dist_to(const double *S, const double X[3])
-{
-    const double d[3] = {S[0] - X[0], S[1] - X[1], S[2] - X[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
 
 // The middle of a generator's range: conic angles, pcurve extents, else 0.5.
 double generator_middle(const generator *g)
@@ -153,10 +148,10 @@ int project_point_to_srevolution(const double X[3], srevolution *s, double tol, 
         // a surface that turns round it): iterate from there too.
         double w[2] = {uv[0], uv[1] >= kPiSwept ? uv[1] - kPiSwept : uv[1] + kPiSwept}, T[9];
         int sp = 0;
-        if (eval_srevolution_deriv(w, s, T, &sp) == 0 && dist_to(T, X) <= dist_to(S, X) &&
+        if (eval_srevolution_deriv(w, s, T, &sp) == 0 && dist(T, X) <= dist(S, X) &&
             !near_collapsed_u(p, uv[0], 1e-6)) {
             double S2[9];
-            if (srev_newton(p, 1, S2, w) == 0 && dist_to(S2, X) < dist_to(S, X)) {
+            if (srev_newton(p, 1, S2, w) == 0 && dist(S2, X) < dist(S, X)) {
                 uv[0] = w[0];
                 uv[1] = w[1];
                 for (int i = 0; i < 9; i++)
@@ -207,7 +202,7 @@ int project_point_to_tcylinder(const double X[3], tcylinder *t, double tol, int 
         double full[2] = {uv[0], uv[1]}, S[9];
         int full_span = 0;
         apply_tcylinder_newton_step(full, du, dv, 0.0, 0.0, uclosed, span, t, &cross);
-        if (eval_tcylinder_deriv(full, t, S, &full_span) == 0 && dist_to(S, X) < dist_to(out9, X)) {
+        if (eval_tcylinder_deriv(full, t, S, &full_span) == 0 && ::dist(S, X) < ::dist(out9, X)) {
             uv[0] = full[0];
             uv[1] = full[1];
             for (int k = 0; k < 9; k++)

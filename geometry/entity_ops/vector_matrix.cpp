@@ -1,5 +1,6 @@
 // Vectors, points and 3x3 matrices.
 #include "geometry/entity_ops/vector_matrix.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ void util_dot_product(const double a[3], const double b[3], double *out)
 
 double util_dot_vector_point(const double a[3], const double b[3])
 {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    return dot(a, b);
 }
 
 void util_vector_length(const double v[3], double *out)
@@ -37,9 +38,7 @@ void util_vector_length(const double v[3], double *out)
 
 void util_subtract_vectors(const double a[3], const double b[3], double out[3])
 {
-    out[0] = a[0] - b[0];
-    out[1] = a[1] - b[1];
-    out[2] = a[2] - b[2];
+    sub(a, b, out);
 }
 
 double util_add_vectors(const double a[3], const double b[3], double out[3])

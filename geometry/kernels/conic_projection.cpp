@@ -10,6 +10,7 @@
 #include "geometry/kernels/curve_piece.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -17,16 +18,11 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // f(t) = (Q - S) . T for a sample (S, T).
 double foot_value(const double *Q, const double *ST)
 {
     const double d[3] = {Q[0] - ST[0], Q[1] - ST[1], Q[2] - ST[2]};
-    return dot3(d, ST + 3);
+    return dot(d, ST + 3);
 }
 
 // The sampling range of the search.
@@ -101,8 +97,8 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
 
     double A = t[chosen - 1], B = t[chosen];
     double dA = f[chosen - 1], dB = f[chosen];
-    double gA = dA / dot3(S + 6 * (chosen - 1) + 3, S + 6 * (chosen - 1) + 3);
-    double gB = dB / dot3(S + 6 * chosen + 3, S + 6 * chosen + 3);
+    double gA = dA / dot(S + 6 * (chosen - 1) + 3, S + 6 * (chosen - 1) + 3);
+    double gB = dB / dot(S + 6 * chosen + 3, S + 6 * chosen + 3);
     double prev[3] = {S[6 * (chosen - 1)], S[6 * (chosen - 1) + 1], S[6 * (chosen - 1) + 2]};
     double ratio = std::fmin(0.95, std::fmax(0.05, gA / (gA - gB)));
     double tt = A + (B - A) * ratio;
@@ -111,15 +107,15 @@ int find_conic_section_foot(const conic *c, const double Q[3], double tol, int e
         double C[6];
         eval_conic_deriv(c, 1, &tt, 0, C);
         const double move[3] = {C[0] - prev[0], C[1] - prev[1], C[2] - prev[2]};
-        if (std::sqrt(dot3(move, move)) < 0.01 * tol) {
+        if (std::sqrt(dot(move, move)) < 0.01 * tol) {
             for (int x = 0; x < 3; x++)
                 foot[x] = C[x];
             const double d[3] = {Q[0] - C[0], Q[1] - C[1], Q[2] - C[2]};
-            *dist = std::sqrt(dot3(d, d));
+            *dist = std::sqrt(dot(d, d));
             *param = tt;
             return 0;
         }
-        const double fv = foot_value(Q, C), g = dot3(C + 3, C + 3);
+        const double fv = foot_value(Q, C), g = dot(C + 3, C + 3);
         for (int x = 0; x < 3; x++)
             prev[x] = C[x];
         const int right = entity_rules ? (dA <= 0.0 || dA * fv < 0.0) : (dA * fv < 0.0);

@@ -45,7 +45,7 @@ void run_walk(pcurve *pc, const double P[3], double start, double eps_tol, newto
             continue;
         w->sq = foot_dist2(C, P);
         f = foot_value(P, C);
-        g = foot_dot3(C + 3, C + 3);
+        g = dot(C + 3, C + 3);
         if (f > 0.0) {
             w->pos = {tt, f, g};
             w->has_pos = 1;
@@ -76,7 +76,7 @@ void probe(pcurve *pc, const double P[3], double *t, double f, double g, int wan
     *ng = g;
     if (eval_model(pc, tt, C) != 0)
         return;
-    const double fv = foot_value(P, C), gv = foot_dot3(C + 3, C + 3);
+    const double fv = foot_value(P, C), gv = dot(C + 3, C + 3);
     *t = tt;
     *nf = fv;
     *ng = gv;
@@ -148,7 +148,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
 
     // The bracket [a, b] between samples k - 1 and k.
     auto from_sample = [&](int i) {
-        return bracket_end{ts[i], foot_value(P, S + 6 * i), foot_dot3(S + 6 * i + 3, S + 6 * i + 3)};
+        return bracket_end{ts[i], foot_value(P, S + 6 * i), dot(S + 6 * i + 3, S + 6 * i + 3)};
     };
     bracket_end A = from_sample(k - 1), B = from_sample(k);
     double prev[3] = {S[6 * (k - 1)], S[6 * (k - 1) + 1], S[6 * (k - 1) + 2]};
@@ -156,7 +156,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
     int newton = 1;
     const double eps = 1e-4 * tol;
 
-    if (foot_dot3(S + 6 * (k - 1) + 3, S + 6 * k + 3) < 0.0) {
+    if (dot(S + 6 * (k - 1) + 3, S + 6 * k + 3) < 0.0) {
         // The tangents turn against each other inside the interval: walk
         // from both ends and keep the walk that comes nearer.
         newton_walk walks[2];
@@ -167,7 +167,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
             double C[6];
             if (eval_model(pc, tt, C) == 0) {
                 nf = foot_value(P, C);
-                ng = foot_dot3(C + 3, C + 3);
+                ng = dot(C + 3, C + 3);
             }
             if (!wk.has_pos)
                 probe(pc, P, &tt, nf, ng, 1, &wk.pos, A, &nf, &ng);
@@ -247,7 +247,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
             double C[6];
             if (eval_model(pc, tt, C) != 0)
                 return -1;
-            moving = {tt, foot_value(P, C), foot_dot3(C + 3, C + 3)};
+            moving = {tt, foot_value(P, C), dot(C + 3, C + 3)};
             if (forward && moving.f <= 0.0) {
                 A = before;
                 break;
@@ -279,7 +279,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
                 double C[6];
                 if (eval_model(pc, ta, C) != 0)
                     return -1;
-                A = {ta, foot_value(P, C), foot_dot3(C + 3, C + 3)};
+                A = {ta, foot_value(P, C), dot(C + 3, C + 3)};
                 ha = A.f / A.g;
                 widened = !(A.t > W);
             }
@@ -293,7 +293,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
                 double C[6];
                 if (eval_model(pc, tb, C) != 0)
                     return -1;
-                B = {tb, foot_value(P, C), foot_dot3(C + 3, C + 3)};
+                B = {tb, foot_value(P, C), dot(C + 3, C + 3)};
                 hb = B.f / B.g;
                 widened = !(W > B.t);
             }
@@ -341,7 +341,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
             status = 0;
             break;
         }
-        const double f = foot_value(Pl, C), g = foot_dot3(C + 3, C + 3);
+        const double f = foot_value(Pl, C), g = dot(C + 3, C + 3);
         for (int x = 0; x < 3; x++)
             prev[x] = C[x];
         // Newton on f drops the curvature term of f'; for a point beyond
@@ -419,13 +419,13 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
         if (std::fabs(A.t - a0) < tol && W - A.t > 0.5 * (B.t - A.t)) {
             const double ta = 0.99 * A.t + 0.01 * B.t;
             if (eval_local(ta, E, &espan) == 0) {
-                A = {ta, foot_value(Pl, E), foot_dot3(E + 3, E + 3)};
+                A = {ta, foot_value(Pl, E), dot(E + 3, E + 3)};
                 ha = A.f / A.g;
             }
         } else if (std::fabs(B.t - b0) < tol && B.t - W > 0.5 * (B.t - A.t)) {
             const double tb = 0.01 * A.t + 0.99 * B.t;
             if (eval_local(tb, E, &espan) == 0) {
-                B = {tb, foot_value(Pl, E), foot_dot3(E + 3, E + 3)};
+                B = {tb, foot_value(Pl, E), dot(E + 3, E + 3)};
                 hb = B.f / B.g;
             }
         } else if (i > 30 && W - A.t > 0.85 * (B.t - A.t)) {
@@ -433,7 +433,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
             if (eval_local(q, E, &espan) == 0) {
                 const double fq = foot_value(Pl, E);
                 if (fq * f < 0.0) {
-                    A = {q, fq, foot_dot3(E + 3, E + 3)};
+                    A = {q, fq, dot(E + 3, E + 3)};
                     ha = A.f / A.g;
                     W = 0.5 * (A.t + B.t);
                 } else if (moves_b >= 6) {
@@ -445,7 +445,7 @@ int invert_point_on_pcurve(pcurve *pc, const double P[3], double tol, double foo
             if (eval_local(q, E, &espan) == 0) {
                 const double fq = foot_value(Pl, E);
                 if (fq * f < 0.0) {
-                    B = {q, fq, foot_dot3(E + 3, E + 3)};
+                    B = {q, fq, dot(E + 3, E + 3)};
                     hb = B.f / B.g;
                     W = 0.5 * (A.t + B.t);
                 } else if (moves_a >= 6) {

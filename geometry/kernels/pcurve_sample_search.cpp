@@ -81,7 +81,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
     if (f0 < tol) {
         best = d0;
         if (d0 < tol * tol || (f0 < 0.0 && d0 < 1e-6 && d0 < R2)) {
-            take_sample(0, f0, foot_dot3(D(0), D(0)), 0);
+            take_sample(0, f0, dot(D(0), D(0)), 0);
             int closed = 0;
             double range[2];
             if (f0 < 0.0 && N > 1 && (check_pcurve_closed(pc, &closed, range), closed == 1)) {
@@ -89,7 +89,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
                 if (de < 1e-6) {
                     const double fe = foot_value(Q, P(N - 1));
                     if (fe <= 0.0 || d0 > de)
-                        take_sample(N - 1, fe, foot_dot3(D(N - 1), D(N - 1)), N);
+                        take_sample(N - 1, fe, dot(D(N - 1), D(N - 1)), N);
                 }
             }
             return 0;
@@ -112,7 +112,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
             q1[x] = Q[x] - P(i - 1)[x];
             q2[x] = Q[x] - P(i)[x];
         }
-        const double c1 = foot_dot3(q1, e1), c2 = foot_dot3(q2, e2);
+        const double c1 = dot(q1, e1), c2 = dot(q2, e2);
         auto chord_candidate = [&](double *d2, double *phi, double f[3]) {
             double d;
             project_point_to_segment(P(i - 1), P(i), Q, 3, f, phi, &d);
@@ -121,7 +121,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
         if (std::fabs(fi) < tol) {
             const double d2 = foot_dist2(Q, P(i));
             if (d2 < tol * tol || (i == N - 1 && fi > 0.0 && d2 < 1e-6 && d2 < R2)) {
-                const double g = foot_dot3(D(i), D(i));
+                const double g = dot(D(i), D(i));
                 const double step = (std::fabs(g) < 1e-10 && std::fabs(g) <= 1e-4 * std::fabs(f_prev))
                                         ? 0.0
                                         : fi / g;
@@ -186,7 +186,7 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
     if (f_last > -tol) {
         const double d2 = foot_dist2(Q, P(N - 1));
         if (d2 < 1e-6 && d2 < best) {
-            const double g = foot_dot3(D(N - 1), D(N - 1));
+            const double g = dot(D(N - 1), D(N - 1));
             const double step = (std::fabs(g) < 1e-10 && std::fabs(g) <= 1e-4 * std::fabs(f_last))
                                     ? 0.0
                                     : f_last / g;
@@ -232,7 +232,7 @@ int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double poin
     const double *A = c->samples + 6 * (i - 1), *B = c->samples + 6 * i;
     double tL = c->sample_params[i - 1], tR = c->sample_params[i];
     double fL = foot_value(Q, A), fR = foot_value(Q, B);
-    double gL = foot_dot3(A + 3, A + 3), gR = foot_dot3(B + 3, B + 3);
+    double gL = dot(A + 3, A + 3), gR = dot(B + 3, B + 3);
     const int uneven = gL > 10.0 * gR || gR > 10.0 * gL;
     if (uneven) {
         const double tt = tR - 0.001 * (tR - tL);
@@ -243,7 +243,7 @@ int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double poin
         if (f < 0.0) {
             tR = tt;
             fR = f;
-            gR = foot_dot3(C + 3, C + 3);
+            gR = dot(C + 3, C + 3);
         }
     }
     double sL = fL / gL, sR = fR / gR;
@@ -262,7 +262,7 @@ int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double poin
         double C[6];
         if (eval_at(pc, tt, C) != 0)
             return -1;
-        const double f = foot_value(Q, C), g = foot_dot3(C + 3, C + 3);
+        const double f = foot_value(Q, C), g = dot(C + 3, C + 3);
         last_d2 = foot_dist2(Q, C);
         last_t = tt;
         for (int x = 0; x < 3; x++)
@@ -445,7 +445,7 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
         }
         for (int x = 0; x < 3; x++)
             prev[x] = C[x];
-        const double g = foot_dot3(C + 3, C + 3);
+        const double g = dot(C + 3, C + 3);
         if (g < 1e-11)
             break;
         double step = foot_value(q, C) / g;
@@ -525,7 +525,7 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
     fR = foot_value(Q, R);
     if (fL < 0.0 || fR > 0.0 || (std::fabs(fL) < tol && std::fabs(fR) < tol))
         return full();
-    double sL = fL / foot_dot3(L + 3, L + 3), sR = fR / foot_dot3(R + 3, R + 3);
+    double sL = fL / dot(L + 3, L + 3), sR = fR / dot(R + 3, R + 3);
     tt = tL + (tR - tL) * sL / (sL - sR);
     if (!(tt >= tL && tt <= tR))
         return full();
@@ -545,7 +545,7 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
             std::free(values);
             return 0;
         }
-        const double f = foot_value(Q, C), g = foot_dot3(C + 3, C + 3);
+        const double f = foot_value(Q, C), g = dot(C + 3, C + 3);
         f_last = f;
         for (int x = 0; x < 3; x++)
             prev[x] = C[x];
@@ -572,13 +572,13 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
             if (eval_at(pc, tL, E) != 0)
                 return full();
             fL = foot_value(Q, E);
-            sL = fL / foot_dot3(E + 3, E + 3);
+            sL = fL / dot(E + 3, E + 3);
         } else if (std::fabs(tR - tR0) < tol && tR - tt > 0.5 * (tR - tL)) {
             tR = 0.99 * tR + 0.01 * tL;
             if (eval_at(pc, tR, E) != 0)
                 return full();
             fR = foot_value(Q, E);
-            sR = fR / foot_dot3(E + 3, E + 3);
+            sR = fR / dot(E + 3, E + 3);
         } else if (pass >= 31 && tt - tL > 0.95 * (tR - tL)) {
             const double trial = 0.8 * tL + 0.2 * tR;
             if (eval_at(pc, trial, E) != 0)
@@ -587,7 +587,7 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
             if (fe * f_last < 0.0) {
                 tL = trial;
                 fL = fe;
-                sL = fe / foot_dot3(E + 3, E + 3);
+                sL = fe / dot(E + 3, E + 3);
             }
         } else if (pass >= 31 && tR - tt > 0.95 * (tR - tL)) {
             const double trial = 0.2 * tL + 0.8 * tR;
@@ -597,7 +597,7 @@ int invert_point_on_pcurve_from_param(pcurve *pc, const double Q[3], int mode, d
             if (fe * f_last < 0.0) {
                 tR = trial;
                 fR = fe;
-                sR = fe / foot_dot3(E + 3, E + 3);
+                sR = fe / dot(E + 3, E + 3);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "geometry/kernels/surface_inversion_steps.h"
 
 #include "gco/records/rec_psurface.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -15,11 +16,6 @@ double dist2(const double *a, const double *b)
 {
     const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-}
-
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 double clamp(double x, double lo, double hi)
@@ -188,8 +184,8 @@ void walk(corner_search &c, int k, double u, double v, double S[9], double thr)
                   c.uhalf, c.sv, c.vmid, 2, 3, c.start_given, c.start[1]};
     for (int j = 0; j < 10; j++) {
         const double d[3] = {c.X[0] - S[0], c.X[1] - S[1], c.X[2] - S[2]};
-        double gu = dot3(d, S + 3), gv = dot3(d, S + 6);
-        const double su2 = dot3(S + 3, S + 3), sv2 = dot3(S + 6, S + 6);
+        double gu = dot(d, S + 3), gv = dot(d, S + 6);
+        const double su2 = dot(S + 3, S + 3), sv2 = dot(S + 6, S + 6);
         bool stop = false;
         bool stationary = false;
         if (j == 0) {

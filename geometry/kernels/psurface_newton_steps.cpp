@@ -5,15 +5,11 @@
 #include "geometry/kernels/psurface_hinted_eval.h"
 
 #include "gco/records/rec_psurface.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // Keeps the short direction's step in proportion when one derivative is
 // over 50 times the other: mostly-long corrections allow a tenth, balanced
@@ -159,32 +155,32 @@ int calc_surface_newton_step(const double X[3], const double S[9], double *du, d
                              double *dist, int *parallel)
 {
     const double d[3] = {X[0] - S[0], X[1] - S[1], X[2] - S[2]};
-    const double lu = std::sqrt(dot3(S + 3, S + 3)), lv = std::sqrt(dot3(S + 6, S + 6));
+    const double lu = std::sqrt(dot(S + 3, S + 3)), lv = std::sqrt(dot(S + 6, S + 6));
     *parallel = 0;
     if (lu < 1e-7) {
         if (lv < 1e-7)
             return -1;
         *du = 0.0;
-        *dv = dot3(d, S + 6) / (lv * lv);
-        *dist = std::sqrt(dot3(d, d));
+        *dv = dot(d, S + 6) / (lv * lv);
+        *dist = std::sqrt(dot(d, d));
         return 0;
     }
     if (lv < 1e-7) {
         *dv = 0.0;
-        *du = dot3(d, S + 3) / (lu * lu);
-        *dist = std::sqrt(dot3(d, d));
+        *du = dot(d, S + 3) / (lu * lu);
+        *dist = std::sqrt(dot(d, d));
         return 0;
     }
     const double tu[3] = {S[3] / lu, S[4] / lu, S[5] / lu};
     const double tv[3] = {S[6] / lv, S[7] / lv, S[8] / lv};
     double n[3];
     util_cross_product(tu, tv, n);
-    const double uv_cos = dot3(tu, tv);
+    const double uv_cos = dot(tu, tv);
     // |n| is the sine of the angle between the tangents.
-    const double sine = std::sqrt(dot3(n, n));
+    const double sine = std::sqrt(dot(n, n));
     const bool unequal = lu > 50.0 * lv || lv > 50.0 * lu;
     if (unequal && sine < 0.02) {
-        const double a = 0.5 * dot3(d, tu), b = 0.5 * dot3(d, tv);
+        const double a = 0.5 * dot(d, tu), b = 0.5 * dot(d, tv);
         *dist = std::fabs(a) + std::fabs(b);
         if (std::fabs(a + uv_cos * b) > 0.005 * *dist) {
             *du = a / lu;
@@ -195,7 +191,7 @@ int calc_surface_newton_step(const double X[3], const double S[9], double *du, d
     }
     if (sine < 1e-7) {
         // No in-plane direction across tu: half steps along both.
-        const double a = 0.5 * dot3(d, tu), b = 0.5 * dot3(d, tv);
+        const double a = 0.5 * dot(d, tu), b = 0.5 * dot(d, tv);
         *dist = std::fabs(a) + std::fabs(b);
         *du = a / lu;
         *dv = b / lv;
@@ -207,8 +203,8 @@ int calc_surface_newton_step(const double X[3], const double S[9], double *du, d
     util_cross_product(n, tu, m);
     for (int i = 0; i < 3; i++)
         m[i] /= sine;
-    const double b = dot3(m, d) / dot3(m, tv);
-    const double a = dot3(d, tu) - b * uv_cos;
+    const double b = dot(m, d) / dot(m, tv);
+    const double a = dot(d, tu) - b * uv_cos;
     *du = a / lu;
     *dv = b / lv;
     if (lu > 50.0 * lv)

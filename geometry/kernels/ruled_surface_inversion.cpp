@@ -12,15 +12,11 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
-
-double ddot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 double damping(double du, double dv, double pdu, double pdv)
 {
@@ -54,7 +50,7 @@ int invert_point_on_tcylinder(const double X[3], tcylinder *t, double *u, double
     if (get_tcylinder_directrix(t, D) != 0 || c->npoints < 2)
         return -1;
     double d[3] = {D[3] - D[0], D[4] - D[1], D[5] - D[2]};
-    const double L = std::sqrt(ddot(d, d));
+    const double L = std::sqrt(dot(d, d));
     if (util_normalise_vector(d) != 0)
         return -1;
     double best = 1e7, bu = 0.0, bbeta = 0.0;
@@ -63,11 +59,11 @@ int invert_point_on_tcylinder(const double X[3], tcylinder *t, double *u, double
         const double *G0 = c->sample_points + 3 * i, *G1 = G0 + 3;
         double w[3] = {X[0] - G0[0] - D[0], X[1] - G0[1] - D[1], X[2] - G0[2] - D[2]};
         double s[3] = {G1[0] - G0[0], G1[1] - G0[1], G1[2] - G0[2]};
-        const double ls = std::sqrt(ddot(s, s));
+        const double ls = std::sqrt(dot(s, s));
         double n[3];
         if (util_normalise_vector(s) != 0 || util_unit_cross_product(s, d, n, 1e-4) != 0)
             return -1;
-        const double h = ddot(w, n);
+        const double h = dot(w, n);
         for (int k = 0; k < 3; k++)
             w[k] -= h * n[k];
         double cr[3];

@@ -9,6 +9,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/shared_types.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -52,11 +53,6 @@ int take_work(const pcurve *pc, int uniform, distribution_work *w)
     return 0;
 }
 
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // The parameter step that keeps the sag of a chord within tol where the
 // curve has first and second derivatives D1 and D2: from the curvature
 // normal N (D2 without its part along D1), sqrt(8 tol / |N|), or the whole
@@ -64,13 +60,13 @@ double dot3(const double *a, const double *b)
 double sag_step(const double *D1, const double *D2, double tol, double G)
 {
     double N[3] = {D2[0], D2[1], D2[2]};
-    double d11 = dot3(D1, D1);
+    double d11 = dot(D1, D1);
     if (d11 >= 1e-8) {
-        double f = dot3(D2, D1) / d11;
+        double f = dot(D2, D1) / d11;
         for (int x = 0; x < 3; x++)
             N[x] -= f * D1[x];
     }
-    double W = std::sqrt(dot3(N, N));
+    double W = std::sqrt(dot(N, N));
     if (tol < W * G * G / 8.0)
         return std::sqrt(8.0 * tol / W);
     return G;
@@ -180,9 +176,9 @@ int calc_bspline_segment_distribution(const pcurve *pc, double *seg_counts, doub
                 // A step that turns the tangent by more than half a radian
                 // per segment is too long even where the sag allows it.
                 const double *P1 = D[j - 1] + 3;
-                const double l2 = dot3(D1, D1) * dot3(P1, P1);
+                const double l2 = dot(D1, D1) * dot(P1, P1);
                 if (l2 > 1e-13) {
-                    double c = dot3(D1, P1), len = std::sqrt(l2), theta = 0.0;
+                    double c = dot(D1, P1), len = std::sqrt(l2), theta = 0.0;
                     if (c < len)
                         theta = std::acos(std::fmax(-1.0, c / len));
                     if (theta > 0.01) {
@@ -241,7 +237,7 @@ int calc_bspline_segment_distribution(const pcurve *pc, double *seg_counts, doub
 void estimate_segment_length(const double a[6], const double b[6], double *length)
 {
     double e[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double c = std::sqrt(dot3(e, e));
+    const double c = std::sqrt(dot(e, e));
     if (c < 1e-6) {
         *length = 0.0;
         return;
@@ -254,7 +250,7 @@ void estimate_segment_length(const double a[6], const double b[6], double *lengt
     // The arc of a circle through both points that leaves the chord at
     // angle theta has length chord theta / sin theta.
     auto arc_factor = [&](const double *t) {
-        double ct = dot3(e, t);
+        double ct = dot(e, t);
         if (std::fabs(ct) >= 0.9999)
             return 1.0;
         double theta = std::acos(ct);

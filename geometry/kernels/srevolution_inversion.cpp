@@ -19,17 +19,13 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
 namespace {
 
 const double kPiRev = 3.14159265358979323846;
-
-double rdot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The part of a straight generator off the axis when one of its ends lies
 // on it: lo < t or t < hi.
@@ -138,21 +134,21 @@ int calc_srevolution_newton_step(const double X[3], const double S[9], const dou
                                  const double axis_dir[3], double *du, double *dv, double *dist,
                                  int *parallel)
 {
-    if (std::fabs(rdot(S + 3, S + 6)) > 1e-7)
+    if (std::fabs(dot(S + 3, S + 6)) > 1e-7)
         return calc_surface_newton_step(X, S, du, dv, dist, parallel);
     const double d[3] = {X[0] - S[0], X[1] - S[1], X[2] - S[2]};
-    const double su2 = rdot(S + 3, S + 3), sv2 = rdot(S + 6, S + 6);
-    *du = su2 > 1e-14 ? rdot(S + 3, d) / su2 : 0.0;
-    const double gv = rdot(S + 6, d);
+    const double su2 = dot(S + 3, S + 3), sv2 = dot(S + 6, S + 6);
+    *du = su2 > 1e-14 ? dot(S + 3, d) / su2 : 0.0;
+    const double gv = dot(S + 6, d);
     if (gv * gv > 1e-29) {
         const double PA[3] = {S[0] - axis_start[0], S[1] - axis_start[1], S[2] - axis_start[2]};
-        const double along = rdot(PA, axis_dir);
+        const double along = dot(PA, axis_dir);
         const double rP[3] = {PA[0] - along * axis_dir[0], PA[1] - along * axis_dir[1],
                               PA[2] - along * axis_dir[2]};
         const double XA[3] = {X[0] - axis_start[0], X[1] - axis_start[1], X[2] - axis_start[2]};
         double w[3];
         util_cross_product(axis_dir, rP, w);
-        const double x = rdot(XA, rP), y = rdot(XA, w);
+        const double x = dot(XA, rP), y = dot(XA, w);
         *dv = (x == 0.0 && y == 0.0) ? 0.0 : std::atan2(y, x);
         *dist = std::sqrt(*du * *du * su2 + *dv * *dv * sv2);
     } else {
@@ -214,7 +210,7 @@ int apply_srevolution_newton_step(double uv[2], double du, double dv, double pre
     if (reflect && g && g->type == 3) {
         double ge[6], gd[3], ae[6], ad[3];
         reflect = get_line_from_string(static_cast<const string *>(g->curve), ge, gd) == 0 &&
-                  get_line_from_string(s->axis, ae, ad) == 0 && std::fabs(rdot(gd, ad)) < 0.01;
+                  get_line_from_string(s->axis, ae, ad) == 0 && std::fabs(dot(gd, ad)) < 0.01;
     }
     if (reflect) {
         const double vmid = 0.5 * (box[1] + box[3]);
@@ -240,7 +236,7 @@ int snap_srevolution_to_generator_knot(const srevolution *s, double uv[2], const
     if (!pc->knots || span < 0 || span + 1 >= nk)
         return -1;
     const double d0[3] = {S[0] - X[0], S[1] - X[1], S[2] - X[2]};
-    const double g0 = rdot(d0, d0);
+    const double g0 = dot(d0, d0);
     double A[9], B[9];
     int sa = 0, sb = 0;
     const double ua[2] = {pc->knots[span], uv[1]}, ub[2] = {pc->knots[span + 1], uv[1]};
@@ -248,7 +244,7 @@ int snap_srevolution_to_generator_knot(const srevolution *s, double uv[2], const
         return -1;
     const double da[3] = {A[0] - X[0], A[1] - X[1], A[2] - X[2]};
     const double db[3] = {B[0] - X[0], B[1] - X[1], B[2] - X[2]};
-    const double g1 = rdot(da, da), g2 = rdot(db, db);
+    const double g1 = dot(da, da), g2 = dot(db, db);
     const double *take = nullptr;
     if (g2 > g1 && g1 < g0) {
         take = A;

@@ -13,6 +13,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -33,21 +34,16 @@ double step_within(double x, double d, double lo, double hi, bool stop_lo, bool 
     return x + d;
 }
 
-double sdot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 const double kPiSteps = 3.14159265358979323846;
 
 // Foot of P on the axis line (A, unit e): the radial vector and radius.
 double radial_of(const double P[3], const double A[3], const double e[3], double r[3])
 {
     const double d[3] = {P[0] - A[0], P[1] - A[1], P[2] - A[2]};
-    const double t = sdot(d, e);
+    const double t = dot(d, e);
     for (int i = 0; i < 3; i++)
         r[i] = d[i] - t * e[i];
-    return std::sqrt(sdot(r, r));
+    return std::sqrt(dot(r, r));
 }
 
 // The whole circle swept at generator parameter u; -1 when it cannot be
@@ -136,8 +132,8 @@ int crossing_in(gco_data *entries, int sid, int cid, const double seg[4], const 
         uv[1] = w[1];
         if (std::fabs(w[dir] - g) < d)
             return 1;
-        const double c2 = sdot(C + 3, C + 3);
-        const double p1 = c2 > 0.0 ? p + (g - w[dir]) * sdot(S + 3 + 3 * dir, C + 3) / c2 : p;
+        const double c2 = dot(C + 3, C + 3);
+        const double p1 = c2 > 0.0 ? p + (g - w[dir]) * dot(S + 3 + 3 * dir, C + 3) / c2 : p;
         int anchor = -1;
         if ((w[dir] - g) * (g - xs) > 0.0)
             anchor = 0;
@@ -212,7 +208,7 @@ int srevolution_newton_step(const srevolution *s, const double Q[3], const doubl
     if (!s || get_line_from_string(s->axis, ends, e) != 0)
         return -1;
     const double d[3] = {Q[0] - PD[0], Q[1] - PD[1], Q[2] - PD[2]};
-    const double r = sdot(d, PD + 3), g = sdot(PD + 3, PD + 3), d2 = sdot(d, d);
+    const double r = dot(d, PD + 3), g = dot(PD + 3, PD + 3), d2 = dot(d, d);
     *du = g > 1e-22 ? r / g : 0.0;
     const double a = *du * *du * g;
     if (d2 > 10.0 * a)
@@ -222,12 +218,12 @@ int srevolution_newton_step(const srevolution *s, const double Q[3], const doubl
     double q[3], p[3];
     const double rq = radial_of(Q, ends, e, q), rp = radial_of(PD, ends, e, p);
     *dv = 0.0;
-    const double qp = sdot(q, p);
+    const double qp = dot(q, p);
     if (rq > 1e-11 && rp > 1e-11 && std::fabs(qp) < rq * rp) {
         *dv = std::acos(qp / (rq * rp));
         double c[3] = {q[1] * p[2] - q[2] * p[1], q[2] * p[0] - q[0] * p[2],
                        q[0] * p[1] - q[1] * p[0]};
-        if (sdot(c, e) > 0.0)
+        if (dot(c, e) > 0.0)
             *dv = -*dv;
     }
     const double m = std::fmin(rq, rp) * *dv;
@@ -256,14 +252,14 @@ int invert_point_on_srevolution_line(const double Q[3], srevolution *s, double *
         const double X[3] = {first->orient[0][0], first->orient[1][0], first->orient[2][0]};
         const double Y[3] = {first->orient[0][1], first->orient[1][1], first->orient[2][1]};
         const double Xl[3] = {last->orient[0][0], last->orient[1][0], last->orient[2][0]};
-        if (sdot(X, Xl) > 0.9999999) {
+        if (dot(X, Xl) > 0.9999999) {
             const double w[3] = {Q[0] - F[0], Q[1] - F[1], Q[2] - F[2]};
-            double x = sdot(w, X), y = sdot(w, Y);
+            double x = dot(w, X), y = dot(w, Y);
             if (std::fabs(x) < 1e-7 && std::fabs(y) < 1e-7)
                 return -1;
             const double Gu[3] = {G[0] + *u * (G[3] - G[0]) - F[0], G[1] + *u * (G[4] - G[1]) - F[1],
                                   G[2] + *u * (G[5] - G[2]) - F[2]};
-            if (sdot(Gu, X) < 0.0) {
+            if (dot(Gu, X) < 0.0) {
                 x = -x;
                 y = -y;
             }

@@ -11,6 +11,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 
@@ -70,11 +71,6 @@ int beyond_last_span(const generator *g, int srev)
     const pcurve *pc = static_cast<const pcurve *>(g->curve);
     const int nk = pc->npoints + pc->degree - 1;
     return srev ? nk - 2 : nk - pc->degree - 1;
-}
-
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 // The range of a ruled-surface generator's own parameter that its
@@ -169,7 +165,7 @@ int eval_srevolution_deriv(const double uv[2], const srevolution *s, double out[
         return -1;
     const double *A0 = A;
     double GA[3] = {G[0] - A0[0], G[1] - A0[1], G[2] - A0[2]};
-    const double h = dot3(d, GA);
+    const double h = dot(d, GA);
     double C[3], R[3], Rp[3];
     for (int x = 0; x < 3; x++) {
         C[x] = A0[x] + h * d[x];
@@ -178,7 +174,7 @@ int eval_srevolution_deriv(const double uv[2], const srevolution *s, double out[
     util_cross_product(d, R, Rp);
     const double c = std::cos(uv[1]), sn = std::sin(uv[1]);
     const double *D = G + 3;
-    const double axial = dot3(d, D);
+    const double axial = dot(d, D);
     double Dr[3], Drp[3];
     for (int x = 0; x < 3; x++)
         Dr[x] = D[x] - axial * d[x];

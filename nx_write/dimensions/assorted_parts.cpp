@@ -29,6 +29,7 @@
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_view.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -60,11 +61,6 @@ struct text_plane {
     double t0[3] = {1, 0, 0}, t1[3] = {0, 1, 0};
 };
 
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 void add_conic(gco_data *entries, int num_ents, int cid, const text_plane &pl, assortpart_lists &lists)
 {
     if (cid < 0 || cid >= num_ents || !entries[cid].header ||
@@ -80,12 +76,12 @@ void add_conic(gco_data *entries, int num_ents, int cid, const text_plane &pl, a
     double vertex[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
     double centre[3], m0[3], m1[3];
     for (int i = 0; i < 3; i++) {
-        centre[i] = dot3(c->orient[i], vertex);
+        centre[i] = dot(c->orient[i], vertex);
         m0[i] = c->orient[i][0];
         m1[i] = c->orient[i][1];
     }
-    double theta = std::atan2(dot3(m1, pl.t0), dot3(m0, pl.t0));
-    lists.add_arc(dot3(centre, pl.t0), dot3(centre, pl.t1), c->hmajor, c->start_angle + theta,
+    double theta = std::atan2(dot(m1, pl.t0), dot(m0, pl.t0));
+    lists.add_arc(dot(centre, pl.t0), dot(centre, pl.t1), c->hmajor, c->start_angle + theta,
                   c->end_angle + theta);
 }
 
@@ -108,8 +104,8 @@ void add_pcurve(gco_data *entries, int num_ents, int pid, int id, const text_pla
         double d[3];
         for (int k = 0; k < 3; k++)
             d[k] = p->points[4 * i + k] + p->origin[k] - pl.origin[k];
-        xy.push_back(dot3(d, pl.t0));
-        xy.push_back(dot3(d, pl.t1));
+        xy.push_back(dot(d, pl.t0));
+        xy.push_back(dot(d, pl.t1));
     }
     lists.polylines.push_back(p->npoints - 1);
     for (int i = 0; i + 1 < p->npoints; i++)

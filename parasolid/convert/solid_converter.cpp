@@ -3,7 +3,7 @@
 // one transmit file, the summary written.
 #include "parasolid/convert/solid_converter.h"
 
-#include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/brep_preparation.h"
 #include "brep/fix/solid_fixer.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"

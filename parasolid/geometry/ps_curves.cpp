@@ -17,6 +17,7 @@
 #include "platform/kernel/ki_bodies.h"
 #include "platform/kernel/ki_curve_enquiry.h"
 #include "platform/kernel/ki_geometry.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <vector>
@@ -30,11 +31,6 @@ void conic_centre(const conic *c, double out[3]) {
   for (int i = 0; i < 3; i++)
     out[i] = (c->orient[i][0] * c->vertex.x + c->orient[i][1] * c->vertex.y +
               c->orient[i][2] * c->vertex.z) / scale();
-}
-
-double distance3(const double *a, const double *b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Joints of multiplicity degree whose pole lies on the segment between its
@@ -51,7 +47,7 @@ void remove_straight_joints(std::vector<double> &knots, std::vector<double> &pol
     if (count != degree || std::fabs(knots[t + 1] - value) <= v || t - degree - 1 < 0) continue;
     const double *a = &poles[(t - degree - 1) * dim], *m = &poles[(t - degree) * dim];
     const double *b = &poles[(t - degree + 1) * dim];
-    double d = distance3(a, b), e = distance3(a, m), f = distance3(m, b);
+    double d = dist(a, b), e = dist(a, m), f = dist(m, b);
     if (!(e > 0) || !((e + f) * 1e-7 > std::fabs(e + f - d))) continue;
     double g0 = knots[t - degree];
     double g = g0 + (knots[t] - g0) * d / e;

@@ -20,6 +20,7 @@
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,11 +31,6 @@ namespace {
 
 double scale() { return translator_options.scale_factor; }
 
-
-double distance3(const double *a, const double *b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // A degree-1 pcurve entry between two points (model units).
 int straight_edge_curve(const double a[3], const double b[3], gco_block *store) {
@@ -49,7 +45,7 @@ int straight_edge_curve(const double a[3], const double b[3], gco_block *store) 
 
 double polyline_length(const std::vector<double> &v) {
   double length = 0;
-  for (size_t i = 3; i + 2 < v.size(); i += 3) length += distance3(&v[i - 3], &v[i]);
+  for (size_t i = 3; i + 2 < v.size(); i += 3) length += dist(&v[i - 3], &v[i]);
   return length;
 }
 
@@ -155,17 +151,17 @@ int fit_cubic_pcurve_through_points(const double *points, int n, double d, pcurv
   auto P = [&](int i) { return points + 3 * i; };
   int c = -1, h = -1;
   for (int i = 1; i < n - 1 && c < 0; i++)
-    if (distance3(P(i), P(0)) > d) c = i;
+    if (dist(P(i), P(0)) > d) c = i;
   for (int i = n - 2; i > 0 && h < 0; i--)
-    if (distance3(P(i), P(n - 1)) > d) h = i;
+    if (dist(P(i), P(n - 1)) > d) h = i;
   if (c < 0 || h < 0) return -1;
   std::vector<int> kept = {0};
   if (c < h) {
     kept.push_back(c);
     for (int i = c + 1; i <= h; i++)
-      if (distance3(P(i), P(kept.back())) > d) kept.push_back(i);
+      if (dist(P(i), P(kept.back())) > d) kept.push_back(i);
     if (kept.back() != h) {
-      if (distance3(P(h), P(kept.back())) <= d / 2) kept.back() = h;
+      if (dist(P(h), P(kept.back())) <= d / 2) kept.back() = h;
       else kept.push_back(h);
     }
   } else {
@@ -175,7 +171,7 @@ int fit_cubic_pcurve_through_points(const double *points, int n, double d, pcurv
   int m = static_cast<int>(kept.size());
   std::vector<double> poles; // x, y, z per pole, before the origin is taken off
   std::vector<double> chord(static_cast<size_t>(m), 0.0);
-  for (int k = 1; k < m; k++) chord[k] = chord[k - 1] + distance3(P(kept[k - 1]), P(kept[k]));
+  for (int k = 1; k < m; k++) chord[k] = chord[k - 1] + dist(P(kept[k - 1]), P(kept[k]));
   for (int k = 1; k < m - 1; k++) {
     const double *prev = P(kept[k - 1]), *p = P(kept[k]), *next = P(kept[k + 1]);
     double H = chord[k] - chord[k - 1], O = chord[k + 1] - chord[k], t[3];
@@ -281,7 +277,7 @@ int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index) {
   }
   double scaled[6];
   for (int i = 0; i < 6; i++) scaled[i] = ends[i] * scale();
-  double length = distance3(ends, ends + 3);
+  double length = dist(ends, ends + 3);
   if (length < 5e-6) return straight_edge_curve(scaled, scaled + 3, store);
   if (type == KI_curve_intersection)
     return approximate_ps_edge_curve(edge_tag, curve, ends, ends + 3, length, 1, ends, store);

@@ -22,6 +22,7 @@
 #include "geometry/kernels/swept_surface_eval.h"
 #include "parasolid/sweeps/ps_swept_solids.h"
 #include "parasolid/write/ps_body_from_brep.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,8 +56,6 @@ psurface *base_psurface(gco_data *entries, const pofst *o) {
              ? static_cast<psurface *>(entries[o->surface_id].entity)
              : nullptr;
 }
-
-double dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 char *number_text(double value) {
   char text[64];

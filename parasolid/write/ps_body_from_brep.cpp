@@ -10,7 +10,6 @@
 #include "brep/split/topology_edits.h"
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/bow_tie_trim.h"
-#include "brep/prep/brep_prep_pending.h"
 #include "brep/fix/edge_vertex_tols.h"
 #include "brep/fix/solid_fixer.h"
 #include "brep/prep/corner_snap.h"

@@ -7,7 +7,7 @@
 #include "brep/check/solid_check.h"
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/bow_tie_trim.h"
-#include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/brep_preparation.h"
 #include "brep/prep/corner_snap.h"
 #include "brep/prep/edge_refix.h"
 #include "brep/prep/small_features.h"

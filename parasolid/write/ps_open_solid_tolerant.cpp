@@ -1,7 +1,6 @@
 // Tolerant one-piece sheet bodies of store open solids.
 #include "parasolid/write/ps_open_solid_tolerant.h"
 
-#include "brep/prep/brep_prep_pending.h"
 #include "brep/fix/edge_vertex_tols.h"
 #include "brep/fix/solid_fixer.h"
 #include "frame/log/run_log.h"

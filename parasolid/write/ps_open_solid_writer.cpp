@@ -5,7 +5,7 @@
 
 #include "brep/check/face_curvelist_tol.h"
 #include "brep/check/pole_vertices.h"
-#include "brep/prep/brep_prep_pending.h"
+#include "brep/prep/brep_preparation.h"
 #include "brep/prep/corner_snap.h"
 #include "brep/prep/edge_refix.h"
 #include "brep/prep/face_body_aids.h"

@@ -16,17 +16,13 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "parasolid/write/ps_edge_vertex_tolerances.h"
 #include "parasolid/write/ps_two_edge_face.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
 namespace {
-
-double sht_dist(const double a[3], const double b[3]) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 int sht_type(const gco_data *entries, int id) {
   return id >= 0 && entries[id].header != nullptr && entries[id].entity != nullptr
@@ -97,7 +93,7 @@ bool sht_ends_meet(gco_data *entries, const edge *e, const double middle[3], dou
   }
   double mean = 0.5 * (t[0] + t[1]), p[3];
   if (eval_gco_curve(entries, e->curvid, 1, &mean, 0, p) != 0) return false;
-  return sht_dist(p, middle) < F;
+  return dist(p, middle) < F;
 }
 
 const brep *sht_solid(gco_data *entries, int id) {
@@ -112,14 +108,14 @@ int sht_examine(gco_data *entries, int num_ents, int solid_id, const face *f, in
   const edge *e = static_cast<const edge *>(entries[eid].entity);
   const vertex *v0 = sht_vertex(entries, e->vertid[0]), *v1 = sht_vertex(entries, e->vertid[1]);
   if (v0 == nullptr || v1 == nullptr) return 0;
-  const double J = sht_dist(v0->org, v1->org);
+  const double J = dist(v0->org, v1->org);
   const double B = sht_vertex_tolerance(entries, e->vertid[0], factor);
   const double D = sht_vertex_tolerance(entries, e->vertid[1], factor);
   const double F = B + D;
   if (!(J < F || J < 0.1)) return 0;
   double half = 0.5, middle[3];
   if (eval_gco_curve(entries, e->curvid, 1, &half, 1, middle) != 0) return 0;
-  const double I = sht_dist(middle, v0->org);
+  const double I = dist(middle, v0->org);
   bool remove = false;
   if (F > J && I < J + 1e-10) {
     remove = true;
@@ -173,7 +169,7 @@ int is_removable_short_edge(gco_data *entries, const face *f, int domain, int po
   const vertex *a = sht_vertex(entries, ne->vertid[0]), *b = sht_vertex(entries, ne->vertid[1]);
   const vertex *o = sht_vertex(entries, other);
   if (a == nullptr || b == nullptr || o == nullptr) return 0;
-  if (sht_dist(a->org, b->org) < 20 * length) return 0;
+  if (dist(a->org, b->org) < 20 * length) return 0;
   double foot[3], param = 0, d = 0;
   if (project_point_to_gco_curve(entries, ne->curvid, o->org, foot, &param, &d) != 0) return 0;
   return d <= 0.01 * length ? 1 : 0;

@@ -12,6 +12,7 @@
 #include "geometry/entity_ops/curve_intersections.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/kernels/edge_param_ranges.h"
+#include "platform/os/vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +25,6 @@ int vcg_type(const gco_data *entries, int id) {
              ? entries[id].header->entity_type
              : 0;
 }
-
-double vcg_dist(const double a[3], const double b[3]) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
-
-double vcg_dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // One edge curve at the corner: the vertex's foot on it, point and tangent.
 struct CornerCurve {
@@ -73,18 +67,18 @@ int vcg_gap(gco_data *entries, const face *f, int first, int next, const double 
   const int d1 = f->direction[first] > 0 ? 1 : -1, d2 = f->direction[next] > 0 ? 1 : -1;
   double n[3] = {c1.d[1] * c2.d[2] - c1.d[2] * c2.d[1], c1.d[2] * c2.d[0] - c1.d[0] * c2.d[2],
                  c1.d[0] * c2.d[1] - c1.d[1] * c2.d[0]};
-  const double l1 = std::sqrt(vcg_dot(c1.d, c1.d)), l2 = std::sqrt(vcg_dot(c2.d, c2.d));
+  const double l1 = std::sqrt(dot(c1.d, c1.d)), l2 = std::sqrt(dot(c2.d, c2.d));
   if (l1 == 0 || l2 == 0) return -1;
-  if (std::sqrt(vcg_dot(n, n)) > 1e-9 * l1 * l2) {
+  if (std::sqrt(dot(n, n)) > 1e-9 * l1 * l2) {
     // The tangent lines' closest approach: p1 + s1 d1 and p2 + s2 d2.
     double r[3] = {c1.p[0] - c2.p[0], c1.p[1] - c2.p[1], c1.p[2] - c2.p[2]};
-    const double A = vcg_dot(c1.d, c1.d), B = vcg_dot(c1.d, c2.d), C = vcg_dot(c2.d, c2.d);
-    const double D = vcg_dot(c1.d, r), E = vcg_dot(c2.d, r), den = A * C - B * B;
+    const double A = dot(c1.d, c1.d), B = dot(c1.d, c2.d), C = dot(c2.d, c2.d);
+    const double D = dot(c1.d, r), E = dot(c2.d, r), den = A * C - B * B;
     const double s1 = (B * E - C * D) / den, s2 = (A * E - B * D) / den;
     if ((d1 > 0 ? s1 >= 0 : s1 <= 0) || (d2 > 0 ? s2 <= 0 : s2 >= 0)) return 0;
     double X[3];
     for (int k = 0; k < 3; k++) X[k] = 0.5 * (c1.p[k] + s1 * c1.d[k] + c2.p[k] + s2 * c2.d[k]);
-    *w = vcg_dist(v, X);
+    *w = dist(v, X);
     if (*w > 0.1 * a) {
       double t = 0, range[2] = {0, 0};
       if (!vcg_intersect(entries, c1.curve, c2.curve, X, a * 1e-6, &t) ||
@@ -93,12 +87,12 @@ int vcg_gap(gco_data *entries, const face *f, int first, int next, const double 
         *w = 0;
         return 0;
       }
-      *w = vcg_dist(v, X);
+      *w = dist(v, X);
     }
     return 0;
   }
   // Parallel tangents running on in loop order: a smooth corner.
-  if (vcg_dot(c1.d, c2.d) * d1 * d2 > 0) return 0;
+  if (dot(c1.d, c2.d) * d1 * d2 > 0) return 0;
   // A cusp: walk back along the first edge to where the curves part by a.
   if (c1.dist < 1e-11) return 0;
   double range[2] = {0, 0};
@@ -113,7 +107,7 @@ int vcg_gap(gco_data *entries, const face *f, int first, int next, const double 
     if (!vcg_intersect(entries, c1.curve, c2.curve, X, a * 1e-6, &hit) ||
         !vcg_strictly_between(hit, t, c1.t))
       return 0;
-    *w = vcg_dist(v, X);
+    *w = dist(v, X);
     return 0;
   }
   return 0;

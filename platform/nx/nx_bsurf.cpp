@@ -4,6 +4,7 @@
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,8 +21,6 @@ int check_knots(const double *k, int count) {
     if (k[i] < k[i - 1]) return NX_ERR_KNOTS_DECREASE;
   return 0;
 }
-
-double length3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
 bool is_curve(const Object *o) {
   return o->type == UF_line_type || o->type == UF_circle_type || o->type == UF_conic_type ||
@@ -71,15 +70,15 @@ int check_bsurf(const Shape *o) {
 
 int check_plane(const Shape *o) {
   if (o->nd != 6) return NX_ERR_BAD_GEOMETRY;
-  return std::fabs(length3(o->d + 3) - 1) < MATRIX_TOLERANCE ? 0 : NX_ERR_BAD_GEOMETRY;
+  return std::fabs(norm(o->d + 3) - 1) < MATRIX_TOLERANCE ? 0 : NX_ERR_BAD_GEOMETRY;
 }
 
 int check_swept_feature(const Shape *o) {
   if (o->subtype == UF_feature_revolved_subtype) {
-    if (o->nd != 8 || std::fabs(length3(o->d + 3) - 1) > MATRIX_TOLERANCE) return NX_ERR_BAD_GEOMETRY;
+    if (o->nd != 8 || std::fabs(norm(o->d + 3) - 1) > MATRIX_TOLERANCE) return NX_ERR_BAD_GEOMETRY;
     return o->d[6] < o->d[7] && o->d[7] - o->d[6] <= 360 + 1e-6 ? 0 : NX_ERR_BAD_GEOMETRY;
   }
-  if (o->nd != 5 || std::fabs(length3(o->d) - 1) > MATRIX_TOLERANCE) return NX_ERR_BAD_GEOMETRY;
+  if (o->nd != 5 || std::fabs(norm(o->d) - 1) > MATRIX_TOLERANCE) return NX_ERR_BAD_GEOMETRY;
   return o->d[3] < o->d[4] ? 0 : NX_ERR_BAD_GEOMETRY;
 }
 
@@ -249,7 +248,7 @@ extern "C" int UF_MODL_create_revolved(uf_list_p_t objects, char *limit[2], doub
     angles[i] = std::strtod(limit[i], &end);
     if (end == limit[i] || *end != '\0' || !std::isfinite(angles[i])) return NX_ERR_BAD_ARGUMENT;
   }
-  double len = length3(direction);
+  double len = norm(direction);
   if (!finite_values(point, 3) || !std::isfinite(len) || !(len > 0)) return NX_ERR_BAD_ARGUMENT;
   double values[8] = {point[0], point[1], point[2], direction[0] / len, direction[1] / len,
                       direction[2] / len, angles[0], angles[1]};
@@ -295,7 +294,7 @@ extern "C" void uf5374(const double p1[3], const double p2[3], const double p3[3
   n[0] = a[1] * b[2] - a[2] * b[1];
   n[1] = a[2] * b[0] - a[0] * b[2];
   n[2] = a[0] * b[1] - a[1] * b[0];
-  double len = length3(n), scale = length3(a) * length3(b);
+  double len = norm(n), scale = norm(a) * norm(b);
   // Collinear within the sine of a micro-radian: no plane.
   if (!(len > 1e-6 * scale) || !std::isfinite(len)) return;
   Shape shape;

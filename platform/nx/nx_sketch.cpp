@@ -7,6 +7,7 @@
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_sket.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,14 +21,6 @@ using namespace nx;
 namespace {
 
 const double PLANE_TOLERANCE = 1e-6;
-
-double dot(const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void cross(const double *a, const double *b, double *c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
 
 bool normalise(double *v) {
   double n = std::sqrt(dot(v, v));
@@ -107,11 +100,6 @@ bool object_point(const Object *o, int assoc, int modifier, double *out) {
   return end_point(o, o->type == UF_point_type ? 0 : (modifier == 0 ? 0 : 1), out);
 }
 
-double distance(const double *a, const double *b) {
-  double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-  return std::sqrt(dot(d, d));
-}
-
 // The value of a dimension from its objects; false when the stand-in
 // cannot measure it.
 bool measure(const plane &p, int code, const std::vector<Object *> &objs,
@@ -128,14 +116,14 @@ bool measure(const plane &p, int code, const std::vector<Object *> &objs,
   case 20:
   case 21:
     if (n == 1 && code == 21 && objs[0]->type == UF_line_type) {
-      *value = distance(objs[0]->d, objs[0]->d + 3);
+      *value = dist(objs[0]->d, objs[0]->d + 3);
       return true;
     }
     if (n != 2 || !object_point(objs[0], d[0].object_assoc_type, d[0].object_assoc_modifier, a) ||
         !object_point(objs[1], d[1].object_assoc_type, d[1].object_assoc_modifier, b))
       return false;
     if (code == 21) {
-      *value = distance(a, b);
+      *value = dist(a, b);
     } else {
       double w[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
       *value = std::fabs(dot(w, code == 19 ? p.x : p.y));

@@ -10,6 +10,7 @@
 #include "platform/nx/uf_eval.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
+#include "platform/os/vec3.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -47,11 +48,6 @@ namespace {
 bool is_trim_curve(const Object *o) {
   return o->type == UF_line_type || o->type == UF_circle_type || o->type == UF_conic_type ||
          o->type == UF_spline_type;
-}
-
-double distance3(const double a[3], const double b[3]) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Points of a curve at `count` + 1 even steps of its parameter range, in the
@@ -96,7 +92,7 @@ double surface_distance(const SurfaceGrid &g, const double p[3]) {
   size_t best = 0;
   double best_d = HUGE_VAL;
   for (size_t k = 0; k < g.points.size() / 3; k++) {
-    const double d = distance3(&g.points[3 * k], p);
+    const double d = dist(&g.points[3 * k], p);
     if (d < best_d) best_d = d, best = k;
   }
   double u = g.u0 + (g.u1 - g.u0) * (double)(best % (g.n + 1)) / g.n;
@@ -115,7 +111,7 @@ double surface_distance(const SurfaceGrid &g, const double p[3]) {
     }
     double r[3];
     for (int c = 0; c < 3; c++) r[c] = s[c] - p[c];
-    best_d = std::fmin(best_d, distance3(s, p));
+    best_d = std::fmin(best_d, dist(s, p));
     const double guu = su[0] * su[0] + su[1] * su[1] + su[2] * su[2];
     const double guv = su[0] * b[0] + su[1] * b[1] + su[2] * b[2];
     const double gvv = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
@@ -130,7 +126,7 @@ double surface_distance(const SurfaceGrid &g, const double p[3]) {
   }
   double s[3];
   eval_bsurf(g.s, u, v, s);
-  return std::fmin(best_d, distance3(s, p));
+  return std::fmin(best_d, dist(s, p));
 }
 
 const int TRIM_SAMPLES = 8;  // steps along each curve for the on-surface test
@@ -220,7 +216,7 @@ extern "C" void uf5409(const tag_t *surface, const double *tolerance, const int 
       const std::vector<double> &pa = points[(size_t)a], &pb = points[(size_t)b];
       const double *end = directions[a] > 0 ? &pa[3 * TRIM_SAMPLES] : &pa[0];
       const double *start = directions[b] > 0 ? &pb[0] : &pb[3 * TRIM_SAMPLES];
-      if (!(distance3(end, start) <= tol)) {
+      if (!(dist(end, start) <= tol)) {
         *status = 9;
         return;
       }

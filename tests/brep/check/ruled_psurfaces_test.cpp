@@ -11,6 +11,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/surface_deriv_eval.h"
+#include "platform/os/vec3.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,6 @@ generator *ruled_test_generator(int type, void *record)
     return g;
 }
 
-double ruled_test_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 }  // namespace
 
 TEST(RuledPsurfaces, ArcCubicIsExactlyOnTheCircle)
@@ -80,7 +75,7 @@ TEST(RuledPsurfaces, ArcCubicIsExactlyOnTheCircle)
         const double t = 0.4 + (M_PI / 2) * k / 199.0;
         double P[3];
         ASSERT_EQ(eval_pcurve(pc, 1, &t, 0, P), 0);
-        worst = std::fmax(worst, std::fabs(ruled_test_dist(P, centre) - 1.0));
+        worst = std::fmax(worst, std::fabs(dist(P, centre) - 1.0));
         off_plane = std::fmax(off_plane, std::fabs((P[0] - centre[0]) * M[2] + (P[1] - centre[1]) * M[5] +
                                                    (P[2] - centre[2]) * M[8]));
     }
@@ -228,7 +223,7 @@ TEST(RuledPsurfaces, PsurfaceEqualsTheRuledSurface)
                     double P[3], R[3];
                     ASSERT_EQ(eval_psurface(p, 1, uv, P), 0);
                     ASSERT_EQ(eval_rsurface(r, 1, rv, R), 0);
-                    worst = std::fmax(worst, ruled_test_dist(P, R));
+                    worst = std::fmax(worst, dist(P, R));
                 }
             }
             EXPECT_LT(worst, 1e-12);
@@ -239,7 +234,7 @@ TEST(RuledPsurfaces, PsurfaceEqualsTheRuledSurface)
             ASSERT_EQ(eval_generator(r->curves[0], 2, t, 1, G1), 0);
             const double *first = p->rows[0];
             const double P0[3] = {first[0] + p->origin[0], first[1] + p->origin[1], first[2] + p->origin[2]};
-            EXPECT_LT(ruled_test_dist(P0, G1 + (jdir ? 3 : 0)), 1e-12);
+            EXPECT_LT(dist(P0, G1 + (jdir ? 3 : 0)), 1e-12);
             free_psurface(&p);
             free_rsurface(&r);
         }

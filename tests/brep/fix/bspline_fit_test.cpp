@@ -24,6 +24,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/bspline_eval.h"
+#include "platform/os/vec3.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 
@@ -66,11 +67,6 @@ const double *bft_pole(const pcurve *pc, int i, double X[3])
     for (int c = 0; c < 3; c++)
         X[c] = pc->points[4 * i + c] + pc->origin[c];
     return X;
-}
-
-double bft_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 // Distance of X from the ellipse x^2/a^2 + y^2/b^2 = 1 in z = 0 about c,
@@ -137,8 +133,8 @@ TEST(BsplineFit, ConicsAndPcurvesAreFittedWithinTheToleranceWithExactEnds)
         double ends[6], P[3];
         const double span[2] = {c.kind == 'p' ? 0.0 : c.t0, c.kind == 'p' ? 1.0 : c.t1};
         ASSERT_EQ(0, eval_gco_curve(st.block.gco_data, curve, 2, span, 0, ends));
-        EXPECT_LE(bft_dist(bft_pole(pc, 0, P), ends), 1e-12);
-        EXPECT_LE(bft_dist(bft_pole(pc, pc->npoints - 1, P), ends + 3), 1e-12);
+        EXPECT_LE(dist(bft_pole(pc, 0, P), ends), 1e-12);
+        EXPECT_LE(dist(bft_pole(pc, pc->npoints - 1, P), ends + 3), 1e-12);
         const std::vector<double> X = bft_points(pc, 10000);
         double worst = 0;
         for (size_t i = 0; i < X.size(); i += 3) {

@@ -32,6 +32,7 @@
 #include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "platform/kernel/kernel_testing.h"
+#include "platform/os/vec3.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"
@@ -115,11 +116,6 @@ void ec_eval(psurface *s, double u, double v, double *P)
     ASSERT_EQ(0, eval_psurface(s, 1, uv, P));
 }
 
-double ec_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 }  // namespace
 
 TEST(EdgeCurveEnds, AConicEndSnapsInsideItsWindowOnly)
@@ -172,9 +168,9 @@ TEST(EdgeCurveEnds, APcurveEdgeWrapsAcrossTheSeamOfItsClosedCurve)
     double P[9];
     ASSERT_EQ(0, eval_gco_curve(st.block.gco_data, curve, 3, at, 1, P));
     const double mid[3] = {5.0, 0.0, 0.0};
-    EXPECT_LT(ec_dist(P, V1), 1e-12);
-    EXPECT_LT(ec_dist(P + 6, V2), 1e-12);
-    EXPECT_LT(ec_dist(P + 3, mid), 1e-9);
+    EXPECT_LT(dist(P, V1), 1e-12);
+    EXPECT_LT(dist(P + 6, V2), 1e-12);
+    EXPECT_LT(dist(P + 3, mid), 1e-9);
     // The vertices lie on the new curve too.
     EXPECT_EQ(0, check_edge_vertex_dists(&st.block, &row, nullptr, 1e-9));
 }
@@ -217,8 +213,8 @@ TEST(EdgeCurveEnds, AClosedEdgeKeepsItsPcurveAndAnOpenOneIsNotStretched)
         const double at[2] = {0.0, 1.0};
         double P[6];
         ASSERT_EQ(0, eval_gco_curve(st.block.gco_data, curve, 2, at, 1, P));
-        EXPECT_LT(ec_dist(P, V1), 1e-12);
-        EXPECT_LT(ec_dist(P + 3, V2), 1e-12);
+        EXPECT_LT(dist(P, V1), 1e-12);
+        EXPECT_LT(dist(P + 3, V2), 1e-12);
     }
 }
 
@@ -242,7 +238,7 @@ TEST(PsurfBoundaryPoints, KnotsGoInFirstAndOnlyTheBoundaryTakesThePoints)
         double A[3], B[3];
         ec_eval(old, u, v, A);
         ec_eval(s, u, v, B);
-        worst = std::fmax(worst, ec_dist(A, B));
+        worst = std::fmax(worst, dist(A, B));
     }
     EXPECT_LT(worst, 1e-12);
     // The same across the rows (v), a knot twice among them.
@@ -257,7 +253,7 @@ TEST(PsurfBoundaryPoints, KnotsGoInFirstAndOnlyTheBoundaryTakesThePoints)
         double A[3], B[3];
         ec_eval(old, u, v, A);
         ec_eval(sv, u, v, B);
-        worst = std::fmax(worst, ec_dist(A, B));
+        worst = std::fmax(worst, dist(A, B));
     }
     EXPECT_LT(worst, 1e-12);
     free_psurface(&sv);
@@ -362,7 +358,7 @@ TEST(PsurfBoundaryFit, ABezierBoundaryFollowsAnArcWithExactEnds)
         double A[3], B[3];
         ec_eval(old, i / 20.0, 1.0, A);
         ec_eval(s, i / 20.0, 1.0, B);
-        EXPECT_LT(ec_dist(A, B), 1e-12);
+        EXPECT_LT(dist(A, B), 1e-12);
     }
     free_pcurve(&arc);
     free_psurface(&old);

@@ -20,6 +20,7 @@
 #include "geometry/entity_ops/curve_end_points.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_projection.h"
+#include "platform/os/vec3.h"
 #include "tests/support/brep_fixer_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -43,18 +44,13 @@ double *e5_org(gco_block &s, const brep_fixer_rows &rows, int row)
     return static_cast<vertex *>(s.gco_data[rows.verts[row].id].entity)->org;
 }
 
-double e5_dist(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 // The curve entry runs from the edge's first vertex to its second.
 void e5_expect_runs_between_vertices(gco_block &s, const brep_fixer_rows &rows, const edge_data &e, double tol)
 {
     double ends[6];
     ASSERT_EQ(0, get_curve_end_points(s.gco_data, e5_curve(s, e), ends));
-    EXPECT_LT(e5_dist(ends, e5_org(s, rows, e.vrow[0])), tol) << "edge " << e.id;
-    EXPECT_LT(e5_dist(ends + 3, e5_org(s, rows, e.vrow[1])), tol) << "edge " << e.id;
+    EXPECT_LT(dist(ends, e5_org(s, rows, e.vrow[0])), tol) << "edge " << e.id;
+    EXPECT_LT(dist(ends + 3, e5_org(s, rows, e.vrow[1])), tol) << "edge " << e.id;
 }
 
 // The edge and its curve turned round, and its use in the face's loop.
@@ -158,7 +154,7 @@ TEST(EdgeFixType5, ADiagonalEdgeBecomesABsplinePinnedToItsVertices)
     for (int i = 0; i < rows.nedges; i++) {
         double ends[6];
         ASSERT_EQ(0, get_curve_end_points(s.gco_data, e5_curve(s, rows.edges[i]), ends));
-        if (e5_dist(ends, ends + 3) < 0.01)
+        if (dist(ends, ends + 3) < 0.01)
             chamfer = i;
     }
     ASSERT_GE(chamfer, 0);

@@ -28,6 +28,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "platform/kernel/kernel_testing.h"
+#include "platform/os/vec3.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/support/brep_fixer_fixtures.h"
@@ -87,11 +88,6 @@ double *se_org(brep_test_store &st, int edge_id, int end)
     return static_cast<vertex *>(st.block.gco_data[e->vertid[end]].entity)->org;
 }
 
-double se_dot(const double a[3], const double b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // A point of the section's ellipse at angle t.
 void se_section_point(const cone_section &s, double t, double P[3])
 {
@@ -140,7 +136,7 @@ TEST(PlaneConeSection, ConeSectionsLieOnPlaneAndConeAndAgreeWithOpenCascade)
             double P[3];
             se_section_point(s, i * se_pi / 18, P);
             const double d[3] = {P[0] - P0[0], P[1] - P0[1], P[2] - P0[2]};
-            EXPECT_NEAR(0.0, se_dot(d, n), 1e-9);
+            EXPECT_NEAR(0.0, dot(d, n), 1e-9);
             EXPECT_NEAR(r + P[2] * std::tan(b), std::hypot(P[0], P[1]), 1e-9);
         }
 #ifdef QX_HAVE_OCCT
@@ -223,7 +219,7 @@ TEST(PlaneEdgeFixes, ATcylGeneratorSlidesAlongItsDirectionIntoThePlane)
     const plane *p = static_cast<plane *>(st.block.gco_data[pl].entity);
     const double n[3] = {p->a, p->b, p->c};
     double d[3] = {0, 0.3, 1};
-    const double len = std::sqrt(se_dot(d, d));
+    const double len = std::sqrt(dot(d, d));
     for (double &x : d)
         x /= len;
     ASSERT_EQ(1, s->nsections);
@@ -231,7 +227,7 @@ TEST(PlaneEdgeFixes, ATcylGeneratorSlidesAlongItsDirectionIntoThePlane)
     for (int i = 0; i < 3; i++) {
         const double *P = gpts + 3 * i;
         const double w[3] = {P[0] - org[0], P[1] - org[1], P[2] - org[2]};
-        const double k = se_dot(w, n) / se_dot(d, n);
+        const double k = dot(w, n) / dot(d, n);
         for (int x = 0; x < 3; x++)
             EXPECT_NEAR(P[x] - d[x] * k, s->sections[0].points[3 * i + x], 1e-12);
     }

@@ -18,6 +18,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
+#include "platform/os/vec3.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/brep/fix/srev_fillet_fixtures.h"
 #include "tests/support/brep_fixtures.h"
@@ -149,7 +150,7 @@ TEST(SrevFilletBlock, ThreeMeetingAxesPutTheCentreWhereTheyMeet)
     double A1[3], A2[3], a[3], F[3], t = 0;
     ASSERT_EQ(0, sfil_axis(static_cast<srevolution *>(s.gco_data[sphere].entity), A1, A2, a));
     sfil_foot(A1, a, C, F, &t);
-    EXPECT_LE(sfil_dist(F, C), 1e-12);
+    EXPECT_LE(dist(F, C), 1e-12);
     EXPECT_EQ(std::string::npos, log.text().find("type 10 centre offset"));
     EXPECT_NE(std::string::npos, log.text().find("Srev type 10 modded centre"));
     // Every edge towards a fillet is that fillet's end circle through the
@@ -161,10 +162,10 @@ TEST(SrevFilletBlock, ThreeMeetingAxesPutTheCentreWhereTheyMeet)
         double O[3], x[3], y[3], z[3];
         sfil_conic_frame(c, O, x, y, z);
         EXPECT_NEAR(2.0, c->hmajor, 1e-12);
-        EXPECT_LE(sfil_dist(O, C), 1e-12);
+        EXPECT_LE(dist(O, C), 1e-12);
         for (int w = 0; w < 2; w++) {
             const double *p = static_cast<const vertex *>(s.gco_data[e->vertid[w]].entity)->org;
-            EXPECT_NEAR(2.0, sfil_dist(p, C), 1e-12);
+            EXPECT_NEAR(2.0, dist(p, C), 1e-12);
         }
     }
     free_brep_constraint_rows(&cr);

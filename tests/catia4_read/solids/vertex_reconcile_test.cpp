@@ -5,6 +5,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "platform/os/vec3.h"
 #include "tests/catia4_read/solids/face_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@
 #include <cstring>
 
 namespace {
-
-double dist3(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 struct VertexStar {
     FaceFixture fx;
@@ -65,9 +60,9 @@ TEST(VertexReconcile, ThreeLinesEndingApartMeetAtOneCommonPoint)
     double P[3][3];
     for (int i = 0; i < 3; i++)
         star.end_of(i, P[i]);
-    EXPECT_LT(dist3(P[0], P[1]), 1e-12);
-    EXPECT_LT(dist3(P[0], P[2]), 1e-12);
-    EXPECT_LT(dist3(P[0], star.org()), 1e-12);
+    EXPECT_LT(dist(P[0], P[1]), 1e-12);
+    EXPECT_LT(dist(P[0], P[2]), 1e-12);
+    EXPECT_LT(dist(P[0], star.org()), 1e-12);
 }
 
 TEST(VertexReconcile, ConicEndIsTheCommonPointAndTheConicStaysAsItWas)
@@ -97,9 +92,9 @@ TEST(VertexReconcile, ConicEndIsTheCommonPointAndTheConicStaysAsItWas)
     double P[3];
     for (int i = 1; i < 3; i++) {
         star.end_of(i, P);
-        EXPECT_LT(dist3(P, arc_end), 1e-12) << i;
+        EXPECT_LT(dist(P, arc_end), 1e-12) << i;
     }
-    EXPECT_LT(dist3(star.org(), arc_end), 1e-12);
+    EXPECT_LT(dist(star.org(), arc_end), 1e-12);
 }
 
 TEST(VertexReconcile, CurvesPassingWithinTheToleranceAreOnlyCut)
@@ -111,7 +106,7 @@ TEST(VertexReconcile, CurvesPassingWithinTheToleranceAreOnlyCut)
     star.make_vertex({0, 0, 0});
     ASSERT_GE(fit_vertex_to_edges(star.fx.e(), star.vid, VERTEX_FIT_TOL), 0);
     const double origin[3] = {0, 0, 0};
-    EXPECT_EQ(dist3(star.org(), origin), 0.0);
+    EXPECT_EQ(dist(star.org(), origin), 0.0);
     double P[3];
     star.end_of(0, P);
     EXPECT_NEAR(P[0], 0.0, 1e-9);

@@ -1,7 +1,7 @@
 // parse_command_line: environment first, then the keyword stages, in lower
 // and upper case, with good, missing and bad values and their messages.
+#include "catia4_read/file/masks.h"
 #include "frame/run/command_line.h"
-#include "frame/run/pending_stages.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "tests/frame/log_fixture.h"

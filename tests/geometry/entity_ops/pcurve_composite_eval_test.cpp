@@ -6,6 +6,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
+#include "platform/os/vec3.h"
 #include "tests/geometry/curve_entries.h"
 
 #include "tests/geometry/geometry_constants.h"
@@ -39,12 +40,6 @@ pcurve *quarter_circle(const double origin[3], double lo, double hi, int trim, d
     const double knots[4] = {lo, lo, hi, hi};
     const double range[2] = {t0, t1};
     return create_pcurve(702, 2, 3, pts, knots, origin, trim, range, 0, 1, 0, 0, 1);
-}
-
-double dist3(const double *a, const double *b)
-{
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 }  // namespace
@@ -140,8 +135,8 @@ TEST(PcurveEval, RationalQuarterCircleStaysAtDistanceOne)
         ASSERT_EQ(eval_gco_curve_deriv(e.entries(), id, n, u.data(), 1, der.data()), 0);
         for (int i = 0; i < n; i++) {
             const double *P = &pts[3 * i], *D = &der[6 * i];
-            EXPECT_NEAR(dist3(P, origin), 1.0, 1e-12) << "id " << id << " u " << u[i];
-            EXPECT_NEAR(dist3(D, origin), 1.0, 1e-12);
+            EXPECT_NEAR(dist(P, origin), 1.0, 1e-12) << "id " << id << " u " << u[i];
+            EXPECT_NEAR(dist(D, origin), 1.0, 1e-12);
             EXPECT_EQ(P[2], origin[2]);
             // The tangent (no origin added) is perpendicular to the radius.
             double radial = (P[0] - origin[0]) * D[3] + (P[1] - origin[1]) * D[4];

@@ -19,6 +19,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_swept.h"
 
+#include "platform/os/vec3.h"
 #include "tests/geometry/curve_entries.h"
 #include "tests/geometry/geometry_constants.h"
 #include "tests/geometry/surface_records.h"
@@ -40,23 +41,12 @@
 
 namespace {
 
-double sproj_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double sproj_dist(const double *a, const double *b)
-{
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(sproj_dot(d, d));
-}
-
 // X = S(u, v) + h n, n the unit normal there.
 void sproj_offset_point(const double S[9], double h, double X[3])
 {
     double n[3];
     util_cross_product(S + 3, S + 6, n);
-    const double l = std::sqrt(sproj_dot(n, n));
+    const double l = std::sqrt(dot(n, n));
     for (int i = 0; i < 3; i++)
         X[i] = S[i] + h * n[i] / l;
 }
@@ -71,12 +61,12 @@ void sproj_check_foot(gco_data *entries, int id, const double X[3], const double
     for (int i = 0; i < 9; i++)
         EXPECT_NEAR(out9[i], S[i], 1e-9);
     const double d[3] = {X[0] - S[0], X[1] - S[1], X[2] - S[2]};
-    const double lu = std::sqrt(sproj_dot(S + 3, S + 3)), lv = std::sqrt(sproj_dot(S + 6, S + 6));
+    const double lu = std::sqrt(dot(S + 3, S + 3)), lv = std::sqrt(dot(S + 6, S + 6));
     if (lu > 1e-6) {
-        EXPECT_NEAR(sproj_dot(d, S + 3) / lu, 0.0, 1e-8);
+        EXPECT_NEAR(dot(d, S + 3) / lu, 0.0, 1e-8);
     }
     if (lv > 1e-6) {
-        EXPECT_NEAR(sproj_dot(d, S + 6) / lv, 0.0, 1e-8);
+        EXPECT_NEAR(dot(d, S + 6) / lv, 0.0, 1e-8);
     }
 }
 
@@ -189,7 +179,7 @@ void sproj_round_trips(const sproj_kind &k, unsigned seed)
         sproj_offset_point(S, h, X);
         double out[9], uv[2] = {0, 0};
         ASSERT_EQ(project_point_to_gco_surface(X, te.entries(), 0, 1e-10, 0, 1, out, uv), 0);
-        EXPECT_NEAR(sproj_dist(out, X), std::fabs(h), 1e-9);
+        EXPECT_NEAR(dist(out, X), std::fabs(h), 1e-9);
         EXPECT_NEAR(uv[0], uv0[0], 1e-8);
         if (k.periodic_v)
             EXPECT_NEAR(std::remainder(uv[1] - uv0[1], 2 * kPi), 0.0, 1e-8);
@@ -236,17 +226,17 @@ TEST(SurfaceProjectionRoundTrips, AnalyticKinds)
             ASSERT_EQ(make_analytic_frame(ref, axis, F), 0);
             const double d[3] = {X[0] - C[0], X[1] - C[1], X[2] - C[2]};
             for (int a = 0; a < 3; a++)
-                local[a] = sproj_dot(d, F + 3 * a);
+                local[a] = dot(d, F + 3 * a);
             const double rho = std::hypot(local[0], local[1]);
             double expect = -1.0;
             if (k.type == CYLINDER)
                 expect = std::fabs(rho - 2.0);
             else if (k.type == SPHERE)
-                expect = std::fabs(std::sqrt(sproj_dot(d, d)) - 3.0);
+                expect = std::fabs(std::sqrt(dot(d, d)) - 3.0);
             else if (k.type == TORUS)
                 expect = std::fabs(std::hypot(rho - 5.0, local[2]) - 2.0);
             if (expect >= 0.0) {
-                EXPECT_NEAR(sproj_dist(out, X), expect, 1e-9);
+                EXPECT_NEAR(dist(out, X), expect, 1e-9);
             }
 #ifdef QX_HAVE_OCCT
             Handle(Geom_Surface) ref_surface;
@@ -261,7 +251,7 @@ TEST(SurfaceProjectionRoundTrips, AnalyticKinds)
             if (!ref_surface.IsNull()) {
                 GeomAPI_ProjectPointOnSurf proj(gp_Pnt(X[0], X[1], X[2]), ref_surface);
                 ASSERT_GT(proj.NbPoints(), 0);
-                EXPECT_NEAR(sproj_dist(out, X), proj.LowerDistance(), 1e-9);
+                EXPECT_NEAR(dist(out, X), proj.LowerDistance(), 1e-9);
             }
 #endif
         }
@@ -422,7 +412,7 @@ TEST(SurfaceProjectionDispatch, IsoCurveFallbackFindsTheFoot)
     ASSERT_EQ(project_point_to_surface_by_isocurves(X, te.entries(), 0, 1e-8, 0, out, uv), 0);
     EXPECT_NEAR(uv[0], uv0[0], 1e-5);
     EXPECT_NEAR(uv[1], uv0[1], 1e-5);
-    EXPECT_NEAR(sproj_dist(out, X), 0.02, 1e-8);
+    EXPECT_NEAR(dist(out, X), 0.02, 1e-8);
     EXPECT_EQ(get_surface_fallback_counts().hits, 1);
     free_psurface(&s);
 }
@@ -461,7 +451,7 @@ TEST(EdgeKnotLineCrossing, FindsTheNextKnotLine)
     ASSERT_EQ(eval_psurface(s, 1, uv, C), 0);
     double E[3];
     ASSERT_EQ(eval_string(edge, 1, &p, 0, E), 0);
-    EXPECT_NEAR(sproj_dist(C, E), 0.0, 1e-6);
+    EXPECT_NEAR(dist(C, E), 0.0, 1e-6);
     // Within one knot interval: no crossing.
     const double inside[4] = {1.2, 1.2, 1.8, 1.9};
     EXPECT_EQ(find_edge_knot_line_crossing(te.entries(), 0, 1, inside, params, &lines, &p, uv),

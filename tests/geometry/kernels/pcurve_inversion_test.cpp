@@ -7,6 +7,7 @@
 
 #include "gco/records/rec_pcurve.h"
 
+#include "platform/os/vec3.h"
 #include "tests/geometry/occt_reference.h"
 #include "tests/geometry/random_curves.h"
 
@@ -36,11 +37,6 @@ random_curve winding_curve(int degree, int npoles, unsigned seed)
     return c;
 }
 
-double dot3(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 // The nearest distance by dense sampling, refined by golden sections
 // around the best sample: an oracle independent of the inversion.
 double oracle_distance(pcurve *pc, const double P[3], double t0, double t1, double *t_best)
@@ -54,8 +50,8 @@ double oracle_distance(pcurve *pc, const double P[3], double t0, double t1, doub
     double bd = 1e300;
     for (int i = 0; i <= n; i++) {
         const double d[3] = {pts[3 * i] - P[0], pts[3 * i + 1] - P[1], pts[3 * i + 2] - P[2]};
-        if (dot3(d, d) < bd) {
-            bd = dot3(d, d);
+        if (dot(d, d) < bd) {
+            bd = dot(d, d);
             best = i;
         }
     }
@@ -63,7 +59,7 @@ double oracle_distance(pcurve *pc, const double P[3], double t0, double t1, doub
         double C[3];
         eval_pcurve(pc, 1, &t, 0, C);
         const double d[3] = {C[0] - P[0], C[1] - P[1], C[2] - P[2]};
-        return std::sqrt(dot3(d, d));
+        return std::sqrt(dot(d, d));
     };
     double a = ts[best > 0 ? best - 1 : 0], b = ts[best < n ? best + 1 : n];
     const double g = 0.5 * (std::sqrt(5.0) - 1.0);
@@ -97,7 +93,7 @@ TEST(PcurveInversion, RoundTripsOfOffsetPointsOnRandomNurbs)
             ASSERT_EQ(eval_nurbs_pcurve_deriv(pc, 1, &t, 0, C), 0);
             // An offset perpendicular to the tangent.
             double n1[3] = {C[4], -C[3], 0.0};
-            const double len = std::sqrt(dot3(n1, n1));
+            const double len = std::sqrt(dot(n1, n1));
             const double off = uo(gen);
             const double P[3] = {C[0] + off * n1[0] / len, C[1] + off * n1[1] / len,
                                  C[2] + off * n1[2] / len};
@@ -109,7 +105,7 @@ TEST(PcurveInversion, RoundTripsOfOffsetPointsOnRandomNurbs)
             double D[6];
             eval_nurbs_pcurve_deriv(pc, 1, &param, 0, D);
             const double d[3] = {P[0] - D[0], P[1] - D[1], P[2] - D[2]};
-            EXPECT_NEAR(dot3(d, D + 3) / std::sqrt(dot3(D + 3, D + 3)), 0.0, 1e-9);
+            EXPECT_NEAR(dot(d, D + 3) / std::sqrt(dot(D + 3, D + 3)), 0.0, 1e-9);
         }
         free_pcurve(&pc);
     }

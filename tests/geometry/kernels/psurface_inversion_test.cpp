@@ -17,6 +17,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 
+#include "platform/os/vec3.h"
 #include "tests/geometry/geometry_constants.h"
 #include "tests/geometry/occt_reference.h"
 #include "tests/geometry/surface_records.h"
@@ -32,17 +33,6 @@
 #include <vector>
 
 namespace {
-
-double psinv_dot(const double *a, const double *b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-double psinv_dist(const double *a, const double *b)
-{
-    const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(psinv_dot(d, d));
-}
 
 // A bicubic (or other degree) NURBS over [0, 3] x [0, 2] with uneven
 // interior knots: a gently waved sheet, rational when asked.
@@ -135,7 +125,7 @@ TEST(PsurfaceNewtonStep, OneStepIsExactOnAParallelogram)
         const double P[3] = {1.0, -2.0, 0.5};
         double n[3] = {c.A[1] * c.B[2] - c.A[2] * c.B[1], c.A[2] * c.B[0] - c.A[0] * c.B[2],
                        c.A[0] * c.B[1] - c.A[1] * c.B[0]};
-        const double ln = std::sqrt(psinv_dot(n, n));
+        const double ln = std::sqrt(dot(n, n));
         double S[9], X[3];
         for (int i = 0; i < 3; i++) {
             S[i] = P[i];
@@ -150,7 +140,7 @@ TEST(PsurfaceNewtonStep, OneStepIsExactOnAParallelogram)
         EXPECT_NEAR(dv, c.b, 1e-12);
         EXPECT_EQ(flag, 0);
         // The estimate measures the step along the unit tangents.
-        const double a = du * std::sqrt(psinv_dot(c.A, c.A)), b = dv * std::sqrt(psinv_dot(c.B, c.B));
+        const double a = du * std::sqrt(dot(c.A, c.A)), b = dv * std::sqrt(dot(c.B, c.B));
         EXPECT_NEAR(dist, std::sqrt(a * a + b * b), 1e-12);
     }
 }
@@ -264,7 +254,7 @@ TEST(PsurfaceNewtonStep, OscillationSnapsToAKnot)
         if (sc.expect == 0) {
             double S[9];
             psinv_eval(s, uv[0], uv[1], S);
-            EXPECT_NEAR(psinv_dist(S, out), 0.0, 1e-12);
+            EXPECT_NEAR(dist(S, out), 0.0, 1e-12);
         }
     }
     free_psurface(&s);
@@ -283,7 +273,7 @@ TEST(PsurfaceCornerInversion, ClampedCornerIsTakenFromThePoles)
     ASSERT_EQ(invert_point_on_psurface(X, s, 1e-6, 0, 0, 0, 0, 0, box, out, uv, &c.ctx), 0);
     EXPECT_EQ(uv[0], 3.0);
     EXPECT_EQ(uv[1], 2.0);
-    EXPECT_NEAR(psinv_dist(out, X), 0.0, 1e-12);
+    EXPECT_NEAR(dist(out, X), 0.0, 1e-12);
     double S[9];
     psinv_eval(s, 3.0, 2.0, S);
     for (int i = 3; i < 9; i++)
@@ -303,7 +293,7 @@ TEST(PsurfaceCornerInversion, FarPointsAndCornersOfACollapsedSide)
     const double near_apex[3] = {0.02, 0.0, 0.01};
     ASSERT_EQ(invert_point_on_psurface(near_apex, s, tol, 1, 0, 0, 1, 0, box, out, uv, &c.ctx),
               0);
-    EXPECT_LT(psinv_dist(out, near_apex), 0.021);
+    EXPECT_LT(dist(out, near_apex), 0.021);
     EXPECT_GT(uv[0], 0.0);
     // Beyond 100 tol of every ordinary corner and 5000 tol of the apex
     // corners: nothing.
@@ -359,7 +349,7 @@ TEST(PsurfaceCornerInversion, SnapOntoACollapsedSide)
     ASSERT_EQ(snap_uv_to_degenerate_edge(s, 1, 0, box, out, near, &c.ctx), 0);
     EXPECT_EQ(near[0], 0.0);
     EXPECT_EQ(near[1], 2 * kPi);
-    EXPECT_NEAR(psinv_dot(out, out), 0.0, 1e-20);
+    EXPECT_NEAR(dot(out, out), 0.0, 1e-20);
     double off[2] = {0.002, 1.0};
     EXPECT_EQ(snap_uv_to_degenerate_edge(s, 1, 0, box, out, off, &c.ctx), -1);
     EXPECT_EQ(off[0], 0.002);
@@ -384,7 +374,7 @@ TEST(PsurfaceCoordinateStep, StopsOnACollapsedSideOnly)
             EXPECT_EQ(uv[0], 0.0);
         else
             EXPECT_LT(uv[0], 0.0);
-        EXPECT_NEAR(d2, psinv_dist(S, X) * psinv_dist(S, X), 1e-12);
+        EXPECT_NEAR(d2, dist(S, X) * dist(S, X), 1e-12);
     }
     free_psurface(&s);
 }
@@ -538,7 +528,7 @@ double psinv_oracle(const psurface *s, const double X[3], double uv[2])
         for (int j = 0; j <= n; j++) {
             double S[9];
             psinv_eval(s, 3.0 * i / n, 2.0 * j / n, S);
-            const double d = psinv_dist(S, X);
+            const double d = dist(S, X);
             if (d < best) {
                 best = d;
                 uv[0] = 3.0 * i / n;
@@ -549,16 +539,16 @@ double psinv_oracle(const psurface *s, const double X[3], double uv[2])
         double S[9];
         psinv_eval(s, uv[0], uv[1], S);
         const double d[3] = {X[0] - S[0], X[1] - S[1], X[2] - S[2]};
-        const double a = psinv_dot(S + 3, S + 3), b = psinv_dot(S + 3, S + 6),
-                     c = psinv_dot(S + 6, S + 6);
-        const double r = psinv_dot(d, S + 3), q = psinv_dot(d, S + 6);
+        const double a = dot(S + 3, S + 3), b = dot(S + 3, S + 6),
+                     c = dot(S + 6, S + 6);
+        const double r = dot(d, S + 3), q = dot(d, S + 6);
         const double det = a * c - b * b;
         uv[0] = std::min(3.0, std::max(0.0, uv[0] + (c * r - b * q) / det));
         uv[1] = std::min(2.0, std::max(0.0, uv[1] + (a * q - b * r) / det));
     }
     double S[9];
     psinv_eval(s, uv[0], uv[1], S);
-    return psinv_dist(S, X);
+    return dist(S, X);
 }
 
 TEST(PsurfaceProjection, RoundTripsOnRandomNurbs)
@@ -578,7 +568,7 @@ TEST(PsurfaceProjection, RoundTripsOnRandomNurbs)
                 psinv_eval(s, u0, v0, S);
                 double n[3];
                 util_cross_product(S + 3, S + 6, n);
-                const double ln = std::sqrt(psinv_dot(n, n));
+                const double ln = std::sqrt(dot(n, n));
                 const double X[3] = {S[0] + h * n[0] / ln, S[1] + h * n[1] / ln,
                                      S[2] + h * n[2] / ln};
                 double out[9], uv[2] = {0, 0};
@@ -586,14 +576,14 @@ TEST(PsurfaceProjection, RoundTripsOnRandomNurbs)
                 EXPECT_NEAR(uv[0], u0, 1e-9);
                 EXPECT_NEAR(uv[1], v0, 1e-9);
                 const double d[3] = {X[0] - out[0], X[1] - out[1], X[2] - out[2]};
-                EXPECT_NEAR(psinv_dot(d, out + 3), 0.0, 1e-9);
-                EXPECT_NEAR(psinv_dot(d, out + 6), 0.0, 1e-9);
+                EXPECT_NEAR(dot(d, out + 3), 0.0, 1e-9);
+                EXPECT_NEAR(dot(d, out + 6), 0.0, 1e-9);
                 double ouv[2];
-                EXPECT_NEAR(psinv_dist(out, X), psinv_oracle(s, X, ouv), 1e-9);
+                EXPECT_NEAR(dist(out, X), psinv_oracle(s, X, ouv), 1e-9);
 #ifdef QX_HAVE_OCCT
                 GeomAPI_ProjectPointOnSurf proj(gp_Pnt(X[0], X[1], X[2]), ref);
                 ASSERT_GT(proj.NbPoints(), 0);
-                EXPECT_NEAR(psinv_dist(out, X), proj.LowerDistance(), 1e-9);
+                EXPECT_NEAR(dist(out, X), proj.LowerDistance(), 1e-9);
 #endif
             }
             free_psurface(&s);

@@ -17,6 +17,7 @@
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/ki_curve_enquiry.h"
 #include "platform/kernel/ki_geometry.h"
+#include "platform/os/vec3.h"
 #include "tests/parasolid/ps_test_store.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,6 @@ double entry_gap3(const double *a, const double *b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                    (a[2] - b[2]) * (a[2] - b[2]));
 }
-double entry_dot(const double *a, const double *b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 pcurve *entry_quadratic(const double p[9], double k0, double k1) {
   double points[12] = {p[0], p[1], p[2], 1, p[3], p[4], p[5], 1, p[6], p[7], p[8], 1};
@@ -165,12 +165,12 @@ double off_analytic(int tag, const double *p) {
   OUTSUR(&tag, &type, o, d, r, &sense, &ifail);
   EXPECT_EQ(0, ifail);
   double q[3] = {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
-  double h = entry_dot(q, d);
-  double rho = std::sqrt(std::max(0.0, entry_dot(q, q) - h * h));
+  double h = dot(q, d);
+  double rho = std::sqrt(std::max(0.0, dot(q, q) - h * h));
   switch (type) {
   case KI_surface_plane: return std::fabs(h);
   case KI_surface_cylinder: return std::fabs(rho - r[0]);
-  case KI_surface_sphere: return std::fabs(std::sqrt(entry_dot(q, q)) - r[0]);
+  case KI_surface_sphere: return std::fabs(std::sqrt(dot(q, q)) - r[0]);
   case KI_surface_torus: return std::fabs(std::hypot(rho - r[0], h) - r[1]);
   default: ADD_FAILURE() << "type " << type; return 1;
   }
@@ -201,7 +201,7 @@ TEST_F(PsEntries, EverySurfaceKindAgreesWithTheStoreInBothUnits) {
           double p[3];
           ASSERT_EQ(0, eval_gco_surface(store.entries(), id, 1, uv, p));
           for (double &x : p) x /= translator_options.scale_factor;
-          size = std::max(size, std::sqrt(entry_dot(p, p)));
+          size = std::max(size, std::sqrt(dot(p, p)));
           double off = 0;
           if (map) {
             double kuv[2], q[3];

@@ -21,6 +21,7 @@
 #include "geometry/kernels/surface_closure.h"
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_topology.h"
+#include "platform/os/vec3.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel/kernel_fixture.h"
 
@@ -31,11 +32,6 @@
 namespace {
 
 class PsFaceDefine : public PsKernelTest {};
-
-double psdef_dist(const double *a, const double *b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // The surface point of a uv curve at a fraction of its range.
 void psdef_surface_at(PsTestStore &st, int s, pcurve *pc, double t, double P[3]) {
@@ -95,7 +91,7 @@ TEST_F(PsFaceDefine, FixtureFacesGetUvCurvesAlongTheirEdgesAndLoopsThatClose) {
           double end[3], start[3];
           psdef_surface_at(st, f->surfid, f->edgecurve[slot], 1, end);
           psdef_surface_at(st, f->surfid, f->edgecurve[next], 0, start);
-          EXPECT_LT(psdef_dist(end, start), 1e-3) << "loop " << d << " slot " << j;
+          EXPECT_LT(dist(end, start), 1e-3) << "loop " << d << " slot " << j;
           if (f->edgeptr[slot] <= 0) continue;
           // Every point of the uv curve lies on the edge's own curve.
           const edge *x = st.rec<edge>(f->edgeptr[slot]);
@@ -105,7 +101,7 @@ TEST_F(PsFaceDefine, FixtureFacesGetUvCurvesAlongTheirEdgesAndLoopsThatClose) {
           for (double q : {0.0, 0.25, 0.5, 0.75, 1.0}) {
             double P[3], best = 1e300;
             psdef_surface_at(st, f->surfid, f->edgecurve[slot], q, P);
-            for (int k = 0; k <= 4000; k++) best = std::min(best, psdef_dist(P, &pts[3 * k]));
+            for (int k = 0; k <= 4000; k++) best = std::min(best, dist(P, &pts[3 * k]));
             EXPECT_LT(best, 0.02) << "slot " << j << " at " << q;
           }
         }
@@ -182,7 +178,7 @@ TEST_F(PsFaceDefine, APcurveAlongTheSphereSeamIsATwoPoleLineEndingOnThePole) {
     EXPECT_EQ(box[f], first[f]);
     EXPECT_NEAR(box[f] + 0.5 * (box[f + 2] - box[f]), last[f], 1e-6);
     const double *want_start = direction == 1 ? &poles[0] : &poles[4 * (n - 1)];
-    EXPECT_LT(psdef_dist(ends, want_start), 1e-9);
+    EXPECT_LT(dist(ends, want_start), 1e-9);
     free_pcurve(&out);
   }
 }
@@ -362,7 +358,7 @@ TEST_F(PsFaceDefine, ATorusFaceWithoutLoopsAroundVGetsBothPoleLoopsInFront) {
     const vertex *v = st.rec<vertex>(-f->edgeptr[d]);
     double P[3], uv[2] = {want_u[d], box[1]};
     ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, uv, P));
-    EXPECT_LT(psdef_dist(P, v->org), 1e-9);
+    EXPECT_LT(dist(P, v->org), 1e-9);
     EXPECT_EQ('g', st.block.gco_data[-f->edgeptr[d]].header->usage);
     const pcurve *pc = f->edgecurve[d];
     EXPECT_DOUBLE_EQ(want_u[d], pc->origin[0] + pc->points[0]);

@@ -17,6 +17,7 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "geometry/kernels/surface_closure.h"
+#include "platform/os/vec3.h"
 #include "tests/geometry/surface_records.h"
 #include "tests/parasolid/ps_test_store.h"
 
@@ -28,11 +29,6 @@ namespace {
 class PsSpherePoles : public PsKernelTest {};
 
 const double kPsPi = 3.14159265358979323846;
-
-double pspole_dist(const double *a, const double *b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                   (a[2] - b[2]) * (a[2] - b[2]));
-}
 
 // A sphere of radius r about the origin as a psurface: a half circle in
 // the x z plane from the south pole to the north pole turned about z
@@ -103,10 +99,10 @@ TEST_F(PsSpherePoles, FaceAtAPoleTurnsItsSphereAwayOthersKeepTheirFrame) {
     EXPECT_EQ(10.0, sp->radius);
     if (c.turned) {
       // The pole moves by the turn 0.05 pi on the sphere, away from the face.
-      EXPECT_NEAR(2 * 10.0 * std::sin(0.025 * kPsPi), pspole_dist(before, after), 1e-9);
-      EXPECT_GT(pspole_dist(after, M), pspole_dist(before, M) + 0.5);
+      EXPECT_NEAR(2 * 10.0 * std::sin(0.025 * kPsPi), dist(before, after), 1e-9);
+      EXPECT_GT(dist(after, M), dist(before, M) + 0.5);
     } else {
-      EXPECT_LT(pspole_dist(before, after), 1e-12);
+      EXPECT_LT(dist(before, after), 1e-12);
     }
     // The face's curves were there before and stay.
     EXPECT_NE(nullptr, st.rec<face>(fid)->edgecurve[0]);
@@ -128,13 +124,13 @@ TEST_F(PsSpherePoles, WholeSpherePsurfaceTurnsAboutItsCentre) {
   ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, south_uv, before));
   ASSERT_EQ(0, tilt_sphere_psurface(&st.block, s, 1.0, 0.0, kPsPi));
   ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, south_uv, after));
-  EXPECT_NEAR(2 * 10.0 * std::sin(0.025 * kPsPi), pspole_dist(before, after), 1e-4);
+  EXPECT_NEAR(2 * 10.0 * std::sin(0.025 * kPsPi), dist(before, after), 1e-4);
   // Every point stays on the sphere.
   for (int i = 0; i <= 10; i++)
     for (int j = 0; j <= 10; j++) {
       double uv[2] = {box[0] + (box[2] - box[0]) * i / 10, box[1] + (box[3] - box[1]) * j / 10}, P[3];
       ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, uv, P));
-      EXPECT_NEAR(10.0, pspole_dist(P, at), 1e-4);
+      EXPECT_NEAR(10.0, dist(P, at), 1e-4);
     }
   // A band that is no whole sphere keeps its poles.
   psurface *band = pspole_sphere_psurface(10.0, -1.0, 1.0);
@@ -146,7 +142,7 @@ TEST_F(PsSpherePoles, WholeSpherePsurfaceTurnsAboutItsCentre) {
   ASSERT_EQ(0, eval_gco_surface(st.entries(), b, 1, corner, P0));
   EXPECT_EQ(-1, tilt_sphere_psurface(&st.block, b, 1.0, 0.0, kPsPi));
   ASSERT_EQ(0, eval_gco_surface(st.entries(), b, 1, corner, P1));
-  EXPECT_EQ(0.0, pspole_dist(P0, P1));
+  EXPECT_EQ(0.0, dist(P0, P1));
 }
 
 TEST_F(PsSpherePoles, SpherePsurfaceShortOfItsPolesIsExtendedToThem) {
@@ -168,15 +164,15 @@ TEST_F(PsSpherePoles, SpherePsurfaceShortOfItsPolesIsExtendedToThem) {
   EXPECT_GT(box[2], old_box[2]);
   // Parameters inside the old range name the same points.
   ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, inside, after));
-  EXPECT_LT(pspole_dist(before, after), 1e-6);
+  EXPECT_LT(dist(before, after), 1e-6);
   const double south[3] = {0, 0, -10}, north[3] = {0, 0, 10};
   for (int j = 0; j <= 8; j++) {
     double v = box[1] + (box[3] - box[1]) * j / 8;
     double lo[2] = {box[0], v}, hi[2] = {box[2], v}, P[3], Q[3];
     ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, lo, P));
     ASSERT_EQ(0, eval_gco_surface(st.entries(), s, 1, hi, Q));
-    EXPECT_LT(pspole_dist(P, south), 1e-3) << "v " << v;
-    EXPECT_LT(pspole_dist(Q, north), 1e-3) << "v " << v;
+    EXPECT_LT(dist(P, south), 1e-3) << "v " << v;
+    EXPECT_LT(dist(Q, north), 1e-3) << "v " << v;
   }
   // Reaching its poles already, ending far from them, or on no sphere:
   // nothing to do.

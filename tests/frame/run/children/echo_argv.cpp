@@ -1,12 +1,21 @@
 // Test child: writes its words from the second on into the file named by
 // its first word, each ended by a zero byte, then exits with the number
-// given by a word "exit=N" (0 without one).
+// given by a word "exit=N" (0 without one). Only the first word is its
+// own; the rest are echoed as they are, whatever they start with.
+#include "tools/tool_words.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 int main(int argc, char **argv)
 {
+    const char *usage = "usage: echo_argv OUT_FILE [WORD ...]\n";
+    const int words = tool_words(argc < 2 ? argc : 2, argv, nullptr);
+    if (words != TOOL_GO_ON) {
+        fputs(usage, words == TOOL_HELP ? stdout : stderr);
+        return words;
+    }
     if (argc < 2)
         return 2;
     FILE *f = fopen(argv[1], "wb");
