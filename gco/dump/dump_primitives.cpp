@@ -1,9 +1,10 @@
 // Dump bodies of the primitive solids (PRIMSOL), each writer beside its
 // reader: the kind table, the value with its expression text and the
 // feature info every primitive starts with, the profiles of sweeps, and
-// the solid primitives of kinds 1 to 13. A reader makes its record first
-// (the record kind's default) and fills it as the items come; a body cut
-// short frees what was made.
+// the solid primitives of kinds 1 to 13, each of these with one field
+// description its writer and reader both walk. A reader makes its record
+// first (the record kind's default) and fills it as the items come; a body
+// cut short frees what was made.
 #include "gco/dump/dump_solid_bodies.h"
 
 #include "gco/records/rec_psol.h"
@@ -170,219 +171,166 @@ cont_dom *get_cont_dom(gco_file_reader *r)
     return gco_read_done(r, d, free_cont_dom);
 }
 
+const auto prot_fields = [](auto *p, const auto &f) {
+    f.point(p->point1);
+    f.point(p->point2);
+    f.pair(p->radius1, p->radius1_exp);
+    f.pair(p->radius2, p->radius2_exp);
+    f.pair(p->height, p->height_exp);
+};
+
 void put_prot(gco_file_writer *w, const prot *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL sphere, cylinder, cone or torus"))
-        return;
-    gco_put_point(w, rd->point1);
-    gco_put_point(w, rd->point2);
-    gco_put_pair(w, rd->radius1, rd->radius1_exp);
-    gco_put_pair(w, rd->radius2, rd->radius2_exp);
-    gco_put_pair(w, rd->height, rd->height_exp);
+    gco_put_primitive(w, rd, "PRIMSOL sphere, cylinder, cone or torus", prot_fields);
 }
 
 void *get_prot(gco_file_reader *r)
 {
-    prot *p = gco_read_primitive_start(r, create_prot);
-    if (p) {
-        gco_get_point(r, p->point1);
-        gco_get_point(r, p->point2);
-        gco_get_pair(r, &p->radius1, &p->radius1_exp);
-        gco_get_pair(r, &p->radius2, &p->radius2_exp);
-        gco_get_pair(r, &p->height, &p->height_exp);
-    }
-    return gco_read_done(r, p, free_prot);
+    return gco_get_primitive(r, create_prot, free_prot, prot_fields);
 }
+
+const auto ppipd_fields = [](auto *p, const auto &f) {
+    f.point(p->origin);
+    f.point(p->x_axis);
+    f.point(p->y_axis);
+    f.point(p->z_axis);
+    f.point(p->lengths);
+    for (int i = 0; i < 3; i++)
+        f.text(p->length_exps[i]);
+    f.pair(p->extra, p->extra_exp);
+};
 
 void put_ppipd(gco_file_writer *w, const ppipd *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL block"))
-        return;
-    gco_put_point(w, rd->origin);
-    gco_put_point(w, rd->x_axis);
-    gco_put_point(w, rd->y_axis);
-    gco_put_point(w, rd->z_axis);
-    gco_put_point(w, rd->lengths);
-    for (int i = 0; i < 3; i++)
-        gco_put_string(w, rd->length_exps[i]);
-    gco_put_pair(w, rd->extra, rd->extra_exp);
+    gco_put_primitive(w, rd, "PRIMSOL block", ppipd_fields);
 }
 
 void *get_ppipd(gco_file_reader *r)
 {
-    ppipd *p = gco_read_primitive_start(r, create_ppipd);
-    if (p) {
-        gco_get_point(r, p->origin);
-        gco_get_point(r, p->x_axis);
-        gco_get_point(r, p->y_axis);
-        gco_get_point(r, p->z_axis);
-        gco_get_point(r, p->lengths);
-        for (char *&t : p->length_exps)
-            t = gco_get_string(r);
-        gco_get_pair(r, &p->extra, &p->extra_exp);
-    }
-    return gco_read_done(r, p, free_ppipd);
+    return gco_get_primitive(r, create_ppipd, free_ppipd, ppipd_fields);
 }
+
+const auto prswp_fields = [](auto *p, const auto &f) {
+    f.contour(p->contour);
+    f.point(p->axis_point);
+    f.point(p->axis_dir);
+    f.pair(p->start_angle, p->start_angle_exp);
+    f.pair(p->end_angle, p->end_angle_exp);
+    f.pair(p->offset1, p->offset1_exp);
+    f.pair(p->offset2, p->offset2_exp);
+};
 
 void put_prswp(gco_file_writer *w, const prswp *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL rotational sweep"))
-        return;
-    put_cont_def(w, rd->contour);
-    gco_put_point(w, rd->axis_point);
-    gco_put_point(w, rd->axis_dir);
-    gco_put_pair(w, rd->start_angle, rd->start_angle_exp);
-    gco_put_pair(w, rd->end_angle, rd->end_angle_exp);
-    gco_put_pair(w, rd->offset1, rd->offset1_exp);
-    gco_put_pair(w, rd->offset2, rd->offset2_exp);
+    gco_put_primitive(w, rd, "PRIMSOL rotational sweep", prswp_fields);
 }
 
 void *get_prswp(gco_file_reader *r)
 {
-    prswp *p = gco_read_primitive_start(r, create_prswp);
-    if (p) {
-        p->contour = get_cont_def(r);
-        gco_get_point(r, p->axis_point);
-        gco_get_point(r, p->axis_dir);
-        gco_get_pair(r, &p->start_angle, &p->start_angle_exp);
-        gco_get_pair(r, &p->end_angle, &p->end_angle_exp);
-        gco_get_pair(r, &p->offset1, &p->offset1_exp);
-        gco_get_pair(r, &p->offset2, &p->offset2_exp);
-    }
-    return gco_read_done(r, p, free_prswp);
+    return gco_get_primitive(r, create_prswp, free_prswp, prswp_fields);
 }
+
+const auto ppipe_fields = [](auto *p, const auto &f) {
+    f.ids(p->num_curves, p->curve_ids, "pipe curve", "a pipe curve count beyond the file");
+    f.pair(p->outer_radius, p->outer_radius_exp);
+    f.pair(p->inner_radius, p->inner_radius_exp);
+    f.f64(p->extra);
+};
 
 void put_ppipe(gco_file_writer *w, const ppipe *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL pipe"))
-        return;
-    gco_put_id_list(w, rd->num_curves, rd->curve_ids, "pipe curve");
-    gco_put_pair(w, rd->outer_radius, rd->outer_radius_exp);
-    gco_put_pair(w, rd->inner_radius, rd->inner_radius_exp);
-    gco_put_double(w, rd->extra);
+    gco_put_primitive(w, rd, "PRIMSOL pipe", ppipe_fields);
 }
 
 void *get_ppipe(gco_file_reader *r)
 {
-    ppipe *p = gco_read_primitive_start(r, create_ppipe);
-    if (p) {
-        p->curve_ids = gco_get_id_list(r, &p->num_curves, "a pipe curve count beyond the file");
-        gco_get_pair(r, &p->outer_radius, &p->outer_radius_exp);
-        gco_get_pair(r, &p->inner_radius, &p->inner_radius_exp);
-        p->extra = gco_get_double(r);
-    }
-    return gco_read_done(r, p, free_ppipe);
+    return gco_get_primitive(r, create_ppipe, free_ppipe, ppipe_fields);
 }
+
+const auto plswp_fields = [](auto *p, const auto &f) {
+    f.contour(p->contour);
+    f.point(p->direction);
+    f.i32(p->sweep_mode);
+    f.pair(p->start_limit, p->start_limit_exp);
+    f.pair(p->end_limit, p->end_limit_exp);
+    f.matrix(p->start_plane);
+    f.matrix(p->end_plane);
+    f.pair(p->offset1, p->offset1_exp);
+    f.pair(p->offset2, p->offset2_exp);
+    f.pair(p->taper_angle, p->taper_angle_exp);
+    f.i32(p->end_flag);
+};
 
 void put_plswp(gco_file_writer *w, const plswp *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL linear sweep"))
-        return;
-    put_cont_def(w, rd->contour);
-    gco_put_point(w, rd->direction);
-    gco_put_int(w, rd->sweep_mode);
-    gco_put_pair(w, rd->start_limit, rd->start_limit_exp);
-    gco_put_pair(w, rd->end_limit, rd->end_limit_exp);
-    gco_put_matrix(w, rd->start_plane);
-    gco_put_matrix(w, rd->end_plane);
-    gco_put_pair(w, rd->offset1, rd->offset1_exp);
-    gco_put_pair(w, rd->offset2, rd->offset2_exp);
-    gco_put_pair(w, rd->taper_angle, rd->taper_angle_exp);
-    gco_put_int(w, rd->end_flag);
+    gco_put_primitive(w, rd, "PRIMSOL linear sweep", plswp_fields);
 }
 
 void *get_plswp(gco_file_reader *r)
 {
-    plswp *p = gco_read_primitive_start(r, create_plswp);
-    if (p) {
-        p->contour = get_cont_def(r);
-        gco_get_point(r, p->direction);
-        p->sweep_mode = gco_get_int(r);
-        gco_get_pair(r, &p->start_limit, &p->start_limit_exp);
-        gco_get_pair(r, &p->end_limit, &p->end_limit_exp);
-        gco_get_matrix(r, p->start_plane);
-        gco_get_matrix(r, p->end_plane);
-        gco_get_pair(r, &p->offset1, &p->offset1_exp);
-        gco_get_pair(r, &p->offset2, &p->offset2_exp);
-        gco_get_pair(r, &p->taper_angle, &p->taper_angle_exp);
-        p->end_flag = gco_get_int(r);
-    }
-    return gco_read_done(r, p, free_plswp);
+    return gco_get_primitive(r, create_plswp, free_plswp, plswp_fields);
 }
+
+const auto prmd_fields = [](auto *p, const auto &f) {
+    f.ids(p->num_curves, p->curve_ids, "pyramid curve", "a pyramid curve count beyond the file");
+    f.matrix(p->base_plane);
+    f.point(p->top_point);
+};
 
 void put_prmd(gco_file_writer *w, const prmd *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL pyramid"))
-        return;
-    gco_put_id_list(w, rd->num_curves, rd->curve_ids, "pyramid curve");
-    gco_put_matrix(w, rd->base_plane);
-    gco_put_point(w, rd->top_point);
+    gco_put_primitive(w, rd, "PRIMSOL pyramid", prmd_fields);
 }
 
 void *get_prmd(gco_file_reader *r)
 {
-    prmd *p = gco_read_primitive_start(r, create_prmd);
-    if (p) {
-        p->curve_ids = gco_get_id_list(r, &p->num_curves, "a pyramid curve count beyond the file");
-        gco_get_matrix(r, p->base_plane);
-        gco_get_point(r, p->top_point);
-    }
-    return gco_read_done(r, p, free_prmd);
+    return gco_get_primitive(r, create_prmd, free_prmd, prmd_fields);
 }
+
+const auto pclos_fields = [](auto *p, const auto &f) {
+    f.i32(p->surface_id);
+};
 
 void put_pclos(gco_file_writer *w, const pclos *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL close solid"))
-        return;
-    gco_put_int(w, rd->surface_id);
+    gco_put_primitive(w, rd, "PRIMSOL close solid", pclos_fields);
 }
 
 void *get_pclos(gco_file_reader *r)
 {
-    pclos *p = gco_read_primitive_start(r, create_pclos);
-    if (p)
-        p->surface_id = gco_get_int(r);
-    return gco_read_done(r, p, free_pclos);
+    return gco_get_primitive(r, create_pclos, free_pclos, pclos_fields);
 }
+
+const auto pofst_fields = [](auto *p, const auto &f) {
+    f.i32(p->surface_id);
+    f.pair(p->offset1, p->offset1_exp);
+    f.pair(p->offset2, p->offset2_exp);
+};
 
 void put_pofst(gco_file_writer *w, const pofst *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL offset solid"))
-        return;
-    gco_put_int(w, rd->surface_id);
-    gco_put_pair(w, rd->offset1, rd->offset1_exp);
-    gco_put_pair(w, rd->offset2, rd->offset2_exp);
+    gco_put_primitive(w, rd, "PRIMSOL offset solid", pofst_fields);
 }
 
 void *get_pofst(gco_file_reader *r)
 {
-    pofst *p = gco_read_primitive_start(r, create_pofst);
-    if (p) {
-        p->surface_id = gco_get_int(r);
-        gco_get_pair(r, &p->offset1, &p->offset1_exp);
-        gco_get_pair(r, &p->offset2, &p->offset2_exp);
-    }
-    return gco_read_done(r, p, free_pofst);
+    return gco_get_primitive(r, create_pofst, free_pofst, pofst_fields);
 }
+
+const auto pproj_fields = [](auto *p, const auto &f) {
+    f.i32(p->surface_id);
+    f.point(p->direction);
+    f.matrix(p->plane);
+};
 
 void put_pproj(gco_file_writer *w, const pproj *rd)
 {
-    if (!gco_put_primitive_start(w, rd, "PRIMSOL project solid"))
-        return;
-    gco_put_int(w, rd->surface_id);
-    gco_put_point(w, rd->direction);
-    gco_put_matrix(w, rd->plane);
+    gco_put_primitive(w, rd, "PRIMSOL project solid", pproj_fields);
 }
 
 void *get_pproj(gco_file_reader *r)
 {
-    pproj *p = gco_read_primitive_start(r, create_pproj);
-    if (p) {
-        p->surface_id = gco_get_int(r);
-        gco_get_point(r, p->direction);
-        gco_get_matrix(r, p->plane);
-    }
-    return gco_read_done(r, p, free_pproj);
+    return gco_get_primitive(r, create_pproj, free_pproj, pproj_fields);
 }
 
 namespace {

@@ -113,6 +113,63 @@ template <typename T> T *gco_read_primitive_start(gco_file_reader *r, T *(*creat
     return p;
 }
 
+// One field description per primitive kind (`<kind>_fields`, a walker of
+// any record and any walker), walked by
+// its writer and its reader alike, so a field is added once: the
+// description tells `f` each field after the feature info, in file order,
+// as one of these items. The writer's walker is handed the record's values,
+// the reader's their places (the id list's two texts are the writer's and
+// the reader's message).
+struct gco_put_fields {
+    gco_file_writer *w;
+    void i32(int32_t v) const { gco_put_int(w, v); }
+    void f64(double v) const { gco_put_double(w, v); }
+    void text(const char *t) const { gco_put_string(w, t); }
+    void pair(double v, const char *t) const { gco_put_pair(w, v, t); }
+    void point(const double *xyz) const { gco_put_point(w, xyz); }
+    void matrix(const double *nine) const { gco_put_matrix(w, nine); }
+    void doubles(const double *v, int n) const { gco_put_double_array(w, v, n); }
+    void contour(const cont_def *d) const { put_cont_def(w, d); }
+    void ids(int32_t count, const int32_t *ids, const char *what, const char *) const
+    {
+        gco_put_id_list(w, count, ids, what);
+    }
+};
+
+struct gco_get_fields {
+    gco_file_reader *r;
+    void i32(int32_t &v) const { v = gco_get_int(r); }
+    void f64(double &v) const { v = gco_get_double(r); }
+    void text(char *&t) const { t = gco_get_string(r); }
+    void pair(double &v, char *&t) const { gco_get_pair(r, &v, &t); }
+    void point(double *xyz) const { gco_get_point(r, xyz); }
+    void matrix(double *nine) const { gco_get_matrix(r, nine); }
+    void doubles(double *v, int n) const { gco_get_double_array(r, v, n); }
+    void contour(cont_def *&d) const { d = get_cont_def(r); }
+    void ids(int32_t &count, int32_t *&ids, const char *, const char *what) const
+    {
+        ids = gco_get_id_list(r, &count, what);
+    }
+};
+
+// The writer and the reader of a primitive kind whose body after the
+// feature info is its field description `fields`.
+template <typename R, typename Fields>
+void gco_put_primitive(gco_file_writer *w, const R *rd, const char *kind, const Fields &fields)
+{
+    if (gco_put_primitive_start(w, rd, kind))
+        fields(rd, gco_put_fields{w});
+}
+
+template <typename R, typename Fields>
+void *gco_get_primitive(gco_file_reader *r, R *(*create)(int, ...), void (*release)(R **), const Fields &fields)
+{
+    R *p = gco_read_primitive_start(r, create);
+    if (p)
+        fields(p, gco_get_fields{r});
+    return gco_read_done(r, p, release);
+}
+
 // One body per primitive record, its feature info first (except the plane
 // of kind 10 and the ids of kinds 14 and 15, written by put_psol).
 void put_prot(gco_file_writer *w, const prot *rd);
