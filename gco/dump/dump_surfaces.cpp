@@ -15,26 +15,24 @@ void put_placement(gco_file_writer *w, const double *centre, const double *refer
     gco_put_point(w, axis);
 }
 
-// Centre, reference axis and axis of a quadric.
-struct quadric_place {
-    double centre[3], reference[3], axis[3];
-};
-
-void get_placement(gco_file_reader *r, quadric_place *p)
+// A quadric's body after its version: `n` values of its own (into
+// `values`), then its centre, reference axis and axis. The record is made
+// once every item was read, with its placement set; the caller sets its
+// own values.
+template <typename Q> Q *get_quadric(gco_file_reader *r, Q *(*create)(int, ...), double *values, int n)
 {
-    gco_get_point(r, p->centre);
-    gco_get_point(r, p->reference);
-    gco_get_point(r, p->axis);
-}
-
-template <typename Q>
-void set_placement(Q *q, const quadric_place &p)
-{
-    for (int k = 0; k < 3; ++k) {
-        q->centre_point[k] = p.centre[k];
-        q->reference_axis[k] = p.reference[k];
-        q->centre_vector[k] = p.axis[k];
+    if (!gco_get_version(r, 1))
+        return nullptr;
+    gco_get_double_array(r, values, n);
+    double place[9];
+    gco_get_double_array(r, place, 9);
+    Q *q = r->status == 0 ? create(-1) : nullptr;
+    for (int k = 0; q && k < 3; ++k) {
+        q->centre_point[k] = place[k];
+        q->reference_axis[k] = place[3 + k];
+        q->centre_vector[k] = place[6 + k];
     }
+    return q;
 }
 
 }  // namespace
@@ -95,16 +93,10 @@ void put_cylinder(gco_file_writer *w, const cylinder *rd)
 
 void *get_cylinder(gco_file_reader *r)
 {
-    if (!gco_get_version(r, 1))
-        return nullptr;
-    const double radius = gco_get_double(r);
-    quadric_place p;
-    get_placement(r, &p);
-    cylinder *q = r->status == 0 ? create_cylinder(-1) : nullptr;
-    if (q) {
+    double radius = 0.0;
+    cylinder *q = get_quadric(r, create_cylinder, &radius, 1);
+    if (q)
         q->radius = radius;
-        set_placement(q, p);
-    }
     return q;
 }
 
@@ -120,17 +112,11 @@ void put_cone(gco_file_writer *w, const cone *rd)
 
 void *get_cone(gco_file_reader *r)
 {
-    if (!gco_get_version(r, 1))
-        return nullptr;
-    const double radius = gco_get_double(r);
-    const double angle = gco_get_double(r);
-    quadric_place p;
-    get_placement(r, &p);
-    cone *q = r->status == 0 ? create_cone(-1) : nullptr;
+    double v[2] = {0.0, 0.0};
+    cone *q = get_quadric(r, create_cone, v, 2);
     if (q) {
-        q->radius = radius;
-        q->cone_angle = angle;
-        set_placement(q, p);
+        q->radius = v[0];
+        q->cone_angle = v[1];
     }
     return q;
 }
@@ -146,16 +132,10 @@ void put_sphere(gco_file_writer *w, const sphere *rd)
 
 void *get_sphere(gco_file_reader *r)
 {
-    if (!gco_get_version(r, 1))
-        return nullptr;
-    const double radius = gco_get_double(r);
-    quadric_place p;
-    get_placement(r, &p);
-    sphere *q = r->status == 0 ? create_sphere(-1) : nullptr;
-    if (q) {
+    double radius = 0.0;
+    sphere *q = get_quadric(r, create_sphere, &radius, 1);
+    if (q)
         q->radius = radius;
-        set_placement(q, p);
-    }
     return q;
 }
 
@@ -171,17 +151,11 @@ void put_torus(gco_file_writer *w, const torus *rd)
 
 void *get_torus(gco_file_reader *r)
 {
-    if (!gco_get_version(r, 1))
-        return nullptr;
-    const double major = gco_get_double(r);
-    const double minor = gco_get_double(r);
-    quadric_place p;
-    get_placement(r, &p);
-    torus *q = r->status == 0 ? create_torus(-1) : nullptr;
+    double v[2] = {0.0, 0.0};
+    torus *q = get_quadric(r, create_torus, v, 2);
     if (q) {
-        q->major_radius = major;
-        q->minor_radius = minor;
-        set_placement(q, p);
+        q->major_radius = v[0];
+        q->minor_radius = v[1];
     }
     return q;
 }
