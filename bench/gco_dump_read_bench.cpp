@@ -7,7 +7,6 @@
 #include "bench/peak_rss.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
-#include "gco/dump/dump_read.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"

@@ -2,7 +2,7 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_facets.h"
-#include "gco/dump/dump_read.h"
+#include "gco/dump/dump_file.h"
 #include "gco/store/store.h"
 
 void walk_gco_dump_bytes(const uint8_t *data, size_t size)

@@ -157,7 +157,6 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/dump/dump_file.h"
-#include "gco/dump/dump_read.h"
 #include "gco/dump/ogl_fsurf_ops.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/loop_slots.h"

@@ -6,7 +6,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_facets.h"
-#include "gco/dump/dump_read.h"
+#include "gco/dump/dump_file.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"

@@ -1,6 +1,7 @@
 // The facet block at the end of a GCO dump file: facetted forms of the
 // store's faces and surfaces for a viewer that shows the model without
-// evaluating its geometry.
+// evaluating its geometry. Its writers and readers are declared side by
+// side.
 #ifndef QX_GCO_DUMP_FACETS_H
 #define QX_GCO_DUMP_FACETS_H
 
@@ -8,6 +9,7 @@
 
 struct gco_block;
 struct gco_data;
+struct gco_file_reader;
 struct gco_file_writer;
 
 // One facet: a planar loop of points of its facetted surface.
@@ -39,6 +41,15 @@ typedef int (*ogl_fsurfs_block_builder)(gco_block *store, ogl_fsurf ***surfaces,
 // a program that writes facet blocks installs it at start; without one the
 // block is written empty and the dump counts as failed.
 extern ogl_fsurfs_block_builder gco_dump_facet_builder;
+
+// The block after the entries: its opening string, version and surface
+// count, then each surface. The writer builds the surfaces of `count`
+// entries with gco_dump_facet_builder and writes the block even after a
+// failure, with what there is (the writer's status then set). The reader
+// answers the count, or -1 after a failure; the surfaces go to *surfaces
+// when given.
+void write_facet_block(gco_file_writer *w, gco_data *entries, int count);
+int get_facet_block(gco_file_reader *r, ogl_fsurf ***surfaces);
 
 // Writes one facetted surface of the block; a null surface writes nothing.
 // Point indexes are kept in 16 bits: a surface whose loops name a point

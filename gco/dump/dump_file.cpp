@@ -1,20 +1,22 @@
-// The GCO dump file's frame: header, one envelope per entry (id, header,
-// relations, attributes) followed by its body, the optional facet block, and
-// the report of the result.
+// The GCO dump file's frame, written and read back: its header, one
+// envelope per entry followed by its body, and the optional facet block;
+// the report of a write. A file is read whole and walked once, so reading
+// is linear in its size, and a file refused half way hands nothing over.
 #include "gco/dump/dump_file.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <vector>
 
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/util/util_temp.h"
-#include "gco/store/attributes.h"
 #include "gco/dump/dump_facets.h"
 #include "gco/store/entity_header.h"
-#include "gco/store/relations.h"
 #include "gco/store/store.h"
 
 int gco_dump_debug_level = 0;
@@ -25,94 +27,6 @@ int gco_entity_supported(int type)
 }
 
 namespace {
-
-void put_header_block(gco_file_writer *w, const entity_header *h)
-{
-    gco_put_int(w, 2);
-    gco_put_char(w, (char)h->entity_type);
-    gco_put_int(w, h->layer_number);
-    gco_put_char(w, h->realm);
-    gco_put_int(w, h->realm_id);
-    gco_put_char(w, h->status);
-    gco_put_char(w, h->visible);
-    gco_put_char(w, h->usage);
-}
-
-void put_relations_block(gco_file_writer *w, const relations *r)
-{
-    gco_put_int(w, 10);
-    if (!r || r->count <= 0 || !r->items) {
-        gco_put_int(w, 0);
-        return;
-    }
-    gco_put_short(w, r->count);
-    for (int i = 0; i < r->count && w->status == 0; i++) {
-        gco_put_char(w, r->items[i].flag);
-        gco_put_int(w, r->items[i].code);
-        gco_put_int(w, r->items[i].value);
-    }
-}
-
-void put_attribute_values(gco_file_writer *w, const Gco_attribute *a)
-{
-    const gco_attr_cell *v = a->values;
-    if (a->code == ATTR_VIEW_VIS_BITMASK) {
-        // The view visibility mask: the entry count, then the mask's own
-        // length of (n + 8) / 8 bytes, one signed byte per item.
-        int32_t n = (v && a->count > 0) ? v[0].i : 0;
-        gco_put_int(w, n);
-        int bytes = n >= 0 ? (n + 8) / 8 : 0;
-        const signed char *mask =
-            (v && a->count > 1) ? static_cast<const signed char *>(v[1].p) : nullptr;
-        for (int k = 0; k < bytes && w->status == 0; k++)
-            gco_put_int(w, mask ? mask[k] : 0);
-        return;
-    }
-    if (a->code == 2) {
-        // Eight cells of fixed types whatever the item says.
-        static const char kinds[8] = {'i', 'i', 'd', 'i', 'd', 'i', 'i', 'i'};
-        for (int k = 0; k < 8 && w->status == 0; k++) {
-            bool have = v && k < a->count;
-            if (kinds[k] == 'd')
-                gco_put_double(w, have ? v[k].d : 0.0);
-            else
-                gco_put_int(w, have ? v[k].i : 0);
-        }
-        return;
-    }
-    if (!v)
-        return;
-    for (int k = 0; k < a->count && w->status == 0; k++) {
-        switch (a->type) {
-        case 'c': gco_put_char(w, v[k].c); break;
-        case 'd': gco_put_double(w, v[k].d); break;
-        case 'f': gco_put_double(w, (double)v[k].f); break;
-        case 'i': gco_put_int(w, v[k].i); break;
-        case 's': gco_put_short(w, v[k].s); break;
-        case 't': gco_put_string(w, v[k].t); break;
-        default: return;
-        }
-    }
-}
-
-void put_attributes_block(gco_file_writer *w, const attributes *list)
-{
-    gco_put_int(w, 1);
-    if (!list || list->count <= 0 || !list->items) {
-        gco_put_int(w, 0);
-        return;
-    }
-    gco_put_short(w, list->count);
-    for (int i = 0; i < list->count && w->status == 0; i++) {
-        const Gco_attribute *a = &list->items[i];
-        gco_put_char(w, a->flag);
-        gco_put_int(w, a->code);
-        gco_put_string(w, a->name);
-        gco_put_char(w, a->type);
-        gco_put_short(w, a->count);
-        put_attribute_values(w, a);
-    }
-}
 
 const char *unsupported_word(int type, char *buffer, size_t size)
 {
@@ -136,42 +50,6 @@ void read_dump_debug_level()
         progress_debug("DEBUG put gco debug level %ld\n", level);
         gco_dump_debug_level = (int)(level - 20000);
     }
-}
-
-void write_facet_block(gco_file_writer *w, gco_data *entries, int count)
-{
-    double units = translator_options.units_factor;
-    if (1e-8 / units > translator_options.surf_facet_tol)
-        translator_options.surf_facet_tol = units > 0 ? 0.1 / units : 0.1;
-    ogl_fsurf **surfaces = nullptr;
-    int m = 0;
-    gco_block store = {entries, count, count, 0};
-    if (!gco_dump_facet_builder) {
-        progress_error("Error - this program cannot facet the model - facet block written empty\n");
-        surfaces = nullptr;
-        m = 0;
-        if (w->status == 0)
-            w->status = -1;
-    } else if (gco_dump_facet_builder(&store, &surfaces, &m) != 0) {
-        if (w->status == 0)
-            w->status = -1;
-        m = 0;
-    }
-    // The block is written even after a failure, with what there is.
-    int status = w->status;
-    w->status = 0;
-    gco_end_text_line(w);
-    gco_put_string(w, "QXL OGL ");
-    gco_put_int(w, 1);
-    gco_put_int(w, m);
-    if (m > 0 && w->status == 0) {
-        progress_write_ents("Writing %d facetted surfaces data to file\n", m);
-        for (int i = 0; i < m && w->status == 0; i++)
-            put_facet_surface(w, surfaces ? surfaces[i] : nullptr);
-    }
-    if (w->status == 0)
-        w->status = status;
-    free_read_facet_block(&surfaces, m);
 }
 
 // The end-of-dump report: a box for the viewer, else the final status.
@@ -219,7 +97,7 @@ void report_gco_file_result(const char *name, int failed, int passed, int omitte
         print_final_status("ZYM", "", name, 1, code);
 }
 
-} // namespace
+}  // namespace
 
 int put_gco_file(const char *path, int form, gco_data *entries, int count)
 {
@@ -304,4 +182,162 @@ char *put_gco_diagnostic_file(const char *name, const char *extension, int form,
         return nullptr;
     }
     return path;
+}
+
+namespace {
+
+// The smallest envelope of an entry in the binary form: id, he_id, tg_id,
+// the header block, the relations and attributes blocks with no items.
+const int k_min_envelope_bytes = 12 + 4 + 1 + 4 + 1 + 4 + 3 + 8 + 8;
+
+// Reads a whole file into memory; empty with a message when it cannot.
+bool read_whole_file(const char *path, std::vector<unsigned char> &out)
+{
+    FILE *f = path ? fopen(path, "rb") : nullptr;
+    if (!f) {
+        progress_error("Error - gco dump %s cannot be opened\n", path ? path : "");
+        return false;
+    }
+    // Sized once for a regular file, so the bytes are held only once.
+    if (fseek(f, 0, SEEK_END) == 0) {
+        const long size = ftell(f);
+        if (size > 0)
+            out.reserve(size_t(size));
+        rewind(f);
+    }
+    unsigned char chunk[65536];
+    size_t n = 0;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0)
+        out.insert(out.end(), chunk, chunk + n);
+    const bool ok = ferror(f) == 0;
+    fclose(f);
+    if (!ok)
+        progress_error("Error - gco dump %s cannot be read\n", path);
+    return ok;
+}
+
+int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
+{
+    if (r->size < 8) {
+        gco_read_fail(r, "no dump header");
+        return -1;
+    }
+    if (memcmp(r->data, "qxc gco ", 8) == 0) {
+        r->form = GCO_DUMP_BINARY;
+    } else if (memcmp(r->data, "QXC GCO ", 8) == 0) {
+        r->form = GCO_DUMP_TEXT;
+    } else {
+        gco_read_fail(r, "not a GCO dump file");
+        return -1;
+    }
+    r->pos = 8;
+    const int64_t version_at = r->pos;
+    const int32_t version = gco_get_int(r);
+    if (r->status == 0 && version != GCO_DUMP_VERSION) {
+        r->pos = version_at;
+        gco_read_fail(r, version > GCO_DUMP_VERSION ? "a newer dump version" : "an unknown dump version");
+    }
+    const int64_t count_at = r->pos;
+    const int32_t count = gco_get_int(r);
+    gco_get_double(r);  // the units factor of the writing run
+    // Every entry takes at least k_min_envelope_bytes in the binary form and
+    // as many characters in the text form.
+    if (r->status == 0 && (count <= 0 || count > (r->size - r->pos) / (r->form == GCO_DUMP_TEXT ? 30 : k_min_envelope_bytes))) {
+        r->pos = count_at;
+        gco_read_fail(r, "an entity count beyond the file");
+    }
+    if (r->status == 0 && reserve_gco_entries(block, count) != 0)
+        gco_read_fail(r, "no memory for the entries");
+    for (int32_t i = 0; i < count && r->status == 0; ++i) {
+        const int64_t id_at = r->pos;
+        const int32_t id = gco_get_id(r);
+        if (r->status == 0 && id != i) {
+            r->pos = id_at;
+            gco_read_fail(r, "entity ids out of order");
+            break;
+        }
+        const int32_t he_id = gco_get_int(r);
+        const int32_t tg_id = gco_get_int(r);
+        const int32_t at = add_gco_entry(block);
+        if (at < 0) {
+            gco_read_fail(r, "no memory for an entry");
+            break;
+        }
+        gco_data *e = &block->gco_data[at];
+        e->he_id = he_id;
+        e->tg_id = tg_id;
+        e->header = get_header_block(r);
+        e->relations = get_relations_block(r);
+        e->attributes = get_attributes_block(r);
+        if (r->status != 0 || !e->header)
+            break;
+        const int type = static_cast<signed char>(e->header->entity_type);
+        if (type == 0)
+            continue;
+        const gco_body_reader body = gco_body_reader_of(type);
+        if (!body) {
+            // As the writer does with a type it cannot write.
+            e->header->entity_type = 0;
+            if (unknown)
+                ++*unknown;
+            continue;
+        }
+        r->absent_record = 0;
+        e->entity = body(r);
+        if (r->status == 0 && !e->entity && !r->absent_record)
+            gco_read_fail(r, "no memory for a record");
+    }
+    if (r->form == GCO_DUMP_TEXT)
+        gco_skip_separators(r);
+    if (r->status == 0 && r->pos < r->size) {
+        const int m = get_facet_block(r, surfaces);
+        if (facets && r->status == 0)
+            *facets = m;
+    }
+    return r->status == 0 ? 0 : -1;
+}
+
+}  // namespace
+
+int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown, int *facets,
+                  ogl_fsurf ***surfaces)
+{
+    if (surfaces)
+        *surfaces = nullptr;
+    if (unknown)
+        *unknown = 0;
+    if (facets)
+        *facets = -1;
+    if (!block)
+        return -1;
+    gco_file_reader r{};
+    r.form = GCO_DUMP_BINARY;
+    r.data = data;
+    r.size = data ? size : 0;
+    // Entries go to a store of our own first: a file refused half way
+    // hands nothing to the caller.
+    gco_block read{};
+    init_gco_block(&read, block->source_system);
+    if (read_entries(&r, &read, unknown, facets, surfaces) != 0) {
+        progress_error("Error - gco dump: %s at byte %" PRId64 "\n", r.message, r.error_at);
+        free_gco_block(&read);
+        if (unknown)
+            *unknown = 0;
+        if (facets)
+            *facets = -1;
+        return -1;
+    }
+    free_gco_block(block);
+    *block = read;
+    return 0;
+}
+
+int get_gco_file(const char *path, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
+{
+    if (surfaces)
+        *surfaces = nullptr;
+    std::vector<unsigned char> bytes;
+    if (!read_whole_file(path, bytes))
+        return -1;
+    return get_gco_bytes(bytes.data(), int64_t(bytes.size()), block, unknown, facets, surfaces);
 }

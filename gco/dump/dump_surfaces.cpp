@@ -1,10 +1,41 @@
-// Dump bodies of the analytic surfaces and the B-rep topology: PLANE,
-// CYLINDER, CONE, SPHERE, TORUS, VERTEX, EDGE, FACE, BREPSOL and OPENSOL.
+// Dump bodies of the analytic surfaces, each writer beside its reader:
+// PLANE, CYLINDER, CONE, SPHERE and TORUS. A reader takes every item first
+// and makes the record last.
 #include "gco/dump/dump_bodies.h"
 
-#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_quadric.h"
-#include "gco/records/rec_topology.h"
+
+namespace {
+
+void put_placement(gco_file_writer *w, const double *centre, const double *reference,
+                   const double *axis)
+{
+    gco_put_point(w, centre);
+    gco_put_point(w, reference);
+    gco_put_point(w, axis);
+}
+
+// A quadric's body after its version: `n` values of its own (into
+// `values`), then its centre, reference axis and axis. The record is made
+// once every item was read, with its placement set; the caller sets its
+// own values.
+template <typename Q> Q *get_quadric(gco_file_reader *r, Q *(*create)(int, ...), double *values, int n)
+{
+    if (!gco_get_version(r, 1))
+        return nullptr;
+    gco_get_double_array(r, values, n);
+    double place[9];
+    gco_get_double_array(r, place, 9);
+    Q *q = r->status == 0 ? create(-1) : nullptr;
+    for (int k = 0; q && k < 3; ++k) {
+        q->centre_point[k] = place[k];
+        q->reference_axis[k] = place[3 + k];
+        q->centre_vector[k] = place[6 + k];
+    }
+    return q;
+}
+
+}  // namespace
 
 void put_plane_items(gco_file_writer *w, const plane *rd)
 {
@@ -17,6 +48,27 @@ void put_plane_items(gco_file_writer *w, const plane *rd)
     gco_put_point(w, rd->vvec);
 }
 
+plane *get_plane_items(gco_file_reader *r)
+{
+    double v[13];
+    gco_get_double_array(r, v, 13);
+    if (r->status != 0)
+        return nullptr;
+    plane *p = create_plane(0);
+    if (!p)
+        return nullptr;
+    p->a = v[0];
+    p->b = v[1];
+    p->c = v[2];
+    p->d = v[3];
+    for (int k = 0; k < 3; ++k) {
+        p->org[k] = v[4 + k];
+        p->uvec[k] = v[7 + k];
+        p->vvec[k] = v[10 + k];
+    }
+    return p;
+}
+
 void put_plane(gco_file_writer *w, const plane *rd)
 {
     if (!gco_dump_record_present(w, rd, "PLANE"))
@@ -25,15 +77,10 @@ void put_plane(gco_file_writer *w, const plane *rd)
     put_plane_items(w, rd);
 }
 
-namespace {
-void put_placement(gco_file_writer *w, const double *centre, const double *reference,
-                   const double *axis)
+void *get_plane(gco_file_reader *r)
 {
-    gco_put_point(w, centre);
-    gco_put_point(w, reference);
-    gco_put_point(w, axis);
+    return gco_get_version(r, 1) ? get_plane_items(r) : nullptr;
 }
-} // namespace
 
 void put_cylinder(gco_file_writer *w, const cylinder *rd)
 {
@@ -42,6 +89,15 @@ void put_cylinder(gco_file_writer *w, const cylinder *rd)
     gco_put_int(w, 1);
     gco_put_double(w, rd->radius);
     put_placement(w, rd->centre_point, rd->reference_axis, rd->centre_vector);
+}
+
+void *get_cylinder(gco_file_reader *r)
+{
+    double radius = 0.0;
+    cylinder *q = get_quadric(r, create_cylinder, &radius, 1);
+    if (q)
+        q->radius = radius;
+    return q;
 }
 
 void put_cone(gco_file_writer *w, const cone *rd)
@@ -54,6 +110,17 @@ void put_cone(gco_file_writer *w, const cone *rd)
     put_placement(w, rd->centre_point, rd->reference_axis, rd->centre_vector);
 }
 
+void *get_cone(gco_file_reader *r)
+{
+    double v[2] = {0.0, 0.0};
+    cone *q = get_quadric(r, create_cone, v, 2);
+    if (q) {
+        q->radius = v[0];
+        q->cone_angle = v[1];
+    }
+    return q;
+}
+
 void put_sphere(gco_file_writer *w, const sphere *rd)
 {
     if (!gco_dump_record_present(w, rd, "SPHERE"))
@@ -61,6 +128,15 @@ void put_sphere(gco_file_writer *w, const sphere *rd)
     gco_put_int(w, 1);
     gco_put_double(w, rd->radius);
     put_placement(w, rd->centre_point, rd->reference_axis, rd->centre_vector);
+}
+
+void *get_sphere(gco_file_reader *r)
+{
+    double radius = 0.0;
+    sphere *q = get_quadric(r, create_sphere, &radius, 1);
+    if (q)
+        q->radius = radius;
+    return q;
 }
 
 void put_torus(gco_file_writer *w, const torus *rd)
@@ -73,68 +149,13 @@ void put_torus(gco_file_writer *w, const torus *rd)
     put_placement(w, rd->centre_point, rd->reference_axis, rd->centre_vector);
 }
 
-void put_vertex(gco_file_writer *w, const vertex *rd)
+void *get_torus(gco_file_reader *r)
 {
-    if (!gco_dump_record_present(w, rd, "VERTEX"))
-        return;
-    gco_put_int(w, 1);
-    gco_put_point(w, rd->org);
-    gco_put_int(w, rd->solid);
-    int n = rd->ncurves > 0 ? rd->ncurves : 0;
-    gco_put_int(w, n);
-    gco_put_int_array(w, rd->edgelist, n);
-}
-
-void put_edge(gco_file_writer *w, const edge *rd)
-{
-    if (!gco_dump_record_present(w, rd, "EDGE"))
-        return;
-    gco_put_int(w, 1);
-    gco_put_int(w, rd->curvid);
-    gco_put_int(w, rd->nface);
-    gco_put_int(w, rd->faceid[0]);
-    gco_put_int(w, rd->faceid[1]);
-    gco_put_int(w, rd->vertid[0]);
-    gco_put_int(w, rd->vertid[1]);
-    gco_put_int_array(w, rd->spare, 4);
-}
-
-void put_face(gco_file_writer *w, const face *rd)
-{
-    if (!gco_dump_record_present(w, rd, "FACE"))
-        return;
-    gco_put_int(w, 1);
-    gco_put_int(w, rd->solid);
-    gco_put_int(w, rd->surfid);
-    int ndom = rd->ndom > 0 ? rd->ndom : 0;
-    gco_put_int(w, ndom);
-    gco_put_int_array(w, rd->nedges, ndom);
-    int total = 0;
-    for (int i = 0; i < ndom && rd->nedges; i++)
-        total += rd->nedges[i] > 0 ? rd->nedges[i] : 0;
-    gco_put_int_array(w, rd->edgeptr, total);
-    gco_put_int_array(w, rd->direction, total);
-    // Edge curves go out only when every entry has one.
-    bool all_curves = total > 0 && rd->edgecurve;
-    for (int i = 0; all_curves && i < total; i++)
-        all_curves = rd->edgecurve[i] != nullptr;
-    gco_put_int(w, all_curves ? 1 : 0);
-    for (int i = 0; all_curves && i < total && w->status == 0; i++)
-        put_pcurve(w, rd->edgecurve[i]);
-    gco_put_int(w, rd->dirn);
-}
-
-void put_brep(gco_file_writer *w, const brep *rd)
-{
-    if (!gco_dump_record_present(w, rd, "BREPSOL"))
-        return;
-    gco_put_int(w, 666999666);
-    gco_put_int(w, rd->complet);
-    int nshells = rd->nshells > 0 ? rd->nshells : 0;
-    gco_put_int(w, nshells);
-    gco_put_int_array(w, rd->nfaces, nshells);
-    int total = 0;
-    for (int i = 0; i < nshells && rd->nfaces; i++)
-        total += rd->nfaces[i] > 0 ? rd->nfaces[i] : 0;
-    gco_put_int_array(w, rd->faceid, total);
+    double v[2] = {0.0, 0.0};
+    torus *q = get_quadric(r, create_torus, v, 2);
+    if (q) {
+        q->major_radius = v[0];
+        q->minor_radius = v[1];
+    }
+    return q;
 }

@@ -1,3 +1,5 @@
+// Creating, growing, merging and releasing facetted surfaces (ogl_fsurf),
+// the records of the dump's facet block.
 #include "gco/dump/ogl_fsurf_ops.h"
 
 #include "frame/log/run_log.h"

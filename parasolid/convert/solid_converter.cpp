@@ -8,7 +8,7 @@
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "gco/dump/dump_read.h"
+#include "gco/dump/dump_file.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"

@@ -15,7 +15,6 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
-#include "gco/dump/dump_read.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_dimension2.h"

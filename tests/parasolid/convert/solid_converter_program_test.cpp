@@ -5,7 +5,6 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
-#include "gco/dump/dump_read.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
