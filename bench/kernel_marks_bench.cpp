@@ -12,44 +12,47 @@
 namespace {
 
 // A session of n one-face sheets on a flat B-surface.
-void fill_sheets(int n) {
-  kernel_test_reset();
-  int dim = 3, order = 2, poles_n = 2, surface = 0, ifail = 0;
-  double poles[] = {0, 0, 0, 0.01, 0, 0, 0, 0.01, 0, 0.01, 0.01, 0};
-  double knots[] = {0, 0, 1, 1};
-  CRBSPS(&dim, &order, &order, &poles_n, &poles_n, poles, knots, knots, &surface, &ifail);
-  int option = 0;
-  for (int i = 0; i < n; i++) {
-    int body = 0;
-    CRBYGE(&surface, &option, &body, &ifail);
-  }
+void fill_sheets(int n)
+{
+    kernel_test_reset();
+    int dim = 3, order = 2, poles_n = 2, surface = 0, ifail = 0;
+    double poles[] = {0, 0, 0, 0.01, 0, 0, 0, 0.01, 0, 0.01, 0.01, 0};
+    double knots[] = {0, 0, 1, 1};
+    CRBSPS(&dim, &order, &order, &poles_n, &poles_n, poles, knots, knots, &surface, &ifail);
+    int option = 0;
+    for (int i = 0; i < n; i++) {
+        int body = 0;
+        CRBYGE(&surface, &option, &body, &ifail);
+    }
 }
 
 // A mark before a face that succeeds: nothing is rolled back.
-void BM_Mark(benchmark::State &state) {
-  fill_sheets(static_cast<int>(state.range(0)));
-  int ifail = 0;
-  for (auto _ : state) {
-    ROLSMK(&ifail);
-    benchmark::DoNotOptimize(ifail);
-  }
-  state.SetItemsProcessed(state.iterations());
-  kernel_test_reset();
+void BM_Mark(benchmark::State &state)
+{
+    fill_sheets(static_cast<int>(state.range(0)));
+    int ifail = 0;
+    for (auto _ : state) {
+        ROLSMK(&ifail);
+        benchmark::DoNotOptimize(ifail);
+    }
+    state.SetItemsProcessed(state.iterations());
+    kernel_test_reset();
 }
 BENCHMARK(BM_Mark)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // A mark before a face that fails and is rolled back.
-void BM_MarkAndRollBack(benchmark::State &state) {
-  fill_sheets(static_cast<int>(state.range(0)));
-  int ifail = 0;
-  for (auto _ : state) {
-    ROLSMK(&ifail);
-    ROLBLM(&ifail);
-    benchmark::DoNotOptimize(ifail);
-  }
-  state.SetItemsProcessed(state.iterations());
-  kernel_test_reset();
+void BM_MarkAndRollBack(benchmark::State &state)
+{
+    fill_sheets(static_cast<int>(state.range(0)));
+    int ifail = 0;
+    for (auto _ : state) {
+        ROLSMK(&ifail);
+        ROLBLM(&ifail);
+        benchmark::DoNotOptimize(ifail);
+    }
+    state.SetItemsProcessed(state.iterations());
+    kernel_test_reset();
 }
 BENCHMARK(BM_MarkAndRollBack)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct knot_blocks {
-  std::vector<double> value; // distinct values, increasing
-  std::vector<int> mult;     // their multiplicities
+    std::vector<double> value;  // distinct values, increasing
+    std::vector<int> mult;      // their multiplicities
 };
 
 // The blocks of the n stored knots (values within 1e-7 of the vector's

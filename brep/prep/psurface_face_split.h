@@ -15,9 +15,9 @@ struct gco_data;
 
 // A growable list of face ids (free ids with std::free).
 struct prep_face_list {
-  int capacity;
-  int count;
-  int *ids;
+    int capacity;
+    int count;
+    int *ids;
 };
 
 // Bounds of the recursion of the knot splits: past them the face is left

@@ -8,12 +8,12 @@ struct gco_data;
 
 // The definition tags of the run, 0 while not available.
 struct ps_attribute_tags {
-  int colour;
-  int translucency;
-  int entity_id;
-  int body_id;
-  int guid_table;
-  int moniker_data;
+    int colour;
+    int translucency;
+    int entity_id;
+    int body_id;
+    int guid_table;
+    int moniker_data;
 };
 extern ps_attribute_tags ps_attribute_definitions;
 

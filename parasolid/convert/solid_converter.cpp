@@ -32,246 +32,287 @@ namespace {
 
 const char *const kRoute = "SOLIDCONV";
 
-int entry_type(const gco_block &store, int id) {
-  const gco_data &e = store.gco_data[id];
-  return e.header != nullptr && e.he_id != -1 && e.he_id != -999 ? e.header->entity_type : -1;
+int entry_type(const gco_block &store, int id)
+{
+    const gco_data &e = store.gco_data[id];
+    return e.header != nullptr && e.he_id != -1 && e.he_id != -999 ? e.header->entity_type : -1;
 }
 
-int solid_face_count(const gco_block &store, int id) {
-  int type = entry_type(store, id);
-  if (type != BREPSOL && type != OPENSOL) return 0;
-  const brep *b = static_cast<const brep *>(store.gco_data[id].entity);
-  int n = 0;
-  for (int s = 0; b != nullptr && s < b->nshells; s++) n += b->nfaces[s];
-  return n;
+int solid_face_count(const gco_block &store, int id)
+{
+    int type = entry_type(store, id);
+    if (type != BREPSOL && type != OPENSOL)
+        return 0;
+    const brep *b = static_cast<const brep *>(store.gco_data[id].entity);
+    int n = 0;
+    for (int s = 0; b != nullptr && s < b->nshells; s++)
+        n += b->nfaces[s];
+    return n;
 }
 
 // Room for the bodies of one solid, by the size of the store.
-int tag_room(int num_ents) {
-  if (num_ents < 1000) return 20000;
-  if (num_ents < 10000) return 10 * num_ents;
-  if (num_ents < 50000) return 2 * num_ents;
-  return num_ents;
+int tag_room(int num_ents)
+{
+    if (num_ents < 1000)
+        return 20000;
+    if (num_ents < 10000)
+        return 10 * num_ents;
+    if (num_ents < 50000)
+        return 2 * num_ents;
+    return num_ents;
 }
 
 struct converter_run {
-  solid_converter_request request;
-  gco_block store{};
-  solid_converter_totals totals;
-  std::vector<int> bodies;   // every body made, in solid order
-  bool other_kinds = false;  // a facetted, primitive or CSG solid was asked for
+    solid_converter_request request;
+    gco_block store{};
+    solid_converter_totals totals;
+    std::vector<int> bodies;   // every body made, in solid order
+    bool other_kinds = false;  // a facetted, primitive or CSG solid was asked for
 };
 
 // One B-rep or open solid. True when it went through without failure.
-bool convert_solid(converter_run &run, int id) {
-  const solid_converter_request &q = run.request;
-  bool failed = false;
-  gco_data *entries = run.store.gco_data;
-  int solid = id;
-  gco_block prepared{nullptr, 0, 0, -1};
-  if (q.brep_prep) {
-    int new_block = 0;
-    // In: the store's entries, against which the solid's ids are checked;
-    // out: the entries of the prepared copy.
-    prepared.num_ents = run.store.num_ents;
-    if (prepare_brep(entries, id, &new_block, &prepared.gco_data, &prepared.num_ents, &prepared.capacity) != 0) {
-      progress_error("ERROR : Preparation of solid %d failed - converting it unprepared\n", id);
-      failed = true;
-    } else if (new_block && prepared.gco_data != nullptr) {
-      entries = prepared.gco_data;
-      solid = 0;
+bool convert_solid(converter_run &run, int id)
+{
+    const solid_converter_request &q = run.request;
+    bool failed = false;
+    gco_data *entries = run.store.gco_data;
+    int solid = id;
+    gco_block prepared{nullptr, 0, 0, -1};
+    if (q.brep_prep) {
+        int new_block = 0;
+        // In: the store's entries, against which the solid's ids are checked;
+        // out: the entries of the prepared copy.
+        prepared.num_ents = run.store.num_ents;
+        if (prepare_brep(entries, id, &new_block, &prepared.gco_data, &prepared.num_ents, &prepared.capacity) != 0) {
+            progress_error("ERROR : Preparation of solid %d failed - converting it unprepared\n", id);
+            failed = true;
+        } else if (new_block && prepared.gco_data != nullptr) {
+            entries = prepared.gco_data;
+            solid = 0;
+        }
     }
-  }
-  if (q.fix_degen || q.heal) {
-    gco_block *target = entries == run.store.gco_data ? &run.store : &prepared;
-    double tol = q.heal_tol >= 0 ? q.heal_tol : translator_options.face_edge_tol;
-    // The accuracy aimed at is the kernel's own (2.5e-10 x scale_factor):
-    // the healing tolerance only matches and solves surfaces.
-    if (fix_brep_solid(target, solid, target == &prepared ? 1 : 0, tol, 2.5e-10 * translator_options.scale_factor) !=
-        0) {
-      progress_error("ERROR : Fixing of solid %d failed - converting it unfixed\n", id);
-      failed = true;
+    if (q.fix_degen || q.heal) {
+        gco_block *target = entries == run.store.gco_data ? &run.store : &prepared;
+        double tol = q.heal_tol >= 0 ? q.heal_tol : translator_options.face_edge_tol;
+        // The accuracy aimed at is the kernel's own (2.5e-10 x scale_factor):
+        // the healing tolerance only matches and solves surfaces.
+        if (fix_brep_solid(target, solid, target == &prepared ? 1 : 0, tol,
+                           2.5e-10 * translator_options.scale_factor) != 0) {
+            progress_error("ERROR : Fixing of solid %d failed - converting it unfixed\n", id);
+            failed = true;
+        }
+        entries = target->gco_data;
     }
-    entries = target->gco_data;
-  }
-  int faces = solid_face_count(run.store, id);
-  std::vector<int> tags(tag_room(run.store.num_ents), 0);
-  int ntags = 0, face_bodies = 0, failed_faces = 0;
-  ps_solid_error_flag = 0;
-  // Open solids go to the open solid writer, unless ps_fix_osol asks for
-  // the B-rep writer (which the native 2D curves of ps_use2d rule out).
-  bool open_writer = entry_type(run.store, id) == OPENSOL &&
-                     !(translator_options.ps_fix_osol && !translator_options.ps_use2d);
-  int status = open_writer ? put_open_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
-                                               &face_bodies, &failed_faces)
-                           : put_brep_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
-                                               &face_bodies, &failed_faces);
-  if (prepared.gco_data != nullptr) free_gco_block(&prepared);
-  if (status != 0 || ntags == 0) {
-    progress_error("ERROR : No body made for solid %d (he_id %d)\n", id, run.store.gco_data[id].he_id);
-    failed = true;
-    if (failed_faces == 0) failed_faces = faces;
-  }
-  if (failed_faces > 0 || ps_solid_error_flag) failed = true;
-  for (int k = 0; k < ntags; k++) run.bodies.push_back(tags[k]);
-  if (failed) {
-    int bad = failed_faces < faces ? failed_faces : faces;
-    run.totals.ok_faces += faces - bad;
-    run.totals.failed_faces += bad;
-  }
-  progress_info("INFO : Solid %d (he_id %d): %d %s made%s\n", id, run.store.gco_data[id].he_id, ntags,
-                ntags == 1 ? "body" : "bodies", failed ? " with failures" : "");
-  return !failed;
+    int faces = solid_face_count(run.store, id);
+    std::vector<int> tags(tag_room(run.store.num_ents), 0);
+    int ntags = 0, face_bodies = 0, failed_faces = 0;
+    ps_solid_error_flag = 0;
+    // Open solids go to the open solid writer, unless ps_fix_osol asks for
+    // the B-rep writer (which the native 2D curves of ps_use2d rule out).
+    bool open_writer =
+        entry_type(run.store, id) == OPENSOL && !(translator_options.ps_fix_osol && !translator_options.ps_use2d);
+    int status = open_writer ? put_open_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
+                                                 &face_bodies, &failed_faces)
+                             : put_brep_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
+                                                 &face_bodies, &failed_faces);
+    if (prepared.gco_data != nullptr)
+        free_gco_block(&prepared);
+    if (status != 0 || ntags == 0) {
+        progress_error("ERROR : No body made for solid %d (he_id %d)\n", id, run.store.gco_data[id].he_id);
+        failed = true;
+        if (failed_faces == 0)
+            failed_faces = faces;
+    }
+    if (failed_faces > 0 || ps_solid_error_flag)
+        failed = true;
+    for (int k = 0; k < ntags; k++)
+        run.bodies.push_back(tags[k]);
+    if (failed) {
+        int bad = failed_faces < faces ? failed_faces : faces;
+        run.totals.ok_faces += faces - bad;
+        run.totals.failed_faces += bad;
+    }
+    progress_info("INFO : Solid %d (he_id %d): %d %s made%s\n", id, run.store.gco_data[id].he_id, ntags,
+                  ntags == 1 ? "body" : "bodies", failed ? " with failures" : "");
+    return !failed;
 }
 
 // The converter of a primitive kind that is handed over as a kernel body;
 // null for a kind that has none here.
 typedef int (*primitive_converter)(int, gco_data *, int *);
-primitive_converter converter_of(const gco_block &store, int id) {
-  if (entry_type(store, id) != PRIMSOL || store.gco_data[id].entity == nullptr) return nullptr;
-  switch (static_cast<const psol *>(store.gco_data[id].entity)->psol_type) {
-  case 7: return pipe_primitive_to_ps;
-  case 11: return close_primitive_to_ps;
-  case 12: return offset_primitive_to_ps;
-  case 13: return project_primitive_to_ps;
-  default: return nullptr;
-  }
+primitive_converter converter_of(const gco_block &store, int id)
+{
+    if (entry_type(store, id) != PRIMSOL || store.gco_data[id].entity == nullptr)
+        return nullptr;
+    switch (static_cast<const psol *>(store.gco_data[id].entity)->psol_type) {
+    case 7:
+        return pipe_primitive_to_ps;
+    case 11:
+        return close_primitive_to_ps;
+    case 12:
+        return offset_primitive_to_ps;
+    case 13:
+        return project_primitive_to_ps;
+    default:
+        return nullptr;
+    }
 }
 
 // A pipe, close, offset or project primitive named by "from" / "to" as the one
 // body its converter makes. True when the body was made.
-bool convert_primitive(converter_run &run, int id) {
-  int body = 0;
-  int status = converter_of(run.store, id)(id, run.store.gco_data, &body);
-  int he_id = run.store.gco_data[id].he_id;
-  if (status != 0 || body == 0 || body == -1) {
-    progress_error("ERROR : No body made for primitive solid %d (he_id %d)\n", id, he_id);
-    return false;
-  }
-  run.bodies.push_back(body);
-  progress_info("INFO : Primitive solid %d (he_id %d): 1 body made\n", id, he_id);
-  return true;
+bool convert_primitive(converter_run &run, int id)
+{
+    int body = 0;
+    int status = converter_of(run.store, id)(id, run.store.gco_data, &body);
+    int he_id = run.store.gco_data[id].he_id;
+    if (status != 0 || body == 0 || body == -1) {
+        progress_error("ERROR : No body made for primitive solid %d (he_id %d)\n", id, he_id);
+        return false;
+    }
+    run.bodies.push_back(body);
+    progress_info("INFO : Primitive solid %d (he_id %d): 1 body made\n", id, he_id);
+    return true;
 }
 
 // A solid under a recovery point: a fault signal inside the kernel ends
 // this solid as failed and the run goes on.
-bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(converter_run &, int)) {
-  size_t bodies_before = run.bodies.size();
-  install_ps_signal_handlers();
-  int sig = SIGNAL_RECOVERY_MARK();
-  if (sig == 0) {
-    bool ok = convert_one(run, id);
-    remove_ps_signal_handlers();
-    return ok;
-  }
-  // The solid's captures and switched options are put back with it.
-  on_ps_signal(sig, 0);
-  run.bodies.resize(bodies_before);
-  progress_error("ERROR : Signal %d caught while converting solid %d - solid failed\n", sig, id);
-  run.totals.failed_faces += solid_face_count(run.store, id);
-  return false;
-}
-
-bool in_range(const solid_converter_request &q, int id) {
-  if (q.from < 0 && q.to < 0) return true;
-  int lo = q.from >= 0 ? q.from : 0, hi = q.to >= 0 ? q.to : 2147483647;
-  return id >= lo && id <= hi;
-}
-
-void convert_solids(converter_run &run) {
-  const solid_converter_request &q = run.request;
-  bool named = q.from >= 0 || q.to >= 0;
-  for (int id = 0; id < run.store.num_ents; id++) {
-    int type = entry_type(run.store, id);
-    if (!in_range(q, id)) continue;
-    if (type == BREPSOL || type == OPENSOL) {
-      run.totals.solids++;
-      if (convert_solid_guarded(run, id, convert_solid)) run.totals.successes++;
-      else run.totals.failures++;
-    } else if (named && converter_of(run.store, id) != nullptr) {
-      run.totals.solids++;
-      if (convert_solid_guarded(run, id, convert_primitive)) run.totals.successes++;
-      else run.totals.failures++;
-    } else if (named && (type == FCETSOL || type == PRIMSOL || type == CSGSOL)) {
-      run.totals.solids++;
-      run.totals.failures++;
-      run.other_kinds = true;
-      progress_error("ERROR : %s solid %d is not converted yet\n",
-                     type == FCETSOL ? "Facetted" : type == PRIMSOL ? "Primitive" : "CSG", id);
+bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(converter_run &, int))
+{
+    size_t bodies_before = run.bodies.size();
+    install_ps_signal_handlers();
+    int sig = SIGNAL_RECOVERY_MARK();
+    if (sig == 0) {
+        bool ok = convert_one(run, id);
+        remove_ps_signal_handlers();
+        return ok;
     }
-  }
+    // The solid's captures and switched options are put back with it.
+    on_ps_signal(sig, 0);
+    run.bodies.resize(bodies_before);
+    progress_error("ERROR : Signal %d caught while converting solid %d - solid failed\n", sig, id);
+    run.totals.failed_faces += solid_face_count(run.store, id);
+    return false;
+}
+
+bool in_range(const solid_converter_request &q, int id)
+{
+    if (q.from < 0 && q.to < 0)
+        return true;
+    int lo = q.from >= 0 ? q.from : 0, hi = q.to >= 0 ? q.to : 2147483647;
+    return id >= lo && id <= hi;
+}
+
+void convert_solids(converter_run &run)
+{
+    const solid_converter_request &q = run.request;
+    bool named = q.from >= 0 || q.to >= 0;
+    for (int id = 0; id < run.store.num_ents; id++) {
+        int type = entry_type(run.store, id);
+        if (!in_range(q, id))
+            continue;
+        if (type == BREPSOL || type == OPENSOL) {
+            run.totals.solids++;
+            if (convert_solid_guarded(run, id, convert_solid))
+                run.totals.successes++;
+            else
+                run.totals.failures++;
+        } else if (named && converter_of(run.store, id) != nullptr) {
+            run.totals.solids++;
+            if (convert_solid_guarded(run, id, convert_primitive))
+                run.totals.successes++;
+            else
+                run.totals.failures++;
+        } else if (named && (type == FCETSOL || type == PRIMSOL || type == CSGSOL)) {
+            run.totals.solids++;
+            run.totals.failures++;
+            run.other_kinds = true;
+            progress_error("ERROR : %s solid %d is not converted yet\n",
+                           type == FCETSOL   ? "Facetted"
+                           : type == PRIMSOL ? "Primitive"
+                                             : "CSG",
+                           id);
+        }
+    }
 }
 
 // Files the bodies; 0 or the exit code of a failure.
-int file_bodies(const converter_run &run) {
-  std::string path = run.request.stem + ".xmt_txt";
-  kernel_transmit_set_schema(run.request.psver);
-  int code = kernel_transmit(path.c_str(), static_cast<int>(run.bodies.size()), run.bodies.data());
-  if (code != 0) {
-    progress_error("ERROR : Transmit file %s not written: %s\n", path.c_str(), kernel_failure_text());
-    return code == KI_transmit_file_unwritable ? SOLIDCONV_CANT_WRITE : SOLIDCONV_FAILURE;
-  }
-  progress_info("INFO : ParaSolids file created - %s\n", path.c_str());
-  return 0;
+int file_bodies(const converter_run &run)
+{
+    std::string path = run.request.stem + ".xmt_txt";
+    kernel_transmit_set_schema(run.request.psver);
+    int code = kernel_transmit(path.c_str(), static_cast<int>(run.bodies.size()), run.bodies.data());
+    if (code != 0) {
+        progress_error("ERROR : Transmit file %s not written: %s\n", path.c_str(), kernel_failure_text());
+        return code == KI_transmit_file_unwritable ? SOLIDCONV_CANT_WRITE : SOLIDCONV_FAILURE;
+    }
+    progress_info("INFO : ParaSolids file created - %s\n", path.c_str());
+    return 0;
 }
 
-int convert(converter_run &run) {
-  const solid_converter_request &q = run.request;
-  progress_info("INFO : SOLIDCONV converting %s into %s.xmt_txt (Parasolid version %d)\n", q.gco_file.c_str(),
-                q.stem.c_str(), q.psver);
-  init_gco_block(&run.store, 0);
-  if (get_gco_file(q.gco_file.c_str(), &run.store) != 0) {
-    progress_error("ERROR : GCO file %s could not be read - nothing converted\n", q.gco_file.c_str());
-    return SOLIDCONV_FAILURE;
-  }
-  reset_ps_kernel_environment();
-  define_ps_attribute_tags();
-  // Without "assoc" the store identities stay off the kernel entities.
-  if (!q.assoc) ps_attribute_definitions.entity_id = 0;
-  convert_solids(run);
-  if (run.totals.solids == 0) {
-    progress_error("ERROR : No applicable entities found in %s\n", q.gco_file.c_str());
-    return SOLIDCONV_NO_SOLIDS;
-  }
-  write_solid_converter_summary(run.totals, q.progress_xml);
-  if (run.other_kinds) return SOLIDCONV_FAILURE;
-  if (run.bodies.empty()) {
-    progress_error("ERROR : No body was made - no transmit file written\n");
-    return SOLIDCONV_FAILURE;
-  }
-  int code = file_bodies(run);
-  if (code != 0) return code;
-  return run.totals.failures > 0 ? SOLIDCONV_WRITE_ERRORS : SOLIDCONV_OK;
+int convert(converter_run &run)
+{
+    const solid_converter_request &q = run.request;
+    progress_info("INFO : SOLIDCONV converting %s into %s.xmt_txt (Parasolid version %d)\n", q.gco_file.c_str(),
+                  q.stem.c_str(), q.psver);
+    init_gco_block(&run.store, 0);
+    if (get_gco_file(q.gco_file.c_str(), &run.store) != 0) {
+        progress_error("ERROR : GCO file %s could not be read - nothing converted\n", q.gco_file.c_str());
+        return SOLIDCONV_FAILURE;
+    }
+    reset_ps_kernel_environment();
+    define_ps_attribute_tags();
+    // Without "assoc" the store identities stay off the kernel entities.
+    if (!q.assoc)
+        ps_attribute_definitions.entity_id = 0;
+    convert_solids(run);
+    if (run.totals.solids == 0) {
+        progress_error("ERROR : No applicable entities found in %s\n", q.gco_file.c_str());
+        return SOLIDCONV_NO_SOLIDS;
+    }
+    write_solid_converter_summary(run.totals, q.progress_xml);
+    if (run.other_kinds)
+        return SOLIDCONV_FAILURE;
+    if (run.bodies.empty()) {
+        progress_error("ERROR : No body was made - no transmit file written\n");
+        return SOLIDCONV_FAILURE;
+    }
+    int code = file_bodies(run);
+    if (code != 0)
+        return code;
+    return run.totals.failures > 0 ? SOLIDCONV_WRITE_ERRORS : SOLIDCONV_OK;
 }
 
-bool open_converter_progress(const solid_converter_request &q) {
-  reset_run_log_state();
-  g_run_log.screen_print_enabled = 0;
-  g_run_log.progress_xml = q.progress_xml;
-  set_progress_file_name(q.progress_file.c_str());
-  return open_progress_file() == 0;
+bool open_converter_progress(const solid_converter_request &q)
+{
+    reset_run_log_state();
+    g_run_log.screen_print_enabled = 0;
+    g_run_log.progress_xml = q.progress_xml;
+    set_progress_file_name(q.progress_file.c_str());
+    return open_progress_file() == 0;
 }
 
-} // namespace
+}  // namespace
 
-int run_solid_converter(int argc, char *const *argv) {
-  set_default_translator_options();
-  translator_options.quiet = 1;
-  // The dump holds millimetres; the kernel works in metres.
-  translator_options.scale_factor = 1000;
-  translator_options.units_factor = 1;
-  converter_run run;
-  if (read_solid_converter_arguments(argc, argv, &run.request) != 0) {
-    std::fprintf(stderr, "usage: solidconv361 GCO_FILE STEM progress_file PROGRESS_FILE [options]\n");
-    return SOLIDCONV_ARGUMENTS;
-  }
-  if (!open_converter_progress(run.request)) {
-    std::fprintf(stderr, "solidconv361: progress file %s cannot be opened\n", run.request.progress_file.c_str());
-    return SOLIDCONV_FAILURE;
-  }
-  for (const std::string &w : run.request.warnings) progress_warning("%s", w.c_str());
-  install_signal_handlers();
-  int code = convert(run);
-  free_gco_block(&run.store);
-  return close_progress_run(kRoute, code);
+int run_solid_converter(int argc, char *const *argv)
+{
+    set_default_translator_options();
+    translator_options.quiet = 1;
+    // The dump holds millimetres; the kernel works in metres.
+    translator_options.scale_factor = 1000;
+    translator_options.units_factor = 1;
+    converter_run run;
+    if (read_solid_converter_arguments(argc, argv, &run.request) != 0) {
+        std::fprintf(stderr, "usage: solidconv361 GCO_FILE STEM progress_file PROGRESS_FILE [options]\n");
+        return SOLIDCONV_ARGUMENTS;
+    }
+    if (!open_converter_progress(run.request)) {
+        std::fprintf(stderr, "solidconv361: progress file %s cannot be opened\n", run.request.progress_file.c_str());
+        return SOLIDCONV_FAILURE;
+    }
+    for (const std::string &w : run.request.warnings)
+        progress_warning("%s", w.c_str());
+    install_signal_handlers();
+    int code = convert(run);
+    free_gco_block(&run.store);
+    return close_progress_run(kRoute, code);
 }

@@ -12,28 +12,28 @@
 
 // Exit codes the NX writer knows.
 enum {
-  SOLIDCONV_OK = 0,
-  SOLIDCONV_WRITE_ERRORS = 1,   // the transmit file was written, some solids failed
-  SOLIDCONV_ARGUMENTS = 3,      // a fixed argument is missing
-  SOLIDCONV_NO_SOLIDS = 4,      // no solid to convert in the dump
-  SOLIDCONV_CANT_WRITE = 160,   // the transmit file cannot be written
-  SOLIDCONV_FAILURE = 255       // anything else: damaged dump, nothing made
+    SOLIDCONV_OK = 0,
+    SOLIDCONV_WRITE_ERRORS = 1,  // the transmit file was written, some solids failed
+    SOLIDCONV_ARGUMENTS = 3,     // a fixed argument is missing
+    SOLIDCONV_NO_SOLIDS = 4,     // no solid to convert in the dump
+    SOLIDCONV_CANT_WRITE = 160,  // the transmit file cannot be written
+    SOLIDCONV_FAILURE = 255      // anything else: damaged dump, nothing made
 };
 
 // What the command line asks beyond the translator options it sets.
 struct solid_converter_request {
-  std::string gco_file;
-  std::string stem;
-  std::string progress_file;
-  int from = -1, to = -1;       // entry range named with "from" / "to"; -1 none
-  int psver = 361;
-  int brep_prep = 0;            // prepare each solid before writing it
-  int fix_degen = 0;            // run the solid fixer on each solid
-  int heal = 0;                 // the same, asked by "heal"
-  double heal_tol = -1;
-  int assoc = 0;                // "QXL/HE_ID" on faces and edges
-  int progress_xml = 0;
-  std::vector<std::string> warnings;  // unknown words and bad values
+    std::string gco_file;
+    std::string stem;
+    std::string progress_file;
+    int from = -1, to = -1;  // entry range named with "from" / "to"; -1 none
+    int psver = 361;
+    int brep_prep = 0;  // prepare each solid before writing it
+    int fix_degen = 0;  // run the solid fixer on each solid
+    int heal = 0;       // the same, asked by "heal"
+    double heal_tol = -1;
+    int assoc = 0;  // "QXL/HE_ID" on faces and edges
+    int progress_xml = 0;
+    std::vector<std::string> warnings;  // unknown words and bad values
 };
 
 // Reads the argument vector (the program name first). One surrounding pair
@@ -44,8 +44,8 @@ int read_solid_converter_arguments(int argc, char *const *argv, solid_converter_
 
 // Totals of one run for the summary.
 struct solid_converter_totals {
-  int solids = 0, successes = 0, failures = 0;
-  int ok_faces = 0, failed_faces = 0;   // faces of the failed solids
+    int solids = 0, successes = 0, failures = 0;
+    int ok_faces = 0, failed_faces = 0;  // faces of the failed solids
 };
 
 // The "Solid Processing Summary" block into the progress file, plain or

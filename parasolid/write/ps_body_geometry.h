@@ -15,20 +15,20 @@ struct gco_data;
 // the guard ends, whichever way the build leaves. The texts are the
 // failure lines of the two steps (two %d: the codes).
 struct ps_nocheck_guard {
-  ps_nocheck_guard(const char *apply_failed, const char *reset_failed);
-  ~ps_nocheck_guard();
-  ps_nocheck_guard(const ps_nocheck_guard &) = delete;
-  ps_nocheck_guard &operator=(const ps_nocheck_guard &) = delete;
-  bool set = false;
-  int kept12 = 0, kept10 = 0;
-  double real12 = 0, real10 = 0;
-  const char *reset_failed;
+    ps_nocheck_guard(const char *apply_failed, const char *reset_failed);
+    ~ps_nocheck_guard();
+    ps_nocheck_guard(const ps_nocheck_guard &) = delete;
+    ps_nocheck_guard &operator=(const ps_nocheck_guard &) = delete;
+    bool set = false;
+    int kept12 = 0, kept10 = 0;
+    double real12 = 0, real10 = 0;
+    const char *reset_failed;
 };
 
 // What a build made in the kernel, in order: the topology entities given
 // geometry and the geometry created (attached or not).
 struct ps_attach_record {
-  std::vector<int> attached, created;
+    std::vector<int> attached, created;
 };
 
 // How a build attaches: its curve creation failure line (curve id, he_id,
@@ -37,10 +37,10 @@ struct ps_attach_record {
 // (behind a roll-back mark set before each face), and whether vertices
 // get their attributes.
 struct ps_attach_style {
-  const char *curve_failed;
-  const char *vertex_failed;
-  bool refit_surfaces;
-  bool vertex_attributes;
+    const char *curve_failed;
+    const char *vertex_failed;
+    bool refit_surfaces;
+    bool vertex_attributes;
 };
 
 // The sense flag of a face's surface for ATTGEO and whether the store
@@ -53,12 +53,12 @@ int ps_face_sense_flag(gco_data *entries, int face_id, bool *turn_surface);
 // Surface of face face_id onto face_tag; curve of edge_id onto edge_tag;
 // point of vertex_id onto vertex_tag; each with its attributes. 0, or -1
 // after the lines that say why (solid_id names the store solid in them).
-int attach_ps_face_surface(gco_data *entries, int face_id, int face_tag, int solid_id,
-                           const ps_attach_style &style, ps_attach_record *record);
-int attach_ps_edge_curve(gco_data *entries, int edge_id, int edge_tag, int solid_id,
-                         const ps_attach_style &style, ps_attach_record *record);
-int attach_ps_vertex_point(gco_data *entries, int vertex_id, int vertex_tag, int solid_id,
-                           const ps_attach_style &style, ps_attach_record *record);
+int attach_ps_face_surface(gco_data *entries, int face_id, int face_tag, int solid_id, const ps_attach_style &style,
+                           ps_attach_record *record);
+int attach_ps_edge_curve(gco_data *entries, int edge_id, int edge_tag, int solid_id, const ps_attach_style &style,
+                         ps_attach_record *record);
+int attach_ps_vertex_point(gco_data *entries, int vertex_id, int vertex_tag, int solid_id, const ps_attach_style &style,
+                           ps_attach_record *record);
 
 // With pssimp: SIMPEN on the body and its line; the code (0 without it).
 int simplify_ps_body(int body, int code);
@@ -75,7 +75,7 @@ void delete_ps_fault_lists(int tokens, int entities, int positions, int n_faults
 
 // The fault lists of a body's last check.
 struct ps_fault_lists {
-  int tokens = 0, entities = 0, positions = 0, n_faults = 0;
+    int tokens = 0, entities = 0, positions = 0, n_faults = 0;
 };
 // CHCKEN on the body (no options), the lists of an earlier check deleted
 // first (`failed` as for delete_ps_fault_lists); the code.

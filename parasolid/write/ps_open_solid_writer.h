@@ -21,8 +21,8 @@ struct gco_data;
 // brep_prep, create_osol_topol, fix_degen, create_wire, pssimp, pssew,
 // split_brep, keep_bodies; QXL_DEBUG. 0 when at least one tag results,
 // else -1.
-int put_open_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags,
-                      int *nface_bodies, int *nfailed);
+int put_open_solid_ps(gco_data *entries, int gco_id, int *tags, int capacity, int *ntags, int *nface_bodies,
+                      int *nfailed);
 
 // Why the face creator failed: with a non-zero kernel code one line with
 // the code, else the face state explained, at the info level. Returns 0.
@@ -30,12 +30,12 @@ int report_single_face_fault(int kernel_code, int state);
 
 // One body of the summary.
 struct ps_body_record {
-  int tag;
-  int type;      // 5601 solid, other sheet
-  int tiny;      // 1 when its box diagonal is below 0.0254 / units_factor
-  int nfaces;
-  double area;   // model units squared: a solid's periphery, a sheet's amount
-  int keep;      // 1 keep, 0 drop, -1 not classified (its type unknown)
+    int tag;
+    int type;  // 5601 solid, other sheet
+    int tiny;  // 1 when its box diagonal is below 0.0254 / units_factor
+    int nfaces;
+    double area;  // model units squared: a solid's periphery, a sheet's amount
+    int keep;     // 1 keep, 0 drop, -1 not classified (its type unknown)
 };
 
 // One record per tag into *records (malloc'd, the caller frees), each

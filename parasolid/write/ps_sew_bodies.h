@@ -8,12 +8,7 @@ struct PK_BODY_sew_bodies_o_s;
 
 // Sewing states: the first attempt, batches, batches of which more than one
 // was sewn (given back), and a last single batch.
-enum {
-  PS_SEW_FIRST = 0,
-  PS_SEW_BATCHES = 1,
-  PS_SEW_BATCHES_SEWN = 2,
-  PS_SEW_SINGLE = 3
-};
+enum { PS_SEW_FIRST = 0, PS_SEW_BATCHES = 1, PS_SEW_BATCHES_SEWN = 2, PS_SEW_SINGLE = 3 };
 
 // The bodies (kernel class 5006) among tags[0 .. *ntags - 1] sewn, the
 // assemblies (5008) kept; anything else is reported and left out. is_brep

@@ -23,309 +23,362 @@
 
 namespace {
 
-int solid_entity_class(int tag) {
-  int types[20] = {0}, room = 20, n = 0, ifail = 0;
-  ENENTY(&tag, &room, types, &n, &ifail);
-  return ifail == 0 && n >= 2 ? types[1] : 0;
+int solid_entity_class(int tag)
+{
+    int types[20] = {0}, room = 20, n = 0, ifail = 0;
+    ENENTY(&tag, &room, types, &n, &ifail);
+    return ifail == 0 && n >= 2 ? types[1] : 0;
 }
 
-int solid_face_count(int body) {
-  int klass = KI_class_face, list = 0, count = 0, ifail = 0, ignored = 0;
-  IDCOEN(&body, &klass, &list, &count, &ifail);
-  if (list != 0) DELENT(&list, &ignored);
-  return ifail == 0 ? count : 0;
+int solid_face_count(int body)
+{
+    int klass = KI_class_face, list = 0, count = 0, ifail = 0, ignored = 0;
+    IDCOEN(&body, &klass, &list, &count, &ifail);
+    if (list != 0)
+        DELENT(&list, &ignored);
+    return ifail == 0 ? count : 0;
 }
 
-int solid_body_type(int body) {
-  int type = 0, ifail = 0;
-  ENBYTY(&body, &type, &ifail);
-  return ifail == 0 ? type : 0;
+int solid_body_type(int body)
+{
+    int type = 0, ifail = 0;
+    ENBYTY(&body, &type, &ifail);
+    return ifail == 0 ? type : 0;
 }
 
 // MASSPR with a selector: the first value of list `which` (0 periphery, 1
 // amount, 3 centre: three values) into out; the kernel's code.
-int solid_mass(int body, int selector, int which, double *out) {
-  double density = 1, accuracy = 0.95;
-  int lists[5] = {0, 0, 0, 0, 0}, ifail = 0;
-  MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4],
-         &ifail);
-  if (ifail == 0) {
-    int start = 1, count = which == 3 ? 3 : 1;
-    GTRLLI(&lists[which], &start, &count, out, &ifail);
-  }
-  int ignored = 0;
-  for (int l : lists)
-    if (l != 0) DELENT(&l, &ignored);
-  return ifail;
+int solid_mass(int body, int selector, int which, double *out)
+{
+    double density = 1, accuracy = 0.95;
+    int lists[5] = {0, 0, 0, 0, 0}, ifail = 0;
+    MASSPR(&body, &density, &selector, &accuracy, &lists[0], &lists[1], &lists[2], &lists[3], &lists[4], &ifail);
+    if (ifail == 0) {
+        int start = 1, count = which == 3 ? 3 : 1;
+        GTRLLI(&lists[which], &start, &count, out, &ifail);
+    }
+    int ignored = 0;
+    for (int l : lists)
+        if (l != 0)
+            DELENT(&l, &ignored);
+    return ifail;
 }
 
 // The volume line of a report: kernel cubic metres in model units, and
 // the unit's word.
-void solid_report_volume(const char *title, double kernel_volume, bool say_unit) {
-  double uf = translator_options.units_factor;
-  double v = kernel_volume * 1e9 / (uf * uf * uf);
-  if (v > 0.001) progress_info("%s %.5f", title, v);
-  else if (v > 1e-6) progress_info("%s %.8f", title, v);
-  else progress_info("%s %e", title, v);
-  bool unknown = false;
-  if (std::fabs(uf - 1) < 1e-7) progress_continue(" cubic mms\n");
-  else if (std::fabs(uf - 25.4) < 1e-7) progress_continue(" cubic ins\n");
-  else if (std::fabs(uf - 1000) < 1e-7) progress_continue(" cubic metres\n");
-  else {
-    progress_continue(" cubic units\n");
-    unknown = true;
-  }
-  if (unknown && say_unit) progress_info("INFO : 1 unit = %f mms\n", uf);
+void solid_report_volume(const char *title, double kernel_volume, bool say_unit)
+{
+    double uf = translator_options.units_factor;
+    double v = kernel_volume * 1e9 / (uf * uf * uf);
+    if (v > 0.001)
+        progress_info("%s %.5f", title, v);
+    else if (v > 1e-6)
+        progress_info("%s %.8f", title, v);
+    else
+        progress_info("%s %e", title, v);
+    bool unknown = false;
+    if (std::fabs(uf - 1) < 1e-7)
+        progress_continue(" cubic mms\n");
+    else if (std::fabs(uf - 25.4) < 1e-7)
+        progress_continue(" cubic ins\n");
+    else if (std::fabs(uf - 1000) < 1e-7)
+        progress_continue(" cubic metres\n");
+    else {
+        progress_continue(" cubic units\n");
+        unknown = true;
+    }
+    if (unknown && say_unit)
+        progress_info("INFO : 1 unit = %f mms\n", uf);
 }
 
 // A roll-back mark of either environment; 0 when it was set.
-int solid_mark(int environment, int *mark) {
-  int code = 0;
-  if (environment == PS_ENVIRONMENT_NX_JT) code = PK_MARK_create(mark);
-  else ROLSMK(&code);
-  return code;
+int solid_mark(int environment, int *mark)
+{
+    int code = 0;
+    if (environment == PS_ENVIRONMENT_NX_JT)
+        code = PK_MARK_create(mark);
+    else
+        ROLSMK(&code);
+    return code;
 }
 
-int solid_goto(int environment, int mark) {
-  int code = 0;
-  if (environment == PS_ENVIRONMENT_NX_JT) code = PK_MARK_goto(mark);
-  else ROLBLM(&code);
-  return code;
+int solid_goto(int environment, int mark)
+{
+    int code = 0;
+    if (environment == PS_ENVIRONMENT_NX_JT)
+        code = PK_MARK_goto(mark);
+    else
+        ROLBLM(&code);
+    return code;
 }
 
 // Box a inside box b (low x, y, z, high x, y, z).
-bool solid_box_inside(const double a[6], const double b[6]) {
-  for (int k = 0; k < 3; k++)
-    if (a[k] < b[k] || a[k + 3] > b[k + 3]) return false;
-  return true;
+bool solid_box_inside(const double a[6], const double b[6])
+{
+    for (int k = 0; k < 3; k++)
+        if (a[k] < b[k] || a[k + 3] > b[k + 3])
+            return false;
+    return true;
 }
 
 // The result of a subtraction: the bodies made, the list deleted.
-std::vector<int> solid_results(int list, int count) {
-  std::vector<int> out(static_cast<size_t>(count > 0 ? count : 0));
-  int start = 1, ifail = 0, ignored = 0;
-  if (count > 0) GTTGLI(&list, &start, &count, out.data(), &ifail);
-  if (list != 0) DELENT(&list, &ignored);
-  return out;
+std::vector<int> solid_results(int list, int count)
+{
+    std::vector<int> out(static_cast<size_t>(count > 0 ? count : 0));
+    int start = 1, ifail = 0, ignored = 0;
+    if (count > 0)
+        GTTGLI(&list, &start, &count, out.data(), &ifail);
+    if (list != 0)
+        DELENT(&list, &ignored);
+    return out;
 }
 
-} // namespace
+}  // namespace
 
-int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int *ntags) {
-  if (*ntags < 0 || *ntags > capacity) {
-    progress_error("Error in sewing - %d tags for an array of %d\n", *ntags, capacity);
-    return -1;
-  }
-  std::vector<int> bodies, assemblies, set_aside;
-  for (int k = 0; k < *ntags; k++) {
-    int klass = solid_entity_class(tags[k]);
-    if (klass == KI_class_assembly) assemblies.push_back(tags[k]);
-    else if (klass == KI_class_body) bodies.push_back(tags[k]);
-  }
-  const std::vector<int> started(bodies);
-  int mode = is_brep ? (nfailed == 0 ? 1 : 2) : 3;
-  int environment = ps_kernel_environment("INFO : Sewing in PS environment (%d)\n",
-                                          "INFO : Sewing in NX/JT environment (%d)\n");
-  void *host = nullptr;
-  int code = PK_ERROR_ask_callbacks(&host);
-  if (code != 0) progress_error("ERROR : %d Asking Parasolid Error handling \n", code);
-  if (host != nullptr) {
-    void *none = nullptr;
-    code = PK_ERROR_register_callbacks(&none);
-    if (code != 0) progress_error("ERROR : %d Registering Null Parasolid Error handling \n", code);
-  }
-  double start_tolerance = translator_options.pssew_tol > 0 ? translator_options.pssew_tol / 1000 : 1e-4;
-  double tolerance = start_tolerance;
-  const char *prefix = translator_options.csgfix ? "" : "Failed ";
-  if (mode == 1)
-    progress_info("INFO : %sBrep Solid with ALL faces successfully translated separately\n", prefix);
-  else if (mode == 2)
-    progress_info("INFO : %sBrep Solid with NOT ALL faces successfully translated separately\n", prefix);
-  else
-    progress_info("INFO : Open Solid with more than one face successfully translated separately\n");
-  progress_info("INFO : Invoking Parasolid Sewing - tolerance = %g metres\n", tolerance);
-
-  PK_BODY_sew_bodies_o_t options;
-  fill_ps_sew_options(4, &options);
-  std::vector<int> sewn_out, unsewn_out;
-  int sew_error = 0, solids = 0, n_groups_last = 0;
-  for (int pass = 0; pass < 4; pass++) {
-    int mark = 0;
-    bool marked = solid_mark(environment, &mark) == 0;
-    FILE *saved = nullptr;
-    char *path = nullptr;
-    bool captured = begin_log_capture(&saved, &path) == 0;
-    const std::vector<int> &given = pass == 3 ? started : bodies;
-    int n_sewn = 0, n_unsewn = 0, n_groups = 0, *sewn = nullptr, *unsewn = nullptr;
-    PK_BODY_problem_group_t *groups = nullptr;
-    sew_error = PK_BODY_sew_bodies(static_cast<int>(given.size()), given.data(), tolerance, &options,
-                                   &n_sewn, &sewn, &n_unsewn, &unsewn, &n_groups, &groups);
-    sewn_out.assign(sewn, sewn + n_sewn);
-    unsewn_out.assign(unsewn, unsewn + n_unsewn);
-    n_groups_last = n_groups;
-    if ((code = PK_MEMORY_free(sewn)) != 0) progress_error("ERROR : %d Freeing sewn body array \n", code);
-    if ((code = PK_MEMORY_free(unsewn)) != 0) progress_error("ERROR : %d Freeing unsewn body array \n", code);
-    if ((code = PK_MEMORY_free(groups)) != 0)
-      progress_error("ERROR : %d Freeing problem groups array \n", code);
-    solids = 0;
-    int removed = 0;
-    std::vector<int> kept_aside;
-    if (sew_error == 0) {
-      for (int body : sewn_out) {
-        if (solid_body_type(body) == KI_body_solid) {
-          solids++;
-          progress_info("INFO : Solid body with %d faces\n", solid_face_count(body));
-        } else {
-          progress_info("INFO : Sheet body with %d faces\n", solid_face_count(body));
-        }
-      }
-      // A one-face sheet that sewed to nothing is set aside.
-      for (int body : unsewn_out) {
-        int faces = solid_face_count(body);
-        if (faces > 1 || pass == 3) progress_info("INFO : Sheet body with %d faces\n", faces);
-        else if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) {
-          kept_aside.push_back(body);
-          removed++;
-        }
-      }
+int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int *ntags)
+{
+    if (*ntags < 0 || *ntags > capacity) {
+        progress_error("Error in sewing - %d tags for an array of %d\n", *ntags, capacity);
+        return -1;
     }
-    bool last = sew_error != 0 || solids >= static_cast<int>(sewn_out.size()) || mode != 1 || pass == 3 ||
-                !marked;
-    if (last) {
-      for (int body : kept_aside) set_aside.push_back(body);
-      if (sew_error == 0)
-        for (int body : kept_aside) unsewn_out.erase(std::find(unsewn_out.begin(), unsewn_out.end(), body));
-      if (captured) commit_log_capture(saved, path);
-      break;
-    }
-    for (int body : kept_aside) {
-      set_aside.push_back(body);
-      bodies.erase(std::find(bodies.begin(), bodies.end(), body));
-    }
-    if (pass < 2 && removed == 0) tolerance *= 2;
-    if (pass == 2) tolerance = start_tolerance;
-    solid_goto(environment, mark);
-    if (captured) discard_log_capture(saved, path);
-  }
-
-  std::vector<int> out;
-  if (sew_error != 0) {
-    ps_solid_error_flag = 1;
-    progress_error("Error %d in attempting to sew bodies\n", sew_error);
-    out = started;
-  } else {
-    progress_info("INFO : SEWING :");
-    progress_continue(" After: %d Sewn ;", static_cast<int>(sewn_out.size()));
-    progress_continue(" %d Unsewn ;", static_cast<int>(unsewn_out.size()));
-    progress_continue(" %d Problems\n", n_groups_last);
-    if (tolerance > start_tolerance + 1e-7)
-      progress_info("INFO : SEWING : tolerance increased to %g metres\n", tolerance);
-    // Voids: the largest solid first, the solids inside it subtracted.
-    bool subtracted = false;
-    if (mode == 1 && solids >= 2) {
-      std::vector<double> volumes(sewn_out.size(), 0);
-      size_t largest = 0;
-      for (size_t k = 0; k < sewn_out.size(); k++) {
-        if (solid_mass(sewn_out[k], 14002, 1, &volumes[k]) == 0)
-          solid_report_volume("INFO : Shell with volume", volumes[k], k == 0);
-        if (volumes[k] > volumes[largest]) largest = k;
-      }
-      std::swap(sewn_out[0], sewn_out[largest]);
-      double outer[6] = {0};
-      PK_TOPOL_find_box(sewn_out[0], outer);
-      std::vector<int> tools, apart;
-      for (size_t k = 1; k < sewn_out.size(); k++) {
-        double box[6] = {0};
-        // A lump beside the largest is a body of its own, not a void.
-        if (solid_body_type(sewn_out[k]) == KI_body_solid && PK_TOPOL_find_box(sewn_out[k], box) == 0 &&
-            solid_box_inside(box, outer))
-          tools.push_back(sewn_out[k]);
-        else
-          apart.push_back(sewn_out[k]);
-      }
-      int mark = 0;
-      if (!tools.empty() && solid_mark(environment, &mark) == 0) {
-        int list = 0, results = 0, n_results = 0, ifail = 0;
-        create_ps_tag_list(tools.data(), static_cast<int>(tools.size()), &list);
-        SUBBYS(&sewn_out[0], &list, &results, &n_results, &ifail);
-        std::vector<int> made = solid_results(results, n_results);
-        if (ifail == 0 && n_results == 1) {
-          progress_info("INFO : Single body created from %d sewn bodies\n", static_cast<int>(tools.size()) + 1);
-          subtracted = true;
-          tools.clear();
-        } else {
-          progress_error("Failure to subtract all void bodies\n");
-          progress_error("Attempt to subtract one at a time\n");
-          solid_goto(environment, mark);
-          std::vector<int> left;
-          for (int tool : tools) {
-            int one_mark = 0;
-            solid_mark(environment, &one_mark);
-            int one = 0;
-            create_ps_tag_list(&tool, 1, &one);
-            SUBBYS(&sewn_out[0], &one, &results, &n_results, &ifail);
-            made = solid_results(results, n_results);
-            if (ifail != 0 || n_results != 1) {
-              solid_goto(environment, one_mark);
-              if (ifail == KI_non_manifold) progress_error("Subtraction failure due to non-manifold condition\n");
-              else progress_error("Subtraction failure due to error %d\n", ifail != 0 ? ifail : n_results);
-              left.push_back(tool);
-              continue;
-            }
-            progress_info("Subtract of %d from %d successful\n", tool, sewn_out[0]);
-            progress_info("INFO : Single body %d created from 2 sewn bodies, %d and %d\n", sewn_out[0],
-                          sewn_out[0], tool);
-            subtracted = true;
-          }
-          tools = left;
-        }
-      }
-      std::vector<int> remaining = {sewn_out[0]};
-      remaining.insert(remaining.end(), tools.begin(), tools.end());
-      remaining.insert(remaining.end(), apart.begin(), apart.end());
-      sewn_out = remaining;
-      if (subtracted && solid_body_type(sewn_out[0]) == KI_body_solid) {
-        double volume = 0;
-        int failed = solid_mass(sewn_out[0], 14002, 1, &volume);
-        if (failed != 0) progress_info("INFO : Body mass properties calculation failed %d\n", failed);
-        else solid_report_volume("INFO : Final body with volume", volume, true);
-      }
-    }
-    out = sewn_out;
-    out.insert(out.end(), unsewn_out.begin(), unsewn_out.end());
-  }
-  out.insert(out.end(), assemblies.begin(), assemblies.end());
-  // The last pass hands over the sheets set aside too: each comes back once.
-  if (sew_error == 0)
-    for (int body : set_aside)
-      if (std::find(out.begin(), out.end(), body) == out.end()) out.push_back(body);
-  if (static_cast<int>(out.size()) > capacity) out.resize(static_cast<size_t>(capacity));
-  std::copy(out.begin(), out.end(), tags);
-  *ntags = static_cast<int>(out.size());
-
-  if (translator_options.mprops) {
-    double uf = translator_options.units_factor, s = 1000 / uf;
+    std::vector<int> bodies, assemblies, set_aside;
     for (int k = 0; k < *ntags; k++) {
-      int type = solid_body_type(tags[k]);
-      if (type != KI_body_solid && type != KI_body_sheet) continue;
-      double value = 0, centre[3] = {0, 0, 0};
-      if (type == KI_body_solid) {
-        if (solid_mass(tags[k], 14003, 1, &value) == 0) progress_info("Solid body volume %f ", value * s * s * s);
-        else progress_info("Solid body volume access failed\n");
-        if (solid_mass(tags[k], 14003, 0, &value) == 0) progress_continue(" body area %f\n", value * s * s);
-        else progress_continue("\nSolid body area access failed\n");
-      } else {
-        if (solid_mass(tags[k], 14003, 1, &value) == 0) progress_info("Sheet body area %f\n", value * s * s);
-        else progress_info("Sheet body area access failed\n");
-      }
-      if (solid_mass(tags[k], 14003, 3, centre) == 0)
-        progress_info(type == KI_body_solid ? "Centre of gravity %f, %f, %f\n" : "Centre of area %f, %f, %f\n",
-                      centre[0] * s, centre[1] * s, centre[2] * s);
-      else
-        progress_info("C.O.G. access failed\n");
+        int klass = solid_entity_class(tags[k]);
+        if (klass == KI_class_assembly)
+            assemblies.push_back(tags[k]);
+        else if (klass == KI_class_body)
+            bodies.push_back(tags[k]);
     }
-  }
-  code = PK_ERROR_register_callbacks(&host);
-  if (code != 0) progress_error("ERROR : %d Registering UG Parasolid Error handling \n", code);
-  return sew_error == 0 ? 0 : -1;
+    const std::vector<int> started(bodies);
+    int mode = is_brep ? (nfailed == 0 ? 1 : 2) : 3;
+    int environment =
+        ps_kernel_environment("INFO : Sewing in PS environment (%d)\n", "INFO : Sewing in NX/JT environment (%d)\n");
+    void *host = nullptr;
+    int code = PK_ERROR_ask_callbacks(&host);
+    if (code != 0)
+        progress_error("ERROR : %d Asking Parasolid Error handling \n", code);
+    if (host != nullptr) {
+        void *none = nullptr;
+        code = PK_ERROR_register_callbacks(&none);
+        if (code != 0)
+            progress_error("ERROR : %d Registering Null Parasolid Error handling \n", code);
+    }
+    double start_tolerance = translator_options.pssew_tol > 0 ? translator_options.pssew_tol / 1000 : 1e-4;
+    double tolerance = start_tolerance;
+    const char *prefix = translator_options.csgfix ? "" : "Failed ";
+    if (mode == 1)
+        progress_info("INFO : %sBrep Solid with ALL faces successfully translated separately\n", prefix);
+    else if (mode == 2)
+        progress_info("INFO : %sBrep Solid with NOT ALL faces successfully translated separately\n", prefix);
+    else
+        progress_info("INFO : Open Solid with more than one face successfully translated separately\n");
+    progress_info("INFO : Invoking Parasolid Sewing - tolerance = %g metres\n", tolerance);
+
+    PK_BODY_sew_bodies_o_t options;
+    fill_ps_sew_options(4, &options);
+    std::vector<int> sewn_out, unsewn_out;
+    int sew_error = 0, solids = 0, n_groups_last = 0;
+    for (int pass = 0; pass < 4; pass++) {
+        int mark = 0;
+        bool marked = solid_mark(environment, &mark) == 0;
+        FILE *saved = nullptr;
+        char *path = nullptr;
+        bool captured = begin_log_capture(&saved, &path) == 0;
+        const std::vector<int> &given = pass == 3 ? started : bodies;
+        int n_sewn = 0, n_unsewn = 0, n_groups = 0, *sewn = nullptr, *unsewn = nullptr;
+        PK_BODY_problem_group_t *groups = nullptr;
+        sew_error = PK_BODY_sew_bodies(static_cast<int>(given.size()), given.data(), tolerance, &options, &n_sewn,
+                                       &sewn, &n_unsewn, &unsewn, &n_groups, &groups);
+        sewn_out.assign(sewn, sewn + n_sewn);
+        unsewn_out.assign(unsewn, unsewn + n_unsewn);
+        n_groups_last = n_groups;
+        if ((code = PK_MEMORY_free(sewn)) != 0)
+            progress_error("ERROR : %d Freeing sewn body array \n", code);
+        if ((code = PK_MEMORY_free(unsewn)) != 0)
+            progress_error("ERROR : %d Freeing unsewn body array \n", code);
+        if ((code = PK_MEMORY_free(groups)) != 0)
+            progress_error("ERROR : %d Freeing problem groups array \n", code);
+        solids = 0;
+        int removed = 0;
+        std::vector<int> kept_aside;
+        if (sew_error == 0) {
+            for (int body : sewn_out) {
+                if (solid_body_type(body) == KI_body_solid) {
+                    solids++;
+                    progress_info("INFO : Solid body with %d faces\n", solid_face_count(body));
+                } else {
+                    progress_info("INFO : Sheet body with %d faces\n", solid_face_count(body));
+                }
+            }
+            // A one-face sheet that sewed to nothing is set aside.
+            for (int body : unsewn_out) {
+                int faces = solid_face_count(body);
+                if (faces > 1 || pass == 3)
+                    progress_info("INFO : Sheet body with %d faces\n", faces);
+                else if (std::find(bodies.begin(), bodies.end(), body) != bodies.end()) {
+                    kept_aside.push_back(body);
+                    removed++;
+                }
+            }
+        }
+        bool last = sew_error != 0 || solids >= static_cast<int>(sewn_out.size()) || mode != 1 || pass == 3 || !marked;
+        if (last) {
+            for (int body : kept_aside)
+                set_aside.push_back(body);
+            if (sew_error == 0)
+                for (int body : kept_aside)
+                    unsewn_out.erase(std::find(unsewn_out.begin(), unsewn_out.end(), body));
+            if (captured)
+                commit_log_capture(saved, path);
+            break;
+        }
+        for (int body : kept_aside) {
+            set_aside.push_back(body);
+            bodies.erase(std::find(bodies.begin(), bodies.end(), body));
+        }
+        if (pass < 2 && removed == 0)
+            tolerance *= 2;
+        if (pass == 2)
+            tolerance = start_tolerance;
+        solid_goto(environment, mark);
+        if (captured)
+            discard_log_capture(saved, path);
+    }
+
+    std::vector<int> out;
+    if (sew_error != 0) {
+        ps_solid_error_flag = 1;
+        progress_error("Error %d in attempting to sew bodies\n", sew_error);
+        out = started;
+    } else {
+        progress_info("INFO : SEWING :");
+        progress_continue(" After: %d Sewn ;", static_cast<int>(sewn_out.size()));
+        progress_continue(" %d Unsewn ;", static_cast<int>(unsewn_out.size()));
+        progress_continue(" %d Problems\n", n_groups_last);
+        if (tolerance > start_tolerance + 1e-7)
+            progress_info("INFO : SEWING : tolerance increased to %g metres\n", tolerance);
+        // Voids: the largest solid first, the solids inside it subtracted.
+        bool subtracted = false;
+        if (mode == 1 && solids >= 2) {
+            std::vector<double> volumes(sewn_out.size(), 0);
+            size_t largest = 0;
+            for (size_t k = 0; k < sewn_out.size(); k++) {
+                if (solid_mass(sewn_out[k], 14002, 1, &volumes[k]) == 0)
+                    solid_report_volume("INFO : Shell with volume", volumes[k], k == 0);
+                if (volumes[k] > volumes[largest])
+                    largest = k;
+            }
+            std::swap(sewn_out[0], sewn_out[largest]);
+            double outer[6] = {0};
+            PK_TOPOL_find_box(sewn_out[0], outer);
+            std::vector<int> tools, apart;
+            for (size_t k = 1; k < sewn_out.size(); k++) {
+                double box[6] = {0};
+                // A lump beside the largest is a body of its own, not a void.
+                if (solid_body_type(sewn_out[k]) == KI_body_solid && PK_TOPOL_find_box(sewn_out[k], box) == 0 &&
+                    solid_box_inside(box, outer))
+                    tools.push_back(sewn_out[k]);
+                else
+                    apart.push_back(sewn_out[k]);
+            }
+            int mark = 0;
+            if (!tools.empty() && solid_mark(environment, &mark) == 0) {
+                int list = 0, results = 0, n_results = 0, ifail = 0;
+                create_ps_tag_list(tools.data(), static_cast<int>(tools.size()), &list);
+                SUBBYS(&sewn_out[0], &list, &results, &n_results, &ifail);
+                std::vector<int> made = solid_results(results, n_results);
+                if (ifail == 0 && n_results == 1) {
+                    progress_info("INFO : Single body created from %d sewn bodies\n",
+                                  static_cast<int>(tools.size()) + 1);
+                    subtracted = true;
+                    tools.clear();
+                } else {
+                    progress_error("Failure to subtract all void bodies\n");
+                    progress_error("Attempt to subtract one at a time\n");
+                    solid_goto(environment, mark);
+                    std::vector<int> left;
+                    for (int tool : tools) {
+                        int one_mark = 0;
+                        solid_mark(environment, &one_mark);
+                        int one = 0;
+                        create_ps_tag_list(&tool, 1, &one);
+                        SUBBYS(&sewn_out[0], &one, &results, &n_results, &ifail);
+                        made = solid_results(results, n_results);
+                        if (ifail != 0 || n_results != 1) {
+                            solid_goto(environment, one_mark);
+                            if (ifail == KI_non_manifold)
+                                progress_error("Subtraction failure due to non-manifold condition\n");
+                            else
+                                progress_error("Subtraction failure due to error %d\n", ifail != 0 ? ifail : n_results);
+                            left.push_back(tool);
+                            continue;
+                        }
+                        progress_info("Subtract of %d from %d successful\n", tool, sewn_out[0]);
+                        progress_info("INFO : Single body %d created from 2 sewn bodies, %d and %d\n", sewn_out[0],
+                                      sewn_out[0], tool);
+                        subtracted = true;
+                    }
+                    tools = left;
+                }
+            }
+            std::vector<int> remaining = {sewn_out[0]};
+            remaining.insert(remaining.end(), tools.begin(), tools.end());
+            remaining.insert(remaining.end(), apart.begin(), apart.end());
+            sewn_out = remaining;
+            if (subtracted && solid_body_type(sewn_out[0]) == KI_body_solid) {
+                double volume = 0;
+                int failed = solid_mass(sewn_out[0], 14002, 1, &volume);
+                if (failed != 0)
+                    progress_info("INFO : Body mass properties calculation failed %d\n", failed);
+                else
+                    solid_report_volume("INFO : Final body with volume", volume, true);
+            }
+        }
+        out = sewn_out;
+        out.insert(out.end(), unsewn_out.begin(), unsewn_out.end());
+    }
+    out.insert(out.end(), assemblies.begin(), assemblies.end());
+    // The last pass hands over the sheets set aside too: each comes back once.
+    if (sew_error == 0)
+        for (int body : set_aside)
+            if (std::find(out.begin(), out.end(), body) == out.end())
+                out.push_back(body);
+    if (static_cast<int>(out.size()) > capacity)
+        out.resize(static_cast<size_t>(capacity));
+    std::copy(out.begin(), out.end(), tags);
+    *ntags = static_cast<int>(out.size());
+
+    if (translator_options.mprops) {
+        double uf = translator_options.units_factor, s = 1000 / uf;
+        for (int k = 0; k < *ntags; k++) {
+            int type = solid_body_type(tags[k]);
+            if (type != KI_body_solid && type != KI_body_sheet)
+                continue;
+            double value = 0, centre[3] = {0, 0, 0};
+            if (type == KI_body_solid) {
+                if (solid_mass(tags[k], 14003, 1, &value) == 0)
+                    progress_info("Solid body volume %f ", value * s * s * s);
+                else
+                    progress_info("Solid body volume access failed\n");
+                if (solid_mass(tags[k], 14003, 0, &value) == 0)
+                    progress_continue(" body area %f\n", value * s * s);
+                else
+                    progress_continue("\nSolid body area access failed\n");
+            } else {
+                if (solid_mass(tags[k], 14003, 1, &value) == 0)
+                    progress_info("Sheet body area %f\n", value * s * s);
+                else
+                    progress_info("Sheet body area access failed\n");
+            }
+            if (solid_mass(tags[k], 14003, 3, centre) == 0)
+                progress_info(type == KI_body_solid ? "Centre of gravity %f, %f, %f\n" : "Centre of area %f, %f, %f\n",
+                              centre[0] * s, centre[1] * s, centre[2] * s);
+            else
+                progress_info("C.O.G. access failed\n");
+        }
+    }
+    code = PK_ERROR_register_callbacks(&host);
+    if (code != 0)
+        progress_error("ERROR : %d Registering UG Parasolid Error handling \n", code);
+    return sew_error == 0 ? 0 : -1;
 }

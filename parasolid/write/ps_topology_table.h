@@ -12,8 +12,8 @@ struct gco_data;
 // identifier - 1), the store ids of its edges and vertices in identifier
 // order, and the numbers of shells, faces and loops.
 struct ps_topology {
-  std::vector<int> tags, edge_ids, vertex_ids;
-  int nshells = 0, nfaces = 0, nloops = 0;
+    std::vector<int> tags, edge_ids, vertex_ids;
+    int nshells = 0, nfaces = 0, nloops = 0;
 };
 
 // The table of the solid made by CRTOBY as a body of the kind given
@@ -34,15 +34,15 @@ int copy_ps_topology(const ps_topology &t, int **tags, int **edge_ids, int **ver
 // free(); the counts are returned. Every kernel list made is deleted again.
 // -1 after its message when the solid cannot be tabled or the kernel
 // refuses the table (then nothing is returned and the outputs are null/0).
-int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_ids,
-                      int **vertex_ids, int *nfaces, int *nloops, int *nedges, int *nverts);
+int build_ps_topology(gco_data *entries, int solid_id, int **tags, int **edge_ids, int **vertex_ids, int *nfaces,
+                      int *nloops, int *nedges, int *nverts);
 
 // Explains a refused table in the progress file: the kernel error when
 // `ifail` is set, else the state with the failing identifier; for a
 // non-manifold vertex the store vertex found through the identifier
 // (position failing_id - last_edge_id in vertex_ids) and its neighbours in
 // the list. Always 0.
-int report_ps_topology_fault(int ifail, int state, int failing_id, int nverts,
-                             const int *vertex_ids, int last_edge_id, gco_data *entries);
+int report_ps_topology_fault(int ifail, int state, int failing_id, int nverts, const int *vertex_ids, int last_edge_id,
+                             gco_data *entries);
 
 #endif

@@ -27,48 +27,48 @@ const double SIZE_BOX = 500.0;
 // body it belongs to (topology; attached geometry) and its index in that
 // body's records.
 struct TagEntry {
-  int cls = 0;
-  int body = 0;
-  int index = -1;
-  int ident = 0; // OUIDEN's identifier: given once, kept through transmit
+    int cls = 0;
+    int body = 0;
+    int index = -1;
+    int ident = 0;  // OUIDEN's identifier: given once, kept through transmit
 };
 
 // Body records. Indexes refer to the body's own arrays; geometry by tag.
 struct Vertex {
-  int tag = 0;
-  int point = 0;      // attached point, 0 none
-  double tol = 0;     // set tolerance, 0 none (DEFAULT_TOLERANCE applies)
+    int tag = 0;
+    int point = 0;   // attached point, 0 none
+    double tol = 0;  // set tolerance, 0 none (DEFAULT_TOLERANCE applies)
 };
 struct Edge {
-  int tag = 0;
-  int vertex[2] = {-1, -1}; // start, end (equal for a closed edge)
-  int curve = 0;
-  int sense = 1;            // 1 the edge runs along its curve, 0 against
-  double tol = 0;
-  std::vector<int> fins;
+    int tag = 0;
+    int vertex[2] = {-1, -1};  // start, end (equal for a closed edge)
+    int curve = 0;
+    int sense = 1;  // 1 the edge runs along its curve, 0 against
+    double tol = 0;
+    std::vector<int> fins;
 };
 struct Fin {
-  int tag = 0;
-  int loop = -1;
-  int edge = -1;
-  int sense = 1; // +1 the loop runs along the edge, -1 against it
+    int tag = 0;
+    int loop = -1;
+    int edge = -1;
+    int sense = 1;  // +1 the loop runs along the edge, -1 against it
 };
 struct Loop {
-  int tag = 0;
-  int face = -1;
-  std::vector<int> fins;
-  int vertex = -1; // the vertex of a vertex loop
+    int tag = 0;
+    int face = -1;
+    std::vector<int> fins;
+    int vertex = -1;  // the vertex of a vertex loop
 };
 struct Face {
-  int tag = 0;
-  int shell = -1;
-  std::vector<int> loops;
-  int surface = 0;
-  int sense = 1; // 1 the face's normal runs along the surface's, 0 against
+    int tag = 0;
+    int shell = -1;
+    std::vector<int> loops;
+    int surface = 0;
+    int sense = 1;  // 1 the face's normal runs along the surface's, 0 against
 };
 struct Shell {
-  int tag = 0;
-  std::vector<int> faces;
+    int tag = 0;
+    std::vector<int> faces;
 };
 // A region of a body: the space outside it or a void (not solid), or the
 // material bounded by an external shell and the voids inside it (solid).
@@ -77,107 +77,107 @@ struct Shell {
 // shells when first asked (PK_BODY_ask_regions) and kept while the
 // grouping stays the same.
 struct Region {
-  int tag = 0;
-  bool solid = false;
-  std::vector<int> shells;
+    int tag = 0;
+    bool solid = false;
+    std::vector<int> shells;
 };
 struct Body {
-  int tag = 0;
-  int type = 0; // KI_body_...
-  std::vector<Shell> shells;
-  std::vector<Face> faces;
-  std::vector<Loop> loops;
-  std::vector<Fin> fins;
-  std::vector<Edge> edges;
-  std::vector<Vertex> vertices;
-  std::vector<Region> regions;
-  // The modelling library's shape of the body matches these records.
-  bool shape_current = false;
-  // Per vertex the edges that end at it, made when first asked.
-  std::vector<std::vector<int>> vertex_edges;
+    int tag = 0;
+    int type = 0;  // KI_body_...
+    std::vector<Shell> shells;
+    std::vector<Face> faces;
+    std::vector<Loop> loops;
+    std::vector<Fin> fins;
+    std::vector<Edge> edges;
+    std::vector<Vertex> vertices;
+    std::vector<Region> regions;
+    // The modelling library's shape of the body matches these records.
+    bool shape_current = false;
+    // Per vertex the edges that end at it, made when first asked.
+    std::vector<std::vector<int>> vertex_edges;
 };
 
 // Geometry bookkeeping; the object itself lives on the modelling side.
 struct Geometry {
-  int cls = 0;   // KI_class_point, _curve or _surface
-  int type = 0;  // KI_curve_... or KI_surface_... (0 for a point)
-  int body = 0;  // the body it is attached to, 0 when free
-  int uses = 0;  // how many entities of that body it is attached to
+    int cls = 0;   // KI_class_point, _curve or _surface
+    int type = 0;  // KI_curve_... or KI_surface_... (0 for a point)
+    int body = 0;  // the body it is attached to, 0 when free
+    int uses = 0;  // how many entities of that body it is attached to
 };
 
 // An attribute definition and an attribute of an entity.
 struct AttributeDefinition {
-  std::string name;
-  int code = 0;                // what KI_attdef_class gave, 0 none
-  std::vector<int> owners;     // classes that may own one
-  std::vector<int> fields;     // KI_field_... per field
+    std::string name;
+    int code = 0;             // what KI_attdef_class gave, 0 none
+    std::vector<int> owners;  // classes that may own one
+    std::vector<int> fields;  // KI_field_... per field
 };
 struct Attribute {
-  int definition = 0;
-  int owner = 0;
-  std::vector<int> ints;
-  std::vector<double> reals;
-  std::vector<std::string> strings;
+    int definition = 0;
+    int owner = 0;
+    std::vector<int> ints;
+    std::vector<double> reals;
+    std::vector<std::string> strings;
 };
 
 // A transform: the 3 x 4 matrix, row by row (rotation and translation).
 struct Transform {
-  double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 };
 
 // An instance of a body (or assembly) in an assembly, with its transform
 // (0 none).
 struct Instance {
-  int assembly = 0;
-  int part = 0;
-  int transform = 0;
+    int assembly = 0;
+    int part = 0;
+    int transform = 0;
 };
 
 struct List {
-  int type = 0;
-  std::vector<int> ints; // integers or tags
-  std::vector<double> reals;
+    int type = 0;
+    std::vector<int> ints;  // integers or tags
+    std::vector<double> reals;
 };
 
 struct JournalEntry {
-  std::string routine;
-  std::string arguments;
-  int code = 0;
-  bool queued = false;
+    std::string routine;
+    std::string arguments;
+    int code = 0;
+    bool queued = false;
 };
 
 struct Session {
-  std::vector<TagEntry> tags{TagEntry()}; // tag 0 names nothing
-  std::map<int, Body> bodies;
-  std::map<int, Geometry> geometry;
-  std::map<int, List> lists;
-  std::map<int, std::vector<int>> assemblies; // assembly -> its instances
-  std::map<int, Instance> instances;
-  std::map<int, Transform> transforms;
-  std::map<int, AttributeDefinition> definitions;
-  std::map<std::string, int> definition_names;
-  std::map<int, Attribute> attributes;
-  std::map<int, std::vector<int>> owned_attributes; // owner tag -> attributes
-  bool system_definitions = true;  // "SDL/TYSA_..." made at first need
-  bool system_definitions_made = false;
-  // The trimmed curve's basis as a tag of its own, made when first asked.
-  std::map<int, int> trimmed_basis;
-  int next_ident = 0;
-  int parameter_10 = 1;
-  int parameter_12 = 0;
-  int behaviour = 0;
-  const void *error_handler = nullptr; // PK_ERROR_register_callbacks
-  // kernel_test_setlen_refuse: SETLEN refuses tolerances above or below
-  // these (0: no limit).
-  double setlen_refuse_above = 0;
-  double setlen_refuse_below = 0;
-  std::string failure;
-  bool journal_on = false;
-  int transmit_schema = 0; // the kernel version transmit files are written for; 0 none
-  std::vector<JournalEntry> journal;
-  std::map<std::string, std::vector<KernelTestAnswer>> queued;
-  // Signals to raise at the start of a routine's next calls, in order.
-  std::map<std::string, std::vector<int>> signals;
+    std::vector<TagEntry> tags{TagEntry()};  // tag 0 names nothing
+    std::map<int, Body> bodies;
+    std::map<int, Geometry> geometry;
+    std::map<int, List> lists;
+    std::map<int, std::vector<int>> assemblies;  // assembly -> its instances
+    std::map<int, Instance> instances;
+    std::map<int, Transform> transforms;
+    std::map<int, AttributeDefinition> definitions;
+    std::map<std::string, int> definition_names;
+    std::map<int, Attribute> attributes;
+    std::map<int, std::vector<int>> owned_attributes;  // owner tag -> attributes
+    bool system_definitions = true;                    // "SDL/TYSA_..." made at first need
+    bool system_definitions_made = false;
+    // The trimmed curve's basis as a tag of its own, made when first asked.
+    std::map<int, int> trimmed_basis;
+    int next_ident = 0;
+    int parameter_10 = 1;
+    int parameter_12 = 0;
+    int behaviour = 0;
+    const void *error_handler = nullptr;  // PK_ERROR_register_callbacks
+    // kernel_test_setlen_refuse: SETLEN refuses tolerances above or below
+    // these (0: no limit).
+    double setlen_refuse_above = 0;
+    double setlen_refuse_below = 0;
+    std::string failure;
+    bool journal_on = false;
+    int transmit_schema = 0;  // the kernel version transmit files are written for; 0 none
+    std::vector<JournalEntry> journal;
+    std::map<std::string, std::vector<KernelTestAnswer>> queued;
+    // Signals to raise at the start of a routine's next calls, in order.
+    std::map<std::string, std::vector<int>> signals;
 };
 
 Session &session();
@@ -248,6 +248,6 @@ void shape_forget_all();
 // Drops every roll-back mark and switches the KI marks on (a new session).
 void forget_marks();
 
-} // namespace kernel
+}  // namespace kernel
 
 #endif

@@ -32,7 +32,7 @@
 namespace kernel {
 
 // Geometry objects by tag.
-int add_geometry(const Handle(Geom_Geometry) &object, int cls, int type);
+int add_geometry(const Handle(Geom_Geometry) & object, int cls, int type);
 Handle(Geom_Geometry) geometry_object(int tag);
 gp_Pnt point_of(int tag);
 Handle(Geom_Curve) curve_of(int tag);
@@ -41,11 +41,11 @@ Handle(Geom_Surface) surface_of(int tag);
 void forget_geometry_objects();
 // Puts a new object behind a tag. Objects are never changed in place once
 // they have a tag: a roll-back mark keeps the handles it saw.
-void replace_geometry_object(int tag, const Handle(Geom_Geometry) &object);
+void replace_geometry_object(int tag, const Handle(Geom_Geometry) & object);
 // KI_curve_... / KI_surface_... of an object (0 for a kind the stand-in
 // does not type yet).
-int curve_type(const Handle(Geom_Curve) &curve);
-int surface_type(const Handle(Geom_Surface) &surface);
+int curve_type(const Handle(Geom_Curve) & curve);
+int surface_type(const Handle(Geom_Surface) & surface);
 
 // Arguments of the routines: text for the journal, checks that answer the
 // routine's code with the failure text written.
@@ -54,45 +54,43 @@ bool finite3(const double *v);
 int check_position(const char *routine, const char *what, const double *p);
 int check_direction(const char *routine, const char *what, const double *d, gp_Dir *out);
 int check_radius(const char *routine, const char *what, const double *r);
-int check_spline_sizes(const char *routine, const int *dimension, const int *order,
-                       const int *n_poles);
-int split_knots(const char *routine, const double *flat, int n, int order,
-                std::vector<double> *knots, std::vector<int> *mults);
+int check_spline_sizes(const char *routine, const int *dimension, const int *order, const int *n_poles);
+int split_knots(const char *routine, const double *flat, int n, int order, std::vector<double> *knots,
+                std::vector<int> *mults);
 void put3(double out[3], const gp_XYZ &v);
 // Runs a creator: its tag output is zeroed first and written on success.
 void create(const char *routine, const std::string &arguments, int *tag, int *ifail,
             const std::function<int(int *)> &work);
 // The parameter of a point on a curve: the foot of its perpendicular.
-bool parameter_on(const Handle(Geom_Curve) &c, const gp_Pnt &p, double *t);
+bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t);
 // The distance of a point from a surface (its nearest foot found by the
 // library's extrema and by its surface analysis, the nearer taken); false
 // when neither finds one.
-bool point_surface_distance(const Handle(Geom_Surface) &s, const gp_Pnt &p, double *d);
+bool point_surface_distance(const Handle(Geom_Surface) & s, const gp_Pnt &p, double *d);
 // The same with the foot's parameters.
-bool point_surface_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, gp_Pnt2d *uv, double *d);
+bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *uv, double *d);
 // Whether a curve on a surface runs over the whole range f..l (a periodic
 // one runs over any).
-bool covers(const Handle(Geom2d_Curve) &uv, double f, double l);
+bool covers(const Handle(Geom2d_Curve) & uv, double f, double l);
 // Whether a curve on a surface covers f..l and stays within the tolerance
 // of the curve in space at the same parameters.
-bool follows_on_surface(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
-                        const Handle(Geom_Surface) &s, double f, double l, double tolerance);
+bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
+                        double f, double l, double tolerance);
 // The curve on a surface of a curve in space, fitted through the feet of
 // points of the curve, each found next to the one before so that it stays
 // on one side of a seam; null unless it follows the curve within the
 // tolerance. The library's curve projection can stop part way along a
 // meridian of a surface of revolution, or fail outright, where the curve
 // lies on the surface all the same.
-Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
-                                                const Handle(Geom_Surface) &s, double f,
+Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s, double f,
                                                 double l, double tolerance);
 
 // SP-curves: a curve in the parameters of a surface. Its tag's object is a
 // curve in space that follows it (for bodies); enquiries use these.
 struct SpCurve {
-  int surface = 0;                // the basis surface's tag
-  Handle(Geom_Surface) basis;     // its object when the SP-curve was made
-  Handle(Geom2d_BSplineCurve) uv;
+    int surface = 0;             // the basis surface's tag
+    Handle(Geom_Surface) basis;  // its object when the SP-curve was made
+    Handle(Geom2d_BSplineCurve) uv;
 };
 const SpCurve *sp_curve_of(int tag);
 void keep_sp_curve(int tag, const SpCurve &sp);
@@ -103,9 +101,9 @@ gp_Pnt curve_point(int tag, double t);
 
 // A B-spline curve handed out as lists (the layout of OUBSPC).
 struct SplineLists {
-  int poles = 0, dimension = 0, order = 0, n_poles = 0, knots = 0, properties = 0;
+    int poles = 0, dimension = 0, order = 0, n_poles = 0, knots = 0, properties = 0;
 };
-SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) &curve);
+SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) & curve);
 // A periodic B-spline is handed out with pole j starting its span at knot
 // j - degree of the knots handed out (the first knot repeated once per
 // multiplicity): the library's poles are taken from this many places on
@@ -113,26 +111,26 @@ SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) &curve);
 int periodic_pole_shift(int first_multiplicity);
 // Writes the lists to the outputs of OUBSPC, OUBSCU and OUBSED (null ones
 // are skipped) and zeroes them first.
-void put_spline_lists(const SplineLists &lists, int *poles, int *dimension, int *order,
-                      int *n_poles, int *knots, int *properties);
+void put_spline_lists(const SplineLists &lists, int *poles, int *dimension, int *order, int *n_poles, int *knots,
+                      int *properties);
 
 // The shape of a body and which tag answers for each of its sub-shapes (a
 // seam the stand-in added answers with its face's tag).
 struct BodyShape {
-  TopoDS_Shape shape;
-  std::vector<TopoDS_Vertex> vertices; // per vertex record
-  std::vector<TopoDS_Edge> edges;      // per edge record
-  std::vector<TopoDS_Face> faces;      // per face record
-  std::vector<TopoDS_Shell> shells;    // per shell record
-  std::unordered_map<const void *, int> tags; // TShape address -> tag
-  int tag_of(const TopoDS_Shape &s) const;
+    TopoDS_Shape shape;
+    std::vector<TopoDS_Vertex> vertices;         // per vertex record
+    std::vector<TopoDS_Edge> edges;              // per edge record
+    std::vector<TopoDS_Face> faces;              // per face record
+    std::vector<TopoDS_Shell> shells;            // per shell record
+    std::unordered_map<const void *, int> tags;  // TShape address -> tag
+    int tag_of(const TopoDS_Shape &s) const;
 };
 
 // When a body cannot be laid out, what is wrong: a fault of the body (a
 // CHCKEN token and the entity it names) or, with token 0, only the code.
 struct BuildFault {
-  int token = 0;
-  int entity = 0;
+    int token = 0;
+    int entity = 0;
 };
 
 // The shape of a body, built from its records when they changed since.
@@ -147,23 +145,23 @@ BodyShape &store_shape(int body);
 // kernel's bodies do not have are left out of the records but kept with the
 // face they lie in.
 struct ShapeFace {
-  TopoDS_Face face;
-  int sense = 1;
-  Handle(Geom_Surface) surface;
-  std::vector<std::vector<std::pair<int, int>>> loops; // per loop: (edge, sense)
-  std::vector<TopoDS_Edge> hidden_edges;
-  // Vertices of vertex loops (a minimum body's one loop, a cone's apex).
-  std::vector<int> vertex_loops;
+    TopoDS_Face face;
+    int sense = 1;
+    Handle(Geom_Surface) surface;
+    std::vector<std::vector<std::pair<int, int>>> loops;  // per loop: (edge, sense)
+    std::vector<TopoDS_Edge> hidden_edges;
+    // Vertices of vertex loops (a minimum body's one loop, a cone's apex).
+    std::vector<int> vertex_loops;
 };
 struct ShapeBody {
-  int type = 0;
-  TopoDS_Shape shape;
-  std::vector<std::vector<int>> shells; // face indexes
-  std::vector<ShapeFace> faces;
-  std::vector<TopoDS_Edge> edges;
-  std::vector<std::array<int, 2>> edge_vertices;
-  std::vector<Handle(Geom_Curve)> curves;
-  std::vector<TopoDS_Vertex> vertices;
+    int type = 0;
+    TopoDS_Shape shape;
+    std::vector<std::vector<int>> shells;  // face indexes
+    std::vector<ShapeFace> faces;
+    std::vector<TopoDS_Edge> edges;
+    std::vector<std::array<int, 2>> edge_vertices;
+    std::vector<Handle(Geom_Curve)> curves;
+    std::vector<TopoDS_Vertex> vertices;
 };
 // Reads the structure of a shape; 0, or a code with the failure text when
 // the stand-in cannot take it as a body.
@@ -207,6 +205,6 @@ void recommit_body(Body &body, ShapeBody &read);
 // answers KI_bad_geom_topol).
 int body_shape_copy(const char *routine, int body, TopoDS_Shape *copy);
 
-} // namespace kernel
+}  // namespace kernel
 
 #endif

@@ -22,8 +22,7 @@ void kernel_journal_on(int on);
 int kernel_journal_count(void);
 // Entry i (from 0): 0, or -1 when there is no such entry. The texts stay
 // valid until the journal is cleared.
-int kernel_journal_entry(int i, const char **routine, const char **arguments, int *code,
-                         int *queued);
+int kernel_journal_entry(int i, const char **routine, const char **arguments, int *code, int *queued);
 // One line per entry: "ATTGEO 12 40 1 -> 0", "... -> 105 (queued)".
 void kernel_journal_print(FILE *out);
 void kernel_journal_clear(void);
@@ -40,15 +39,15 @@ void kernel_journal_clear(void);
 //           with nothing made (body and face 0) and the code
 //           KI_unsuitable_loop, as a face that failed would be.
 typedef struct KernelTestAnswer {
-  int code;
-  int crtoby_state;
-  int crtoby_failing_id;
-  int n_faults;
-  int fault_tokens[8];
-  int fault_entities[8];
-  int sew_nothing;
-  int sew_problem_type;
-  int crtsfa_state;
+    int code;
+    int crtoby_state;
+    int crtoby_failing_id;
+    int n_faults;
+    int fault_tokens[8];
+    int fault_entities[8];
+    int sew_nothing;
+    int sew_problem_type;
+    int crtsfa_state;
 } KernelTestAnswer;
 
 // Queues an answer for `routine` (its exact name, "CRTOBY"); answers of one
@@ -85,14 +84,14 @@ void kernel_test_roll_marks(int on);
 // a missing curve, surface or point KI_missing_geom; a projection that
 // finds no foot KI_projection_failed, with the failure text naming the
 // entity: a failed projection is never taken as a distance of 0.
-enum { KI_projection_failed = 90031 }; // the enquiry found no foot of a projection
+enum { KI_projection_failed = 90031 };  // the enquiry found no foot of a projection
 typedef struct KernelDeviations {
-  double vertex_curve;
-  double vertex_face;
-  double edge_face;
-  int vertex_curve_at;
-  int vertex_face_at;
-  int edge_face_at;
+    double vertex_curve;
+    double vertex_face;
+    double edge_face;
+    int vertex_curve_at;
+    int vertex_face_at;
+    int edge_face_at;
 } KernelDeviations;
 int kernel_test_deviations(int body, KernelDeviations *out);
 // Raises `signal` (SIGFPE, SIGSEGV, ...) at the start of the next call of

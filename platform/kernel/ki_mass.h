@@ -28,8 +28,8 @@ extern "C" {
 // 1, 14002 and 0.95 and read the area from the first list and the volume
 // from the second; `put_brep_solid_ps` passes 14003 and reads the centre
 // from the fourth.
-void MASSPR(const int *body, const double *density, const int *selector, const double *accuracy,
-            int *periphery, int *amount, int *mass, int *centre, int *inertia, int *ifail);
+void MASSPR(const int *body, const double *density, const int *selector, const double *accuracy, int *periphery,
+            int *amount, int *mass, int *centre, int *inertia, int *ifail);
 
 // Options of PK_TOPOL_eval_mass_props, version 7. `summarize_ps_bodies`
 // passes mass 14001 or 14002, periphery 14006 or 14005 and bound 14007 with
@@ -37,11 +37,11 @@ void MASSPR(const int *body, const double *density, const int *selector, const d
 // `RD_body` passes 14003, 14006, 14007 and the same further fields. The
 // stand-in reads the version and the first three fields only.
 typedef struct PK_TOPOL_eval_mass_props_o_s {
-  int o_t_version;
-  int mass;      // 14001 .. 14004 as for MASSPR
-  int periphery; // 14005 not asked, 14006 asked
-  int bound;     // 14007
-  int reserved[11];
+    int o_t_version;
+    int mass;       // 14001 .. 14004 as for MASSPR
+    int periphery;  // 14005 not asked, 14006 asked
+    int bound;      // 14007
+    int reserved[11];
 } PK_TOPOL_eval_mass_props_o_t;
 
 // Mass properties of n_topols bodies taken together; a solid region
@@ -49,9 +49,8 @@ typedef struct PK_TOPOL_eval_mass_props_o_s {
 // 0; a null pointer for one of them is allowed. `centre` takes three values,
 // `inertia` nine.
 int PK_TOPOL_eval_mass_props(int n_topols, const int topols[], double accuracy,
-                             const PK_TOPOL_eval_mass_props_o_t *options, double *amount,
-                             double *mass, double centre[3], double inertia[9],
-                             double *periphery);
+                             const PK_TOPOL_eval_mass_props_o_t *options, double *amount, double *mass,
+                             double centre[3], double inertia[9], double *periphery);
 
 #ifdef __cplusplus
 }

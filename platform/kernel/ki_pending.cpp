@@ -8,19 +8,21 @@ using namespace kernel;
 
 namespace {
 
-int pending(const char *routine) {
-  return run_call(routine, "", [&](const KernelTestAnswer *) {
-    return fail(KI_not_implemented_in_standin, "%s is not served by the kernel stand-in yet",
-                routine);
-  });
+int pending(const char *routine)
+{
+    return run_call(routine, "", [&](const KernelTestAnswer *) {
+        return fail(KI_not_implemented_in_standin, "%s is not served by the kernel stand-in yet", routine);
+    });
 }
 
-} // namespace
+}  // namespace
 
 extern "C" {
 
-void KABORT(const int *, int *ifail) {
-  if (ifail != nullptr) *ifail = pending("KABORT");
+void KABORT(const int *, int *ifail)
+{
+    if (ifail != nullptr)
+        *ifail = pending("KABORT");
 }
 
-} // extern "C"
+}  // extern "C"

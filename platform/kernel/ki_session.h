@@ -47,15 +47,14 @@ void ENENTY(const int *entity, const int *max_types, int types[], int *n_types, 
 
 // Options of PK_SESSION_set_behaviour: the version of this record, 1.
 typedef struct PK_SESSION_set_behaviour_o_s {
-  int o_t_version;
+    int o_t_version;
 } PK_SESSION_set_behaviour_o_t;
 
 // Sets the behaviour the session follows (a non-negative number; 0 at the
 // start) and gives the one it replaces. `sew_ps_bodies` sets 25841 around
 // each sewing and then sets the previous value back. The stand-in keeps the
 // value; its results do not depend on it.
-int PK_SESSION_set_behaviour(int behaviour, const PK_SESSION_set_behaviour_o_t *options,
-                             int *previous_behaviour);
+int PK_SESSION_set_behaviour(int behaviour, const PK_SESSION_set_behaviour_o_t *options, int *previous_behaviour);
 
 // Releases an array that a PK function handed out (null is allowed).
 int PK_MEMORY_free(void *memory);

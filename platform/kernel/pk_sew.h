@@ -15,15 +15,15 @@ extern "C" {
 // 26450. The stand-in reads the version (8) and the number of iterations (1
 // or more); it sews once at the full tolerance whatever that number.
 typedef struct PK_BODY_sew_bodies_o_s {
-  int o_t_version;
-  unsigned char logical_1;
-  unsigned char logical_2;
-  unsigned char logical_3;
-  int token_1;
-  int token_2;
-  int number_of_iterations;
-  long long reserved;
-  int tokens[4];
+    int o_t_version;
+    unsigned char logical_1;
+    unsigned char logical_2;
+    unsigned char logical_3;
+    int token_1;
+    int token_2;
+    int number_of_iterations;
+    long long reserved;
+    int tokens[4];
 } PK_BODY_sew_bodies_o_t;
 
 // A group of edges that could not be sewn: its type (18060 overlapping
@@ -33,9 +33,9 @@ typedef struct PK_BODY_sew_bodies_o_s {
 // arrays lie in the same block as the group array: PK_MEMORY_free of the
 // group array releases them too (`sew_ps_bodies` frees the group array only).
 typedef struct PK_BODY_problem_group_s {
-  int type;
-  int *edges;
-  int n_edges;
+    int type;
+    int *edges;
+    int n_edges;
 } PK_BODY_problem_group_t;
 
 // Sews sheet bodies along edges that meet within `tolerance` (metres,
@@ -48,9 +48,8 @@ typedef struct PK_BODY_problem_group_s {
 // A solid among the bodies answers KI_solid_body, another non-sheet body
 // KI_bad_parameter, a tag given twice KI_duplicate_item, a tolerance that is
 // not positive KI_bad_tolerance; nothing is changed then.
-int PK_BODY_sew_bodies(int n_bodies, const int bodies[], double tolerance,
-                       const PK_BODY_sew_bodies_o_t *options, int *n_sewn_bodies,
-                       int **sewn_bodies, int *n_unsewn_bodies, int **unsewn_bodies,
+int PK_BODY_sew_bodies(int n_bodies, const int bodies[], double tolerance, const PK_BODY_sew_bodies_o_t *options,
+                       int *n_sewn_bodies, int **sewn_bodies, int *n_unsewn_bodies, int **unsewn_bodies,
                        int *n_problem_groups, PK_BODY_problem_group_t **problem_groups);
 
 #ifdef __cplusplus

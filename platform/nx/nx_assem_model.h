@@ -19,7 +19,7 @@ namespace nx {
 struct Part;
 struct Object;
 
-const int COMPONENT_TYPE = 63;   // part occurrences are subtype 1
+const int COMPONENT_TYPE = 63;  // part occurrences are subtype 1
 const int PART_OCC_SUBTYPE = 1;
 const int REFSET_TYPE = 64;
 const int INSTANCE_TYPE = 68;
@@ -32,18 +32,18 @@ const int INSTANCE_TYPE = 68;
 // instance's name, layer, colour and blank status are the object's own; a
 // colour other than its part's default is the component's own.
 struct Instance {
-  std::string part_file;
-  std::string refset = "None";
-  double origin[3] = {0, 0, 0};
-  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  int layer_option = -1;
+    std::string part_file;
+    std::string refset = "None";
+    double origin[3] = {0, 0, 0};
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int layer_option = -1;
 };
 
 // A reference set: member slots in its part, its origin and matrix.
 struct RefSet {
-  std::vector<uint32_t> members;
-  double origin[3] = {0, 0, 0};
-  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<uint32_t> members;
+    double origin[3] = {0, 0, 0};
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
 // The part file's assembly records: one line per instance and reference
@@ -72,6 +72,6 @@ void build_occurrence_tree(Part *part);
 // The file of an instance's component: its name in the parent's folder.
 std::string component_file(const Part *parent, const Instance &instance);
 
-} // namespace nx
+}  // namespace nx
 
 #endif

@@ -23,8 +23,8 @@ int body_from_text(const std::string &text, int *ps_body);
 // The kernel's check of a body: each fault's token (KI_fault_...) and the
 // kernel entity it names. 0, or NX_ERR_KERNEL_FAILED when it cannot check.
 struct BodyFault {
-  int token;
-  int entity;
+    int token;
+    int entity;
 };
 int body_faults(int ps_body, std::vector<BodyFault> *faults);
 // The kernel class of an entity (KI_class_...), 0 for a dead tag.
@@ -63,6 +63,6 @@ int face_closest_point(int ps_face, const double point[3], double uv[2], double 
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);
 
-} // namespace nx
+}  // namespace nx
 
 #endif

@@ -29,47 +29,47 @@ const size_t KANJI_CODES_MAX = 1000;
 
 // One set of drafting preferences, as the preference calls exchange it.
 struct DraftPrefs {
-  int ints[UF_DRF_MPI_COUNT];
-  double reals[UF_DRF_MPR_COUNT];
-  char radius[UF_DRF_SYMBOL_BUFSIZE];
-  char diameter[UF_DRF_SYMBOL_BUFSIZE];
+    int ints[UF_DRF_MPI_COUNT];
+    double reals[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE];
+    char diameter[UF_DRF_SYMBOL_BUFSIZE];
 };
 
 // What a note holds besides its origin (the object's values) and matrix.
 struct Note {
-  std::vector<std::string> lines;
-  std::vector<int> kanji;   // a Kanji note's codes as given, closing 0 included
-  std::string view;         // the view it depends on; empty: none
-  uint32_t prefs = 0;       // its preference set in the part's list
-  bool utf8 = false;        // made in text mode 1
-  // Labels and GD&T symbols: the leader's attach type (1 an object, 2 a
-  // drawing position; 0 none), its point and the text-above-leader option
-  // in force when it was made.
-  int leader_attach = 0;
-  double leader[3] = {0, 0, 0};
-  int text_above = 0;
-  // ID symbols: the symbol type (1 to 10) and the leader mode (1 or 2).
-  int symbol_type = 0;
-  int leader_mode = 0;
-  // Assorted parts, in the object's plane: arcs (five values each),
-  // polylines by their segment counts (four values a segment), arrows by
-  // type (x, y, angle each) and one x, y per line of `lines`.
-  bool assorted = false;
-  std::vector<double> arcs, segments, arrows, text_pos;
-  std::vector<int> polylines, arrow_types;
-  int inspection = 0;   // dimensions: the inspection type
+    std::vector<std::string> lines;
+    std::vector<int> kanji;  // a Kanji note's codes as given, closing 0 included
+    std::string view;        // the view it depends on; empty: none
+    uint32_t prefs = 0;      // its preference set in the part's list
+    bool utf8 = false;       // made in text mode 1
+    // Labels and GD&T symbols: the leader's attach type (1 an object, 2 a
+    // drawing position; 0 none), its point and the text-above-leader option
+    // in force when it was made.
+    int leader_attach = 0;
+    double leader[3] = {0, 0, 0};
+    int text_above = 0;
+    // ID symbols: the symbol type (1 to 10) and the leader mode (1 or 2).
+    int symbol_type = 0;
+    int leader_mode = 0;
+    // Assorted parts, in the object's plane: arcs (five values each),
+    // polylines by their segment counts (four values a segment), arrows by
+    // type (x, y, angle each) and one x, y per line of `lines`.
+    bool assorted = false;
+    std::vector<double> arcs, segments, arrows, text_pos;
+    std::vector<int> polylines, arrow_types;
+    int inspection = 0;  // dimensions: the inspection type
 };
 
 struct DrfPart {
-  std::map<uint32_t, Note> notes;                         // by object slot
-  std::map<uint32_t, std::vector<std::string>> font_tables;  // by object slot
-  // Preference sets of drafting objects, each kept once: most objects share
-  // the part's preferences of the time they were made.
-  std::vector<DraftPrefs> sets;
-  std::unordered_map<std::string, uint32_t> set_index;
-  int char_ints[UF_DRF_CHAR_INTS] = {0};
-  double char_reals[UF_DRF_CHAR_REALS] = {0};
-  std::map<std::pair<int, int>, int> cre_widths;          // (type, subtype -1 all) -> width
+    std::map<uint32_t, Note> notes;                            // by object slot
+    std::map<uint32_t, std::vector<std::string>> font_tables;  // by object slot
+    // Preference sets of drafting objects, each kept once: most objects share
+    // the part's preferences of the time they were made.
+    std::vector<DraftPrefs> sets;
+    std::unordered_map<std::string, uint32_t> set_index;
+    int char_ints[UF_DRF_CHAR_INTS] = {0};
+    double char_reals[UF_DRF_CHAR_REALS] = {0};
+    std::map<std::pair<int, int>, int> cre_widths;  // (type, subtype -1 all) -> width
 };
 
 // The drafting data of a part, made on first use.
@@ -82,9 +82,8 @@ void from_wcs(const Part *p, const double local[3], double out[3]);
 // Makes a drafting object of the lines in the work part (a note unless
 // told otherwise), in the WCS XY plane with its origin given in WCS
 // coordinates, with the part's preferences or `own`. 0 or an NX status.
-int make_note(Part *p, const double origin[3], std::vector<std::string> lines,
-              std::vector<int> kanji, const DraftPrefs *own, tag_t *note,
-              int subtype = NOTE_SUBTYPE, int type = DRAFTING_TYPE);
+int make_note(Part *p, const double origin[3], std::vector<std::string> lines, std::vector<int> kanji,
+              const DraftPrefs *own, tag_t *note, int subtype = NOTE_SUBTYPE, int type = DRAFTING_TYPE);
 // The note of an object (a drafting object or an assorted-parts
 // dimension), or null.
 Note *note_of(const Object *obj);
@@ -103,6 +102,6 @@ std::string view_dependency(const Object *obj);
 // Whether the session knows a font name.
 bool known_font(const std::string &name);
 
-} // namespace nx
+}  // namespace nx
 
 #endif

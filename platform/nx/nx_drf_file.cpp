@@ -17,208 +17,257 @@ const size_t NOTE_LINE_BYTES_MAX = 65536;
 
 struct Bad {};
 
-json prefs_json(const DraftPrefs &p) {
-  return {{"diameter", std::string(p.diameter)},
-          {"ints", json(std::vector<int>(p.ints, p.ints + UF_DRF_MPI_COUNT))},
-          {"radius", std::string(p.radius)},
-          {"reals", json(std::vector<double>(p.reals, p.reals + UF_DRF_MPR_COUNT))}};
+json prefs_json(const DraftPrefs &p)
+{
+    return {{"diameter", std::string(p.diameter)},
+            {"ints", json(std::vector<int>(p.ints, p.ints + UF_DRF_MPI_COUNT))},
+            {"radius", std::string(p.radius)},
+            {"reals", json(std::vector<double>(p.reals, p.reals + UF_DRF_MPR_COUNT))}};
 }
 
-int int_in(const json &v, long long lo, long long hi) {
-  if (!v.is_number_integer()) throw Bad();
-  long long x = v.get<long long>();
-  if (x < lo || x > hi) throw Bad();
-  return (int)x;
+int int_in(const json &v, long long lo, long long hi)
+{
+    if (!v.is_number_integer())
+        throw Bad();
+    long long x = v.get<long long>();
+    if (x < lo || x > hi)
+        throw Bad();
+    return (int)x;
 }
 
-void ints_in(const json &j, const char *key, int *out, size_t n) {
-  const json &a = j.at(key);
-  if (!a.is_array() || a.size() != n) throw Bad();
-  for (size_t i = 0; i < n; i++) out[i] = int_in(a[i], INT32_MIN, INT32_MAX);
+void ints_in(const json &j, const char *key, int *out, size_t n)
+{
+    const json &a = j.at(key);
+    if (!a.is_array() || a.size() != n)
+        throw Bad();
+    for (size_t i = 0; i < n; i++)
+        out[i] = int_in(a[i], INT32_MIN, INT32_MAX);
 }
 
-void reals_in(const json &j, const char *key, double *out, size_t n) {
-  const json &a = j.at(key);
-  if (!a.is_array() || a.size() != n) throw Bad();
-  for (size_t i = 0; i < n; i++) {
-    if (!a[i].is_number()) throw Bad();
-    out[i] = a[i].get<double>();
-    if (!std::isfinite(out[i])) throw Bad();
-  }
+void reals_in(const json &j, const char *key, double *out, size_t n)
+{
+    const json &a = j.at(key);
+    if (!a.is_array() || a.size() != n)
+        throw Bad();
+    for (size_t i = 0; i < n; i++) {
+        if (!a[i].is_number())
+            throw Bad();
+        out[i] = a[i].get<double>();
+        if (!std::isfinite(out[i]))
+            throw Bad();
+    }
 }
 
-std::string text_in(const json &v, size_t max) {
-  if (!v.is_string()) throw Bad();
-  const std::string &s = v.get_ref<const std::string &>();
-  if (s.size() > max) throw Bad();
-  return s;
+std::string text_in(const json &v, size_t max)
+{
+    if (!v.is_string())
+        throw Bad();
+    const std::string &s = v.get_ref<const std::string &>();
+    if (s.size() > max)
+        throw Bad();
+    return s;
 }
 
-DraftPrefs prefs_in(const json &j) {
-  if (!j.is_object()) throw Bad();
-  DraftPrefs p;
-  std::memset(&p, 0, sizeof p);
-  ints_in(j, "ints", p.ints, UF_DRF_MPI_COUNT);
-  reals_in(j, "reals", p.reals, UF_DRF_MPR_COUNT);
-  std::string r = text_in(j.at("radius"), UF_DRF_SYMBOL_BUFSIZE - 1);
-  std::string d = text_in(j.at("diameter"), UF_DRF_SYMBOL_BUFSIZE - 1);
-  std::memcpy(p.radius, r.data(), r.size());
-  std::memcpy(p.diameter, d.data(), d.size());
-  return p;
+DraftPrefs prefs_in(const json &j)
+{
+    if (!j.is_object())
+        throw Bad();
+    DraftPrefs p;
+    std::memset(&p, 0, sizeof p);
+    ints_in(j, "ints", p.ints, UF_DRF_MPI_COUNT);
+    reals_in(j, "reals", p.reals, UF_DRF_MPR_COUNT);
+    std::string r = text_in(j.at("radius"), UF_DRF_SYMBOL_BUFSIZE - 1);
+    std::string d = text_in(j.at("diameter"), UF_DRF_SYMBOL_BUFSIZE - 1);
+    std::memcpy(p.radius, r.data(), r.size());
+    std::memcpy(p.diameter, d.data(), d.size());
+    return p;
 }
 
 // The parts of an assorted-parts object: every count against its values.
-void read_assorted(const json &a, Note &n) {
-  if (!a.is_object()) throw Bad();
-  auto reals = [&a](const char *key, std::vector<double> &out) {
-    const json &v = a.at(key);
-    if (!v.is_array() || v.size() > NOTE_LINE_BYTES_MAX * 4) throw Bad();
-    out.resize(v.size());
-    reals_in(a, key, out.data(), v.size());
-  };
-  auto ints = [&a](const char *key, std::vector<int> &out, int lo, int hi) {
-    const json &v = a.at(key);
-    if (!v.is_array() || v.size() > NOTE_LINE_BYTES_MAX) throw Bad();
-    for (const json &x : v) out.push_back(int_in(x, lo, hi));
-  };
-  reals("arcs", n.arcs);
-  reals("segments", n.segments);
-  reals("arrows", n.arrows);
-  reals("text_pos", n.text_pos);
-  ints("polylines", n.polylines, 1, (int)NOTE_LINE_BYTES_MAX);
-  ints("arrow_types", n.arrow_types, 1, 7);
-  size_t segments = 0;
-  for (int k : n.polylines) segments += (size_t)k;
-  if (n.arcs.size() % 5 != 0 || n.segments.size() != 4 * segments ||
-      n.arrows.size() != 3 * n.arrow_types.size() || n.text_pos.size() != 2 * n.lines.size())
-    throw Bad();
-  n.assorted = true;
-}
-
-} // namespace
-
-bool has_drf_data(int type) {
-  return type == DRAFTING_TYPE || type == DIMENSION_TYPE || type == FONT_TABLE_TYPE;
-}
-
-json drf_part_json(Part *part) {
-  json j = prefs_json(part_prefs(part));
-  if (part->drf == nullptr) return j;
-  const DrfPart &d = *part->drf;
-  json sets = json::array();
-  for (const DraftPrefs &p : d.sets) sets.push_back(prefs_json(p));
-  j["sets"] = sets;
-  j["char_ints"] = std::vector<int>(d.char_ints, d.char_ints + UF_DRF_CHAR_INTS);
-  j["char_reals"] = std::vector<double>(d.char_reals, d.char_reals + UF_DRF_CHAR_REALS);
-  json widths = json::array();
-  for (const auto &w : d.cre_widths) widths.push_back({w.first.first, w.first.second, w.second});
-  j["widths"] = widths;
-  return j;
-}
-
-int read_drf_part(const json &j, Part *part) {
-  try {
-    set_part_prefs(part, prefs_in(j));
-    if (!j.contains("sets")) return 0;
-    DrfPart &d = drf_of(part);
-    const json &sets = j.at("sets");
-    if (!sets.is_array()) throw Bad();
-    for (const json &s : sets) {
-      if (intern_prefs(d, prefs_in(s)) + 1 != d.sets.size()) throw Bad();   // each set once
-    }
-    ints_in(j, "char_ints", d.char_ints, UF_DRF_CHAR_INTS);
-    reals_in(j, "char_reals", d.char_reals, UF_DRF_CHAR_REALS);
-    const json &widths = j.at("widths");
-    if (!widths.is_array()) throw Bad();
-    for (const json &w : widths) {
-      if (!w.is_array() || w.size() != 3) throw Bad();
-      int width = int_in(w[2], 0, WIDTH_MAX);
-      if (!valid_width(width)) throw Bad();
-      d.cre_widths[{int_in(w[0], 1, 1000), int_in(w[1], -1, 1000)}] = width;
-    }
-    return 0;
-  } catch (...) {
-    return NX_ERR_DAMAGED_PART_FILE;
-  }
-}
-
-void put_drf_object(const Object *obj, std::string &line) {
-  json j;
-  if (const Note *n = note_of(obj)) {
-    j = {{"lines", n->lines}, {"prefs", n->prefs}, {"utf8", n->utf8 ? 1 : 0}, {"view", n->view}};
-    if (!n->kanji.empty()) j["kanji"] = n->kanji;
-    if (n->leader_attach != 0) {
-      j["attach"] = n->leader_attach;
-      j["leader"] = std::vector<double>(n->leader, n->leader + 3);
-      j["above"] = n->text_above;
-    }
-    if (n->symbol_type != 0) j["symbol"] = {n->symbol_type, n->leader_mode};
-    if (n->assorted)
-      j["assorted"] = {{"arcs", n->arcs},         {"polylines", n->polylines},
-                       {"segments", n->segments}, {"arrow_types", n->arrow_types},
-                       {"arrows", n->arrows},     {"text_pos", n->text_pos}};
-  } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
-    j = {{"fonts", *fonts}};
-  } else {
-    return;
-  }
-  line += ",\"drf\":";
-  line += j.dump();
-}
-
-int read_drf_object(const json &j, Object *obj) {
-  if (!has_drf_data(obj->type)) return j.is_null() ? 0 : NX_ERR_DAMAGED_PART_FILE;
-  try {
-    if (!j.is_object()) throw Bad();
-    DrfPart &d = drf_of(obj->part);
-    if (obj->type == FONT_TABLE_TYPE) {
-      if (next_of_kind(obj->part, FONT_TABLE_TYPE, 0, nullptr) != obj) throw Bad();   // one per part
-      const json &fonts = j.at("fonts");
-      if (!fonts.is_array() || fonts.empty() || fonts.size() > UF_UGFONT_MAX_FONTS) throw Bad();
-      std::vector<std::string> names;
-      for (const json &f : fonts) names.push_back(text_in(f, 30));
-      d.font_tables[obj->index] = std::move(names);
-      return 0;
-    }
-    Note n;
-    // An assorted-parts object may be made of graphics alone.
-    bool assorted = obj->type == DIMENSION_TYPE ||
-                    (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
-    const json &lines = j.at("lines");
-    if (!lines.is_array() || (lines.empty() && !assorted) || lines.size() > NOTE_LINES_MAX)
-      throw Bad();
-    for (const json &l : lines) n.lines.push_back(text_in(l, NOTE_LINE_BYTES_MAX));
-    n.prefs = (uint32_t)int_in(j.at("prefs"), 0, (long long)d.sets.size() - 1);
-    n.utf8 = int_in(j.at("utf8"), 0, 1) == 1;
-    n.view = text_in(j.at("view"), NAME_MAX);
-    if (j.contains("kanji")) {
-      const json &k = j.at("kanji");
-      if (!k.is_array() || k.size() > KANJI_CODES_MAX) throw Bad();
-      for (const json &c : k) n.kanji.push_back(int_in(c, 0, 9494));
-    }
-    if (j.contains("attach")) {
-      if (obj->subtype != LABEL_SUBTYPE && obj->subtype != GDT_SYMBOL_SUBTYPE &&
-          obj->subtype != ID_SYMBOL_SUBTYPE)
+void read_assorted(const json &a, Note &n)
+{
+    if (!a.is_object())
         throw Bad();
-      n.leader_attach = int_in(j.at("attach"), 1, 2);
-      reals_in(j, "leader", n.leader, 3);
-      n.text_above = int_in(j.at("above"), 0, 8);
-    }
-    if (j.contains("symbol") != (obj->type == DRAFTING_TYPE && obj->subtype == ID_SYMBOL_SUBTYPE))
-      throw Bad();
-    if (j.contains("symbol")) {
-      const json &k = j.at("symbol");
-      if (!k.is_array() || k.size() != 2) throw Bad();
-      n.symbol_type = int_in(k[0], 1, 10);
-      n.leader_mode = int_in(k[1], 1, 2);
-    }
-    if (j.contains("assorted") != assorted) throw Bad();
-    if (assorted) read_assorted(j.at("assorted"), n);
-    d.notes[obj->index] = std::move(n);
-    return 0;
-  } catch (...) {
-    return NX_ERR_DAMAGED_PART_FILE;
-  }
+    auto reals = [&a](const char *key, std::vector<double> &out) {
+        const json &v = a.at(key);
+        if (!v.is_array() || v.size() > NOTE_LINE_BYTES_MAX * 4)
+            throw Bad();
+        out.resize(v.size());
+        reals_in(a, key, out.data(), v.size());
+    };
+    auto ints = [&a](const char *key, std::vector<int> &out, int lo, int hi) {
+        const json &v = a.at(key);
+        if (!v.is_array() || v.size() > NOTE_LINE_BYTES_MAX)
+            throw Bad();
+        for (const json &x : v)
+            out.push_back(int_in(x, lo, hi));
+    };
+    reals("arcs", n.arcs);
+    reals("segments", n.segments);
+    reals("arrows", n.arrows);
+    reals("text_pos", n.text_pos);
+    ints("polylines", n.polylines, 1, (int)NOTE_LINE_BYTES_MAX);
+    ints("arrow_types", n.arrow_types, 1, 7);
+    size_t segments = 0;
+    for (int k : n.polylines)
+        segments += (size_t)k;
+    if (n.arcs.size() % 5 != 0 || n.segments.size() != 4 * segments || n.arrows.size() != 3 * n.arrow_types.size() ||
+        n.text_pos.size() != 2 * n.lines.size())
+        throw Bad();
+    n.assorted = true;
 }
 
-} // namespace nx
+}  // namespace
+
+bool has_drf_data(int type)
+{
+    return type == DRAFTING_TYPE || type == DIMENSION_TYPE || type == FONT_TABLE_TYPE;
+}
+
+json drf_part_json(Part *part)
+{
+    json j = prefs_json(part_prefs(part));
+    if (part->drf == nullptr)
+        return j;
+    const DrfPart &d = *part->drf;
+    json sets = json::array();
+    for (const DraftPrefs &p : d.sets)
+        sets.push_back(prefs_json(p));
+    j["sets"] = sets;
+    j["char_ints"] = std::vector<int>(d.char_ints, d.char_ints + UF_DRF_CHAR_INTS);
+    j["char_reals"] = std::vector<double>(d.char_reals, d.char_reals + UF_DRF_CHAR_REALS);
+    json widths = json::array();
+    for (const auto &w : d.cre_widths)
+        widths.push_back({w.first.first, w.first.second, w.second});
+    j["widths"] = widths;
+    return j;
+}
+
+int read_drf_part(const json &j, Part *part)
+{
+    try {
+        set_part_prefs(part, prefs_in(j));
+        if (!j.contains("sets"))
+            return 0;
+        DrfPart &d = drf_of(part);
+        const json &sets = j.at("sets");
+        if (!sets.is_array())
+            throw Bad();
+        for (const json &s : sets) {
+            if (intern_prefs(d, prefs_in(s)) + 1 != d.sets.size())
+                throw Bad();  // each set once
+        }
+        ints_in(j, "char_ints", d.char_ints, UF_DRF_CHAR_INTS);
+        reals_in(j, "char_reals", d.char_reals, UF_DRF_CHAR_REALS);
+        const json &widths = j.at("widths");
+        if (!widths.is_array())
+            throw Bad();
+        for (const json &w : widths) {
+            if (!w.is_array() || w.size() != 3)
+                throw Bad();
+            int width = int_in(w[2], 0, WIDTH_MAX);
+            if (!valid_width(width))
+                throw Bad();
+            d.cre_widths[{int_in(w[0], 1, 1000), int_in(w[1], -1, 1000)}] = width;
+        }
+        return 0;
+    } catch (...) {
+        return NX_ERR_DAMAGED_PART_FILE;
+    }
+}
+
+void put_drf_object(const Object *obj, std::string &line)
+{
+    json j;
+    if (const Note *n = note_of(obj)) {
+        j = {{"lines", n->lines}, {"prefs", n->prefs}, {"utf8", n->utf8 ? 1 : 0}, {"view", n->view}};
+        if (!n->kanji.empty())
+            j["kanji"] = n->kanji;
+        if (n->leader_attach != 0) {
+            j["attach"] = n->leader_attach;
+            j["leader"] = std::vector<double>(n->leader, n->leader + 3);
+            j["above"] = n->text_above;
+        }
+        if (n->symbol_type != 0)
+            j["symbol"] = {n->symbol_type, n->leader_mode};
+        if (n->assorted)
+            j["assorted"] = {{"arcs", n->arcs},         {"polylines", n->polylines},
+                             {"segments", n->segments}, {"arrow_types", n->arrow_types},
+                             {"arrows", n->arrows},     {"text_pos", n->text_pos}};
+    } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
+        j = {{"fonts", *fonts}};
+    } else {
+        return;
+    }
+    line += ",\"drf\":";
+    line += j.dump();
+}
+
+int read_drf_object(const json &j, Object *obj)
+{
+    if (!has_drf_data(obj->type))
+        return j.is_null() ? 0 : NX_ERR_DAMAGED_PART_FILE;
+    try {
+        if (!j.is_object())
+            throw Bad();
+        DrfPart &d = drf_of(obj->part);
+        if (obj->type == FONT_TABLE_TYPE) {
+            if (next_of_kind(obj->part, FONT_TABLE_TYPE, 0, nullptr) != obj)
+                throw Bad();  // one per part
+            const json &fonts = j.at("fonts");
+            if (!fonts.is_array() || fonts.empty() || fonts.size() > UF_UGFONT_MAX_FONTS)
+                throw Bad();
+            std::vector<std::string> names;
+            for (const json &f : fonts)
+                names.push_back(text_in(f, 30));
+            d.font_tables[obj->index] = std::move(names);
+            return 0;
+        }
+        Note n;
+        // An assorted-parts object may be made of graphics alone.
+        bool assorted =
+            obj->type == DIMENSION_TYPE || (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
+        const json &lines = j.at("lines");
+        if (!lines.is_array() || (lines.empty() && !assorted) || lines.size() > NOTE_LINES_MAX)
+            throw Bad();
+        for (const json &l : lines)
+            n.lines.push_back(text_in(l, NOTE_LINE_BYTES_MAX));
+        n.prefs = (uint32_t)int_in(j.at("prefs"), 0, (long long)d.sets.size() - 1);
+        n.utf8 = int_in(j.at("utf8"), 0, 1) == 1;
+        n.view = text_in(j.at("view"), NAME_MAX);
+        if (j.contains("kanji")) {
+            const json &k = j.at("kanji");
+            if (!k.is_array() || k.size() > KANJI_CODES_MAX)
+                throw Bad();
+            for (const json &c : k)
+                n.kanji.push_back(int_in(c, 0, 9494));
+        }
+        if (j.contains("attach")) {
+            if (obj->subtype != LABEL_SUBTYPE && obj->subtype != GDT_SYMBOL_SUBTYPE &&
+                obj->subtype != ID_SYMBOL_SUBTYPE)
+                throw Bad();
+            n.leader_attach = int_in(j.at("attach"), 1, 2);
+            reals_in(j, "leader", n.leader, 3);
+            n.text_above = int_in(j.at("above"), 0, 8);
+        }
+        if (j.contains("symbol") != (obj->type == DRAFTING_TYPE && obj->subtype == ID_SYMBOL_SUBTYPE))
+            throw Bad();
+        if (j.contains("symbol")) {
+            const json &k = j.at("symbol");
+            if (!k.is_array() || k.size() != 2)
+                throw Bad();
+            n.symbol_type = int_in(k[0], 1, 10);
+            n.leader_mode = int_in(k[1], 1, 2);
+        }
+        if (j.contains("assorted") != assorted)
+            throw Bad();
+        if (assorted)
+            read_assorted(j.at("assorted"), n);
+        d.notes[obj->index] = std::move(n);
+        return 0;
+    } catch (...) {
+        return NX_ERR_DAMAGED_PART_FILE;
+    }
+}
+
+}  // namespace nx

@@ -11,54 +11,65 @@
 namespace nx {
 
 namespace {
-bool positive(double v) { return std::isfinite(v) && v > 0; }
+bool positive(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
 }  // namespace
 
 // A tenth of a millimetre from the faces and half a radian between
 // neighbouring normals.
-UF_FACET_parameters_t standin_facet_defaults() {
-  UF_FACET_parameters_t p{};
-  p.max_facet_edges = 3;
-  p.specify_surface_tolerance = 1;
-  p.surface_dist_tolerance = 0.01;
-  p.surface_angular_tolerance = 0.5;
-  p.curve_dist_tolerance = 0.01;
-  p.curve_angular_tolerance = 0.5;
-  p.number_storage_type = 1;
-  return p;
+UF_FACET_parameters_t standin_facet_defaults()
+{
+    UF_FACET_parameters_t p{};
+    p.max_facet_edges = 3;
+    p.specify_surface_tolerance = 1;
+    p.surface_dist_tolerance = 0.01;
+    p.surface_angular_tolerance = 0.5;
+    p.curve_dist_tolerance = 0.01;
+    p.curve_angular_tolerance = 0.5;
+    p.number_storage_type = 1;
+    return p;
 }
 
-const UF_FACET_parameters_t &facet_defaults() {
-  static const UF_FACET_parameters_t own = standin_facet_defaults();
-  Session &s = session();
-  return s.facet_defaults_set ? s.facet_defaults : own;
+const UF_FACET_parameters_t &facet_defaults()
+{
+    static const UF_FACET_parameters_t own = standin_facet_defaults();
+    Session &s = session();
+    return s.facet_defaults_set ? s.facet_defaults : own;
 }
 
-int check_facet_parameters(const UF_FACET_parameters_t &p) {
-  if (p.max_facet_edges < 3) return NX_ERR_BAD_ARGUMENT;
-  if (p.specify_surface_tolerance &&
-      (!positive(p.surface_dist_tolerance) || !positive(p.surface_angular_tolerance)))
-    return NX_ERR_BAD_ARGUMENT;
-  return 0;
+int check_facet_parameters(const UF_FACET_parameters_t &p)
+{
+    if (p.max_facet_edges < 3)
+        return NX_ERR_BAD_ARGUMENT;
+    if (p.specify_surface_tolerance && (!positive(p.surface_dist_tolerance) || !positive(p.surface_angular_tolerance)))
+        return NX_ERR_BAD_ARGUMENT;
+    return 0;
 }
 
 }  // namespace nx
 
 using namespace nx;
 
-extern "C" int UF_FACET_ask_default_parameters(UF_FACET_parameters_p_t parameters) {
-  NX_ENTER_INIT("UF_FACET_ask_default_parameters");
-  if (parameters == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *parameters = facet_defaults();
-  return 0;
+extern "C" int UF_FACET_ask_default_parameters(UF_FACET_parameters_p_t parameters)
+{
+    NX_ENTER_INIT("UF_FACET_ask_default_parameters");
+    if (parameters == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *parameters = facet_defaults();
+    return 0;
 }
 
-extern "C" int UF_FACET_set_default_parameters(UF_FACET_parameters_p_t parameters) {
-  NX_ENTER_INIT("UF_FACET_set_default_parameters");
-  if (parameters == nullptr) return NX_ERR_BAD_ARGUMENT;
-  int status = check_facet_parameters(*parameters);
-  if (status != 0) return status;
-  session().facet_defaults = *parameters;
-  session().facet_defaults_set = true;
-  return 0;
+extern "C" int UF_FACET_set_default_parameters(UF_FACET_parameters_p_t parameters)
+{
+    NX_ENTER_INIT("UF_FACET_set_default_parameters");
+    if (parameters == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    int status = check_facet_parameters(*parameters);
+    if (status != 0)
+        return status;
+    session().facet_defaults = *parameters;
+    session().facet_defaults_set = true;
+    return 0;
 }

@@ -16,159 +16,197 @@ namespace {
 const char DATUM_AXIS_FEATURE[] = "DATUM_AXIS";
 
 // The live feature of a tag and its data.
-int feature_object(tag_t tag, Object **obj, Feature **feature) {
-  int status = typed_object(tag, FEATURE_TYPE, obj);
-  if (status != 0) return status;
-  auto it = (*obj)->part->features.find((*obj)->index);
-  if (it == (*obj)->part->features.end()) return NX_ERR_BAD_STATE;
-  *feature = &it->second;
-  return 0;
+int feature_object(tag_t tag, Object **obj, Feature **feature)
+{
+    int status = typed_object(tag, FEATURE_TYPE, obj);
+    if (status != 0)
+        return status;
+    auto it = (*obj)->part->features.find((*obj)->index);
+    if (it == (*obj)->part->features.end())
+        return NX_ERR_BAD_STATE;
+    *feature = &it->second;
+    return 0;
 }
 
-double axis_length(const Object *axis) {
-  double s = 0;
-  for (int i = 0; i < 3; i++) s += (axis->d[3 + i] - axis->d[i]) * (axis->d[3 + i] - axis->d[i]);
-  return std::sqrt(s);
+double axis_length(const Object *axis)
+{
+    double s = 0;
+    for (int i = 0; i < 3; i++)
+        s += (axis->d[3 + i] - axis->d[i]) * (axis->d[3 + i] - axis->d[i]);
+    return std::sqrt(s);
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int UF_MODL_create_fixed_daxis(const double point1[3], const double point2[3],
-                                          tag_t *daxis) {
-  NX_ENTER_PART("UF_MODL_create_fixed_daxis", p);
-  if (point1 == nullptr || point2 == nullptr || daxis == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *daxis = NULL_TAG;
-  Shape shape;
-  shape.type = UF_datum_axis_type;
-  set_values(shape, point1, 3);
-  add_values(shape, point2, 3);
-  tag_t axis = NULL_TAG;
-  int status = create_checked(p, shape, &axis);
-  if (status != 0) return status;
-  Object *o = find_object(axis);
-  if (create_feature(p, DATUM_AXIS_FEATURE, {o}) == nullptr) {
-    delete_object(o);
-    return NX_ERR_NO_MEMORY;
-  }
-  *daxis = axis;
-  return 0;
+extern "C" int UF_MODL_create_fixed_daxis(const double point1[3], const double point2[3], tag_t *daxis)
+{
+    NX_ENTER_PART("UF_MODL_create_fixed_daxis", p);
+    if (point1 == nullptr || point2 == nullptr || daxis == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *daxis = NULL_TAG;
+    Shape shape;
+    shape.type = UF_datum_axis_type;
+    set_values(shape, point1, 3);
+    add_values(shape, point2, 3);
+    tag_t axis = NULL_TAG;
+    int status = create_checked(p, shape, &axis);
+    if (status != 0)
+        return status;
+    Object *o = find_object(axis);
+    if (create_feature(p, DATUM_AXIS_FEATURE, {o}) == nullptr) {
+        delete_object(o);
+        return NX_ERR_NO_MEMORY;
+    }
+    *daxis = axis;
+    return 0;
 }
 
-extern "C" int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3]) {
-  NX_ENTER_INIT("UF_MODL_ask_datum_axis_data");
-  if (point1 == nullptr || point2 == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *o;
-  int status = typed_object(daxis, UF_datum_axis_type, &o);
-  if (status != 0) return status;
-  std::memcpy(point1, &o->d[0], 3 * sizeof(double));
-  std::memcpy(point2, &o->d[3], 3 * sizeof(double));
-  return 0;
+extern "C" int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3])
+{
+    NX_ENTER_INIT("UF_MODL_ask_datum_axis_data");
+    if (point1 == nullptr || point2 == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    int status = typed_object(daxis, UF_datum_axis_type, &o);
+    if (status != 0)
+        return status;
+    std::memcpy(point1, &o->d[0], 3 * sizeof(double));
+    std::memcpy(point2, &o->d[3], 3 * sizeof(double));
+    return 0;
 }
 
-extern "C" int UF_MODL_ask_object_feat(tag_t object, tag_t *feature) {
-  NX_ENTER_INIT("UF_MODL_ask_object_feat");
-  if (feature == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *feature = NULL_TAG;
-  Object *o;
-  int status = live_object(object, &o);
-  if (status != 0) return status;
-  if (Object *f = feature_of(o)) *feature = f->tag;
-  return 0;
+extern "C" int UF_MODL_ask_object_feat(tag_t object, tag_t *feature)
+{
+    NX_ENTER_INIT("UF_MODL_ask_object_feat");
+    if (feature == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature = NULL_TAG;
+    Object *o;
+    int status = live_object(object, &o);
+    if (status != 0)
+        return status;
+    if (Object *f = feature_of(o))
+        *feature = f->tag;
+    return 0;
 }
 
-extern "C" int UF_MODL_ask_feat_type(tag_t feature, char **feature_type) {
-  NX_ENTER_INIT("UF_MODL_ask_feat_type");
-  if (feature_type == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *feature_type = nullptr;
-  Object *o;
-  Feature *f;
-  int status = feature_object(feature, &o, &f);
-  if (status != 0) return status;
-  *feature_type = dup_text(f->type);
-  return *feature_type ? 0 : NX_ERR_NO_MEMORY;
-}
-
-extern "C" int UF_MODL_ask_feat_name(tag_t feature, char **feature_name) {
-  NX_ENTER_INIT("UF_MODL_ask_feat_name");
-  if (feature_name == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *feature_name = nullptr;
-  Object *o;
-  Feature *f;
-  int status = feature_object(feature, &o, &f);
-  if (status != 0) return status;
-  *feature_name = dup_text(f->type + "(" + std::to_string(f->number) + ")");
-  return *feature_name ? 0 : NX_ERR_NO_MEMORY;
-}
-
-extern "C" int UF_MODL_ask_references_of_features(const tag_t *features, int n_features,
-                                                  tag_t **parents, char ***parent_names,
-                                                  int *n_parents) {
-  NX_ENTER_INIT("UF_MODL_ask_references_of_features");
-  if (parents == nullptr || parent_names == nullptr || n_parents == nullptr || n_features < 0 ||
-      (n_features > 0 && features == nullptr))
-    return NX_ERR_BAD_ARGUMENT;
-  *parents = nullptr;
-  *parent_names = nullptr;
-  *n_parents = 0;
-  for (int i = 0; i < n_features; i++) {
+extern "C" int UF_MODL_ask_feat_type(tag_t feature, char **feature_type)
+{
+    NX_ENTER_INIT("UF_MODL_ask_feat_type");
+    if (feature_type == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_type = nullptr;
     Object *o;
     Feature *f;
-    int status = feature_object(features[i], &o, &f);
-    if (status != 0) return status;
-  }
-  return 0;
+    int status = feature_object(feature, &o, &f);
+    if (status != 0)
+        return status;
+    *feature_type = dup_text(f->type);
+    return *feature_type ? 0 : NX_ERR_NO_MEMORY;
 }
 
-extern "C" int UF_MODL_ask_datum_axis_parms(tag_t feature, double origin[3], double direction[3]) {
-  NX_ENTER_INIT("UF_MODL_ask_datum_axis_parms");
-  if (origin == nullptr || direction == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *o;
-  Feature *f;
-  int status = feature_object(feature, &o, &f);
-  if (status != 0) return status;
-  if (f->type != DATUM_AXIS_FEATURE) return NX_ERR_WRONG_TYPE;
-  const Object *axis = nullptr;
-  for (const Object *member : live_members(o->part, list_of(o)->members))
-    if (member->type == UF_datum_axis_type) axis = member;
-  if (axis == nullptr) return NX_ERR_BAD_STATE;
-  double length = axis_length(axis);
-  for (int i = 0; i < 3; i++) {
-    origin[i] = axis->d[i];
-    direction[i] = (axis->d[3 + i] - axis->d[i]) / length;
-  }
-  return 0;
+extern "C" int UF_MODL_ask_feat_name(tag_t feature, char **feature_name)
+{
+    NX_ENTER_INIT("UF_MODL_ask_feat_name");
+    if (feature_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_name = nullptr;
+    Object *o;
+    Feature *f;
+    int status = feature_object(feature, &o, &f);
+    if (status != 0)
+        return status;
+    *feature_name = dup_text(f->type + "(" + std::to_string(f->number) + ")");
+    return *feature_name ? 0 : NX_ERR_NO_MEMORY;
 }
 
-extern "C" int UF_MODL_ask_daxis_size(tag_t daxis, double *size) {
-  NX_ENTER_INIT("UF_MODL_ask_daxis_size");
-  if (size == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *size = 0;
-  Object *o;
-  int status = typed_object(daxis, UF_datum_axis_type, &o);
-  if (status != 0) return status;
-  *size = axis_length(o);
-  return 0;
-}
-
-extern "C" int UF_MODL_ask_bounding_box(tag_t object, double box[6]) {
-  NX_ENTER_INIT("UF_MODL_ask_bounding_box");
-  if (box == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *o;
-  int status = live_object(object, &o);
-  if (status != 0) return status;
-  int points = 0;
-  switch (o->type) {
-  case UF_point_type: points = 1; break;
-  case UF_line_type:
-  case UF_datum_axis_type: points = 2; break;
-  default: return NX_ERR_NOT_SUPPORTED;
-  }
-  for (int i = 0; i < 3; i++) {
-    box[i] = box[3 + i] = o->d[i];
-    for (int k = 1; k < points; k++) {
-      box[i] = std::fmin(box[i], o->d[3 * k + i]);
-      box[3 + i] = std::fmax(box[3 + i], o->d[3 * k + i]);
+extern "C" int UF_MODL_ask_references_of_features(const tag_t *features, int n_features, tag_t **parents,
+                                                  char ***parent_names, int *n_parents)
+{
+    NX_ENTER_INIT("UF_MODL_ask_references_of_features");
+    if (parents == nullptr || parent_names == nullptr || n_parents == nullptr || n_features < 0 ||
+        (n_features > 0 && features == nullptr))
+        return NX_ERR_BAD_ARGUMENT;
+    *parents = nullptr;
+    *parent_names = nullptr;
+    *n_parents = 0;
+    for (int i = 0; i < n_features; i++) {
+        Object *o;
+        Feature *f;
+        int status = feature_object(features[i], &o, &f);
+        if (status != 0)
+            return status;
     }
-  }
-  return 0;
+    return 0;
+}
+
+extern "C" int UF_MODL_ask_datum_axis_parms(tag_t feature, double origin[3], double direction[3])
+{
+    NX_ENTER_INIT("UF_MODL_ask_datum_axis_parms");
+    if (origin == nullptr || direction == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    Feature *f;
+    int status = feature_object(feature, &o, &f);
+    if (status != 0)
+        return status;
+    if (f->type != DATUM_AXIS_FEATURE)
+        return NX_ERR_WRONG_TYPE;
+    const Object *axis = nullptr;
+    for (const Object *member : live_members(o->part, list_of(o)->members))
+        if (member->type == UF_datum_axis_type)
+            axis = member;
+    if (axis == nullptr)
+        return NX_ERR_BAD_STATE;
+    double length = axis_length(axis);
+    for (int i = 0; i < 3; i++) {
+        origin[i] = axis->d[i];
+        direction[i] = (axis->d[3 + i] - axis->d[i]) / length;
+    }
+    return 0;
+}
+
+extern "C" int UF_MODL_ask_daxis_size(tag_t daxis, double *size)
+{
+    NX_ENTER_INIT("UF_MODL_ask_daxis_size");
+    if (size == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *size = 0;
+    Object *o;
+    int status = typed_object(daxis, UF_datum_axis_type, &o);
+    if (status != 0)
+        return status;
+    *size = axis_length(o);
+    return 0;
+}
+
+extern "C" int UF_MODL_ask_bounding_box(tag_t object, double box[6])
+{
+    NX_ENTER_INIT("UF_MODL_ask_bounding_box");
+    if (box == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    int status = live_object(object, &o);
+    if (status != 0)
+        return status;
+    int points = 0;
+    switch (o->type) {
+    case UF_point_type:
+        points = 1;
+        break;
+    case UF_line_type:
+    case UF_datum_axis_type:
+        points = 2;
+        break;
+    default:
+        return NX_ERR_NOT_SUPPORTED;
+    }
+    for (int i = 0; i < 3; i++) {
+        box[i] = box[3 + i] = o->d[i];
+        for (int k = 1; k < points; k++) {
+            box[i] = std::fmin(box[i], o->d[3 * k + i]);
+            box[3 + i] = std::fmax(box[3 + i], o->d[3 * k + i]);
+        }
+    }
+    return 0;
 }

@@ -22,27 +22,27 @@
 namespace nx {
 
 const int NUM_LAYERS = 256;
-const int NUM_COLORS = 217;   // 0 is the background, 1 to 216 the palette
+const int NUM_COLORS = 217;  // 0 is the background, 1 to 216 the palette
 const int NUM_SYSPARAMS = 24;
 const int OBJ_ALIVE = 3;
-const int DEFAULT_COLOR = 87; // the site's object colour (customer default)
+const int DEFAULT_COLOR = 87;  // the site's object colour (customer default)
 
 struct Color {
-  std::string name;
-  double rgb[3];
+    std::string name;
+    double rgb[3];
 };
 
 // One user attribute as callers give and take it. Types: 1 integer, 2 real,
 // 3 date and time, 4 null, 5 string, 7 reference.
 struct Attr {
-  std::string title;
-  int type = 4;
-  int int_value = 0;
-  double real_value = 0.0;
-  std::string text;   // string or reference
-  int time[2] = {0, 0};
-  int array_index = -1;  // -1: not an array element
-  bool locked = false;   // set by a test hook: the value cannot be changed
+    std::string title;
+    int type = 4;
+    int int_value = 0;
+    double real_value = 0.0;
+    std::string text;  // string or reference
+    int time[2] = {0, 0};
+    int array_index = -1;  // -1: not an array element
+    bool locked = false;   // set by a test hook: the value cannot be changed
 };
 
 // One user attribute as its part keeps it. A part holds one or more per
@@ -51,35 +51,35 @@ struct Attr {
 // time in the part's `attr_wide`, a string or reference in its
 // `attr_texts`. The attributes of a part and of its objects live in one
 // array of the part, each list chained through `next` in creation order.
-const uint32_t ATTR_TITLE_SLOTS = 1u << 28;   // distinct titles a part can hold
+const uint32_t ATTR_TITLE_SLOTS = 1u << 28;  // distinct titles a part can hold
 struct AttrRec {
-  uint32_t value;        // an integer's bits, or the slot of a wider value
-  int32_t next;          // the next attribute of the same owner, -1 none
-  int32_t array_index;   // -1: not an array element
-  uint32_t title : 28;   // slot in the part's attr_titles
-  uint32_t type : 3;
-  uint32_t locked : 1;
+    uint32_t value;       // an integer's bits, or the slot of a wider value
+    int32_t next;         // the next attribute of the same owner, -1 none
+    int32_t array_index;  // -1: not an array element
+    uint32_t title : 28;  // slot in the part's attr_titles
+    uint32_t type : 3;
+    uint32_t locked : 1;
 };
 
 // A real or a date and time of an attribute.
 union AttrWide {
-  double real_value;
-  int32_t time[2];
+    double real_value;
+    int32_t time[2];
 };
 
 // Blocks of values that live as long as their part: object data and names.
 // Handed out from large blocks, never moved, released with the part.
 struct Arena {
-  std::vector<char *> blocks;
-  char *at = nullptr;
-  size_t left = 0;
+    std::vector<char *> blocks;
+    char *at = nullptr;
+    size_t left = 0;
 };
 
 struct Part;
 struct DrfPart;
 
 const uint32_t NO_OBJECT = 0xffffffffu;
-const int MAX_VALUES = 9;   // the most values a kind keeps in `d`
+const int MAX_VALUES = 9;  // the most values a kind keeps in `d`
 
 // One object, kept compact: a part holds many thousands. Values by type, in
 // `d` (nd of them, in the part's arena):
@@ -94,328 +94,344 @@ const int MAX_VALUES = 9;   // the most values a kind keeps in `d`
 //   view       nine values of its orientation, rows X Y Z
 //   datum axis point1 xyz, point2 xyz
 struct Object {
-  double *d = nullptr;
-  Object *matrix = nullptr;  // arc, conic and csys: their matrix object
-  Part *part = nullptr;
-  char *name = nullptr;      // name_len characters (no NUL), in the arena
-  long long pid = 0;         // persistent id inside the part file
-  tag_t tag = 0;
-  uint32_t index = 0;        // slot in the part's objects, creation order
-  uint32_t next_kind = NO_OBJECT;  // next object of the same type and subtype
-  uint32_t next_type = NO_OBJECT;  // next object of the same type
-  uint32_t npoles = 0;
-  int32_t attrs = -1;        // first attribute in the part's array
-  int32_t users = 0;         // live objects that use this one as their matrix
-  int16_t type = 0;
-  int16_t subtype = 0;
-  int16_t layer = 1;
-  int16_t color = DEFAULT_COLOR;
-  uint8_t nd = 0;
-  uint8_t blank = 0;
-  uint8_t font = 1;
-  uint8_t width = 0;
-  uint8_t order = 0;
-  uint8_t kind = 0;          // conic kind: 2 ellipse, 3 parabola, 4 hyperbola
-  uint8_t name_len = 0;
-  uint8_t name_room = 0;     // bytes the name block holds
-  bool alive = false;
+    double *d = nullptr;
+    Object *matrix = nullptr;  // arc, conic and csys: their matrix object
+    Part *part = nullptr;
+    char *name = nullptr;  // name_len characters (no NUL), in the arena
+    long long pid = 0;     // persistent id inside the part file
+    tag_t tag = 0;
+    uint32_t index = 0;              // slot in the part's objects, creation order
+    uint32_t next_kind = NO_OBJECT;  // next object of the same type and subtype
+    uint32_t next_type = NO_OBJECT;  // next object of the same type
+    uint32_t npoles = 0;
+    int32_t attrs = -1;  // first attribute in the part's array
+    int32_t users = 0;   // live objects that use this one as their matrix
+    int16_t type = 0;
+    int16_t subtype = 0;
+    int16_t layer = 1;
+    int16_t color = DEFAULT_COLOR;
+    uint8_t nd = 0;
+    uint8_t blank = 0;
+    uint8_t font = 1;
+    uint8_t width = 0;
+    uint8_t order = 0;
+    uint8_t kind = 0;  // conic kind: 2 ellipse, 3 parabola, 4 hyperbola
+    uint8_t name_len = 0;
+    uint8_t name_room = 0;  // bytes the name block holds
+    bool alive = false;
 };
 
 // What makes an object of a kind, for the creating calls and the part file
 // reader to fill and the rules to check before an object is made of it.
 struct Shape {
-  int type = 0;
-  int subtype = 0;
-  double d[MAX_VALUES] = {0};
-  size_t nd = 0;
-  int order = 0;
-  int kind = 0;
-  const double *knots = nullptr;   // spline knots and poles, owned by the caller
-  size_t nknots = 0;
-  const double *poles = nullptr;
-  size_t npole_values = 0;         // 4 per pole
-  Object *matrix = nullptr;
-  bool named = false;              // views must have a name
+    int type = 0;
+    int subtype = 0;
+    double d[MAX_VALUES] = {0};
+    size_t nd = 0;
+    int order = 0;
+    int kind = 0;
+    const double *knots = nullptr;  // spline knots and poles, owned by the caller
+    size_t nknots = 0;
+    const double *poles = nullptr;
+    size_t npole_values = 0;  // 4 per pole
+    Object *matrix = nullptr;
+    bool named = false;  // views must have a name
 };
 
 // A growable array of plain values kept with malloc and realloc: a large
 // one grows in place (the system remaps its pages) instead of being copied
 // at every doubling, which matters for facet models of millions of facets.
-template <typename T> class PodArray {
+template <typename T>
+class PodArray {
 public:
-  PodArray() = default;
-  PodArray(const PodArray &) = delete;
-  PodArray &operator=(const PodArray &) = delete;
-  PodArray(PodArray &&o) noexcept : data_(o.data_), size_(o.size_), room_(o.room_) {
-    o.data_ = nullptr;
-    o.size_ = o.room_ = 0;
-  }
-  PodArray &operator=(PodArray &&o) noexcept {
-    if (this != &o) {
-      std::free(data_);
-      data_ = o.data_, size_ = o.size_, room_ = o.room_;
-      o.data_ = nullptr;
-      o.size_ = o.room_ = 0;
+    PodArray() = default;
+    PodArray(const PodArray &) = delete;
+    PodArray &operator=(const PodArray &) = delete;
+    PodArray(PodArray &&o) noexcept : data_(o.data_), size_(o.size_), room_(o.room_)
+    {
+        o.data_ = nullptr;
+        o.size_ = o.room_ = 0;
     }
-    return *this;
-  }
-  ~PodArray() { std::free(data_); }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  T *data() { return data_; }
-  const T *data() const { return data_; }
-  T *begin() { return data_; }
-  T *end() { return data_ + size_; }
-  const T *begin() const { return data_; }
-  const T *end() const { return data_ + size_; }
-  T &operator[](size_t i) { return data_[i]; }
-  const T &operator[](size_t i) const { return data_[i]; }
-  const T &back() const { return data_[size_ - 1]; }
-  void clear() { size_ = 0; }
-  void push_back(T v) {
-    if (size_ == room_) grow(size_ + 1);
-    data_[size_++] = v;
-  }
-  void append(const T *from, size_t n) {
-    if (size_ + n > room_) grow(size_ + n);
-    if (n > 0) std::memcpy(data_ + size_, from, n * sizeof(T));
-    size_ += n;
-  }
-  void assign(size_t n, T v) {
-    size_ = 0;
-    if (n > room_) grow(n);
-    for (size_t i = 0; i < n; i++) data_[i] = v;
-    size_ = n;
-  }
-  void reserve(size_t n) {
-    if (n > room_) grow(n);
-  }
+    PodArray &operator=(PodArray &&o) noexcept
+    {
+        if (this != &o) {
+            std::free(data_);
+            data_ = o.data_, size_ = o.size_, room_ = o.room_;
+            o.data_ = nullptr;
+            o.size_ = o.room_ = 0;
+        }
+        return *this;
+    }
+    ~PodArray() { std::free(data_); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T *data() { return data_; }
+    const T *data() const { return data_; }
+    T *begin() { return data_; }
+    T *end() { return data_ + size_; }
+    const T *begin() const { return data_; }
+    const T *end() const { return data_ + size_; }
+    T &operator[](size_t i) { return data_[i]; }
+    const T &operator[](size_t i) const { return data_[i]; }
+    const T &back() const { return data_[size_ - 1]; }
+    void clear() { size_ = 0; }
+    void push_back(T v)
+    {
+        if (size_ == room_)
+            grow(size_ + 1);
+        data_[size_++] = v;
+    }
+    void append(const T *from, size_t n)
+    {
+        if (size_ + n > room_)
+            grow(size_ + n);
+        if (n > 0)
+            std::memcpy(data_ + size_, from, n * sizeof(T));
+        size_ += n;
+    }
+    void assign(size_t n, T v)
+    {
+        size_ = 0;
+        if (n > room_)
+            grow(n);
+        for (size_t i = 0; i < n; i++)
+            data_[i] = v;
+        size_ = n;
+    }
+    void reserve(size_t n)
+    {
+        if (n > room_)
+            grow(n);
+    }
 
 private:
-  void grow(size_t need) {
-    size_t room = room_ < 16 ? 16 : room_;
-    while (room < need) room *= 2;
-    T *moved = static_cast<T *>(std::realloc(data_, room * sizeof(T)));
-    if (moved == nullptr) throw std::bad_alloc();
-    data_ = moved;
-    room_ = room;
-  }
-  T *data_ = nullptr;
-  size_t size_ = 0, room_ = 0;
+    void grow(size_t need)
+    {
+        size_t room = room_ < 16 ? 16 : room_;
+        while (room < need)
+            room *= 2;
+        T *moved = static_cast<T *>(std::realloc(data_, room * sizeof(T)));
+        if (moved == nullptr)
+            throw std::bad_alloc();
+        data_ = moved;
+        room_ = room;
+    }
+    T *data_ = nullptr;
+    size_t size_ = 0, room_ = 0;
 };
 
 // Equal values kept once: slots of an open-addressing table hold 1 + the
 // index of a value of three doubles in the pooled array.
 struct ValuePool {
-  std::vector<uint32_t> slots;   // a power of two in size, 0 empty
-  size_t used = 0;
-  // The values pooled last: neighbouring facets share most of their
-  // vertices, so most lookups end here without the table.
-  uint32_t recent[4] = {0, 0, 0, 0};   // 1 + index, 0 none
-  unsigned next_recent = 0;
+    std::vector<uint32_t> slots;  // a power of two in size, 0 empty
+    size_t used = 0;
+    // The values pooled last: neighbouring facets share most of their
+    // vertices, so most lookups end here without the table.
+    uint32_t recent[4] = {0, 0, 0, 0};  // 1 + index, 0 none
+    unsigned next_recent = 0;
 };
 
 // The facets of a facet model (type 139). Positions and normals are pooled,
 // as NX shares the vertices of neighbouring facets, so that a model of a
 // million triangles stays small. Corners are the facets' vertices in order.
 struct FacetModel {
-  PodArray<double> points;              // 3 per distinct position
-  PodArray<double> normals;             // 3 per distinct normal
-  PodArray<uint32_t> first;             // per facet its first corner; then the corner count
-  PodArray<uint32_t> corner_point;      // index into points
-  PodArray<int32_t> corner_normal;      // index into normals, -1 without
-  PodArray<int32_t> adjacent;           // per corner: the facet across its edge, -1 none
-  uint32_t max_verts = 0;
-  bool edits_done = false;
-  bool has_normals = false;             // some corner has a normal
-  // Lookup of pooled values while facets are added; emptied when the
-  // edits are done and rebuilt when they open again.
-  ValuePool point_pool, normal_pool;
+    PodArray<double> points;          // 3 per distinct position
+    PodArray<double> normals;         // 3 per distinct normal
+    PodArray<uint32_t> first;         // per facet its first corner; then the corner count
+    PodArray<uint32_t> corner_point;  // index into points
+    PodArray<int32_t> corner_normal;  // index into normals, -1 without
+    PodArray<int32_t> adjacent;       // per corner: the facet across its edge, -1 none
+    uint32_t max_verts = 0;
+    bool edits_done = false;
+    bool has_normals = false;  // some corner has a normal
+    // Lookup of pooled values while facets are added; emptied when the
+    // edits are done and rebuilt when they open again.
+    ValuePool point_pool, normal_pool;
 };
 
 // The objects a group or a feature holds, by slot in the part: a group's
 // members; a feature's output objects and the objects it was made from.
 // A deleted object keeps its place and is passed over.
 struct ObjectList {
-  std::vector<uint32_t> members;
-  std::vector<uint32_t> parents;
-  std::unordered_set<uint32_t> member_set;  // the members, for a quick "already in"
+    std::vector<uint32_t> members;
+    std::vector<uint32_t> parents;
+    std::unordered_set<uint32_t> member_set;  // the members, for a quick "already in"
 };
 
 // An expression: "name=formula"; the formula may name other expressions.
 struct Expression {
-  std::string name;
-  std::string formula;
+    std::string name;
+    std::string formula;
 };
 
 // The first object of a chain (type and subtype, or type).
 struct Chain {
-  uint32_t first = NO_OBJECT;
-  uint32_t last = NO_OBJECT;
+    uint32_t first = NO_OBJECT;
+    uint32_t last = NO_OBJECT;
 };
 
 struct Layer {
-  int status = 2;   // 1 work, 2 active, 3 reference, 4 inactive
+    int status = 2;  // 1 work, 2 active, 3 reference, 4 inactive
 };
 
-const int CATEGORY_TYPE = 12;   // layer categories (named objects)
-const int FEATURE_TYPE = 205;   // features
+const int CATEGORY_TYPE = 12;  // layer categories (named objects)
+const int FEATURE_TYPE = 205;  // features
 const size_t CATEGORY_NAME_MAX = 30;
 
 // What a layer category holds besides its name (the object's name).
 struct Category {
-  std::string descr;
-  uint8_t layers[NUM_LAYERS] = {0};   // index layer - 1: 1 when in the category
+    std::string descr;
+    uint8_t layers[NUM_LAYERS] = {0};  // index layer - 1: 1 when in the category
 };
 
 // What a feature is besides its object list: its type ("DATUM_AXIS") and
 // its number in the part (its name is TYPE(number)).
 struct Feature {
-  std::string type;
-  int number = 0;
+    std::string type;
+    int number = 0;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body
 // object it belongs to (a body's own slot for a body).
 struct BodyLink {
-  int ps = 0;
-  uint32_t body = NO_OBJECT;
+    int ps = 0;
+    uint32_t body = NO_OBJECT;
 };
 
-const uint32_t OBJECT_BLOCK = 1024;   // objects per block of the part's table
+const uint32_t OBJECT_BLOCK = 1024;  // objects per block of the part's table
 
 struct Part {
-  tag_t tag = 0;
-  std::string file_name;   // '\' mapped to '/', ending in ".prt"
-  int units = 1;           // 1 mm, 2 inch
-  bool modified = false;
-  std::string saved_as;    // the file this session last saved the part to
-  double distance_tolerance = 0.01;
-  int sysparams[NUM_SYSPARAMS] = {0};
-  int def_color = DEFAULT_COLOR, def_font = 1, def_width = 0;
-  int work_layer = 1;
-  Color palette[NUM_COLORS];
-  Layer layers[NUM_LAYERS + 1];   // index 1 to 256
-  Object *wcs = nullptr;
-  Object *work_view = nullptr;
-  int attrs = -1;                 // the part's own attributes
-  PodArray<AttrRec> attr_table;   // every attribute of the part and its objects
-  // Beside each attribute, the last one of the list it heads, so that
-  // appending does not walk the list (a plain array: a map entry per list
-  // cost more than the attributes). Lists only grow, so a kept last one is
-  // in its list still and at worst a few steps short of the end.
-  PodArray<int32_t> attr_tails;
-  std::vector<std::string> attr_titles;   // each title once
-  std::unordered_map<std::string, uint32_t> attr_title_slots;
-  std::vector<std::string> attr_texts;    // string and reference values
-  PodArray<AttrWide> attr_wide;           // real and time values
-  // Value slots no attribute uses now, kept for the next value of the kind.
-  std::vector<uint32_t> attr_free_texts, attr_free_wide;
-  long long next_pid = 1;
-  // Objects in creation order, in blocks that never move. A deleted object
-  // keeps its slot (not alive), so that stepping on stays O(1).
-  std::vector<Object *> blocks;
-  uint32_t count = 0;
-  std::map<std::pair<int, int>, Chain> by_kind;
-  std::map<int, Chain> by_type;
-  Arena arena;
-  // Data of the few kinds that do not fit an object, by the object's slot:
-  // layer categories, the views that keep their own layer visibility (one
-  // value per layer, 1 visible), and each feature's type and number.
-  std::map<uint32_t, Category> categories;
-  std::map<uint32_t, std::vector<uint8_t>> view_layers;
-  std::map<uint32_t, Feature> features;
-  int next_feature_number = 1;
-  int gdt_standard = 0;   // the tolerancing standard; 0 none set
-  // The facets of the part's facet models, by object slot.
-  std::map<uint32_t, FacetModel> facet_models;
-  // The members of groups and the curves of features, by object slot.
-  std::map<uint32_t, ObjectList> object_lists;
-  // Expressions by object slot, and the features in model order.
-  std::map<uint32_t, Expression> expressions;
-  std::vector<uint32_t> feature_order;
-  // The sketch preferences and the drafting preferences of the part.
-  double sketch_char_size = 5.0;
-  int sketch_flags[9] = {0};
-  int drafting_ints[100] = {0};
-  double drafting_reals[70] = {0};
-  std::string drafting_radius = "R", drafting_diameter = "DIA";
-  // Per dimensional constraint: the association kind and modifier of each
-  // of its objects (kept while the part is loaded).
-  std::map<uint32_t, std::vector<int>> constraint_assocs;
-  // Component instances and reference sets, by object slot.
-  std::map<uint32_t, Instance> instances;
-  std::map<uint32_t, RefSet> ref_sets;
-  // Notes, font tables and the preferences of drafting objects (nx_drf.h);
-  // null until the part has any.
-  DrfPart *drf = nullptr;
-  // Bodies, and the faces and edges asked of them, by object slot: the
-  // kernel entity of each (nx_body.h).
-  std::map<uint32_t, BodyLink> body_links;
-  // The densities given to bodies (uf6548), kg/m^3, by object slot.
-  std::map<uint32_t, double> body_densities;
+    tag_t tag = 0;
+    std::string file_name;  // '\' mapped to '/', ending in ".prt"
+    int units = 1;          // 1 mm, 2 inch
+    bool modified = false;
+    std::string saved_as;  // the file this session last saved the part to
+    double distance_tolerance = 0.01;
+    int sysparams[NUM_SYSPARAMS] = {0};
+    int def_color = DEFAULT_COLOR, def_font = 1, def_width = 0;
+    int work_layer = 1;
+    Color palette[NUM_COLORS];
+    Layer layers[NUM_LAYERS + 1];  // index 1 to 256
+    Object *wcs = nullptr;
+    Object *work_view = nullptr;
+    int attrs = -1;                // the part's own attributes
+    PodArray<AttrRec> attr_table;  // every attribute of the part and its objects
+    // Beside each attribute, the last one of the list it heads, so that
+    // appending does not walk the list (a plain array: a map entry per list
+    // cost more than the attributes). Lists only grow, so a kept last one is
+    // in its list still and at worst a few steps short of the end.
+    PodArray<int32_t> attr_tails;
+    std::vector<std::string> attr_titles;  // each title once
+    std::unordered_map<std::string, uint32_t> attr_title_slots;
+    std::vector<std::string> attr_texts;  // string and reference values
+    PodArray<AttrWide> attr_wide;         // real and time values
+    // Value slots no attribute uses now, kept for the next value of the kind.
+    std::vector<uint32_t> attr_free_texts, attr_free_wide;
+    long long next_pid = 1;
+    // Objects in creation order, in blocks that never move. A deleted object
+    // keeps its slot (not alive), so that stepping on stays O(1).
+    std::vector<Object *> blocks;
+    uint32_t count = 0;
+    std::map<std::pair<int, int>, Chain> by_kind;
+    std::map<int, Chain> by_type;
+    Arena arena;
+    // Data of the few kinds that do not fit an object, by the object's slot:
+    // layer categories, the views that keep their own layer visibility (one
+    // value per layer, 1 visible), and each feature's type and number.
+    std::map<uint32_t, Category> categories;
+    std::map<uint32_t, std::vector<uint8_t>> view_layers;
+    std::map<uint32_t, Feature> features;
+    int next_feature_number = 1;
+    int gdt_standard = 0;  // the tolerancing standard; 0 none set
+    // The facets of the part's facet models, by object slot.
+    std::map<uint32_t, FacetModel> facet_models;
+    // The members of groups and the curves of features, by object slot.
+    std::map<uint32_t, ObjectList> object_lists;
+    // Expressions by object slot, and the features in model order.
+    std::map<uint32_t, Expression> expressions;
+    std::vector<uint32_t> feature_order;
+    // The sketch preferences and the drafting preferences of the part.
+    double sketch_char_size = 5.0;
+    int sketch_flags[9] = {0};
+    int drafting_ints[100] = {0};
+    double drafting_reals[70] = {0};
+    std::string drafting_radius = "R", drafting_diameter = "DIA";
+    // Per dimensional constraint: the association kind and modifier of each
+    // of its objects (kept while the part is loaded).
+    std::map<uint32_t, std::vector<int>> constraint_assocs;
+    // Component instances and reference sets, by object slot.
+    std::map<uint32_t, Instance> instances;
+    std::map<uint32_t, RefSet> ref_sets;
+    // Notes, font tables and the preferences of drafting objects (nx_drf.h);
+    // null until the part has any.
+    DrfPart *drf = nullptr;
+    // Bodies, and the faces and edges asked of them, by object slot: the
+    // kernel entity of each (nx_body.h).
+    std::map<uint32_t, BodyLink> body_links;
+    // The densities given to bodies (uf6548), kg/m^3, by object slot.
+    std::map<uint32_t, double> body_densities;
 };
 
 // A mark of the class interface's undo, with what the work part held when
 // it was set.
 struct UndoMark {
-  int id = 0;
-  int visibility = 0;   // 0 visible
-  std::string name;
-  tag_t part = 0;
-  uint32_t count = 0;
+    int id = 0;
+    int visibility = 0;  // 0 visible
+    std::string name;
+    tag_t part = 0;
+    uint32_t count = 0;
 };
 
 // A facet model made of a solid: the solid's body object, and per face of
 // the solid (its face id in the model) the kernel face and where its
 // facets start; the last entry of `first` ends the last face's facets.
 struct SolidFacets {
-  tag_t solid = 0;
-  std::vector<int> faces;
-  std::vector<int> first;
+    tag_t solid = 0;
+    std::vector<int> faces;
+    std::vector<int> first;
 };
 
 struct Session {
-  bool initialized = false;
-  std::vector<Part *> parts;
-  Part *display = nullptr;
-  Part *work = nullptr;
-  // Live objects by tag: slot tag - tag_base. Tags rise, so the table is
-  // an array; it starts again when no part is loaded.
-  std::vector<Object *> by_tag;
-  tag_t tag_base = 0;
-  std::string syslog;
-  UF_ASSEM_options_t assem_options{};
-  int display_state = 1;   // 1 modelling, 2 drawing
-  // The class interface's session settings.
-  bool allow_multiple_displayed = true;
-  bool update_pending = true;
-  std::vector<UndoMark> undo_marks;
-  int next_mark_id = 1;
-  // What tests may set: the release text, the system log's lines, and the
-  // entries the next part open reports in its load status.
-  std::string release;
-  std::string syslog_text;
-  std::vector<std::pair<std::string, int>> next_load_status;
-  std::map<std::string, int> fail_next;
-  std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
-  // The sketch being edited (between UF_SKET_initialize_sketch and
-  // UF_SKET_terminate_sketch), its name, and whether one is open.
-  tag_t active_sketch = 0;
-  std::string sketch_name;
-  bool sketch_open = false;
-  // Text mode of drafting texts (0 locale, 1 UTF-8) and the font names a
-  // test gave the session in place of the stand-in's own.
-  int text_mode = 0;
-  bool test_fonts = false;
-  std::vector<std::string> known_fonts;
-  // The object of each kernel body, face or edge that has one.
-  std::unordered_map<int, tag_t> by_ps_tag;
-  // The facet models made of solids, by model tag.
-  std::unordered_map<tag_t, SolidFacets> solid_facets;
-  // The facetting defaults a caller set (none set: the stand-in's own).
-  bool facet_defaults_set = false;
-  UF_FACET_parameters_t facet_defaults{};
+    bool initialized = false;
+    std::vector<Part *> parts;
+    Part *display = nullptr;
+    Part *work = nullptr;
+    // Live objects by tag: slot tag - tag_base. Tags rise, so the table is
+    // an array; it starts again when no part is loaded.
+    std::vector<Object *> by_tag;
+    tag_t tag_base = 0;
+    std::string syslog;
+    UF_ASSEM_options_t assem_options{};
+    int display_state = 1;  // 1 modelling, 2 drawing
+    // The class interface's session settings.
+    bool allow_multiple_displayed = true;
+    bool update_pending = true;
+    std::vector<UndoMark> undo_marks;
+    int next_mark_id = 1;
+    // What tests may set: the release text, the system log's lines, and the
+    // entries the next part open reports in its load status.
+    std::string release;
+    std::string syslog_text;
+    std::vector<std::pair<std::string, int>> next_load_status;
+    std::map<std::string, int> fail_next;
+    std::map<std::string, int> fail_pass;  // calls that still succeed before the armed one
+    // The sketch being edited (between UF_SKET_initialize_sketch and
+    // UF_SKET_terminate_sketch), its name, and whether one is open.
+    tag_t active_sketch = 0;
+    std::string sketch_name;
+    bool sketch_open = false;
+    // Text mode of drafting texts (0 locale, 1 UTF-8) and the font names a
+    // test gave the session in place of the stand-in's own.
+    int text_mode = 0;
+    bool test_fonts = false;
+    std::vector<std::string> known_fonts;
+    // The object of each kernel body, face or edge that has one.
+    std::unordered_map<int, tag_t> by_ps_tag;
+    // The facet models made of solids, by model tag.
+    std::unordered_map<tag_t, SolidFacets> solid_facets;
+    // The facetting defaults a caller set (none set: the stand-in's own).
+    bool facet_defaults_set = false;
+    UF_FACET_parameters_t facet_defaults{};
 };
 
 Session &session();
@@ -505,8 +521,7 @@ FacetModel *facets_of(Object *obj);
 const FacetModel *facets_of(const Object *obj);
 uint32_t pool_value(ValuePool &pool, PodArray<double> &values, const double v[3]);
 // Appends a facet whose corners are already pooled; the caller checked them.
-void append_facet(FacetModel &m, const uint32_t *points, const int32_t *normals,
-                  const int32_t *adjacent, uint32_t n);
+void append_facet(FacetModel &m, const uint32_t *points, const int32_t *normals, const int32_t *adjacent, uint32_t n);
 // Checks a facet model read from a file: every index in range, every count
 // within the rules. 0 or NX_ERR_BAD_GEOMETRY.
 int check_facet_model(const FacetModel &m);
@@ -532,23 +547,26 @@ void add_feature(Part *part, Object *feature);
 int save_part_file(Part *part, const std::string &path);
 int load_part_file(const std::string &path, Part **part);
 
-} // namespace nx
+}  // namespace nx
 
 // Every UF entry starts with this: an injected failure, then the session check.
-#define NX_ENTER(name)                                      \
-  do {                                                      \
-    int nx_injected_ = nx::take_failure(name);              \
-    if (nx_injected_ != 0) return nx_injected_;             \
-  } while (0)
-#define NX_ENTER_INIT(name)                                 \
-  do {                                                      \
-    NX_ENTER(name);                                         \
-    if (!nx::session().initialized) return NX_ERR_NOT_INITIALIZED; \
-  } while (0)
+#define NX_ENTER(name)                             \
+    do {                                           \
+        int nx_injected_ = nx::take_failure(name); \
+        if (nx_injected_ != 0)                     \
+            return nx_injected_;                   \
+    } while (0)
+#define NX_ENTER_INIT(name)                \
+    do {                                   \
+        NX_ENTER(name);                    \
+        if (!nx::session().initialized)    \
+            return NX_ERR_NOT_INITIALIZED; \
+    } while (0)
 // Entries that need a work part.
-#define NX_ENTER_PART(name, part_var)                       \
-  NX_ENTER_INIT(name);                                      \
-  nx::Part *part_var = nx::work_part();                     \
-  if (part_var == nullptr) return NX_ERR_NO_PART
+#define NX_ENTER_PART(name, part_var)     \
+    NX_ENTER_INIT(name);                  \
+    nx::Part *part_var = nx::work_part(); \
+    if (part_var == nullptr)              \
+    return NX_ERR_NO_PART
 
 #endif

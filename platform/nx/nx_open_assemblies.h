@@ -19,9 +19,9 @@ enum { LAYER_ORIGINAL = -1, LAYER_WORK = 0, LAYER_AS_SPECIFIED = 1 };
 
 // What the general properties builder of a part occurrence shows.
 struct component_properties {
-  bool specific_color = false;
-  int layer_option = LAYER_ORIGINAL;
-  int layer = 0;
+    bool specific_color = false;
+    int layer_option = LAYER_ORIGINAL;
+    int layer = 0;
 };
 component_properties general_properties(tag_t part_occurrence);
 
@@ -38,6 +38,6 @@ void listing_window_select_device(int device, const std::string &file);
 // objects keep their layers) and colour. Throws for a tag of no object.
 void display_objects_details(const std::vector<tag_t> &objects);
 
-} // namespace nx_open
+}  // namespace nx_open
 
 #endif

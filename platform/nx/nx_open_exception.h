@@ -8,10 +8,10 @@
 namespace nx_open {
 
 struct exception {
-  std::string message;
-  int code;
+    std::string message;
+    int code;
 };
 
-} // namespace nx_open
+}  // namespace nx_open
 
 #endif

@@ -13,20 +13,20 @@ namespace nx_open {
 // distance along the vector. Type 7 (point and direction) is the only one
 // served.
 struct datum_axis_builder {
-  int type = 0;
-  double point[3] = {0, 0, 0};
-  double vector[3] = {0, 0, 0};
-  double end_distance = 0.0;
+    int type = 0;
+    double point[3] = {0, 0, 0};
+    double vector[3] = {0, 0, 0};
+    double end_distance = 0.0;
 };
 
 // A datum-csys builder: origin, the X, Y and Z rows of an orthonormal
 // right-handed matrix, and the display scale.
 struct datum_csys_builder {
-  double origin[3] = {0, 0, 0};
-  double x[3] = {1, 0, 0};
-  double y[3] = {0, 1, 0};
-  double z[3] = {0, 0, 1};
-  double display_scale = 1.0;
+    double origin[3] = {0, 0, 0};
+    double x[3] = {1, 0, 0};
+    double y[3] = {0, 1, 0};
+    double z[3] = {0, 0, 1};
+    double display_scale = 1.0;
 };
 
 // Commits a builder in the display part and gives the tag of the object
@@ -35,6 +35,6 @@ struct datum_csys_builder {
 tag_t commit(const datum_axis_builder &builder);
 tag_t commit(const datum_csys_builder &builder);
 
-} // namespace nx_open
+}  // namespace nx_open
 
 #endif

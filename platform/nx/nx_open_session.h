@@ -32,8 +32,8 @@ int undo_mark_count();
 
 // A view of a part.
 struct view {
-  tag_t tag = 0;
-  std::string name;
+    tag_t tag = 0;
+    std::string name;
 };
 
 // The part's current work view.
@@ -41,8 +41,8 @@ view work_view(tag_t part);
 // The part's current layout: a stand-in part has one, "L1", showing its
 // work view.
 struct layout {
-  std::string name;
-  std::vector<view> views;
+    std::string name;
+    std::vector<view> views;
 };
 layout current_layout(tag_t part);
 // A modelling view of the part by name (exact); throws when there is none.
@@ -63,11 +63,11 @@ bool update_pending();
 // "Default", holding its expressions in creation order, each as its
 // equation "name=value".
 struct expression_group {
-  std::string name;
-  std::vector<std::string> equations;
+    std::string name;
+    std::vector<std::string> equations;
 };
 std::vector<expression_group> expression_groups(tag_t part);
 
-} // namespace nx_open
+}  // namespace nx_open
 
 #endif

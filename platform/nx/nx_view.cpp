@@ -14,204 +14,258 @@ using namespace nx;
 
 namespace {
 
-Object *view_named(Part *p, const char *name) {
-  if (name == nullptr) return nullptr;
-  for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
-    if (has_name(v, name)) return v;
-  return nullptr;
+Object *view_named(Part *p, const char *name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
+        if (has_name(v, name))
+            return v;
+    return nullptr;
 }
 
-bool layer_shown(const Part *p, int layer) {
-  return layer >= 1 && layer <= NUM_LAYERS && p->layers[layer].status != UF_LAYER_INACTIVE_LAYER;
+bool layer_shown(const Part *p, int layer)
+{
+    return layer >= 1 && layer <= NUM_LAYERS && p->layers[layer].status != UF_LAYER_INACTIVE_LAYER;
 }
 
 // Whether a view shows a layer: by its own layer visibility when it keeps
 // one, else by the part's layer status.
-bool view_shows_layer(const Object *view, int layer) {
-  auto it = view->part->view_layers.find(view->index);
-  if (it == view->part->view_layers.end()) return layer_shown(view->part, layer);
-  return layer >= 1 && layer <= NUM_LAYERS && it->second[(size_t)layer - 1] != 0;
+bool view_shows_layer(const Object *view, int layer)
+{
+    auto it = view->part->view_layers.find(view->index);
+    if (it == view->part->view_layers.end())
+        return layer_shown(view->part, layer);
+    return layer >= 1 && layer <= NUM_LAYERS && it->second[(size_t)layer - 1] != 0;
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view_tag) {
-  NX_ENTER_PART("UF_VIEW_ask_tag_of_view_name", p);
-  if (view_name == nullptr || view_tag == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *v = view_named(p, view_name);
-  *view_tag = v == nullptr ? NULL_TAG : v->tag;
-  return v == nullptr ? NX_ERR_NOT_FOUND : 0;
+extern "C" int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view_tag)
+{
+    NX_ENTER_PART("UF_VIEW_ask_tag_of_view_name", p);
+    if (view_name == nullptr || view_tag == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = view_named(p, view_name);
+    *view_tag = v == nullptr ? NULL_TAG : v->tag;
+    return v == nullptr ? NX_ERR_NOT_FOUND : 0;
 }
 
-extern "C" int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtype_t *subtype) {
-  NX_ENTER_INIT("UF_VIEW_ask_type");
-  if (type == nullptr || subtype == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *o;
-  int status = typed_object(view, UF_view_type, &o);
-  if (status != 0) return status;
-  *type = UF_VIEW_MODEL_TYPE;
-  *subtype = UF_VIEW_ORTHOGRAPHIC_SUBTYPE;
-  return 0;
-}
-
-extern "C" int UF_VIEW_ask_work_view(tag_t *view) {
-  NX_ENTER_PART("UF_VIEW_ask_work_view", p);
-  if (view == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *view = p->work_view->tag;
-  return 0;
-}
-
-extern "C" int UF_VIEW_ask_view_matrix(tag_t view, double matrix[9]) {
-  NX_ENTER_INIT("UF_VIEW_ask_view_matrix");
-  if (matrix == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *o;
-  int status = typed_object(view, UF_view_type, &o);
-  if (status != 0) return status;
-  std::memcpy(matrix, o->d, 9 * sizeof(double));
-  return 0;
-}
-
-extern "C" int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **visible,
-                                           int *n_clipped, tag_t **clipped) {
-  NX_ENTER_INIT("UF_VIEW_ask_visible_objects");
-  if (n_visible == nullptr || visible == nullptr || n_clipped == nullptr || clipped == nullptr)
-    return NX_ERR_BAD_ARGUMENT;
-  *n_visible = *n_clipped = 0;
-  *visible = *clipped = nullptr;
-  Object *v;
-  int status = typed_object(view, UF_view_type, &v);
-  if (status != 0) return status;
-  std::vector<tag_t> shown;
-  // Expressions and groups have nothing to draw.
-  for (Object *o = nullptr; (o = next_object(v->part, o));)
-    if (is_displayable_type(o->type) && o->type != UF_expression_type && o->type != UF_group_type &&
-        o->blank == 0 && view_shows_layer(v, o->layer))
-      shown.push_back(o->tag);
-  if (shown.empty()) return 0;
-  *visible = static_cast<tag_t *>(std::malloc(shown.size() * sizeof(tag_t)));
-  if (*visible == nullptr) return NX_ERR_NO_MEMORY;
-  std::memcpy(*visible, shown.data(), shown.size() * sizeof(tag_t));
-  *n_visible = (int)shown.size();
-  return 0;
-}
-
-extern "C" int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME_BUFSIZE]) {
-  NX_ENTER_INIT("uc6409");
-  if (is_view_dep == nullptr || view_name == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *is_view_dep = 0;
-  view_name[0] = '\0';
-  Object *o;
-  int status = live_object(object, &o);
-  if (status != 0) return status;
-  std::string view = view_dependency(o);
-  *is_view_dep = view.empty() ? 0 : 1;
-  copy_text(view_name, UF_OBJ_NAME_BUFSIZE, view);
-  return 0;
-}
-
-extern "C" int uc6401(const char *view_name, tag_t object) {
-  NX_ENTER_INIT("uc6401");
-  if (view_name == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *o;
-  int status = live_object(object, &o);
-  if (status != 0) return status;
-  Note *note = note_of(o);
-  if (note == nullptr) return view_name[0] == '\0' ? 0 : NX_ERR_WRONG_TYPE;
-  if (view_name[0] != '\0' && view_named(o->part, view_name) == nullptr) return NX_ERR_NOT_FOUND;
-  if (note->view != view_name) {
-    note->view = view_name;
-    o->part->modified = true;
-  }
-  return 0;
-}
-
-extern "C" int uc6494(const char *drawing_name) {
-  NX_ENTER_PART("uc6494", p);
-  (void)p;
-  if (drawing_name == nullptr) return NX_ERR_BAD_ARGUMENT;
-  return NX_ERR_NOT_FOUND;
-}
-
-extern "C" int uc6446(const char *view_name, int *kind, int layers[256]) {
-  NX_ENTER_PART("uc6446", p);
-  if (kind == nullptr || layers == nullptr) return NX_ERR_BAD_ARGUMENT;
-  Object *v = view_named(p, view_name);
-  if (v == nullptr) return NX_ERR_NOT_FOUND;
-  *kind = p->view_layers.count(v->index) ? 2 : 1;
-  for (int i = 0; i < NUM_LAYERS; i++) layers[i] = view_shows_layer(v, i + 1) ? 1 : 0;
-  return 0;
-}
-
-extern "C" int uc6447(const char *view_name, int kind, const int layers[256]) {
-  NX_ENTER_PART("uc6447", p);
-  Object *v = view_named(p, view_name);
-  if (v == nullptr) return NX_ERR_NOT_FOUND;
-  if (kind == 1) {
-    if (p->view_layers.erase(v->index) != 0) p->modified = true;
+extern "C" int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtype_t *subtype)
+{
+    NX_ENTER_INIT("UF_VIEW_ask_type");
+    if (type == nullptr || subtype == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    int status = typed_object(view, UF_view_type, &o);
+    if (status != 0)
+        return status;
+    *type = UF_VIEW_MODEL_TYPE;
+    *subtype = UF_VIEW_ORTHOGRAPHIC_SUBTYPE;
     return 0;
-  }
-  if (kind != 2 || layers == nullptr) return NX_ERR_BAD_ARGUMENT;
-  for (int i = 0; i < NUM_LAYERS; i++)
-    if (layers[i] != 0 && layers[i] != 1) return NX_ERR_BAD_ARGUMENT;
-  std::vector<uint8_t> &own = p->view_layers[v->index];
-  own.assign(layers, layers + NUM_LAYERS);
-  p->modified = true;
-  return 0;
 }
 
-extern "C" int uc6448(char view_name[UF_OBJ_NAME_BUFSIZE]) {
-  NX_ENTER_PART("uc6448", p);
-  if (view_name == nullptr) return NX_ERR_BAD_ARGUMENT;
-  copy_text(view_name, UF_OBJ_NAME_BUFSIZE, name_of(p->work_view));
-  return 0;
+extern "C" int UF_VIEW_ask_work_view(tag_t *view)
+{
+    NX_ENTER_PART("UF_VIEW_ask_work_view", p);
+    if (view == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *view = p->work_view->tag;
+    return 0;
 }
 
-extern "C" int uc6449(const char *view_name) {
-  NX_ENTER_PART("uc6449", p);
-  Object *v = view_named(p, view_name);
-  if (v == nullptr) return NX_ERR_NOT_FOUND;
-  if (p->work_view != v) p->modified = true;
-  p->work_view = v;
-  return 0;
+extern "C" int UF_VIEW_ask_view_matrix(tag_t view, double matrix[9])
+{
+    NX_ENTER_INIT("UF_VIEW_ask_view_matrix");
+    if (matrix == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    int status = typed_object(view, UF_view_type, &o);
+    if (status != 0)
+        return status;
+    std::memcpy(matrix, o->d, 9 * sizeof(double));
+    return 0;
 }
 
-extern "C" int uc6454(const char *view_name) {
-  NX_ENTER_PART("uc6454", p);
-  Object *v = view_named(p, view_name);
-  if (v == nullptr) return NX_ERR_NOT_FOUND;
-  if (v == p->work_view) return NX_ERR_BAD_STATE;
-  delete_object(v);
-  return 0;
+extern "C" int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **visible, int *n_clipped, tag_t **clipped)
+{
+    NX_ENTER_INIT("UF_VIEW_ask_visible_objects");
+    if (n_visible == nullptr || visible == nullptr || n_clipped == nullptr || clipped == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *n_visible = *n_clipped = 0;
+    *visible = *clipped = nullptr;
+    Object *v;
+    int status = typed_object(view, UF_view_type, &v);
+    if (status != 0)
+        return status;
+    std::vector<tag_t> shown;
+    // Expressions and groups have nothing to draw.
+    for (Object *o = nullptr; (o = next_object(v->part, o));)
+        if (is_displayable_type(o->type) && o->type != UF_expression_type && o->type != UF_group_type &&
+            o->blank == 0 && view_shows_layer(v, o->layer))
+            shown.push_back(o->tag);
+    if (shown.empty())
+        return 0;
+    *visible = static_cast<tag_t *>(std::malloc(shown.size() * sizeof(tag_t)));
+    if (*visible == nullptr)
+        return NX_ERR_NO_MEMORY;
+    std::memcpy(*visible, shown.data(), shown.size() * sizeof(tag_t));
+    *n_visible = (int)shown.size();
+    return 0;
 }
 
-extern "C" int UF_DRAW_set_display_state(int state) {
-  NX_ENTER_INIT("UF_DRAW_set_display_state");
-  if (state != UF_DRAW_MODELING_STATE && state != UF_DRAW_DRAWING_STATE) return NX_ERR_BAD_ARGUMENT;
-  session().display_state = state;
-  return 0;
+extern "C" int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME_BUFSIZE])
+{
+    NX_ENTER_INIT("uc6409");
+    if (is_view_dep == nullptr || view_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *is_view_dep = 0;
+    view_name[0] = '\0';
+    Object *o;
+    int status = live_object(object, &o);
+    if (status != 0)
+        return status;
+    std::string view = view_dependency(o);
+    *is_view_dep = view.empty() ? 0 : 1;
+    copy_text(view_name, UF_OBJ_NAME_BUFSIZE, view);
+    return 0;
 }
 
-extern "C" int UF_DRAW_ask_display_state(int *state) {
-  NX_ENTER_INIT("UF_DRAW_ask_display_state");
-  if (state == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *state = session().display_state;
-  return 0;
+extern "C" int uc6401(const char *view_name, tag_t object)
+{
+    NX_ENTER_INIT("uc6401");
+    if (view_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    int status = live_object(object, &o);
+    if (status != 0)
+        return status;
+    Note *note = note_of(o);
+    if (note == nullptr)
+        return view_name[0] == '\0' ? 0 : NX_ERR_WRONG_TYPE;
+    if (view_name[0] != '\0' && view_named(o->part, view_name) == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (note->view != view_name) {
+        note->view = view_name;
+        o->part->modified = true;
+    }
+    return 0;
 }
 
-extern "C" int UF_DRAW_ask_drawings(int *num_drawings, tag_t **drawings) {
-  NX_ENTER_PART("UF_DRAW_ask_drawings", p);
-  (void)p;
-  if (num_drawings == nullptr || drawings == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *num_drawings = 0;
-  *drawings = nullptr;
-  return 0;
+extern "C" int uc6494(const char *drawing_name)
+{
+    NX_ENTER_PART("uc6494", p);
+    (void)p;
+    if (drawing_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    return NX_ERR_NOT_FOUND;
 }
 
-extern "C" int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_t *info) {
-  NX_ENTER_INIT("UF_DRAW_ask_drawing_info");
-  if (info == nullptr) return NX_ERR_BAD_ARGUMENT;
-  *info = UF_DRAW_info_t{};
-  Object *o;
-  int status = live_object(drawing, &o);
-  return status != 0 ? status : NX_ERR_WRONG_TYPE;
+extern "C" int uc6446(const char *view_name, int *kind, int layers[256])
+{
+    NX_ENTER_PART("uc6446", p);
+    if (kind == nullptr || layers == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *v = view_named(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    *kind = p->view_layers.count(v->index) ? 2 : 1;
+    for (int i = 0; i < NUM_LAYERS; i++)
+        layers[i] = view_shows_layer(v, i + 1) ? 1 : 0;
+    return 0;
+}
+
+extern "C" int uc6447(const char *view_name, int kind, const int layers[256])
+{
+    NX_ENTER_PART("uc6447", p);
+    Object *v = view_named(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (kind == 1) {
+        if (p->view_layers.erase(v->index) != 0)
+            p->modified = true;
+        return 0;
+    }
+    if (kind != 2 || layers == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    for (int i = 0; i < NUM_LAYERS; i++)
+        if (layers[i] != 0 && layers[i] != 1)
+            return NX_ERR_BAD_ARGUMENT;
+    std::vector<uint8_t> &own = p->view_layers[v->index];
+    own.assign(layers, layers + NUM_LAYERS);
+    p->modified = true;
+    return 0;
+}
+
+extern "C" int uc6448(char view_name[UF_OBJ_NAME_BUFSIZE])
+{
+    NX_ENTER_PART("uc6448", p);
+    if (view_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    copy_text(view_name, UF_OBJ_NAME_BUFSIZE, name_of(p->work_view));
+    return 0;
+}
+
+extern "C" int uc6449(const char *view_name)
+{
+    NX_ENTER_PART("uc6449", p);
+    Object *v = view_named(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (p->work_view != v)
+        p->modified = true;
+    p->work_view = v;
+    return 0;
+}
+
+extern "C" int uc6454(const char *view_name)
+{
+    NX_ENTER_PART("uc6454", p);
+    Object *v = view_named(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (v == p->work_view)
+        return NX_ERR_BAD_STATE;
+    delete_object(v);
+    return 0;
+}
+
+extern "C" int UF_DRAW_set_display_state(int state)
+{
+    NX_ENTER_INIT("UF_DRAW_set_display_state");
+    if (state != UF_DRAW_MODELING_STATE && state != UF_DRAW_DRAWING_STATE)
+        return NX_ERR_BAD_ARGUMENT;
+    session().display_state = state;
+    return 0;
+}
+
+extern "C" int UF_DRAW_ask_display_state(int *state)
+{
+    NX_ENTER_INIT("UF_DRAW_ask_display_state");
+    if (state == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *state = session().display_state;
+    return 0;
+}
+
+extern "C" int UF_DRAW_ask_drawings(int *num_drawings, tag_t **drawings)
+{
+    NX_ENTER_PART("UF_DRAW_ask_drawings", p);
+    (void)p;
+    if (num_drawings == nullptr || drawings == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *num_drawings = 0;
+    *drawings = nullptr;
+    return 0;
+}
+
+extern "C" int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_t *info)
+{
+    NX_ENTER_INIT("UF_DRAW_ask_drawing_info");
+    if (info == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *info = UF_DRAW_info_t{};
+    Object *o;
+    int status = live_object(drawing, &o);
+    return status != 0 ? status : NX_ERR_WRONG_TYPE;
 }

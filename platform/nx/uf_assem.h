@@ -16,22 +16,22 @@ extern "C" {
 
 // Assembly load options, all 32-bit integers in this order.
 typedef struct UF_ASSEM_options_s {
-  int load_options;          // 1: 0 from the parent's directory, 1 search directories
-  int parts_list;            // 2
-  int emphasize;             // 3
-  int emphasize_color;       // 4
-  int maintain_work_part;    // 5
-  int update;                // 6
-  int load_latest;           // 7
-  int load_substitution;     // 8
-  int load_components;       // 9
-  int load_fully;            // 10
-  int use_partial_fail;      // 11
-  int load_interpart_data;   // 12
-  int apply_to_all_levels;   // 13
-  int load_wave_data;        // 14
-  int load_wave_parents;     // 15
-  int failure_action;        // 16
+    int load_options;         // 1: 0 from the parent's directory, 1 search directories
+    int parts_list;           // 2
+    int emphasize;            // 3
+    int emphasize_color;      // 4
+    int maintain_work_part;   // 5
+    int update;               // 6
+    int load_latest;          // 7
+    int load_substitution;    // 8
+    int load_components;      // 9
+    int load_fully;           // 10
+    int use_partial_fail;     // 11
+    int load_interpart_data;  // 12
+    int apply_to_all_levels;  // 13
+    int load_wave_data;       // 14
+    int load_wave_parents;    // 15
+    int failure_action;       // 16
 } UF_ASSEM_options_t, *UF_ASSEM_options_p_t;
 
 int UF_ASSEM_ask_assem_options(UF_ASSEM_options_t *options);
@@ -53,8 +53,8 @@ int UF_ASSEM_ask_search_directories(int *count, char ***dir_list, logical **sub_
 // component's objects keep their layers, 0 the work layer, 1-256 that
 // layer). The load status is filled as by UF_PART_open.
 int UF_ASSEM_add_part_to_assembly(tag_t parent_part, const char *part_to_add, const char *refset_name,
-                                  const char *instance_name, double origin[3], double csys_matrix[6],
-                                  int layer, tag_t *instance, UF_PART_load_status_t *error_status);
+                                  const char *instance_name, double origin[3], double csys_matrix[6], int layer,
+                                  tag_t *instance, UF_PART_load_status_t *error_status);
 // The part's instances in creation order, from NULL_TAG; NULL_TAG at the end.
 tag_t UF_ASSEM_cycle_inst_of_part(tag_t part, tag_t instance);
 int UF_ASSEM_remove_instance(tag_t instance);
@@ -86,16 +86,16 @@ tag_t UF_ASSEM_ask_part_occ_of_inst(tag_t parent_part_occ, tag_t instance);
 // in its first three columns and the origin in the fourth.
 int UF_ASSEM_ask_component_data(tag_t component, char part_name[MAX_FSPEC_BUFSIZE],
                                 char refset_name[MAX_ENTITY_NAME_SIZE + 1],
-                                char instance_name[MAX_ENTITY_NAME_SIZE + 1], double origin[3],
-                                double csys_matrix[9], double transform[4][4]);
+                                char instance_name[MAX_ENTITY_NAME_SIZE + 1], double origin[3], double csys_matrix[9],
+                                double transform[4][4]);
 int UF_ASSEM_ask_transform_of_occ(tag_t occurrence, double transform[4][4]);
 // The work part: the stand-in keeps it with the display part's.
 int UF_ASSEM_set_work_part(tag_t part);
 tag_t UF_ASSEM_ask_work_part(void);
 // Reference sets of the work part: a name (not "None", "Empty" or "Entire
 // Part", and not taken), an origin, a matrix (rows) and members of the part.
-int UF_ASSEM_create_ref_set(const char *ref_set_name, double origin[3], double matrix[9],
-                            tag_t *members, int member_count, tag_t *ref_set);
+int UF_ASSEM_create_ref_set(const char *ref_set_name, double origin[3], double matrix[9], tag_t *members,
+                            int member_count, tag_t *ref_set);
 int UF_ASSEM_add_ref_set_members(tag_t ref_set, int member_count, tag_t *members);
 // The members (a heap array for UF_free, null for none).
 int UF_ASSEM_ask_ref_set_members(tag_t ref_set, int *member_count, tag_t **members);

@@ -17,20 +17,18 @@ extern "C" {
 // Display parameters of a part, kept and saved with it. The stand-in knows
 // them by position only; a new part holds 1 in values[18].
 typedef struct UF_DISP_system_params_s {
-  int values[24];
+    int values[24];
 } UF_DISP_system_params_t, *UF_DISP_system_params_p_t;
 
 // The palette index (1 to 216) nearest to an RGB triple (0 to 1 each); on a
 // tie the lowest index.
-int UF_DISP_ask_closest_color(int color_model, double clr_values[3], int closest_method,
-                              int *color_num);
+int UF_DISP_ask_closest_color(int color_model, double clr_values[3], int closest_method, int *color_num);
 // A palette colour (0 the background, 1 to 216): its name as a new heap
 // string for UF_free, and its RGB values.
 int UF_DISP_ask_color(int color_num, int color_model, char **color_name, double clr_values[3]);
 // Redefines palette colour 1 to 216: a name of at most UF_DISP_MAX_NAME_SIZE
 // characters and RGB values from 0 to 1. The palette is saved with the part.
-int UF_DISP_set_color(int color_num, int color_model, const char *color_name,
-                      const double clr_values[3]);
+int UF_DISP_set_color(int color_num, int color_model, const char *color_name, const double clr_values[3]);
 // Makes the work part's palette current; nothing to load in the stand-in.
 int UF_DISP_load_color_table(void);
 // The number of palette entries, background included: 217.

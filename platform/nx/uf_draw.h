@@ -14,10 +14,10 @@ extern "C" {
 #define UF_DRAW_DRAWING_STATE 2
 
 typedef struct UF_DRAW_info_s {
-  int drawing_units;
-  double size[2];
-  double drawing_scale;
-  int projection_angle;   // 1 first angle, 2 third angle
+    int drawing_units;
+    double size[2];
+    double drawing_scale;
+    int projection_angle;  // 1 first angle, 2 third angle
 } UF_DRAW_info_t;
 
 // 1 modelling, 2 drawing; anything else NX_ERR_BAD_ARGUMENT.

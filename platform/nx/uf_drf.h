@@ -22,12 +22,12 @@ extern "C" {
 #define UF_draft_gdt_symbol_subtype 4
 #define UF_draft_user_symbol_subtype 5
 #define UF_draft_centerline_subtype 6
-#define UF_draft_text_subtype 7       // what the drafting creation width applies to
+#define UF_draft_text_subtype 7  // what the drafting creation width applies to
 #define UF_draft_crosshatch_subtype 8
-#define UF_draft_assorted_parts_subtype 9   // * the stand-in's own
+#define UF_draft_assorted_parts_subtype 9  // * the stand-in's own
 // Dimensions are type 26 (UF_dimension_type); the part's font table type 27.
 #define UF_DRF_horizontal_subtype 1
-#define UF_dim_assorted_parts_subtype 15    // * the stand-in's own
+#define UF_dim_assorted_parts_subtype 15  // * the stand-in's own
 
 // Sizes of the preference arrays and of the symbol texts.
 #define UF_DRF_MPI_COUNT 100
@@ -41,17 +41,17 @@ extern "C" {
 #define UF_DRF_NOTE_ROW_BUFSIZE 133
 
 typedef struct UF_DRF_draft_aid_text_info_s {
-  int text_type;       // 1 user text
-  int num_lines;
-  char **text;
-  int font;            // position in the part's font table, from 1
-  double origin[3];
-  // The lettering the text is drawn with: the character size (height),
-  // its aspect ratio (width over height) and the gap factor.
-  double size;
-  double height;
-  double aspect_ratio;
-  double gap;
+    int text_type;  // 1 user text
+    int num_lines;
+    char **text;
+    int font;  // position in the part's font table, from 1
+    double origin[3];
+    // The lettering the text is drawn with: the character size (height),
+    // its aspect ratio (width over height) and the gap factor.
+    double size;
+    double height;
+    double aspect_ratio;
+    double gap;
 } UF_DRF_draft_aid_text_info_t;
 
 // Notes. Each is made in the modelling display: the origin is given in WCS
@@ -66,26 +66,25 @@ typedef struct UF_DRF_draft_aid_text_info_s {
 int UF_DRF_create_note(int num_lines, char *text[], double origin[3], int orientation, tag_t *note);
 // A note from rows of 133 bytes, each ended by a zero within its row; a row
 // of 133 characters gives NX_ERR_TEXT_TOO_LONG and no note.
-int uc5540(int num_lines, const char lines[][UF_DRF_NOTE_ROW_BUFSIZE], const double origin[3],
-           tag_t *note);
+int uc5540(int num_lines, const char lines[][UF_DRF_NOTE_ROW_BUFSIZE], const double origin[3], tag_t *note);
 // A Kanji note: `codes` holds per line its character count and one row x 100
 // + cell code per character (rows and cells 1 to 94), then a closing 0; at
 // most 1000 integers in all. The codes are kept; the note's text reads back
 // one line per code line, each character as "<K%d>" with its code. The
 // angle (radians) and the character height and width go to the note's own
 // preferences (text angle, drafting aid text size and aspect).
-int uf5505(const int *codes, int zero1, int one, double angle, const double origin[3], int zero2,
-           double height, double width, double spacing, tag_t *note);
+int uf5505(const int *codes, int zero1, int one, double angle, const double origin[3], int zero2, double height,
+           double width, double spacing, tag_t *note);
 
 // What a leader points at. Attach type 1 uses the object (and its view,
 // association type and modifier); attach type 2 a drawing position.
 typedef struct UF_DRF_object_s {
-  tag_t object_tag;
-  tag_t object_view_tag;
-  int object_assoc_type;
-  int object_assoc_modifier;
-  tag_t object2_tag;
-  double assoc_dwg_pos[2];
+    tag_t object_tag;
+    tag_t object_view_tag;
+    int object_assoc_type;
+    int object_assoc_modifier;
+    tag_t object2_tag;
+    double assoc_dwg_pos[2];
 } UF_DRF_object_t;
 // Clears the structure (tags 0, types 0, position 0).
 int UF_DRF_init_object_structure(UF_DRF_object_t *object);
@@ -97,20 +96,17 @@ int UF_DRF_ask_text_above_leader(int *option);
 // attach type (1 or 2), what it points at (attach type 1 needs an alive
 // object_tag) and its point in WCS coordinates. It takes the part's
 // preferences and the text-above-leader option in force.
-int UF_DRF_create_label(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE],
-                        const double origin[3], int attach_type, const UF_DRF_object_t *object,
-                        const double leader_pos[3], tag_t *label);
+int UF_DRF_create_label(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE], const double origin[3],
+                        int attach_type, const UF_DRF_object_t *object, const double leader_pos[3], tag_t *label);
 // A GD&T symbol: as a label, with a leader type (1 none: the leader point
 // is kept but not drawn) and a frame corner (0) in place of the option.
-int UF_DRF_create_gdt_symbol(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE],
-                             const double origin[3], int leader_type, int attach_type,
-                             const UF_DRF_object_t *object, const double leader_pos[3],
-                             int frame_corner, tag_t *symbol);
+int UF_DRF_create_gdt_symbol(int num_lines, const char text[][UF_DRF_NOTE_ROW_BUFSIZE], const double origin[3],
+                             int leader_type, int attach_type, const UF_DRF_object_t *object,
+                             const double leader_pos[3], int frame_corner, tag_t *symbol);
 // The leader of a label or GD&T symbol: attach type, point (absolute
 // coordinates) and the text-above-leader option it was made with.
 // NX_ERR_WRONG_TYPE for other objects.
-int UF_DRF_ask_leader_of_label(tag_t label, int *attach_type, double leader_pos[3],
-                               int *text_above);
+int UF_DRF_ask_leader_of_label(tag_t label, int *attach_type, double leader_pos[3], int *text_above);
 
 // An ID symbol (a balloon): symbol type 1 to 10, its upper and lower text
 // (each at most 132 characters; the lower may be empty), its origin in WCS
@@ -118,9 +114,8 @@ int UF_DRF_ask_leader_of_label(tag_t label, int *attach_type, double leader_pos[
 // 2, the attach type (1 an object, 2 a drawing position) with what it
 // points at, and the leader's point in WCS coordinates. Its text reads back
 // as one line, or two when the lower text is not empty.
-int UF_DRF_create_id_symbol(int type, const char *upper, const char *lower, const double origin[3],
-                            int leader_mode, int attach_type, const UF_DRF_object_t *object,
-                            const double model_pos[3], tag_t *symbol);
+int UF_DRF_create_id_symbol(int type, const char *upper, const char *lower, const double origin[3], int leader_mode,
+                            int attach_type, const UF_DRF_object_t *object, const double model_pos[3], tag_t *symbol);
 // The symbol type and leader mode of an ID symbol (NX_ERR_WRONG_TYPE for
 // other objects).
 int UF_DRF_ask_id_symbol_kind(tag_t symbol, int *type, int *leader_mode);
@@ -130,25 +125,25 @@ int UF_DRF_ask_id_symbol_kind(tag_t symbol, int *type, int *leader_mode);
 // that lies in that plane. Each list is cleared by its initialiser and
 // filled by the caller; the creating calls copy what they are given.
 typedef struct UF_DRF_assortpart_arc_s {
-  int num_arcs;
-  int *arc_kinds;      // 1 per arc
-  double *arc_data;    // per arc: centre x, y, radius, start and end angle (radians)
+    int num_arcs;
+    int *arc_kinds;    // 1 per arc
+    double *arc_data;  // per arc: centre x, y, radius, start and end angle (radians)
 } UF_DRF_assortpart_arc_t;
 typedef struct UF_DRF_assortpart_line_s {
-  int num_lines;       // polylines
-  int *num_segments;   // per polyline
-  double *segments;    // per segment x1, y1, x2, y2; the polylines one after the other
+    int num_lines;      // polylines
+    int *num_segments;  // per polyline
+    double *segments;   // per segment x1, y1, x2, y2; the polylines one after the other
 } UF_DRF_assortpart_line_t;
 typedef struct UF_DRF_assortpart_arrow_s {
-  int num_arrows;
-  int *arrow_types;    // 1 filled, 2 open, 3 cross, 4 dot, 5 circle, 6 none, 7 triangle
-  double *arrow_data;  // per arrow x, y, angle (radians)
+    int num_arrows;
+    int *arrow_types;    // 1 filled, 2 open, 3 cross, 4 dot, 5 circle, 6 none, 7 triangle
+    double *arrow_data;  // per arrow x, y, angle (radians)
 } UF_DRF_assortpart_arrow_t;
 typedef struct UF_DRF_assortpart_text_s {
-  int num_texts;
-  int *num_lines;      // 1 per text
-  double *origins;     // per text x, y
-  char **texts;        // a text may be empty
+    int num_texts;
+    int *num_lines;   // 1 per text
+    double *origins;  // per text x, y
+    char **texts;     // a text may be empty
 } UF_DRF_assortpart_text_t;
 int UF_DRF_init_assortpart_arc(UF_DRF_assortpart_arc_t *arcs);
 int UF_DRF_init_assortpart_line(UF_DRF_assortpart_line_t *lines);
@@ -157,52 +152,46 @@ int UF_DRF_init_assortpart_text(UF_DRF_assortpart_text_t *texts);
 // NX_ERR_BAD_ARGUMENT for a list that does not hold together (counts
 // against arrays, a polyline without segments, an arrow type outside 1 to
 // 7, a text of other than one line, values not finite) or nothing at all.
-int UF_DRF_create_assortpart_dim(const UF_DRF_assortpart_arc_t *arcs,
-                                 const UF_DRF_assortpart_arrow_t *arrows,
-                                 const UF_DRF_assortpart_line_t *lines,
-                                 const UF_DRF_assortpart_text_t *texts, tag_t *dimension);
-int UF_DRF_create_assortpart_aid(const UF_DRF_assortpart_arc_t *arcs,
-                                 const UF_DRF_assortpart_arrow_t *arrows,
-                                 const UF_DRF_assortpart_line_t *lines,
-                                 const UF_DRF_assortpart_text_t *texts, tag_t *aid);
+int UF_DRF_create_assortpart_dim(const UF_DRF_assortpart_arc_t *arcs, const UF_DRF_assortpart_arrow_t *arrows,
+                                 const UF_DRF_assortpart_line_t *lines, const UF_DRF_assortpart_text_t *texts,
+                                 tag_t *dimension);
+int UF_DRF_create_assortpart_aid(const UF_DRF_assortpart_arc_t *arcs, const UF_DRF_assortpart_arrow_t *arrows,
+                                 const UF_DRF_assortpart_line_t *lines, const UF_DRF_assortpart_text_t *texts,
+                                 tag_t *aid);
 // Read-back of an assorted-parts object's lists (in its plane), into lists
 // the call allocates; UF_DRF_free_assortpart releases them. Its texts also
 // read back as the lines of UF_DRF_ask_draft_aid_text_info.
-int UF_DRF_ask_assortpart(tag_t object, UF_DRF_assortpart_arc_t *arcs,
-                          UF_DRF_assortpart_arrow_t *arrows, UF_DRF_assortpart_line_t *lines,
-                          UF_DRF_assortpart_text_t *texts);
+int UF_DRF_ask_assortpart(tag_t object, UF_DRF_assortpart_arc_t *arcs, UF_DRF_assortpart_arrow_t *arrows,
+                          UF_DRF_assortpart_line_t *lines, UF_DRF_assortpart_text_t *texts);
 int UF_DRF_free_assortpart(UF_DRF_assortpart_arc_t *arcs, UF_DRF_assortpart_arrow_t *arrows,
                            UF_DRF_assortpart_line_t *lines, UF_DRF_assortpart_text_t *texts);
 
 // Read-back. A note (or a label or GD&T symbol) gives one text (type 1) with its lines, the font of its
 // drafting aid text preference and its origin (absolute coordinates).
 // NX_ERR_BAD_TAG for a dead tag, NX_ERR_WRONG_TYPE for anything not a note.
-int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text,
-                                   UF_DRF_draft_aid_text_info_t **text_info);
+int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF_DRF_draft_aid_text_info_t **text_info);
 int UF_DRF_free_text(int num_text, UF_DRF_draft_aid_text_info_t **text_info);
 // The annotation data of a note: one text run (data type 3, form 1) whose
 // segments are the note's lines. Start with *cycle_flag 0; the call answers
 // the run with *cycle_flag 1, and *cycle_flag 0 when there is no more.
 // ann_origin is the origin in the note's plane; radius_angle its text angle.
-int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], int *cycle_flag,
-                        int ann_data[10], int *ann_data_type, int *ann_data_form,
-                        int *num_segments, double ann_origin[2], double *radius_angle);
+int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], int *cycle_flag, int ann_data[10],
+                        int *ann_data_type, int *ann_data_form, int *num_segments, double ann_origin[2],
+                        double *radius_angle);
 // Segment `segment` (from 1) of a text run: its text (cut to 132
 // characters) and its length in 64ths of a character, markup not counted.
 int uc5574(int segment, const int ann_data[10], char text[UF_DRF_NOTE_ROW_BUFSIZE], int *length);
 
 // Drafting preferences of one drafting object: a copy of the part's taken
 // when it was made; setting them changes that object only.
-int UF_DRF_ask_object_preferences(tag_t object, int mpi[UF_DRF_MPI_COUNT],
-                                  double mpr[UF_DRF_MPR_COUNT], char radius[UF_DRF_SYMBOL_BUFSIZE],
-                                  char diameter[UF_DRF_SYMBOL_BUFSIZE]);
-int UF_DRF_set_object_preferences(tag_t object, const int mpi[UF_DRF_MPI_COUNT],
-                                  const double mpr[UF_DRF_MPR_COUNT], const char *radius,
-                                  const char *diameter);
+int UF_DRF_ask_object_preferences(tag_t object, int mpi[UF_DRF_MPI_COUNT], double mpr[UF_DRF_MPR_COUNT],
+                                  char radius[UF_DRF_SYMBOL_BUFSIZE], char diameter[UF_DRF_SYMBOL_BUFSIZE]);
+int UF_DRF_set_object_preferences(tag_t object, const int mpi[UF_DRF_MPI_COUNT], const double mpr[UF_DRF_MPR_COUNT],
+                                  const char *radius, const char *diameter);
 // The part's drafting parameters through the old routines: the same store
 // as UF_DRF_ask_preferences / UF_DRF_set_preferences.
-int uc5520(int mpi[UF_DRF_MPI_COUNT], double mpr[UF_DRF_MPR_COUNT],
-           char radius[UF_DRF_SYMBOL_BUFSIZE], char diameter[UF_DRF_SYMBOL_BUFSIZE]);
+int uc5520(int mpi[UF_DRF_MPI_COUNT], double mpr[UF_DRF_MPR_COUNT], char radius[UF_DRF_SYMBOL_BUFSIZE],
+           char diameter[UF_DRF_SYMBOL_BUFSIZE]);
 int uc5521(const int mpi[UF_DRF_MPI_COUNT], const double mpr[UF_DRF_MPR_COUNT], const char *radius,
            const char *diameter);
 // The part's character settings (first real: the slant in degrees).
@@ -218,20 +207,19 @@ int UF_OBJ_set_cre_width(int type, int subtype, int width);
 // caller's client data where its signature has a place for it. A flag byte
 // handed over may be cleared by the callback.
 typedef struct UF_DRF_render_callbacks_s {
-  int (*begin_line)(void);
-  int (*end_line)(void);
-  int (*set_to_position)(double point[3], void *client_data, int unused, char *flag);
-  int (*draw_to_position)(double point[3], int unused, char unused_byte, void *client_data,
-                          int unused2, char *flag);
-  int (*draw_arc)(double centre[3], double radius, double start, double end, void *client_data);
-  int (*draw_char)(double origin[3], char c, void *client_data);
-  void *unused_slot;
-  int (*draw_user_symbol)(const char *name, double origin[3], void *client_data);
-  int (*set_cfw)(const int cfw[3], void *client_data);
-  int (*push_orientation)(double matrix[9], void *client_data);
-  int (*pop_orientation)(void);
-  int (*fill_region)(int num_points, double *points, double fill_dist, void *unused, char *flag);
-  char reserved[8];
+    int (*begin_line)(void);
+    int (*end_line)(void);
+    int (*set_to_position)(double point[3], void *client_data, int unused, char *flag);
+    int (*draw_to_position)(double point[3], int unused, char unused_byte, void *client_data, int unused2, char *flag);
+    int (*draw_arc)(double centre[3], double radius, double start, double end, void *client_data);
+    int (*draw_char)(double origin[3], char c, void *client_data);
+    void *unused_slot;
+    int (*draw_user_symbol)(const char *name, double origin[3], void *client_data);
+    int (*set_cfw)(const int cfw[3], void *client_data);
+    int (*push_orientation)(double matrix[9], void *client_data);
+    int (*pop_orientation)(void);
+    int (*fill_region)(int num_points, double *points, double fill_dist, void *unused, char *flag);
+    char reserved[8];
 } UF_DRF_render_callbacks_t;
 
 // Strokes the given lines of a note (the lines of one of its text entries)
@@ -255,8 +243,8 @@ typedef struct UF_DRF_render_callbacks_s {
 // "<Kn>", "<$..>", "<#..>", "<O>", "<&n>" below 70, "<M>", "<S>", "<E>",
 // "<P>", "<J>", "<(>", "<)>", "<%..>" draw one symbol; any other markup
 // draws nothing.
-int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines, void *text_entry,
-                       void *callbacks, void *client_data);
+int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines, void *text_entry, void *callbacks,
+                       void *client_data);
 
 // The inspection type of a dimension (0 none, 1 inspection: the value text
 // drawn in a rounded frame). NX_ERR_WRONG_TYPE for an object that is not

@@ -15,8 +15,8 @@ extern "C" {
 
 // A list of object tags: a header node, then one node per item.
 typedef struct uf_list_s {
-  tag_t eid;
-  struct uf_list_s *next;
+    tag_t eid;
+    struct uf_list_s *next;
 } uf_list_t, *uf_list_p_t;
 
 int UF_MODL_create_list(uf_list_p_t *list);
@@ -51,8 +51,7 @@ int UF_MODL_update(void);
 int UF_MODL_ask_next_feature(tag_t feature, tag_t *next);
 // The features whose objects a feature was made from (parents) and the
 // features made from its objects (children); heap arrays for UF_free.
-int UF_MODL_ask_feat_relatives(tag_t feature, int *num_parents, tag_t **parents,
-                               int *num_children, tag_t **children);
+int UF_MODL_ask_feat_relatives(tag_t feature, int *num_parents, tag_t **parents, int *num_children, tag_t **children);
 // Moves the listed features before (method 1) or after (method 2) the
 // target in model order.
 int UF_MODL_reorder_feature(tag_t target, uf_list_p_t features, int method);

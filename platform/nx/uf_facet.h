@@ -25,9 +25,8 @@ int UF_FACET_create_model(tag_t object_in_part, tag_t *model);
 // null. Its number goes to *new_facet_id. NX_ERR_BAD_ARGUMENT for a vertex
 // count out of range or an adjacent id that names no facet,
 // NX_ERR_BAD_GEOMETRY for values that are not finite.
-int UF_FACET_add_facet_to_model(tag_t model, int num_vertices, const double vertices[][3],
-                                const double normals[][3], const int adjacent_facet_ids[],
-                                int *new_facet_id);
+int UF_FACET_add_facet_to_model(tag_t model, int num_vertices, const double vertices[][3], const double normals[][3],
+                                const int adjacent_facet_ids[], int *new_facet_id);
 // Sets every edge's adjacent facet from the facets that share its two
 // vertices (the first two found when more than two do); none elsewhere.
 int UF_FACET_rebuild_adjacencies(tag_t model);
@@ -38,11 +37,9 @@ int UF_FACET_ask_n_facets_in_model(tag_t model, int *num_facets);
 int UF_FACET_ask_max_facet_verts(tag_t model, int *max_verts);
 int UF_FACET_ask_num_verts_in_facet(tag_t model, int facet_id, int *num_vertices);
 // vertices must hold the facet's vertex count.
-int UF_FACET_ask_vertices_of_facet(tag_t model, int facet_id, int *num_vertices,
-                                   double vertices[][3]);
+int UF_FACET_ask_vertices_of_facet(tag_t model, int facet_id, int *num_vertices, double vertices[][3]);
 // *num_normals is 0 for a facet added without normals.
-int UF_FACET_ask_normals_of_facet(tag_t model, int facet_id, int *num_normals,
-                                  double normals[][3]);
+int UF_FACET_ask_normals_of_facet(tag_t model, int facet_id, int *num_normals, double normals[][3]);
 // The facet across edge edge_id and that edge's number in it; both
 // UF_FACET_NULL_FACET_ID when there is none.
 int UF_FACET_ask_adjacent_facet(tag_t model, int facet_id, int edge_id, int *adjacent_facet_id,
@@ -61,23 +58,23 @@ int UF_FACET_ask_model_edits_done(tag_t model, int *done);
 // store_face_tags, which keeps the facet-to-face association (the stand-in
 // always keeps it). The other fields are kept and not used.
 typedef struct UF_FACET_parameters_s {
-  int max_facet_edges;
-  logical specify_surface_tolerance;
-  double surface_dist_tolerance;
-  double surface_angular_tolerance;
-  logical specify_curve_tolerance;
-  double curve_dist_tolerance;
-  double curve_angular_tolerance;
-  double curve_max_length;
-  logical specify_convex_facets;
-  logical specify_max_facet_size;
-  double max_facet_size;
-  int number_storage_type;
-  logical specify_parameters;
-  logical specify_view_direction;
-  logical silh_view_direction;
-  double silh_chord_tolerance;
-  logical store_face_tags;
+    int max_facet_edges;
+    logical specify_surface_tolerance;
+    double surface_dist_tolerance;
+    double surface_angular_tolerance;
+    logical specify_curve_tolerance;
+    double curve_dist_tolerance;
+    double curve_angular_tolerance;
+    double curve_max_length;
+    logical specify_convex_facets;
+    logical specify_max_facet_size;
+    double max_facet_size;
+    int number_storage_type;
+    logical specify_parameters;
+    logical specify_view_direction;
+    logical silh_view_direction;
+    double silh_chord_tolerance;
+    logical store_face_tags;
 } UF_FACET_parameters_t, *UF_FACET_parameters_p_t;
 
 // The session's defaults (set ones stay in force until the session ends).

@@ -10,25 +10,25 @@
 extern "C" {
 #endif
 
-#define UF_LAYER_WORK_LAYER 1        // objects are created here
-#define UF_LAYER_ACTIVE_LAYER 2      // visible and selectable (a new part's layers)
-#define UF_LAYER_REFERENCE_LAYER 3   // visible only
-#define UF_LAYER_INACTIVE_LAYER 4    // invisible
+#define UF_LAYER_WORK_LAYER 1       // objects are created here
+#define UF_LAYER_ACTIVE_LAYER 2     // visible and selectable (a new part's layers)
+#define UF_LAYER_REFERENCE_LAYER 3  // visible only
+#define UF_LAYER_INACTIVE_LAYER 4   // invisible
 
 #define UF_LAYER_MAX_CATEGORY_NAME 30
 
 typedef struct UF_LAYER_category_info_s {
-  char name[UF_LAYER_MAX_CATEGORY_NAME + 1];
-  char descr[UF_UI_MAX_STRING_BUFSIZE];
-  logical layer_mask[256];
+    char name[UF_LAYER_MAX_CATEGORY_NAME + 1];
+    char descr[UF_UI_MAX_STRING_BUFSIZE];
+    logical layer_mask[256];
 } UF_LAYER_category_info_t;
 
 // Status 1 makes the layer the work layer (the old one becomes active);
 // the work layer itself can only be changed by making another the work layer.
 int UF_LAYER_set_status(int layer, int status);
 typedef struct UF_LAYER_status_info_s {
-  int layer_number;
-  int layer_status;
+    int layer_number;
+    int layer_status;
 } UF_LAYER_status_info_t;
 // The statuses of many layers in one call: a new work layer first, then the
 // others in order. A pair that would change the work layer's status fails

@@ -14,20 +14,20 @@
 extern "C" {
 #endif
 
-#define UF_bsurface_type 43               // the stand-in's number for B-surfaces
-#define UF_feature_revolved_subtype 2     // of UF_feature_type
-#define UF_feature_tabulated_subtype 3    // of UF_feature_type
-#define UF_feature_trimmed_subtype 4      // of UF_feature_type: a trimmed sheet
+#define UF_bsurface_type 43             // the stand-in's number for B-surfaces
+#define UF_feature_revolved_subtype 2   // of UF_feature_type
+#define UF_feature_tabulated_subtype 3  // of UF_feature_type
+#define UF_feature_trimmed_subtype 4    // of UF_feature_type: a trimmed sheet
 
 typedef struct UF_MODL_bsurface_s {
-  int num_poles_u;
-  int num_poles_v;
-  int order_u;
-  int order_v;
-  int is_rational;
-  double *knots_u;      // num_poles_u + order_u
-  double *knots_v;      // num_poles_v + order_v
-  double (*poles)[4];   // v outer, u inner: x w, y w, z w, w
+    int num_poles_u;
+    int num_poles_v;
+    int order_u;
+    int order_v;
+    int is_rational;
+    double *knots_u;     // num_poles_u + order_u
+    double *knots_v;     // num_poles_v + order_v
+    double (*poles)[4];  // v outer, u inner: x w, y w, z w, w
 } UF_MODL_bsurface_t;
 
 // A B-surface: orders 2 to 25, at least as many poles as the order in each
@@ -35,9 +35,8 @@ typedef struct UF_MODL_bsurface_s {
 // weight above 0. NX_ERR_BAD_GEOMETRY for counts, orders or values that are
 // not finite, NX_ERR_KNOTS_DECREASE, NX_ERR_BAD_WEIGHT; nothing is made on
 // failure. The fix-up outputs are set to 0: the data is never changed.
-int UF_MODL_create_bsurf(int num_poles_u, int num_poles_v, int order_u, int order_v,
-                         const double knots_u[], const double knots_v[], const double poles[],
-                         tag_t *bsurf, int *knot_fixup, int *pole_fixup);
+int UF_MODL_create_bsurf(int num_poles_u, int num_poles_v, int order_u, int order_v, const double knots_u[],
+                         const double knots_v[], const double poles[], tag_t *bsurf, int *knot_fixup, int *pole_fixup);
 // The data of a B-surface, in heap arrays released by UF_MODL_free_bsurf_data.
 int UF_MODL_ask_bsurf(tag_t bsurf, UF_MODL_bsurface_t *data);
 int UF_MODL_free_bsurf_data(UF_MODL_bsurface_t *data);
@@ -50,8 +49,8 @@ int UF_MODL_evaluate_bsurf(tag_t bsurf, double u, double v, double point[3]);
 // for limits that are not finite numbers, an end not above the start, a
 // sweep beyond 360 + 1e-6 or a direction of zero length; NX_ERR_WRONG_TYPE
 // when the object is not a curve.
-int UF_MODL_create_revolved(uf_list_p_t objects, char *limit[2], double point[3],
-                            double direction[3], int sign, uf_list_p_t *features);
+int UF_MODL_create_revolved(uf_list_p_t objects, char *limit[2], double point[3], double direction[3], int sign,
+                            uf_list_p_t *features);
 // Axis point, unit direction, start and end angle (degrees) of a revolved
 // feature; along its unit direction, the two limits of a tabulated sheet.
 int UF_MODL_ask_revolved(tag_t feature, double point[3], double direction[3], double limits[2]);
@@ -69,8 +68,7 @@ void uf5375(const tag_t *plane, double origin[3], double normal[3], int *status)
 // A tabulated sheet: the curve *curve swept along the unit direction from
 // lim1 to lim2 (distances along it). *sheet stays NULL_TAG when the curve is
 // missing, the direction is not of unit length or lim2 does not exceed lim1.
-void uf5340(const tag_t *curve, const double *lim1, const double *lim2, const double direction[3],
-            tag_t *sheet);
+void uf5340(const tag_t *curve, const double *lim1, const double *lim2, const double direction[3], tag_t *sheet);
 
 // Trims the B-surface *surface to loops of curves, every argument by
 // address: *num_loops loops, loop l of curves_per_loop[l] curves and of type
@@ -86,14 +84,14 @@ void uf5340(const tag_t *curve, const double *lim1, const double *lim2, const do
 // wrong loop type, 7 a tag that is no curve of the work part, 8 a direction
 // other than 1 or -1, 9 a loop whose curves do not end where the next one
 // starts (the last where the first starts) within the tolerance.
-void uf5409(const tag_t *surface, const double *tolerance, const int *trim_flag,
-            const int *num_loops, const int curves_per_loop[], const int loop_types[],
-            const tag_t curves[], const int directions[], int *status);
+void uf5409(const tag_t *surface, const double *tolerance, const int *trim_flag, const int *num_loops,
+            const int curves_per_loop[], const int loop_types[], const tag_t curves[], const int directions[],
+            int *status);
 // The stand-in's own enquiry of a trimmed sheet feature: the sheet (0 when
 // it is gone), the tolerance, and per loop its curve count and type, per
 // curve its direction, in heap arrays for UF_free.
-int nx_ask_trimmed_sheet(tag_t feature, tag_t *sheet, double *tolerance, int *num_loops,
-                         int **curves_per_loop, int **loop_types, int **directions);
+int nx_ask_trimmed_sheet(tag_t feature, tag_t *sheet, double *tolerance, int *num_loops, int **curves_per_loop,
+                         int **loop_types, int **directions);
 
 #ifdef __cplusplus
 }

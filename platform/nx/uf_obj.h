@@ -11,31 +11,32 @@ extern "C" {
 #endif
 
 // Object types. Objects of the kinds the stand-in makes today are marked *.
-#define UF_point_type 2                 // *
-#define UF_line_type 3                  // *
-#define UF_circle_type 5                // * arcs and circles
-#define UF_conic_type 6                 // *
-#define UF_spline_type 9                // *
-#define UF_layer_category_type 12       // *
-#define UF_group_type 15                // *
+#define UF_point_type 2            // *
+#define UF_line_type 3             // *
+#define UF_circle_type 5           // * arcs and circles
+#define UF_conic_type 6            // *
+#define UF_spline_type 9           // *
+#define UF_layer_category_type 12  // *
+#define UF_group_type 15           // *
 #define UF_drafting_entity_type 25
 #define UF_dimension_type 26
 #define UF_solid_type_bsurface 43
-#define UF_coordinate_system_type 45    // *
+#define UF_coordinate_system_type 45  // *
 #define UF_plane_type 46
-#define UF_matrix_type 55               // *
-#define UF_view_type 60                 // * the standard modelling views
+#define UF_matrix_type 55  // *
+#define UF_view_type 60    // * the standard modelling views
 #define UF_component_type 63
 #define UF_solid_type 70
-#define UF_faceted_model_type 139       // *
+#define UF_faceted_model_type 139  // *
 #define UF_smart_model_instance_type 158
-#define UF_sketch_type 167              // * sketches
-#define UF_sketch_constraint_type 168   // * the stand-in's own: subtype 1 dimensional, 2 geometric
-#define UF_datum_axis_type 196          // *
-#define UF_feature_type 205             // * subtype 1 sketch feature, 2 revolved, 3 tabulated
-                                        //   sheet, 0 any other (datum axes, composite curves)
+#define UF_sketch_type 167             // * sketches
+#define UF_sketch_constraint_type 168  // * the stand-in's own: subtype 1 dimensional, 2 geometric
+#define UF_datum_axis_type 196         // *
+// * subtype 1 sketch feature, 2 revolved, 3 tabulated sheet, 0 any other
+// (datum axes, composite curves)
+#define UF_feature_type 205
 #define UF_datum_plane_type 197
-#define UF_expression_type 230          // * the stand-in's own number for expressions
+#define UF_expression_type 230  // * the stand-in's own number for expressions
 #define UF_gdt_type 251
 
 // Subtypes.
@@ -77,19 +78,19 @@ extern "C" {
 #define UF_OBJ_FONT_MAX 30
 
 typedef struct UF_OBJ_disp_props_s {
-  int layer;
-  int color;
-  int blank_status;
-  int line_width;
-  int font;
-  logical highlight_status;
+    int layer;
+    int color;
+    int blank_status;
+    int line_width;
+    int font;
+    logical highlight_status;
 } UF_OBJ_disp_props_t, *UF_OBJ_disp_props_p_t;
 
 // The work part's settings for new objects, the colour first.
 typedef struct UF_OBJ_cre_settings_s {
-  int color;
-  int font;
-  int width;
+    int color;
+    int font;
+    int width;
 } UF_OBJ_cre_settings_t, *UF_OBJ_cre_settings_p_t;
 
 int UF_OBJ_ask_type_and_subtype(tag_t object, int *type, int *subtype);
@@ -100,11 +101,11 @@ int UF_OBJ_ask_owning_part(tag_t object, tag_t *owning_part);
 int UF_OBJ_is_displayable(tag_t object, int *is_displayable);
 int UF_OBJ_is_type_displayable(int type, int *is_displayable);
 int UF_OBJ_ask_display_properties(tag_t object, UF_OBJ_disp_props_t *disp_props);
-int UF_OBJ_set_color(tag_t object, int color);            // 1 to 216
+int UF_OBJ_set_color(tag_t object, int color);  // 1 to 216
 int UF_OBJ_set_blank_status(tag_t object, int blank_status);
 int UF_OBJ_set_line_width(tag_t object, int width);
 int UF_OBJ_set_font(tag_t object, int font);
-int UF_OBJ_set_layer(tag_t object, int layer);            // 1 to 256
+int UF_OBJ_set_layer(tag_t object, int layer);  // 1 to 256
 // Every displayable object is opaque in the stand-in: 0.
 int UF_OBJ_ask_translucency(tag_t object, int *translucency);
 // Names: at most UF_OBJ_NAME_NCHARS characters; an empty name removes it.

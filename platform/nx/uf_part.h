@@ -11,17 +11,17 @@
 extern "C" {
 #endif
 
-#define UF_PART_METRIC 1    // millimetres
-#define UF_PART_ENGLISH 2   // inches
+#define UF_PART_METRIC 1   // millimetres
+#define UF_PART_ENGLISH 2  // inches
 
 // What an open reports about the files it tried. On failure `failed` is
 // TRUE and each entry names a file with the status that refused it (a code
 // for UF_get_fail_message). Released with UF_PART_free_load_status.
 typedef struct UF_PART_load_status_s {
-  logical failed;
-  int n_parts;
-  char **file_names;
-  int *statuses;
+    logical failed;
+    int n_parts;
+    char **file_names;
+    int *statuses;
 } UF_PART_load_status_t, *UF_PART_load_status_p_t;
 
 // A new empty part in the session, made the work and display part. Nothing

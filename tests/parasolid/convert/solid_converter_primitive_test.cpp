@@ -20,81 +20,89 @@ namespace {
 
 const double kPrimPi = 3.14159265358979323846;
 
-int prim_entry(gco_block *store, int type, void *record) {
-  int id = add_gco_entry(store);
-  store->gco_data[id].he_id = 500 + id;
-  store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', type == PRIMSOL ? 'n' : 'g');
-  store->gco_data[id].entity = record;
-  return id;
+int prim_entry(gco_block *store, int type, void *record)
+{
+    int id = add_gco_entry(store);
+    store->gco_data[id].he_id = 500 + id;
+    store->gco_data[id].header =
+        create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', type == PRIMSOL ? 'n' : 'g');
+    store->gco_data[id].entity = record;
+    return id;
 }
 
 // Every primitive the reader makes carries its feature information.
-template <class T> int prim_psol(gco_block *store, int kind, T *record) {
-  record->info = create_feature_info(0);
-  psol *p = create_psol(PSOL_FULL, kind);
-  p->prim = record;
-  return prim_entry(store, PRIMSOL, p);
+template <class T>
+int prim_psol(gco_block *store, int kind, T *record)
+{
+    record->info = create_feature_info(0);
+    psol *p = create_psol(PSOL_FULL, kind);
+    p->prim = record;
+    return prim_entry(store, PRIMSOL, p);
 }
 
 // A dump of: 0 a line of length 50 along x, 1 a pipe of radius 2 along it,
 // 2 a close primitive of that line (which closes nothing), 3 a sphere.
-void write_primitive_dump(const std::string &path) {
-  gco_block store{};
-  init_gco_block(&store, 1);
-  int line = prim_entry(&store, STRING, create_string(302, 0.0, 0.0, 0.0, 50.0, 0.0, 0.0, 304));
-  ppipe *pipe = create_ppipe(0);
-  pipe->num_curves = 1;
-  pipe->curve_ids = static_cast<int32_t *>(std::malloc(2 * sizeof(int32_t)));
-  pipe->curve_ids[0] = line;
-  pipe->outer_radius = 2;
-  prim_psol(&store, 7, pipe);
-  pclos *close = create_pclos(0);
-  close->surface_id = line;
-  prim_psol(&store, 11, close);
-  prot *ball = create_prot(0);
-  ball->radius1 = 3;
-  prim_psol(&store, 1, ball);
-  translator_options.quiet = 1;
-  ASSERT_EQ(0, put_gco_file(path.c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
-  free_gco_block(&store);
+void write_primitive_dump(const std::string &path)
+{
+    gco_block store{};
+    init_gco_block(&store, 1);
+    int line = prim_entry(&store, STRING, create_string(302, 0.0, 0.0, 0.0, 50.0, 0.0, 0.0, 304));
+    ppipe *pipe = create_ppipe(0);
+    pipe->num_curves = 1;
+    pipe->curve_ids = static_cast<int32_t *>(std::malloc(2 * sizeof(int32_t)));
+    pipe->curve_ids[0] = line;
+    pipe->outer_radius = 2;
+    prim_psol(&store, 7, pipe);
+    pclos *close = create_pclos(0);
+    close->surface_id = line;
+    prim_psol(&store, 11, close);
+    prot *ball = create_prot(0);
+    ball->radius1 = 3;
+    prim_psol(&store, 1, ball);
+    translator_options.quiet = 1;
+    ASSERT_EQ(0, put_gco_file(path.c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+    free_gco_block(&store);
 }
 
-TEST(SolidConverterPrimitives, NamedPrimitivesGoThroughTheirConverters) {
-  const struct {
-    const char *name;
-    const char *from, *to;
-    int exit_code;
-    const char *says;
-    int bodies;
-  } cases[] = {
-      {"pipe", "1", "1", 0, "Primitive solid 1 (he_id 501): 1 body made", 1},
-      {"close of a line", "2", "2", 255, "No body made for primitive solid 2", 0},
-      {"sphere", "3", "3", 255, "Primitive solid 3 is not converted yet", 0},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    scratch_dir scratch;
-    write_primitive_dump(scratch.path("p.gco"));
-    program_run r = run_program(SOLIDCONV_PROGRAM,
-                                {"p.gco", "out", "progress_file", "out.la6", "from", c.from, "to", c.to}, scratch.dir);
-    std::string progress = read_file(scratch.path("out.la6"));
-    EXPECT_EQ(c.exit_code, r.exit_code) << progress;
-    EXPECT_NE(std::string::npos, progress.find(c.says)) << progress;
-    if (c.bodies == 0) continue;
-    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, scratch.dir);
-    ASSERT_EQ(0, list.exit_code) << list.output;
-    std::vector<std::string> bodies;
-    std::istringstream in(list.output);
-    for (std::string line; std::getline(in, line);)
-      if (line.find("body ") == 0) bodies.push_back(line);
-    ASSERT_EQ(1u, bodies.size()) << list.output;
-    EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
-    EXPECT_NE(std::string::npos, bodies[0].find("check valid")) << bodies[0];
-    size_t at = bodies[0].find("volume ");
-    ASSERT_NE(std::string::npos, at);
-    const double volume = kPrimPi * 4 * 50;
-    EXPECT_NEAR(volume, std::atof(bodies[0].c_str() + at + 7), volume * 1e-6) << bodies[0];
-  }
+TEST(SolidConverterPrimitives, NamedPrimitivesGoThroughTheirConverters)
+{
+    const struct {
+        const char *name;
+        const char *from, *to;
+        int exit_code;
+        const char *says;
+        int bodies;
+    } cases[] = {
+        {"pipe", "1", "1", 0, "Primitive solid 1 (he_id 501): 1 body made", 1},
+        {"close of a line", "2", "2", 255, "No body made for primitive solid 2", 0},
+        {"sphere", "3", "3", 255, "Primitive solid 3 is not converted yet", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_dir scratch;
+        write_primitive_dump(scratch.path("p.gco"));
+        program_run r = run_program(
+            SOLIDCONV_PROGRAM, {"p.gco", "out", "progress_file", "out.la6", "from", c.from, "to", c.to}, scratch.dir);
+        std::string progress = read_file(scratch.path("out.la6"));
+        EXPECT_EQ(c.exit_code, r.exit_code) << progress;
+        EXPECT_NE(std::string::npos, progress.find(c.says)) << progress;
+        if (c.bodies == 0)
+            continue;
+        program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, scratch.dir);
+        ASSERT_EQ(0, list.exit_code) << list.output;
+        std::vector<std::string> bodies;
+        std::istringstream in(list.output);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("body ") == 0)
+                bodies.push_back(line);
+        ASSERT_EQ(1u, bodies.size()) << list.output;
+        EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
+        EXPECT_NE(std::string::npos, bodies[0].find("check valid")) << bodies[0];
+        size_t at = bodies[0].find("volume ");
+        ASSERT_NE(std::string::npos, at);
+        const double volume = kPrimPi * 4 * 50;
+        EXPECT_NEAR(volume, std::atof(bodies[0].c_str() + at + 7), volume * 1e-6) << bodies[0];
+    }
 }
 
-} // namespace
+}  // namespace

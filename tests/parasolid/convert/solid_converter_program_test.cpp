@@ -34,155 +34,170 @@ namespace {
 
 const double kConvPi = 3.14159265358979323846;
 
-std::vector<std::string> conv_lines(const std::string &text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
+std::vector<std::string> conv_lines(const std::string &text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
 }
 
-int conv_int_at(const std::string &line, size_t at) {
-  return line.size() > at ? std::atoi(line.c_str() + at) : -1;
+int conv_int_at(const std::string &line, size_t at)
+{
+    return line.size() > at ? std::atoi(line.c_str() + at) : -1;
 }
 
 // The summary as the NX writer reads it: solids, successes, failures, and
 // for failures the successful and failed faces (-1 where not found).
 struct conv_summary {
-  int solids = -1, successes = -1, failures = -1, ok_faces = -1, failed_faces = -1;
+    int solids = -1, successes = -1, failures = -1, ok_faces = -1, failed_faces = -1;
 };
 
-conv_summary read_conv_summary(const std::string &text) {
-  conv_summary s;
-  std::vector<std::string> l = conv_lines(text);
-  for (size_t i = 0; i < l.size(); i++) {
-    if (l[i].find("Solid Processing Summary") != std::string::npos && i + 4 < l.size()) {
-      s.solids = conv_int_at(l[i + 4], 1);
-      s.successes = conv_int_at(l[i + 4], 16);
-      s.failures = conv_int_at(l[i + 4], 35);
-      if (s.failures > 0 && i + 8 < l.size()) {
-        s.ok_faces = conv_int_at(l[i + 8], 16);
-        s.failed_faces = conv_int_at(l[i + 8], 35);
-      }
-      break;
+conv_summary read_conv_summary(const std::string &text)
+{
+    conv_summary s;
+    std::vector<std::string> l = conv_lines(text);
+    for (size_t i = 0; i < l.size(); i++) {
+        if (l[i].find("Solid Processing Summary") != std::string::npos && i + 4 < l.size()) {
+            s.solids = conv_int_at(l[i + 4], 1);
+            s.successes = conv_int_at(l[i + 4], 16);
+            s.failures = conv_int_at(l[i + 4], 35);
+            if (s.failures > 0 && i + 8 < l.size()) {
+                s.ok_faces = conv_int_at(l[i + 8], 16);
+                s.failed_faces = conv_int_at(l[i + 8], 35);
+            }
+            break;
+        }
+        if (l[i].find("Solid_Processing_Summary") != std::string::npos && i + 3 < l.size()) {
+            s.solids = conv_int_at(l[i + 1], 53);
+            s.successes = conv_int_at(l[i + 2], 54);
+            s.failures = conv_int_at(l[i + 3], 50);
+            if (s.failures > 0 && i + 6 < l.size() && l[i + 4].find("Solid_Processing_Failure") != std::string::npos) {
+                s.ok_faces = conv_int_at(l[i + 5], 51);
+                s.failed_faces = conv_int_at(l[i + 6], 53);
+            }
+            break;
+        }
     }
-    if (l[i].find("Solid_Processing_Summary") != std::string::npos && i + 3 < l.size()) {
-      s.solids = conv_int_at(l[i + 1], 53);
-      s.successes = conv_int_at(l[i + 2], 54);
-      s.failures = conv_int_at(l[i + 3], 50);
-      if (s.failures > 0 && i + 6 < l.size() && l[i + 4].find("Solid_Processing_Failure") != std::string::npos) {
-        s.ok_faces = conv_int_at(l[i + 5], 51);
-        s.failed_faces = conv_int_at(l[i + 6], 53);
-      }
-      break;
-    }
-  }
-  return s;
+    return s;
 }
 
-void expect_conv_summary(const conv_summary &want, const conv_summary &s, const std::string &context) {
-  EXPECT_EQ(want.solids, s.solids) << context;
-  EXPECT_EQ(want.successes, s.successes) << context;
-  EXPECT_EQ(want.failures, s.failures) << context;
-  EXPECT_EQ(want.ok_faces, s.ok_faces) << context;
-  EXPECT_EQ(want.failed_faces, s.failed_faces) << context;
+void expect_conv_summary(const conv_summary &want, const conv_summary &s, const std::string &context)
+{
+    EXPECT_EQ(want.solids, s.solids) << context;
+    EXPECT_EQ(want.successes, s.successes) << context;
+    EXPECT_EQ(want.failures, s.failures) << context;
+    EXPECT_EQ(want.ok_faces, s.ok_faces) << context;
+    EXPECT_EQ(want.failed_faces, s.failed_faces) << context;
 }
 
-int count_of(const std::string &text, const std::string &what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
-  return n;
+int count_of(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
 }
 
 // A scratch directory holding the sample dump "s.gco".
 struct ConvRun {
-  scratch_dir scratch;
-  ConvRun(const char *sample = "solids") {
-    program_run w = run_program(WRITE_GCO_DUMP_PROGRAM, {"s.gco", "binary", sample}, scratch.dir);
-    EXPECT_EQ(0, w.exit_code) << w.output;
-  }
-  program_run convert(std::vector<std::string> options, const std::string &gco = "s.gco") {
-    std::vector<std::string> args = {gco, "out", "progress_file", "out.la6"};
-    args.insert(args.end(), options.begin(), options.end());
-    return run_program(SOLIDCONV_PROGRAM, args, scratch.dir);
-  }
-  std::string progress() { return read_file(scratch.path("out.la6")); }
-  bool has_transmit() { return std::filesystem::exists(scratch.path("out.xmt_txt")); }
+    scratch_dir scratch;
+    ConvRun(const char *sample = "solids")
+    {
+        program_run w = run_program(WRITE_GCO_DUMP_PROGRAM, {"s.gco", "binary", sample}, scratch.dir);
+        EXPECT_EQ(0, w.exit_code) << w.output;
+    }
+    program_run convert(std::vector<std::string> options, const std::string &gco = "s.gco")
+    {
+        std::vector<std::string> args = {gco, "out", "progress_file", "out.la6"};
+        args.insert(args.end(), options.begin(), options.end());
+        return run_program(SOLIDCONV_PROGRAM, args, scratch.dir);
+    }
+    std::string progress() { return read_file(scratch.path("out.la6")); }
+    bool has_transmit() { return std::filesystem::exists(scratch.path("out.xmt_txt")); }
 };
 
-const std::vector<std::string> kDoneWhenWords = {"nocheck", "pstolmodel", "3", "psver", "361",
-                                                 "pssew", "face_edge_tol", "0.000006"};
+const std::vector<std::string> kDoneWhenWords = {"nocheck", "pstolmodel",    "3",       "psver", "361",
+                                                 "pssew",   "face_edge_tol", "0.000006"};
 
 // The kernel lines of one transmit file's bodies, from kernel_list --mm.
-std::vector<std::string> conv_body_lines(const std::string &dir) {
-  program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, dir);
-  EXPECT_EQ(0, list.exit_code) << list.output;
-  std::vector<std::string> bodies;
-  for (const std::string &line : conv_lines(list.output))
-    if (line.find("body ") == 0) bodies.push_back(line);
-  return bodies;
+std::vector<std::string> conv_body_lines(const std::string &dir)
+{
+    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, dir);
+    EXPECT_EQ(0, list.exit_code) << list.output;
+    std::vector<std::string> bodies;
+    for (const std::string &line : conv_lines(list.output))
+        if (line.find("body ") == 0)
+            bodies.push_back(line);
+    return bodies;
 }
 
-double conv_value_after(const std::string &line, const std::string &word) {
-  size_t at = line.find(word);
-  return at == std::string::npos ? -1 : std::atof(line.c_str() + at + word.size());
+double conv_value_after(const std::string &line, const std::string &word)
+{
+    size_t at = line.find(word);
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + word.size());
 }
 
-TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet) {
-  ConvRun run;
-  program_run r = run.convert(kDoneWhenWords);
-  std::string progress = run.progress();
-  conv_summary s = read_conv_summary(progress);
-  EXPECT_EQ(3, s.solids) << progress;
-  EXPECT_NE(std::string::npos, progress.find("ParaSolids file created"));
-  std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
-  ASSERT_EQ(3u, bodies.size());
-  // "psver 361" names the kernel version the file is written for.
-  const std::string xmt = read_file(run.scratch.path("out.xmt_txt"));
-  EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", xmt.substr(0, xmt.find('\n') + 1));
-  for (const std::string &line : bodies) EXPECT_NE(std::string::npos, line.find("check valid")) << line;
-  // The box, 2 x 3 x 4.
-  EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
-  EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];
-  EXPECT_NEAR(52, conv_value_after(bodies[0], " area "), 52e-6) << bodies[0];
-  // The open unit box without its top: a sheet of area 5.
-  EXPECT_NE(std::string::npos, bodies[2].find(": sheet,")) << bodies[2];
-  EXPECT_NEAR(5, conv_value_after(bodies[2], " area "), 5e-6) << bodies[2];
-  // The cylinder of radius 1.5 and height 2.
-  EXPECT_EQ(0, r.exit_code) << progress;
-  EXPECT_EQ(3, s.successes);
-  EXPECT_EQ(0, s.failures);
-  EXPECT_NE(std::string::npos, bodies[1].find(": solid,")) << bodies[1];
-  EXPECT_NEAR(4.5 * kConvPi, conv_value_after(bodies[1], "volume "), 4.5 * kConvPi * 1e-6) << bodies[1];
-  EXPECT_NEAR(10.5 * kConvPi, conv_value_after(bodies[1], " area "), 10.5 * kConvPi * 1e-6) << bodies[1];
+TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet)
+{
+    ConvRun run;
+    program_run r = run.convert(kDoneWhenWords);
+    std::string progress = run.progress();
+    conv_summary s = read_conv_summary(progress);
+    EXPECT_EQ(3, s.solids) << progress;
+    EXPECT_NE(std::string::npos, progress.find("ParaSolids file created"));
+    std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
+    ASSERT_EQ(3u, bodies.size());
+    // "psver 361" names the kernel version the file is written for.
+    const std::string xmt = read_file(run.scratch.path("out.xmt_txt"));
+    EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", xmt.substr(0, xmt.find('\n') + 1));
+    for (const std::string &line : bodies)
+        EXPECT_NE(std::string::npos, line.find("check valid")) << line;
+    // The box, 2 x 3 x 4.
+    EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
+    EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];
+    EXPECT_NEAR(52, conv_value_after(bodies[0], " area "), 52e-6) << bodies[0];
+    // The open unit box without its top: a sheet of area 5.
+    EXPECT_NE(std::string::npos, bodies[2].find(": sheet,")) << bodies[2];
+    EXPECT_NEAR(5, conv_value_after(bodies[2], " area "), 5e-6) << bodies[2];
+    // The cylinder of radius 1.5 and height 2.
+    EXPECT_EQ(0, r.exit_code) << progress;
+    EXPECT_EQ(3, s.successes);
+    EXPECT_EQ(0, s.failures);
+    EXPECT_NE(std::string::npos, bodies[1].find(": solid,")) << bodies[1];
+    EXPECT_NEAR(4.5 * kConvPi, conv_value_after(bodies[1], "volume "), 4.5 * kConvPi * 1e-6) << bodies[1];
+    EXPECT_NEAR(10.5 * kConvPi, conv_value_after(bodies[1], " area "), 10.5 * kConvPi * 1e-6) << bodies[1];
 }
 
 // Prepared and healed: the fixer runs once per solid; the box and the open
 // box come out as the bodies they were, and the cylinder, its side made a
 // surface of revolution by the fixer, as a checked solid.
-TEST(SolidConverterProgram, PreparedAndHealedSolidsAreWritten) {
-  ConvRun run;
-  std::vector<std::string> words = kDoneWhenWords;
-  words.push_back("brep_prep");
-  words.push_back("fix_degen");
-  program_run r = run.convert(words);
-  std::string progress = run.progress();
-  EXPECT_EQ(0, count_of(progress, "not built yet")) << progress;
-  EXPECT_EQ(0, count_of(progress, "it is left as it was")) << progress;
-  conv_summary s = read_conv_summary(progress);
-  EXPECT_EQ(3, s.solids);
-  EXPECT_TRUE(run.has_transmit());
-  std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
-  ASSERT_GE(bodies.size(), 3u);
-  EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
-  EXPECT_NE(std::string::npos, bodies[0].find("check valid")) << bodies[0];
-  EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];
-  EXPECT_NE(std::string::npos, bodies.back().find(": sheet,")) << bodies.back();
-  EXPECT_NEAR(5, conv_value_after(bodies.back(), " area "), 5e-6) << bodies.back();
-  EXPECT_EQ(0, r.exit_code) << progress;
-  EXPECT_EQ(3, s.successes) << progress;
-  ASSERT_EQ(3u, bodies.size());
-  EXPECT_NE(std::string::npos, bodies[1].find(": solid,")) << bodies[1];
-  EXPECT_NE(std::string::npos, bodies[1].find("check valid")) << bodies[1];
+TEST(SolidConverterProgram, PreparedAndHealedSolidsAreWritten)
+{
+    ConvRun run;
+    std::vector<std::string> words = kDoneWhenWords;
+    words.push_back("brep_prep");
+    words.push_back("fix_degen");
+    program_run r = run.convert(words);
+    std::string progress = run.progress();
+    EXPECT_EQ(0, count_of(progress, "not built yet")) << progress;
+    EXPECT_EQ(0, count_of(progress, "it is left as it was")) << progress;
+    conv_summary s = read_conv_summary(progress);
+    EXPECT_EQ(3, s.solids);
+    EXPECT_TRUE(run.has_transmit());
+    std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
+    ASSERT_GE(bodies.size(), 3u);
+    EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
+    EXPECT_NE(std::string::npos, bodies[0].find("check valid")) << bodies[0];
+    EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];
+    EXPECT_NE(std::string::npos, bodies.back().find(": sheet,")) << bodies.back();
+    EXPECT_NEAR(5, conv_value_after(bodies.back(), " area "), 5e-6) << bodies.back();
+    EXPECT_EQ(0, r.exit_code) << progress;
+    EXPECT_EQ(3, s.successes) << progress;
+    ASSERT_EQ(3u, bodies.size());
+    EXPECT_NE(std::string::npos, bodies[1].find(": solid,")) << bodies[1];
+    EXPECT_NE(std::string::npos, bodies[1].find("check valid")) << bodies[1];
 }
 
 // "heal" alone, as the NX writer passes it: the fixer makes the cylinder's
@@ -191,258 +206,299 @@ TEST(SolidConverterProgram, PreparedAndHealedSolidsAreWritten) {
 // face is written, the solid passes the kernel's check at its closed-form
 // size with no deviation above the accuracy the fixer aims at (2.5e-7 mm
 // at scale 1000), and the run ends with code 0.
-TEST(SolidConverterProgram, HealedCylinderIsACheckedSolidAndTheRunEndsWithZero) {
-  ConvRun run;
-  program_run r = run.convert({"heal"});
-  std::string progress = run.progress();
-  EXPECT_EQ(0, r.exit_code) << progress;
-  EXPECT_EQ(0, count_of(progress, "Error in creation")) << progress;
-  EXPECT_EQ(0, count_of(progress, "Failure to create face")) << progress;
-  conv_summary s = read_conv_summary(progress);
-  EXPECT_EQ(3, s.solids) << progress;
-  EXPECT_EQ(3, s.successes) << progress;
-  EXPECT_EQ(0, s.failures) << progress;
-  program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "out.xmt_txt"}, run.scratch.dir);
-  ASSERT_EQ(0, list.exit_code) << list.output;
-  std::vector<std::string> bodies, deviations;
-  for (const std::string &line : conv_lines(list.output))
-    (line.find("deviations") != std::string::npos ? deviations : bodies).push_back(line);
-  ASSERT_EQ(4u, bodies.size()) << list.output;  // the file's line, then one per body
-  ASSERT_EQ(3u, deviations.size()) << list.output;
-  const std::string &cylinder = bodies[2];
-  EXPECT_NE(std::string::npos, cylinder.find(": solid, 1 shells, 4 faces, 6 edges, 4 vertices")) << cylinder;
-  EXPECT_NE(std::string::npos, cylinder.find("check valid")) << cylinder;
-  EXPECT_NEAR(4.5 * kConvPi, conv_value_after(cylinder, "volume "), 4.5 * kConvPi * 1e-9) << cylinder;
-  EXPECT_NEAR(10.5 * kConvPi, conv_value_after(cylinder, " area "), 10.5 * kConvPi * 1e-9) << cylinder;
-  for (const char *d : {"vertex-curve ", "vertex-face ", "edge-face "})
-    EXPECT_LT(conv_value_after(deviations[1], d), 2.5e-7) << deviations[1];
+TEST(SolidConverterProgram, HealedCylinderIsACheckedSolidAndTheRunEndsWithZero)
+{
+    ConvRun run;
+    program_run r = run.convert({"heal"});
+    std::string progress = run.progress();
+    EXPECT_EQ(0, r.exit_code) << progress;
+    EXPECT_EQ(0, count_of(progress, "Error in creation")) << progress;
+    EXPECT_EQ(0, count_of(progress, "Failure to create face")) << progress;
+    conv_summary s = read_conv_summary(progress);
+    EXPECT_EQ(3, s.solids) << progress;
+    EXPECT_EQ(3, s.successes) << progress;
+    EXPECT_EQ(0, s.failures) << progress;
+    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "--deviations", "out.xmt_txt"}, run.scratch.dir);
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    std::vector<std::string> bodies, deviations;
+    for (const std::string &line : conv_lines(list.output))
+        (line.find("deviations") != std::string::npos ? deviations : bodies).push_back(line);
+    ASSERT_EQ(4u, bodies.size()) << list.output;  // the file's line, then one per body
+    ASSERT_EQ(3u, deviations.size()) << list.output;
+    const std::string &cylinder = bodies[2];
+    EXPECT_NE(std::string::npos, cylinder.find(": solid, 1 shells, 4 faces, 6 edges, 4 vertices")) << cylinder;
+    EXPECT_NE(std::string::npos, cylinder.find("check valid")) << cylinder;
+    EXPECT_NEAR(4.5 * kConvPi, conv_value_after(cylinder, "volume "), 4.5 * kConvPi * 1e-9) << cylinder;
+    EXPECT_NEAR(10.5 * kConvPi, conv_value_after(cylinder, " area "), 10.5 * kConvPi * 1e-9) << cylinder;
+    for (const char *d : {"vertex-curve ", "vertex-face ", "edge-face "})
+        EXPECT_LT(conv_value_after(deviations[1], d), 2.5e-7) << deviations[1];
 }
 
 // The QXL/HE_ID value on a kernel entity, or -1.
-int conv_he_id_of(int entity, int definition) {
-  int attribute = 0, ifail = 0;
-  IDATEN(&entity, &definition, &attribute, &ifail);
-  if (ifail != 0 || attribute == 0) return -1;
-  int ints = 0, strings = 0, reals = 0;
-  OUTATT(&attribute, &ints, &strings, &reals, &ifail);
-  int value = -1, start = 1, one = 1;
-  if (ifail == 0 && ints != 0) GTINLI(&ints, &start, &one, &value, &ifail);
-  for (int list : {ints, strings, reals})
-    if (list != 0) DELENT(&list, &ifail);
-  return value;
+int conv_he_id_of(int entity, int definition)
+{
+    int attribute = 0, ifail = 0;
+    IDATEN(&entity, &definition, &attribute, &ifail);
+    if (ifail != 0 || attribute == 0)
+        return -1;
+    int ints = 0, strings = 0, reals = 0;
+    OUTATT(&attribute, &ints, &strings, &reals, &ifail);
+    int value = -1, start = 1, one = 1;
+    if (ifail == 0 && ints != 0)
+        GTINLI(&ints, &start, &one, &value, &ifail);
+    for (int list : {ints, strings, reals})
+        if (list != 0)
+            DELENT(&list, &ifail);
+    return value;
 }
 
 // Faces and edges of the bodies of out.xmt_txt: how many, and how many
 // carry a QXL/HE_ID that is the he_id of a store face or edge, and how many
 // carry one another face or edge of their body carries too.
 struct conv_identities {
-  int faces = 0, edges = 0, faces_known = 0, edges_known = 0, repeated = 0;
+    int faces = 0, edges = 0, faces_known = 0, edges_known = 0, repeated = 0;
 };
 
-conv_identities conv_read_identities(const std::string &path, const std::set<int> &faces,
-                                     const std::set<int> &edges) {
-  conv_identities out;
-  kernel_test_reset();
-  int n = 0, *bodies = nullptr;
-  EXPECT_EQ(0, kernel_receive(path.c_str(), &n, &bodies));
-  const char name[] = "QXL/HE_ID";
-  int length = 9, definition = 0, ifail = 0;
-  ENDFNM(&length, name, &definition, &ifail);
-  for (int b = 0; b < n; b++)
-    for (int cls : {KI_class_face, KI_class_edge}) {
-      std::set<int> carried;
-      int list = 0, count = 0, start = 1;
-      IDCOEN(&bodies[b], &cls, &list, &count, &ifail);
-      std::vector<int> tags(count);
-      if (count > 0) GTTGLI(&list, &start, &count, tags.data(), &ifail);
-      if (list != 0) DELENT(&list, &ifail);
-      for (int t : tags) {
-        int he_id = definition != 0 ? conv_he_id_of(t, definition) : -1;
-        bool face = cls == KI_class_face;
-        (face ? out.faces : out.edges)++;
-        (face ? out.faces_known : out.edges_known) += (face ? faces : edges).count(he_id) > 0;
-        if (he_id >= 0 && !carried.insert(he_id).second) out.repeated++;
-      }
-    }
-  PK_MEMORY_free(bodies);
-  kernel_test_reset();
-  return out;
+conv_identities conv_read_identities(const std::string &path, const std::set<int> &faces, const std::set<int> &edges)
+{
+    conv_identities out;
+    kernel_test_reset();
+    int n = 0, *bodies = nullptr;
+    EXPECT_EQ(0, kernel_receive(path.c_str(), &n, &bodies));
+    const char name[] = "QXL/HE_ID";
+    int length = 9, definition = 0, ifail = 0;
+    ENDFNM(&length, name, &definition, &ifail);
+    for (int b = 0; b < n; b++)
+        for (int cls : {KI_class_face, KI_class_edge}) {
+            std::set<int> carried;
+            int list = 0, count = 0, start = 1;
+            IDCOEN(&bodies[b], &cls, &list, &count, &ifail);
+            std::vector<int> tags(count);
+            if (count > 0)
+                GTTGLI(&list, &start, &count, tags.data(), &ifail);
+            if (list != 0)
+                DELENT(&list, &ifail);
+            for (int t : tags) {
+                int he_id = definition != 0 ? conv_he_id_of(t, definition) : -1;
+                bool face = cls == KI_class_face;
+                (face ? out.faces : out.edges)++;
+                (face ? out.faces_known : out.edges_known) += (face ? faces : edges).count(he_id) > 0;
+                if (he_id >= 0 && !carried.insert(he_id).second)
+                    out.repeated++;
+            }
+        }
+    PK_MEMORY_free(bodies);
+    kernel_test_reset();
+    return out;
 }
 
-TEST(SolidConverterProgram, AssocPutsTheStoreIdentityOnEveryFaceAndEdge) {
-  gco_block store{};
-  init_gco_block(&store, 1);
-  ASSERT_EQ(0, make_converter_sample_store(&store));
-  std::set<int> faces, edges;
-  for (int id = 0; id < store.num_ents; id++) {
-    int type = store.gco_data[id].header ? store.gco_data[id].header->entity_type : -1;
-    if (type == FACE) faces.insert(store.gco_data[id].he_id);
-    if (type == EDGE) edges.insert(store.gco_data[id].he_id);
-  }
-  free_gco_block(&store);
-  // Sewn and unsewn: sewing keeps the identities of faces and edges (a
-  // sewn edge keeps one of its two, both the store edge's).
-  for (bool sewn : {true, false})
-    for (bool assoc : {true, false}) {
-      SCOPED_TRACE(std::string(sewn ? "sewn" : "unsewn") + (assoc ? " assoc" : ""));
-      ConvRun run;
-      std::vector<std::string> words = sewn ? kDoneWhenWords : std::vector<std::string>{"nocheck", "nosew"};
-      if (assoc) words.push_back("assoc");
-      program_run r = run.convert(words);
-      ASSERT_EQ(0, r.exit_code) << run.progress();
-      conv_identities ids = conv_read_identities(run.scratch.path("out.xmt_txt"), faces, edges);
-      // The box's 6 faces, the open box's 5 and the cylinder's.
-      EXPECT_GE(ids.faces, 11);
-      EXPECT_GE(ids.edges, sewn ? 24 : 44);
-      EXPECT_EQ(assoc ? ids.faces : 0, ids.faces_known);
-      EXPECT_EQ(assoc ? ids.edges : 0, ids.edges_known);
-      EXPECT_EQ(0, ids.repeated);
+TEST(SolidConverterProgram, AssocPutsTheStoreIdentityOnEveryFaceAndEdge)
+{
+    gco_block store{};
+    init_gco_block(&store, 1);
+    ASSERT_EQ(0, make_converter_sample_store(&store));
+    std::set<int> faces, edges;
+    for (int id = 0; id < store.num_ents; id++) {
+        int type = store.gco_data[id].header ? store.gco_data[id].header->entity_type : -1;
+        if (type == FACE)
+            faces.insert(store.gco_data[id].he_id);
+        if (type == EDGE)
+            edges.insert(store.gco_data[id].he_id);
     }
+    free_gco_block(&store);
+    // Sewn and unsewn: sewing keeps the identities of faces and edges (a
+    // sewn edge keeps one of its two, both the store edge's).
+    for (bool sewn : {true, false})
+        for (bool assoc : {true, false}) {
+            SCOPED_TRACE(std::string(sewn ? "sewn" : "unsewn") + (assoc ? " assoc" : ""));
+            ConvRun run;
+            std::vector<std::string> words = sewn ? kDoneWhenWords : std::vector<std::string>{"nocheck", "nosew"};
+            if (assoc)
+                words.push_back("assoc");
+            program_run r = run.convert(words);
+            ASSERT_EQ(0, r.exit_code) << run.progress();
+            conv_identities ids = conv_read_identities(run.scratch.path("out.xmt_txt"), faces, edges);
+            // The box's 6 faces, the open box's 5 and the cylinder's.
+            EXPECT_GE(ids.faces, 11);
+            EXPECT_GE(ids.edges, sewn ? 24 : 44);
+            EXPECT_EQ(assoc ? ids.faces : 0, ids.faces_known);
+            EXPECT_EQ(assoc ? ids.edges : 0, ids.edges_known);
+            EXPECT_EQ(0, ids.repeated);
+        }
 }
 
-TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts) {
-  scratch_dir scratch;
-  gco_block store{};
-  init_gco_block(&store, 1);
-  const double corner[3] = {0, 0, 0}, lengths[3] = {2, 3, 4};
-  int solid = add_sample_box(&store, corner, lengths, false);
-  ASSERT_GE(solid, 0);
-  // The first face's plane moved 0.5 mm off its edges.
-  plane *pl = static_cast<plane *>(store.gco_data[solid + 1].entity);
-  for (int k = 0; k < 3; k++) pl->org[k] += 0.5 * (k == 0 ? pl->a : k == 1 ? pl->b : pl->c);
-  pl->d -= 0.5;
-  translator_options.quiet = 1;
-  ASSERT_EQ(0, put_gco_file(scratch.path("bad.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
-  free_gco_block(&store);
-  program_run r = run_program(SOLIDCONV_PROGRAM, {"bad.gco", "out", "progress_file", "out.la6", "nocheck"},
-                              scratch.dir);
-  std::string progress = read_file(scratch.path("out.la6"));
-  EXPECT_EQ(1, r.exit_code) << progress;
-  expect_conv_summary({1, 0, 1, 5, 1}, read_conv_summary(progress), progress);
-}
-
-TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert) {
-  // Missing fixed arguments.
-  {
-    ConvRun run;
-    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-             {}, {"s.gco", "out", "progress_file"}, {"s.gco", "out", "progress", "out.la6"}}) {
-      program_run r = run_program(SOLIDCONV_PROGRAM, args, run.scratch.dir);
-      EXPECT_EQ(3, r.exit_code) << args.size();
-    }
-  }
-  // A dump without solids: points only.
-  {
-    ConvRun run;
-    gco_block points{};
-    init_gco_block(&points, 1);
-    for (int k = 0; k < 3; k++) {
-      int id = add_gco_entry(&points);
-      points.gco_data[id].he_id = 10 + id;
-      points.gco_data[id].header = create_entity_header(HEADER_FIELDS, POINT, 1, 'm', 'y', 'y', 'g');
-      points.gco_data[id].entity = create_point(100, 1.0 * k, 2.0, 3.0);
-    }
+TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts)
+{
+    scratch_dir scratch;
+    gco_block store{};
+    init_gco_block(&store, 1);
+    const double corner[3] = {0, 0, 0}, lengths[3] = {2, 3, 4};
+    int solid = add_sample_box(&store, corner, lengths, false);
+    ASSERT_GE(solid, 0);
+    // The first face's plane moved 0.5 mm off its edges.
+    plane *pl = static_cast<plane *>(store.gco_data[solid + 1].entity);
+    for (int k = 0; k < 3; k++)
+        pl->org[k] += 0.5 * (k == 0 ? pl->a : k == 1 ? pl->b : pl->c);
+    pl->d -= 0.5;
     translator_options.quiet = 1;
-    ASSERT_EQ(0, put_gco_file(run.scratch.path("points.gco").c_str(), GCO_DUMP_BINARY, points.gco_data,
-                              points.num_ents));
-    free_gco_block(&points);
-    program_run r = run.convert({}, "points.gco");
-    EXPECT_EQ(4, r.exit_code) << run.progress();
+    ASSERT_EQ(0, put_gco_file(scratch.path("bad.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+    free_gco_block(&store);
+    program_run r =
+        run_program(SOLIDCONV_PROGRAM, {"bad.gco", "out", "progress_file", "out.la6", "nocheck"}, scratch.dir);
+    std::string progress = read_file(scratch.path("out.la6"));
+    EXPECT_EQ(1, r.exit_code) << progress;
+    expect_conv_summary({1, 0, 1, 5, 1}, read_conv_summary(progress), progress);
+}
+
+TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert)
+{
+    // Missing fixed arguments.
+    {
+        ConvRun run;
+        for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+                 {}, {"s.gco", "out", "progress_file"}, {"s.gco", "out", "progress", "out.la6"}}) {
+            program_run r = run_program(SOLIDCONV_PROGRAM, args, run.scratch.dir);
+            EXPECT_EQ(3, r.exit_code) << args.size();
+        }
+    }
+    // A dump without solids: points only.
+    {
+        ConvRun run;
+        gco_block points{};
+        init_gco_block(&points, 1);
+        for (int k = 0; k < 3; k++) {
+            int id = add_gco_entry(&points);
+            points.gco_data[id].he_id = 10 + id;
+            points.gco_data[id].header = create_entity_header(HEADER_FIELDS, POINT, 1, 'm', 'y', 'y', 'g');
+            points.gco_data[id].entity = create_point(100, 1.0 * k, 2.0, 3.0);
+        }
+        translator_options.quiet = 1;
+        ASSERT_EQ(
+            0, put_gco_file(run.scratch.path("points.gco").c_str(), GCO_DUMP_BINARY, points.gco_data, points.num_ents));
+        free_gco_block(&points);
+        program_run r = run.convert({}, "points.gco");
+        EXPECT_EQ(4, r.exit_code) << run.progress();
+        EXPECT_FALSE(run.has_transmit());
+    }
+    // A truncated dump: the reader's message, no transmit file, an earlier
+    // one left as it was.
+    {
+        ConvRun run;
+        std::string bytes = read_file(run.scratch.path("s.gco"));
+        std::ofstream(run.scratch.path("cut.gco"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+        std::ofstream(run.scratch.path("out.xmt_txt")) << "earlier\n";
+        program_run r = run.convert(kDoneWhenWords, "cut.gco");
+        EXPECT_EQ(255, r.exit_code) << run.progress();
+        EXPECT_NE(std::string::npos, run.progress().find("could not be read")) << run.progress();
+        EXPECT_EQ("earlier\n", read_file(run.scratch.path("out.xmt_txt")));
+    }
+    // The transmit file cannot be written.
+    {
+        ConvRun run;
+        program_run r =
+            run_program(SOLIDCONV_PROGRAM, {"s.gco", "no/such/dir/out", "progress_file", "out.la6"}, run.scratch.dir);
+        EXPECT_EQ(160, r.exit_code) << run.progress();
+    }
+}
+
+TEST(SolidConverterProgram, NamedPrimitiveIsNotConvertedYet)
+{
+    ConvRun run("primitives");
+    gco_block store{};
+    init_gco_block(&store, 0);
+    ASSERT_EQ(0, get_gco_file(run.scratch.path("s.gco").c_str(), &store));
+    int prim = -1;
+    for (int id = 0; id < store.num_ents && prim < 0; id++)
+        if (store.gco_data[id].header && store.gco_data[id].header->entity_type == PRIMSOL)
+            prim = id;
+    free_gco_block(&store);
+    ASSERT_GE(prim, 0);
+    std::string id = std::to_string(prim);
+    program_run r = run.convert({"from", id, "to", id});
+    std::string progress = run.progress();
+    EXPECT_EQ(255, r.exit_code) << progress;
+    EXPECT_NE(std::string::npos, progress.find("Primitive solid " + id + " is not converted yet")) << progress;
     EXPECT_FALSE(run.has_transmit());
-  }
-  // A truncated dump: the reader's message, no transmit file, an earlier
-  // one left as it was.
-  {
+}
+
+TEST(SolidConverterProgram, XmlProgressQuotedArgumentsAndUnknownWords)
+{
     ConvRun run;
-    std::string bytes = read_file(run.scratch.path("s.gco"));
-    std::ofstream(run.scratch.path("cut.gco"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
-    std::ofstream(run.scratch.path("out.xmt_txt")) << "earlier\n";
-    program_run r = run.convert(kDoneWhenWords, "cut.gco");
-    EXPECT_EQ(255, r.exit_code) << run.progress();
-    EXPECT_NE(std::string::npos, run.progress().find("could not be read")) << run.progress();
-    EXPECT_EQ("earlier\n", read_file(run.scratch.path("out.xmt_txt")));
-  }
-  // The transmit file cannot be written.
-  {
-    ConvRun run;
-    program_run r = run_program(SOLIDCONV_PROGRAM, {"s.gco", "no/such/dir/out", "progress_file", "out.la6"},
-                                run.scratch.dir);
-    EXPECT_EQ(160, r.exit_code) << run.progress();
-  }
+    std::vector<std::string> args = {"\"s.gco\"",   "\"out\"",      "progress_file",
+                                     "\"out.la6\"", "progress_xml", "no_such_word"};
+    program_run r = run_program(SOLIDCONV_PROGRAM, args, run.scratch.dir);
+    std::string progress = run.progress();
+    EXPECT_LE(r.exit_code, 1) << progress;
+    EXPECT_TRUE(run.has_transmit());
+    EXPECT_NE(std::string::npos, progress.find("no_such_word")) << progress;
+    EXPECT_NE(std::string::npos, progress.find("</qx_progress>")) << progress;
+    conv_summary s = read_conv_summary(progress);
+    EXPECT_EQ(3, s.solids) << progress;
+    EXPECT_EQ(3, s.successes + s.failures);
+    EXPECT_EQ(r.exit_code, s.failures > 0 ? 1 : 0);
 }
 
-TEST(SolidConverterProgram, NamedPrimitiveIsNotConvertedYet) {
-  ConvRun run("primitives");
-  gco_block store{};
-  init_gco_block(&store, 0);
-  ASSERT_EQ(0, get_gco_file(run.scratch.path("s.gco").c_str(), &store));
-  int prim = -1;
-  for (int id = 0; id < store.num_ents && prim < 0; id++)
-    if (store.gco_data[id].header && store.gco_data[id].header->entity_type == PRIMSOL) prim = id;
-  free_gco_block(&store);
-  ASSERT_GE(prim, 0);
-  std::string id = std::to_string(prim);
-  program_run r = run.convert({"from", id, "to", id});
-  std::string progress = run.progress();
-  EXPECT_EQ(255, r.exit_code) << progress;
-  EXPECT_NE(std::string::npos, progress.find("Primitive solid " + id + " is not converted yet")) << progress;
-  EXPECT_FALSE(run.has_transmit());
+TEST(SolidConverterSummary, NumbersSitAtTheColumnsTheWriterReads)
+{
+    solid_converter_totals t;
+    t.solids = 12;
+    t.successes = 7;
+    t.failures = 5;
+    t.ok_faces = 140;
+    t.failed_faces = 9;
+    for (int xml : {0, 1}) {
+        std::string text;
+        for (const std::string &line : solid_converter_summary_lines(t, xml))
+            text += line + "\n";
+        expect_conv_summary({12, 7, 5, 140, 9}, read_conv_summary(text), text);
+    }
 }
 
-TEST(SolidConverterProgram, XmlProgressQuotedArgumentsAndUnknownWords) {
-  ConvRun run;
-  std::vector<std::string> args = {"\"s.gco\"", "\"out\"", "progress_file", "\"out.la6\"", "progress_xml",
-                                   "no_such_word"};
-  program_run r = run_program(SOLIDCONV_PROGRAM, args, run.scratch.dir);
-  std::string progress = run.progress();
-  EXPECT_LE(r.exit_code, 1) << progress;
-  EXPECT_TRUE(run.has_transmit());
-  EXPECT_NE(std::string::npos, progress.find("no_such_word")) << progress;
-  EXPECT_NE(std::string::npos, progress.find("</qx_progress>")) << progress;
-  conv_summary s = read_conv_summary(progress);
-  EXPECT_EQ(3, s.solids) << progress;
-  EXPECT_EQ(3, s.successes + s.failures);
-  EXPECT_EQ(r.exit_code, s.failures > 0 ? 1 : 0);
+TEST(SolidConverterArguments, WordsSetTheOptionsTheWritersRead)
+{
+    translator_option_state saved = translator_options;
+    const char *argv[] = {"solidconv361",
+                          "\"a.gco\"",
+                          "stem",
+                          "progress_file",
+                          "p.la6",
+                          "check",
+                          "heal",
+                          "0.5",
+                          "pssew",
+                          "0.01",
+                          "sew_increm",
+                          "1",
+                          "nomergen",
+                          "assoc",
+                          "psver",
+                          "300",
+                          "no_face_edge_tol",
+                          "from",
+                          "7",
+                          "to",
+                          "9",
+                          "pstolmodel",
+                          "x"};
+    solid_converter_request q;
+    ASSERT_EQ(0, read_solid_converter_arguments(static_cast<int>(sizeof argv / sizeof *argv),
+                                                const_cast<char *const *>(argv), &q));
+    EXPECT_EQ("a.gco", q.gco_file);
+    EXPECT_EQ(0, translator_options.nocheck);
+    EXPECT_EQ(1, q.heal);
+    EXPECT_DOUBLE_EQ(0.5, q.heal_tol);
+    EXPECT_DOUBLE_EQ(0.01, translator_options.pssew_tol);
+    EXPECT_EQ(0, translator_options.sew_increm);
+    EXPECT_EQ(0, translator_options.mergen);
+    EXPECT_EQ(1, q.assoc);
+    EXPECT_EQ(300, q.psver);
+    EXPECT_EQ(-1, translator_options.face_edge_tol);
+    EXPECT_EQ(7, q.from);
+    EXPECT_EQ(9, q.to);
+    // "pstolmodel" without a number: the value is refused, "x" is an unknown word.
+    EXPECT_EQ(1, translator_options.pstolmodel);
+    ASSERT_EQ(2u, q.warnings.size());
+    translator_options = saved;
 }
 
-TEST(SolidConverterSummary, NumbersSitAtTheColumnsTheWriterReads) {
-  solid_converter_totals t;
-  t.solids = 12;
-  t.successes = 7;
-  t.failures = 5;
-  t.ok_faces = 140;
-  t.failed_faces = 9;
-  for (int xml : {0, 1}) {
-    std::string text;
-    for (const std::string &line : solid_converter_summary_lines(t, xml)) text += line + "\n";
-    expect_conv_summary({12, 7, 5, 140, 9}, read_conv_summary(text), text);
-  }
-}
-
-TEST(SolidConverterArguments, WordsSetTheOptionsTheWritersRead) {
-  translator_option_state saved = translator_options;
-  const char *argv[] = {"solidconv361", "\"a.gco\"", "stem", "progress_file", "p.la6", "check", "heal", "0.5",
-                        "pssew", "0.01", "sew_increm", "1", "nomergen", "assoc", "psver", "300", "no_face_edge_tol",
-                        "from", "7", "to", "9", "pstolmodel", "x"};
-  solid_converter_request q;
-  ASSERT_EQ(0, read_solid_converter_arguments(static_cast<int>(sizeof argv / sizeof *argv),
-                                              const_cast<char *const *>(argv), &q));
-  EXPECT_EQ("a.gco", q.gco_file);
-  EXPECT_EQ(0, translator_options.nocheck);
-  EXPECT_EQ(1, q.heal);
-  EXPECT_DOUBLE_EQ(0.5, q.heal_tol);
-  EXPECT_DOUBLE_EQ(0.01, translator_options.pssew_tol);
-  EXPECT_EQ(0, translator_options.sew_increm);
-  EXPECT_EQ(0, translator_options.mergen);
-  EXPECT_EQ(1, q.assoc);
-  EXPECT_EQ(300, q.psver);
-  EXPECT_EQ(-1, translator_options.face_edge_tol);
-  EXPECT_EQ(7, q.from);
-  EXPECT_EQ(9, q.to);
-  // "pstolmodel" without a number: the value is refused, "x" is an unknown word.
-  EXPECT_EQ(1, translator_options.pstolmodel);
-  ASSERT_EQ(2u, q.warnings.size());
-  translator_options = saved;
-}
-
-} // namespace
+}  // namespace

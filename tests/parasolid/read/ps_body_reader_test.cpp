@@ -28,294 +28,324 @@ namespace fsys = std::filesystem;
 
 class PsBodyRead : public PsKernelTest {
 protected:
-  fsys::path dir;
-  void SetUp() override {
-    PsKernelTest::SetUp();
-    translator_options.mprops = 11295;
-    translator_options.mergen = 1;
-    translator_options.draft_mode = -1;
-    translator_options.entity_mask[7] = translator_options.entity_mask[8] = 1;
-    translator_options.read_status = 0;
-    translator_options.prep_solid = 0;
-    translator_options.read_nurbs = 0;
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fsys::current_path() / (std::string("ps_body_tmp_") + info->name());
-    fsys::remove_all(dir);
-    fsys::create_directories(dir);
-    fsys::permissions(dir, fsys::perms::all);
-  }
-  void TearDown() override {
-    fsys::remove_all(dir);
-    PsKernelTest::TearDown();
-  }
-  // The fixture body of a name filed and received again; its new tag.
-  int received(const char *name) {
-    std::vector<std::string> files = kt::write_fixture_files(dir.string());
-    for (size_t i = 0; i < kt::fixture_bodies().size(); i++)
-      if (std::string(kt::fixture_bodies()[i].name) == name) {
-        int n = 0, *bodies = nullptr;
-        EXPECT_EQ(0, kernel_receive(files[i].c_str(), &n, &bodies));
-        int body = n == 1 ? bodies[0] : 0;
-        PK_MEMORY_free(bodies);
-        return body;
-      }
-    return 0;
-  }
+    fsys::path dir;
+    void SetUp() override
+    {
+        PsKernelTest::SetUp();
+        translator_options.mprops = 11295;
+        translator_options.mergen = 1;
+        translator_options.draft_mode = -1;
+        translator_options.entity_mask[7] = translator_options.entity_mask[8] = 1;
+        translator_options.read_status = 0;
+        translator_options.prep_solid = 0;
+        translator_options.read_nurbs = 0;
+        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fsys::current_path() / (std::string("ps_body_tmp_") + info->name());
+        fsys::remove_all(dir);
+        fsys::create_directories(dir);
+        fsys::permissions(dir, fsys::perms::all);
+    }
+    void TearDown() override
+    {
+        fsys::remove_all(dir);
+        PsKernelTest::TearDown();
+    }
+    // The fixture body of a name filed and received again; its new tag.
+    int received(const char *name)
+    {
+        std::vector<std::string> files = kt::write_fixture_files(dir.string());
+        for (size_t i = 0; i < kt::fixture_bodies().size(); i++)
+            if (std::string(kt::fixture_bodies()[i].name) == name) {
+                int n = 0, *bodies = nullptr;
+                EXPECT_EQ(0, kernel_receive(files[i].c_str(), &n, &bodies));
+                int body = n == 1 ? bodies[0] : 0;
+                PK_MEMORY_free(bodies);
+                return body;
+            }
+        return 0;
+    }
 };
 
-std::vector<int> ids_of_type(PsTestStore &st, int type) {
-  std::vector<int> out;
-  for (int id = 0; id < st.block.num_ents; id++)
-    if (st.block.gco_data[id].he_id != GCO_ID_FREE && st.block.gco_data[id].header->entity_type == type)
-      out.push_back(id);
-  return out;
+std::vector<int> ids_of_type(PsTestStore &st, int type)
+{
+    std::vector<int> out;
+    for (int id = 0; id < st.block.num_ents; id++)
+        if (st.block.gco_data[id].he_id != GCO_ID_FREE && st.block.gco_data[id].header->entity_type == type)
+            out.push_back(id);
+    return out;
 }
 
 // V - E + F of a solid's faces, counted through their loops.
-int euler_of(PsTestStore &st, int solid) {
-  const brep *b = st.rec<brep>(solid);
-  std::set<int> faces, edges, vertices;
-  int total = 0;
-  for (int s = 0; s < b->nshells; s++) total += b->nfaces[s];
-  for (int i = 0; i < total; i++) {
-    faces.insert(b->faceid[i]);
-    const face *f = st.rec<face>(b->faceid[i]);
-    int at = 0;
-    for (int d = 0; d < f->ndom; d++)
-      for (int k = 0; k < f->nedges[d]; k++, at++) {
-        int e = f->edgeptr[at];
-        if (e <= 0) continue;
-        edges.insert(e);
-        for (int v : st.rec<edge>(e)->vertid) vertices.insert(v);
-      }
-  }
-  return static_cast<int>(vertices.size() - edges.size() + faces.size());
-}
-
-TEST_F(PsBodyRead, CubeBecomesOneBrepSolidWithTheMassOfAUnitCube) {
-  int body = received("cube");
-  PsTestStore st;
-  int merged = -1;
-  ASSERT_EQ(0, RD_body(body, &st.block, &merged));
-  EXPECT_EQ(KI_nothing_merged, merged); // nothing to merge is no failure
-  EXPECT_EQ(0, translator_options.read_status);
-  std::vector<int> solids = ids_of_type(st, BREPSOL);
-  ASSERT_EQ(1u, solids.size());
-  EXPECT_EQ(body, st.block.gco_data[solids[0]].he_id);
-  EXPECT_EQ(0, st.rec<brep>(solids[0])->complet);
-  EXPECT_EQ(2, euler_of(st, solids[0]));
-  double mp[5];
-  ASSERT_EQ(0, get_solid_mprops_attribute(st.entries(), solids[0], mp));
-  // A 1 m cube in millimetres.
-  EXPECT_NEAR(1e9, mp[0], 1e-6 * 1e9);
-  EXPECT_NEAR(6e6, mp[1], 1e-6 * 6e6);
-  for (int k = 2; k < 5; k++) EXPECT_NEAR(500, mp[k], 1e-6);
-  for (int f : ids_of_type(st, FACE)) EXPECT_EQ(solids[0], st.rec<face>(f)->solid);
-}
-
-TEST_F(PsBodyRead, SolidWithTwoVoidsIsOneSolidOfThreeShells) {
-  int body = received("two_voids");
-  PsTestStore st;
-  int merged = 0;
-  ASSERT_EQ(0, RD_body(body, &st.block, &merged));
-  std::vector<int> solids = ids_of_type(st, BREPSOL);
-  ASSERT_EQ(1u, solids.size());
-  const brep *b = st.rec<brep>(solids[0]);
-  EXPECT_EQ(3, b->nshells);
-  EXPECT_EQ(6, b->nfaces[1]);
-  double mp[5];
-  ASSERT_EQ(0, get_solid_mprops_attribute(st.entries(), solids[0], mp));
-  EXPECT_NEAR(14e9, mp[0], 1e-6 * 14e9); // 16 less two unit voids
-  EXPECT_EQ(6, euler_of(st, solids[0]));
-}
-
-TEST_F(PsBodyRead, SheetOfTwoShellsGivesTwoOpenSolidsAndWiresAndPointsWireframe) {
-  PsTestStore st;
-  int merged = 0;
-  ASSERT_EQ(0, RD_body(received("two_shell_sheet"), &st.block, &merged));
-  std::vector<int> open = ids_of_type(st, OPENSOL);
-  ASSERT_EQ(2u, open.size());
-  for (int id : open) EXPECT_EQ(1, st.rec<brep>(id)->complet);
-  PsTestStore wire;
-  ASSERT_EQ(0, RD_body(received("wire"), &wire.block, &merged));
-  EXPECT_EQ(KI_nothing_merged, merged); // a wire has nothing to merge
-  ASSERT_EQ(1, wire.block.num_ents);
-  EXPECT_EQ('n', wire.block.gco_data[0].header->usage);
-  PsTestStore minimum;
-  ASSERT_EQ(0, RD_body(received("minimum"), &minimum.block, &merged));
-  ASSERT_EQ(1, minimum.block.num_ents);
-  EXPECT_EQ(POINT, minimum.block.gco_data[0].header->entity_type);
-}
-
-TEST_F(PsBodyRead, WithPreparationEveryFaceIsDefinedAndTheSolidIsNoFailure) {
-  translator_options.prep_solid = 1;
-  translator_options.read_nurbs = 1;
-  int body = received("cube");
-  PsTestStore st;
-  PsLogCapture log;
-  int merged = 0;
-  EXPECT_EQ(0, RD_body(body, &st.block, &merged));
-  std::vector<int> solids = ids_of_type(st, BREPSOL);
-  ASSERT_EQ(1u, solids.size());
-  EXPECT_TRUE(ids_of_type(st, OPENSOL).empty());
-  const brep *b = st.rec<brep>(solids[0]);
-  ASSERT_EQ(6, brep_face_total(b));
-  for (int i = 0; i < 6; i++) {
-    const face *f = st.rec<face>(b->faceid[i]);
+int euler_of(PsTestStore &st, int solid)
+{
+    const brep *b = st.rec<brep>(solid);
+    std::set<int> faces, edges, vertices;
     int total = 0;
-    for (int d = 0; d < f->ndom; d++) total += f->nedges[d];
-    EXPECT_EQ(4, total);
-    for (int k = 0; k < total; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
-  }
-  // Plane faces pass the solid's face check untouched.
-  EXPECT_EQ(0, translator_options.read_status);
-  EXPECT_EQ(2, euler_of(st, solids[0]));
-  std::string text = log.text();
-  EXPECT_EQ(std::string::npos, text.find("not built yet")) << text;
-  EXPECT_EQ(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
+    for (int s = 0; s < b->nshells; s++)
+        total += b->nfaces[s];
+    for (int i = 0; i < total; i++) {
+        faces.insert(b->faceid[i]);
+        const face *f = st.rec<face>(b->faceid[i]);
+        int at = 0;
+        for (int d = 0; d < f->ndom; d++)
+            for (int k = 0; k < f->nedges[d]; k++, at++) {
+                int e = f->edgeptr[at];
+                if (e <= 0)
+                    continue;
+                edges.insert(e);
+                for (int v : st.rec<edge>(e)->vertid)
+                    vertices.insert(v);
+            }
+    }
+    return static_cast<int>(vertices.size() - edges.size() + faces.size());
 }
 
-TEST_F(PsBodyRead, CurvedSolidsAreDefinedWithPolesAndTorusStepInEitherSurfaceMode) {
-  translator_options.prep_solid = 1;
-  struct Case {
-    const char *name;
-    int read_nurbs;
-  } cases[] = {{"sphere", 1}, {"sphere", 0}, {"torus", 1}, {"torus", 0}, {"cone", 1}};
-  for (const Case &c : cases) {
-    SCOPED_TRACE(std::string(c.name) + (c.read_nurbs ? " as B-surfaces" : " analytic"));
-    translator_options.read_nurbs = c.read_nurbs;
-    translator_options.read_status = 0;
-    int body = received(c.name);
+TEST_F(PsBodyRead, CubeBecomesOneBrepSolidWithTheMassOfAUnitCube)
+{
+    int body = received("cube");
+    PsTestStore st;
+    int merged = -1;
+    ASSERT_EQ(0, RD_body(body, &st.block, &merged));
+    EXPECT_EQ(KI_nothing_merged, merged);  // nothing to merge is no failure
+    EXPECT_EQ(0, translator_options.read_status);
+    std::vector<int> solids = ids_of_type(st, BREPSOL);
+    ASSERT_EQ(1u, solids.size());
+    EXPECT_EQ(body, st.block.gco_data[solids[0]].he_id);
+    EXPECT_EQ(0, st.rec<brep>(solids[0])->complet);
+    EXPECT_EQ(2, euler_of(st, solids[0]));
+    double mp[5];
+    ASSERT_EQ(0, get_solid_mprops_attribute(st.entries(), solids[0], mp));
+    // A 1 m cube in millimetres.
+    EXPECT_NEAR(1e9, mp[0], 1e-6 * 1e9);
+    EXPECT_NEAR(6e6, mp[1], 1e-6 * 6e6);
+    for (int k = 2; k < 5; k++)
+        EXPECT_NEAR(500, mp[k], 1e-6);
+    for (int f : ids_of_type(st, FACE))
+        EXPECT_EQ(solids[0], st.rec<face>(f)->solid);
+}
+
+TEST_F(PsBodyRead, SolidWithTwoVoidsIsOneSolidOfThreeShells)
+{
+    int body = received("two_voids");
+    PsTestStore st;
+    int merged = 0;
+    ASSERT_EQ(0, RD_body(body, &st.block, &merged));
+    std::vector<int> solids = ids_of_type(st, BREPSOL);
+    ASSERT_EQ(1u, solids.size());
+    const brep *b = st.rec<brep>(solids[0]);
+    EXPECT_EQ(3, b->nshells);
+    EXPECT_EQ(6, b->nfaces[1]);
+    double mp[5];
+    ASSERT_EQ(0, get_solid_mprops_attribute(st.entries(), solids[0], mp));
+    EXPECT_NEAR(14e9, mp[0], 1e-6 * 14e9);  // 16 less two unit voids
+    EXPECT_EQ(6, euler_of(st, solids[0]));
+}
+
+TEST_F(PsBodyRead, SheetOfTwoShellsGivesTwoOpenSolidsAndWiresAndPointsWireframe)
+{
+    PsTestStore st;
+    int merged = 0;
+    ASSERT_EQ(0, RD_body(received("two_shell_sheet"), &st.block, &merged));
+    std::vector<int> open = ids_of_type(st, OPENSOL);
+    ASSERT_EQ(2u, open.size());
+    for (int id : open)
+        EXPECT_EQ(1, st.rec<brep>(id)->complet);
+    PsTestStore wire;
+    ASSERT_EQ(0, RD_body(received("wire"), &wire.block, &merged));
+    EXPECT_EQ(KI_nothing_merged, merged);  // a wire has nothing to merge
+    ASSERT_EQ(1, wire.block.num_ents);
+    EXPECT_EQ('n', wire.block.gco_data[0].header->usage);
+    PsTestStore minimum;
+    ASSERT_EQ(0, RD_body(received("minimum"), &minimum.block, &merged));
+    ASSERT_EQ(1, minimum.block.num_ents);
+    EXPECT_EQ(POINT, minimum.block.gco_data[0].header->entity_type);
+}
+
+TEST_F(PsBodyRead, WithPreparationEveryFaceIsDefinedAndTheSolidIsNoFailure)
+{
+    translator_options.prep_solid = 1;
+    translator_options.read_nurbs = 1;
+    int body = received("cube");
     PsTestStore st;
     PsLogCapture log;
     int merged = 0;
-    EXPECT_EQ(0, RD_body(body, &st.block, &merged)) << log.text();
+    EXPECT_EQ(0, RD_body(body, &st.block, &merged));
     std::vector<int> solids = ids_of_type(st, BREPSOL);
-    ASSERT_EQ(1u, solids.size()) << log.text();
+    ASSERT_EQ(1u, solids.size());
+    EXPECT_TRUE(ids_of_type(st, OPENSOL).empty());
     const brep *b = st.rec<brep>(solids[0]);
-    for (int i = 0; i < brep_face_total(b); i++) {
-      const face *f = st.rec<face>(b->faceid[i]);
-      EXPECT_EQ(solids[0], f->solid);
-      int total = 0;
-      for (int d = 0; d < f->ndom; d++) total += f->nedges[d];
-      for (int k = 0; k < total; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
+    ASSERT_EQ(6, brep_face_total(b));
+    for (int i = 0; i < 6; i++) {
+        const face *f = st.rec<face>(b->faceid[i]);
+        int total = 0;
+        for (int d = 0; d < f->ndom; d++)
+            total += f->nedges[d];
+        EXPECT_EQ(4, total);
+        for (int k = 0; k < total; k++)
+            EXPECT_NE(nullptr, f->edgecurve[k]);
     }
+    // Plane faces pass the solid's face check untouched.
+    EXPECT_EQ(0, translator_options.read_status);
+    EXPECT_EQ(2, euler_of(st, solids[0]));
     std::string text = log.text();
     EXPECT_EQ(std::string::npos, text.find("not built yet")) << text;
     EXPECT_EQ(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
-  }
 }
 
-TEST_F(PsBodyRead, FacesReadAloneOnClosedSurfacesAreDefinedOpenSolids) {
-  translator_options.read_nurbs = 0;
-  struct Case {
-    const char *name;
-    int (*make)();
-  } cases[] = {
-      {"cylinder sheet", [] { return kt::cylinder_sheets(0.01, 0.02)[0]; }},
-      {"torus", [] { return kt::whole_torus_solid(0.02, 0.005); }},
-      {"sphere", [] { return kt::whole_sphere_solid(0.01); }},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    int body = c.make();
-    int n = 0, *shells = nullptr;
-    ASSERT_EQ(0, PK_BODY_ask_shells(body, &n, &shells));
-    int shell = shells[0];
-    PK_MEMORY_free(shells);
+TEST_F(PsBodyRead, CurvedSolidsAreDefinedWithPolesAndTorusStepInEitherSurfaceMode)
+{
+    translator_options.prep_solid = 1;
+    struct Case {
+        const char *name;
+        int read_nurbs;
+    } cases[] = {{"sphere", 1}, {"sphere", 0}, {"torus", 1}, {"torus", 0}, {"cone", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.read_nurbs ? " as B-surfaces" : " analytic"));
+        translator_options.read_nurbs = c.read_nurbs;
+        translator_options.read_status = 0;
+        int body = received(c.name);
+        PsTestStore st;
+        PsLogCapture log;
+        int merged = 0;
+        EXPECT_EQ(0, RD_body(body, &st.block, &merged)) << log.text();
+        std::vector<int> solids = ids_of_type(st, BREPSOL);
+        ASSERT_EQ(1u, solids.size()) << log.text();
+        const brep *b = st.rec<brep>(solids[0]);
+        for (int i = 0; i < brep_face_total(b); i++) {
+            const face *f = st.rec<face>(b->faceid[i]);
+            EXPECT_EQ(solids[0], f->solid);
+            int total = 0;
+            for (int d = 0; d < f->ndom; d++)
+                total += f->nedges[d];
+            for (int k = 0; k < total; k++)
+                EXPECT_NE(nullptr, f->edgecurve[k]);
+        }
+        std::string text = log.text();
+        EXPECT_EQ(std::string::npos, text.find("not built yet")) << text;
+        EXPECT_EQ(std::string::npos, text.find("ERROR: PS Solid body tag")) << text;
+    }
+}
+
+TEST_F(PsBodyRead, FacesReadAloneOnClosedSurfacesAreDefinedOpenSolids)
+{
+    translator_options.read_nurbs = 0;
+    struct Case {
+        const char *name;
+        int (*make)();
+    } cases[] = {
+        {"cylinder sheet", [] { return kt::cylinder_sheets(0.01, 0.02)[0]; }},
+        {"torus", [] { return kt::whole_torus_solid(0.02, 0.005); }},
+        {"sphere", [] { return kt::whole_sphere_solid(0.01); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int body = c.make();
+        int n = 0, *shells = nullptr;
+        ASSERT_EQ(0, PK_BODY_ask_shells(body, &n, &shells));
+        int shell = shells[0];
+        PK_MEMORY_free(shells);
+        PsTestStore st;
+        PsLogCapture log;
+        EXPECT_EQ(0, RD_shell_faces(shell, &st.block)) << log.text();
+        std::vector<int> solids = ids_of_type(st, OPENSOL);
+        ASSERT_EQ(1u, solids.size()) << log.text();
+        const brep *b = st.rec<brep>(solids[0]);
+        ASSERT_EQ(1, brep_face_total(b));
+        const face *f = st.rec<face>(b->faceid[0]);
+        EXPECT_EQ(solids[0], f->solid);
+        int total = 0;
+        for (int d = 0; d < f->ndom; d++)
+            total += f->nedges[d];
+        for (int k = 0; k < total; k++)
+            EXPECT_NE(nullptr, f->edgecurve[k]);
+        EXPECT_EQ(std::string::npos, log.text().find("not built yet")) << log.text();
+    }
+}
+
+TEST(PsMassPropAccuracy, TakenWhenANumberFromZeroToOne)
+{
+    struct Case {
+        const char *value;
+        double want;
+        bool warned;
+    } cases[] = {{"1", 1, false},       {"0", 0, false},     {"0.5", 0.5, false},  {"1.5", 0.99, false},
+                 {"-0.1", 0.99, false}, {"abc", 0.99, true}, {"0.5x", 0.99, true}, {nullptr, 0.99, false}};
+    for (const Case &c : cases) {
+        if (c.value != nullptr)
+            setenv("QX_UG_MASS_PROP_ACC", c.value, 1);
+        else
+            unsetenv("QX_UG_MASS_PROP_ACC");
+        PsLogCapture log;
+        g_run_log.progress_info_enabled = 1;
+        EXPECT_DOUBLE_EQ(c.want, ps_mass_prop_accuracy()) << (c.value ? c.value : "unset");
+        std::string text = log.text();
+        EXPECT_EQ(c.warned, text.find("is not a number") != std::string::npos) << text;
+    }
+    unsetenv("QX_UG_MASS_PROP_ACC");
+}
+
+TEST_F(PsBodyRead, RegroupedOpenSolidsLeaveNoFaceNamingAnErasedSolid)
+{
     PsTestStore st;
+    std::vector<int> faces;
+    for (int k = 0; k < 3; k++)
+        faces.push_back(st.add(FACE, create_face(2100, 0, -1, 0, 1, 1)));
+    auto open = [&](std::vector<int32_t> ids) {
+        int32_t n = static_cast<int32_t>(ids.size());
+        int id = st.add(OPENSOL, create_bsolid(2400, 1, 1, &n, ids.data()));
+        for (int f : ids)
+            st.rec<face>(f)->solid = id;
+        return id;
+    };
+    int a = open({faces[0]}), b = open({faces[1], faces[2]});
     PsLogCapture log;
-    EXPECT_EQ(0, RD_shell_faces(shell, &st.block)) << log.text();
-    std::vector<int> solids = ids_of_type(st, OPENSOL);
-    ASSERT_EQ(1u, solids.size()) << log.text();
-    const brep *b = st.rec<brep>(solids[0]);
-    ASSERT_EQ(1, brep_face_total(b));
-    const face *f = st.rec<face>(b->faceid[0]);
-    EXPECT_EQ(solids[0], f->solid);
-    int total = 0;
-    for (int d = 0; d < f->ndom; d++) total += f->nedges[d];
-    for (int k = 0; k < total; k++) EXPECT_NE(nullptr, f->edgecurve[k]);
-    EXPECT_EQ(std::string::npos, log.text().find("not built yet")) << log.text();
-  }
+    regroup_liteprep_open_solids(st.entries(), a, st.block.num_ents);
+    EXPECT_EQ(GCO_ID_FREE, st.block.gco_data[b].he_id);
+    const brep *kept = st.rec<brep>(a);
+    ASSERT_EQ(3, kept->nfaces[0]);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(faces[k], kept->faceid[k]);
+        EXPECT_EQ(a, st.rec<face>(faces[k])->solid);
+    }
 }
 
-TEST(PsMassPropAccuracy, TakenWhenANumberFromZeroToOne) {
-  struct Case {
-    const char *value;
-    double want;
-    bool warned;
-  } cases[] = {{"1", 1, false},      {"0", 0, false},    {"0.5", 0.5, false},
-               {"1.5", 0.99, false}, {"-0.1", 0.99, false}, {"abc", 0.99, true},
-               {"0.5x", 0.99, true}, {nullptr, 0.99, false}};
-  for (const Case &c : cases) {
-    if (c.value != nullptr) setenv("QX_UG_MASS_PROP_ACC", c.value, 1);
-    else unsetenv("QX_UG_MASS_PROP_ACC");
-    PsLogCapture log;
-    g_run_log.progress_info_enabled = 1;
-    EXPECT_DOUBLE_EQ(c.want, ps_mass_prop_accuracy()) << (c.value ? c.value : "unset");
-    std::string text = log.text();
-    EXPECT_EQ(c.warned, text.find("is not a number") != std::string::npos) << text;
-  }
-  unsetenv("QX_UG_MASS_PROP_ACC");
+TEST_F(PsBodyRead, StoreBoxThroughTheKernelAndBack)
+{
+    gco_block box;
+    init_gco_block(&box, 1);
+    ASSERT_EQ(0, make_brep_fixture("box", &box));
+    std::string file = (dir / "box.xmt_txt").string(), why;
+    ASSERT_EQ(0, write_store_bodies(&box, file.c_str(), &why)) << why;
+    free_gco_block(&box);
+    int n = 0, *bodies = nullptr;
+    ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &bodies));
+    ASSERT_EQ(1, n);
+    int body = bodies[0];
+    PK_MEMORY_free(bodies);
+    PsTestStore st;
+    int merged = 0;
+    ASSERT_EQ(0, RD_body(body, &st.block, &merged));
+    std::vector<int> solids = ids_of_type(st, BREPSOL);
+    ASSERT_EQ(1u, solids.size());
+    EXPECT_EQ(6u, ids_of_type(st, FACE).size());
+    EXPECT_EQ(12u, ids_of_type(st, EDGE).size());
+    EXPECT_EQ(8u, ids_of_type(st, VERTEX).size());
+    double mp[5];
+    ASSERT_EQ(0, get_solid_mprops_attribute(st.entries(), solids[0], mp));
+    EXPECT_NEAR(6000, mp[0], 6000 * 1e-9);
 }
 
-TEST_F(PsBodyRead, RegroupedOpenSolidsLeaveNoFaceNamingAnErasedSolid) {
-  PsTestStore st;
-  std::vector<int> faces;
-  for (int k = 0; k < 3; k++) faces.push_back(st.add(FACE, create_face(2100, 0, -1, 0, 1, 1)));
-  auto open = [&](std::vector<int32_t> ids) {
-    int32_t n = static_cast<int32_t>(ids.size());
-    int id = st.add(OPENSOL, create_bsolid(2400, 1, 1, &n, ids.data()));
-    for (int f : ids) st.rec<face>(f)->solid = id;
-    return id;
-  };
-  int a = open({faces[0]}), b = open({faces[1], faces[2]});
-  PsLogCapture log;
-  regroup_liteprep_open_solids(st.entries(), a, st.block.num_ents);
-  EXPECT_EQ(GCO_ID_FREE, st.block.gco_data[b].he_id);
-  const brep *kept = st.rec<brep>(a);
-  ASSERT_EQ(3, kept->nfaces[0]);
-  for (int k = 0; k < 3; k++) {
-    EXPECT_EQ(faces[k], kept->faceid[k]);
-    EXPECT_EQ(a, st.rec<face>(faces[k])->solid);
-  }
+TEST_F(PsBodyRead, KernelToStoreListsWhatTheReaderMakes)
+{
+    kt::write_fixture_files(dir.string());
+    program_run r = run_program_unprivileged(KERNEL_TO_STORE_PROGRAM, {"cube.xmt_txt"}, dir.string());
+    EXPECT_EQ(0, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("cube.xmt_txt: 1 body")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("body 1: read ok, merge 48")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("type brep solid")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("List of gco entities")) << r.output;
+    program_run missing = run_program_unprivileged(KERNEL_TO_STORE_PROGRAM, {"none.xmt_txt"}, dir.string());
+    EXPECT_EQ(1, missing.exit_code) << missing.output;
 }
 
-TEST_F(PsBodyRead, StoreBoxThroughTheKernelAndBack) {
-  gco_block box;
-  init_gco_block(&box, 1);
-  ASSERT_EQ(0, make_brep_fixture("box", &box));
-  std::string file = (dir / "box.xmt_txt").string(), why;
-  ASSERT_EQ(0, write_store_bodies(&box, file.c_str(), &why)) << why;
-  free_gco_block(&box);
-  int n = 0, *bodies = nullptr;
-  ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &bodies));
-  ASSERT_EQ(1, n);
-  int body = bodies[0];
-  PK_MEMORY_free(bodies);
-  PsTestStore st;
-  int merged = 0;
-  ASSERT_EQ(0, RD_body(body, &st.block, &merged));
-  std::vector<int> solids = ids_of_type(st, BREPSOL);
-  ASSERT_EQ(1u, solids.size());
-  EXPECT_EQ(6u, ids_of_type(st, FACE).size());
-  EXPECT_EQ(12u, ids_of_type(st, EDGE).size());
-  EXPECT_EQ(8u, ids_of_type(st, VERTEX).size());
-  double mp[5];
-  ASSERT_EQ(0, get_solid_mprops_attribute(st.entries(), solids[0], mp));
-  EXPECT_NEAR(6000, mp[0], 6000 * 1e-9);
-}
-
-TEST_F(PsBodyRead, KernelToStoreListsWhatTheReaderMakes) {
-  kt::write_fixture_files(dir.string());
-  program_run r = run_program_unprivileged(KERNEL_TO_STORE_PROGRAM, {"cube.xmt_txt"}, dir.string());
-  EXPECT_EQ(0, r.exit_code) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find("cube.xmt_txt: 1 body")) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find("body 1: read ok, merge 48")) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find("type brep solid")) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find("List of gco entities")) << r.output;
-  program_run missing = run_program_unprivileged(KERNEL_TO_STORE_PROGRAM, {"none.xmt_txt"}, dir.string());
-  EXPECT_EQ(1, missing.exit_code) << missing.output;
-}
-
-} // namespace
+}  // namespace

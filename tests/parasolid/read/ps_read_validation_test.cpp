@@ -21,183 +21,200 @@
 
 namespace {
 
-int rv_solid_of(PsTestStore &st) {
-  for (int id = 0; id < st.block.num_ents; id++) {
-    const gco_data &e = st.block.gco_data[id];
-    if (e.header && e.he_id >= 0 && (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL))
-      return id;
-  }
-  return -1;
+int rv_solid_of(PsTestStore &st)
+{
+    for (int id = 0; id < st.block.num_ents; id++) {
+        const gco_data &e = st.block.gco_data[id];
+        if (e.header && e.he_id >= 0 && (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL))
+            return id;
+    }
+    return -1;
 }
 
-int rv_entries(const face *f) {
-  int n = 0;
-  for (int d = 0; d < f->ndom; d++) n += f->nedges[d];
-  return n;
+int rv_entries(const face *f)
+{
+    int n = 0;
+    for (int d = 0; d < f->ndom; d++)
+        n += f->nedges[d];
+    return n;
 }
 
 // V - E + F of the solid through its faces' loops.
-int rv_euler(PsTestStore &st, int solid) {
-  const brep *b = st.rec<brep>(solid);
-  std::set<int> faces, edges, vertices;
-  for (int i = 0; i < brep_face_total(b); i++) {
-    faces.insert(b->faceid[i]);
-    const face *f = st.rec<face>(b->faceid[i]);
-    for (int k = 0; k < rv_entries(f); k++)
-      if (f->edgeptr[k] > 0) {
-        edges.insert(f->edgeptr[k]);
-        for (int v : st.rec<edge>(f->edgeptr[k])->vertid) vertices.insert(v);
-      }
-  }
-  return static_cast<int>(vertices.size() - edges.size() + faces.size());
+int rv_euler(PsTestStore &st, int solid)
+{
+    const brep *b = st.rec<brep>(solid);
+    std::set<int> faces, edges, vertices;
+    for (int i = 0; i < brep_face_total(b); i++) {
+        faces.insert(b->faceid[i]);
+        const face *f = st.rec<face>(b->faceid[i]);
+        for (int k = 0; k < rv_entries(f); k++)
+            if (f->edgeptr[k] > 0) {
+                edges.insert(f->edgeptr[k]);
+                for (int v : st.rec<edge>(f->edgeptr[k])->vertid)
+                    vertices.insert(v);
+            }
+    }
+    return static_cast<int>(vertices.size() - edges.size() + faces.size());
 }
 
 // One use slot more in the face at `pos` (in the domain of the slot `near`).
-void rv_insert_use(face *f, int pos, int near, int edge_id, int sense) {
-  int total = rv_entries(f), dom = 0;
-  for (int first = 0; dom < f->ndom && first + f->nedges[dom] <= near; dom++) first += f->nedges[dom];
-  f->edgeptr = static_cast<int32_t *>(realloc(f->edgeptr, sizeof(int32_t) * size_t(total + 1)));
-  f->direction = static_cast<int32_t *>(realloc(f->direction, sizeof(int32_t) * size_t(total + 1)));
-  if (f->edgecurve) f->edgecurve = static_cast<pcurve **>(realloc(f->edgecurve, sizeof(pcurve *) * size_t(total + 1)));
-  for (int k = total; k > pos; k--) {
-    f->edgeptr[k] = f->edgeptr[k - 1];
-    f->direction[k] = f->direction[k - 1];
-    if (f->edgecurve) f->edgecurve[k] = f->edgecurve[k - 1];
-  }
-  f->edgeptr[pos] = edge_id;
-  f->direction[pos] = sense;
-  if (f->edgecurve) f->edgecurve[pos] = nullptr;
-  f->nedges[dom]++;
+void rv_insert_use(face *f, int pos, int near, int edge_id, int sense)
+{
+    int total = rv_entries(f), dom = 0;
+    for (int first = 0; dom < f->ndom && first + f->nedges[dom] <= near; dom++)
+        first += f->nedges[dom];
+    f->edgeptr = static_cast<int32_t *>(realloc(f->edgeptr, sizeof(int32_t) * size_t(total + 1)));
+    f->direction = static_cast<int32_t *>(realloc(f->direction, sizeof(int32_t) * size_t(total + 1)));
+    if (f->edgecurve)
+        f->edgecurve = static_cast<pcurve **>(realloc(f->edgecurve, sizeof(pcurve *) * size_t(total + 1)));
+    for (int k = total; k > pos; k--) {
+        f->edgeptr[k] = f->edgeptr[k - 1];
+        f->direction[k] = f->direction[k - 1];
+        if (f->edgecurve)
+            f->edgecurve[k] = f->edgecurve[k - 1];
+    }
+    f->edgeptr[pos] = edge_id;
+    f->direction[pos] = sense;
+    if (f->edgecurve)
+        f->edgecurve[pos] = nullptr;
+    f->nedges[dom]++;
 }
 
 struct RvTinyEdge {
-  int e0, v, w, t, f, g;
+    int e0, v, w, t, f, g;
 };
 
 // An edge 1e-6 long put in at the end V of an edge E0 shared by two faces:
 // E0 now ends at a new vertex W, the tiny edge runs from V to W and both
 // faces' loops pass through it.
-RvTinyEdge rv_add_tiny_edge(PsTestStore &st, int solid) {
-  const brep *b = st.rec<brep>(solid);
-  const face *f0 = st.rec<face>(b->faceid[0]);
-  RvTinyEdge out{};
-  out.f = b->faceid[0];
-  for (int k = 0; k < rv_entries(f0); k++)
-    if (f0->edgeptr[k] > 0 && st.rec<edge>(f0->edgeptr[k])->nface == 2) {
-      out.e0 = f0->edgeptr[k];
-      break;
+RvTinyEdge rv_add_tiny_edge(PsTestStore &st, int solid)
+{
+    const brep *b = st.rec<brep>(solid);
+    const face *f0 = st.rec<face>(b->faceid[0]);
+    RvTinyEdge out{};
+    out.f = b->faceid[0];
+    for (int k = 0; k < rv_entries(f0); k++)
+        if (f0->edgeptr[k] > 0 && st.rec<edge>(f0->edgeptr[k])->nface == 2) {
+            out.e0 = f0->edgeptr[k];
+            break;
+        }
+    edge *e0 = st.rec<edge>(out.e0);
+    out.g = e0->faceid[0] == out.f ? e0->faceid[1] : e0->faceid[0];
+    out.v = e0->vertid[1];
+    double p[3];
+    for (int c = 0; c < 3; c++)
+        p[c] = st.rec<vertex>(out.v)->org[c];
+    double q[3] = {p[0] + 1e-6, p[1], p[2]};
+    out.w = st.vertex_at(q);
+    int curve = st.add(STRING, create_string(302, p[0], p[1], p[2], q[0], q[1], q[2], 304));
+    out.t = st.edge_on(curve, out.v, out.w);
+    edge *t = st.rec<edge>(out.t);
+    t->nface = 2;
+    t->faceid[0] = out.f;
+    t->faceid[1] = out.g;
+    e0 = st.rec<edge>(out.e0);
+    e0->vertid[1] = out.w;
+    vertex *v = st.rec<vertex>(out.v);
+    std::replace(v->edgelist, v->edgelist + v->ncurves, int32_t(out.e0), int32_t(out.t));
+    vertex *w = st.rec<vertex>(out.w);
+    w->solid = solid;
+    w->ncurves = 2;
+    w->edgelist = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+    w->edgelist[0] = out.e0;
+    w->edgelist[1] = out.t;
+    for (int fid : {out.f, out.g}) {
+        face *f = st.rec<face>(fid);
+        int at = int(std::find(f->edgeptr, f->edgeptr + rv_entries(f), out.e0) - f->edgeptr);
+        if (f->direction[at] > 0)
+            rv_insert_use(f, at + 1, at, out.t, -1);
+        else
+            rv_insert_use(f, at, at, out.t, 1);
     }
-  edge *e0 = st.rec<edge>(out.e0);
-  out.g = e0->faceid[0] == out.f ? e0->faceid[1] : e0->faceid[0];
-  out.v = e0->vertid[1];
-  double p[3];
-  for (int c = 0; c < 3; c++) p[c] = st.rec<vertex>(out.v)->org[c];
-  double q[3] = {p[0] + 1e-6, p[1], p[2]};
-  out.w = st.vertex_at(q);
-  int curve = st.add(STRING, create_string(302, p[0], p[1], p[2], q[0], q[1], q[2], 304));
-  out.t = st.edge_on(curve, out.v, out.w);
-  edge *t = st.rec<edge>(out.t);
-  t->nface = 2;
-  t->faceid[0] = out.f;
-  t->faceid[1] = out.g;
-  e0 = st.rec<edge>(out.e0);
-  e0->vertid[1] = out.w;
-  vertex *v = st.rec<vertex>(out.v);
-  std::replace(v->edgelist, v->edgelist + v->ncurves, int32_t(out.e0), int32_t(out.t));
-  vertex *w = st.rec<vertex>(out.w);
-  w->solid = solid;
-  w->ncurves = 2;
-  w->edgelist = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
-  w->edgelist[0] = out.e0;
-  w->edgelist[1] = out.t;
-  for (int fid : {out.f, out.g}) {
-    face *f = st.rec<face>(fid);
-    int at = int(std::find(f->edgeptr, f->edgeptr + rv_entries(f), out.e0) - f->edgeptr);
-    if (f->direction[at] > 0) rv_insert_use(f, at + 1, at, out.t, -1);
-    else rv_insert_use(f, at, at, out.t, 1);
-  }
-  return out;
+    return out;
 }
 
 struct RvSmallCase {
-  const char *fixture;
-  double tol;
-  bool removed;
+    const char *fixture;
+    double tol;
+    bool removed;
 };
 
 class PsReadValidation : public PsKernelTest {};
 
-TEST_F(PsReadValidation, TinyEdgeBetweenPatchFacesIsRemovedAndItsEndsMerged) {
-  const RvSmallCase cases[] = {
-      {"psurf_box", 1e-4, true},   // 1e-6 long between two flat psurfaces
-      {"psurf_box", 1e-8, false},  // not small at a finer tolerance
-      {"box", 1e-4, false},        // faces on planes are left alone
-  };
-  for (const RvSmallCase &c : cases) {
-    SCOPED_TRACE(c.fixture + std::string(" ") + std::to_string(c.tol));
-    PsTestStore st;
-    ASSERT_EQ(0, make_brep_fixture(c.fixture, &st.block));
-    int solid = rv_solid_of(st);
-    ASSERT_GE(solid, 0);
-    int euler = rv_euler(st, solid);
-    RvTinyEdge tiny = rv_add_tiny_edge(st, solid);
-    int f_entries = rv_entries(st.rec<face>(tiny.f));
-    PsLogCapture log;
-    EXPECT_EQ(0, remove_small_read_edges(&st.block, 0, c.tol));
-    const gco_data &t = st.block.gco_data[tiny.t];
-    if (!c.removed) {
-      EXPECT_EQ(EDGE, t.header->entity_type);
-      EXPECT_EQ(f_entries, rv_entries(st.rec<face>(tiny.f)));
-      continue;
+TEST_F(PsReadValidation, TinyEdgeBetweenPatchFacesIsRemovedAndItsEndsMerged)
+{
+    const RvSmallCase cases[] = {
+        {"psurf_box", 1e-4, true},   // 1e-6 long between two flat psurfaces
+        {"psurf_box", 1e-8, false},  // not small at a finer tolerance
+        {"box", 1e-4, false},        // faces on planes are left alone
+    };
+    for (const RvSmallCase &c : cases) {
+        SCOPED_TRACE(c.fixture + std::string(" ") + std::to_string(c.tol));
+        PsTestStore st;
+        ASSERT_EQ(0, make_brep_fixture(c.fixture, &st.block));
+        int solid = rv_solid_of(st);
+        ASSERT_GE(solid, 0);
+        int euler = rv_euler(st, solid);
+        RvTinyEdge tiny = rv_add_tiny_edge(st, solid);
+        int f_entries = rv_entries(st.rec<face>(tiny.f));
+        PsLogCapture log;
+        EXPECT_EQ(0, remove_small_read_edges(&st.block, 0, c.tol));
+        const gco_data &t = st.block.gco_data[tiny.t];
+        if (!c.removed) {
+            EXPECT_EQ(EDGE, t.header->entity_type);
+            EXPECT_EQ(f_entries, rv_entries(st.rec<face>(tiny.f)));
+            continue;
+        }
+        EXPECT_EQ(0, t.header->entity_type);
+        EXPECT_LT(t.he_id, 0);
+        EXPECT_EQ(0, st.block.gco_data[tiny.w].header->entity_type);
+        EXPECT_EQ(tiny.v, st.rec<edge>(tiny.e0)->vertid[1]);
+        for (int fid : {tiny.f, tiny.g}) {
+            const face *f = st.rec<face>(fid);
+            EXPECT_EQ(4, rv_entries(f));
+            EXPECT_EQ(f->edgeptr + 4, std::find(f->edgeptr, f->edgeptr + 4, tiny.t));
+        }
+        const vertex *v = st.rec<vertex>(tiny.v);
+        std::vector<int> list(v->edgelist, v->edgelist + v->ncurves);
+        EXPECT_EQ(1, std::count(list.begin(), list.end(), tiny.e0));
+        EXPECT_EQ(0, std::count(list.begin(), list.end(), tiny.t));
+        EXPECT_EQ(std::set<int>(list.begin(), list.end()).size(), list.size());
+        EXPECT_EQ(euler, rv_euler(st, solid));
+        EXPECT_NE(std::string::npos, log.text().find("too small")) << log.text();
     }
-    EXPECT_EQ(0, t.header->entity_type);
-    EXPECT_LT(t.he_id, 0);
-    EXPECT_EQ(0, st.block.gco_data[tiny.w].header->entity_type);
-    EXPECT_EQ(tiny.v, st.rec<edge>(tiny.e0)->vertid[1]);
-    for (int fid : {tiny.f, tiny.g}) {
-      const face *f = st.rec<face>(fid);
-      EXPECT_EQ(4, rv_entries(f));
-      EXPECT_EQ(f->edgeptr + 4, std::find(f->edgeptr, f->edgeptr + 4, tiny.t));
-    }
-    const vertex *v = st.rec<vertex>(tiny.v);
-    std::vector<int> list(v->edgelist, v->edgelist + v->ncurves);
-    EXPECT_EQ(1, std::count(list.begin(), list.end(), tiny.e0));
-    EXPECT_EQ(0, std::count(list.begin(), list.end(), tiny.t));
-    EXPECT_EQ(std::set<int>(list.begin(), list.end()).size(), list.size());
-    EXPECT_EQ(euler, rv_euler(st, solid));
-    EXPECT_NE(std::string::npos, log.text().find("too small")) << log.text();
-  }
 }
 
-TEST_F(PsReadValidation, SolidWithoutClosedPatchSurfacesIsLeftAsItIs) {
-  for (const char *name : {"box", "psurf_box"}) {
-    SCOPED_TRACE(name);
-    PsTestStore st;
-    ASSERT_EQ(0, make_brep_fixture(name, &st.block));
-    int solid = rv_solid_of(st);
-    int entries = st.block.num_ents;
-    std::vector<int> faces(st.rec<brep>(solid)->faceid, st.rec<brep>(solid)->faceid + 6);
-    EXPECT_EQ(0, validate_read_solid_faces(&st.block, solid, 0));
-    EXPECT_EQ(entries, st.block.num_ents);
-    const brep *b = st.rec<brep>(solid);
-    ASSERT_EQ(6, brep_face_total(b));
-    EXPECT_TRUE(std::equal(faces.begin(), faces.end(), b->faceid));
-    EXPECT_EQ(2, rv_euler(st, solid));
-  }
+TEST_F(PsReadValidation, SolidWithoutClosedPatchSurfacesIsLeftAsItIs)
+{
+    for (const char *name : {"box", "psurf_box"}) {
+        SCOPED_TRACE(name);
+        PsTestStore st;
+        ASSERT_EQ(0, make_brep_fixture(name, &st.block));
+        int solid = rv_solid_of(st);
+        int entries = st.block.num_ents;
+        std::vector<int> faces(st.rec<brep>(solid)->faceid, st.rec<brep>(solid)->faceid + 6);
+        EXPECT_EQ(0, validate_read_solid_faces(&st.block, solid, 0));
+        EXPECT_EQ(entries, st.block.num_ents);
+        const brep *b = st.rec<brep>(solid);
+        ASSERT_EQ(6, brep_face_total(b));
+        EXPECT_TRUE(std::equal(faces.begin(), faces.end(), b->faceid));
+        EXPECT_EQ(2, rv_euler(st, solid));
+    }
 }
 
-TEST_F(PsReadValidation, SwitchedOffOrWithoutFaces) {
-  PsTestStore st;
-  ASSERT_EQ(0, make_brep_fixture("psurf_box", &st.block));
-  int solid = rv_solid_of(st);
-  setenv("QXC_VALIDATE", "OFF", 1);
-  EXPECT_EQ(0, validate_closed_surface_split(&st.block, solid, 0, 0));
-  unsetenv("QXC_VALIDATE");
-  int32_t none = 0, no_face = 0;
-  int empty = st.add(OPENSOL, create_bsolid(2400, 1, 1, &none, &no_face));
-  ASSERT_NE(nullptr, st.block.gco_data[empty].entity);
-  EXPECT_EQ(-1, validate_closed_surface_split(&st.block, empty, 0, 0));
-  EXPECT_EQ(-1, validate_closed_surface_split(&st.block, st.block.num_ents + 5, 0, 0));
+TEST_F(PsReadValidation, SwitchedOffOrWithoutFaces)
+{
+    PsTestStore st;
+    ASSERT_EQ(0, make_brep_fixture("psurf_box", &st.block));
+    int solid = rv_solid_of(st);
+    setenv("QXC_VALIDATE", "OFF", 1);
+    EXPECT_EQ(0, validate_closed_surface_split(&st.block, solid, 0, 0));
+    unsetenv("QXC_VALIDATE");
+    int32_t none = 0, no_face = 0;
+    int empty = st.add(OPENSOL, create_bsolid(2400, 1, 1, &none, &no_face));
+    ASSERT_NE(nullptr, st.block.gco_data[empty].entity);
+    EXPECT_EQ(-1, validate_closed_surface_split(&st.block, empty, 0, 0));
+    EXPECT_EQ(-1, validate_closed_surface_split(&st.block, st.block.num_ents + 5, 0, 0));
 }
 
 }  // namespace

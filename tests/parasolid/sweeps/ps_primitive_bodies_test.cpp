@@ -18,103 +18,109 @@ namespace {
 
 const double PIPE_PI = 3.14159265358979323846;
 
-int pipe_entry(PsTestStore &s, const std::vector<int32_t> &curves, double radius) {
-  ppipe *p = create_ppipe(0);
-  p->num_curves = static_cast<int32_t>(curves.size());
-  p->curve_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * (curves.size() + 1)));
-  for (size_t i = 0; i < curves.size(); i++) p->curve_ids[i] = curves[i];
-  p->outer_radius = radius;
-  p->extra = 0.001;  // the tolerance the CATIA V4 reader gives
-  psol *ps = create_psol(PSOL_FULL, 7);
-  ps->prim = p;
-  return s.add(PRIMSOL, ps);
+int pipe_entry(PsTestStore &s, const std::vector<int32_t> &curves, double radius)
+{
+    ppipe *p = create_ppipe(0);
+    p->num_curves = static_cast<int32_t>(curves.size());
+    p->curve_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * (curves.size() + 1)));
+    for (size_t i = 0; i < curves.size(); i++)
+        p->curve_ids[i] = curves[i];
+    p->outer_radius = radius;
+    p->extra = 0.001;  // the tolerance the CATIA V4 reader gives
+    psol *ps = create_psol(PSOL_FULL, 7);
+    ps->prim = p;
+    return s.add(PRIMSOL, ps);
 }
 
-int pipe_line(PsTestStore &s, const kt::P3 &a, const kt::P3 &b) {
-  return s.add(STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304));
+int pipe_line(PsTestStore &s, const kt::P3 &a, const kt::P3 &b)
+{
+    return s.add(STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304));
 }
 
 class PipeBodies : public PsKernelTest {
 protected:
-  void SetUp() override {
-    PsKernelTest::SetUp();
-    // Definitions an earlier test made belong to its kernel session.
-    ps_attribute_definitions = ps_attribute_tags{};
-  }
+    void SetUp() override
+    {
+        PsKernelTest::SetUp();
+        // Definitions an earlier test made belong to its kernel session.
+        ps_attribute_definitions = ps_attribute_tags{};
+    }
 };
 
-TEST_F(PipeBodies, OneCurvePipesAreKernelSolidsOfTheirVolume) {
-  const double r = 2, L = 50, R = 30;
-  PsTestStore s;
-  int line = pipe_entry(s, {pipe_line(s, {1, 2, 3}, {1 + 30, 2 + 40, 3})}, r);
-  // A quarter of a circle of radius R about the origin in the x y plane.
-  const double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  int arc = pipe_entry(s, {s.add(CONIC, create_conic(200, centre, R, 0.0, PIPE_PI / 2, orient))}, r);
-  const struct {
-    const char *name;
-    int entry;
-    double volume;
-  } cases[] = {
-      {"line of length 50", line, PIPE_PI * r * r * L},
-      {"quarter circle of radius 30", arc, PIPE_PI * PIPE_PI * R * r * r / 2},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    int body = 0;
-    ASSERT_EQ(0, pipe_primitive_to_ps(c.entry, s.entries(), &body)) << kernel_failure_text();
-    EXPECT_TRUE(kt::check(body).empty());
-    EXPECT_NEAR(c.volume * 1e-9, kt::mass(body).amount, 1e-9 * c.volume * 1e-9);
-  }
+TEST_F(PipeBodies, OneCurvePipesAreKernelSolidsOfTheirVolume)
+{
+    const double r = 2, L = 50, R = 30;
+    PsTestStore s;
+    int line = pipe_entry(s, {pipe_line(s, {1, 2, 3}, {1 + 30, 2 + 40, 3})}, r);
+    // A quarter of a circle of radius R about the origin in the x y plane.
+    const double centre[3] = {0, 0, 0}, orient[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int arc = pipe_entry(s, {s.add(CONIC, create_conic(200, centre, R, 0.0, PIPE_PI / 2, orient))}, r);
+    const struct {
+        const char *name;
+        int entry;
+        double volume;
+    } cases[] = {
+        {"line of length 50", line, PIPE_PI * r * r * L},
+        {"quarter circle of radius 30", arc, PIPE_PI * PIPE_PI * R * r * r / 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int body = 0;
+        ASSERT_EQ(0, pipe_primitive_to_ps(c.entry, s.entries(), &body)) << kernel_failure_text();
+        EXPECT_TRUE(kt::check(body).empty());
+        EXPECT_NEAR(c.volume * 1e-9, kt::mass(body).amount, 1e-9 * c.volume * 1e-9);
+    }
 }
 
-TEST_F(PipeBodies, PipeOfSeveralCurvesGoesToTheBrepRoute) {
-  PsTestStore s;
-  int pipe = pipe_entry(s, {pipe_line(s, {0, 0, 0}, {10, 0, 0}), pipe_line(s, {10, 0, 0}, {25, 0, 0})}, 1);
-  int body = 0;
-  ASSERT_EQ(0, pipe_primitive_to_ps(pipe, s.entries(), &body)) << kernel_failure_text();
-  EXPECT_NE(0, body);
-  EXPECT_TRUE(kt::check(body).empty());
-  const double volume = PIPE_PI * 25;
-  EXPECT_NEAR(volume * 1e-9, kt::mass(body).amount, 1e-6 * volume * 1e-9);
-  // The strings of the centre line are degree-1 pcurves now.
-  EXPECT_EQ(PCURVE, s.entries()[static_cast<ppipe *>(s.rec<psol>(pipe)->prim)->curve_ids[0]].header->entity_type);
+TEST_F(PipeBodies, PipeOfSeveralCurvesGoesToTheBrepRoute)
+{
+    PsTestStore s;
+    int pipe = pipe_entry(s, {pipe_line(s, {0, 0, 0}, {10, 0, 0}), pipe_line(s, {10, 0, 0}, {25, 0, 0})}, 1);
+    int body = 0;
+    ASSERT_EQ(0, pipe_primitive_to_ps(pipe, s.entries(), &body)) << kernel_failure_text();
+    EXPECT_NE(0, body);
+    EXPECT_TRUE(kt::check(body).empty());
+    const double volume = PIPE_PI * 25;
+    EXPECT_NEAR(volume * 1e-9, kt::mass(body).amount, 1e-6 * volume * 1e-9);
+    // The strings of the centre line are degree-1 pcurves now.
+    EXPECT_EQ(PCURVE, s.entries()[static_cast<ppipe *>(s.rec<psol>(pipe)->prim)->curve_ids[0]].header->entity_type);
 }
 
 // Close and project primitives go through their B-rep solids: a close of
 // no surface and a project primitive, whose builder is a stand-in yet, fail,
 // and each failure is said and counted.
-TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt) {
-  PsTestStore s;
-  int curve = pipe_line(s, {0, 0, 0}, {1, 0, 0});
-  auto primitive = [&](int kind, void *record) {
-    psol *ps = create_psol(PSOL_FULL, kind);
-    ps->prim = record;
-    return s.add(PRIMSOL, ps);
-  };
-  pclos *on_curve = create_pclos(0);
-  on_curve->surface_id = curve;
-  int close_curve = primitive(11, on_curve);
-  pproj *project = create_pproj(0);
-  int projected = primitive(13, project);
-  const struct {
-    const char *name;
-    int (*convert)(int, gco_data *, int *);
-    int entry;
-    const char *says;
-  } cases[] = {
-      {"close of a curve", close_primitive_to_ps, close_curve, ""},
-      {"project", project_primitive_to_ps, projected, "project_primitive_to_brep) is not built yet"},
-      {"a pipe asked to close", close_primitive_to_ps, pipe_entry(s, {curve}, 1),
-       "is not a close primitive"},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    PsLogCapture log;
-    int body = -1;
-    EXPECT_EQ(-1, c.convert(c.entry, s.entries(), &body));
-    EXPECT_EQ(0, body);
-    EXPECT_NE(std::string::npos, log.text().find(c.says)) << log.text();
-  }
+TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt)
+{
+    PsTestStore s;
+    int curve = pipe_line(s, {0, 0, 0}, {1, 0, 0});
+    auto primitive = [&](int kind, void *record) {
+        psol *ps = create_psol(PSOL_FULL, kind);
+        ps->prim = record;
+        return s.add(PRIMSOL, ps);
+    };
+    pclos *on_curve = create_pclos(0);
+    on_curve->surface_id = curve;
+    int close_curve = primitive(11, on_curve);
+    pproj *project = create_pproj(0);
+    int projected = primitive(13, project);
+    const struct {
+        const char *name;
+        int (*convert)(int, gco_data *, int *);
+        int entry;
+        const char *says;
+    } cases[] = {
+        {"close of a curve", close_primitive_to_ps, close_curve, ""},
+        {"project", project_primitive_to_ps, projected, "project_primitive_to_brep) is not built yet"},
+        {"a pipe asked to close", close_primitive_to_ps, pipe_entry(s, {curve}, 1), "is not a close primitive"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PsLogCapture log;
+        int body = -1;
+        EXPECT_EQ(-1, c.convert(c.entry, s.entries(), &body));
+        EXPECT_EQ(0, body);
+        EXPECT_NE(std::string::npos, log.text().find(c.says)) << log.text();
+    }
 }
 
-} // namespace
+}  // namespace

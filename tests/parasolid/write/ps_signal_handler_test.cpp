@@ -26,97 +26,107 @@ void ps_signal_test_handler(int) {}
 
 // What the child found, one bit a fault; 0 when all held.
 enum {
-  SIGNAL_CHILD_FIRST_NOT_FAILED = 1,
-  SIGNAL_CHILD_NO_FLAG = 2,
-  SIGNAL_CHILD_NEXT_NOT_WRITTEN = 4,
-  SIGNAL_CHILD_HANDLERS_NOT_BACK = 8,
-  SIGNAL_CHILD_LINES_MISSING = 16,
-  SIGNAL_CHILD_STATE_LEFT = 32,
-  SIGNAL_CHILD_BODIES_LEFT = 64
+    SIGNAL_CHILD_FIRST_NOT_FAILED = 1,
+    SIGNAL_CHILD_NO_FLAG = 2,
+    SIGNAL_CHILD_NEXT_NOT_WRITTEN = 4,
+    SIGNAL_CHILD_HANDLERS_NOT_BACK = 8,
+    SIGNAL_CHILD_LINES_MISSING = 16,
+    SIGNAL_CHILD_STATE_LEFT = 32,
+    SIGNAL_CHILD_BODIES_LEFT = 64
 };
 
 // Two open boxes written one after the other, the signal raised in the
 // first one's `routine`.
-int ps_signal_child(const char *routine, int signal) {
-  kernel_test_reset();
-  reset_ps_kernel_environment();
-  define_ps_attribute_tags();
-  translator_options.scale_factor = 1000;
-  translator_options.units_factor = 1;
-  translator_options.brep_prep = 1111;
-  translator_options.pssew = 260198;
-  translator_options.ps_use2d = 0;
-  translator_options.ps_fix_osol = 0;
-  // Handlers of the test's own, to be found again afterwards.
-  struct sigaction mine;
-  std::memset(&mine, 0, sizeof mine);
-  mine.sa_handler = ps_signal_test_handler;
-  sigaction(SIGFPE, &mine, nullptr);
-  sigaction(SIGSEGV, &mine, nullptr);
-  int result = 0;
-  PsLogCapture log;
-  gco_block first{}, second{};
-  init_gco_block(&first, 1);
-  init_gco_block(&second, 1);
-  make_brep_solid_fixture("open_box", &first);
-  make_brep_solid_fixture("open_box", &second);
-  kernel_test_raise_signal(routine, signal);
-  int tags[64], ntags = 0, bodies = 0, failed = 0;
-  ps_solid_error_flag = 0;
-  int nocheck = translator_options.nocheck;
-  int status = put_ps_solid_guarded(first.gco_data, 0, tags, 64, &ntags, &bodies, &failed);
-  if (status != -1 || ntags != 0) result |= SIGNAL_CHILD_FIRST_NOT_FAILED;
-  if (ps_solid_error_flag != 1) result |= SIGNAL_CHILD_NO_FLAG;
-  if (open_log_capture_count() != 0 || translator_options.nocheck != nocheck || recovery_top != nullptr)
-    result |= SIGNAL_CHILD_STATE_LEFT;
-  // Nothing the first solid made is left in the kernel.
-  int n_bodies = 0;
-  for (int tag = 1; tag < 2000; tag++) {
-    int type = 0;
-    if (PK_BODY_ask_type(tag, &type) == 0) n_bodies++;
-  }
-  if (n_bodies != 0) result |= SIGNAL_CHILD_BODIES_LEFT;
-  ps_solid_error_flag = 0;
-  status = put_ps_solid_guarded(second.gco_data, 0, tags, 64, &ntags, &bodies, &failed);
-  int type = 0, ifail = 0;
-  if (status == 0 && ntags == 1) ENBYTY(&tags[0], &type, &ifail);
-  if (status != 0 || ntags != 1 || type != KI_body_sheet || ps_solid_error_flag != 0)
-    result |= SIGNAL_CHILD_NEXT_NOT_WRITTEN;
-  struct sigaction now;
-  sigaction(SIGFPE, nullptr, &now);
-  if (now.sa_handler != ps_signal_test_handler) result |= SIGNAL_CHILD_HANDLERS_NOT_BACK;
-  sigaction(SIGSEGV, nullptr, &now);
-  if (now.sa_handler != ps_signal_test_handler) result |= SIGNAL_CHILD_HANDLERS_NOT_BACK;
-  std::string text = log.text();
-  std::string caught = "SIGNAL " + std::to_string(signal) + " CODE 0 caught by Parasolid signal handler \n";
-  std::string resume = "Attempt to resume after system error code " + std::to_string(signal) + "\n";
-  if (text.find(caught) == std::string::npos || text.find(resume) == std::string::npos ||
-      text.find("Error - KABORT failure ") == std::string::npos)
-    result |= SIGNAL_CHILD_LINES_MISSING;
-  return result;
+int ps_signal_child(const char *routine, int signal)
+{
+    kernel_test_reset();
+    reset_ps_kernel_environment();
+    define_ps_attribute_tags();
+    translator_options.scale_factor = 1000;
+    translator_options.units_factor = 1;
+    translator_options.brep_prep = 1111;
+    translator_options.pssew = 260198;
+    translator_options.ps_use2d = 0;
+    translator_options.ps_fix_osol = 0;
+    // Handlers of the test's own, to be found again afterwards.
+    struct sigaction mine;
+    std::memset(&mine, 0, sizeof mine);
+    mine.sa_handler = ps_signal_test_handler;
+    sigaction(SIGFPE, &mine, nullptr);
+    sigaction(SIGSEGV, &mine, nullptr);
+    int result = 0;
+    PsLogCapture log;
+    gco_block first{}, second{};
+    init_gco_block(&first, 1);
+    init_gco_block(&second, 1);
+    make_brep_solid_fixture("open_box", &first);
+    make_brep_solid_fixture("open_box", &second);
+    kernel_test_raise_signal(routine, signal);
+    int tags[64], ntags = 0, bodies = 0, failed = 0;
+    ps_solid_error_flag = 0;
+    int nocheck = translator_options.nocheck;
+    int status = put_ps_solid_guarded(first.gco_data, 0, tags, 64, &ntags, &bodies, &failed);
+    if (status != -1 || ntags != 0)
+        result |= SIGNAL_CHILD_FIRST_NOT_FAILED;
+    if (ps_solid_error_flag != 1)
+        result |= SIGNAL_CHILD_NO_FLAG;
+    if (open_log_capture_count() != 0 || translator_options.nocheck != nocheck || recovery_top != nullptr)
+        result |= SIGNAL_CHILD_STATE_LEFT;
+    // Nothing the first solid made is left in the kernel.
+    int n_bodies = 0;
+    for (int tag = 1; tag < 2000; tag++) {
+        int type = 0;
+        if (PK_BODY_ask_type(tag, &type) == 0)
+            n_bodies++;
+    }
+    if (n_bodies != 0)
+        result |= SIGNAL_CHILD_BODIES_LEFT;
+    ps_solid_error_flag = 0;
+    status = put_ps_solid_guarded(second.gco_data, 0, tags, 64, &ntags, &bodies, &failed);
+    int type = 0, ifail = 0;
+    if (status == 0 && ntags == 1)
+        ENBYTY(&tags[0], &type, &ifail);
+    if (status != 0 || ntags != 1 || type != KI_body_sheet || ps_solid_error_flag != 0)
+        result |= SIGNAL_CHILD_NEXT_NOT_WRITTEN;
+    struct sigaction now;
+    sigaction(SIGFPE, nullptr, &now);
+    if (now.sa_handler != ps_signal_test_handler)
+        result |= SIGNAL_CHILD_HANDLERS_NOT_BACK;
+    sigaction(SIGSEGV, nullptr, &now);
+    if (now.sa_handler != ps_signal_test_handler)
+        result |= SIGNAL_CHILD_HANDLERS_NOT_BACK;
+    std::string text = log.text();
+    std::string caught = "SIGNAL " + std::to_string(signal) + " CODE 0 caught by Parasolid signal handler \n";
+    std::string resume = "Attempt to resume after system error code " + std::to_string(signal) + "\n";
+    if (text.find(caught) == std::string::npos || text.find(resume) == std::string::npos ||
+        text.find("Error - KABORT failure ") == std::string::npos)
+        result |= SIGNAL_CHILD_LINES_MISSING;
+    return result;
 }
 
 struct SignalCase {
-  const char *routine;
-  int signal;
+    const char *routine;
+    int signal;
 };
 
-TEST(PsSignalHandler, FaultInAKernelCallEndsOneSolid) {
-  // In the face creator, in the sewing (inside a log capture of nothing but
-  // its own), and in the deletion of the summary.
-  const SignalCase cases[] = {
-      {"CRTSFA", SIGFPE}, {"CRTSFA", SIGSEGV}, {"PK_BODY_sew_bodies", SIGFPE}, {"PK_BODY_sew_bodies", SIGSEGV}};
-  for (const SignalCase &c : cases) {
-    SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.signal));
-    fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(ps_signal_child(c.routine, c.signal));
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(0, WEXITSTATUS(status));
-  }
+TEST(PsSignalHandler, FaultInAKernelCallEndsOneSolid)
+{
+    // In the face creator, in the sewing (inside a log capture of nothing but
+    // its own), and in the deletion of the summary.
+    const SignalCase cases[] = {
+        {"CRTSFA", SIGFPE}, {"CRTSFA", SIGSEGV}, {"PK_BODY_sew_bodies", SIGFPE}, {"PK_BODY_sew_bodies", SIGSEGV}};
+    for (const SignalCase &c : cases) {
+        SCOPED_TRACE(std::string(c.routine) + " " + std::to_string(c.signal));
+        fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            _exit(ps_signal_child(c.routine, c.signal));
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(0, WEXITSTATUS(status));
+    }
 }
 
-} // namespace
+}  // namespace

@@ -9,125 +9,138 @@ using namespace kt;
 
 namespace {
 
-bool has(const std::vector<std::pair<int, int>> &faults, int token, int entity) {
-  return std::find(faults.begin(), faults.end(), std::make_pair(token, entity)) != faults.end();
+bool has(const std::vector<std::pair<int, int>> &faults, int token, int entity)
+{
+    return std::find(faults.begin(), faults.end(), std::make_pair(token, entity)) != faults.end();
 }
 
-std::string text(const std::vector<std::pair<int, int>> &faults) {
-  std::string s;
-  for (const auto &f : faults) s += " " + std::to_string(f.first) + "@" + std::to_string(f.second);
-  return s;
+std::string text(const std::vector<std::pair<int, int>> &faults)
+{
+    std::string s;
+    for (const auto &f : faults)
+        s += " " + std::to_string(f.first) + "@" + std::to_string(f.second);
+    return s;
 }
 
 class Check : public KernelTest {};
 
-TEST_F(Check, AVertexOffItsEdgesIsFoundAndATolerancePassesIt) {
-  Made box = box_solid(2, 3, 4);
-  // Vertex 0 at the origin, moved 1e-4 off its three edges and three faces.
-  double d = 1e-4 / std::sqrt(3.0);
-  attach(box.vertices[0], point({-d, -d, -d}), 1);
-  // Faults of its three edges and its three faces, and nothing that only
-  // follows from them: the callers' tolerant retry takes these tokens alone.
-  std::vector<std::pair<int, int>> faults = check(box.body);
-  int on_curve = 0, on_surface = 0;
-  for (const auto &f : faults) {
-    on_curve += f.first == KI_fault_vertex_not_on_curve;
-    on_surface += f.first == KI_fault_vertex_not_on_surface;
-  }
-  EXPECT_EQ(3, on_curve) << text(faults);
-  EXPECT_EQ(3, on_surface) << text(faults);
-  EXPECT_EQ(6u, faults.size()) << text(faults);
-  int ifail = 0, replacing = -1, n = -1;
-  double tolerance = 2e-4, now = 0;
-  SETLEN(&box.vertices[0], &tolerance, &replacing, &n, &ifail);
-  EXPECT_EQ(0, ifail);
-  EXPECT_EQ(0, replacing);
-  EXPECT_EQ(0, n);
-  OUTLEN(&box.vertices[0], &now, &ifail);
-  EXPECT_EQ(2e-4, now);
-  EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
+TEST_F(Check, AVertexOffItsEdgesIsFoundAndATolerancePassesIt)
+{
+    Made box = box_solid(2, 3, 4);
+    // Vertex 0 at the origin, moved 1e-4 off its three edges and three faces.
+    double d = 1e-4 / std::sqrt(3.0);
+    attach(box.vertices[0], point({-d, -d, -d}), 1);
+    // Faults of its three edges and its three faces, and nothing that only
+    // follows from them: the callers' tolerant retry takes these tokens alone.
+    std::vector<std::pair<int, int>> faults = check(box.body);
+    int on_curve = 0, on_surface = 0;
+    for (const auto &f : faults) {
+        on_curve += f.first == KI_fault_vertex_not_on_curve;
+        on_surface += f.first == KI_fault_vertex_not_on_surface;
+    }
+    EXPECT_EQ(3, on_curve) << text(faults);
+    EXPECT_EQ(3, on_surface) << text(faults);
+    EXPECT_EQ(6u, faults.size()) << text(faults);
+    int ifail = 0, replacing = -1, n = -1;
+    double tolerance = 2e-4, now = 0;
+    SETLEN(&box.vertices[0], &tolerance, &replacing, &n, &ifail);
+    EXPECT_EQ(0, ifail);
+    EXPECT_EQ(0, replacing);
+    EXPECT_EQ(0, n);
+    OUTLEN(&box.vertices[0], &now, &ifail);
+    EXPECT_EQ(2e-4, now);
+    EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
 }
 
-TEST_F(Check, AFaceOffItsEdgesGivesEdgeAndVertexNotOnSurface) {
-  Made box = box_solid(2, 3, 4);
-  attach(box.faces[1], plane({0, 0, 4 + 1e-4}, {0, 0, 1}), 1); // the top, lifted
-  std::vector<std::pair<int, int>> faults = check(box.body);
-  EXPECT_TRUE(has(faults, KI_fault_edge_not_on_surface, box.faces[1])) << text(faults);
-  EXPECT_TRUE(has(faults, KI_fault_vertex_not_on_surface, box.faces[1])) << text(faults);
+TEST_F(Check, AFaceOffItsEdgesGivesEdgeAndVertexNotOnSurface)
+{
+    Made box = box_solid(2, 3, 4);
+    attach(box.faces[1], plane({0, 0, 4 + 1e-4}, {0, 0, 1}), 1);  // the top, lifted
+    std::vector<std::pair<int, int>> faults = check(box.body);
+    EXPECT_TRUE(has(faults, KI_fault_edge_not_on_surface, box.faces[1])) << text(faults);
+    EXPECT_TRUE(has(faults, KI_fault_vertex_not_on_surface, box.faces[1])) << text(faults);
 }
 
-TEST_F(Check, AnInsideOutSolidIsFound) {
-  // The box with every face turned round: loops reversed, normals inward.
-  std::vector<P3> at;
-  for (int i = 0; i < 8; i++) at.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
-  std::vector<std::vector<int>> faces = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                         {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-  std::vector<P3> inward = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
-  Made box = polyhedron_solid(at, faces, inward);
-  std::vector<std::pair<int, int>> faults = check(box.body);
-  EXPECT_TRUE(has(faults, KI_fault_inside_out, box.body)) << text(faults);
+TEST_F(Check, AnInsideOutSolidIsFound)
+{
+    // The box with every face turned round: loops reversed, normals inward.
+    std::vector<P3> at;
+    for (int i = 0; i < 8; i++)
+        at.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
+    std::vector<std::vector<int>> faces = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                           {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    std::vector<P3> inward = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    Made box = polyhedron_solid(at, faces, inward);
+    std::vector<std::pair<int, int>> faults = check(box.body);
+    EXPECT_TRUE(has(faults, KI_fault_inside_out, box.body)) << text(faults);
 }
 
-TEST_F(Check, ACrossedLoopIsASelfIntersectingFace) {
-  int sheet = polygon_sheet({{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 0, 1});
-  int face = 0, list = 0, n = 0, ifail = 0, cls = KI_class_face;
-  IDCOEN(&sheet, &cls, &list, &n, &ifail);
-  face = list_ints(list).at(0);
-  std::vector<std::pair<int, int>> faults = check(sheet);
-  EXPECT_TRUE(has(faults, KI_fault_self_intersecting, face)) << text(faults);
+TEST_F(Check, ACrossedLoopIsASelfIntersectingFace)
+{
+    int sheet = polygon_sheet({{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 0, 1});
+    int face = 0, list = 0, n = 0, ifail = 0, cls = KI_class_face;
+    IDCOEN(&sheet, &cls, &list, &n, &ifail);
+    face = list_ints(list).at(0);
+    std::vector<std::pair<int, int>> faults = check(sheet);
+    EXPECT_TRUE(has(faults, KI_fault_self_intersecting, face)) << text(faults);
 }
 
-TEST_F(Check, ALoopRunningTheWrongWayIsInconsistent) {
-  // Anticlockwise about +z, on a face whose normal is -z.
-  int sheet = polygon_sheet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, -1});
-  int list = 0, n = 0, ifail = 0, cls = KI_class_face;
-  IDCOEN(&sheet, &cls, &list, &n, &ifail);
-  int face = list_ints(list).at(0);
-  std::vector<std::pair<int, int>> faults = check(sheet);
-  EXPECT_TRUE(has(faults, KI_fault_loops_inconsistent, face)) << text(faults);
+TEST_F(Check, ALoopRunningTheWrongWayIsInconsistent)
+{
+    // Anticlockwise about +z, on a face whose normal is -z.
+    int sheet = polygon_sheet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {0, 0, -1});
+    int list = 0, n = 0, ifail = 0, cls = KI_class_face;
+    IDCOEN(&sheet, &cls, &list, &n, &ifail);
+    int face = list_ints(list).at(0);
+    std::vector<std::pair<int, int>> faults = check(sheet);
+    EXPECT_TRUE(has(faults, KI_fault_loops_inconsistent, face)) << text(faults);
 }
 
-TEST_F(Check, MissingGeometryIsAFaultOfItsEntity) {
-  Made box = box_solid(2, 3, 4);
-  int ifail = 0;
-  DETGEO(&box.points[5], &ifail); // given the geometry: detached from its vertex
-  EXPECT_EQ(0, ifail);
-  std::vector<std::pair<int, int>> faults = check(box.body);
-  ASSERT_EQ(1u, faults.size());
-  EXPECT_EQ(std::make_pair(int(KI_fault_invalid_geometry), box.vertices[5]), faults[0]);
-  attach(box.vertices[5], box.points[5], 1);
-  DETGEO(&box.faces[2], &ifail); // given the face: its surface detached
-  faults = check(box.body);
-  ASSERT_EQ(1u, faults.size());
-  EXPECT_EQ(std::make_pair(int(KI_fault_invalid_geometry), box.faces[2]), faults[0]);
+TEST_F(Check, MissingGeometryIsAFaultOfItsEntity)
+{
+    Made box = box_solid(2, 3, 4);
+    int ifail = 0;
+    DETGEO(&box.points[5], &ifail);  // given the geometry: detached from its vertex
+    EXPECT_EQ(0, ifail);
+    std::vector<std::pair<int, int>> faults = check(box.body);
+    ASSERT_EQ(1u, faults.size());
+    EXPECT_EQ(std::make_pair(int(KI_fault_invalid_geometry), box.vertices[5]), faults[0]);
+    attach(box.vertices[5], box.points[5], 1);
+    DETGEO(&box.faces[2], &ifail);  // given the face: its surface detached
+    faults = check(box.body);
+    ASSERT_EQ(1u, faults.size());
+    EXPECT_EQ(std::make_pair(int(KI_fault_invalid_geometry), box.faces[2]), faults[0]);
 }
 
-TEST_F(Check, FaultPositionsAreGivenWhereAFaultHasOne) {
-  Made box = box_solid(2, 3, 4);
-  attach(box.vertices[7], point({2 + 1e-3, 3, 4}), 1);
-  int tokens = 0, entities = 0, positions = 0, n = 0, ifail = 0, none = 0;
-  CHCKEN(&box.body, &none, nullptr, &tokens, &entities, &positions, &n, &ifail);
-  ASSERT_EQ(0, ifail);
-  ASSERT_LT(0, n);
-  std::vector<int> t = list_ints(tokens), p = list_ints(positions);
-  for (int i = 0; i < n; i++) {
-    if (t[i] != KI_fault_vertex_not_on_curve) continue;
-    std::vector<double> at = list_reals(p[i]);
-    ASSERT_EQ(3u, at.size());
-    EXPECT_NEAR(2 + 1e-3, at[0], 1e-12);
-  }
+TEST_F(Check, FaultPositionsAreGivenWhereAFaultHasOne)
+{
+    Made box = box_solid(2, 3, 4);
+    attach(box.vertices[7], point({2 + 1e-3, 3, 4}), 1);
+    int tokens = 0, entities = 0, positions = 0, n = 0, ifail = 0, none = 0;
+    CHCKEN(&box.body, &none, nullptr, &tokens, &entities, &positions, &n, &ifail);
+    ASSERT_EQ(0, ifail);
+    ASSERT_LT(0, n);
+    std::vector<int> t = list_ints(tokens), p = list_ints(positions);
+    for (int i = 0; i < n; i++) {
+        if (t[i] != KI_fault_vertex_not_on_curve)
+            continue;
+        std::vector<double> at = list_reals(p[i]);
+        ASSERT_EQ(3u, at.size());
+        EXPECT_NEAR(2 + 1e-3, at[0], 1e-12);
+    }
 }
 
-TEST_F(Check, WhatCannotBeCheckedAnswersACode) {
-  Made box = box_solid(1, 1, 1);
-  int ifail = 0;
-  check(9999, &ifail);
-  EXPECT_EQ(KI_dead_tag, ifail);
-  check(box.faces[0], &ifail);
-  EXPECT_EQ(KI_bad_parameter, ifail);
-  int one = 1, tokens = 0, entities = 0, positions = 0, n = 0;
-  CHCKEN(&box.body, &one, &one, &tokens, &entities, &positions, &n, &ifail);
-  EXPECT_EQ(KI_not_implemented_in_standin, ifail);
+TEST_F(Check, WhatCannotBeCheckedAnswersACode)
+{
+    Made box = box_solid(1, 1, 1);
+    int ifail = 0;
+    check(9999, &ifail);
+    EXPECT_EQ(KI_dead_tag, ifail);
+    check(box.faces[0], &ifail);
+    EXPECT_EQ(KI_bad_parameter, ifail);
+    int one = 1, tokens = 0, entities = 0, positions = 0, n = 0;
+    CHCKEN(&box.body, &one, &one, &tokens, &entities, &positions, &n, &ifail);
+    EXPECT_EQ(KI_not_implemented_in_standin, ifail);
 }
 
-} // namespace
+}  // namespace

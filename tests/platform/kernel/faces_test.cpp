@@ -18,157 +18,169 @@ using namespace kt;
 namespace {
 
 // A curve trimmed to a range, or between the parameters of two points.
-int faces_trim(int curve, double t0, double t1) {
-  int trimmed = 0, ifail = 0;
-  CRTRCU(&curve, &t0, &t1, &trimmed, &ifail);
-  EXPECT_EQ(0, ifail) << kernel_failure_text();
-  return trimmed;
+int faces_trim(int curve, double t0, double t1)
+{
+    int trimmed = 0, ifail = 0;
+    CRTRCU(&curve, &t0, &t1, &trimmed, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return trimmed;
 }
 
-int faces_segment(const P3 &from, const P3 &to) {
-  int l = line(from, to), ifail = 0;
-  double t0 = 0, t1 = 0;
-  ENPAPC(&l, from.data(), &t0, &ifail);
-  ENPAPC(&l, to.data(), &t1, &ifail);
-  return faces_trim(l, t0, t1);
+int faces_segment(const P3 &from, const P3 &to)
+{
+    int l = line(from, to), ifail = 0;
+    double t0 = 0, t1 = 0;
+    ENPAPC(&l, from.data(), &t0, &ifail);
+    ENPAPC(&l, to.data(), &t1, &ifail);
+    return faces_trim(l, t0, t1);
 }
 
 // The trimmed SP-curves of a curve on a surface, the way the writer makes them.
-std::vector<int> faces_sp_curves(int surface, int curve, double tolerance = 1e-5) {
-  int zero = 0, orientation = 1, count = 0, list = 0, ifail = 0;
-  CRSPTC(&surface, &curve, &tolerance, &zero, &orientation, &count, &list, &ifail);
-  EXPECT_EQ(0, ifail) << kernel_failure_text();
-  std::vector<int> out;
-  for (int sp : list_ints(list)) {
-    double range[2] = {0, 0};
-    ENCUPA(&sp, range, &ifail);
-    EXPECT_EQ(0, ifail);
-    out.push_back(faces_trim(sp, range[0], range[1]));
-  }
-  return out;
+std::vector<int> faces_sp_curves(int surface, int curve, double tolerance = 1e-5)
+{
+    int zero = 0, orientation = 1, count = 0, list = 0, ifail = 0;
+    CRSPTC(&surface, &curve, &tolerance, &zero, &orientation, &count, &list, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    std::vector<int> out;
+    for (int sp : list_ints(list)) {
+        double range[2] = {0, 0};
+        ENCUPA(&sp, range, &ifail);
+        EXPECT_EQ(0, ifail);
+        out.push_back(faces_trim(sp, range[0], range[1]));
+    }
+    return out;
 }
 
 // A loop list of curves, joined from one list per curve as the writer does.
-int faces_loop(const std::vector<int> &curves) {
-  int loop = make_list(KI_list_tag, {curves.at(0)});
-  for (size_t i = 1; i < curves.size(); i++) {
-    int next = make_list(KI_list_tag, {curves[i]}), ifail = 0;
-    CCLIST(&loop, &next, &ifail);
-    EXPECT_EQ(0, ifail);
-  }
-  return loop;
+int faces_loop(const std::vector<int> &curves)
+{
+    int loop = make_list(KI_list_tag, {curves.at(0)});
+    for (size_t i = 1; i < curves.size(); i++) {
+        int next = make_list(KI_list_tag, {curves[i]}), ifail = 0;
+        CCLIST(&loop, &next, &ifail);
+        EXPECT_EQ(0, ifail);
+    }
+    return loop;
 }
 
 struct FaceMade {
-  int ifail = -1, body = -1, face = -1, state = -1;
+    int ifail = -1, body = -1, face = -1, state = -1;
 };
 
-FaceMade faces_sheet(int surface, const std::vector<std::vector<int>> &loops, double etol = 1e-7,
-                     double ftol = 1e-5, int orientation = 1) {
-  std::vector<int> lists;
-  for (const std::vector<int> &l : loops) lists.push_back(faces_loop(l));
-  int all = make_list(KI_list_tag, lists), option = 1, token = KI_crtsfa_token;
-  FaceMade m;
-  CRTSFA(&surface, &orientation, &all, &etol, &ftol, &option, &token, &m.body, &m.face, &m.state,
-         &m.ifail);
-  return m;
+FaceMade faces_sheet(int surface, const std::vector<std::vector<int>> &loops, double etol = 1e-7, double ftol = 1e-5,
+                     int orientation = 1)
+{
+    std::vector<int> lists;
+    for (const std::vector<int> &l : loops)
+        lists.push_back(faces_loop(l));
+    int all = make_list(KI_list_tag, lists), option = 1, token = KI_crtsfa_token;
+    FaceMade m;
+    CRTSFA(&surface, &orientation, &all, &etol, &ftol, &option, &token, &m.body, &m.face, &m.state, &m.ifail);
+    return m;
 }
 
 // The SP-curves of a polygon's sides on a surface.
-std::vector<int> faces_polygon(int surface, const std::vector<P3> &corners) {
-  std::vector<int> out;
-  for (size_t i = 0; i < corners.size(); i++)
-    for (int sp : faces_sp_curves(surface, faces_segment(corners[i], corners[(i + 1) % corners.size()])))
-      out.push_back(sp);
-  return out;
+std::vector<int> faces_polygon(int surface, const std::vector<P3> &corners)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < corners.size(); i++)
+        for (int sp : faces_sp_curves(surface, faces_segment(corners[i], corners[(i + 1) % corners.size()])))
+            out.push_back(sp);
+    return out;
 }
 
 class Faces : public KernelTest {};
 
 struct PlateCase {
-  const char *name;
-  std::vector<std::vector<P3>> loops;
-  int orientation;
-  double area;
+    const char *name;
+    std::vector<std::vector<P3>> loops;
+    int orientation;
+    double area;
 };
 
-TEST_F(Faces, PlatesMadeFaceByFaceCheckCleanWithTheirAreas) {
-  const std::vector<P3> square{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
-  const std::vector<P3> clockwise{{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}};
-  const std::vector<P3> hole{{0.5, 0.5, 0}, {0.5, 1, 0}, {1, 1, 0}, {1, 0.5, 0}};
-  const std::vector<P3> hole_wrong_way{{0.5, 0.5, 0}, {1, 0.5, 0}, {1, 1, 0}, {0.5, 1, 0}};
-  const PlateCase cases[] = {
-      {"square", {square}, 1, 4},
-      {"square given clockwise is turned", {clockwise}, 1, 4},
-      {"square against the plane's normal", {clockwise}, 0, 4},
-      {"square with a hole", {square, hole}, 1, 3.75},
-      {"square with a hole running the wrong way", {square, hole_wrong_way}, 1, 3.75},
-  };
-  for (const PlateCase &c : cases) {
-    SCOPED_TRACE(c.name);
-    int surface = plane({0, 0, 0}, {0, 0, 1});
-    std::vector<std::vector<int>> loops;
-    for (const std::vector<P3> &l : c.loops) loops.push_back(faces_polygon(surface, l));
-    FaceMade m = faces_sheet(surface, loops, 1e-7, 1e-5, c.orientation);
-    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
-    EXPECT_EQ(KI_face_valid, m.state);
-    EXPECT_TRUE(check(m.body).empty());
-    EXPECT_NEAR(c.area, mass(m.body).amount, 1e-9 * c.area);
-    std::array<int, 4> n = counts(m.body);
-    EXPECT_EQ(1, n[0]);
-    EXPECT_EQ(1, n[1]);
-    EXPECT_EQ(4 * static_cast<int>(c.loops.size()), n[2]);
-    int type = 0, ifail = 0;
-    ENBYTY(&m.body, &type, &ifail);
-    EXPECT_EQ(KI_body_sheet, type);
-    // The face's normal: along the plane's with orientation 1.
-    int surface_of_face = 0, cls = KI_class_surface, list = 0, count = 0;
-    IDCOEN(&m.face, &cls, &list, &count, &ifail);
-    ASSERT_EQ(1, count);
-    surface_of_face = list_ints(list)[0];
-    EXPECT_NE(surface, surface_of_face) << "the body has its own copy of the surface";
-    EXPECT_TRUE(alive(surface));
-  }
+TEST_F(Faces, PlatesMadeFaceByFaceCheckCleanWithTheirAreas)
+{
+    const std::vector<P3> square{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    const std::vector<P3> clockwise{{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}};
+    const std::vector<P3> hole{{0.5, 0.5, 0}, {0.5, 1, 0}, {1, 1, 0}, {1, 0.5, 0}};
+    const std::vector<P3> hole_wrong_way{{0.5, 0.5, 0}, {1, 0.5, 0}, {1, 1, 0}, {0.5, 1, 0}};
+    const PlateCase cases[] = {
+        {"square", {square}, 1, 4},
+        {"square given clockwise is turned", {clockwise}, 1, 4},
+        {"square against the plane's normal", {clockwise}, 0, 4},
+        {"square with a hole", {square, hole}, 1, 3.75},
+        {"square with a hole running the wrong way", {square, hole_wrong_way}, 1, 3.75},
+    };
+    for (const PlateCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        int surface = plane({0, 0, 0}, {0, 0, 1});
+        std::vector<std::vector<int>> loops;
+        for (const std::vector<P3> &l : c.loops)
+            loops.push_back(faces_polygon(surface, l));
+        FaceMade m = faces_sheet(surface, loops, 1e-7, 1e-5, c.orientation);
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(c.area, mass(m.body).amount, 1e-9 * c.area);
+        std::array<int, 4> n = counts(m.body);
+        EXPECT_EQ(1, n[0]);
+        EXPECT_EQ(1, n[1]);
+        EXPECT_EQ(4 * static_cast<int>(c.loops.size()), n[2]);
+        int type = 0, ifail = 0;
+        ENBYTY(&m.body, &type, &ifail);
+        EXPECT_EQ(KI_body_sheet, type);
+        // The face's normal: along the plane's with orientation 1.
+        int surface_of_face = 0, cls = KI_class_surface, list = 0, count = 0;
+        IDCOEN(&m.face, &cls, &list, &count, &ifail);
+        ASSERT_EQ(1, count);
+        surface_of_face = list_ints(list)[0];
+        EXPECT_NE(surface, surface_of_face) << "the body has its own copy of the surface";
+        EXPECT_TRUE(alive(surface));
+    }
 }
 
-TEST_F(Faces, CylinderBandFromTwoRingsChecksCleanWithItsArea) {
-  const double r = 0.02, h = 0.05;
-  for (int turned = 0; turned < 2; turned++) {
-    SCOPED_TRACE(turned ? "rings given the wrong way round" : "rings as the face needs them");
-    int surface = cylinder_surface({0, 0, 0}, {0, 0, 1}, r);
-    // The bottom ring runs about -z and the top about +z for a face whose
-    // normal points out of the cylinder (or the other way when turned).
-    int bottom = circle({0, 0, 0}, {0, 0, turned ? 1.0 : -1.0}, r);
-    int top = circle({0, 0, h}, {0, 0, turned ? -1.0 : 1.0}, r);
-    std::vector<int> b = faces_sp_curves(surface, faces_trim(bottom, 0, 2 * M_PI));
-    std::vector<int> t = faces_sp_curves(surface, faces_trim(top, 0, 2 * M_PI));
-    FaceMade m = faces_sheet(surface, {b, t});
-    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
-    EXPECT_EQ(KI_face_valid, m.state);
-    EXPECT_TRUE(check(m.body).empty());
-    EXPECT_NEAR(2 * M_PI * r * h, mass(m.body).amount, 1e-9 * 2 * M_PI * r * h);
-  }
+TEST_F(Faces, CylinderBandFromTwoRingsChecksCleanWithItsArea)
+{
+    const double r = 0.02, h = 0.05;
+    for (int turned = 0; turned < 2; turned++) {
+        SCOPED_TRACE(turned ? "rings given the wrong way round" : "rings as the face needs them");
+        int surface = cylinder_surface({0, 0, 0}, {0, 0, 1}, r);
+        // The bottom ring runs about -z and the top about +z for a face whose
+        // normal points out of the cylinder (or the other way when turned).
+        int bottom = circle({0, 0, 0}, {0, 0, turned ? 1.0 : -1.0}, r);
+        int top = circle({0, 0, h}, {0, 0, turned ? -1.0 : 1.0}, r);
+        std::vector<int> b = faces_sp_curves(surface, faces_trim(bottom, 0, 2 * M_PI));
+        std::vector<int> t = faces_sp_curves(surface, faces_trim(top, 0, 2 * M_PI));
+        FaceMade m = faces_sheet(surface, {b, t});
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(2 * M_PI * r * h, mass(m.body).amount, 1e-9 * 2 * M_PI * r * h);
+    }
 }
 
 // A straight segment as a B-curve of order 2 on 0..1, trimmed to its
 // range: the form the writer gives a straight string edge.
-int faces_bsegment(const P3 &from, const P3 &to) {
-  int dim = 3, order = 2, n = 2, tag = 0, ifail = 0;
-  const double poles[6] = {from[0], from[1], from[2], to[0], to[1], to[2]};
-  const double knots[4] = {0, 0, 1, 1};
-  CRBSPC(&dim, &order, &n, poles, knots, &tag, &ifail);
-  EXPECT_EQ(0, ifail) << kernel_failure_text();
-  return faces_trim(tag, 0, 1);
+int faces_bsegment(const P3 &from, const P3 &to)
+{
+    int dim = 3, order = 2, n = 2, tag = 0, ifail = 0;
+    const double poles[6] = {from[0], from[1], from[2], to[0], to[1], to[2]};
+    const double knots[4] = {0, 0, 1, 1};
+    CRBSPC(&dim, &order, &n, poles, knots, &tag, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return faces_trim(tag, 0, 1);
 }
 
 // The arc of a circle between two of its points, in the circle's sense.
-int faces_arc(const P3 &centre, const P3 &axis, double r, const P3 &from, const P3 &to) {
-  int c = circle(centre, axis, r), ifail = 0;
-  double t0 = 0, t1 = 0;
-  ENPAPC(&c, from.data(), &t0, &ifail);
-  ENPAPC(&c, to.data(), &t1, &ifail);
-  if (t1 <= t0) t1 += 2 * M_PI;
-  return faces_trim(c, t0, t1);
+int faces_arc(const P3 &centre, const P3 &axis, double r, const P3 &from, const P3 &to)
+{
+    int c = circle(centre, axis, r), ifail = 0;
+    double t0 = 0, t1 = 0;
+    ENPAPC(&c, from.data(), &t0, &ifail);
+    ENPAPC(&c, to.data(), &t1, &ifail);
+    if (t1 <= t0)
+        t1 += 2 * M_PI;
+    return faces_trim(c, t0, t1);
 }
 
 // A cylinder made a surface of revolution by the solid fixer, as the
@@ -176,372 +188,380 @@ int faces_arc(const P3 &centre, const P3 &axis, double r, const P3 &from, const 
 // side, swung a whole turn. Each half of the side, bounded by two arcs and
 // the lines at 0 and half a turn (one of them on the surface's seam), is a
 // clean face: the lines half a turn from the generator lie on the surface.
-TEST_F(Faces, HalvesOfASwungCylinderSideCheckCleanWithTheirAreas) {
-  const double r = 0.0015, h = 0.002;
-  const P3 a0{r, 0, 0}, a1{r, 0, h}, b0{-r, 0, 0}, b1{-r, 0, h};
-  struct {
-    const char *name;
-    std::vector<P3> corners;  // the bottom arc (about +z) from corners[0] to [1], up, the top arc back, down
-  } cases[] = {
-      {"the half over y > 0", {a0, b0, b1, a1}},
-      {"the half over y < 0", {b0, a0, a1, b1}},
-  };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    int generator = 0, swung = 0, ifail = 0;
-    {
-      int dim = 3, order = 2, n = 2;
-      const double poles[6] = {r, 0, -0.001 * h, r, 0, 1.001 * h}, knots[4] = {0, 0, 1, 1};
-      CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
-      ASSERT_EQ(0, ifail) << kernel_failure_text();
+TEST_F(Faces, HalvesOfASwungCylinderSideCheckCleanWithTheirAreas)
+{
+    const double r = 0.0015, h = 0.002;
+    const P3 a0{r, 0, 0}, a1{r, 0, h}, b0{-r, 0, 0}, b1{-r, 0, h};
+    struct {
+        const char *name;
+        std::vector<P3> corners;  // the bottom arc (about +z) from corners[0] to [1], up, the top arc back, down
+    } cases[] = {
+        {"the half over y > 0", {a0, b0, b1, a1}},
+        {"the half over y < 0", {b0, a0, a1, b1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int generator = 0, swung = 0, ifail = 0;
+        {
+            int dim = 3, order = 2, n = 2;
+            const double poles[6] = {r, 0, -0.001 * h, r, 0, 1.001 * h}, knots[4] = {0, 0, 1, 1};
+            CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
+            ASSERT_EQ(0, ifail) << kernel_failure_text();
+        }
+        double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 6.28318530717958;
+        CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        const std::vector<P3> &k = c.corners;
+        std::vector<int> loop;
+        for (int curve : {faces_arc({0, 0, 0}, {0, 0, 1}, r, k[0], k[1]), faces_bsegment(k[1], k[2]),
+                          faces_arc({0, 0, h}, {0, 0, -1}, r, k[2], k[3]), faces_bsegment(k[3], k[0])})
+            for (int sp : faces_sp_curves(swung, curve))
+                loop.push_back(sp);
+        ASSERT_EQ(4u, loop.size());
+        FaceMade m = faces_sheet(swung, {loop}, 6e-6, 6e-6);
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(M_PI * r * h, mass(m.body).amount, 1e-9 * M_PI * r * h);
     }
-    double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 6.28318530717958;
-    CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
-    ASSERT_EQ(0, ifail) << kernel_failure_text();
-    const std::vector<P3> &k = c.corners;
-    std::vector<int> loop;
-    for (int curve : {faces_arc({0, 0, 0}, {0, 0, 1}, r, k[0], k[1]), faces_bsegment(k[1], k[2]),
-                      faces_arc({0, 0, h}, {0, 0, -1}, r, k[2], k[3]), faces_bsegment(k[3], k[0])})
-      for (int sp : faces_sp_curves(swung, curve)) loop.push_back(sp);
-    ASSERT_EQ(4u, loop.size());
-    FaceMade m = faces_sheet(swung, {loop}, 6e-6, 6e-6);
-    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
-    EXPECT_EQ(KI_face_valid, m.state);
-    EXPECT_TRUE(check(m.body).empty());
-    EXPECT_NEAR(M_PI * r * h, mass(m.body).amount, 1e-9 * M_PI * r * h);
-  }
 }
 
 // The whole side of such a cylinder as one band between two rings, its
 // generator (so its seam) on either side: the rings start half a turn from
 // the seam or on it.
-TEST_F(Faces, SwungCylinderBandFromTwoRingsChecksCleanWithItsArea) {
-  const double r = 0.0015, h = 0.002;
-  for (double side : {1.0, -1.0}) {
-    SCOPED_TRACE(side > 0 ? "seam at +x" : "seam at -x");
-    int generator = 0, swung = 0, ifail = 0;
-    {
-      int dim = 3, order = 2, n = 2;
-      const double poles[6] = {side * r, 0, -0.001 * h, side * r, 0, 1.001 * h}, knots[4] = {0, 0, 1, 1};
-      CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
-      ASSERT_EQ(0, ifail) << kernel_failure_text();
+TEST_F(Faces, SwungCylinderBandFromTwoRingsChecksCleanWithItsArea)
+{
+    const double r = 0.0015, h = 0.002;
+    for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side > 0 ? "seam at +x" : "seam at -x");
+        int generator = 0, swung = 0, ifail = 0;
+        {
+            int dim = 3, order = 2, n = 2;
+            const double poles[6] = {side * r, 0, -0.001 * h, side * r, 0, 1.001 * h}, knots[4] = {0, 0, 1, 1};
+            CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
+            ASSERT_EQ(0, ifail) << kernel_failure_text();
+        }
+        double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 6.28318530717958;
+        CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        std::vector<int> b = faces_sp_curves(swung, faces_trim(circle({0, 0, 0}, {0, 0, -1}, r), 0, 2 * M_PI));
+        std::vector<int> t = faces_sp_curves(swung, faces_trim(circle({0, 0, h}, {0, 0, 1}, r), 0, 2 * M_PI));
+        FaceMade m = faces_sheet(swung, {b, t}, 6e-6, 6e-6);
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(2 * M_PI * r * h, mass(m.body).amount, 1e-9 * 2 * M_PI * r * h);
     }
-    double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 6.28318530717958;
-    CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
-    ASSERT_EQ(0, ifail) << kernel_failure_text();
-    std::vector<int> b = faces_sp_curves(swung, faces_trim(circle({0, 0, 0}, {0, 0, -1}, r), 0, 2 * M_PI));
-    std::vector<int> t = faces_sp_curves(swung, faces_trim(circle({0, 0, h}, {0, 0, 1}, r), 0, 2 * M_PI));
-    FaceMade m = faces_sheet(swung, {b, t}, 6e-6, 6e-6);
-    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
-    EXPECT_EQ(KI_face_valid, m.state);
-    EXPECT_TRUE(check(m.body).empty());
-    EXPECT_NEAR(2 * M_PI * r * h, mass(m.body).amount, 1e-9 * 2 * M_PI * r * h);
-  }
 }
 
-TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance) {
-  int surface = cylinder_surface({0, 0, 0}, {0, 0, 1}, 0.5);
-  int c = faces_trim(circle({0, 0, 0.25}, {0, 0, 1}, 0.5), 0.5, 4.0);
-  for (double tolerance : {1e-5, 2e-8}) {
-    int zero = 0, one = 1, count = 0, list = 0, ifail = 0;
-    CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
-    ASSERT_EQ(0, ifail) << kernel_failure_text();
-    ASSERT_EQ(1, count);
-    int sp = list_ints(list).at(0);
-    int type[3] = {0, 0, 0}, n = 0, max = 3;
-    ENENTY(&sp, &max, type, &n, &ifail);
-    EXPECT_EQ(KI_curve_sp, type[2]);
-    double range[2];
-    ENCUPA(&sp, range, &ifail);
-    EXPECT_NEAR(0.5, range[0], 1e-12);
-    EXPECT_NEAR(4.0, range[1], 1e-12);
-    for (int i = 0; i <= 10; i++) {
-      double t = 0.5 + 3.5 * i / 10, on_sp[3], on_circle[3];
-      ENPOPC(&sp, &t, on_sp, &ifail);
-      ENPOPC(&c, &t, on_circle, &ifail);
-      double d = std::hypot(on_sp[0] - on_circle[0], on_sp[1] - on_circle[1], on_sp[2] - on_circle[2]);
-      EXPECT_LE(d, tolerance) << "t " << t;
+TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance)
+{
+    int surface = cylinder_surface({0, 0, 0}, {0, 0, 1}, 0.5);
+    int c = faces_trim(circle({0, 0, 0.25}, {0, 0, 1}, 0.5), 0.5, 4.0);
+    for (double tolerance : {1e-5, 2e-8}) {
+        int zero = 0, one = 1, count = 0, list = 0, ifail = 0;
+        CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        ASSERT_EQ(1, count);
+        int sp = list_ints(list).at(0);
+        int type[3] = {0, 0, 0}, n = 0, max = 3;
+        ENENTY(&sp, &max, type, &n, &ifail);
+        EXPECT_EQ(KI_curve_sp, type[2]);
+        double range[2];
+        ENCUPA(&sp, range, &ifail);
+        EXPECT_NEAR(0.5, range[0], 1e-12);
+        EXPECT_NEAR(4.0, range[1], 1e-12);
+        for (int i = 0; i <= 10; i++) {
+            double t = 0.5 + 3.5 * i / 10, on_sp[3], on_circle[3];
+            ENPOPC(&sp, &t, on_sp, &ifail);
+            ENPOPC(&c, &t, on_circle, &ifail);
+            double d = std::hypot(on_sp[0] - on_circle[0], on_sp[1] - on_circle[1], on_sp[2] - on_circle[2]);
+            EXPECT_LE(d, tolerance) << "t " << t;
+        }
     }
-  }
-  // A curve off the surface is refused; a bad tolerance too.
-  int away = faces_trim(circle({0, 0, 0}, {0, 0, 1}, 0.6), 0, 1);
-  double tolerance = 1e-5;
-  int zero = 0, one = 1, count = -1, list = -1, ifail = 0;
-  CRSPTC(&surface, &away, &tolerance, &zero, &one, &count, &list, &ifail);
-  EXPECT_EQ(KI_not_on_surface, ifail);
-  EXPECT_EQ(0, count);
-  EXPECT_EQ(0, list);
-  tolerance = 0;
-  CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
-  EXPECT_EQ(KI_bad_tolerance, ifail);
+    // A curve off the surface is refused; a bad tolerance too.
+    int away = faces_trim(circle({0, 0, 0}, {0, 0, 1}, 0.6), 0, 1);
+    double tolerance = 1e-5;
+    int zero = 0, one = 1, count = -1, list = -1, ifail = 0;
+    CRSPTC(&surface, &away, &tolerance, &zero, &one, &count, &list, &ifail);
+    EXPECT_EQ(KI_not_on_surface, ifail);
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(0, list);
+    tolerance = 0;
+    CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
+    EXPECT_EQ(KI_bad_tolerance, ifail);
 }
 
 // Arcs and whole circles on a plane: the SP-curve follows the circle at its
 // own parameters, and a disc and a plate with a round hole are faces.
-TEST_F(Faces, SpCurvesOfArcsOnAPlaneMakeDiscsAndHoles) {
-  const double tolerance = 1e-5, r = 0.01;
-  for (double t1 : {M_PI / 2, M_PI, 2 * M_PI}) {
-    SCOPED_TRACE(t1);
-    int surface = plane({0, 0, 0.003}, {0, 0, 1});
-    int c = faces_trim(circle({0.001, 0.002, 0.003}, {0, 0, 1}, r), 0, t1);
-    int zero = 0, one = 1, count = 0, list = 0, ifail = 0;
-    CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
-    ASSERT_EQ(0, ifail) << kernel_failure_text();
-    int sp = list_ints(list).at(0);
-    double range[2];
-    ENCUPA(&sp, range, &ifail);
-    EXPECT_NEAR(0, range[0], 1e-12);
-    EXPECT_NEAR(t1, range[1], 1e-12);
-    for (int i = 0; i <= 10; i++) {
-      double t = t1 * i / 10, on_sp[3], on_circle[3];
-      ENPOPC(&sp, &t, on_sp, &ifail);
-      ENPOPC(&c, &t, on_circle, &ifail);
-      EXPECT_LE(std::hypot(on_sp[0] - on_circle[0], on_sp[1] - on_circle[1], on_sp[2] - on_circle[2]),
-                tolerance);
+TEST_F(Faces, SpCurvesOfArcsOnAPlaneMakeDiscsAndHoles)
+{
+    const double tolerance = 1e-5, r = 0.01;
+    for (double t1 : {M_PI / 2, M_PI, 2 * M_PI}) {
+        SCOPED_TRACE(t1);
+        int surface = plane({0, 0, 0.003}, {0, 0, 1});
+        int c = faces_trim(circle({0.001, 0.002, 0.003}, {0, 0, 1}, r), 0, t1);
+        int zero = 0, one = 1, count = 0, list = 0, ifail = 0;
+        CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        int sp = list_ints(list).at(0);
+        double range[2];
+        ENCUPA(&sp, range, &ifail);
+        EXPECT_NEAR(0, range[0], 1e-12);
+        EXPECT_NEAR(t1, range[1], 1e-12);
+        for (int i = 0; i <= 10; i++) {
+            double t = t1 * i / 10, on_sp[3], on_circle[3];
+            ENPOPC(&sp, &t, on_sp, &ifail);
+            ENPOPC(&c, &t, on_circle, &ifail);
+            EXPECT_LE(std::hypot(on_sp[0] - on_circle[0], on_sp[1] - on_circle[1], on_sp[2] - on_circle[2]), tolerance);
+        }
     }
-  }
-  int surface = plane({0, 0, 0}, {0, 0, 1});
-  std::vector<int> disc = faces_sp_curves(surface, faces_trim(circle({0, 0, 0}, {0, 0, 1}, r), 0, 2 * M_PI));
-  FaceMade m = faces_sheet(surface, {disc});
-  ASSERT_EQ(0, m.ifail) << kernel_failure_text();
-  EXPECT_TRUE(check(m.body).empty());
-  EXPECT_NEAR(M_PI * r * r, mass(m.body).amount, 1e-9 * M_PI * r * r);
-  surface = plane({0, 0, 0}, {0, 0, 1});
-  std::vector<int> outer = faces_polygon(surface, {{-0.02, -0.02, 0}, {0.02, -0.02, 0}, {0.02, 0.02, 0}, {-0.02, 0.02, 0}});
-  std::vector<int> hole = faces_sp_curves(surface, faces_trim(circle({0, 0, 0}, {0, 0, -1}, r), 0, 2 * M_PI));
-  m = faces_sheet(surface, {outer, hole});
-  ASSERT_EQ(0, m.ifail) << kernel_failure_text();
-  EXPECT_TRUE(check(m.body).empty());
-  EXPECT_NEAR(0.0016 - M_PI * r * r, mass(m.body).amount, 1e-9 * 0.0016);
+    int surface = plane({0, 0, 0}, {0, 0, 1});
+    std::vector<int> disc = faces_sp_curves(surface, faces_trim(circle({0, 0, 0}, {0, 0, 1}, r), 0, 2 * M_PI));
+    FaceMade m = faces_sheet(surface, {disc});
+    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+    EXPECT_TRUE(check(m.body).empty());
+    EXPECT_NEAR(M_PI * r * r, mass(m.body).amount, 1e-9 * M_PI * r * r);
+    surface = plane({0, 0, 0}, {0, 0, 1});
+    std::vector<int> outer =
+        faces_polygon(surface, {{-0.02, -0.02, 0}, {0.02, -0.02, 0}, {0.02, 0.02, 0}, {-0.02, 0.02, 0}});
+    std::vector<int> hole = faces_sp_curves(surface, faces_trim(circle({0, 0, 0}, {0, 0, -1}, r), 0, 2 * M_PI));
+    m = faces_sheet(surface, {outer, hole});
+    ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+    EXPECT_TRUE(check(m.body).empty());
+    EXPECT_NEAR(0.0016 - M_PI * r * r, mass(m.body).amount, 1e-9 * 0.0016);
 }
 
 struct StateCase {
-  const char *name;
-  double gap;     // the last corner moved off its place
-  double etol, ftol;
-  int state, ifail;
+    const char *name;
+    double gap;  // the last corner moved off its place
+    double etol, ftol;
+    int state, ifail;
 };
 
-TEST_F(Faces, LoopsThatDoNotCloseAnswerTheirFaceStates) {
-  const StateCase cases[] = {
-      {"gap within etol", 5e-8, 1e-7, 1e-5, KI_face_valid, 0},
-      {"gap between etol and ftol", 1e-6, 1e-7, 1e-5, KI_face_loops_senseless, KI_unsuitable_loop},
-      {"gap beyond ftol", 1e-4, 1e-7, 1e-5, KI_face_loops_invalid, KI_unsuitable_loop},
-      {"gap within a raised etol", 1e-6, 2e-6, 1e-5, KI_face_valid, 0},
-  };
-  for (const StateCase &c : cases) {
-    SCOPED_TRACE(c.name);
+TEST_F(Faces, LoopsThatDoNotCloseAnswerTheirFaceStates)
+{
+    const StateCase cases[] = {
+        {"gap within etol", 5e-8, 1e-7, 1e-5, KI_face_valid, 0},
+        {"gap between etol and ftol", 1e-6, 1e-7, 1e-5, KI_face_loops_senseless, KI_unsuitable_loop},
+        {"gap beyond ftol", 1e-4, 1e-7, 1e-5, KI_face_loops_invalid, KI_unsuitable_loop},
+        {"gap within a raised etol", 1e-6, 2e-6, 1e-5, KI_face_valid, 0},
+    };
+    for (const StateCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        int surface = plane({0, 0, 0}, {0, 0, 1});
+        // Curves in space straight into the loop: the last side stops short.
+        std::vector<int> sides{faces_segment({0, 0, 0}, {1, 0, 0}), faces_segment({1, 0, 0}, {1, 1, 0}),
+                               faces_segment({1, 1, 0}, {0, 1, 0}), faces_segment({0, 1, 0}, {0, c.gap, 0})};
+        FaceMade m = faces_sheet(surface, {sides}, c.etol, c.ftol);
+        EXPECT_EQ(c.ifail, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(c.state, m.state);
+        if (c.state == KI_face_valid) {
+            EXPECT_TRUE(check(m.body).empty());
+            EXPECT_NEAR(1.0, mass(m.body).amount, 1e-5);
+        } else {
+            EXPECT_EQ(0, m.body);
+            EXPECT_EQ(0, m.face);
+        }
+    }
+}
+
+TEST_F(Faces, CrossingShortAndOffSurfaceLoopsAreNeverValid)
+{
     int surface = plane({0, 0, 0}, {0, 0, 1});
-    // Curves in space straight into the loop: the last side stops short.
-    std::vector<int> sides{faces_segment({0, 0, 0}, {1, 0, 0}), faces_segment({1, 0, 0}, {1, 1, 0}),
-                           faces_segment({1, 1, 0}, {0, 1, 0}),
-                           faces_segment({0, 1, 0}, {0, c.gap, 0})};
-    FaceMade m = faces_sheet(surface, {sides}, c.etol, c.ftol);
-    EXPECT_EQ(c.ifail, m.ifail) << kernel_failure_text();
-    EXPECT_EQ(c.state, m.state);
-    if (c.state == KI_face_valid) {
-      EXPECT_TRUE(check(m.body).empty());
-      EXPECT_NEAR(1.0, mass(m.body).amount, 1e-5);
-    } else {
-      EXPECT_EQ(0, m.body);
-      EXPECT_EQ(0, m.face);
-    }
-  }
+    // A bow tie: its sides cross in the middle.
+    FaceMade bow = faces_sheet(surface, {faces_polygon(surface, {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}})});
+    EXPECT_NE(0, bow.ifail);
+    EXPECT_TRUE(bow.state == KI_face_self_intersecting || bow.state == KI_face_loops_invalid) << bow.state;
+    EXPECT_EQ(0, bow.body);
+    // Every curve shorter than etol: a redundant face.
+    FaceMade tiny =
+        faces_sheet(surface, {{faces_segment({0, 0, 0}, {1e-8, 0, 0}), faces_segment({1e-8, 0, 0}, {0, 1e-8, 0}),
+                               faces_segment({0, 1e-8, 0}, {0, 0, 0})}});
+    EXPECT_EQ(KI_unsuitable_loop, tiny.ifail);
+    EXPECT_EQ(KI_face_redundant, tiny.state);
+    // A side lifted off the plane by more than ftol.
+    FaceMade lifted =
+        faces_sheet(surface, {{faces_segment({0, 0, 0}, {1, 0, 0}), faces_segment({1, 0, 0}, {1, 1, 0}),
+                               faces_segment({1, 1, 0}, {0, 1, 1e-3}), faces_segment({0, 1, 1e-3}, {0, 0, 0})}});
+    EXPECT_EQ(KI_face_loops_invalid, lifted.state);
+    EXPECT_EQ(0, lifted.body);
 }
 
-TEST_F(Faces, CrossingShortAndOffSurfaceLoopsAreNeverValid) {
-  int surface = plane({0, 0, 0}, {0, 0, 1});
-  // A bow tie: its sides cross in the middle.
-  FaceMade bow = faces_sheet(surface, {faces_polygon(surface, {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}})});
-  EXPECT_NE(0, bow.ifail);
-  EXPECT_TRUE(bow.state == KI_face_self_intersecting || bow.state == KI_face_loops_invalid) << bow.state;
-  EXPECT_EQ(0, bow.body);
-  // Every curve shorter than etol: a redundant face.
-  FaceMade tiny = faces_sheet(surface, {{faces_segment({0, 0, 0}, {1e-8, 0, 0}),
-                                         faces_segment({1e-8, 0, 0}, {0, 1e-8, 0}),
-                                         faces_segment({0, 1e-8, 0}, {0, 0, 0})}});
-  EXPECT_EQ(KI_unsuitable_loop, tiny.ifail);
-  EXPECT_EQ(KI_face_redundant, tiny.state);
-  // A side lifted off the plane by more than ftol.
-  FaceMade lifted = faces_sheet(surface, {{faces_segment({0, 0, 0}, {1, 0, 0}),
-                                           faces_segment({1, 0, 0}, {1, 1, 0}),
-                                           faces_segment({1, 1, 0}, {0, 1, 1e-3}),
-                                           faces_segment({0, 1, 1e-3}, {0, 0, 0})}});
-  EXPECT_EQ(KI_face_loops_invalid, lifted.state);
-  EXPECT_EQ(0, lifted.body);
+TEST_F(Faces, SurfaceWithAKinkIsInvalid)
+{
+    // A degree-1 B-surface bent along an inner knot.
+    int dim = 3, u_order = 2, v_order = 2, nu = 3, nv = 2, surface = 0, ifail = 0;
+    double poles[] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1};
+    double u_knots[] = {0, 0, 1, 2, 2}, v_knots[] = {0, 0, 1, 1};
+    CRBSPS(&dim, &u_order, &v_order, &nu, &nv, poles, u_knots, v_knots, &surface, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    FaceMade m = faces_sheet(surface, {{faces_segment({0, 0, 0}, {1, 0, 0}), faces_segment({1, 0, 0}, {1, 1, 0}),
+                                        faces_segment({1, 1, 0}, {0, 1, 0}), faces_segment({0, 1, 0}, {0, 0, 0})}});
+    EXPECT_EQ(KI_invalid_surface, m.ifail);
+    EXPECT_EQ(0, m.body);
 }
 
-TEST_F(Faces, SurfaceWithAKinkIsInvalid) {
-  // A degree-1 B-surface bent along an inner knot.
-  int dim = 3, u_order = 2, v_order = 2, nu = 3, nv = 2, surface = 0, ifail = 0;
-  double poles[] = {0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1, 0, 1, 1, 1, 1};
-  double u_knots[] = {0, 0, 1, 2, 2}, v_knots[] = {0, 0, 1, 1};
-  CRBSPS(&dim, &u_order, &v_order, &nu, &nv, poles, u_knots, v_knots, &surface, &ifail);
-  ASSERT_EQ(0, ifail) << kernel_failure_text();
-  FaceMade m = faces_sheet(surface, {{faces_segment({0, 0, 0}, {1, 0, 0}),
-                                      faces_segment({1, 0, 0}, {1, 1, 0}),
-                                      faces_segment({1, 1, 0}, {0, 1, 0}),
-                                      faces_segment({0, 1, 0}, {0, 0, 0})}});
-  EXPECT_EQ(KI_invalid_surface, m.ifail);
-  EXPECT_EQ(0, m.body);
-}
-
-TEST_F(Faces, QueuedStatesAndTolerancesShowInTheJournal) {
-  int surface = plane({0, 0, 0}, {0, 0, 1});
-  std::vector<int> square = faces_polygon(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-  for (int s : {KI_face_loops_senseless, KI_face_loops_senseless, KI_face_loops_invalid}) {
-    KernelTestAnswer a{};
-    a.crtsfa_state = s;
-    kernel_test_queue("CRTSFA", &a);
-  }
-  kernel_journal_clear();
-  std::vector<int> states;
-  double etol = 1e-7;
-  for (int i = 0; i < 4; i++) {
-    FaceMade m = faces_sheet(surface, {square}, etol, 1e-5);
-    states.push_back(m.state);
-    if (i < 3) {
-      EXPECT_EQ(0, m.body);
-    }
-    etol += 2.5e-5;
-  }
-  EXPECT_EQ((std::vector<int>{KI_face_loops_senseless, KI_face_loops_senseless,
-                              KI_face_loops_invalid, KI_face_valid}),
-            states);
-  char *text = nullptr;
-  size_t size = 0;
-  FILE *out = open_memstream(&text, &size);
-  kernel_journal_print(out);
-  std::fclose(out);
-  std::string journal(text, size);
-  std::free(text);
-  EXPECT_NE(std::string::npos, journal.find("etol 9.9999999999999995e-08 ftol 1.0000000000000001e-05"))
-      << journal;
-  EXPECT_NE(std::string::npos, journal.find("etol 2.51e-05")) << journal;
-  EXPECT_NE(std::string::npos, journal.find("-> 1061 (queued)")) << journal;
-}
-
-TEST_F(Faces, RollingBackAfterTwoFacesLeavesTheMarksBodiesAndTags) {
-  for (int nx = 0; nx < 2; nx++) {
-    SCOPED_TRACE(nx ? "NX/JT environment" : "PS environment");
-    kernel_test_reset();
-    kernel_test_roll_marks(nx ? 0 : 1);
+TEST_F(Faces, QueuedStatesAndTolerancesShowInTheJournal)
+{
     int surface = plane({0, 0, 0}, {0, 0, 1});
     std::vector<int> square = faces_polygon(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-    FaceMade kept = faces_sheet(surface, {square});
-    ASSERT_EQ(0, kept.ifail);
-    int next_before = point({0, 0, 0});
-    int ifail = 0, mark = 0;
-    ROLSMK(&ifail);
-    if (nx) {
-      ASSERT_EQ(KI_roll_marks_off, ifail);
-      ASSERT_EQ(0, PK_MARK_create(&mark));
-    } else {
-      ASSERT_EQ(0, ifail);
+    for (int s : {KI_face_loops_senseless, KI_face_loops_senseless, KI_face_loops_invalid}) {
+        KernelTestAnswer a{};
+        a.crtsfa_state = s;
+        kernel_test_queue("CRTSFA", &a);
     }
-    FaceMade a = faces_sheet(surface, {square}), b = faces_sheet(surface, {square});
-    ASSERT_EQ(0, a.ifail);
-    ASSERT_EQ(0, b.ifail);
-    DELENT(&kept.body, &ifail);
-    if (nx) {
-      EXPECT_EQ(0, PK_MARK_goto(mark));
-    } else {
-      ROLBLM(&ifail);
-      EXPECT_EQ(0, ifail);
+    kernel_journal_clear();
+    std::vector<int> states;
+    double etol = 1e-7;
+    for (int i = 0; i < 4; i++) {
+        FaceMade m = faces_sheet(surface, {square}, etol, 1e-5);
+        states.push_back(m.state);
+        if (i < 3) {
+            EXPECT_EQ(0, m.body);
+        }
+        etol += 2.5e-5;
     }
-    EXPECT_FALSE(alive(a.body));
-    EXPECT_FALSE(alive(a.face));
-    EXPECT_FALSE(alive(b.body));
-    EXPECT_TRUE(alive(kept.body));
-    EXPECT_TRUE(alive(kept.face));
-    EXPECT_TRUE(check(kept.body).empty());
-    // What the writer made before the mark is there for the next attempt.
-    EXPECT_TRUE(alive(surface));
-    for (int sp : square) EXPECT_TRUE(alive(sp));
-    // No tag between the mark and now is alive or given again.
-    int next_after = point({0, 0, 0});
-    for (int t = next_before + 1; t < next_after; t++) EXPECT_FALSE(alive(t)) << t;
-    FaceMade again = faces_sheet(surface, {square});
-    EXPECT_EQ(0, again.ifail);
-    EXPECT_GT(again.body, b.body);
-  }
+    EXPECT_EQ(
+        (std::vector<int>{KI_face_loops_senseless, KI_face_loops_senseless, KI_face_loops_invalid, KI_face_valid}),
+        states);
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    kernel_journal_print(out);
+    std::fclose(out);
+    std::string journal(text, size);
+    std::free(text);
+    EXPECT_NE(std::string::npos, journal.find("etol 9.9999999999999995e-08 ftol 1.0000000000000001e-05")) << journal;
+    EXPECT_NE(std::string::npos, journal.find("etol 2.51e-05")) << journal;
+    EXPECT_NE(std::string::npos, journal.find("-> 1061 (queued)")) << journal;
 }
 
-TEST_F(Faces, AssembliesHoldTheSheetAndWiresOfAFace) {
-  int type = KI_assembly_type, assembly = -1, ifail = 0;
-  CREASS(&type, &assembly, &ifail);
-  ASSERT_EQ(0, ifail);
-  int types[3] = {0, 0, 0}, n = 0, max = 3;
-  ENENTY(&assembly, &max, types, &n, &ifail);
-  EXPECT_EQ(KI_family_topology, types[0]);
-  EXPECT_EQ(KI_class_assembly, types[1]);
-  int pieces[2] = {square_sheet(0, 0, 1), wire_body({0, 0, 0}, {1, 0, 0})};
-  int none = 0, instance_type = KI_instance_type;
-  std::vector<int> instances;
-  for (int body : pieces) {
-    int instance = -1;
-    CREINS(&assembly, &body, &none, &instance_type, &instance, &ifail);
-    EXPECT_EQ(0, ifail) << kernel_failure_text();
-    ENENTY(&instance, &max, types, &n, &ifail);
-    EXPECT_EQ(KI_class_instance, types[1]);
-    instances.push_back(instance);
-  }
-  EXPECT_NE(instances[0], instances[1]);
-  int wrong = 5050, instance = -1, dead = 99999;
-  CREASS(&wrong, &instance, &ifail);
-  EXPECT_EQ(KI_bad_parameter, ifail);
-  CREINS(&assembly, &pieces[0], &none, &wrong, &instance, &ifail);
-  EXPECT_EQ(KI_bad_parameter, ifail);
-  EXPECT_EQ(0, instance);
-  CREINS(&assembly, &dead, &none, &instance_type, &instance, &ifail);
-  EXPECT_EQ(KI_dead_tag, ifail);
-  CREINS(&assembly, &assembly, &none, &instance_type, &instance, &ifail);
-  EXPECT_EQ(KI_bad_parameter, ifail);
-  // Deleting an instance, then the assembly: the bodies stay.
-  DELENT(&instances[0], &ifail);
-  EXPECT_EQ(0, ifail);
-  EXPECT_FALSE(alive(instances[0]));
-  DELENT(&assembly, &ifail);
-  EXPECT_EQ(0, ifail);
-  EXPECT_FALSE(alive(assembly));
-  EXPECT_FALSE(alive(instances[1]));
-  EXPECT_TRUE(alive(pieces[0]));
-  EXPECT_TRUE(alive(pieces[1]));
+TEST_F(Faces, RollingBackAfterTwoFacesLeavesTheMarksBodiesAndTags)
+{
+    for (int nx = 0; nx < 2; nx++) {
+        SCOPED_TRACE(nx ? "NX/JT environment" : "PS environment");
+        kernel_test_reset();
+        kernel_test_roll_marks(nx ? 0 : 1);
+        int surface = plane({0, 0, 0}, {0, 0, 1});
+        std::vector<int> square = faces_polygon(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+        FaceMade kept = faces_sheet(surface, {square});
+        ASSERT_EQ(0, kept.ifail);
+        int next_before = point({0, 0, 0});
+        int ifail = 0, mark = 0;
+        ROLSMK(&ifail);
+        if (nx) {
+            ASSERT_EQ(KI_roll_marks_off, ifail);
+            ASSERT_EQ(0, PK_MARK_create(&mark));
+        } else {
+            ASSERT_EQ(0, ifail);
+        }
+        FaceMade a = faces_sheet(surface, {square}), b = faces_sheet(surface, {square});
+        ASSERT_EQ(0, a.ifail);
+        ASSERT_EQ(0, b.ifail);
+        DELENT(&kept.body, &ifail);
+        if (nx) {
+            EXPECT_EQ(0, PK_MARK_goto(mark));
+        } else {
+            ROLBLM(&ifail);
+            EXPECT_EQ(0, ifail);
+        }
+        EXPECT_FALSE(alive(a.body));
+        EXPECT_FALSE(alive(a.face));
+        EXPECT_FALSE(alive(b.body));
+        EXPECT_TRUE(alive(kept.body));
+        EXPECT_TRUE(alive(kept.face));
+        EXPECT_TRUE(check(kept.body).empty());
+        // What the writer made before the mark is there for the next attempt.
+        EXPECT_TRUE(alive(surface));
+        for (int sp : square)
+            EXPECT_TRUE(alive(sp));
+        // No tag between the mark and now is alive or given again.
+        int next_after = point({0, 0, 0});
+        for (int t = next_before + 1; t < next_after; t++)
+            EXPECT_FALSE(alive(t)) << t;
+        FaceMade again = faces_sheet(surface, {square});
+        EXPECT_EQ(0, again.ifail);
+        EXPECT_GT(again.body, b.body);
+    }
 }
 
-TEST_F(Faces, BadArgumentsAnswerCodes) {
-  int surface = plane({0, 0, 0}, {0, 0, 1});
-  std::vector<int> square = faces_polygon(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
-  int loops = make_list(KI_list_tag, {faces_loop(square)});
-  int orientation = 1, option = 1, token = KI_crtsfa_token, wrong = 16304, dead = 99999;
-  int ints = make_list(KI_list_integer, {1});
-  double etol = 1e-7, ftol = 1e-5, zero = 0;
-  struct Case {
-    const char *name;
-    const int *surface, *loops, *token;
-    const double *etol;
-    int ifail;
-  } cases[] = {
-      {"dead surface", &dead, &loops, &token, &etol, KI_dead_tag},
-      {"loops not a tag list", &surface, &ints, &token, &etol, KI_bad_parameter},
-      {"another token", &surface, &loops, &wrong, &etol, KI_bad_parameter},
-      {"zero etol", &surface, &loops, &token, &zero, KI_bad_tolerance},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    int body = -1, face = -1, state = -1, ifail = 0;
-    CRTSFA(c.surface, &orientation, c.loops, c.etol, &ftol, &option, c.token, &body, &face,
-           &state, &ifail);
-    EXPECT_EQ(c.ifail, ifail);
-    EXPECT_EQ(0, body);
-    EXPECT_EQ(0, face);
-  }
-  // Joining lists of different types changes nothing.
-  int reals = 0, type = KI_list_real, ifail = 0;
-  CRLIST(&type, &reals, &ifail);
-  CCLIST(&loops, &reals, &ifail);
-  EXPECT_EQ(KI_bad_parameter, ifail);
-  EXPECT_EQ(1, list_length(loops));
+TEST_F(Faces, AssembliesHoldTheSheetAndWiresOfAFace)
+{
+    int type = KI_assembly_type, assembly = -1, ifail = 0;
+    CREASS(&type, &assembly, &ifail);
+    ASSERT_EQ(0, ifail);
+    int types[3] = {0, 0, 0}, n = 0, max = 3;
+    ENENTY(&assembly, &max, types, &n, &ifail);
+    EXPECT_EQ(KI_family_topology, types[0]);
+    EXPECT_EQ(KI_class_assembly, types[1]);
+    int pieces[2] = {square_sheet(0, 0, 1), wire_body({0, 0, 0}, {1, 0, 0})};
+    int none = 0, instance_type = KI_instance_type;
+    std::vector<int> instances;
+    for (int body : pieces) {
+        int instance = -1;
+        CREINS(&assembly, &body, &none, &instance_type, &instance, &ifail);
+        EXPECT_EQ(0, ifail) << kernel_failure_text();
+        ENENTY(&instance, &max, types, &n, &ifail);
+        EXPECT_EQ(KI_class_instance, types[1]);
+        instances.push_back(instance);
+    }
+    EXPECT_NE(instances[0], instances[1]);
+    int wrong = 5050, instance = -1, dead = 99999;
+    CREASS(&wrong, &instance, &ifail);
+    EXPECT_EQ(KI_bad_parameter, ifail);
+    CREINS(&assembly, &pieces[0], &none, &wrong, &instance, &ifail);
+    EXPECT_EQ(KI_bad_parameter, ifail);
+    EXPECT_EQ(0, instance);
+    CREINS(&assembly, &dead, &none, &instance_type, &instance, &ifail);
+    EXPECT_EQ(KI_dead_tag, ifail);
+    CREINS(&assembly, &assembly, &none, &instance_type, &instance, &ifail);
+    EXPECT_EQ(KI_bad_parameter, ifail);
+    // Deleting an instance, then the assembly: the bodies stay.
+    DELENT(&instances[0], &ifail);
+    EXPECT_EQ(0, ifail);
+    EXPECT_FALSE(alive(instances[0]));
+    DELENT(&assembly, &ifail);
+    EXPECT_EQ(0, ifail);
+    EXPECT_FALSE(alive(assembly));
+    EXPECT_FALSE(alive(instances[1]));
+    EXPECT_TRUE(alive(pieces[0]));
+    EXPECT_TRUE(alive(pieces[1]));
 }
 
-} // namespace
+TEST_F(Faces, BadArgumentsAnswerCodes)
+{
+    int surface = plane({0, 0, 0}, {0, 0, 1});
+    std::vector<int> square = faces_polygon(surface, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    int loops = make_list(KI_list_tag, {faces_loop(square)});
+    int orientation = 1, option = 1, token = KI_crtsfa_token, wrong = 16304, dead = 99999;
+    int ints = make_list(KI_list_integer, {1});
+    double etol = 1e-7, ftol = 1e-5, zero = 0;
+    struct Case {
+        const char *name;
+        const int *surface, *loops, *token;
+        const double *etol;
+        int ifail;
+    } cases[] = {
+        {"dead surface", &dead, &loops, &token, &etol, KI_dead_tag},
+        {"loops not a tag list", &surface, &ints, &token, &etol, KI_bad_parameter},
+        {"another token", &surface, &loops, &wrong, &etol, KI_bad_parameter},
+        {"zero etol", &surface, &loops, &token, &zero, KI_bad_tolerance},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int body = -1, face = -1, state = -1, ifail = 0;
+        CRTSFA(c.surface, &orientation, c.loops, c.etol, &ftol, &option, c.token, &body, &face, &state, &ifail);
+        EXPECT_EQ(c.ifail, ifail);
+        EXPECT_EQ(0, body);
+        EXPECT_EQ(0, face);
+    }
+    // Joining lists of different types changes nothing.
+    int reals = 0, type = KI_list_real, ifail = 0;
+    CRLIST(&type, &reals, &ifail);
+    CCLIST(&loops, &reals, &ifail);
+    EXPECT_EQ(KI_bad_parameter, ifail);
+    EXPECT_EQ(1, list_length(loops));
+}
+
+}  // namespace

@@ -26,27 +26,28 @@ using P3 = std::array<double, 3>;
 
 // A kernel list holding the values (type 10001 or 10003).
 int make_list(int type, const std::vector<int> &values);
-std::vector<int> list_ints(int list);     // an integer or tag list's values
-std::vector<double> list_reals(int list); // a real list's values
+std::vector<int> list_ints(int list);      // an integer or tag list's values
+std::vector<double> list_reals(int list);  // a real list's values
 int list_length(int list);
 
 // A CRTOBY table, entity by entity; children are set once all ids exist.
 struct Table {
-  std::vector<int> classes;
-  std::vector<std::vector<int>> children;
-  int add(int cls) {
-    classes.push_back(cls);
-    children.emplace_back();
-    return static_cast<int>(classes.size());
-  }
-  // CRTOBY on the table: the ifail, with the tags, state and id at fault.
-  int make(int kind, std::vector<int> *tags, int *state, int *failing) const;
+    std::vector<int> classes;
+    std::vector<std::vector<int>> children;
+    int add(int cls)
+    {
+        classes.push_back(cls);
+        children.emplace_back();
+        return static_cast<int>(classes.size());
+    }
+    // CRTOBY on the table: the ifail, with the tags, state and id at fault.
+    int make(int kind, std::vector<int> *tags, int *state, int *failing) const;
 };
 
 // A body and its entities by the describing solid's own numbering.
 struct Made {
-  int body = 0;
-  std::vector<int> faces, edges, vertices, points, curves, surfaces;
+    int body = 0;
+    std::vector<int> faces, edges, vertices, points, curves, surfaces;
 };
 
 // Point, line, circle, plane, cylinder made by the kernel (asserting success).
@@ -94,8 +95,8 @@ int whole_torus_solid(double major, double minor);
 int apex_cone_solid(double half_angle, double h);
 int minimum_body(const P3 &at);
 struct FixtureBody {
-  const char *name;
-  int (*make)();
+    const char *name;
+    int (*make)();
 };
 const std::vector<FixtureBody> &fixture_bodies();
 // Each fixture body made and transmitted to DIRECTORY/<name>.xmt_txt; the
@@ -106,8 +107,8 @@ std::vector<std::string> write_fixture_files(const std::string &directory);
 std::vector<std::pair<int, int>> check(int body, int *ifail = nullptr);
 // MASSPR with selector 14003: volume (the amount), area (the periphery), centre.
 struct MassProps {
-  double amount = 0, periphery = 0;
-  P3 centre{0, 0, 0};
+    double amount = 0, periphery = 0;
+    P3 centre{0, 0, 0};
 };
 MassProps mass(int body);
 // The numbers of shells, faces, edges and vertices of a body (IDCOEN).
@@ -117,17 +118,16 @@ std::vector<P3> vertex_positions(int body);
 
 // A B-spline's point by the Cox-de Boor recursion over its flat knots
 // (poles of 3 or 4 values, the weight last), independent of the kernel.
-P3 de_boor(const std::vector<double> &poles, int dim, int order, const std::vector<double> &knots,
-           double t);
+P3 de_boor(const std::vector<double> &poles, int dim, int order, const std::vector<double> &knots, double t);
 // A B-curve handed out in the lists of OUBSPC, OUBSCU or OUBSED.
 struct Spline {
-  int dim = 0, order = 0, n = 0;
-  std::vector<double> poles, knots;
-  bool periodic = false;
-  // Its point at t; a periodic one through the clamped form the edge
-  // reader makes of it (poles wrapped, knots extended by order - 1 each
-  // side).
-  P3 at(double t) const;
+    int dim = 0, order = 0, n = 0;
+    std::vector<double> poles, knots;
+    bool periodic = false;
+    // Its point at t; a periodic one through the clamped form the edge
+    // reader makes of it (poles wrapped, knots extended by order - 1 each
+    // side).
+    P3 at(double t) const;
 };
 // The spline of the lists, which are deleted.
 Spline spline_of(int poles, int dim, int order, int n, int knots, int properties);
@@ -141,13 +141,14 @@ std::string case_name(const char *name);
 // A fresh session with the journal on.
 class KernelTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    kernel_test_reset();
-    kernel_journal_on(1);
-  }
-  void TearDown() override { kernel_test_reset(); }
+    void SetUp() override
+    {
+        kernel_test_reset();
+        kernel_journal_on(1);
+    }
+    void TearDown() override { kernel_test_reset(); }
 };
 
-} // namespace kt
+}  // namespace kt
 
 #endif

@@ -21,176 +21,205 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path &p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+std::string read_file(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
-void write_file(const fs::path &p, const std::string &text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
+void write_file(const fs::path &p, const std::string &text)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << text;
 }
 
-int sewn(const std::vector<int> &sheets) {
-  PK_BODY_sew_bodies_o_t o{};
-  o.o_t_version = 8;
-  o.number_of_iterations = 4;
-  int ns = 0, nu = 0, np = 0, *s = nullptr, *u = nullptr;
-  PK_BODY_problem_group_t *p = nullptr;
-  EXPECT_EQ(0, PK_BODY_sew_bodies(static_cast<int>(sheets.size()), sheets.data(), 1e-6, &o, &ns,
-                                  &s, &nu, &u, &np, &p));
-  int body = ns == 1 ? s[0] : 0;
-  PK_MEMORY_free(s);
-  PK_MEMORY_free(u);
-  PK_MEMORY_free(p);
-  return body;
+int sewn(const std::vector<int> &sheets)
+{
+    PK_BODY_sew_bodies_o_t o{};
+    o.o_t_version = 8;
+    o.number_of_iterations = 4;
+    int ns = 0, nu = 0, np = 0, *s = nullptr, *u = nullptr;
+    PK_BODY_problem_group_t *p = nullptr;
+    EXPECT_EQ(0,
+              PK_BODY_sew_bodies(static_cast<int>(sheets.size()), sheets.data(), 1e-6, &o, &ns, &s, &nu, &u, &np, &p));
+    int body = ns == 1 ? s[0] : 0;
+    PK_MEMORY_free(s);
+    PK_MEMORY_free(u);
+    PK_MEMORY_free(p);
+    return body;
 }
 
 // What a body must keep through a transmit file.
 struct Seen {
-  int type = 0;
-  std::array<int, 4> counts{};
-  MassProps mass;
-  std::vector<P3> vertices;
+    int type = 0;
+    std::array<int, 4> counts{};
+    MassProps mass;
+    std::vector<P3> vertices;
 };
 
-Seen seen(int body) {
-  Seen s;
-  EXPECT_EQ(0, PK_BODY_ask_type(body, &s.type));
-  s.counts = counts(body);
-  s.mass = mass(body);
-  s.vertices = vertex_positions(body);
-  return s;
+Seen seen(int body)
+{
+    Seen s;
+    EXPECT_EQ(0, PK_BODY_ask_type(body, &s.type));
+    s.counts = counts(body);
+    s.mass = mass(body);
+    s.vertices = vertex_positions(body);
+    return s;
 }
 
 class Transmit : public KernelTest {
 protected:
-  void SetUp() override {
-    KernelTest::SetUp();
-    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::current_path() / (std::string("kernel_tmp_") + info->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    // Open to the unprivileged user that runs kernel_list.
-    fs::permissions(dir, fs::perms::all);
-  }
-  void TearDown() override {
-    fs::remove_all(dir);
-    KernelTest::TearDown();
-  }
-  std::string path(const std::string &name) const { return (dir / name).string(); }
-  // The four bodies: box and cylinder, by CRTOBY and sewn.
-  std::vector<int> four_bodies() {
-    return {box_solid(2, 3, 4).body, sewn(box_sheets(2, 3, 4)), cylinder_solid(1.5, 2).body,
-            sewn(cylinder_sheets(1.5, 2))};
-  }
-  // The next tag the session would give.
-  int next_tag() { return point({0, 0, 0}); }
-  fs::path dir;
+    void SetUp() override
+    {
+        KernelTest::SetUp();
+        const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::current_path() / (std::string("kernel_tmp_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // Open to the unprivileged user that runs kernel_list.
+        fs::permissions(dir, fs::perms::all);
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir);
+        KernelTest::TearDown();
+    }
+    std::string path(const std::string &name) const { return (dir / name).string(); }
+    // The four bodies: box and cylinder, by CRTOBY and sewn.
+    std::vector<int> four_bodies()
+    {
+        return {box_solid(2, 3, 4).body, sewn(box_sheets(2, 3, 4)), cylinder_solid(1.5, 2).body,
+                sewn(cylinder_sheets(1.5, 2))};
+    }
+    // The next tag the session would give.
+    int next_tag() { return point({0, 0, 0}); }
+    fs::path dir;
 };
 
-TEST_F(Transmit, BodiesComeBackWithTheirTypeCountsMassAndVertices) {
-  std::vector<int> bodies = four_bodies();
-  std::vector<Seen> before;
-  for (int b : bodies) before.push_back(seen(b));
-  ASSERT_EQ(0, kernel_transmit(path("four.xmt_txt").c_str(), 4, bodies.data()))
-      << kernel_failure_text();
-  kernel_test_reset();
-  int n = 0, *received = nullptr;
-  ASSERT_EQ(0, kernel_receive(path("four.xmt_txt").c_str(), &n, &received)) << kernel_failure_text();
-  ASSERT_EQ(4, n);
-  for (int i = 0; i < 4; i++) {
-    Seen after = seen(received[i]);
-    EXPECT_EQ(before[i].type, after.type) << "body " << i;
-    EXPECT_EQ(before[i].counts, after.counts) << "body " << i;
-    EXPECT_NEAR(before[i].mass.amount, after.mass.amount, 1e-12 * before[i].mass.amount);
-    EXPECT_NEAR(before[i].mass.periphery, after.mass.periphery, 1e-12 * before[i].mass.periphery);
-    EXPECT_EQ(before[i].vertices, after.vertices) << "body " << i;
-    EXPECT_TRUE(check(received[i]).empty()) << "body " << i;
-    // A received body laid out again from its records (a point attached
-    // anew) is the same body.
-    int list = 0, count = 0, cls = KI_class_vertex, ifail = 0, p = 0, one = 1;
-    IDCOEN(&received[i], &cls, &list, &count, &ifail);
-    int vertex = list_ints(list).at(0);
-    IDPOFV(&vertex, &p, &ifail);
-    ATTGEO(&vertex, &p, &one, &ifail);
-    ASSERT_EQ(0, ifail);
-    EXPECT_TRUE(check(received[i]).empty()) << "body " << i << " laid out again";
-    EXPECT_NEAR(before[i].mass.amount, mass(received[i]).amount, 1e-12 * before[i].mass.amount);
-  }
-  PK_MEMORY_free(received);
+TEST_F(Transmit, BodiesComeBackWithTheirTypeCountsMassAndVertices)
+{
+    std::vector<int> bodies = four_bodies();
+    std::vector<Seen> before;
+    for (int b : bodies)
+        before.push_back(seen(b));
+    ASSERT_EQ(0, kernel_transmit(path("four.xmt_txt").c_str(), 4, bodies.data())) << kernel_failure_text();
+    kernel_test_reset();
+    int n = 0, *received = nullptr;
+    ASSERT_EQ(0, kernel_receive(path("four.xmt_txt").c_str(), &n, &received)) << kernel_failure_text();
+    ASSERT_EQ(4, n);
+    for (int i = 0; i < 4; i++) {
+        Seen after = seen(received[i]);
+        EXPECT_EQ(before[i].type, after.type) << "body " << i;
+        EXPECT_EQ(before[i].counts, after.counts) << "body " << i;
+        EXPECT_NEAR(before[i].mass.amount, after.mass.amount, 1e-12 * before[i].mass.amount);
+        EXPECT_NEAR(before[i].mass.periphery, after.mass.periphery, 1e-12 * before[i].mass.periphery);
+        EXPECT_EQ(before[i].vertices, after.vertices) << "body " << i;
+        EXPECT_TRUE(check(received[i]).empty()) << "body " << i;
+        // A received body laid out again from its records (a point attached
+        // anew) is the same body.
+        int list = 0, count = 0, cls = KI_class_vertex, ifail = 0, p = 0, one = 1;
+        IDCOEN(&received[i], &cls, &list, &count, &ifail);
+        int vertex = list_ints(list).at(0);
+        IDPOFV(&vertex, &p, &ifail);
+        ATTGEO(&vertex, &p, &one, &ifail);
+        ASSERT_EQ(0, ifail);
+        EXPECT_TRUE(check(received[i]).empty()) << "body " << i << " laid out again";
+        EXPECT_NEAR(before[i].mass.amount, mass(received[i]).amount, 1e-12 * before[i].mass.amount);
+    }
+    PK_MEMORY_free(received);
 }
 
-TEST_F(Transmit, SheetsAndWiresComeBackToo) {
-  int bodies[2] = {square_sheet(0, 0, 2), wire_body({0, 0, 0}, {3, 4, 0})};
-  ASSERT_EQ(0, kernel_transmit(path("thin.xmt_txt").c_str(), 2, bodies)) << kernel_failure_text();
-  kernel_test_reset();
-  int n = 0, *received = nullptr;
-  ASSERT_EQ(0, kernel_receive(path("thin.xmt_txt").c_str(), &n, &received)) << kernel_failure_text();
-  ASSERT_EQ(2, n);
-  Seen sheet = seen(received[0]), wire = seen(received[1]);
-  EXPECT_EQ(KI_body_sheet, sheet.type);
-  EXPECT_EQ((std::array<int, 4>{1, 1, 4, 4}), sheet.counts);
-  EXPECT_NEAR(4, sheet.mass.amount, 1e-12);
-  EXPECT_EQ(KI_body_wire, wire.type);
-  EXPECT_EQ((std::array<int, 4>{1, 1, 1, 2}), wire.counts);
-  EXPECT_NEAR(5, wire.mass.amount, 1e-12);
-  PK_MEMORY_free(received);
+TEST_F(Transmit, SheetsAndWiresComeBackToo)
+{
+    int bodies[2] = {square_sheet(0, 0, 2), wire_body({0, 0, 0}, {3, 4, 0})};
+    ASSERT_EQ(0, kernel_transmit(path("thin.xmt_txt").c_str(), 2, bodies)) << kernel_failure_text();
+    kernel_test_reset();
+    int n = 0, *received = nullptr;
+    ASSERT_EQ(0, kernel_receive(path("thin.xmt_txt").c_str(), &n, &received)) << kernel_failure_text();
+    ASSERT_EQ(2, n);
+    Seen sheet = seen(received[0]), wire = seen(received[1]);
+    EXPECT_EQ(KI_body_sheet, sheet.type);
+    EXPECT_EQ((std::array<int, 4>{1, 1, 4, 4}), sheet.counts);
+    EXPECT_NEAR(4, sheet.mass.amount, 1e-12);
+    EXPECT_EQ(KI_body_wire, wire.type);
+    EXPECT_EQ((std::array<int, 4>{1, 1, 1, 2}), wire.counts);
+    EXPECT_NEAR(5, wire.mass.amount, 1e-12);
+    PK_MEMORY_free(received);
 }
 
-TEST_F(Transmit, KernelListShowsTheBodiesAsAUserRunsIt) {
-  std::vector<int> bodies = four_bodies();
-  std::string file = path("four.xmt_txt");
-  ASSERT_EQ(0, kernel_transmit(file.c_str(), 4, bodies.data()));
-  program_run r = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"four.xmt_txt"}, dir.string());
-  ASSERT_EQ(0, r.exit_code) << r.output;
-  // Volumes 24 and 4.5 pi, areas 52 and 10.5 pi, to the ten digits listed.
-  const char *box = "solid, 1 shells, 6 faces, 12 edges, 8 vertices, volume 24 area 52 "
-                    "centre (1, 1.5, 2), check valid";
-  const char *cylinder = "solid, 1 shells, 3 faces, 2 edges, 2 vertices, volume 14.13716694 "
-                         "area 32.98672286 centre (0, 0, 1), check valid";
-  EXPECT_NE(std::string::npos, r.output.find("four.xmt_txt: 4 bodies\n")) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find(std::string("body 1: ") + box)) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find(std::string("body 2: ") + box)) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find(std::string("body 3: ") + cylinder)) << r.output;
-  EXPECT_NE(std::string::npos, r.output.find(std::string("body 4: ") + cylinder)) << r.output;
-  program_run missing = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"none.xmt_txt"}, dir.string());
-  EXPECT_EQ(1, missing.exit_code);
-  EXPECT_NE(std::string::npos, missing.output.find("transmit file missing")) << missing.output;
+TEST_F(Transmit, KernelListShowsTheBodiesAsAUserRunsIt)
+{
+    std::vector<int> bodies = four_bodies();
+    std::string file = path("four.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 4, bodies.data()));
+    program_run r = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"four.xmt_txt"}, dir.string());
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    // Volumes 24 and 4.5 pi, areas 52 and 10.5 pi, to the ten digits listed.
+    const char *box =
+        "solid, 1 shells, 6 faces, 12 edges, 8 vertices, volume 24 area 52 "
+        "centre (1, 1.5, 2), check valid";
+    const char *cylinder =
+        "solid, 1 shells, 3 faces, 2 edges, 2 vertices, volume 14.13716694 "
+        "area 32.98672286 centre (0, 0, 1), check valid";
+    EXPECT_NE(std::string::npos, r.output.find("four.xmt_txt: 4 bodies\n")) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 1: ") + box)) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 2: ") + box)) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 3: ") + cylinder)) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find(std::string("body 4: ") + cylinder)) << r.output;
+    program_run missing = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"none.xmt_txt"}, dir.string());
+    EXPECT_EQ(1, missing.exit_code);
+    EXPECT_NE(std::string::npos, missing.output.find("transmit file missing")) << missing.output;
 }
 
 struct Refusal {
-  const char *name;
-  int code;
-  // Makes the refused file from a good one (empty: no file at all).
-  std::string (*damage)(const std::string &good);
+    const char *name;
+    int code;
+    // Makes the refused file from a good one (empty: no file at all).
+    std::string (*damage)(const std::string &good);
 };
 
-std::string cut_half(const std::string &good) { return good.substr(0, good.size() / 2); }
-std::string cut_end(const std::string &good) { return good.substr(0, good.size() - 7); }
-std::string foreign(const std::string &) { return "{\"format\":\"qx-nx-part\",\"version\":1}\n"; }
-std::string newer(const std::string &good) {
-  return "qx-kernel-transmit 3 m" + good.substr(good.find('\n'));
+std::string cut_half(const std::string &good)
+{
+    return good.substr(0, good.size() / 2);
 }
-std::string flipped(const std::string &good) {
-  std::string bad = good;
-  size_t at = bad.find("CASCADE Topology");
-  bad[at + 200] = bad[at + 200] == '1' ? '2' : '1';
-  return bad;
+std::string cut_end(const std::string &good)
+{
+    return good.substr(0, good.size() - 7);
 }
-std::string extra_body(const std::string &good) {
-  std::string bad = good;
-  size_t at = bad.find("bodies 1\n");
-  return bad.replace(at, 9, "bodies 2\n");
+std::string foreign(const std::string &)
+{
+    return "{\"format\":\"qx-nx-part\",\"version\":1}\n";
 }
-std::string no_file(const std::string &) { return std::string(); }
-std::string zero_schema(const std::string &good) {
-  return "qx-kernel-transmit 2 m schema 0" + good.substr(good.find('\n'));
+std::string newer(const std::string &good)
+{
+    return "qx-kernel-transmit 3 m" + good.substr(good.find('\n'));
 }
-std::string schema_word_only(const std::string &good) {
-  return "qx-kernel-transmit 2 m schema" + good.substr(good.find('\n'));
+std::string flipped(const std::string &good)
+{
+    std::string bad = good;
+    size_t at = bad.find("CASCADE Topology");
+    bad[at + 200] = bad[at + 200] == '1' ? '2' : '1';
+    return bad;
+}
+std::string extra_body(const std::string &good)
+{
+    std::string bad = good;
+    size_t at = bad.find("bodies 1\n");
+    return bad.replace(at, 9, "bodies 2\n");
+}
+std::string no_file(const std::string &)
+{
+    return std::string();
+}
+std::string zero_schema(const std::string &good)
+{
+    return "qx-kernel-transmit 2 m schema 0" + good.substr(good.find('\n'));
+}
+std::string schema_word_only(const std::string &good)
+{
+    return "qx-kernel-transmit 2 m schema" + good.substr(good.find('\n'));
 }
 
 const Refusal refusals[] = {
@@ -205,77 +234,84 @@ const Refusal refusals[] = {
     {"schema without a version", KI_transmit_file_damaged, schema_word_only},
 };
 
-TEST_F(Transmit, RefusedFilesMakeNothing) {
-  int box = box_solid(2, 3, 4).body;
-  std::string good_path = path("good.xmt_txt");
-  ASSERT_EQ(0, kernel_transmit(good_path.c_str(), 1, &box));
-  std::string good = read_file(good_path);
-  for (const Refusal &r : refusals) {
-    std::string bad_path = path("bad.xmt_txt");
-    fs::remove(bad_path);
-    if (r.damage != no_file) write_file(bad_path, r.damage(good));
-    int before = next_tag();
-    int n = -1, *bodies = reinterpret_cast<int *>(&n);
-    EXPECT_EQ(r.code, kernel_receive(bad_path.c_str(), &n, &bodies)) << r.name;
-    EXPECT_STRNE("", kernel_failure_text()) << r.name;
-    EXPECT_EQ(0, n) << r.name;
-    EXPECT_EQ(nullptr, bodies) << r.name;
-    EXPECT_EQ(before + 1, next_tag()) << r.name << ": a tag was given";
-  }
+TEST_F(Transmit, RefusedFilesMakeNothing)
+{
+    int box = box_solid(2, 3, 4).body;
+    std::string good_path = path("good.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(good_path.c_str(), 1, &box));
+    std::string good = read_file(good_path);
+    for (const Refusal &r : refusals) {
+        std::string bad_path = path("bad.xmt_txt");
+        fs::remove(bad_path);
+        if (r.damage != no_file)
+            write_file(bad_path, r.damage(good));
+        int before = next_tag();
+        int n = -1, *bodies = reinterpret_cast<int *>(&n);
+        EXPECT_EQ(r.code, kernel_receive(bad_path.c_str(), &n, &bodies)) << r.name;
+        EXPECT_STRNE("", kernel_failure_text()) << r.name;
+        EXPECT_EQ(0, n) << r.name;
+        EXPECT_EQ(nullptr, bodies) << r.name;
+        EXPECT_EQ(before + 1, next_tag()) << r.name << ": a tag was given";
+    }
 }
 
 // The kernel version asked for goes into the header; files with and without
 // it are received alike, and a reset session writes none again.
-TEST_F(Transmit, TheAskedKernelVersionIsInTheHeader) {
-  int box = box_solid(2, 3, 4).body;
-  std::string file = path("schema.xmt_txt");
-  kernel_transmit_set_schema(361);
-  ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box)) << kernel_failure_text();
-  std::string text = read_file(file);
-  EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", text.substr(0, text.find('\n') + 1));
-  kernel_test_reset();
-  int n = 0, *received = nullptr;
-  ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
-  ASSERT_EQ(1, n);
-  EXPECT_NEAR(24, seen(received[0]).mass.amount, 1e-12);
-  PK_MEMORY_free(received);
-  box = box_solid(2, 3, 4).body;
-  ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
-  text = read_file(file);
-  EXPECT_EQ("qx-kernel-transmit 2 m\n", text.substr(0, text.find('\n') + 1));
+TEST_F(Transmit, TheAskedKernelVersionIsInTheHeader)
+{
+    int box = box_solid(2, 3, 4).body;
+    std::string file = path("schema.xmt_txt");
+    kernel_transmit_set_schema(361);
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box)) << kernel_failure_text();
+    std::string text = read_file(file);
+    EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", text.substr(0, text.find('\n') + 1));
+    kernel_test_reset();
+    int n = 0, *received = nullptr;
+    ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+    ASSERT_EQ(1, n);
+    EXPECT_NEAR(24, seen(received[0]).mass.amount, 1e-12);
+    PK_MEMORY_free(received);
+    box = box_solid(2, 3, 4).body;
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
+    text = read_file(file);
+    EXPECT_EQ("qx-kernel-transmit 2 m\n", text.substr(0, text.find('\n') + 1));
 }
 
-TEST_F(Transmit, AFailedWriteKeepsTheEarlierFile) {
-  int box = box_solid(2, 3, 4).body, cylinder = cylinder_solid(1.5, 2).body;
-  std::string file = path("kept.xmt_txt");
-  ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
-  std::string earlier = read_file(file);
-  kernel_test_fail_next("kernel_transmit_write", KI_transmit_file_unwritable);
-  EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(file.c_str(), 1, &cylinder));
-  EXPECT_EQ(earlier, read_file(file));
-  int entries = 0;
-  for (const auto &e : fs::directory_iterator(dir)) entries += e.exists() ? 1 : 0;
-  EXPECT_EQ(1, entries) << "the temporary file was left behind";
-  std::string nowhere = path("no/such/folder.xmt_txt");
-  EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(nowhere.c_str(), 1, &cylinder));
+TEST_F(Transmit, AFailedWriteKeepsTheEarlierFile)
+{
+    int box = box_solid(2, 3, 4).body, cylinder = cylinder_solid(1.5, 2).body;
+    std::string file = path("kept.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
+    std::string earlier = read_file(file);
+    kernel_test_fail_next("kernel_transmit_write", KI_transmit_file_unwritable);
+    EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(file.c_str(), 1, &cylinder));
+    EXPECT_EQ(earlier, read_file(file));
+    int entries = 0;
+    for (const auto &e : fs::directory_iterator(dir))
+        entries += e.exists() ? 1 : 0;
+    EXPECT_EQ(1, entries) << "the temporary file was left behind";
+    std::string nowhere = path("no/such/folder.xmt_txt");
+    EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(nowhere.c_str(), 1, &cylinder));
 }
 
-TEST_F(Transmit, BodiesThatCannotBeFiledAreRefused) {
-  Made m = box_solid(1, 1, 1);
-  int dead = 9999;
-  EXPECT_EQ(KI_dead_tag, kernel_transmit(path("x.xmt_txt").c_str(), 1, &dead));
-  EXPECT_EQ(KI_bad_parameter, kernel_transmit(path("x.xmt_txt").c_str(), 1, &m.faces[0]));
-  int ifail = 0;
-  DETGEO(&m.edges[0], &ifail);
-  EXPECT_EQ(KI_missing_geom, kernel_transmit(path("x.xmt_txt").c_str(), 1, &m.body));
-  EXPECT_FALSE(fs::exists(path("x.xmt_txt")));
+TEST_F(Transmit, BodiesThatCannotBeFiledAreRefused)
+{
+    Made m = box_solid(1, 1, 1);
+    int dead = 9999;
+    EXPECT_EQ(KI_dead_tag, kernel_transmit(path("x.xmt_txt").c_str(), 1, &dead));
+    EXPECT_EQ(KI_bad_parameter, kernel_transmit(path("x.xmt_txt").c_str(), 1, &m.faces[0]));
+    int ifail = 0;
+    DETGEO(&m.edges[0], &ifail);
+    EXPECT_EQ(KI_missing_geom, kernel_transmit(path("x.xmt_txt").c_str(), 1, &m.body));
+    EXPECT_FALSE(fs::exists(path("x.xmt_txt")));
 }
 
-TEST_F(Transmit, OneBodyExportsAsABrepFile) {
-  int box = box_solid(2, 3, 4).body;
-  ASSERT_EQ(0, kernel_export_brep(box, path("box.brep").c_str()));
-  EXPECT_NE(std::string::npos, read_file(path("box.brep")).find("CASCADE Topology"));
-  EXPECT_EQ(KI_dead_tag, kernel_export_brep(9999, path("none.brep").c_str()));
+TEST_F(Transmit, OneBodyExportsAsABrepFile)
+{
+    int box = box_solid(2, 3, 4).body;
+    ASSERT_EQ(0, kernel_export_brep(box, path("box.brep").c_str()));
+    EXPECT_NE(std::string::npos, read_file(path("box.brep")).find("CASCADE Topology"));
+    EXPECT_EQ(KI_dead_tag, kernel_export_brep(9999, path("none.brep").c_str()));
 }
 
-} // namespace
+}  // namespace

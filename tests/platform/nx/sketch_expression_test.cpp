@@ -15,112 +15,119 @@
 
 namespace {
 
-std::string exp_text(tag_t e) {
-  char *text = nullptr;
-  std::string out = UF_MODL_ask_exp_tag_string(e, &text) == 0 ? text : "";
-  UF_free(text);
-  return out;
+std::string exp_text(tag_t e)
+{
+    char *text = nullptr;
+    std::string out = UF_MODL_ask_exp_tag_string(e, &text) == 0 ? text : "";
+    UF_free(text);
+    return out;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(NxPartTest, ExpressionsCheckNamesReferencesAndUses) {
-  tag_t part;
-  ASSERT_EQ(0, UF_PART_new(path("exp.prt").c_str(), 1, &part));
-  tag_t t = NULL_TAG;
-  struct create_case {
-    const char *text;
-    int status;
-  } cases[] = {
-      {"no equals sign", NX_ERR_BAD_ARGUMENT}, {"2x=1", NX_ERR_BAD_ARGUMENT},
-      {"b=a*2", NX_ERR_NOT_FOUND},             {"a=10", 0},
-      {"a=11", NX_ERR_EXISTS},                 {"b=a*2 + sin(a) + 1.5e-3", 0},
-      {"c=c+1", NX_ERR_NOT_FOUND},
-  };
-  for (const create_case &c : cases) EXPECT_EQ(c.status, UF_MODL_create_exp_tag(c.text, &t)) << c.text;
-  EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_delete_exp("a"));  // b uses it
-  ASSERT_EQ(0, UF_MODL_rename_exp("a", "length"));
-  tag_t b = NULL_TAG;
-  char *lhs = nullptr, *rhs = nullptr;
-  ASSERT_EQ(0, UF_MODL_dissect_exp_string("b = whatever", &lhs, &rhs, &b));
-  EXPECT_STREQ("b", lhs);
-  EXPECT_STREQ("whatever", rhs);
-  UF_free(lhs);
-  UF_free(rhs);
-  EXPECT_EQ("b=length*2 + sin(length) + 1.5e-3", exp_text(b));
-  EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_edit_exp("length=b/2"));  // would depend on itself
-  ASSERT_EQ(0, UF_MODL_edit_exp("b=3"));
-  ASSERT_EQ(0, UF_MODL_delete_exp("length"));
-  EXPECT_EQ(NX_ERR_NOT_FOUND, UF_MODL_delete_exp("length"));
+TEST_F(NxPartTest, ExpressionsCheckNamesReferencesAndUses)
+{
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(path("exp.prt").c_str(), 1, &part));
+    tag_t t = NULL_TAG;
+    struct create_case {
+        const char *text;
+        int status;
+    } cases[] = {
+        {"no equals sign", NX_ERR_BAD_ARGUMENT},
+        {"2x=1", NX_ERR_BAD_ARGUMENT},
+        {"b=a*2", NX_ERR_NOT_FOUND},
+        {"a=10", 0},
+        {"a=11", NX_ERR_EXISTS},
+        {"b=a*2 + sin(a) + 1.5e-3", 0},
+        {"c=c+1", NX_ERR_NOT_FOUND},
+    };
+    for (const create_case &c : cases)
+        EXPECT_EQ(c.status, UF_MODL_create_exp_tag(c.text, &t)) << c.text;
+    EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_delete_exp("a"));  // b uses it
+    ASSERT_EQ(0, UF_MODL_rename_exp("a", "length"));
+    tag_t b = NULL_TAG;
+    char *lhs = nullptr, *rhs = nullptr;
+    ASSERT_EQ(0, UF_MODL_dissect_exp_string("b = whatever", &lhs, &rhs, &b));
+    EXPECT_STREQ("b", lhs);
+    EXPECT_STREQ("whatever", rhs);
+    UF_free(lhs);
+    UF_free(rhs);
+    EXPECT_EQ("b=length*2 + sin(length) + 1.5e-3", exp_text(b));
+    EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_edit_exp("length=b/2"));  // would depend on itself
+    ASSERT_EQ(0, UF_MODL_edit_exp("b=3"));
+    ASSERT_EQ(0, UF_MODL_delete_exp("length"));
+    EXPECT_EQ(NX_ERR_NOT_FOUND, UF_MODL_delete_exp("length"));
 
-  ASSERT_EQ(0, UF_PART_save());
-  ASSERT_EQ(0, UF_PART_close_all());
-  UF_PART_load_status_t ls;
-  ASSERT_EQ(0, UF_PART_open(path("exp.prt").c_str(), &part, &ls));
-  UF_PART_free_load_status(&ls);
-  tag_t again = NULL_TAG;
-  ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_expression_type, &again));
-  EXPECT_EQ("b=3", exp_text(again));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("exp.prt").c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t again = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_expression_type, &again));
+    EXPECT_EQ("b=3", exp_text(again));
 }
 
-TEST_F(NxPartTest, SketchesTakeTheirPlanesGeometryAndMeasureDimensions) {
-  tag_t part;
-  ASSERT_EQ(0, UF_PART_new(path("sketch.prt").c_str(), 1, &part));
-  const double a[3] = {0, 0, 5}, b[3] = {3, 4, 5}, off[3] = {0, 0, 9};
-  tag_t pa = NULL_TAG, pb = NULL_TAG, po = NULL_TAG;
-  ASSERT_EQ(0, UF_CURVE_create_point(a, &pa));
-  ASSERT_EQ(0, UF_CURVE_create_point(b, &pb));
-  ASSERT_EQ(0, UF_CURVE_create_point(off, &po));
-  char name[UF_OBJ_NAME_BUFSIZE] = "S1";
-  tag_t sketch = NULL_TAG;
-  const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 5};
-  EXPECT_EQ(NX_ERR_BAD_STATE, UF_SKET_create_sketch(name, 2, m, nullptr, nullptr, 0, &sketch));
-  ASSERT_EQ(0, UF_SKET_initialize_sketch(name, &sketch));
-  EXPECT_EQ(NULL_TAG, sketch);
-  ASSERT_EQ(0, UF_SKET_create_sketch(name, 2, m, nullptr, nullptr, 0, &sketch));
-  const tag_t objects[] = {pa, pb, po};
-  ASSERT_EQ(0, UF_SKET_add_objects(sketch, 3, objects));
-  char renamed[UF_OBJ_NAME_BUFSIZE] = "";
-  ASSERT_EQ(0, UF_OBJ_ask_name(pb, renamed));
-  EXPECT_STREQ("S1_2", renamed);
-  EXPECT_EQ(NX_ERR_NO_NAME, UF_OBJ_ask_name(po, renamed));  // off the plane: left out
-  UF_SKET_dim_object_t dims[2] = {{pa, 1, 0}, {pb, 1, 0}};
-  const double origin[3] = {1, 1, 5};
-  tag_t con = NULL_TAG;
-  ASSERT_EQ(0, UF_SKET_create_dimensional_constraint(sketch, 21, 2, dims, origin, &con));
-  EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_SKET_create_dimensional_constraint(sketch, 17, 2, dims, origin, &con));
-  int status = 0, dof = 0;
-  ASSERT_EQ(0, UF_SKET_ask_sketch_status(sketch, &status, &dof));
-  EXPECT_EQ(UF_SKET_under_constrained, status);
-  EXPECT_EQ(3, dof);
-  ASSERT_EQ(0, UF_SKET_terminate_sketch());
+TEST_F(NxPartTest, SketchesTakeTheirPlanesGeometryAndMeasureDimensions)
+{
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(path("sketch.prt").c_str(), 1, &part));
+    const double a[3] = {0, 0, 5}, b[3] = {3, 4, 5}, off[3] = {0, 0, 9};
+    tag_t pa = NULL_TAG, pb = NULL_TAG, po = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_point(a, &pa));
+    ASSERT_EQ(0, UF_CURVE_create_point(b, &pb));
+    ASSERT_EQ(0, UF_CURVE_create_point(off, &po));
+    char name[UF_OBJ_NAME_BUFSIZE] = "S1";
+    tag_t sketch = NULL_TAG;
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 5};
+    EXPECT_EQ(NX_ERR_BAD_STATE, UF_SKET_create_sketch(name, 2, m, nullptr, nullptr, 0, &sketch));
+    ASSERT_EQ(0, UF_SKET_initialize_sketch(name, &sketch));
+    EXPECT_EQ(NULL_TAG, sketch);
+    ASSERT_EQ(0, UF_SKET_create_sketch(name, 2, m, nullptr, nullptr, 0, &sketch));
+    const tag_t objects[] = {pa, pb, po};
+    ASSERT_EQ(0, UF_SKET_add_objects(sketch, 3, objects));
+    char renamed[UF_OBJ_NAME_BUFSIZE] = "";
+    ASSERT_EQ(0, UF_OBJ_ask_name(pb, renamed));
+    EXPECT_STREQ("S1_2", renamed);
+    EXPECT_EQ(NX_ERR_NO_NAME, UF_OBJ_ask_name(po, renamed));  // off the plane: left out
+    UF_SKET_dim_object_t dims[2] = {{pa, 1, 0}, {pb, 1, 0}};
+    const double origin[3] = {1, 1, 5};
+    tag_t con = NULL_TAG;
+    ASSERT_EQ(0, UF_SKET_create_dimensional_constraint(sketch, 21, 2, dims, origin, &con));
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_SKET_create_dimensional_constraint(sketch, 17, 2, dims, origin, &con));
+    int status = 0, dof = 0;
+    ASSERT_EQ(0, UF_SKET_ask_sketch_status(sketch, &status, &dof));
+    EXPECT_EQ(UF_SKET_under_constrained, status);
+    EXPECT_EQ(3, dof);
+    ASSERT_EQ(0, UF_SKET_terminate_sketch());
 
-  ASSERT_EQ(0, UF_PART_save());
-  ASSERT_EQ(0, UF_PART_close_all());
-  UF_PART_load_status_t ls;
-  ASSERT_EQ(0, UF_PART_open(path("sketch.prt").c_str(), &part, &ls));
-  UF_PART_free_load_status(&ls);
-  tag_t s = NULL_TAG, e = NULL_TAG, c = NULL_TAG, f = NULL_TAG;
-  ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &s));
-  ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_expression_type, &e));
-  ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_sketch_constraint_type, &c));
-  EXPECT_EQ("p1=5", exp_text(e));
-  int n = 0;
-  tag_t *geoms = nullptr;
-  ASSERT_EQ(0, UF_SKET_ask_geoms_of_sketch(s, &n, &geoms));
-  EXPECT_EQ(2, n);
-  UF_free(geoms);
-  int code = 0;
-  UF_SKET_dim_object_t *read = nullptr;
-  tag_t dimension = 9, exp = NULL_TAG;
-  ASSERT_EQ(0, UF_SKET_read_dimensional_constraint(s, c, &code, &n, &read, &dimension, &exp));
-  EXPECT_EQ(21, code);
-  EXPECT_EQ(2, n);
-  EXPECT_EQ(e, exp);
-  EXPECT_EQ(NULL_TAG, dimension);
-  UF_free(read);
-  ASSERT_EQ(0, UF_MODL_ask_next_feature(NULL_TAG, &f));
-  ASSERT_EQ(0, UF_MODL_ask_object_feat(s, &c));
-  EXPECT_EQ(f, c);
-  EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_delete_exp("p1"));  // the dimension uses it
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("sketch.prt").c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t s = NULL_TAG, e = NULL_TAG, c = NULL_TAG, f = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_sketch_type, &s));
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_expression_type, &e));
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part, UF_sketch_constraint_type, &c));
+    EXPECT_EQ("p1=5", exp_text(e));
+    int n = 0;
+    tag_t *geoms = nullptr;
+    ASSERT_EQ(0, UF_SKET_ask_geoms_of_sketch(s, &n, &geoms));
+    EXPECT_EQ(2, n);
+    UF_free(geoms);
+    int code = 0;
+    UF_SKET_dim_object_t *read = nullptr;
+    tag_t dimension = 9, exp = NULL_TAG;
+    ASSERT_EQ(0, UF_SKET_read_dimensional_constraint(s, c, &code, &n, &read, &dimension, &exp));
+    EXPECT_EQ(21, code);
+    EXPECT_EQ(2, n);
+    EXPECT_EQ(e, exp);
+    EXPECT_EQ(NULL_TAG, dimension);
+    UF_free(read);
+    ASSERT_EQ(0, UF_MODL_ask_next_feature(NULL_TAG, &f));
+    ASSERT_EQ(0, UF_MODL_ask_object_feat(s, &c));
+    EXPECT_EQ(f, c);
+    EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_delete_exp("p1"));  // the dimension uses it
 }
