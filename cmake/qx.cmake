@@ -11,6 +11,26 @@ function(qx_sources out dir)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# The standard headers most of the libraries' files include, compiled once per
+# library (QX_PCH): parsing them was about a third of a library file's
+# compile time. Every file still includes what it uses, so that it builds
+# with -DQX_PCH=OFF too. Nothing of ours goes into a precompiled header, so
+# a change to our headers never rebuilds one. The JSON header is left out:
+# loaded into every file of the platform library it cost more than the few
+# files that parse it.
+option(QX_PCH "Precompile the standard headers of each library" ON)
+set(QX_STD_HEADERS <cstdlib> <cstring> <cstdio> <cstdint> <cmath> <vector> <string>
+    <algorithm> <unordered_map>)
+
+# qx_precompile(TARGET header...)
+#   TARGET's files compile over one precompiled header of the given system
+#   headers (when QX_PCH is on).
+function(qx_precompile name)
+  if(QX_PCH)
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 # qx_library(NAME [DIRS sub...] [DEPS lib...] [EXCLUDE file...])
 #   One static library: every .cpp file of the named subfolders of the
 #   current folder (all of it without DIRS) but those EXCLUDE names (full
@@ -34,6 +54,7 @@ function(qx_library name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  qx_precompile(${name} ${QX_STD_HEADERS})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
