@@ -3,6 +3,7 @@
 // whose writers write one, and one primitive solid of every kind.
 #include "tests/gco/dump/dump_sample_store.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -31,7 +32,9 @@ dim2_value_format *drk_format(const char *units)
     f->decimal_separator = ',';
     f->suppress_trailing_zeros = 'n';
     f->tolerance_show = 'y';
-    strncpy(f->units, units, sizeof f->units);
+    // A units word may fill the field without its NUL ("inchesXX"): the
+    // dump must not read past the field's end.
+    memcpy(f->units, units, std::min(strlen(units), sizeof f->units));
     return f;
 }
 
