@@ -94,8 +94,8 @@ tmw_model cube_model()
     tmw_add_polyhedron(m, "CUBE", tmw_cube_points(), tmw_cube_faces());
     return m;
 }
-tmw_pipe_segment pipe_segment(int kind, const double a[3], const double b[3], const double da[3],
-                              const double db[3], int group)
+tmw_pipe_segment pipe_segment(int kind, const double a[3], const double b[3], const double da[3], const double db[3],
+                              int group)
 {
     tmw_pipe_segment s;
     s.kind = kind;
@@ -119,8 +119,9 @@ tmw_model pipe_model()
     const int group = tmw_add_pipe_group(m, "PIPEGROUP");
     const double p0[3] = {0, 0, 0}, p1[3] = {10, 0, 0}, p2[3] = {20, 10, 0}, p3[3] = {20, 30, 0};
     const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, back[3] = {-1, 0, 0};
-    const int pipe = tmw_add_pipe(m, "PIPE1", {pipe_segment(1, p0, p1, x, x, group), pipe_segment(4, p1, p2, back, y, group),
-                                               pipe_segment(1, p2, p3, y, y, group)});
+    const int pipe = tmw_add_pipe(m, "PIPE1",
+                                  {pipe_segment(1, p0, p1, x, x, group), pipe_segment(4, p1, p2, back, y, group),
+                                   pipe_segment(1, p2, p3, y, y, group)});
     tmw_chain_workspace(m, {0, pipe});
     return m;
 }
@@ -134,11 +135,14 @@ long count_of(const char *word)
     return *end != '\0' || n < 0 || n > 5000000 ? -1 : n;
 }
 
-const char kUsage[] = "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | surfaces]\n";
+const char kUsage[] =
+    "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | "
+    "surfaces]\n";
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0}, {nullptr, 0}};
+    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0},
+                                   {"--pipe", 0},  {"--skins", 0},  {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);

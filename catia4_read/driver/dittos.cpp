@@ -50,7 +50,7 @@ struct ditto_state {
     bool in_component = false;
     std::unordered_map<int, int> details;
     std::vector<int> open;
-    bool limit_said = false;   // the explosion bound was reported
+    bool limit_said = false;  // the explosion bound was reported
 };
 ditto_state g_dittos;
 
@@ -84,7 +84,7 @@ struct detail_read {
     int *ids;
     int draft_count;
     int *draft_ids;
-    bool structure;            // read_cat_detail (members kept) or explode_cat_ditto
+    bool structure;  // read_cat_detail (members kept) or explode_cat_ditto
     int usage;
     std::vector<int> members;  // store ids
     double *xmat = nullptr;
@@ -149,14 +149,25 @@ void texts(detail_read &r, int jent, int lay, int col, int ptype)
 const char *kind_word(int ptype, int stype)
 {
     switch (ptype) {
-    case 1: return "point";
-    case 2: return "line ";
-    case 3: return stype == 2 ? "bspline curve" : "curve";
-    case 4: return "plane";
-    case 5: return stype == 2 ? "bspline surface" : "surface";
-    case 20: return "arc  ";
-    case 21: case 22: case 23: case 103: return "conic";
-    default: return nullptr;
+    case 1:
+        return "point";
+    case 2:
+        return "line ";
+    case 3:
+        return stype == 2 ? "bspline curve" : "curve";
+    case 4:
+        return "plane";
+    case 5:
+        return stype == 2 ? "bspline surface" : "surface";
+    case 20:
+        return "arc  ";
+    case 21:
+    case 22:
+    case 23:
+    case 103:
+        return "conic";
+    default:
+        return nullptr;
     }
 }
 
@@ -369,8 +380,8 @@ int walk_detail(detail_read &r, bool skip_dittos)
         if (skip_dittos || (el.sho != 1 && !noshow_mode))
             continue;
         int n = store->num_ents;
-        const int result = dr_cat_ditto(r.model, el.jent, r.wsp, r.entmask_copy, store, r.ids, &n, r.draft_count,
-                                        r.draft_ids);
+        const int result =
+            dr_cat_ditto(r.model, el.jent, r.wsp, r.entmask_copy, store, r.ids, &n, r.draft_count, r.draft_ids);
         store->num_ents = n;
         if (result < 0 || (!r.structure && result != 0 && result != 1)) {
             progress_error("Error: processing nested ditto - %d\n", result);
@@ -513,9 +524,10 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
     const int bound = -ids[0];
     if (store->num_ents > exploded_entity_limit(bound)) {
         if (!g_dittos.limit_said)
-            progress_error("Error in explosion of details - more than %lld entities would be made - "
-                           "explosion stopped\n",
-                           exploded_entity_limit(bound));
+            progress_error(
+                "Error in explosion of details - more than %lld entities would be made - "
+                "explosion stopped\n",
+                exploded_entity_limit(bound));
         g_dittos.limit_said = true;
         fail_read();
         return -1;
@@ -613,8 +625,8 @@ int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_bloc
         }
     } else {
         const int start = store->num_ents;
-        result = explode_cat_ditto(model, detail, placement, entmask_copy, store, ids, num_ents, draft_count,
-                                   draft_ids);
+        result =
+            explode_cat_ditto(model, detail, placement, entmask_copy, store, ids, num_ents, draft_count, draft_ids);
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
         if (entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) == 0 && col > 0) {
             const int colour = packed(model, col);

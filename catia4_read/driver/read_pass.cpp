@@ -108,12 +108,10 @@ void add_identity(read_pass *p, const element &el, int id)
     const int32_t colour[2] = {100, packed_colour(p, el.col)};
     gco_data *e = &p->store->gco_data[id];
     if (!e->attributes) {
-        e->attributes =
-            named ? create_attributes(ATTRIBUTES_ARRAYS, 2, ATTR_TAG, int(ATTR_KNOWN), "TAG", int('t'),
-                                      1, &tag, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR", int('i'), 2,
-                                      colour)
-                  : create_attributes(ATTRIBUTES_ARRAYS, 1, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR",
-                                      int('i'), 2, colour);
+        e->attributes = named ? create_attributes(ATTRIBUTES_ARRAYS, 2, ATTR_TAG, int(ATTR_KNOWN), "TAG", int('t'), 1,
+                                                  &tag, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR", int('i'), 2, colour)
+                              : create_attributes(ATTRIBUTES_ARRAYS, 1, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR",
+                                                  int('i'), 2, colour);
         if (e->attributes)
             return;
     }
@@ -147,8 +145,17 @@ void report_element(read_pass *p, const element &el)
 bool is_drafting_type(int ptype)
 {
     switch (ptype) {
-    case 80: case 81: case 82: case 182: case 86: case 186:
-    case 87: case 187: case 88: case 188: case 89:
+    case 80:
+    case 81:
+    case 82:
+    case 182:
+    case 86:
+    case 186:
+    case 87:
+    case 187:
+    case 88:
+    case 188:
+    case 89:
         return true;
     default:
         return false;
@@ -158,26 +165,53 @@ bool is_drafting_type(int ptype)
 const char *element_name(const element &el)
 {
     switch (el.ptype) {
-    case 1: return "point";
-    case 2: return "line";
-    case 3: return el.stype == 2 ? "bspline curve" : "curve";
-    case 4: return "plane";
-    case 5: return el.stype == 2 ? "bspline surface" : "surface";
-    case 8: return "3d axis";
-    case 14: return "constraint";
-    case 18: return "str";
-    case 20: return "arc";
-    case 21: case 22: case 23: case 103: return "conic";
-    case 80: return "draw point";
-    case 81: return "draw line";
-    case 82: case 182: return "draw circle";
-    case 86: case 186: return "draw ellipse";
-    case 87: case 187: return "draw parabola";
-    case 88: case 188: return "draw hyperbola";
-    case 89: return "draw curve";
-    case 163: return "pipe";
-    case 164: return "gpr";
-    default: return "";
+    case 1:
+        return "point";
+    case 2:
+        return "line";
+    case 3:
+        return el.stype == 2 ? "bspline curve" : "curve";
+    case 4:
+        return "plane";
+    case 5:
+        return el.stype == 2 ? "bspline surface" : "surface";
+    case 8:
+        return "3d axis";
+    case 14:
+        return "constraint";
+    case 18:
+        return "str";
+    case 20:
+        return "arc";
+    case 21:
+    case 22:
+    case 23:
+    case 103:
+        return "conic";
+    case 80:
+        return "draw point";
+    case 81:
+        return "draw line";
+    case 82:
+    case 182:
+        return "draw circle";
+    case 86:
+    case 186:
+        return "draw ellipse";
+    case 87:
+    case 187:
+        return "draw parabola";
+    case 88:
+    case 188:
+        return "draw hyperbola";
+    case 89:
+        return "draw curve";
+    case 163:
+        return "pipe";
+    case 164:
+        return "gpr";
+    default:
+        return "";
     }
 }
 
@@ -220,8 +254,8 @@ int place_on_plane(read_pass *p, const element &el, const char *name, int first)
         if (!h)
             continue;
         int t = h->entity_type;
-        if (result == 0 && t != DIMENSION2 && t != TEXT && t != X_HATCH &&
-            !(el.ptype == 95 && t == DIMENSION) && transform_entity(&entries[i], m) != 0) {
+        if (result == 0 && t != DIMENSION2 && t != TEXT && t != X_HATCH && !(el.ptype == 95 && t == DIMENSION) &&
+            transform_entity(&entries[i], m) != 0) {
             report_element(p, el);
             result = -1;
         }
@@ -248,8 +282,8 @@ void read_ditto_block(read_pass *p, element &el)
     int result;
     if (el.ptype == 28) {
         int n = p->store->num_ents;
-        result = dr_cat_ditto(p->model, el.jent, 0, p->entmask_copy, p->store, p->ids, &n,
-                              p->draft_count, p->draft_ids);
+        result =
+            dr_cat_ditto(p->model, el.jent, 0, p->entmask_copy, p->store, p->ids, &n, p->draft_count, p->draft_ids);
         p->store->num_ents = n;
     } else {
         el.col = packed_colour(p, el.col);
@@ -299,16 +333,15 @@ void read_grid(read_pass *p, element &el)
     int first = p->store->num_ents;
     if (!read_description(p, el, name))
         return;
-    int r = el.ptype == 85 ? dr_cat_dpg(p->model, el.jent, el.lmat, p->xmat, el.lay, p->store,
-                                        p->draft_count, p->draft_ids)
-                           : dr_cat_dlg(p->model, el.jent, el.lmat, p->xmat, el.lay, p->store,
-                                        p->draft_count, p->draft_ids);
+    int r = el.ptype == 85
+                ? dr_cat_dpg(p->model, el.jent, el.lmat, p->xmat, el.lay, p->store, p->draft_count, p->draft_ids)
+                : dr_cat_dlg(p->model, el.jent, el.lmat, p->xmat, el.lay, p->store, p->draft_count, p->draft_ids);
     if (r != 0)
         report_element(p, el);
     else
         attached_texts(p, el);
-    progress_read_ents("%s catia id %d layer %d processed - gco ids %d to %d\n", name, el.jent,
-                       el.lay, first, p->store->num_ents - 1);
+    progress_read_ents("%s catia id %d layer %d processed - gco ids %d to %d\n", name, el.jent, el.lay, first,
+                       p->store->num_ents - 1);
 }
 
 void read_solid(read_pass *p, element &el)
@@ -339,16 +372,13 @@ void read_nurbs(read_pass *p, element &el)
         return;
     const bool curve = el.ptype == 46;
     if (debug(4))
-        progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay,
-                      el.sho, el.gmask);
+        progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay, el.sho, el.gmask);
     const int before = p->store->num_ents;
     int r = curve ? dr_cat_nurbs_curve(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids, p->store)
-                  : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids,
-                                         p->store);
+                  : dr_cat_nurbs_surface(p->model, el.jent, el.ptype, el.lay, el.col, el.sho, p->ids, p->store);
     if (r == 0 && p->store->num_ents == before) {
         // A reader that ends well but made nothing has still lost the element.
-        progress_error("Error: %s catia id %d made no entity\n", curve ? "NURBS curve" : "NURBS surface",
-                       el.jent);
+        progress_error("Error: %s catia id %d made no entity\n", curve ? "NURBS curve" : "NURBS surface", el.jent);
         r = -1;
     }
     if (r != 0)
@@ -463,13 +493,26 @@ void read_other(read_pass *p, element &el)
     // The set mask accepted the element already, or it was not wanted.
     int ichk = (el.gmask != 0 && el.set_ok) ? 1 : 0;
     if (debug(4))
-        progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay,
-                      el.sho, ichk);
+        progress_info("Debug: jent %d type %d lay %d sho %d ichk %d\n", el.jent, el.ptype, el.lay, el.sho, ichk);
     if (ichk != 1)
         return;
     switch (el.ptype) {
-    case 1: case 2: case 3: case 4: case 5: case 8: case 14: case 18: case 20: case 21: case 22:
-    case 23: case 103: case 163: case 164: case 165:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 14:
+    case 18:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 103:
+    case 163:
+    case 164:
+    case 165:
         break;
     default:
         if (!is_drafting_type(el.ptype))
@@ -487,7 +530,10 @@ void read_other(read_pass *p, element &el)
     case 8:
         read_axis(p, el);
         break;
-    case 18: case 163: case 164: case 165:
+    case 18:
+    case 163:
+    case 164:
+    case 165:
         read_built(p, el);
         break;
     default:
@@ -499,7 +545,9 @@ void read_other(read_pass *p, element &el)
 void read_element(read_pass *p, element &el)
 {
     switch (el.ptype) {
-    case 28: case 90: case 95:
+    case 28:
+    case 90:
+    case 95:
         read_ditto_block(p, el);
         return;
     case 24: {
@@ -512,16 +560,26 @@ void read_element(read_pass *p, element &el)
         }
         return;
     }
-    case 85: case 92:
+    case 85:
+    case 92:
         read_grid(p, el);
         return;
-    case 17: case 117:
+    case 17:
+    case 117:
         read_solid(p, el);
         return;
-    case 46: case 47:
+    case 46:
+    case 47:
         read_nurbs(p, el);
         return;
-    case 98: case 91: case 102: case 100: case 99: case 13: case 35: case 317:
+    case 98:
+    case 91:
+    case 102:
+    case 100:
+    case 99:
+    case 13:
+    case 35:
+    case 317:
         return;
     default:
         read_other(p, el);
@@ -548,8 +606,8 @@ int element_loop(read_pass *p)
             release_cat_block_pages();
         if (1.5 * store->num_ents > store->capacity)
             realloc_gco_data(store, 3 * store->num_ents, p->draft_count, p->draft_ids);
-        int ier = next_entity(p->model, &el.jent, &el.ptype, &el.stype, &el.lmat, &el.lay, &el.sho,
-                              &el.col, &el.col_adjusted);
+        int ier = next_entity(p->model, &el.jent, &el.ptype, &el.stype, &el.lmat, &el.lay, &el.sho, &el.col,
+                              &el.col_adjusted);
         if (ier != 0) {
             progress_error("Error: next entity error %d\n", ier);
             if (ier != NEXT_ENTITY_OTHER_PLANE) {
@@ -561,13 +619,11 @@ int element_loop(read_pass *p)
             progress_info("Debug: in read_cat_gco after next_entity(),jent %d\n", el.jent);
         if (el.jent > bound) {
             // An address beyond the model's highest has no cell in the map.
-            progress_error("Error: element %d lies beyond the model's highest address %d\n",
-                           el.jent, bound);
+            progress_error("Error: element %d lies beyond the model's highest address %d\n", el.jent, bound);
             fail_read();
             continue;
         }
-        el.set_ok = el.jent > 0 && p->ids[el.jent] < 0 &&
-                    check_set_mask_cat(p->model, el.jent) != 0;
+        el.set_ok = el.jent > 0 && p->ids[el.jent] < 0 && check_set_mask_cat(p->model, el.jent) != 0;
         int wanted = el.set_ok && (el.ptype == 28 || check_tag_mask_cat(p->model, el.jent));
         if (wanted) {
             el.gmask = gcheck_mask_cat(el.ptype, el.stype, &el.lay, el.sho);
@@ -668,8 +724,7 @@ int run_passes(read_pass *p)
     if (o->csg_entity == 0) {
         if (o->draft_mode > 0) {
             int n = store->num_ents;
-            read_cat_drafts(p->model, store->capacity, p->ids, &store->gco_data, &n,
-                            &p->draft_count, &p->draft_ids);
+            read_cat_drafts(p->model, store->capacity, p->ids, &store->gco_data, &n, &p->draft_count, &p->draft_ids);
             store->num_ents = n;
         }
         if (o->component_mode != 0) {
@@ -742,8 +797,7 @@ int run_passes(read_pass *p)
                 return -1;
         }
         if (debug(4))
-            progress_info("Debug: in read_cat_gco before return(0) gco_block->num_ents %d\n",
-                          store->num_ents);
+            progress_info("Debug: in read_cat_gco before return(0) gco_block->num_ents %d\n", store->num_ents);
         if (o->set_read == 1)
             read_cat_sets(p->model, store, p->count);
     }

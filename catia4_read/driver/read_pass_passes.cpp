@@ -83,8 +83,8 @@ int get_cat_tag_text(int model, int jent, char text[81])
     return length;
 }
 
-int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents,
-                    int *draft_count, int **draft_ids)
+int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents, int *draft_count,
+                    int **draft_ids)
 {
     (void)ids;
     int current = 0, failures = 0;
@@ -97,8 +97,7 @@ int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *
             break;
         }
         if (ier == 0 && next != current) {
-            if (RD_draft_CATIA(model, next, entries, num_ents, capacity, draft_count, draft_ids) !=
-                0)
+            if (RD_draft_CATIA(model, next, entries, num_ents, capacity, draft_count, draft_ids) != 0)
                 ++failures;
             current = next;
         } else if (ier != 0) {
@@ -161,8 +160,7 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
         int colour = packed_colour(model, col);
         add_colour_attribute(store->gco_data, id, 100, colour);
         int edge = -1;
-        bool has_edge = face_record_first_edge(store->gco_data[id], &edge) && edge >= 0 &&
-                        edge < store->num_ents;
+        bool has_edge = face_record_first_edge(store->gco_data[id], &edge) && edge >= 0 && edge < store->num_ents;
         if (has_edge)
             add_colour_attribute(store->gco_data, edge, 100, colour);
         dr_vis_attr(model, store->gco_data, id, id, jent, nullptr, 0, 0, 0, nullptr);
@@ -251,8 +249,7 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
                 return -1;
             }
         }
-        bool considered = jent > 0 && jent <= bound && ids[jent] < 0 &&
-                          gcheck_mask_cat(ptype, stype, &lay, sho) == 1 &&
+        bool considered = jent > 0 && jent <= bound && ids[jent] < 0 && gcheck_mask_cat(ptype, stype, &lay, sho) == 1 &&
                           check_set_mask_cat(model, jent);
         if (!considered) {
             if (debug(4))
@@ -264,8 +261,8 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
         update_bpln_planes(&planes, *entries, *num_ents);
         if (found == 0 && bpln_planes_wanted(&planes, bpln)) {
             int colour = packed_colour(model, col);
-            read_ann_gco(model, jent, ptype, stype, nullptr, lmat, lay, sho, colour, bpln,
-                         capacity, ids, entries, num_ents, drawing_realm, 0);
+            read_ann_gco(model, jent, ptype, stype, nullptr, lmat, lay, sho, colour, bpln, capacity, ids, entries,
+                         num_ents, drawing_realm, 0);
         } else if (found == 5063) {
             progress_error("Error: unrecognised dimension type\n");
         } else if (found == 5064) {

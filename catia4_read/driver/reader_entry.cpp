@@ -48,9 +48,10 @@ int highest_element_address(void)
     get_cat_block_data(CAT_BLOCK_DATA, &size);
     const int most = size / 8 + 1;
     if (bound > most) {
-        progress_error("Error: highest element address %d lies beyond the DATA section of %d "
-                       "double words\n",
-                       bound, most - 1);
+        progress_error(
+            "Error: highest element address %d lies beyond the DATA section of %d "
+            "double words\n",
+            bound, most - 1);
         fail();
         bound = most;
     }

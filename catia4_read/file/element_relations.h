@@ -11,9 +11,9 @@ enum {
     CAT_REL_BOUND = 1991,       // the walk used up the element-count bound
     CAT_REL_NO_POINTER = 1992,  // a needed pointer is missing, or a count negative
     CAT_REL_UNREADABLE = 1994,
-    CAT_REL_KIND = 1997,        // not a kind handled, or incomplete data
-    CAT_REL_NOTHING = 1998,     // no memory, or nothing usable found
-    CAT_REL_NO_DATA = 1999,     // a continuation without DATA address
+    CAT_REL_KIND = 1997,     // not a kind handled, or incomplete data
+    CAT_REL_NOTHING = 1998,  // no memory, or nothing usable found
+    CAT_REL_NO_DATA = 1999,  // a continuation without DATA address
     CAT_REL_NOT_A_REF = 2061,
     CAT_REL_OFF_PLANE = 14,
 };
@@ -30,10 +30,10 @@ struct cat_sub_header {
 
 // Which word-11 entries the record walk goes on into, by reader type.
 enum {
-    CAT_WALK_NEGATIVE,      // < 0
-    CAT_WALK_BELOW_MINUS_1, // < -1
-    CAT_WALK_NOT_MINUS_99,  // < 0 and not -99
-    CAT_WALK_NOT_POSITIVE,  // <= 0
+    CAT_WALK_NEGATIVE,       // < 0
+    CAT_WALK_BELOW_MINUS_1,  // < -1
+    CAT_WALK_NOT_MINUS_99,   // < 0 and not -99
+    CAT_WALK_NOT_POSITIVE,   // <= 0
 };
 
 // Walks the element's DATA records, from its own through the word-11
@@ -41,8 +41,7 @@ enum {
 // until it returns non-zero (then the walk returns 0). At most (element-
 // count bound - 1) records; a zero sub-record length ends a record.
 // Statuses 1991, 1992, 1999.
-int cat_record_walk(int element, int rule, int (*visit)(const cat_sub_header *h, void *context),
-                    void *context);
+int cat_record_walk(int element, int rule, int (*visit)(const cat_sub_header *h, void *context), void *context);
 
 int get_cat_curve_kind(int word_index);
 void get_cat_nurbs_count(int unused, int element, int *count_out, int *status);

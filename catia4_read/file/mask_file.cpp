@@ -19,9 +19,9 @@ enum { MASK_LINE_READ = 80, MAX_FIELDS = 8 };
 const int64_t MASK_FILE_MAX_BYTES = int64_t(64) << 20;
 
 struct mask_line {
-    const char *text;         // the line as read, line end removed
-    int count;                // fields found (at most MAX_FIELDS kept)
-    int start[MAX_FIELDS];    // offset of each field in text
+    const char *text;                        // the line as read, line end removed
+    int count;                               // fields found (at most MAX_FIELDS kept)
+    int start[MAX_FIELDS];                   // offset of each field in text
     char field[MAX_FIELDS][MASK_LINE_READ];  // upper-cased copies
 };
 
@@ -90,10 +90,9 @@ struct kind_keyword {
     int entry;
 };
 const kind_keyword kind_keywords[] = {
-    {"POI", 1},  {"LIN", 2},  {"ARC", 3},  {"CON", 4},  {"FAC", 7},  {"SOL", 8},  {"CSG", 9},
-    {"AXI", 10}, {"BRE", 11}, {"ISO", 22}, {"DIM", 24}, {"DTX", 25}, {"TEX", 26}, {"DPO", 12},
-    {"DLI", 13}, {"DCI", 14}, {"DAX", 15}, {"DCU", 23}, {"DEL", 16}, {"DPA", 17}, {"DHY", 18},
-    {"PIP", 19}, {"GPR", 29}, {"STR", 30}, {"CST", 28}, {"SKI", 27},
+    {"POI", 1},  {"LIN", 2},  {"ARC", 3},  {"CON", 4},  {"FAC", 7},  {"SOL", 8},  {"CSG", 9},  {"AXI", 10}, {"BRE", 11},
+    {"ISO", 22}, {"DIM", 24}, {"DTX", 25}, {"TEX", 26}, {"DPO", 12}, {"DLI", 13}, {"DCI", 14}, {"DAX", 15}, {"DCU", 23},
+    {"DEL", 16}, {"DPA", 17}, {"DHY", 18}, {"PIP", 19}, {"GPR", 29}, {"STR", 30}, {"CST", 28}, {"SKI", 27},
 };
 
 // Curve and surface forms: the entry and the bit of the form.
@@ -185,9 +184,8 @@ void apply_line(const mask_line &l, int value)
         const char *stem;
         int entry;
         int bit;
-    } forms[] = {{"CUR", ENT_MASK_CURVE, 1}, {"BCU", ENT_MASK_CURVE, 2}, {"NCU", ENT_MASK_CURVE, 4},
-                 {"SUR", ENT_MASK_SURFACE, 1}, {"BSU", ENT_MASK_SURFACE, 2},
-                 {"NSU", ENT_MASK_SURFACE, 4}};
+    } forms[] = {{"CUR", ENT_MASK_CURVE, 1},   {"BCU", ENT_MASK_CURVE, 2},   {"NCU", ENT_MASK_CURVE, 4},
+                 {"SUR", ENT_MASK_SURFACE, 1}, {"BSU", ENT_MASK_SURFACE, 2}, {"NSU", ENT_MASK_SURFACE, 4}};
     for (const auto &f : forms) {
         if (strncmp(kw, f.stem, 3) == 0) {
             set_form(f.entry, f.bit, value);

@@ -175,47 +175,123 @@ int layer_value(int layer)
 int kind_entry_of_type(int type, int kind)
 {
     switch (type) {
-    case 1: return 1;
-    case 2: return 2;
-    case 20: return 3;
-    case 21: case 22: case 23: case 103: return 4;
-    case 3: case 24: case 46: return ENT_MASK_CURVE;
-    case 4: case 5: case 47: return ENT_MASK_SURFACE;
-    case 6: return 7;
-    case 17: case 117: return ENT_MASK_SOLID;
-    case 8: return 10;
-    case 7: case 317: return 11;
-    case 80: case 85: return 12;
-    case 81: case 92: return 13;
-    case 82: case 182: return 14;
-    case 83: return 15;
-    case 86: case 186: return 16;
-    case 87: case 187: return 17;
-    case 88: case 188: return 18;
-    case 163: return 19;
-    case 89: return 23;
-    case 91: case 100: case 102: return 24;
-    case 98: return (kind == 2 || kind == 3) ? 24 : kind == 1 ? 25 : -2;
-    case 99: return 25;
-    case 13: case 35: return 27;
-    case 14: return 28;
-    case 164: case 165: return 29;
-    case 18: return 30;
-    case 28: case 90: case 95: return -1;
-    default: return -2;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 20:
+        return 3;
+    case 21:
+    case 22:
+    case 23:
+    case 103:
+        return 4;
+    case 3:
+    case 24:
+    case 46:
+        return ENT_MASK_CURVE;
+    case 4:
+    case 5:
+    case 47:
+        return ENT_MASK_SURFACE;
+    case 6:
+        return 7;
+    case 17:
+    case 117:
+        return ENT_MASK_SOLID;
+    case 8:
+        return 10;
+    case 7:
+    case 317:
+        return 11;
+    case 80:
+    case 85:
+        return 12;
+    case 81:
+    case 92:
+        return 13;
+    case 82:
+    case 182:
+        return 14;
+    case 83:
+        return 15;
+    case 86:
+    case 186:
+        return 16;
+    case 87:
+    case 187:
+        return 17;
+    case 88:
+    case 188:
+        return 18;
+    case 163:
+        return 19;
+    case 89:
+        return 23;
+    case 91:
+    case 100:
+    case 102:
+        return 24;
+    case 98:
+        return (kind == 2 || kind == 3) ? 24 : kind == 1 ? 25 : -2;
+    case 99:
+        return 25;
+    case 13:
+    case 35:
+        return 27;
+    case 14:
+        return 28;
+    case 164:
+    case 165:
+        return 29;
+    case 18:
+        return 30;
+    case 28:
+    case 90:
+    case 95:
+        return -1;
+    default:
+        return -2;
     }
 }
 }  // namespace
 
-void add_set_mask_cat(const char *name, int value) { add_name(&set_mask_list, name, value); }
-void add_tag_mask_cat(const char *name, int value) { add_name(&tag_mask_list, name, value); }
-void add_draft_mask_cat(const char *name, int value) { add_name(&draft_mask_list, name, value); }
-void set_set_mask_all(int value) { set_mask_list.all_flag = value; }
-void set_tag_mask_all(int value) { tag_mask_list.all_flag = value; }
-void set_draft_mask_all(int value) { draft_mask_list.all_flag = value; }
-void clear_set_mask_cat(void) { clear_list(&set_mask_list, 1); }
-void clear_tag_mask_cat(void) { clear_list(&tag_mask_list, 1); }
-void clear_draft_mask_cat(void) { clear_list(&draft_mask_list, 0); }
+void add_set_mask_cat(const char *name, int value)
+{
+    add_name(&set_mask_list, name, value);
+}
+void add_tag_mask_cat(const char *name, int value)
+{
+    add_name(&tag_mask_list, name, value);
+}
+void add_draft_mask_cat(const char *name, int value)
+{
+    add_name(&draft_mask_list, name, value);
+}
+void set_set_mask_all(int value)
+{
+    set_mask_list.all_flag = value;
+}
+void set_tag_mask_all(int value)
+{
+    tag_mask_list.all_flag = value;
+}
+void set_draft_mask_all(int value)
+{
+    draft_mask_list.all_flag = value;
+}
+void clear_set_mask_cat(void)
+{
+    clear_list(&set_mask_list, 1);
+}
+void clear_tag_mask_cat(void)
+{
+    clear_list(&tag_mask_list, 1);
+}
+void clear_draft_mask_cat(void)
+{
+    clear_list(&draft_mask_list, 0);
+}
 
 void reset_selection_masks_cat(void)
 {
@@ -268,32 +344,58 @@ namespace {
 const char *noshow_kind_words(int entry)
 {
     switch (entry) {
-    case 1: return "points";
-    case 2: return "lines";
-    case 3: return "circles";
-    case 4: return "conics";
-    case 5: return "curves";
-    case 6: return "surfaces";
-    case 7: return "faces";
-    case 8: return "solids";
-    case 10: return "axis systems";
-    case 11: return "volumes";
-    case 12: return "2D points";
-    case 13: return "2D lines";
-    case 14: return "2D circles";
-    case 15: return "2D axes";
-    case 16: return "2D ellipses";
-    case 17: return "2D parabolas";
-    case 18: return "2D hyperbolas";
-    case 19: return "pipes";
-    case 23: return "2D curves";
-    case 24: return "dimensions";
-    case 25: return "2D texts";
-    case 27: return "skins";
-    case 28: return "constraints";
-    case 29: return "GPR profiles";
-    case 30: return "structure profiles";
-    default: return "dittos and other elements";
+    case 1:
+        return "points";
+    case 2:
+        return "lines";
+    case 3:
+        return "circles";
+    case 4:
+        return "conics";
+    case 5:
+        return "curves";
+    case 6:
+        return "surfaces";
+    case 7:
+        return "faces";
+    case 8:
+        return "solids";
+    case 10:
+        return "axis systems";
+    case 11:
+        return "volumes";
+    case 12:
+        return "2D points";
+    case 13:
+        return "2D lines";
+    case 14:
+        return "2D circles";
+    case 15:
+        return "2D axes";
+    case 16:
+        return "2D ellipses";
+    case 17:
+        return "2D parabolas";
+    case 18:
+        return "2D hyperbolas";
+    case 19:
+        return "pipes";
+    case 23:
+        return "2D curves";
+    case 24:
+        return "dimensions";
+    case 25:
+        return "2D texts";
+    case 27:
+        return "skins";
+    case 28:
+        return "constraints";
+    case 29:
+        return "GPR profiles";
+    case 30:
+        return "structure profiles";
+    default:
+        return "dittos and other elements";
     }
 }
 }  // namespace
@@ -377,8 +479,8 @@ void print_tag_mask_cat(void)
     if (tag_mask_list.all_flag == 0)
         progress_options("| Ent Tag Mask  | %s                | Mask for ents                    |\n", "Off");
     for (int i = 0; i < tag_mask_list.count; i++)
-        progress_options("| Ent Tag %5d | %-18s | %s                              |\n", i,
-                         tag_mask_list.names[i], tag_mask_list.values[i] ? "On " : "Off");
+        progress_options("| Ent Tag %5d | %-18s | %s                              |\n", i, tag_mask_list.names[i],
+                         tag_mask_list.values[i] ? "On " : "Off");
 }
 
 void print_draft_mask_cat(void)

@@ -10,12 +10,12 @@ enum { MASK_OFF = 0, MASK_ON = 1, MASK_ONLY = 2 };
 
 enum {
     ENT_TYPE_MASK_COUNT = 34,
-    ENT_MASK_FILE_IN_USE = 33,     // entry 33: 1 while a mask file is in use
-    ENT_MASK_CURVE = 5,            // bit sets: 1 plain, 2 B-spline, 4 NURBS
+    ENT_MASK_FILE_IN_USE = 33,  // entry 33: 1 while a mask file is in use
+    ENT_MASK_CURVE = 5,         // bit sets: 1 plain, 2 B-spline, 4 NURBS
     ENT_MASK_SURFACE = 6,
     ENT_MASK_SOLID = 8,
-    ENT_MASK_TEXT = 26,            // 3D texts carried by elements ("TEX")
-    LAYER_MASK_COUNT = 1025,       // layers 0 to 1024
+    ENT_MASK_TEXT = 26,       // 3D texts carried by elements ("TEX")
+    LAYER_MASK_COUNT = 1025,  // layers 0 to 1024
     LAYER_FILTER_NAME_SIZE = 80
 };
 
@@ -43,8 +43,8 @@ struct cat_name_mask_list {
     char **names;
     int *values;
     int all_flag;
-    int capacity;   // room of names and values
-    void *lookup;   // the exact names and the '%' names, by position
+    int capacity;  // room of names and values
+    void *lookup;  // the exact names and the '%' names, by position
 };
 extern cat_name_mask_list set_mask_list;
 extern cat_name_mask_list tag_mask_list;

@@ -107,8 +107,8 @@ void colour_skin(int model, gco_data *entries, int first, int end, int colour, i
 
 }  // namespace
 
-int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inherited, int reader_type,
-                  int32_t *gco_ids, gco_block *store, double accum[5])
+int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inherited, int reader_type, int32_t *gco_ids,
+                  gco_block *store, double accum[5])
 {
     const int first = reserve_cat_entry(store);
     if (first < 0)
@@ -274,8 +274,7 @@ void get_skd_skins_catia(int model, int kind, int take_hidden, int skd, int *lis
         *ier = SKD_ALL_HIDDEN;
 }
 
-int RD_skd_CATIA(int model, int skd, int colour, int inherited, int32_t *gco_ids, gco_block *store,
-                 double accum[5])
+int RD_skd_CATIA(int model, int skd, int colour, int inherited, int32_t *gco_ids, gco_block *store, double accum[5])
 {
     cat_skin_reading = 1;
     if (debug4())
@@ -337,9 +336,8 @@ int read_skin_gco(int model, int workspace, int *ids, gco_block *store, int draf
         const int jent = el.jent, ptype = el.ptype, col = el.col, inherited = el.inherited;
         double accum[5] = {0, -1, 0, 0, 0};
         const int first = store->num_ents;
-        const int result = ptype == 13
-                               ? RD_skin_CATIA(model, jent, 0, col, inherited, 13, ids, store, accum)
-                               : RD_skd_CATIA(model, jent, col, inherited, ids, store, accum);
+        const int result = ptype == 13 ? RD_skin_CATIA(model, jent, 0, col, inherited, 13, ids, store, accum)
+                                       : RD_skd_CATIA(model, jent, col, inherited, ids, store, accum);
         if (result == FATAL)
             return -1;
         if (result < 0) {

@@ -28,8 +28,8 @@ int next_solid_pass_element(int model, const int *ids, gco_block *store, int dra
         realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
     const int draft = translator_options.draft_mode;
     translator_options.draft_mode = 0;
-    const int ier = next_entity_of_types(model, &el->jent, types, ntypes, &el->ptype, &el->stype, &el->lmat,
-                                         &el->lay, &el->sho, &el->col, &el->inherited);
+    const int ier = next_entity_of_types(model, &el->jent, types, ntypes, &el->ptype, &el->stype, &el->lmat, &el->lay,
+                                         &el->sho, &el->col, &el->inherited);
     translator_options.draft_mode = draft;
     if (ier != 0 && ier != OTHER_PLANE) {
         progress_error("Error: next entity search error %d entity %d\n", ier, el->jent);
@@ -42,8 +42,8 @@ int next_solid_pass_element(int model, const int *ids, gco_block *store, int dra
     bool listed = false;
     for (int i = 0; i < ntypes; ++i)
         listed = listed || types[i] == el->ptype;
-    if (!listed || gcheck_mask_cat(el->ptype, el->stype, &el->lay, el->sho) == 0 ||
-        !check_set_mask_cat(model, jent) || !check_tag_mask_cat(model, jent))
+    if (!listed || gcheck_mask_cat(el->ptype, el->stype, &el->lay, el->sho) == 0 || !check_set_mask_cat(model, jent) ||
+        !check_tag_mask_cat(model, jent))
         return 0;
     return 1;
 }

@@ -141,8 +141,7 @@ int gather_bodies(int model, int *ids, std::vector<body_row> &rows)
         }
         if (ptype == 17 && stype == 2)
             ptype = 317;
-        const bool selected =
-            gcheck_mask_cat(ptype, stype, &lay, sho) != 0 && check_set_mask_cat(model, found) != 0;
+        const bool selected = gcheck_mask_cat(ptype, stype, &lay, sho) != 0 && check_set_mask_cat(model, found) != 0;
         const bool read = selected && (ids[found] < 0 || translator_options.brep_backup);
         const int tag_ok = check_tag_mask_cat(model, found);
         if (debug4())
@@ -238,15 +237,15 @@ void read_body(int model, int *ids, gco_block *store, int draft_count, int *draf
         if (translator_options.mprops) {
             if (nbodies != 1) {
                 if (!*warned)
-                    progress_warning("Warning: Unable to read mass props for solid %s\ncatia id %d as consists "
-                                     "of more than 1 volume\n",
-                                     name, row.solid);
+                    progress_warning(
+                        "Warning: Unable to read mass props for solid %s\ncatia id %d as consists "
+                        "of more than 1 volume\n",
+                        name, row.solid);
                 *warned = true;
             } else {
                 double values[5];
                 if (add_element_mprops(model, row.solid, entries, first, values) != 0)
-                    progress_warning("Warning: No mass props available for solid %s\ncatia id %d\n", name,
-                                     row.solid);
+                    progress_warning("Warning: No mass props available for solid %s\ncatia id %d\n", name, row.solid);
                 else
                     print_solid_mprops("Validation props for solid", name, row.solid, values, false);
             }
@@ -401,9 +400,7 @@ int read_solide_gco(int model, int *ids, gco_block *store, int draft_count, int 
     return 0;
 }
 
-void cat_noop4(int *, int *, int *, int *)
-{
-}
+void cat_noop4(int *, int *, int *, int *) {}
 
 void cat_clear_ier2(int *, int *, int *, int *, int *ier)
 {

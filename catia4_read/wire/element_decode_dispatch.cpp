@@ -33,8 +33,8 @@ int run(int (*decoder)(const void *, int, R **), const void *xmat, int lmat, dec
 }
 
 template <typename R>
-int run_model(int (*decoder)(int, int, const void *, int, R **), int model, int jent, const void *xmat,
-              int lmat, decoded *d)
+int run_model(int (*decoder)(int, int, const void *, int, R **), int model, int jent, const void *xmat, int lmat,
+              decoded *d)
 {
     R *rd = nullptr;
     int status = decoder(model, jent, xmat, lmat, &rd);
@@ -162,8 +162,7 @@ void keep_cat_partial_degen(psurface *surface, gco_data *entry)
     surface->pdegen_code = 0;
 }
 
-int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, int layer, int usage,
-               gco_data *entry)
+int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, int layer, int usage, gco_data *entry)
 {
     // A curve or surface read without its B-spline block is decoded from
     // its polynomial form alone: model 0 tells its decoder not to look.

@@ -29,16 +29,16 @@ enum { CAT_CVM_SET = 1, CAT_CVM_LAYER = 2, CAT_CVM_ETYPE = 3, CAT_CVM_VIEW = 4 }
 
 // The visibility record of one part of an element in one view.
 struct subpart_struct {
-    int bpln;               // view or background plane, -1 every view
-    int number;             // -1 the whole element
+    int bpln;    // view or background plane, -1 every view
+    int number;  // -1 the whole element
     int start_arc;
     double start_parameter;
     int end_arc;
     double end_parameter;
-    int isho;               // show flag
-    int icol;               // colour index
-    int ithk;               // thickness code
-    int ilnt;               // line font
+    int isho;  // show flag
+    int icol;  // colour index
+    int ithk;  // thickness code
+    int ilnt;  // line font
 };
 
 // The built-in colours (R, G, B in 0-1) of a model without a colour table.

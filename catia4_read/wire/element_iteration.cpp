@@ -223,8 +223,7 @@ void cat_walk_unfinished(const char *pass, int rounds)
     translator_options.read_status = 1;
 }
 
-void gisetl(const int *model, const int *ntyp, const int *types, int *, const int *jadp, int *jadf, int *iend,
-            int *ier)
+void gisetl(const int *model, const int *ntyp, const int *types, int *, const int *jadp, int *jadf, int *iend, int *ier)
 {
     if (cat_scan_set > 0) {
         set_walk(jadf, iend, ier);
@@ -285,8 +284,7 @@ void cirtps(const int *, const int *jent, int *ptype, int *stype, int *spare, in
     *ptype = type;
 }
 
-int entity_info(int model, int jent, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
-                int *col_adjusted)
+int entity_info(int model, int jent, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col, int *col_adjusted)
 {
     const int debug = translator_options.debug_level;
     int ier = 0, spare = 0;
@@ -366,8 +364,8 @@ int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *la
     return element_of_walk(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
 }
 
-int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *ptype, int *stype, int *lmat,
-                         int *lay, int *sho, int *col, int *col_adjusted)
+int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *ptype, int *stype, int *lmat, int *lay,
+                         int *sho, int *col, int *col_adjusted)
 {
     // The walk steps as next_entity's does (one scan per element, so that
     // no scan runs past its bound over the entries of other kinds), but
@@ -450,8 +448,7 @@ void get_cat_ditto_wsp(const int *, const int *jent, int *wsp, unsigned char *ma
     get_cat_block_data(CAT_BLOCK_DATA, &size);
     for (int blocks = 0; blocks < bound - 1; ++blocks) {
         int32_t count = 0;
-        if (record < 0 || entry < 0 || cat_read_half(CAT_BLOCK_DATA, int64_t(record) + 10, &count) != 0 ||
-            count < 1) {
+        if (record < 0 || entry < 0 || cat_read_half(CAT_BLOCK_DATA, int64_t(record) + 10, &count) != 0 || count < 1) {
             *ier = CAT_IT_BROKEN_LINK;
             return;
         }

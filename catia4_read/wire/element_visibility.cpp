@@ -11,8 +11,7 @@
 
 #include <cstdlib>
 
-int dr_vis_attr(int model, gco_data *entries, int first, int second, int jent, char *text, int a, int b, int c,
-                void *p)
+int dr_vis_attr(int model, gco_data *entries, int first, int second, int jent, char *text, int a, int b, int c, void *p)
 {
     const bool d4 = translator_options.debug_level == 4;
     if (d4)

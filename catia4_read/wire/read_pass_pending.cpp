@@ -29,8 +29,7 @@ void element_not_read(const char *reader, int model, int jent)
 {
     char text[81];
     if (get_cat_tag_text(model, jent, text) > 0)
-        progress_error("Error: %s is not built yet - catia id %d ident %s not read\n", reader, jent,
-                       text);
+        progress_error("Error: %s is not built yet - catia id %d ident %s not read\n", reader, jent, text);
     else
         progress_error("Error: %s is not built yet - catia id %d not read\n", reader, jent);
     translator_options.read_status = 1;
@@ -48,8 +47,8 @@ QX_PLACEMENT_PENDING int RD_draft_CATIA(int, int, gco_data **, int *, int, int *
     return -1;
 }
 
-int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, int, int, int,
-                 int *, gco_data **, int *, int, int)
+int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, int, int, int, int *, gco_data **, int *,
+                 int, int)
 {
     if (!is_annotation_type(ptype))
         return 0;

@@ -10,23 +10,20 @@ struct gco_block;
 struct gco_data;
 
 // Drafts, views and annotations.
-int RD_draft_CATIA(int model, int draft, gco_data **entries, int *num_ents, int capacity,
-                   int *draft_count, int **draft_ids);
-int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lmat, int lay,
-                 int sho, int colour, int bpln, int capacity, int *ids, gco_data **entries,
-                 int *num_ents, int drawing_realm, int spare);
+int RD_draft_CATIA(int model, int draft, gco_data **entries, int *num_ents, int capacity, int *draft_count,
+                   int **draft_ids);
+int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lmat, int lay, int sho, int colour,
+                 int bpln, int capacity, int *ids, gco_data **entries, int *num_ents, int drawing_realm, int spare);
 int set_ent_bpln_catia(int model, int jent, int ptype, int stype, int *bpln);
 int get_bpln_transform(int model, int bpln, double matrix[12]);
 int RD_dditto_CATIA(int model, int jent, gco_block *store, int *ids);
 int RD_dsymbol_CATIA(int model, int jent, gco_block *store, int *ids);
-int dr_cat_dpg(int model, int jent, int lmat, double *data, int lay, gco_block *store,
-               int draft_count, int *draft_ids);
-int dr_cat_dlg(int model, int jent, int lmat, double *data, int lay, gco_block *store,
-               int draft_count, int *draft_ids);
+int dr_cat_dpg(int model, int jent, int lmat, double *data, int lay, gco_block *store, int draft_count, int *draft_ids);
+int dr_cat_dlg(int model, int jent, int lmat, double *data, int lay, gco_block *store, int draft_count, int *draft_ids);
 void next_cat_draft(void *context, const int *current, int *next, int *end, int *ier);
 
 // Solids.
-int read_csg_gco(int model, int capacity, int spare, const int *entmask_copy, int *ids,
-                 gco_block *store, int *num_ents);
+int read_csg_gco(int model, int capacity, int spare, const int *entmask_copy, int *ids, gco_block *store,
+                 int *num_ents);
 
 #endif

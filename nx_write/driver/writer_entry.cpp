@@ -60,32 +60,55 @@ int filter_gco_entity(gco_data entry)
     // Mask classes of the mask file, by entity type; 0 always written.
     int mask_class = 0;
     switch (entry.header->entity_type) {
-    case POINT: mask_class = 1; break;
+    case POINT:
+        mask_class = 1;
+        break;
     case CONIC: {
         const conic *c = (const conic *)entry.entity;
         mask_class = (c && c->type == 'a') ? 3 : 4;
         break;
     }
-    case STRING: mask_class = 2; break;
-    case TEXT: mask_class = 26; break;
-    case PCURVE: mask_class = 5; break;
+    case STRING:
+        mask_class = 2;
+        break;
+    case TEXT:
+        mask_class = 26;
+        break;
+    case PCURVE:
+        mask_class = 5;
+        break;
     case PSURFACE:
     case TCYLINDER:
     case SREVOLUTION:
-    case PLANE: mask_class = 6; break;
+    case PLANE:
+        mask_class = 6;
+        break;
     case DIMENSION:
     case DIMENSION2:
-    case X_HATCH: mask_class = 24; break;
-    case ESPACE: mask_class = 10; break;
+    case X_HATCH:
+        mask_class = 24;
+        break;
+    case ESPACE:
+        mask_class = 10;
+        break;
     case VERTEX:
     case EDGE:
     case FACE:
-    case OPENSOL: mask_class = 7; break;
-    case BREPSOL: mask_class = 11; break;
-    case FCETSOL: mask_class = 22; break;
+    case OPENSOL:
+        mask_class = 7;
+        break;
+    case BREPSOL:
+        mask_class = 11;
+        break;
+    case FCETSOL:
+        mask_class = 22;
+        break;
     case PRIMSOL:
-    case CSGSOL: mask_class = 9; break;
-    default: return 1;
+    case CSGSOL:
+        mask_class = 9;
+        break;
+    default:
+        return 1;
     }
     int layer = entry.header->layer_number;
     int layer_flag = (layer >= 0 && layer < LAYER_MASK_COUNT) ? (layer_sel_mask[layer] != 0) : 0;
@@ -114,8 +137,8 @@ int type_of(const gco_data *e)
 // Types written by later passes or before the model pass.
 bool left_to_other_passes(int type)
 {
-    return type == TEXT || type == DIMENSION || type == DRAWING || type == VIEW ||
-           type == DIMENSION2 || type == X_HATCH || type == EXPRESSION;
+    return type == TEXT || type == DIMENSION || type == DRAWING || type == VIEW || type == DIMENSION2 ||
+           type == X_HATCH || type == EXPRESSION;
 }
 
 // The first VIEW in the range for each view number.
@@ -173,8 +196,7 @@ void simple_pass(const char *name, gco_block *block, int first, int last, int nu
         gco_data *e = &block->gco_data[i];
         if (!live(e) || !take(e))
             continue;
-        writer_count_status(
-            process_entity(name, block->gco_data, num_ents, i, 1.0, nx_identity_placement));
+        writer_count_status(process_entity(name, block->gco_data, num_ents, i, 1.0, nx_identity_placement));
     }
 }
 
@@ -186,8 +208,7 @@ void drafting_pass(const char *name, gco_block *block, int num_ents)
         if (writer_at_error_limit())
             break;
         gco_data *e = &entries[i];
-        if (!live(e) || e->header->realm != 'd' || type_of(e) == DETAIL ||
-            left_to_other_passes(type_of(e)))
+        if (!live(e) || e->header->realm != 'd' || type_of(e) == DETAIL || left_to_other_passes(type_of(e)))
             continue;
         int drawing_id = -1;
         if (find_drawing_of_ent(entries, num_ents, i, &drawing_id) == -1) {
@@ -209,8 +230,7 @@ std::vector<int> written_dittos(gco_block *block, bool (*take)(gco_data *, int))
     std::vector<int> list;
     for (int i = 0; i < block->num_ents; i++) {
         gco_data *e = &block->gco_data[i];
-        if (e->he_id > 0 && e->tg_id > 0 && e->header && type_of(e) == DITTO &&
-            take(block->gco_data, i))
+        if (e->he_id > 0 && e->tg_id > 0 && e->header && type_of(e) == DITTO && take(block->gco_data, i))
             list.push_back(i);
     }
     return list;
@@ -228,8 +248,7 @@ void report_save_failure(int status)
 
 }  // namespace
 
-void report_write_errors(const char *name, int created, int last_status, int close_status,
-                         int total_errors)
+void report_write_errors(const char *name, int created, int last_status, int close_status, int total_errors)
 {
     if (total_errors > 0)
         screen_print(" \n  Write errors found - see progress file\n \n");
@@ -302,8 +321,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         int failed = simplify_solid_psurfaces(block->gco_data, block->num_ents, tol);
         if (failed)
             progress_error("ERROR : Error simplifying solid for Unigraphics\n");
-        else if (check_and_simplify_solid_edges(block->gco_data, block->num_ents,
-                                                1e-7 / o.units_factor) != 0)
+        else if (check_and_simplify_solid_edges(block->gco_data, block->num_ents, 1e-7 / o.units_factor) != 0)
             progress_error("Error simplifying edges for Parasolid\n");
         if (!failed) {
             progress_info("INFO : Following simplification:-\n");
@@ -370,8 +388,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
                 expressions.push_back(i);
         }
         if (!expressions.empty())
-            wr_expressions_ug(block->gco_data, block->num_ents, (int)expressions.size(),
-                              expressions.data());
+            wr_expressions_ug(block->gco_data, block->num_ents, (int)expressions.size(), expressions.data());
     }
     if (o.write_attrs)
         wr_part_attributes_ug(block->gco_data, 0, nx_writer.top_part, nullptr);
@@ -411,8 +428,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     simple_pass(name, block, 0, all, all, [](gco_data *e) {
         int t = type_of(e);
         // Dimensions with relations are GD&T, written with it.
-        return t == TEXT || t == X_HATCH ||
-               ((t == DIMENSION || t == DIMENSION2) && e->relations == nullptr);
+        return t == TEXT || t == X_HATCH || ((t == DIMENSION || t == DIMENSION2) && e->relations == nullptr);
     });
     if (writer_at_error_limit())
         progress_error("<ERROR-DITTO> - Max number of errors (%d) encountered - aborting\n",
@@ -451,8 +467,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         if (!coloured.empty())
             cycle_and_colour_assembly_occs(block, coloured.data(), (int)coloured.size());
     }
-    std::vector<int> hidden = written_dittos(
-        block, [](gco_data *en, int i) { return en[i].header->visible == 'n'; });
+    std::vector<int> hidden = written_dittos(block, [](gco_data *en, int i) { return en[i].header->visible == 'n'; });
     for (int i : hidden) {
         char *t = get_tag_attribute(block->gco_data, i);
         if (t)
@@ -461,8 +476,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     if (!hidden.empty())
         cycle_and_blank_assembly_occs(nx_writer.top_part, hidden.data(), (int)hidden.size());
     int32_t *layer_values = nullptr;
-    if (block->num_ents > 0 &&
-        get_int_attribute_by_code(block->gco_data, 0, 20150422, &layer_values) == 256)
+    if (block->num_ents > 0 && get_int_attribute_by_code(block->gco_data, 0, 20150422, &layer_values) == 256)
         last_status = set_layer_status_ug(layer_values);
     free(layer_values);
 
@@ -477,8 +491,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
         report_save_failure(s);
     *saved = s == 0;
     if (o.write_attrs)
-        last_status = process_component_data_ug(block->gco_data, block->num_ents,
-                                                nx_writer.top_part);
+        last_status = process_component_data_ug(block->gco_data, block->num_ents, nx_writer.top_part);
     process_drawing_parts_ug(block, nx_writer.top_part);
     if (UF_PART_is_modified(nx_writer.top_part)) {
         s = UF_PART_save();
@@ -487,8 +500,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             *saved = false;
         }
     }
-    if (o.mprops && block->num_ents > 0 && block->gco_data[0].header &&
-        type_of(&block->gco_data[0]) == DESIGN)
+    if (o.mprops && block->num_ents > 0 && block->gco_data[0].header && type_of(&block->gco_data[0]) == DESIGN)
         apply_detail_valprops(nx_writer.top_part, block, 0, block->num_ents);
     return last_status;
 }
@@ -572,8 +584,8 @@ int put_UG_gco_block(const char *name, gco_block *block)
     // made for itself (its system log) outlives the run.
     if (UF_is_initialized() == 1)
         UF_terminate();
-    int total = nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count +
-                preparation_errors;
+    int total =
+        nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count + preparation_errors;
     nx_writer.write_error_count = total;
     free_writer_attribute_tables();
     remove_solid_converter_files();
@@ -581,8 +593,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     // A failure anywhere in the leg never leaves the run looking clean.
     if (earlier_errors || total > 0 || close_status != 0 || last_status != 0)
         o.write_status = 1;
-    progress_info("INFO : %d entities written to the NX part, %d errors\n",
-                  nx_writer.total_created_count, total);
+    progress_info("INFO : %d entities written to the NX part, %d errors\n", nx_writer.total_created_count, total);
     report_write_errors(name, nx_writer.total_created_count, last_status, close_status, total);
     if (o.dev_debug)
         progress_info("DEBG : End put_UG_gco_block [%d]\n", close_status);

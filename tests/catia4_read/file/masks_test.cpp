@@ -76,11 +76,11 @@ protected:
 
 TEST_F(MaskTest, StartValuesAndNoFile)
 {
-    EXPECT_EQ(check(1, 0), 1);                 // point
-    EXPECT_EQ(check(17, 0), 0);                // solids only when asked for
-    EXPECT_EQ(check(28, 5), 1);                // always selected types
-    EXPECT_EQ(check(999, 5), 0);               // types no entry selects
-    EXPECT_EQ(check(1, 1025), 0);              // layer out of range
+    EXPECT_EQ(check(1, 0), 1);     // point
+    EXPECT_EQ(check(17, 0), 0);    // solids only when asked for
+    EXPECT_EQ(check(28, 5), 1);    // always selected types
+    EXPECT_EQ(check(999, 5), 0);   // types no entry selects
+    EXPECT_EQ(check(1, 1025), 0);  // layer out of range
     EXPECT_EQ(check(1, -1), 0);
     EXPECT_EQ(read_mask_file_catia(""), 0);
     EXPECT_EQ(ent_type_mask[ENT_MASK_FILE_IN_USE], 0);
@@ -94,16 +94,18 @@ TEST_F(MaskTest, StartValuesAndNoFile)
 TEST_F(MaskTest, UnknownWordsAreReportedAndTheRestIsRead)
 {
     int result = 0;
-    std::string screen = read_masks("MAYBE POI\n"
-                                    "# OFF LIN comment\n"
-                                    "ON WIDGET\n"
-                                    "only\n"
-                                    "OFF ARC\n",
-                                    &result);
+    std::string screen = read_masks(
+        "MAYBE POI\n"
+        "# OFF LIN comment\n"
+        "ON WIDGET\n"
+        "only\n"
+        "OFF ARC\n",
+        &result);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(ent_type_mask[ENT_MASK_FILE_IN_USE], 1);
-    const char *expected = "Info: Unknown mask option MAYBE\n"
-                           "Info: Unknown mask option On WIDGET\n";
+    const char *expected =
+        "Info: Unknown mask option MAYBE\n"
+        "Info: Unknown mask option On WIDGET\n";
     EXPECT_EQ(screen, expected);
     EXPECT_EQ(progress(), expected);
     EXPECT_EQ(ent_type_mask[2], 1);  // the comment line did nothing
@@ -215,17 +217,18 @@ TEST_F(MaskTest, LayerFilterSetsTheLayersInTheFilter)
     layer_filter_mode = 2;
     unsigned char flags[32];
     memset(flags, 0xff, sizeof flags);  // a set bit keeps a layer out
-    flags[0] = 0x7f;                     // layer 0 in
-    flags[1] = 0x00;                     // layers 8 to 15 in
-    flags[31] = 0xfe;                    // layer 255 in
+    flags[0] = 0x7f;                    // layer 0 in
+    flags[1] = 0x00;                    // layers 8 to 15 in
+    flags[31] = 0xfe;                   // layer 255 in
     apply_layer_filter_cat("CURRENT WORK SPACE", flags, 32);
     EXPECT_EQ(layer_sel_mask[0], 2);
     EXPECT_EQ(layer_sel_mask[1], 1);  // the others as they were
     EXPECT_EQ(layer_sel_mask[15], 2);
     EXPECT_EQ(layer_sel_mask[255], 2);
-    EXPECT_EQ(progress(), "Layer filter CURRENT WORK SPACE applied\n"
-                          "On layers\n"
-                          "0 8 9 10 11 12 13 14 15 255  \n");
+    EXPECT_EQ(progress(),
+              "Layer filter CURRENT WORK SPACE applied\n"
+              "On layers\n"
+              "0 8 9 10 11 12 13 14 15 255  \n");
 }
 
 TEST_F(MaskTest, OptionTableRowsOfTheNameLists)
@@ -239,14 +242,16 @@ TEST_F(MaskTest, OptionTableRowsOfTheNameLists)
     add_tag_mask_cat("t1", 0);
     print_set_mask_cat();
     print_tag_mask_cat();
-    std::string expected = "| Set Mask      | Off                | Mask for sets                    |\n"
-                           "| Set   0       | BODY                                               On  |\n"
-                           "| Ent Tag     0 | T1                 | Off                              |\n";
+    std::string expected =
+        "| Set Mask      | Off                | Mask for sets                    |\n"
+        "| Set   0       | BODY                                               On  |\n"
+        "| Ent Tag     0 | T1                 | Off                              |\n";
     EXPECT_EQ(progress(), expected);
     add_draft_mask_cat("sheet1", 1);
     print_draft_mask_cat();
-    EXPECT_EQ(progress(), expected + "| Draft Mask      | Off                | Mask for drafts                  |\n"
-                                     "| Draft   0    | SHEET1 On  \n");
+    EXPECT_EQ(progress(), expected +
+                              "| Draft Mask      | Off                | Mask for drafts                  |\n"
+                              "| Draft   0    | SHEET1 On  \n");
 }
 
 // A FIFO or a device as the mask file was read for ever (and /dev/urandom
@@ -299,7 +304,7 @@ TEST_F(MaskTest, ManyNamesLoadInLinearTime)
     EXPECT_LT(seconds, 5.0);
     ASSERT_EQ(tag_mask_list.count, 90001);
     EXPECT_EQ(check_tag_mask_name_cat("P89999", 0), 1);
-    EXPECT_EQ(check_tag_mask_name_cat("P1", 0), 1);      // listed before the wildcard
-    EXPECT_EQ(check_tag_mask_name_cat("P1X", 0), 0);     // only the wildcard matches
+    EXPECT_EQ(check_tag_mask_name_cat("P1", 0), 1);   // listed before the wildcard
+    EXPECT_EQ(check_tag_mask_name_cat("P1X", 0), 0);  // only the wildcard matches
     EXPECT_EQ(check_tag_mask_name_cat("Q1", 0), 0);
 }

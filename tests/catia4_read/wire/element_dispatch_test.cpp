@@ -69,9 +69,9 @@ TEST_F(DispatchTest, EveryElementOfTheSimpleKindsBecomesOneEntry)
     load_model(m);
     // Identifier -> entity type and, for conics, the kind letter.
     const std::map<std::string, std::pair<int, char>> expected = {
-        {"PT1", {POINT, 0}},  {"PT2", {POINT, 0}},  {"LN1", {STRING, 0}}, {"LN2", {STRING, 0}},
-        {"PLN1", {PLANE, 0}}, {"CIR1", {CONIC, 'a'}}, {"ELL1", {CONIC, 'e'}}, {"PAR1", {CONIC, 'p'}},
-        {"HYP1", {CONIC, 'h'}}, {"CST1", {CST, 0}},  {"DPT1", {POINT, 0}}, {"DLN1", {STRING, 0}},
+        {"PT1", {POINT, 0}},    {"PT2", {POINT, 0}},    {"LN1", {STRING, 0}},   {"LN2", {STRING, 0}},
+        {"PLN1", {PLANE, 0}},   {"CIR1", {CONIC, 'a'}}, {"ELL1", {CONIC, 'e'}}, {"PAR1", {CONIC, 'p'}},
+        {"HYP1", {CONIC, 'h'}}, {"CST1", {CST, 0}},     {"DPT1", {POINT, 0}},   {"DLN1", {STRING, 0}},
         {"DCI1", {CONIC, 'a'}}, {"DEL1", {CONIC, 'e'}}, {"DPA1", {CONIC, 'p'}}, {"DHY1", {CONIC, 'h'}},
     };
     int seen = 0;
@@ -116,8 +116,8 @@ TEST_F(DispatchTest, LinesEndWhereTheyWereDrawn)
             const string *s = static_cast<const string *>(entry.entity);
             std::vector<double> got(s->sections[0].points, s->sections[0].points + 6);
             bool first = got[3] == 30;
-            std::vector<double> want = first ? std::vector<double>{0, 0, 0, 30, 40, 0}
-                                             : std::vector<double>{1, 2, 3, 0, 0, 0};
+            std::vector<double> want =
+                first ? std::vector<double>{0, 0, 0, 30, 40, 0} : std::vector<double>{1, 2, 3, 0, 0, 0};
             for (int i = 0; i < 6; ++i)
                 EXPECT_NEAR(want[size_t(i)], got[size_t(i)], 1e-12) << form << " " << i;
             release(entry);
@@ -219,8 +219,8 @@ TEST_F(DispatchTest, DiagnosticValuesAreTheSameInBothForms)
         std::string("  values conic a") + frame + " theta 0 major 5 minor 0 range 0 6.283185307" + axes,
         std::string("  values conic e") + frame + " theta 0.5 major 5 minor 4 range 0 3" + axes,
         std::string("  values conic p") + frame + " theta 0.25 major 0.5 minor 0 range -1 1.5" + axes,
-        std::string("  values conic h") + frame + " theta 0.75 major 3 minor 5.196152423 range -0.8657694832 0.8657694832" +
-            axes,
+        std::string("  values conic h") + frame +
+            " theta 0.75 major 3 minor 5.196152423 range -0.8657694832 0.8657694832" + axes,
         "  values cst inverted 0 | lock 3 code 101 at 0 0 0 vector 0 0 1 value 0.25 | lock 1 code 10 at 10 0 0 "
         "vector 1 0 0\n",
         "  values point 7 8 0\n",
@@ -238,15 +238,12 @@ TEST_F(DispatchTest, DiagnosticValuesAreTheSameInBothForms)
 TEST_F(DispatchTest, PartialDegeneracyBecomesAnAttributeOnce)
 {
     struct marked {
-        int code;        // the surface's partial-degeneracy code
-        int existing;    // value of an attribute 200108 already there; 0: none
-        int attribute;   // value found afterwards; 0: none
+        int code;       // the surface's partial-degeneracy code
+        int existing;   // value of an attribute 200108 already there; 0: none
+        int attribute;  // value found afterwards; 0: none
     } cases[] = {
-        {6, 0, 6},
-        {5, 0, 5},
-        {6, 5, 5},  // the entry's own value stays
-        {3, 0, 0},
-        {0, 0, 0},
+        {6, 0, 6}, {5, 0, 5}, {6, 5, 5},  // the entry's own value stays
+        {3, 0, 0}, {0, 0, 0},
     };
     for (const marked &c : cases) {
         SCOPED_TRACE(c.code * 10 + c.existing);
