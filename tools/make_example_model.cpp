@@ -13,7 +13,8 @@
 // in three segments: a line from (0, 0, 0) to (10, 0, 0), a quarter bend
 // about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
 // --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
-// VOLOPEN over two others, which do not close.
+// VOLOPEN over two others, which do not close. With --csg, 100 lines L0 to
+// L99 and a CSG solid CSG1, the union of a box and a sphere primitive.
 #include "tests/support/cat_model_writer.h"
 #include "tools/tool_words.h"
 
@@ -94,6 +95,30 @@ tmw_model cube_model()
     tmw_add_polyhedron(m, "CUBE", tmw_cube_points(), tmw_cube_faces());
     return m;
 }
+// 100 lines and a CSG solid among them, the union of two primitives.
+tmw_model csg_model()
+{
+    tmw_model m;
+    m.title = "EXAMPLE CSG";
+    std::vector<int> chained;
+    for (int i = 0; i < 100; ++i) {
+        const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 1};
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(tmw_line_element("L" + std::to_string(i), a, b, TMW_AIX));
+    }
+    const double box[12] = {0, 0, 0, 10, 20, 30, 0, 0, 0, 0, 0, 0};
+    const double sphere[12] = {5, 10, 15, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int first = int(m.elements.size());
+    m.elements.push_back(tmw_csg_primitive("BOX1", 5, box, nullptr, TMW_AIX));
+    m.elements.push_back(tmw_csg_primitive("SPH1", 14, sphere, nullptr, TMW_AIX));
+    const int solid = tmw_add_csg_solid(m, "CSG1", {0x8001, 1, 2}, {first, first + 1});
+    chained.insert(chained.begin() + 50, solid);
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(TMW_AIX));
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
 tmw_pipe_segment pipe_segment(int kind, const double a[3], const double b[3], const double da[3], const double db[3],
                               int group)
 {
@@ -136,25 +161,27 @@ long count_of(const char *word)
 }
 
 const char kUsage[] =
-    "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | "
-    "surfaces]\n";
+    "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins | --csg] <path> [line count [point "
+    "count] | surfaces]\n";
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0},
-                                   {"--pipe", 0},  {"--skins", 0},  {nullptr, 0}};
+    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0},
+                                   {"--skins", 0}, {"--csg", 0},    {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
     const std::string first = argc == 3 ? argv[1] : "";
-    if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins") {
+    if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins" ||
+        first == "--csg") {
         tmw_file file;
         tmw_model model = first == "--texts"    ? texts_model()
                           : first == "--solids" ? solids_model()
                           : first == "--pipe"   ? pipe_model()
                           : first == "--skins"  ? skins_model()
+                          : first == "--csg"    ? csg_model()
                                                 : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);

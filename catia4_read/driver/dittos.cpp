@@ -6,6 +6,7 @@
 // that holds itself, or details nested too deep, are refused.
 #include "catia4_read/driver/dittos.h"
 
+#include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/solids/isol_reader.h"
@@ -353,15 +354,24 @@ int walk_detail(detail_read &r, bool skip_dittos)
     int round = 0;
     for (; round < rounds && el.jent >= 0; ++round) {
         int adjusted = 0;
+        const int previous = el.jent;
         const int ier =
             next_entity(r.model, &el.jent, &el.ptype, &el.stype, &el.lmat, &el.lay, &el.sho, &el.col, &adjusted);
         if (ier != 0) {
             screen_print("next entity error %d\n", ier);
             fail_read();
+            // An element that cannot be read is lost alone; a walk that
+            // fails ends the detail.
+            if (el.jent > 0 && el.jent != previous && el.jent <= bound) {
+                report(r, el.jent, el.ptype);
+                continue;
+            }
             return -1;
         }
         if (el.jent < 1 || el.jent > bound || r.ids[el.jent] >= 0 || !check_set_mask_cat(r.model, el.jent))
             continue;
+        if (el.ptype == 117 && cat_is_csg_solid(el.jent))
+            continue;  // the CSG pass's
         if (el.ptype != 28 && !check_tag_mask_cat(r.model, el.jent))
             continue;
         el.gmask = gcheck_mask_cat(el.ptype, el.stype, &el.lay, el.sho);
@@ -370,11 +380,13 @@ int walk_detail(detail_read &r, bool skip_dittos)
         if (el.ptype == 8 && r.structure && translator_options.struct_read == 1)
             el.gmask = 1;
         if (el.gmask <= 0) {
-            note_noshow_left_out_cat(el.ptype, el.stype, el.lay, el.sho);
+            note_left_out_cat(el.ptype, el.stype, el.lay, el.sho);
             continue;
         }
+        const int first = store->num_ents;
         if (el.ptype != 28) {
             dispatch_element(r, el);
+            keep_cat_show_state(store, first, el.sho, 0);
             continue;
         }
         if (skip_dittos || (el.sho != 1 && !noshow_mode))
@@ -383,6 +395,7 @@ int walk_detail(detail_read &r, bool skip_dittos)
         const int result =
             dr_cat_ditto(r.model, el.jent, r.wsp, r.entmask_copy, store, r.ids, &n, r.draft_count, r.draft_ids);
         store->num_ents = n;
+        keep_cat_show_state(store, first, el.sho, r.structure ? int(DITTO) : 0);
         if (result < 0 || (!r.structure && result != 0 && result != 1)) {
             progress_error("Error: processing nested ditto - %d\n", result);
             fail_read();

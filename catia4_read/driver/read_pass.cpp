@@ -8,6 +8,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_relations.h"
 #include "catia4_read/solids/face_reader.h"
 #include "catia4_read/solids/isol_reader.h"
 #include "catia4_read/solids/skin_reader.h"
@@ -61,6 +62,7 @@ struct read_pass {
     int xmat_size = 0;
     int entmask_copy[ENTMASK_WORDS] = {};
     cat_bpln_planes planes;
+    int unreadable = 0;  // elements the walk reached but could not read
 };
 
 int debug(int level)
@@ -402,9 +404,6 @@ void read_entity(read_pass *p, element &el, bool drafting)
     int r = dr_cat_ent(p->model, el.jent, p->xmat, el.lmat, el.ptype, el.stype, el.lay, 'n', e);
     if (r == 0 && e->header) {
         e->header->realm_id = 0;
-        // A no-show element read on request stays hidden, as NURBS ones do.
-        if (el.sho == 0)
-            e->header->visible = 'n';
         if (drafting) {
             if (debug(4))
                 progress_info("Debug: at dr_cat_ent \n");
@@ -542,7 +541,7 @@ void read_other(read_pass *p, element &el)
     }
 }
 
-void read_element(read_pass *p, element &el)
+void read_element_kind(read_pass *p, element &el)
 {
     switch (el.ptype) {
     case 28:
@@ -587,6 +586,31 @@ void read_element(read_pass *p, element &el)
     }
 }
 
+// Every wanted element goes through here: whatever its reader made takes
+// the element's show state (a ditto kept as structure hides its DITTO
+// only, not the detail that other dittos place too).
+void read_element(read_pass *p, element &el)
+{
+    const int first = p->store->num_ents;
+    read_element_kind(p, el);
+    const bool structure = el.ptype == 28 && translator_options.offditto == 1;
+    keep_cat_show_state(p->store, first, el.sho, structure ? int(DITTO) : 0);
+}
+
+// An element the walk reached but could not size or place: it alone is
+// lost, named and counted; the walk goes on with the next.
+void report_unreadable(read_pass *p, const element &el, int ier)
+{
+    char text[81];
+    if (get_cat_tag_text(p->model, el.jent, text) > 0)
+        progress_error("Error: catia id %d ident %s type %d cannot be read (%d) - not read\n", el.jent, text, el.ptype,
+                       ier);
+    else
+        progress_error("Error: catia id %d type %d cannot be read (%d) - not read\n", el.jent, el.ptype, ier);
+    p->unreadable++;
+    fail_read();
+}
+
 // Elements read between two releases of the model file's pages.
 const int PAGES_RELEASE_ROUNDS = 1024;
 
@@ -606,13 +630,26 @@ int element_loop(read_pass *p)
             release_cat_block_pages();
         if (1.5 * store->num_ents > store->capacity)
             realloc_gco_data(store, 3 * store->num_ents, p->draft_count, p->draft_ids);
+        const int previous = el.jent;
+        el.ptype = 0;
         int ier = next_entity(p->model, &el.jent, &el.ptype, &el.stype, &el.lmat, &el.lay, &el.sho, &el.col,
                               &el.col_adjusted);
         if (ier != 0) {
+            const bool element_only = el.jent > 0 && el.jent != previous && el.jent <= bound;
+            // An element an earlier pass read needs nothing more.
+            if (ier != NEXT_ENTITY_OTHER_PLANE && element_only && p->ids[el.jent] >= 0)
+                continue;
             progress_error("Error: next entity error %d\n", ier);
             if (ier != NEXT_ENTITY_OTHER_PLANE) {
-                fail_read();
-                return -1;
+                if (element_only) {
+                    report_unreadable(p, el, ier);
+                    continue;
+                }
+                // The walk itself failed: it cannot go on.
+                if (el.jent <= 0 || el.jent == previous) {
+                    fail_read();
+                    return -1;
+                }
             }
         }
         if (debug(5))
@@ -623,13 +660,17 @@ int element_loop(read_pass *p)
             fail_read();
             continue;
         }
+        // CSG solids are the CSG pass's: read there, or named and counted
+        // there when the masks leave them out.
+        if (el.ptype == 117 && cat_is_csg_solid(el.jent))
+            continue;
         el.set_ok = el.jent > 0 && p->ids[el.jent] < 0 && check_set_mask_cat(p->model, el.jent) != 0;
         int wanted = el.set_ok && (el.ptype == 28 || check_tag_mask_cat(p->model, el.jent));
         if (wanted) {
             el.gmask = gcheck_mask_cat(el.ptype, el.stype, &el.lay, el.sho);
             wanted = el.gmask > 0;
             if (!wanted)
-                note_noshow_left_out_cat(el.ptype, el.stype, el.lay, el.sho);
+                note_left_out_cat(el.ptype, el.stype, el.lay, el.sho);
         }
         el.bpln = 0;
         if (wanted && translator_options.draft_mode > 0) {
@@ -644,6 +685,8 @@ int element_loop(read_pass *p)
             read_element(p, el);
     }
     release_cat_block_pages();
+    if (p->unreadable > 0)
+        progress_error("Error: %d elements of the workspace could not be read - not read\n", p->unreadable);
     if (el.jent >= 0)
         cat_walk_unfinished("the element loop", round);
     return 0;

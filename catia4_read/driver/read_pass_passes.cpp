@@ -128,8 +128,13 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
         const int faces[1] = {6};
+        const int previous = jent;
         int ier = next_entity_of_types(model, &jent, faces, 1, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
         if (ier != 0 && ier != OTHER_PLANE) {
+            // A face that cannot be read is lost alone (the element loop
+            // names it); a walk that fails ends the pass.
+            if (jent > 0 && jent != previous)
+                continue;
             progress_error("Error: next entity search error %d entity %d\n", ier, jent);
             translator_options.read_status = 1;
             return -2;
@@ -144,9 +149,11 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             continue;
         if (debug(4))
             progress_info("Debug: in read_fac_gco_block ichk 1\n");
+        const int first = store->num_ents;
         int r = RD_face_entity_CATIA(model, jent, lmat, lay, ids, store);
         if (r == -5000)
             return -1;
+        keep_cat_show_state(store, first, sho, 0);
         if (r < 0) {
             ++failures;
             continue;

@@ -154,7 +154,7 @@ int get_cat_gco(gco_block *store)
     free(comment);
 
     read_cat_gco(model, ids, store, count);
-    report_noshow_left_out_cat();
+    report_left_out_cat();
 
     if (o->pdegen) {
         int found = 0;

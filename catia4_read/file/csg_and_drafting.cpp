@@ -129,6 +129,16 @@ void get_cat_csg_count(int, int element, int *count_out, int *status)
             ++*count_out;
 }
 
+int cat_is_csg_solid(int element)
+{
+    const int at = cat_entry_of_element(element);
+    if (at < 0 || get_cat_ent_type_at(at) != 117)
+        return 0;
+    int count = 0, status = 0;
+    get_cat_csg_count(0, element, &count, &status);
+    return status == 0 && count > 0 ? 1 : 0;
+}
+
 void get_cat_csg_list(int, const int elements[2], int n, int *list, int *status)
 {
     *status = 0;

@@ -48,6 +48,10 @@ void get_cat_nurbs_count(int unused, int element, int *count_out, int *status);
 void cisbpl(int unused, int after, int *plane_out, int *end_out, int *status);
 void get_cat_dditto_xform(int unused, int element, int *ref_out, double xform[6], int *status);
 void get_cat_csg_count(int unused, int element, int *count_out, int *status);
+// 1 when the element is a CSG solid: a solid (reader type 117) whose
+// operation tree (sub-record 11) lists at least one operation; a mock-up
+// (polyhedral) solid has none.
+int cat_is_csg_solid(int element);
 // list holds 3n integers; see the CSG operation list layout.
 void get_cat_csg_list(int unused, const int elements[2], int n, int *list, int *status);
 void get_cat_operand_kind(int element, int *kind_out, int *status);

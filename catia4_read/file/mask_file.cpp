@@ -95,6 +95,19 @@ const kind_keyword kind_keywords[] = {
     {"DEL", 16}, {"DPA", 17}, {"DHY", 18}, {"PIP", 19}, {"GPR", 29}, {"STR", 30}, {"CST", 28}, {"SKI", 27},
 };
 
+const char *const form_stems[] = {"CUR", "BCU", "NCU", "SUR", "BSU", "NSU"};
+
+bool is_kind_word(const char *word)
+{
+    for (const auto &k : kind_keywords)
+        if (strncmp(word, k.stem, 3) == 0)
+            return true;
+    for (const char *stem : form_stems)
+        if (strncmp(word, stem, 3) == 0)
+            return true;
+    return false;
+}
+
 // Curve and surface forms: the entry and the bit of the form.
 void set_form(int entry, int bit, int value)
 {
@@ -109,6 +122,10 @@ void set_form(int entry, int bit, int value)
 void apply_line(const mask_line &l, int value)
 {
     const char *kw = l.field[1];
+    // "ON ENT SOL" is "ON SOL": the word ENT before an element kind, as
+    // in "ON ALL ENT", names that kind.
+    if (strncmp(kw, "ENT", 3) == 0 && l.count == 3 && is_kind_word(l.field[2]))
+        kw = l.field[2];
     const char *rest = l.count > 2 ? l.text + l.start[2] : "";
     if (strncmp(kw, "NOSHOW", 6) == 0) {
         if (l.count == 2)

@@ -25,9 +25,12 @@ cat_name_mask_list tag_mask_list = {0, nullptr, nullptr, 1, 0, nullptr};
 cat_name_mask_list draft_mask_list = {0, nullptr, nullptr, 0, 0, nullptr};
 
 namespace {
-// No-show elements left out since the last report, by kind entry (entry 0
-// for dittos and the kinds the masks always read).
-int noshow_left_out[ENT_TYPE_MASK_COUNT];
+// Elements the masks left out since the last report, by kind slot (the
+// kind entry; exact solids, which share entry 11 with volumes, have a slot
+// of their own) and by reason.
+enum { LEFT_OUT_SLOTS = ENT_TYPE_MASK_COUNT + 1, SLOT_EXACT_SOLIDS = ENT_TYPE_MASK_COUNT };
+enum { OUT_NOSHOW, OUT_KIND, OUT_BOTH, OUT_REASONS };
+int left_out[OUT_REASONS][LEFT_OUT_SLOTS];
 }  // namespace
 
 namespace {
@@ -308,8 +311,37 @@ void reset_selection_masks_cat(void)
         layer_sel_mask[i] = MASK_ON;
     noshow_mode = 0;
     layer_filter_mode = -1;
-    for (int &n : noshow_left_out)
-        n = 0;
+    for (auto &reason : left_out)
+        for (int &n : reason)
+            n = 0;
+}
+
+int cat_mask_entry_of_type(int type, int kind)
+{
+    return kind_entry_of_type(type, kind);
+}
+
+namespace {
+int kind_value(int entry)
+{
+    return entry == -1 ? 1 : entry < 0 || entry >= ENT_TYPE_MASK_COUNT ? 0 : ent_type_mask[entry];
+}
+
+// A no-show element read onto a fixed layer: the layer it is read onto.
+int read_layer(int layer, int show)
+{
+    return !show && noshow_mode < 0 ? -noshow_mode - 1 : layer;
+}
+}  // namespace
+
+int gcheck_kind_mask_cat(int entry, int *layer, int show)
+{
+    if (!show && noshow_mode == 0)
+        return 0;
+    int lay = read_layer(layer ? *layer : 0, show);
+    if (layer)
+        *layer = lay;
+    return kind_value(entry) * layer_value(lay);
 }
 
 int gcheck_mask_cat(int type, int kind, int *layer, int show)
@@ -323,7 +355,7 @@ int gcheck_mask_cat(int type, int kind, int *layer, int show)
     if (!show && noshow_mode == 0)
         return 0;
     int entry = kind_entry_of_type(type, kind);
-    int value = entry == -1 ? 1 : entry < 0 ? 0 : ent_type_mask[entry];
+    int value = kind_value(entry);
     if (debug) {
         if (type == 91 || (type == 98 && (kind == 2 || kind == 3)))
             progress_debug("Debug: CAT_DIMENSION req %d laymask %d\n", value, layer_value(lay));
@@ -332,92 +364,125 @@ int gcheck_mask_cat(int type, int kind, int *layer, int show)
         else if (type == 102)
             progress_debug("Debug: CAT_DSHAPE req %d laymask %d\n", value, layer_value(lay));
     }
-    if (!show && noshow_mode < 0) {
-        lay = -noshow_mode - 1;
-        if (layer)
-            *layer = lay;
-    }
-    return value * layer_value(lay);
+    return gcheck_kind_mask_cat(entry, layer, show);
 }
 
 namespace {
-const char *noshow_kind_words(int entry)
+// The kinds by slot: what the counts call them and the mask word that
+// reads them.
+struct kind_words {
+    const char *plural;
+    const char *word;
+};
+kind_words words_of_slot(int slot)
 {
-    switch (entry) {
+    switch (slot) {
     case 1:
-        return "points";
+        return {"points", "POI"};
     case 2:
-        return "lines";
+        return {"lines", "LIN"};
     case 3:
-        return "circles";
+        return {"circles", "ARC"};
     case 4:
-        return "conics";
+        return {"conics", "CON"};
     case 5:
-        return "curves";
+        return {"curves", "CUR"};
     case 6:
-        return "surfaces";
+        return {"surfaces", "SUR"};
     case 7:
-        return "faces";
+        return {"faces", "FAC"};
     case 8:
-        return "solids";
+        return {"mock-up solids", "SOL"};
+    case 9:
+        return {"CSG solids", "CSG"};
     case 10:
-        return "axis systems";
+        return {"axis systems", "AXI"};
     case 11:
-        return "volumes";
+        return {"volumes", "BRE"};
+    case SLOT_EXACT_SOLIDS:
+        return {"exact solids", "BRE"};
     case 12:
-        return "2D points";
+        return {"2D points", "DPO"};
     case 13:
-        return "2D lines";
+        return {"2D lines", "DLI"};
     case 14:
-        return "2D circles";
+        return {"2D circles", "DCI"};
     case 15:
-        return "2D axes";
+        return {"2D axes", "DAX"};
     case 16:
-        return "2D ellipses";
+        return {"2D ellipses", "DEL"};
     case 17:
-        return "2D parabolas";
+        return {"2D parabolas", "DPA"};
     case 18:
-        return "2D hyperbolas";
+        return {"2D hyperbolas", "DHY"};
     case 19:
-        return "pipes";
+        return {"pipes", "PIP"};
     case 23:
-        return "2D curves";
+        return {"2D curves", "DCU"};
     case 24:
-        return "dimensions";
+        return {"dimensions", "DIM"};
     case 25:
-        return "2D texts";
+        return {"2D texts", "DTX"};
     case 27:
-        return "skins";
+        return {"skins", "SKI"};
     case 28:
-        return "constraints";
+        return {"constraints", "CST"};
     case 29:
-        return "GPR profiles";
+        return {"GPR profiles", "GPR"};
     case 30:
-        return "structure profiles";
+        return {"structure profiles", "STR"};
     default:
-        return "dittos and other elements";
+        return {"dittos and other elements", nullptr};
     }
+}
+
+void count_left_out(int slot, int entry, int layer, int show)
+{
+    if (slot < 0 || slot >= LEFT_OUT_SLOTS)
+        slot = 0;
+    const bool kind_on = kind_value(entry) > 0;
+    const bool hidden = !show && noshow_mode == 0;
+    // A kind the masks read on this layer otherwise: the layer keeps it
+    // out, as the user asked.
+    if (layer_value(read_layer(layer, show)) <= 0 && kind_on)
+        return;
+    if (hidden && kind_on)
+        left_out[OUT_NOSHOW][slot]++;
+    else if (!kind_on)
+        left_out[hidden ? OUT_BOTH : OUT_KIND][slot]++;
 }
 }  // namespace
 
-void note_noshow_left_out_cat(int type, int kind, int layer, int show)
+void note_left_out_cat(int type, int kind, int layer, int show)
 {
-    if (show || noshow_mode != 0 || type == 163)
-        return;
-    int entry = kind_entry_of_type(type, kind);
-    int value = entry == -1 ? 1 : entry < 0 ? 0 : ent_type_mask[entry];
-    if (value * layer_value(layer) <= 0)
-        return;
-    noshow_left_out[entry < 0 ? 0 : entry] += 1;
+    if (type == 163)
+        show = 1;
+    const int entry = kind_entry_of_type(type, kind);
+    if (entry == -2)
+        return;  // no mask word reads the type: not the masks' doing
+    count_left_out(type == 317 ? int(SLOT_EXACT_SOLIDS) : entry < 0 ? 0 : entry, entry, layer, show);
 }
 
-void report_noshow_left_out_cat(void)
+void note_kind_left_out_cat(int entry, int layer, int show)
 {
-    for (int i = 0; i < ENT_TYPE_MASK_COUNT; i++) {
-        if (noshow_left_out[i] > 0)
-            progress_info("Info: %d no-show %s not read - the word noshow reads them\n", noshow_left_out[i],
-                          noshow_kind_words(i));
-        noshow_left_out[i] = 0;
+    count_left_out(entry, entry, layer, show);
+}
+
+void report_left_out_cat(void)
+{
+    for (int i = 0; i < LEFT_OUT_SLOTS; i++) {
+        const kind_words w = words_of_slot(i);
+        if (left_out[OUT_NOSHOW][i] > 0)
+            progress_info("Info: %d no-show %s not read - the word noshow reads them\n", left_out[OUT_NOSHOW][i],
+                          w.plural);
+        if (left_out[OUT_KIND][i] > 0 && w.word)
+            progress_info("Info: %d %s not read - the mask line ON %s reads them\n", left_out[OUT_KIND][i], w.plural,
+                          w.word);
+        if (left_out[OUT_BOTH][i] > 0 && w.word)
+            progress_info("Info: %d no-show %s not read - the word noshow and the mask line ON %s read them\n",
+                          left_out[OUT_BOTH][i], w.plural, w.word);
+        for (auto &reason : left_out)
+            reason[i] = 0;
     }
 }
 

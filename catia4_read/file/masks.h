@@ -77,13 +77,27 @@ int read_mask_file_catia(const char *mask_file);
 // for a no-show element. A no-show element read onto a fixed layer has
 // *layer changed.
 int gcheck_mask_cat(int type, int kind, int *layer, int show);
-// Counts an element the element scan left out for its show state alone: a
-// no-show element, no-show elements not asked for, whose kind and layer the
-// masks would read. report_noshow_left_out_cat writes one info line per
-// kind counted ("Info: %d no-show %s not read - the word noshow reads
-// them\n") and starts the counts again.
-void note_noshow_left_out_cat(int type, int kind, int layer, int show);
-void report_noshow_left_out_cat(void);
+// Counts an element that the masks left out (gcheck_mask_cat gave 0) by
+// its kind, under the reason that keeps it out: its no-show state (the
+// masks would read it otherwise), its kind entry (a mask line "ON <word>"
+// would read it), or both. A kind the masks read on a layer they leave
+// out is the user's layer choice and is not counted. note_kind_left_out_cat
+// does the same for a kind entry that no reader type stands for (CSG
+// solids, entry 9). report_left_out_cat writes one info line per kind and
+// reason counted ("Info: %d no-show %s not read - the word noshow reads
+// them\n", "Info: %d %s not read - the mask line ON %s reads them\n") and
+// starts the counts again.
+void note_left_out_cat(int type, int kind, int layer, int show);
+void note_kind_left_out_cat(int entry, int layer, int show);
+void report_left_out_cat(void);
+// The kind entry (1-32) of ent_type_mask that selects a reader type; -1
+// for the types every mask reads (dittos), -2 for types no entry selects.
+int cat_mask_entry_of_type(int type, int kind);
+// The value gcheck_mask_cat gives an element of the kind entry: the kind
+// value times the layer value, 0 for a no-show element while no-show
+// elements are skipped (a no-show element read onto a fixed layer has
+// *layer changed).
+int gcheck_kind_mask_cat(int entry, int *layer, int show);
 // 1 (with an info line in the progress file) when the entity mask leaves
 // out the NURBS curve (46) or NURBS surface (47) at jent, else 0. The forms
 // come from the kind entry itself: the answer of gcheck_mask_cat is that

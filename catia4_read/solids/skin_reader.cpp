@@ -340,6 +340,7 @@ int read_skin_gco(int model, int workspace, int *ids, gco_block *store, int draf
                                        : RD_skd_CATIA(model, jent, col, inherited, ids, store, accum);
         if (result == FATAL)
             return -1;
+        keep_cat_show_state(store, first, el.sho, 0);
         if (result < 0) {
             ++failures;
             continue;

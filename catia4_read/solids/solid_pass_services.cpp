@@ -28,9 +28,14 @@ int next_solid_pass_element(int model, const int *ids, gco_block *store, int dra
         realloc_gco_data(store, 3 * store->num_ents, draft_count, draft_ids);
     const int draft = translator_options.draft_mode;
     translator_options.draft_mode = 0;
+    const int previous = el->jent;
     const int ier = next_entity_of_types(model, &el->jent, types, ntypes, &el->ptype, &el->stype, &el->lmat, &el->lay,
                                          &el->sho, &el->col, &el->inherited);
     translator_options.draft_mode = draft;
+    // An element that cannot be read is lost alone (the element loop names
+    // it); a walk that fails ends the pass.
+    if (ier != 0 && ier != OTHER_PLANE && el->jent > 0 && el->jent != previous)
+        return 0;
     if (ier != 0 && ier != OTHER_PLANE) {
         progress_error("Error: next entity search error %d entity %d\n", ier, el->jent);
         translator_options.read_status = 1;

@@ -49,6 +49,7 @@ struct body_row {
     int opacity;
     int inherited;
     int layer;
+    int show;
 };
 
 // The entry's words from which its pointers run, and its length in words;
@@ -170,7 +171,7 @@ int gather_bodies(int model, int *ids, std::vector<body_row> &rows)
             int listed = 0;
             get_solide_bodies_catia(found, &listed, bodies.data(), &cier);
             for (int k = 0; k < listed; ++k)
-                rows.push_back(body_row{tag_ok, bodies[size_t(k)], found, col, opacity, inherited, lay});
+                rows.push_back(body_row{tag_ok, bodies[size_t(k)], found, col, opacity, inherited, lay, sho});
         }
         ids[found] = 0;
         // A solide written in mode 2 keeps the volume it was made from
@@ -393,7 +394,9 @@ int read_solide_gco(int model, int *ids, gco_block *store, int draft_count, int 
         size_t end = start;
         while (end < rows.size() && rows[end].solid == rows[start].solid)
             ++end;
+        const int first = store->num_ents;
         read_body(model, ids, store, draft_count, draft_ids, rows, k, start, int(end - start), &warned);
+        keep_cat_show_state(store, first, rows[k].show, 0);
     }
     if (translator_options.face_feat_attr && translator_options.debug_level == 21)
         collect_solid_feature_faces(store->gco_data, store->num_ents, 1);

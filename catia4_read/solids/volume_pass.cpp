@@ -114,6 +114,7 @@ int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             }
             ++failures;
         }
+        keep_cat_show_state(store, first, el.sho, 0);
         if (store->num_ents > first) {
             add_colour_attribute(store->gco_data, first, 100, solid_packed_colour(model, col));
             dr_vis_attr(model, store->gco_data, first, first, jent, nullptr, 0, 0, 0, nullptr);

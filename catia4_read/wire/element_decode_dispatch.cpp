@@ -164,10 +164,11 @@ void keep_cat_partial_degen(psurface *surface, gco_data *entry)
 
 int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, int layer, int usage, gco_data *entry)
 {
-    // A curve or surface read without its B-spline block is decoded from
-    // its polynomial form alone: model 0 tells its decoder not to look.
+    // Only a curve or surface of subtype 2 has a B-spline block to read;
+    // any other is decoded from its polynomial form alone: model 0 tells
+    // its decoder not to look.
     int decoder_model = model;
-    if ((ptype == 3 || ptype == 203 || ptype == 5) && stype == 1)
+    if ((ptype == 3 || ptype == 203 || ptype == 5) && stype != 2)
         decoder_model = 0;
     decoded d{UNKNOWN, nullptr, nullptr};
     int status = decode(decoder_model, jent, xmat, lmat, ptype, &d);

@@ -7,6 +7,7 @@
 #ifndef QX_CATIA4_READ_ELEMENT_IDENTITY_H
 #define QX_CATIA4_READ_ELEMENT_IDENTITY_H
 
+struct gco_block;
 struct gco_data;
 
 enum {
@@ -74,6 +75,14 @@ unsigned char *get_cat_misc_sub_record(int subtype, int number, int occurrence, 
 // and attaches them to entry `second`.
 int dr_vis_attr(int model, gco_data *entries, int first, int second, int jent, char *text, int a, int b, int c,
                 void *p);
+
+// The show state of an element on the entries read from it: when the
+// element is in no-show (show 0), the entries first to num_ents - 1 are
+// hidden (visible 'n'), or only those of entity type only_type when it is
+// not 0 (a ditto kept as structure hides its DITTO, not the detail other
+// dittos place). Entries are never made shown: one a reader hid stays so.
+// Every element reader's caller runs it once per element read.
+void keep_cat_show_state(gco_block *store, int first, int show, int only_type);
 
 void report_ent_error_catia(int model, int jent, int ptype);
 void print_ent_progress_catia(int model, int jent, int layer, const char *kind, int id);

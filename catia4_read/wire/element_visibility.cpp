@@ -8,6 +8,8 @@
 #include "catia4_read/file/reader_services.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
 
 #include <cstdlib>
 
@@ -47,4 +49,15 @@ int dr_vis_attr(int model, gco_data *entries, int first, int second, int jent, c
         add_ent_vis_attr_catia(entries, second, count, records);
     free(records);
     return rc;
+}
+
+void keep_cat_show_state(gco_block *store, int first, int show, int only_type)
+{
+    if (show || !store)
+        return;
+    for (int id = first < 0 ? 0 : first; id < store->num_ents; ++id) {
+        entity_header *h = store->gco_data[id].header;
+        if (h && (only_type == 0 || h->entity_type == only_type))
+            h->visible = 'n';
+    }
 }

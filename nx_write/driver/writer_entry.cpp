@@ -22,7 +22,6 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/reports/entity_listing.h"
-#include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
@@ -52,67 +51,59 @@
 
 nx_writer_state nx_writer;
 
+namespace {
+// The mask classes (ent_type_mask entries) whose elements the CATIA V4
+// reader makes into entries of the type: the entry is written when one of
+// them is on. The reader selects every element by its own kind, so a
+// class test of the entry's type alone would drop what the reader was
+// asked for (the member lines of a composite under OFF LIN, a skin under
+// OFF FAC, a mock-up solid under ON SOL with the Isol class off).
+struct type_classes {
+    int type;
+    int classes[5];  // ends at 0
+};
+const type_classes kTypeClasses[] = {
+    {POINT, {1, 0}},
+    {CONIC, {3, 4, 5, 0}},  // circles, conics, composite members
+    {STRING, {2, 5, 0}},    // lines, composite members
+    {TEXT, {26, 25, 0}},
+    {PCURVE, {5, 0}},  // curves, NURBS curves, composite members
+    {PSURFACE, {6, 0}},
+    {TCYLINDER, {6, 0}},
+    {SREVOLUTION, {6, 0}},
+    {PLANE, {6, 0}},
+    {DIMENSION, {24, 0}},
+    {DIMENSION2, {24, 25, 26, 0}},  // dimensions, 2D texts, 3D texts
+    {X_HATCH, {24, 0}},
+    {ESPACE, {10, 0}},
+    {VERTEX, {7, 11, 27, 0}},
+    {EDGE, {7, 11, 27, 0}},
+    {FACE, {7, 11, 27, 0}},     // faces; faces of volumes read alone
+    {OPENSOL, {7, 11, 27, 0}},  // faces, open volumes, skins
+    {BREPSOL, {11, 0}},
+    {FCETSOL, {8, 22, 0}},          // mock-up (isolated) solids
+    {PRIMSOL, {9, 19, 29, 30, 0}},  // CSG primitives, pipes, GPR and structure profiles
+    {CSGSOL, {9, 0}},
+};
+}  // namespace
+
 int filter_gco_entity(gco_data entry)
 {
     // Without a mask file every entity read is written.
     if (!ent_type_mask[ENT_MASK_FILE_IN_USE] || !entry.header)
         return 1;
-    // Mask classes of the mask file, by entity type; 0 always written.
-    int mask_class = 0;
-    switch (entry.header->entity_type) {
-    case POINT:
-        mask_class = 1;
-        break;
-    case CONIC: {
-        const conic *c = (const conic *)entry.entity;
-        mask_class = (c && c->type == 'a') ? 3 : 4;
-        break;
-    }
-    case STRING:
-        mask_class = 2;
-        break;
-    case TEXT:
-        mask_class = 26;
-        break;
-    case PCURVE:
-        mask_class = 5;
-        break;
-    case PSURFACE:
-    case TCYLINDER:
-    case SREVOLUTION:
-    case PLANE:
-        mask_class = 6;
-        break;
-    case DIMENSION:
-    case DIMENSION2:
-    case X_HATCH:
-        mask_class = 24;
-        break;
-    case ESPACE:
-        mask_class = 10;
-        break;
-    case VERTEX:
-    case EDGE:
-    case FACE:
-    case OPENSOL:
-        mask_class = 7;
-        break;
-    case BREPSOL:
-        mask_class = 11;
-        break;
-    case FCETSOL:
-        mask_class = 22;
-        break;
-    case PRIMSOL:
-    case CSGSOL:
-        mask_class = 9;
-        break;
-    default:
-        return 1;
-    }
+    const type_classes *row = nullptr;
+    for (const type_classes &r : kTypeClasses)
+        if (r.type == entry.header->entity_type)
+            row = &r;
+    if (!row)
+        return 1;  // always written
+    bool on = false;
+    for (const int *c = row->classes; *c; ++c)
+        on = on || ent_type_mask[*c] != 0;
     int layer = entry.header->layer_number;
     int layer_flag = (layer >= 0 && layer < LAYER_MASK_COUNT) ? (layer_sel_mask[layer] != 0) : 0;
-    return (ent_type_mask[mask_class] != 0) * layer_flag;
+    return on ? layer_flag : 0;
 }
 
 namespace {
