@@ -308,3 +308,70 @@ TEST_F(MaskTest, ManyNamesLoadInLinearTime)
     EXPECT_EQ(check_tag_mask_name_cat("P1X", 0), 0);  // only the wildcard matches
     EXPECT_EQ(check_tag_mask_name_cat("Q1", 0), 0);
 }
+
+// "ENT <kind>" names the kind, as the kind word alone does; ENT before a
+// word that is no kind is still reported.
+TEST_F(MaskTest, TheWordEntBeforeAKindNamesThatKind)
+{
+    std::string screen = read_masks("ON ENT SOL\nOFF ENT FAC\nOFF ENT NCU\nON ENT WIDGET\n");
+    EXPECT_EQ(ent_type_mask[ENT_MASK_SOLID], 1);
+    EXPECT_EQ(ent_type_mask[7], 0);
+    EXPECT_EQ(ent_type_mask[ENT_MASK_CURVE], MASK_FORM_PLAIN);
+    EXPECT_EQ(screen, "Info: Unknown mask option On ENT\n");
+}
+
+// An element the masks leave out is counted under the reason that keeps
+// it out, by its kind, and named with the word that reads it; an element
+// of a layer left out is the user's choice and is not counted.
+TEST_F(MaskTest, ElementsLeftOutAreCountedByKindAndReason)
+{
+    struct row {
+        const char *what;
+        const char *masks;
+        int type, layer, show;
+        const char *line;  // "" nothing counted
+    } rows[] = {
+        {"no-show point", "", 1, 0, 0, "Info: 1 no-show points not read - the word noshow reads them\n"},
+        {"mock-up solid by default", "", 117, 0, 1,
+         "Info: 1 mock-up solids not read - the mask line ON SOL reads them\n"},
+        {"no-show mock-up solid", "", 117, 0, 0,
+         "Info: 1 no-show mock-up solids not read - the word noshow and the mask line ON SOL read them\n"},
+        {"exact solid", "OFF BRE\n", 317, 0, 1, "Info: 1 exact solids not read - the mask line ON BRE reads them\n"},
+        {"volume", "OFF BRE\n", 7, 0, 1, "Info: 1 volumes not read - the mask line ON BRE reads them\n"},
+        {"skin", "OFF SKI\n", 13, 0, 1, "Info: 1 skins not read - the mask line ON SKI reads them\n"},
+        {"face", "OFF FAC\n", 6, 0, 1, "Info: 1 faces not read - the mask line ON FAC reads them\n"},
+        {"pipe in no-show, pipes off", "OFF PIP\n", 163, 0, 0,
+         "Info: 1 pipes not read - the mask line ON PIP reads them\n"},
+        {"line on a layer left out", "OFF LAY 3\n", 2, 3, 1, ""},
+        {"no-show line on a layer left out", "OFF LAY 3\n", 2, 3, 0, ""},
+        {"no-show element read", "ON NOSHOW\nOFF LIN\n", 2, 0, 0,
+         "Info: 1 lines not read - the mask line ON LIN reads them\n"},
+        {"a type no word reads", "", 999, 0, 1, ""},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        reset_selection_masks_cat();
+        if (r.masks[0])
+            read_masks(r.masks);
+        fflush(progress_);
+        const long before = ftell(progress_);
+        int layer = r.layer;
+        ASSERT_EQ(gcheck_mask_cat(r.type, 0, &layer, r.show), 0);
+        note_left_out_cat(r.type, 0, r.layer, r.show);
+        report_left_out_cat();
+        EXPECT_EQ(progress().substr(size_t(before)), r.line);
+        report_left_out_cat();  // the counts start again
+        EXPECT_EQ(progress().substr(size_t(before)), r.line);
+    }
+    // CSG solids have a kind of their own and no reader type.
+    reset_selection_masks_cat();
+    read_masks("OFF CSG\n");
+    fflush(progress_);
+    const long before = ftell(progress_);
+    int layer = 0;
+    EXPECT_EQ(gcheck_kind_mask_cat(9, &layer, 1), 0);
+    note_kind_left_out_cat(9, 0, 1);
+    note_kind_left_out_cat(9, 0, 1);
+    report_left_out_cat();
+    EXPECT_EQ(progress().substr(size_t(before)), "Info: 2 CSG solids not read - the mask line ON CSG reads them\n");
+}

@@ -3,16 +3,19 @@
 // the failure message of every reader type, and the diagnostic program's
 // decoded values, the same for AIX and MVS models.
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/masks.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tests/support/cat_poly_segments.h"
 #include "tools/cat_element_lines.h"
 
 #include <cstdlib>
@@ -270,4 +273,37 @@ TEST_F(DispatchTest, PartialDegeneracyBecomesAnAttributeOnce)
         if (entry.attributes)
             free_attributes(&entry.attributes);
     }
+}
+
+// Only a curve of subtype 2 reads its B-spline block: the block's knots
+// (0 to 4) trim it; subtypes 1 and 0 (a centre curve of a pipe, a member
+// read without the B-spline form) are decoded from their segments alone.
+TEST_F(DispatchTest, OnlySubtypeTwoReadsTheBsplineBlock)
+{
+    const double x[4] = {1, 3, 0, 1}, y[4] = {2, 0, 1.5, 0}, z[4] = {-1, 1, 0, 0};
+    const tmw_poly_segment a = tmw_cubic(x, y, z), b = tmw_corner_follower(a);
+    tmw_element e = tmw_polynomial_element("BS1", 3, {a, b}, {}, TMW_AIX);
+    e.subs.push_back(
+        tmw_bspline_block_sub({7, 3, 3, 2, 0.0, 4.0, {0, 0, 0, 0, 1, 2, 3, 4, 4, 4, 4}}, nullptr, false, TMW_AIX));
+    tmw_model m = tmw_workspace_model("BSPLINE", TMW_AIX, {e, tmw_default_axis(TMW_AIX)});
+    const int kept = ent_type_mask[ENT_MASK_CURVE];
+    ent_type_mask[ENT_MASK_CURVE] |= MASK_FORM_BSPLINE;
+    load_model(m);
+    for (int stype : {2, 1, 0}) {
+        SCOPED_TRACE(stype);
+        int model = 1, jent = m.elements[0].data_dw, lmat = 0, ier = 0;
+        cirsiz(0, jent, &lmat, &ier);
+        ASSERT_EQ(0, ier);
+        std::vector<double> xmat(static_cast<size_t>(lmat));
+        dr_cat_data(&model, &jent, &lmat, xmat.data(), &ier);
+        ASSERT_EQ(0, ier);
+        gco_data entry{};
+        ASSERT_EQ(0, dr_cat_ent(model, jent, xmat.data(), lmat, 3, stype, 0, 'n', &entry));
+        const pcurve *c = static_cast<const pcurve *>(entry.entity);
+        EXPECT_EQ(stype == 2 ? 1 : 0, c->trim);
+        if (stype == 2)
+            EXPECT_EQ(4.0, c->trim_end);
+        release(entry);
+    }
+    ent_type_mask[ENT_MASK_CURVE] = kept;
 }
