@@ -154,6 +154,7 @@ int get_cat_gco(gco_block *store)
     free(comment);
 
     read_cat_gco(model, ids, store, count);
+    report_not_built_cat();
     report_left_out_cat();
 
     if (o->pdegen) {

@@ -17,6 +17,7 @@
 #include "frame/log/translator_options.h"
 
 #include <cstdlib>
+#include <vector>
 
 #define QX_PLACEMENT_PENDING __attribute__((weak))
 
@@ -26,16 +27,32 @@ void not_built(const char *what)
     progress_debug("DEBG : %s is not built yet\n", what);
 }
 
+// The elements each reader not built yet left unread, by reader, in the
+// order first met; reported and emptied by report_not_built_cat.
+struct not_built_count {
+    const char *reader;
+    const char *plural;
+    int count;
+};
+std::vector<not_built_count> g_not_built;
+
 // The one line of an element that a reader not built yet leaves unread;
-// the run then ends with read errors.
-void element_not_read(const char *reader, int model, int jent)
+// the run then ends with read errors. reader names the reader ("CSG solid
+// reader"), plural the elements it reads.
+void element_not_read(const char *reader, const char *plural, int model, int jent)
 {
     char text[81];
     if (get_cat_tag_text(model, jent, text) > 0)
-        progress_error("Error: %s is not built yet - catia id %d ident %s not read\n", reader, jent, text);
+        progress_error("Error: The %s is not built yet - catia id %d ident %s not read\n", reader, jent, text);
     else
-        progress_error("Error: %s is not built yet - catia id %d not read\n", reader, jent);
+        progress_error("Error: The %s is not built yet - catia id %d not read\n", reader, jent);
     translator_options.read_status = 1;
+    for (not_built_count &c : g_not_built)
+        if (c.reader == reader) {
+            c.count++;
+            return;
+        }
+    g_not_built.push_back({reader, plural, 1});
 }
 
 bool is_annotation_type(int ptype)
@@ -50,12 +67,19 @@ QX_PLACEMENT_PENDING int RD_draft_CATIA(int, int, gco_data **, int *, int, int *
     return -1;
 }
 
+void report_not_built_cat(void)
+{
+    for (const not_built_count &c : g_not_built)
+        progress_error("Error: %d %s not read - the %s is not built yet\n", c.count, c.plural, c.reader);
+    g_not_built.clear();
+}
+
 int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, int, int, int, int *, gco_data **, int *,
                  int, int)
 {
     if (!is_annotation_type(ptype))
         return 0;
-    element_not_read("The annotation reader", model, jent);
+    element_not_read("annotation reader", "annotations", model, jent);
     return -1;
 }
 
@@ -76,25 +100,25 @@ QX_PLACEMENT_PENDING int get_bpln_transform(int, int, double matrix[12])
 
 QX_PLACEMENT_PENDING int RD_dditto_CATIA(int model, int jent, gco_block *, int *)
 {
-    element_not_read("The draw ditto reader", model, jent);
+    element_not_read("draw ditto reader", "draw dittos", model, jent);
     return -1;
 }
 
 int RD_dsymbol_CATIA(int model, int jent, gco_block *, int *)
 {
-    element_not_read("The draw symbol reader", model, jent);
+    element_not_read("draw symbol reader", "draw symbols", model, jent);
     return -1;
 }
 
 int dr_cat_dpg(int model, int jent, int, double *, int, gco_block *, int, int *)
 {
-    element_not_read("The draw point grid reader", model, jent);
+    element_not_read("draw point grid reader", "draw point grids", model, jent);
     return -1;
 }
 
 int dr_cat_dlg(int model, int jent, int, double *, int, gco_block *, int, int *)
 {
-    element_not_read("The draw line grid reader", model, jent);
+    element_not_read("draw line grid reader", "draw line grids", model, jent);
     return -1;
 }
 
@@ -115,7 +139,7 @@ int read_csg_gco(int model, int, int, const int *, int *ids, gco_block *, int *)
     const int types[1] = {117};
     const int bound = ids ? -ids[0] : 0;
     const int rounds = cat_element_walk_rounds();
-    int jent = 0, count = 0;
+    int jent = 0;
     for (int round = 0; round < rounds && jent >= 0; ++round) {
         const int previous = jent;
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
@@ -131,10 +155,7 @@ int read_csg_gco(int model, int, int, const int *, int *ids, gco_block *, int *)
             note_kind_left_out_cat(MASK_CSG, lay, sho);
             continue;
         }
-        element_not_read("The CSG solid reader", model, jent);
-        ++count;
+        element_not_read("CSG solid reader", "CSG solids", model, jent);
     }
-    if (count > 0)
-        progress_error("Error: %d CSG solids not read - the CSG solid reader is not built yet\n", count);
     return 0;
 }

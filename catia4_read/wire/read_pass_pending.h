@@ -22,6 +22,11 @@ int dr_cat_dpg(int model, int jent, int lmat, double *data, int lay, gco_block *
 int dr_cat_dlg(int model, int jent, int lmat, double *data, int lay, gco_block *store, int draft_count, int *draft_ids);
 void next_cat_draft(void *context, const int *current, int *next, int *end, int *ier);
 
+// One line per reader not built yet that left elements unread in the
+// model just read: "Error: N <kind> not read - the <kind> reader is not
+// built yet"; the counts start again.
+void report_not_built_cat(void);
+
 // Solids.
 int read_csg_gco(int model, int capacity, int spare, const int *entmask_copy, int *ids, gco_block *store,
                  int *num_ents);
