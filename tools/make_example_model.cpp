@@ -100,6 +100,12 @@ tmw_model csg_model()
 {
     tmw_model m;
     m.title = "EXAMPLE CSG";
+    tmw_element view;
+    view.type = 30;
+    view.layer = m.bpln_number;  // the view entry keeps its plane number there
+    view.subs.push_back(tmw_sub_record{1, {}});
+    tmw_put_text(view.subs.back().data, "*VU1", 8, TMW_AIX);
+    m.elements.push_back(view);
     std::vector<int> chained;
     for (int i = 0; i < 100; ++i) {
         const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 1};

@@ -205,6 +205,7 @@ inline tmw_model v4read_kinds_model(const std::string &title, const std::vector<
     tmw_model m = tmw_workspace_model(title, form, {tmw_default_axis(form)});
     tmw_element view;
     view.type = 30;
+    view.layer = m.bpln_number;  // the view entry keeps its plane number there
     view.subs.push_back(tmw_sub_record{1, {}});
     tmw_put_text(view.subs.back().data, "*VU1", 8, form);
     m.elements.push_back(view);

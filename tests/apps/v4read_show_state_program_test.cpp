@@ -252,7 +252,7 @@ TEST(V4readCsgSolids, ACsgSolidAmongLinesIsNamedAndTheLinesArrive)
 // elements before and after it are read.
 TEST(V4readCsgSolids, AnElementTheWalkCannotReadIsLostAlone)
 {
-    tmw_model m = tmw_workspace_model("BROKEN SOLID", TMW_AIX, {tmw_default_axis(TMW_AIX)});
+    tmw_model m = v4read_kinds_model("BROKEN SOLID", {}, true);
     for (int i = 0; i < 3; ++i) {
         const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 5, 0};
         m.elements.push_back(tmw_line_element("L" + std::to_string(i), a, b, TMW_AIX));
