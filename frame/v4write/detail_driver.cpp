@@ -7,7 +7,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
-#include "frame/v4write/v4write_pending.h"
+#include "frame/v4write/detail_naming.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/store.h"
@@ -112,9 +112,16 @@ int write_nested_details(const detail_call &c, const detail *members)
 int write_detail(const detail_call &c, const detail *members, int mirror, detail_run *run)
 {
     const translator_option_state &o = translator_options;
-    if (wr_steps.make_detail_file_name(c.catia_file, c.entries, c.detail_id, mirror, c.scale, run->file_name,
-                                       c.details) == 0)
+    int named = wr_steps.make_detail_file_name(c.catia_file, c.entries, c.detail_id, mirror, c.scale,
+                                               run->file_name, c.details);
+    if (named == 0)
         return 0;
+    if (named < 0) {
+        // Said by the naming; the other details are still written.
+        translator_options.write_status = 1;
+        (*c.errors)++;
+        return 0;
+    }
     if (o.output_kind == CAT_OUT_PS_ASSY && o.struct_read)
         return 0;
     std::error_code failed;
@@ -158,6 +165,8 @@ int write_detail(const detail_call &c, const detail *members, int mirror, detail
 }  // namespace
 
 void arm_existing_sub_part_warning(void) { sub_part_warning_given = false; }
+
+bool existing_sub_parts_used(void) { return sub_part_warning_given; }
 
 void free_detail_list(detail_file_record **list)
 {
