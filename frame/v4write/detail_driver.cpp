@@ -1,7 +1,7 @@
-// One detail at one scale as a sub-part model of its own; for assembly
-// output the details placed by its dittos follow, each once per scale. A
-// detail that places itself, directly or through other details, is refused
-// instead of being followed without end.
+// One detail at one scale as a sub-part model of its own; for assembly and
+// session output the details placed by its dittos follow, each once per
+// scale. A detail that places itself, directly or through other details, is
+// refused instead of being followed without end.
 #include "frame/v4write/part_driver.h"
 
 #include "frame/log/run_log.h"
@@ -81,7 +81,8 @@ struct detail_call {
 // own sub-part. 0, or the failure of a nested detail.
 int write_nested_details(const detail_call &c, const detail *members)
 {
-    *c.elements = 0;
+    if (translator_options.output_kind == CAT_OUT_ASSEMBLY)
+        *c.elements = 0;
     if (c.report)
         progress_write_ents("Processing any DITTOs found in current detail\n");
     for (int k = 0; k < members->num_ents; k++) {
@@ -153,7 +154,10 @@ int write_detail(const detail_call &c, const detail *members, int mirror, detail
             return answer;
         }
     }
-    if (o.output_kind == CAT_OUT_ASSEMBLY && (answer = write_nested_details(c, members)) != 0)
+    // The session places a nested ditto at the product of the scales: its
+    // sub-part is written at that scale too.
+    const bool nested = o.output_kind == CAT_OUT_ASSEMBLY || o.output_kind == CAT_OUT_SESSION;
+    if (nested && (answer = write_nested_details(c, members)) != 0)
         return answer;
     int model_errors = 0;
     answer = wr_steps.put_model(run->file_name, c.title, c.model_dimension, 1, 0, &run->sub, c.elements,

@@ -291,6 +291,7 @@ int write_iua_session_catia(const char *catia_file, char *, int, gco_block *stor
                             int *errors, int *)
 {
     const translator_option_state &o = translator_options;
+    // A session that is not whole ends the run with errors.
     int model_number = 1;
     const std::string base = session_base(catia_file);
     const std::string folder = session_folder(base);
@@ -308,6 +309,7 @@ int write_iua_session_catia(const char *catia_file, char *, int, gco_block *stor
     FILE *session = util_open_side_file(session_path.c_str(), 0, &why);
     if (!session) {
         report_open_failure(base);
+        translator_options.write_status = 1;
         return IUA_SESSION_FAILED;
     }
     progress_info("Created Session IUA : %s\n\n", session_path.c_str());
@@ -348,5 +350,7 @@ int write_iua_session_catia(const char *catia_file, char *, int, gco_block *stor
         progress_error("       %s\n", session_path.c_str());
         result = IUA_SESSION_FAILED;
     }
+    if (result != 0)
+        translator_options.write_status = 1;
     return result == 0 ? IUA_SESSION_DONE : IUA_SESSION_FAILED;
 }

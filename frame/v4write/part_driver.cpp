@@ -218,11 +218,13 @@ void write_sub_parts(gco_block *store, char *catia_file, const char *catia_title
     // The top model is titled as the command line says, not after the last
     // sub-part written.
     snprintf(run->title, sizeof run->title, "%s", catia_title);
-    run->status = wr_steps.put_model(run->name_copy, run->title, model_dim, 0, 0, store, &run->elements,
-                                     &run->errors, &run->updated);
+    int top = wr_steps.put_model(run->name_copy, run->title, model_dim, 0, 0, store, &run->elements,
+                                 &run->errors, &run->updated);
     run->models++;
-    run->status = wr_steps.write_iua_session(catia_file, run->title, run->models, store, run->details,
+    int session = wr_steps.write_iua_session(catia_file, run->title, run->models, store, run->details,
                                              &run->elements, &run->errors, &run->updated);
+    // A top model that failed is not hidden behind a session that did not.
+    run->status = top != 0 ? top : session;
 }
 
 // Steps 8 to 24, under the recovery point: 0, or an early result.

@@ -143,7 +143,9 @@ TEST_F(DriverTest, SessionFilesGoWhereTheSessionBaseSays)
     session_store s;
     detail_file_record *list = nullptr;
     ProgressCapture capture;
+    translator_options.write_status = 0;
     EXPECT_EQ(write_session(s, dir.file("missing/part.model"), &list), IUA_SESSION_FAILED);
+    EXPECT_EQ(translator_options.write_status, 1) << "the run ends with errors";
     EXPECT_EQ(count_of(capture.text(), "Error: Unable to open IUA session procedure file\n"), 4) << capture.text();
     EXPECT_TRUE(holds(capture.text(), "       " + dir.file("missing/part") + "\n"));
 }
