@@ -579,10 +579,14 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     }
     make_design_entry(store, path, this_part, part);
 
+    // noditto on an assembly walks it and explodes what it placed: the flat
+    // read of the part's own objects would leave every component out.
+    bool explode_walk = false;
     if (!no_model) {
         input_part_path = path;
-        if (o->read_dittos == 1 || (o->read_dittos == 0 && !o->ref_set)) {
-            tag_t root = UF_ASSEM_ask_root_part_occ(part);
+        tag_t root = part != NULL_TAG ? UF_ASSEM_ask_root_part_occ(part) : NULL_TAG;
+        explode_walk = o->read_dittos == 0 && (!o->ref_set || root != NULL_TAG);
+        if (o->read_dittos == 1 || explode_walk) {
             if (o->struct_read || o->upload_KBN == 1) {
                 int saved_ref_set = o->ref_set;
                 if (o->upload_KBN)
@@ -644,7 +648,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         if (o->internal)
             restore_display_after_pmi(part);
     }
-    if (o->read_dittos == 0 && !o->ref_set && explode_dittos_gco_block(store) != 0) {
+    if (explode_walk && explode_dittos_gco_block(store) != 0) {
         progress_error("ERROR : failure to explode structure \n");
         o->read_status = 1;
         return finish_read(-1);

@@ -2,9 +2,12 @@
 // assembly of make_example_part: session (the top model, a sub-model per
 // detail and scale, the IUA procedures), ps_assy (the sub-models and the
 // "_ps" file in the folder it names, made when missing and reused), the
-// default run that keeps details and dittos, and off_ditto, which
-// explodes them.
+// default run that keeps details and dittos, off_ditto and noditto, which
+// explode them; and a part that gives nothing to write.
 #include "run_program.h"
+#include "tests/support/nx_part_builder.h"
+
+#include "platform/nx/nx_test.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,8 @@ TEST(V4writeAssemblyOutputs, PsAssyWritesTheStructureIntoTheFolderItNames)
     }
 }
 
+// The default run keeps the dittos; off_ditto explodes them in the
+// writer, noditto in the reader (which walks the assembly to do so).
 TEST(V4writeAssemblyOutputs, TheDefaultRunKeepsDittosAndOffDittoExplodesThem)
 {
     struct ditto_case {
@@ -146,6 +151,7 @@ TEST(V4writeAssemblyOutputs, TheDefaultRunKeepsDittosAndOffDittoExplodesThem)
         {{}, 3, 0, false},
         {{"off_ditto"}, 0, 2, true},
         {{"OFFDITTO"}, 0, 2, true},
+        {{"noditto"}, 0, 2, false},
     };
     for (const ditto_case &c : cases) {
         outputs_scratch s;
@@ -159,7 +165,28 @@ TEST(V4writeAssemblyOutputs, TheDefaultRunKeepsDittosAndOffDittoExplodesThem)
         EXPECT_EQ(elements_of_type(top.output, 28), c.dittos) << top.output;
         EXPECT_EQ(count_text(top.output, "values conic"), c.circles) << top.output;
         EXPECT_FALSE(s.there("SUB.model"));
+        // The bolts: the two of the sub-assemblies with their tips, and the
+        // MODEL reference set's (its line only).
+        EXPECT_EQ(elements_of_type(top.output, 2), c.dittos ? 0 : 3) << top.output;
+        EXPECT_EQ(elements_of_type(top.output, 1), c.dittos ? 0 : 2) << top.output;
     }
+}
+
+// A part with nothing the reader takes writes no CATIA file and ends with
+// errors, said on the screen and in the progress file.
+TEST(V4writeAssemblyOutputs, APartThatGivesNothingToWriteEndsWithErrors)
+{
+    scratch_dir s;
+    nx_test_reset();
+    ASSERT_EQ(0, nxb_build_part(s.path("empty.prt"), 1, {}, nullptr));
+    nx_test_reset();
+    program_run r = run_program(outputs_v4write, {"empty.prt", "empty.model", "T"}, s.dir,
+                                {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
+    const std::string log = read_file(s.path("qxcprogressuc.log"));
+    EXPECT_EQ(1, r.exit_code) << r.output << log;
+    EXPECT_TRUE(holds_text(log, "Error: nothing was read from the NX part empty.prt - no CATIA file written\n")) << log;
+    EXPECT_TRUE(holds_text(r.output, "  Error - nothing was read from the NX part empty.prt")) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(s.path("empty.model")));
 }
 
 }  // namespace
