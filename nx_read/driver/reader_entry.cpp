@@ -25,6 +25,7 @@
 #include "nx_read/driver/reader_entry.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
+#include "nx_read/views/assembly_script.h"
 #include "nx_read/views/assembly_reader.h"
 #include "nx_read/views/valid_refsets.h"
 #include "platform/nx/uf.h"
@@ -552,7 +553,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         if (o->ref_set || o->assy_script) {
             collect_valid_refsets(part);
             if (valid_refsets_count() > 0 && o->assy_script) {
-                write_assembly_script();
+                write_assembly_script(output_path);
                 o->read_dittos = saved_dittos;
                 free(list);
                 return finish_read(0);

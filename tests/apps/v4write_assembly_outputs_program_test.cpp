@@ -190,3 +190,38 @@ TEST(V4writeAssemblyOutputs, APartThatGivesNothingToWriteEndsWithErrors)
 }
 
 }  // namespace
+
+namespace {
+// assy_script on the example assembly: the script of its five pairs and the
+// structure read, which the shell then runs through, every command with
+// code 0.
+TEST(V4writeAssemblyOutputs, TheAssemblyScriptTranslatesEveryPairAndReadsTheStructure)
+{
+    outputs_scratch s;
+    program_run r = s.run(outputs_v4write, {"top.prt", "run.sh", "T", "assy_script", "as_command", outputs_v4write,
+                                            "as_out_dir", "out", "as_out_type", "model"});
+    EXPECT_EQ(0, r.exit_code) << r.output << s.progress();
+    EXPECT_TRUE(holds_text(r.output, "Parts Processed  : 6")) << r.output;
+    const std::string script = read_file(s.path("run.sh"));
+    for (int j = 1; j <= 6; j++)
+        EXPECT_TRUE(holds_text(script, "..... " + std::to_string(j) + " of 6 \"\n")) << script;
+    const std::string command = "\"" + outputs_v4write + "\" ";
+    for (const char *pair : {"\"bolt.prt\" \"out/bolt.model\" \"bolt\"  component this_part",
+                             "\"nut.prt\" \"out/nut.model\" \"nut\"  component this_part",
+                             "\"sub.prt\" \"out/sub.model\" \"sub\"  component this_part",
+                             "\"bolt.prt\" \"out/bolt_MODEL.model\" \"bolt_MODEL\"  ref_sets \"MODEL\" component",
+                             "\"top.prt\" \"out/top.model\" \"top\"  component this_part",
+                             "\"top.prt\" \"out/top.model\" \"top\"  ref_set struct_read"})
+        EXPECT_TRUE(holds_text(script, command + pair)) << pair << "\n" << script;
+    std::filesystem::create_directory(s.path("out"));
+    program_run ran = s.run("/bin/sh", {"-e", "run.sh"});
+    EXPECT_EQ(0, ran.exit_code) << ran.output;
+    for (const char *file :
+         {"out/bolt.model", "out/nut.model", "out/bolt_MODEL.model", "out/top.model", "out/top.log_sr"})
+        EXPECT_TRUE(s.there(file)) << file << "\n" << ran.output;
+    // The MODEL reference set holds the bolt's line alone.
+    program_run model = s.run(outputs_elements, {"out/bolt_MODEL.model"});
+    EXPECT_EQ(elements_of_type(model.output, 2), 1) << model.output;
+    EXPECT_EQ(elements_of_type(model.output, 1), 0) << model.output;
+}
+}  // namespace
