@@ -6,7 +6,6 @@
 #include "frame/v4write/command_line_catia.h"
 #include "frame/v4write/option_words.h"
 #include "frame/v4write/run_start_part.h"
-#include "frame/v4write/v4write_pending.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,13 +1,13 @@
-// One detail at one scale as a sub-part model of its own; for assembly
-// output the details placed by its dittos follow, each once per scale. A
-// detail that places itself, directly or through other details, is refused
-// instead of being followed without end.
+// One detail at one scale as a sub-part model of its own; for assembly and
+// session output the details placed by its dittos follow, each once per
+// scale. A detail that places itself, directly or through other details, is
+// refused instead of being followed without end.
 #include "frame/v4write/part_driver.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
-#include "frame/v4write/v4write_pending.h"
+#include "frame/v4write/detail_naming.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/store.h"
@@ -81,7 +81,8 @@ struct detail_call {
 // own sub-part. 0, or the failure of a nested detail.
 int write_nested_details(const detail_call &c, const detail *members)
 {
-    *c.elements = 0;
+    if (translator_options.output_kind == CAT_OUT_ASSEMBLY)
+        *c.elements = 0;
     if (c.report)
         progress_write_ents("Processing any DITTOs found in current detail\n");
     for (int k = 0; k < members->num_ents; k++) {
@@ -112,9 +113,16 @@ int write_nested_details(const detail_call &c, const detail *members)
 int write_detail(const detail_call &c, const detail *members, int mirror, detail_run *run)
 {
     const translator_option_state &o = translator_options;
-    if (wr_steps.make_detail_file_name(c.catia_file, c.entries, c.detail_id, mirror, c.scale, run->file_name,
-                                       c.details) == 0)
+    int named = wr_steps.make_detail_file_name(c.catia_file, c.entries, c.detail_id, mirror, c.scale,
+                                               run->file_name, c.details);
+    if (named == 0)
         return 0;
+    if (named < 0) {
+        // Said by the naming; the other details are still written.
+        translator_options.write_status = 1;
+        (*c.errors)++;
+        return 0;
+    }
     if (o.output_kind == CAT_OUT_PS_ASSY && o.struct_read)
         return 0;
     std::error_code failed;
@@ -146,7 +154,10 @@ int write_detail(const detail_call &c, const detail *members, int mirror, detail
             return answer;
         }
     }
-    if (o.output_kind == CAT_OUT_ASSEMBLY && (answer = write_nested_details(c, members)) != 0)
+    // The session places a nested ditto at the product of the scales: its
+    // sub-part is written at that scale too.
+    const bool nested = o.output_kind == CAT_OUT_ASSEMBLY || o.output_kind == CAT_OUT_SESSION;
+    if (nested && (answer = write_nested_details(c, members)) != 0)
         return answer;
     int model_errors = 0;
     answer = wr_steps.put_model(run->file_name, c.title, c.model_dimension, 1, 0, &run->sub, c.elements,
@@ -158,6 +169,8 @@ int write_detail(const detail_call &c, const detail *members, int mirror, detail
 }  // namespace
 
 void arm_existing_sub_part_warning(void) { sub_part_warning_given = false; }
+
+bool existing_sub_parts_used(void) { return sub_part_warning_given; }
 
 void free_detail_list(detail_file_record **list)
 {

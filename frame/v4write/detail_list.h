@@ -9,6 +9,7 @@ struct detail_file_record {
     char detail_name[DETAIL_NAME_SIZE];     // the detail's TAG name; empty for a name made without one
     char file_name[DETAIL_FILE_NAME_SIZE];  // the sub-part path without ".model"; empty until chosen
     double scale;                           // the scale the name was made for
+    int detail_id;                          // gco id of the detail named
     detail_file_record *next;
 };
 

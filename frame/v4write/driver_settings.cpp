@@ -12,7 +12,6 @@
 #include "catia4_write/file/write_state.h"
 #include "frame/v4write/run_start_part.h"
 #include "frame/v4write/run_write_state.h"
-#include "frame/v4write/v4write_pending.h"
 
 #include <cctype>
 #include <cmath>

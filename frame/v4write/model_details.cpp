@@ -11,7 +11,6 @@
 #include "catia4_write/entities/entity_dispatch.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "frame/v4write/v4write_pending.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 

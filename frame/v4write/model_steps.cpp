@@ -14,7 +14,6 @@
 #include "frame/log/translator_options.h"
 #include "frame/v4write/part_driver.h"
 #include "frame/v4write/run_write_state.h"
-#include "frame/v4write/v4write_pending.h"
 #include "frame/v4write/write_errors.h"
 #include "gco/store/store.h"
 

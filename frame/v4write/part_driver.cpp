@@ -24,7 +24,10 @@
 #include "frame/v4write/model_steps.h"
 #include "catia4_write/file/write_state.h"
 #include "frame/v4write/run_write_state.h"
-#include "frame/v4write/v4write_pending.h"
+#include "frame/v4write/visibility_view.h"
+#include "frame/v4write/detail_naming.h"
+#include "frame/v4write/iua_session.h"
+#include "frame/v4write/product_structure.h"
 #include "frame/v4write/write_errors.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
@@ -188,7 +191,7 @@ int prepare_solids(gco_block *store, model_run *run)
 
 // Step 24, session, assembly and ps_assy output: one sub-part per detail
 // and scale, then the top model and the session or structure file.
-void write_sub_parts(gco_block *store, char *catia_file, model_run *run)
+void write_sub_parts(gco_block *store, char *catia_file, const char *catia_title, model_run *run)
 {
     const translator_option_state &o = translator_options;
     for (int id = 0; id < store->num_ents && run->errors < o.max_nerr; id++) {
@@ -212,11 +215,16 @@ void write_sub_parts(gco_block *store, char *catia_file, model_run *run)
                                                        &run->elements, &run->errors, &run->updated);
         return;
     }
-    run->status = wr_steps.put_model(run->name_copy, run->title, model_dim, 0, 0, store, &run->elements,
-                                     &run->errors, &run->updated);
+    // The top model is titled as the command line says, not after the last
+    // sub-part written.
+    snprintf(run->title, sizeof run->title, "%s", catia_title);
+    int top = wr_steps.put_model(run->name_copy, run->title, model_dim, 0, 0, store, &run->elements,
+                                 &run->errors, &run->updated);
     run->models++;
-    run->status = wr_steps.write_iua_session(catia_file, run->title, run->models, store, run->details,
+    int session = wr_steps.write_iua_session(catia_file, run->title, run->models, store, run->details,
                                              &run->elements, &run->errors, &run->updated);
+    // A top model that failed is not hidden behind a session that did not.
+    run->status = top != 0 ? top : session;
 }
 
 // Steps 8 to 24, under the recovery point: 0, or an early result.
@@ -268,8 +276,10 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
         read_noshow_ents_file(store, o.noshow_ents);
     write_visibility_state_view_catia();
 
-    if (o.output_kind == CAT_OUT_MODEL || o.output_kind == CAT_OUT_EXPORT || o.offditto) {
-        if (o.offditto) {
+    // off_ditto sets remove_assy_structure; offditto is the shared reader
+    // setting whose default 1 keeps the dittos.
+    if (o.output_kind == CAT_OUT_MODEL || o.output_kind == CAT_OUT_EXPORT || o.remove_assy_structure) {
+        if (o.remove_assy_structure) {
             progress_info("Remove Ditto Structure ...\n");
             // A part whose details it cannot explode is written as far as
             // it was, and the run ends with errors.
@@ -280,7 +290,7 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
                                          &run->errors, &run->updated);
         snprintf(run->title, sizeof run->title, "%s", catia_title);
     } else {
-        write_sub_parts(store, catia_file, run);
+        write_sub_parts(store, catia_file, catia_title, run);
     }
     return 0;
 }
@@ -422,8 +432,10 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
         list_tgid_map(store);
         build_jele_index();
     }
-    // A run cut short by a signal keeps its own result.
-    if (run->elements == 0 && run->result == WR_MODEL_DONE)
+    // A run cut short by a signal keeps its own result. Sub-parts found on
+    // disk and used count as written: a ps_assy run that reuses them all
+    // makes no element and has still done its work.
+    if (run->elements == 0 && !existing_sub_parts_used() && run->result == WR_MODEL_DONE)
         run->result = WR_MODEL_NO_ELEMENTS;
     return run->result;
 }

@@ -80,6 +80,8 @@ const char *trapped_signal_text(int signal);
 void report_trapped_signal_catia(int signal, const char *where);
 // The warning about sub-part files that exist already is given once a run.
 void arm_existing_sub_part_warning(void);
+// True once the run has used a sub-part file it found on disk.
+bool existing_sub_parts_used(void);
 
 // The steps the driver hands work to; tests put their own in place.
 struct wr_model_steps {

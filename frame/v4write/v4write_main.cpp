@@ -64,6 +64,14 @@ int translate_nx_to_catia(const char *nx_part, const char *catia_file, const cha
         o->read_status = 1;
     int listed = store.num_ents;
     list_gco_entities(store.gco_data, &listed);
+    // The assembly script mode writes its script instead of reading, and a
+    // component read alone may have nothing of its own (a sub-assembly).
+    if (items >= 0 && listed <= 0 && !o->assy_script && o->component_mode == 0) {
+        // A run that read nothing to write has not translated the part.
+        screen_print("  Error - nothing was read from the NX part %s - no CATIA file written\n", nx_part);
+        progress_error("Error: nothing was read from the NX part %s - no CATIA file written\n", nx_part);
+        o->write_status = 1;
+    }
     if (!o->quiet)
         begin_write_leg("CATIA V4", version);
     // The driver may change the file name in place (session and ps_assy

@@ -16,12 +16,6 @@ void nx_read_not_built(const char *what, bool asked)
     }
 }
 
-int write_assembly_script(void)
-{
-    nx_read_not_built("The assembly script (write_assembly_script)", true);
-    return -1;
-}
-
 int RD_drawings_UG(gco_block *)
 {
     nx_read_not_built("The NX drawing reader (RD_drawings_UG) - no drawing read", true);

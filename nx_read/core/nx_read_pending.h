@@ -18,7 +18,6 @@ struct gco_data;
 void nx_read_not_built(const char *what, bool asked);
 
 // Views, drawings and assemblies reader.
-int write_assembly_script(void);
 int RD_drawings_UG(gco_block *store);
 int process_pmi_cutting_planes(gco_block *store, int view_start);
 int process_3d_view_dep_ents(gco_data *entries, int view_start, int count);

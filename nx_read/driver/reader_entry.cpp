@@ -25,6 +25,7 @@
 #include "nx_read/driver/reader_entry.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/session_open.h"
+#include "nx_read/views/assembly_script.h"
 #include "nx_read/views/assembly_reader.h"
 #include "nx_read/views/valid_refsets.h"
 #include "platform/nx/uf.h"
@@ -552,7 +553,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         if (o->ref_set || o->assy_script) {
             collect_valid_refsets(part);
             if (valid_refsets_count() > 0 && o->assy_script) {
-                write_assembly_script();
+                write_assembly_script(output_path);
                 o->read_dittos = saved_dittos;
                 free(list);
                 return finish_read(0);
@@ -579,10 +580,14 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     }
     make_design_entry(store, path, this_part, part);
 
+    // noditto on an assembly walks it and explodes what it placed: the flat
+    // read of the part's own objects would leave every component out.
+    bool explode_walk = false;
     if (!no_model) {
         input_part_path = path;
-        if (o->read_dittos == 1 || (o->read_dittos == 0 && !o->ref_set)) {
-            tag_t root = UF_ASSEM_ask_root_part_occ(part);
+        tag_t root = part != NULL_TAG ? UF_ASSEM_ask_root_part_occ(part) : NULL_TAG;
+        explode_walk = o->read_dittos == 0 && (!o->ref_set || root != NULL_TAG);
+        if (o->read_dittos == 1 || explode_walk) {
             if (o->struct_read || o->upload_KBN == 1) {
                 int saved_ref_set = o->ref_set;
                 if (o->upload_KBN)
@@ -644,7 +649,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         if (o->internal)
             restore_display_after_pmi(part);
     }
-    if (o->read_dittos == 0 && !o->ref_set && explode_dittos_gco_block(store) != 0) {
+    if (explode_walk && explode_dittos_gco_block(store) != 0) {
         progress_error("ERROR : failure to explode structure \n");
         o->read_status = 1;
         return finish_read(-1);

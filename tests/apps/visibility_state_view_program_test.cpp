@@ -1,8 +1,9 @@
 // The words that ask for a view following the hide and show state
 // (create_default_visibility_state_view, create_named_visibility_state_view)
-// as a user gives them to either translator: until that view is written
-// the run says it is not built yet and ends with errors; without the word
-// the same run is clean.
+// as a user gives them to either translator. v4read_vo2406 says the view
+// is not built yet and ends with errors; vo2406_v4write keeps the view in
+// the store (a CATIA V4 model has no form for it), says so and ends clean;
+// without the word both runs are clean and say nothing of the view.
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
@@ -21,11 +22,12 @@ struct visibility_case {
     bool v4read;                     // else vo2406_v4write
     std::vector<std::string> words;  // after the output name
     int exit_code;
+    bool asked;
 };
 
 class VisibilityStateView : public ::testing::TestWithParam<visibility_case> {};
 
-TEST_P(VisibilityStateView, TheViewIsSaidNotBuiltWhenAskedFor)
+TEST_P(VisibilityStateView, TheViewIsSaidWhenAskedFor)
 {
     const visibility_case &c = GetParam();
     scratch_dir s;
@@ -54,22 +56,29 @@ TEST_P(VisibilityStateView, TheViewIsSaidNotBuiltWhenAskedFor)
         log = read_file(s.path("qxcprogressuc.log"));
     }
     EXPECT_EQ(r.exit_code, c.exit_code) << c.what << "\n" << log;
-    const bool asked = c.exit_code != 0;
-    EXPECT_EQ(log.find("is not built yet") != std::string::npos, asked) << c.what << "\n" << log;
+    const bool asked = c.asked;
+    EXPECT_EQ(log.find("is not built yet") != std::string::npos, asked && c.v4read) << c.what << "\n" << log;
+    if (!c.v4read) {
+        const char *said = "Info: the visibility state view Active View stays in the store";
+        const char *named = "Info: the visibility state view V1 stays in the store";
+        EXPECT_EQ(log.find(said) != std::string::npos || log.find(named) != std::string::npos, asked)
+            << c.what << "\n" << log;
+        EXPECT_EQ(log.find("V1 stays") != std::string::npos, c.words.size() == 2) << c.what << "\n" << log;
+    }
     EXPECT_EQ(log.find("visibility_state_view") != std::string::npos ||
                   log.find("3D view writer") != std::string::npos,
-              asked)
+              asked && c.v4read)
         << c.what << "\n" << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BothTranslators, VisibilityStateView,
-    ::testing::Values(visibility_case{"v4read without the word", true, {}, 0},
-                      visibility_case{"v4read default view", true, {"create_default_visibility_state_view"}, 1},
-                      visibility_case{"v4read named view", true, {"create_named_visibility_state_view", "V1"}, 1},
-                      visibility_case{"v4write without the word", false, {}, 0},
-                      visibility_case{"v4write default view", false, {"create_default_visibility_state_view"}, 1},
-                      visibility_case{"v4write named view", false, {"create_named_visibility_state_view", "V1"},
-                                      1}));
+    ::testing::Values(
+        visibility_case{"v4read without the word", true, {}, 0, false},
+        visibility_case{"v4read default view", true, {"create_default_visibility_state_view"}, 1, true},
+        visibility_case{"v4read named view", true, {"create_named_visibility_state_view", "V1"}, 1, true},
+        visibility_case{"v4write without the word", false, {}, 0, false},
+        visibility_case{"v4write default view", false, {"create_default_visibility_state_view"}, 0, true},
+        visibility_case{"v4write named view", false, {"create_named_visibility_state_view", "V1"}, 0, true}));
 
 }  // namespace

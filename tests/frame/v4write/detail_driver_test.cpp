@@ -98,8 +98,9 @@ TEST_F(DriverTest, ExistingSubPartFilesAreReused)
     }
 }
 
-// Assembly output follows the dittos inside a detail with the combined
-// placement and scale; the other kinds do not.
+// Assembly and session output follow the dittos inside a detail with the
+// combined placement and scale (the session places them at that scale);
+// ps_assy does not.
 TEST_F(DriverTest, AssembliesWriteTheDetailsOfNestedDittos)
 {
     struct nest_case {
@@ -107,7 +108,8 @@ TEST_F(DriverTest, AssembliesWriteTheDetailsOfNestedDittos)
         std::vector<std::string> models;
     } cases[] = {
         {CAT_OUT_ASSEMBLY, {"./D0_6.model", "./D2_2.model"}},
-        {CAT_OUT_SESSION, {"./D2_2.model"}},
+        {CAT_OUT_SESSION, {"./D0_6.model", "./D2_2.model"}},
+        {CAT_OUT_PS_ASSY, {"./D2_2.model"}},
     };
     for (const nest_case &c : cases) {
         detail_options.output_kind = c.kind;

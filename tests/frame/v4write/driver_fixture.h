@@ -11,12 +11,15 @@
 #include "frame/v4write/part_driver.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <sys/mman.h>
@@ -60,6 +63,30 @@ struct test_store {
     int add_detail(const std::vector<int32_t> &members)
     {
         return add(DETAIL, create_detail(2700, static_cast<int>(members.size()), members.data()));
+    }
+    // An empty detail with its TAG and part name (none where null).
+    int add_named_detail(const char *tag, const char *part_name = nullptr)
+    {
+        int id = add_detail({});
+        if (tag)
+            add_tag_attribute(block.gco_data, id, tag);
+        if (part_name)
+            add_text_attribute_k_u(block.gco_data, id, ATTR_MPARTNAME, "MPARTNAME", part_name, 'k');
+        return id;
+    }
+    // A ditto of the detail by the twelve values (rotation rows, then the
+    // translation).
+    int add_placed(int detail_id, double scale, const double m[12])
+    {
+        return add(DITTO, create_ditto(2710, detail_id, scale, m));
+    }
+    // Makes the entry a member of the detail (used by it: usage 'g').
+    void put_in(int detail_id, int member)
+    {
+        detail *d = static_cast<detail *>(block.gco_data[detail_id].entity);
+        d->ents = static_cast<int32_t *>(realloc(d->ents, sizeof(int32_t) * size_t(d->num_ents + 1)));
+        d->ents[d->num_ents++] = member;
+        block.gco_data[member].header->usage = 'g';
     }
 };
 

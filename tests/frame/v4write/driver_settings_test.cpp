@@ -4,7 +4,6 @@
 #include "driver_fixture.h"
 
 #include "frame/log/program_identity.h"
-#include "frame/v4write/v4write_pending.h"
 #include "tests/frame/log_fixture.h"
 
 #include <cmath>

@@ -148,42 +148,48 @@ TEST_F(DriverTest, ATrappedSignalEndsTheWritingWithResult1)
 
 // Model and export output write one model carrying its details; session
 // and assembly output one sub-part per ditto, then the top model with the
-// title buffer and the session file; ps_assy the structure file instead.
+// run's title and the session file; ps_assy the structure file instead.
+// The dittos are kept at the option defaults (offditto 1, the reader's
+// "dittos kept"); only off_ditto (remove_assy_structure) explodes them.
 TEST_F(DriverTest, ModelsWrittenByOutputKind)
 {
     struct kind_case {
         int kind;
-        int offditto;
+        int off_ditto;
         std::vector<std::string> models;
         std::vector<std::string> titles;
         int sessions, structures;
     } cases[] = {
         {CAT_OUT_MODEL, 0, {"top.model"}, {"T"}, 0, 0},
         {CAT_OUT_EXPORT, 0, {"top.model"}, {"T"}, 0, 0},
-        {CAT_OUT_ASSEMBLY, 0, {"./D1_2.model", "top.model"}, {"", ""}, 1, 0},
-        {CAT_OUT_SESSION, 0, {"./D1_2.model", "TOP.model"}, {"", ""}, 1, 0},
+        {CAT_OUT_ASSEMBLY, 0, {"./D1_2.model", "top.model"}, {"", "T"}, 1, 0},
+        {CAT_OUT_SESSION, 0, {"./D1_2.model", "TOP.model"}, {"", "T"}, 1, 0},
         {CAT_OUT_PS_ASSY, 0, {"./D1_2.model"}, {""}, 0, 1},
-        // offditto: the dittos are exploded (not built yet) into one model.
         {CAT_OUT_SESSION, 1, {"TOP.model"}, {"T"}, 0, 0},
+        {CAT_OUT_PS_ASSY, 1, {"top.model"}, {"T"}, 0, 0},
+        {CAT_OUT_MODEL, 1, {"top.model"}, {"T"}, 0, 0},
     };
     for (const kind_case &c : cases) {
         set_default_translator_options();
+        ASSERT_EQ(run_options.offditto, 1);
         run_options.output_kind = c.kind;
-        run_options.offditto = c.offditto;
+        run_options.remove_assy_structure = c.off_ditto;
         use_recording_steps();
         test_store s;
         s.add(POINT);
         int detail = s.add_detail({0});
         s.add_ditto(detail, 2.0);
         std::string name = "top.model";
+        ProgressCapture capture;
         EXPECT_EQ(run_driver(s, name), WR_MODEL_DONE) << c.kind;
         EXPECT_EQ(seen.models, c.models) << c.kind;
         EXPECT_EQ(seen.titles, c.titles) << c.kind;
         EXPECT_EQ(seen.sessions, c.sessions) << c.kind;
         EXPECT_EQ(seen.structures, c.structures) << c.kind;
+        EXPECT_EQ(holds(capture.text(), "Remove Ditto Structure ...\n"), c.off_ditto == 1) << c.kind;
+        EXPECT_EQ(holds(capture.text(), "DITTO found GCO id 2, detail 1, scale 2\n"), c.sessions + c.structures > 0)
+            << c.kind;
     }
-    EXPECT_TRUE(holds(progress.text(), "DITTO found GCO id 2, detail 1, scale 2\n")) << progress.text();
-    EXPECT_TRUE(holds(progress.text(), "Remove Ditto Structure ...\n"));
 
     // The walk stops once the errors reach max_nerr; the top model follows.
     set_default_translator_options();
@@ -197,6 +203,24 @@ TEST_F(DriverTest, ModelsWrittenByOutputKind)
     std::string name = "top.model";
     EXPECT_EQ(run_driver(s, name), WR_MODEL_DONE);
     EXPECT_EQ(seen.models, std::vector<std::string>{"top.model"});
+}
+
+// A ps_assy run that finds every sub-part on disk makes no element and
+// has still done its work: it ends as done, not as a run without elements.
+TEST_F(DriverTest, APsAssyRunThatReusesEverySubPartIsDone)
+{
+    qx_test::scratch_dir dir("/tmp");
+    run_options.output_kind = CAT_OUT_PS_ASSY;
+    use_recording_steps();
+    seen.sub_part_dir = dir.path;
+    test_store s;
+    int detail = s.add_detail({});
+    s.add_ditto(detail, 1.0);
+    qx_test::write_file(dir.file("D0_1.model"), "old");
+    std::string name = dir.file("ps"), out;
+    EXPECT_EQ(run_driver(s, name, &out), WR_MODEL_DONE) << out;
+    EXPECT_TRUE(seen.models.empty());
+    EXPECT_EQ(seen.structures, 1);
 }
 
 // With validate on every entry starts with tg_id -2; RUX_CHECK=DEBUG lists
