@@ -33,7 +33,10 @@ void ds_set(pcurve *p, int i, int coord, double value)
     p->points[GCO_POLE_SIZE * i + coord] = value - p->origin[coord];
 }
 
-int sign_of(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+int sign_of(double x)
+{
+    return x > 0 ? 1 : x < 0 ? -1 : 0;
+}
 
 // The extent of the curve's control points in one coordinate.
 double ds_extent(const pcurve *p, int coord)
@@ -158,7 +161,9 @@ int fill_side_gaps(face *f, const double box[4], int k, int closed_other, int *f
         again = false;
         for (int d = 0; d < f->ndom; d++) {
             const int first = domain_first(f, d), n = f->nedges[d];
-            if (n < 1 || f->edgeptr[first] < 0 || !f->edgecurve)
+            // A vertex loop, or a loop of one degenerate entry (a pole's),
+            // has no gap to fill.
+            if (n < 1 || f->edgeptr[first] < 0 || (n == 1 && f->edgeptr[first] == 0) || !f->edgecurve)
                 continue;
             side_gap gaps[2];
             for (int j = 0; j < n; j++) {
@@ -198,8 +203,7 @@ int fill_side_gaps(face *f, const double box[4], int k, int closed_other, int *f
                     for (int side = 0; side < 2; side++) {
                         const bool examined = side == 0 ? low : high;
                         const double at = side == 0 ? lo : hi;
-                        if (examined && std::fabs(pu - at) <= Q && std::fabs(nu - at) <= Q &&
-                            std::fabs(nu - at) > l) {
+                        if (examined && std::fabs(pu - at) <= Q && std::fabs(nu - at) <= Q && std::fabs(nu - at) > l) {
                             ds_set(prev, pl, c, at);
                             ds_set(next, 0, c, at);
                             pu = nu = at;
@@ -278,8 +282,8 @@ int fill_side_gaps(face *f, const double box[4], int k, int closed_other, int *f
                 if (!gaps[side].found)
                     continue;
                 pcurve *line = nullptr;
-                create_uv_line_pcurve(gaps[side].from[0], gaps[side].from[1], gaps[side].to[0],
-                                      gaps[side].to[1], &line);
+                create_uv_line_pcurve(gaps[side].from[0], gaps[side].from[1], gaps[side].to[0], gaps[side].to[1],
+                                      &line);
                 if (!line || insert_face_entry(f, d, gaps[side].pos, 0, 1, line) != 0) {
                     if (line)
                         free_pcurve(&line);
@@ -343,8 +347,7 @@ int domain_area(const face *f, int d, int mode, double *area)
 }
 
 // Vertex loops on the max side (first) and the min side of coordinate c.
-int add_side_vertex_loops(gco_block *store, int face_id, int c, bool add_max, bool add_min,
-                          const double box[4])
+int add_side_vertex_loops(gco_block *store, int face_id, int c, bool add_max, bool add_min, const double box[4])
 {
     face *f = static_cast<face *>(store->gco_data[face_id].entity);
     const int sid = f->surfid;

@@ -12,6 +12,7 @@
 #include "brep/prep/exact_psurfaces.h"
 #include "brep/prep/psurface_face_split.h"
 #include "brep/split/split_check_points.h"
+#include "brep/split/split_journal.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
@@ -324,6 +325,33 @@ int split_one_face(gco_block *work, int fid, int *changed, prep_face_list *list,
     return rc;
 }
 
+// Saves, before a face split, every entry the split may change in place:
+// the face, its surface, its edges with their curves and vertices and the
+// faces on the other side of its edges. 0, or -1 when a copy cannot be made.
+int journal_face_split(split_journal *j, gco_block *work, int fid)
+{
+    SolidView v{work->gco_data, work->num_ents};
+    int rc = 0;
+    auto save = [&](int id) {
+        if (rc == 0 && journal_split_entry(j, id) != 0)
+            rc = -1;
+    };
+    if (!face_ids(v, fid, save))
+        return rc;
+    const face *f = static_cast<const face *>(work->gco_data[fid].entity);
+    const int n = face_entry_count(f);
+    for (int k = 0; k < n && rc == 0; k++) {
+        const int e = f->edgeptr[k];
+        if (e <= 0 || !prep_live(v, e, EDGE))
+            continue;
+        const edge *ed = static_cast<const edge *>(work->gco_data[e].entity);
+        for (int s = 0; s < std::min(2, ed->nface); s++)
+            if (ed->faceid[s] != fid && prep_live(v, ed->faceid[s], FACE))
+                save(ed->faceid[s]);
+    }
+    return rc;
+}
+
 // Step 7: edge curves trimmed of short end spans and divided. 0 or -1.
 int divide_solid_edges(gco_block *work, int *changed)
 {
@@ -422,30 +450,47 @@ int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new
     const int nshells = b->nshells;
     std::vector<std::vector<int>> shell_new(static_cast<size_t>(nshells));
     prep_face_list list{0, 0, nullptr};
-    bool split_failed = false;
     int k = 0;
-    for (int s = 0; s < nshells && !split_failed; s++) {
+    for (int s = 0; s < nshells; s++) {
         const int nf = static_cast<const brep *>(work.gco_data[0].entity)->nfaces[s];
-        for (int j = 0; j < nf && !split_failed; j++) {
+        for (int j = 0; j < nf; j++) {
             const int fid = faces[static_cast<size_t>(k++)];
             const int sid = static_cast<face *>(work.gco_data[fid].entity)->surfid;
             if (sid >= 0 && sid < work.num_ents && work.gco_data[sid].header != nullptr &&
                 work.gco_data[sid].header->entity_type == PSURFACE) {
                 int nnew = 0;
                 bool fatal = false;
-                const int start = list.count;
-                int rc = split_one_face(&work, fid, &changed, &list, &nnew, &fatal);
+                const int start = list.count, changed_before = changed, he = work.gco_data[fid].he_id;
+                // A split refused half-way is undone whole, so that no piece
+                // is left outside the solid and the face keeps its surface.
+                split_journal j;
+                begin_split_journal(&j, &work);
+                int rc = -1;
+                if (journal_face_split(&j, &work, fid) != 0) {
+                    progress_error("Memory allocation error in surface split process for face %d\n", fid);
+                    translator_options.write_status = 1;
+                    fatal = true;
+                } else {
+                    rc = split_one_face(&work, fid, &changed, &list, &nnew, &fatal);
+                }
                 if (fatal) {
+                    end_split_journal(&j);
                     std::free(list.ids);
                     free_gco_block(&work);
                     *count = caller_count;
                     return -1;
                 }
-                if (rc != 0)
-                    split_failed = true;
-                else
+                if (rc != 0) {
+                    rollback_split_journal(&j);
+                    list.count = start;
+                    changed = changed_before;
+                    translator_options.write_status = 1;
+                    progress_error("Error in split of brep face %d - the face is kept unsplit\n", he);
+                } else {
+                    end_split_journal(&j);
                     shell_new[static_cast<size_t>(s)].insert(shell_new[static_cast<size_t>(s)].end(), list.ids + start,
                                                              list.ids + start + nnew);
+                }
             } else {
                 extend_open_surface_range(work.gco_data, work.num_ents, fid);
             }
@@ -462,7 +507,7 @@ int prepare_brep(gco_data *entries, int solid_id, int *new_block, gco_data **new
     size_t total = 0;
     for (const auto &sn : shell_new)
         total += sn.size();
-    if (!split_failed && total > 0) {
+    if (total > 0) {
         brep *sb = static_cast<brep *>(work.gco_data[0].entity);
         std::vector<int32_t> fids, nfaces;
         int at = 0;

@@ -22,6 +22,7 @@
 #include "gco/store/store.h"
 #include "gco/store/store_kinds.h"
 #include "geometry/entity_ops/curve_param_range.h"
+#include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/surface_iso_curve.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/generator_trims.h"
@@ -69,12 +70,13 @@ struct iso_assembly {
     face *input;
     int direction;
     double iso;
+    double tol;  // the assembly's tolerance, in surface parameters
     int n;
     std::vector<int> side, curvends, used;
     std::vector<double> curveuv;
-    std::vector<int> ids, sides;        // new faces
-    std::vector<face *> records;        // their records, installed at the end
-    std::vector<double> shifts;         // two per face
+    std::vector<int> ids, sides;  // new faces
+    std::vector<face *> records;  // their records, installed at the end
+    std::vector<double> shifts;   // two per face
     std::vector<boundary_row> rows;
     int layer_face = 1, layer_surface = 1;
 };
@@ -233,6 +235,20 @@ int create_iso_boundary_edge(iso_assembly &a, double pa, double pb, int A, int B
         return -1;
     }
     E = a.store->gco_data;
+    // Crossings found again by inversion may lie a little past the ends of
+    // the iso curve: those within ten tolerances are taken to its ends.
+    // (A conic's angles wrap round: they are left to the trim.)
+    double t0 = 0, t1 = 0;
+    if (type != CONIC && get_gco_curve_extents(E, cid, &t0, &t1) == 0) {
+        const double lo = std::fmin(t0, t1), hi = std::fmax(t0, t1), slack = 10 * a.tol;
+        for (double *p : {&pa, &pb}) {
+            if (*p < lo - slack || *p > hi + slack) {
+                progress_error("Error in trim of surface edge curve - parameter %g outside %g to %g\n", *p, lo, hi);
+                return -1;
+            }
+            *p = std::fmin(hi, std::fmax(lo, *p));
+        }
+    }
     if (set_curve_param_range(E, cid, std::fmin(pa, pb), std::fmax(pa, pb)) != 0) {
         progress_error("Error in trim of surface edge curve\n");
         return -1;
@@ -338,6 +354,9 @@ int assemble_split_domain(iso_assembly &a, int start)
     a.records.push_back(rec);
     a.shifts.push_back(shift[0]);
     a.shifts.push_back(shift[1]);
+    // Counted whole until the uses are in, so that a record dropped half
+    // filled frees the curves already put in it.
+    rec->nedges[0] = int(loop.size()) + gaps;
     int use = 0;
     for (size_t q = 0; q < loop.size(); q++) {
         const int k = loop[q];
@@ -362,8 +381,9 @@ int assemble_split_domain(iso_assembly &a, int start)
             const size_t qn = (q + 1) % loop.size();
             const int j = loop[qn];
             const int A = use_vertex(a, loop, q, true), B = use_vertex(a, loop, qn, false);
-            if (A < 0 || B < 0 || add_split_boundary_edge(a, a.curveuv[size_t(2 * k + 1)], a.curveuv[size_t(2 * j)],
-                                                          A, B, rec, &use, fid) != 0)
+            if (A < 0 || B < 0 ||
+                add_split_boundary_edge(a, a.curveuv[size_t(2 * k + 1)], a.curveuv[size_t(2 * j)], A, B, rec, &use,
+                                        fid) != 0)
                 return -1;
         }
     }
@@ -417,14 +437,13 @@ int build_iso_split_faces(iso_assembly &a, int *extra_count, int **extra_ids)
     }
     int lost = 0;
     for (int k = 0; k < a.n; k++)
-        if (!a.used[size_t(k)] &&
-            assemble_internal_domain(a.store->gco_data, a.ids.data(), a.sides.data(), a.records.data(),
-                                     int(a.ids.size()), a.input, a.side.data(), a.used.data(), a.n, k,
-                                     a.curvends.data(), &lost) != 0)
+        if (!a.used[size_t(k)] && assemble_internal_domain(a.store->gco_data, a.ids.data(), a.sides.data(),
+                                                           a.records.data(), int(a.ids.size()), a.input, a.side.data(),
+                                                           a.used.data(), a.n, k, a.curvends.data(), &lost) != 0)
             return -1;
     if (lost > 0)
-        progress_error("%d inner loops of face %d lie in no piece of its split: kept with face %d\n", lost,
-                       a.face_id, a.face_id);
+        progress_error("%d inner loops of face %d lie in no piece of its split: kept with face %d\n", lost, a.face_id,
+                       a.face_id);
     gco_data *E = a.store->gco_data;
     const int sid = a.input->surfid;
     if (asm_type(E, sid) == PSURFACE) {
@@ -503,8 +522,8 @@ int classify_split_edge_side(const pcurve *pc, int direction, double iso, double
     return 0;
 }
 
-int assemble_iso_split_faces(gco_block *store, int face_id, int direction, double iso, double tol,
-                             int *extra_count, int **extra_ids)
+int assemble_iso_split_faces(gco_block *store, int face_id, int direction, double iso, double tol, int *extra_count,
+                             int **extra_ids)
 {
     if (!store || asm_type(store->gco_data, face_id) != FACE || (direction != 1 && direction != 2) || !extra_count ||
         !extra_ids)
@@ -515,6 +534,7 @@ int assemble_iso_split_faces(gco_block *store, int face_id, int direction, doubl
     a.input = static_cast<face *>(store->gco_data[face_id].entity);
     a.direction = direction;
     a.iso = iso;
+    a.tol = tol;
     a.n = face_entry_count(a.input);
     const int n = a.n;
     if (n < 1 || !a.input->edgecurve)

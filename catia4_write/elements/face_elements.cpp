@@ -49,7 +49,7 @@ struct face_parts {
     const std::vector<int> *loops;
     const unsigned char *iso;
     int iso_items;
-    bool iso_dropped;   // the data were left out by KOV_DONT_INCLUDE_SR32
+    bool iso_dropped;  // the data were left out by KOV_DONT_INCLUDE_SR32
 };
 
 void put_loops_and_iso(cat_rec *r, const face_parts &p, bool iso_first)
@@ -111,8 +111,7 @@ int build_cat_face_comp_data(cat_write_state *ws, const face_parts &p, unsigned 
 
 // The INDEX entry of the face (b 0) or its companion: one pointer per edge,
 // each edge's reference count raised.
-int build_cat_face_index(cat_write_state *ws, unsigned char **entry, int data_size, const int *edge_ids, int e,
-                         int b)
+int build_cat_face_index(cat_write_state *ws, unsigned char **entry, int data_size, const int *edge_ids, int e, int b)
 {
     std::vector<int32_t> pointers;
     int r = list_cat_element_pointers(ws, edge_ids, e, &pointers);
@@ -175,8 +174,8 @@ void put_cat_shading_body(cat_rec *r, double first, double second, int word)
     cat_rec_word(r, 0);
 }
 
-void cat_create_face(cat_write_state *ws, int *, const int *nloops, const int *counts, const int *edge_ids,
-                     int ids[2], int *ier)
+void cat_create_face(cat_write_state *ws, int *, const int *nloops, const int *counts, const int *edge_ids, int ids[2],
+                     int *ier)
 {
     *ier = 0;
     if (*nloops < 1 || counts[0] < 1) {
@@ -301,6 +300,23 @@ void iso_patch_value(double x, int role, int plane, double model_dim, int *patch
         *local = k_small_local;
 }
 
+// Whether a crossing of a line of the axis at `at` (the other coordinate)
+// lies on a collapsed side: a u line's crossings are v values, so the v
+// sides count for it, and the u sides for a v line. box: u min, u max,
+// v min, v max of the boundary.
+bool on_collapsed_side(const double *collapsed, int axis, double at, const double box[4])
+{
+    if (!collapsed)
+        return false;
+    const double *sides = axis == 0 ? collapsed + 2 : collapsed;
+    const double span = axis == 0 ? box[3] - box[2] : box[1] - box[0];
+    const double tol = 1e-6 * (span > 0 ? span : 1.0);
+    for (int k = 0; k < 2; k++)
+        if (!std::isnan(sides[k]) && std::fabs(at - sides[k]) <= tol)
+            return true;
+    return false;
+}
+
 void put_iso_item(unsigned char *item, int first, int patch, double value)
 {
     put_cat_half(item, first);
@@ -309,8 +325,8 @@ void put_iso_item(unsigned char *item, int first, int patch, double value)
 }
 }  // namespace
 
-int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_points, double *points, int plane,
-                            int nu, int nv, unsigned char **items, int *count)
+int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_points, double *points, int plane, int nu,
+                            int nv, unsigned char **items, int *count, const double *collapsed)
 {
     *items = nullptr;
     *count = 0;
@@ -368,7 +384,9 @@ int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_poi
         for (size_t j = 0; j < lines[axis].size(); ++j) {
             const std::vector<iso_crossing> &c = crossings[axis][j];
             for (size_t k = 0; k + 1 < c.size(); k += 2) {
-                circulation = circulation || c[k].direction != 1 || c[k + 1].direction != -1;
+                const bool judged = !on_collapsed_side(collapsed, axis, c[k].at, box) &&
+                                    !on_collapsed_side(collapsed, axis, c[k + 1].at, box);
+                circulation = circulation || (judged && (c[k].direction != 1 || c[k + 1].direction != -1));
                 int patch = 0;
                 double local = 0.0;
                 iso_patch_value(lines[axis][j], 0, plane, ws->model_dim, &patch, &local);

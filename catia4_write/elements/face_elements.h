@@ -22,9 +22,13 @@ void cat_create_face(cat_write_state *ws, int *model, const int *nloops, const i
 // of a face whose boundary polygons, loop by loop and each closed, are in
 // points (u, v interleaved; points on an isoparametric line are moved just
 // off it). plane: the base surface is a plane. None when no line and no
-// boundary is to be shown. Returns 0.
-int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_points, double *points, int plane,
-                            int nu, int nv, unsigned char **items, int *count);
+// boundary is to be shown. collapsed, when given: the u of the surface's
+// two u sides and the v of its two v sides (u min, u max, v min, v max),
+// NaN for a side that does not collapse to a point; a span with a
+// crossing on a collapsed side is not judged by the circulation test (a
+// pole's degenerate loop crosses its lines both ways). Returns 0.
+int build_cat_face_isoparms(cat_write_state *ws, int nloops, const int *loop_points, double *points, int plane, int nu,
+                            int nv, unsigned char **items, int *count, const double *collapsed = nullptr);
 
 // The shading sub-record (kind 173) of faces, skins, volumes and solides:
 // words 1, 1; the two sag and step doubles; half-words -1, -1; float 0.7;

@@ -60,8 +60,8 @@ void report_face_edge(gco_block *store, int face_id, const face *f, int slot)
 {
     int c = edge_curve_of(store, f->edgeptr[slot]);
     if (c >= 0)
-        progress_error("  Face %s %d, edge number %d, curve %s %d\n", source_id_label, he_of(store, face_id),
-                       slot + 1, source_id_label, he_of(store, c));
+        progress_error("  Face %s %d, edge number %d, curve %s %d\n", source_id_label, he_of(store, face_id), slot + 1,
+                       source_id_label, he_of(store, c));
     else
         progress_error("  Face %s %d, edge number %d\n", source_id_label, he_of(store, face_id), slot + 1);
 }
@@ -213,9 +213,26 @@ int build_face_uv_boundary(cat_write_state *ws, gco_block *store, int face_id, i
     ws->face_iso_items = 0;
     if (counts.empty())
         return 0;
+    // The sides of the surface that collapse to a point (a pole's loop
+    // entries run along them).
+    double collapsed[4] = {NAN, NAN, NAN, NAN};
+    if (!plane && surface_id >= 0 && surface_id < store->num_ents) {
+        int ucode = 0, vcode = 0;
+        double box[4] = {0, 0, 0, 0};
+        const double tol = 1e-6 * (ws->model_dim > 0 ? ws->model_dim : 1.0);
+        check_gco_surface_degenerate_tol(store->gco_data, surface_id, tol, &ucode, &vcode, box);
+        if (ucode & 1)
+            collapsed[0] = box[0];
+        if (ucode & 2)
+            collapsed[1] = box[2];
+        if (vcode & 1)
+            collapsed[2] = box[1];
+        if (vcode & 2)
+            collapsed[3] = box[3];
+    }
     const cat_visu_class &visu = ws->visu_settings[1];
-    build_cat_face_isoparms(ws, int(counts.size()), counts.data(), points.data(), plane, visu.ints[14],
-                            visu.ints[15], &ws->face_iso_data, &ws->face_iso_items);
+    build_cat_face_isoparms(ws, int(counts.size()), counts.data(), points.data(), plane, visu.ints[14], visu.ints[15],
+                            &ws->face_iso_data, &ws->face_iso_items, collapsed);
     return 0;
 }
 
@@ -323,7 +340,7 @@ int wr_edge_curve_catia(cat_write_state *ws, int *model, const gco_data *curve, 
         write_arc_centre(ws, model, c);
         pcurve *pc = nullptr;
         int r = o.surfopt && o.surfopt_tol > 0.0 ? convert_conic_to_pcurve(c, o.surfopt_tol, &pc)
-                                                  : convert_conic_to_pcurve_npts(c, 11, 0.0, &pc);
+                                                 : convert_conic_to_pcurve_npts(c, 11, 0.0, &pc);
         if (r != 0 || !pc) {
             free_pcurve(&pc);
             return -1;

@@ -27,6 +27,7 @@
 #include "parasolid/read/ps_read_validation.h"
 #include "parasolid/read/ps_surface_readers.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <utility>
@@ -42,7 +43,10 @@ struct curve_pass {
     std::unordered_map<int, std::vector<int>> faces_on_surface;
 };
 
-gco_data *ents(curve_pass &s) { return s.store->gco_data; }
+gco_data *ents(curve_pass &s)
+{
+    return s.store->gco_data;
+}
 
 face *live_face(gco_data *entries, int count, int id)
 {
@@ -54,7 +58,10 @@ face *live_face(gco_data *entries, int count, int id)
     return static_cast<face *>(e.entity);
 }
 
-face *live_face(curve_pass &s, int id) { return live_face(ents(s), s.store->num_ents, id); }
+face *live_face(curve_pass &s, int id)
+{
+    return live_face(ents(s), s.store->num_ents, id);
+}
 
 int surface_type(gco_data *entries, int id)
 {
@@ -78,6 +85,21 @@ void erase_face(curve_pass &s, int id, const char *message)
     (*s.errors)++;
 }
 
+bool is_solid_type(const gco_data &e)
+{
+    return e.he_id >= 0 && e.header && e.entity &&
+           (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL);
+}
+
+// A face whose preparation failed: erased and counted, named by its gco
+// id and its source id, so that it costs that face alone.
+void leave_face_out(curve_pass &s, int id, const char *why)
+{
+    progress_error("Error - face %d (%s %d) %s - the face is left out\n", id, source_id_label, ents(s)[id].he_id, why);
+    ents(s)[id].he_id = -1;
+    (*s.errors)++;
+}
+
 bool rebuild_curves(curve_pass &s, int face_id)
 {
     return make_face_curvelist_tol(ents(s), s.store->num_ents, face_id, 0.1 * s.c, 1) == 0;
@@ -85,19 +107,28 @@ bool rebuild_curves(curve_pass &s, int face_id)
 
 // Step 2.1: edges split at the poles of spheres and of surfaces of
 // revolution about conics; short psurface ranges rescaled and knot gaps
-// looked for.
-int handle_poles(curve_pass &s, int face_id, int surf)
+// looked for. False when the face was left out.
+bool handle_poles(curve_pass &s, int face_id, int surf)
 {
     const int type = surface_type(ents(s), surf);
-    if (type == SPHERE ||
-        (type == SREVOLUTION && static_cast<const srevolution *>(ents(s)[surf].entity)->generator &&
-         static_cast<const srevolution *>(ents(s)[surf].entity)->generator->type == 2))
-        return split_edges_at_surface_poles(s.store, face_id);
+    if (type == SPHERE || (type == SREVOLUTION && static_cast<const srevolution *>(ents(s)[surf].entity)->generator &&
+                           static_cast<const srevolution *>(ents(s)[surf].entity)->generator->type == 2)) {
+        if (split_edges_at_surface_poles(s.store, face_id) == 0)
+            return true;
+        leave_face_out(s, face_id, "cannot have its edges split at the surface poles");
+        return false;
+    }
     if (type != PSURFACE)
-        return 0;
-    int status = rescale_short_psurface_params(ents(s), s.store->num_ents, face_id, surf);
-    status += reduce_psurface_multiple_knots(static_cast<psurface *>(ents(s)[surf].entity), s.c);
-    return status;
+        return true;
+    if (rescale_short_psurface_params(ents(s), s.store->num_ents, face_id, surf) != 0) {
+        leave_face_out(s, face_id, "cannot have its short surface parameters rescaled");
+        return false;
+    }
+    if (reduce_psurface_multiple_knots(static_cast<psurface *>(ents(s)[surf].entity), s.c) != 0) {
+        leave_face_out(s, face_id, "lies on a surface with a gap at a multiple knot");
+        return false;
+    }
+    return true;
 }
 
 // Step 2.2: a rational curve or one of degree above 8 cannot stay.
@@ -164,8 +195,8 @@ void simplify_rational_surface(curve_pass &s, int surf, double tol)
         return;
     const translator_option_state &o = translator_options;
     psurface *P = nullptr;
-    if (!o.surfopt || convert_srevolution_to_psurface(R, o.surfopt_tol > 0 ? o.surfopt_tol : 0.001 / o.units_factor,
-                                                      &P) != 0) {
+    if (!o.surfopt ||
+        convert_srevolution_to_psurface(R, o.surfopt_tol > 0 ? o.surfopt_tol : 0.001 / o.units_factor, &P) != 0) {
         if (P)
             free_psurface(&P);
         srevolution_to_psurface_catia(R, &P);
@@ -206,9 +237,8 @@ void prepare_psurface(curve_pass &s, int face_id, int surf, bool shared)
         simplify_rational_surface(s, surf, tol);
         if (!live_face(s, face_id))
             return;
-        if (surface_type(ents(s), surf) == PSURFACE &&
-            static_cast<psurface *>(ents(s)[surf].entity) == S && o.catia_fillet &&
-            !shared &&
+        if (surface_type(ents(s), surf) == PSURFACE && static_cast<psurface *>(ents(s)[surf].entity) == S &&
+            o.catia_fillet && !shared &&
             refit_fillet_face_surface(ents(s), s.store->num_ents, face_id, o.catia_fillet_tol) == 1)
             progress_write_ents("Face %d surface id %d identified as fillet surface and modified\n", face_id, surf);
     }
@@ -218,41 +248,117 @@ void prepare_psurface(curve_pass &s, int face_id, int surf, bool shared)
                        ents(s)[face_id].he_id);
 }
 
-// Step 2 for one face: the running status grows by its failures.
-int prepare_face(curve_pass &s, int face_id)
+// Step 2 for one face. A face that cannot be prepared is left out and
+// counted; the other faces and elements go on.
+void prepare_face(curve_pass &s, int face_id)
 {
     const int surf = live_face(s, face_id)->surfid;
-    int status = handle_poles(s, face_id, surf);
+    if (!handle_poles(s, face_id, surf))
+        return;
     face *f = live_face(s, face_id);
     if (!f)
-        return status;
+        return;
     if (f->ndom >= 1 && entry_total(f) >= 1) {
         if (!complete_curve_list(s, face_id, s.rebuild_all || has_unusable_curve(ents(s), f)))
-            return status;
+            return;
         f = live_face(s, face_id);
         if (curves_complete(f))
             align_face_curvelist_periods(f, ents(s));
     }
     if (!live_face(s, face_id))
-        return status;
+        return;
     extend_open_surface_range(ents(s), s.store->num_ents, face_id);
     if (!live_face(s, face_id))
-        return status;
-    status += fix_face_degenerate_sides(ents(s), s.store->num_ents, face_id, s.c);
+        return;
+    if (fix_face_degenerate_sides(ents(s), s.store->num_ents, face_id, s.c) != 0) {
+        leave_face_out(s, face_id, "cannot have the gaps along its collapsed sides filled");
+        return;
+    }
     const bool shared = s.faces_on_surface[surf].size() > 1;
-    if (!shared && translator_options.trim_face_surfs_catia &&
-        trim_surface_to_face_box_default(ents(s), face_id) != 0)
+    if (!shared && translator_options.trim_face_surfs_catia && trim_surface_to_face_box_default(ents(s), face_id) != 0)
         progress_error("Error in trimming surface for face extents on face %s%d\n", source_id_label,
                        ents(s)[face_id].he_id);
     if (surface_type(ents(s), surf) == PSURFACE)
         prepare_psurface(s, face_id, surf, shared);
-    return status;
 }
 
-bool is_solid_type(const gco_data &e)
+// An erased face taken out of the face lists of its edges.
+void unlink_erased_face(curve_pass &s, int fid)
 {
-    return e.he_id >= 0 && e.header && e.entity &&
-           (e.header->entity_type == BREPSOL || e.header->entity_type == OPENSOL);
+    const int n = s.store->num_ents;
+    if (fid < 0 || fid >= n || ents(s)[fid].he_id != -1 || !ents(s)[fid].header ||
+        ents(s)[fid].header->entity_type != FACE || !ents(s)[fid].entity)
+        return;
+    const face *f = static_cast<const face *>(ents(s)[fid].entity);
+    const int total = entry_total(f);
+    for (int k = 0; k < total; k++) {
+        const int e = f->edgeptr[k];
+        if (e <= 0 || e >= n || !ents(s)[e].header || ents(s)[e].header->entity_type != EDGE || !ents(s)[e].entity)
+            continue;
+        edge *ed = static_cast<edge *>(ents(s)[e].entity);
+        int m = 0;
+        for (int i = 0; i < std::min(2, std::max(0, ed->nface)); i++)
+            if (ed->faceid[i] != fid)
+                ed->faceid[m++] = ed->faceid[i];
+        for (int i = m; i < 2; i++)
+            ed->faceid[i] = -1;
+        ed->nface = m;
+    }
+}
+
+// The faces erased so far taken out of their solids. A B-rep solid that
+// lost a face no longer closes: it goes on as an open solid of the faces
+// it kept, with a counted warning; one left without faces is erased.
+void drop_erased_faces(curve_pass &s)
+{
+    for (int id = 0; id < s.store->num_ents; id++) {
+        gco_data &e = ents(s)[id];
+        if (!is_solid_type(e))
+            continue;
+        brep *b = static_cast<brep *>(e.entity);
+        std::vector<int32_t> kept, counts;
+        int k = 0, lost = 0;
+        for (int sh = 0; sh < b->nshells; sh++) {
+            int n = 0;
+            for (int j = 0; j < b->nfaces[sh]; j++, k++) {
+                const int fid = b->faceid[k];
+                if (fid >= 0 && fid < s.store->num_ents && ents(s)[fid].he_id == -1 && ents(s)[fid].header &&
+                    ents(s)[fid].header->entity_type == FACE)
+                    lost++;
+                else
+                    kept.push_back(fid), n++;
+            }
+            if (n > 0)
+                counts.push_back(n);
+        }
+        if (lost == 0)
+            continue;
+        for (int j = 0; j < k; j++)
+            unlink_erased_face(s, b->faceid[j]);
+        if (kept.empty()) {
+            progress_error("Error - solid %d (%s %d) has no face left - the solid is left out\n", id, source_id_label,
+                           e.he_id);
+            e.he_id = -1;
+            (*s.errors)++;
+            continue;
+        }
+        brep *fresh = create_bsolid(2400, b->complet, static_cast<int>(counts.size()), counts.data(), kept.data());
+        if (!fresh) {
+            progress_error("Error - solid %d (%s %d) cannot be rebuilt without its lost faces\n", id, source_id_label,
+                           e.he_id);
+            e.he_id = -1;
+            (*s.errors)++;
+            continue;
+        }
+        free_bsolid(&b);
+        e.entity = fresh;
+        if (e.header->entity_type == BREPSOL) {
+            e.header->entity_type = OPENSOL;
+            progress_warning("Warning - solid %d (%s %d) lost %d face(s) and is written as its %d other faces\n", id,
+                             source_id_label, e.he_id, lost, static_cast<int>(kept.size()));
+            (*s.errors)++;
+        }
+    }
 }
 
 // Step 4: the faces of solids marked as written with them, the solids'
@@ -311,10 +417,9 @@ int prep_face_curves_catia(gco_block *store, int *errors)
             faces.push_back(id);
             s.faces_on_surface[f->surfid].push_back(id);
         }
-    int status = 0;
     for (int id : faces)
         if (live_face(s, id))
-            status += prepare_face(s, id);
+            prepare_face(s, id);
     for (int id = 0; id < store->num_ents; id++) {
         if (!live_face(s, id))
             continue;
@@ -324,9 +429,11 @@ int prep_face_curves_catia(gco_block *store, int *errors)
             (*errors)++;
         }
     }
+    drop_erased_faces(s);
     validate_solids(s);
     for (int id = 0; id < store->num_ents; id++)
         if (live_face(s, id) && split_single_edge_faces(store, id) != 0)
             erase_face(s, id, "Error - face %d is not acceptably defined\n");
-    return status;
+    drop_erased_faces(s);
+    return 0;
 }

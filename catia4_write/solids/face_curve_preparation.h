@@ -12,11 +12,13 @@ struct gco_block;
 struct gco_data;
 
 // The pass over the whole store (entries may be appended: re-read
-// store->gco_data afterwards). Erased faces and solids are counted in
-// *errors. 0, or the sum of the failures of the per-face steps (pole
-// splits, short ranges, knot gaps, degenerate sides): a failure of one face
-// is never hidden by the success of a later one. The part is not written
-// when it is not 0.
+// store->gco_data afterwards). A face that cannot be prepared (a failed
+// pole split, short-range rescale, knot reduction or degenerate-side fill,
+// an incomplete curve list) is erased, named and counted in *errors, and
+// taken out of its solid: a B-rep solid that lost a face goes on as an
+// open solid of its other faces (a counted warning), one left without
+// faces is erased. The other faces and elements of the part go on: the
+// result is 0.
 int prep_face_curves_catia(gco_block *store, int *errors);
 
 // The gaps along the collapsed sides of the face's surface (within tol)

@@ -22,9 +22,12 @@
 #include "parasolid/write/ps_open_solid_writer.h"
 #include "parasolid/write/ps_signal_handler.h"
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel/ki_codes.h"
 #include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,41 @@ struct converter_run {
     std::vector<int> bodies;   // every body made, in solid order
     bool other_kinds = false;  // a facetted, primitive or CSG solid was asked for
 };
+
+// Whether any of the bodies is a solid body.
+bool any_solid_body(const int *tags, int ntags)
+{
+    for (int k = 0; k < ntags; k++) {
+        int type = 0, ifail = 0;
+        ENBYTY(&tags[k], &type, &ifail);
+        if (ifail == 0 && type == KI_body_solid)
+            return true;
+    }
+    return false;
+}
+
+// The edges of the solid's faces that only one of its face uses bounds.
+int count_open_edges(const gco_block &store, int id)
+{
+    const brep *b = static_cast<const brep *>(store.gco_data[id].entity);
+    std::map<int, int> uses;
+    int total = 0;
+    for (int s = 0; s < b->nshells; s++)
+        total += b->nfaces[s];
+    for (int k = 0; k < total; k++) {
+        const int fid = b->faceid[k];
+        if (entry_type(store, fid) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store.gco_data[fid].entity);
+        for (int q = 0, n = face_entry_count(f); q < n; q++)
+            if (f->edgeptr[q] > 0)
+                uses[f->edgeptr[q]]++;
+    }
+    int open = 0;
+    for (const auto &u : uses)
+        open += u.second == 1;
+    return open;
+}
 
 // One B-rep or open solid. True when it went through without failure.
 bool convert_solid(converter_run &run, int id)
@@ -125,6 +163,17 @@ bool convert_solid(converter_run &run, int id)
     }
     if (failed_faces > 0 || ps_solid_error_flag)
         failed = true;
+    // A B-rep solid all of whose faces were made but that sewed into no
+    // solid body does not close: it arrives as a sheet, and says so. (Faces
+    // asked for apart, unsewn or split, are no such loss.)
+    const bool sewn = translator_options.pssew != 0 && !translator_options.split_brep;
+    if (!failed && sewn && ntags > 0 && entry_type(run.store, id) == BREPSOL && !any_solid_body(tags.data(), ntags)) {
+        progress_warning(
+            "Warning - volume %d (he_id %d) does not close: it arrives as a sheet, %d of its edges "
+            "bound one face only\n",
+            id, run.store.gco_data[id].he_id, count_open_edges(run.store, id));
+        failed = true;
+    }
     for (int k = 0; k < ntags; k++)
         run.bodies.push_back(tags[k]);
     if (failed) {

@@ -151,6 +151,19 @@ double domain_uv_area(const face *f, int d)
 
 }  // namespace
 
+namespace {
+// The first vertex loop of the face goes on the low side, a later one on
+// the high side.
+bool lower_by_rank(const face *f, int slot)
+{
+    int rank = 0;
+    for (int i = 0; i < slot; i++)
+        if (f->edgeptr[i] < 0)
+            rank++;
+    return rank == 0;
+}
+}  // namespace
+
 int make_vertex_loop_uv_curve(gco_block *store, face *f, int slot)
 {
     gco_data *e = store->gco_data;
@@ -200,21 +213,27 @@ int make_vertex_loop_uv_curve(gco_block *store, face *f, int slot)
             if (decided != 0) {
                 lower = decided == 1;
             } else {
-                int rank = 0;
-                for (int i = 0; i < slot; i++)
-                    if (f->edgeptr[i] < 0)
-                        rank++;
-                lower = rank == 0;
+                lower = lower_by_rank(f, slot);
             }
         } else {
             lower = match[0];
         }
     }
     pcurve *pc = nullptr;
-    if (lower)
+    if (ud == 0) {
+        // A collapsed v side (a pole at v = vmin or v = vmax): the curve runs
+        // along that side, the way the box's boundary runs there.
+        const bool low = vd == 1 || (vd == 3 && match[0] && !match[1]) ||
+                         (vd == 3 && match[0] && match[1] && lower_by_rank(f, slot));
+        if (low)
+            create_uv_line_pcurve(box[0], box[1], box[2], box[1], &pc);
+        else
+            create_uv_line_pcurve(box[2], box[3], box[0], box[3], &pc);
+    } else if (lower) {
         create_uv_line_pcurve(box[0], box[3], box[0], box[1], &pc);
-    else
+    } else {
         create_uv_line_pcurve(box[2], box[1], box[2], box[3], &pc);
+    }
     if (pc == nullptr)
         return -1;
     if (f->edgecurve[slot] != nullptr)

@@ -60,8 +60,7 @@ TEST(V4readSolids, TheConverterPutsBothSolidsIntoThePartWithTheirMassProperties)
     const size_t box = listing.find("name 'BOX' body solid faces 6 edges 12 vertices 8 volume 2.4e-08 area 5.2e-05");
     ASSERT_NE(std::string::npos, box) << listing;
     EXPECT_EQ(box + listing.substr(box).find("check ok"), listing.find("check ok", box)) << listing;
-    const size_t cylinder =
-        listing.find("name 'CYLINDER' body solid faces 6 edges 12 vertices 8 volume 1.41371669");
+    const size_t cylinder = listing.find("name 'CYLINDER' body solid faces 6 edges 12 vertices 8 volume 1.41371669");
     ASSERT_NE(std::string::npos, cylinder) << listing;
     EXPECT_EQ(cylinder + listing.substr(cylinder).find("check ok"), listing.find("check ok", cylinder)) << listing;
     // Nothing of the conversion is left in the temporary directory.
@@ -92,8 +91,9 @@ TEST(V4readSolids, TheUnitCubePolyhedronBecomesAFacetModel)
 // record to the reader) through the converter, which makes a sheet of its
 // faces when they do not close; both sheets are checked clean against the
 // model's surfaces and every face carries the CATIA face it came from. The
-// volume's sheet is the converter's answer for a solid that does not close,
-// reported but not counted as an error: the run ends with code 0.
+// volume's sheet is the converter's answer for a solid that does not close;
+// a counted warning names the volume and its open edges, so that the run
+// ends with code 1: a solid arrived as a sheet.
 TEST(V4readSolids, SkinsAndOpenVolumesBecomeCheckedSheets)
 {
     v4read_scratch s;
@@ -101,16 +101,20 @@ TEST(V4readSolids, SkinsAndOpenVolumesBecomeCheckedSheets)
     ASSERT_EQ(0, made.exit_code) << made.output;
     program_run r = s.run(s.path("k.model"), {"assoc", "surf_check"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
     const std::string log = s.progress();
-    EXPECT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(1, r.exit_code) << log;
     // The reader takes both elements whole.
     EXPECT_NE(std::string::npos, log.find("Catia skin SKIN3 catia id ")) << log;
     EXPECT_NE(std::string::npos, log.find("Catia volume VOLOPEN catia id ")) << log;
     EXPECT_EQ(std::string::npos, log.find("Error: processing body")) << log;
     // The volume as a solid fails, its faces go over as a sheet; the fixer
     // heals what it is given and nothing is missing.
-    EXPECT_NE(std::string::npos, log.find("Failed Brep Solid with ALL faces successfully translated separately")) << log;
+    EXPECT_NE(std::string::npos, log.find("Failed Brep Solid with ALL faces successfully translated separately"))
+        << log;
     EXPECT_EQ(0, text_occurrences(log, "not built yet")) << log;
-    EXPECT_NE(std::string::npos, log.find("2 entities written to the NX part, 0 errors")) << log;
+    // Two box faces sharing one edge: six edges bound one face only.
+    EXPECT_NE(std::string::npos, log.find("does not close: it arrives as a sheet, 6 of its edges bound one face only"))
+        << log;
+    EXPECT_NE(std::string::npos, log.find("2 entities written to the NX part, 1 errors")) << log;
     EXPECT_EQ(2, text_occurrences(log, "Surface Checking OK for body")) << log;
     EXPECT_EQ(std::string::npos, log.find("Surface Checking Errors")) << log;
     const std::string listing = s.part_listing();

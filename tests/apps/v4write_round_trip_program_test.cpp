@@ -66,7 +66,9 @@ void expect_same_values(const std::string &want, const std::string &got, double 
     ASSERT_EQ(a.size(), b.size()) << what << "\n" << want << "\n" << got;
     for (size_t i = 0; i < a.size(); i++)
         EXPECT_LE(std::fabs(a[i] - b[i]), 1e-9 * std::fmax(scale, std::fmax(std::fabs(a[i]), std::fabs(b[i]))))
-            << what << " value " << i << "\n" << want << "\n" << got;
+            << what << " value " << i << "\n"
+            << want << "\n"
+            << got;
 }
 
 // The values of a line with its two ends swapped.
@@ -119,7 +121,7 @@ tmw_model round_trip_model(int form, double units)
     auto add = [&m, &chained](tmw_element e, int layer, int colour) {
         e.layer = layer;
         e.colour = colour;
-        e.flags |= 0x80;   // a colour of its own
+        e.flags |= 0x80;  // a colour of its own
         chained.push_back(int(m.elements.size()));
         m.elements.push_back(e);
     };
@@ -157,7 +159,7 @@ struct round_trip_case {
     const char *what;
     int form;
     double units;
-    std::vector<std::string> words;   // of vo2406_v4write
+    std::vector<std::string> words;  // of vo2406_v4write
 };
 
 class V4writeRoundTrip : public ::testing::TestWithParam<round_trip_case> {};
@@ -248,8 +250,7 @@ TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
 
 INSTANTIATE_TEST_SUITE_P(
     FormsUnitsAndWords, V4writeRoundTrip,
-    ::testing::Values(round_trip_case{"aix mm", TMW_AIX, 1.0, {}},
-                      round_trip_case{"mvs inches", TMW_MVS, 25.4, {}},
+    ::testing::Values(round_trip_case{"aix mm", TMW_AIX, 1.0, {}}, round_trip_case{"mvs inches", TMW_MVS, 25.4, {}},
                       round_trip_case{"aix mm nurbs", TMW_AIX, 1.0, {"nurbs"}},
                       round_trip_case{"mvs mm written mvs", TMW_MVS, 1.0, {"mvs"}},
                       round_trip_case{"aix inches nurbs written mvs", TMW_AIX, 25.4, {"nurbs", "mvs"}},
@@ -294,7 +295,6 @@ TEST(V4writeNxPartObjects, BlankedAndUnnamedObjectsKeepTheirStateAndLayer)
         }
     }
 }
-
 
 // ---- exact solids and skins: V4 -> NX -> V4 -> NX --------------------------
 
@@ -449,6 +449,48 @@ TEST_P(V4writeSolidsRoundTrip, ExampleSolidsComeBackAsSolides)
 }
 
 INSTANTIATE_TEST_SUITE_P(SolideWords, V4writeSolidsRoundTrip, ::testing::Values("solide", "solidv"));
+
+// Exact solids of the example writer, V4 -> NX -> V4 -> NX with the
+// default words: the box with a B-spline top (its top face split at its
+// creases and seams on the way to the kernel), the box with a round hole
+// and the sphere (pole faces: no false circulation line) each come back
+// as one valid solid body with its closed-form volume and area.
+TEST(V4writeExactSolidsRoundTrip, EachComesBackAsOneValidSolid)
+{
+    struct exact_case {
+        const char *word;
+        int faces;  // 0: as the kernel splits them
+    } cases[] = {{"bspline", 6}, {"hole", 0}, {"sphere", 8}};
+    for (const exact_case &c : cases) {
+        SCOPED_TRACE(c.word);
+        const tmw_exact_solid_kind *kind = nullptr;
+        for (const tmw_exact_solid_kind &k : tmw_exact_solid_kinds())
+            if (std::string(k.word) == c.word)
+                kind = &k;
+        ASSERT_NE(nullptr, kind);
+        solid_rt_dir s;
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--solid", c.word, s.path("s.model")}, s.dir).exit_code);
+        program_run first = s.to_nx("s.model", "s.prt");
+        ASSERT_LE(first.exit_code, 1) << read_file(s.path("qxcprogresscu.log"));
+        program_run back = s.to_v4("s.prt", "back.model", "");
+        const std::string log = read_file(s.path("qxcprogressuc.log"));
+        EXPECT_EQ(0, back.exit_code) << log;
+        EXPECT_EQ(std::string::npos, log.find("circulation")) << log;
+        EXPECT_EQ(std::string::npos, log.find("the face is left out")) << log;
+        program_run again = s.to_nx("back.model", "back.prt");
+        const std::map<std::string, solid_rt_body> bodies = s.bodies("back.prt");
+        ASSERT_EQ(1u, bodies.size()) << read_file(s.path("qxcprogresscu.log"));
+        const solid_rt_body &b = bodies.begin()->second;
+        EXPECT_EQ(kind->name, bodies.begin()->first);
+        EXPECT_EQ("solid", b.kind) << read_file(s.path("qxcprogresscu.log"));
+        if (c.faces > 0)
+            EXPECT_EQ(c.faces, b.faces);
+        EXPECT_TRUE(b.checked);
+        // Model units are millimetres: mm3 and mm2 in the kernel's metres.
+        solid_rt_expect_near(kind->volume * 1e-9, b.volume, "volume");
+        solid_rt_expect_near(kind->area * 1e-6, b.area, "area");
+    }
+}
 
 // With the default words the example solids pass every preparation step
 // of the V4 writer (none is left unbuilt) and the run ends cleanly.

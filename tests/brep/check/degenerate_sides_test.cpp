@@ -123,6 +123,25 @@ TEST(DegenerateSides, GapAlongThePoleGetsADegenerateEdge)
     EXPECT_NEAR(1.0, v1, 1e-12);
 }
 
+// A pole's loop of one degenerate entry along the collapsed side (as a
+// vertex loop read from the kernel becomes) has no gap to fill: the fill
+// leaves it and the cap as they are.
+TEST(DegenerateSides, APoleLoopOfOneDegenerateEntryIsLeftAsItIs)
+{
+    const double q = kDsPi / 4, pole = -kDsPi / 2, two = 2 * kDsPi;
+    DsStore s({{{q, 0, q, two}}, {{pole, two, pole, 0}}});
+    s.f()->edgeptr[1] = 0;
+    const double box[4] = {-kDsPi / 2, 0, kDsPi / 2, two};
+    int filled = 0;
+    ProgressCapture log;
+    EXPECT_EQ(0, fill_degenerate_u_side_gaps(s.f(), box, 3, 1, &filled)) << log.text();
+    EXPECT_EQ(0, filled);
+    EXPECT_EQ(std::string::npos, log.text().find("Unable to process")) << log.text();
+    ASSERT_EQ(2, s.f()->ndom);
+    EXPECT_EQ(1, s.f()->nedges[0]);
+    EXPECT_EQ(1, s.f()->nedges[1]);
+}
+
 TEST(DegenerateSides, LoopOnASideThatDoesNotCollapseIsRefused)
 {
     // The cone collapses at its apex only (u min); a circle running -v asks

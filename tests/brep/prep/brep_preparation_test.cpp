@@ -38,8 +38,8 @@ namespace {
 int prep_find_solid(const gco_block &b)
 {
     for (int i = 0; i < b.num_ents; i++)
-        if (b.gco_data[i].header && (b.gco_data[i].header->entity_type == BREPSOL ||
-                                     b.gco_data[i].header->entity_type == OPENSOL))
+        if (b.gco_data[i].header &&
+            (b.gco_data[i].header->entity_type == BREPSOL || b.gco_data[i].header->entity_type == OPENSOL))
             return i;
     return -1;
 }
@@ -185,7 +185,7 @@ TEST(EdgeCurveDivision, ShortEndSpansAreCutOff)
 {
     struct Case {
         const char *name;
-        std::vector<double> xs; // a polyline along x
+        std::vector<double> xs;  // a polyline along x
         int poles;
         double start, end;
     } cases[] = {
@@ -298,16 +298,16 @@ TEST(PsurfaceFaceSplit, FailedEdgeDataKeepsOnlyTheFirstAttemptsLines)
                 poles.insert(poles.end(), {k / 2.0, r / 3.0, 0.1 * std::sin(k + r), 1.0});
         const double uk[9] = {0, 0, 0, 1.5, 1.5, 1.5, 3, 3, 3}, vk[6] = {0, 0, 0, 1, 1, 1};
         const double origin[3] = {0, 0, 0};
-        int s = st.add(PSURFACE, create_psurface(802, 3, 3, 7, 4, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+        int s =
+            st.add(PSURFACE, create_psurface(802, 3, 3, 7, 4, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
         // Edges whose curve is the surface itself: no fit can succeed.
         std::vector<int> e = {st.add_edge(s), st.add_edge(s), st.add_edge(s), st.add_edge(s)};
         return st.add_face(s, e, {1, 1, 1, 1});
     };
     brep_test_store once;
     int f1 = make(once);
-    std::string single = prep_run_logged([&] {
-        make_face_curvelist_tol(once.block.gco_data, once.block.num_ents, f1, 2e-6, 0);
-    });
+    std::string single =
+        prep_run_logged([&] { make_face_curvelist_tol(once.block.gco_data, once.block.num_ents, f1, 2e-6, 0); });
     brep_test_store st;
     int f = make(st);
     int changed = 0, nnew = 0, rc = 0;
@@ -423,8 +423,8 @@ TEST(PsurfaceFaceSplit, CreasedFacesSplitAtEveryCrease)
                 poles.insert(poles.end(), {3.0 * k / (ncols - 1), r / 3.0, 0.1 * std::sin(k + r), 1.0});
         const double vk[6] = {0, 0, 0, 1, 1, 1};
         const double origin[3] = {0, 0, 0};
-        int s = st.add(PSURFACE, create_psurface(802, 3, 3, ncols, 4, poles.data(), 0.0, c.uknots.data(), vk, origin,
-                                                 0, 0, 0, 0, 0, 0, 0));
+        int s = st.add(PSURFACE, create_psurface(802, 3, 3, ncols, 4, poles.data(), 0.0, c.uknots.data(), vk, origin, 0,
+                                                 0, 0, 0, 0, 0, 0));
         int f = prep_psurface_sheet(st, s, false);
         const int solid = f - 1;
         std::string why;
@@ -510,4 +510,82 @@ TEST(PrepareBrep, RenumberedCopyKeepsTheOrderOfIds)
     }
 }
 
-} // namespace
+// A bicubic sheet over u 0 .. creases + 1 with a crease at every whole u
+// between, one face over it: a split refused half-way (past the bound of
+// the crease splits' depth) is undone whole: the face is named, the solid
+// keeps its one face on the whole surface and no split piece is left in
+// the copy; a split within the bound gives one face per span.
+TEST(PrepareBrep, ARefusedFaceSplitIsUndoneWhole)
+{
+    struct Case {
+        const char *name;
+        int creases;
+        bool refused;
+    } cases[] = {
+        {"two creases: three faces", 2, false},
+        {"creases past the depth bound: refused", PREP_KNOT_SPLIT_DEPTH + 6, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        brep_test_store st;
+        std::vector<double> uknots = {0, 0, 0};
+        for (int k = 1; k <= c.creases + 1; k++)
+            uknots.insert(uknots.end(), {double(k), double(k), double(k)});
+        const int ncols = (int)uknots.size() - 2;
+        std::vector<double> poles;
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < ncols; k++)
+                poles.insert(poles.end(), {(c.creases + 1.0) * k / (ncols - 1), r / 3.0, 0.1 * std::sin(k + r), 1.0});
+        const double vk[6] = {0, 0, 0, 1, 1, 1};
+        const double origin[3] = {0, 0, 0};
+        const int s = st.add(PSURFACE, create_psurface(802, 3, 3, ncols, 4, poles.data(), 0.0, uknots.data(), vk,
+                                                       origin, 0, 0, 0, 0, 0, 0, 0));
+        const int f = prep_psurface_sheet(st, s, false);
+        const int solid = f - 1;
+        int new_block = 0, count = st.block.num_ents, capacity = 0, rc = -1;
+        gco_data *copy = nullptr;
+        const std::string text =
+            prep_run_logged([&] { rc = prepare_brep(st.block.gco_data, solid, &new_block, &copy, &count, &capacity); });
+        EXPECT_EQ(0, rc) << text;
+        // The edges along u are divided at their creases: a copy comes back.
+        ASSERT_EQ(1, new_block) << text;
+        gco_block prepared{copy, count, capacity, -1};
+        std::string why;
+        EXPECT_EQ(0, check_brep_topology(&prepared, 0, 0, &why)) << why;
+        const brep *sb = static_cast<const brep *>(copy[0].entity);
+        const int faces = sb->nfaces[0];
+        // Every face of the copy is the solid's.
+        int live_faces = 0;
+        for (int id = 0; id < count; id++)
+            if (copy[id].header && copy[id].entity && copy[id].header->entity_type == FACE && copy[id].he_id >= 0)
+                live_faces++;
+        EXPECT_EQ(faces, live_faces) << text;
+        const std::string named = "Error in split of brep face " + std::to_string(f) + " ";
+        if (!c.refused) {
+            EXPECT_EQ(c.creases + 1, faces) << text;
+            EXPECT_EQ(std::string::npos, text.find(named)) << text;
+            free_gco_block(&prepared);
+            continue;
+        }
+        EXPECT_NE(std::string::npos, text.find(named)) << text;
+        ASSERT_EQ(1, faces) << text;
+        // The face keeps its whole surface, pole for pole.
+        const face *kept = static_cast<const face *>(copy[sb->faceid[0]].entity);
+        const psurface *ps = static_cast<const psurface *>(copy[kept->surfid].entity);
+        ASSERT_EQ(ncols, ps->ncols);
+        ASSERT_EQ(4, ps->nrows);
+        EXPECT_DOUBLE_EQ(0.0, ps->uknots[0]);
+        EXPECT_DOUBLE_EQ(c.creases + 1.0, ps->uknots[ncols + 1]);
+        for (int r = 0; r < 4; r++)
+            for (int k = 0; k < 4 * ncols; k++)
+                EXPECT_DOUBLE_EQ(poles[size_t(4 * ncols * r + k)],
+                                 ps->rows[r][k] + (k % 4 < 3 ? ps->origin[k % 4] : 0));
+        double box[4];
+        ASSERT_EQ(0, get_face_uv_box(kept, box));
+        EXPECT_NEAR(0.0, box[0], 1e-9);
+        EXPECT_NEAR(c.creases + 1.0, box[2], 1e-9);
+        free_gco_block(&prepared);
+    }
+}
+
+}  // namespace

@@ -70,14 +70,18 @@ struct IsaStore : brep_test_store {
         auto vertex_of = [&](const double P[3]) {
             for (size_t i = 0; i < vertex_at.size(); i++)
                 if (std::fabs(vertex_at[i][0] - P[0]) + std::fabs(vertex_at[i][1] - P[1]) +
-                        std::fabs(vertex_at[i][2] - P[2]) < 1e-9)
+                        std::fabs(vertex_at[i][2] - P[2]) <
+                    1e-9)
                     return vertex_ids[i];
             const int id = add(VERTEX, create_vertex(2300, P, 0, 0, nullptr));
             vertex_ids.push_back(id);
             vertex_at.push_back({P[0], P[1], P[2]});
             return id;
         };
-        struct use { int edge; pcurve *pc; };
+        struct use {
+            int edge;
+            pcurve *pc;
+        };
         std::vector<std::vector<use>> uses;
         for (const auto &loop : loops) {
             uses.emplace_back();
@@ -290,7 +294,7 @@ TEST(IsoSplitAssembly, SortingOfUsesToTheirSide)
     const Row rows[] = {
         {{0.2, 0, 0.4, 1}, 1, 0, 1, 0},
         {{0.6, 0, 0.5, 1}, 1, 0, 2, 0},
-        {{0.5, 0, 0.5, 1}, 1, 0, 1, 1},   // up a u line: the face lies below it
+        {{0.5, 0, 0.5, 1}, 1, 0, 1, 1},  // up a u line: the face lies below it
         {{0.5, 1, 0.5, 0}, 1, 0, 2, 1},
         {{0, 0.5, 1, 0.5}, 2, 0, 2, 1},   // along a v line in growing u: the face lies above
         {{0.4, 0, 0.6, 1}, 1, -1, 0, 0},  // reaches across
@@ -371,6 +375,65 @@ TEST(IsoSplitAssembly, CutNextToACollapsedSideLeavesAPieceWithoutEdge)
     EXPECT_EQ(check_brep_topology(&s.block, s.solid, 0, &why), 0) << why;
 }
 
+// A face whose side lies a little past the surface's edge (as crossings
+// found again by inversion do): within ten times the split's tolerance
+// (5e-6 in u,v here) the new boundary edge is taken to the surface's edge
+// and the split is made; farther out it is refused and the store is left
+// as it was.
+TEST(IsoSplitAssembly, CrossingsJustPastTheSurfaceAreTakenToItsEdge)
+{
+    struct past_case {
+        const char *what;
+        double below;  // how far the bottom side lies below v = 0 (u,v)
+        int status;
+        int faces;
+    };
+    const past_case cases[] = {
+        {"on the edge", 0.0, 0, 2},
+        {"2e-5 past it", 2e-5, 0, 2},
+        {"4.5e-5 past it", 4.5e-5, 0, 2},
+        {"1e-3 past it", 1e-3, -1, 1},
+    };
+    for (const past_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        IsaStore s;
+        s.build({{{0, -c.below}, {10, -c.below}, {10, 4}, {0, 4}}});
+        const int before = s.block.num_ents;
+        int made = 0, *ids = nullptr;
+        const int status = split_face_at_iso(&s.block, s.face_id, 1, 5.0, &made, &ids);
+        EXPECT_EQ(c.status, status);
+        EXPECT_EQ(c.faces, made + 1);
+        if (status != 0) {
+            EXPECT_EQ(before, s.block.num_ents);
+            std::free(ids);
+            continue;
+        }
+        s.add_to_solid(ids, made);
+        std::free(ids);
+        std::string why;
+        EXPECT_EQ(check_brep_topology(&s.block, s.solid, 0, &why), 0) << why;
+        // The boundary edge along u = 5 runs within the surface, from
+        // v = 0 up to v = 4.
+        int along = 0;
+        for (int id = before; id < s.block.num_ents; id++) {
+            const gco_data &e = s.block.gco_data[id];
+            if (!e.header || e.header->entity_type != EDGE || static_cast<const edge *>(e.entity)->nface != 2)
+                continue;
+            const edge *d = static_cast<const edge *>(e.entity);
+            double lo = 1e9, hi = -1e9;
+            for (int x = 0; x < 2; x++) {
+                const double *o = static_cast<const vertex *>(s.block.gco_data[d->vertid[x]].entity)->org;
+                EXPECT_NEAR(5.0, o[0], 1e-9);
+                lo = std::fmin(lo, o[1]), hi = std::fmax(hi, o[1]);
+            }
+            EXPECT_NEAR(-c.below, lo, 1e-4);
+            EXPECT_NEAR(4.0, hi, 1e-9);
+            along++;
+        }
+        EXPECT_EQ(1, along);
+    }
+}
+
 TEST(IsoSplitAssembly, RefusedSplitLeavesTheStoreAsItWas)
 {
     IsaStore s;
@@ -427,7 +490,7 @@ TEST(SplitCheckPoints, PointInUvPolygon)
         double u, v;
         int where;
     } rows[] = {
-        {ccw, 0.5, 0.5, 0}, {ccw, 2, 0.5, -1}, {ccw, 0, 0.5, 1}, {ccw, 1, 1, 1},
+        {ccw, 0.5, 0.5, 0},        {ccw, 2, 0.5, -1}, {ccw, 0, 0.5, 1},    {ccw, 1, 1, 1},
         {ccw, 0.5, 1.0000001, -1}, {cw, 0.5, 0.5, 0}, {cw, 0.25, 0.75, 0}, {cw, 1, 0.5, 1},
     };
     for (const auto &r : rows) {

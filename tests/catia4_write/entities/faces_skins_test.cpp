@@ -18,6 +18,7 @@
 #include "tests/catia4_write/face_fixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -368,6 +369,62 @@ TEST_F(CatWriteTest, EdgeCurvesWrittenOnce)
     cirmnp(0, floor_edge, &curve, &kind, &st);
     EXPECT_EQ(0, st);
     EXPECT_NE(0, kind);
+}
+
+// A pole face: the square 0..1 x 0..1 whose side v = 0 collapses to a
+// point, with the pole's loop of one degenerate entry along that side (out
+// and back). Its crossings on the collapsed side run both ways and are not
+// judged; a boundary that really runs the wrong way still is.
+TEST_F(CatWriteTest, FaceIsoparmsOfAPoleFaceJudgeNoCrossingOnTheCollapsedSide)
+{
+    struct pole_case {
+        const char *what;
+        bool clockwise;
+        bool collapsed_given;
+        bool error;
+    };
+    const pole_case cases[] = {
+        {"pole loop, side not said to collapse", false, false, true},
+        {"pole loop on the collapsed side", false, true, false},
+        {"clockwise boundary with the collapsed side", true, true, true},
+    };
+    cat_write_state *ws = create_cat_write_state();
+    ASSERT_NE(nullptr, ws);
+    ws->visu_settings[1].ints[2] = ws->visu_settings[1].ints[10] = 1;
+    ws->model_dim = 10000;
+    for (const pole_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> pts;
+        const double corners[5][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+        for (int e = 0; e < 4; ++e)
+            for (int i = 0; i < 20; ++i) {
+                const double *a = corners[c.clockwise ? 4 - e : e], *b = corners[c.clockwise ? 3 - e : e + 1];
+                pts.push_back(a[0] + (b[0] - a[0]) * i / 20.0);
+                pts.push_back(a[1] + (b[1] - a[1]) * i / 20.0);
+            }
+        pts.push_back(pts[0]);
+        pts.push_back(pts[1]);
+        // The pole's loop: along v = 0 and closed back to its start.
+        for (int i = 0; i <= 20; ++i) {
+            pts.push_back(i / 20.0);
+            pts.push_back(0.0);
+        }
+        pts.push_back(0.0);
+        pts.push_back(0.0);
+        const int counts[2] = {81, 22};
+        const double nan = std::nan("");
+        const double collapsed[4] = {nan, nan, 0.0, nan};
+        unsigned char *items = nullptr;
+        int n = 0;
+        const size_t before = progress_text().size();
+        ASSERT_EQ(0, build_cat_face_isoparms(ws, 2, counts, pts.data(), 0, 1, 1, &items, &n,
+                                             c.collapsed_given ? collapsed : nullptr));
+        EXPECT_GT(n, 1);
+        const bool circulation = progress_text().find("incorrect circulation", before) != std::string::npos;
+        EXPECT_EQ(c.error, circulation);
+        free(items);
+    }
+    free_cat_write_state(&ws);
 }
 
 TEST_F(CatWriteTest, FaceIsoparmsOfASquare)

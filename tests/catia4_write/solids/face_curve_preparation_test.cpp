@@ -3,12 +3,13 @@
 // analytic surfaces as surfaces of revolution and one-edge loops cut in
 // two; a surface under two faces is never trimmed; complete curve lists
 // are rebuilt only when asked for or when a curve cannot stay; the failure
-// of one face is not hidden by the success of a later one.
+// of one face costs that face alone, wherever it comes.
 #include "catia4_write/solids/face_curve_preparation.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/catia4_write/solids/edge_patch_fixtures.h"
+#include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_solid_fixtures.h"
 #include "tests/support/topology_checker.h"
 
@@ -64,8 +65,9 @@ double fcp_end_gap(gco_block &b, int face_id)
                 double p[3];
                 if (eval_gco_surface(b.gco_data, f->surfid, 1, at, p) != 0)
                     return -1;
-                worst = std::fmax(worst, std::sqrt((p[0] - org[0]) * (p[0] - org[0]) + (p[1] - org[1]) * (p[1] - org[1]) +
-                                                   (p[2] - org[2]) * (p[2] - org[2])));
+                worst =
+                    std::fmax(worst, std::sqrt((p[0] - org[0]) * (p[0] - org[0]) + (p[1] - org[1]) * (p[1] - org[1]) +
+                                               (p[2] - org[2]) * (p[2] - org[2])));
             }
         }
     return worst;
@@ -107,7 +109,7 @@ TEST_P(FaceCurvePreparationFixtures, FacesGetCurvesOnTheirSurfaces)
 {
     const fixture_case &c = GetParam();
     ep_options(100.0);
-    translator_options.entity_mask[11] = 1;   // solids written as B-rep
+    translator_options.entity_mask[11] = 1;  // solids written as B-rep
     brep_test_store st;
     const int solid = make_brep_solid_fixture(c.name, &st.block);
     ASSERT_GE(solid, 0);
@@ -171,7 +173,7 @@ TEST(FaceCurvePreparation, OnlyAnUnsharedSurfaceIsTrimmed)
     }
 }
 
-TEST(FaceCurvePreparation, AnEarlierFailureIsNotHiddenByLaterSuccesses)
+TEST(FaceCurvePreparation, AFailingFaceIsLeftOutWhereverItComes)
 {
     struct order_case {
         const char *what;
@@ -186,11 +188,13 @@ TEST(FaceCurvePreparation, AnEarlierFailureIsNotHiddenByLaterSuccesses)
     for (const order_case &c : cases) {
         ep_options(100.0);
         brep_test_store st;
-        auto good = [&st] {
+        std::vector<int> good_faces;
+        int gapped_face = -1;
+        auto good = [&] {
             const int s = st.add(PSURFACE, ep_flat_surface(ep_map({0, 1, 2}), ep_map({0, 1, 2})));
-            fcp_rect_face(st, s, 0.2, 0.2, 1.8, 1.8);
+            good_faces.push_back(fcp_rect_face(st, s, 0.2, 0.2, 1.8, 1.8));
         };
-        auto gapped = [&st] { fcp_rect_face(st, fcp_gapped_surface(st), 0.2, 0.2, 1.8, 0.8); };
+        auto gapped = [&] { gapped_face = fcp_rect_face(st, fcp_gapped_surface(st), 0.2, 0.2, 1.8, 0.8); };
         if (c.with_gap && c.gap_first)
             gapped();
         good();
@@ -198,8 +202,152 @@ TEST(FaceCurvePreparation, AnEarlierFailureIsNotHiddenByLaterSuccesses)
         if (c.with_gap && !c.gap_first)
             gapped();
         int errors = 0;
-        const int status = fcp_run(&st.block, &errors);
-        EXPECT_EQ(c.with_gap, status != 0) << c.what;
+        std::string log;
+        EXPECT_EQ(0, fcp_run(&st.block, &errors, &log)) << c.what;
+        EXPECT_EQ(c.with_gap ? 1 : 0, errors) << c.what << log;
+        for (int f : good_faces)
+            EXPECT_TRUE(fcp_live(st.block, f, FACE)) << c.what << " face " << f;
+        if (c.with_gap) {
+            EXPECT_EQ(-1, st.block.gco_data[gapped_face].he_id) << c.what;
+            EXPECT_NE(std::string::npos, log.find("face " + std::to_string(gapped_face) + " (")) << c.what << log;
+        }
+    }
+}
+
+// Every live face listed by a live solid: the ids of the faces no solid
+// lists.
+std::vector<int> fcp_orphan_faces(const gco_block &b)
+{
+    std::vector<char> listed(size_t(b.num_ents), 0);
+    for (int id = 0; id < b.num_ents; id++) {
+        const gco_data &e = b.gco_data[id];
+        if (e.he_id < 0 || !e.header || !e.entity ||
+            (e.header->entity_type != BREPSOL && e.header->entity_type != OPENSOL))
+            continue;
+        const brep *sb = static_cast<const brep *>(e.entity);
+        int k = 0;
+        for (int s = 0; s < sb->nshells; s++)
+            for (int j = 0; j < sb->nfaces[s]; j++, k++)
+                if (sb->faceid[k] >= 0 && sb->faceid[k] < b.num_ents)
+                    listed[size_t(sb->faceid[k])] = 1;
+    }
+    std::vector<int> out;
+    for (int id = 0; id < b.num_ents; id++)
+        if (fcp_live(b, id, FACE) && !listed[size_t(id)])
+            out.push_back(id);
+    return out;
+}
+
+int fcp_solid_face_count(const gco_block &b, int solid)
+{
+    const brep *sb = static_cast<const brep *>(b.gco_data[solid].entity);
+    int n = 0;
+    for (int s = 0; s < sb->nshells; s++)
+        n += sb->nfaces[s];
+    return n;
+}
+
+// One face of a solid that cannot be prepared costs that face: it is
+// named and counted, its solid goes on as an open solid of its other faces
+// (or, with none left, is left out and counted), no face is left outside a
+// solid, and every other entry of the store keeps its id and kind.
+TEST(FaceCurvePreparation, AFaceThatCannotBePreparedCostsThatFaceAlone)
+{
+    enum induced { NONE, KNOT_GAP, POLE_SPLIT };
+    struct loss_case {
+        const char *what;
+        const char *solid;  // a closed solid fixture, or a B-rep fixture
+        int genus;
+        induced failure;
+        const char *message;  // names the face
+        bool solid_kept;
+        int errors;
+    };
+    const loss_case cases[] = {
+        {"nothing fails", "block_hole", 1, NONE, nullptr, true, 0},
+        {"gap at a multiple knot of a plane face's new surface", "block_hole", 1, KNOT_GAP,
+         "lies on a surface with a gap at a multiple knot", true, 2},
+        {"gap at a multiple knot of a cylinder cap", "cylinder", 0, KNOT_GAP,
+         "lies on a surface with a gap at a multiple knot", true, 2},
+        {"pole split of the only face fails", "sphere_cap", 0, POLE_SPLIT,
+         "cannot have its edges split at the surface poles", false, 2},
+    };
+    for (const loss_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ep_options(100.0);
+        translator_options.entity_mask[11] = 1;
+        brep_test_store st;
+        int solid = make_brep_solid_fixture(c.solid, &st.block);
+        if (solid < 0) {
+            ASSERT_EQ(0, make_brep_fixture(c.solid, &st.block));
+            for (int id = 0; id < st.block.num_ents && solid < 0; id++)
+                if (fcp_live(st.block, id, BREPSOL) || fcp_live(st.block, id, OPENSOL))
+                    solid = id;
+        }
+        ASSERT_GE(solid, 0);
+        const int faces_before = fcp_solid_face_count(st.block, solid);
+        // The failing face: the first planar face for a knot gap, the first
+        // face for a pole split.
+        int lost = -1;
+        const brep *sb = static_cast<const brep *>(st.block.gco_data[solid].entity);
+        for (int k = 0; k < faces_before && lost < 0; k++) {
+            const face *f = st.face_at(sb->faceid[k]);
+            if (c.failure == POLE_SPLIT || st.block.gco_data[f->surfid].header->entity_type == PLANE)
+                lost = sb->faceid[k];
+        }
+        ASSERT_GE(lost, 0);
+        if (c.failure == KNOT_GAP)
+            st.face_at(lost)->surfid = fcp_gapped_surface(st);
+        if (c.failure == POLE_SPLIT) {
+            // The face's edge on a curve entry that is no curve: its length
+            // cannot be measured for the split.
+            const int e = st.face_at(lost)->edgeptr[0];
+            static_cast<edge *>(st.block.gco_data[e].entity)->curvid = st.face_at(lost)->surfid;
+        }
+        // The kinds of every entry that is neither a face nor a solid.
+        std::vector<std::pair<int, int>> others;
+        for (int id = 0; id < st.block.num_ents; id++) {
+            const gco_data &e = st.block.gco_data[id];
+            if (e.header && e.header->entity_type != FACE && e.header->entity_type != BREPSOL &&
+                e.header->entity_type != OPENSOL && e.he_id >= 0)
+                others.emplace_back(id, e.header->entity_type);
+        }
+        int errors = 0;
+        std::string log;
+        EXPECT_EQ(0, fcp_run(&st.block, &errors, &log)) << log;
+        EXPECT_EQ(c.errors, errors) << log;
+        EXPECT_TRUE(fcp_orphan_faces(st.block).empty()) << log;
+        if (c.failure != NONE) {
+            EXPECT_EQ(-1, st.block.gco_data[lost].he_id);
+            EXPECT_NE(std::string::npos, log.find("face " + std::to_string(lost) + " (")) << log;
+            EXPECT_NE(std::string::npos, log.find(c.message)) << log;
+        }
+        if (!c.solid_kept) {
+            EXPECT_EQ(-1, st.block.gco_data[solid].he_id) << log;
+            EXPECT_NE(std::string::npos, log.find("has no face left")) << log;
+            continue;
+        }
+        ASSERT_GE(st.block.gco_data[solid].he_id, 0) << log;
+        EXPECT_EQ(c.failure == NONE ? BREPSOL : OPENSOL, st.block.gco_data[solid].header->entity_type);
+        EXPECT_EQ(faces_before - (c.failure == NONE ? 0 : 1), fcp_solid_face_count(st.block, solid));
+        std::string why;
+        EXPECT_EQ(0, check_brep_topology(&st.block, solid, c.failure == NONE ? c.genus : 0, &why)) << why;
+        sb = static_cast<const brep *>(st.block.gco_data[solid].entity);
+        for (int k = 0; k < fcp_solid_face_count(st.block, solid); k++) {
+            const int fid = sb->faceid[k];
+            EXPECT_TRUE(fcp_live(st.block, fid, FACE)) << fid;
+            const face *f = st.face_at(fid);
+            for (int q = 0; q < face_entry_count(f); q++)
+                if (c.failure != NONE && f->edgeptr[q] > 0) {
+                    const edge *ed = static_cast<const edge *>(st.block.gco_data[f->edgeptr[q]].entity);
+                    EXPECT_TRUE(ed->faceid[0] != lost && ed->faceid[1] != lost) << "edge " << f->edgeptr[q];
+                }
+        }
+        for (const auto &o : others)
+            if (o.second != PLANE && o.second != CYLINDER && o.second != PSURFACE) {
+                EXPECT_GE(st.block.gco_data[o.first].he_id, 0) << "entry " << o.first;
+                EXPECT_EQ(o.second, st.block.gco_data[o.first].header->entity_type) << "entry " << o.first;
+            }
     }
 }
 
@@ -208,8 +356,8 @@ TEST(FaceCurvePreparation, CompleteCurveListsAreRebuiltOnlyWhenTheyCannotStay)
     struct rebuild_case {
         const char *what;
         const char *solid;
-        bool rational;      // the moved curve made rational (weights 2)
-        bool environment;   // KOV_MAKE_FACE_CURVELIST set
+        bool rational;     // the moved curve made rational (weights 2)
+        bool environment;  // KOV_MAKE_FACE_CURVELIST set
         bool rebuilt;
     };
     const rebuild_case cases[] = {

@@ -6,7 +6,10 @@
 #include "tests/frame/log_fixture.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_psurface.h"
+#include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "tests/support/brep_solid_fixtures.h"
 
 #include <filesystem>
 
@@ -63,13 +66,12 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
     qx_test::scratch_dir dir;
     struct early_case {
         const char *what;
-        int type;           // an entity that makes a pass fail; 0 none
+        int type;  // an entity that makes a pass fail; 0 none
         std::string name;
         int kind;
         int result;
     } cases[] = {
         {"base name of 80", 0, dir.file(std::string(80, 'n') + ".model"), CAT_OUT_MODEL, WR_MODEL_NAME_LIMIT},
-        {"faces", FACE, dir.file("f.model"), CAT_OUT_MODEL, WR_MODEL_INITIAL_DATA},
         {"analytic surfaces", CYLINDER, dir.file("c.model"), CAT_OUT_MODEL, WR_MODEL_ANALYTIC},
     };
     for (const early_case &c : cases) {
@@ -84,9 +86,7 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
         use_recording_steps();
         test_store s;
         s.add(POINT);
-        if (c.type == FACE)
-            add_gapped_psurface_face(s);
-        else if (c.type)
+        if (c.type)
             s.add(c.type);
         std::string name = c.name;
         std::string out;
@@ -102,8 +102,64 @@ TEST_F(DriverTest, EarlyResultsLeaveNoRecoveryPointAndCloseTheSideFiles)
         EXPECT_TRUE(std::filesystem::exists(stem + ".fcp")) << c.what;
     }
     std::string log = progress.text();
-    EXPECT_TRUE(holds(log, "Error in initial data pre-processing\n")) << log;
     EXPECT_EQ(count_of(log, "* Failure to write file data to CATIA *"), int(std::size(cases))) << log;
+}
+
+// A part of 100 lines and a solid (a block with a round hole through it)
+// one face of which lies on a surface with a gap at a multiple knot: the
+// face is named, counted and left out, the solid is written as its other
+// faces, and every line is written; the run says it had errors.
+TEST_F(DriverTest, AFaceThatCannotBePreparedCostsThatFaceAlone)
+{
+    qx_test::scratch_dir dir;
+    qx_test::env_guard env;
+    env.set("QXC_TEMP_DIR", dir.path.c_str());
+    test_store s;
+    free_gco_block(&s.block);
+    init_gco_block(&s.block, 5);
+    const int solid = make_brep_solid_fixture("block_hole", &s.block);
+    ASSERT_GE(solid, 0);
+    // The top face (the first planar one with an inner loop) moved onto the
+    // gapped surface.
+    const brep *b = static_cast<const brep *>(s.block.gco_data[solid].entity);
+    int lost = -1, faces = 0;
+    for (int k = 0; k < b->nshells; k++)
+        faces += b->nfaces[k];
+    for (int k = 0; k < faces && lost < 0; k++) {
+        const face *f = static_cast<const face *>(s.block.gco_data[b->faceid[k]].entity);
+        if (f->ndom == 2)
+            lost = b->faceid[k];
+    }
+    ASSERT_GE(lost, 0);
+    const int before = s.block.num_ents;
+    add_gapped_psurface_face(s);
+    const int gapped = before;  // the surface; the bare face after it is dropped
+    s.block.gco_data[before + 1].he_id = -1;
+    // A surface under a face, as the part reader marks it.
+    free_entity_header(&s.block.gco_data[gapped].header);
+    s.block.gco_data[gapped].header = create_entity_header(HEADER_FIELDS, PSURFACE, 1, 'm', 'y', 'y', 'g');
+    static_cast<face *>(s.block.gco_data[lost].entity)->surfid = gapped;
+    for (int i = 0; i < 100; i++) {
+        const int id = add_gco_entry(&s.block);
+        s.block.gco_data[id].he_id = 5000 + i;
+        s.block.gco_data[id].header = create_entity_header(HEADER_FIELDS, STRING, 1, 'm', 'y', 'y', 'n');
+        s.block.gco_data[id].entity = create_string(302, 0.0, 2.0 * i, 50.0, 30.0, 2.0 * i, 50.0, 304);
+    }
+    std::string name = dir.file("part.model"), out;
+    const int result = run_driver(s, name, &out);
+    const std::string log = progress.text();
+    EXPECT_EQ(0, result) << log;
+    EXPECT_FALSE(holds(log, "Error in initial data pre-processing")) << log;
+    EXPECT_TRUE(holds(log, "Error - face " + std::to_string(lost) + " (")) << log;
+    EXPECT_TRUE(holds(log, "lies on a surface with a gap at a multiple knot - the face is left out")) << log;
+    EXPECT_TRUE(holds(log, "lost 1 face(s) and is written as its " + std::to_string(faces - 1) + " other faces"))
+        << log;
+    EXPECT_EQ(100, count_of(log, "ent type string")) << log;
+    EXPECT_EQ(faces - 1, count_of(log, "ent type face")) << log;
+    EXPECT_EQ(1, count_of(log, "ent type opensol")) << log;
+    EXPECT_EQ(0, count_of(log, "ent type surface")) << log;
+    EXPECT_TRUE(holds(out, "Write errors found")) << out;
+    EXPECT_TRUE(holds(out, "Incomplete")) << out;
 }
 
 // A fault inside the writing ends it: the signal's lines, the framed

@@ -278,6 +278,52 @@ TEST_F(PsFaceDefine, AVertexLoopOffEveryPoleLeavesTheFaceAndOneAtTheApexGetsItsL
     EXPECT_DOUBLE_EQ(corner[0], u);
 }
 
+// A vertex loop at the pole of a surface whose v side collapses (a
+// triangular patch, the poles of its first or last row one point) gets its
+// line along that side, where the pole is, not along a u side.
+TEST_F(PsFaceDefine, AVertexLoopAtAPoleOfACollapsedVSideLiesAlongThatSide)
+{
+    for (bool low : {true, false}) {
+        SCOPED_TRACE(low ? "pole at v = 0" : "pole at v = 1");
+        PsTestStore st;
+        const double apex[3] = {0, low ? 0.0 : 1.0, 0};
+        std::vector<double> poles;
+        for (int r = 0; r < 2; r++)
+            for (int c = 0; c < 2; c++) {
+                const bool at_pole = (r == 0) == low;
+                poles.insert(poles.end(), {at_pole ? apex[0] : (c == 0 ? -1.0 : 1.0), double(r), 0.0, 1.0});
+            }
+        const double uk[2] = {0, 1}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
+        const int s =
+            st.add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+        int ud = 0, vd = 0;
+        double box[4];
+        check_gco_surface_degenerate(st.entries(), s, &ud, &vd, box);
+        ASSERT_EQ(0, ud);
+        ASSERT_EQ(low ? 1 : 2, vd);
+        const int v_pole = st.add(VERTEX, create_vertex(2300, apex, -1, 0, nullptr));
+        const int id = psdef_face(st, s, {1});
+        face *f = st.rec<face>(id);
+        f->edgeptr[0] = -v_pole;
+        ASSERT_EQ(0, make_vertex_loop_uv_curve(&st.block, f, 0));
+        const pcurve *pc = f->edgecurve[0];
+        ASSERT_NE(nullptr, pc);
+        const double side = low ? box[1] : box[3];
+        for (int i = 0; i < pc->npoints; i++)
+            EXPECT_NEAR(side, pc->points[4 * i + 1] + pc->origin[1], 1e-12) << i;
+        // It runs the way the boundary runs along that side: up u at the
+        // bottom, down u at the top.
+        const double du = pc->points[4 * (pc->npoints - 1)] - pc->points[0];
+        EXPECT_EQ(low, du > 0);
+        // Every point of it is the pole.
+        for (double t : {0.0, 0.5, 1.0}) {
+            double P[3];
+            psdef_surface_at(st, s, f->edgecurve[0], t, P);
+            EXPECT_NEAR(0.0, std::hypot(P[0] - apex[0], P[1] - apex[1]), 1e-12);
+        }
+    }
+}
+
 TEST_F(PsFaceDefine, AnalyticSurfacesStayAsTheyAreWhenCurvesPassTheirRange)
 {
     PsTestStore st;
