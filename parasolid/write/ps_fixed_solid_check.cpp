@@ -72,6 +72,32 @@ int fc_attach(gco_data *E, int solid_id, fc_attempt &a)
 
 }  // namespace
 
+namespace {
+
+// One try at the body of the kind given: 1 when it was made and checked
+// (out filled), 0 when its topology or geometry could not be laid down.
+int fc_try(gco_data *E, int solid_id, int kind, fix_solid_kernel_check *out)
+{
+    fc_attempt a;
+    if (make_ps_topology(E, solid_id, kind, 0, &a.topo) != 0 || a.topo.tags.empty())
+        return 0;
+    if (fc_attach(E, solid_id, a) != 0)
+        return 0;
+    const int ifail = check_ps_body(a.topo.tags[0], &a.faults, "Error in clean up of the fixed solid's check\n");
+    if (ifail != 0) {
+        out->code = ifail;
+        return 0;
+    }
+    out->built = 1;
+    out->nfaults = a.faults.n_faults;
+    int n = std::min(a.faults.n_faults, int(FIX_SOLID_KERNEL_TOKENS)), start = 1, code = 0;
+    if (n > 0 && a.faults.tokens != 0)
+        GTINLI(&a.faults.tokens, &start, &n, out->tokens, &code);
+    return 1;
+}
+
+}  // namespace
+
 int check_fixed_solid_body(gco_block *store, int solid_id, fix_solid_kernel_check *out)
 {
     if (!out)
@@ -81,22 +107,19 @@ int check_fixed_solid_body(gco_block *store, int solid_id, fix_solid_kernel_chec
     if (kind == 0)
         return -1;
     gco_data *E = store->gco_data;
-    fc_attempt a;
-    if (make_ps_topology(E, solid_id, kind, 0, &a.topo) != 0 || a.topo.tags.empty())
-        return -1;
-    if (fc_attach(E, solid_id, a) != 0)
-        return -1;
-    const int ifail = check_ps_body(a.topo.tags[0], &a.faults, "Error in clean up of the fixed solid's check\n");
-    if (ifail != 0) {
-        out->code = ifail;
-        return -1;
+    if (fc_try(E, solid_id, kind, out))
+        return 0;
+    // A solid whose faces do not close goes to the kernel as a sheet of
+    // them (the converter's answer for it): that sheet is judged instead.
+    if (kind == KI_crtoby_solid) {
+        const int code = out->code;
+        *out = fix_solid_kernel_check{};
+        if (fc_try(E, solid_id, KI_crtoby_sheet, out))
+            return 0;
+        if (out->code == 0)
+            out->code = code;
     }
-    out->built = 1;
-    out->nfaults = a.faults.n_faults;
-    int n = std::min(a.faults.n_faults, int(FIX_SOLID_KERNEL_TOKENS)), start = 1, code = 0;
-    if (n > 0 && a.faults.tokens != 0)
-        GTINLI(&a.faults.tokens, &start, &n, out->tokens, &code);
-    return 0;
+    return -1;
 }
 
 int fix_brep_solid_kernel_checked(gco_block *store, int solid_id, int copied, double heal_tol, double fix_tol)

@@ -12,7 +12,9 @@ struct gco_block;
 // surfaces, curves and points attached as create_ps_body_from_brep
 // attaches them (no refits), CHCKEN run, then the body and every geometry
 // made for it deleted: nothing of the check stays in the kernel and the
-// store is not changed. 0 with out->built set and the faults counted (their
+// store is not changed. A BREPSOL whose faces do not close (the kernel
+// refuses it as a solid) is judged as the sheet of its faces, the body the
+// converter makes of it. 0 with out->built set and the faults counted (their
 // first tokens kept); -1 when the body could not be made (out->code the
 // kernel's code where it gave one).
 int check_fixed_solid_body(gco_block *store, int solid_id, fix_solid_kernel_check *out);

@@ -20,6 +20,9 @@
 #include "gco/store/store.h"
 #include "parasolid/write/ps_fixed_solid_check.h"
 #include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/ki_codes.h"
+#include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_session.h"
 #include "tests/gco/capture.h"
 #include "tests/support/brep_fixer_fixtures.h"
 #include "tests/support/brep_fixtures.h"
@@ -118,6 +121,15 @@ int bfh_expect_healed(bfh_run &r, double volume, double area, double jitter)
     EXPECT_EQ("check valid", j.check) << r.log;
     EXPECT_NEAR(volume, j.volume, std::max(1e-6 * volume, jitter * area));
     return std::fabs(volume - j.volume) <= 1e-6 * volume ? 1 : 0;
+}
+
+// A tag the kernel has just made and deleted: every later tag is above it.
+int bfh_fresh_tag()
+{
+    int type = KI_list_integer, list = 0, ifail = 0;
+    CRLIST(&type, &list, &ifail);
+    DELENT(&list, &ifail);
+    return list;
 }
 
 }  // namespace
@@ -229,5 +241,62 @@ TEST(BrepFixerHeal, DamagesTheOwnChecksPassAreJudgedByTheKernel)
             EXPECT_EQ(c.tokens[k], r.out.kernel.tokens[k]) << k;
         // Put back as it came: the bridge's body shows the damage again.
         EXPECT_NE("check valid", bfh_judge(&r.store).check);
+    }
+}
+
+// The body check the fixer is handed, on its own: a sound solid is valid,
+// a damaged one names its faults, a solid whose faces do not close (the
+// box without its last face) is judged as the sheet of its faces, and
+// nothing of any check stays in the kernel.
+TEST(BrepFixerHeal, TheBodyCheckJudgesTheSolidAsTheConverterMakesIt)
+{
+    struct {
+        const char *what;
+        std::vector<brep_damage> damages;
+        bool open;
+        int nfaults;
+        int token;  // the first fault's
+    } cases[] = {
+        {"a sound box", {}, false, 0, 0},
+        {"a corner moved off its faces", {make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 5e-4)}, false, 3, 13818},
+        {"a box without its last face", {}, true, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        set_default_translator_options();
+        kernel_test_reset();
+        gco_block s{};
+        init_gco_block(&s, 1);
+        ASSERT_EQ(0, make_brep_fixture("box", &s));
+        for (const brep_damage &d : c.damages)
+            ASSERT_EQ(0, apply_brep_damage(&s, &d, nullptr));
+        int solid = -1;
+        for (int id = 0; id < s.num_ents && solid < 0; id++)
+            if (s.gco_data[id].header && s.gco_data[id].header->entity_type == BREPSOL)
+                solid = id;
+        ASSERT_GE(solid, 0);
+        if (c.open)
+            static_cast<brep *>(s.gco_data[solid].entity)->nfaces[0]--;
+        ProgressCapture capture;
+        const int first = bfh_fresh_tag();
+        fix_solid_kernel_check k{};
+        EXPECT_EQ(0, check_fixed_solid_body(&s, solid, &k)) << capture.text();
+        // Every tag the check made is dead again.
+        const int last = bfh_fresh_tag();
+        EXPECT_GT(last, first + 1);
+        for (int tag = first + 1; tag < last; tag++) {
+            int types[4], n = 0, room = 4, ifail = 0;
+            ENENTY(&tag, &room, types, &n, &ifail);
+            EXPECT_NE(0, ifail) << tag;
+        }
+        EXPECT_EQ(1, k.built);
+        EXPECT_EQ(c.nfaults, k.nfaults);
+        if (c.nfaults > 0) {
+            EXPECT_EQ(c.token, k.tokens[0]);
+        }
+        if (c.open)
+            static_cast<brep *>(s.gco_data[solid].entity)->nfaces[0]++;
+        free_gco_block(&s);
+        kernel_test_reset();
     }
 }
