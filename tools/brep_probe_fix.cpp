@@ -15,12 +15,16 @@
 // fixer (fix_brep_solid) heals the first solid with the healing tolerance
 // 0.001 / units and the accuracy 2.5e-10 x scale factor: the surfaces
 // redefined, tangent groups solved, then vertex and edge passes until the
-// solid is within the accuracy (at most 5); the probe prints how many
-// passes ran and whether the solid came out within it. A solid the fixer
-// cannot heal is put back as it was and the probe ends with code 1.
+// solid is within the accuracy (at most 5), then the kernel's checker
+// judges the result as the body builder has it judged; the probe prints
+// how many passes ran, whether the solid came out within it, and a line
+// with the fixer's own checks, its failed tangent groups and the kernel's
+// verdict (its fault tokens). A solid the fixer cannot heal is put back as
+// it was and the probe ends with code 1.
 #include "tools/brep_probe_fix.h"
 
 #include "brep/fix/solid_fixer.h"
+#include "parasolid/write/ps_fixed_solid_check.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
@@ -88,9 +92,10 @@ void print_moved_vertices(gco_block *store, int solid, const std::vector<brep_da
 
 void fix_usage()
 {
-    std::fprintf(stderr, "usage: brep_probe FIXTURE fix [--move-vertex N:dx,dy,dz] [--shift-edge N:dx,dy,dz]\n"
-                         "                  [--shift-face N:d] [--tilt-face N:radians] [--before FILE]"
-                         " [--after FILE]\n");
+    std::fprintf(stderr,
+                 "usage: brep_probe FIXTURE fix [--move-vertex N:dx,dy,dz] [--shift-edge N:dx,dy,dz]\n"
+                 "                  [--shift-face N:d] [--tilt-face N:radians] [--before FILE]"
+                 " [--after FILE]\n");
 }
 
 }  // namespace
@@ -156,10 +161,22 @@ int brep_probe_fix(int argc, char **argv)
     fix_solid_outcome outcome{};
     const double heal_tol = 0.001 / translator_options.units_factor;
     const double fix_tol = 2.5e-10 * translator_options.scale_factor;
+    // The fixer's result is judged by the kernel as the body builder has it judged.
+    set_fix_solid_body_check(check_fixed_solid_body);
     const int fixed = fix_brep_solid_outcome(&store, solid, 0, heal_tol, fix_tol, &outcome);
+    set_fix_solid_body_check(nullptr);
     std::printf("fix: fix_brep_solid %d after %d pass%s, %s%s\n", fixed, outcome.passes,
                 outcome.passes == 1 ? "" : "es", outcome.within ? "within " : "not within ",
                 outcome.restored ? "- put back as it was" : "the accuracy");
+    std::printf("fix: own checks %s, %d of %d tangent groups failed, kernel %s",
+                outcome.checks_within ? "within" : "not within", outcome.failed_groups, outcome.groups,
+                !outcome.kernel_asked         ? "not asked"
+                : !outcome.kernel.built       ? "could not build the body"
+                : outcome.kernel.nfaults == 0 ? "valid"
+                                              : "faults:");
+    for (int i = 0; i < outcome.kernel.nfaults && i < FIX_SOLID_KERNEL_TOKENS; i++)
+        std::printf(" %d", outcome.kernel.tokens[i]);
+    std::printf("\n");
     const int measured = measure_fix_probe(&store, "after", after);
     print_moved_vertices(&store, solid, damages, "after");
     free_gco_block(&store);

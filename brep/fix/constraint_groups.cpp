@@ -62,17 +62,17 @@ int cg_face_entry_off(const face_data &f, int own, int other, const edge_data *e
 
 }  // namespace
 
-int detect_face_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record,
-                            edge_data *edges, vertex_data *verts, face_data *faces, int nfaces,
-                            face_data *face_entry, int *group, int *ngroup)
+int detect_face_constraints(gco_data *entries, int face_gco_id, double tol, constraint *record, edge_data *edges,
+                            vertex_data *verts, face_data *faces, int nfaces, face_data *face_entry, int *group,
+                            int *ngroup)
 {
     const double units = translator_options.units_factor;
     tol = std::max(tol, units > 0 ? 1e-4 / units : 1e-4);
     const face *f = cc_record<face>(entries, face_gco_id, FACE);
     if (!f)
         return 0;
-    int (*detect)(gco_data *, int, double, constraint *, edge_data *, vertex_data *, face_data *, int,
-                  face_data *, int *, int *) = nullptr;
+    int (*detect)(gco_data *, int, double, constraint *, edge_data *, vertex_data *, face_data *, int, face_data *,
+                  int *, int *) = nullptr;
     switch (cc_kind(entries, f->surfid)) {
     case PSURFACE:
         detect = detect_psurf_constraints;
@@ -93,8 +93,8 @@ int detect_face_constraints(gco_data *entries, int face_gco_id, double tol, cons
     return 0;
 }
 
-int group_needs_fix(const constraint *rows, const face_data *faces, const edge_data *edges,
-                    const vertex_data *verts, int ngroup, const int *group, double fix_tol)
+int group_needs_fix(const constraint *rows, const face_data *faces, const edge_data *edges, const vertex_data *verts,
+                    int ngroup, const int *group, double fix_tol)
 {
     for (int g = 0; g < ngroup; g++) {
         const int m = group[g];
@@ -116,8 +116,8 @@ int group_needs_fix(const constraint *rows, const face_data *faces, const edge_d
     return 0;
 }
 
-int solve_group_constraints(gco_block *store, constraint *rows, face_data *faces, edge_data *edges,
-                            vertex_data *verts, int norder, const int *order, double fix_tol, double heal_tol)
+int solve_group_constraints(gco_block *store, constraint *rows, face_data *faces, edge_data *edges, vertex_data *verts,
+                            int norder, const int *order, double fix_tol, double heal_tol)
 {
     gco_data *E = store->gco_data;
     int sum = 0;
@@ -151,8 +151,11 @@ int solve_group_constraints(gco_block *store, constraint *rows, face_data *faces
 }
 
 int solve_solid_constraint_groups(gco_block *store, int, double heal_tol, double fix_tol, edge_data *edges,
-                                  vertex_data *verts, face_data *faces, int nfaces)
+                                  vertex_data *verts, face_data *faces, int nfaces, constraint_group_counts *counts)
 {
+    constraint_group_counts tally{};
+    if (counts)
+        *counts = tally;
     if (!store || nfaces <= 0)
         return 0;
     gco_data *E = store->gco_data;
@@ -177,8 +180,8 @@ int solve_solid_constraint_groups(gco_block *store, int, double heal_tol, double
         for (int g = 1; g < ngroup; g++) {
             const int m = group[size_t(g)];
             if (!visited[size_t(m)])
-                detect_face_constraints(E, faces[m].id, heal_tol, &rows[m], edges, verts, faces, nfaces,
-                                        &faces[m], group.data(), &ngroup);
+                detect_face_constraints(E, faces[m].id, heal_tol, &rows[m], edges, verts, faces, nfaces, &faces[m],
+                                        group.data(), &ngroup);
             visited[size_t(m)] = 1;
         }
         visited[size_t(i)] = 1;
@@ -189,17 +192,28 @@ int solve_solid_constraint_groups(gco_block *store, int, double heal_tol, double
                 progress_debug("Automatic Yippee - no fix needed\n");
             continue;
         }
+        tally.needing_fix++;
         if (order_constraint_group(E, faces, nfaces, edges, verts, rows, group.data(), ngroup, heal_tol,
                                    order.data()) != 0) {
             if (cc_debug())
                 progress_debug("Rats\n");
+            tally.failed++;
+            progress_warning("WARNING : The %d tangent faces with surface %d could not be ordered for solving\n",
+                             ngroup, rows[i].gco_id);
             continue;
         }
-        const int r = solve_group_constraints(store, rows, faces, edges, verts, ngroup, order.data(), fix_tol,
-                                              heal_tol);
+        const int r =
+            solve_group_constraints(store, rows, faces, edges, verts, ngroup, order.data(), fix_tol, heal_tol);
         if (cc_debug())
             progress_debug(r == 0 ? "Yippee\n" : "Whoops\n");
+        if (r != 0) {
+            tally.failed++;
+            progress_warning("WARNING : The %d tangent faces with surface %d could not be solved together\n", ngroup,
+                             rows[i].gco_id);
+        }
     }
     free_constraint_table(rows, nfaces);
+    if (counts)
+        *counts = tally;
     return 0;
 }

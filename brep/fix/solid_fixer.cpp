@@ -7,6 +7,7 @@
 #include "brep/fix/fixer_checks.h"
 #include "brep/fix/fixer_face_index.h"
 #include "brep/fix/multi_surface_vertices.h"
+#include "brep/fix/ring_vertices.h"
 #include "brep/fix/vertex_origin_pass.h"
 #include "brep/fix/zero_length_edges.h"
 #include "brep/fix/constraint_groups.h"
@@ -19,12 +20,14 @@
 #include "gco/store/store.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace {
 
 fix_solid_checks g_checks = {check_edge_surface_dists, check_vertex_surface_dists};
+fix_solid_body_check g_body_check = nullptr;
 
 // The fixer's tables of one call. Vertex rows hold lists only up to
 // vlive (0 after they were freed and not built again).
@@ -139,23 +142,73 @@ int fs_solid_type(const gco_block *store, int solid_id)
 
 // Steps 4 and 5: the tables, the constraint pass and the vertices on more
 // than three surfaces. The first failing status, else 0.
-int fs_constraint_stage(fs_tables &t, double heal_tol, double fix_tol)
+int fs_constraint_stage(fs_tables &t, double heal_tol, double fix_tol, constraint_group_counts *groups)
 {
     int status = t.build_faces();
+    // A ring edge's vertex moved beside its curve's seam goes back onto it
+    // before anything is measured; a curve that cannot be evaluated is
+    // left to the table builders to report.
+    if (status == 0)
+        snap_ring_vertices(t.store, t.nverts, t.vertex_ids, heal_tol);
     if (status == 0)
         status = t.build_edges();
     if (status == 0)
         status = t.build_vertices();
     if (status != 0)
         return status;
-    solve_solid_constraint_groups(t.store, t.solid, heal_tol, fix_tol, t.edges, t.verts, t.faces, t.nfaces);
+    solve_solid_constraint_groups(t.store, t.solid, heal_tol, fix_tol, t.edges, t.verts, t.faces, t.nfaces, groups);
     status = t.build_vertices();
     if (status != 0)
         return status;
     return fix_multi_surface_vertices(t.store, fix_tol, heal_tol, t.nverts, t.nfaces, t.verts, t.edges, t.faces);
 }
 
+// The kernel's tokens as one line: " 13826 13826" (and "..." past those kept).
+void fs_token_text(const fix_solid_kernel_check &k, char *text, size_t room)
+{
+    size_t at = 0;
+    text[0] = 0;
+    const int kept = std::min(k.nfaults, int(FIX_SOLID_KERNEL_TOKENS));
+    for (int i = 0; i < kept && at + 8 < room; i++)
+        at += size_t(std::snprintf(text + at, room - at, " %d", k.tokens[i]));
+    if (k.nfaults > kept && at + 5 < room)
+        std::snprintf(text + at, room - at, " ...");
+}
+
+// The kernel's verdict on the solid as the passes left it, into out. True
+// when no check is set or the kernel accepts the body.
+bool fs_kernel_accepts(gco_block *store, int solid_id, fix_solid_outcome &out)
+{
+    if (!g_body_check)
+        return true;
+    out.kernel_asked = 1;
+    fix_solid_kernel_check &k = out.kernel;
+    k = fix_solid_kernel_check{};
+    const int r = g_body_check(store, solid_id, &k);
+    if (r != 0 || !k.built) {
+        progress_error("ERROR : Solid %d could not be made a body of the kernel to be checked (code %d)\n", solid_id,
+                       k.code != 0 ? k.code : r);
+        return false;
+    }
+    if (k.nfaults == 0)
+        return true;
+    char tokens[FIX_SOLID_KERNEL_TOKENS * 8 + 8];
+    fs_token_text(k, tokens, sizeof tokens);
+    progress_error("ERROR : Solid %d fails the kernel's check with %d faults:%s\n", solid_id, k.nfaults, tokens);
+    return false;
+}
+
 }  // namespace
+
+void set_fix_solid_body_check(fix_solid_body_check check)
+{
+    g_body_check = check;
+}
+
+fix_solid_body_check fix_solid_body_check_in_use(void)
+{
+    return g_body_check;
+}
 
 void set_fix_solid_checks(const fix_solid_checks *checks)
 {
@@ -166,8 +219,7 @@ void set_fix_solid_checks(const fix_solid_checks *checks)
         g_checks.vertex_check = check_vertex_surface_dists;
 }
 
-int fix_brep_solid_outcome(gco_block *store, int solid_id, int, double heal_tol, double fix_tol,
-                           fix_solid_outcome *out)
+int fix_brep_solid_outcome(gco_block *store, int solid_id, int, double heal_tol, double fix_tol, fix_solid_outcome *out)
 {
     fix_solid_outcome result{};
     if (out)
@@ -194,7 +246,10 @@ int fix_brep_solid_outcome(gco_block *store, int solid_id, int, double heal_tol,
     fs_tables t;
     t.store = store;
     t.solid = solid_id;
-    int status = fs_constraint_stage(t, heal_tol, fix_tol);
+    constraint_group_counts groups{};
+    int status = fs_constraint_stage(t, heal_tol, fix_tol, &groups);
+    result.groups = groups.needing_fix;
+    result.failed_groups = groups.failed;
     int edge_check = 0, vertex_check = 0;
     for (int n = 1; n <= FIX_SOLID_MAX_PASSES; n++) {
         result.passes = n;
@@ -217,8 +272,8 @@ int fix_brep_solid_outcome(gco_block *store, int solid_id, int, double heal_tol,
         vertex_check = g_checks.vertex_check(store, fix_tol, t.vlive ? t.nverts : 0, t.verts, t.edges);
         const bool last = vertex_check == 0 && edge_check != 1;
         if (status == 0) {
-            status = delete_zero_length_edges(store, fix_tol, &t.nedges, &t.nverts, t.nfaces, t.verts, t.edges,
-                                              t.faces, t.edge_ids, t.vertex_ids);
+            status = delete_zero_length_edges(store, fix_tol, &t.nedges, &t.nverts, t.nfaces, t.verts, t.edges, t.faces,
+                                              t.edge_ids, t.vertex_ids);
             // The rows past the compacted count are stale copies.
             t.vlive = std::min(t.vlive, t.nverts);
         }
@@ -228,18 +283,35 @@ int fix_brep_solid_outcome(gco_block *store, int solid_id, int, double heal_tol,
             t.free_vertex_rows();
     }
     result.status = status;
-    result.within = status == 0 && vertex_check == 0 && edge_check == 0;
+    result.checks_within = status == 0 && vertex_check == 0 && edge_check == 0;
+    // The kernel judges every solid the passes finished, healed or not, so
+    // that one left unhealed is reported with the kernel's own faults.
+    const bool kernel_ok = fs_kernel_accepts(store, solid_id, result);
+    result.within = result.checks_within && result.failed_groups == 0 && kernel_ok;
 
     int answer = status;
     if (!result.within) {
-        if (status == 0)
-            answer = -1;
-        if (status != 0)
+        if (status != 0) {
             progress_error("ERROR : Solid %d could not be healed (status %d) - it is left as it was\n", solid_id,
                            status);
-        else
+        } else if (!result.checks_within) {
+            answer = FIX_SOLID_NOT_WITHIN;
             progress_error("ERROR : Solid %d is not within %g after %d passes - it is left as it was\n", solid_id,
                            fix_tol, result.passes);
+        } else if (result.failed_groups > 0) {
+            answer = FIX_SOLID_GROUP_FAILED;
+            progress_error(
+                "ERROR : Solid %d is not healed: %d of its %d tangent face groups could not be solved - it "
+                "is left as it was\n",
+                solid_id, result.failed_groups, result.groups);
+        } else {
+            answer = FIX_SOLID_KERNEL_FAULTS;
+            progress_error("ERROR : Solid %d is not healed: the kernel does not accept it - it is left as it was\n",
+                           solid_id);
+        }
+    } else if (!result.kernel_asked) {
+        progress_debug("Solid fixer: solid %d within %g by the fixer's own checks (no kernel check)\n", solid_id,
+                       fix_tol);
     }
     if (!result.within && kept) {
         rollback_split_journal(&journal);

@@ -147,10 +147,84 @@ void foot_on_wall(const wall &w, const double X[3], double F[3])
         F[k] = X[k] - h * w.n[k];
 }
 
+// Two parallel planar walls facing each other: the straight fillet between
+// them (a slot's end) has its axis on the plane midway and its radius half
+// the gap. The axis is moved onto that plane (keeping its place along the
+// walls), the generator carried with it and put at half the gap from it,
+// and the two tangency edges laid on the walls' feet of the axis. 0, or -1
+// (nothing changed) for walls that do not face each other.
+int fix_parallel_walls(gco_block *store, int row, int srev, srevolution *s, const wall w[2], const face_data *faces,
+                       const edge_data *edges, vertex_data *verts, bool debug)
+{
+    // The second wall's place along the first's normal: the gap, signed.
+    const double h =
+        (w[1].p[0] - w[0].p[0]) * w[0].n[0] + (w[1].p[1] - w[0].p[1]) * w[0].n[1] + (w[1].p[2] - w[0].p[2]) * w[0].n[2];
+    if (!(std::fabs(h) > 1e-12)) {
+        if (debug)
+            progress_info("srev 2xtype5 parallel planes: no gap between the walls\n");
+        return -1;
+    }
+    double A[2][3], a[3], An[2][3];
+    if (sfil_axis(s, A[0], A[1], a) != 0)
+        return -1;
+    // The axis must lie between the walls: each wall's normal then points
+    // away from the other or towards it alike, and the fillet fits the gap.
+    for (int i = 0; i < 2; i++) {
+        const double M =
+            (A[i][0] - w[0].p[0]) * w[0].n[0] + (A[i][1] - w[0].p[1]) * w[0].n[1] + (A[i][2] - w[0].p[2]) * w[0].n[2];
+        if (M * h <= 0 || std::fabs(M) >= std::fabs(h)) {
+            if (debug)
+                progress_info("srev 2xtype5 parallel planes: axis not between the walls\n");
+            return -1;
+        }
+        for (int k = 0; k < 3; k++)
+            An[i][k] = A[i][k] - (M - 0.5 * h) * w[0].n[k];
+        const double shift[3] = {An[i][0] - A[i][0], An[i][1] - A[i][1], An[i][2] - A[i][2]};
+        info_shift(debug, "srev 2xtype5 parallel string axis shift:- ", shift, " \n");
+    }
+    double na[3] = {An[1][0] - An[0][0], An[1][1] - An[0][1], An[1][2] - An[0][2]};
+    if (util_normalise_vector(na) != 0)
+        return -1;
+    string *g = static_cast<string *>(s->generator->curve);
+    if (g->nsections < 1 || g->sections[0].npoints < 2)
+        return -1;
+    // Every generator point carried with the axis, then put at half the
+    // gap from it, in the direction it had.
+    const double radius = 0.5 * std::fabs(h);
+    std::vector<double> moved(size_t(3 * g->sections[0].npoints));
+    for (int j = 0; j < g->sections[0].npoints; j++) {
+        const double *P = g->sections[0].points + 3 * j;
+        double K[3], t = 0, F[3], tf = 0;
+        sfil_foot(A[0], a, P, F, &tf);
+        sfil_foot(An[0], na, P, K, &t);
+        double out[3] = {P[0] - F[0], P[1] - F[1], P[2] - F[2]};
+        // The direction from the axis, without its part across the walls'
+        // normal lost: only its length changes.
+        if (util_normalise_vector(out) != 0)
+            return -1;
+        for (int k = 0; k < 3; k++)
+            moved[size_t(3 * j + k)] = K[k] + radius * out[k];
+    }
+    sfil_set_axis(s, An[0], An[1]);
+    for (size_t k = 0; k < moved.size(); k++)
+        g->sections[0].points[k] = moved[k];
+    if (s->cache)
+        free_srevolution_cache(&s->cache);
+    int result = 0;
+    for (int k = 0; k < 2; k++) {
+        double feet[2][3];
+        for (int i = 0; i < 2; i++)
+            foot_on_wall(w[k], An[i], feet[i]);
+        if (refit_wall_edges(store, row, srev, w[k].surface, feet[0], feet[1], faces, edges, verts, debug) != 0)
+            result = -1;
+    }
+    return result;
+}
+
 }  // namespace
 
-int fix_srev_2xtype5(gco_block *store, int row, constraint *table, int srev, const int *indices,
-                     const face_data *faces, const edge_data *edges, vertex_data *verts)
+int fix_srev_2xtype5(gco_block *store, int row, constraint *table, int srev, const int *indices, const face_data *faces,
+                     const edge_data *edges, vertex_data *verts)
 {
     gco_data *E = store->gco_data;
     const bool debug = vfix_debug();
@@ -181,19 +255,21 @@ int fix_srev_2xtype5(gco_block *store, int row, constraint *table, int srev, con
                           s && s->generator ? s->generator->type : 0);
         return -1;
     }
+    const double c0 = dot(w[0].n, w[1].n);
+    if (1 - c0 * c0 < 1e-6)
+        return fix_parallel_walls(store, row, srev, s, w, faces, edges, verts, debug);
     const string *gen = static_cast<const string *>(s->generator->curve);
     double A[2][3], a[3], An[2][3];
     if (sfil_axis(s, A[0], A[1], a) != 0)
         return -1;
-    const double c0 = dot(w[0].n, w[1].n);
     for (int i = 0; i < 2; i++) {
         double foot[3], t = 0, Q = 0;
         if (project_point_to_string(gen, A[i], foot, &t, &Q) != 0)
             return -1;
-        const double M = (A[i][0] - w[0].p[0]) * w[0].n[0] + (A[i][1] - w[0].p[1]) * w[0].n[1] +
-                         (A[i][2] - w[0].p[2]) * w[0].n[2];
-        const double I = (A[i][0] - w[1].p[0]) * w[1].n[0] + (A[i][1] - w[1].p[1]) * w[1].n[1] +
-                         (A[i][2] - w[1].p[2]) * w[1].n[2];
+        const double M =
+            (A[i][0] - w[0].p[0]) * w[0].n[0] + (A[i][1] - w[0].p[1]) * w[0].n[1] + (A[i][2] - w[0].p[2]) * w[0].n[2];
+        const double I =
+            (A[i][0] - w[1].p[0]) * w[1].n[0] + (A[i][1] - w[1].p[1]) * w[1].n[1] + (A[i][2] - w[1].p[2]) * w[1].n[2];
         const double N = sign_of(M), O = sign_of(I);
         const double c = std::fmin(O * N * c0, 1.0);
         // Parallel walls leave no single place at the radius from both.
@@ -249,7 +325,7 @@ int fix_srev_2xtype5b(gco_block *store, int row, constraint *table, int srev, co
             return -1;
     const int pl = w[0].kind == WALL_PLANE && w[1].kind == WALL_CYLINDER   ? 0
                    : w[1].kind == WALL_PLANE && w[0].kind == WALL_CYLINDER ? 1
-                                                                          : -1;
+                                                                           : -1;
     if (pl < 0)
         return -1;
     const int cy = 1 - pl;

@@ -10,11 +10,13 @@
 struct gco_block;
 
 // Row `row` (surface srev) against the walls of its first two listed
-// constraints (positions in the row's constraints). 0, or -1 (nothing
-// changed for walls of other kinds, parallel walls or an axis that cannot
-// be placed).
-int fix_srev_2xtype5(gco_block *store, int row, constraint *table, int srev, const int *indices,
-                     const face_data *faces, const edge_data *edges, vertex_data *verts);
+// constraints (positions in the row's constraints). Two parallel planes
+// facing each other (a slot's end) put the axis midway between them and
+// the radius at half the gap. 0, or -1 (nothing changed for walls of other
+// kinds, parallel walls the axis does not lie between, or an axis that
+// cannot be placed).
+int fix_srev_2xtype5(gco_block *store, int row, constraint *table, int srev, const int *indices, const face_data *faces,
+                     const edge_data *edges, vertex_data *verts);
 
 // The same with one wall a cylinder (an arc swept along a line). 0, or -1.
 int fix_srev_2xtype5b(gco_block *store, int row, constraint *table, int srev, const int *indices,

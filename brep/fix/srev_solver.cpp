@@ -140,7 +140,9 @@ int solve_srev_constraints(gco_block *store, int row, constraint *table, face_da
         befores.push_back(r.beforelist[b]);
         for (int i = 0; i < r.nconstraint; i++) {
             const constraint_entry &c = r.constraints[i];
-            if (c.face_id != r.beforelist[b] || c.type == 8 || listed(i) || !room())
+            // A point constraint's face_id is a vertex row, which may equal
+            // a before-face's row number: it never stands for that face.
+            if (c.face_id != r.beforelist[b] || c.type == 8 || c.type == 9 || listed(i) || !room())
                 continue;
             list.push_back(i);
             const int first = r.constraints[list[0]].type;

@@ -32,8 +32,7 @@ constexpr double kTwoPi = 6.283185307179586;
 
 void *record_of(gco_data *entries, int id, int type)
 {
-    if (!entries || id < 0 || !entries[id].header || !entries[id].entity ||
-        entries[id].header->entity_type != type)
+    if (!entries || id < 0 || !entries[id].header || !entries[id].entity || entries[id].header->entity_type != type)
         return nullptr;
     return entries[id].entity;
 }
@@ -123,7 +122,16 @@ int get_edge_param_range(gco_data *entries, int edge_id, double range[2])
     int done = 0;
     if (e->vertid[0] == e->vertid[1] && std::fabs(range[0] - range[1]) < 0.01 * R &&
         check_gco_curve_closed(entries, c, &closed, se) == 0 && closed == 1) {
-        range[1] = range[0] + R;
+        // A vertex a hair either side of the curve's seam (a moved vertex
+        // can project just short of the end) keeps the whole curve: one
+        // period from just short of the end would lie beyond the curve.
+        const double P = se[1] - se[0];
+        if (std::fabs(range[0] - se[0]) < 0.001 * P || std::fabs(range[0] - se[1]) < 0.001 * P) {
+            range[0] = se[0];
+            range[1] = se[1];
+        } else {
+            range[1] = range[0] + R;
+        }
         done = 1;
     }
     if (!done && range[0] > range[1] - 1e-9) {
@@ -159,8 +167,7 @@ int trim_edge_curve_to_vertices(gco_data *entries, int edge_id, double tol)
         restore_trim(saved);
         if (status == 0 && closed == 1) {
             const double s = se[0], E = se[1], P = E - s;
-            if (e->vertid[0] == e->vertid[1] &&
-                (std::fabs(t0 - s) < 0.001 * P || std::fabs(t0 - E) < 0.001 * P))
+            if (e->vertid[0] == e->vertid[1] && (std::fabs(t0 - s) < 0.001 * P || std::fabs(t0 - E) < 0.001 * P))
                 return 0;
             if ((t0 - s) * (E - t0) > 0.0 || s >= t0)
                 t1 += P;
@@ -170,8 +177,7 @@ int trim_edge_curve_to_vertices(gco_data *entries, int edge_id, double tol)
             if (old && (t0 < s - 1e-6 * P || t1 > E + 1e-6 * P)) {
                 // The range leaves the curve: start the curve at the start
                 // vertex instead, so that one period from there covers it.
-                const vertex *v =
-                    static_cast<const vertex *>(record_of(entries, e->vertid[0], VERTEX));
+                const vertex *v = static_cast<const vertex *>(record_of(entries, e->vertid[0], VERTEX));
                 pcurve *fresh = nullptr;
                 if (reseam_closed_pcurve(old, v->org, &fresh) != 0)
                     return -1;
@@ -194,8 +200,8 @@ namespace {
 // Moves one end of the generator onto the axis where the axis line meets
 // the generator near X. 0 when moved or when the axis does not meet the
 // generator there; -1 when the meeting point is too far from that end.
-int snap_generator_end(srevolution *s, const double A0[3], const double D[3], const double X0[3],
-                       int end, double tol, const double box[4])
+int snap_generator_end(srevolution *s, const double A0[3], const double D[3], const double X0[3], int end, double tol,
+                       const double box[4])
 {
     generator *g = s->generator;
     double X[3] = {X0[0], X0[1], X0[2]}, tau;
@@ -212,8 +218,7 @@ int snap_generator_end(srevolution *s, const double A0[3], const double D[3], co
         }
     } else if (g->type == STRING) {
         string *str = static_cast<string *>(g->curve);
-        if (std::fabs(end ? tau - 1.0 : tau) < gap && str->nsections >= 1 &&
-            str->sections[0].npoints >= 2) {
+        if (std::fabs(end ? tau - 1.0 : tau) < gap && str->nsections >= 1 && str->sections[0].npoints >= 2) {
             double *P = str->sections[0].points + 3 * end;
             for (int x = 0; x < 3; x++)
                 P[x] = X[x];
@@ -230,8 +235,7 @@ int snap_generator_end(srevolution *s, const double A0[3], const double D[3], co
 
 }  // namespace
 
-int check_srevolution_generator_on_axis(srevolution *s, double tol, int *ends, int *second,
-                                        double box[4])
+int check_srevolution_generator_on_axis(srevolution *s, double tol, int *ends, int *second, double box[4])
 {
     *ends = 0;
     *second = 0;

@@ -4,7 +4,7 @@
 #include "parasolid/convert/solid_converter.h"
 
 #include "brep/prep/brep_preparation.h"
-#include "brep/fix/solid_fixer.h"
+#include "parasolid/write/ps_fixed_solid_check.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -134,7 +134,7 @@ bool convert_solid(converter_run &run, int id)
         double tol = q.heal_tol >= 0 ? q.heal_tol : translator_options.face_edge_tol;
         // The accuracy aimed at is the kernel's own (2.5e-10 x scale_factor):
         // the healing tolerance only matches and solves surfaces.
-        if (fix_brep_solid(target, solid, target == &prepared ? 1 : 0, tol,
+        if (fix_brep_solid_kernel_checked(target, solid, target == &prepared ? 1 : 0, tol,
                            2.5e-10 * translator_options.scale_factor) != 0) {
             progress_error("ERROR : Fixing of solid %d failed - converting it unfixed\n", id);
             failed = true;

@@ -11,7 +11,7 @@
 #include "brep/facets/solid_topology_check.h"
 #include "brep/prep/bow_tie_trim.h"
 #include "brep/fix/edge_vertex_tols.h"
-#include "brep/fix/solid_fixer.h"
+#include "parasolid/write/ps_fixed_solid_check.h"
 #include "brep/prep/corner_snap.h"
 #include "brep/prep/small_features.h"
 #include "brep/prep/brep_preparation.h"
@@ -143,7 +143,7 @@ int bb_prepare(BodyBuild &b, int solid_id)
     const translator_option_state &o = translator_options;
     if (o.heal) {
         double tol = o.heal_tol >= 0 ? o.heal_tol : 0.001 / o.units_factor;
-        if (fix_brep_solid(b.block(), b.S, b.copied ? 1 : 0, tol, 2.5e-10 * o.scale_factor) != 0)
+        if (fix_brep_solid_kernel_checked(b.block(), b.S, b.copied ? 1 : 0, tol, 2.5e-10 * o.scale_factor) != 0)
             progress_info("Unsuccessful result for healing process\n");
         b.refresh();
     }

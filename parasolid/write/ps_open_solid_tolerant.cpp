@@ -2,7 +2,7 @@
 #include "parasolid/write/ps_open_solid_tolerant.h"
 
 #include "brep/fix/edge_vertex_tols.h"
-#include "brep/fix/solid_fixer.h"
+#include "parasolid/write/ps_fixed_solid_check.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
@@ -213,7 +213,7 @@ int create_open_solid_tolerant(gco_data *entries, int num_ents, int solid_id, in
             view.source_system = -1;
         }
         double tol = o.heal_tol >= 0 ? o.heal_tol : 0.001 / o.units_factor;
-        if (fix_brep_solid(target, S, b.healed_copy ? 1 : 0, tol, o.scale_factor * 2.5e-10) != 0)
+        if (fix_brep_solid_kernel_checked(target, S, b.healed_copy ? 1 : 0, tol, o.scale_factor * 2.5e-10) != 0)
             progress_info("Unsuccessful result for healing process\n");
         if (b.healed_copy)
             source = b.heal.gco_data;

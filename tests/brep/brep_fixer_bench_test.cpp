@@ -91,6 +91,7 @@ TEST(BrepFixerBench, TheFixturesAreValidBodiesOfTheirClosedFormSize)
         {"fillet_box_tcyl", 960 + 10 * kPi, 552 + 12 * kPi, 1e-9},
         {"psurf_top", 25.6875, 0, 1e-9},
         {"corner_blend", 896 + 76 * kPi / 3, 480 + 29 * kPi, 1e-9},
+        {"slot", 120 + 12 * kPi, 140 + 20 * kPi, 1e-9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

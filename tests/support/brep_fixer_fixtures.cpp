@@ -318,6 +318,49 @@ int make_holed_plate(fx_solid &m, int n)
     return 0;
 }
 
+// ---- slot: two half cylinders between two parallel walls ----
+
+// The walls y = 0 and y = 2 r from x = 0 to len, closed at each end by a
+// half cylinder of radius r (a surface of revolution of a line turned half
+// a turn) tangent to both, bottom z = 0 and top z = h.
+int make_slot(fx_solid &m, double len, double r, double h)
+{
+    const double pi = 4 * std::atan(1.0);
+    const double P[4][3] = {{0, 0, 0}, {len, 0, 0}, {len, 2 * r, 0}, {0, 2 * r, 0}};
+    double T[4][3];
+    for (int k = 0; k < 4; k++) {
+        T[k][0] = P[k][0];
+        T[k][1] = P[k][1];
+        T[k][2] = h;
+    }
+    int bottom[4], top[4], up[4];
+    for (int k = 0; k < 4; k++)
+        up[k] = m.line(P[k], T[k]);
+    // Anticlockwise seen from above: the front wall, the right end, the
+    // back wall, the left end.
+    bottom[0] = m.line(P[0], P[1]);
+    top[0] = m.line(T[0], T[1]);
+    bottom[1] = m.arc(len, r, 0, r, -pi / 2, pi / 2);
+    top[1] = m.arc(len, r, h, r, -pi / 2, pi / 2);
+    bottom[2] = m.line(P[2], P[3]);
+    top[2] = m.line(T[2], T[3]);
+    bottom[3] = m.arc(0, r, 0, r, pi / 2, 3 * pi / 2);
+    top[3] = m.arc(0, r, h, r, pi / 2, 3 * pi / 2);
+    const double right_axis[3] = {len, r, 0}, left_axis[3] = {0, r, 0};
+    const int surfaces[4] = {m.plane_of(P[0], kX, kZ), add_line_srev(m, right_axis, P[1], T[1], pi),
+                             m.plane_of(P[2], kMX, kZ), add_line_srev(m, left_axis, P[3], T[3], pi)};
+    for (int k = 0; k < 4; k++)
+        if (m.face_of(surfaces[k], {{{bottom[k], 1}, {up[(k + 1) % 4], 1}, {top[k], -1}, {up[k], -1}}}) < 0)
+            return -1;
+    const fx_loop bottom_loop = {{bottom[3], -1}, {bottom[2], -1}, {bottom[1], -1}, {bottom[0], -1}};
+    const fx_loop top_loop = {{top[0], 1}, {top[1], 1}, {top[2], 1}, {top[3], 1}};
+    if (m.face_of(m.plane_of(P[0], kY, kX), {bottom_loop}) < 0 || m.face_of(m.plane_of(T[0], kX, kY), {top_loop}) < 0)
+        return -1;
+    return 0;
+}
+
+// ---- end of slot ----
+
 }  // namespace
 
 int finish_brep_fixture_solid(gco_block *s, const std::vector<int> &faces, const std::vector<int> &vertices)
@@ -391,6 +434,10 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
         status = make_plain_top_block(m, true);
     else if (!std::strcmp(name, "capped_tube"))
         return make_brep_fixer_tube(store);
+    else if (!std::strcmp(name, "rounded_box"))
+        return make_brep_rounded_boxes(store, 1);
+    else if (!std::strcmp(name, "slot"))
+        status = make_slot(m, 10, 2, 3);
     if (status != 0)
         return status;
     return m.finish();

@@ -32,6 +32,17 @@
 //   shaft       the stepped shaft about z: radius 10 from z = 0 to 5,
 //               radius 6 from 5 to 13 (sides surfaces of revolution of a
 //               line), plane ends and shoulder, its four edges full circles
+//
+// Fixtures of whole parts, each a solid real models are made of:
+//
+//   rounded_box the cube 0 .. 10 with every edge rounded with radius 2 and
+//               its corners blended (make_brep_rounded_boxes below, one
+//               box; volume 648 + 248 pi / 3)
+//   slot        the walls y = 0 and y = 4 from x = 0 to 10, closed at each
+//               end by a half cylinder of radius 2 about x = 0 and x = 10,
+//               y = 2 (a surface of revolution of a line turned half a
+//               turn, tangent to both walls), z = 0 to 3 (volume
+//               120 + 12 pi, area 140 + 20 pi)
 #ifndef QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 #define QX_TESTS_SUPPORT_BREP_FIXER_FIXTURES_H
 

@@ -27,6 +27,7 @@ const char *const brep_fixture_names[] = {
     "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
     "psurf_bicubic_face", "torus_hole", "torus_whole", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge",
     "capped_tube", "rod", "shaft", "fillet_box_tcyl", "corner_blend",
+    "rounded_box", "slot",
     nullptr};
 
 namespace {

@@ -81,10 +81,19 @@ int sfd_count(const std::string &text, const std::string &what)
     return n;
 }
 
-
 int sfd_never_within(gco_block *, double, int, vertex_data *, const edge_data *)
 {
     return 1;
+}
+
+// When on, the fixer's vertex check finds a vertex off in every pass (the
+// solid's destructor puts the built checks back).
+void sfd_checks_never_pass(bool on)
+{
+    if (on) {
+        fix_solid_checks checks{nullptr, sfd_never_within};
+        set_fix_solid_checks(&checks);
+    }
 }
 
 // The fixer's debug switch after a call, with the two variables as given
@@ -130,8 +139,8 @@ TEST(SolidFixerDriver, PassesRunUntilTheChecksPassAtMostFive)
 {
     struct {
         const char *what;
-        bool never_within;   // the vertex check always finds a vertex off
-        bool broken_edge;    // one edge's curve is not a curve
+        bool never_within;  // the vertex check always finds a vertex off
+        bool broken_edge;   // one edge's curve is not a curve
         int result, passes, within, restored;
     } cases[] = {
         {"within after the first pass", false, false, 0, 1, 1, 0},
@@ -142,10 +151,7 @@ TEST(SolidFixerDriver, PassesRunUntilTheChecksPassAtMostFive)
         SCOPED_TRACE(c.what);
         // A corner of the box moved 5e-4 off its three faces.
         sfd_solid b("box", {make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 5e-4)});
-        if (c.never_within) {
-            fix_solid_checks checks{nullptr, sfd_never_within};
-            set_fix_solid_checks(&checks);
-        }
+        sfd_checks_never_pass(c.never_within);
         if (c.broken_edge) {
             // The first edge's curve id names its own vertex.
             for (int id = 0; id < b.s.num_ents; id++)
@@ -165,7 +171,8 @@ TEST(SolidFixerDriver, PassesRunUntilTheChecksPassAtMostFive)
         for (int n = 1; n <= 6; n++)
             EXPECT_EQ(n <= c.passes ? 1 : 0,
                       sfd_count(text, "Vertex and edge check - pass " + std::to_string(n) + "\n"))
-                << n << "\n" << text;
+                << n << "\n"
+                << text;
         const std::string report = "Solid " + std::to_string(b.solid) + " ";
         if (c.restored) {
             // Reported with its id, and every vertex back where it was.
@@ -235,5 +242,93 @@ TEST(SolidFixerDriver, DamagedBenchSolidsBecomeValidBodiesWithinTheAccuracy)
         ASSERT_NE(std::string::npos, at) << measures;
         EXPECT_NEAR(c.volume, std::atof(measures.c_str() + at + 7), c.volume * 1e-9) << measures;
         kernel_test_reset();
+    }
+}
+
+namespace {
+
+// The kernel's verdict a test hands the fixer: what sfd_kernel_check
+// answers and fills in.
+struct sfd_verdict {
+    int answer = 0;
+    fix_solid_kernel_check check{};
+    int calls = 0;
+} g_sfd_verdict;
+
+int sfd_kernel_check(gco_block *, int, fix_solid_kernel_check *out)
+{
+    g_sfd_verdict.calls++;
+    *out = g_sfd_verdict.check;
+    return g_sfd_verdict.answer;
+}
+
+fix_solid_kernel_check sfd_faults(int built, int code, std::vector<int> tokens, int nfaults = -1)
+{
+    fix_solid_kernel_check k{};
+    k.built = built;
+    k.code = code;
+    k.nfaults = nfaults >= 0 ? nfaults : int(tokens.size());
+    for (size_t i = 0; i < tokens.size() && i < FIX_SOLID_KERNEL_TOKENS; i++)
+        k.tokens[i] = tokens[i];
+    return k;
+}
+
+}  // namespace
+
+// The solid is within only when the fixer's checks and the kernel's agree;
+// a kernel that refuses the body, or cannot make it, leaves the solid
+// unhealed, put back, with the kernel's tokens or code in the progress
+// file. Without a body check the fixer's own checks decide and the outcome
+// says the kernel was not asked.
+TEST(SolidFixerDriver, TheKernelsVerdictDecidesWhetherTheSolidIsWithin)
+{
+    struct {
+        const char *what;
+        bool body_check, never_within;
+        int answer;
+        fix_solid_kernel_check verdict;
+        int result, within, checks_within;
+        const char *line;  // in the progress file (null: none asked for)
+    } cases[] = {
+        {"no body check", false, false, 0, {}, 0, 1, 1, nullptr},
+        {"the kernel accepts the body", true, false, 0, sfd_faults(1, 0, {}), 0, 1, 1, nullptr},
+        {"two loop faults", true, false, 0, sfd_faults(1, 0, {13826, 13826}), FIX_SOLID_KERNEL_FAULTS, 0, 1,
+         "fails the kernel's check with 2 faults: 13826 13826\n"},
+        {"more faults than kept", true, false, 0,
+         sfd_faults(1, 0, {13818, 13822, 13818, 13822, 13818, 13822, 13818, 13822}, 11), FIX_SOLID_KERNEL_FAULTS, 0, 1,
+         "with 11 faults: 13818 13822 13818 13822 13818 13822 13818 13822 ...\n"},
+        {"a body the kernel cannot make", true, false, -1, sfd_faults(0, 15113, {}), FIX_SOLID_KERNEL_FAULTS, 0, 1,
+         "could not be made a body of the kernel to be checked (code 15113)\n"},
+        {"own checks fail too", true, true, 0, sfd_faults(1, 0, {13823}), FIX_SOLID_NOT_WITHIN, 0, 0,
+         "fails the kernel's check with 1 faults: 13823\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sfd_solid b("box", {make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 5e-4)});
+        sfd_checks_never_pass(c.never_within);
+        g_sfd_verdict = sfd_verdict{c.answer, c.verdict, 0};
+        set_fix_solid_body_check(c.body_check ? sfd_kernel_check : nullptr);
+        const std::vector<double> before = b.snapshot();
+        fix_solid_outcome out{};
+        const int result = b.fix(&out);
+        set_fix_solid_body_check(nullptr);
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.within, out.within);
+        EXPECT_EQ(c.checks_within, out.checks_within);
+        EXPECT_EQ(c.body_check ? 1 : 0, out.kernel_asked);
+        EXPECT_EQ(c.body_check ? 1 : 0, g_sfd_verdict.calls);
+        const std::string text = b.log.text();
+        if (c.line) {
+            EXPECT_NE(std::string::npos, text.find(c.line)) << text;
+        }
+        if (c.within) {
+            EXPECT_EQ(0, out.restored);
+            EXPECT_NE(before, b.snapshot());
+        } else {
+            // Reported and put back as it came.
+            EXPECT_EQ(1, out.restored);
+            EXPECT_NE(std::string::npos, text.find("it is left as it was")) << text;
+            EXPECT_EQ(before, b.snapshot());
+        }
     }
 }

@@ -77,20 +77,104 @@ TEST(SrevSolver, AFilletBetweenSquareWallsRollsBackToItsRadiusFromBoth)
     EXPECT_NEAR(5.0, g->sections[0].points[1], 1e-12);
 }
 
-// Walls facing each other leave no place at the radius from both.
-TEST(SrevSolver, ParallelWallsChangeNothing)
+// Two walls in one plane facing away from each other leave no gap for
+// the fillet to sit in: nothing changes.
+TEST(SrevSolver, ParallelWallsWithoutAGapChangeNothing)
 {
     const double n2[3] = {1, 0, 0};
     ss_corner c(0.01, 0, n2);
     const int list[2] = {c.t.constrain(c.own, 5, c.w1), c.t.constrain(c.own, 5, c.w2)};
     ef_log log;
     EXPECT_EQ(-1, c.t.solve(c.own));
-    EXPECT_NE(std::string::npos, log.text().find("srev 2xtype5 parallel planes required\n"));
+    EXPECT_NE(std::string::npos, log.text().find("srev 2xtype5 parallel planes: no gap between the walls\n"));
     (void)list;
     double A1[3], A2[3];
     c.axis(A1, A2);
     EXPECT_EQ(5.01, A1[0]);
     EXPECT_EQ(5.0, A1[1]);
+}
+
+// A slot's end between the walls y = 0 and y = 10 (normals out of the
+// material): the axis goes to the plane midway, y = 5, keeping its place
+// along the walls, and the generator to half the gap (5) from it on the
+// side it was. An axis outside the gap changes nothing.
+TEST(SrevSolver, AFilletBetweenParallelWallsSitsMidwayAtHalfTheGap)
+{
+    struct {
+        const char *what;
+        double axis_y, gen_y, gen_x;  // mm: the axis at (3, axis_y), generator at (gen_x, gen_y)
+        int moved;
+    } cases[] = {
+        {"axis 0.01 off, radius 4.81", 5.01, 0.2, 3, 1},
+        {"axis 0.02 low, radius 5.03", 4.98, -0.05, 3, 1},
+        {"generator across the axis, tilted", 5.003, 10.004, 3.001, 1},
+        {"axis beyond the far wall", 12, 7, 3, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        sr_rows t;
+        const double Z[3] = {0, 0, 1}, A[3] = {3, c.axis_y, 0};
+        const double a[3] = {c.gen_x, c.gen_y, 0}, b[3] = {c.gen_x, c.gen_y, 10};
+        const int own = t.line_srev(A, Z, a, b);
+        const double O0[3] = {0, 0, 0}, n0[3] = {0, -1, 0}, O1[3] = {0, 10, 0}, n1[3] = {0, 1, 0};
+        const int w1 = t.plane(O0, n0), w2 = t.plane(O1, n1);
+        t.rows();
+        const int list[2] = {t.constrain(own, 5, w1), t.constrain(own, 5, w2)};
+        ef_log log;
+        // The table has no edges: the surface moves, the edge refit finds
+        // nothing to lay on the walls.
+        EXPECT_EQ(-1, fix_srev_2xtype5(&t.store, own, t.table, t.surfaces[size_t(own)], list, t.faces.data(),
+                                       t.edges.data(), t.verts.data()));
+        double A1[3], A2[3], d[3];
+        ASSERT_EQ(0, sfil_axis(t.srev(own), A1, A2, d));
+        const string *g = static_cast<const string *>(t.srev(own)->generator->curve);
+        const double *P = g->sections[0].points;
+        if (!c.moved) {
+            EXPECT_NE(std::string::npos, log.text().find("axis not between the walls")) << log.text();
+            EXPECT_EQ(c.axis_y, A1[1]);
+            EXPECT_EQ(c.gen_y, P[1]);
+            continue;
+        }
+        EXPECT_NE(std::string::npos, log.text().find("Error in location of srev 2xtype5 constraint edge\n"));
+        for (const double *X : {A1, A2}) {
+            EXPECT_NEAR(3.0, X[0], 1e-12);
+            EXPECT_NEAR(5.0, X[1], 1e-12);
+        }
+        // Each generator point at 5 from the axis, in the direction from
+        // the axis it had (the surface's angles stay where they were).
+        for (int j = 0; j < g->sections[0].npoints; j++) {
+            const double dx = P[3 * j] - 3, dy = P[3 * j + 1] - 5;
+            EXPECT_NEAR(5.0, std::hypot(dx, dy), 1e-9) << j;
+            const double was = std::atan2(c.gen_y - c.axis_y, c.gen_x - 3);
+            EXPECT_NEAR(was, std::atan2(dy, dx), 1e-12) << j;
+        }
+    }
+}
+
+// A vertex constraint (type 9) holds a vertex row where a face constraint
+// holds a face row; when the vertex row equals a before-face's row (as a
+// jittered rounded box has it) it is not taken for that face's constraint:
+// the fillet still goes to the two-wall fix.
+TEST(SrevSolver, AVertexRowEqualToABeforeFacesRowIsNotItsConstraint)
+{
+    const double n2[3] = {0, -1, 0};
+    ss_corner c(0.01, 0, n2);
+    c.t.constrain(c.own, 5, c.w1);
+    c.t.constrain(c.own, 5, c.w2);
+    constraint_entry e{};
+    e.type = 9;
+    e.face_id = c.w1;  // a vertex row with the wall's number
+    e.iso_type = 3;
+    ASSERT_EQ(0, add_constraint_entry(&c.t.table[c.own], &e));
+    if (c.t.verts.size() <= size_t(c.w1))
+        c.t.verts.resize(size_t(c.w1) + 1);  // the vertex row it names, free
+    ef_log log;
+    EXPECT_EQ(-1, c.t.solve(c.own));
+    EXPECT_EQ(std::string::npos, log.text().find("error in identifying dependencies")) << log.text();
+    double A1[3], A2[3];
+    c.axis(A1, A2);
+    EXPECT_NEAR(5.0, A1[0], 1e-9);
+    EXPECT_NEAR(5.0, A1[1], 1e-9);
 }
 
 // The solver's choice of fix, row by row, seen in its trace lines.
@@ -103,15 +187,27 @@ TEST(SrevSolver, DispatchesEachRowToTheFixItsDependenciesCallFor)
         int result;
         std::vector<std::string> present, absent;
     } cases[] = {
-        {"one vertex constraint before", {9}, 0, -1,
-         {"Srev solver type 9 required\n", "Srev solver type 9 Error\n"}, {}},
+        {"one vertex constraint before",
+         {9},
+         0,
+         -1,
+         {"Srev solver type 9 required\n", "Srev solver type 9 Error\n"},
+         {}},
         {"one unknown type before", {12}, 0, -1, {"Srev solver type 12 required\n"}, {}},
         // 2 comes first; 4 is an echo, 14 an echo no fix handles.
-        {"types 4 2 14", {4, 2, 14}, 0, -1, {"Srev edge fixer type 14 required\n"},
+        {"types 4 2 14",
+         {4, 2, 14},
+         0,
+         -1,
+         {"Srev edge fixer type 14 required\n"},
          {"Srev edge fixer type 2 required\n", "srev constraints - error in identifying dependencies"}},
         {"types 5 5", {5, 5}, 0, -1, {"2xtype5 for unsupported surface types required\n"}, {}},
         {"types 5 10", {5, 10}, 0, -1, {"Error in location of srev type10 constraint edge\n"}, {}},
-        {"types 4 6 and a point", {4, 6}, 1, 0, {"srev constraints - 1 point constraint (3 others) required\n"},
+        {"types 4 6 and a point",
+         {4, 6},
+         1,
+         0,
+         {"srev constraints - 1 point constraint (3 others) required\n"},
          {"error in identifying dependencies"}},
         {"types 4 12", {4, 12}, 0, -1, {"srev constraints - 2 dependencies required - types 4 12 \n"}, {}},
     };
@@ -300,8 +396,8 @@ TEST(SrevSolver, AnEchoAfterAFailedFixKeepsTheFailure)
     for (int i : walls)
         ASSERT_EQ(0, add_constraint_order(cr.rows, cr.nrows, cr.rows[row].constraints[i].face_id, row));
     ef_log log;
-    EXPECT_EQ(-1, solve_srev_constraints(&s, row, cr.rows, rows.faces, rows.edges, rows.verts, rows.fix_tol,
-                                         rows.heal_tol))
+    EXPECT_EQ(-1,
+              solve_srev_constraints(&s, row, cr.rows, rows.faces, rows.edges, rows.verts, rows.fix_tol, rows.heal_tol))
         << log.text();
     EXPECT_EQ(std::string::npos, log.text().find("Srev edge fixer type 5 required")) << log.text();
     free_brep_constraint_rows(&cr);
