@@ -237,7 +237,7 @@ bool ids_ok(const int32_t *ids, int32_t n, int32_t count)
 
 // Whether every id an entry's record holds names an entry of the dump: the
 // store's users index the entries with them unchecked. A face's loop entry
-// is an edge id, or minus a vertex id.
+// is an edge id, or minus a vertex id; an open solid is a B-rep record too.
 bool record_ids_ok(const gco_data &e, int32_t count)
 {
     if (!e.header || !e.entity)
@@ -263,7 +263,8 @@ bool record_ids_ok(const gco_data &e, int32_t count)
                 return false;
         return true;
     }
-    case BREPSOL: {
+    case BREPSOL:
+    case OPENSOL: {
         const brep *b = static_cast<const brep *>(e.entity);
         int32_t n = 0;
         for (int32_t s = 0; s < b->nshells && b->nfaces; s++)

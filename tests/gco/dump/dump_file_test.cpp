@@ -773,3 +773,23 @@ TEST_F(DumpTest, IdsPastTheEntriesRefuseTheDump)
         free_gco_block(&back);
     }
 }
+
+// A dump is written as every side file of a run: a link, a FIFO or a
+// folder under its name is refused, and what the link names is untouched.
+TEST_F(DumpTest, ADumpIsNeverWrittenThroughALinkOrIntoAFifo)
+{
+    one_point();
+    std::string victim = path("victim.txt");
+    std::ofstream(victim) << "a file the dump must not touch\n";
+    std::string link = path("link.gco");
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    std::string fifo = path("fifo.gco");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int form : {GCO_DUMP_TEXT, GCO_DUMP_BINARY}) {
+        for (const std::string &p : {link, fifo}) {
+            EXPECT_EQ(put_gco_file(p.c_str(), form, store_.gco_data, store_.num_ents), -1) << p;
+            EXPECT_NE(progress_.text().find("is not a regular file"), std::string::npos) << progress_.text();
+        }
+    }
+    EXPECT_EQ(read_file(victim), "a file the dump must not touch\n");
+}
