@@ -7,6 +7,7 @@
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/pk_sew.h"
 #include "tests/apps/run_program.h"
+#include "tests/support/transmit_sealing.h"
 
 #include <sys/stat.h>
 
@@ -413,34 +414,6 @@ const Damage damages[] = {
     {"a location made of itself", location_of_itself},
 };
 
-uint64_t check_sum(const std::string &s)
-{
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : s) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
-// The file again with `brep` for the one body's B-rep text, its length and
-// check sum made over it.
-std::string sealed(const std::string &good, const std::string &brep)
-{
-    size_t head = good.find("\nbody ") + 1;
-    size_t head_end = good.find('\n', head);
-    std::string line = good.substr(head, head_end - head);
-    size_t at = good.find("CASCADE Topology");
-    size_t brep_start = good.rfind('\n', at - 2) + 1;  // the text begins with a blank line
-    size_t brep_end = good.rfind("end 1\n");
-    std::string filed = good.substr(head_end + 1, brep_start - head_end - 1) + brep;
-    size_t b = line.find(" brep ");
-    char tail[80];
-    std::snprintf(tail, sizeof tail, " brep %zu check %016llx", brep.size(),
-                  static_cast<unsigned long long>(check_sum(filed)));
-    return good.substr(0, head) + line.substr(0, b) + tail + "\n" + filed + good.substr(brep_end);
-}
-
 }  // namespace damaged_text
 
 TEST_F(Transmit, DamagedBrepTextsAreRefusedBeforeTheLibraryReadsThem)
@@ -450,11 +423,9 @@ TEST_F(Transmit, DamagedBrepTextsAreRefusedBeforeTheLibraryReadsThem)
     std::string good_path = path("good.xmt_txt");
     ASSERT_EQ(0, kernel_transmit(good_path.c_str(), 1, &box));
     std::string good = read_file(good_path);
-    size_t at = good.find("CASCADE Topology");
-    size_t brep_start = good.rfind('\n', at - 2) + 1;
-    std::string brep = good.substr(brep_start, good.rfind("end 1\n") - brep_start);
+    std::string brep = transmit_brep_text(good);
     // The file sealed again unchanged is received: the sealing is right.
-    write_file(path("resealed.xmt_txt"), sealed(good, brep));
+    write_file(path("resealed.xmt_txt"), transmit_sealed(good, brep));
     int n = 0, *bodies = nullptr;
     ASSERT_EQ(0, kernel_receive(path("resealed.xmt_txt").c_str(), &n, &bodies)) << kernel_failure_text();
     EXPECT_EQ(1, n);
@@ -463,7 +434,7 @@ TEST_F(Transmit, DamagedBrepTextsAreRefusedBeforeTheLibraryReadsThem)
         std::string bad = d.damage(brep);
         ASSERT_FALSE(bad.empty()) << d.name << ": the damage found nothing to change";
         ASSERT_NE(brep, bad) << d.name;
-        write_file(path("bad.xmt_txt"), sealed(good, bad));
+        write_file(path("bad.xmt_txt"), transmit_sealed(good, bad));
         int before = next_tag();
         n = -1;
         bodies = nullptr;
