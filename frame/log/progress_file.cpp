@@ -9,9 +9,6 @@
 #include "platform/os/os_process.h"
 
 #include <cctype>
-#include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -112,31 +109,6 @@ void make_progress_file_name(void)
     set_progress_file_name(built_name.c_str());
 }
 
-namespace {
-// A progress file named by the run's words or environment: never through a
-// link, and never a FIFO, which would hold the run; a regular file (made
-// empty unless appended to) or a device such as /dev/null.
-FILE *open_named_progress(const char *name, bool append, bool read_too)
-{
-    int fd = open(name, (read_too ? O_RDWR : O_WRONLY) | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
-                            (append ? O_APPEND : 0),
-                  0666);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    bool usable = fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
-    if (usable && S_ISREG(st.st_mode) && !append && st.st_size > 0 && ftruncate(fd, 0) != 0)
-        usable = false;
-    int flags = usable ? fcntl(fd, F_GETFL) : -1;
-    if (flags >= 0)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    FILE *f = usable ? fdopen(fd, append ? (read_too ? "a+" : "a") : "w") : nullptr;
-    if (!f)
-        close(fd);
-    return f;
-}
-}  // namespace
-
 int open_progress_file(void)
 {
     const char *name = g_run_log.progress_file_name;
@@ -151,7 +123,7 @@ int open_progress_file(void)
             screen_print("Failed To Append Progress File [%s] (dosnt exists)\n", name);
             return -1;
         }
-        FILE *f = open_named_progress(name, true, g_run_log.progress_xml != 0);
+        FILE *f = fopen(name, g_run_log.progress_xml ? "a+" : "a");
         if (!f) {
             screen_print("Failed To Append Progress File [%s] (permissions ?)\n", name);
             return -1;
@@ -168,7 +140,7 @@ int open_progress_file(void)
         if (!f && fd >= 0)
             close(fd);
     } else {
-        f = open_named_progress(name, false, false);
+        f = fopen(name, "w");
     }
     if (!f) {
         screen_print("Failed To Open %s Progress File\n", existed ? "Existing" : "New");
