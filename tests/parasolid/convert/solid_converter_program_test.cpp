@@ -527,9 +527,9 @@ TEST(SolidConverterProgram, RepeatedFacesAreLeftOutBeforeSewing)
     EXPECT_EQ(before, conv_body_lines(run.scratch.dir));
 }
 
-// The progress file the writer names is opened as every side file: a link
-// in its place is refused and what it names is untouched; /dev/null, which
-// the writer may name, is taken.
+// The progress file the writer names is a side file of its run: a link in
+// its place is refused and what it names is untouched; /dev/null, which the
+// writer may name, is taken.
 TEST(SolidConverterProgram, AProgressFileThatIsALinkIsRefused)
 {
     ConvRun run;
