@@ -11,6 +11,7 @@
 #include "catia4_read/file/reader_services.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -31,6 +32,14 @@ void walk_decoding(int element, int decode_type, void *desc, int lmat)
     gco_data entry{-1, -1, nullptr, nullptr, nullptr, nullptr};
     if (dr_cat_ent(1, element, desc, lmat, decode_type, 1, 0, 'n', &entry) != 0)
         return;
+    // An edge element decodes into its u,v curve, which the solid reader
+    // takes out of the edge entry before the store sees it.
+    if (entry.header && entry.header->entity_type == EDGE && entry.entity &&
+        *static_cast<const int32_t *>(entry.entity) == PCURVE) {
+        pcurve *uv = static_cast<pcurve *>(entry.entity);
+        free_pcurve(&uv);
+        entry.entity = nullptr;
+    }
     free_gco_entity(&entry, 0);
     free_entity_header(&entry.header);
     if (entry.attributes)

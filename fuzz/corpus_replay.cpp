@@ -1,12 +1,15 @@
 // Replays a fuzz corpus (and the files of past findings) through the same
 // walk as its fuzz target, in a normal build: every file must be walked
 // without a crash or a sanitizer report.
-//   fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure <directory or file>...
+//   fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids <directory or file>...
 #include "fuzz/cat_model_walk.h"
 #include "fuzz/cat_read_write.h"
+#include "fuzz/cat_solids_walk.h"
 #include "fuzz/cat_structure_walk.h"
+#include "fuzz/gco_dump_convert_walk.h"
 #include "fuzz/gco_dump_walk.h"
 #include "fuzz/mask_file_walk.h"
+#include "fuzz/nx_body_text_walk.h"
 #include "fuzz/nx_part_file_walk.h"
 
 #include <algorithm>
@@ -26,9 +29,12 @@ int main(int argc, char **argv)
                                             : target == "gco_dump"   ? walk_gco_dump_bytes
                                             : target == "nx_part"    ? walk_nx_part_file_bytes
                                             : target == "structure"  ? walk_cat_structure_bytes
+                                            : target == "nx_body_text"     ? walk_nx_body_text_bytes
+                                            : target == "gco_dump_convert" ? convert_gco_dump_bytes
+                                            : target == "cat_solids"       ? read_cat_solids_bytes
                                                                      : nullptr;
     if (!walk) {
-        fprintf(stderr, "usage: fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure "
+        fprintf(stderr, "usage: fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids "
                         "<directory or file>...\n");
         return 2;
     }

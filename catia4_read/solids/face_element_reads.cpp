@@ -17,6 +17,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
+#include "gco/store/relations.h"
 #include "gco/store/store.h"
 #include "gco/services/edge_curve_pcurves.h"
 #include "geometry/entity_ops/pcurve_trims.h"
@@ -87,8 +88,17 @@ int decode_into_next(int model, int jent, double *buffer, int words, int ptype, 
     gco_data *e = &store->gco_data[id];
     e->he_id = GCO_ID_FREE;
     e->tg_id = 0;
-    if (dr_cat_ent(model, jent, buffer, words, ptype, stype, lay, 'g', e) != 0)
+    if (dr_cat_ent(model, jent, buffer, words, ptype, stype, lay, 'g', e) != 0) {
+        // A decode that failed half way may have made the record: the entry
+        // beyond the store's count would be reused without freeing it.
+        free_gco_entity(e, 0);
+        free_entity_header(&e->header);
+        if (e->attributes)
+            free_attributes(&e->attributes);
+        if (e->relations)
+            free_relations(&e->relations);
         return -1;
+    }
     store->num_ents = id + 1;
     return id;
 }
@@ -157,6 +167,12 @@ int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, in
     }
     if (ptype == 24 || ptype == 212) {
         progress_info("  edge geometry curve %d is composite - not supported\n", jent);
+        return -11;
+    }
+    // An edge element in a curve's place (a damaged model) would be decoded
+    // into an edge entry holding a u,v curve.
+    if (ptype == 12) {
+        progress_info("  edge geometry curve %d is an edge - not supported\n", jent);
         return -11;
     }
     if (ptype == 3 && stype == 2)

@@ -366,8 +366,12 @@ int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, int32_t 
         if (!r.not_read) {
             r.edge_ids.reserve(size_t(count));
             rc = read_face_edges(r, count);
-            if (rc < 0)
+            if (rc < 0) {
+                // The edges read before the one that failed hold u,v curves
+                // that an EDGE entry must not keep.
+                drop_edge_entries(r);
                 return rc;
+            }
         }
     }
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 
+int converter_time_option = -1;
+
 char *join_command_words(char *const *words)
 {
     size_t size = 1;
@@ -70,6 +72,34 @@ int run_command_line(char *const *words)
     }
     free(line);
     return result;
+}
+
+int run_command_line_limited(char *const *words, double seconds, child_run *run)
+{
+    run->exit_code = CHILD_NOT_STARTED;
+    run->signalled = 0;
+    run->timed_out = 0;
+    char *line = join_command_words(words);
+    if (g_run_log.progress_file)
+        progress_debug("Command: %s", line ? line : "");
+    int pid = 0;
+    flush_progress_file();
+    int error = os_spawn_tied(words, &pid);
+    if (error == 0) {
+        int code = 0, ended_by = OS_CHILD_EXITED;
+        error = os_wait_limited(pid, seconds, &code, &ended_by);
+        run->exit_code = error == 0 ? code : error;
+        run->signalled = ended_by != OS_CHILD_EXITED;
+        run->timed_out = ended_by == OS_CHILD_TIMED_OUT;
+        if (reopen_progress_for_append()) {
+            progress_info("Trannex process returned exit code %d\n", run->exit_code);
+            sync_progress_file(1);
+        }
+    } else if (reopen_progress_for_append()) {
+        progress_error("ERROR: %d invoking posix_spawn\n", error);
+    }
+    free(line);
+    return run->exit_code;
 }
 
 int launch_process_async(char *const *words)

@@ -3,6 +3,7 @@
 // moves the position on by one. Its messages about missing values are kept
 // for the progress file.
 #include "catia4_read/file/masks.h"
+#include "frame/log/child_process.h"
 #include "frame/run/command_line_words.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -439,6 +440,11 @@ int stage_b_solids(cl_pass *p, const char *w)
             o->sew_increm = n > 1 ? n : 0;
         } else {
             o->sew_increm = -1;
+        }
+    } else if (kw(w, "converter_time")) {
+        if (cl_has_next(p)) {
+            int n = cl_int(cl_take(p));
+            converter_time_option = n >= 0 ? n : -1;
         }
     } else if (kw(w, "no_sew_increm")) {
         o->sew_increm = 0;

@@ -29,6 +29,7 @@
 #include "frame/v4write/iua_session.h"
 #include "frame/v4write/product_structure.h"
 #include "frame/v4write/write_errors.h"
+#include "frame/v4write/write_errors.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/reports/entity_listing.h"
 #include "gco/store/feature_audit_file.h"
@@ -428,6 +429,11 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
     free_detail_list(&run->details);
     if (o.output_kind != CAT_OUT_PS_ASSY)
         report_write_errors_catia(run->title, run->elements, run->status, run->result, run->errors, run->updated);
+    // A box that says the file is incomplete or not written is a failed
+    // write of the run: the completion code and the confirm file say it too.
+    int box = write_status_box_code(run->elements, run->status, run->result, run->errors, run->updated);
+    if ((box == 0 || box == -2 || box == 3) && o.write_status == 0)
+        o.write_status = 1;
     if (o.validate) {
         list_tgid_map(store);
         build_jele_index();

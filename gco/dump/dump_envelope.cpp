@@ -203,7 +203,9 @@ void get_attribute_item(gco_file_reader *r, attributes **list)
                 else
                     item.values[k].i = cells[k];
             }
-            item.type = type;
+            // The cells hold numbers whatever the type letter says: a text
+            // letter would have them taken, and freed, as text addresses.
+            item.type = type == 't' ? 'i' : type;
         }
     } else {
         if (!gco_count_fits(r, count, type == 'c' ? 1 : type == 't' ? 4 : 4, "a value count beyond the file"))

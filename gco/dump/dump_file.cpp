@@ -5,6 +5,7 @@
 #include "gco/dump/dump_file.h"
 
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "frame/log/translator_options.h"
 #include "frame/util/util_temp.h"
 #include "gco/dump/dump_facets.h"
+#include "gco/records/rec_composite.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
@@ -216,6 +219,67 @@ bool read_whole_file(const char *path, std::vector<unsigned char> &out)
     return ok;
 }
 
+// Whether an id read from a dump names an entry of it (or none, below 0).
+bool id_ok(int32_t id, int32_t count)
+{
+    return id < count;
+}
+
+bool ids_ok(const int32_t *ids, int32_t n, int32_t count)
+{
+    if (n > 0 && !ids)
+        return false;
+    for (int32_t i = 0; i < n; i++)
+        if (!id_ok(ids[i], count))
+            return false;
+    return true;
+}
+
+// Whether every id an entry's record holds names an entry of the dump: the
+// store's users index the entries with them unchecked. A face's loop entry
+// is an edge id, or minus a vertex id; an open solid is a B-rep record too.
+bool record_ids_ok(const gco_data &e, int32_t count)
+{
+    if (!e.header || !e.entity)
+        return true;
+    switch (e.header->entity_type) {
+    case VERTEX: {
+        const vertex *v = static_cast<const vertex *>(e.entity);
+        return id_ok(v->solid, count) && ids_ok(v->edgelist, v->ncurves, count);
+    }
+    case EDGE: {
+        const edge *d = static_cast<const edge *>(e.entity);
+        return id_ok(d->curvid, count) && ids_ok(d->faceid, 2, count) && ids_ok(d->vertid, 2, count);
+    }
+    case FACE: {
+        const face *f = static_cast<const face *>(e.entity);
+        if (!id_ok(f->solid, count) || !id_ok(f->surfid, count))
+            return false;
+        const int32_t n = face_entry_count(f);
+        if (n > 0 && !f->edgeptr)
+            return false;
+        for (int32_t i = 0; i < n; i++)
+            if (f->edgeptr[i] == INT32_MIN || !id_ok(f->edgeptr[i] < 0 ? -f->edgeptr[i] : f->edgeptr[i], count))
+                return false;
+        return true;
+    }
+    case BREPSOL:
+    case OPENSOL: {
+        const brep *b = static_cast<const brep *>(e.entity);
+        int32_t n = 0;
+        for (int32_t s = 0; s < b->nshells && b->nfaces; s++)
+            n += b->nfaces[s];
+        return ids_ok(b->faceid, n, count);
+    }
+    case COMP_CRV: {
+        const comp_crv *c = static_cast<const comp_crv *>(e.entity);
+        return ids_ok(c->curve_ids, c->ncurves, count);
+    }
+    default:
+        return true;
+    }
+}
+
 int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
 {
     if (r->size < 8) {
@@ -248,8 +312,10 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
     }
     if (r->status == 0 && reserve_gco_entries(block, count) != 0)
         gco_read_fail(r, "no memory for the entries");
+    std::vector<int64_t> starts;  // where each entry begins, for the messages
     for (int32_t i = 0; i < count && r->status == 0; ++i) {
         const int64_t id_at = r->pos;
+        starts.push_back(id_at);
         const int32_t id = gco_get_id(r);
         if (r->status == 0 && id != i) {
             r->pos = id_at;
@@ -287,6 +353,11 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
         if (r->status == 0 && !e->entity && !r->absent_record)
             gco_read_fail(r, "no memory for a record");
     }
+    for (int32_t i = 0; i < block->num_ents && r->status == 0; ++i)
+        if (!record_ids_ok(block->gco_data[i], block->num_ents)) {
+            r->pos = starts[size_t(i)];
+            gco_read_fail(r, "an entity that names an entry beyond the file");
+        }
     if (r->form == GCO_DUMP_TEXT)
         gco_skip_separators(r);
     if (r->status == 0 && r->pos < r->size) {

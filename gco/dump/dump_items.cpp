@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/log/run_log.h"
+#include "frame/util/util_files.h"
 
 namespace {
 
@@ -139,22 +140,30 @@ int open_gco_file(const char *path, int form, gco_file_writer *w)
 {
     memset(w, 0, sizeof *w);
     w->form = form == GCO_DUMP_TEXT ? GCO_DUMP_TEXT : GCO_DUMP_BINARY;
+    // As every side file of a run: never through a link, only a regular
+    // file (a FIFO or device in its place is refused without waiting).
+    int why = UTIL_OPEN_CANNOT;
     if (w->form == GCO_DUMP_TEXT) {
-        const char *mode = getenv("QX_APPEND_TO_CONFIRM_FILE") ? "a" : "w";
-        w->stream = path ? fopen(path, mode) : nullptr;
+        w->stream = util_open_side_file(path, getenv("QX_APPEND_TO_CONFIRM_FILE") ? 1 : 0, &why);
         if (!w->stream) {
             progress_direct("Error - failure to open text file for write access\n");
             char line[64 + 4096];
             snprintf(line, sizeof line, "File name %s\n", path ? path : "");
             progress_direct(line);
+            if (why == UTIL_OPEN_NOT_REGULAR) {
+                snprintf(line, sizeof line, "Error - the dump file %s %s\n", path, util_open_refusal(why));
+                progress_direct(line);
+            }
             return -1;
         }
         w->record_size = GCO_DUMP_TEXT_RECORD;
     } else {
-        w->stream = path ? fopen(path, "wb") : nullptr;
+        w->stream = util_open_side_file(path, 0, &why);
         if (!w->stream) {
             progress_error("Error - failure to open binary file for write access\n");
             progress_error("File name %s\n", path ? path : "");
+            if (why == UTIL_OPEN_NOT_REGULAR)
+                progress_error("Error - the dump file %s %s\n", path, util_open_refusal(why));
             return -1;
         }
         w->record_size = GCO_DUMP_BINARY_RECORD;

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/log/run_log.h"
+#include "frame/util/util_files.h"
 
 namespace {
 
@@ -126,11 +128,31 @@ void ignore_line(const std::string &line)
     progress_debug("Ignoring line in property mapping table :- \"%s\"\n", line.c_str());
 }
 
+// The map file's text, read only from a regular file (not through a FIFO
+// or a device), of at most 64 MB.
+bool read_map_text(const char *path, std::istringstream *in)
+{
+    int why = 0;
+    FILE *f = util_open_regular_file(path, "rb", int64_t(64) << 20, &why);
+    if (!f)
+        return false;
+    std::string text;
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, got);
+    bool ok = !ferror(f);
+    fclose(f);
+    in->str(text);
+    return ok;
+}
+
 // Creates the file with its header; the names met are added by lookups.
 void create_map_file(const char *path)
 {
     g_map.count = -1;
-    FILE *f = fopen(path, "w");
+    int why = 0;
+    FILE *f = util_open_side_file(path, 0, &why);
     if (!f) {
         progress_error("Unable to create CAD Property Mapping file %s\n", path);
         return;
@@ -150,8 +172,8 @@ void load_map(const char *path)
         create_map_file(path);
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::istringstream in;
+    if (!read_map_text(path, &in)) {
         progress_error("Unable to open CAD Property Mapping file %s", path);
         return;
     }
@@ -187,14 +209,14 @@ void load_map(const char *path)
 void note_name(const char *name)
 {
     std::string field = escaped(name);
-    std::ifstream in(g_map.path, std::ios::binary);
-    if (!in)
+    std::istringstream in;
+    if (!read_map_text(g_map.path.c_str(), &in))
         return;  // could not be created: nothing to add to
     for (std::string line; std::getline(in, line);)
         if (!line.empty() && line[0] != '#' && line.substr(0, name_end(line, 0)) == field)
             return;
-    in.close();
-    FILE *f = fopen(g_map.path.c_str(), "a");
+    int why = 0;
+    FILE *f = util_open_side_file(g_map.path.c_str(), 1, &why);
     if (!f)
         return;
     fprintf(f, "%s,%s,1,0,0,0\n", field.c_str(), field.c_str());

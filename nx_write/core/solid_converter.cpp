@@ -113,6 +113,17 @@ std::string split_name(const std::string &stem, int part, const char *tail)
     return stem + buf + tail;
 }
 
+// The converter's time in seconds: the converter_time word's, else five
+// minutes and a second more for every 4 KB of its dump; 0 for no limit.
+double converter_time_limit(const std::string &gco)
+{
+    if (converter_time_option >= 0)
+        return converter_time_option;
+    struct stat st;
+    double bytes = stat(gco.c_str(), &st) == 0 ? double(st.st_size) : 0.0;
+    return 300.0 + bytes / 4096.0;
+}
+
 // The converter program: QXC_LOAD_LIB, else QX_INST/bin, else the default
 // installation; "" after the messages when it is missing.
 std::string converter_program()
@@ -773,11 +784,27 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
     argv.push_back(nullptr);
     os_list_temp((c.stem + ".xmt_txt").c_str());
 
-    // 10. Running.
-    int code = run_command_line(argv.data());
+    // 10. Running, for a time that grows with the dump's size.
+    child_run run;
+    double limit = converter_time_limit(gco);
+    int code = run_command_line_limited(argv.data(), limit, &run);
     // The wait gives an exit byte as a signed value: 255 arrives as -1.
     if (code < 0)
         code &= 0xFF;
+    if (run.timed_out) {
+        progress_error("ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
+                       "(converter_time sets the limit)\n",
+                       limit);
+        set_write_error_indicator();
+        clean_up(c, -1);
+        return finish(-1);
+    }
+    if (run.signalled) {
+        progress_error("ERROR : GCO->PS converter was ended by signal %d\n", code - 128);
+        set_write_error_indicator();
+        clean_up(c, -1);
+        return finish(-1);
+    }
     if (code == CHILD_NOT_STARTED && !exists(c.stem + ".xmt_txt")) {
         progress_error("ERROR : GCO->PS converter cannot be invoked - system error\n");
         progress_error("ERROR : This is usually caused by lack of processes ");

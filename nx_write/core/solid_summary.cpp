@@ -4,6 +4,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/solid_converter.h"
 
+#include "frame/log/child_process.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
@@ -163,6 +164,7 @@ const char *solid_converter_exit_text(int code)
     case 1: return "Write errors";
     case 3: return "Number of Arguments is not 3";
     case 4: return "No applicable entities found";
+    case SOLID_CONVERTER_NO_KERNEL: return "Modelling kernel cannot be loaded";
     case 17: case 529: return "SAVMOD - already_saved error";
     case 18: case 530: return "SAVMOD - key_in_use error";
     case 28: case 1052: return "SAVMOD - disc_full error";

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -333,6 +334,12 @@ int convert(converter_run &run)
 
 bool open_converter_progress(const solid_converter_request &q)
 {
+    // The file the writer names is a side file of its run: never written
+    // through a link, nor a FIFO that would hold the converter; a regular
+    // file, a new one, or a device such as /dev/null.
+    struct stat st;
+    if (lstat(q.progress_file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode))
+        return false;
     reset_run_log_state();
     g_run_log.screen_print_enabled = 0;
     g_run_log.progress_xml = q.progress_xml;

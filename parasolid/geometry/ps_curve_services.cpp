@@ -99,7 +99,10 @@ int compare_curves_at_point(gco_data *entries, int curve_a, int curve_b, double 
     if (aa < 1e-10 || bb < 1e-10)
         return -1;
     double ab = ta[0] * tb[0] + ta[1] * tb[1] + ta[2] * tb[2];
-    *cos_out = sense_a * sense_b * ab / std::sqrt(aa * bb);
+    // Senses come from the store as whole numbers: only their signs count
+    // (their product of two damaged values would overflow).
+    auto sign = [](int s) { return s > 0 ? 1.0 : s < 0 ? -1.0 : 0.0; };
+    *cos_out = sign(sense_a) * sign(sense_b) * ab / std::sqrt(aa * bb);
     double g[3] = {point_b[0] - point_a[0], point_b[1] - point_a[1], point_b[2] - point_a[2]};
     *dist_out = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
     return 0;

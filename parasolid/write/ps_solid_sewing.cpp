@@ -9,6 +9,7 @@
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_sew_bodies.h"
 #include "platform/kernel/ki_body_ops.h"
+#include "platform/kernel/ki_geometry.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_marks.h"
 #include "platform/kernel/ki_mass.h"
@@ -17,7 +18,10 @@
 #include "platform/kernel/pk_sew.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <cstdio>
 #include <vector>
 
@@ -133,6 +137,70 @@ std::vector<int> solid_results(int list, int count)
     return out;
 }
 
+// What makes two one-face sheets the same face: their vertices, the area
+// and the centre of area, each to a tenth of a micrometre (kernel metres).
+// Empty for a body that is no one-face sheet or cannot be measured.
+std::string coincidence_key(int body)
+{
+    if (solid_face_count(body) != 1)
+        return std::string();
+    double area = 0, centre[3] = {0, 0, 0};
+    if (solid_mass(body, 14003, 1, &area) != 0 || solid_mass(body, 14003, 3, centre) != 0)
+        return std::string();
+    auto grid = [](double v) { return std::llround(v * 1e7); };
+    std::vector<long long> corners;
+    int klass = KI_class_vertex, list = 0, count = 0, ifail = 0;
+    IDCOEN(&body, &klass, &list, &count, &ifail);
+    for (int vertex : solid_results(list, ifail == 0 ? count : 0)) {
+        int point = 0;
+        double xyz[3] = {0, 0, 0};
+        IDPOFV(&vertex, &point, &ifail);
+        if (ifail == 0 && point != 0)
+            OUTPOI(&point, xyz, &ifail);
+        if (ifail != 0)
+            return std::string();
+        corners.push_back(grid(xyz[0]));
+        corners.push_back(grid(xyz[1]));
+        corners.push_back(grid(xyz[2]));
+    }
+    // The vertices as a set: in triples, sorted.
+    std::vector<std::array<long long, 3>> points;
+    for (size_t k = 0; k + 2 < corners.size(); k += 3)
+        points.push_back({corners[k], corners[k + 1], corners[k + 2]});
+    std::sort(points.begin(), points.end());
+    std::string key = std::to_string(std::llround(area * 1e14));
+    for (double c : centre)
+        key += " " + std::to_string(grid(c));
+    for (const auto &p : points)
+        key += " " + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    return key;
+}
+
+// The one-face sheets that lie on another of the solid's faces (the same
+// face listed twice, or faces made coincident) are deleted before sewing:
+// sewing meets every copy at every edge, and its work grows with the
+// number of ways the copies pair. The first of each kind is kept.
+void delete_coincident_sheets(std::vector<int> *bodies)
+{
+    std::unordered_map<std::string, int> seen;
+    std::vector<int> kept;
+    int deleted = 0;
+    for (int body : *bodies) {
+        std::string key = coincidence_key(body);
+        if (!key.empty() && !seen.emplace(key, body).second) {
+            int ifail = 0;
+            DELENT(&body, &ifail);
+            deleted++;
+            continue;
+        }
+        kept.push_back(body);
+    }
+    if (deleted > 0)
+        progress_warning("WARNING : %d faces lie on other faces of the solid and were left out before sewing\n",
+                         deleted);
+    *bodies = kept;
+}
+
 }  // namespace
 
 int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int *ntags)
@@ -149,6 +217,7 @@ int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int
         else if (klass == KI_class_body)
             bodies.push_back(tags[k]);
     }
+    delete_coincident_sheets(&bodies);
     const std::vector<int> started(bodies);
     int mode = is_brep ? (nfailed == 0 ? 1 : 2) : 3;
     int environment =

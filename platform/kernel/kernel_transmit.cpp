@@ -5,9 +5,11 @@
 // vertices (the B-rep text keeps fifteen digits only; these keep every bit),
 // and its B-rep text. A check sum over both lets a damaged body be refused
 // before the B-rep reader sees it.
+#include "platform/kernel/kernel_brep_text.h"
 #include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/os/os_files.h"
+#include "platform/os/os_temp_files.h"
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -25,7 +27,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <istream>
 #include <sstream>
+#include <streambuf>
 #include <unordered_set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,6 +74,8 @@ int write_file(const char *routine, const char *path, const std::string &content
     if (fd < 0)
         return fail(KI_transmit_file_unwritable, "%s: cannot write in the folder of '%s': %s", routine, path,
                     std::strerror(errno));
+    // Listed, so that a signal that ends the run takes it away.
+    os_list_temp(temporary);
     struct stat old;
     if (stat(path, &old) == 0)
         os_copy_mode(fd, path);
@@ -101,6 +107,7 @@ int write_file(const char *routine, const char *path, const std::string &content
         ok = false, error = errno;
     if (!ok)
         unlink(temporary);
+    os_unlist_temp(temporary);
     std::free(temporary);
     if (ok)
         return 0;
@@ -118,6 +125,33 @@ int filed_shape(const char *routine, int tag, const BodyShape **shape)
     BuildFault fault;
     return body_shape(routine, *b, shape, &fault);
 }
+
+// A read-only stream buffer over text held elsewhere; the library's reader
+// steps back in it, so it seeks.
+struct TextBuffer : std::streambuf {
+    TextBuffer(const char *text, size_t size)
+    {
+        char *b = const_cast<char *>(text);
+        setg(b, b, b + size);
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+    {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        off_type base = dir == std::ios_base::beg   ? 0
+                        : dir == std::ios_base::cur ? gptr() - eback()
+                                                    : egptr() - eback();
+        off_type at = base + off;
+        if (at < 0 || at > egptr() - eback())
+            return pos_type(off_type(-1));
+        setg(eback(), eback() + at, egptr());
+        return pos_type(at);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        return seekoff(off_type(pos), std::ios_base::beg, which);
+    }
+};
 
 // A cursor over the file's text.
 struct Reader {
@@ -356,6 +390,9 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
             return damaged(path, "an attribute line is not readable");
         filed->attributes.push_back(a);
     }
+    // Each vertex line holds at least three numbers and their blanks.
+    if (static_cast<unsigned long long>(v) > (r.text.size() - r.at) / 6)
+        return damaged(path, "a body's vertex count is larger than its text");
     std::vector<gp_Pnt> exact;
     for (long long i = 0; i < v; i++) {
         std::string line;
@@ -380,7 +417,13 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     r.at += static_cast<size_t>(bytes);
     if (check_sum(r.text.data() + start, r.at - start) != sum)
         return damaged(path, "a body's check sum does not match its text");
-    std::istringstream in(r.text.substr(brep_start, static_cast<size_t>(bytes)));
+    const char *brep = r.text.data() + brep_start;
+    std::string why;
+    if (check_brep_text(brep, static_cast<size_t>(bytes), &why) != 0)
+        return damaged(path, ("a body's B-rep text is damaged: " + why).c_str());
+    // The library reads the text where it lies, without a copy of it.
+    TextBuffer buffer(brep, static_cast<size_t>(bytes));
+    std::istream in(&buffer);
     TopoDS_Shape shape;
     BRep_Builder builder;
     BRepTools::Read(shape, in, builder);
@@ -624,6 +667,81 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[])
                     });
 }
 
+}  // extern "C"
+
+namespace {
+
+// The bodies of a transmit file's text; `path` names it in the messages.
+int receive_text(const char *path, const std::string &text, int *n_bodies, int **bodies)
+{
+    Reader r{text};
+    std::string line;
+    bool has_line = r.line(&line);
+    char format[32] = "";
+    int version = 0, n = 0;
+    char units[8] = "";
+    int fields = std::sscanf(has_line ? line.c_str() : text.c_str(), "%31s %d %7s%n", format, &version, units, &n);
+    if (fields < 1 || std::strcmp(format, FORMAT) != 0)
+        return fail(KI_transmit_file_foreign,
+                    "kernel_receive: '%s' is not a transmit file of the "
+                    "kernel stand-in",
+                    path);
+    int schema = 0, m = 0;
+    if (has_line && fields == 3 && static_cast<size_t>(n) != line.size() &&
+        std::sscanf(line.c_str() + n, " schema %d%n", &schema, &m) == 1 && schema > 0)
+        n += m;
+    if (!has_line || fields != 3 || static_cast<size_t>(n) != line.size())
+        return damaged(path, "the header line is not complete");
+    if (version > VERSION)
+        return fail(KI_transmit_file_newer,
+                    "kernel_receive: '%s' is of version %d; this stand-in "
+                    "reads version %d and older",
+                    path, version, VERSION);
+    if (version < 1 || std::strcmp(units, "m") != 0)
+        return damaged(path, "the header line holds a bad version or units");
+    long long count = -1;
+    if (!r.line(&line) || std::sscanf(line.c_str(), "bodies %lld%n", &count, &n) != 1 ||
+        static_cast<size_t>(n) != line.size() || count < 0 || count > MAX_BODIES)
+        return damaged(path, "the body count is missing or out of range");
+    std::vector<FiledBody> read(static_cast<size_t>(count));
+    for (FiledBody &body : read) {
+        int code = read_body(path, version, r, &body);
+        if (code != 0)
+            return code;
+        for (const FiledAttribute &a : body.attributes) {
+            int definition = 0;
+            code = check_definition(path, a.definition, false, &definition);
+            if (code != 0)
+                return code;
+        }
+    }
+    long long closing = -1;
+    if (!r.line(&line) || std::sscanf(line.c_str(), "end %lld%n", &closing, &n) != 1 ||
+        static_cast<size_t>(n) != line.size() || closing != count || r.at != text.size())
+        return damaged(path, "the closing line is missing or wrong");
+    std::vector<int> tags;
+    int *out = static_cast<int *>(std::malloc((read.size() + 1) * sizeof(int)));
+    if (out == nullptr)
+        return fail(KI_standin_failure, "kernel_receive: out of memory");
+    for (FiledBody &fb : read) {
+        int tag = new_tag(KI_class_body);
+        Body &b = session().bodies[tag];
+        b.tag = tag;
+        commit_shape(fb.shape, b);
+        apply_filed(fb, b);
+        tags.push_back(tag);
+    }
+    for (size_t i = 0; i < tags.size(); i++)
+        out[i] = tags[i];
+    *bodies = out;
+    *n_bodies = static_cast<int>(tags.size());
+    return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
 int kernel_receive(const char *path, int *n_bodies, int **bodies)
 {
     if (n_bodies != nullptr)
@@ -645,68 +763,20 @@ int kernel_receive(const char *path, int *n_bodies, int **bodies)
         std::fclose(f);
         if (read_error)
             return fail(KI_transmit_file_missing, "kernel_receive: cannot read '%s'", path);
-        Reader r{text};
-        std::string line;
-        bool has_line = r.line(&line);
-        char format[32] = "";
-        int version = 0, n = 0;
-        char units[8] = "";
-        int fields = std::sscanf(has_line ? line.c_str() : text.c_str(), "%31s %d %7s%n", format, &version, units, &n);
-        if (fields < 1 || std::strcmp(format, FORMAT) != 0)
-            return fail(KI_transmit_file_foreign,
-                        "kernel_receive: '%s' is not a transmit file of the "
-                        "kernel stand-in",
-                        path);
-        int schema = 0, m = 0;
-        if (has_line && fields == 3 && static_cast<size_t>(n) != line.size() &&
-            std::sscanf(line.c_str() + n, " schema %d%n", &schema, &m) == 1 && schema > 0)
-            n += m;
-        if (!has_line || fields != 3 || static_cast<size_t>(n) != line.size())
-            return damaged(path, "the header line is not complete");
-        if (version > VERSION)
-            return fail(KI_transmit_file_newer,
-                        "kernel_receive: '%s' is of version %d; this stand-in "
-                        "reads version %d and older",
-                        path, version, VERSION);
-        if (version < 1 || std::strcmp(units, "m") != 0)
-            return damaged(path, "the header line holds a bad version or units");
-        long long count = -1;
-        if (!r.line(&line) || std::sscanf(line.c_str(), "bodies %lld%n", &count, &n) != 1 ||
-            static_cast<size_t>(n) != line.size() || count < 0 || count > MAX_BODIES)
-            return damaged(path, "the body count is missing or out of range");
-        std::vector<FiledBody> read(static_cast<size_t>(count));
-        for (FiledBody &body : read) {
-            int code = read_body(path, version, r, &body);
-            if (code != 0)
-                return code;
-            for (const FiledAttribute &a : body.attributes) {
-                int definition = 0;
-                code = check_definition(path, a.definition, false, &definition);
-                if (code != 0)
-                    return code;
-            }
-        }
-        long long closing = -1;
-        if (!r.line(&line) || std::sscanf(line.c_str(), "end %lld%n", &closing, &n) != 1 ||
-            static_cast<size_t>(n) != line.size() || closing != count || r.at != text.size())
-            return damaged(path, "the closing line is missing or wrong");
-        std::vector<int> tags;
-        int *out = static_cast<int *>(std::malloc((read.size() + 1) * sizeof(int)));
-        if (out == nullptr)
-            return fail(KI_standin_failure, "kernel_receive: out of memory");
-        for (FiledBody &fb : read) {
-            int tag = new_tag(KI_class_body);
-            Body &b = session().bodies[tag];
-            b.tag = tag;
-            commit_shape(fb.shape, b);
-            apply_filed(fb, b);
-            tags.push_back(tag);
-        }
-        for (size_t i = 0; i < tags.size(); i++)
-            out[i] = tags[i];
-        *bodies = out;
-        *n_bodies = static_cast<int>(tags.size());
-        return 0;
+        return receive_text(path, text, n_bodies, bodies);
+    });
+}
+
+int kernel_receive_text(const char *text, size_t size, int *n_bodies, int **bodies)
+{
+    if (n_bodies != nullptr)
+        *n_bodies = 0;
+    if (bodies != nullptr)
+        *bodies = nullptr;
+    return run_call("kernel_receive_text", std::to_string(size), [&](const KernelTestAnswer *) {
+        if ((text == nullptr && size > 0) || n_bodies == nullptr || bodies == nullptr)
+            return fail(KI_bad_parameter, "kernel_receive_text: an argument is missing");
+        return receive_text("(text)", std::string(text ? text : "", size), n_bodies, bodies);
     });
 }
 

@@ -24,6 +24,8 @@
 #include "platform/kernel/ki_codes.h"
 
 #ifdef __cplusplus
+#include <cstddef>
+
 extern "C" {
 #endif
 
@@ -47,6 +49,10 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[]);
 // KI_transmit_file_foreign, a newer one KI_transmit_file_newer, a truncated
 // or damaged one KI_transmit_file_damaged; nothing is made then, not a tag.
 int kernel_receive(const char *path, int *n_bodies, int **bodies);
+
+// As kernel_receive, from the text of a transmit file held in memory (a
+// part file's body): no file is written for it.
+int kernel_receive_text(const char *text, size_t size, int *n_bodies, int **bodies);
 
 // Writes one body as an Open CASCADE B-rep text file (temporary name, then
 // rename), for looking at it with Open CASCADE's own tools.

@@ -436,6 +436,28 @@ int PK_BODY_ask_type(int body, int *type) {
   });
 }
 
+namespace {
+int ask_holding_body(const char *routine, int entity, int cls, int *body) {
+  return run_call(routine, std::to_string(entity), [&](const KernelTestAnswer *) {
+    if (body == nullptr) return fail(KI_bad_parameter, "%s: no place for the body", routine);
+    *body = 0;
+    const TagEntry *e = live(entity);
+    if (e == nullptr) return fail(KI_dead_tag, "%s: %d is not a live tag", routine, entity);
+    if (e->cls != cls) return fail(KI_bad_parameter, "%s: %d is of another class", routine, entity);
+    *body = e->body;
+    return 0;
+  });
+}
+}  // namespace
+
+int PK_FACE_ask_body(int face, int *body) {
+  return ask_holding_body("PK_FACE_ask_body", face, KI_class_face, body);
+}
+
+int PK_EDGE_ask_body(int edge, int *body) {
+  return ask_holding_body("PK_EDGE_ask_body", edge, KI_class_edge, body);
+}
+
 int PK_BODY_ask_faces(int body, int *n_faces, int **faces) {
   return run_call("PK_BODY_ask_faces", std::to_string(body), [&](const KernelTestAnswer *) {
     return ask_body_tags("PK_BODY_ask_faces", body, KI_class_face, n_faces, faces);

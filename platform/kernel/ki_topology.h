@@ -92,6 +92,9 @@ void IDPOFV(const int *vertex, int *point, int *ifail);
 int PK_BODY_ask_type(int body, int *type);
 int PK_BODY_ask_faces(int body, int *n_faces, int **faces);
 int PK_BODY_ask_shells(int body, int *n_shells, int **shells);
+// The body that holds a face or an edge.
+int PK_FACE_ask_body(int face, int *body);
+int PK_EDGE_ask_body(int edge, int *body);
 
 #ifdef __cplusplus
 }

@@ -190,9 +190,10 @@ int body_object(tag_t tag, Object **body, int *ps_body)
     int status = live_object(tag, &o);
     if (status != 0)
         return status;
-    const BodyLink *link = o->type == UF_solid_type && o->subtype == 0 ? link_of(o) : nullptr;
+    bool is_body = o->type == UF_solid_type && o->subtype == 0;
+    const BodyLink *link = is_body ? link_of(o) : nullptr;
     if (link == nullptr)
-        return NX_ERR_WRONG_TYPE;
+        return is_body ? NX_ERR_BODY_DAMAGED : NX_ERR_WRONG_TYPE;
     if (kernel_class(link->ps) != KI_class_body)
         return NX_ERR_BAD_TAG;
     *body = o;
@@ -238,36 +239,20 @@ int body_to_text(int ps_body, std::string *text)
 
 int body_from_text(const std::string &text, int *ps_body)
 {
-    std::string name;
-    int fd = body_temp_file(&name);
-    if (fd < 0)
-        return NX_ERR_WRITE_FAILED;
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n <= 0)
-            break;
-        done += (size_t)n;
-    }
-    close(fd);
-    int status = NX_ERR_WRITE_FAILED;
-    if (done == text.size()) {
-        int n = 0, *bodies = nullptr;
-        status = status_of_receive(kernel_receive(name.c_str(), &n, &bodies));
-        if (status == 0 && n != 1) {
-            for (int i = 0; i < n; i++) {
-                int ifail = 0;
-                DELENT(&bodies[i], &ifail);
-            }
-            status = NX_ERR_BAD_TRANSMIT_FILE;
+    // Received from the text itself: no temporary file, so a full
+    // temporary folder cannot make a sound body look damaged.
+    int n = 0, *bodies = nullptr;
+    int status = status_of_receive(kernel_receive_text(text.data(), text.size(), &n, &bodies));
+    if (status == 0 && n != 1) {
+        for (int i = 0; i < n; i++) {
+            int ifail = 0;
+            DELENT(&bodies[i], &ifail);
         }
-        if (status == 0)
-            *ps_body = bodies[0];
-        PK_MEMORY_free(bodies);
+        status = NX_ERR_BAD_TRANSMIT_FILE;
     }
-    std::error_code ec;
-    std::filesystem::remove(name, ec);
-    os_unlist_temp(name.c_str());
+    if (status == 0)
+        *ps_body = bodies[0];
+    PK_MEMORY_free(bodies);
     return status;
 }
 
@@ -397,7 +382,7 @@ extern "C" int UF_PS_ask_ps_tag_of_object(tag_t object, tag_t *ps_tag)
         return status;
     const BodyLink *link = o->type == UF_solid_type ? link_of(o) : nullptr;
     if (link == nullptr)
-        return NX_ERR_WRONG_TYPE;
+        return o->type == UF_solid_type && o->subtype == 0 ? NX_ERR_BODY_DAMAGED : NX_ERR_WRONG_TYPE;
     if (kernel_class(link->ps) == 0)
         return NX_ERR_BAD_TAG;
     *ps_tag = (tag_t)link->ps;
@@ -422,25 +407,19 @@ extern "C" int UF_PS_ask_object_of_ps_tag(tag_t ps_tag, tag_t *object)
     }
     if (cls != KI_class_face && cls != KI_class_edge)
         return 0;
-    // The kernel answers no body of a face or edge: the body objects of the
-    // session are asked for the one that holds it.
-    for (const auto &entry : s.by_ps_tag) {
-        Object *b = find_object(entry.second);
-        if (b == nullptr || b->subtype != 0)
-            continue;
-        std::vector<int> entities;
-        if (connected(entry.first, cls, &entities) != 0)
-            continue;
-        for (int e : entities) {
-            if (e != ps)
-                continue;
-            Object *o = sub_object(b, ps, cls == KI_class_face ? FACE_SUBTYPE : EDGE_SUBTYPE);
-            if (o == nullptr)
-                return NX_ERR_NO_MEMORY;
-            *object = o->tag;
-            return 0;
-        }
-    }
+    // The face's or edge's body, and that body's object: an index each, so
+    // that a part of many bodies answers in constant time.
+    int holder = 0;
+    if ((cls == KI_class_face ? PK_FACE_ask_body(ps, &holder) : PK_EDGE_ask_body(ps, &holder)) != 0 || holder == 0)
+        return 0;
+    auto body = s.by_ps_tag.find(holder);
+    Object *b = body == s.by_ps_tag.end() ? nullptr : find_object(body->second);
+    if (b == nullptr || b->subtype != 0)
+        return 0;
+    Object *o = sub_object(b, ps, cls == KI_class_face ? FACE_SUBTYPE : EDGE_SUBTYPE);
+    if (o == nullptr)
+        return NX_ERR_NO_MEMORY;
+    *object = o->tag;
     return 0;
 }
 

@@ -37,6 +37,7 @@ enum {
     NX_ERR_TEXT_TOO_LONG = 1043,          // a note line longer than the call takes
     NX_ERR_BAD_TRANSMIT_FILE = 1061,      // not a kernel transmit file, or a damaged one
     NX_ERR_KERNEL_FAILED = 1062,          // the modelling kernel refused the body
+    NX_ERR_BODY_DAMAGED = 1063,           // the part file's text of this body was refused
     NX_ERR_ATTR_TITLE_EXISTS = 512035,    // the title exists with another kind or array form
     NX_ERR_ATTR_RESERVED_TITLE = 512093,  // one of NX's reserved attribute titles
 };

@@ -1282,10 +1282,12 @@ void add_object(Part *p, ObjectRecord &r)
     if (o->type == UF_faceted_model_type)
         p->facet_models[o->index] = std::move(r.facets);
     if (o->type == UF_solid_type) {
+        // A body whose kernel text is refused stays an object without a
+        // kernel body: every body call on it fails, so a reader names it
+        // and goes on with the rest of the part.
         int ps = 0;
-        if (body_from_text(r.body, &ps) != 0)
-            throw Damaged();
-        link_body_object(o, ps);
+        if (body_from_text(r.body, &ps) == 0)
+            link_body_object(o, ps);
         if (r.density > 0)
             p->body_densities[o->index] = r.density;
     }

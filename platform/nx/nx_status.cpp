@@ -46,6 +46,7 @@ const StatusText status_texts[] = {
     {NX_ERR_TEXT_TOO_LONG, "A line of the text is too long"},
     {NX_ERR_BAD_TRANSMIT_FILE, "File is not a readable transmit file"},
     {NX_ERR_KERNEL_FAILED, "The modelling kernel failed on the body"},
+    {NX_ERR_BODY_DAMAGED, "The body is damaged in its part file and was not loaded"},
     {NX_ERR_ATTR_TITLE_EXISTS, "An attribute of this title exists already"},
     {NX_ERR_ATTR_RESERVED_TITLE, "The title is reserved for NX attributes"},
 };

@@ -34,6 +34,8 @@ std::string program_dir(void)
     return path;
 }
 
+int module_exit_code = OS_MODULE_LOAD_FAILED;
+
 [[noreturn]] void fail(const os_lazy_module *module, const std::string &path, const char *why)
 {
     std::string text = std::string("Error: cannot load ") + module->what + " (" +
@@ -44,11 +46,13 @@ std::string program_dir(void)
         failure_report(text.c_str());
     // Like a run that a signal ends, it leaves nothing half-written behind.
     os_remove_listed_temps_at_signal();
-    exit(OS_MODULE_LOAD_FAILED);
+    exit(module_exit_code);
 }
 }  // namespace
 
 void os_set_module_failure_report(os_module_failure_report report) { failure_report = report; }
+
+void os_set_module_exit_code(int code) { module_exit_code = code; }
 
 void os_load_lazy_module(const os_lazy_module *module)
 {

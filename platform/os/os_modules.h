@@ -20,6 +20,10 @@ struct os_lazy_module {
 // installation is incomplete, like a run whose set-up failed.
 enum { OS_MODULE_LOAD_FAILED = 3 };
 
+// Sets the exit code of a run that cannot load a module (a program whose
+// code 3 already means something else takes another).
+void os_set_module_exit_code(int code);
+
 // Told when a module cannot be loaded, before the process ends; the text is
 // one line with its newline.
 typedef void (*os_module_failure_report)(const char *text);

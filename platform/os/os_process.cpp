@@ -1,7 +1,11 @@
 #include "platform/os/os_process.h"
 
 #include <cerrno>
+#include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,4 +56,150 @@ int os_wait(int pid, int *exit_code)
     else
         *exit_code = -1;
     return 0;
+}
+
+namespace {
+
+// The tied child that runs, for the signal handlers; 0 when none.
+volatile sig_atomic_t running_child = 0;
+
+void pause_briefly(void)
+{
+    struct timespec t = {0, 20 * 1000 * 1000};
+    nanosleep(&t, nullptr);
+}
+
+double now_seconds(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+int exit_code_of(int status)
+{
+    if (WIFEXITED(status))
+        return static_cast<signed char>(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Waits for pid until `deadline` (monotonic seconds); 1 with the status
+// when it ended, 0 when the time ran out, -1 on an error (errno).
+int wait_until(pid_t pid, double deadline, int *status)
+{
+    for (;;) {
+        pid_t r = waitpid(pid, status, WNOHANG);
+        if (r == pid)
+            return 1;
+        if (r < 0 && errno != EINTR)
+            return -1;
+        if (now_seconds() >= deadline)
+            return 0;
+        pause_briefly();
+    }
+}
+
+// Ends the group of pid: SIGTERM, then SIGKILL after `grace` seconds.
+int end_group(pid_t pid, double grace)
+{
+    int status = 0;
+    kill(-pid, SIGTERM);
+    if (wait_until(pid, now_seconds() + grace, &status) == 1)
+        return status;
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+int os_spawn_tied(char *const *argv, int *pid)
+{
+    if (!argv || !argv[0] || !argv[0][0] || !pid)
+        return EINVAL;
+    // The child tells a failed exec through a pipe closed on exec.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    pid_t parent = getpid();
+    pid_t child = fork();
+    if (child < 0) {
+        int e = errno;
+        close(report[0]);
+        close(report[1]);
+        return e;
+    }
+    if (child == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // The caller may have died before the line above.
+        if (getppid() != parent)
+            _exit(127);
+        execvp(argv[0], argv);
+        int e = errno;
+        ssize_t w = write(report[1], &e, sizeof e);
+        (void)w;
+        _exit(127);
+    }
+    close(report[1]);
+    // Both sides set the group, so that it is there before either goes on.
+    setpgid(child, child);
+    int e = 0;
+    ssize_t n;
+    do {
+        n = read(report[0], &e, sizeof e);
+    } while (n < 0 && errno == EINTR);
+    close(report[0]);
+    if (n == static_cast<ssize_t>(sizeof e)) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return e != 0 ? e : ENOEXEC;
+    }
+    running_child = static_cast<sig_atomic_t>(child);
+    *pid = static_cast<int>(child);
+    return 0;
+}
+
+int os_wait_limited(int pid, double seconds, int *exit_code, int *ended_by)
+{
+    *ended_by = OS_CHILD_EXITED;
+    bool timed_out = false;
+    int status = 0;
+    int r;
+    if (seconds > 0) {
+        r = wait_until(static_cast<pid_t>(pid), now_seconds() + seconds, &status);
+        if (r == 0) {
+            timed_out = true;
+            status = end_group(static_cast<pid_t>(pid), 3.0);
+            r = 1;
+        }
+    } else {
+        pid_t w;
+        do {
+            w = waitpid(static_cast<pid_t>(pid), &status, 0);
+        } while (w < 0 && errno == EINTR);
+        r = w < 0 ? -1 : 1;
+    }
+    if (running_child == pid)
+        running_child = 0;
+    if (r < 0)
+        return errno;
+    *exit_code = exit_code_of(status);
+    *ended_by = timed_out ? OS_CHILD_TIMED_OUT : WIFSIGNALED(status) ? OS_CHILD_SIGNALLED : OS_CHILD_EXITED;
+    return 0;
+}
+
+void os_end_running_child(void)
+{
+    pid_t child = static_cast<pid_t>(running_child);
+    if (child <= 0)
+        return;
+    running_child = 0;
+    int saved = errno;
+    end_group(child, 2.0);
+    errno = saved;
 }

@@ -21,4 +21,25 @@ int os_spawn(char *const *argv, int new_group, int *pid);
 // Returns 0, or the system's error code.
 int os_wait(int pid, int *exit_code);
 
+// Starts the program as os_spawn does, in a process group of its own that
+// ends with the caller: the child is sent SIGTERM when the caller dies, and
+// a caller ended by a signal ends the child first (os_end_running_child).
+// Returns 0 with the child's id in *pid, or the system's error code.
+int os_spawn_tied(char *const *argv, int *pid);
+
+// How a waited-for child ended.
+enum { OS_CHILD_EXITED = 0, OS_CHILD_SIGNALLED = 1, OS_CHILD_TIMED_OUT = 2 };
+
+// Waits for the child pid at most `seconds` (none when 0 or less). When the
+// time is up the child's process group is sent SIGTERM, and SIGKILL when it
+// has not ended a few seconds later. *exit_code is as os_wait gives it,
+// *ended_by one of the OS_CHILD_ values. Returns 0, or the system's error
+// code.
+int os_wait_limited(int pid, double seconds, int *exit_code, int *ended_by);
+
+// Ends the tied child that is running, if any, and waits for it: SIGTERM
+// to its group, SIGKILL when it has not ended within two seconds. Safe in a
+// signal handler.
+void os_end_running_child(void);
+
 #endif

@@ -1,4 +1,5 @@
 #include "platform/os/os_temp_files.h"
+#include "platform/os/os_process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -112,6 +113,8 @@ void os_unlist_temp(const char *path)
 
 void os_remove_listed_temps_at_signal(void)
 {
+    // A child still writing would make its files again after they went.
+    os_end_running_child();
     for (temp_slot &s : slots)
         if (s.used) {
             unlink(s.path);

@@ -32,40 +32,7 @@ namespace {
 pid_t spawn_translator(const std::string &program, const std::vector<std::string> &args,
                        const std::string &dir, const std::string &temp)
 {
-    std::vector<std::string> env_text = {"QXC_TEMP_DIR=" + temp, "TEMP=" + temp, "TMPDIR=" + temp};
-    for (char **e = environ; *e; ++e)
-        if (strncmp(*e, "QXC_TEMP_DIR=", 13) != 0 && strncmp(*e, "TEMP=", 5) != 0 &&
-            strncmp(*e, "TMPDIR=", 7) != 0)
-            env_text.push_back(*e);
-    std::vector<char *> env;
-    for (auto &e : env_text)
-        env.push_back(&e[0]);
-    env.push_back(nullptr);
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    // The signals under test reach the run with their default action, also
-    // when the tests themselves run with some of them ignored.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGXFSZ})
-        sigaddset(&defaults, sig);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    int r = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), env.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return r == 0 ? pid : -1;
+    return start_program(program, args, dir, {{"QXC_TEMP_DIR", temp}, {"TEMP", temp}, {"TMPDIR", temp}});
 }
 
 // Names in the folders that hold the run's own stem.

@@ -1,14 +1,22 @@
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sstream>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 program_run run(const std::string &program, const std::vector<std::string> &args,
@@ -60,6 +68,62 @@ program_run run_program_unprivileged(const std::string &program,
                                      const std::vector<std::pair<std::string, std::string>> &env)
 {
     return run(program, args, directory, env, true);
+}
+
+int start_program(const std::string &program, const std::vector<std::string> &args,
+                  const std::string &directory, const std::vector<std::pair<std::string, std::string>> &env)
+{
+    std::vector<std::string> env_text;
+    for (const auto &e : env)
+        env_text.push_back(e.first + "=" + e.second);
+    for (char **e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const auto &v : env)
+            replaced = replaced || (strncmp(*e, v.first.c_str(), v.first.size()) == 0 && (*e)[v.first.size()] == '=');
+        if (!replaced)
+            env_text.push_back(*e);
+    }
+    std::vector<char *> envp;
+    for (auto &e : env_text)
+        envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (auto &w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    // The signals a test sends reach the run with their default action, also
+    // when the tests themselves run with some of them ignored.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGXFSZ})
+        sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    int r = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return r == 0 ? static_cast<int>(pid) : -1;
+}
+
+bool wait_for_file(const std::string &path, double seconds)
+{
+    // A file that another process makes by a rename appears whole.
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (access(path.c_str(), F_OK) != 0) {
+        if (std::chrono::steady_clock::now() > give_up)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 std::string make_scratch_dir(void)

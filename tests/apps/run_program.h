@@ -30,6 +30,16 @@ program_run run_program_unprivileged(const std::string &program,
                                      const std::string &directory,
                                      const std::vector<std::pair<std::string, std::string>> &env = {});
 
+// Starts program with the arguments in directory without waiting, the
+// variables set on top of the test's environment and its standard output
+// thrown away; its process id, or -1.
+int start_program(const std::string &program, const std::vector<std::string> &args,
+                  const std::string &directory,
+                  const std::vector<std::pair<std::string, std::string>> &env = {});
+
+// Waits, at most `seconds`, until the file exists; whether it does.
+bool wait_for_file(const std::string &path, double seconds);
+
 // A fresh, empty directory under the system's temporary directory.
 std::string make_scratch_dir(void);
 

@@ -6,48 +6,56 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 const std::string program = V4READ_PROGRAM;
 
 // Starts the program in dir with its temporary directory there; its id.
-pid_t start_program(const std::string &dir, const std::vector<std::string> &args)
+pid_t start_in(const std::string &dir, const std::vector<std::string> &args)
 {
-    std::vector<std::string> env_text = {"QXC_TEMP_DIR=" + dir, "TEMP=" + dir};
-    for (char **e = environ; *e; ++e)
-        if (strncmp(*e, "QXC_TEMP_DIR=", 13) != 0 && strncmp(*e, "TEMP=", 5) != 0)
-            env_text.push_back(*e);
-    std::vector<char *> env;
-    for (auto &e : env_text)
-        env.push_back(&e[0]);
-    env.push_back(nullptr);
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (auto &w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    pid_t pid = -1;
-    int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return r == 0 ? pid : -1;
+    return start_program(program, args, dir, {{"QXC_TEMP_DIR", dir}, {"TEMP", dir}});
+}
+
+// Stops the run (SIGSTOP) as soon as the file in dir holds `what`, looking
+// at it each time something in dir is made or written; false when the run
+// ended first, or nothing came for two minutes.
+bool stop_when_file_holds(pid_t pid, const std::string &dir, const std::string &file, const std::string &what)
+{
+    int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return false;
+    inotify_add_watch(fd, dir.c_str(), IN_CREATE | IN_MODIFY);
+    bool seen = false;
+    for (int quiet = 0; !seen && quiet < 120;) {
+        if (read_file(file).find(what) != std::string::npos) {
+            kill(pid, SIGSTOP);
+            seen = true;
+            break;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        struct pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) == 0) {
+            quiet++;
+            continue;
+        }
+        alignas(struct inotify_event) char buffer[8192];
+        while (read(fd, buffer, sizeof buffer) > 0) {
+        }
+    }
+    close(fd);
+    return seen;
 }
 }  // namespace
 
@@ -61,16 +69,15 @@ TEST(V4readKilledRun, ProgressFileEndsInAWholeLineAndKeepsEveryWarningAndStageLi
     ASSERT_TRUE(tmw_write(f, s.path("bulk.model")));
     const std::string log = s.path("qxcprogresscu.log");
 
-    pid_t pid = start_program(s.dir, {s.path("bulk.model"), s.path("bulk.prt")});
+    pid_t pid = start_in(s.dir, {s.path("bulk.model"), s.path("bulk.prt")});
     ASSERT_GT(pid, 0);
-    // Kill it once the element loop has shown its first lines.
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (read_file(log).find("\npoint catia id ") == std::string::npos &&
-           std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Stopped as soon as the element loop has shown its first lines, then
+    // killed: the file is looked at whenever it changes, not on a clock.
+    bool stopped = stop_when_file_holds(pid, s.dir, log, "\npoint catia id ");
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    ASSERT_TRUE(stopped) << "the element loop was not seen running";
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before it could be killed";
 
     std::string text = read_file(log);

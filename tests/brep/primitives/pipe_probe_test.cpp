@@ -65,7 +65,7 @@ TEST(PipeProbe, ConvertedPipesAreValidBodiesOfTheirVolume)
         args.insert(args.end(), {"--xmt", "pipe.xmt_txt"});
         const std::vector<std::pair<std::string, std::string>> env =
             c.occt_void_check ? std::vector<std::pair<std::string, std::string>>{
-                                    {"LSAN_OPTIONS", std::string("suppressions=") + OCCT_LEAK_SUPPRESSIONS}}
+                                    {"LSAN_OPTIONS", std::string("fast_unwind_on_malloc=0:suppressions=") + OCCT_LEAK_SUPPRESSIONS}}
                               : std::vector<std::pair<std::string, std::string>>{};
         const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, args, dir.dir, env);
         ASSERT_EQ(0, r.exit_code) << r.output;

@@ -290,19 +290,32 @@ TEST(HeldProgressFile, KilledRunEndsInAWholeLineAndKeepsEveryErrorWrittenBeforeT
 {
     for (int run = 0; run < 3; run++) {
         held_log log;
-        child c = start_child(log.path, [](int report) {
+        // After each error the child reports and waits for the test's word
+        // to go on: the kill comes at a point the test chose, after a number
+        // of errors that differs from run to run, whatever the machine's load.
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        child c = start_child(log.path, [go](int report) {
+            close(go[1]);
             for (int i = 0;; i++) {
                 write_loop_line(i);
-                if (i % 50 == 49 && write(report, &i, sizeof i) != sizeof i)
+                if (i % 50 != 49)
+                    continue;
+                char word = 0;
+                if (write(report, &i, sizeof i) != sizeof i || read(go[0], &word, 1) != 1)
                     _exit(4);
             }
         });
-        // Kill it after a number of errors that differs from run to run.
+        close(go[0]);
         int last = -1, got = 0;
-        while (got < 20 + 35 * run && read(c.reports, &last, sizeof last) == sizeof last)
-            got++;
+        const int wanted = 20 + 35 * run;
+        while (got < wanted && read(c.reports, &last, sizeof last) == sizeof last)
+            if (++got < wanted)
+                ASSERT_EQ(write(go[1], "g", 1), 1);
+        ASSERT_EQ(got, wanted);
         kill(c.pid, SIGKILL);
         EXPECT_EQ(end_of(c), SIGKILL);
+        close(go[1]);
         std::string text = log.text();
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(text.back(), '\n');

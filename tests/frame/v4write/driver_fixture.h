@@ -99,6 +99,7 @@ struct steps_record {
     std::vector<double> transforms;       // diagonal of each transform
     int sessions = 0, structures = 0;
     int elements_per_model = 3;
+    int errors_per_model = 0;             // element errors each model reports
     int fault_in_kind = -1;               // a model of this kind faults
     int fault_signal = SIGSEGV;
     std::string sub_part_dir = ".";
@@ -119,7 +120,7 @@ inline void fault(int sig)
 }
 
 inline int recording_put_model(const char *path, char *title, double, int model_kind, int, gco_block *,
-                               int *elements, int *, int *updated)
+                               int *elements, int *errors, int *updated)
 {
     seen.models.push_back(path);
     seen.model_kinds.push_back(model_kind);
@@ -127,6 +128,7 @@ inline int recording_put_model(const char *path, char *title, double, int model_
     if (model_kind == seen.fault_in_kind)
         fault(seen.fault_signal);
     *elements += seen.elements_per_model;
+    *errors += seen.errors_per_model;
     *updated = 0;
     return 0;
 }

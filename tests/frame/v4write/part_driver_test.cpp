@@ -279,6 +279,22 @@ TEST_F(DriverTest, APsAssyRunThatReusesEverySubPartIsDone)
     EXPECT_EQ(seen.structures, 1);
 }
 
+// A model written with element errors ends in the box of an incomplete
+// file: the run's write status says so too, so that the completion code
+// and the confirm file agree with the box.
+TEST_F(DriverTest, AModelWrittenWithErrorsFailsTheRunAsItsBoxSays)
+{
+    set_default_translator_options();
+    use_recording_steps();
+    seen.errors_per_model = 2;
+    test_store s;
+    s.add(POINT);
+    std::string name = "top.model";
+    run_driver(s, name);
+    EXPECT_TRUE(holds(progress.text(), "* Incomplete CATIA file created *")) << progress.text();
+    EXPECT_NE(run_options.write_status, 0);
+}
+
 // With validate on every entry starts with tg_id -2; RUX_CHECK=DEBUG lists
 // the entries that got no element.
 TEST_F(DriverTest, ValidateMarksEntriesAndListsThoseWithoutElements)

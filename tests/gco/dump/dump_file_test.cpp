@@ -688,3 +688,108 @@ TEST_F(DumpRead, UnknownTypesAreKeptAsNone)
     EXPECT_EQ(0, read_.gco_data[1].header->entity_type);
     EXPECT_EQ(2.0, static_cast<const point *>(read_.gco_data[0].entity)->y);
 }
+
+// A dump's attribute cells are numbers the reader copies; a type letter
+// that says text must not make them text addresses that the store later
+// reads and frees (a dump of a few hundred bytes did this).
+TEST_F(DumpTest, AttributeCellsReadFromADumpAreNeverTakenAsAddresses)
+{
+    // The eight fixed cells of code 2.
+    struct Case {
+        const char *name;
+        int code;
+    };
+    for (const Case &c : {Case{"code 2", 2}}) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        one_point();
+        const int32_t cells[8] = {0x41414141, 0x42424242, 0, 0x43434343, 0, 7, 8, 9};
+        ASSERT_EQ(append_attribute(&store_.gco_data[0].attributes, c.code, 'k', "blank", 'i', 8, cells), 0);
+        std::string p = path("cells.gco");
+        ASSERT_EQ(put_gco_file(p.c_str(), GCO_DUMP_TEXT, store_.gco_data, 1), 0);
+        std::string text = read_file(p);
+        size_t at = text.find(",blank,105,");
+        ASSERT_NE(at, std::string::npos) << c.name;
+        text.replace(at, 11, ",blank,116,");  // 't'
+        std::ofstream(p, std::ios::binary) << text;
+        gco_block back;
+        init_gco_block(&back, 1);
+        ASSERT_EQ(get_gco_file(p.c_str(), &back), 0) << c.name;
+        ASSERT_EQ(back.num_ents, 1);
+        const attributes *list = back.gco_data[0].attributes;
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count, 1);
+        EXPECT_NE(list->items[0].type, 't') << c.name;
+        EXPECT_EQ(list->items[0].values[0].i, 0x41414141) << c.name;
+        EXPECT_EQ(list->items[0].values[7].i, 9) << c.name;
+        free_gco_block(&back);
+    }
+}
+
+// Every id a topology record reads from a dump names an entry of the dump:
+// an id past the entries (a bit flipped in a file) refuses the file with
+// its place, before anything indexes the store with it.
+TEST_F(DumpTest, IdsPastTheEntriesRefuseTheDump)
+{
+    struct Case {
+        const char *name;
+        void (*damage)(gco_data *entries);
+    };
+    const Case cases[] = {
+        {"an edge's curve", [](gco_data *e) { static_cast<edge *>(e[2].entity)->curvid = 99; }},
+        {"an edge's end vertex", [](gco_data *e) { static_cast<edge *>(e[2].entity)->vertid[1] = 1 << 20; }},
+        {"a vertex's edge", [](gco_data *e) { static_cast<vertex *>(e[1].entity)->edgelist[0] = 77; }},
+        {"a face's surface", [](gco_data *e) { static_cast<face *>(e[3].entity)->surfid = 4000; }},
+        {"a face's vertex loop", [](gco_data *e) { static_cast<face *>(e[3].entity)->edgeptr[0] = -(1 << 30); }},
+        {"a solid's face", [](gco_data *e) { static_cast<brep *>(e[4].entity)->faceid[0] = 5; }},
+        {"none: the store as made", [](gco_data *) {}},
+    };
+    for (const Case &c : cases) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        const double org[3] = {1, 2, 3};
+        const int32_t edges[1] = {2}, faces[2] = {3, -1}, vertices[2] = {1, 1}, nfaces[1] = {1}, solid_faces[1] = {3};
+        ASSERT_EQ(add_sample_entry(&store_, POINT, create_point(100, 1.0, 2.0, 3.0)), 0);
+        ASSERT_EQ(add_sample_entry(&store_, VERTEX, create_vertex(2300, org, 4, 1, edges)), 0);
+        ASSERT_EQ(add_sample_entry(&store_, EDGE, create_edge(2200, 0, 1, faces, vertices)), 0);
+        face *f = create_face(2100, 4, 0, 1, 1, 1);
+        ASSERT_NE(f, nullptr);
+        f->nedges[0] = 1;
+        f->edgeptr[0] = -1;  // a face bounded by its vertex alone
+        ASSERT_EQ(add_sample_entry(&store_, FACE, f), 0);
+        ASSERT_EQ(add_sample_entry(&store_, BREPSOL, create_bsolid(2400, 1, 1, nfaces, solid_faces)), 0);
+        c.damage(store_.gco_data);
+        std::string p = path("ids.gco");
+        ASSERT_EQ(put_gco_file(p.c_str(), GCO_DUMP_BINARY, store_.gco_data, store_.num_ents), 0) << c.name;
+        gco_block back;
+        init_gco_block(&back, 1);
+        size_t before = progress_.text().size();
+        bool whole = &c == &cases[6];
+        EXPECT_EQ(get_gco_file(p.c_str(), &back), whole ? 0 : -1) << c.name;
+        EXPECT_EQ(back.num_ents, whole ? 5 : 0) << c.name;
+        if (!whole)
+            EXPECT_NE(progress_.text().find("names an entry beyond the file at byte", before), std::string::npos)
+                << c.name << ": " << progress_.text();
+        free_gco_block(&back);
+    }
+}
+
+// A dump is written as every side file of a run: a link, a FIFO or a
+// folder under its name is refused, and what the link names is untouched.
+TEST_F(DumpTest, ADumpIsNeverWrittenThroughALinkOrIntoAFifo)
+{
+    one_point();
+    std::string victim = path("victim.txt");
+    std::ofstream(victim) << "a file the dump must not touch\n";
+    std::string link = path("link.gco");
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    std::string fifo = path("fifo.gco");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int form : {GCO_DUMP_TEXT, GCO_DUMP_BINARY}) {
+        for (const std::string &p : {link, fifo}) {
+            EXPECT_EQ(put_gco_file(p.c_str(), form, store_.gco_data, store_.num_ents), -1) << p;
+            EXPECT_NE(progress_.text().find("is not a regular file"), std::string::npos) << progress_.text();
+        }
+    }
+    EXPECT_EQ(read_file(victim), "a file the dump must not touch\n");
+}

@@ -8,6 +8,7 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
+#include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "platform/kernel/kernel_testing.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -399,6 +402,148 @@ TEST(SolidConverterProgram, ExitCodesOfRunsThatCannotConvert)
             run_program(SOLIDCONV_PROGRAM, {"s.gco", "no/such/dir/out", "progress_file", "out.la6"}, run.scratch.dir);
         EXPECT_EQ(160, r.exit_code) << run.progress();
     }
+}
+
+// Damaged dumps as a damaged or hostile file may hold them: ids past the
+// entries end the run with the dump reader's line and code 255 in
+// seconds; attribute cells whose type letter says text are read as the
+// numbers they are, and the run converts as it would without the letter.
+TEST(SolidConverterProgram, DamagedDumpsEndInSecondsWithTheReadersLine)
+{
+    struct Case {
+        const char *name;
+        int type;  // the first entry of this type is damaged
+        void (*damage)(gco_data &entry);
+    };
+    const Case cases[] = {
+        {"an edge's curve past the entries", EDGE,
+         [](gco_data &e) { static_cast<edge *>(e.entity)->curvid = 1 << 24; }},
+        {"an edge's vertex bit-flipped", EDGE,
+         [](gco_data &e) { static_cast<edge *>(e.entity)->vertid[0] ^= 1 << 28; }},
+        {"a face's surface past the entries", FACE, [](gco_data &e) { static_cast<face *>(e.entity)->surfid = 99999; }},
+        {"a face's loop entry bit-flipped", FACE,
+         [](gco_data &e) { static_cast<face *>(e.entity)->edgeptr[0] ^= 1 << 30; }},
+        {"a solid's face past the entries", BREPSOL,
+         [](gco_data &e) { static_cast<brep *>(e.entity)->faceid[0] = 77777; }},
+    };
+    ConvRun run;
+    program_run whole = run.convert(kDoneWhenWords);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gco_block store{};
+        init_gco_block(&store, 1);
+        translator_options.quiet = 1;
+        ASSERT_EQ(0, get_gco_file(run.scratch.path("s.gco").c_str(), &store));
+        int at = -1;
+        for (int i = 0; i < store.num_ents && at < 0; i++)
+            if (store.gco_data[i].header && store.gco_data[i].entity && store.gco_data[i].header->entity_type == c.type)
+                at = i;
+        ASSERT_GE(at, 0);
+        c.damage(store.gco_data[at]);
+        ASSERT_EQ(0,
+                  put_gco_file(run.scratch.path("bad.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+        free_gco_block(&store);
+        std::filesystem::remove(run.scratch.path("out.xmt_txt"));
+        auto start = std::chrono::steady_clock::now();
+        program_run r = run.convert(kDoneWhenWords, "bad.gco");
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(255, r.exit_code) << run.progress();
+        EXPECT_NE(std::string::npos, run.progress().find("an entity that names an entry beyond the file at byte"))
+            << run.progress();
+        EXPECT_FALSE(run.has_transmit());
+        EXPECT_LT(seconds, 30.0);
+    }
+    {
+        SCOPED_TRACE("attribute cells marked as text");
+        gco_block store{};
+        init_gco_block(&store, 1);
+        ASSERT_EQ(0, get_gco_file(run.scratch.path("s.gco").c_str(), &store));
+        const int32_t cells[8] = {0x41414141, 0x42424242, 0, 0x43434343, 0, 7, 8, 9};
+        for (int i = 0; i < store.num_ents; i++)
+            if (store.gco_data[i].header && store.gco_data[i].header->entity_type == BREPSOL) {
+                ASSERT_EQ(0, append_attribute(&store.gco_data[i].attributes, 2, 'k', "blank", 'i', 8, cells));
+                attributes *list = store.gco_data[i].attributes;
+                // The writer writes the letter as it stands; the cells stay numbers.
+                list->items[list->count - 1].type = 't';
+                ASSERT_EQ(0, put_gco_file(run.scratch.path("cells.gco").c_str(), GCO_DUMP_BINARY, store.gco_data,
+                                          store.num_ents));
+                list->items[list->count - 1].type = 'i';
+                break;
+            }
+        free_gco_block(&store);
+        program_run r = run.convert(kDoneWhenWords, "cells.gco");
+        EXPECT_EQ(whole.exit_code, r.exit_code) << run.progress();
+    }
+}
+
+// Every face of each sample solid listed eight times over (48 face ids for
+// the box): the copies are found before sewing and left out, with a line
+// that counts them, and the solids come out as they do from the dump as it
+// was, in seconds.
+TEST(SolidConverterProgram, RepeatedFacesAreLeftOutBeforeSewing)
+{
+    ConvRun run;
+    program_run whole = run.convert(kDoneWhenWords);
+    ASSERT_EQ(0, whole.exit_code) << run.progress();
+    std::vector<std::string> before = conv_body_lines(run.scratch.dir);
+    gco_block store{};
+    init_gco_block(&store, 1);
+    translator_options.quiet = 1;
+    ASSERT_EQ(0, get_gco_file(run.scratch.path("s.gco").c_str(), &store));
+    int repeated = 0;
+    for (int i = 0; i < store.num_ents; i++) {
+        if (!store.gco_data[i].header || store.gco_data[i].header->entity_type != BREPSOL)
+            continue;
+        brep *b = static_cast<brep *>(store.gco_data[i].entity);
+        int n = 0;
+        for (int k = 0; k < b->nshells; k++)
+            n += b->nfaces[k];
+        int32_t *ids = static_cast<int32_t *>(malloc(sizeof(int32_t) * size_t(8 * n)));
+        for (int copy = 0, at = 0; copy < 8; copy++)
+            for (int k = 0; k < n; k++)
+                ids[at++] = b->faceid[k];
+        // One shell holding every copy.
+        free(b->faceid);
+        b->faceid = ids;
+        b->nshells = 1;
+        b->nfaces[0] = 8 * n;
+        repeated += 7 * n;
+    }
+    ASSERT_EQ(0, put_gco_file(run.scratch.path("repeated.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+    free_gco_block(&store);
+    auto start = std::chrono::steady_clock::now();
+    program_run r = run.convert(kDoneWhenWords, "repeated.gco");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::string progress = run.progress();
+    EXPECT_EQ(0, r.exit_code) << progress;
+    EXPECT_LT(seconds, 60.0);
+    int left_out = 0;
+    for (size_t at = progress.find("WARNING : "); at != std::string::npos; at = progress.find("WARNING : ", at + 1)) {
+        size_t end = progress.find(" faces lie on other faces of the solid and were left out before sewing", at);
+        if (end != std::string::npos && progress.find('\n', at) > end)
+            left_out += std::atoi(progress.c_str() + at + 10);
+    }
+    EXPECT_EQ(repeated, left_out) << progress;
+    EXPECT_EQ(before, conv_body_lines(run.scratch.dir));
+}
+
+// The progress file the writer names is a side file of its run: a link in
+// its place is refused and what it names is untouched; /dev/null, which the
+// writer may name, is taken.
+TEST(SolidConverterProgram, AProgressFileThatIsALinkIsRefused)
+{
+    ConvRun run;
+    std::ofstream(run.scratch.path("victim.txt")) << "not the converter's\n";
+    ASSERT_EQ(0, symlink("victim.txt", run.scratch.path("out.la6").c_str()));
+    program_run r = run.convert(kDoneWhenWords);
+    EXPECT_EQ(SOLIDCONV_FAILURE, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("progress file out.la6 cannot be opened")) << r.output;
+    EXPECT_EQ("not the converter's\n", read_file(run.scratch.path("victim.txt")));
+    EXPECT_FALSE(run.has_transmit());
+    std::vector<std::string> args = {"s.gco", "out", "progress_file", "/dev/null"};
+    args.insert(args.end(), kDoneWhenWords.begin(), kDoneWhenWords.end());
+    EXPECT_EQ(0, run_program(SOLIDCONV_PROGRAM, args, run.scratch.dir).exit_code);
+    EXPECT_TRUE(run.has_transmit());
 }
 
 TEST(SolidConverterProgram, NamedPrimitiveIsNotConvertedYet)

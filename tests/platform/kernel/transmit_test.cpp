@@ -7,10 +7,13 @@
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/pk_sew.h"
 #include "tests/apps/run_program.h"
+#include "tests/support/transmit_sealing.h"
 
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -312,6 +315,135 @@ TEST_F(Transmit, OneBodyExportsAsABrepFile)
     ASSERT_EQ(0, kernel_export_brep(box, path("box.brep").c_str()));
     EXPECT_NE(std::string::npos, read_file(path("box.brep")).find("CASCADE Topology"));
     EXPECT_EQ(KI_dead_tag, kernel_export_brep(9999, path("none.brep").c_str()));
+}
+
+// Damaged B-rep texts whose check sum was made over the damage (a file
+// damaged before it was sealed, or made to pass): the text's structure is
+// checked before the modelling library reads it.
+namespace damaged_text {
+
+std::string replace_first(std::string text, const std::string &what, const std::string &with, size_t from = 0)
+{
+    size_t at = text.find(what, from);
+    if (at == std::string::npos)
+        return std::string();
+    return text.replace(at, what.size(), with);
+}
+
+// The line after the first line that starts with `heading`, replaced.
+std::string replace_line_after(const std::string &brep, const std::string &heading, const std::string &line)
+{
+    size_t at = brep.find("\n" + heading);
+    if (at == std::string::npos)
+        return std::string();
+    size_t start = brep.find('\n', at + 1) + 1;
+    size_t end = brep.find('\n', start);
+    return brep.substr(0, start) + line + brep.substr(end);
+}
+
+std::string trimmed_without_basis(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "8 0 1 0 0 0 0 0 0");
+}
+std::string unknown_curve_kind(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "42 0 0 0 1 0 0");
+}
+std::string spline_of_huge_count(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "7 0 0 1 2000000000 2 0 0 0 1 1 1 0 2 1 2");
+}
+std::string huge_curve_count(const std::string &b)
+{
+    return replace_first(b, "\nCurves 12\n", "\nCurves 999999999\n");
+}
+std::string curve_index_past_table(const std::string &b)
+{
+    return replace_line_after(b, " 1e-07 1 1 0", "1  999 0 0 1");
+}
+std::string forward_shape_reference(const std::string &b)
+{
+    size_t edge = b.find("\nEd\n");
+    size_t refs = b.find("\n+", edge);
+    size_t end = b.find('\n', refs + 1);
+    return b.substr(0, refs + 1) + "+1 0 -1 0 *" + b.substr(end);
+}
+std::string face_without_surface(const std::string &b)
+{
+    size_t face = b.find("\nFa\n");
+    size_t end = b.find('\n', face + 4);
+    return b.substr(0, face + 4) + "0  1e-07 999 0" + b.substr(end);
+}
+std::string plane_of_no_normal(const std::string &b)
+{
+    return replace_line_after(b, "Surfaces", "1 0 0 0 0 0 0 1 0 0 0 1 0");
+}
+std::string coordinate_not_a_number(const std::string &b)
+{
+    return replace_line_after(b, "Curves", "1 nan 0 0 1 0 0");
+}
+std::string unknown_shape_kind(const std::string &b)
+{
+    return replace_first(b, "\nWi\n", "\nXx\n");
+}
+std::string cut_short(const std::string &b)
+{
+    return b.substr(0, b.size() / 2);
+}
+std::string location_of_itself(const std::string &b)
+{
+    return replace_first(b, "Locations 0\n", "Locations 1\n2 1 1 0\n");
+}
+struct Damage {
+    const char *name;
+    std::string (*damage)(const std::string &brep);
+};
+
+const Damage damages[] = {
+    {"a trimmed curve with no basis", trimmed_without_basis},
+    {"a curve of an unknown kind", unknown_curve_kind},
+    {"a B-spline of two thousand million poles", spline_of_huge_count},
+    {"a curve count beyond the text", huge_curve_count},
+    {"an edge's curve past the table", curve_index_past_table},
+    {"a shape naming one after it", forward_shape_reference},
+    {"a face's surface past the table", face_without_surface},
+    {"a plane of no normal", plane_of_no_normal},
+    {"a coordinate that is not a number", coordinate_not_a_number},
+    {"a shape of an unknown kind", unknown_shape_kind},
+    {"the text cut short", cut_short},
+    {"a location made of itself", location_of_itself},
+};
+
+}  // namespace damaged_text
+
+TEST_F(Transmit, DamagedBrepTextsAreRefusedBeforeTheLibraryReadsThem)
+{
+    using namespace damaged_text;
+    int box = box_solid(2, 3, 4).body;
+    std::string good_path = path("good.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(good_path.c_str(), 1, &box));
+    std::string good = read_file(good_path);
+    std::string brep = transmit_brep_text(good);
+    // The file sealed again unchanged is received: the sealing is right.
+    write_file(path("resealed.xmt_txt"), transmit_sealed(good, brep));
+    int n = 0, *bodies = nullptr;
+    ASSERT_EQ(0, kernel_receive(path("resealed.xmt_txt").c_str(), &n, &bodies)) << kernel_failure_text();
+    EXPECT_EQ(1, n);
+    PK_MEMORY_free(bodies);
+    for (const Damage &d : damages) {
+        std::string bad = d.damage(brep);
+        ASSERT_FALSE(bad.empty()) << d.name << ": the damage found nothing to change";
+        ASSERT_NE(brep, bad) << d.name;
+        write_file(path("bad.xmt_txt"), transmit_sealed(good, bad));
+        int before = next_tag();
+        n = -1;
+        bodies = nullptr;
+        EXPECT_EQ(KI_transmit_file_damaged, kernel_receive(path("bad.xmt_txt").c_str(), &n, &bodies)) << d.name;
+        EXPECT_NE(nullptr, std::strstr(kernel_failure_text(), "B-rep text is damaged"))
+            << d.name << ": " << kernel_failure_text();
+        EXPECT_EQ(0, n) << d.name;
+        EXPECT_EQ(before + 1, next_tag()) << d.name << ": a tag was given";
+    }
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 # FAKE_SOLIDCONV_GCO_LINES "gco id " lines and a solid summary of
 # FAKE_SOLIDCONV_SUMMARY ("ok", "failed", "short" or "none"), records its
 # arguments one per line in FAKE_SOLIDCONV_ARGS and whether its GCO file
-# existed, and exits with FAKE_SOLIDCONV_EXIT.
+# existed, and exits with FAKE_SOLIDCONV_EXIT. With FAKE_SOLIDCONV_PID it
+# writes its process id there once it has begun its transmit file; then
+# FAKE_SOLIDCONV_HANG makes it wait for ever and FAKE_SOLIDCONV_SIGNAL end
+# itself by that signal.
 gco="$1"
 stem="$2"
 progress="$4"
@@ -55,5 +58,16 @@ if [ -n "$FAKE_SOLIDCONV_XMT" ]; then
   else
     cp "$FAKE_SOLIDCONV_XMT" "$stem.xmt_txt"
   fi
+fi
+if [ -n "$FAKE_SOLIDCONV_PID" ]; then
+  echo "qx-kernel-transmit 2 m" > "$stem.xmt_txt"
+  echo $$ > "$FAKE_SOLIDCONV_PID.part"
+  mv "$FAKE_SOLIDCONV_PID.part" "$FAKE_SOLIDCONV_PID"
+fi
+if [ -n "$FAKE_SOLIDCONV_SIGNAL" ]; then
+  kill -s "$FAKE_SOLIDCONV_SIGNAL" $$
+fi
+if [ -n "$FAKE_SOLIDCONV_HANG" ]; then
+  while :; do sleep 1; done
 fi
 exit "${FAKE_SOLIDCONV_EXIT:-0}"

@@ -4,6 +4,7 @@
 // property comparison and the temporary files.
 #include "tests/nx_write/core/session/writer_fixture.h"
 
+#include "frame/log/child_process.h"
 #include "gco/store/attributes.h"
 #include "nx_write/core/solid_converter.h"
 #include "nx_write/core/valprops.h"
@@ -14,6 +15,8 @@
 #include "tests/support/fsol_records.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -242,6 +245,49 @@ TEST_F(SolidConverter, ConverterFailuresAreReported)
     }
 }
 
+// A converter that hangs is stopped at its time limit, one that a signal
+// ends is told apart from one that exits with a code: each ends the solid
+// with its own line, its process is gone and no file of it is left.
+TEST_F(SolidConverter, AStuckOrKilledConverterEndsTheSolidWithItsOwnLine)
+{
+    struct Case {
+        const char *name;
+        const char *variable;
+        const char *value;
+        const char *line;
+    };
+    const Case cases[] = {
+        {"hangs", "FAKE_SOLIDCONV_HANG", "1",
+         "ERROR : GCO->PS converter did not end within 1 seconds and was stopped (converter_time sets the limit)"},
+        {"killed", "FAKE_SOLIDCONV_SIGNAL", "KILL", "ERROR : GCO->PS converter was ended by signal 9"},
+    };
+    int solid = brep_solid(nullptr);
+    scoped_env xmt("FAKE_SOLIDCONV_XMT", transmit(1));
+    scoped_env pid_file("FAKE_SOLIDCONV_PID", (dir_ / "child.pid").string());
+    int saved = converter_time_option;
+    converter_time_option = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ / "child.pid");
+        scoped_env how(c.variable, c.value);
+        tag_t tag = NULL_TAG;
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(-1, wr_solid_ug(store_.gco_data, store_.num_ents, solid, &tag));
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 30.0);
+        std::string p = progress();
+        EXPECT_NE(std::string::npos, p.find(c.line)) << p;
+        EXPECT_EQ(std::string::npos, p.find("part_not_isolated")) << p;
+        std::ifstream in(dir_ / "child.pid");
+        int child = 0;
+        in >> child;
+        ASSERT_GT(child, 0);
+        EXPECT_NE(0, kill(child, 0)) << "the converter still runs";
+        EXPECT_TRUE(temp_files().empty());
+    }
+    converter_time_option = saved;
+}
+
 // A failed solid's face counts reach its node and the summary; the
 // converter's "gco id " lines are folded into one count.
 TEST_F(SolidConverter, ProgressFileIsCopiedAndSummaryRead)
@@ -340,6 +386,8 @@ TEST_F(SolidConverter, ExitCodeTexts)
                  {529, "SAVMOD - already_saved error"},
                  {970, "SAVMOD - schema_access_error"},
                  {255, "Quillon Processing failure"},
+                 {SOLID_CONVERTER_NO_KERNEL, "Modelling kernel cannot be loaded"},
+                 {3, "Number of Arguments is not 3"},
                  {99, "Unidentified error"}};
     for (const auto &c : cases)
         EXPECT_STREQ(c.text, solid_converter_exit_text(c.code)) << c.code;

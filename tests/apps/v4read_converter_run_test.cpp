@@ -1,0 +1,97 @@
+// v4read_vo2406 with a solid converter that hangs, and v4read_vo2406 ended
+// by a signal while its converter runs, as a user meets them: the hanging
+// converter is stopped at the time the converter_time word sets and the run
+// ends with a non-zero code and a line that says so, in seconds; a run that
+// is ended takes its converter and every temporary file with it.
+#include "run_program.h"
+#include "v4read_scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder with the example solids and a converter that hangs
+// once it has begun its transmit file, writing its id to child.pid.
+struct hanging_converter : v4read_scratch {
+    hanging_converter()
+    {
+        program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", path("s.model")}, dir);
+        EXPECT_EQ(0, made.exit_code) << made.output;
+        fs::create_directory(path("bin"));
+        fs::copy_file(FAKE_SOLIDCONV_SCRIPT, path("bin/solidconv361"));
+    }
+    std::vector<std::pair<std::string, std::string>> env() const
+    {
+        return {{"QXC_LOAD_LIB", path("bin")},
+                {"QXC_TEMP_DIR", dir},
+                {"TEMP", dir},
+                {"FAKE_SOLIDCONV_PID", path("child.pid")},
+                {"FAKE_SOLIDCONV_HANG", "1"}};
+    }
+    int child() const
+    {
+        std::ifstream in(path("child.pid"));
+        int pid = 0;
+        in >> pid;
+        return pid;
+    }
+    // What the conversion could have left: dumps, transmit files and the
+    // run's listed temporary names.
+    std::vector<std::string> leftovers() const
+    {
+        std::vector<std::string> out;
+        for (const auto &e : fs::directory_iterator(dir)) {
+            std::string name = e.path().filename().string();
+            std::string ext = e.path().extension().string();
+            if (ext == ".gco" || ext == ".xmt_txt" || name.rfind(".qx", 0) == 0 ||
+                name.find("xmt_txt.") != std::string::npos)
+                out.push_back(name);
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(V4readConverterRun, AHangingConverterIsStoppedAtItsTimeAndTheRunFails)
+{
+    hanging_converter s;
+    auto start = std::chrono::steady_clock::now();
+    program_run r =
+        run_program(s.program, {s.path("s.model"), s.path("out.prt"), "converter_time", "2"}, s.dir, s.env());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::string log = s.progress();
+    EXPECT_NE(0, r.exit_code) << log;
+    EXPECT_NE(std::string::npos, log.find("ERROR : GCO->PS converter did not end within 2 seconds and was stopped"))
+        << log;
+    // Two solids, each stopped after two seconds and a few more at most.
+    EXPECT_LT(seconds, 60.0);
+    ASSERT_GT(s.child(), 0);
+    EXPECT_NE(0, kill(s.child(), 0)) << "the converter still runs";
+    EXPECT_EQ(std::vector<std::string>{}, s.leftovers());
+}
+
+TEST(V4readConverterRun, ARunEndedWhileItsConverterRunsLeavesNoProcessAndNoFile)
+{
+    hanging_converter s;
+    int pid = start_program(s.program, {s.path("s.model"), s.path("out.prt")}, s.dir, s.env());
+    ASSERT_GT(pid, 0);
+    // The converter has begun its transmit file: the run is ended then.
+    ASSERT_TRUE(wait_for_file(s.path("child.pid"), 300)) << s.progress();
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    ASSERT_GT(s.child(), 0);
+    EXPECT_NE(0, kill(s.child(), 0)) << "the converter outlived its run";
+    EXPECT_EQ(std::vector<std::string>{}, s.leftovers());
+}
