@@ -13,7 +13,10 @@
 // in three segments: a line from (0, 0, 0) to (10, 0, 0), a quarter bend
 // about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
 // --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
-// VOLOPEN over two others, which do not close.
+// VOLOPEN over two others, which do not close. With --solid KIND, one
+// exact solid of that kind (tmw_exact_solid_kinds: sphere, cone, apex,
+// torus, hole, bspline) with its mass properties. --inch writes the model
+// in inches (the solid's sizes then in inches), --mvs in the MVS form.
 #include "tests/support/cat_model_writer.h"
 #include "tools/tool_words.h"
 
@@ -94,8 +97,8 @@ tmw_model cube_model()
     tmw_add_polyhedron(m, "CUBE", tmw_cube_points(), tmw_cube_faces());
     return m;
 }
-tmw_pipe_segment pipe_segment(int kind, const double a[3], const double b[3], const double da[3],
-                              const double db[3], int group)
+tmw_pipe_segment pipe_segment(int kind, const double a[3], const double b[3], const double da[3], const double db[3],
+                              int group)
 {
     tmw_pipe_segment s;
     s.kind = kind;
@@ -119,8 +122,9 @@ tmw_model pipe_model()
     const int group = tmw_add_pipe_group(m, "PIPEGROUP");
     const double p0[3] = {0, 0, 0}, p1[3] = {10, 0, 0}, p2[3] = {20, 10, 0}, p3[3] = {20, 30, 0};
     const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, back[3] = {-1, 0, 0};
-    const int pipe = tmw_add_pipe(m, "PIPE1", {pipe_segment(1, p0, p1, x, x, group), pipe_segment(4, p1, p2, back, y, group),
-                                               pipe_segment(1, p2, p3, y, y, group)});
+    const int pipe = tmw_add_pipe(m, "PIPE1",
+                                  {pipe_segment(1, p0, p1, x, x, group), pipe_segment(4, p1, p2, back, y, group),
+                                   pipe_segment(1, p2, p3, y, y, group)});
     tmw_chain_workspace(m, {0, pipe});
     return m;
 }
@@ -134,16 +138,57 @@ long count_of(const char *word)
     return *end != '\0' || n < 0 || n > 5000000 ? -1 : n;
 }
 
-const char kUsage[] = "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | surfaces]\n";
+const char kUsage[] =
+    "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | "
+    "surfaces]\n"
+    "       make_example_model --solid sphere|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n";
+
+// The model of one exact solid: --solid KIND, --inch, --mvs and the path
+// in any order.
+int write_exact_solid(int argc, char **argv)
+{
+    std::string kind, path;
+    bool inch = false, mvs = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string w = argv[i];
+        if (w == "--solid" && i + 1 < argc)
+            kind = argv[++i];
+        else if (w == "--inch")
+            inch = true;
+        else if (w == "--mvs")
+            mvs = true;
+        else if (path.empty() && w[0] != '-')
+            path = w;
+        else
+            kind.clear(), i = argc;
+    }
+    tmw_model model;
+    if (path.empty() || !tmw_exact_solid_model(kind, mvs ? TMW_MVS : TMW_AIX, inch ? 25.4 : 1.0, &model)) {
+        fputs(kUsage, stderr);
+        return 2;
+    }
+    tmw_file file;
+    tmw_add_model(file, model);
+    tmw_end_models(file);
+    if (!tmw_write(file, path)) {
+        fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0}, {nullptr, 0}};
+    const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0},
+                                   {"--solid", 1}, {"--inch", 0},   {"--mvs", 0},  {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
         return words;
     }
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--solid" || std::string(argv[i]) == "--inch" || std::string(argv[i]) == "--mvs")
+            return write_exact_solid(argc, argv);
     const std::string first = argc == 3 ? argv[1] : "";
     if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins") {
         tmw_file file;

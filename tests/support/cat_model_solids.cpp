@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -205,7 +206,29 @@ int tmw_add_solide(tmw_model &m, const std::string &name, int mode, const std::v
     return solide;
 }
 
+int tmw_shared_edge_line(tmw_model &m, tmw_edge_lines &lines, const double a[3], const double b[3])
+{
+    auto key = [](double x) { return long(std::lround(x * 1e6)); };
+    std::array<long, 6> ka{key(a[0]), key(a[1]), key(a[2]), key(b[0]), key(b[1]), key(b[2])};
+    std::array<long, 6> kb{ka[3], ka[4], ka[5], ka[0], ka[1], ka[2]};
+    const auto k = ka < kb ? ka : kb;
+    for (const auto &known : lines.lines)
+        if (known.first == k)
+            return known.second;
+    const int at = tmw_add_edge_line(m, "LN", a, b);
+    lines.lines.push_back({k, at});
+    return at;
+}
+
 std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const double size[3])
+{
+    const bool all[6] = {true, true, true, true, true, true};
+    tmw_edge_lines lines;
+    return tmw_add_box_side_faces(m, lo, size, all, lines);
+}
+
+std::vector<int> tmw_add_box_side_faces(tmw_model &m, const double lo[3], const double size[3], const bool keep[6],
+                                        tmw_edge_lines &lines)
 {
     struct side {
         int origin[3];  // which corners: 0 low, 1 high
@@ -213,21 +236,12 @@ std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const doubl
     };
     const side sides[6] = {{{0, 0, 0}, 1, 0}, {{0, 0, 1}, 0, 1}, {{0, 0, 0}, 0, 2},
                            {{0, 1, 0}, 2, 0}, {{0, 0, 0}, 2, 1}, {{1, 0, 0}, 1, 2}};
-    std::map<std::array<long, 6>, int> lines;
-    auto key = [](double x) { return long(std::lround(x * 1e6)); };
-    auto line = [&](const double a[3], const double b[3]) {
-        std::array<long, 6> ka{key(a[0]), key(a[1]), key(a[2]), key(b[0]), key(b[1]), key(b[2])};
-        std::array<long, 6> kb{ka[3], ka[4], ka[5], ka[0], ka[1], ka[2]};
-        const auto k = ka < kb ? ka : kb;
-        auto found = lines.find(k);
-        if (found != lines.end())
-            return found->second;
-        const int at = tmw_add_edge_line(m, "LN", a, b);
-        lines[k] = at;
-        return at;
-    };
+    auto line = [&](const double a[3], const double b[3]) { return tmw_shared_edge_line(m, lines, a, b); };
     std::vector<int> faces;
-    for (const side &sd : sides) {
+    for (int i = 0; i < 6; ++i) {
+        if (!keep[i])
+            continue;
+        const side &sd = sides[i];
         double o[3], u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
         for (int k = 0; k < 3; ++k)
             o[k] = lo[k] + sd.origin[k] * size[k];
@@ -261,10 +275,7 @@ std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const doubl
     return faces;
 }
 
-namespace {
-// The power coefficients (in t on [0, 1]) of the degree-n polynomial that
-// interpolates f at the Chebyshev points.
-template <class F> std::vector<double> power_fit(F f, int n)
+std::vector<double> tmw_power_fit(const std::function<double(double)> &f, int n)
 {
     const int k = n + 1;
     std::vector<double> a(static_cast<size_t>(k * k), 0.0), b(static_cast<size_t>(k), 0.0);
@@ -300,7 +311,6 @@ template <class F> std::vector<double> power_fit(F f, int n)
     }
     return x;
 }
-}  // namespace
 
 std::vector<int> tmw_add_cylinder_faces(tmw_model &m, const double centre[2], double radius, double height)
 {
@@ -310,10 +320,10 @@ std::vector<int> tmw_add_cylinder_faces(tmw_model &m, const double centre[2], do
     // Per quarter: the arc's x, y in t forwards and backwards.
     std::vector<std::array<std::vector<double>, 4>> arcs;
     for (int q = 0; q < 4; ++q)
-        arcs.push_back({power_fit([&](double t) { return cx + radius * std::cos(angle(q, t)); }, n),
-                        power_fit([&](double t) { return cy + radius * std::sin(angle(q, t)); }, n),
-                        power_fit([&](double t) { return cx + radius * std::cos(angle(q, 1 - t)); }, n),
-                        power_fit([&](double t) { return cy + radius * std::sin(angle(q, 1 - t)); }, n)});
+        arcs.push_back({tmw_power_fit([&](double t) { return cx + radius * std::cos(angle(q, t)); }, n),
+                        tmw_power_fit([&](double t) { return cy + radius * std::sin(angle(q, t)); }, n),
+                        tmw_power_fit([&](double t) { return cx + radius * std::cos(angle(q, 1 - t)); }, n),
+                        tmw_power_fit([&](double t) { return cy + radius * std::sin(angle(q, 1 - t)); }, n)});
     auto concat = [](std::initializer_list<std::vector<double>> parts) {
         std::vector<double> out;
         for (const auto &p : parts)
@@ -328,9 +338,10 @@ std::vector<int> tmw_add_cylinder_faces(tmw_model &m, const double centre[2], do
     };
     int bottom_arc[4], top_arc[4], lines[4];
     for (int q = 0; q < 4; ++q) {
-        bottom_arc[q] = tmw_add_edge_curve(m, "ARC", {tmw_poly_segment{order, concat({arcs[q][0], arcs[q][1], level(0)})}}, {});
-        top_arc[q] =
-            tmw_add_edge_curve(m, "ARC", {tmw_poly_segment{order, concat({arcs[q][0], arcs[q][1], level(height)})}}, {});
+        bottom_arc[q] =
+            tmw_add_edge_curve(m, "ARC", {tmw_poly_segment{order, concat({arcs[q][0], arcs[q][1], level(0)})}}, {});
+        top_arc[q] = tmw_add_edge_curve(m, "ARC",
+                                        {tmw_poly_segment{order, concat({arcs[q][0], arcs[q][1], level(height)})}}, {});
         const double x = cx + radius * std::cos(angle(q, 0)), y = cy + radius * std::sin(angle(q, 0));
         const double a[3] = {x, y, 0}, b[3] = {x, y, height};
         lines[q] = tmw_add_edge_line(m, "LN", a, b);

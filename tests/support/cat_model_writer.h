@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -520,6 +521,20 @@ int tmw_add_polyhedron(tmw_model &m, const std::string &name, const std::vector<
 // plane's normal pointing out, their edges on line elements shared by the
 // two faces that meet there. Returns the faces' positions.
 std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const double size[3]);
+// Line elements that the faces meeting on them share, found by their end
+// points either way round (to 1e-6 model units).
+struct tmw_edge_lines {
+    std::vector<std::pair<std::array<long, 6>, int>> lines;
+};
+int tmw_shared_edge_line(tmw_model &m, tmw_edge_lines &lines, const double a[3], const double b[3]);
+// The faces of that box in the order bottom, top, -y, +y, -x, +x, only
+// those whose keep[i] is set, their edges on lines found in or added to
+// lines.
+std::vector<int> tmw_add_box_side_faces(tmw_model &m, const double lo[3], const double size[3], const bool keep[6],
+                                        tmw_edge_lines &lines);
+// The power coefficients (in t on [0, 1]) of the degree-n polynomial that
+// interpolates f at the Chebyshev points.
+std::vector<double> tmw_power_fit(const std::function<double(double)> &f, int n);
 // The six faces of the cylinder of the radius and height standing on the
 // plane z = 0 around the axis through centre (x, y): its side in four
 // quarter faces on polynomial surfaces (degree 9 around, 1 along), each
@@ -528,6 +543,48 @@ std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const doubl
 // face on face-support planes bounded by the same arcs. Normals point out.
 // Returns the faces' positions.
 std::vector<int> tmw_add_cylinder_faces(tmw_model &m, const double centre[2], double radius, double height);
+// ---- more exact solids (cat_model_exact_solids.cpp) --------------------
+// Each kind's faces, normals out, sides of revolution in four quarter faces
+// on polynomial patches (degree 9 around the axis, the profile's arcs of
+// degree 9 too, within 1e-10 of the exact shape), edges shared through
+// curve and line elements; a side that collapses to a point on the axis
+// has no edge, as CATIA leaves it. The axis of revolution is z through
+// (centre[0], centre[1]).
+// A sphere: eight faces, two per quarter, meeting on the equator.
+std::vector<int> tmw_add_sphere_faces(tmw_model &m, const double centre[3], double radius);
+// A cone standing on z = 0: the bottom disk, four side quarters and, when
+// r_top > 0 (a frustum), the top disk; with r_top = 0 the side ends in the
+// apex at z = height.
+std::vector<int> tmw_add_cone_faces(tmw_model &m, const double centre[2], double r_bottom, double r_top, double height);
+// A torus about the axis, its tube centred on z = centre[2]: sixteen faces.
+std::vector<int> tmw_add_torus_faces(tmw_model &m, const double centre[3], double major, double minor);
+// The box [lo, lo + size] pierced along z by a cylindrical hole of the
+// radius about the middle of its bottom: top and bottom planes with an
+// inner loop of four arcs, the hole's side in four quarters facing the axis.
+std::vector<int> tmw_add_holed_box_faces(tmw_model &m, const double lo[3], const double size[3], double radius);
+// The box [lo, lo + size] whose top face lies on a bicubic polynomial
+// surface of subtype 2 with its B-spline block on the non-uniform knots
+// 0, 1, 3, 3.5 in U and 0, 0.4, 2 in V (x quadratic in U, y linear in V, z
+// the box's top); its edges are given in patch numbers.
+std::vector<int> tmw_add_bspline_top_box_faces(tmw_model &m, const double lo[3], const double size[3]);
+// The exact solids the example writer knows by word: "sphere" (radius 5),
+// "cone" (frustum of radii 4 and 2, height 6), "apex" (radius 3, height
+// 4), "torus" (radii 6 and 2), "hole" (box 10 x 8 x 6 with a hole of
+// radius 2), "bspline" (box 10 x 8 x 6 with a B-spline top); sizes in
+// model units, the closed-form volume and area in model units cubed and
+// squared.
+struct tmw_exact_solid_kind {
+    const char *word;
+    const char *name;  // the solide's identifier
+    double volume;
+    double area;
+};
+const std::vector<tmw_exact_solid_kind> &tmw_exact_solid_kinds(void);
+// A model of the kind's solide (mode 3, with its mass properties) and the
+// default axis, in the form and unit (millimetres per model unit); false
+// for a word not known.
+bool tmw_exact_solid_model(const std::string &word, int form, double units, tmw_model *out);
+
 // The unit cube [0, 1]^3 as a polyhedron: its 8 corners (corner i at
 // x = i & 1, y = (i >> 1) & 1, z = i >> 2) and 6 faces of two triangles
 // each, outward; colours[f] the colour of face f (missing: 0).
