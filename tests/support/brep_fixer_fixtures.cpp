@@ -206,12 +206,12 @@ int add_line_srev(fx_solid &m, const double axis[3], const double a[3], const do
 
 int make_cylinder(fx_solid &m)
 {
-    // The generator runs up the side so that the surface's normal is
-    // outward as the kernel takes a swung surface.
+    // The generator runs down the side so that the surface's normal Pu x Pv
+    // (u along the generator, v the angle about +z) is outward.
     const double pi2 = 8 * std::atan(1.0), r = 1.5, h = 2;
     const double o[3] = {0, 0, 0}, a[3] = {r, 0, 0}, b[3] = {r, 0, h}, top_org[3] = {0, 0, h};
     const int low = m.arc(0, 0, 0, r, 0, pi2), high = m.arc(0, 0, h, r, 0, pi2);
-    const int side = add_line_srev(m, o, a, b, pi2);
+    const int side = add_line_srev(m, o, b, a, pi2);
     if (m.face_of(side, {{{low, 1}}, {{high, -1}}}) < 0 ||
         m.face_of(m.plane_of(o, kY, kX), {{{low, -1}}}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {{{high, 1}}}) < 0)
         return -1;
@@ -240,7 +240,8 @@ int make_fillet_box(fx_solid &m)
         }
     }
     const double axis[3] = {8, 8, 0};
-    const int round = add_line_srev(m, axis, B[2], T[2], pi / 2);
+    // Down the round, so that its normal faces out.
+    const int round = add_line_srev(m, axis, T[2], B[2], pi / 2);
     fx_loop bottom_loop, top_loop;
     for (int k = 4; k >= 0; k--)
         bottom_loop.push_back({bottom[k], -1});
@@ -726,7 +727,13 @@ struct fx_rounded {
                 return -1;
             loop.push_back({e, static_cast<const edge *>(m.s->gco_data[e].entity)->vertid[0] == a ? 1 : -1});
         }
-        return m.face_of(surface, {loop});
+        const int id = m.face_of(surface, {loop});
+        // The rounds' surfaces of revolution face the box's inside (normal
+        // Pu x Pv, u along the generator, v the angle): their faces run
+        // against them.
+        if (id >= 0 && m.s->gco_data[surface].header->entity_type == SREVOLUTION)
+            static_cast<face *>(m.s->gco_data[id].entity)->dirn = -1;
+        return id;
     }
     int build();
 };
