@@ -14,8 +14,8 @@
 // about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
 // --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
 // VOLOPEN over two others, which do not close. With --solid KIND, one
-// exact solid of that kind (tmw_exact_solid_kinds: sphere, cone, apex,
-// torus, hole, bspline) with its mass properties. --inch writes the model
+// exact solid of that kind (tmw_exact_solid_kinds: sphere, ball, cone,
+// apex, torus, hole, bspline) with its mass properties. --inch writes the model
 // in inches (the solid's sizes then in inches), --mvs in the MVS form.
 #include "tests/support/cat_model_writer.h"
 #include "tools/tool_words.h"
@@ -141,7 +141,7 @@ long count_of(const char *word)
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins] <path> [line count [point count] | "
     "surfaces]\n"
-    "       make_example_model --solid sphere|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n";
+    "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
 // in any order.
