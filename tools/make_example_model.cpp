@@ -16,7 +16,7 @@
 // VOLOPEN over two others, which do not close. With --csg, 100 lines L0 to
 // L99 and a CSG solid CSG1, the union of a box and a sphere primitive.
 // With --solid KIND, one exact solid of that kind (tmw_exact_solid_kinds:
-// sphere, cone, apex, torus, hole, bspline) with its mass properties.
+// sphere, ball, cone, apex, torus, hole, bspline) with its mass properties.
 // --inch writes the model in inches (the solid's sizes then in inches),
 // --mvs in the MVS form.
 #include "tests/support/cat_model_writer.h"
@@ -173,7 +173,7 @@ long count_of(const char *word)
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins | --csg] <path> [line count [point "
     "count] | surfaces]\n"
-    "       make_example_model --solid sphere|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n";
+    "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
 // in any order.

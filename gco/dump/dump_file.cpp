@@ -280,7 +280,7 @@ bool record_ids_ok(const gco_data &e, int32_t count)
     }
 }
 
-int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
+int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces, double *units)
 {
     if (r->size < 8) {
         gco_read_fail(r, "no dump header");
@@ -303,7 +303,9 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
     }
     const int64_t count_at = r->pos;
     const int32_t count = gco_get_int(r);
-    gco_get_double(r);  // the units factor of the writing run
+    const double file_units = gco_get_double(r);  // millimetres per unit of the writing run
+    if (units && r->status == 0)
+        *units = file_units;
     // Every entry takes at least k_min_envelope_bytes in the binary form and
     // as many characters in the text form.
     if (r->status == 0 && (count <= 0 || count > (r->size - r->pos) / (r->form == GCO_DUMP_TEXT ? 30 : k_min_envelope_bytes))) {
@@ -371,7 +373,7 @@ int read_entries(gco_file_reader *r, gco_block *block, int *unknown, int *facets
 }  // namespace
 
 int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown, int *facets,
-                  ogl_fsurf ***surfaces)
+                  ogl_fsurf ***surfaces, double *units)
 {
     if (surfaces)
         *surfaces = nullptr;
@@ -389,7 +391,7 @@ int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int
     // hands nothing to the caller.
     gco_block read{};
     init_gco_block(&read, block->source_system);
-    if (read_entries(&r, &read, unknown, facets, surfaces) != 0) {
+    if (read_entries(&r, &read, unknown, facets, surfaces, units) != 0) {
         progress_error("Error - gco dump: %s at byte %" PRId64 "\n", r.message, r.error_at);
         free_gco_block(&read);
         if (unknown)
@@ -403,12 +405,12 @@ int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int
     return 0;
 }
 
-int get_gco_file(const char *path, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces)
+int get_gco_file(const char *path, gco_block *block, int *unknown, int *facets, ogl_fsurf ***surfaces, double *units)
 {
     if (surfaces)
         *surfaces = nullptr;
     std::vector<unsigned char> bytes;
     if (!read_whole_file(path, bytes))
         return -1;
-    return get_gco_bytes(bytes.data(), int64_t(bytes.size()), block, unknown, facets, surfaces);
+    return get_gco_bytes(bytes.data(), int64_t(bytes.size()), block, unknown, facets, surfaces, units);
 }

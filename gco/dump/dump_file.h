@@ -79,13 +79,15 @@ int put_gco_file(const char *path, int form, gco_data *entries, int count);
 // *unknown (may be null). A facet block at the end is read and checked
 // whole; its surface count goes to *facets (may be null, -1 when the file
 // has none) and, when `surfaces` is given, its surfaces to *surfaces (free
-// them with free_read_facet_block; null when there are none).
+// them with free_read_facet_block; null when there are none). The header's
+// units factor (millimetres per store unit of the run that wrote the file)
+// goes to *units (may be null) as it stands.
 int get_gco_file(const char *path, gco_block *block, int *unknown = nullptr, int *facets = nullptr,
-                 ogl_fsurf ***surfaces = nullptr);
+                 ogl_fsurf ***surfaces = nullptr, double *units = nullptr);
 
 // The same from bytes in memory (the fuzz target's entry).
 int get_gco_bytes(const unsigned char *data, int64_t size, gco_block *block, int *unknown = nullptr,
-                  int *facets = nullptr, ogl_fsurf ***surfaces = nullptr);
+                  int *facets = nullptr, ogl_fsurf ***surfaces = nullptr, double *units = nullptr);
 
 // A diagnostic dump: writes the entries to a new file of the run's temporary
 // directory named after `name`, the process id and `extension` (".zym"),

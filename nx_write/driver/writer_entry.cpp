@@ -511,6 +511,10 @@ int put_UG_gco_block(const char *name, gco_block *block)
     // error counted before the leg (on the command line) is kept.
     int earlier_errors = o.write_status;
     o.write_status = 0;
+    // The surface check matches written faces by their store identities,
+    // which the solid converter attaches only in association mode.
+    if (o.surf_check)
+        o.dim_assoc = 0;
     nx_writer.extra_error_count = 0;
     nx_writer.pass_created_count = 0;
     nx_writer.total_created_count = 0;

@@ -26,6 +26,7 @@
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -130,17 +131,23 @@ bool convert_solid(converter_run &run, int id)
             solid = 0;
         }
     }
-    if (q.fix_degen || q.heal) {
+    // The solid fixer runs on "heal" alone, once: here, on the prepared
+    // copy, with the healing tolerance in model units; the writers below are
+    // then told not to heal it again.
+    const int heal = translator_options.heal;
+    if (heal) {
         gco_block *target = entries == run.store.gco_data ? &run.store : &prepared;
-        double tol = q.heal_tol >= 0 ? q.heal_tol : translator_options.face_edge_tol;
+        const double units = translator_options.units_factor;
+        const double tol = q.heal_tol >= 0 ? q.heal_tol : 0.001 / units;
         // The accuracy aimed at is the kernel's own (2.5e-10 x scale_factor):
         // the healing tolerance only matches and solves surfaces.
         if (fix_brep_solid_kernel_checked(target, solid, target == &prepared ? 1 : 0, tol,
-                           2.5e-10 * translator_options.scale_factor) != 0) {
+                                          2.5e-10 * translator_options.scale_factor) != 0) {
             progress_error("ERROR : Fixing of solid %d failed - converting it unfixed\n", id);
             failed = true;
         }
         entries = target->gco_data;
+        translator_options.heal = 0;
     }
     int faces = solid_face_count(run.store, id);
     std::vector<int> tags(tag_room(run.store.num_ents), 0);
@@ -154,6 +161,7 @@ bool convert_solid(converter_run &run, int id)
                                                  &face_bodies, &failed_faces)
                              : put_brep_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
                                                  &face_bodies, &failed_faces);
+    translator_options.heal = heal;
     if (prepared.gco_data != nullptr)
         free_gco_block(&prepared);
     if (status != 0 || ntags == 0) {
@@ -229,6 +237,7 @@ bool convert_primitive(converter_run &run, int id)
 bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(converter_run &, int))
 {
     size_t bodies_before = run.bodies.size();
+    volatile const int heal = translator_options.heal;
     install_ps_signal_handlers();
     int sig = SIGNAL_RECOVERY_MARK();
     if (sig == 0) {
@@ -238,6 +247,7 @@ bool convert_solid_guarded(converter_run &run, int id, bool (*convert_one)(conve
     }
     // The solid's captures and switched options are put back with it.
     on_ps_signal(sig, 0);
+    translator_options.heal = heal;
     run.bodies.resize(bodies_before);
     progress_error("ERROR : Signal %d caught while converting solid %d - solid failed\n", sig, id);
     run.totals.failed_faces += solid_face_count(run.store, id);
@@ -299,16 +309,37 @@ int file_bodies(const converter_run &run)
     return 0;
 }
 
+// The store's unit is the dump's: its header gives millimetres per store
+// unit, and the kernel's metre is 1000 / units store units. A factor that
+// is not a positive finite number is taken as millimetres.
+void set_converter_units(double units)
+{
+    if (!(units > 0) || !std::isfinite(units)) {
+        progress_warning("Warning: GCO file units factor %g is not usable - millimetres assumed\n", units);
+        units = 1.0;
+    }
+    translator_options.units_factor = units;
+    translator_options.scale_factor = 1000.0 / units;
+}
+
 int convert(converter_run &run)
 {
     const solid_converter_request &q = run.request;
     progress_info("INFO : SOLIDCONV converting %s into %s.xmt_txt (Parasolid version %d)\n", q.gco_file.c_str(),
                   q.stem.c_str(), q.psver);
     init_gco_block(&run.store, 0);
-    if (get_gco_file(q.gco_file.c_str(), &run.store) != 0) {
+    double units = 1.0;
+    if (get_gco_file(q.gco_file.c_str(), &run.store, nullptr, nullptr, nullptr, &units) != 0) {
         progress_error("ERROR : GCO file %s could not be read - nothing converted\n", q.gco_file.c_str());
         return SOLIDCONV_FAILURE;
     }
+    set_converter_units(units);
+    if (translator_options.heal)
+        progress_info(
+            "INFO : Solids are healed by the solid fixer (healing tolerance %g model units)\n",
+            translator_options.heal_tol >= 0 ? translator_options.heal_tol : 0.001 / translator_options.units_factor);
+    else
+        progress_info("INFO : Solids are not healed (no heal option)\n");
     reset_ps_kernel_environment();
     define_ps_attribute_tags();
     // Without "assoc" the store identities stay off the kernel entities.
@@ -353,7 +384,7 @@ int run_solid_converter(int argc, char *const *argv)
 {
     set_default_translator_options();
     translator_options.quiet = 1;
-    // The dump holds millimetres; the kernel works in metres.
+    // Millimetres until the dump's header says otherwise (set_converter_units).
     translator_options.scale_factor = 1000;
     translator_options.units_factor = 1;
     converter_run run;

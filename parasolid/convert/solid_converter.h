@@ -28,8 +28,8 @@ struct solid_converter_request {
     int from = -1, to = -1;  // entry range named with "from" / "to"; -1 none
     int psver = 361;
     int brep_prep = 0;  // prepare each solid before writing it
-    int fix_degen = 0;  // run the solid fixer on each solid
-    int heal = 0;       // the same, asked by "heal"
+    int fix_degen = 0;  // degenerate curves and pcurves are mended as the faces are written
+    int heal = 0;       // "heal": the solid fixer runs on each solid
     double heal_tol = -1;
     int assoc = 0;  // "QXL/HE_ID" on faces and edges
     int progress_xml = 0;

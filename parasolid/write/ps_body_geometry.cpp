@@ -177,7 +177,11 @@ int ps_face_sense_flag(gco_data *entries, int face_id, bool *turn_surface)
     if (bg_quadric(bg_type(entries, f->surfid)))
         return f->dirn > 0 ? 0 : 1;
     *turn_surface = f->dirn < 0;
-    return 1;
+    // The kernel's swung surface runs its u round the axis and its v along
+    // the generator, so its normal is the opposite of the store's Pu x Pv
+    // (u along the generator, v the angle): a face along the store surface
+    // runs against the kernel's.
+    return bg_type(entries, f->surfid) == SREVOLUTION ? 0 : 1;
 }
 
 int attach_ps_face_surface(gco_data *entries, int face_id, int face_tag, int solid_id, const ps_attach_style &style,

@@ -581,9 +581,17 @@ int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *er
         s.reversed = true;
     }
     s.use2d = translator_options.ps_use2d;
-    // A quadric cannot be turned over in the store, so a turned face on one
-    // keeps its surface and runs against it.
-    if (s.reversed && sheet_quadric(sheet_entry_type(entries, s.f->surfid)))
+    // The store's cylinders, cones, spheres, tori and surfaces of revolution
+    // run u along the generator and v round the axis (normal Pu x Pv); the
+    // kernel's run u round the axis, so their normals are opposite. A face
+    // along its store surface runs against the kernel's (0), one against it
+    // along (1). A quadric cannot be turned over in the store, so a face
+    // turned above still runs against its surface; a surface of revolution
+    // was turned with it.
+    const int surface_type = sheet_entry_type(entries, s.f->surfid);
+    if (sheet_quadric(surface_type))
+        s.orientation = s.reversed ? 1 : 0;
+    else if (surface_type == SREVOLUTION)
         s.orientation = 0;
 
     int result = -1;

@@ -130,7 +130,9 @@ int sht_examine(gco_data *entries, int num_ents, int solid_id, const face *f, in
     const double B = sht_vertex_tolerance(entries, e->vertid[0], factor);
     const double D = sht_vertex_tolerance(entries, e->vertid[1], factor);
     const double F = B + D;
-    if (!(J < F || J < 0.1))
+    // Short is 0.1 mm, in model units.
+    const double shortest = 0.1 / (translator_options.units_factor > 0 ? translator_options.units_factor : 1.0);
+    if (!(J < F || J < shortest))
         return 0;
     double half = 0.5, middle[3];
     if (eval_gco_curve(entries, e->curvid, 1, &half, 1, middle) != 0)
@@ -139,7 +141,7 @@ int sht_examine(gco_data *entries, int num_ents, int solid_id, const face *f, in
     bool remove = false;
     if (F > J && I < J + 1e-10) {
         remove = true;
-    } else if (J < 0.1 && I < J && (v0->ncurves == 2 || v1->ncurves == 2)) {
+    } else if (J < shortest && I < J && (v0->ncurves == 2 || v1->ncurves == 2)) {
         int asked = v0->ncurves == 2 ? e->vertid[0] : e->vertid[1];
         remove = is_removable_short_edge(entries, f, domain, position, index, asked, J) == 1;
     } else if (I > J && F > J) {

@@ -6,6 +6,7 @@
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <TopLoc_Location.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_ConicalSurface.hxx>
@@ -237,15 +238,33 @@ int convert_over(const char *routine, int tag, const Handle(Geom_Surface) & s, c
     surface_box(s, whole);
     const double eps = 1e-9;
     bool periodic[2] = {s->IsUPeriodic(), s->IsVPeriodic()};
+    // A box within the parameter tolerance of the surface's range (the
+    // parameter distance of the kernel's linear tolerance, as Open CASCADE
+    // takes a face's parameter tolerance) is the range itself: the box is
+    // clamped to it.
+    double box[4] = {uv[0], uv[1], uv[2], uv[3]};
+    uv = box;
+    double resolution[2] = {0, 0};
+    try {
+        GeomAdaptor_Surface adaptor(s);
+        resolution[0] = adaptor.UResolution(Precision::Confusion());
+        resolution[1] = adaptor.VResolution(Precision::Confusion());
+    } catch (const Standard_Failure &) {
+        resolution[0] = resolution[1] = 0;
+    }
     for (int d = 0; d < 2; d++) {
         double lo = uv[d], hi = uv[d + 2];
         double period = d == 0 ? (periodic[0] ? s->UPeriod() : 0) : (periodic[1] ? s->VPeriod() : 0);
-        double span_eps = eps * std::max(1.0, std::fabs(hi - lo));
+        double span_eps = std::max(eps * std::max(1.0, std::fabs(hi - lo)), resolution[d]);
         bool inside = periodic[d] ? hi - lo <= period + span_eps
                                   : lo >= whole[2 * d] - span_eps && hi <= whole[2 * d + 1] + span_eps;
         if (!(hi > lo) || !inside)
             return fail(KI_bad_parameter, "%s: the %c range [%g, %g] does not lie on surface %d", routine,
                         d == 0 ? 'u' : 'v', lo, hi, tag);
+        if (!periodic[d]) {
+            box[d] = std::max(lo, whole[2 * d]);
+            box[d + 2] = std::min(hi, whole[2 * d + 1]);
+        }
     }
     Handle(Geom_BSplineSurface) b;
     try {

@@ -43,7 +43,10 @@ void OUBSPS(const int *surface, int *poles, int *dimension, int *u_order, int *v
 // planes and analytic surfaces exactly (rational where they curve), swept
 // and swung surfaces exactly over a B-spline form of their curve. The box
 // must lie in the surface's parameter box (a periodic direction may start
-// anywhere and span at most one period), else KI_bad_parameter; the
+// anywhere and span at most one period; a box beyond a bounded direction by
+// no more than the parameter distance of the linear tolerance 1e-7 m is
+// clamped to it, as Open CASCADE takes a face's parameter tolerance), else
+// KI_bad_parameter; the
 // tolerance must be positive. A surface the stand-in cannot convert
 // answers KI_cant_make_bspline (993).
 void OUBSSU(const int *surface, const double box[4], const double *tolerance, int *poles,

@@ -51,8 +51,10 @@ void CRTOBY(const int *kind, const int *classes, const int *ids, const int *chil
 // it. Points take 1. Geometry may be shared by entities of one body; geometry
 // of another body answers KI_not_in_same_body. `create_ps_body_from_brep`
 // and `create_open_solid_tolerant` pass 0 for a face on a store cylinder,
-// cone, sphere or torus whose `dirn` is positive and 1 otherwise, and 1 for
-// every edge and vertex. How well the geometry fits the topology is judged
+// cone, sphere or torus whose `dirn` is positive and 1 otherwise, 0 for a
+// face on a store surface of revolution (turned first when its `dirn` is
+// negative), 1 for a face on any other surface, and 1 for every edge and
+// vertex. How well the geometry fits the topology is judged
 // by CHCKEN, not here.
 void ATTGEO(const int *topology, const int *geometry, const int *sense, int *ifail);
 // Detaches geometry. Given a face, edge or vertex: the geometry attached to

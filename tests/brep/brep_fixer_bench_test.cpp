@@ -92,6 +92,9 @@ TEST(BrepFixerBench, TheFixturesAreValidBodiesOfTheirClosedFormSize)
         {"psurf_top", 25.6875, 0, 1e-9},
         {"corner_blend", 896 + 76 * kPi / 3, 480 + 29 * kPi, 1e-9},
         {"slot", 120 + 12 * kPi, 140 + 20 * kPi, 1e-9},
+        // pi h / 3 (R^2 + R r + r^2); pi (R + r) s + pi (R^2 + r^2), s the
+        // slant sqrt(h^2 + (R - r)^2).
+        {"psurf_cone", 21 * kPi, kPi * 4.5 * std::sqrt(18.25) + kPi * 11.25, 1e-9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +334,8 @@ TEST(BrepFixerBench, TheFixerMakesDamagedFixturesValidBodies)
         {{"box", "fix", "--jitter-vertices", "1:5e-4"}, 6000, "6 faces, 12 edges, 8 vertices"},
         // The face x = 10 moved out: the block is 5e-4 longer.
         {{"box", "fix", "--shift-face", "2:5e-4"}, 6000.3, "6 faces, 12 edges, 8 vertices"},
-        {{"box", "fix", "--shift-edge", "5:5e-4,5e-4,0", "--move-vertex", "1:5e-4,0,0"}, 6000,
+        {{"box", "fix", "--shift-edge", "5:5e-4,5e-4,0", "--move-vertex", "1:5e-4,0,0"},
+         6000,
          "6 faces, 12 edges, 8 vertices"},
         {{"split_box", "fix", "--jitter-vertices", "1:5e-4"}, 24, "7 faces, 15 edges, 10 vertices"},
         // The top turned about a line through the middle of its circle.
@@ -343,12 +347,14 @@ TEST(BrepFixerBench, TheFixerMakesDamagedFixturesValidBodies)
         {{"fillet_box", "fix", "--shift-face", "2:1e-5"}, 1000 - 10 * (4 - pi) + 1e-3, ""},
         // Every corner moved by up to 1e-4: put back on the round (a surface
         // of revolution) and the planes, the body checks clean.
-        {{"fillet_box", "fix", "--jitter-vertices", "1:1e-4"}, 1000 - 10 * (4 - pi),
-         "7 faces, 15 edges, 10 vertices"},
+        {{"fillet_box", "fix", "--jitter-vertices", "1:1e-4"}, 1000 - 10 * (4 - pi), "7 faces, 15 edges, 10 vertices"},
         // The side y = 0, tangent to nothing, stays where it was moved.
         {{"fillet_box", "fix", "--shift-face", "1:1e-5"}, 1000 - 10 * (4 - pi) + 1e-3, ""},
         // The psurface top lifted by 1e-5: its sides follow it.
         {{"psurf_top", "fix", "--shift-face", "6:1e-5"}, 25.6875 + 6e-5, ""},
+        // The psurface cone's quarters made surfaces of revolution keep the
+        // sense of the faces on them.
+        {{"psurf_cone", "fix"}, 21 * pi, "6 faces, 12 edges, 8 vertices"},
     };
     scratch_dir dir;
     fb_open_to_all(dir);

@@ -163,11 +163,11 @@ int make_brep_corner_blend(gco_block *store)
         m.arc(K, Y, Z) < 0 || m.arc(K, Z, X) < 0)
         return -1;
     const double yz10[3] = {0, 0, 10}, x10[3] = {10, 0, 0}, y10[3] = {0, 10, 0};
-    const int fa = m.line_srev(KA0, K, a0, a2), fb = m.line_srev(KB0, K, b0, a3), fc = m.line_srev(KC0, K, c1, b3);
-    // The equator arc runs from the y side to the x side: the octant's
-    // normal then points out of the solid as the kernel takes a swung
-    // surface.
-    conic *octant = cb_builder::quarter(K, Y, X);
+    // Each generator runs against its axis and the equator arc from the x
+    // side to the y side, so that every normal Pu x Pv (u along the
+    // generator, v the angle) points out of the solid.
+    const int fa = m.line_srev(KA0, K, a2, a0), fb = m.line_srev(KB0, K, a3, b0), fc = m.line_srev(KC0, K, b3, c1);
+    conic *octant = cb_builder::quarter(K, X, Y);
     const double diagonal[3] = {9, 7, 8};
     const int corner = m.srev(K, diagonal, 2, octant);
     free_conic(&octant);

@@ -79,8 +79,9 @@ int rod_tcylinder(rod_parts &m)
 
 int rod_srevolution(rod_parts &m)
 {
-    // The line runs up the side, so that the swung surface faces out.
-    string *line = create_string(302, kRodRadius, 0.0, kRodJoin, kRodRadius, 0.0, kRodTop, 304);
+    // The line runs down the side, so that the surface faces out (normal
+    // Pu x Pv, u along the line, v the angle about +z).
+    string *line = create_string(302, kRodRadius, 0.0, kRodTop, kRodRadius, 0.0, kRodJoin, 304);
     string *axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 304);
     generator *g = line ? create_generator(1200, 3, reinterpret_cast<void **>(&line)) : nullptr;
     srevolution *r = axis && g ? create_srevolution(1300, 0.0, 8 * std::atan(1.0), &axis, &g) : nullptr;

@@ -47,10 +47,11 @@ struct shaft_parts {
         return up ? add(PLANE, create_plane(2500, 0.0, 0.0, n, -n * h, o, x, y))
                   : add(PLANE, create_plane(2500, 0.0, 0.0, n, -n * h, o, y, x));
     }
-    // The side of radius r from z0 to z1, its generator running up.
+    // The side of radius r from z0 to z1, its generator running down so
+    // that the surface faces out (normal Pu x Pv, v the angle about +z).
     int side(double r, double z0, double z1)
     {
-        string *line = create_string(302, r, 0.0, z0, r, 0.0, z1, 304);
+        string *line = create_string(302, r, 0.0, z1, r, 0.0, z0, 304);
         string *axis = create_string(302, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 304);
         generator *g = line ? create_generator(1200, 3, reinterpret_cast<void **>(&line)) : nullptr;
         srevolution *sr = axis && g ? create_srevolution(1300, 0.0, 8 * std::atan(1.0), &axis, &g) : nullptr;

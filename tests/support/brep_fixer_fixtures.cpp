@@ -206,12 +206,12 @@ int add_line_srev(fx_solid &m, const double axis[3], const double a[3], const do
 
 int make_cylinder(fx_solid &m)
 {
-    // The generator runs up the side so that the surface's normal is
-    // outward as the kernel takes a swung surface.
+    // The generator runs down the side so that the surface's normal Pu x Pv
+    // (u along the generator, v the angle about +z) is outward.
     const double pi2 = 8 * std::atan(1.0), r = 1.5, h = 2;
     const double o[3] = {0, 0, 0}, a[3] = {r, 0, 0}, b[3] = {r, 0, h}, top_org[3] = {0, 0, h};
     const int low = m.arc(0, 0, 0, r, 0, pi2), high = m.arc(0, 0, h, r, 0, pi2);
-    const int side = add_line_srev(m, o, a, b, pi2);
+    const int side = add_line_srev(m, o, b, a, pi2);
     if (m.face_of(side, {{{low, 1}}, {{high, -1}}}) < 0 ||
         m.face_of(m.plane_of(o, kY, kX), {{{low, -1}}}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {{{high, 1}}}) < 0)
         return -1;
@@ -240,7 +240,8 @@ int make_fillet_box(fx_solid &m)
         }
     }
     const double axis[3] = {8, 8, 0};
-    const int round = add_line_srev(m, axis, B[2], T[2], pi / 2);
+    // Down the round, so that its normal faces out.
+    const int round = add_line_srev(m, axis, T[2], B[2], pi / 2);
     fx_loop bottom_loop, top_loop;
     for (int k = 4; k >= 0; k--)
         bottom_loop.push_back({bottom[k], -1});
@@ -281,6 +282,50 @@ int make_psurf_top(fx_solid &m)
     psurface *top = create_psurface(802, 3, 3, 5, 5, poles, 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 0, 0);
     const fx_loop loop = {{sides.top[0], 1}, {sides.top[1], 1}, {sides.top[2], 1}, {sides.top[3], 1}};
     return m.face_of(m.add(PSURFACE, top), {loop}) < 0 ? -1 : 0;
+}
+
+// A frustum of radii 3 (z = 0) and 1.5 (z = 4) about z whose side lies on
+// four rational psurface quarters (u round the axis, v up the side, so
+// that Pu x Pv faces out), with plane ends: the surface redefinition makes
+// each quarter a surface of revolution.
+int make_psurf_cone(fx_solid &m)
+{
+    const double quarter = 2 * std::atan(1.0), R = 3, r = 1.5, h = 4, w = std::sqrt(0.5);
+    int bottom[4], top[4], seam[4];
+    for (int q = 0; q < 4; q++) {
+        const double c = std::cos(q * quarter), sn = std::sin(q * quarter);
+        const double a[3] = {R * c, R * sn, 0}, b[3] = {r * c, r * sn, h};
+        bottom[q] = m.arc(0, 0, 0, R, q * quarter, (q + 1) * quarter);
+        top[q] = m.arc(0, 0, h, r, q * quarter, (q + 1) * quarter);
+        seam[q] = m.line(a, b);
+    }
+    for (int q = 0; q < 4; q++) {
+        const double t0 = q * quarter, t1 = t0 + quarter;
+        const double arc[3][3] = {{std::cos(t0), std::sin(t0), 1},
+                                  {std::cos(t0) + std::cos(t1), std::sin(t0) + std::sin(t1), w},
+                                  {std::cos(t1), std::sin(t1), 1}};
+        double poles[24];
+        for (int row = 0; row < 2; row++)
+            for (int col = 0; col < 3; col++) {
+                double *p = poles + 4 * (3 * row + col);
+                const double radius = row ? r : R;
+                p[0] = radius * arc[col][0];
+                p[1] = radius * arc[col][1];
+                p[2] = row ? h : 0.0;
+                p[3] = arc[col][2];
+            }
+        const double uk[4] = {0, 0, 1, 1}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
+        psurface *side = create_psurface(802, 2, 1, 3, 2, poles, 0.0, uk, vk, origin, 0, 0, 1, 0, 0, 0, 0);
+        const fx_loop loop = {{bottom[q], 1}, {seam[(q + 1) % 4], 1}, {top[q], -1}, {seam[q], -1}};
+        if (m.face_of(m.add(PSURFACE, side), {loop}) < 0)
+            return -1;
+    }
+    const double o[3] = {0, 0, 0}, top_org[3] = {0, 0, h};
+    const fx_loop under = {{bottom[3], -1}, {bottom[2], -1}, {bottom[1], -1}, {bottom[0], -1}};
+    const fx_loop over = {{top[0], 1}, {top[1], 1}, {top[2], 1}, {top[3], 1}};
+    if (m.face_of(m.plane_of(o, kY, kX), {under}) < 0 || m.face_of(m.plane_of(top_org, kX, kY), {over}) < 0)
+        return -1;
+    return 0;
 }
 
 int make_holed_plate(fx_solid &m, int n)
@@ -430,6 +475,8 @@ int make_brep_fixer_fixture(const char *name, gco_block *store)
         status = make_fillet_box(m);
     else if (!std::strcmp(name, "psurf_top"))
         status = make_psurf_top(m);
+    else if (!std::strcmp(name, "psurf_cone"))
+        status = make_psurf_cone(m);
     else if (!std::strcmp(name, "short_edge"))
         status = make_plain_top_block(m, true);
     else if (!std::strcmp(name, "capped_tube"))
@@ -773,7 +820,13 @@ struct fx_rounded {
                 return -1;
             loop.push_back({e, static_cast<const edge *>(m.s->gco_data[e].entity)->vertid[0] == a ? 1 : -1});
         }
-        return m.face_of(surface, {loop});
+        const int id = m.face_of(surface, {loop});
+        // The rounds' surfaces of revolution face the box's inside (normal
+        // Pu x Pv, u along the generator, v the angle): their faces run
+        // against them.
+        if (id >= 0 && m.s->gco_data[surface].header->entity_type == SREVOLUTION)
+            static_cast<face *>(m.s->gco_data[id].entity)->dirn = -1;
+        return id;
     }
     int build();
 };

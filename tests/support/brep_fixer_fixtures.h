@@ -29,6 +29,10 @@
 //               over u 0 .. 0.5 (y >= 0), the second over 0.5 .. 1, meeting
 //               along the seam x = 2 and the line x = -2 (y = 0); plane
 //               caps bounded by two half circles each
+//   psurf_cone  the frustum of radii 3 (z = 0) and 1.5 (z = 4) about z, its
+//               side four rational psurface quarters (u round, v up), plane
+//               ends (volume 21 pi); the fixer makes the quarters surfaces
+//               of revolution
 //   shaft       the stepped shaft about z: radius 10 from z = 0 to 5,
 //               radius 6 from 5 to 13 (sides surfaces of revolution of a
 //               line), plane ends and shoulder, its four edges full circles

@@ -19,16 +19,52 @@
 #include <utility>
 #include <vector>
 
-const char *const brep_fixture_names[] = {
-    "box",        "skew_box",    "skew_box_left", "box_perturbed", "plane_face",
-    "cyl_face",   "cone_face",   "sphere_face",   "torus_face",    "psurf_face",
-    "plate_hole", "cyl_patch",   "sphere_zone",   "sphere_cap",    "cyl_two_circles",
-    "sphere_meridians", "sphere_great_circle", "sphere_meridian_overrun", "cone_halves",
-    "plate_short_edge", "cone_patch", "torus_patch", "psurf_trimmed", "flat_psurf_face", "cone_apex_cap", "psurf_box", "disc_near_hole", "bowtie", "box_nudged",
-    "psurf_bicubic_face", "torus_hole", "torus_whole", "split_box", "cylinder", "fillet_box", "psurf_top", "short_edge",
-    "capped_tube", "rod", "shaft", "fillet_box_tcyl", "corner_blend",
-    "rounded_box", "slot",
-    nullptr};
+const char *const brep_fixture_names[] = {"box",
+                                          "skew_box",
+                                          "skew_box_left",
+                                          "box_perturbed",
+                                          "plane_face",
+                                          "cyl_face",
+                                          "cone_face",
+                                          "sphere_face",
+                                          "torus_face",
+                                          "psurf_face",
+                                          "plate_hole",
+                                          "cyl_patch",
+                                          "sphere_zone",
+                                          "sphere_cap",
+                                          "cyl_two_circles",
+                                          "sphere_meridians",
+                                          "sphere_great_circle",
+                                          "sphere_meridian_overrun",
+                                          "cone_halves",
+                                          "plate_short_edge",
+                                          "cone_patch",
+                                          "torus_patch",
+                                          "psurf_trimmed",
+                                          "flat_psurf_face",
+                                          "cone_apex_cap",
+                                          "psurf_box",
+                                          "disc_near_hole",
+                                          "bowtie",
+                                          "box_nudged",
+                                          "psurf_bicubic_face",
+                                          "torus_hole",
+                                          "torus_whole",
+                                          "split_box",
+                                          "cylinder",
+                                          "fillet_box",
+                                          "psurf_top",
+                                          "short_edge",
+                                          "capped_tube",
+                                          "rod",
+                                          "shaft",
+                                          "fillet_box_tcyl",
+                                          "corner_blend",
+                                          "psurf_cone",
+                                          "rounded_box",
+                                          "slot",
+                                          nullptr};
 
 namespace {
 
@@ -36,10 +72,8 @@ const double kS = 1.0 / std::sqrt(2.0);
 
 const brep_fixture_block kBox = {{1, 2, 3}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {10, 20, 30}};
 // a2 leans 45 degrees towards a1, a3 leans towards a2.
-const brep_fixture_block kSkewBox = {
-    {-5, 4, 2}, {{1, 0, 0}, {kS, kS, 0}, {0, 0.6, 0.8}}, {12, 7, 9}};
-const brep_fixture_block kSkewBoxLeft = {
-    {3, -1, 0}, {{1, 0, 0}, {kS, kS, 0}, {0, -0.6, -0.8}}, {5, 11, 4}};
+const brep_fixture_block kSkewBox = {{-5, 4, 2}, {{1, 0, 0}, {kS, kS, 0}, {0, 0.6, 0.8}}, {12, 7, 9}};
+const brep_fixture_block kSkewBoxLeft = {{3, -1, 0}, {{1, 0, 0}, {kS, kS, 0}, {0, -0.6, -0.8}}, {5, 11, 4}};
 
 int add_entry(gco_block *store, int type, void *record, char usage)
 {
@@ -73,8 +107,7 @@ int make_surface(const char *name, gco_block *store)
         // A bicubic patch of 5 x 5 poles over 10 x 10 with a hump and a
         // dip, two knot spans each way.
         double poles[100];
-        const double z[25] = {0, 0, 0, 0, 0, 0, 2, 1, -1, 0, 0, 3, 2, -2, 0,
-                              0, 1, 0, -1, 0, 0, 0, 0, 0, 0};
+        const double z[25] = {0, 0, 0, 0, 0, 0, 2, 1, -1, 0, 0, 3, 2, -2, 0, 0, 1, 0, -1, 0, 0, 0, 0, 0, 0};
         for (int r = 0; r < 5; r++)
             for (int c = 0; c < 5; c++) {
                 double *p = poles + 4 * (5 * r + c);
@@ -245,8 +278,8 @@ int make_patch(const char *name, gco_block *store)
         // A quarter of the cylinder of radius 5 about z, from z = 0 to 4.
         surface = add_entry(store, CYLINDER, create_cylinder(3000, 5.0, o, x, z), 'n');
         const double p0[3] = {5, 0, 0}, p1[3] = {5, 0, 4}, p2[3] = {0, 5, 4}, p3[3] = {0, 5, 0};
-        b.loops = {{{b.line(p0, p1), 1}, {b.arc(5, 4, 0, pi / 2), 1}, {b.line(p3, p2), -1},
-                    {b.arc(5, 0, 0, pi / 2), -1}}};
+        b.loops = {
+            {{b.line(p0, p1), 1}, {b.arc(5, 4, 0, pi / 2), 1}, {b.line(p3, p2), -1}, {b.arc(5, 0, 0, pi / 2), -1}}};
     } else if (!std::strcmp(name, "cone_patch")) {
         // A quarter of the cone of half angle 0.3 with its apex at the
         // origin, between the generators at 0 and 90 degrees and between
@@ -255,7 +288,9 @@ int make_patch(const char *name, gco_block *store)
         const double s3 = std::sin(0.3), c3 = std::cos(0.3);
         const double p0[3] = {2 * s3, 0, 2 * c3}, p1[3] = {5 * s3, 0, 5 * c3};
         const double p2[3] = {0, 5 * s3, 5 * c3}, p3[3] = {0, 2 * s3, 2 * c3};
-        b.loops = {{{b.line(p0, p1), 1}, {b.arc(5 * s3, 5 * c3, 0, pi / 2), 1}, {b.line(p3, p2), -1},
+        b.loops = {{{b.line(p0, p1), 1},
+                    {b.arc(5 * s3, 5 * c3, 0, pi / 2), 1},
+                    {b.line(p3, p2), -1},
                     {b.arc(2 * s3, 2 * c3, 0, pi / 2), -1}}};
     } else if (!std::strcmp(name, "cone_apex_cap")) {
         // The cone of cone_patch from its apex up to 5 along the generators:
@@ -344,8 +379,7 @@ struct sphere_solid_edge {
     int v0, v1;
 };
 
-int make_sphere_solid(gco_block *store, const double ends[][3], int nends,
-                      const std::vector<sphere_solid_edge> &edges,
+int make_sphere_solid(gco_block *store, const double ends[][3], int nends, const std::vector<sphere_solid_edge> &edges,
                       const std::vector<std::pair<int, int>> loops[2])
 {
     const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0}, z[3] = {0, 0, 1};
@@ -490,8 +524,8 @@ int make_cone_solid(gco_block *store)
             f->direction[i] = loop_dirs[k][i];
         }
     }
-    const std::vector<int32_t> lists[3] = {{eids[0], eids[1]}, {eids[0], eids[2], eids[3]},
-                                           {eids[1], eids[2], eids[3]}};
+    const std::vector<int32_t> lists[3] = {
+        {eids[0], eids[1]}, {eids[0], eids[2], eids[3]}, {eids[1], eids[2], eids[3]}};
     for (int i = 0; i < 3; i++) {
         vertex *v = static_cast<vertex *>(store->gco_data[verts[i]].entity);
         free(v->edgelist);
@@ -693,8 +727,8 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
 {
     if (!name)
         return nullptr;
-    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed") ||
-        !std::strcmp(name, "psurf_box") || !std::strcmp(name, "box_nudged"))
+    if (!std::strcmp(name, "box") || !std::strcmp(name, "box_perturbed") || !std::strcmp(name, "psurf_box") ||
+        !std::strcmp(name, "box_nudged"))
         return &kBox;
     if (!std::strcmp(name, "skew_box"))
         return &kSkewBox;

@@ -180,7 +180,9 @@ struct solid_builder {
 
 // Two half cylinder faces about (cx, cy) between z = 0 and h, joined by
 // seam lines at the angles 0 and pi; the arcs are given (bottom and top,
-// 0 .. pi then pi .. 2 pi). dirn 1: the side of a cylinder, -1: a hole.
+// 0 .. pi then pi .. 2 pi). dirn 1: the side of a cylinder, -1: a hole;
+// the cylinder's normal Pu x Pv (u along the axis, v round it) faces the
+// axis, so a side runs against its surface and a hole along it.
 void cylinder_halves(solid_builder &b, double cx, double cy, double r, const int bottom[2],
                      const int top[2], int dirn)
 {
@@ -193,7 +195,7 @@ void cylinder_halves(solid_builder &b, double cx, double cy, double r, const int
         std::vector<Use> loop = {{bottom[k], 1}, {seam[1 - k], 1}, {top[k], -1}, {seam[k], -1}};
         if (dirn < 0)
             loop = {{seam[k], 1}, {top[k], 1}, {seam[1 - k], -1}, {bottom[k], -1}};
-        b.add_face(surface, dirn, {loop});
+        b.add_face(surface, -dirn, {loop});
     }
 }
 

@@ -346,6 +346,7 @@ const std::vector<tmw_exact_solid_kind> &tmw_exact_solid_kinds(void)
     const double pi = M_PI;
     static const std::vector<tmw_exact_solid_kind> kinds = {
         {"sphere", "SPHERE", 4.0 / 3.0 * pi * 125, 4 * pi * 25},
+        {"ball", "BALL", 4.0 / 3.0 * pi * 0.015625, 4 * pi * 0.0625},
         {"cone", "CONE", pi * 6 / 3 * (16 + 8 + 4), pi * (4 + 2) * std::sqrt(36.0 + 4.0) + pi * 16 + pi * 4},
         {"apex", "APEX", pi * 9 * 4 / 3, pi * 3 * 5 + pi * 9},
         {"torus", "TORUS", 2 * pi * pi * 6 * 4, 4 * pi * pi * 6 * 2},
@@ -368,8 +369,8 @@ bool tmw_exact_solid_model(const std::string &word, int form, double units, tmw_
     std::vector<int> faces;
     double cog[3] = {0, 0, 0};
     const double origin[3] = {0, 0, 0}, box[3] = {10, 8, 6}, axis[2] = {0, 0};
-    if (word == "sphere") {
-        faces = tmw_add_sphere_faces(m, origin, 5);
+    if (word == "sphere" || word == "ball") {
+        faces = tmw_add_sphere_faces(m, origin, word == "ball" ? 0.25 : 5);
     } else if (word == "cone") {
         faces = tmw_add_cone_faces(m, axis, 4, 2, 6);
         cog[2] = 6.0 * (16 + 2 * 8 + 3 * 4) / (4.0 * (16 + 8 + 4));

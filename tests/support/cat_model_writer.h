@@ -568,6 +568,7 @@ std::vector<int> tmw_add_holed_box_faces(tmw_model &m, const double lo[3], const
 // the box's top); its edges are given in patch numbers.
 std::vector<int> tmw_add_bspline_top_box_faces(tmw_model &m, const double lo[3], const double size[3]);
 // The exact solids the example writer knows by word: "sphere" (radius 5),
+// "ball" (a sphere of radius 0.25),
 // "cone" (frustum of radii 4 and 2, height 6), "apex" (radius 3, height
 // 4), "torus" (radii 6 and 2), "hole" (box 10 x 8 x 6 with a hole of
 // radius 2), "bspline" (box 10 x 8 x 6 with a B-spline top); sizes in

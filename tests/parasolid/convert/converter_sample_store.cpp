@@ -104,7 +104,9 @@ int add_sample_cylinder(gco_block *store, const double c[3], double r, double h)
         return -1;
     const int sizes[4] = {4, 4, 2, 2};
     for (int k = 0; k < 4; k++) {
-        face *f = create_face(2100, base, base + 2 + 2 * k, 1, sizes[k], 1);
+        // A cylinder's normal Pu x Pv (u along the axis, v round it) faces
+        // the axis: the side faces run against it.
+        face *f = create_face(2100, base, base + 2 + 2 * k, 1, sizes[k], k < 2 ? -1 : 1);
         if (f == nullptr || sample_add(store, FACE, f, 'g') != base + 1 + 2 * k)
             return -1;
         f->nedges[0] = sizes[k];

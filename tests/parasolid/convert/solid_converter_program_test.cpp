@@ -14,6 +14,7 @@
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/ki_attributes.h"
+#include "platform/kernel/ki_face_enquiry.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
@@ -24,7 +25,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -173,9 +176,9 @@ TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet)
     EXPECT_NEAR(10.5 * kConvPi, conv_value_after(bodies[1], " area "), 10.5 * kConvPi * 1e-6) << bodies[1];
 }
 
-// Prepared and healed: the fixer runs once per solid; the box and the open
-// box come out as the bodies they were, and the cylinder, its side made a
-// surface of revolution by the fixer, as a checked solid.
+// Prepared, with degenerate curves mended (fix_degen, the writer's
+// default): the fixer does not run; the box and the open box come out as
+// the bodies they were, and the cylinder as a checked solid.
 TEST(SolidConverterProgram, PreparedAndHealedSolidsAreWritten)
 {
     ConvRun run;
@@ -235,6 +238,89 @@ TEST(SolidConverterProgram, HealedCylinderIsACheckedSolidAndTheRunEndsWithZero)
     EXPECT_NEAR(10.5 * kConvPi, conv_value_after(cylinder, " area "), 10.5 * kConvPi * 1e-9) << cylinder;
     for (const char *d : {"vertex-curve ", "vertex-face ", "edge-face "})
         EXPECT_LT(conv_value_after(deviations[1], d), 2.5e-7) << deviations[1];
+}
+
+// Per body of a transmit file, how many of its faces lie on swung surfaces
+// (the fixer's surfaces of revolution), as the kernel reads the file back.
+std::vector<int> conv_swung_faces(const std::string &path)
+{
+    std::vector<int> out;
+    kernel_test_reset();
+    int n = 0, *bodies = nullptr;
+    EXPECT_EQ(0, kernel_receive(path.c_str(), &n, &bodies));
+    for (int b = 0; b < n; b++) {
+        int cls = KI_class_face, list = 0, count = 0, start = 1, ifail = 0;
+        IDCOEN(&bodies[b], &cls, &list, &count, &ifail);
+        std::vector<int> faces(count > 0 ? count : 0);
+        if (count > 0)
+            GTTGLI(&list, &start, &count, faces.data(), &ifail);
+        if (list != 0)
+            DELENT(&list, &ifail);
+        int swung = 0;
+        for (int f : faces) {
+            int surface = 0, sense = 0, room = 10, n_types = 0, types[10] = {0};
+            IDSOFF(&f, &surface, &sense, &ifail);
+            if (ifail == 0 && surface != 0)
+                ENENTY(&surface, &room, types, &n_types, &ifail);
+            for (int k = 0; k < n_types; k++)
+                swung += types[k] == KI_surface_swung;
+        }
+        out.push_back(swung);
+    }
+    PK_MEMORY_free(bodies);
+    kernel_test_reset();
+    return out;
+}
+
+// The solid fixer runs on "heal" alone: with the writer's default words
+// (fix_degen among them) no face of the cylinder is on a surface of
+// revolution; with "heal" its side is, the progress file saying which once.
+TEST(SolidConverterProgram, TheFixerRunsOnHealAlone)
+{
+    std::vector<std::string> defaults = kDoneWhenWords;
+    defaults.insert(defaults.end(), {"brep_prep", "fix_degen", "no_fix_pdegen"});
+    std::vector<std::string> healed = defaults;
+    healed.push_back("heal");
+    for (bool heal : {false, true}) {
+        SCOPED_TRACE(heal ? "heal" : "defaults");
+        ConvRun run;
+        program_run r = run.convert(heal ? healed : defaults);
+        const std::string progress = run.progress();
+        EXPECT_EQ(0, r.exit_code) << progress;
+        EXPECT_EQ(heal ? 0 : 1, count_of(progress, "INFO : Solids are not healed (no heal option)\n")) << progress;
+        EXPECT_EQ(heal ? 1 : 0, count_of(progress,
+                                         "INFO : Solids are healed by the solid fixer (healing tolerance 0.001 model "
+                                         "units)\n"))
+            << progress;
+        const std::vector<int> swung = conv_swung_faces(run.scratch.path("out.xmt_txt"));
+        ASSERT_EQ(3u, swung.size());
+        EXPECT_EQ(0, swung[0]);
+        EXPECT_EQ(heal, swung[1] > 0) << swung[1];
+    }
+}
+
+// A dump of an inch run (units factor 25.4 in its header) holds inches: the
+// box of 2 x 3 x 4 inches is written 25.4 times larger than in millimetres.
+TEST(SolidConverterProgram, TheDumpsUnitsFactorSetsTheStoresUnit)
+{
+    ConvRun run;
+    std::string bytes = read_file(run.scratch.path("s.gco"));
+    ASSERT_GT(bytes.size(), 24u);
+    // magic, version, count, then the units factor as a big-endian double.
+    const double inch = 25.4;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &inch, 8);
+    for (int k = 0; k < 8; k++)
+        bytes[16 + size_t(k)] = char((bits >> (56 - 8 * k)) & 0xFF);
+    std::ofstream(run.scratch.path("inch.gco"), std::ios::binary) << bytes;
+    program_run r = run.convert(kDoneWhenWords, "inch.gco");
+    EXPECT_EQ(0, r.exit_code) << run.progress();
+    std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
+    ASSERT_EQ(3u, bodies.size());
+    EXPECT_NE(std::string::npos, bodies[0].find("check valid")) << bodies[0];
+    EXPECT_NEAR(24 * inch * inch * inch, conv_value_after(bodies[0], "volume "), 24 * inch * inch * inch * 1e-6)
+        << bodies[0];
+    EXPECT_NEAR(52 * inch * inch, conv_value_after(bodies[0], " area "), 52 * inch * inch * 1e-6) << bodies[0];
 }
 
 // The QXL/HE_ID value on a kernel entity, or -1.

@@ -391,9 +391,11 @@ TEST_F(SheetFromFaceTest, FailedFaceIsReportedAndDumpedUnderTheProgressFileName)
     fs::remove_all(dir);
 }
 
-// A face on a cylinder bounded by lines (strings) and arcs: along its
-// surface as held, and against it when held turned over (the store cannot
-// turn a cylinder, so the turned face keeps it).
+// A face on a cylinder bounded by lines (strings) and arcs. The store's
+// cylinder faces its axis (Pu x Pv, u along it), the kernel's away from it:
+// the face along its store surface runs against the kernel's, and when held
+// turned over (the store cannot turn a cylinder, so the turned face keeps
+// it) along it.
 TEST_F(SheetFromFaceTest, CylinderFaceRunsAlongOrAgainstItsSurface)
 {
     gco_block store{};
@@ -416,7 +418,7 @@ TEST_F(SheetFromFaceTest, CylinderFaceRunsAlongOrAgainstItsSurface)
         ASSERT_EQ(1u, calls.size());
         // Arguments: surface, orientation flag, loops, ...
         std::string flag = calls[0].substr(calls[0].find(' ') + 1, 1);
-        EXPECT_EQ(turned ? "0" : "1", flag);
+        EXPECT_EQ(turned ? "1" : "0", flag);
         EXPECT_EQ(turned ? -1 : 1, static_cast<const face *>(store.gco_data[id].entity)->dirn);
         std::vector<int> he = sheet_edge_he_ids(body);
         EXPECT_EQ(4u, he.size());

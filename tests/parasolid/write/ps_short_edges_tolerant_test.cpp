@@ -57,9 +57,9 @@ void short_box_insert(face *f, int beside, int added, int end_of_beside)
     f->nedges[0]++;
 }
 
-// The box with its edge P0-P2 cut 1e-6 before P2: returns the short
-// edge's id; the extra vertex goes to *mid_vertex.
-int make_short_edge_box(gco_block *store, int *mid_vertex)
+// The box with its edge P0-P2 cut `cut` (model units) before P2: returns
+// the short edge's id; the extra vertex goes to *mid_vertex.
+int make_short_edge_box(gco_block *store, int *mid_vertex, double cut = 1e-6)
 {
     if (make_brep_fixture("box", store) != 0)
         return -1;
@@ -72,7 +72,7 @@ int make_short_edge_box(gco_block *store, int *mid_vertex)
         len += (p2[k] - p0[k]) * (p2[k] - p0[k]);
     len = std::sqrt(len);
     for (int k = 0; k < 3; k++)
-        p8[k] = p2[k] - 1e-6 * (p2[k] - p0[k]) / len;
+        p8[k] = p2[k] - cut * (p2[k] - p0[k]) / len;
     string *piece = static_cast<string *>(g[long_edge->curvid].entity);
     for (int k = 0; k < 3; k++)
         piece->sections[0].points[3 + k] = p8[k];
@@ -196,6 +196,35 @@ TEST_F(PsShortEdgeTest, EdgeWithoutTolerancesGoesIntoItsStraightNeighbour)
     EXPECT_EQ(nullptr, store.gco_data[short_edge].entity);
     EXPECT_EQ(nullptr, store.gco_data[mid].entity);
     expect_short_box_table(&store, 12, 8);
+}
+
+// Short is 0.1 mm in model units: an edge of 0.05 without tolerances goes
+// in a millimetre model, stays in an inch model (1.27 mm), and one of 0.003
+// inch (0.0762 mm) goes.
+TEST_F(PsShortEdgeTest, ShortIsATenthOfAMillimetreInModelUnits)
+{
+    const struct {
+        double units, cut;
+        bool removed;
+    } cases[] = {{1.0, 0.05, true}, {25.4, 0.05, false}, {25.4, 0.003, true}};
+    const double kept_units = translator_options.units_factor;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.units);
+        SCOPED_TRACE(c.cut);
+        gco_block box{};
+        init_gco_block(&box, 1);
+        int middle = -1;
+        const int e = make_short_edge_box(&box, &middle, c.cut);
+        ASSERT_GT(e, 0);
+        translator_options.units_factor = c.units;
+        EXPECT_EQ(0, remove_short_edges_tolerant(box.gco_data, box.num_ents, kShortBoxSolid, 1));
+        translator_options.units_factor = kept_units;
+        EXPECT_EQ(c.removed ? 12 : 13, short_box_count(&box, EDGE));
+        EXPECT_EQ(c.removed, box.gco_data[e].entity == nullptr);
+        EXPECT_EQ(2, short_box_euler(&box));
+        expect_short_box_table(&box, c.removed ? 12 : 13, c.removed ? 8 : 9);
+        free_gco_block(&box);
+    }
 }
 
 TEST_F(PsShortEdgeTest, RemovableAnswersByTheVertexSide)

@@ -332,6 +332,30 @@ TEST_F(ReaderEnquiry, SurfacesOverABoxAndTheirOwnBSplineData)
     double zero_tol = 0;
     OUBSSU(&bs, box, &zero_tol, &lp, &d, &uo, &vo, &nu, &nv, &uk, &vk, &props, &np, &ifail);
     EXPECT_EQ(KI_bad_parameter, ifail);
+    // A box within the parameter tolerance (the parameter distance of 1e-7 m
+    // on this 0.3 m patch: about 3e-7) beyond the range is the range itself,
+    // clamped; one 1e-5 beyond it is refused.
+    const struct {
+        double over;
+        int code;
+    } margins[] = {{1.1e-9, 0}, {1e-7, 0}, {1e-5, KI_bad_parameter}};
+    for (const auto &m : margins) {
+        SCOPED_TRACE(m.over);
+        double beyond[4] = {-m.over, 0.2, 1 + m.over, 1 + m.over};
+        OUBSSU(&bs, beyond, &tol, &lp, &d, &uo, &vo, &nu, &nv, &uk, &vk, &props, &np, &ifail);
+        ASSERT_EQ(m.code, ifail);
+        if (m.code != 0)
+            continue;
+        SurfaceLists clamped = surface_lists(lp, d, uo, vo, nu, nv, uk, vk, props);
+        EXPECT_EQ(0.0, clamped.u_knots.front());
+        EXPECT_EQ(1.0, clamped.u_knots.back());
+        EXPECT_EQ(1.0, clamped.v_knots.back());
+        for (double u : {0.0, 0.5, 1.0}) {
+            P3 a = own.at(u, 1.0), b = clamped.at(u, 1.0);
+            for (int k = 0; k < 3; k++)
+                EXPECT_NEAR(a[k], b[k], 1e-12);
+        }
+    }
     int pl = plane({0, 0, 1}, {0, 0, 1});
     OUBSPS(&pl, &lp, &d, &uo, &vo, &nu, &nv, &uk, &vk, &props, &np, &ifail);
     EXPECT_EQ(KI_bad_parameter, ifail);

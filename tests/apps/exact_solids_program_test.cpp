@@ -1,0 +1,264 @@
+// Every kind of exact solid the example writer makes (sphere, frustum and
+// apex cones, torus, a box with a through hole, a box with a B-spline top
+// on non-uniform knots), in millimetre and inch models of both forms, run
+// through v4read_vo2406 as a new user runs it (default words, the converter
+// where QXC_LOAD_LIB says): one valid solid body of the closed-form volume
+// and area in the part and in the converter's transmit file, and back
+// through vo2406_v4write and v4read_vo2406 again with the same size. The
+// solid fixer runs only when "heal" is given, and the progress file says so.
+#include "run_program.h"
+#include "tests/support/cat_model_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct xs_variant {
+    const char *label;
+    bool inch;
+    bool mvs;
+};
+
+const xs_variant kXsVariants[] = {
+    {"mm_aix", false, false}, {"inch_aix", true, false}, {"inch_mvs", true, true}, {"mm_mvs", false, true}};
+
+struct xs_case {
+    tmw_exact_solid_kind kind;
+    xs_variant variant;
+};
+
+std::vector<xs_case> xs_cases()
+{
+    std::vector<xs_case> out;
+    for (const tmw_exact_solid_kind &k : tmw_exact_solid_kinds())
+        for (const xs_variant &v : kXsVariants)
+            out.push_back({k, v});
+    return out;
+}
+
+// One body line of nxpart_list: kind, volume (cubic metres), area (square
+// metres) and the checker's verdict.
+struct xs_body {
+    std::string name, kind;
+    double volume = -1, area = -1;
+    bool checked = false;
+};
+
+std::vector<xs_body> xs_part_bodies(const std::string &listing)
+{
+    std::vector<xs_body> out;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        const size_t name = line.find(" name '"), body = line.find("' body ");
+        if (name == std::string::npos || body == std::string::npos)
+            continue;
+        xs_body b;
+        b.name = line.substr(name + 7, body - name - 7);
+        std::istringstream words(line.substr(body + 7));
+        words >> b.kind;
+        for (std::string w; words >> w;) {
+            if (w == "volume")
+                words >> b.volume;
+            else if (w == "area")
+                words >> b.area;
+            else if (w == "check")
+                words >> w, b.checked = w == "ok";
+        }
+        out.push_back(b);
+    }
+    return out;
+}
+
+double xs_value_after(const std::string &line, const std::string &word)
+{
+    const size_t at = line.find(word);
+    return at == std::string::npos ? -1 : std::atof(line.c_str() + at + word.size());
+}
+
+// Relative 1e-6, as the closed forms are asked for.
+void xs_expect_near(double want, double got, const std::string &what)
+{
+    EXPECT_LE(std::fabs(got - want), 1e-6 * std::fabs(want)) << what << ": " << got << " for " << want;
+}
+
+struct xs_dir : scratch_dir {
+    std::vector<std::pair<std::string, std::string>> env(bool keep_transmit = false) const
+    {
+        std::vector<std::pair<std::string, std::string>> e = {
+            {"QXC_TEMP_DIR", dir}, {"TEMP", dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
+        if (keep_transmit)
+            e.push_back({"QXC_NO_DEL_PS_FILES", "1"});
+        return e;
+    }
+    void make(const xs_case &c, const std::string &model) const
+    {
+        std::vector<std::string> args = {"--solid", c.kind.word};
+        if (c.variant.inch)
+            args.push_back("--inch");
+        if (c.variant.mvs)
+            args.push_back("--mvs");
+        args.push_back(path(model));
+        program_run made = run_program(MAKE_EXAMPLE_PROGRAM, args, dir);
+        ASSERT_EQ(0, made.exit_code) << made.output;
+    }
+    std::vector<xs_body> bodies(const std::string &part) const
+    {
+        return xs_part_bodies(run_program(NXPART_LIST_PROGRAM, {part}, dir).output);
+    }
+    // The transmit files the converter left (QXC_NO_DEL_PS_FILES).
+    std::vector<std::string> transmits() const
+    {
+        std::vector<std::string> out;
+        for (const auto &entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().extension() == ".xmt_txt")
+                out.push_back(entry.path().string());
+        return out;
+    }
+};
+
+// The one body of the part: a valid solid named after the solide, of the
+// closed-form volume and area (metres; the model's unit is units mm).
+void xs_expect_solid(const std::vector<xs_body> &bodies, const xs_case &c, const std::string &what)
+{
+    ASSERT_EQ(1u, bodies.size()) << what;
+    const xs_body &b = bodies[0];
+    const double m = (c.variant.inch ? 25.4 : 1.0) / 1000.0;
+    EXPECT_EQ(c.kind.name, b.name) << what;
+    EXPECT_EQ("solid", b.kind) << what;
+    EXPECT_TRUE(b.checked) << what;
+    xs_expect_near(c.kind.volume * m * m * m, b.volume, what + " volume (m3)");
+    xs_expect_near(c.kind.area * m * m, b.area, what + " area (m2)");
+}
+
+const tmw_exact_solid_kind &xs_kind(const std::string &word)
+{
+    for (const tmw_exact_solid_kind &k : tmw_exact_solid_kinds())
+        if (word == k.word)
+            return k;
+    ADD_FAILURE() << "no kind " << word;
+    return tmw_exact_solid_kinds()[0];
+}
+
+class ExactSolids : public ::testing::TestWithParam<xs_case> {};
+
+TEST_P(ExactSolids, ReachTheNxPartWholeAndComeBackTheSame)
+{
+    const xs_case &c = GetParam();
+    xs_dir s;
+    s.make(c, "s.model");
+    program_run first = run_program(V4READ_PROGRAM, {"s.model", "s.prt"}, s.dir, s.env(true));
+    const std::string log = read_file(s.path("qxcprogresscu.log"));
+    ASSERT_EQ(0, first.exit_code) << log;
+    // Without "heal" the fixer is not run, and the progress file says so.
+    EXPECT_NE(std::string::npos, log.find("INFO : Solids are not healed (no heal option)")) << log;
+    EXPECT_EQ(std::string::npos, log.find("healed by the solid fixer")) << log;
+    xs_expect_solid(s.bodies("s.prt"), c, "part");
+
+    // The converter's own transmit file, measured in millimetres by the
+    // kernel's checker.
+    const std::vector<std::string> kept = s.transmits();
+    ASSERT_EQ(1u, kept.size());
+    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", kept[0]}, s.dir);
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    const size_t at = list.output.find("body 1: ");
+    ASSERT_NE(std::string::npos, at) << list.output;
+    const std::string line = list.output.substr(at, list.output.find('\n', at) - at);
+    EXPECT_NE(std::string::npos, line.find(": solid, 1 shells,")) << line;
+    EXPECT_NE(std::string::npos, line.find("check valid")) << line;
+    const double mm = c.variant.inch ? 25.4 : 1.0;
+    xs_expect_near(c.kind.volume * mm * mm * mm, xs_value_after(line, "volume "), "transmit volume (mm3)");
+    xs_expect_near(c.kind.area * mm * mm, xs_value_after(line, " area "), "transmit area (mm2)");
+
+    // Back to CATIA V4 and read again.
+    program_run back = run_program(V4WRITE_PROGRAM, {"s.prt", "back.model", "T"}, s.dir, s.env());
+    ASSERT_EQ(0, back.exit_code) << read_file(s.path("qxcprogressuc.log"));
+    program_run again = run_program(V4READ_PROGRAM, {"back.model", "back.prt"}, s.dir, s.env());
+    ASSERT_EQ(0, again.exit_code) << read_file(s.path("qxcprogresscu.log"));
+    xs_expect_solid(s.bodies("back.prt"), c, "read back");
+}
+
+std::string xs_name(const ::testing::TestParamInfo<xs_case> &info)
+{
+    return std::string(info.param.kind.word) + "_" + info.param.variant.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndUnits, ExactSolids, ::testing::ValuesIn(xs_cases()), xs_name);
+
+// "heal" runs the solid fixer, with the healing tolerance in model units
+// (0.001 mm): the inch torus still arrives whole and valid.
+TEST(ExactSolidsHealing, HealRunsTheFixerInModelUnits)
+{
+    for (bool inch : {false, true}) {
+        SCOPED_TRACE(inch ? "inch" : "mm");
+        const xs_case c{xs_kind("torus"), {inch ? "inch" : "mm", inch, false}};
+        xs_dir s;
+        s.make(c, "s.model");
+        program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "heal"}, s.dir, s.env());
+        const std::string log = read_file(s.path("qxcprogresscu.log"));
+        ASSERT_EQ(0, r.exit_code) << log;
+        const std::string tol = inch ? "3.93701e-05" : "0.001";
+        EXPECT_NE(std::string::npos,
+                  log.find("INFO : Solids are healed by the solid fixer (healing tolerance " + tol + " model units)"))
+            << log;
+        xs_expect_solid(s.bodies("s.prt"), c, "healed");
+    }
+}
+
+// With "simplify" the torus's faces become tori and the hole's side
+// cylinders, whose store normal (Pu x Pv) faces the axis, the kernel's away
+// from it: faces running along and against them keep their sense, and each
+// model arrives as one valid solid of its closed-form size.
+TEST(ExactSolidsSenses, SimplifiedQuadricsKeepTheirSense)
+{
+    for (const char *word : {"torus", "hole"}) {
+        SCOPED_TRACE(word);
+        const xs_case c{xs_kind(word), kXsVariants[0]};
+        xs_dir s;
+        s.make(c, "s.model");
+        program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "simplify"}, s.dir, s.env());
+        const std::string log = read_file(s.path("qxcprogresscu.log"));
+        EXPECT_EQ(0, r.exit_code) << log;
+        EXPECT_NE(std::string::npos,
+                  log.find(std::string(word) == "torus" ? "  Torus         16" : "  Cylinders     4 "))
+            << log;
+        xs_expect_solid(s.bodies("s.prt"), c, "simplified");
+    }
+}
+
+// surf_check asks for the store identities on the written faces, so that
+// each body is matched and checked against the model's surfaces: the
+// example box and cylinder, and the box with a B-spline top.
+TEST(ExactSolidsSurfaceCheck, EveryBodyIsCheckedAgainstItsSurfaces)
+{
+    struct {
+        std::vector<std::string> words;
+        int bodies;
+    } models[] = {{{"--solids"}, 2}, {{"--solid", "bspline"}, 1}};
+    for (const auto &m : models) {
+        SCOPED_TRACE(m.words.back());
+        xs_dir s;
+        std::vector<std::string> args = m.words;
+        args.push_back(s.path("s.model"));
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, args, s.dir).exit_code);
+        program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "surf_check"}, s.dir, s.env());
+        const std::string log = read_file(s.path("qxcprogresscu.log"));
+        EXPECT_EQ(0, r.exit_code) << log;
+        // The converter is asked for the identities without "assoc" given.
+        EXPECT_NE(std::string::npos, log.find(" assoc")) << log;
+        int ok = 0;
+        for (size_t at = log.find("Surface Checking OK for body"); at != std::string::npos;
+             at = log.find("Surface Checking OK for body", at + 1))
+            ok++;
+        EXPECT_EQ(m.bodies, ok) << log;
+        EXPECT_EQ(std::string::npos, log.find("Surface Checking Errors")) << log;
+    }
+}
+
+}  // namespace
