@@ -112,19 +112,23 @@ TEST_P(V4readShowState, ANoShowElementArrivesBlankedOrIsCounted)
         for (const std::string &object : row.objects) {
             const std::string line = object_named(listing, object);
             EXPECT_EQ(!line.empty(), read) << object << "\n" << listing;
-            if (read)
+            if (read) {
                 EXPECT_NE(std::string::npos, line.find(" blank 1 ")) << line;
+            }
         }
-        if (row.objects.empty() && noshow)
+        if (row.objects.empty() && noshow) {
             EXPECT_EQ('n', store_visibility(log, row.entity_type)) << log;
-        if (!row.objects.empty() && read)
+        }
+        if (!row.objects.empty() && read) {
             EXPECT_EQ(0, r.exit_code) << log;
+        }
         // Nothing shown is left in the part.
         for (const std::string &line : named_objects(listing))
             EXPECT_EQ(std::string::npos, line.find(" blank 0 ")) << line;
         const std::string count = row.counted ? std::string("Info: 1 no-show ") + row.counted + " not read" : "";
-        if (row.counted)
+        if (row.counted) {
             EXPECT_EQ(log.find(count) != std::string::npos, !noshow) << count << "\n" << log;
+        }
     }
 }
 
@@ -203,8 +207,9 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
         EXPECT_EQ(size_t(expected), named_objects(listing).size()) << listing;
         for (const std::string &count : row.counts)
             EXPECT_NE(std::string::npos, log.find(count + "\n")) << count << "\n" << log;
-        if (row.left_out.empty() && row.counts.empty())
+        if (row.left_out.empty() && row.counts.empty()) {
             EXPECT_EQ(std::string::npos, log.find(" not read - the mask line")) << log;
+        }
     }
 }
 

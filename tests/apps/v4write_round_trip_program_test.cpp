@@ -483,8 +483,9 @@ TEST(V4writeExactSolidsRoundTrip, EachComesBackAsOneValidSolid)
         const solid_rt_body &b = bodies.begin()->second;
         EXPECT_EQ(kind->name, bodies.begin()->first);
         EXPECT_EQ("solid", b.kind) << read_file(s.path("qxcprogresscu.log"));
-        if (c.faces > 0)
+        if (c.faces > 0) {
             EXPECT_EQ(c.faces, b.faces);
+        }
         EXPECT_TRUE(b.checked);
         // Model units are millimetres: mm3 and mm2 in the kernel's metres.
         solid_rt_expect_near(kind->volume * 1e-9, b.volume, "volume");

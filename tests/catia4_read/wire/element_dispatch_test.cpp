@@ -301,8 +301,9 @@ TEST_F(DispatchTest, OnlySubtypeTwoReadsTheBsplineBlock)
         ASSERT_EQ(0, dr_cat_ent(model, jent, xmat.data(), lmat, 3, stype, 0, 'n', &entry));
         const pcurve *c = static_cast<const pcurve *>(entry.entity);
         EXPECT_EQ(stype == 2 ? 1 : 0, c->trim);
-        if (stype == 2)
+        if (stype == 2) {
             EXPECT_EQ(4.0, c->trim_end);
+        }
         release(entry);
     }
     ent_type_mask[ENT_MASK_CURVE] = kept;

@@ -767,9 +767,10 @@ TEST_F(DumpTest, IdsPastTheEntriesRefuseTheDump)
         bool whole = &c == &cases[6];
         EXPECT_EQ(get_gco_file(p.c_str(), &back), whole ? 0 : -1) << c.name;
         EXPECT_EQ(back.num_ents, whole ? 5 : 0) << c.name;
-        if (!whole)
+        if (!whole) {
             EXPECT_NE(progress_.text().find("names an entry beyond the file at byte", before), std::string::npos)
                 << c.name << ": " << progress_.text();
+        }
         free_gco_block(&back);
     }
 }
