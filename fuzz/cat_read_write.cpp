@@ -1,4 +1,5 @@
 #include "fuzz/cat_read_write.h"
+#include "fuzz/cat_walk_end.h"
 #include "fuzz/fuzz_scratch.h"
 
 #include "catia4_read/file/masks.h"
@@ -36,11 +37,7 @@ void read_write_cat_model_bytes(const uint8_t *data, size_t size)
             put_UG_gco_block(part.c_str(), &store);
         free_gco_block(&store);
     }
-    reset_cat_state();
-    clear_set_mask_cat();
-    clear_tag_mask_cat();
-    clear_draft_mask_cat();
-    g_run_log.progress_file = nullptr;
+    end_cat_walk();
     remove(model.c_str());
     remove(part.c_str());
 }

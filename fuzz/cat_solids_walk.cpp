@@ -1,4 +1,5 @@
 #include "fuzz/cat_solids_walk.h"
+#include "fuzz/cat_walk_end.h"
 #include "fuzz/fuzz_scratch.h"
 
 #include "catia4_read/file/masks.h"
@@ -31,10 +32,6 @@ void read_cat_solids_bytes(const uint8_t *data, size_t size)
         close_cat_model(nullptr);
         free_gco_block(&store);
     }
-    reset_cat_state();
-    clear_set_mask_cat();
-    clear_tag_mask_cat();
-    clear_draft_mask_cat();
-    g_run_log.progress_file = nullptr;
+    end_cat_walk();
     remove(model.c_str());
 }

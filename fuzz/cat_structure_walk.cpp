@@ -1,4 +1,5 @@
 #include "fuzz/cat_structure_walk.h"
+#include "fuzz/cat_walk_end.h"
 #include "fuzz/fuzz_scratch.h"
 
 #include "catia4_read/file/assembly_read.h"
@@ -32,11 +33,7 @@ void walk_cat_structure_bytes(const uint8_t *data, size_t size)
         else
             read_cat_session(path.c_str(), &store);
         free_gco_block(&store);
-        reset_cat_state();
-        clear_set_mask_cat();
-        clear_tag_mask_cat();
-        clear_draft_mask_cat();
-        g_run_log.progress_file = nullptr;
+        end_cat_walk();
     }
     remove(path.c_str());
 }
