@@ -96,7 +96,7 @@ namespace {
 // in again page by page. The heap keeps up to kTrimKeepBytes of free top
 // instead, which the next stage reuses.
 const size_t kMmapThresholdBytes = size_t(128) << 10;
-const size_t kTrimKeepBytes = size_t(64) << 20;
+const size_t kTrimKeepBytes = size_t(16) << 20;
 void keep_large_blocks_apart()
 {
 #ifdef M_MMAP_THRESHOLD
