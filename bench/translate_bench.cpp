@@ -166,6 +166,8 @@ void translate_beside_iges_import(benchmark::State &state, bool mixed)
     state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
     state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
     state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
+    state.counters["cpu_us_per_element"] = 1e6 * ours.cpu_seconds / elements;
+    state.counters["iges_cpu_us_per_element"] = 1e6 * theirs.cpu_seconds / elements;
 }
 
 void BM_TranslateBesideIgesImport(benchmark::State &state)

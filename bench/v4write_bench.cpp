@@ -225,6 +225,8 @@ void v4write_beside_iges_write(benchmark::State &state, bool mixed)
     state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
     state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
     state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
+    state.counters["cpu_us_per_object"] = 1e6 * ours.cpu_seconds / objects;
+    state.counters["iges_cpu_us_per_object"] = 1e6 * theirs.cpu_seconds / objects;
 }
 
 void BM_V4writeBesideIgesWrite(benchmark::State &state)
