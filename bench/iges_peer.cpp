@@ -1,10 +1,13 @@
-// IGES file of the bulk points and lines, and its import through Open
-// CASCADE's IGESControl_Reader.
+// IGES files of the bulk points and lines and of the mixed model, and their
+// import through Open CASCADE's IGESControl_Reader.
 #include "bench/iges_peer.h"
+
+#include "tests/support/cat_model_writer.h"
 
 #include <IGESControl_Reader.hxx>
 #include <Interface_Static.hxx>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,12 +37,30 @@ int put_parameters(FILE *f, const std::string &data, int directory, int *sequenc
 
 std::string global_section()
 {
-    const char *fields[] = {"1H,",       "1H;",         "4HBULK",        "9Hbulk.iges",
-                            "9Hqx-bench", "3H1.0",      "32",           "38",
-                            "6",          "308",        "15",           "4HBULK",
-                            "1.0",        "2",          "2HMM",         "1",
-                            "1.0",        "15H20260101.000000", "0.0001", "500000.0",
-                            "5Hbench",    "5Hbench",    "11",           "0",
+    const char *fields[] = {"1H,",
+                            "1H;",
+                            "4HBULK",
+                            "9Hbulk.iges",
+                            "9Hqx-bench",
+                            "3H1.0",
+                            "32",
+                            "38",
+                            "6",
+                            "308",
+                            "15",
+                            "4HBULK",
+                            "1.0",
+                            "2",
+                            "2HMM",
+                            "1",
+                            "1.0",
+                            "15H20260101.000000",
+                            "0.0001",
+                            "500000.0",
+                            "5Hbench",
+                            "5Hbench",
+                            "11",
+                            "0",
                             "15H20260101.000000"};
     std::string g;
     for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++)
@@ -48,48 +69,108 @@ std::string global_section()
 }
 }  // namespace
 
-bool write_bulk_iges(const std::string &path, int points, int lines)
+namespace {
+// One entity: its type number, label and parameter data.
+struct iges_entity {
+    int type;
+    const char *label;
+    std::string data;
+};
+
+bool write_iges(const std::string &path, const char *start, const std::vector<iges_entity> &entities)
 {
     FILE *f = fopen(path.c_str(), "w");
     if (!f)
         return false;
-    put_record(f, "Points and lines for the import benchmark", 'S', 1);
+    put_record(f, start, 'S', 1);
     std::string global = global_section();
     int g = 0;
     for (size_t at = 0; at < global.size(); at += 72)
         put_record(f, global.substr(at, 72), 'G', ++g);
-    // Parameter data first into memory: the directory needs its pointers.
-    std::vector<std::string> data;
-    std::vector<int> types;
-    char text[160];
-    for (int i = 0; i < points; i++) {
-        snprintf(text, sizeof text, "116,%d.,%.17g,1.,0;", i, 0.5 * i);
-        data.push_back(text);
-        types.push_back(116);
-    }
-    for (int i = 0; i < lines; i++) {
-        snprintf(text, sizeof text, "110,%d.,0.,0.,%d.,10.,0.;", i, i);
-        data.push_back(text);
-        types.push_back(110);
-    }
     int pointer = 1;
-    for (size_t e = 0; e < data.size(); e++) {
-        int count = int((data[e].size() + 63) / 64);
+    for (size_t e = 0; e < entities.size(); e++) {
+        const iges_entity &en = entities[e];
+        int count = int((en.data.size() + 63) / 64);
         char line[81];
-        snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", types[e], pointer, 0, 1, 0, 0, 0,
-                 0, "00000000");
+        snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%8s", en.type, pointer, 0, 1, 0, 0, 0, 0, "00000000");
         put_record(f, line, 'D', int(2 * e + 1));
-        snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", types[e], 0, 0, count, 0, "", "",
-                 types[e] == 116 ? "POINT" : "LINE", 0);
+        snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8s%8s%8s%8d", en.type, 0, 0, count, 0, "", "", en.label, 0);
         put_record(f, line, 'D', int(2 * e + 2));
         pointer += count;
     }
     int p = 0;
-    for (size_t e = 0; e < data.size(); e++)
-        put_parameters(f, data[e], int(2 * e + 1), &p);
-    snprintf(text, sizeof text, "S%7dG%7dD%7dP%7d", 1, g, int(2 * data.size()), p);
+    for (size_t e = 0; e < entities.size(); e++)
+        put_parameters(f, entities[e].data, int(2 * e + 1), &p);
+    char text[160];
+    snprintf(text, sizeof text, "S%7dG%7dD%7dP%7d", 1, g, int(2 * entities.size()), p);
     put_record(f, text, 'T', 1);
     return fclose(f) == 0;
+}
+
+std::string point_data(int i)
+{
+    char text[160];
+    snprintf(text, sizeof text, "116,%d.,%.17g,1.,0;", i, 0.5 * i);
+    return text;
+}
+
+std::string line_data(int i)
+{
+    char text[160];
+    snprintf(text, sizeof text, "110,%d.,0.,0.,%d.,10.,0.;", i, i);
+    return text;
+}
+}  // namespace
+
+bool write_bulk_iges(const std::string &path, int points, int lines)
+{
+    std::vector<iges_entity> entities;
+    entities.reserve(size_t(points) + size_t(lines));
+    for (int i = 0; i < points; i++)
+        entities.push_back({116, "POINT", point_data(i)});
+    for (int i = 0; i < lines; i++)
+        entities.push_back({110, "LINE", line_data(i)});
+    return write_iges(path, "Points and lines for the import benchmark", entities);
+}
+
+bool write_mixed_iges(const std::string &path, int elements)
+{
+    std::vector<iges_entity> entities;
+    entities.reserve(size_t(elements));
+    char text[640];
+    for (int i = 0; i < elements; i++) {
+        switch (i % 4) {
+        case 0:
+            entities.push_back({116, "POINT", point_data(i)});
+            break;
+        case 1:
+            entities.push_back({110, "LINE", line_data(i)});
+            break;
+        case 2: {
+            // Circular arc: ZT, centre, start and end point, anticlockwise.
+            const tmw_mixed_arc a = tmw_mixed_arc_of(i);
+            const double cx = a.centre[0], cy = a.centre[1], r = a.radius;
+            snprintf(text, sizeof text, "100,0.,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g;", cx, cy,
+                     cx + r * std::cos(a.start), cy + r * std::sin(a.start), cx + r * std::cos(a.end),
+                     cy + r * std::sin(a.end));
+            entities.push_back({100, "ARC", text});
+            break;
+        }
+        default: {
+            // Polynomial cubic B-spline of six poles: K = 5, M = 3, the
+            // flags planar 0, open, polynomial, not periodic.
+            std::string d = "126,5,3,0,0,1,0,0.,0.,0.,0.,1.,2.,3.,3.,3.,3.,1.,1.,1.,1.,1.,1.";
+            for (int k = 0; k < 6; k++) {
+                snprintf(text, sizeof text, ",%d.,%d.,%.17g", i + k, k * k % 5, 0.25 * k);
+                d += text;
+            }
+            d += ",0.,3.,0.,0.,0.;";
+            entities.push_back({126, "BSPLINE", d});
+            break;
+        }
+        }
+    }
+    return write_iges(path, "Mixed wireframe for the import benchmark", entities);
 }
 
 int import_iges_occt(const std::string &path)

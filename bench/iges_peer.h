@@ -1,5 +1,5 @@
 // The peer of the end-to-end benchmark: Open CASCADE's IGES import (read
-// and transfer) of the same points and lines, built only when Open CASCADE
+// and transfer) of the same points and lines, or of the mixed model, built only when Open CASCADE
 // and its data exchange libraries are found.
 #ifndef QX_BENCH_IGES_PEER_H
 #define QX_BENCH_IGES_PEER_H
@@ -10,6 +10,10 @@
 // `lines` lines from (i, 0, 0) to (i, 10, 0): the geometry of
 // tmw_bulk_model. False when the file cannot be written.
 bool write_bulk_iges(const std::string &path, int points, int lines);
+
+// Writes an IGES file (millimetres) of the geometry of tmw_mixed_model:
+// points, lines, circular arcs and cubic B-splines in its order.
+bool write_mixed_iges(const std::string &path, int elements);
 
 // Reads and transfers the file; the number of shapes made, -1 on failure.
 int import_iges_occt(const std::string &path);

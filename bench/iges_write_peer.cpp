@@ -1,10 +1,11 @@
-// A part file's points, lines and B-spline curves written as IGES through
+// A part file's points, lines, arcs and B-spline curves written as IGES through
 // Open CASCADE: each object record parsed as JSON, its geometry made as
 // Open CASCADE makes it, and the file written by IGESControl_Writer.
 #include "bench/iges_write_peer.h"
 
 #include <GC_MakeSegment.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_Circle.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
@@ -13,6 +14,8 @@
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_XYZ.hxx>
 
@@ -86,6 +89,14 @@ int write_part_as_iges_occt(const std::string &part, const std::string &iges)
                 const std::vector<double> d = j.at("d").get<std::vector<double>>();
                 Handle(Geom_TrimmedCurve) s = GC_MakeSegment(gp_Pnt(d[0], d[1], d[2]), gp_Pnt(d[3], d[4], d[5]));
                 written += writer.AddGeom(s) ? 1 : 0;
+            } else if (type == 5) {
+                // An arc of the stand-in: start and end angle (radians),
+                // centre, radius; the benchmark's arcs lie parallel to XY.
+                const std::vector<double> d = j.at("d").get<std::vector<double>>();
+                gp_Ax2 axes(gp_Pnt(d[2], d[3], d[4]), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
+                Handle(Geom_Circle) circle = new Geom_Circle(axes, d[5]);
+                Handle(Geom_TrimmedCurve) arc = new Geom_TrimmedCurve(circle, d[0], d[1]);
+                written += writer.AddGeom(arc) ? 1 : 0;
             } else if (type == 9) {
                 written += writer.AddGeom(bspline_of(j)) ? 1 : 0;
             }

@@ -55,6 +55,7 @@ struct run_figures {
     bool ok;            // the program ended with code 0
     double seconds;
     double peak_bytes;
+    double cpu_seconds;  // user and system time of the run
 };
 
 // Runs measured_run with the words (the program and its arguments), in an
@@ -63,7 +64,7 @@ struct run_figures {
 inline run_figures run_measured(const char *measured_run, const std::vector<std::string> &words,
                                 const std::vector<std::string> &own_env)
 {
-    run_figures r = {false, 0, 0};
+    run_figures r = {false, 0, 0, 0};
     std::vector<std::string> env_text = own_env;
     for (char **e = environ; *e; ++e)
         if (strncmp(*e, "QXC_", 4) != 0 && strncmp(*e, "TEMP=", 5) != 0)
@@ -98,7 +99,7 @@ inline run_figures run_measured(const char *measured_run, const std::vector<std:
     line[n] = '\0';
     long peak_kb = 0;
     int code = -1;
-    if (sscanf(line, "%lf %ld %d", &r.seconds, &peak_kb, &code) != 3)
+    if (sscanf(line, "%lf %ld %d %lf", &r.seconds, &peak_kb, &code, &r.cpu_seconds) != 4)
         return r;
     r.peak_bytes = 1024.0 * double(peak_kb);
     r.ok = code == 0;
@@ -106,11 +107,11 @@ inline run_figures run_measured(const char *measured_run, const std::vector<std:
 }
 
 // Runs body in a forked child, its standard output to /dev/null, and times
-// it there: ok when it returned true, its wall time, and the child's peak
+// it there: ok when it returned true, its wall and CPU time, and the child's peak
 // resident set (which counts what the child shares with this process).
 template <typename F> run_figures timed_in_child(F body)
 {
-    run_figures r = {false, 0, 0};
+    run_figures r = {false, 0, 0, 0};
     int fds[2];
     if (pipe(fds) != 0)
         return r;
@@ -121,24 +122,31 @@ template <typename F> run_figures timed_in_child(F body)
         int quiet = open("/dev/null", O_WRONLY);
         if (quiet >= 0)
             dup2(quiet, STDOUT_FILENO);
-        struct timespec start, end;
+        struct timespec start, end, cpu_start, cpu_end;
         clock_gettime(CLOCK_MONOTONIC, &start);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_start);
         bool done = body();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_end);
         clock_gettime(CLOCK_MONOTONIC, &end);
-        double took = done ? double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec) : -1.0;
-        ssize_t n = write(fds[1], &took, sizeof took);
+        double took[2] = {-1.0, -1.0};
+        if (done) {
+            took[0] = double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+            took[1] = double(cpu_end.tv_sec - cpu_start.tv_sec) + 1e-9 * double(cpu_end.tv_nsec - cpu_start.tv_nsec);
+        }
+        ssize_t n = write(fds[1], took, sizeof took);
         _exit(n == sizeof took ? 0 : 1);
     }
     close(fds[1]);
-    double took = -1.0;
-    ssize_t n = pid > 0 ? read(fds[0], &took, sizeof took) : -1;
+    double took[2] = {-1.0, -1.0};
+    ssize_t n = pid > 0 ? read(fds[0], took, sizeof took) : -1;
     close(fds[0]);
     int status = 0;
     struct rusage usage;
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
         return r;
-    r.ok = n == sizeof took && took > 0;
-    r.seconds = took;
+    r.ok = n == sizeof took && took[0] > 0;
+    r.seconds = took[0];
+    r.cpu_seconds = took[1];
     r.peak_bytes = 1024.0 * double(usage.ru_maxrss);
     return r;
 }

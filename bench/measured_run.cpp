@@ -1,6 +1,7 @@
 // measured_run PROGRAM [ARGUMENT...]: runs the program (its standard
 // output to /dev/null) and prints its wall time in seconds, its peak
-// resident set in kilobytes and its exit status on one line.
+// resident set in kilobytes, its exit status and its CPU time (user and
+// system, seconds) on one line.
 //
 // The benchmarks start their runs through it because the system counts the
 // memory of the process a child was forked from in the child's peak: this
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
     clock_gettime(CLOCK_MONOTONIC, &end);
     double seconds = double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    printf("%.6f %ld %d\n", seconds, usage.ru_maxrss, code);
+    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    printf("%.6f %ld %d %.6f\n", seconds, usage.ru_maxrss, code, cpu);
     return 0;
 }

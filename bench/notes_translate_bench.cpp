@@ -71,7 +71,7 @@ void BM_TranslateTexts(benchmark::State &state)
         return;
     }
     std::string part = bench_scratch_dir() + "/texts.prt";
-    run_figures r = {false, 0, 0};
+    run_figures r = {false, 0, 0, 0};
     for (auto _ : state) {
         std::remove(part.c_str());
         r = run_measured(notes_measured_run, {notes_program, model, part},

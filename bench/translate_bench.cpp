@@ -4,7 +4,9 @@
 // run against the model file's size. With Open CASCADE's data exchange
 // libraries found, the same points and lines are also imported from IGES
 // (read and transfer) in the same run, and the ratio of the two times is
-// shown beside ours.
+// shown beside ours. The mixed model (tmw_mixed_model: points, lines,
+// circular arcs and cubic B-splines, a quarter each) is timed the same way
+// beside the IGES import of the same entities.
 //
 // Each run is a child process started through measured_run: its time is
 // the wall time from its start to its end, its memory the peak resident set
@@ -24,27 +26,33 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
 const char *const program = V4READ_PROGRAM;
 const char *const measured_run = MEASURED_RUN_PROGRAM;
 
-const std::string &scratch() { return bench_scratch_dir(); }
-
-// The model of `elements` elements in `form`, written once; its path.
-std::string model_file(int elements, int form)
+const std::string &scratch()
 {
-    static std::map<std::pair<int, int>, std::string> written;
-    auto key = std::make_pair(elements, form);
+    return bench_scratch_dir();
+}
+
+// The model of `elements` elements in `form` (mixed: the mixed model),
+// written once; its path.
+std::string model_file(int elements, int form, bool mixed = false)
+{
+    static std::map<std::tuple<int, int, bool>, std::string> written;
+    auto key = std::make_tuple(elements, form, mixed);
     auto it = written.find(key);
     if (it != written.end())
         return it->second;
-    std::string path = scratch() + "/bulk_" + std::to_string(elements) +
+    std::string path = scratch() + (mixed ? "/mixed_" : "/bulk_") + std::to_string(elements) +
                        (form == TMW_AIX ? "_aix" : "_mvs") + ".model";
     bool ok = in_child([&] {
         tmw_file f;
-        tmw_model m = tmw_bulk_model(elements / 2, elements - elements / 2, form);
+        tmw_model m =
+            mixed ? tmw_mixed_model(elements, form) : tmw_bulk_model(elements / 2, elements - elements / 2, form);
         tmw_add_model(f, m);
         tmw_end_models(f);
         return tmw_write(f, path);
@@ -79,7 +87,7 @@ double base_peak_bytes()
     static double peak = -1;
     if (peak < 0) {
         std::string model = model_file(100, TMW_AIX);
-        run_figures r = model.empty() ? run_figures{false, 0, 0} : translate(model);
+        run_figures r = model.empty() ? run_figures{false, 0, 0, 0} : translate(model);
         peak = r.ok ? r.peak_bytes : 0;
     }
     return peak;
@@ -106,7 +114,7 @@ void BM_Translate(benchmark::State &state)
         state.SkipWithError("model file not written");
         return;
     }
-    run_figures r = {false, 0, 0};
+    run_figures r = {false, 0, 0, 0};
     for (auto _ : state) {
         r = translate(model);
         if (!r.ok) {
@@ -121,30 +129,32 @@ void BM_Translate(benchmark::State &state)
 #ifdef QX_HAVE_OCCT_IGES
 // The IGES import of the same points and lines in a child process: the
 // time of read and transfer, and the child's peak resident set.
-run_figures import_iges(int elements)
+run_figures import_iges(int elements, bool mixed)
 {
-    std::string iges = scratch() + "/bulk_" + std::to_string(elements) + ".igs";
-    if (file_size(iges) < 0 &&
-        !in_child([&] { return write_bulk_iges(iges, elements / 2, elements - elements / 2); }))
-        return run_figures{false, 0, 0};
+    std::string iges = scratch() + (mixed ? "/mixed_" : "/bulk_") + std::to_string(elements) + ".igs";
+    if (file_size(iges) < 0 && !in_child([&] {
+            return mixed ? write_mixed_iges(iges, elements)
+                         : write_bulk_iges(iges, elements / 2, elements - elements / 2);
+        }))
+        return run_figures{false, 0, 0, 0};
     return timed_in_child([&] { return import_iges_occt(iges) == elements; });
 }
 
 // Ours and the IGES import, one after the other in each iteration: our time
 // is the one measured, the ratio ours / theirs a counter beside it.
-void BM_TranslateBesideIgesImport(benchmark::State &state)
+void translate_beside_iges_import(benchmark::State &state, bool mixed)
 {
     const int elements = int(state.range(0));
-    std::string model = model_file(elements, TMW_AIX);
+    std::string model = model_file(elements, TMW_AIX, mixed);
     if (model.empty()) {
         state.SkipWithError("model file not written");
         return;
     }
-    run_figures ours = {false, 0, 0};
-    run_figures theirs = {false, 0, 0};
+    run_figures ours = {false, 0, 0, 0};
+    run_figures theirs = {false, 0, 0, 0};
     for (auto _ : state) {
         ours = translate(model);
-        theirs = import_iges(elements);
+        theirs = import_iges(elements, mixed);
         if (!ours.ok || !theirs.ok) {
             state.SkipWithError(ours.ok ? "the IGES import failed" : "the translation failed");
             return;
@@ -155,6 +165,18 @@ void BM_TranslateBesideIgesImport(benchmark::State &state)
     state.counters["iges_us_per_element"] = 1e6 * theirs.seconds / elements;
     state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
     state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
+    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
+    state.counters["cpu_us_per_element"] = 1e6 * ours.cpu_seconds / elements;
+    state.counters["iges_cpu_us_per_element"] = 1e6 * theirs.cpu_seconds / elements;
+}
+
+void BM_TranslateBesideIgesImport(benchmark::State &state)
+{
+    translate_beside_iges_import(state, false);
+}
+void BM_TranslateMixedBesideIgesImport(benchmark::State &state)
+{
+    translate_beside_iges_import(state, true);
 }
 #endif
 
@@ -169,13 +191,18 @@ BENCHMARK(BM_Translate)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 #ifdef QX_HAVE_OCCT_IGES
-BENCHMARK(BM_TranslateBesideIgesImport)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgNames({"elements"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+// Beside the peer at 100,000 and 1,000,000 elements, the median of five runs.
+void beside_peer_runs(benchmark::internal::Benchmark *b)
+{
+    b->Arg(100000)
+        ->Arg(1000000)
+        ->ArgNames({"elements"})
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_TranslateBesideIgesImport)->Apply(beside_peer_runs);
+BENCHMARK(BM_TranslateMixedBesideIgesImport)->Apply(beside_peer_runs);
 #endif

@@ -9,6 +9,11 @@
 // read and its geometry written as IGES (IGESControl_Writer) in the same
 // run, and the ratio of the two times is shown beside ours.
 //
+// The mixed parts hold the same kinds and arcs besides: a fifth points, a
+// fifth lines, a fifth B-splines, 16 % arcs in the model space and 24 %
+// arcs whose centres lie at z = 20000 mm, beyond the default model
+// dimension (10000 mm), which the writer turns into curves.
+//
 // The parts are made once, through the NX stand-in, in a child process;
 // each run is a child started through measured_run. Pin the benchmark to
 // one core (taskset) for comparable figures.
@@ -78,24 +83,52 @@ nxb_object bench_object(int i)
     return r;
 }
 
-// The part of `objects` objects, made once; its path, empty when it failed.
-std::string bench_part(int objects)
+// Object i of the mixed part: by i % 25, 5 points, 5 lines, 5 B-splines,
+// 4 arcs in the model space and 6 beyond it, radii (mm) and sweeps varied.
+nxb_object mixed_object(int i)
 {
-    static std::map<int, std::string> made;
-    auto found = made.find(objects);
+    const int kind = i % 25;
+    if (kind < 15) {
+        // The points, lines and B-splines of the plain part, in its order.
+        nxb_object r = bench_object(3 * (i / 25 * 5 + kind % 5) + kind / 5);
+        r.name = "OBJ_" + std::to_string(i);
+        r.attrs = translation_attributes(i);
+        return r;
+    }
+    nxb_object r;
+    r.type = 5;
+    const double pi = 3.141592653589793;
+    const double sweep = (i % 4 == 0) ? 2 * pi : 0.5 * pi * (1 + i % 3);
+    const double start = 0.1 * (i % 7);
+    const double z = kind < 19 ? 0.25 * (i % 40) : 20000.0;
+    r.values = {start, start + sweep, 0.5 * i, double(i % 100), z, 2.0 + i % 50};
+    r.layer = 1 + i % 200;
+    r.colour = 1 + i % 15;
+    r.name = "OBJ_" + std::to_string(i);
+    r.attrs = translation_attributes(i);
+    return r;
+}
+
+// The part of `objects` objects (mixed: the mixed part), made once; its
+// path, empty when it failed.
+std::string bench_part(int objects, bool mixed = false)
+{
+    static std::map<std::pair<int, bool>, std::string> made;
+    const auto key = std::make_pair(objects, mixed);
+    auto found = made.find(key);
     if (found != made.end())
         return found->second;
-    std::string path = bench_scratch_dir() + "/objects_" + std::to_string(objects) + ".prt";
+    std::string path = bench_scratch_dir() + (mixed ? "/mixed_" : "/objects_") + std::to_string(objects) + ".prt";
     bool ok = in_child([&] {
         std::vector<nxb_object> rows;
         rows.reserve(size_t(objects));
         for (int i = 0; i < objects; i++)
-            rows.push_back(bench_object(i));
+            rows.push_back(mixed ? mixed_object(i) : bench_object(i));
         nx_test_reset();
         return nxb_build_part(path, 1, rows, nullptr) == 0;
     });
-    made[objects] = ok ? path : "";
-    return made[objects];
+    made[key] = ok ? path : "";
+    return made[key];
 }
 
 double file_bytes(const std::string &path)
@@ -121,7 +154,7 @@ double base_peak_bytes()
     static double peak = -1;
     if (peak < 0) {
         const std::string part = bench_part(30);
-        run_figures r = part.empty() ? run_figures{false, 0, 0} : translate_part(part);
+        run_figures r = part.empty() ? run_figures{false, 0, 0, 0} : translate_part(part);
         peak = r.ok ? r.peak_bytes : 0;
     }
     return peak;
@@ -141,9 +174,9 @@ void report(benchmark::State &state, int objects, const std::string &part, const
 
 // The benchmark part of `objects` objects; empty, the benchmark skipped,
 // when it could not be made.
-std::string part_or_skip(benchmark::State &state, int objects)
+std::string part_or_skip(benchmark::State &state, int objects, bool mixed = false)
 {
-    const std::string part = bench_part(objects);
+    const std::string part = bench_part(objects, mixed);
     if (part.empty())
         state.SkipWithError("NX part not made");
     return part;
@@ -155,7 +188,7 @@ void BM_V4write(benchmark::State &state)
     const std::string part = part_or_skip(state, objects);
     if (part.empty())
         return;
-    run_figures r = {false, 0, 0};
+    run_figures r = {false, 0, 0, 0};
     for (auto _ : state) {
         r = translate_part(part);
         if (!r.ok) {
@@ -170,14 +203,14 @@ void BM_V4write(benchmark::State &state)
 #ifdef QX_HAVE_OCCT_IGES
 // Ours and the IGES write, one after the other in each iteration: our time
 // is the one measured, the ratio ours / theirs a counter beside it.
-void BM_V4writeBesideIgesWrite(benchmark::State &state)
+void v4write_beside_iges_write(benchmark::State &state, bool mixed)
 {
     const int objects = int(state.range(0));
-    const std::string part = part_or_skip(state, objects);
+    const std::string part = part_or_skip(state, objects, mixed);
     if (part.empty())
         return;
     const std::string iges = bench_scratch_dir() + "/objects.igs";
-    run_figures ours = {false, 0, 0}, theirs = {false, 0, 0};
+    run_figures ours = {false, 0, 0, 0}, theirs = {false, 0, 0, 0};
     for (auto _ : state) {
         ours = translate_part(part);
         theirs = timed_in_child([&] { return write_part_as_iges_occt(part, iges) == objects; });
@@ -191,6 +224,18 @@ void BM_V4writeBesideIgesWrite(benchmark::State &state)
     state.counters["iges_us_per_object"] = 1e6 * theirs.seconds / objects;
     state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
     state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
+    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
+    state.counters["cpu_us_per_object"] = 1e6 * ours.cpu_seconds / objects;
+    state.counters["iges_cpu_us_per_object"] = 1e6 * theirs.cpu_seconds / objects;
+}
+
+void BM_V4writeBesideIgesWrite(benchmark::State &state)
+{
+    v4write_beside_iges_write(state, false);
+}
+void BM_V4writeMixedBesideIgesWrite(benchmark::State &state)
+{
+    v4write_beside_iges_write(state, true);
 }
 #endif
 
@@ -205,13 +250,18 @@ BENCHMARK(BM_V4write)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 #ifdef QX_HAVE_OCCT_IGES
-BENCHMARK(BM_V4writeBesideIgesWrite)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->ArgNames({"objects"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+// Beside the peer at 100,000 and 1,000,000 objects, the median of five runs.
+void beside_peer_runs(benchmark::internal::Benchmark *b)
+{
+    b->Arg(100000)
+        ->Arg(1000000)
+        ->ArgNames({"objects"})
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_V4writeBesideIgesWrite)->Apply(beside_peer_runs);
+BENCHMARK(BM_V4writeMixedBesideIgesWrite)->Apply(beside_peer_runs);
 #endif

@@ -22,6 +22,10 @@ const size_t HOLD_SIZE = 64 * 1024;
 const long long WRITE_INTERVAL_NS = 200 * 1000 * 1000LL;
 // Calls of levels that are off between two looks at the clock.
 const unsigned QUIET_CLOCK_EVERY = 64;
+// The longest urgent message kept to tell a repeat of it.
+const size_t REPEAT_ROOM = 512;
+// held_file::mark when the start of the current message is not in the block.
+const size_t NO_MARK = ~size_t(0);
 
 // Signals whose default action ends the process: with a held file open
 // they remove the run's temporary files and write out what is held first
@@ -42,10 +46,16 @@ struct held_file {
     long long last_write_ns;
     int lost;              // the file refused bytes
     unsigned quiet_calls;  // calls of levels that are off (sync_quiet_progress_file)
+    // data[mark, used) is the message put since the last sync_progress_file.
+    size_t mark;
+    // The last message that went out at once (last_size 0: none, or one
+    // too long to keep).
+    size_t last_size;
+    char last[REPEAT_ROOM];
     char data[HOLD_SIZE];
 };
 
-held_file held = {nullptr, -1, 0, 0, 0, 0, 0, 0, {0}};
+held_file held = {nullptr, -1, 0, 0, 0, 0, 0, 0, 0, 0, {0}, {0}};
 int exit_flush_registered = 0;
 
 long long now_ns(void)
@@ -100,6 +110,8 @@ void write_held(bool all)
     }
     size_t rest = held.used - held.written;
     if (held.written > 0) {
+        // A message cut by this write can no longer be compared whole.
+        held.mark = (held.mark != NO_MARK && held.mark >= held.written) ? held.mark - held.written : NO_MARK;
         memmove(held.data, held.data + held.written, rest);
         held.written = 0;
         held.used = rest;
@@ -176,6 +188,8 @@ FILE *open_held_progress_stream(int fd)
     io.close = held_close;
     held.fd = fd;
     held.written = held.used = 0;
+    held.mark = 0;
+    held.last_size = 0;
     held.lost = 0;
     held.offset = lseek(fd, 0, SEEK_END);
     if (held.offset < 0)
@@ -360,16 +374,36 @@ void write_held_when_due(void)
     if (now_ns() - held.last_write_ns >= WRITE_INTERVAL_NS)
         write_held(false);
 }
+
+// Whether the message just put repeats, byte for byte, the last one that
+// went out at once; a message that does not becomes that one.
+bool repeats_last_urgent(void)
+{
+    if (held.mark == NO_MARK || held.mark > held.used)
+        return false;
+    const char *message = held.data + held.mark;
+    const size_t size = held.used - held.mark;
+    if (size > 0 && size == held.last_size && memcmp(message, held.last, size) == 0)
+        return true;
+    held.last_size = size <= REPEAT_ROOM ? size : 0;
+    memcpy(held.last, message, held.last_size);
+    return false;
+}
 }  // namespace
 
 void sync_progress_file(int urgent)
 {
     if (!run_log_holds_lines())
         return;
-    if (urgent)
+    // The first of a run of identical warnings goes out at once; its
+    // repeats (thousands of the same warning from one writer) are held
+    // like any other line, with the next urgent message that differs, the
+    // interval, or the close.
+    if (urgent && !(repeats_last_urgent() && urgent == PROGRESS_URGENT_UNLESS_REPEATED))
         write_held(false);
     else
         write_held_when_due();
+    held.mark = held.used;
 }
 
 void sync_quiet_progress_file(void)

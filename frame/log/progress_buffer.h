@@ -1,7 +1,9 @@
 // The progress file's bytes are held in memory and written out in whole
 // lines, so that a run does not pay a system call per message and the file
 // still keeps its promise when a run dies:
-//   - errors, warnings and the start and end of every stage go out at once;
+//   - errors, warnings and the start and end of every stage go out at once,
+//     but for a warning that repeats byte for byte the last message that
+//     went out so, which is held like the lines below;
 //   - any other message goes out with the first message that comes 0.2 s
 //     or more after the last write (a message of a level that is off
 //     notices the interval within a few dozen calls);
@@ -23,7 +25,12 @@
 // what is held first, where no other handler is installed.
 FILE *open_held_progress_stream(int fd);
 
-// After a message: `urgent` for errors, warnings and stage lines. A stream
+// `urgent` of a warning: at once unless it repeats the last message that
+// went out at once.
+#define PROGRESS_URGENT_UNLESS_REPEATED 2
+
+// After a message: `urgent` (non-zero) for errors, warnings and stage
+// lines, PROGRESS_URGENT_UNLESS_REPEATED for warnings. A stream
 // the run log was given by others (not held) is flushed as it is.
 void sync_progress_file(int urgent);
 

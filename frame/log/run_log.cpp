@@ -275,7 +275,7 @@ const char *const read_cuts[] = {"INFO : ", "<FEAT> - ", nullptr};
 const char *const write_cuts[] = {"INFO : ", nullptr};
 
 const level_desc error_level = {error_cuts, "ERROR: ", "error", false, 1};
-const level_desc warning_level = {warning_cuts, "WARN : ", "warn", false, 1};
+const level_desc warning_level = {warning_cuts, "WARN : ", "warn", false, PROGRESS_URGENT_UNLESS_REPEATED};
 const level_desc info_level = {info_cuts, "INFO : ", "info", true, 0};
 const level_desc debug_level = {debug_cuts, "DEBUG: ", "debug", false, 0};
 const level_desc read_level = {read_cuts, "READ : ", "read", false, 0};

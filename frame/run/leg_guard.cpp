@@ -90,10 +90,20 @@ namespace {
 // block below it from the heap: a grown array is then copied instead of
 // remapped, and its old copy stays resident until the run ends. The
 // threshold kept is malloc's own first one, above the reserve's blocks.
+// Fixing it also fixes the size of free memory at the top of the heap from
+// which malloc gives it back (128 KiB): a run that frees a stage's small
+// blocks and makes the next stage's would give the top back and fault it
+// in again page by page. The heap keeps up to kTrimKeepBytes of free top
+// instead, which the next stage reuses.
+const size_t kMmapThresholdBytes = size_t(128) << 10;
+const size_t kTrimKeepBytes = size_t(16) << 20;
 void keep_large_blocks_apart()
 {
 #ifdef M_MMAP_THRESHOLD
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, (int)kMmapThresholdBytes);
+#endif
+#ifdef M_TRIM_THRESHOLD
+    mallopt(M_TRIM_THRESHOLD, (int)kTrimKeepBytes);
 #endif
 }
 }  // namespace

@@ -148,6 +148,34 @@ int convert_conic_to_pcurve(const conic *c, double tol, pcurve **out)
     return 0;
 }
 
+namespace {
+// The fewest equal segments in which a degree-p fit of an arc or ellipse
+// keeps within tol (model units): the best polynomial of degree p to
+// a cos t and a sin t over a sweep h misses by about
+// a (h / 2)^(p + 1) / ((p + 1)! 2^p); the fit, whose ends and end tangents
+// are held, is given kFitMargin times that. `rule` (the count by the
+// sweep alone) for another kind, a range that gives no segment, or when
+// no count up to kMostSegments meets tol.
+int fewest_arc_segments(const conic *c, int p, double tol, int rule)
+{
+    const double kFitMargin = 64.0;
+    const int kMostSegments = 1024;
+    if ((c->type != 'a' && c->type != 'e') || !(tol > 0.0) || rule < 1)
+        return rule;
+    const double a = std::fmax(std::fabs(c->hmajor), c->type == 'e' ? std::fabs(c->hminor) : 0.0);
+    const double sweep = c->end_angle - c->start_angle;
+    double factorial = 1.0;
+    for (int k = 2; k <= p + 1; k++)
+        factorial *= k;
+    for (int n = 1; n <= kMostSegments; n++) {
+        const double h = sweep / n;
+        if (kFitMargin * a * std::pow(h / 2, p + 1) / (factorial * std::ldexp(1.0, p)) <= tol)
+            return n;
+    }
+    return rule;
+}
+}  // namespace
+
 int convert_conic_to_pcurve_npts(const conic *c, int p, double tol, pcurve **out)
 {
     if (!c || p < 3)
@@ -155,7 +183,9 @@ int convert_conic_to_pcurve_npts(const conic *c, int p, double tol, pcurve **out
     const int m = (p > 10) ? p + 5 : 15;
     const double a = c->hmajor;
     const double f = (p < 9 || ((p == 9 || p == 10) && a > 1300.0) || a > 300000.0) ? 0.501 : 1.001;
-    const int n = conic_segments(c, f);
+    // Within a tolerance an arc or ellipse takes the fewest segments that
+    // meet it, so that it is fitted and measured once.
+    const int n = fewest_arc_segments(c, p, tol, conic_segments(c, f));
     if (n < 1)
         return -1;
     double worst = 0.0;

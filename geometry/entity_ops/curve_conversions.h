@@ -24,8 +24,12 @@ struct generator;
 int convert_conic_to_pcurve(const conic *c, double tol, pcurve **out);
 
 // Degree p (3 or more), segments of a quarter or (high degrees) a half
-// turn; the samples are sized from the data. With tol > 0 measured and
-// halved as above; with tol <= 0 not measured.
+// turn; the samples are sized from the data. With tol > 0 an arc or
+// ellipse takes instead the fewest equal segments that a bound of the
+// fit's error keeps within tol (one for a whole circle far below the
+// tolerance's scale, more than the rule's when the rule's would miss),
+// and the result is measured and halved as above;
+// with tol <= 0 not measured.
 int convert_conic_to_pcurve_npts(const conic *c, int p, double tol, pcurve **out);
 
 // The exact rational quadratic: arcs and ellipses in segments of at most

@@ -71,9 +71,10 @@ int solve_free_poles(const std::vector<double> &N, int npoints, int npoles, cons
     return 0;
 }
 
-// The d + 1 Bernstein polynomials of degree d at t, raised degree by degree
-// (B_e^r = (1 - t) B_e^(r-1) + t B_(e-1)^(r-1)): no powers, and every value
-// a sum of non-negative terms for t in [0, 1].
+}  // namespace
+
+// Raised degree by degree (B_e^r = (1 - t) B_e^(r-1) + t B_(e-1)^(r-1)):
+// no powers, and every value a sum of non-negative terms for t in [0, 1].
 void bernstein_row(double t, int d, double *B)
 {
     const double s = 1.0 - t;
@@ -88,6 +89,8 @@ void bernstein_row(double t, int d, double *B)
         B[r] = below;
     }
 }
+
+namespace {
 
 void copy_ends(const double *points, int npoints, int npoles, int dim, double *poles)
 {

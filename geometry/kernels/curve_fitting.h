@@ -68,4 +68,7 @@ int fit_bspline_least_squares(int npoints, const double *points, const double *p
                               int dim, int nknots, const double *knots, int npoles,
                               double *poles);
 
+// The d + 1 Bernstein polynomials of degree d at t into B.
+void bernstein_row(double t, int d, double *B);
+
 #endif

@@ -4,6 +4,7 @@
 #include "geometry/entity_ops/curve_end_fitting.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/bspline_eval.h"
+#include "geometry/kernels/curve_fitting.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -27,25 +28,24 @@ constexpr int kMaxOrder = 10;
 // Ratio thresholds (radius in mm 1e-6 / tol) of the rows of the degree
 // table, and the degrees by row and 15-degree column (0: no single segment
 // of that sweep at that ratio).
-const double kArcThresholds[25] = {
-    0.01,      0.05,      0.12,       0.28,       0.69,       1.36,       2.65,
-    5.17,      12.62,     30.81,      75.23,      183.67,     448.42,     1094.76,
-    2672.76,   6525.3,    15930.92,   38893.85,   94955.68,   231825.38,  565979.94,
-    1381786.97, 3373503.34, 8236092.14, 16086117.47};
+const double kArcThresholds[25] = {0.01,       0.05,       0.12,       0.28,       0.69,     1.36,      2.65,
+                                   5.17,       12.62,      30.81,      75.23,      183.67,   448.42,    1094.76,
+                                   2672.76,    6525.3,     15930.92,   38893.85,   94955.68, 231825.38, 565979.94,
+                                   1381786.97, 3373503.34, 8236092.14, 16086117.47};
 
 const unsigned char kArcDegrees[25][12] = {
-    {5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 7},     {5, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7},
-    {5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 8},     {5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8},
-    {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 9},     {5, 5, 5, 6, 6, 7, 7, 7, 8, 8, 8, 9},
-    {5, 5, 6, 6, 6, 7, 7, 8, 8, 8, 9, 9},     {5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9},
-    {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9, 9},     {5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9, 10},
-    {5, 6, 6, 7, 8, 8, 8, 9, 9, 9, 10, 10},   {5, 6, 6, 7, 8, 8, 9, 9, 9, 10, 10, 11},
-    {5, 6, 7, 8, 8, 8, 9, 9, 10, 10, 11, 11}, {5, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 11},
+    {5, 5, 5, 5, 5, 5, 5, 6, 6, 6, 6, 7},       {5, 5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7},
+    {5, 5, 5, 5, 6, 6, 6, 6, 7, 7, 7, 8},       {5, 5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8},
+    {5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 9},       {5, 5, 5, 6, 6, 7, 7, 7, 8, 8, 8, 9},
+    {5, 5, 6, 6, 6, 7, 7, 8, 8, 8, 9, 9},       {5, 5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9},
+    {5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 9, 9},       {5, 6, 6, 7, 7, 8, 8, 8, 9, 9, 9, 10},
+    {5, 6, 6, 7, 8, 8, 8, 9, 9, 9, 10, 10},     {5, 6, 6, 7, 8, 8, 9, 9, 9, 10, 10, 11},
+    {5, 6, 7, 8, 8, 8, 9, 9, 10, 10, 11, 11},   {5, 6, 7, 8, 8, 9, 9, 10, 10, 11, 11, 11},
     {6, 6, 7, 8, 8, 9, 10, 10, 10, 11, 11, 11}, {6, 6, 8, 8, 9, 9, 10, 10, 11, 11, 11, 0},
-    {6, 7, 8, 8, 9, 10, 10, 11, 11, 11, 0, 0}, {6, 7, 8, 9, 9, 10, 10, 11, 11, 0, 0, 0},
-    {6, 8, 8, 9, 10, 10, 11, 11, 11, 0, 0, 0}, {6, 8, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0},
-    {6, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0, 0}, {6, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0, 0},
-    {7, 8, 9, 10, 11, 11, 0, 0, 0, 0, 0, 0},  {7, 8, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0},
+    {6, 7, 8, 8, 9, 10, 10, 11, 11, 11, 0, 0},  {6, 7, 8, 9, 9, 10, 10, 11, 11, 0, 0, 0},
+    {6, 8, 8, 9, 10, 10, 11, 11, 11, 0, 0, 0},  {6, 8, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0},
+    {6, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0, 0},   {6, 8, 9, 10, 10, 11, 11, 0, 0, 0, 0, 0},
+    {7, 8, 9, 10, 11, 11, 0, 0, 0, 0, 0, 0},    {7, 8, 9, 10, 11, 0, 0, 0, 0, 0, 0, 0},
     {7, 8, 10, 10, 11, 0, 0, 0, 0, 0, 0, 0},
 };
 
@@ -58,12 +58,11 @@ int arc_column(double sweep)
 
 // Fits segment k at the order into poles (order x 3); its deviation when
 // dev is not null.
-int fit_segment(const double *samples, int m, const double *local, const double *tstart,
-                const double *tend, int k, int order, double *poles, double *dev)
+int fit_segment(const double *samples, int m, const double *local, const double *tstart, const double *tend, int k,
+                int order, double *poles, double *dev)
 {
     const double *pts = samples + (size_t)3 * k * m;
-    if (fit_bspline_with_end_tangents(pts, m + 1, local, tstart + 3 * k, tend + 3 * k, 3, order,
-                                      poles) != 0)
+    if (fit_bspline_with_end_tangents(pts, m + 1, local, tstart + 3 * k, tend + 3 * k, 3, order, poles) != 0)
         return -1;
     if (dev)
         calc_fit_max_deviation(pts, m + 1, local, 3, order, poles, dev);
@@ -73,8 +72,8 @@ int fit_segment(const double *samples, int m, const double *local, const double 
 // The piecewise pcurve of samples (nseg m + 1 points) with the source's
 // points and derivatives at the breaks (6 doubles each): each segment's
 // end tangents are the derivatives times its parameter length.
-int piecewise_from_samples(const double *samples, int nseg, int m, const double *D,
-                           const double *breaks, int order, double tol, pcurve **out)
+int piecewise_from_samples(const double *samples, int nseg, int m, const double *D, const double *breaks, int order,
+                           double tol, pcurve **out)
 {
     std::vector<double> t0((size_t)3 * nseg), t1((size_t)3 * nseg);
     for (int i = 0; i < nseg; i++) {
@@ -87,8 +86,7 @@ int piecewise_from_samples(const double *samples, int nseg, int m, const double 
     const int room = (tol > 0.0) ? kMaxOrder : order;
     std::vector<double> poles((size_t)3 * ((room - 2) * nseg + 2));
     int used = order;
-    if (fit_piecewise_bezier(samples, nseg, m, t0.data(), t1.data(), order, tol, &used,
-                             poles.data()) != 0)
+    if (fit_piecewise_bezier(samples, nseg, m, t0.data(), t1.data(), order, tol, &used, poles.data()) != 0)
         return -1;
     *out = create_piecewise_pcurve(poles.data(), nseg, used - 1, breaks, samples);
     return *out ? 0 : -1;
@@ -100,12 +98,11 @@ struct fit_source {
     std::function<int(int, const double *, double *)> points, derivs;
 };
 
-constexpr int kMaxSegments = 1024;   // splitting stops here (pole counts stay 16-bit)
+constexpr int kMaxSegments = 1024;    // splitting stops here (pole counts stay 16-bit)
 constexpr int kMeasurePerSample = 4;  // dense measure: this many points per sample interval
 
 // The piecewise fit over the breaks: m + 1 samples a segment.
-int fit_over_breaks(const fit_source &src, const std::vector<double> &b, int m, int order, double tol,
-                    pcurve **out)
+int fit_over_breaks(const fit_source &src, const std::vector<double> &b, int m, int order, double tol, pcurve **out)
 {
     const int nseg = (int)b.size() - 1;
     std::vector<double> params((size_t)nseg * m + 1);
@@ -120,28 +117,84 @@ int fit_over_breaks(const fit_source &src, const std::vector<double> &b, int m, 
     return piecewise_from_samples(samples.data(), nseg, m, D.data(), b.data(), order, tol, out);
 }
 
+// The Bezier poles (p + 1 points of 3 doubles, origin added) of segment
+// k of a fit made by create_piecewise_pcurve over the breaks: its own
+// inner poles, and at each inner break the joint pole its neighbours
+// imply (the knot there raised to multiplicity p: the two poles beside it
+// in the ratio of the segments' lengths).
+void segment_bezier(const pcurve *fit, const std::vector<double> &b, int k, double *Q)
+{
+    const int p = fit->degree, nseg = (int)b.size() - 1;
+    const double *P = fit->points;  // 4 doubles a pole
+    const int first = k * (p - 1);  // the pole before the segment's inner ones
+    auto put = [&](int i, const double *pole) {
+        for (int x = 0; x < 3; x++)
+            Q[3 * i + x] = pole[x] + fit->origin[x];
+    };
+    for (int i = 1; i < p; i++)
+        put(i, P + (size_t)4 * (first + i));
+    auto joint = [&](int at, int before, int after, double *out) {
+        const double h0 = b[at] - b[at - 1], h1 = b[at + 1] - b[at];
+        const double *a = P + (size_t)4 * before, *c = P + (size_t)4 * after;
+        for (int x = 0; x < 3; x++)
+            out[x] = (h1 * a[x] + h0 * c[x]) / (h0 + h1) + fit->origin[x];
+    };
+    if (k == 0)
+        put(0, P);
+    else
+        joint(k, first, first + 1, Q);
+    if (k == nseg - 1)
+        put(p, P + (size_t)4 * (first + p));
+    else
+        joint(k + 1, first + p - 1, first + p, Q + 3 * p);
+}
+
+// The Bernstein basis of degree p at j / per, j = 0 .. per: (per + 1)
+// rows of p + 1 values, made once for every segment measured.
+std::vector<double> bernstein_rows(int p, int per)
+{
+    std::vector<double> rows((size_t)(per + 1) * (p + 1));
+    for (int j = 0; j <= per; j++)
+        bernstein_row((double)j / per, p, &rows[(size_t)j * (p + 1)]);
+    return rows;
+}
+
 // The largest distance of each segment of the fit from the source at the
-// same parameters, densely between and at the samples.
-int measure_segments(const fit_source &src, pcurve *fit, const std::vector<double> &b, int m,
+// same parameters, densely between and at the samples: each segment's
+// points evaluated once from its Bezier poles and the basis of the dense
+// local parameters, shared by all segments. A segment stops being measured
+// at its first point farther than stop_above (HUGE_VAL: measure all), its
+// deviation then that point's distance.
+int measure_segments(const fit_source &src, pcurve *fit, const std::vector<double> &b, int m, double stop_above,
                      std::vector<double> *dev)
 {
-    const int nseg = (int)b.size() - 1, per = kMeasurePerSample * m;
-    std::vector<double> params((size_t)nseg * (per + 1));
-    for (int i = 0; i < nseg; i++)
-        for (int j = 0; j <= per; j++)
-            params[(size_t)i * (per + 1) + j] = b[i] + (b[i + 1] - b[i]) * j / per;
-    std::vector<double> P(params.size() * 3), Q(params.size() * 3);
-    if (eval_pcurve(fit, (int)params.size(), params.data(), 0, P.data()) != 0 ||
-        src.points((int)params.size(), params.data(), Q.data()) != 0)
+    const int nseg = (int)b.size() - 1, per = kMeasurePerSample * m, p = fit->degree;
+    if (p < 1 || fit->npoints != (p - 1) * nseg + 2 || !fit->points)
         return -1;
+    const std::vector<double> basis = bernstein_rows(p, per);
+    std::vector<double> params((size_t)per + 1), Q((size_t)3 * (per + 1)), B((size_t)3 * (p + 1));
     dev->assign((size_t)nseg, 0.0);
-    for (size_t k = 0; k < params.size(); k++) {
-        const double *p = &P[3 * k], *q = &Q[3 * k];
-        const double d = std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
-                                   (p[2] - q[2]) * (p[2] - q[2]));
-        double &worst = (*dev)[k / (size_t)(per + 1)];
-        // A point that cannot be evaluated counts as missing everything.
-        worst = std::isfinite(d) ? std::fmax(worst, d) : HUGE_VAL;
+    for (int k = 0; k < nseg; k++) {
+        for (int j = 0; j <= per; j++)
+            params[j] = (j == per) ? b[k + 1] : b[k] + (b[k + 1] - b[k]) * j / per;
+        if (src.points(per + 1, params.data(), Q.data()) != 0)
+            return -1;
+        segment_bezier(fit, b, k, B.data());
+        double &worst = (*dev)[k];
+        for (int j = 0; j <= per; j++) {
+            const double *r = &basis[(size_t)j * (p + 1)];
+            double f[3] = {0.0, 0.0, 0.0};
+            for (int i = 0; i <= p; i++)
+                for (int x = 0; x < 3; x++)
+                    f[x] += r[i] * B[3 * i + x];
+            const double *q = &Q[3 * j];
+            const double d = std::sqrt((f[0] - q[0]) * (f[0] - q[0]) + (f[1] - q[1]) * (f[1] - q[1]) +
+                                       (f[2] - q[2]) * (f[2] - q[2]));
+            // A point that cannot be evaluated counts as missing everything.
+            worst = std::isfinite(d) ? std::fmax(worst, d) : HUGE_VAL;
+            if (worst > stop_above)
+                break;
+        }
     }
     return 0;
 }
@@ -151,20 +204,39 @@ int measure_segments(const fit_source &src, pcurve *fit, const std::vector<doubl
 // or the segments run out; *worst the largest deviation of the result
 // (0 unmeasured). order_tol > 0 lets the order rise up to 10 as the samples
 // need.
-int fit_measured(const fit_source &src, std::vector<double> b, int m, int order, double order_tol,
-                 double measure, pcurve **out, double *worst)
+// The largest deviation of a whole fit; -1 when it cannot be measured.
+double whole_deviation(const fit_source &src, pcurve *fit, const std::vector<double> &b, int m)
+{
+    std::vector<double> all;
+    if (measure_segments(src, fit, b, m, HUGE_VAL, &all) != 0)
+        return -1.0;
+    double w = 0.0;
+    for (double d : all)
+        w = std::fmax(w, d);
+    return w;
+}
+
+int fit_measured(const fit_source &src, std::vector<double> b, int m, int order, double order_tol, double measure,
+                 pcurve **out, double *worst)
 {
     *worst = 0.0;
     pcurve *kept = nullptr;  // the last fit, kept when a finer one cannot be made
-    double kept_worst = 0.0;
+    std::vector<double> kept_b;
+    // A fit kept with segments off is measured whole (the measure of a
+    // segment stops at its first point off), so that its miss is said at
+    // its size.
+    auto keep_with_miss = [&](pcurve *fit, const std::vector<double> &breaks, double w) {
+        const double whole = whole_deviation(src, fit, breaks, m);
+        *worst = std::fmax(w, whole);
+        *out = fit;
+        return 0;
+    };
     for (;;) {
         pcurve *fit = nullptr;
         if (fit_over_breaks(src, b, m, order, order_tol, &fit) != 0) {
             if (!kept)
                 return -1;
-            *worst = kept_worst;
-            *out = kept;
-            return 0;
+            return keep_with_miss(kept, kept_b, 0.0);
         }
         if (kept)
             free_pcurve(&kept);
@@ -173,7 +245,7 @@ int fit_measured(const fit_source &src, std::vector<double> b, int m, int order,
             return 0;
         }
         std::vector<double> dev;
-        if (measure_segments(src, fit, b, m, &dev) != 0) {
+        if (measure_segments(src, fit, b, m, measure, &dev) != 0) {
             free_pcurve(&fit);
             return -1;
         }
@@ -184,11 +256,13 @@ int fit_measured(const fit_source &src, std::vector<double> b, int m, int order,
             off += d > measure;
         }
         const size_t nseg = b.size() - 1;
-        if (off == 0 || nseg + off > (size_t)kMaxSegments) {
+        if (off == 0) {
             *worst = w;
             *out = fit;
             return 0;
         }
+        if (nseg + off > (size_t)kMaxSegments)
+            return keep_with_miss(fit, b, w);
         std::vector<double> split;
         split.reserve(nseg + off + 1);
         bool halves = true;
@@ -202,13 +276,10 @@ int fit_measured(const fit_source &src, std::vector<double> b, int m, int order,
             }
         }
         split.push_back(b[nseg]);
-        if (!halves) {
-            *worst = w;
-            *out = fit;
-            return 0;
-        }
+        if (!halves)
+            return keep_with_miss(fit, b, w);
         kept = fit;
-        kept_worst = w;
+        kept_b = b;
         b.swap(split);
     }
 }
@@ -256,9 +327,8 @@ int refit_spans(pcurve *pc, int S, int order, double tol, double measure, pcurve
 
 }  // namespace
 
-int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *tstart,
-                         const double *tend, int order, double tol, int *order_out,
-                         double *poles)
+int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *tstart, const double *tend, int order,
+                         double tol, int *order_out, double *poles)
 {
     if (nseg < 1 || m < 1 || order < 4 || order > m + 1 || (tol > 0.0 && order > kMaxOrder))
         return -1;
@@ -276,8 +346,7 @@ int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *t
         double dev = 0.0;
         double *P = seg.data() + (size_t)3 * room * s;
         for (;;) {
-            if (fit_segment(samples, m, local.data(), tstart, tend, s, k, P,
-                            tol > 0.0 ? &dev : nullptr) != 0)
+            if (fit_segment(samples, m, local.data(), tstart, tend, s, k, P, tol > 0.0 ? &dev : nullptr) != 0)
                 return -1;
             if (!(tol > 0.0) || !(dev > tol) || k >= kMaxOrder || k >= m + 1)
                 break;
@@ -291,8 +360,7 @@ int fit_piecewise_bezier(const double *samples, int nseg, int m, const double *t
     int n = 1;
     for (int s = 0; s < nseg; s++) {
         double *P = seg.data() + (size_t)3 * room * s;
-        if (fitted[s] != k &&
-            fit_segment(samples, m, local.data(), tstart, tend, s, k, P, nullptr) != 0)
+        if (fitted[s] != k && fit_segment(samples, m, local.data(), tstart, tend, s, k, P, nullptr) != 0)
             return -1;
         // The joint pole of two segments is implied by its neighbours.
         const int last = (s == nseg - 1) ? p : p - 1;
@@ -316,8 +384,7 @@ void make_piecewise_knots(const double *breaks, int nseg, int degree, double *kn
         knots[n++] = breaks[nseg];
 }
 
-pcurve *create_piecewise_pcurve(const double *poles, int nseg, int p, const double *breaks,
-                                const double origin[3])
+pcurve *create_piecewise_pcurve(const double *poles, int nseg, int p, const double *breaks, const double origin[3])
 {
     const int npoles = (p - 1) * nseg + 2;
     std::vector<double> p4((size_t)4 * npoles), knots((size_t)gco_knot_count(npoles, p));
@@ -420,8 +487,8 @@ int fit_conic_segments(const conic *c, int nseg, int m, int order, double tol, p
     return fit_conic_measured(c, nseg, m, order, tol, 0.0, out, &worst);
 }
 
-int fit_conic_measured(const conic *c, int nseg, int m, int order, double order_tol, double measure,
-                       pcurve **out, double *worst)
+int fit_conic_measured(const conic *c, int nseg, int m, int order, double order_tol, double measure, pcurve **out,
+                       double *worst)
 {
     if (!c || nseg < 1)
         return -1;

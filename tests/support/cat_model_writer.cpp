@@ -1328,6 +1328,66 @@ tmw_model tmw_bulk_model(int points, int lines, int form)
     return m;
 }
 
+tmw_mixed_arc tmw_mixed_arc_of(int i)
+{
+    const double pi = 3.141592653589793;
+    tmw_mixed_arc a;
+    a.centre[0] = double(i);
+    a.centre[1] = 20.0;
+    a.radius = 2.0 + i % 5;
+    a.start = 0.1 * (i % 7);
+    a.end = a.start + (i % 3 == 0 ? 2 * pi : 0.5 * pi * (i % 3));
+    return a;
+}
+
+tmw_model tmw_mixed_model(int elements, int form)
+{
+    tmw_model m;
+    m.title = "MIXED WIREFRAME";
+    m.form = form;
+    m.elements.reserve(size_t(elements) + 1);
+    std::vector<int> chained;
+    chained.reserve(size_t(elements) + 1);
+    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const int plane = int(m.elements.size());
+    chained.push_back(plane);
+    m.elements.push_back(tmw_plane_element("PLN1", o, u, v, form));
+    const tmw_nurbs_knots knots = tmw_knots_from_vector(3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}, 0, 3);
+    for (int i = 0; i < elements; ++i) {
+        const std::string n = std::to_string(i);
+        tmw_element e;
+        switch (i % 4) {
+        case 0:
+            e = tmw_point_element("P" + n, i, 0.5 * i, 1.0, form);
+            break;
+        case 1: {
+            const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 0};
+            e = tmw_line_element("L" + n, a, b, form);
+            break;
+        }
+        case 2: {
+            const tmw_mixed_arc a = tmw_mixed_arc_of(i);
+            // A circle: eccentricity 0, its centre in the plane, size a.
+            const double values[7] = {0, a.centre[0], a.centre[1], a.radius, 0, a.start, a.end};
+            e = tmw_conic_element("C" + n, plane, values, form);
+            break;
+        }
+        default: {
+            std::vector<double> poles;
+            for (int k = 0; k < 6; k++)
+                poles.insert(poles.end(), {double(i + k), double(k * k % 5), 0.25 * k});
+            e = tmw_nurbs_curve_element("N" + n, poles, std::vector<double>(6, 1.0), knots, false, form);
+            break;
+        }
+        }
+        e.layer = i % 20;
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
 tmw_model tmw_surfaces_model(int form)
 {
     tmw_model m;

@@ -407,6 +407,18 @@ tmw_sub_record tmw_binary_attrs(const std::vector<int> &numbers);
 // P0, P1, ... on layers 0 to 9, then `lines` lines named L0, L1, ... on
 // layers 10 to 19, all on the master workspace, in the given form.
 tmw_model tmw_bulk_model(int points, int lines, int form);
+// A large model of the kinds a production model mixes, element i by i % 4:
+// the point (i, 0.5 i, 1), the line (i, 0, 0)-(i, 10, 0), an arc of the XY
+// plane (centre (i, 20, 0), radius 2 + i % 5 mm, from 0.1 (i % 7) radians
+// over a full turn when i % 3 is 0, else over (i % 3) pi / 2), and a cubic
+// B-spline of poles (i + k, k^2 % 5, 0.25 k), k = 0 to 5, on the knots 0,
+// 0, 0, 0, 1, 2, 3, 3, 3, 3; `elements` in all after the arcs' plane, all
+// on the master workspace. tmw_mixed_arc gives arc i's values.
+tmw_model tmw_mixed_model(int elements, int form);
+struct tmw_mixed_arc {
+    double centre[2], radius, start, end;
+};
+tmw_mixed_arc tmw_mixed_arc_of(int i);
 
 // ---- faces of solids: a face element (raw type 6, subtype 1) pointing to
 // its edge elements (raw type 249), each of which points to the base

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -190,6 +191,67 @@ TEST(HeldProgressFile, WaitsUntilAnUrgentLineAStageOrTheIntervalAndWritesWholeLi
     fclose(g_run_log.progress_file);
     g_run_log.progress_file = nullptr;
     EXPECT_EQ(log.text(), file + "INFO : last");
+}
+
+TEST(HeldProgressFile, RepeatsOfAWarningWaitAndEveryOneOfThemIsKept)
+{
+    held_log log;
+    ASSERT_EQ(open_progress_file(), 0);
+    static const char far[] = "Warn: Found conic on invalid plane converting to pcurve\n";
+    auto repeat_far = [] {
+        for (int i = 0; i < 1000; i++)
+            progress_warning("%s", far);
+    };
+    std::string thousand;
+    for (int i = 0; i < 1000; i++)
+        thousand += far;
+    const struct {
+        const char *what;
+        std::function<void()> step;
+        std::string gains;
+    } steps[] = {
+        {"the first of a run of warnings goes out", [] { progress_warning("%s", far); }, far},
+        {"its repeats wait", repeat_far, ""},
+        {"a warning that differs goes out with them",
+         [] { progress_warning("Warning - Arc length too small - %f\n", 1e-4); },
+         thousand + "Warning - Arc length too small - 0.000100\n"},
+        {"a warning of the same words but another value is no repeat",
+         [] { progress_warning("Warning - Arc length too small - %f\n", 2e-4); },
+         "Warning - Arc length too small - 0.000200\n"},
+        {"an information line between repeats waits with them",
+         [] {
+             progress_warning("%s", far);
+             progress_info("INFO : between\n");
+             progress_warning("%s", far);
+         },
+         far},
+        {"a repeated error still goes out at once",
+         [] {
+             progress_error("ERROR : again\n");
+             progress_error("ERROR : again\n");
+         },
+         std::string("INFO : between\n") + far + "ERROR : again\nERROR : again\n"},
+        {"after the interval the next message writes the repeats",
+         [] {
+             progress_warning("%s", far);
+             progress_warning("%s", far);
+             usleep(250 * 1000);
+             progress_warning("%s", far);
+         },
+         std::string(far) + far + far},
+    };
+    std::string file;
+    for (const auto &s : steps) {
+        s.step();
+        file += s.gains;
+        EXPECT_EQ(log.text(), file) << s.what;
+    }
+    // Repeats that wait at the close are written then.
+    progress_warning("%s", far);
+    progress_warning("%s", far);
+    fclose(g_run_log.progress_file);
+    g_run_log.progress_file = nullptr;
+    EXPECT_EQ(log.text(), file + far + far);
 }
 
 TEST(HeldProgressFile, ManyLinesAndLinesLongerThanTheBlockKeepTheirOrder)

@@ -19,6 +19,10 @@
 
 #ifdef QX_HAVE_OCCT
 #include <GC_MakeArcOfCircle.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_Circle.hxx>
@@ -29,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -206,12 +211,109 @@ TEST(ConicToPcurve, MeasuredAndSplitUntilWithinTheTolerance)
         ASSERT_EQ(convert_conic_to_pcurve(h, 1e-14, &pc), 0);
         EXPECT_NE(capture.text().find("Error: hyperbola converted within "), std::string::npos) << capture.text();
         EXPECT_NE(capture.text().find("beyond the tolerance 1e-14"), std::string::npos) << capture.text();
+        // The miss is said at its size, not at the first point found off.
+        const size_t at = capture.text().find("converted within ");
+        ASSERT_NE(at, std::string::npos);
+        const double said = std::atof(capture.text().c_str() + at + 17);
+        EXPECT_GE(said, 0.5 * conv_largest_miss(h, pc, 5000));
         EXPECT_EQ(translator_options.write_status, 1);
         translator_options.write_status = 0;
         free_pcurve(&pc);
     }
     free_conic(&h);
 }
+
+#ifdef QX_HAVE_OCCT
+namespace {
+// The pcurve as Open CASCADE's B-spline: poles at points + origin, the
+// full knot vector (the stored one with its first and last knot again).
+Handle(Geom_BSplineCurve) conv_occt_curve(const pcurve *pc)
+{
+    TColgp_Array1OfPnt poles(1, pc->npoints);
+    for (int i = 0; i < pc->npoints; i++)
+        poles.SetValue(i + 1, gp_Pnt(pc->points[4 * i] + pc->origin[0], pc->points[4 * i + 1] + pc->origin[1],
+                                     pc->points[4 * i + 2] + pc->origin[2]));
+    const int nk = pc->npoints + pc->degree - 1;
+    std::vector<double> flat = {pc->knots[0]};
+    flat.insert(flat.end(), pc->knots, pc->knots + nk);
+    flat.push_back(pc->knots[nk - 1]);
+    std::vector<double> k;
+    std::vector<int> m;
+    for (double v : flat) {
+        if (!k.empty() && v == k.back()) {
+            m.back()++;
+        } else {
+            k.push_back(v);
+            m.push_back(1);
+        }
+    }
+    TColStd_Array1OfReal knots(1, (int)k.size());
+    TColStd_Array1OfInteger mults(1, (int)k.size());
+    for (size_t i = 0; i < k.size(); i++) {
+        knots.SetValue((int)i + 1, k[i]);
+        mults.SetValue((int)i + 1, m[i]);
+    }
+    return new Geom_BSplineCurve(poles, knots, mults, pc->degree);
+}
+}  // namespace
+
+// An arc far outside the model space is fitted at degree 11 within the
+// model's curve tolerance in the fewest segments that meet it: a whole
+// circle of a size far below the tolerance's scale is one segment. Judged
+// by Open CASCADE evaluating the fitted curve against the exact circle.
+TEST(ConicToPcurve, ArcsWithinAToleranceTakeTheFewestSegments)
+{
+    struct arc_case {
+        const char *what;
+        double radius, start, end, tol;  // mm, radians, mm
+        int segments;
+    } cases[] = {
+        {"whole circle of 50 mm within 0.1 mm", 50.0, 0.0, 2 * kPi, 0.1, 1},
+        {"three quarters of 50 mm within 0.1 mm", 50.0, 0.3, 0.3 + 1.5 * kPi, 0.1, 1},
+        {"quarter of 2 mm within 0.1 mm", 2.0, -0.5, -0.5 + 0.5 * kPi, 0.1, 1},
+        {"whole circle of 400 m within 0.1 mm", 400000.0, 0.0, 2 * kPi, 0.1, 2},
+        {"whole circle of 10 mm within 1e-9 mm", 10.0, 0.0, 2 * kPi, 1e-9, 4},
+        {"half circle of 1 m within 1e-10 mm", 1000.0, 0.0, kPi, 1e-10, 3},
+    };
+    for (const arc_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        translator_options.write_status = 0;
+        conic *k = conv_conic(200, c.radius, 0, c.start, c.end);
+        pcurve *pc = nullptr;
+        ProgressCapture capture;
+        ASSERT_EQ(convert_conic_to_pcurve_npts(k, 11, c.tol, &pc), 0);
+        EXPECT_EQ(pc->degree, 11);
+        EXPECT_EQ(distinct_knot_count(pc) - 1, c.segments);
+        EXPECT_EQ(pc->npoints, 10 * c.segments + 2);
+        EXPECT_EQ(capture.text().find("beyond the tolerance"), std::string::npos) << capture.text();
+        // The centre is the frame times the local vertex (1, -2, 3); the
+        // normal is the frame's third column.
+        const double C[3] = {0.6 * 1.0 - 0.8 * 3.0, -2.0, 0.8 * 1.0 + 0.6 * 3.0}, N[3] = {-0.8, 0.0, 0.6};
+        Handle(Geom_BSplineCurve) fit = conv_occt_curve(pc);
+        double worst = 0.0;
+        const int n = 4000;
+        for (int i = 0; i <= n; i++) {
+            const gp_Pnt P = fit->Value(fit->FirstParameter() + (fit->LastParameter() - fit->FirstParameter()) * i / n);
+            const double v[3] = {P.X() - C[0], P.Y() - C[1], P.Z() - C[2]};
+            const double z = v[0] * N[0] + v[1] * N[1] + v[2] * N[2];
+            const double in[3] = {v[0] - z * N[0], v[1] - z * N[1], v[2] - z * N[2]};
+            const double rho = std::sqrt(in[0] * in[0] + in[1] * in[1] + in[2] * in[2]);
+            worst = std::fmax(worst, std::hypot(rho - c.radius, z));
+        }
+        EXPECT_LE(worst, c.tol);
+        // It runs from the arc's start to its end.
+        double ends[2][3];
+        const double t[2] = {c.start, c.end};
+        ASSERT_EQ(eval_conic(k, 2, t, 0, &ends[0][0]), 0);
+        const gp_Pnt first = fit->Value(fit->FirstParameter()), last = fit->Value(fit->LastParameter());
+        EXPECT_LE(first.Distance(gp_Pnt(ends[0][0], ends[0][1], ends[0][2])), c.tol);
+        EXPECT_LE(last.Distance(gp_Pnt(ends[1][0], ends[1][1], ends[1][2])), c.tol);
+        EXPECT_EQ(translator_options.write_status, 0);
+        free_pcurve(&pc);
+        free_conic(&k);
+    }
+}
+#endif
 
 TEST(ConicToPcurve, AtADegree)
 {
