@@ -371,9 +371,11 @@ TEST(HeldProgressFile, KilledRunEndsInAWholeLineAndKeepsEveryErrorWrittenBeforeT
         close(go[0]);
         int last = -1, got = 0;
         const int wanted = 20 + 35 * run;
-        while (got < wanted && read(c.reports, &last, sizeof last) == sizeof last)
-            if (++got < wanted)
+        while (got < wanted && read(c.reports, &last, sizeof last) == sizeof last) {
+            if (++got < wanted) {
                 ASSERT_EQ(write(go[1], "g", 1), 1);
+            }
+        }
         ASSERT_EQ(got, wanted);
         kill(c.pid, SIGKILL);
         EXPECT_EQ(end_of(c), SIGKILL);
