@@ -157,7 +157,8 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
         *t = ElCLib::Parameter(e->Elips(), p);
         return true;
     }
-    GeomAPI_ProjectPointOnCurve project(p, c);
+    GeomAPI_ProjectPointOnCurve &project = curve_projection(c);
+    project.Perform(p);
     if (project.NbPoints() == 0)
         return false;
     *t = project.LowerDistanceParameter();
@@ -253,7 +254,7 @@ Handle(Geom2d_Curve)
     pcurve_by_points(const Handle(Geom_Curve) & c, double t0, double t1, const Handle(Geom_Surface) & s, double tol)
 {
     const int n = 17;
-    Handle(ShapeAnalysis_Surface) on = new ShapeAnalysis_Surface(s);
+    const Handle(ShapeAnalysis_Surface) &on = surface_analysis(s);
     Handle(TColgp_HArray1OfPnt2d) uv = new TColgp_HArray1OfPnt2d(1, n);
     Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(1, n);
     for (int i = 1; i <= n; i++) {
@@ -441,7 +442,7 @@ void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s
         int vertex = start_vertex(next);
         gp_Pnt at = BRep_Tool::Pnt(out.vertices[vertex]);
         if (on.IsNull())
-            on = new ShapeAnalysis_Surface(s);
+            on = surface_analysis(s);
         if (!on->IsDegenerated(at, tolerance_of(b.vertices[vertex].tol)))
             continue;
         closed.push_back(collapsed_edge(f, vertex, new Geom2d_Line(a, gp_Dir2d(gp_Vec2d(a, z))), 0, a.Distance(z)));
@@ -719,6 +720,8 @@ BodyShape &store_shape(int body)
 {
     // A new record: one a roll-back mark shares stays as it was.
     std::shared_ptr<BodyShape> &s = shapes()[body];
+    if (s)
+        forget_searches_of(s->shape);
     s = std::make_shared<BodyShape>();
     return *s;
 }
@@ -751,6 +754,9 @@ int body_shape(const char *routine, Body &body, const BodyShape **shape, BuildFa
 
 void shape_forget_body(int body)
 {
+    auto kept = shapes().find(body);
+    if (kept != shapes().end() && kept->second)
+        forget_searches_of(kept->second->shape);
     shapes().erase(body);
 }
 

@@ -202,7 +202,7 @@ bool covers(const Handle(Geom2d_Curve) &uv, double f, double l) {
 Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
                                                 const Handle(Geom_Surface) &s, double f,
                                                 double l, double tolerance) {
-  Handle(ShapeAnalysis_Surface) analysis = new ShapeAnalysis_Surface(s);
+  const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
   const int n = 4 * SAMPLES;
   TColgp_Array1OfPnt2d points(1, n + 1);
   TColStd_Array1OfReal parameters(1, n + 1);
