@@ -219,7 +219,7 @@ int Builder::edges()
             return missing(e.tag, "curve");
         Handle(Geom_Curve) c = curve_of(e.curve);
         if (e.sense == 0)
-            c = c->Reversed();
+            c = kept_reversed(c);
         int code = edge_range(static_cast<int>(i), c);
         if (code != 0)
             return code;
@@ -458,7 +458,7 @@ int Builder::face(int index, TopoDS_Face *result)
         return missing(f.tag, "surface");
     Handle(Geom_Surface) s = surface_of(f.surface);
     if (f.sense == 0)
-        s = s->UReversed();
+        s = kept_u_reversed(s);
     if (f.loops.empty()) {
         // Bounded by its surface alone: only a surface closed both ways has no edge.
         double u0, u1, v0, v1;
@@ -503,7 +503,10 @@ int Builder::face(int index, TopoDS_Face *result)
             if (known == on_surface.end()) {
                 const double tol = tolerance_of(b.edges[u.edge].tol);
                 double reached = tol;
-                Handle(Geom2d_Curve) c = GeomProjLib::Curve2d(curves[u.edge], first[u.edge], last[u.edge], s, reached);
+                // Straight in the surface's parameters needs no projection.
+                Handle(Geom2d_Curve) c = straight_on_surface(curves[u.edge], first[u.edge], last[u.edge], s, tol);
+                if (c.IsNull())
+                    c = kept_curve_on_surface(curves[u.edge], first[u.edge], last[u.edge], s, &reached);
                 // An edge leaving a corner where the surface collapses: the projection
                 // gives up, points along the edge place it.
                 if (c.IsNull())
@@ -720,8 +723,6 @@ BodyShape &store_shape(int body)
 {
     // A new record: one a roll-back mark shares stays as it was.
     std::shared_ptr<BodyShape> &s = shapes()[body];
-    if (s)
-        forget_searches_of(s->shape);
     s = std::make_shared<BodyShape>();
     return *s;
 }

@@ -98,7 +98,7 @@ bool edge_span(const Body &b, const Edge &e, Handle(Geom_Curve) * curve, double 
 {
     Handle(Geom_Curve) c = curve_of(e.curve);
     if (e.sense == 0)
-        c = c->Reversed();
+        c = kept_reversed(c);
     *curve = c;
     const gp_Pnt p0 = point_of(b.vertices[e.vertex[0]].point);
     const gp_Pnt p1 = point_of(b.vertices[e.vertex[1]].point);

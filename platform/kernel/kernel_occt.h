@@ -75,12 +75,24 @@ bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2
 // The point searches of a surface or curve, built at its first projection
 // and kept with it (the library builds a new structure per projection
 // otherwise): over its whole range, within a parameter box, and the
-// surface analysis. Perform a point on them and read the answers at once;
-// the next call may reuse them.
+// surface analysis. Perform a point on them and read the answers before
+// asking for the searches of another object: a few hundred objects keep
+// theirs at most, and a new one past that drops them all.
 GeomAPI_ProjectPointOnSurf &surface_projection(const Handle(Geom_Surface) & s);
 GeomAPI_ProjectPointOnSurf &surface_projection_in(const Handle(Geom_Surface) & s, const double box[4]);
-const Handle(ShapeAnalysis_Surface) & surface_analysis(const Handle(Geom_Surface) & s);
+Handle(ShapeAnalysis_Surface) surface_analysis(const Handle(Geom_Surface) & s);
 GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c);
+// A surface turned in u and a curve turned round, made once per object and
+// kept with it, so that a body built again from its records meets the same
+// objects (and their kept searches).
+const Handle(Geom_Surface) & kept_u_reversed(const Handle(Geom_Surface) & s);
+const Handle(Geom_Curve) & kept_reversed(const Handle(Geom_Curve) & c);
+// The library's projection of a curve over first .. last onto a surface
+// (GeomProjLib::Curve2d), kept with the surface: asked again for the same
+// curve object, range and tolerance it answers the same curve and the
+// tolerance reached without projecting again.
+Handle(Geom2d_Curve) kept_curve_on_surface(const Handle(Geom_Curve) & c, double first, double last,
+                                           const Handle(Geom_Surface) & s, double *tolerance);
 // The searches go with the geometry object, or with the surfaces and
 // curves of a shape's faces and edges, or all at once (a new session).
 void forget_searches_of(const Handle(Geom_Geometry) & object);
@@ -100,6 +112,12 @@ bool point_face_foot(const TopoDS_Face &face, const gp_Pnt &p, gp_Pnt2d *uv, dou
 // Whether a curve on a surface runs over the whole range f..l (a periodic
 // one runs over any).
 bool covers(const Handle(Geom2d_Curve) & uv, double f, double l);
+// The curve on a surface of a curve in space that runs straight in the
+// surface's parameters (uniformly over f..l, from the foot of its start on
+// round to the foot of its end), or null when the curve does not run so
+// within the tolerance.
+Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
+                                         const Handle(Geom_Surface) & s, double tolerance);
 // Whether a curve on a surface covers f..l and stays within the tolerance
 // of the curve in space at the same parameters.
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,

@@ -11,6 +11,7 @@
 #include <ElCLib.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomProjLib.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TopExp_Explorer.hxx>
@@ -34,22 +35,35 @@ struct BoxSearch {
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> search;
 };
 
+// A curve's projection onto the surface over a range, as asked with a
+// tolerance, and what it answered.
+struct OnSurface {
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0, asked = 0;
+    Handle(Geom2d_Curve) uv;
+    double reached = 0;
+};
+
 struct SurfaceSearches {
     Handle(Geom_Surface) surface;  // keeps the key's object alive
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> whole;
     Handle(ShapeAnalysis_Surface) analysis;
     std::vector<BoxSearch> boxes;
+    Handle(Geom_Surface) u_reversed;
+    std::vector<OnSurface> on_surface;
 };
 
 struct CurveSearches {
     Handle(Geom_Curve) curve;
     std::unique_ptr<GeomAPI_ProjectPointOnCurve> whole;
+    Handle(Geom_Curve) reversed;
 };
 
-// More than this many objects searched and still kept is a session that
-// lets its geometry go elsewhere (a roll-back, a receive): the searches are
-// dropped all at once and built again as asked.
-const size_t MOST_KEPT = 20000;
+// The searches of this many surfaces and as many curves are kept at most
+// (a solid's faces and edges are far fewer): when a new one would pass it,
+// all are dropped and built again as asked, so that a session of many
+// bodies holds its memory to those it is working on.
+const size_t MOST_KEPT = 256;
 
 struct Searches {
     std::unordered_map<const Standard_Transient *, SurfaceSearches> surfaces;
@@ -65,7 +79,7 @@ Searches &searches()
 SurfaceSearches &surface_searches(const Handle(Geom_Surface) & s)
 {
     Searches &all = searches();
-    if (all.surfaces.size() >= MOST_KEPT)
+    if (all.surfaces.size() >= MOST_KEPT && all.surfaces.count(s.get()) == 0)
         all.surfaces.clear();
     SurfaceSearches &kept = all.surfaces[s.get()];
     if (kept.surface.IsNull())
@@ -131,7 +145,7 @@ GeomAPI_ProjectPointOnSurf &surface_projection_in(const Handle(Geom_Surface) & s
     return *b.search;
 }
 
-const Handle(ShapeAnalysis_Surface) & surface_analysis(const Handle(Geom_Surface) & s)
+Handle(ShapeAnalysis_Surface) surface_analysis(const Handle(Geom_Surface) & s)
 {
     SurfaceSearches &kept = surface_searches(s);
     if (kept.analysis.IsNull())
@@ -139,18 +153,62 @@ const Handle(ShapeAnalysis_Surface) & surface_analysis(const Handle(Geom_Surface
     return kept.analysis;
 }
 
-GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c)
+CurveSearches &curve_searches(const Handle(Geom_Curve) & c)
 {
     Searches &all = searches();
-    if (all.curves.size() >= MOST_KEPT)
+    if (all.curves.size() >= MOST_KEPT && all.curves.count(c.get()) == 0)
         all.curves.clear();
     CurveSearches &kept = all.curves[c.get()];
-    if (!kept.whole) {
+    if (kept.curve.IsNull())
         kept.curve = c;
+    return kept;
+}
+
+GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c)
+{
+    CurveSearches &kept = curve_searches(c);
+    if (!kept.whole) {
         kept.whole = std::make_unique<GeomAPI_ProjectPointOnCurve>();
         kept.whole->Init(c, c->FirstParameter(), c->LastParameter());
     }
     return *kept.whole;
+}
+
+const Handle(Geom_Surface) & kept_u_reversed(const Handle(Geom_Surface) & s)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    if (kept.u_reversed.IsNull())
+        kept.u_reversed = s->UReversed();
+    return kept.u_reversed;
+}
+
+const Handle(Geom_Curve) & kept_reversed(const Handle(Geom_Curve) & c)
+{
+    CurveSearches &kept = curve_searches(c);
+    if (kept.reversed.IsNull())
+        kept.reversed = c->Reversed();
+    return kept.reversed;
+}
+
+Handle(Geom2d_Curve) kept_curve_on_surface(const Handle(Geom_Curve) & c, double first, double last,
+                                           const Handle(Geom_Surface) & s, double *tolerance)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    for (const OnSurface &o : kept.on_surface)
+        if (o.curve == c && o.first == first && o.last == last && o.asked == *tolerance) {
+            *tolerance = o.reached;
+            return o.uv;
+        }
+    OnSurface o;
+    o.curve = c;
+    o.first = first;
+    o.last = last;
+    o.asked = *tolerance;
+    o.reached = *tolerance;
+    o.uv = GeomProjLib::Curve2d(c, first, last, s, o.reached);
+    *tolerance = o.reached;
+    kept.on_surface.push_back(o);
+    return o.uv;
 }
 
 void forget_searches_of(const Handle(Geom_Geometry) & object)
