@@ -7,9 +7,10 @@
 // import does. Beside it Open CASCADE builds the same solids with its
 // primitive makers, checks them and writes their B-rep text
 // (solid_road_occt.cpp). Reports the time per solid and per face, the
-// benchmark's resident peak, and ours_over_occt (CPU time). Before timing,
-// every body of the model must check clean with its closed-form volume and
-// area (relative 1e-6); a model that does not is reported as an error.
+// benchmark's resident peak, and ours_over_occt (CPU time). Every body of
+// the model must check clean with its closed-form volume and area
+// (relative 1e-6), judged after the first run (outside its time); a model
+// that does not is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include "bench/peak_rss.h"
@@ -168,27 +169,30 @@ void BM_SolidRoad(benchmark::State &state)
     }
     free_gco_block(&model);
     std::vector<int> bodies;
-    long faces = 0;
-    int code = run_road(r, &bodies, &faces);
-    std::string why;
-    if (code != 0 || !road_exact(bodies, n, &why)) {
-        state.SkipWithError(code != 0 ? ("the converter answered " + std::to_string(code)).c_str() : why.c_str());
-        return;
-    }
+    long faces = 0, occt_faces = 0;
     double ours = 0, occt = 0;
-    long occt_faces = 0;
     int runs = 0;
     for (auto _ : state) {
         double t0 = cpu_seconds();
-        run_road(r, &bodies, &faces);
+        int code = run_road(r, &bodies, &faces);
         double t1 = cpu_seconds();
 #ifdef QX_HAVE_OCCT
         benchmark::DoNotOptimize(solid_road_occt(n, &occt_faces));
 #endif
         double t2 = cpu_seconds();
+        // The first run's bodies are judged, outside the times counted.
+        std::string why;
+        if (runs == 0 && (code != 0 || !road_exact(bodies, n, &why))) {
+            state.SkipWithError(code != 0 ? ("the converter answered " + std::to_string(code)).c_str() : why.c_str());
+            break;
+        }
         ours += t1 - t0;
         occt += t2 - t1;
         runs++;
+    }
+    if (runs == 0) {
+        kernel_test_reset();
+        return;
     }
     kernel_test_reset();
     std::remove(r.gco.c_str());
