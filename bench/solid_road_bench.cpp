@@ -190,15 +190,14 @@ void BM_SolidRoad(benchmark::State &state)
         occt += t2 - t1;
         runs++;
     }
-    if (runs == 0) {
-        kernel_test_reset();
-        return;
-    }
     kernel_test_reset();
+    // A refused model's files go too: the error reported says why.
     std::remove(r.gco.c_str());
     std::remove((r.stem + ".xmt_txt").c_str());
     std::remove(r.progress.c_str());
     rmdir(r.dir.c_str());
+    if (runs == 0)
+        return;
     state.counters["solids"] = n;
     state.counters["faces"] = double(faces);
     state.counters["ms_per_solid"] = 1e3 * ours / runs / n;
