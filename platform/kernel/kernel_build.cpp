@@ -157,7 +157,8 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
         *t = ElCLib::Parameter(e->Elips(), p);
         return true;
     }
-    GeomAPI_ProjectPointOnCurve project(p, c);
+    GeomAPI_ProjectPointOnCurve &project = curve_projection(c);
+    project.Perform(p);
     if (project.NbPoints() == 0)
         return false;
     *t = project.LowerDistanceParameter();
@@ -218,7 +219,7 @@ int Builder::edges()
             return missing(e.tag, "curve");
         Handle(Geom_Curve) c = curve_of(e.curve);
         if (e.sense == 0)
-            c = c->Reversed();
+            c = kept_reversed(c);
         int code = edge_range(static_cast<int>(i), c);
         if (code != 0)
             return code;
@@ -253,7 +254,7 @@ Handle(Geom2d_Curve)
     pcurve_by_points(const Handle(Geom_Curve) & c, double t0, double t1, const Handle(Geom_Surface) & s, double tol)
 {
     const int n = 17;
-    Handle(ShapeAnalysis_Surface) on = new ShapeAnalysis_Surface(s);
+    const Handle(ShapeAnalysis_Surface) &on = surface_analysis(s);
     Handle(TColgp_HArray1OfPnt2d) uv = new TColgp_HArray1OfPnt2d(1, n);
     Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(1, n);
     for (int i = 1; i <= n; i++) {
@@ -441,7 +442,7 @@ void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s
         int vertex = start_vertex(next);
         gp_Pnt at = BRep_Tool::Pnt(out.vertices[vertex]);
         if (on.IsNull())
-            on = new ShapeAnalysis_Surface(s);
+            on = surface_analysis(s);
         if (!on->IsDegenerated(at, tolerance_of(b.vertices[vertex].tol)))
             continue;
         closed.push_back(collapsed_edge(f, vertex, new Geom2d_Line(a, gp_Dir2d(gp_Vec2d(a, z))), 0, a.Distance(z)));
@@ -457,7 +458,7 @@ int Builder::face(int index, TopoDS_Face *result)
         return missing(f.tag, "surface");
     Handle(Geom_Surface) s = surface_of(f.surface);
     if (f.sense == 0)
-        s = s->UReversed();
+        s = kept_u_reversed(s);
     if (f.loops.empty()) {
         // Bounded by its surface alone: only a surface closed both ways has no edge.
         double u0, u1, v0, v1;
@@ -502,7 +503,10 @@ int Builder::face(int index, TopoDS_Face *result)
             if (known == on_surface.end()) {
                 const double tol = tolerance_of(b.edges[u.edge].tol);
                 double reached = tol;
-                Handle(Geom2d_Curve) c = GeomProjLib::Curve2d(curves[u.edge], first[u.edge], last[u.edge], s, reached);
+                // Straight in the surface's parameters needs no projection.
+                Handle(Geom2d_Curve) c = straight_on_surface(curves[u.edge], first[u.edge], last[u.edge], s, tol);
+                if (c.IsNull())
+                    c = kept_curve_on_surface(curves[u.edge], first[u.edge], last[u.edge], s, &reached);
                 // An edge leaving a corner where the surface collapses: the projection
                 // gives up, points along the edge place it.
                 if (c.IsNull())
@@ -751,6 +755,9 @@ int body_shape(const char *routine, Body &body, const BodyShape **shape, BuildFa
 
 void shape_forget_body(int body)
 {
+    auto kept = shapes().find(body);
+    if (kept != shapes().end() && kept->second)
+        forget_searches_of(kept->second->shape);
     shapes().erase(body);
 }
 

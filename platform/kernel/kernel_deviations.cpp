@@ -28,7 +28,8 @@ namespace kernel {
 bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *uv, double *d)
 {
     double best = std::numeric_limits<double>::infinity();
-    GeomAPI_ProjectPointOnSurf foot(p, s);
+    GeomAPI_ProjectPointOnSurf &foot = surface_projection(s);
+    foot.Perform(p);
     if (foot.NbPoints() > 0) {
         best = foot.LowerDistance();
         double u = 0, v = 0;
@@ -39,8 +40,7 @@ bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2
     s->Bounds(u0, u1, v0, v1);
     if (!Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) && !Precision::IsInfinite(v0) &&
         !Precision::IsInfinite(v1)) {
-        Handle(ShapeAnalysis_Surface) analysis = new ShapeAnalysis_Surface(s);
-        const gp_Pnt2d other = analysis->ValueOfUV(p, Precision::Confusion());
+        const gp_Pnt2d other = surface_analysis(s)->ValueOfUV(p, Precision::Confusion());
         const double d2 = p.Distance(s->Value(other.X(), other.Y()));
         if (d2 < best) {
             best = d2;
@@ -81,7 +81,8 @@ bool curve_distance(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *d)
         return std::isfinite(*d);
     }
     double best = std::numeric_limits<double>::infinity();
-    GeomAPI_ProjectPointOnCurve foot(p, c);
+    GeomAPI_ProjectPointOnCurve &foot = curve_projection(c);
+    foot.Perform(p);
     if (foot.NbPoints() > 0)
         best = foot.LowerDistance();
     const double t0 = c->FirstParameter(), t1 = c->LastParameter();
@@ -97,7 +98,7 @@ bool edge_span(const Body &b, const Edge &e, Handle(Geom_Curve) * curve, double 
 {
     Handle(Geom_Curve) c = curve_of(e.curve);
     if (e.sense == 0)
-        c = c->Reversed();
+        c = kept_reversed(c);
     *curve = c;
     const gp_Pnt p0 = point_of(b.vertices[e.vertex[0]].point);
     const gp_Pnt p1 = point_of(b.vertices[e.vertex[1]].point);

@@ -8,10 +8,13 @@
 #include "platform/kernel/kernel_model.h"
 
 #include <Geom2d_BSplineCurve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_Geometry.hxx>
 #include <Geom_Surface.hxx>
+#include <ShapeAnalysis_Surface.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
@@ -69,9 +72,52 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t);
 bool point_surface_distance(const Handle(Geom_Surface) & s, const gp_Pnt &p, double *d);
 // The same with the foot's parameters.
 bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *uv, double *d);
+// The point searches of a surface or curve, built at its first projection
+// and kept with it (the library builds a new structure per projection
+// otherwise): over its whole range, within a parameter box, and the
+// surface analysis. Perform a point on them and read the answers before
+// asking for the searches of another object: a few hundred objects keep
+// theirs at most, and a new one past that drops them all.
+GeomAPI_ProjectPointOnSurf &surface_projection(const Handle(Geom_Surface) & s);
+GeomAPI_ProjectPointOnSurf &surface_projection_in(const Handle(Geom_Surface) & s, const double box[4]);
+Handle(ShapeAnalysis_Surface) surface_analysis(const Handle(Geom_Surface) & s);
+GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c);
+// A surface turned in u and a curve turned round, made once per object and
+// kept with it, so that a body built again from its records meets the same
+// objects (and their kept searches).
+const Handle(Geom_Surface) & kept_u_reversed(const Handle(Geom_Surface) & s);
+const Handle(Geom_Curve) & kept_reversed(const Handle(Geom_Curve) & c);
+// The library's projection of a curve over first .. last onto a surface
+// (GeomProjLib::Curve2d), kept with the surface: asked again for the same
+// curve object, range and tolerance it answers the same curve and the
+// tolerance reached without projecting again.
+Handle(Geom2d_Curve) kept_curve_on_surface(const Handle(Geom_Curve) & c, double first, double last,
+                                           const Handle(Geom_Surface) & s, double *tolerance);
+// The searches go with the geometry object, or with the surfaces and
+// curves of a shape's faces and edges, or all at once (a new session).
+void forget_searches_of(const Handle(Geom_Geometry) & object);
+void forget_searches_of(const TopoDS_Shape &shape);
+void forget_all_searches();
+// The nearest foot of a point within a parameter box {u0, u1, v0, v1} of a
+// surface: the feet of both searches, moved by whole periods into the box
+// where the surface is periodic (so a box across a seam answers the side it
+// holds), nearest kept; false when no foot lies in the box.
+bool point_surface_foot_in_box(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv,
+                               double *d);
+// Parameters moved by whole periods into a box {u0, u1, v0, v1} where the
+// surface is periodic and they fit; as they are otherwise.
+gp_Pnt2d moved_into_box(const Handle(Geom_Surface) & s, const gp_Pnt2d &uv, const double box[4]);
+// The same within a face's parameter box (its curves on its surface).
+bool point_face_foot(const TopoDS_Face &face, const gp_Pnt &p, gp_Pnt2d *uv, double *d);
 // Whether a curve on a surface runs over the whole range f..l (a periodic
 // one runs over any).
 bool covers(const Handle(Geom2d_Curve) & uv, double f, double l);
+// The curve on a surface of a curve in space that runs straight in the
+// surface's parameters (uniformly over f..l, from the foot of its start on
+// round to the foot of its end), or null when the curve does not run so
+// within the tolerance.
+Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
+                                         const Handle(Geom_Surface) & s, double tolerance);
 // Whether a curve on a surface covers f..l and stays within the tolerance
 // of the curve in space at the same parameters.
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
@@ -114,6 +160,13 @@ int periodic_pole_shift(int first_multiplicity);
 void put_spline_lists(const SplineLists &lists, int *poles, int *dimension, int *order, int *n_poles, int *knots,
                       int *properties);
 
+// A box in metres: low corner, then high; void when there is no geometry.
+struct ShapeBox {
+    bool is_void = true;
+    double box[6] = {0, 0, 0, 0, 0, 0};
+    double diagonal() const;
+};
+
 // The shape of a body and which tag answers for each of its sub-shapes (a
 // seam the stand-in added answers with its face's tag).
 struct BodyShape {
@@ -124,7 +177,18 @@ struct BodyShape {
     std::vector<TopoDS_Shell> shells;            // per shell record
     std::unordered_map<const void *, int> tags;  // TShape address -> tag
     int tag_of(const TopoDS_Shape &s) const;
+    // The boxes of the whole shape and of each face, measured when first
+    // asked (body_box, face_box) and kept while the shape is current.
+    mutable bool boxes_measured = false;
+    mutable ShapeBox box;
+    mutable std::vector<ShapeBox> face_boxes;
 };
+// The library's optimal box (no shape tolerance) of a body's shape and of
+// one of its faces, kept with the shape.
+const ShapeBox &body_box(const BodyShape &shape);
+const ShapeBox &face_box(const BodyShape &shape, size_t face);
+// The same measured on any shape, not kept.
+ShapeBox measure_box(const TopoDS_Shape &shape);
 
 // When a body cannot be laid out, what is wrong: a fault of the body (a
 // CHCKEN token and the entity it names) or, with token 0, only the code.

@@ -99,6 +99,9 @@ int kernel_test_deviations(int body, KernelDeviations *out);
 // call would; the call is journaled first with the code -signal (queued).
 // Several are used in the order asked. kernel_test_reset forgets them.
 void kernel_test_raise_signal(const char *routine, int signal);
+// How many surfaces and curves keep point searches built by earlier
+// projections; they go with their geometry, their body and at a reset.
+int kernel_test_kept_searches(void);
 
 #ifdef __cplusplus
 }

@@ -4,13 +4,11 @@
 #include "platform/kernel/ki_body_ops.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
-#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
-#include <Bnd_Box.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -30,6 +28,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <unordered_map>
@@ -121,15 +120,15 @@ int entity_box(const char *routine, int tag, double box[6]) {
   BuildFault fault;
   code = body_shape(routine, *b, &shape, &fault);
   if (code != 0) return code;
-  TopoDS_Shape of = shape->shape;
-  if (e->cls == KI_class_face) of = shape->faces.at(e->index);
-  else if (e->cls == KI_class_edge) of = shape->edges.at(e->index);
-  else if (e->cls == KI_class_vertex) of = shape->vertices.at(e->index);
-  Bnd_Box bounds;
-  if (!of.IsNull()) BRepBndLib::AddOptimal(of, bounds, Standard_False, Standard_False);
-  if (bounds.IsVoid())
+  // Bodies and faces answer the boxes kept with the shape.
+  ShapeBox bounds;
+  if (e->cls == KI_class_body) bounds = body_box(*shape);
+  else if (e->cls == KI_class_face) bounds = face_box(*shape, static_cast<size_t>(e->index));
+  else if (e->cls == KI_class_edge) bounds = measure_box(shape->edges.at(e->index));
+  else bounds = measure_box(shape->vertices.at(e->index));
+  if (bounds.is_void)
     return fail(KI_missing_geom, "%s: %s %d has no geometry", routine, class_name(e->cls), tag);
-  bounds.Get(box[0], box[1], box[2], box[3], box[4], box[5]);
+  std::copy(bounds.box, bounds.box + 6, box);
   return 0;
 }
 

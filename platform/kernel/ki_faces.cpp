@@ -10,6 +10,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAPI_PointsToBSpline.hxx>
 #include <Geom2dConvert.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -24,6 +25,7 @@
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
 #include <TopoDS.hxx>
@@ -128,12 +130,29 @@ struct LoopCurve {
 // plane of a swung surface's seam (a line half a turn round a surface of
 // revolution seems a diameter off it), so the distance is the nearer of
 // the two projections the checker uses as well.
+// Each point after the first is first sought next to the foot before (a
+// local search, much cheaper than the whole surface's): a foot found so
+// that lies on the point (within a hundredth of the least tolerance) is
+// as good as the nearest; otherwise both whole searches are asked.
 double distance_off(const Handle(Geom_Curve) &c, double f, double l, const Handle(Geom_Surface) &s) {
+  const double on = 0.01 * LEAST_TOLERANCE;
   double worst = 0;
+  gp_Pnt2d foot;
+  bool have_foot = false;
   for (int i = 0; i <= 8; i++) {
     gp_Pnt p = c->Value(f + (l - f) * i / 8);
     double d = 0;
-    if (!point_surface_distance(s, p, &d)) return Precision::Infinite();
+    if (have_foot) {
+      gp_Pnt2d next = surface_analysis(s)->NextValueOfUV(foot, p, on);
+      d = s->Value(next.X(), next.Y()).Distance(p);
+      if (d <= on) {
+        foot = next;
+        worst = std::max(worst, d);
+        continue;
+      }
+    }
+    if (!point_surface_foot(s, p, &foot, &d)) return Precision::Infinite();
+    have_foot = true;
     worst = std::max(worst, d);
   }
   return worst;
@@ -202,7 +221,7 @@ bool covers(const Handle(Geom2d_Curve) &uv, double f, double l) {
 Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
                                                 const Handle(Geom_Surface) &s, double f,
                                                 double l, double tolerance) {
-  Handle(ShapeAnalysis_Surface) analysis = new ShapeAnalysis_Surface(s);
+  const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
   const int n = 4 * SAMPLES;
   TColgp_Array1OfPnt2d points(1, n + 1);
   TColStd_Array1OfReal parameters(1, n + 1);
@@ -223,6 +242,49 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
     parameters(i + 1) = t;
   }
   return spline_through(points, parameters, c, s, f, l, tolerance);
+}
+
+Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, double l,
+                                         const Handle(Geom_Surface) &s, double tolerance) {
+  if (!(l > f)) return Handle(Geom2d_Curve)();
+  gp_Pnt2d start, end;
+  double d = 0;
+  if (!point_surface_foot(s, c->Value(f), &start, &d) || d > tolerance) return Handle(Geom2d_Curve)();
+  // The end's foot found from the start's through points between, each moved
+  // by whole periods next to the one before, so that a curve that goes on
+  // round a closed surface keeps going.
+  const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
+  const double precision = 0.01 * tolerance;
+  const bool up = s->IsUPeriodic(), vp = s->IsVPeriodic();
+  gp_Pnt2d at = start;
+  const int steps = 8;  // each well short of half a turn of a ring
+  for (int i = 1; i <= steps; i++) {
+    const double t = i == steps ? l : f + (l - f) * i / steps;
+    gp_Pnt2d next = analysis->NextValueOfUV(at, c->Value(t), precision);
+    if (up) next.SetX(next.X() + s->UPeriod() * std::round((at.X() - next.X()) / s->UPeriod()));
+    if (vp) next.SetY(next.Y() + s->VPeriod() * std::round((at.Y() - next.Y()) / s->VPeriod()));
+    at = next;
+  }
+  end = at;
+  if (start.Distance(end) <= Precision::PConfusion()) return Handle(Geom2d_Curve)();
+  TColgp_Array1OfPnt2d poles(1, 2);
+  poles(1) = start;
+  poles(2) = end;
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = f;
+  knots(2) = l;
+  TColStd_Array1OfInteger mults(1, 2);
+  mults.Init(2);
+  Handle(Geom2d_Curve) line = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+  // Straight only where it stays on the curve between the samples the
+  // callers check at as well.
+  double worst = 0;
+  for (int i = 0; i <= 4 * SAMPLES && worst <= tolerance; i++) {
+    double t = f + (l - f) * i / (4 * SAMPLES);
+    gp_Pnt2d p = line->Value(t);
+    worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(c->Value(t)));
+  }
+  return worst <= tolerance ? line : Handle(Geom2d_Curve)();
 }
 
 bool follows_on_surface(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
@@ -407,7 +469,11 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
       return fail(KI_not_on_surface, "CRSPTC: curve %d lies %g off surface %d (tolerance %g)",
                   *curve, off, *surface, *tolerance);
     double reached = *tolerance;
-    Handle(Geom2d_Curve) uv = GeomProjLib::Curve2d(c, f, l, s, reached);
+    // A curve that runs straight in the surface's parameters (an iso line:
+    // a meridian or parallel of a swung surface, a side of a patch) needs
+    // no projection, which is slow on such surfaces.
+    Handle(Geom2d_Curve) uv = straight_on_surface(c, f, l, s, *tolerance);
+    if (uv.IsNull()) uv = GeomProjLib::Curve2d(c, f, l, s, reached);
     Handle(Geom2d_BSplineCurve) spline;
     if (covers(uv, f, l)) spline = spline_on_parameters(uv, c, s, f, l, *tolerance);
     if (spline.IsNull()) spline = spline_through_feet(c, s, f, l, *tolerance);

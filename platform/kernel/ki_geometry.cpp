@@ -49,7 +49,9 @@ std::unordered_map<int, Handle(Geom_Geometry)> &objects()
 
 void replace_geometry_object(int tag, const Handle(Geom_Geometry) & object)
 {
-    objects()[tag] = object;
+    Handle(Geom_Geometry) &kept = objects()[tag];
+    forget_searches_of(kept);
+    kept = object;
 }
 
 int add_geometry(const Handle(Geom_Geometry) & object, int cls, int type)
@@ -127,6 +129,9 @@ int surface_type(const Handle(Geom_Surface) & s)
 
 void shape_forget_geometry(int tag)
 {
+    auto kept = objects().find(tag);
+    if (kept != objects().end())
+        forget_searches_of(kept->second);
     objects().erase(tag);
     forget_sp_curve(tag);
 }
@@ -135,6 +140,7 @@ void forget_geometry_objects()
 {
     objects().clear();
     forget_sp_curves();
+    forget_all_searches();
 }
 
 }  // namespace kernel

@@ -197,6 +197,9 @@ void go_back(size_t at)
     sp_curves().insert(m.sp.begin(), m.sp.end());
     shapes().clear();
     shapes().insert(m.body_shapes.begin(), m.body_shapes.end());
+    // Shapes made since the mark are gone: so are the searches of their
+    // surfaces and curves.
+    forget_all_searches();
     // SETLEN sets tolerances in a kept shape in place: they are set back
     // from the records.
     for (auto &kept : shapes()) {

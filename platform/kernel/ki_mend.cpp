@@ -5,6 +5,8 @@
 #include "platform/kernel/ki_mend.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepClass_FaceClassifier.hxx>
+#include <BRepTools.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <GeomAPI_ProjectPointOnSurf.hxx>
@@ -92,6 +94,41 @@ struct Nearest {
   int entity = 0;
 };
 
+// Parameters of a face's surface moved by whole periods into the face's
+// parameter box where the surface is periodic: the distance finder may
+// answer the far side of a seam for a face that lies across it.
+void into_face_box(const TopoDS_Face &face, double *u, double *v) {
+  TopLoc_Location at;
+  Handle(Geom_Surface) s = BRep_Tool::Surface(face, at);
+  if (s.IsNull()) return;
+  double box[4] = {0, 0, 0, 0};
+  BRepTools::UVBounds(face, box[0], box[1], box[2], box[3]);
+  const gp_Pnt2d moved = moved_into_box(s, gp_Pnt2d(*u, *v), box);
+  *u = moved.X();
+  *v = moved.Y();
+}
+
+// The nearest point of a face found in its parameter box first (the
+// surface's kept searches, feet moved across a seam into the box); false
+// when that foot lies outside the face, where its boundary is nearer.
+bool nearest_in_face(const TopoDS_Face &face, const gp_Pnt &p, int tag, Nearest *best) {
+  gp_Pnt2d uv;
+  double d = 0;
+  if (!point_face_foot(face, p, &uv, &d)) return false;
+  BRepClass_FaceClassifier inside(face, uv, BRep_Tool::Tolerance(face));
+  if (inside.State() != TopAbs_IN && inside.State() != TopAbs_ON) return false;
+  if (d < best->distance) {
+    TopLoc_Location at;
+    gp_Pnt q = BRep_Tool::Surface(face, at)->Value(uv.X(), uv.Y());
+    best->distance = d;
+    best->point = at.IsIdentity() ? q : q.Transformed(at.Transformation());
+    best->u = uv.X();
+    best->v = uv.Y();
+    best->entity = tag;
+  }
+  return true;
+}
+
 // The nearest point of a shape of a body, the tag of the face, edge or
 // vertex it lies on.
 void nearest_on_shape(const TopoDS_Shape &shape, const BodyShape &bs, const gp_Pnt &p, int fallback,
@@ -107,6 +144,7 @@ void nearest_on_shape(const TopoDS_Shape &shape, const BodyShape &bs, const gp_P
   switch (dist.SupportTypeShape2(1)) {
   case BRepExtrema_IsInFace:
     dist.ParOnFaceS2(1, best->u, best->v);
+    into_face_box(TopoDS::Face(on), &best->u, &best->v);
     break;
   case BRepExtrema_IsOnEdge:
     dist.ParOnEdgeS2(1, best->u);
@@ -128,7 +166,8 @@ void nearest_on_curve(const Handle(Geom_Curve) &c, const gp_Pnt &p, int tag, Nea
       best->entity = tag;
     }
   };
-  GeomAPI_ProjectPointOnCurve project(p, c);
+  GeomAPI_ProjectPointOnCurve &project = curve_projection(c);
+  project.Perform(p);
   for (int i = 1; i <= project.NbPoints(); i++) consider(project.Parameter(i));
   if (!Precision::IsInfinite(c->FirstParameter())) consider(c->FirstParameter());
   if (!Precision::IsInfinite(c->LastParameter())) consider(c->LastParameter());
@@ -152,7 +191,8 @@ int nearest_of(int tag, const gp_Pnt &p, Nearest *best) {
     nearest_on_curve(curve_of(tag), p, tag, best);
     return 0;
   case KI_class_surface: {
-    GeomAPI_ProjectPointOnSurf project(p, surface_of(tag));
+    GeomAPI_ProjectPointOnSurf &project = surface_projection(surface_of(tag));
+    project.Perform(p);
     if (project.NbPoints() > 0 && project.LowerDistance() < best->distance) {
       best->distance = project.LowerDistance();
       best->point = project.NearestPoint();
@@ -183,6 +223,7 @@ int nearest_of(int tag, const gp_Pnt &p, Nearest *best) {
     else if (e->cls == KI_class_edge) of = bs->edges.at(e->index);
     else if (e->cls == KI_class_vertex) of = bs->vertices.at(e->index);
     if (of.IsNull()) return fail(KI_missing_geom, "CLPTEN: %s %d has no geometry", class_name(e->cls), tag);
+    if (e->cls == KI_class_face && nearest_in_face(TopoDS::Face(of), p, tag, best)) return 0;
     nearest_on_shape(of, *bs, p, tag, best);
     return 0;
   }

@@ -10,10 +10,8 @@
 #include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/ki_session.h"
 
-#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepGProp.hxx>
-#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 
 #include <cmath>
@@ -47,18 +45,6 @@ const kernel::BodyShape *shape_of_body(const char *routine, int ps_body)
     if (kernel::body_shape(routine, *body, &shape, &fault) != 0)
         return nullptr;
     return shape;
-}
-
-// The diagonal of a shape's box; 0 for an empty shape.
-double box_diagonal(const TopoDS_Shape &shape)
-{
-    Bnd_Box box;
-    BRepBndLib::AddOptimal(shape, box, false, false);
-    if (box.IsVoid())
-        return 0.0;
-    double x0, y0, z0, x1, y1, z1;
-    box.Get(x0, y0, z0, x1, y1, z1);
-    return std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0) + (z1 - z0) * (z1 - z0));
 }
 
 double edge_length(const TopoDS_Edge &edge)
@@ -160,11 +146,12 @@ extern "C" int UF_MODL_ask_tiny_geometry(tag_t body, double tolerance, int *num_
         return NX_ERR_KERNEL_FAILED;
     double limit = (tolerance > 0 ? tolerance : b->part->distance_tolerance) * metres_per_unit(b->part);
     std::vector<tag_t> tiny;
-    if (box_diagonal(shape->shape) < limit) {
+    // The boxes are kept with the body's shape: asked again, they cost nothing.
+    if (kernel::body_box(*shape).diagonal() < limit) {
         tiny.push_back(b->tag);
     } else {
         for (size_t i = 0; i < shape->faces.size(); i++) {
-            if (shape->faces[i].IsNull() || box_diagonal(shape->faces[i]) >= limit)
+            if (shape->faces[i].IsNull() || kernel::face_box(*shape, i).diagonal() >= limit)
                 continue;
             Object *o = sub_object(b, shape->tag_of(shape->faces[i]), FACE_SUBTYPE);
             if (o == nullptr)

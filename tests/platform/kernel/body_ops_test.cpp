@@ -7,6 +7,7 @@
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/kernel/ki_bodies.h"
 #include "platform/kernel/ki_body_ops.h"
+#include "platform/kernel/ki_transform.h"
 #include "tests/apps/run_program.h"
 
 #include <filesystem>
@@ -178,6 +179,46 @@ TEST_F(BodyOps, BoxesOfBodiesAndTheirEntitiesAreExact)
         << "a face of the box is flat one way";
     EXPECT_EQ(KI_dead_tag, PK_TOPOL_find_box(99999, b));
     EXPECT_EQ(KI_bad_parameter, PK_TOPOL_find_box(box.body, nullptr));
+}
+
+// The boxes are kept with the body's shape: asked again they answer the
+// same, and a body that moved or changed answers its new box, never the
+// one kept before. Lengths in metres.
+TEST_F(BodyOps, KeptBoxesFollowTheBodyWhenItMovesOrChanges)
+{
+    Made box = box_solid(0.002, 0.003, 0.004);
+    double first[6], again[6], face_first[6], face_again[6];
+    ASSERT_EQ(0, PK_TOPOL_find_box(box.body, first)) << kernel_failure_text();
+    ASSERT_EQ(0, PK_TOPOL_find_box(box.faces[5], face_first));
+    ASSERT_EQ(0, PK_TOPOL_find_box(box.body, again));
+    ASSERT_EQ(0, PK_TOPOL_find_box(box.faces[5], face_again));
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(first[i], again[i]) << i;
+        EXPECT_EQ(face_first[i], face_again[i]) << i;
+    }
+    // Moved 0.01 m along x.
+    const double x[3] = {1, 0, 0}, by = 0.01;
+    int move = 0, ifail = 0;
+    CRETRA(x, &by, &move, &ifail);
+    ASSERT_EQ(0, ifail);
+    APPTRA(&box.body, &move, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    double moved[6];
+    ASSERT_EQ(0, PK_TOPOL_find_box(box.body, moved));
+    const double want[6] = {0.01, 0, 0, 0.012, 0.003, 0.004};
+    for (int i = 0; i < 6; i++)
+        EXPECT_NEAR(want[i], moved[i], 1e-12) << i;
+    ASSERT_EQ(0, PK_TOPOL_find_box(box.faces[5], face_again));
+    EXPECT_NEAR(face_first[0] + 0.01, face_again[0], 1e-12);
+    EXPECT_NEAR(face_first[3] + 0.01, face_again[3], 1e-12);
+    // Grown by an offset of 0.001 m all round.
+    double distance = 0.001, step = 0.1;
+    int one = 1, zero = 0, limit = 20, state = -1;
+    OFFABY(&box.body, &distance, &one, &zero, &zero, &zero, &step, &limit, &state, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    ASSERT_EQ(0, PK_TOPOL_find_box(box.body, moved));
+    EXPECT_NEAR(0.009, moved[0], 1e-9);
+    EXPECT_NEAR(0.005, moved[5], 1e-9);
 }
 
 TEST_F(BodyOps, KernelListShowsTheResultsOfATransmit)

@@ -254,6 +254,63 @@ TEST_F(Faces, SwungCylinderBandFromTwoRingsChecksCleanWithItsArea)
     }
 }
 
+// SP-curves on a swung cylinder follow their curves within the tolerance,
+// whether the curve runs straight in the surface's parameters (a parallel
+// or a meridian, which need no projection) or not (the ellipse where a
+// slanted plane cuts it runs on a wave in them). Lengths in metres.
+TEST_F(Faces, SpCurvesOnASwungCylinderFollowTheirCurvesStraightOrNot)
+{
+    const double r = 0.0015, h = 0.002, k = 0.5;  // k: the plane z = h / 2 + k x
+    int generator = 0, swung = 0, ifail = 0;
+    {
+        int dim = 3, order = 2, n = 2;
+        const double poles[6] = {r, 0, -h, r, 0, 2 * h}, knots[4] = {0, 0, 1, 1};
+        CRBSPC(&dim, &order, &n, poles, knots, &generator, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+    }
+    double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 2 * M_PI;
+    CRSIPS(&generator, origin, z, &turn, &swung, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    int ellipse = 0;
+    {
+        const double centre[3] = {0, 0, h / 2}, n = std::sqrt(1 + k * k);
+        const double axis[3] = {-k / n, 0, 1 / n}, major[3] = {1 / n, 0, k / n};
+        const double a = r * n;
+        CRELCU(centre, axis, major, &a, &r, &ellipse, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+    }
+    const struct {
+        const char *name;
+        int curve;
+    } cases[] = {
+        {"a whole parallel", faces_trim(circle({0, 0, h / 2}, {0, 0, 1}, r), 0, 2 * M_PI)},
+        {"a parallel across the seam", faces_trim(circle({0, 0, h / 2}, {0, 0, 1}, r), 5.5, 7.0)},
+        {"a meridian half a turn from the seam", faces_segment({-r, 0, 0.1 * h}, {-r, 0, 0.9 * h})},
+        {"an ellipse in a slanted plane", faces_trim(ellipse, 0, 2 * M_PI)},
+    };
+    const double tolerance = 1e-7;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int zero = 0, orientation = 1, count = 0, list = 0;
+        double tol = tolerance;
+        CRSPTC(&swung, &c.curve, &tol, &zero, &orientation, &count, &list, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        for (int sp : list_ints(list)) {
+            double range[2] = {0, 0};
+            ENCUPA(&sp, range, &ifail);
+            ASSERT_EQ(0, ifail);
+            for (int i = 0; i <= 40; i++) {
+                double t = range[0] + (range[1] - range[0]) * i / 40, on[3], at[3];
+                ENPOPC(&sp, &t, on, &ifail);
+                ASSERT_EQ(0, ifail) << kernel_failure_text();
+                ENPOPC(&c.curve, &t, at, &ifail);
+                ASSERT_EQ(0, ifail) << kernel_failure_text();
+                EXPECT_LE(std::hypot(on[0] - at[0], on[1] - at[1], on[2] - at[2]), tolerance) << "t = " << t;
+            }
+        }
+    }
+}
+
 TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance)
 {
     int surface = cylinder_surface({0, 0, 0}, {0, 0, 1}, 0.5);

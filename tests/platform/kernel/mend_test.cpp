@@ -4,9 +4,13 @@
 #include "tests/platform/kernel/kernel_fixture.h"
 
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel/ki_curve_enquiry.h"
+#include "platform/kernel/ki_face_enquiry.h"
+#include "platform/kernel/ki_faces.h"
 #include "platform/kernel/ki_mend.h"
 #include "tests/apps/run_program.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -268,3 +272,161 @@ TEST_F(Mend, SetlenRefusesTolerancesAboveTheTestThreshold)
 }
 
 }  // namespace
+
+namespace {
+
+// A curve's SP-curves on a surface, each trimmed to its range, as the
+// face-by-face writer makes them.
+std::vector<int> seam_sp_curves(int surface, int curve)
+{
+    double tolerance = 1e-7;
+    int zero = 0, orientation = 1, count = 0, list = 0, ifail = 0;
+    CRSPTC(&surface, &curve, &tolerance, &zero, &orientation, &count, &list, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    std::vector<int> out;
+    for (int sp : list_ints(list)) {
+        double range[2] = {0, 0};
+        int trimmed = 0;
+        ENCUPA(&sp, range, &ifail);
+        CRTRCU(&sp, &range[0], &range[1], &trimmed, &ifail);
+        EXPECT_EQ(0, ifail) << kernel_failure_text();
+        out.push_back(trimmed);
+    }
+    return out;
+}
+
+// A curve trimmed between the parameters of two of its points (the end's
+// moved on by a turn when it comes first on a closed curve).
+int seam_trimmed(int curve, const P3 &from, const P3 &to)
+{
+    double t0 = 0, t1 = 0;
+    int trimmed = 0, ifail = 0;
+    ENPAPC(&curve, from.data(), &t0, &ifail);
+    ENPAPC(&curve, to.data(), &t1, &ifail);
+    if (t1 <= t0)
+        t1 += 2 * M_PI;
+    CRTRCU(&curve, &t0, &t1, &trimmed, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return trimmed;
+}
+
+// A strip of a surface about z of radius r from z = 0 to h between the
+// angles -a and a, so that it lies across the surface's seam at angle 0:
+// two arcs and two lines, anticlockwise about the outward normal.
+int seam_strip(int surface, double r, double h, double a)
+{
+    auto at = [&](double angle, double z) { return P3{r * std::cos(angle), r * std::sin(angle), z}; };
+    std::vector<int> curves;
+    for (int c : seam_sp_curves(surface, seam_trimmed(circle({0, 0, 0}, {0, 0, 1}, r), at(-a, 0), at(a, 0))))
+        curves.push_back(c);
+    for (int c : seam_sp_curves(surface, seam_trimmed(line(at(a, 0), at(a, h)), at(a, 0), at(a, h))))
+        curves.push_back(c);
+    for (int c : seam_sp_curves(surface, seam_trimmed(circle({0, 0, h}, {0, 0, -1}, r), at(a, h), at(-a, h))))
+        curves.push_back(c);
+    for (int c : seam_sp_curves(surface, seam_trimmed(line(at(-a, h), at(-a, 0)), at(-a, h), at(-a, 0))))
+        curves.push_back(c);
+    int loop = make_list(KI_list_tag, {curves.at(0)}), ifail = 0;
+    for (size_t i = 1; i < curves.size(); i++) {
+        int next = make_list(KI_list_tag, {curves[i]});
+        CCLIST(&loop, &next, &ifail);
+    }
+    int all = make_list(KI_list_tag, {loop}), orientation = 1, option = 1, token = KI_crtsfa_token;
+    double etol = 1e-7, ftol = 1e-5;
+    int body = 0, face = 0, state = 0;
+    CRTSFA(&surface, &orientation, &all, &etol, &ftol, &option, &token, &body, &face, &state, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_EQ(KI_face_valid, state);
+    return face;
+}
+
+struct SeamCase {
+    const char *name;
+    double angle;   // of the point about z, radians
+    double radius;  // of the point from z, metres
+};
+
+}  // namespace
+
+// A face lying across the seam of its surface: the closest point of a
+// point near the seam, on either side of it, is found in the face's own
+// parameter box, and the parameters answered name that point.
+TEST_F(Mend, ClosestPointNearASeamLiesInTheFacesParameterBox)
+{
+    const double r = 0.02, h = 0.05, a = 0.6;  // metres, metres, radians
+    int line_tag = line({r, 0, -1}, {r, 0, 1});
+    const double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1}, turn = 2 * M_PI;
+    int swung = 0, ifail = 0;
+    CRSIPS(&line_tag, origin, z, &turn, &swung, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    const std::pair<const char *, int> surfaces[] = {{"cylinder", cylinder_surface({0, 0, 0}, {0, 0, 1}, r)},
+                                                     {"surface of revolution", swung}};
+    // Near the axis, the foot lies a hundredth of a radian inside the
+    // face's edge: the distance finder over the whole face answered a point
+    // 1e-4 m off it there.
+    const SeamCase cases[] = {{"just past the seam", 0.05, r + 0.001},
+                              {"just short of the seam", -0.05, r + 0.001},
+                              {"on the seam", 0, r + 0.001},
+                              {"on the seam, inside", 0, r - 0.001},
+                              {"near the axis by one edge", a - 0.01, 0.001},
+                              {"near the axis by the other edge", 0.01 - a, 0.001}};
+    for (const auto &s : surfaces) {
+        SCOPED_TRACE(s.first);
+        int face = seam_strip(s.second, r, h, a);
+        double box[4] = {0, 0, 0, 0};
+        ASSERT_EQ(0, PK_FACE_find_uvbox(face, box)) << kernel_failure_text();
+        // u low, v low, u high, v high.
+        ASSERT_LT(box[2] - box[0], M_PI) << "the box holds the strip only, not the other side";
+        for (const SeamCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            const double from[3] = {c.radius * std::cos(c.angle), c.radius * std::sin(c.angle), h / 2};
+            double closest[3], parameters[2], distance = 0;
+            int list = make_list(KI_list_tag, {face}), nearest = 0;
+            CLPTEN(&list, from, closest, parameters, &distance, &nearest, &ifail);
+            ASSERT_EQ(0, ifail) << kernel_failure_text();
+            // Lengths in metres.
+            EXPECT_NEAR(std::fabs(c.radius - r), distance, 1e-9);
+            EXPECT_NEAR(r * std::cos(c.angle), closest[0], 1e-9);
+            EXPECT_NEAR(r * std::sin(c.angle), closest[1], 1e-9);
+            EXPECT_EQ(std::vector<int>{face}, list_ints(nearest));
+            // Parameters in radians round the axis; the box's slack 1e-9 rad.
+            EXPECT_GE(parameters[0], box[0] - 1e-9);
+            EXPECT_LE(parameters[0], box[2] + 1e-9);
+            EXPECT_GE(parameters[1], box[1] - 1e-9);
+            EXPECT_LE(parameters[1], box[3] + 1e-9);
+        }
+    }
+}
+
+// A surface keeps the search its first projection built; it goes with the
+// surface.
+TEST_F(Mend, ProjectionSearchesAreKeptWithTheirSurfaceAndGoWithIt)
+{
+    int dim = 3, order = 4, n = 4, surface = 0, ifail = 0;
+    std::vector<double> poles;
+    for (int j = 0; j < n; j++)
+        for (int i = 0; i < n; i++)
+            poles.insert(poles.end(), {0.01 * i, 0.01 * j, 0.002 * ((i * j) % 3)});
+    const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    CRBSPS(&dim, &order, &order, &n, &n, poles.data(), knots, knots, &surface, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    const int before = kernel_test_kept_searches();
+    int list = make_list(KI_list_tag, {surface}), nearest = 0;
+    double closest[3], parameters[2], distance = 0;
+    double first[2] = {0, 0};
+    for (int k = 0; k < 20; k++) {
+        const double from[3] = {0.015, 0.015, 0.05};
+        CLPTEN(&list, from, closest, parameters, &distance, &nearest, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        if (k == 0) {
+            first[0] = parameters[0];
+            first[1] = parameters[1];
+        }
+        // The same point answers the same foot from the kept search.
+        EXPECT_EQ(first[0], parameters[0]);
+        EXPECT_EQ(first[1], parameters[1]);
+    }
+    EXPECT_EQ(before + 1, kernel_test_kept_searches());
+    DELENT(&surface, &ifail);
+    ASSERT_EQ(0, ifail);
+    EXPECT_EQ(before, kernel_test_kept_searches());
+}

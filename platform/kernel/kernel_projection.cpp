@@ -1,0 +1,305 @@
+// The point searches of surfaces and curves, kept per object. The library
+// builds a search structure for every projection it is asked for (on a
+// free-form surface a grid of samples and a tree over it, some milliseconds
+// each); the stand-in asks for thousands per body, so each surface and
+// curve keeps its structures from the first projection on, and they go
+// when the geometry or the body they belong to goes.
+#include "platform/kernel/kernel_occt.h"
+
+#include <BRepTools.hxx>
+#include <BRep_Tool.hxx>
+#include <ElCLib.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <GeomProjLib.hxx>
+#include <Precision.hxx>
+#include <ShapeAnalysis_Surface.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace kernel {
+
+namespace {
+
+// Searches restricted to a parameter box: a face usually has one, a
+// surface shared by faces one per face.
+struct BoxSearch {
+    double box[4] = {0, 0, 0, 0};
+    std::unique_ptr<GeomAPI_ProjectPointOnSurf> search;
+};
+
+// A curve's projection onto the surface over a range, as asked with a
+// tolerance, and what it answered.
+struct OnSurface {
+    Handle(Geom_Curve) curve;
+    double first = 0, last = 0, asked = 0;
+    Handle(Geom2d_Curve) uv;
+    double reached = 0;
+};
+
+struct SurfaceSearches {
+    Handle(Geom_Surface) surface;  // keeps the key's object alive
+    std::unique_ptr<GeomAPI_ProjectPointOnSurf> whole;
+    Handle(ShapeAnalysis_Surface) analysis;
+    std::vector<BoxSearch> boxes;
+    Handle(Geom_Surface) u_reversed;
+    std::vector<OnSurface> on_surface;
+};
+
+struct CurveSearches {
+    Handle(Geom_Curve) curve;
+    std::unique_ptr<GeomAPI_ProjectPointOnCurve> whole;
+    Handle(Geom_Curve) reversed;
+};
+
+// The searches of this many surfaces and as many curves are kept at most
+// (a solid's faces and edges are far fewer): when a new one would pass it,
+// all are dropped and built again as asked, so that a session of many
+// bodies holds its memory to those it is working on.
+const size_t MOST_KEPT = 256;
+
+struct Searches {
+    std::unordered_map<const Standard_Transient *, SurfaceSearches> surfaces;
+    std::unordered_map<const Standard_Transient *, CurveSearches> curves;
+};
+
+Searches &searches()
+{
+    static Searches s;
+    return s;
+}
+
+SurfaceSearches &surface_searches(const Handle(Geom_Surface) & s)
+{
+    Searches &all = searches();
+    if (all.surfaces.size() >= MOST_KEPT && all.surfaces.count(s.get()) == 0)
+        all.surfaces.clear();
+    SurfaceSearches &kept = all.surfaces[s.get()];
+    if (kept.surface.IsNull())
+        kept.surface = s;
+    return kept;
+}
+
+bool same_box(const double a[4], const double b[4])
+{
+    for (int i = 0; i < 4; i++)
+        if (std::fabs(a[i] - b[i]) > Precision::PConfusion())
+            return false;
+    return true;
+}
+
+// The parameter moved by whole periods to lie within lo .. hi where it can
+// (a periodic direction); as it is otherwise.
+double into_range(double t, bool periodic, double period, double lo, double hi)
+{
+    if (!periodic || period <= 0)
+        return t;
+    const double slack = Precision::PConfusion();
+    if (t >= lo - slack && t <= hi + slack)
+        return t;
+    double moved = ElCLib::InPeriod(t, lo, lo + period);
+    // Just short of a period past the start: the start's side of the seam.
+    if (moved > hi + slack && moved - period >= lo - slack)
+        moved -= period;
+    return moved <= hi + slack ? moved : t;
+}
+
+bool in_box(const gp_Pnt2d &uv, const double box[4], double slack)
+{
+    return uv.X() >= box[0] - slack && uv.X() <= box[1] + slack && uv.Y() >= box[2] - slack && uv.Y() <= box[3] + slack;
+}
+
+}  // namespace
+
+GeomAPI_ProjectPointOnSurf &surface_projection(const Handle(Geom_Surface) & s)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    if (!kept.whole) {
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        s->Bounds(u0, u1, v0, v1);
+        kept.whole = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+        kept.whole->Init(s, u0, u1, v0, v1);
+    }
+    return *kept.whole;
+}
+
+GeomAPI_ProjectPointOnSurf &surface_projection_in(const Handle(Geom_Surface) & s, const double box[4])
+{
+    SurfaceSearches &kept = surface_searches(s);
+    for (BoxSearch &b : kept.boxes)
+        if (same_box(b.box, box))
+            return *b.search;
+    kept.boxes.emplace_back();
+    BoxSearch &b = kept.boxes.back();
+    for (int i = 0; i < 4; i++)
+        b.box[i] = box[i];
+    b.search = std::make_unique<GeomAPI_ProjectPointOnSurf>();
+    b.search->Init(s, box[0], box[1], box[2], box[3]);
+    return *b.search;
+}
+
+Handle(ShapeAnalysis_Surface) surface_analysis(const Handle(Geom_Surface) & s)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    if (kept.analysis.IsNull())
+        kept.analysis = new ShapeAnalysis_Surface(s);
+    return kept.analysis;
+}
+
+CurveSearches &curve_searches(const Handle(Geom_Curve) & c)
+{
+    Searches &all = searches();
+    if (all.curves.size() >= MOST_KEPT && all.curves.count(c.get()) == 0)
+        all.curves.clear();
+    CurveSearches &kept = all.curves[c.get()];
+    if (kept.curve.IsNull())
+        kept.curve = c;
+    return kept;
+}
+
+GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c)
+{
+    CurveSearches &kept = curve_searches(c);
+    if (!kept.whole) {
+        kept.whole = std::make_unique<GeomAPI_ProjectPointOnCurve>();
+        kept.whole->Init(c, c->FirstParameter(), c->LastParameter());
+    }
+    return *kept.whole;
+}
+
+const Handle(Geom_Surface) & kept_u_reversed(const Handle(Geom_Surface) & s)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    if (kept.u_reversed.IsNull())
+        kept.u_reversed = s->UReversed();
+    return kept.u_reversed;
+}
+
+const Handle(Geom_Curve) & kept_reversed(const Handle(Geom_Curve) & c)
+{
+    CurveSearches &kept = curve_searches(c);
+    if (kept.reversed.IsNull())
+        kept.reversed = c->Reversed();
+    return kept.reversed;
+}
+
+Handle(Geom2d_Curve) kept_curve_on_surface(const Handle(Geom_Curve) & c, double first, double last,
+                                           const Handle(Geom_Surface) & s, double *tolerance)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    for (const OnSurface &o : kept.on_surface)
+        if (o.curve == c && o.first == first && o.last == last && o.asked == *tolerance) {
+            *tolerance = o.reached;
+            return o.uv;
+        }
+    OnSurface o;
+    o.curve = c;
+    o.first = first;
+    o.last = last;
+    o.asked = *tolerance;
+    o.reached = *tolerance;
+    o.uv = GeomProjLib::Curve2d(c, first, last, s, o.reached);
+    *tolerance = o.reached;
+    kept.on_surface.push_back(o);
+    return o.uv;
+}
+
+void forget_searches_of(const Handle(Geom_Geometry) & object)
+{
+    if (object.IsNull())
+        return;
+    searches().surfaces.erase(object.get());
+    searches().curves.erase(object.get());
+}
+
+void forget_searches_of(const TopoDS_Shape &shape)
+{
+    if (shape.IsNull() || (searches().surfaces.empty() && searches().curves.empty()))
+        return;
+    TopLoc_Location at;
+    for (TopExp_Explorer x(shape, TopAbs_FACE); x.More(); x.Next())
+        searches().surfaces.erase(BRep_Tool::Surface(TopoDS::Face(x.Current()), at).get());
+    double f = 0, l = 0;
+    for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next())
+        searches().curves.erase(BRep_Tool::Curve(TopoDS::Edge(x.Current()), at, f, l).get());
+}
+
+void forget_all_searches()
+{
+    searches() = Searches();
+}
+
+gp_Pnt2d moved_into_box(const Handle(Geom_Surface) & s, const gp_Pnt2d &uv, const double box[4])
+{
+    return gp_Pnt2d(into_range(uv.X(), s->IsUPeriodic(), s->IsUPeriodic() ? s->UPeriod() : 0, box[0], box[1]),
+                    into_range(uv.Y(), s->IsVPeriodic(), s->IsVPeriodic() ? s->VPeriod() : 0, box[2], box[3]));
+}
+
+bool point_surface_foot_in_box(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv,
+                               double *d)
+{
+    const double slack = Precision::PConfusion();
+    double best = std::numeric_limits<double>::infinity();
+    auto consider = [&](gp_Pnt2d q) {
+        q = moved_into_box(s, q, box);
+        if (!in_box(q, box, slack))
+            return;
+        const double dq = p.Distance(s->Value(q.X(), q.Y()));
+        if (dq < best) {
+            best = dq;
+            *uv = q;
+        }
+    };
+    GeomAPI_ProjectPointOnSurf &search = surface_projection_in(s, box);
+    search.Perform(p);
+    for (int i = 1; i <= search.NbPoints(); i++) {
+        double u = 0, v = 0;
+        search.Parameters(i, u, v);
+        consider(gp_Pnt2d(u, v));
+    }
+    // The extrema of a swung surface can miss the near foot of a point in
+    // the plane of its seam; the surface analysis is asked as well, and its
+    // foot, moved by whole periods, counts where it lies in the box.
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    if (!Precision::IsInfinite(u0) && !Precision::IsInfinite(u1) && !Precision::IsInfinite(v0) &&
+        !Precision::IsInfinite(v1))
+        consider(surface_analysis(s)->ValueOfUV(p, Precision::Confusion()));
+    *d = best;
+    return std::isfinite(best);
+}
+
+bool point_face_foot(const TopoDS_Face &face, const gp_Pnt &p, gp_Pnt2d *uv, double *d)
+{
+    TopLoc_Location at;
+    Handle(Geom_Surface) s = BRep_Tool::Surface(face, at);
+    if (s.IsNull())
+        return false;
+    double box[4] = {0, 0, 0, 0};
+    BRepTools::UVBounds(face, box[0], box[1], box[2], box[3]);
+    const gp_Pnt local = at.IsIdentity() ? p : p.Transformed(at.Transformation().Inverted());
+    return point_surface_foot_in_box(s, local, box, uv, d);
+}
+
+}  // namespace kernel
+
+namespace kernel {
+namespace {
+int kept_count()
+{
+    return static_cast<int>(searches().surfaces.size() + searches().curves.size());
+}
+}  // namespace
+}  // namespace kernel
+
+extern "C" int kernel_test_kept_searches(void)
+{
+    return kernel::kept_count();
+}
