@@ -193,8 +193,8 @@ int select_objects(tag_t *list, int m, bool refset_found, const std::unordered_s
     return kept;
 }
 
-// The arrangement each child occurrence uses (step 7), passed on when the
-// child is walked: a name (none when NX gave none) and a tag per child.
+// The arrangement each child occurrence uses, passed on when the child is
+// walked: a name (none when NX gave none) and a tag per child.
 struct child_arrangements {
     std::vector<tag_t> children;
     std::vector<std::string> names;
@@ -260,7 +260,7 @@ bool used_arrangement_of(tag_t child, tag_t *used, std::string *name)
     return arrangement_name(*used, name);
 }
 
-// Step 7: the part's default and active arrangement, the one the parent
+// With read_arrangements: the part's default and active arrangement, the one the parent
 // uses made active, and the arrangement each child uses. A child is given
 // the parent's arrangement only when it is one of the child part's own:
 // every part has arrangements of its own, and another part's would be
@@ -321,7 +321,7 @@ void read_arrangements(walk_call &w, const std::vector<tag_t> &children)
     }
 }
 
-// Step 11: the arrangements of the children are let go.
+// The arrangements of the children are let go once they are walked.
 void free_arrangements(walk_call &w)
 {
     child_arrangements &a = w.arrangements;
