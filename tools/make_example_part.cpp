@@ -1,6 +1,7 @@
 // make_example_part --assembly TOP.prt: writes the example NX assembly of
 // the stand-in into TOP.prt's folder: bolt.prt, nut.prt, sub.prt and
-// TOP.prt (see tests/support/nx_assembly_example.h), for trying
+// TOP.prt (see tests/support/nx_assembly_example.h; sub.prt has the
+// arrangement "Open" that TOP.prt's subs use), for trying
 // vo2406_v4write on an assembly.
 #include "tests/support/nx_assembly_example.h"
 #include "tools/tool_words.h"

@@ -2,8 +2,9 @@
 // per line, in creation order: persistent id, type/subtype, layer, colour,
 // blank status, name and the defining data (facets, group members, a layer
 // category's layers, a feature's type and objects, a trimmed sheet's loops,
-// a view's own layers, a component instance's file, reference set and
-// placement, a reference set's orientation and members, a note's origin,
+// a view's own layers, a component instance's file, reference set,
+// placement, used arrangement and own positions per arrangement, an
+// arrangement's name and role, a reference set's orientation and members, a note's origin,
 // plane, view, lines, font and lettering, a font table's fonts),
 // each followed by its attributes on lines of their own (a body's faces,
 // with their colours and attributes, after the body's); the part's
@@ -314,6 +315,43 @@ void put_font_table(tag_t table) {
   }
 }
 
+// An arrangement: its name and whether it is its part's default and active one.
+void put_arrangement(tag_t arrangement) {
+  char *name = nullptr;
+  if (UF_ASSEM_ask_name_of_arrangement(arrangement, &name) != 0) return;
+  std::printf(" arrangement '%s'", name);
+  UF_free(name);
+  tag_t part = UF_PART_ask_display_part(), is_default = NULL_TAG, active = NULL_TAG;
+  UF_ASSEM_ask_default_arrangement(part, &is_default);
+  UF_ASSEM_ask_active_arrangement(part, &active);
+  if (is_default == arrangement) std::printf(" default");
+  if (active == arrangement) std::printf(" active");
+}
+
+// An instance's used arrangement and its own positions in the arrangements
+// of its part.
+void put_arrangement_use(tag_t instance) {
+  tag_t used = NULL_TAG;
+  char *name = nullptr;
+  if (UF_ASSEM_ask_used_arrangement(instance, &used) == 0 && used != NULL_TAG &&
+      UF_ASSEM_ask_name_of_arrangement(used, &name) == 0)
+    std::printf(" used arrangement '%s'", name);
+  UF_free(name);
+  int n = 0;
+  tag_t *list = nullptr;
+  if (UF_ASSEM_ask_arrangements_in_part(UF_ASSEM_ask_parent_of_instance(instance), &n, &list) != 0) return;
+  for (int i = 0; i < n; i++) {
+    double origin[3], matrix[9];
+    logical own = FALSE;
+    if (nx_assem_ask_instance_position(instance, list[i], origin, matrix, &own) != 0 || !own) continue;
+    std::printf(" in arrangement %lld origin", nx_ask_persistent_id(list[i]));
+    put_values(origin, 3);
+    std::printf(" matrix");
+    put_values(matrix, 9);
+  }
+  UF_free(list);
+}
+
 void put_data(tag_t t, int type, int subtype) {
   double v[3];
   switch (type) {
@@ -435,8 +473,10 @@ void put_data(tag_t t, int type, int subtype) {
     put_values(origin, 3);
     std::printf(" matrix");
     put_values(matrix, 9);
+    put_arrangement_use(t);
     break;
   }
+  case UF_arrangement_type: put_arrangement(t); break;
   case UF_reference_set_type: {
     double origin[3], matrix[9];
     if (UF_ASSEM_ask_orientation(t, origin, matrix) != 0) break;

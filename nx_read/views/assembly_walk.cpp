@@ -19,7 +19,6 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx/uf.h"
@@ -66,7 +65,10 @@ int extra_space(void)
     return extra;
 }
 
-bool is_input_path(const char *path) { return input_part_path == path; }
+bool is_input_path(const char *path)
+{
+    return input_part_path == path;
+}
 
 std::string without_prt(const char *path)
 {
@@ -145,8 +147,8 @@ bool solid_required(tag_t body)
             return true;
         if ((proto != NULL_TAG && (tag_t)e.sol_occ == proto) || (tag_t)e.sol_occ == body) {
             for (int k = 0; k < n; k++)
-                if (solid_table[k].required &&
-                    ((proto != NULL_TAG && (tag_t)solid_table[k].sol_occ == proto) || (tag_t)solid_table[k].sol_occ == body)) {
+                if (solid_table[k].required && ((proto != NULL_TAG && (tag_t)solid_table[k].sol_occ == proto) ||
+                                                (tag_t)solid_table[k].sol_occ == body)) {
                     if (walk_trace())
                         progress_warning("Warning - Some instances of solid %d are reqd\n", (int)body);
                     return true;
@@ -180,8 +182,7 @@ int select_objects(tag_t *list, int m, bool refset_found, const std::unordered_s
             else
                 keep = true;
         }
-        if (o->read_pmi && o->read_assy_pmi &&
-            (type == 151 || type == 25 || type == 26 || type == 158 || type == 251))
+        if (o->read_pmi && o->read_assy_pmi && (type == 151 || type == 25 || type == 26 || type == 158 || type == 251))
             keep = true;
         if (trace)
             progress_debug("INFO : member %d, type %d stype %d %s\n", (int)t, type, subtype,
@@ -192,17 +193,141 @@ int select_objects(tag_t *list, int m, bool refset_found, const std::unordered_s
     return kept;
 }
 
+// The arrangement each child occurrence uses, passed on when the child is
+// walked: a name (none when NX gave none) and a tag per child.
+struct child_arrangements {
+    std::vector<tag_t> children;
+    std::vector<std::string> names;
+    std::vector<bool> named;
+    std::vector<tag_t> tags;
+};
+
 struct walk_call {
     const char *path;
     tag_t occ;
     tag_t parent_part;
     gco_block *store;
     const char *refset;
+    const char *arrangement_name;
+    tag_t arrangement_tag;
+    child_arrangements arrangements;
     tag_t part = NULL_TAG;
     std::string p_name;
     int result = 0;
     int nx_status = 0;
 };
+
+// The name of an arrangement: false, with nothing said, for none (a part
+// without arrangements), false after a refused call.
+bool arrangement_name(tag_t arrangement, std::string *name)
+{
+    name->clear();
+    if (arrangement == NULL_TAG)
+        return false;
+    char *text = nullptr;
+    if (check_uf_status("UF_ASSEM_ask_name_of_arrangement", UF_ASSEM_ask_name_of_arrangement(arrangement, &text)) !=
+        0) {
+        UF_free(text);
+        return false;
+    }
+    *name = text ? text : "";
+    UF_free(text);
+    return true;
+}
+
+// Whether an arrangement is one of the part's own.
+bool arrangement_of_part(tag_t part, tag_t arrangement)
+{
+    int n = 0;
+    tag_t *list = nullptr;
+    bool found = false;
+    if (part != NULL_TAG && UF_ASSEM_ask_arrangements_in_part(part, &n, &list) == 0)
+        for (int i = 0; i < n && !found; i++)
+            found = list[i] == arrangement;
+    UF_free(list);
+    return found;
+}
+
+// The arrangement a child occurrence uses, and its name.
+bool used_arrangement_of(tag_t child, tag_t *used, std::string *name)
+{
+    *used = NULL_TAG;
+    name->clear();
+    if (check_uf_status("UF_ASSEM_ask_used_arrangement", UF_ASSEM_ask_used_arrangement(child, used)) != 0) {
+        *used = NULL_TAG;
+        return false;
+    }
+    return arrangement_name(*used, name);
+}
+
+// With read_arrangements: the part's default and active arrangement, the one the parent
+// uses made active, and the arrangement each child uses. A child is given
+// the parent's arrangement only when it is one of the child part's own:
+// every part has arrangements of its own, and another part's would be
+// refused (or, taken, place the child by a stranger's positions).
+void read_arrangements(walk_call &w, const std::vector<tag_t> &children)
+{
+    child_arrangements &a = w.arrangements;
+    size_t n = children.size();
+    a.children = children;
+    a.names.assign(n, std::string());
+    a.named.assign(n, false);
+    a.tags.assign(n, NULL_TAG);
+    std::string name;
+    tag_t tag = NULL_TAG;
+    if (check_uf_status("UF_ASSEM_ask_default_arrangement", UF_ASSEM_ask_default_arrangement(w.part, &tag)) == 0) {
+        arrangement_name(tag, &name);
+        progress_debug("INFO : Default arrangement Tag %d '%s'\n", (int)tag, name.c_str());
+    }
+    tag = NULL_TAG;
+    if (check_uf_status("UF_ASSEM_ask_active_arrangement", UF_ASSEM_ask_active_arrangement(w.part, &tag)) == 0) {
+        arrangement_name(tag, &name);
+        progress_debug("INFO : Active arrangement Tag %d '%s'\n", (int)tag, name.c_str());
+        if (w.arrangement_name && w.arrangement_tag != NULL_TAG && w.arrangement_tag != tag &&
+            check_uf_status("UF_ASSEM_set_active_arrangement", UF_ASSEM_set_active_arrangement(w.arrangement_tag)) == 0)
+            progress_debug("UF_ASSEM_set_active_arrangement [Tag %d '%s'] set on display part (tag %d)\n",
+                           (int)w.arrangement_tag, w.arrangement_name, (int)UF_PART_ask_display_part());
+    }
+    for (size_t i = 0; i < n; i++) {
+        tag_t used = NULL_TAG;
+        used_arrangement_of(children[i], &used, &name);
+        progress_debug("INFO : Child comp (%d of %d) Tag %d used arrangement Tag %d '%s'\n", (int)i, (int)n,
+                       (int)children[i], (int)used, name.c_str());
+        if (!w.arrangement_name || w.arrangement_tag == NULL_TAG || used == w.arrangement_tag)
+            continue;
+        if (!arrangement_of_part(UF_ASSEM_ask_prototype_of_occ(children[i]), w.arrangement_tag)) {
+            progress_debug("INFO : Child comp %d keeps its own arrangement - '%s' is not one of its part's\n",
+                           (int)children[i], w.arrangement_name);
+            continue;
+        }
+        check_uf_status("UF_ASSEM_set_used_arrangement (to match parent arrangement)",
+                        UF_ASSEM_set_used_arrangement(children[i], w.arrangement_tag));
+    }
+    for (size_t i = 0; i < n; i++) {
+        a.named[i] = used_arrangement_of(children[i], &a.tags[i], &a.names[i]);
+        progress_debug("INFO : Child comp (%d of %d) Tag %d used arrangement Tag %d '%s'\n", (int)i, (int)n,
+                       (int)children[i], (int)a.tags[i], a.names[i].c_str());
+    }
+    if (g_run_log.progress_debug_enabled) {
+        int count = 0;
+        tag_t *list = nullptr;
+        if (check_uf_status("UF_ASSEM_ask_arrangements_in_part",
+                            UF_ASSEM_ask_arrangements_in_part(w.part, &count, &list)) == 0)
+            for (int i = 0; i < count; i++) {
+                arrangement_name(list[i], &name);
+                progress_debug("INFO : arrangement (%d of %d) Tag %d '%s'\n", i + 1, count, (int)list[i], name.c_str());
+            }
+        UF_free(list);
+    }
+}
+
+// The arrangements of the children are let go once they are walked.
+void free_arrangements(walk_call &w)
+{
+    child_arrangements &a = w.arrangements;
+    progress_debug("INFO : Free'ing %d arrangements\n", (int)a.children.size());
+    a = child_arrangements();
+}
 
 // Step 10 for one selected instance: records the component part and walks
 // it when it has not been walked under this reference set.
@@ -340,7 +465,18 @@ void follow_component(walk_call &w, const selected_instance &s, tag_t display_on
             walk_path = e.part_name;
     }
     if (!walk_path.empty()) {
-        int r = process_assembly_tag(walk_path.c_str(), po, parent, w.store, refset.c_str(), nullptr, NULL_TAG);
+        // With arrangements read, the component is walked in the one it uses.
+        const char *arrangement = nullptr;
+        tag_t arrangement_tag = NULL_TAG;
+        const child_arrangements &a = w.arrangements;
+        for (size_t i = 0; i < a.children.size(); i++)
+            if (a.children[i] == po) {
+                arrangement = a.named[i] ? a.names[i].c_str() : nullptr;
+                arrangement_tag = a.tags[i];
+                break;
+            }
+        int r =
+            process_assembly_tag(walk_path.c_str(), po, parent, w.store, refset.c_str(), arrangement, arrangement_tag);
         // A failing component keeps the walk's failure; the next instances
         // are still read.
         if (r != 0) {
@@ -396,6 +532,8 @@ int walk_part(walk_call &w)
         progress_debug("Entering process_assembly_tag - file = %s, part_tag = %d\n", w.path, (int)w.part);
         progress_debug("    ipart_tag (occ) = %d, ppart_tag (parent) = %d\n", (int)w.occ, (int)w.parent_part);
     }
+    if (o->read_arrangements && w.arrangement_name)
+        progress_debug("INFO : this arrangment tag %d '%s\n", (int)w.arrangement_tag, w.arrangement_name);
     tag_t display_on_entry = UF_PART_ask_display_part();
     progress_debug("Current display part %d\n", (int)display_on_entry);
     UF_PART_set_display_part(w.part);
@@ -447,10 +585,12 @@ int walk_part(walk_call &w)
         }
     }
     int n_instances = 0;
-    for (tag_t i = UF_ASSEM_cycle_inst_of_part(w.part, NULL_TAG); i != NULL_TAG; i = UF_ASSEM_cycle_inst_of_part(w.part, i))
+    for (tag_t i = UF_ASSEM_cycle_inst_of_part(w.part, NULL_TAG); i != NULL_TAG;
+         i = UF_ASSEM_cycle_inst_of_part(w.part, i))
         n_instances++;
     if (trace)
-        progress_debug("Assembly processing:- Part %s Tag %d contains %d instances\n", w.path, (int)w.part, n_instances);
+        progress_debug("Assembly processing:- Part %s Tag %d contains %d instances\n", w.path, (int)w.part,
+                       n_instances);
     std::vector<tag_t> children;
     if (n_instances > 0 && w.occ != NULL_TAG) {
         tag_t *list = nullptr;
@@ -460,7 +600,7 @@ int walk_part(walk_call &w)
         UF_free(list);
     }
     if (o->read_arrangements && !children.empty())
-        nx_read_not_built("Arrangements of components (read_arrangements)", false);
+        read_arrangements(w, children);
     if (trace)
         progress_debug("Assembly component processing:- Tag %d has %d child components\n", (int)w.occ,
                        (int)children.size());
@@ -481,6 +621,8 @@ int walk_part(walk_call &w)
                                (int)(&s - selected.data()) + 1, (int)selected.size(), (int)w.part, (int)s.inst,
                                (int)s.part_occ);
         }
+    if (o->read_arrangements && !children.empty())
+        free_arrangements(w);
     if (trace) {
         progress_debug("INFO : Begin Entity processing :\n");
         progress_debug("     :  Part %s\n", w.path);
@@ -607,7 +749,7 @@ int walk_part(walk_call &w)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 int process_assembly_tag(const char *path, tag_t occ, tag_t parent_part, gco_block *store, const char *refset,
                          const char *arrangement_name, tag_t arrangement_tag)
@@ -615,14 +757,14 @@ int process_assembly_tag(const char *path, tag_t occ, tag_t parent_part, gco_blo
     translator_option_state *o = &translator_options;
     if (o->dev_debug)
         progress_debug("DEBG : Begin process_assembly_tag\n");
-    if (o->read_arrangements && arrangement_name && walk_trace())
-        progress_debug("INFO : this arrangment tag %d '%s\n", (int)arrangement_tag, arrangement_name);
     walk_call w;
     w.path = path ? path : "";
     w.occ = occ;
     w.parent_part = parent_part;
     w.store = store;
     w.refset = refset ? refset : "None";
+    w.arrangement_name = arrangement_name;
+    w.arrangement_tag = arrangement_tag;
     int result;
     if (walk_depth >= MAX_WALK_DEPTH) {
         progress_error("Error - part %s lies more than %d parts deep - it holds itself\n", w.path, MAX_WALK_DEPTH);

@@ -21,6 +21,12 @@ namespace nx {
 // Part occurrences follow new instances (nx_assem_tree.cpp).
 void add_instance_occurrences(Part *parent, Object *instance);
 void forget_instance_occurrences(Object *instance);
+// Arrangement records and an instance's arrangement keys
+// (nx_assem_arrangements.cpp).
+void put_instance_arrangements(const Part *part, const Instance &in, nlohmann::json &j);
+bool read_instance_arrangements(const nlohmann::json &j, Part *part, Instance &in);
+int read_arrangement_record(const nlohmann::json &j, Part *part);
+bool put_arrangement_lines(FILE *f, const Part *part);
 
 namespace {
 
@@ -188,13 +194,16 @@ int read_assembly_line(const char *begin, const char *end, Part *part)
     std::string line(begin, end);
     bool instance = line.find("\"record\":\"instance\"") != std::string::npos;
     bool refset = line.find("\"record\":\"refset\"") != std::string::npos;
-    if (!instance && !refset)
+    bool arrangement = line.find("\"record\":\"arrangement\"") != std::string::npos;
+    if (!instance && !refset && !arrangement)
         return 0;
     try {
         json j = json::parse(line);
         if (!j.is_object())
             return -1;
         std::string kind = j.at("record").get<std::string>();
+        if (kind == "arrangement")
+            return read_arrangement_record(j, part);
         if (kind != "instance" && kind != "refset")
             return -1;
         const json &pid = j.at("pid");
@@ -219,6 +228,8 @@ int read_assembly_line(const char *begin, const char *end, Part *part)
             if (!layer.is_number_integer() || layer.get<int>() < -1 || layer.get<int>() > NUM_LAYERS)
                 return -1;
             in.layer_option = layer.get<int>();
+            if (!read_instance_arrangements(j, part, in))
+                return -1;
             part->instances[o->index] = in;
         } else {
             if (o->type != REFSET_TYPE || part->ref_sets.count(o->index) != 0)
@@ -269,6 +280,7 @@ bool put_assembly_lines(FILE *f, const Part *part)
                   {"part", in.part_file},           {"refset", in.refset},
                   {"origin", reals(in.origin, 3)},  {"matrix", reals(in.matrix, 9)},
                   {"layer_option", in.layer_option}};
+        put_instance_arrangements(part, in, j);
         std::string s = j.dump() + "\n";
         if (std::fwrite(s.data(), 1, s.size(), f) != s.size())
             return false;
@@ -289,7 +301,7 @@ bool put_assembly_lines(FILE *f, const Part *part)
         if (std::fwrite(s.data(), 1, s.size(), f) != s.size())
             return false;
     }
-    return true;
+    return put_arrangement_lines(f, part);
 }
 
 }  // namespace nx

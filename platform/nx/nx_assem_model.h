@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ const int COMPONENT_TYPE = 63;  // part occurrences are subtype 1
 const int PART_OCC_SUBTYPE = 1;
 const int REFSET_TYPE = 64;
 const int INSTANCE_TYPE = 68;
+// Arrangements are named objects of their part; the number is the
+// stand-in's own.
+const int ARRANGEMENT_TYPE = 194;
+
+// A component's position: origin in the parent's units, matrix rows = the
+// component's X, Y, Z axes in the parent.
+struct Pose {
+    double origin[3] = {0, 0, 0};
+    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+};
 
 // A component instance: the component's file (a name in the assembly's
 // folder), the reference set it is shown by ("None" for the whole part),
@@ -37,6 +48,13 @@ struct Instance {
     double origin[3] = {0, 0, 0};
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     int layer_option = -1;
+    // Positions of its own in arrangements of the parent, by the
+    // arrangement's slot; an arrangement without one places the
+    // component at origin and matrix above.
+    std::map<uint32_t, Pose> positions;
+    // The arrangement of the component part that the component is shown
+    // in (its name there); empty: that part's default arrangement.
+    std::string used_arrangement;
 };
 
 // A reference set: member slots in its part, its origin and matrix.
@@ -46,8 +64,8 @@ struct RefSet {
     double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
-// The part file's assembly records: one line per instance and reference
-// set, after the objects. read_assembly_line: 1 when the line was such a
+// The part file's assembly records: one line per instance, reference set
+// and arrangement, after the objects. read_assembly_line: 1 when the line was such a
 // record (stored in the part), 0 when it is no assembly record, -1 when it
 // is damaged. check_assembly_records: 0 when every instance and reference
 // set object of the part got its record. put_assembly_lines: false when a
@@ -71,6 +89,17 @@ void load_component_parts(Part *part);
 void build_occurrence_tree(Part *part);
 // The file of an instance's component: its name in the parent's folder.
 std::string component_file(const Part *parent, const Instance &instance);
+
+// Arrangements (nx_assem_arrangements.cpp). The position of an instance
+// of `parent` in the arrangement of that slot (NO_OBJECT, or one without
+// a position of its own: the instance's origin and matrix).
+Pose position_in(const Instance &instance, uint32_t arrangement);
+// The slot of a part's active arrangement; NO_OBJECT when it has none.
+uint32_t active_arrangement(const Part *part);
+// The slot of the arrangement of `child` that a component with this
+// instance record is shown in, or that `chosen` names when it is a live
+// arrangement of `child`; NO_OBJECT when the part has none.
+uint32_t used_arrangement(const Part *child, const Instance &instance, tag_t chosen);
 
 }  // namespace nx
 

@@ -3,7 +3,9 @@
 // part is opened (or, for components loaded later, when a walk first asks
 // for an occurrence's children). Occurrences are objects of
 // type 63, subtype 1 in the tree's root part, with the display of their
-// instance; they have no persistent id and are never saved.
+// instance; they have no persistent id and are never saved. An
+// occurrence's placement follows the arrangements in use at the time it
+// is asked: the root part's active one, below it each component's used one.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_assem.h"
 
@@ -21,9 +23,10 @@ struct Occurrence {
     tag_t parent = NULL_TAG;    // NULL_TAG for the root
     tag_t instance = NULL_TAG;  // NULL_TAG for the root
     tag_t root_part = NULL_TAG;
-    std::string file;              // the occurrence's part file
-    double origin[3] = {0, 0, 0};  // in the root part, its units
-    double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::string file;  // the occurrence's part file
+    // The arrangement of its part this occurrence was given in the session
+    // (below the first level; NULL_TAG: its instance's choice).
+    tag_t arrangement = NULL_TAG;
     std::vector<tag_t> children;
     bool built = false;
     int depth = 0;
@@ -113,21 +116,6 @@ void add_child(tag_t parent_tag, Part *holder, Object *inst)
     child.root_part = parent.root_part;
     child.file = component_file(holder, in);
     child.depth = parent.depth + 1;
-    // Placement in the root: origin o_p + M_p^T (f o_l), matrix M_l M_p,
-    // with f taking the holder's units to the root's.
-    double f = millimetres_per_unit(holder) / millimetres_per_unit(root);
-    for (int j = 0; j < 3; j++) {
-        child.origin[j] = parent.origin[j];
-        for (int i = 0; i < 3; i++)
-            child.origin[j] += parent.matrix[3 * i + j] * f * in.origin[i];
-    }
-    for (int r = 0; r < 3; r++)
-        for (int c = 0; c < 3; c++) {
-            double v = 0;
-            for (int k = 0; k < 3; k++)
-                v += in.matrix[3 * r + k] * parent.matrix[3 * k + c];
-            child.matrix[3 * r + c] = v;
-        }
     parent.children.push_back(tag);
     trees().of_instance[inst->tag].push_back(tag);
     trees().occurrences[tag] = child;
@@ -139,6 +127,52 @@ Part *part_of(const Occurrence &occ)
     if (occ.instance == NULL_TAG)
         return find_part(occ.root_part);
     return find_part_by_name(occ.file);
+}
+
+// The arrangement an occurrence's part shows its components in: the
+// root's active one, a component's used one.
+uint32_t arrangement_of(const Occurrence &occ, const Part *p)
+{
+    if (occ.instance == NULL_TAG)
+        return active_arrangement(p);
+    Object *o;
+    const Instance *in = instance_data(occ.instance, &o);
+    return in == nullptr ? NO_OBJECT : used_arrangement(p, *in, occ.arrangement);
+}
+
+// Placement in the root: origin o_p + M_p^T (f o_l), matrix M_l M_p, with
+// f taking the holder's units to the root's, down from the root.
+Pose placement(const Occurrence &occ)
+{
+    Pose pose;
+    if (occ.instance == NULL_TAG)
+        return pose;
+    Occurrence *parent = nullptr;
+    auto it = trees().occurrences.find(occ.parent);
+    if (it != trees().occurrences.end())
+        parent = &it->second;
+    Object *o;
+    const Instance *in = instance_data(occ.instance, &o);
+    Part *holder = parent == nullptr ? nullptr : part_of(*parent);
+    Part *root = find_part(occ.root_part);
+    if (in == nullptr || holder == nullptr || root == nullptr)
+        return pose;
+    Pose up = placement(*parent);
+    Pose local = position_in(*in, arrangement_of(*parent, holder));
+    double f = millimetres_per_unit(holder) / millimetres_per_unit(root);
+    for (int j = 0; j < 3; j++) {
+        pose.origin[j] = up.origin[j];
+        for (int i = 0; i < 3; i++)
+            pose.origin[j] += up.matrix[3 * i + j] * f * local.origin[i];
+    }
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++) {
+            double v = 0;
+            for (int k = 0; k < 3; k++)
+                v += local.matrix[3 * r + k] * up.matrix[3 * k + c];
+            pose.matrix[3 * r + c] = v;
+        }
+    return pose;
 }
 
 void build_children(tag_t tag)
@@ -203,6 +237,30 @@ void delete_subtree(tag_t tag)
 }  // namespace
 
 namespace nx {
+
+bool occurrence_parts(tag_t tag, Part **part, Object **instance, bool *first_level)
+{
+    Occurrence *occ = occurrence(tag);
+    if (occ == nullptr)
+        return false;
+    *part = occ->instance == NULL_TAG ? nullptr : part_of(*occ);
+    *instance = find_object(occ->instance);
+    Occurrence *parent = occurrence(occ->parent);
+    *first_level = parent != nullptr && parent->instance == NULL_TAG;
+    return true;
+}
+
+void set_occurrence_arrangement(tag_t tag, tag_t arrangement)
+{
+    if (Occurrence *occ = occurrence(tag))
+        occ->arrangement = arrangement;
+}
+
+tag_t occurrence_arrangement(tag_t tag)
+{
+    Occurrence *occ = occurrence(tag);
+    return occ == nullptr ? NULL_TAG : occ->arrangement;
+}
 
 void build_occurrence_tree(Part *part)
 {
@@ -342,22 +400,22 @@ extern "C" int UF_ASSEM_ask_component_data(tag_t component, char part_name[MAX_F
     if (in == nullptr && occ == nullptr)
         return inst == nullptr && find_object(component) == nullptr ? NX_ERR_BAD_TAG : NX_ERR_WRONG_TYPE;
     std::string file, refset = "None", name;
-    const double *o, *m;
+    Pose pose;
     if (in != nullptr) {
+        // An instance stands where its parent's active arrangement puts it.
         file = component_file(inst->part, *in);
         refset = in->refset;
         name = name_of(inst);
-        o = in->origin;
-        m = in->matrix;
+        pose = position_in(*in, active_arrangement(inst->part));
     } else {
         file = occ->file;
         if (const Instance *of = instance_data(occ->instance, &inst)) {
             refset = of->refset;
             name = name_of(inst);
         }
-        o = occ->origin;
-        m = occ->matrix;
+        pose = placement(*occ);
     }
+    const double *o = pose.origin, *m = pose.matrix;
     copy_text(part_name, MAX_FSPEC_BUFSIZE, file);
     copy_text(refset_name, MAX_ENTITY_NAME_SIZE + 1, refset);
     copy_text(instance_name, MAX_ENTITY_NAME_SIZE + 1, name);
@@ -377,8 +435,9 @@ extern "C" int UF_ASSEM_ask_transform_of_occ(tag_t occ_tag, double transform[4][
     Occurrence *occ = occurrence(occ_tag);
     if (occ == nullptr)
         return find_object(occ_tag) == nullptr ? NX_ERR_BAD_TAG : NX_ERR_WRONG_TYPE;
+    Pose pose = placement(*occ);
     for (int r = 0; r < 4; r++)
         for (int c = 0; c < 4; c++)
-            transform[r][c] = r == 3 ? (c == 3 ? 1.0 : 0.0) : c == 3 ? occ->origin[r] : occ->matrix[3 * r + c];
+            transform[r][c] = r == 3 ? (c == 3 ? 1.0 : 0.0) : c == 3 ? pose.origin[r] : pose.matrix[3 * r + c];
     return 0;
 }

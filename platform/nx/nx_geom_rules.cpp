@@ -136,6 +136,7 @@ int check_object_data(const Shape *o)
     case CATEGORY_TYPE:
         return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
     case REFSET_TYPE:
+    case ARRANGEMENT_TYPE:
         return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
     case INSTANCE_TYPE:
         // The placement lives beside the instance (Instance).

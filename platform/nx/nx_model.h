@@ -362,6 +362,10 @@ struct Part {
     // Component instances and reference sets, by object slot.
     std::map<uint32_t, Instance> instances;
     std::map<uint32_t, RefSet> ref_sets;
+    // The slots of the default and the active arrangement (NO_OBJECT while
+    // the part has none; nx_assem_arrangements.cpp).
+    uint32_t default_arrangement = NO_OBJECT;
+    uint32_t active_arrangement = NO_OBJECT;
     // Notes, font tables and the preferences of drafting objects (nx_drf.h);
     // null until the part has any.
     DrfPart *drf = nullptr;

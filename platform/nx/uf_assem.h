@@ -2,7 +2,8 @@
 // instances (type 68) kept in their parent part and saved with it; part
 // occurrences (type 63, subtype 1) made in the session for the tree under a
 // part's root occurrence; reference sets (type 64) with their members,
-// origin and matrix. Components load from the assembly's folder.
+// origin and matrix; arrangements. Components load from the assembly's
+// folder.
 #ifndef QX_PLATFORM_NX_UF_ASSEM_H
 #define QX_PLATFORM_NX_UF_ASSEM_H
 
@@ -44,6 +45,7 @@ int UF_ASSEM_restore_load_options(const char *options_file);
 int UF_ASSEM_ask_search_directories(int *count, char ***dir_list, logical **sub_dir);
 #define UF_reference_set_type 64
 #define UF_occ_instance_type 68
+#define UF_arrangement_type 194  // the stand-in's own number
 #define UF_part_occurrence_subtype 1
 
 // Adds a component to a loaded parent part: the file (loaded, or loaded
@@ -103,6 +105,47 @@ int UF_ASSEM_ask_ref_set_members(tag_t ref_set, int *member_count, tag_t **membe
 int UF_ASSEM_ask_ref_sets(tag_t object, int *num_ref_sets, tag_t **ref_sets);
 // The origin and matrix (rows) of a reference set.
 int UF_ASSEM_ask_orientation(tag_t ref_set, double origin[3], double csys_matrix[9]);
+// Arrangements. Each part may hold named arrangements (objects of the
+// stand-in's own type 194): a default one, which a new parent uses, and an
+// active one, in which the part shows its components when it is the root
+// of the tree. A component may have a position of its own in each
+// arrangement of its parent (UF_ASSEM_reposition_instance sets the one of
+// the active arrangement; a part without arrangements keeps one position
+// per component). A component of an assembly is shown in an arrangement
+// of its own part, its used arrangement (the part's default unless one was
+// set); UF_ASSEM_ask_component_data and UF_ASSEM_ask_transform_of_occ
+// answer the positions of the arrangements in use. A part without
+// arrangements answers NULL_TAG for its default and active one, a
+// component of such a part NULL_TAG for its used one.
+int UF_ASSEM_ask_default_arrangement(tag_t part, tag_t *arrangement);
+int UF_ASSEM_set_default_arrangement(tag_t arrangement);
+int UF_ASSEM_ask_active_arrangement(tag_t part, tag_t *arrangement);
+int UF_ASSEM_set_active_arrangement(tag_t arrangement);
+// `component` is a part occurrence (or an instance). Setting takes only an
+// arrangement of the component's part; on a component of the root's
+// instances it is kept with the instance (and saved with the root part),
+// deeper in the tree with the occurrence for the session.
+int UF_ASSEM_ask_used_arrangement(tag_t component, tag_t *arrangement);
+int UF_ASSEM_set_used_arrangement(tag_t component, tag_t arrangement);
+// The part's arrangements in creation order (a heap array for UF_free,
+// null for none).
+int UF_ASSEM_ask_arrangements_in_part(tag_t part, int *n_arrangements, tag_t **arrangements);
+// The name, a heap text for UF_free.
+int UF_ASSEM_ask_name_of_arrangement(tag_t arrangement, char **name);
+// Moves an instance in its parent's active arrangement (origin, then the
+// first two rows of the matrix).
+int UF_ASSEM_reposition_instance(tag_t instance, double new_origin[3], double new_csys_matrix[6]);
+// The stand-in's own (NX makes arrangements through its class interface):
+// a new arrangement of a part, with a unique name of at most 128
+// characters, holding the positions of the active one; the part's first
+// becomes its default and active one.
+int nx_assem_create_arrangement(tag_t part, const char *name, tag_t *arrangement);
+// The position of an instance in an arrangement of its parent (NULL_TAG:
+// the position of arrangements without one of their own), and whether the
+// arrangement holds one of its own.
+int nx_assem_ask_instance_position(tag_t instance, tag_t arrangement, double origin[3], double csys_matrix[9],
+                                   logical *own);
+
 // No explosions: count 0, null list.
 int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **explosions);
 

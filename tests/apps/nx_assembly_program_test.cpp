@@ -1,8 +1,9 @@
 // vo2406_v4write on an NX assembly as a new user runs it: the example
 // assembly from make_example_part, translated to a CATIA V4 model of
 // details and dittos, read back exploded by v4read_vo2406 and listed with
-// nxpart_list; a missing component; and a plain part, whose default run
-// lists as its noditto run does.
+// nxpart_list; read_arrangements, which reads each sub in the arrangement
+// the top part uses; a missing component; and a plain part, whose default
+// run lists as its noditto run does.
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
 
@@ -32,7 +33,10 @@ struct assembly_scratch : scratch_dir {
     std::string progress() const { return read_file(path("qxcprogressuc.log")); }
 };
 
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string &text, const std::string &part)
+{
+    return text.find(part) != std::string::npos;
+}
 
 // The numbers that follow `label` on each listing line that holds it (words
 // that are no numbers are passed over), at most n of them.
@@ -101,6 +105,45 @@ TEST(NxAssemblyProgram, TheExampleAssemblyGoesToDetailsAndDittosAndComesBackInPl
     EXPECT_EQ(2, circles) << listed.output;
 }
 
+TEST(NxAssemblyProgram, ReadArrangementsPlacesTheNutsWhereTheSubsOpenedArrangementPutsThem)
+{
+    // The subs are used in sub.prt's "Open" (nut 3 in up); sub.prt's own
+    // active arrangement has it 2 in up. Millimetres after the round trip.
+    struct arrangement_case {
+        std::vector<std::string> words;
+        double nut_z;
+    };
+    const arrangement_case cases[] = {
+        {{}, 50.8},
+        {{"read_arrangements"}, 76.2},
+        {{"read_arrangements", "no_read_arrangements"}, 50.8},
+    };
+    for (const arrangement_case &c : cases) {
+        SCOPED_TRACE(c.words.empty() ? "default" : c.words.back());
+        assembly_scratch s;
+        ASSERT_EQ(0, s.run(assembly_example, {"--assembly", s.path("top.prt")}).exit_code);
+        std::vector<std::string> args = {"top.prt", "top.model", "T"};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        program_run r = s.run(assembly_v4write, args);
+        std::string log = s.progress();
+        EXPECT_EQ(0, r.exit_code) << r.output << log;
+        EXPECT_FALSE(contains(log, "ERROR")) << log;
+        program_run back = s.run(assembly_v4read, {"top.model", "back.prt", "offditto"});
+        ASSERT_LE(back.exit_code, 1) << back.output;
+        program_run listed = s.run(assembly_listing, {s.path("back.prt")});
+        ASSERT_EQ(0, listed.exit_code) << listed.output;
+        int at_z = 0, circles = 0;
+        for (const std::vector<double> &a : numbers_after(listed.output, " arc centre", 4)) {
+            circles += a.size() == 4 && std::fabs(a[3] - 12.7) < 1e-9;
+            at_z += a.size() == 4 && std::fabs(a[2] - c.nut_z) < 1e-9 && std::fabs(a[3] - 12.7) < 1e-9;
+        }
+        EXPECT_EQ(2, circles) << listed.output;
+        EXPECT_EQ(2, at_z) << listed.output;
+        // The bolts have no position of their own in "Open".
+        EXPECT_EQ(3u, numbers_after(listed.output, " line start", 6).size()) << listed.output;
+    }
+}
+
 TEST(NxAssemblyProgram, AMissingComponentIsNamedAndTheRestIsWritten)
 {
     assembly_scratch s;
@@ -135,4 +178,4 @@ TEST(NxAssemblyProgram, APlainPartListsAsItsNodittoRun)
     EXPECT_EQ(flat.output, walked.output);
 }
 
-} // namespace
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -21,6 +22,41 @@ nxb_object component(const std::string &file, const std::string &name, std::vect
     o.name = name;
     o.values = origin;
     return o;
+}
+
+// The arrangement of a loaded part by name, or NULL_TAG.
+tag_t arrangement_named(tag_t part, const char *name)
+{
+    int n = 0;
+    tag_t *list = nullptr, found = NULL_TAG;
+    if (UF_ASSEM_ask_arrangements_in_part(part, &n, &list) != 0)
+        return NULL_TAG;
+    for (int i = 0; i < n && found == NULL_TAG; i++) {
+        char *text = nullptr;
+        if (UF_ASSEM_ask_name_of_arrangement(list[i], &text) == 0 && std::strcmp(text, name) == 0)
+            found = list[i];
+        UF_free(text);
+    }
+    UF_free(list);
+    return found;
+}
+
+// sub.prt's arrangements: "Arrangement 1" (default and active) keeps the
+// nut at (0,0,2), "Open" moves it to (0,0,3).
+int arrange_sub(tag_t sub, tag_t nut)
+{
+    tag_t first = NULL_TAG, open = NULL_TAG;
+    int status = nx_assem_create_arrangement(sub, "Arrangement 1", &first);
+    if (status == 0)
+        status = nx_assem_create_arrangement(sub, "Open", &open);
+    if (status == 0)
+        status = UF_ASSEM_set_active_arrangement(open);
+    double origin[3] = {0, 0, 3}, axes[6] = {1, 0, 0, 0, 1, 0};
+    if (status == 0)
+        status = UF_ASSEM_reposition_instance(nut, origin, axes);
+    if (status == 0)
+        status = UF_ASSEM_set_active_arrangement(first);
+    return status;
 }
 
 } // namespace
@@ -56,9 +92,13 @@ int nxb_build_example_assembly(const std::string &top_path)
     if ((status = nxb_build_part(folder + "nut.prt", UF_PART_ENGLISH, {circle}, nullptr)) != 0)
         return status;
 
+    std::vector<tag_t> made;
     if ((status = nxb_build_part(folder + "sub.prt", UF_PART_ENGLISH,
                                  {component("bolt.prt", "BOLT", {1, 0, 0}), component("nut.prt", "NUT", {0, 0, 2})},
-                                 nullptr)) != 0)
+                                 &made, false)) != 0)
+        return status;
+    tag_t sub = UF_ASSEM_ask_work_part();
+    if ((status = arrange_sub(sub, made[1])) != 0 || (status = UF_PART_save()) != 0)
         return status;
 
     nxb_object turned = component("sub.prt", "SUB_2", {100, 0, 0});
@@ -68,8 +108,14 @@ int nxb_build_example_assembly(const std::string &top_path)
     nxb_object nut = component("nut.prt", "NUT_HIDDEN", {0, 0, 0});
     nut.blank = 1;
     status = nxb_build_part(top_path, UF_PART_METRIC, {component("sub.prt", "SUB_1", {0, 0, 0}), turned, bolt, nut},
-                            nullptr);
+                            &made, false);
     if (status != 0)
+        return status;
+    // Both subs are shown opened.
+    tag_t open = arrangement_named(sub, "Open");
+    for (int i = 0; i < 2 && status == 0; i++)
+        status = UF_ASSEM_set_used_arrangement(made[i], open);
+    if (status != 0 || (status = UF_PART_save()) != 0)
         return status;
     return UF_PART_close_all();
 }

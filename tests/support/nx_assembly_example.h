@@ -2,9 +2,11 @@
 // the NX stand-in's own calls: bolt.prt (mm: a line from the origin 20 mm
 // up z, a point above it; reference set MODEL holds the line, its origin at
 // (10,0,0), turned 90 degrees about z), nut.prt (inch: a circle of radius
-// 0.5), sub.prt (inch: the bolt at (1,0,0), the nut at (0,0,2)) and the top
-// part (mm: sub at the origin, sub at (100,0,0) turned 90 degrees about z,
-// the bolt under MODEL at (0,50,0), the nut blanked).
+// 0.5), sub.prt (inch: the bolt at (1,0,0), the nut at (0,0,2) in its
+// default and active arrangement "Arrangement 1", at (0,0,3) in its
+// arrangement "Open") and the top part (mm: sub at the origin, sub at
+// (100,0,0) turned 90 degrees about z, both shown in "Open", the bolt under
+// MODEL at (0,50,0), the nut blanked).
 #ifndef QX_TESTS_SUPPORT_NX_ASSEMBLY_EXAMPLE_H
 #define QX_TESTS_SUPPORT_NX_ASSEMBLY_EXAMPLE_H
 

@@ -1,8 +1,9 @@
 // The assembly walk on the example assembly: one detail per component part
 // and reference set, one ditto per shown instance, placements in the
 // output's units; the options that change what is made (read_blank,
-// unique_occ, struct_read, QXL_SET_SIZE); a missing component; a part
-// without components read as its objects.
+// unique_occ, struct_read, QXL_SET_SIZE); components read in the
+// arrangement their parent uses (read_arrangements); a missing component;
+// a part without components read as its objects.
 #include "nx_read/core/nx_reader.h"
 #include "nx_read/core/reader_state.h"
 #include "tests/nx_read/nx_read_fixture.h"
@@ -17,11 +18,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <regex>
 
 namespace {
 
 struct walk_summary {
-    std::map<std::string, int> details;   // TAG -> member count
+    std::map<std::string, int> details;  // TAG -> member count
     size_t detail_items = 0;
     std::vector<int> top_dittos, inner_dittos, hidden_dittos;
 };
@@ -164,7 +166,8 @@ TEST_F(AssemblyWalk, TheStructureReadMakesLeafDetailsAndMovesTheReferenceSetDitt
 
 TEST_F(AssemblyWalk, ExtraSpaceComesFromQxlSetSizeWhenItIsANumber)
 {
-    const char *cases[][2] = {{"12a", "Extra space (500) requested"}, {"", "Extra space (500) requested"},
+    const char *cases[][2] = {{"12a", "Extra space (500) requested"},
+                              {"", "Extra space (500) requested"},
                               {"12", "Extra space (12) requested"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c[0]);
@@ -175,6 +178,96 @@ TEST_F(AssemblyWalk, ExtraSpaceComesFromQxlSetSizeWhenItIsANumber)
         EXPECT_GE(read_top(), 1);
         EXPECT_TRUE(logged(c[1])) << progress();
     }
+}
+
+// The ditto of the sub detail placing the component named `name`.
+const ditto *inner_ditto(gco_block &s, const std::string &name)
+{
+    walk_summary w = summarise_walk(s);
+    for (int i : w.inner_dittos)
+        if (walk_tag_of(s, i) == name)
+            return (const ditto *)s.gco_data[i].entity;
+    return nullptr;
+}
+
+TEST_F(AssemblyWalk, WithReadArrangementsTheSubIsReadInTheArrangementTopUses)
+{
+    // Both subs use sub.prt's "Open" (nut at (0,0,3) in); sub.prt's own
+    // active arrangement keeps it at (0,0,2) in. Millimetres in the store.
+    struct arrangement_case {
+        int read_arrangements;
+        const char *fail;  // an NX call that fails once
+        double nut_z;
+        bool errors;
+    };
+    const arrangement_case cases[] = {
+        {0, nullptr, 50.8, false},
+        {1, nullptr, 76.2, false},
+        {1, "UF_ASSEM_set_active_arrangement", 50.8, true},
+    };
+    for (const arrangement_case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "read_arrangements " << c.read_arrangements << " "
+                                        << (c.fail ? c.fail : ""));
+        nx_test_reset();
+        set_default_translator_options();
+        delete capture_;
+        capture_ = new ProgressCapture();
+        g_run_log.progress_debug_enabled = 1;
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        translator_options.read_arrangements = c.read_arrangements;
+        if (c.fail)
+            nx_test_fail_next(c.fail, NX_ERR_BAD_STATE);
+        EXPECT_GE(read_top(), 1);
+        // A refused call is named; the read goes on without what it needed.
+        EXPECT_EQ(0, translator_options.read_status) << progress();
+        EXPECT_EQ(c.errors, logged("ERROR : UF_ASSEM_set_active_arrangement - ")) << progress();
+        EXPECT_EQ(c.errors, logged("ERROR")) << progress();
+        const ditto *nut = inner_ditto(store_, "NUT");
+        ASSERT_NE(nullptr, nut) << progress();
+        expect_row(nut, 3, 0, 0, c.nut_z);
+        // The bolt has no position of its own in "Open".
+        const ditto *bolt = inner_ditto(store_, "BOLT");
+        ASSERT_NE(nullptr, bolt);
+        expect_row(bolt, 3, 25.4, 0, 0);
+        EXPECT_FALSE(logged("is not built yet")) << progress();
+        EXPECT_EQ(c.read_arrangements == 1, logged("Default arrangement Tag ")) << progress();
+    }
+}
+
+TEST_F(AssemblyWalk, TheTraceListsDefaultActiveAndUsedArrangements)
+{
+    translator_options.read_arrangements = 1;
+    EXPECT_GE(read_top(), 1);
+    EXPECT_EQ(0, translator_options.read_status) << progress();
+    const char *lines[] = {
+        // top.prt has no arrangements; its subs use "Open", the bolt none.
+        "INFO : Default arrangement Tag 0 ''\n",
+        "INFO : Active arrangement Tag 0 ''\n",
+        "INFO : Child comp \\(0 of 4\\) Tag [0-9]+ used arrangement Tag ([0-9]+) 'Open'\n",
+        "INFO : Child comp \\(1 of 4\\) Tag [0-9]+ used arrangement Tag [0-9]+ 'Open'\n",
+        "INFO : Child comp \\(2 of 4\\) Tag [0-9]+ used arrangement Tag 0 ''\n",
+        "INFO : Free'ing 4 arrangements\n",
+        // sub.prt is walked in "Open", made active, and lists both of its own.
+        "INFO : this arrangment tag [0-9]+ 'Open\n",
+        "INFO : Default arrangement Tag [0-9]+ 'Arrangement 1'\n",
+        "INFO : Active arrangement Tag [0-9]+ 'Arrangement 1'\n",
+        "UF_ASSEM_set_active_arrangement \\[Tag [0-9]+ 'Open'\\] set on display part \\(tag [0-9]+\\)\n",
+        "INFO : arrangement \\(1 of 2\\) Tag [0-9]+ 'Arrangement 1'\n",
+        "INFO : arrangement \\(2 of 2\\) Tag [0-9]+ 'Open'\n",
+        "INFO : Free'ing 2 arrangements\n",
+        // Its children are leaf parts: they keep their own (none).
+        "keeps its own arrangement - 'Open' is not one of its part's\n",
+    };
+    std::string text = progress();
+    for (const char *line : lines)
+        EXPECT_TRUE(std::regex_search(text, std::regex(line))) << line << text;
+    // The tag passed down is the one the top's first child uses.
+    std::smatch used, passed;
+    ASSERT_TRUE(std::regex_search(text, used, std::regex("\\(0 of 4\\) Tag [0-9]+ used arrangement Tag ([0-9]+)")));
+    ASSERT_TRUE(std::regex_search(text, passed, std::regex("this arrangment tag ([0-9]+) ")));
+    EXPECT_EQ(used[1], passed[1]);
+    EXPECT_FALSE(logged("UF_ASSEM_set_used_arrangement")) << text;
 }
 
 TEST_F(AssemblyWalk, AMissingComponentIsNamedAndTheRestIsRead)
@@ -226,7 +319,8 @@ TEST_F(AssemblyWalk, APartThatHoldsItselfFailsTheReadInsteadOfWalkingForever)
     double origin[3] = {0, 0, 0}, xy[6] = {1, 0, 0, 0, 1, 0};
     tag_t inst = NULL_TAG;
     UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_ASSEM_add_part_to_assembly(part_b, path("a.prt").c_str(), nullptr, "A", origin, xy, -1, &inst, &ls));
+    ASSERT_EQ(0,
+              UF_ASSEM_add_part_to_assembly(part_b, path("a.prt").c_str(), nullptr, "A", origin, xy, -1, &inst, &ls));
     UF_PART_free_load_status(&ls);
     ASSERT_EQ(0, UF_PART_save());
     (void)part_a;
@@ -237,4 +331,4 @@ TEST_F(AssemblyWalk, APartThatHoldsItselfFailsTheReadInsteadOfWalkingForever)
     EXPECT_TRUE(logged("ERROR : failure to process NX part as assembly \n"));
 }
 
-} // namespace
+}  // namespace
