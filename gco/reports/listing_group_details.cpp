@@ -183,9 +183,11 @@ int count_detail_members(gco_data *entries, int num_ents, int32_t detail_id, det
     if (!detail_entity_ok(entries, num_ents, detail_id, DETAIL, -1))
         return -1;
     const detail *d = static_cast<const detail *>(entries[detail_id].entity);
+    // A member needs a header to be counted, not a record: only one that
+    // names nothing of the store is reported.
     for (int k = 0; d->ents && k < d->num_ents; k++)
-        if (detail_entity_ok(entries, num_ents, d->ents[k], 0, detail_id))
-            count_detail_member(entries, num_ents, d->ents[k], record);
+        if (count_detail_member(entries, num_ents, d->ents[k], record) != 0)
+            detail_entity_ok(entries, num_ents, d->ents[k], 0, detail_id);
     return 0;
 }
 

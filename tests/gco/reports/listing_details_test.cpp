@@ -277,8 +277,8 @@ TEST(DittoDetails, GroupedByDetailWithBlankForAnUntaggedDetail)
     int32_t bracket_members[] = {v0, string_id, arc};
     int bracket = s.add(DETAIL, 'n', create_detail(2700, 3, bracket_members));
     add_tag_attribute(s.block.gco_data, bracket, "BRACKET");
-    int32_t plain_members[] = {v1};
-    int plain = s.add(DETAIL, 'n', create_detail(2700, 1, plain_members));
+    int32_t plain_members[] = {v1, 5555};  // the second names nothing
+    int plain = s.add(DETAIL, 'n', create_detail(2700, 2, plain_members));
     auto place = [&](int detail_id, char usage) {
         ditto *d = create_ditto(0);
         d->detail_id = detail_id;
@@ -315,13 +315,19 @@ TEST(DittoDetails, GroupedByDetailWithBlankForAnUntaggedDetail)
 
     level_run two(&s.block, "2");
     std::string block = two.screen.substr(two.screen.find(row));
-    EXPECT_NE(block.find("\n          Detail 'BLANK' -\n            Vertices      1       \n"), std::string::npos)
-        << block;
+    // The lost member is reported where it is met, inside the BLANK group.
+    size_t blank = block.find("\n          Detail 'BLANK' -\n");
+    ASSERT_NE(blank, std::string::npos) << block;
+    std::string blank_group = block.substr(blank, block.find("Detail 'BRACKET' -") - blank);
+    EXPECT_NE(blank_group.find("            Vertices      1       \n"), std::string::npos) << blank_group;
     EXPECT_NE(block.find("\n          Detail 'BRACKET' -\n            Lines         1       \n"
                          "            Arcs          1       \n            Curves        1       \n"
                          "            Vertices      1       \n"),
               std::string::npos)
         << block;
+    char lost[96];
+    snprintf(lost, sizeof lost, "Entity type error : gco id 5555 named by gco id %d is no entity", plain);
+    EXPECT_NE(two.log.find(lost), std::string::npos) << two.log;
     char nested_line[64];
     snprintf(nested_line, sizeof nested_line, "              Ditto gco id %d\n", nested);
     EXPECT_NE(two.screen.find("            Dittos        1       \n" + std::string(nested_line) + rule),
