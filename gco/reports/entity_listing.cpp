@@ -7,6 +7,7 @@
 #include "brep/check/surface_simplification.h"
 #include "gco/store/attributes.h"
 #include "gco/records/colour_change.h"
+#include "gco/reports/listing_details.h"
 #include "gco/reports/post_read_steps.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
@@ -221,6 +222,40 @@ void print_row(const char *label, int32_t total, int32_t sub, bool details)
     screen_print("%s", row);
 }
 
+// The detail block that follows a row at listing level 1 and above. The
+// blocks walk the lists newest first, as the listing's own lists run.
+void print_detail_block(gco_data *entries, int num_ents, int row, int level, const listing_counts &c)
+{
+    std::vector<listed_entity> list;
+    if (row == R_DITTOS) {
+        for (auto it = c.dittos.rbegin(); it != c.dittos.rend(); ++it)
+            list.push_back({DITTO, *it});
+        list_ditto_details(entries, num_ents, list.data(), static_cast<int>(list.size()), level);
+        return;
+    }
+    int kind = row == R_BSOLIDS      ? BREPSOL
+               : row == R_OPEN       ? OPENSOL
+               : row == R_FSOLIDS    ? FCETSOL
+               : row == R_FSOLIDS2   ? FSOL2
+               : row == R_PRIMITIVES ? PRIMSOL
+               : row == R_CSG        ? CSGSOL
+                                     : 0;
+    if (kind == 0)
+        return;
+    for (auto it = c.solids.rbegin(); it != c.solids.rend(); ++it)
+        if (it->first == kind)
+            list.push_back({it->first, it->second});
+    int n = static_cast<int>(list.size());
+    switch (kind) {
+    case BREPSOL:
+    case OPENSOL: list_solid_details(entries, num_ents, list.data(), n, kind, level); break;
+    case FCETSOL: list_fsol_details(entries, num_ents, list.data(), n, level); break;
+    case FSOL2: list_fsol2_details(entries, num_ents, list.data(), n, level); break;
+    case PRIMSOL: list_primitive_details(entries, num_ents, list.data(), n, level); break;
+    default: list_csg_details(entries, num_ents, list.data(), n, level); break;
+    }
+}
+
 void run_simplification(gco_data *entries, int *num_ents)
 {
     translator_option_state &o = translator_options;
@@ -322,9 +357,9 @@ void list_gco_entities(gco_data *entries, int *num_ents)
             continue;
         any = true;
         print_row(row_labels[r], c.total[r], c.sub[r], r == R_DETAILS);
+        if (level >= 1)
+            print_detail_block(entries, *num_ents, r, level, c);
     }
-    if (level >= 1 && (!c.solids.empty() || !c.dittos.empty()))
-        progress_debug("DEBUG: The listing detail blocks are not built yet\n");
 
     if (!any) {
         if (*num_ents < 0) {

@@ -14,11 +14,6 @@ void not_built(const char *step)
 }
 }  // namespace
 
-QX_PENDING void print_check_summary(int, surf_check_solid *)
-{
-    not_built("The surface-check summary");
-}
-
 QX_PENDING int analyse_gco_model(gco_block *, double, int)
 {
     not_built("The model analysis");

@@ -5,6 +5,7 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "gco/records/record_vectors.h"
+#include "gco/reports/paired_sort.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -191,10 +191,14 @@ void report_errors(tag_t body, const std::string &body_name, surface_check_error
         progress_info("<CHCK>+----------------------------------------------------------------+\n");
         return;
     }
-    // By NX face, the order of each face's lines kept.
-    std::vector<int> order(static_cast<size_t>(e.count));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return e.tags[a] < e.tags[b]; });
+    // By NX face, the order of each face's lines kept. Tags are small
+    // positive numbers, so their order as integers is their order as tags.
+    std::vector<int32_t> faces(static_cast<size_t>(e.count));
+    for (int i = 0; i < e.count; i++)
+        faces[static_cast<size_t>(i)] = static_cast<int32_t>(e.tags[i]);
+    sort_ints_with_names(faces.data(), e.texts, e.count);
+    for (int i = 0; i < e.count; i++)
+        e.tags[i] = static_cast<tag_t>(faces[static_cast<size_t>(i)]);
     const char *rule = "<CHCK>|------------+---------+----------------------------------+-----------+\n";
     progress_error("\n");
     progress_error("<CHCK>+----------------------Surface Checking Errors------------------------+\n");
@@ -202,12 +206,11 @@ void report_errors(tag_t body, const std::string &body_name, surface_check_error
     progress_error("<CHCK>| Body Id    | Face Id |       Point                      |  Offset   |\n");
     progress_error("%s", rule);
     tag_t previous = NULL_TAG;
-    for (size_t k = 0; k < order.size(); k++) {
-        int i = order[k];
+    for (int i = 0; i < e.count; i++) {
         std::string face = e.tags[i] == previous ? std::string(8, ' ') : name_of(e.tags[i]);
-        if (k > 0 && e.tags[i] != previous && !face.empty() && face[0] == 'E')
+        if (i > 0 && e.tags[i] != previous && !face.empty() && face[0] == 'E')
             progress_error("%s", rule);
-        progress_error("<CHCK>| %-10.10s | %-7.7s | %s\n", k == 0 ? body_name.c_str() : "          ", face.c_str(),
+        progress_error("<CHCK>| %-10.10s | %-7.7s | %s\n", i == 0 ? body_name.c_str() : "          ", face.c_str(),
                        e.texts[i]);
         previous = e.tags[i];
     }

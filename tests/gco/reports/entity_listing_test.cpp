@@ -11,12 +11,15 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "tests/frame/log_fixture.h"
+#include "tests/gco/reports/listing_fixture.h"
 
 #include <string>
 
 using qx_test::env_guard;
+using qx_test::listing_run;
 using qx_test::read_file;
 using qx_test::scratch_dir;
+using qx_test::test_store;
 
 namespace {
 
@@ -30,64 +33,6 @@ const char *const kTail =
     "  -----------  -------  ----------  -----------\n"
     "  \n";
 
-// A store filled entry by entry with a header of the given kind and usage.
-struct test_store {
-    gco_block block;
-    test_store() { init_gco_block(&block, 1); }
-    ~test_store() { free_gco_block(&block); }
-    int add(int type, char usage, void *record)
-    {
-        int id = add_gco_entry(&block);
-        gco_data &e = block.gco_data[id];
-        e.he_id = id;
-        e.header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-        e.entity = record;
-        return id;
-    }
-    void points(int n, char usage)
-    {
-        for (int i = 0; i < n; i++)
-            add(POINT, usage, create_point(100, 1.0 * i, 0.0, 0.0));
-    }
-    void line(char usage)
-    {
-        add(STRING, usage, create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 304));
-    }
-};
-
-// The run log writes into a progress file of its own; standard output is
-// captured. The form is set before the listing runs.
-struct listing_run {
-    scratch_dir dir;
-    std::string path = dir.file("progress.log");
-    std::string screen, log;
-    bool xml = false;
-    listing_run(bool classify, bool xml_form, bool list_on = true) : xml(xml_form)
-    {
-        reset_run_log_state();
-        set_default_translator_options();
-        g_run_log.progress_file = fopen(path.c_str(), "w");
-        g_run_log.progress_classify = classify;
-        g_run_log.progress_xml = xml_form;
-        g_run_log.progress_list_ents_enabled = list_on;
-        if (xml)
-            fputs("<?xml version=\"1.0\" ?>\n<qx_progress>\n", g_run_log.progress_file);
-    }
-    void list(gco_block *b)
-    {
-        testing::internal::CaptureStdout();
-        list_gco_entities(b->gco_data, &b->num_ents);
-        screen = testing::internal::GetCapturedStdout();
-        if (xml)
-            fputs("</qx_progress>\n", g_run_log.progress_file);
-        fclose(g_run_log.progress_file);
-        g_run_log.progress_file = nullptr;
-        log = read_file(path);
-        reset_run_log_state();
-        set_default_translator_options();
-    }
-};
-
 }  // namespace
 
 TEST(EntityListing, RowsTakeTheirFormFromTheSubordinateCount)
@@ -96,16 +41,16 @@ TEST(EntityListing, RowsTakeTheirFormFromTheSubordinateCount)
     env.set("LIST_ENTITIES", nullptr);
     test_store s;
     s.points(2, 'n');
-    s.points(1, 'g');        // Points: mixed 3, 2, 1
+    s.points(1, 'g');  // Points: mixed 3, 2, 1
     s.line('n');
-    s.line('n');             // Lines: none subordinate
+    s.line('n');  // Lines: none subordinate
     s.add(EDGE, 'g', nullptr);
-    s.add(EDGE, 'g', nullptr);  // Edges: all subordinate
+    s.add(EDGE, 'g', nullptr);    // Edges: all subordinate
     s.add(DETAIL, 'g', nullptr);  // Details: total only, one form
     s.add(CONIC, 'n', create_conic(-1));
     s.add(DESIGN_INSTANCE, 'n', nullptr);  // an uncounted kind
     int erased = s.add(POINT, 'n', create_point(0));
-    s.block.gco_data[erased].he_id = -1;   // erased entries take no part
+    s.block.gco_data[erased].he_id = -1;  // erased entries take no part
     int before = s.block.num_ents;
 
     listing_run run(false, false);
@@ -128,13 +73,11 @@ TEST(EntityListing, StringsSplitIntoLinesAndStringsBySectionShape)
     const double three[9] = {0, 0, 0, 1, 0, 0, 2, 1, 0};
     s.line('n');
     s.add(STRING, 'n', create_string(301, 3, three, 304));
-    s.add(STRING, 'g', create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0,
-                                     302, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0, 304));
+    s.add(STRING, 'g', create_string(302, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 302, 1.0, 0.0, 0.0, 1.0, 1.0, 0.0, 304));
     listing_run run(false, false);
     run.list(&s.block);
     EXPECT_NE(run.log.find("  Lines         1        1       \n"), std::string::npos) << run.log;
-    EXPECT_NE(run.log.find("  Strings       2        1           1       \n"), std::string::npos)
-        << run.log;
+    EXPECT_NE(run.log.find("  Strings       2        1           1       \n"), std::string::npos) << run.log;
 }
 
 TEST(EntityListing, AllSubordinatePointsLeaveStandaloneBlank)
@@ -143,8 +86,7 @@ TEST(EntityListing, AllSubordinatePointsLeaveStandaloneBlank)
     s.points(4, 'g');
     listing_run run(false, false);
     run.list(&s.block);
-    EXPECT_EQ(run.log,
-              std::string(kHead) + "  Points        4                    4       \n" + kTail);
+    EXPECT_EQ(run.log, std::string(kHead) + "  Points        4                    4       \n" + kTail);
 }
 
 TEST(EntityListing, EmptyAndFailedReadsCloseTheTable)
@@ -164,8 +106,7 @@ TEST(EntityListing, EmptyAndFailedReadsCloseTheTable)
         listing_run run(false, false);
         run.list(&b);
         EXPECT_EQ(run.log, std::string(kHead) + c.log_line + kTail);
-        EXPECT_NE(run.screen.find(std::string("  -----------\n") + c.screen_line), std::string::npos)
-            << run.screen;
+        EXPECT_NE(run.screen.find(std::string("  -----------\n") + c.screen_line), std::string::npos) << run.screen;
         EXPECT_EQ(b.num_ents, c.count_after);
     }
 }
@@ -176,8 +117,7 @@ TEST(EntityListing, ClassifiedFormPrefixesEveryLine)
     s.points(1, 'n');
     listing_run run(true, true);  // classified wins over XML
     run.list(&s.block);
-    EXPECT_NE(run.log.find("LIST :   Points        1        1       \n"), std::string::npos)
-        << run.log;
+    EXPECT_NE(run.log.find("LIST :   Points        1        1       \n"), std::string::npos) << run.log;
     EXPECT_NE(run.log.find("LIST :   List of gco entities :-\n"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("qx_list"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("qx_entities"), std::string::npos) << run.log;
@@ -221,9 +161,10 @@ TEST(EntityListing, EmptyStoreInXmlFormStaysWellFormed)
     init_gco_block(&b, 1);
     listing_run run(false, true);
     run.list(&b);
-    EXPECT_EQ(run.log, "<?xml version=\"1.0\" ?>\n<qx_progress>\n"
-                       "<qx_entities Description=\"List of gco entities\">\n"
-                       "</qx_entities>\n</qx_progress>\n");
+    EXPECT_EQ(run.log,
+              "<?xml version=\"1.0\" ?>\n<qx_progress>\n"
+              "<qx_entities Description=\"List of gco entities\">\n"
+              "</qx_entities>\n</qx_progress>\n");
     EXPECT_EQ(b.num_ents, 0);
 }
 
@@ -233,7 +174,7 @@ TEST(EntityListing, SurfaceAndSolidKindsAreCountedForTheWriter)
     s.add(PSURFACE, 'g', nullptr);
     s.add(BREPSOL, 'n', nullptr);
     s.add(FSOL2, 'n', nullptr);
-    s.add(FACE, 'g', nullptr);   // not a surface or solid kind
+    s.add(FACE, 'g', nullptr);  // not a surface or solid kind
     s.add(VIEW_3D, 'n', nullptr);
     listing_run run(false, false);
     run.list(&s.block);
@@ -248,8 +189,7 @@ TEST(EntityListing, ReadErrorsAreNamedOnTheScreenOnly)
     listing_run run(false, false);
     translator_options.read_status = 1;
     run.list(&s.block);
-    EXPECT_EQ(run.screen.rfind(" \n  Read errors found - see progress file\n \n  List of gco", 0), 0u)
-        << run.screen;
+    EXPECT_EQ(run.screen.rfind(" \n  Read errors found - see progress file\n \n  List of gco", 0), 0u) << run.screen;
     EXPECT_EQ(run.log.find("Read errors"), std::string::npos);
 }
 
