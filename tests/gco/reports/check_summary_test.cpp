@@ -230,8 +230,9 @@ TEST(CheckSummary, XmlFormIsWellFormedInsideAndOutsideTheReadLeg)
             << section << "\n"
             << run.log;
         EXPECT_NE(run.log.find("&lt;odd&gt;&amp;"), std::string::npos) << run.log;
-        if (section == XML_SECTION_NONE)
+        if (section == XML_SECTION_NONE) {
             EXPECT_EQ(run.log.find("<qx_info>  </qx_info>"), std::string::npos) << "no empty elements\n" << run.log;
+        }
     }
 }
 
