@@ -391,9 +391,11 @@ int make_slot(fx_solid &m, double len, double r, double h)
     top[2] = m.line(T[2], T[3]);
     bottom[3] = m.arc(0, r, 0, r, pi / 2, 3 * pi / 2);
     top[3] = m.arc(0, r, h, r, pi / 2, 3 * pi / 2);
+    // Each end's generator runs down, so that its normal Pu x Pv (u along
+    // the generator, v the angle about +z) points out of the slot.
     const double right_axis[3] = {len, r, 0}, left_axis[3] = {0, r, 0};
-    const int surfaces[4] = {m.plane_of(P[0], kX, kZ), add_line_srev(m, right_axis, P[1], T[1], pi),
-                             m.plane_of(P[2], kMX, kZ), add_line_srev(m, left_axis, P[3], T[3], pi)};
+    const int surfaces[4] = {m.plane_of(P[0], kX, kZ), add_line_srev(m, right_axis, T[1], P[1], pi),
+                             m.plane_of(P[2], kMX, kZ), add_line_srev(m, left_axis, T[3], P[3], pi)};
     for (int k = 0; k < 4; k++)
         if (m.face_of(surfaces[k], {{{bottom[k], 1}, {up[(k + 1) % 4], 1}, {top[k], -1}, {up[k], -1}}}) < 0)
             return -1;

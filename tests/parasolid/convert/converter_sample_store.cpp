@@ -148,9 +148,12 @@ int add_sample_cylinder(gco_block *store, const double c[3], double r, double h)
     for (int i = 0; i < 6; i++)
         if (e[i] < 0)
             return -1;
-    // Loops counter-clockwise about the outward normals.
+    // Each loop runs anticlockwise about its surface's own normal (Pu x Pv
+    // for the cylinders, the plane's normal), turned round where the face
+    // runs against it: the side faces' loops run clockwise about their
+    // outward normals, the planes' anticlockwise.
     const int L0 = e[0], L1 = e[1], B0 = e[2], B1 = e[3], T0 = e[4], T1 = e[5];
-    const int loops[4][4] = {{B0, L1, T0, L0}, {B1, L0, T1, L1}, {B1, B0, 0, 0}, {T0, T1, 0, 0}};
+    const int loops[4][4] = {{L0, T0, L1, B0}, {L1, T1, L0, B1}, {B1, B0, 0, 0}, {T0, T1, 0, 0}};
     const int senses[4][4] = {{1, 1, -1, -1}, {1, 1, -1, -1}, {-1, -1, 0, 0}, {1, 1, 0, 0}};
     for (int k = 0; k < 4; k++) {
         face *f = static_cast<face *>(store->gco_data[base + 1 + 2 * k].entity);
