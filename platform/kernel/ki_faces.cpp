@@ -35,12 +35,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace kernel;
 
 namespace {
 
 const int SAMPLES = 32;
+// How far a line in a surface's parameters may stray from the curve it
+// stands for and still be taken for it, as a part of the curve's length.
+const double STRAIGHT_PART = 1e-8;
 
 bool bounded_range(const Handle(Geom_Curve) &c) {
   return !Precision::IsInfinite(c->FirstParameter()) && !Precision::IsInfinite(c->LastParameter());
@@ -256,16 +260,28 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, 
   const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
   const double precision = 0.01 * tolerance;
   const bool up = s->IsUPeriodic(), vp = s->IsVPeriodic();
-  gp_Pnt2d at = start;
+  gp_Pnt2d at = start, after_start = start, before_end = start;
   const int steps = 8;  // each well short of half a turn of a ring
   for (int i = 1; i <= steps; i++) {
     const double t = i == steps ? l : f + (l - f) * i / steps;
     gp_Pnt2d next = analysis->NextValueOfUV(at, c->Value(t), precision);
     if (up) next.SetX(next.X() + s->UPeriod() * std::round((at.X() - next.X()) / s->UPeriod()));
     if (vp) next.SetY(next.Y() + s->VPeriod() * std::round((at.Y() - next.Y()) / s->VPeriod()));
+    if (i == 1) after_start = next;
+    before_end = at;
     at = next;
   }
   end = at;
+  // An end where the surface collapses (the pole of a sphere, the apex of a
+  // cone) has a foot whose parameter along the collapsed side is any: it is
+  // taken from the foot next to it, so that the line runs along the iso line.
+  gp_Pnt2d collapsed;
+  if (analysis->IsDegenerated(c->Value(f), precision) &&
+      analysis->ProjectDegenerated(c->Value(f), precision, after_start, collapsed))
+    start = collapsed;
+  if (analysis->IsDegenerated(c->Value(l), precision) &&
+      analysis->ProjectDegenerated(c->Value(l), precision, before_end, collapsed))
+    end = collapsed;
   if (start.Distance(end) <= Precision::PConfusion()) return Handle(Geom2d_Curve)();
   TColgp_Array1OfPnt2d poles(1, 2);
   poles(1) = start;
@@ -276,15 +292,26 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, 
   TColStd_Array1OfInteger mults(1, 2);
   mults.Init(2);
   Handle(Geom2d_Curve) line = new Geom2d_BSplineCurve(poles, knots, mults, 1);
-  // Straight only where it stays on the curve between the samples the
-  // callers check at as well.
-  double worst = 0;
-  for (int i = 0; i <= 4 * SAMPLES && worst <= tolerance; i++) {
-    double t = f + (l - f) * i / (4 * SAMPLES);
-    gp_Pnt2d p = line->Value(t);
-    worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(c->Value(t)));
+  // Straight only where it is the curve itself, as the projection would
+  // give it: within STRAIGHT_PART of the curve's length (metres), never
+  // past the caller's tolerance. That tolerance alone is absolute (metres)
+  // and can be a fair part of a small part's size (ten microns on a ball
+  // of a quarter of a millimetre): within it a line from a pole's foot of
+  // the wrong longitude still passed and cut the face short at the pole.
+  const int n = 4 * SAMPLES;
+  std::vector<gp_Pnt> on_curve(n + 1);
+  double length = 0;
+  for (int i = 0; i <= n; i++) {
+    on_curve[i] = c->Value(f + (l - f) * i / n);
+    if (i > 0) length += on_curve[i - 1].Distance(on_curve[i]);
   }
-  return worst <= tolerance ? line : Handle(Geom2d_Curve)();
+  const double allowed = std::min(tolerance, STRAIGHT_PART * length);
+  double worst = 0;
+  for (int i = 0; i <= n && worst <= allowed; i++) {
+    gp_Pnt2d p = line->Value(f + (l - f) * i / n);
+    worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(on_curve[i]));
+  }
+  return worst <= allowed ? line : Handle(Geom2d_Curve)();
 }
 
 bool follows_on_surface(const Handle(Geom_Curve) &c, const Handle(Geom2d_Curve) &uv,
