@@ -139,16 +139,18 @@ std::vector<int> solid_results(int list, int count)
 
 // What makes two one-face sheets the same face: their vertices, the area
 // and the centre of area, each to a tenth of a micrometre (kernel metres).
-// Empty for a body that is no one-face sheet or cannot be measured.
-std::string coincidence_key(int body)
+long long grid(double v)
+{
+    return std::llround(v * 1e7);
+}
+
+// The vertices of a one-face sheet as a sorted set on that grid; empty for
+// a body that is no one-face sheet or whose vertices cannot be read.
+std::string vertex_key(int body)
 {
     if (solid_face_count(body) != 1)
         return std::string();
-    double area = 0, centre[3] = {0, 0, 0};
-    if (solid_mass(body, 14003, 1, &area) != 0 || solid_mass(body, 14003, 3, centre) != 0)
-        return std::string();
-    auto grid = [](double v) { return std::llround(v * 1e7); };
-    std::vector<long long> corners;
+    std::vector<std::array<long long, 3>> points;
     int klass = KI_class_vertex, list = 0, count = 0, ifail = 0;
     IDCOEN(&body, &klass, &list, &count, &ifail);
     for (int vertex : solid_results(list, ifail == 0 ? count : 0)) {
@@ -159,21 +161,37 @@ std::string coincidence_key(int body)
             OUTPOI(&point, xyz, &ifail);
         if (ifail != 0)
             return std::string();
-        corners.push_back(grid(xyz[0]));
-        corners.push_back(grid(xyz[1]));
-        corners.push_back(grid(xyz[2]));
+        points.push_back({grid(xyz[0]), grid(xyz[1]), grid(xyz[2])});
     }
-    // The vertices as a set: in triples, sorted.
-    std::vector<std::array<long long, 3>> points;
-    for (size_t k = 0; k + 2 < corners.size(); k += 3)
-        points.push_back({corners[k], corners[k + 1], corners[k + 2]});
     std::sort(points.begin(), points.end());
-    std::string key = std::to_string(std::llround(area * 1e14));
-    for (double c : centre)
-        key += " " + std::to_string(grid(c));
+    std::string key;
     for (const auto &p : points)
         key += " " + std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
     return key;
+}
+
+// A sheet met so far under its vertex key. Its area and centre are measured
+// only when another sheet has the same vertices, so that the solids whose
+// faces all differ (nearly all) pay no mass property per face.
+struct seen_sheet {
+    int body;
+    int measured;  // 0 not yet, 1 measured, -1 cannot be measured
+    std::string area;
+};
+
+void measure_sheet(seen_sheet *s)
+{
+    if (s->measured != 0)
+        return;
+    double area = 0, centre[3] = {0, 0, 0};
+    if (solid_mass(s->body, 14003, 1, &area) != 0 || solid_mass(s->body, 14003, 3, centre) != 0) {
+        s->measured = -1;
+        return;
+    }
+    s->area = std::to_string(std::llround(area * 1e14));
+    for (double c : centre)
+        s->area += " " + std::to_string(grid(c));
+    s->measured = 1;
 }
 
 // The one-face sheets that lie on another of the solid's faces (the same
@@ -182,17 +200,32 @@ std::string coincidence_key(int body)
 // number of ways the copies pair. The first of each kind is kept.
 void delete_coincident_sheets(std::vector<int> *bodies)
 {
-    std::unordered_map<std::string, int> seen;
+    std::unordered_map<std::string, std::vector<seen_sheet>> seen;
     std::vector<int> kept;
     int deleted = 0;
     for (int body : *bodies) {
-        std::string key = coincidence_key(body);
-        if (!key.empty() && !seen.emplace(key, body).second) {
+        std::string key = vertex_key(body);
+        if (key.empty()) {
+            kept.push_back(body);
+            continue;
+        }
+        std::vector<seen_sheet> &same = seen[key];
+        seen_sheet sheet{body, 0, std::string()};
+        bool twin = false;
+        if (!same.empty()) {
+            measure_sheet(&sheet);
+            for (size_t k = 0; k < same.size() && sheet.measured > 0 && !twin; k++) {
+                measure_sheet(&same[k]);
+                twin = same[k].measured > 0 && same[k].area == sheet.area;
+            }
+        }
+        if (twin) {
             int ifail = 0;
             DELENT(&body, &ifail);
             deleted++;
             continue;
         }
+        same.push_back(sheet);
         kept.push_back(body);
     }
     if (deleted > 0)
