@@ -269,7 +269,7 @@ Handle(Geom2d_Curve)
     for (int i : {1, n}) {
         gp_Pnt p = c->Value(ts->Value(i));
         gp_Pnt2d q;
-        if (on->IsDegenerated(p, tol) && on->ProjectDegenerated(p, tol, uv->Value(i == 1 ? 2 : n - 1), q))
+        if (collapsed_foot(s, p, tol, uv->Value(i == 1 ? 2 : n - 1), &q))
             uv->SetValue(i, q);
     }
     Geom2dAPI_Interpolate fit(uv, ts, Standard_False, Precision::PConfusion());

@@ -118,6 +118,12 @@ bool covers(const Handle(Geom2d_Curve) & uv, double f, double l);
 // within the tolerance.
 Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
                                          const Handle(Geom_Surface) & s, double tolerance);
+// The foot of a point where the surface collapses (a pole, an apex), its
+// parameter along the collapsed side taken from the foot `next` beside it
+// and moved by whole periods next to it; false when the surface does not
+// collapse at the point.
+bool collapsed_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, double precision, const gp_Pnt2d &next,
+                    gp_Pnt2d *foot);
 // Whether a curve on a surface covers f..l and stays within the tolerance
 // of the curve in space at the same parameters.
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,

@@ -14,6 +14,7 @@
 #include <GeomProjLib.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -205,7 +206,15 @@ Handle(Geom2d_Curve) kept_curve_on_surface(const Handle(Geom_Curve) & c, double 
     o.last = last;
     o.asked = *tolerance;
     o.reached = *tolerance;
-    o.uv = GeomProjLib::Curve2d(c, first, last, s, o.reached);
+    // The library's projection raises on some curves that do lie on the
+    // surface (a meridian of a swung surface ending at its pole): then
+    // there is no projection, and the callers place the curve by points.
+    try {
+        o.uv = GeomProjLib::Curve2d(c, first, last, s, o.reached);
+    } catch (const Standard_Failure &) {
+        o.uv.Nullify();
+        o.reached = *tolerance;
+    }
     *tolerance = o.reached;
     kept.on_surface.push_back(o);
     return o.uv;

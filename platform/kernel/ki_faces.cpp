@@ -22,6 +22,7 @@
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
@@ -222,6 +223,44 @@ bool covers(const Handle(Geom2d_Curve) &uv, double f, double l) {
   return uv->FirstParameter() <= f + slack && uv->LastParameter() >= l - slack;
 }
 
+bool collapsed_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, double precision,
+                    const gp_Pnt2d &next, gp_Pnt2d *foot) {
+  const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
+  if (!analysis->IsDegenerated(p, precision)) return false;
+  // On the collapsed side of the surface's box that the point is: its
+  // projection can answer the side's image in the generator's own period
+  // (the pole of a swung arc ending at a whole turn of its circle at 0).
+  gp_Pnt2d q;
+  bool found = false;
+  for (int i = 1; i <= analysis->NbSingularities(precision) && !found; i++) {
+    double side_precision = 0, first = 0, last = 0;
+    gp_Pnt at;
+    gp_Pnt2d from, to;
+    Standard_Boolean u_iso = Standard_False;
+    if (!analysis->Singularity(i, side_precision, at, from, to, first, last, u_iso) ||
+        at.Distance(p) > std::max(precision, side_precision))
+      continue;
+    const double lo = std::min(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
+    const double hi = std::max(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
+    q = u_iso ? gp_Pnt2d(from.X(), std::clamp(next.Y(), lo, hi))
+              : gp_Pnt2d(std::clamp(next.X(), lo, hi), from.Y());
+    found = true;
+  }
+  if (!found && !analysis->ProjectDegenerated(p, precision, next, q)) return false;
+  // A face's surface is trimmed to its box and no longer says it is
+  // periodic; its basis does.
+  Handle(Geom_Surface) basis = s;
+  for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis);
+       !t.IsNull(); t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis))
+    basis = t->BasisSurface();
+  if (basis->IsUPeriodic())
+    q.SetX(q.X() + basis->UPeriod() * std::round((next.X() - q.X()) / basis->UPeriod()));
+  if (basis->IsVPeriodic())
+    q.SetY(q.Y() + basis->VPeriod() * std::round((next.Y() - q.Y()) / basis->VPeriod()));
+  *foot = q;
+  return true;
+}
+
 Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
                                                 const Handle(Geom_Surface) &s, double f,
                                                 double l, double tolerance) {
@@ -244,6 +283,14 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
       foot.SetY(foot.Y() + s->VPeriod() * std::round((points(i).Y() - foot.Y()) / s->VPeriod()));
     points(i + 1) = foot;
     parameters(i + 1) = t;
+  }
+  // An end where the surface collapses (a pole, an apex) has a foot of any
+  // parameter along the collapsed side: it takes the one of the foot next
+  // to it, so that the curve does not cross the face along the pole.
+  for (int i : {1, n + 1}) {
+    gp_Pnt2d collapsed;
+    if (collapsed_foot(s, c->Value(parameters(i)), precision, points(i == 1 ? 2 : n), &collapsed))
+      points(i) = collapsed;
   }
   return spline_through(points, parameters, c, s, f, l, tolerance);
 }
@@ -276,12 +323,8 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, 
   // cone) has a foot whose parameter along the collapsed side is any: it is
   // taken from the foot next to it, so that the line runs along the iso line.
   gp_Pnt2d collapsed;
-  if (analysis->IsDegenerated(c->Value(f), precision) &&
-      analysis->ProjectDegenerated(c->Value(f), precision, after_start, collapsed))
-    start = collapsed;
-  if (analysis->IsDegenerated(c->Value(l), precision) &&
-      analysis->ProjectDegenerated(c->Value(l), precision, before_end, collapsed))
-    end = collapsed;
+  if (collapsed_foot(s, c->Value(f), precision, after_start, &collapsed)) start = collapsed;
+  if (collapsed_foot(s, c->Value(l), precision, before_end, &collapsed)) end = collapsed;
   if (start.Distance(end) <= Precision::PConfusion()) return Handle(Geom2d_Curve)();
   TColgp_Array1OfPnt2d poles(1, 2);
   poles(1) = start;

@@ -92,6 +92,9 @@ TEST(BrepFixerBench, TheFixturesAreValidBodiesOfTheirClosedFormSize)
         {"psurf_top", 25.6875, 0, 1e-9},
         {"corner_blend", 896 + 76 * kPi / 3, 480 + 29 * kPi, 1e-9},
         {"slot", 120 + 12 * kPi, 140 + 20 * kPi, 1e-9},
+        // Its corners' meridians end at their poles, where the library's
+        // curve projection raises.
+        {"rounded_box", 648 + 248 * kPi / 3, 216 + 88 * kPi, 1e-9},
         // pi h / 3 (R^2 + R r + r^2); pi (R + r) s + pi (R^2 + r^2), s the
         // slant sqrt(h^2 + (R - r)^2).
         {"psurf_cone", 21 * kPi, kPi * 4.5 * std::sqrt(18.25) + kPi * 11.25, 1e-9},

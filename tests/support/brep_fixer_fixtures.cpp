@@ -800,9 +800,11 @@ struct fx_rounded {
         free_generator(&g);
         return m.add(SREVOLUTION, r);
     }
-    // The face on the surface bounded by the vertex cycle, walked
-    // anticlockwise about `outward`.
-    int face_by_vertices(int surface, std::vector<int> cycle, const double outward[3])
+    // The face on the surface bounded by the vertex cycle. `along` says
+    // whether the surface's own normal (Pu x Pv) points along `outward` (1)
+    // or against it (-1): the loop runs anticlockwise about the surface's
+    // normal, and a face on a surface facing in runs against it (dirn -1).
+    int face_by_vertices(int surface, std::vector<int> cycle, const double outward[3], int along = 1)
     {
         double n[3] = {0, 0, 0};
         for (size_t k = 0; k < cycle.size(); k++) {
@@ -812,7 +814,7 @@ struct fx_rounded {
             n[1] += (p[2] - q[2]) * (p[0] + q[0]);
             n[2] += (p[0] - q[0]) * (p[1] + q[1]);
         }
-        if (n[0] * outward[0] + n[1] * outward[1] + n[2] * outward[2] < 0)
+        if (along * (n[0] * outward[0] + n[1] * outward[1] + n[2] * outward[2]) < 0)
             std::reverse(cycle.begin(), cycle.end());
         fx_loop loop;
         for (size_t k = 0; k < cycle.size(); k++) {
@@ -823,10 +825,7 @@ struct fx_rounded {
             loop.push_back({e, static_cast<const edge *>(m.s->gco_data[e].entity)->vertid[0] == a ? 1 : -1});
         }
         const int id = m.face_of(surface, {loop});
-        // The rounds' surfaces of revolution face the box's inside (normal
-        // Pu x Pv, u along the generator, v the angle): their faces run
-        // against them.
-        if (id >= 0 && m.s->gco_data[surface].header->entity_type == SREVOLUTION)
+        if (id >= 0 && along < 0)
             static_cast<face *>(m.s->gco_data[id].entity)->dirn = -1;
         return id;
     }
@@ -906,7 +905,9 @@ int fx_rounded::build()
                 free_string(&line);
                 const std::vector<int> cycle = {corner_vertex(s0, i), corner_vertex(s1, i), corner_vertex(s1, j),
                                                 corner_vertex(s0, j)};
-                if (face_by_vertices(surface, cycle, out) < 0)
+                // The normal Pu x Pv (u along the generator, +k; v the turn
+                // about the axis) faces the axis when the axis runs +k.
+                if (face_by_vertices(surface, cycle, out, up ? -1 : 1) < 0)
                     return -1;
             }
     // Corners: the octant about the corner's z line, its generator the
@@ -928,7 +929,9 @@ int fx_rounded::build()
                 const int surface = srev(C, top, 2, arc);
                 free_conic(&arc);
                 const double out[3] = {gx, gy, gz};
-                if (face_by_vertices(surface, {corner_vertex(s, 0), corner_vertex(s, 1), corner_vertex(s, 2)}, out) < 0)
+                // Pu x Pv faces the centre when gx gy gz is positive.
+                if (face_by_vertices(surface, {corner_vertex(s, 0), corner_vertex(s, 1), corner_vertex(s, 2)}, out,
+                                     gx * gy * gz > 0 ? -1 : 1) < 0)
                     return -1;
             }
     return 0;
