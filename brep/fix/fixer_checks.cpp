@@ -116,6 +116,13 @@ int check_vertex_surfaces(gco_block *store, int row, vertex_data &v, const doubl
             continue;
         for (int dir = 0; dir < 2; dir++) {
             double lo = box[dir], hi = box[dir + 2];
+            // Where the surface collapses along this direction (a pole on the
+            // axis of a surface of revolution, a psurface row drawn to a
+            // point) the foot's parameter along it is any (an angle about the
+            // axis came out as pi): it neither widens nor leaves the range.
+            const double *along = out9 + 3 + 3 * dir;
+            if (std::sqrt(along[0] * along[0] + along[1] * along[1] + along[2] * along[2]) * (hi - lo) <= tol)
+                continue;
             const widen_result w = widen(&lo, &hi, uv[dir], report ? kOutside : 0);
             if (w == WIDEN_DONE) {
                 if (dir == 0)
