@@ -211,6 +211,26 @@ TEST(ExactSolidsHealing, HealRunsTheFixerInModelUnits)
     }
 }
 
+// Every exact kind healed in millimetres: the fixer's accuracy (2.5e-7 mm)
+// is met on the sphere and the half-millimetre ball too, whose poles lie on
+// the axes of all four quarters of each half, and the kernel's checker
+// takes each healed solid at its closed-form size.
+TEST(ExactSolidsHealing, EveryKindIsHealedWhole)
+{
+    for (const tmw_exact_solid_kind &k : tmw_exact_solid_kinds()) {
+        SCOPED_TRACE(k.word);
+        const xs_case c{k, kXsVariants[0]};
+        xs_dir s;
+        s.make(c, "s.model");
+        program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "heal"}, s.dir, s.env());
+        const std::string log = read_file(s.path("qxcprogresscu.log"));
+        EXPECT_EQ(0, r.exit_code) << log;
+        EXPECT_EQ(std::string::npos, log.find("is not within")) << log;
+        EXPECT_EQ(std::string::npos, log.find("Fixing of solid")) << log;
+        xs_expect_solid(s.bodies("s.prt"), c, "healed");
+    }
+}
+
 // With "simplify" the torus's faces become tori and the hole's side
 // cylinders, whose store normal (Pu x Pv) faces the axis, the kernel's away
 // from it: faces running along and against them keep their sense, and each
