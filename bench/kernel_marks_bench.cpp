@@ -1,7 +1,7 @@
 // Roll-back marks of the kernel stand-in as the face-by-face sheet writer
 // uses them: a mark before each face, and a roll-back when a face fails, in
-// sessions holding more and more one-face sheets. A mark copies the
-// session's records, so its cost grows with the session.
+// sessions holding more and more one-face sheets. A mark writes down only
+// what changes after it, so its cost does not grow with the session.
 #include <benchmark/benchmark.h>
 
 #include "platform/kernel/kernel_testing.h"
@@ -10,6 +10,8 @@
 #include "platform/kernel/ki_marks.h"
 
 namespace {
+
+int marks_surface = 0;
 
 // A session of n one-face sheets on a flat B-surface.
 void fill_sheets(int n)
@@ -24,6 +26,7 @@ void fill_sheets(int n)
         int body = 0;
         CRBYGE(&surface, &option, &body, &ifail);
     }
+    marks_surface = surface;
 }
 
 // A mark before a face that succeeds: nothing is rolled back.
@@ -54,5 +57,22 @@ void BM_MarkAndRollBack(benchmark::State &state)
     kernel_test_reset();
 }
 BENCHMARK(BM_MarkAndRollBack)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// A mark before a face whose sheet is made and then rolled back.
+void BM_MarkSheetAndRollBack(benchmark::State &state)
+{
+    fill_sheets(static_cast<int>(state.range(0)));
+    int ifail = 0, option = 0;
+    for (auto _ : state) {
+        int body = 0;
+        ROLSMK(&ifail);
+        CRBYGE(&marks_surface, &option, &body, &ifail);
+        ROLBLM(&ifail);
+        benchmark::DoNotOptimize(body);
+    }
+    state.SetItemsProcessed(state.iterations());
+    kernel_test_reset();
+}
+BENCHMARK(BM_MarkSheetAndRollBack)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

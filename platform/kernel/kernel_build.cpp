@@ -35,9 +35,9 @@
 
 namespace kernel {
 
-std::map<int, std::shared_ptr<BodyShape>> &shapes()
+UndoMap<std::map<int, std::shared_ptr<BodyShape>>> &shapes()
 {
-    static std::map<int, std::shared_ptr<BodyShape>> m;
+    static UndoMap<std::map<int, std::shared_ptr<BodyShape>>> m;
     return m;
 }
 
@@ -715,8 +715,11 @@ int BodyShape::tag_of(const TopoDS_Shape &s) const
 
 BodyShape *stored_shape(int body)
 {
-    auto it = shapes().find(body);
-    return it == shapes().end() ? nullptr : it->second.get();
+    // The record is never changed in place (store_shape puts a new one in),
+    // so the lookup writes nothing down for roll-back marks.
+    const auto &kept = shapes();
+    auto it = kept.find(body);
+    return it == kept.end() ? nullptr : it->second.get();
 }
 
 BodyShape &store_shape(int body)

@@ -8,6 +8,7 @@
 
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/ki_codes.h"
+#include "platform/kernel/kernel_undo.h"
 
 #include <functional>
 #include <map>
@@ -147,21 +148,23 @@ struct JournalEntry {
 };
 
 struct Session {
-    std::vector<TagEntry> tags{TagEntry()};  // tag 0 names nothing
-    std::map<int, Body> bodies;
-    std::map<int, Geometry> geometry;
-    std::map<int, List> lists;
-    std::map<int, std::vector<int>> assemblies;  // assembly -> its instances
-    std::map<int, Instance> instances;
-    std::map<int, Transform> transforms;
-    std::map<int, AttributeDefinition> definitions;
-    std::map<std::string, int> definition_names;
-    std::map<int, Attribute> attributes;
-    std::map<int, std::vector<int>> owned_attributes;  // owner tag -> attributes
-    bool system_definitions = true;                    // "SDL/TYSA_..." made at first need
+    // The model's tables write down their changes while a roll-back mark
+    // is live (kernel_undo.h).
+    TagTable<TagEntry> tags;  // tag 0 names nothing
+    UndoMap<std::map<int, Body>> bodies;
+    UndoMap<std::map<int, Geometry>> geometry;
+    UndoMap<std::map<int, List>> lists;
+    UndoMap<std::map<int, std::vector<int>>> assemblies;  // assembly -> its instances
+    UndoMap<std::map<int, Instance>> instances;
+    UndoMap<std::map<int, Transform>> transforms;
+    UndoMap<std::map<int, AttributeDefinition>> definitions;
+    UndoMap<std::map<std::string, int>> definition_names;
+    UndoMap<std::map<int, Attribute>> attributes;
+    UndoMap<std::map<int, std::vector<int>>> owned_attributes;  // owner tag -> attributes
+    bool system_definitions = true;                             // "SDL/TYSA_..." made at first need
     bool system_definitions_made = false;
     // The trimmed curve's basis as a tag of its own, made when first asked.
-    std::map<int, int> trimmed_basis;
+    UndoMap<std::map<int, int>> trimmed_basis;
     int next_ident = 0;
     int parameter_10 = 1;
     int parameter_12 = 0;

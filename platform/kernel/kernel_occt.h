@@ -241,10 +241,11 @@ int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out
 void commit_shape(ShapeBody &in, Body &body);
 
 // The modelling side's tables as a whole: the geometry objects, the
-// SP-curves and the shapes of bodies (a roll-back mark keeps copies).
-std::unordered_map<int, Handle(Geom_Geometry)> &geometry_objects();
-std::unordered_map<int, SpCurve> &sp_curves();
-std::map<int, std::shared_ptr<BodyShape>> &shapes();
+// SP-curves and the shapes of bodies (they write down their changes for
+// roll-back marks, as the session's tables do).
+UndoMap<std::unordered_map<int, Handle(Geom_Geometry)>> &geometry_objects();
+UndoMap<std::unordered_map<int, SpCurve>> &sp_curves();
+UndoMap<std::map<int, std::shared_ptr<BodyShape>>> &shapes();
 
 // The fault tokens CHCKEN would give a body (none: valid); 0, or a code
 // when the body cannot be laid out.

@@ -24,7 +24,7 @@ Session &session()
 
 int new_tag(int cls, int body, int index)
 {
-    std::vector<TagEntry> &tags = session().tags;
+    auto &tags = session().tags;
     TagEntry e;
     e.cls = cls;
     e.body = body;
@@ -36,7 +36,7 @@ int new_tag(int cls, int body, int index)
 
 const TagEntry *live(int tag)
 {
-    const std::vector<TagEntry> &tags = session().tags;
+    const auto &tags = session().tags;
     if (tag <= 0 || static_cast<size_t>(tag) >= tags.size() || tags[tag].cls == 0)
         return nullptr;
     return &tags[tag];
@@ -44,7 +44,7 @@ const TagEntry *live(int tag)
 
 void kill_tag(int tag)
 {
-    std::vector<TagEntry> &tags = session().tags;
+    auto &tags = session().tags;
     if (tag > 0 && static_cast<size_t>(tag) < tags.size())
         tags[tag] = TagEntry();
 }
@@ -195,15 +195,32 @@ void note_detached(int geometry)
 
 void clear_body(Body &b)
 {
-    // Attributes of the body's entities go with them.
+    // Attributes of the body's entities go with them. The entities are
+    // those of the body's records, so only they are looked up: a session of
+    // many bodies is not walked for each.
+    const Session &s = session();
     std::vector<int> owners;
-    for (const auto &a : session().owned_attributes) {
-        const TagEntry *e = live(a.first);
-        if (e != nullptr && e->cls != KI_class_body && e->body == b.tag)
-            owners.push_back(a.first);
-    }
-    for (int owner : owners)
-        delete_attributes_of(owner);
+    auto owner = [&](int tag) {
+        const TagEntry *e = live(tag);
+        if (e != nullptr && e->cls != KI_class_body && e->body == b.tag && s.owned_attributes.count(tag) != 0)
+            owners.push_back(tag);
+    };
+    for (const Region &x : b.regions)
+        owner(x.tag);
+    for (const Shell &x : b.shells)
+        owner(x.tag);
+    for (const Face &x : b.faces)
+        owner(x.tag);
+    for (const Loop &x : b.loops)
+        owner(x.tag);
+    for (const Fin &x : b.fins)
+        owner(x.tag);
+    for (const Edge &x : b.edges)
+        owner(x.tag);
+    for (const Vertex &x : b.vertices)
+        owner(x.tag);
+    for (int tag : owners)
+        delete_attributes_of(tag);
     for (const Region &x : b.regions)
         kill_tag(x.tag);
     for (const Shell &x : b.shells)
@@ -218,11 +235,22 @@ void clear_body(Body &b)
         kill_tag(x.tag);
     for (const Vertex &x : b.vertices)
         kill_tag(x.tag);
-    // Geometry attached to the body goes with it.
+    // Geometry attached to the body goes with it: it is attached through
+    // the records (a vertex's point, an edge's curve, a face's surface).
     std::vector<int> attached;
-    for (const auto &g : session().geometry)
-        if (g.second.body == b.tag)
-            attached.push_back(g.first);
+    auto geometry = [&](int tag) {
+        auto g = s.geometry.find(tag);
+        if (tag != 0 && g != s.geometry.end() && g->second.body == b.tag)
+            attached.push_back(tag);
+    };
+    for (const Vertex &x : b.vertices)
+        geometry(x.point);
+    for (const Edge &x : b.edges)
+        geometry(x.curve);
+    for (const Face &x : b.faces)
+        geometry(x.surface);
+    std::sort(attached.begin(), attached.end());
+    attached.erase(std::unique(attached.begin(), attached.end()), attached.end());
     for (int g : attached)
         delete_geometry(g);
     b.regions.clear();

@@ -24,14 +24,15 @@
 
 namespace kernel {
 
-std::unordered_map<int, SpCurve> &sp_curves() {
-  static std::unordered_map<int, SpCurve> m;
+UndoMap<std::unordered_map<int, SpCurve>> &sp_curves() {
+  static UndoMap<std::unordered_map<int, SpCurve>> m;
   return m;
 }
 
 const SpCurve *sp_curve_of(int tag) {
-  auto it = sp_curves().find(tag);
-  return it == sp_curves().end() ? nullptr : &it->second;
+  const auto &kept = sp_curves();
+  auto it = kept.find(tag);
+  return it == kept.end() ? nullptr : &it->second;
 }
 
 void keep_sp_curve(int tag, const SpCurve &sp) { sp_curves()[tag] = sp; }

@@ -32,15 +32,15 @@
 
 namespace kernel {
 
-std::unordered_map<int, Handle(Geom_Geometry)> &geometry_objects()
+UndoMap<std::unordered_map<int, Handle(Geom_Geometry)>> &geometry_objects()
 {
-    static std::unordered_map<int, Handle(Geom_Geometry)> m;
+    static UndoMap<std::unordered_map<int, Handle(Geom_Geometry)>> m;
     return m;
 }
 
 namespace {
 
-std::unordered_map<int, Handle(Geom_Geometry)> &objects()
+UndoMap<std::unordered_map<int, Handle(Geom_Geometry)>> &objects()
 {
     return geometry_objects();
 }

@@ -1,123 +1,45 @@
-// Roll-back marks: copies of the session's records and of the modelling
-// side's tables. A record unchanged since the mark before is shared with
-// it, so a row of marks costs little more memory than one. Objects behind
-// tags are never changed in place (a change puts a new object behind the
-// tag), and a body's shape record is replaced, never rewritten, so marks
-// share them too.
+// Roll-back marks: an undo log. While a mark is live the session's tables
+// and the modelling side's tables write down what each entry was before its
+// first change after the latest mark (kernel_undo.h); going back to a mark
+// runs what the marks after it wrote down, newest first. A mark so costs
+// what changes after it, not what the session holds. Objects behind tags
+// are never changed in place (a change puts a new object behind the tag),
+// and a body's shape record is replaced, never rewritten, so an entry put
+// back is the object the mark saw.
 #include "platform/kernel/ki_marks.h"
 #include "platform/kernel/kernel_occt.h"
 
 #include <BRep_TEdge.hxx>
 #include <BRep_TVertex.hxx>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
 namespace kernel {
 
-// Equality of records, so that a mark can share an unchanged record with
-// the mark before it.
-bool operator==(const Vertex &a, const Vertex &b)
+UndoLog &undo_log()
 {
-    return a.tag == b.tag && a.point == b.point && a.tol == b.tol;
-}
-bool operator==(const Edge &a, const Edge &b)
-{
-    return a.tag == b.tag && a.vertex[0] == b.vertex[0] && a.vertex[1] == b.vertex[1] && a.curve == b.curve &&
-           a.sense == b.sense && a.tol == b.tol && a.fins == b.fins;
-}
-bool operator==(const Fin &a, const Fin &b)
-{
-    return a.tag == b.tag && a.loop == b.loop && a.edge == b.edge && a.sense == b.sense;
-}
-bool operator==(const Loop &a, const Loop &b)
-{
-    return a.tag == b.tag && a.face == b.face && a.fins == b.fins && a.vertex == b.vertex;
-}
-bool operator==(const Face &a, const Face &b)
-{
-    return a.tag == b.tag && a.shell == b.shell && a.loops == b.loops && a.surface == b.surface && a.sense == b.sense;
-}
-bool operator==(const Shell &a, const Shell &b)
-{
-    return a.tag == b.tag && a.faces == b.faces;
-}
-bool operator==(const Region &a, const Region &b)
-{
-    return a.tag == b.tag && a.solid == b.solid && a.shells == b.shells;
-}
-bool operator==(const Body &a, const Body &b)
-{
-    return a.tag == b.tag && a.type == b.type && a.shape_current == b.shape_current && a.shells == b.shells &&
-           a.faces == b.faces && a.loops == b.loops && a.fins == b.fins && a.edges == b.edges &&
-           a.vertices == b.vertices && a.vertex_edges == b.vertex_edges && a.regions == b.regions;
-}
-bool operator==(const Geometry &a, const Geometry &b)
-{
-    return a.cls == b.cls && a.type == b.type && a.body == b.body && a.uses == b.uses;
-}
-bool operator==(const List &a, const List &b)
-{
-    return a.type == b.type && a.ints == b.ints && a.reals == b.reals;
-}
-bool operator==(const Attribute &a, const Attribute &b)
-{
-    return a.definition == b.definition && a.owner == b.owner && a.ints == b.ints && a.reals == b.reals &&
-           a.strings == b.strings;
+    static UndoLog log;
+    return log;
 }
 
 namespace {
 
 const size_t MOST_MARKS = 64;
 
-// A table of the session as a mark keeps it: its entries in key order,
-// each shared with the mark before when it has not changed since.
-template <class T>
-using Kept = std::vector<std::pair<int, std::shared_ptr<const T>>>;
-
-template <class T>
-Kept<T> keep_table(const std::map<int, T> &now, const Kept<T> *before)
-{
-    Kept<T> out;
-    out.reserve(now.size());
-    size_t j = 0;
-    for (const auto &e : now) {
-        if (before != nullptr) {
-            while (j < before->size() && (*before)[j].first < e.first)
-                j++;
-            if (j < before->size() && (*before)[j].first == e.first && *(*before)[j].second == e.second) {
-                out.push_back((*before)[j]);
-                continue;
-            }
-        }
-        out.emplace_back(e.first, std::make_shared<const T>(e.second));
-    }
-    return out;
-}
-
-template <class T>
-std::map<int, T> table_back(const Kept<T> &kept)
-{
-    std::map<int, T> m;
-    for (const auto &e : kept)
-        m.emplace_hint(m.end(), e.first, *e.second);
-    return m;
-}
-
+// What a mark keeps beside the undo log: the few values of the session
+// that are not tables.
 struct Mark {
     int id = 0;
-    Session rest;  // the session without the tables kept below, journal and queue
-    Kept<Body> bodies;
-    Kept<Geometry> geometry;
-    Kept<List> lists;
-    Kept<Attribute> attributes;
-    std::vector<std::pair<int, Handle(Geom_Geometry)>> objects;
-    std::vector<std::pair<int, SpCurve>> sp;
-    std::vector<std::pair<int, std::shared_ptr<BodyShape>>> body_shapes;
+    bool system_definitions = true;
+    bool system_definitions_made = false;
+    int transmit_schema = 0;
+    std::map<std::string, std::vector<int>> signals;
 };
 
 struct Marks {
-    std::deque<Mark> row;
+    std::deque<Mark> row;  // beside undo_log().segments, one for one
     int next_id = 1;
     bool ki_on = true;
 };
@@ -131,83 +53,62 @@ Marks &marks()
 int set_mark()
 {
     Session &s = session();
-    const Mark *before = marks().row.empty() ? nullptr : &marks().row.back();
     Mark m;
     m.id = marks().next_id++;
-    // The big tables are kept entry by entry; the journal and the queued
-    // answers are not part of what a mark keeps.
-    std::vector<JournalEntry> journal;
-    std::map<std::string, std::vector<KernelTestAnswer>> queued;
-    std::map<int, Body> bodies;
-    std::map<int, Geometry> geometry;
-    std::map<int, List> lists;
-    std::map<int, Attribute> attributes;
-    auto set_aside = [&] {
-        journal.swap(s.journal);
-        queued.swap(s.queued);
-        bodies.swap(s.bodies);
-        geometry.swap(s.geometry);
-        lists.swap(s.lists);
-        attributes.swap(s.attributes);
-    };
-    set_aside();
-    m.rest = s;
-    set_aside();  // and back
-    m.bodies = keep_table(s.bodies, before ? &before->bodies : nullptr);
-    m.geometry = keep_table(s.geometry, before ? &before->geometry : nullptr);
-    m.lists = keep_table(s.lists, before ? &before->lists : nullptr);
-    m.attributes = keep_table(s.attributes, before ? &before->attributes : nullptr);
-    m.objects.assign(geometry_objects().begin(), geometry_objects().end());
-    m.sp.assign(sp_curves().begin(), sp_curves().end());
-    m.body_shapes.assign(shapes().begin(), shapes().end());
+    m.system_definitions = s.system_definitions;
+    m.system_definitions_made = s.system_definitions_made;
+    m.transmit_schema = s.transmit_schema;
+    m.signals = s.signals;
+    UndoLog &log = undo_log();
+    UndoSegment segment;
+    segment.tags_at_start = s.tags.size();
+    log.segments.push_back(std::move(segment));
+    log.generation++;
     marks().row.push_back(std::move(m));
-    if (marks().row.size() > MOST_MARKS)
+    if (marks().row.size() > MOST_MARKS) {
         marks().row.pop_front();
+        log.segments.pop_front();
+    }
     return marks().row.back().id;
 }
 
 // Back to the mark at a position of the row; later marks go.
 void go_back(size_t at)
 {
-    Mark &m = marks().row[at];
     Session &s = session();
-    Session back = m.rest;
-    back.bodies = table_back(m.bodies);
-    back.geometry = table_back(m.geometry);
-    back.lists = table_back(m.lists);
-    back.attributes = table_back(m.attributes);
-    // What belongs to the session, not to its model, stays.
-    back.journal.swap(s.journal);
-    back.queued.swap(s.queued);
-    back.journal_on = s.journal_on;
-    back.failure = s.failure;
-    back.parameter_10 = s.parameter_10;
-    back.parameter_12 = s.parameter_12;
-    back.behaviour = s.behaviour;
-    back.error_handler = s.error_handler;
-    back.next_ident = s.next_ident;
-    back.setlen_refuse_above = s.setlen_refuse_above;
-    back.setlen_refuse_below = s.setlen_refuse_below;
-    // Tags given since the mark stay dead: they are never given again.
-    back.tags.resize(s.tags.size());
-    s = std::move(back);
-    geometry_objects().clear();
-    geometry_objects().insert(m.objects.begin(), m.objects.end());
-    sp_curves().clear();
-    sp_curves().insert(m.sp.begin(), m.sp.end());
-    shapes().clear();
-    shapes().insert(m.body_shapes.begin(), m.body_shapes.end());
+    UndoLog &log = undo_log();
+    for (size_t i = log.segments.size(); i-- > at;) {
+        UndoSegment &segment = log.segments[i];
+        for (size_t k = segment.undo.size(); k-- > 0;)
+            segment.undo[k]();
+        // Tags given since the mark stay dead: they are never given again.
+        s.tags.kill_from(segment.tags_at_start);
+    }
+    log.segments.erase(log.segments.begin() + static_cast<long>(at) + 1, log.segments.end());
+    log.segments[at].undo.clear();
+    log.generation++;
+    const Mark &m = marks().row[at];
+    s.system_definitions = m.system_definitions;
+    s.system_definitions_made = m.system_definitions_made;
+    s.transmit_schema = m.transmit_schema;
+    s.signals = m.signals;
     // Shapes made since the mark are gone: so are the searches of their
     // surfaces and curves.
     forget_all_searches();
     // SETLEN sets tolerances in a kept shape in place: they are set back
-    // from the records.
-    for (auto &kept : shapes()) {
-        auto body = session().bodies.find(kept.first);
-        if (body == session().bodies.end() || !body->second.shape_current)
+    // from the records of the bodies put back.
+    std::vector<int> put_back = s.bodies.take_undone();
+    std::sort(put_back.begin(), put_back.end());
+    put_back.erase(std::unique(put_back.begin(), put_back.end()), put_back.end());
+    const auto &kept_shapes = shapes();
+    const auto &bodies = s.bodies;
+    for (int tag : put_back) {
+        auto kept = kept_shapes.find(tag);
+        auto body = bodies.find(tag);
+        if (kept == kept_shapes.end() || !kept->second || body == bodies.end() || !body->second.shape_current)
             continue;
         const Body &b = body->second;
-        BodyShape &bs = *kept.second;
+        BodyShape &bs = *kept->second;
         for (size_t i = 0; i < b.edges.size() && i < bs.edges.size(); i++)
             if (!bs.edges[i].IsNull())
                 Handle(BRep_TEdge)::DownCast(bs.edges[i].TShape())
@@ -217,6 +118,20 @@ void go_back(size_t at)
                 Handle(BRep_TVertex)::DownCast(bs.vertices[i].TShape())
                     ->Tolerance(b.vertices[i].tol > 0 ? b.vertices[i].tol : DEFAULT_TOLERANCE);
     }
+    // The other tables' lists of what was put back are not needed.
+    s.geometry.take_undone();
+    s.lists.take_undone();
+    s.assemblies.take_undone();
+    s.instances.take_undone();
+    s.transforms.take_undone();
+    s.definitions.take_undone();
+    s.definition_names.take_undone();
+    s.attributes.take_undone();
+    s.owned_attributes.take_undone();
+    s.trimmed_basis.take_undone();
+    geometry_objects().take_undone();
+    sp_curves().take_undone();
+    shapes().take_undone();
     marks().row.erase(marks().row.begin() + static_cast<long>(at) + 1, marks().row.end());
 }
 
@@ -225,6 +140,8 @@ void go_back(size_t at)
 void forget_marks()
 {
     marks() = Marks();
+    undo_log().segments.clear();
+    undo_log().generation++;
 }
 
 }  // namespace kernel

@@ -80,7 +80,7 @@ void remove_face(Body &b, int face) {
   b.faces = faces;
   b.loops = loops;
   b.fins = fins;
-  std::vector<TagEntry> &tags = session().tags;
+  auto &tags = session().tags;
   for (size_t i = 0; i < b.faces.size(); i++) tags[b.faces[i].tag].index = static_cast<int>(i);
   for (size_t i = 0; i < b.loops.size(); i++) tags[b.loops[i].tag].index = static_cast<int>(i);
   for (size_t i = 0; i < b.fins.size(); i++) tags[b.fins[i].tag].index = static_cast<int>(i);

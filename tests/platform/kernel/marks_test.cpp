@@ -4,6 +4,7 @@
 // error handler is kept and handed back.
 #include "tests/platform/kernel/kernel_fixture.h"
 
+#include "platform/kernel/ki_attributes.h"
 #include "platform/kernel/ki_marks.h"
 #include "platform/kernel/ki_transform.h"
 
@@ -164,6 +165,195 @@ TEST(Marks, WithoutALiveMarkNothingChanges)
     int queued = 0;
     kernel_journal_entry(0, nullptr, nullptr, nullptr, &queued);
     EXPECT_EQ(1, queued);
+}
+
+// The colour of an entity (the reals of its "SDL/TYSA_COLOUR" attribute),
+// empty when it has none.
+int marks_colour_definition()
+{
+    const std::string name = "SDL/TYSA_COLOUR";
+    int length = static_cast<int>(name.size()), d = 0, ifail = 0;
+    ENDFNM(&length, name.c_str(), &d, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return d;
+}
+
+int marks_set_colour(int entity, const std::vector<double> &rgb)
+{
+    int definition = marks_colour_definition(), none = 0, n = static_cast<int>(rgb.size()), a = 0, ifail = 0;
+    CREATT(&entity, &definition, &none, nullptr, &n, rgb.data(), &none, nullptr, "", &a, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return a;
+}
+
+std::vector<double> marks_colour(int entity)
+{
+    int definition = marks_colour_definition(), a = 0, ifail = 0;
+    IDATEN(&entity, &definition, &a, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    if (a == 0)
+        return {};
+    int ints = 0, strings = 0, reals = 0;
+    OUTATT(&a, &ints, &strings, &reals, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    std::vector<double> out = list_reals(reals);
+    for (int list : {ints, strings, reals})
+        DELENT(&list, &ifail);
+    return out;
+}
+
+P3 marks_point(int tag)
+{
+    P3 at{0, 0, 0};
+    int ifail = 0;
+    OUTPOI(&tag, at.data(), &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return at;
+}
+
+// What the test looks at in a session: per body its tags, volume or area
+// and centre, the colours of its first two faces, and the free geometry.
+struct MarksState {
+    std::vector<std::vector<int>> tags;
+    std::vector<MassProps> mass;
+    std::vector<std::vector<double>> colours;
+    P3 free_point{0, 0, 0};
+};
+
+MarksState marks_state(const std::vector<int> &bodies, const std::vector<int> &faces, int free_point)
+{
+    MarksState s;
+    for (int b : bodies) {
+        s.tags.push_back(marks_body_tags(b));
+        s.mass.push_back(mass(b));
+    }
+    for (int f : faces)
+        s.colours.push_back(marks_colour(f));
+    s.free_point = marks_point(free_point);
+    return s;
+}
+
+void expect_state(const MarksState &want, const MarksState &got)
+{
+    EXPECT_EQ(want.tags, got.tags);
+    ASSERT_EQ(want.mass.size(), got.mass.size());
+    for (size_t i = 0; i < want.mass.size(); i++) {
+        EXPECT_NEAR(want.mass[i].amount, got.mass[i].amount, 1e-12) << "body " << i;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(want.mass[i].centre[k], got.mass[i].centre[k], 1e-12) << "body " << i;
+    }
+    EXPECT_EQ(want.colours, got.colours);
+    EXPECT_EQ(want.free_point, got.free_point);
+}
+
+// Bodies, attributes and geometry made, changed and deleted after each of
+// two marks: going back to the later mark leaves the state at it, going
+// back to the earlier one then the state at that one, whatever was made,
+// changed or deleted in between, with the same tags.
+TEST(Marks, GoingBackUndoesWhatWasMadeChangedAndDeletedAfterEachMark)
+{
+    kernel_test_reset();
+    Made box = box_solid(1, 2, 3);
+    Made cylinder = cylinder_solid(0.5, 2);
+    int sheet = square_sheet(4, 4, 2), free_point = point({7, 8, 9}), ifail = 0;
+    marks_set_colour(box.faces[0], {1, 0, 0});
+    const std::vector<int> bodies{box.body, cylinder.body, sheet};
+    const std::vector<int> faces{box.faces[0], box.faces[1], cylinder.faces[0]};
+    MarksState at_first = marks_state(bodies, faces, free_point);
+    int first = 0, second = 0;
+    ASSERT_EQ(0, PK_MARK_create(&first));
+
+    // Made: a body, a colour on a face that had none, free geometry.
+    Made later_box = box_solid(2, 2, 2, {10, 0, 0});
+    marks_set_colour(box.faces[1], {0, 1, 0});
+    int later_line = line({0, 0, 0}, {1, 1, 1});
+    // Changed: a colour replaced, a body moved, a tolerance set.
+    marks_set_colour(box.faces[0], {0, 0, 1});
+    double shift[3] = {0, 0, 1}, distance = 3, tolerance = 1e-5;
+    int transform = 0, replacing = 0, n = 0;
+    CRETRA(shift, &distance, &transform, &ifail);
+    APPTRA(&cylinder.body, &transform, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    SETLEN(&cylinder.edges[0], &tolerance, &replacing, &n, &ifail);
+    // Deleted: a body and free geometry.
+    DELENT(&sheet, &ifail);
+    DELENT(&free_point, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_FALSE(alive(sheet));
+
+    MarksState at_second;
+    at_second.tags = {marks_body_tags(box.body), marks_body_tags(cylinder.body), marks_body_tags(later_box.body)};
+    at_second.mass = {mass(box.body), mass(cylinder.body), mass(later_box.body)};
+    at_second.colours = {marks_colour(box.faces[0]), marks_colour(box.faces[1]), marks_colour(cylinder.faces[0])};
+    ASSERT_EQ(0, PK_MARK_create(&second));
+
+    // After the second mark: the box deleted with its colours, the later
+    // box's colour set, the cylinder moved back, a sheet made.
+    DELENT(&box.body, &ifail);
+    marks_set_colour(later_box.faces[0], {1, 1, 1});
+    shift[2] = -1;
+    CRETRA(shift, &distance, &transform, &ifail);
+    APPTRA(&cylinder.body, &transform, &ifail);
+    int newest = square_sheet(0, 0, 1);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+
+    ASSERT_EQ(0, PK_MARK_goto(second)) << kernel_failure_text();
+    EXPECT_FALSE(alive(newest));
+    EXPECT_TRUE(marks_colour(later_box.faces[0]).empty());
+    EXPECT_EQ(at_second.tags, (std::vector<std::vector<int>>{marks_body_tags(box.body), marks_body_tags(cylinder.body),
+                                                             marks_body_tags(later_box.body)}));
+    EXPECT_NEAR(at_second.mass[1].centre[2], mass(cylinder.body).centre[2], 1e-12);
+    EXPECT_EQ(at_second.colours,
+              (std::vector<std::vector<double>>{marks_colour(box.faces[0]), marks_colour(box.faces[1]),
+                                                marks_colour(cylinder.faces[0])}));
+    EXPECT_EQ((std::vector<double>{0, 0, 1}), marks_colour(box.faces[0]));
+    for (int b : {box.body, cylinder.body, later_box.body})
+        EXPECT_TRUE(check(b).empty()) << b;
+
+    ASSERT_EQ(0, PK_MARK_goto(first)) << kernel_failure_text();
+    EXPECT_FALSE(alive(later_box.body));
+    EXPECT_FALSE(alive(later_line));
+    EXPECT_TRUE(alive(sheet));
+    EXPECT_TRUE(alive(free_point));
+    expect_state(at_first, marks_state(bodies, faces, free_point));
+    double back = 0;
+    OUTLEN(&cylinder.edges[0], &back, &ifail);
+    EXPECT_EQ(1e-7, back);
+    for (int b : bodies)
+        EXPECT_TRUE(check(b).empty()) << b;
+    // The closed forms: the box and the cylinder as made (metres).
+    EXPECT_NEAR(6.0, mass(box.body).amount, 1e-12);
+    EXPECT_NEAR(M_PI * 0.25 * 2, mass(cylinder.body).amount, 1e-9);
+    EXPECT_NEAR(1.0, mass(cylinder.body).centre[2], 1e-9);
+    // The session goes on from there: new entities get new tags, the
+    // deleted ones stay deleted.
+    int after = point({0, 0, 0});
+    EXPECT_GT(after, newest);
+    DELENT(&sheet, &ifail);
+    EXPECT_EQ(0, ifail);
+    EXPECT_FALSE(alive(sheet));
+}
+
+// The stand-in keeps the last 64 marks: past them the oldest cannot be
+// gone back to, and going back to the oldest kept one undoes what each
+// later mark saw made.
+TEST(Marks, TheOldestMarksDropPastSixtyFour)
+{
+    kernel_test_reset();
+    std::vector<int> marks, sheets;
+    for (int i = 0; i < 70; i++) {
+        int mark = 0;
+        ASSERT_EQ(0, PK_MARK_create(&mark));
+        marks.push_back(mark);
+        sheets.push_back(square_sheet(i, 0, 0.5));
+    }
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(KI_no_roll_mark, PK_MARK_goto(marks[i])) << i;
+    ASSERT_EQ(0, PK_MARK_goto(marks[6]));
+    for (int i = 0; i < 70; i++)
+        EXPECT_EQ(i < 6, alive(sheets[i])) << i;
+    for (int i = 0; i < 6; i++)
+        EXPECT_TRUE(check(sheets[i]).empty()) << i;
 }
 
 void marks_handler(void) {}
