@@ -173,6 +173,7 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tools/brep_probe_fix.h"
+#include "tools/brep_probe_topology.h"
 
 #include <algorithm>
 #include <climits>
@@ -200,6 +201,7 @@ void usage(FILE *to = stderr)
                      "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
                      "          dump FILE text|binary\n"
                      "          fix [damage ...] [--before FILE] [--after FILE]\n"
+                     "          topology|loops [--reverse-edge FACE:POSITION]\n"
                      "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
@@ -1621,6 +1623,8 @@ int main(int argc, char **argv)
         return run_pipe_probe_stage(argc, argv);
     if (argc >= 3 && !std::strcmp(argv[2], "fix"))
         return brep_probe_fix(argc, argv);
+    if (is_topology_probe_stage(argc, argv))
+        return run_topology_probe_stage(argc, argv);
     // Stages that make their own input rather than read a fixture.
     if (argc >= 3 && !std::strcmp(argv[2], "convert"))
         return probe_convert_main(argc, argv);
