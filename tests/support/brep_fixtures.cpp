@@ -4,6 +4,7 @@
 
 #include "brep/primitives/block_primitives.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_point.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
@@ -742,7 +743,8 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
 // the inner block's faces turned to dirn -1, so that they face into the
 // cavity (their loops still run anticlockwise about their surfaces' own
 // normals, as every store loop does), and its faces, edges and vertices
-// given to the box.
+// given to the box; the inner block's own solid entry is left as a point
+// at the cavity's centre.
 int make_cube_cavity(gco_block *store)
 {
     static const brep_fixture_block inner = {{4, 6, 9}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {4, 8, 12}};
@@ -773,7 +775,13 @@ int make_cube_cavity(gco_block *store)
     for (int id = inner_id; id < store->num_ents; id++)
         if (store->gco_data[id].header && store->gco_data[id].header->entity_type == VERTEX)
             static_cast<vertex *>(store->gco_data[id].entity)->solid = outer_id;
-    return clear_gco_entity(store->gco_data, inner_id) == 0 ? 0 : -1;
+    // The inner block's solid entry becomes a point at the cavity's centre,
+    // so that every entry stays live with its he_id its id.
+    free_gco_entity(store->gco_data, inner_id);
+    const double centre[3] = {6, 10, 15};
+    store->gco_data[inner_id].header->entity_type = POINT;
+    store->gco_data[inner_id].entity = create_point(101, centre);
+    return store->gco_data[inner_id].entity ? 0 : -1;
 }
 
 int make_brep_fixture(const char *name, gco_block *store)

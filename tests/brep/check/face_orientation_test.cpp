@@ -89,7 +89,7 @@ TEST(FaceOrientationMeasure, FacesWithoutLoops)
     }
 }
 
-TEST(FaceOrientationMeasure, FixtureFacesAreSoundAndTurnedLoopsPositive)
+TEST(FaceOrientationMeasure, FixtureFacesOfBothSensesMeasureNegative)
 {
     // The box and the cavity's faces (dirn -1) have fitted u,v curves; every
     // sound face measures negative; the cylinder band between two circles is

@@ -1,6 +1,10 @@
 // The solid link check on the box fixture, sound and with one fault put in
 // at a time: each fault's lines, the summary and the result.
 #include "brep/facets/solid_topology_check.h"
+#include "frame/log/translator_options.h"
+#include "platform/kernel/kernel_testing.h"
+#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/kernel_body_report.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -9,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +144,31 @@ TEST(SolidTopologyCheck, NoSolidEntryIsRefused)
     EXPECT_EQ(-1, check_solid_topology(b.store.gco_data, b.store.num_ents, 2));
     EXPECT_EQ(-1, check_solid_topology(b.store.gco_data, b.store.num_ents, b.store.num_ents));
     EXPECT_NE(std::string::npos, log.text().find("#TMSG0 Error - entity 2 is not a brep solid or open solid"));
+}
+
+}  // namespace
+
+namespace {
+
+// The cavity fixture is what the checks are tried on: the kernel's checker
+// (Open CASCADE behind the stand-in) takes it for a valid body whose volume
+// and area are those of the box less and plus the cavity's.
+TEST(SolidTopologyCheck, CavityFixtureIsAValidBodyWithAVoid)
+{
+    set_default_translator_options();
+    kernel_test_reset();
+    topology_box b("cube_cavity");
+    std::vector<int> bodies;
+    std::string why;
+    ASSERT_EQ(0, make_store_bodies(&b.store, &bodies, &why)) << why;
+    ASSERT_EQ(1u, bodies.size());
+    EXPECT_EQ("check valid", kernel_body_check(bodies[0]));
+    const std::string measures = kernel_body_measures(bodies[0], 1000.0);
+    double volume = 0, area = 0;
+    ASSERT_EQ(2, std::sscanf(measures.c_str(), "volume %lf area %lf", &volume, &area)) << measures;
+    EXPECT_NEAR(10.0 * 20 * 30 - 4.0 * 8 * 12, volume, 1e-6) << measures;  // mm^3
+    EXPECT_NEAR(2200.0 + 352.0, area, 1e-6) << measures;                   // mm^2
+    kernel_test_reset();
 }
 
 }  // namespace
