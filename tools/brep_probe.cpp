@@ -6,7 +6,8 @@
 // tools/kernel_list).
 //
 // brep_probe pipe convert ... and brep_probe model convert ...: see
-// tools/pipe_probe.h.
+// tools/pipe_probe.h. brep_probe FIXTURE topology|loops
+// [--reverse-edge FACE:POSITION]: see tools/brep_probe_topology.cpp.
 //
 // Stages:
 //   none        the fixture as it is made
@@ -1509,7 +1510,7 @@ int stage_facet(gco_block *store)
             // loops run against the surface).
             double measure = 0.0;
             if (give_faces_uv_curves(store) >= 0 ||
-                check_face_orientation(store->gco_data, store->num_ents, fid, &measure) != 0)
+                check_outer_loop_orientation(store->gco_data, store->num_ents, fid, &measure) != 0)
                 measure = 0.0;
             const int front = f->dirn * (measure > 0 ? -1 : 1);
             double area = 0.0, worst_vertex = 0.0, worst_centroid = 0.0, n[3];

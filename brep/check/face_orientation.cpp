@@ -156,6 +156,22 @@ double measure_on_curves(face *f, const surface_facts &s)
 
 }  // namespace
 
+int check_outer_loop_orientation(gco_data *entries, int num_ents, int face_id, double *measure)
+{
+    const face *f = live_face(entries, num_ents, face_id);
+    if (!f || !measure || f->ndom < 1 || f->nedges[0] < 1 || !f->edgecurve)
+        return -1;
+    double sum = 0.0;
+    for (int k = 0; k < f->nedges[0]; k++) {
+        double a = 0.0;
+        if (calc_pcurve_2d_area(f->edgecurve[k], 1, &a) != 0)
+            return -1;
+        sum += a;
+    }
+    *measure = sum;
+    return 0;
+}
+
 int calc_face_domain_area(const face *f, int d, int close, int mode, double *area)
 {
     if (!f || !area || d < 0 || f->ndom < d + 1)
@@ -219,18 +235,20 @@ int check_face_orientation(gco_data *entries, int num_ents, int face_id, double 
         *measure = measure_on_curves(f, s);
         return 0;
     }
+    // The curves are built for the measure only: a failed build's mark on
+    // the face's he_id is taken back with them.
+    const int he_id = entries[face_id].he_id;
     if (make_face_curvelist_fit(entries, num_ents, face_id) != 0) {
         free_face_curves(f);
+        entries[face_id].he_id = he_id;
         return -1;
     }
     double S = measure_on_curves(f, s);
     free_face_curves(f);
-    if (S > -0.001 && S < 0.1 && make_face_curvelist(entries, num_ents, face_id) == 0) {
+    if (S > -0.001 && S < 0.1 && make_face_curvelist(entries, num_ents, face_id) == 0)
         S = measure_on_curves(f, s);
-        free_face_curves(f);
-    } else {
-        free_face_curves(f);
-    }
+    free_face_curves(f);
+    entries[face_id].he_id = he_id;
     *measure = S;
     return 0;
 }

@@ -23,6 +23,15 @@ struct face;
 // closed all round (measure 0). num_ents bounds the ids followed.
 int check_face_orientation(gco_data *entries, int num_ents, int face_id, double *measure);
 
+// The sign of the outer loop alone: the signed u,v area sum of the face's
+// first loop over its own curves (calc_pcurve_2d_area, mode 1), negative
+// for a loop running anticlockwise with u across and v up, with no
+// correction for loops round a closed direction. The face split, the face
+// merge and the facet probe turn a face by it; the measure of the whole
+// face is check_face_orientation. 0, or -1 when the entry is no face or a
+// curve of that loop is missing or cannot be evaluated.
+int check_outer_loop_orientation(gco_data *entries, int num_ents, int face_id, double *measure);
+
 // The area sum of domain d of the face over its u,v curves, in order
 // (slots without a curve skipped), with the join from each curve's end to
 // the next one's start and, with close 1, from the last end to the first

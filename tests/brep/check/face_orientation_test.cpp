@@ -48,6 +48,9 @@ TEST(FaceOrientationMeasure, UvRectangleGivesMinusTwiceItsAreaAnticlockwise)
             double m = 0.0;
             ASSERT_EQ(0, check_face_orientation(st.block.gco_data, st.block.num_ents, f, &m));
             EXPECT_NEAR(-2.0 * A * sense, m, 1e-9 * A) << r[0] << " " << r[2] << " sense " << sense;
+            double outer = 0.0;
+            ASSERT_EQ(0, check_outer_loop_orientation(st.block.gco_data, st.block.num_ents, f, &outer));
+            EXPECT_NEAR(m, outer, 1e-9 * A);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "gco/reports/face_exception_tests.h"
 #include "gco/reports/loop_checks.h"
 #include "gco/reports/model_analysis.h"
+#include "gco/reports/entity_listing.h"
 
 #include "brep/check/solid_check_attributes.h"
 #include "frame/log/translator_options.h"
@@ -326,6 +327,51 @@ TEST(ModelAnalysis, SoundCavityHasNoShellWarning)
     EXPECT_NE(std::string::npos, text.find("multiple shells or voids")) << text;
     EXPECT_EQ(std::string::npos, text.find("MAY point outwards")) << text;
     EXPECT_EQ(std::string::npos, text.find("#AMSG3 ")) << text;
+}
+
+TEST(ModelAnalysis, PoleSplitsGrowTheStoreUnderTheReport)
+{
+    // The closed sphere in two faces bounded by one great circle through
+    // both poles: the preparation splits it at the poles, adding six
+    // entries, and the report goes on over the grown array.
+    analysis_store a("sphere_great_circle");
+    const int before = a.store.num_ents;
+    ProgressCapture log;
+    EXPECT_EQ(0, analyse_gco_model(&a.store, 0.001, -1));
+    EXPECT_EQ(before + 6, a.store.num_ents);
+    const std::string text = log.text();
+    EXPECT_EQ(std::string::npos, text.find("Error in preparation of data for analysis")) << text;
+    EXPECT_NE(std::string::npos, text.find("#AMSG12 Solid id ")) << text;
+}
+
+TEST(ModelAnalysis, ListingHandsOverEverySolidUnderItsOwnId)
+{
+    gco_block s;
+    init_gco_block(&s, 1);
+    add_gco_entry(&s);  // an entry that holds nothing, as a freed one does
+    const int solid = add_block_brep(&s, *brep_fixture_block_of("box"));
+    ASSERT_EQ(1, solid);
+    const int count = s.num_ents;
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    translator_options.analyse = 1;
+    translator_options.analyse_tol = -1.0;
+    ProgressCapture log;
+    testing::internal::CaptureStdout();
+    list_gco_entities(s.gco_data, &s.num_ents);
+    testing::internal::GetCapturedStdout();
+    const std::string text = log.text();
+    EXPECT_NE(std::string::npos, text.find("#AMSG10 Solid id 1 : No entity size exceptions\n")) << text;
+    EXPECT_EQ(std::string::npos, text.find("Error in copy")) << text;
+    // The caller's store is as it was: no measurement attribute on its edges.
+    EXPECT_EQ(count, s.num_ents);
+    const int e =
+        static_cast<const face *>(s.gco_data[static_cast<const brep *>(s.gco_data[1].entity)->faceid[0]].entity)
+            ->edgeptr[0];
+    int row = -1;
+    EXPECT_NE(0, get_attribute_index(s.gco_data, e, CHECK_EDGE_CURVE_LENGTH, &row));
+    free_gco_block(&s);
+    set_default_translator_options();
 }
 
 }  // namespace
