@@ -129,7 +129,8 @@ void free_face_curves(face *f)
 {
     const int n = face_entry_count(f);
     for (int k = 0; k < n && f->edgecurve; k++)
-        free_pcurve(&f->edgecurve[k]);
+        if (f->edgecurve[k])
+            free_pcurve(&f->edgecurve[k]);
 }
 
 // One measure on the face's curves as they are, origins put back after.

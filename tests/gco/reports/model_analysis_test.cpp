@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,39 @@ TEST(ModelAnalysis, ListingHandsOverEverySolidUnderItsOwnId)
     EXPECT_NE(0, get_attribute_index(s.gco_data, e, CHECK_EDGE_CURVE_LENGTH, &row));
     free_gco_block(&s);
     set_default_translator_options();
+}
+
+TEST(ModelAnalysis, EveryKindOfFacePassesTheGateAndIsMeasured)
+{
+    // Spheres, cones, tori, holes, a cavity and ruled and B-spline faces: the
+    // report gets through every solid, each with its gap line, and no sound
+    // solid is stopped at the topology gate.
+    for (const char *name :
+         {"cube_cavity", "plate_hole", "cyl_two_circles", "sphere_cap", "sphere_meridians", "cone_halves",
+          "cone_apex_cap", "torus_hole", "torus_whole", "psurf_box", "psurf_trimmed"}) {
+        analysis_store a(name);
+        int solids = 0;
+        for (int id = 0; id < a.store.num_ents; id++)
+            if (a.store.gco_data[id].header && (a.store.gco_data[id].header->entity_type == BREPSOL ||
+                                                a.store.gco_data[id].header->entity_type == OPENSOL))
+                solids++;
+        ProgressCapture log;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(0, analyse_gco_model(&a.store, 0.001, -1)) << name;
+        EXPECT_EQ("", testing::internal::GetCapturedStdout()) << name;
+        const std::string text = log.text();
+        EXPECT_EQ(0u, text.rfind("#AMSG99 Part units are in mms\n", 0)) << name;
+        EXPECT_EQ(size_t(solids), count_of(text, "#AMSG12 Solid id ") + count_of(text, "#AMSG12 Body tolerance"))
+            << name << "\n"
+            << text;
+        EXPECT_EQ(std::string::npos, text.find("#TMSG")) << name << "\n" << text;
+        EXPECT_EQ(std::string::npos, text.find("#AMSG24")) << name << "\n" << text;
+        // The cap of cone_halves runs clockwise about its plane's normal
+        // with dirn 1, against the store's rule: the report says so.
+        EXPECT_EQ(std::strcmp(name, "cone_halves") ? 0u : 1u, count_of(text, "has incorrect orientation"))
+            << name << "\n"
+            << text;
+    }
 }
 
 }  // namespace
