@@ -6,7 +6,8 @@
 // tools/kernel_list).
 //
 // brep_probe pipe convert ... and brep_probe model convert ...: see
-// tools/pipe_probe.h.
+// tools/pipe_probe.h. brep_probe FIXTURE topology|loops
+// [--reverse-edge FACE:POSITION]: see tools/brep_probe_topology.cpp.
 //
 // Stages:
 //   none        the fixture as it is made
@@ -173,6 +174,7 @@
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tools/brep_probe_fix.h"
+#include "tools/brep_probe_topology.h"
 
 #include <algorithm>
 #include <climits>
@@ -200,6 +202,7 @@ void usage(FILE *to = stderr)
                      "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
                      "          dump FILE text|binary\n"
                      "          fix [damage ...] [--before FILE] [--after FILE]\n"
+                     "          topology|loops [--reverse-edge FACE:POSITION]\n"
                      "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
@@ -1507,7 +1510,7 @@ int stage_facet(gco_block *store)
             // loops run against the surface).
             double measure = 0.0;
             if (give_faces_uv_curves(store) >= 0 ||
-                check_face_orientation(store->gco_data, store->num_ents, fid, &measure) != 0)
+                check_outer_loop_orientation(store->gco_data, store->num_ents, fid, &measure) != 0)
                 measure = 0.0;
             const int front = f->dirn * (measure > 0 ? -1 : 1);
             double area = 0.0, worst_vertex = 0.0, worst_centroid = 0.0, n[3];
@@ -1621,6 +1624,8 @@ int main(int argc, char **argv)
         return run_pipe_probe_stage(argc, argv);
     if (argc >= 3 && !std::strcmp(argv[2], "fix"))
         return brep_probe_fix(argc, argv);
+    if (is_topology_probe_stage(argc, argv))
+        return run_topology_probe_stage(argc, argv);
     // Stages that make their own input rather than read a fixture.
     if (argc >= 3 && !std::strcmp(argv[2], "convert"))
         return probe_convert_main(argc, argv);

@@ -8,7 +8,8 @@
 // texts in the plane y = 5: "NOTE 1" at 0 degrees and "A<B>$C" at 30
 // degrees, in colour 5. With --solids, two exact solids: a box of 2 x 3 x 4
 // and a cylinder of radius 1.5 and height 2 whose side lies on polynomial
-// patches, each with its mass properties; with --cube, the unit cube as an
+// patches, each with its mass properties; with --moved-vertex, that box
+// alone with its corner (2, 3, 4) moved by 0.02 along x; with --cube, the unit cube as an
 // isolated (polyhedral) solid. With --pipe, a grouped pipe of diameter 10
 // in three segments: a line from (0, 0, 0) to (10, 0, 0), a quarter bend
 // about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
@@ -77,6 +78,18 @@ tmw_model solids_model()
     const std::vector<int> cylinder = tmw_add_cylinder_faces(m, centre, r, h);
     tmw_add_solide(m, "CYLINDER", 3, {tmw_solide_body{{6}, cylinder, {1, 1, 1, 1, 1, 1}}},
                    {tmw_solid_mass_sub(pi * r * r * h, cyl_cog, 2 * pi * r * h + 2 * pi * r * r, TMW_AIX)});
+    return m;
+}
+
+// The solids model with the box's corner (2, 3, 4) moved by 0.02 along x:
+// its three edges leave their faces there.
+tmw_model moved_vertex_model()
+{
+    tmw_model m = tmw_workspace_model("EXAMPLE MOVED VERTEX", TMW_AIX, {tmw_default_axis(TMW_AIX)});
+    const double lo[3] = {0, 0, 0}, size[3] = {2, 3, 4}, box_cog[3] = {1, 1.5, 2}, moved[3] = {0.02, 0, 0};
+    const std::vector<int> box = tmw_add_moved_vertex_box_faces(m, lo, size, moved);
+    tmw_add_solide(m, "BOX", 3, {tmw_solide_body{{6}, box, {1, 1, 1, 1, 1, 1}}},
+                   {tmw_solid_mass_sub(24, box_cog, 52, TMW_AIX)});
     return m;
 }
 
@@ -171,7 +184,7 @@ long count_of(const char *word)
 }
 
 const char kUsage[] =
-    "usage: make_example_model [--texts | --solids | --cube | --pipe | --skins | --csg] <path> [line count [point "
+    "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n";
 
@@ -212,7 +225,7 @@ int write_exact_solid(int argc, char **argv)
 int main(int argc, char **argv)
 {
     const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0},
-                                   {"--csg", 0},   {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {nullptr, 0}};
+                                   {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -223,13 +236,14 @@ int main(int argc, char **argv)
             return write_exact_solid(argc, argv);
     const std::string first = argc == 3 ? argv[1] : "";
     if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins" ||
-        first == "--csg") {
+        first == "--csg" || first == "--moved-vertex") {
         tmw_file file;
         tmw_model model = first == "--texts"    ? texts_model()
                           : first == "--solids" ? solids_model()
                           : first == "--pipe"   ? pipe_model()
                           : first == "--skins"  ? skins_model()
                           : first == "--csg"    ? csg_model()
+                          : first == "--moved-vertex" ? moved_vertex_model()
                                                 : cube_model();
         tmw_add_model(file, model);
         tmw_end_models(file);

@@ -400,7 +400,7 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
     // A face whose outer loop is empty covers the whole closed surface: it
     // has no loop to measure and runs with the surface.
     const bool whole = f->ndom > 0 && f->nedges[0] == 0;
-    const int r = whole ? 0 : check_face_orientation(store->gco_data, store->num_ents, face_id, &m);
+    const int r = whole ? 0 : check_outer_loop_orientation(store->gco_data, store->num_ents, face_id, &m);
     const bool reversed = r == 0 && m > 0;
     if (reversed)
         reverse_face(store, face_id);

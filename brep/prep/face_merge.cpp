@@ -204,7 +204,7 @@ int merge_faces_bounded(gco_data *entries, int num_ents, int edge_id)
         // order follows the face's orientation measured on its surface.
         double measure = 0;
         if (make_face_curvelist(entries, num_ents, a_id) == 0 &&
-            check_face_orientation(entries, num_ents, a_id, &measure) == 0 && measure > 0)
+            check_outer_loop_orientation(entries, num_ents, a_id, &measure) == 0 && measure > 0)
             reverse_face_loops(reinterpret_cast<face **>(&entries[a_id].entity));
         face *m = static_cast<face *>(entries[a_id].entity);
         int count = 0;

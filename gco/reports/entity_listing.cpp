@@ -11,7 +11,10 @@
 #include "gco/reports/post_read_steps.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
+#include "gco/store/entity_header.h"
+#include "gco/transforms/block_copy.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -285,8 +288,13 @@ void run_simplification(gco_data *entries, int *num_ents)
     }
 }
 
-// The analysis grows the store it is given, so it works on a copy of the
-// listed entries: the caller's array and count stay as they were.
+// The analysis grows the store it is given (edges split at poles) and
+// leaves its measurements in it, so it works on a deep copy of the listed
+// entries: the caller's array and count stay as they were. The copy keeps
+// every gco id, so that the report names the caller's entities: an entry
+// that holds nothing is stood in for by a point while the block is copied
+// (the copy takes only live entries), and that entry of the copy is erased
+// again.
 void run_analysis(gco_data *entries, int num_ents)
 {
     translator_option_state &o = translator_options;
@@ -294,11 +302,35 @@ void run_analysis(gco_data *entries, int num_ents)
         o.analyse_tol = 0.001 / (o.units_factor != 0.0 ? o.units_factor : 1.0);
     gco_block copy;
     init_gco_block(&copy, -1);
-    if (num_ents > 0) {
-        std::vector<int32_t> ids(num_ents);
-        for (int i = 0; i < num_ents; i++)
-            ids[i] = i;
-        copy_gco_entity_list(entries, ids.data(), num_ents, &copy);
+    if (num_ents > 0 && entries) {
+        std::vector<gco_data> view(entries, entries + num_ents);
+        std::vector<int> stand_ins;
+        for (int i = 0; i < num_ents; i++) {
+            gco_data &e = view[i];
+            if (e.header && e.he_id >= 0 && e.entity)
+                continue;
+            const double origin[3] = {0, 0, 0};
+            e = gco_data{};
+            e.he_id = 0;
+            e.header = create_entity_header(HEADER_DEFAULT);
+            e.entity = create_point(101, origin);
+            stand_ins.push_back(i);
+        }
+        gco_block source{view.data(), num_ents, num_ents, -1};
+        // A reference outside the store is reported by the copy, which
+        // then completes; only a copy that lost entries is of no use.
+        copy_gco_block(&source, &copy);
+        for (int i : stand_ins) {
+            free_gco_entity(view.data(), i);
+            free_entity_header(&view[i].header);
+        }
+        if (copy.num_ents != num_ents) {
+            progress_error("Error in preparation of data for analysis\n");
+            free_gco_block(&copy);
+            return;
+        }
+        for (int i : stand_ins)
+            clear_gco_entity(copy.gco_data, i);
     }
     analyse_gco_model(&copy, o.analyse_tol, -1);
     free_gco_block(&copy);

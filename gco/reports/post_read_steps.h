@@ -1,7 +1,5 @@
 // Steps the entity listing runs after its table. The surface-check summary
-// is check_summary.cpp; the others' owners live in other folders, and until
-// one is linked in, gco/reports/post_read_pending.cpp holds a weak stand-in
-// that says at the DEBUG level that the step is not built yet. The face survey of the surface check (list_surface_types, its records and
+// is check_summary.cpp, the model analysis model_analysis.h. The face survey of the surface check (list_surface_types, its records and
 // their release) is brep/facets/facet_point_survey.h.
 #ifndef QX_GCO_POST_READ_STEPS_H
 #define QX_GCO_POST_READ_STEPS_H

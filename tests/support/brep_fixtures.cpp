@@ -4,6 +4,7 @@
 
 #include "brep/primitives/block_primitives.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_point.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 const char *const brep_fixture_names[] = {"box",
+                                          "cube_cavity",
                                           "skew_box",
                                           "skew_box_left",
                                           "box_perturbed",
@@ -737,10 +739,57 @@ const brep_fixture_block *brep_fixture_block_of(const char *name)
     return nullptr;
 }
 
+// The box with a block cavity 4 x 8 x 12 at (4, 6, 9) as its second shell:
+// the inner block's faces turned to dirn -1, so that they face into the
+// cavity (their loops still run anticlockwise about their surfaces' own
+// normals, as every store loop does), and its faces, edges and vertices
+// given to the box; the inner block's own solid entry is left as a point
+// at the cavity's centre.
+int make_cube_cavity(gco_block *store)
+{
+    static const brep_fixture_block inner = {{4, 6, 9}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {4, 8, 12}};
+    const int outer_id = add_block_brep(store, kBox);
+    const int inner_id = outer_id < 0 ? -1 : add_block_brep(store, inner);
+    if (inner_id < 0)
+        return -1;
+    brep *outer = static_cast<brep *>(store->gco_data[outer_id].entity);
+    brep *cavity = static_cast<brep *>(store->gco_data[inner_id].entity);
+    const int n0 = outer->nfaces[0], n1 = cavity->nfaces[0];
+    int32_t *nfaces = static_cast<int32_t *>(std::realloc(outer->nfaces, 2 * sizeof(int32_t)));
+    if (!nfaces)
+        return -1;
+    outer->nfaces = nfaces;
+    int32_t *faceid = static_cast<int32_t *>(std::realloc(outer->faceid, (n0 + n1) * sizeof(int32_t)));
+    if (!faceid)
+        return -1;
+    outer->faceid = faceid;
+    outer->nshells = 2;
+    outer->nfaces[1] = n1;
+    for (int k = 0; k < n1; k++) {
+        const int f = cavity->faceid[k];
+        outer->faceid[n0 + k] = f;
+        face *fr = static_cast<face *>(store->gco_data[f].entity);
+        fr->solid = outer_id;
+        fr->dirn = -fr->dirn;
+    }
+    for (int id = inner_id; id < store->num_ents; id++)
+        if (store->gco_data[id].header && store->gco_data[id].header->entity_type == VERTEX)
+            static_cast<vertex *>(store->gco_data[id].entity)->solid = outer_id;
+    // The inner block's solid entry becomes a point at the cavity's centre,
+    // so that every entry stays live with its he_id its id.
+    free_gco_entity(store->gco_data, inner_id);
+    const double centre[3] = {6, 10, 15};
+    store->gco_data[inner_id].header->entity_type = POINT;
+    store->gco_data[inner_id].entity = create_point(101, centre);
+    return store->gco_data[inner_id].entity ? 0 : -1;
+}
+
 int make_brep_fixture(const char *name, gco_block *store)
 {
     if (!name || !store || store->num_ents != 0)
         return -1;
+    if (!std::strcmp(name, "cube_cavity"))
+        return make_cube_cavity(store);
     if (const brep_fixture_block *b = brep_fixture_block_of(name)) {
         if (make_block(store, *b) != 0)
             return -1;

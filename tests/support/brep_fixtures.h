@@ -3,6 +3,9 @@
 // Lengths are millimetres; every entry's he_id is its id.
 //
 //   box            block 10 x 20 x 30 at (1, 2, 3) along x, y, z
+//   cube_cavity    box with a cavity 4 x 8 x 12 at (4, 6, 9) as its second
+//                  shell, whose faces face into the cavity (entry 45 a
+//                  point at the cavity's centre)
 //   skew_box       block along three unit axes that are not at right angles
 //   skew_box_left  the same with a left-handed axis triple
 //   box_perturbed  box whose corner P7 sits 0.001 off its three planes

@@ -227,8 +227,28 @@ std::vector<int> tmw_add_box_faces(tmw_model &m, const double lo[3], const doubl
     return tmw_add_box_side_faces(m, lo, size, all, lines);
 }
 
+namespace {
+std::vector<int> box_side_faces(tmw_model &m, const double lo[3], const double size[3], const bool keep[6],
+                                tmw_edge_lines &lines, const double *moved);
+}  // namespace
+
 std::vector<int> tmw_add_box_side_faces(tmw_model &m, const double lo[3], const double size[3], const bool keep[6],
                                         tmw_edge_lines &lines)
+{
+    return box_side_faces(m, lo, size, keep, lines, nullptr);
+}
+
+std::vector<int> tmw_add_moved_vertex_box_faces(tmw_model &m, const double lo[3], const double size[3],
+                                                const double moved[3])
+{
+    const bool all[6] = {true, true, true, true, true, true};
+    tmw_edge_lines lines;
+    return box_side_faces(m, lo, size, all, lines, moved);
+}
+
+namespace {
+std::vector<int> box_side_faces(tmw_model &m, const double lo[3], const double size[3], const bool keep[6],
+                                tmw_edge_lines &lines, const double *moved)
 {
     struct side {
         int origin[3];  // which corners: 0 low, 1 high
@@ -236,7 +256,20 @@ std::vector<int> tmw_add_box_side_faces(tmw_model &m, const double lo[3], const 
     };
     const side sides[6] = {{{0, 0, 0}, 1, 0}, {{0, 0, 1}, 0, 1}, {{0, 0, 0}, 0, 2},
                            {{0, 1, 0}, 2, 0}, {{0, 0, 0}, 2, 1}, {{1, 0, 0}, 1, 2}};
-    auto line = [&](const double a[3], const double b[3]) { return tmw_shared_edge_line(m, lines, a, b); };
+    const double top[3] = {lo[0] + size[0], lo[1] + size[1], lo[2] + size[2]};
+    auto at_top = [&](const double p[3]) {
+        return std::fabs(p[0] - top[0]) + std::fabs(p[1] - top[1]) + std::fabs(p[2] - top[2]) < 1e-9;
+    };
+    auto line = [&](const double a[3], const double b[3]) {
+        if (!moved)
+            return tmw_shared_edge_line(m, lines, a, b);
+        double pa[3], pb[3];
+        for (int k = 0; k < 3; ++k) {
+            pa[k] = a[k] + (at_top(a) ? moved[k] : 0.0);
+            pb[k] = b[k] + (at_top(b) ? moved[k] : 0.0);
+        }
+        return tmw_shared_edge_line(m, lines, pa, pb);
+    };
     std::vector<int> faces;
     for (int i = 0; i < 6; ++i) {
         if (!keep[i])
@@ -274,6 +307,7 @@ std::vector<int> tmw_add_box_side_faces(tmw_model &m, const double lo[3], const 
     }
     return faces;
 }
+}  // namespace
 
 std::vector<double> tmw_power_fit(const std::function<double(double)> &f, int n)
 {

@@ -544,6 +544,12 @@ int tmw_shared_edge_line(tmw_model &m, tmw_edge_lines &lines, const double a[3],
 // lines.
 std::vector<int> tmw_add_box_side_faces(tmw_model &m, const double lo[3], const double size[3], const bool keep[6],
                                         tmw_edge_lines &lines);
+// The six faces of that box with its corner lo + size moved by `moved`: the
+// three lines ending there end at the moved point, the planes and the
+// faces' u,v curves stay those of the box, so the edges leave their faces
+// by up to |moved| (a gap for the model analysis to find).
+std::vector<int> tmw_add_moved_vertex_box_faces(tmw_model &m, const double lo[3], const double size[3],
+                                                const double moved[3]);
 // The power coefficients (in t on [0, 1]) of the degree-n polynomial that
 // interpolates f at the Chebyshev points.
 std::vector<double> tmw_power_fit(const std::function<double(double)> &f, int n);
