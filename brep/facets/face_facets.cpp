@@ -20,20 +20,6 @@
 
 namespace {
 
-// The temporary store and the working records of one face.
-struct face_facet_work {
-    gco_block store;
-    ogl_face *faces = nullptr;
-    ogl_edge *edges = nullptr;
-    int nfaces = 0, nedges = 0;
-    face_facet_work() { init_gco_block(&store, 6); }
-    ~face_facet_work()
-    {
-        free_ogl_solid_records(faces, edges, nfaces, nedges);
-        free_gco_block(&store);
-    }
-};
-
 void clear_ogl_fsurf(ogl_fsurf *fsurf)
 {
     free_ogl_fsurf(fsurf);
@@ -59,19 +45,7 @@ int init_face_facet_work(gco_data *entries, int face_id, face_facet_work &w, int
 {
     if (settle_face_facet_tolerance(face_id) != 0)
         return -1;
-    int solid = -1;
-    if (extract_face_block(entries, face_id, 0, &w.store, &solid) != 0)
-        return -1;
-    const face *f = static_cast<const face *>(w.store.gco_data[solid + 1].entity);
-    *type_before = facet_entry_type(w.store.gco_data, f->surfid);
-    if (prepare_solids_for_ogl(&w.store, solid) != 0)
-        return -1;
-    f = static_cast<const face *>(w.store.gco_data[solid + 1].entity);
-    *type_after = f ? facet_entry_type(w.store.gco_data, f->surfid) : -1;
-    if (ogl_fsurf_init(&w.store, solid) != 0 ||
-        ogl_fsurf_reinit(w.store.gco_data, solid, &w.faces, &w.edges, &w.nfaces, &w.nedges) != 0)
-        return -1;
-    return 0;
+    return make_face_facet_work(entries, face_id, w, type_before, type_after);
 }
 
 // One part facetted and merged into the record, reported by its status
@@ -116,6 +90,36 @@ void thin_to_coarse_grid(ogl_face *f)
 }
 
 } // namespace
+
+face_facet_work::face_facet_work()
+{
+    init_gco_block(&store, 6);
+}
+
+face_facet_work::~face_facet_work()
+{
+    free_ogl_solid_records(faces, edges, nfaces, nedges);
+    free_gco_block(&store);
+}
+
+int make_face_facet_work(gco_data *entries, int face_id, face_facet_work &w, int *type_before, int *type_after)
+{
+    int solid = -1;
+    if (extract_face_block(entries, face_id, 0, &w.store, &solid) != 0)
+        return -1;
+    const face *f = static_cast<const face *>(w.store.gco_data[solid + 1].entity);
+    if (type_before)
+        *type_before = facet_entry_type(w.store.gco_data, f->surfid);
+    if (prepare_solids_for_ogl(&w.store, solid) != 0)
+        return -1;
+    f = static_cast<const face *>(w.store.gco_data[solid + 1].entity);
+    if (type_after)
+        *type_after = f ? facet_entry_type(w.store.gco_data, f->surfid) : -1;
+    if (ogl_fsurf_init(&w.store, solid) != 0 ||
+        ogl_fsurf_reinit(w.store.gco_data, solid, &w.faces, &w.edges, &w.nfaces, &w.nedges) != 0)
+        return -1;
+    return 0;
+}
 
 int create_ogl_face_facets(gco_data *entries, int face_id, ogl_fsurf *fsurf)
 {

@@ -5,8 +5,31 @@
 #ifndef QX_BREP_FACETS_FACE_FACETS_H
 #define QX_BREP_FACETS_FACE_FACETS_H
 
+#include "gco/store/store.h"
+
 struct gco_data;
 struct ogl_fsurf;
+struct ogl_face;
+struct ogl_edge;
+
+// The temporary store of a face's one-face copy and its facetting records,
+// released with the work.
+struct face_facet_work {
+    gco_block store;
+    ogl_face *faces = nullptr;
+    ogl_edge *edges = nullptr;
+    int nfaces = 0, nedges = 0;
+    face_facet_work();
+    ~face_facet_work();
+    face_facet_work(const face_facet_work &) = delete;
+    face_facet_work &operator=(const face_facet_work &) = delete;
+};
+
+// The face copied into the work's store as a one-face solid, prepared for
+// facetting and initialised, its surface blocks read back into the work's
+// records; the copy's surface type before and after the preparation (either
+// may be null). 0, or -1 when a step failed.
+int make_face_facet_work(gco_data *entries, int face_id, face_facet_work &w, int *type_before, int *type_after);
 
 // fsurf comes in empty; on return it holds npts points with their u,v and
 // nfacets triangles with their corner normals (free it with

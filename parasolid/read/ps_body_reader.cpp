@@ -12,7 +12,7 @@
 #include "gco/store/store.h"
 #include "parasolid/read/ps_face_reader.h"
 #include "parasolid/read/ps_face_definition.h"
-#include "parasolid/read/ps_read_pending.h"
+#include "parasolid/read/ps_surface_check.h"
 #include "parasolid/read/ps_read_store.h"
 #include "parasolid/read/ps_read_validation.h"
 #include "parasolid/read/ps_shell_reader.h"
@@ -641,7 +641,7 @@ int RD_body(int body_tag, gco_block *store, int *merge_status)
         for (int id = first_new; id < store->num_ents; id++) {
             gco_data &e = store->gco_data[id];
             if (e.header != nullptr && e.he_id != GCO_ID_FREE && e.header->entity_type == FACE)
-                check_face_surface_ps(store, id);
+                surf_check_face_ps(store->gco_data, id);
         }
     return result;
 }
