@@ -139,11 +139,7 @@ void check_pcurve_spikes(gco_data *entries, int id, const pcurve *record)
         progress_direct("\n");
         if (pc->form == 'n') {
             progress_direct("Knots ");
-            for (size_t i = 0; i < knots.size(); i++) {
-                progress_direct(" %.13f", knots[i]);
-                if (i % 5 == 4 || i + 1 == knots.size())
-                    progress_direct(" \n");
-            }
+            knot_list_rows(knots, " %.13f", 5, true);
         }
         flush_progress_file();
         return;

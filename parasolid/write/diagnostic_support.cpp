@@ -115,3 +115,19 @@ rational_flags_kept::~rational_flags_kept()
     for (auto it = kept.rbegin(); it != kept.rend(); ++it)
         it->first->rational = int16_t(it->second);
 }
+
+void knot_list_rows(const std::vector<double> &knots, const char *format, int per_row, bool direct)
+{
+    for (size_t i = 0; i < knots.size(); i++) {
+        if (direct)
+            progress_direct(format, knots[i]);
+        else
+            progress_info(format, knots[i]);
+        if (i % size_t(per_row) == size_t(per_row - 1) || i + 1 == knots.size()) {
+            if (direct)
+                progress_direct(" \n");
+            else
+                progress_info(" \n");
+        }
+    }
+}

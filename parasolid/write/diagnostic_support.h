@@ -64,6 +64,11 @@ struct rational_flags_kept {
     ~rational_flags_kept();
 };
 
+// A knot list, each value its own message in `format` (INFO lines, or
+// straight into the progress file with direct), a row ended by " \n" after
+// every per_row values and after a shorter last row.
+void knot_list_rows(const std::vector<double> &knots, const char *format, int per_row, bool direct);
+
 // A line straight into the open progress file, whatever the levels and the
 // form: no prefix, no XML. Nothing without a progress file.
 void progress_direct(const char *format, ...) QX_PRINTF(1, 2);

@@ -102,6 +102,23 @@ struct owned_pcurve {
     }
 };
 
+// The edge's 3D curve as a pcurve with its samples; the curve's rational
+// flag is put back before a temporary curve is freed.
+struct measured_curve {
+    owned_pcurve c;
+    rational_flags_kept flags;
+    std::vector<double> t;
+};
+
+int measure_edge_curve(gco_data *entries, const face *f, int index, measured_curve *m)
+{
+    if (edge_pcurve(entries, f, index, &m->c.pc, &m->c.owned) != 0)
+        return -1;
+    m->flags.keep(m->c.pc);
+    m->t = sample_params(m->c.pc);
+    return 0;
+}
+
 }  // namespace
 
 int edge_deviation_from_surface_curve(gco_data *entries, const face *f, int edge_index, double tolerance,
@@ -109,13 +126,12 @@ int edge_deviation_from_surface_curve(gco_data *entries, const face *f, int edge
 {
     if (!f || !f->edgecurve || !f->edgecurve[edge_index])
         return -2;
-    owned_pcurve c;
-    if (edge_pcurve(entries, f, edge_index, &c.pc, &c.owned) != 0)
+    measured_curve m;
+    if (measure_edge_curve(entries, f, edge_index, &m) != 0)
         return -1;
-    rational_flags_kept flags;
-    flags.keep(c.pc);
-    flags.keep(f->edgecurve[edge_index]);
-    const std::vector<double> t = sample_params(c.pc);
+    m.flags.keep(f->edgecurve[edge_index]);
+    const owned_pcurve &c = m.c;
+    const std::vector<double> &t = m.t;
     const int n = int(t.size());
     std::vector<double> uv3(size_t(3 * n)), uv(size_t(2 * n)), p(size_t(3 * n));
     if (eval_pcurve(f->edgecurve[edge_index], n, t.data(), 1, uv3.data()) != 0)
@@ -155,12 +171,11 @@ int edge_deviation_from_surface(gco_data *entries, const face *f, int edge_index
 {
     if (!f || !f->edgeptr || f->edgeptr[edge_index] < 1)
         return -2;
-    owned_pcurve c;
-    if (edge_pcurve(entries, f, edge_index, &c.pc, &c.owned) != 0)
+    measured_curve m;
+    if (measure_edge_curve(entries, f, edge_index, &m) != 0)
         return -1;
-    rational_flags_kept flags;
-    flags.keep(c.pc);
-    const std::vector<double> t = sample_params(c.pc);
+    const owned_pcurve &c = m.c;
+    const std::vector<double> &t = m.t;
     const int n = int(t.size());
     std::vector<double> p(size_t(3 * n));
     if (eval_pcurve(c.pc, n, t.data(), 1, p.data()) != 0)

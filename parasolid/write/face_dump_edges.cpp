@@ -279,40 +279,66 @@ const vertex *vertex_of(gco_data *entries, int vid)
                : nullptr;
 }
 
-// Step 3: the 3D ends against the surface points of the 2D ends; e.
-int surface_match(const double *start, const double *end, const edge_2d &r, double tol)
+// The lines of one end comparison: the 3D ends against the surface points
+// of the 2D ends, or against the vertices.
+struct end_labels {
+    const char *start_differs, *start_current, *start_ref, *start_equal;
+    const char *end_differs, *end_current, *end_ref, *end_equal;
+};
+
+const end_labels kSurfaceLabels = {"     Edge start DOES NOT match its surface point\n",
+                                   "       Current start point   %f %f %f\n",
+                                   "       Surface point         %f %f %f\n",
+                                   "     Edge start is EQUAL to its surface point\n",
+                                   "     Edge end DOES NOT match its surface point\n",
+                                   "       Current end point   %f %f %f\n",
+                                   "       Surface point       %f %f %f\n",
+                                   "     Edge end is EQUAL to its surface point\n"};
+
+const end_labels kVertexLabels = {"     Start vertex DOES NOT match start point of 3D edge\n",
+                                  "       Current start point : %f %f %f\n",
+                                  "       Start vertex :        %f %f %f\n",
+                                  "     Start vertex EQUAL to start point of 3D edge\n",
+                                  "     End vertex DOES NOT match end point of 3D edge\n",
+                                  "       Current end point : %f %f %f\n",
+                                  "       End vertex :        %f %f %f\n",
+                                  "     End vertex EQUAL to end point of 3D edge\n"};
+
+// The count of ends farther than tol from their references (0, 1 or 2); 2
+// only when each end lies nearer the other end's reference than the end
+// gap, that is when the curve runs the other way.
+int match_ends(const double *start, const double *end, const double *ref_start, const double *ref_end,
+               const end_labels &l, double tol)
 {
-    if (!r.ends_on_surface)
-        return 0;
-    int e = 0;
-    const double a = dist3(start, r.S0);
+    int count = 0;
+    const double a = dist3(start, ref_start);
     if (a > 1e-5) {
-        progress_info("     Edge start DOES NOT match its surface point\n");
-        progress_info("       Current start point   %f %f %f\n", start[0], start[1], start[2]);
-        progress_info("       Surface point         %f %f %f\n", r.S0[0], r.S0[1], r.S0[2]);
+        progress_info("%s", l.start_differs);
+        progress_info(l.start_current, start[0], start[1], start[2]);
+        progress_info(l.start_ref, ref_start[0], ref_start[1], ref_start[2]);
         gap_line(a, tol);
-        e = a > tol ? 1 : 0;
+        count = a > tol ? 1 : 0;
     } else {
-        progress_info("     Edge start is EQUAL to its surface point\n");
+        progress_info("%s", l.start_equal);
     }
-    const double b = dist3(end, r.S1);
+    const double b = dist3(end, ref_end);
     if (b > 1e-5) {
-        progress_info("     Edge end DOES NOT match its surface point\n");
-        progress_info("       Current end point   %f %f %f\n", end[0], end[1], end[2]);
-        progress_info("       Surface point       %f %f %f\n", r.S1[0], r.S1[1], r.S1[2]);
+        progress_info("%s", l.end_differs);
+        progress_info(l.end_current, end[0], end[1], end[2]);
+        progress_info(l.end_ref, ref_end[0], ref_end[1], ref_end[2]);
         if (b > tol) {
             progress_info("*      Gap = %f\n", b);
-            e++;
-            if (e == 2 && !(dist3(end, r.S0) < b && dist3(start, r.S1) < b))
-                e = 0;
+            count++;
+            if (count == 2 && !(dist3(end, ref_start) < b && dist3(start, ref_end) < b))
+                count = 0;
         } else {
             progress_info("       Gap = %f\n", b);
         }
     } else {
-        progress_info("     Edge end is EQUAL to its surface point\n");
+        progress_info("%s", l.end_equal);
     }
     flush_progress_file();
-    return e;
+    return count;
 }
 
 // Step 8: the vertices; f.
@@ -327,35 +353,7 @@ int vertex_match(gco_data *entries, const edge *ed, int direction, const double 
         progress_info("*    Edge vertices are not defined\n");
         return 0;
     }
-    int f = 0;
-    const double a = dist3(start, vs->org);
-    if (a > 1e-5) {
-        progress_info("     Start vertex DOES NOT match start point of 3D edge\n");
-        progress_info("       Current start point : %f %f %f\n", start[0], start[1], start[2]);
-        progress_info("       Start vertex :        %f %f %f\n", vs->org[0], vs->org[1], vs->org[2]);
-        gap_line(a, tol);
-        f = a > tol ? 1 : 0;
-    } else {
-        progress_info("     Start vertex EQUAL to start point of 3D edge\n");
-    }
-    const double b = dist3(end, ve->org);
-    if (b > 1e-5) {
-        progress_info("     End vertex DOES NOT match end point of 3D edge\n");
-        progress_info("       Current end point : %f %f %f\n", end[0], end[1], end[2]);
-        progress_info("       End vertex :        %f %f %f\n", ve->org[0], ve->org[1], ve->org[2]);
-        if (b > tol) {
-            progress_info("*      Gap = %f\n", b);
-            f++;
-            if (f == 2 && !(dist3(start, ve->org) < b && dist3(end, vs->org) < b))
-                f = 0;
-        } else {
-            progress_info("       Gap = %f\n", b);
-        }
-    } else {
-        progress_info("     End vertex EQUAL to end point of 3D edge\n");
-    }
-    flush_progress_file();
-    return f;
+    return match_ends(start, end, vs->org, ve->org, kVertexLabels, tol);
 }
 
 void degeneracy_lines(const face_dump_state *st, const double *start, const double *end)
@@ -574,7 +572,7 @@ void part_3d(face_dump_state *st, int edge_index, int face_index, const edge_2d 
         if (direction == -1)
             for (int k = 0; k < 3; k++)
                 util_swap_doubles(&start[k], &end[k]);
-        const int e = surface_match(start, end, r, st->tolerance);
+        const int e = r.ends_on_surface ? match_ends(start, end, r.S0, r.S1, kSurfaceLabels, st->tolerance) : 0;
         progress_info("     Distance between its end points = %.13f\n", dist3(start, end));
         const double g = dist3(start, st->prev3d);
         if (g > 1e-5) {

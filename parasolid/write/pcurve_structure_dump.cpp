@@ -91,11 +91,7 @@ void invalid_knots(const pcurve *pc, const std::vector<double> &knots, double ch
     progress_info("     \n");
     if (pc->form == 'n') {
         progress_info("     Knots ");
-        for (size_t i = 0; i < knots.size(); i++) {
-            progress_info("      %.13f", knots[i]);
-            if (i % 5 == 4 || i + 1 == knots.size())
-                progress_info(" \n");
-        }
+        knot_list_rows(knots, "      %.13f", 5, false);
     }
     progress_info("-------------------------------------------------\n");
 }
@@ -217,11 +213,7 @@ void dump_pcurve_structure(gco_data *entries, int id, const pcurve *record, doub
     progress_info("     \n");
     if (pc->form == 'n') {
         progress_info("     Knots ");
-        for (size_t i = 0; i < knots.size(); i++) {
-            progress_info("      %f", knots[i]);
-            if (i % 8 == 7 || i + 1 == knots.size())
-                progress_info(" \n");
-        }
+        knot_list_rows(knots, "      %f", 8, false);
     }
     progress_info("-------------------------------------------------\n");
     flush_progress_file();
