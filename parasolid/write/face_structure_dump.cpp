@@ -177,17 +177,25 @@ bool surface_section(face_dump_state *st)
     return false;
 }
 
+// The face's surface check points, five doubles (x, y, z, u, v) each, in
+// attribute order.
+std::vector<double> facet_points(gco_data *entries, int face_id)
+{
+    std::vector<double> pts;
+    int pos = -1;
+    while (find_entity_attribute(entries, face_id, ATTR_FACET_POINT, &pos) == 0) {
+        double v[5] = {0, 0, 0, 0, 0};
+        int n = 5;
+        get_attribute_double_values(entries, face_id, pos, &n, v);
+        pts.insert(pts.end(), v, v + 5);
+    }
+    return pts;
+}
+
 void check_data_section(face_dump_state *st, const double face_box[4])
 {
     gco_data *entries = st->entries;
-    std::vector<double> pts;
-    int pos = -1;
-    while (find_entity_attribute(entries, st->face_id, ATTR_FACET_POINT, &pos) == 0) {
-        double v[5] = {0, 0, 0, 0, 0};
-        int n = 5;
-        get_attribute_double_values(entries, st->face_id, pos, &n, v);
-        pts.insert(pts.end(), v, v + 5);
-    }
+    const std::vector<double> pts = facet_points(entries, st->face_id);
     const int count = int(pts.size() / 5);
     if (count < 1)
         return;
@@ -356,14 +364,7 @@ void domain_section(face_dump_state *st, int k, int first, bool cylinder, double
 
 void check_point_listing(face_dump_state *st)
 {
-    std::vector<double> pts;
-    int pos = -1;
-    while (find_entity_attribute(st->entries, st->face_id, ATTR_FACET_POINT, &pos) == 0) {
-        double v[5] = {0, 0, 0, 0, 0};
-        int n = 5;
-        get_attribute_double_values(st->entries, st->face_id, pos, &n, v);
-        pts.insert(pts.end(), v, v + 5);
-    }
+    const std::vector<double> pts = facet_points(st->entries, st->face_id);
     const int count = int(pts.size() / 5);
     if (count < 1)
         return;

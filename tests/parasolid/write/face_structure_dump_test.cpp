@@ -241,6 +241,56 @@ TEST_F(FaceDump, InfoOffLeavesPlaneData)
               "  uvec = (1.000000, 0.000000, 0.000000)\n  vvec = (0.000000, 1.000000, 0.000000)\n\n");
 }
 
+// Surfaces of other kinds: a bicubic psurface collapsed along its last row
+// (degenerate at vmax) whose box (0 .. 1) the plate's u,v lines leave; a
+// surface of an unlisted kind still gets every later section; on a plane
+// u,v lines far outside the box are within bounds.
+TEST_F(FaceDump, OtherSurfaceKinds)
+{
+    {
+        Plate p;
+        std::vector<double> poles;
+        for (int r = 0; r < 4; r++)
+            for (int c = 0; c < 4; c++)
+                poles.insert(poles.end(), {r == 3 ? 5.0 : 10.0 * c / 3, r == 3 ? 12.0 : 10.0 * r / 3, 0.0, 1.0});
+        const double U[6] = {0, 0, 0, 1, 1, 1}, origin[3] = {0, 0, 1};
+        const int sid =
+            p.s.add(PSURFACE, create_psurface(802, 3, 3, 4, 4, poles.data(), 0.0, U, U, origin, 0, 0, 0, 0, 0, 0, 0));
+        p.f()->surfid = sid;
+        const std::string out = p.dump(1);
+        EXPECT_TRUE(face_dump_has(out,
+                                  "  Surface type PSURFACE\n   Not degenerate at umin or umax\n*  DEGENERATE at vmax\n"
+                                  "    Degenerate point is      5.000000 12.000000 1.000000\n"));
+        EXPECT_TRUE(face_dump_has(out, "----------- GCO PSURFACE DERIVATIVES -----------\n"));
+        EXPECT_TRUE(
+            face_dump_has(out, "  Surf min u,v  = (0.000000,0.000000)\n  Surf max u,v  = (1.000000,1.000000)\n"));
+        EXPECT_TRUE(face_dump_has(out,
+                                  "*    Curve GOES BEYOND u-max boundary of surface\n       Point index [19] of 20, "
+                                  "u,v = (10.000000, 0.000000)\n"));
+        EXPECT_TRUE(face_dump_has(out, "       Curve max u,v = (10.000000,0.000000)\n"));
+        // The u,v lines are dumped; the 3D lines are strings and are not.
+        EXPECT_EQ(4, face_dump_count(out, "----------- GCO PCURVE OBJECT STRUCTURE -----------\n"));
+    }
+    {
+        Plate p;
+        p.f()->surfid = p.curves[0];
+        const std::string out = p.dump();
+        EXPECT_TRUE(face_dump_has(out, "* UNRECOGNISED surface type 3\n"));
+        EXPECT_TRUE(face_dump_has(out, "UV extents of Surface & Face\n"));
+        EXPECT_TRUE(face_dump_has(out, "Domain 0\n"));
+        EXPECT_EQ(4, face_dump_count(out, "*    UNABLE TO EVALUATE SURFACE AT 2D EDGE END POINTS\n"));
+        EXPECT_TRUE(face_dump_has(out, "---------------------- END ---------------------------\n"));
+    }
+    {
+        Plate p;
+        for (int i = 0; i < 4; i++)
+            p.f()->edgecurve[i]->origin[0] += 20000.0;
+        const std::string out = p.dump();
+        EXPECT_EQ(4, face_dump_count(out, "     Curve is within parametric bounds of surface\n"));
+        EXPECT_FALSE(face_dump_has(out, "BEYOND"));
+    }
+}
+
 // A line edge is measured through a degree-1 pcurve of two distinct knots:
 // the 41 fixed samples, the last at 0.995. A string of four points has four
 // distinct knots: ten samples a span, both ends included.
