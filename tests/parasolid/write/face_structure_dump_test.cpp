@@ -291,6 +291,42 @@ TEST_F(FaceDump, OtherSurfaceKinds)
     }
 }
 
+// A loop of one u,v edge round a cylinder, from angle 0 to 2 pi at u = 5:
+// its start lies 2 pi from its own end, which on a cylinder is no reversed
+// edge and no zero loop; on a cone it is both. A sphere's data in mode 1.
+TEST_F(FaceDump, OneEdgeLoopRoundCylinderAndCone)
+{
+    struct Case {
+        int kind;
+        bool reported;
+    };
+    for (const Case &c : {Case{CYLINDER, false}, Case{CONE, true}, Case{SPHERE, true}}) {
+        SCOPED_TRACE(c.kind);
+        PsTestStore s;
+        void *surface = c.kind == CYLINDER ? static_cast<void *>(create_cylinder(-1))
+                        : c.kind == CONE   ? static_cast<void *>(create_cone(-1))
+                                           : static_cast<void *>(create_sphere(-1));
+        const int sid = s.add(c.kind, surface);
+        face *f = create_face(2100, -1, sid, 1, 1, 1);
+        f->nedges[0] = 1;
+        f->edgeptr[0] = 0;
+        create_line_pcurve(5, 0, 0, 5, 6.283185307179586, 0, &f->edgecurve[0]);
+        const int fid = s.add(FACE, f);
+        PsLogCapture log;
+        dump_face_structure(s.entries(), fid, nullptr, 1, 0.001);
+        const std::string out = log.text();
+        EXPECT_EQ(c.reported, face_dump_has(out,
+                                            "* Domain [0] may have reversed 2D edges\n"
+                                            "    Gap of 6.283185 between edges [0] and [0]\n"));
+        EXPECT_EQ(c.reported, face_dump_has(out, "*  Outer 2D loop has ZERO area\n"));
+        EXPECT_EQ(c.kind == CYLINDER, face_dump_has(out, "* Domain 0 of Face based on CYLINDER\n"));
+        if (c.kind == SPHERE)
+            EXPECT_TRUE(face_dump_has(out,
+                                      "  Surface type SPHERE\n  radius = 1.000000\n  org    = (0.000000, 0.000000, "
+                                      "0.000000)\n"));
+    }
+}
+
 // A line edge is measured through a degree-1 pcurve of two distinct knots:
 // the 41 fixed samples, the last at 0.995. A string of four points has four
 // distinct knots: ten samples a span, both ends included.
