@@ -17,7 +17,6 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "parasolid/sweeps/ps_sweep_services.h"
 #include "parasolid/write/ps_body_from_brep.h"
-#include "parasolid/write/ps_write_pending.h"
 #include "platform/kernel/ki_bodies.h"
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_geometry.h"

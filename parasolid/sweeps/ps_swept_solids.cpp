@@ -12,7 +12,6 @@
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/sweeps/ps_sweep_services.h"
 #include "parasolid/write/ps_body_from_brep.h"
-#include "parasolid/write/ps_write_pending.h"
 #include "platform/kernel/ki_lists.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_sweeps.h"

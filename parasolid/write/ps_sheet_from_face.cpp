@@ -17,9 +17,9 @@
 #include "parasolid/geometry/ps_entries.h"
 #include "parasolid/geometry/ps_lists.h"
 #include "parasolid/read/ps_edge_matching.h"
+#include "parasolid/write/face_structure_dump.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_sp_curves.h"
-#include "parasolid/write/ps_write_pending.h"
 #include "platform/kernel/ki_check.h"
 #include "platform/kernel/ki_faces.h"
 #include "platform/kernel/ki_lists.h"
@@ -493,7 +493,7 @@ void sheet_diagnose_failure(SheetCall &s)
                        s.fet, s.fet);
     if (!g_run_log.progress_debug_enabled)
         return;
-    print_face_diagnostics(s.entries, s.face_id, nullptr, 2, 0.001);
+    dump_face_structure(s.entries, s.face_id, nullptr, 2, 0.001);
     if (!dump)
         return;
     std::string path = sheet_dump_name(s.face_id);

@@ -385,10 +385,25 @@ TEST_F(SheetFromFaceTest, FailedFaceIsReportedAndDumpedUnderTheProgressFileName)
         std::string text = log.text();
         EXPECT_NE(std::string::npos, text.find("1 domain lists\n"));
         EXPECT_NE(std::string::npos, text.find("ERROR: failed face gco id " + std::to_string(id)));
-        EXPECT_NE(std::string::npos, text.find("not built yet"));
+        // With the DEBUG level on the refused face is dumped.
+        EXPECT_NE(std::string::npos, text.find("----------- GCO FACE OBJECT STRUCTURE -----------\n"
+                                               "3D tolerance being used = 0.001000\n"));
+        EXPECT_NE(std::string::npos, text.find("Gco id of Face   = " + std::to_string(id) + ",   Name : "));
+        EXPECT_NE(std::string::npos, text.find("---------------------- END ---------------------------\n"));
         set_progress_file_name(nullptr);
     }
     fs::remove_all(dir);
+}
+
+// With the DEBUG level off a refused face is not dumped.
+TEST_F(SheetFromFaceTest, NoFaceDumpWithDebugOff)
+{
+    SheetCube cube;
+    sheet_queue_state(KI_face_loops_invalid, 31);
+    PsLogCapture log;
+    g_run_log.progress_debug_enabled = 0;
+    EXPECT_EQ(-1, run(cube, cube.faces[0]));
+    EXPECT_EQ(std::string::npos, log.text().find("GCO FACE OBJECT STRUCTURE"));
 }
 
 // A face on a cylinder bounded by lines (strings) and arcs. The store's
