@@ -301,7 +301,11 @@ int bezier_collocation_inverse(int n, int k, const double *params, double *matri
     std::vector<double> C((size_t)(k + 1) * (k + 1)), knots(2 * (size_t)k), basis(k + 1);
     for (int i = 0; i < n; i++) {
         const double *t = params + (size_t)i * (k + 1);
-        const double span = t[k] - t[0];
+        // A later patch's first sample lies just inside it, but its point
+        // is the join's, at the patch's first knot: the last sample of the
+        // patch before. The fractions are taken from there.
+        const double t0 = i == 0 ? t[0] : t[-1];
+        const double span = t[k] - t0;
         for (int m = 0; m < k; m++) {
             knots[m] = 0;
             knots[k + m] = span;
@@ -311,7 +315,7 @@ int bezier_collocation_inverse(int n, int k, const double *params, double *matri
         C[(size_t)k * (k + 1) + k] = 1;
         for (int m = 1; m < k; m++) {
             int first = 0;
-            if (eval_bspline_basis(2 * k, k, knots.data(), t[m] - t[0], 0, basis.data(), &first) != 0)
+            if (eval_bspline_basis(2 * k, k, knots.data(), t[m] - t0, 0, basis.data(), &first) != 0)
                 std::fill(basis.begin(), basis.end(), 0.0);
             for (int c = 0; c <= k && first + c <= k; c++)
                 C[(size_t)m * (k + 1) + first + c] = basis[c];
