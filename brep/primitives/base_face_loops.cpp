@@ -8,7 +8,6 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
-#include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/knot_multiplicities.h"
@@ -108,7 +107,29 @@ void drop_collapsed_segments(pcurve *pc, gco_data *entries, int surface)
     }
 }
 
-// The copy cut at its inner knots of full multiplicity: one piece each.
+// The piece of the copy from distinct knot a to b, both of full
+// multiplicity (or ends): the poles and knots between them, which make a
+// clamped curve of their own, its knots from 0 as a trim would leave them.
+pcurve *piece_between(const pcurve *pc, const knot_runs &k, int a, int b)
+{
+    int pa = 0, pb = 0;
+    for (int m = 0; m < b; m++) {
+        if (m < a)
+            pa += k.mult[m];
+        pb += k.mult[m];
+    }
+    const int d = pc->degree, n = pb - pa + 1;
+    std::vector<double> knots(pc->knots + pa, pc->knots + pa + n + d - 1);
+    for (double &x : knots)
+        x -= k.value[a];
+    const double range[2] = {0, knots.back()};
+    return create_pcurve(702, d, n, pc->points + 4 * pa, knots.data(), pc->origin, 0, range, (int)pc->uniform,
+                         (int)pc->rational, 0, (int)pc->iges_type, (int)pc->planar);
+}
+
+// The copy cut at its inner knots of full multiplicity: one piece each,
+// each made from its own poles only, so that the cut stays linear in the
+// segments.
 int split_pieces(pcurve *pc, std::vector<pcurve *> *pieces)
 {
     knot_runs k = runs_of(pc);
@@ -124,16 +145,9 @@ int split_pieces(pcurve *pc, std::vector<pcurve *> *pieces)
     for (int b = 1; b < K; b++) {
         if (b < K - 1 && k.mult[b] != pc->degree)
             continue;
-        pcurve *piece = copy_pcurve(&pc);
+        pcurve *piece = piece_between(pc, k, a, b);
         if (!piece)
             return -1;
-        piece->trim = 1;
-        piece->trim_start = k.value[a];
-        piece->trim_end = k.value[b];
-        if (trim_pcurve(&piece) != 0) {
-            free_pcurve(&piece);
-            return -1;
-        }
         pieces->push_back(piece);
         a = b;
     }

@@ -24,19 +24,6 @@
 
 namespace {
 
-struct off_table {
-    gco_block t{};
-    off_table() { init_gco_block(&t, -1); }
-    ~off_table() { free_brep_table(&t); }
-    off_table(const off_table &) = delete;
-    off_table &operator=(const off_table &) = delete;
-    template <class R>
-    R *at(int id)
-    {
-        return static_cast<R *>(t.gco_data[id].entity);
-    }
-};
-
 face *off_face(brep_test_store &st, int id)
 {
     return static_cast<face *>(st.block.gco_data[id].entity);
@@ -75,10 +62,7 @@ TEST(BaseFaceLoops, EndPolesSnapOntoTheBoxWithinATenThousandth)
         ASSERT_EQ(0, prepare_base_face_loops(off_face(st, f), f, st.block.gco_data, &l));
         ASSERT_EQ(3, l.nuses);
         const double got = l.edgecurve[0]->points[0] + l.edgecurve[0]->origin[0];
-        if (c.snaps)
-            EXPECT_EQ(0.0, got);
-        else
-            EXPECT_EQ(u, got);
+        EXPECT_EQ(c.snaps ? 0.0 : u, got);
         EXPECT_EQ(c.snaps ? 0.0 : u, l.edgecurve[2]->points[4] + l.edgecurve[2]->origin[0]);
         // The store's face keeps its own curves, unsnapped.
         EXPECT_EQ(before, off_curve_bytes(off_face(st, f)->edgecurve[0]));
@@ -139,8 +123,9 @@ TEST(BaseFaceLoops, CollapsedSegmentsAreDroppedAndTheRestSplit)
         }
         // A dropped first segment: the curve keeps its start pole. A dropped
         // middle one: the segment before it ends where it ended.
-        if (c.collapse == 0)
+        if (c.collapse == 0) {
             EXPECT_EQ(0.4, l.edgecurve[0]->points[0] + l.edgecurve[0]->origin[0]);
+        }
         if (c.collapse == 2) {
             const pcurve *p = l.edgecurve[1];
             EXPECT_NEAR(1.6 + 0.0004, p->points[4] + p->origin[0], 1e-12);
@@ -166,7 +151,7 @@ TEST(BaseFaceLoops, AUseWithoutCurveIsRefused)
     EXPECT_NE(std::string::npos, log.find("edge use 2 has no u,v curve")) << log;
     EXPECT_EQ(0, l.nuses);
     // The converter says so too and hands out nothing.
-    off_table tb;
+    ofx_table tb;
     EXPECT_EQ(-1, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, 0, 1), 5e-6, &tb.t));
     EXPECT_EQ(0, tb.t.num_ents);
     off_face(st, f)->edgecurve[2] = kept;
@@ -176,7 +161,7 @@ TEST(OffsetFaceBase, SquareFaceLayout)
 {
     brep_test_store st;
     const int f = ofx_face(st, ofx_plane(st), {ofx_square_loop(0, 4, false)});
-    off_table tb;
+    ofx_table tb;
     ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, 0, 2), 5e-6, &tb.t));
     ASSERT_EQ(45, tb.t.num_ents);
     brep_euler_counts e{};
@@ -206,22 +191,6 @@ TEST(OffsetFaceBase, PlanePairMovesOnlyBeyondAThousandth)
     free_plane(&base);
 }
 
-// The triangle of bulged sides in the unit square (three quadratic
-// segments), mapped onto a flat psurface of side W.
-pcurve *off_bulged_triangle(std::vector<double> *uv_out)
-{
-    const double c[4][2] = {{0.1, 0.1}, {0.9, 0.1}, {0.5, 0.9}, {0.1, 0.1}};
-    std::vector<double> uv;
-    for (int k = 0; k < 3; k++) {
-        const double mx = (c[k][0] + c[k + 1][0]) / 2, my = (c[k][1] + c[k + 1][1]) / 2;
-        const double nx = c[k + 1][1] - c[k][1], ny = c[k][0] - c[k + 1][0], len = std::hypot(nx, ny);
-        uv.insert(uv.end(), {c[k][0], c[k][1], mx + 0.05 * nx / len, my + 0.05 * ny / len});
-    }
-    uv.insert(uv.end(), {c[0][0], c[0][1]});
-    *uv_out = uv;
-    return ofx_uv_curve(2, uv, {0, 0, 1, 1, 2, 2, 3, 3});
-}
-
 // The area inside a closed chain of quadratic Bezier segments (poles
 // P0 P1 P2, P2 P3 P4, ...): one half of the integral of x dy - y dx,
 // exactly (1/3) P0 x P1 + (1/6) P0 x P2 + (1/3) P1 x P2 per segment.
@@ -239,7 +208,7 @@ TEST(OffsetFaceBase, SolidsAreAreaTimesThickness)
 {
     const double W = 4;
     std::vector<double> tri;
-    pcurve *triangle = off_bulged_triangle(&tri);
+    pcurve *triangle = ofx_bulged_triangle(&tri);
     const double tri_area = W * W * off_quadratic_area(tri);
     struct face_case {
         const char *name;
@@ -266,7 +235,7 @@ TEST(OffsetFaceBase, SolidsAreAreaTimesThickness)
         } else {
             f = ofx_face(st, ofx_plane(st), {ofx_square_loop(0, W, false), ofx_square_loop(W / 4, 3 * W / 4, true)});
         }
-        off_table tb;
+        ofx_table tb;
         ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, c.o1, c.o2), 5e-6, &tb.t));
         const int n = (tb.t.num_ents - 5) / 10;
         EXPECT_EQ(c.sides, n);
@@ -299,7 +268,7 @@ TEST(OffsetFaceBase, SegmentShorterThanThreeThousandthsHasNoSide)
 {
     brep_test_store st;
     const int f = ofx_face(st, off_flat_box(st), {{off_square_curve(1)}});
-    off_table tb;
+    ofx_table tb;
     ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, 0, 1), 5e-6, &tb.t));
     EXPECT_EQ(45, tb.t.num_ents);
     EXPECT_EQ(0, check_brep_linkage_default(&tb.t, 0));

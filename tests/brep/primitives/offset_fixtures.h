@@ -11,6 +11,7 @@
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
+#include "brep/primitives/brep_table.h"
 #include "tests/brep/brep_test_store.h"
 
 #include <cmath>
@@ -182,6 +183,39 @@ inline int ofx_face(brep_test_store &st, int surface, const std::vector<std::vec
         }
     }
     return st.add(FACE, f);
+}
+
+// The table a conversion fills, freed with the object.
+struct ofx_table {
+    gco_block t{};
+    ofx_table() { init_gco_block(&t, -1); }
+    ~ofx_table() { free_brep_table(&t); }
+    ofx_table(const ofx_table &) = delete;
+    ofx_table &operator=(const ofx_table &) = delete;
+    template <class R>
+    R *at(int id)
+    {
+        return static_cast<R *>(t.gco_data[id].entity);
+    }
+    int type(int id) const { return t.gco_data[id].header ? t.gco_data[id].header->entity_type : -1; }
+};
+
+// The triangle (0.1, 0.1), (0.9, 0.1), (0.5, 0.9) of the unit square, each
+// side bulged out by 0.05 at its middle pole: one closed u,v curve of three
+// quadratic segments; its poles (u, v pairs) in *uv_out when asked.
+inline pcurve *ofx_bulged_triangle(std::vector<double> *uv_out = nullptr)
+{
+    const double c[4][2] = {{0.1, 0.1}, {0.9, 0.1}, {0.5, 0.9}, {0.1, 0.1}};
+    std::vector<double> uv;
+    for (int k = 0; k < 3; k++) {
+        const double mx = (c[k][0] + c[k + 1][0]) / 2, my = (c[k][1] + c[k + 1][1]) / 2;
+        const double nx = c[k + 1][1] - c[k][1], ny = c[k][0] - c[k + 1][0], len = std::hypot(nx, ny);
+        uv.insert(uv.end(), {c[k][0], c[k][1], mx + 0.05 * nx / len, my + 0.05 * ny / len});
+    }
+    uv.insert(uv.end(), {c[0][0], c[0][1]});
+    if (uv_out)
+        *uv_out = uv;
+    return ofx_uv_curve(2, uv, {0, 0, 1, 1, 2, 2, 3, 3});
 }
 
 #endif

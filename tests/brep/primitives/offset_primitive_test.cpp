@@ -24,20 +24,6 @@
 
 namespace {
 
-struct ofp_table {
-    gco_block t{};
-    ofp_table() { init_gco_block(&t, -1); }
-    ~ofp_table() { free_brep_table(&t); }
-    ofp_table(const ofp_table &) = delete;
-    ofp_table &operator=(const ofp_table &) = delete;
-    template <class R>
-    R *at(int id)
-    {
-        return static_cast<R *>(t.gco_data[id].entity);
-    }
-    int type(int id) const { return t.gco_data[id].header ? t.gco_data[id].header->entity_type : -1; }
-};
-
 std::vector<int> ofp_loop(const face *f)
 {
     return std::vector<int>(f->edgeptr, f->edgeptr + f->nedges[0]);
@@ -47,7 +33,7 @@ TEST(OffsetPrimitive, OpenSinglePatchLayout)
 {
     brep_test_store st;
     const int prim = ofx_offset(st, ofx_flat(st, 4, 3, 1, 1), 1, 3);
-    ofp_table tb;
+    ofx_table tb;
     ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, prim, 5e-6, &tb.t));
     ASSERT_EQ(45, tb.t.num_ents);
     EXPECT_EQ(BREPSOL, tb.type(0));
@@ -92,7 +78,7 @@ TEST(OffsetPrimitive, ClosedSinglePatchesCloseTheirEdgesOnThemselves)
     const int tube = ofx_cylinder_v(st, 10, 5, 2);
     psurface *b = static_cast<psurface *>(st.block.gco_data[tube].entity);
     ASSERT_EQ(9, b->nrows);
-    ofp_table tb;
+    ofx_table tb;
     ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, tube, 0, 2), 5e-6, &tb.t));
     // v-closed, nU 1, nV 4: 14 nU nV + 14 nV + 1.
     EXPECT_EQ(113, tb.t.num_ents);
@@ -114,7 +100,7 @@ TEST(OffsetPrimitive, ClosedSinglePatchesCloseTheirEdgesOnThemselves)
             poles.insert(poles.end(), {(double)i, yz[j][0], yz[j][1], 1});
     const int id = ofx_psurface(one, 1, 3, 2, 4, poles, 0);
     static_cast<psurface *>(one.block.gco_data[id].entity)->vclosed = 1;
-    ofp_table t1;
+    ofx_table t1;
     ASSERT_EQ(0, offset_primitive_to_brep(one.block.gco_data, ofx_offset(one, id, 0, 0.1), 5e-6, &t1.t));
     EXPECT_EQ(29, t1.t.num_ents);
     // F 4, E 8: column edges of surface 0 at entries 2F + 1 + Ru nU + c.
@@ -139,7 +125,7 @@ TEST(OffsetPrimitive, UClosedVertexListsItsFourEdges)
         for (int i = 0; i < 5; i++)
             poles.insert(poles.end(), {pts[i][0], pts[i][1], 2.5 * j, 1});
     const int id = ofx_psurface(st, 2, 1, 5, 3, poles, 0);
-    ofp_table tb;
+    ofx_table tb;
     ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, id, 0, 1), 5e-6, &tb.t));
     // u-closed, nU = nV = 2: 14 nU nV + 14 nU + 1.
     ASSERT_EQ(85, tb.t.num_ents);
@@ -180,7 +166,7 @@ TEST(OffsetPrimitive, SolidsAreValidAndOfTheirVolumeWhicheverOffsetIsLarger)
     for (const solid_case &c : cases) {
         SCOPED_TRACE(c.name);
         brep_test_store st;
-        ofp_table tb;
+        ofx_table tb;
         ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, c.base(st), c.o1, c.o2), 5e-6, &tb.t));
         EXPECT_EQ(0, check_brep_linkage_default(&tb.t, 0));
         const offset_occt_result r = offset_occt_solid(tb.t, 0);
@@ -195,7 +181,7 @@ TEST(OffsetPrimitive, RationalBaseKeepsItsWeightsFlagOnTheEdges)
 {
     brep_test_store st;
     const int base = ofx_cylinder_u(st, 10, 5, 1, 6);
-    ofp_table tb;
+    ofx_table tb;
     ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, base, 0, 2), 5e-6, &tb.t));
     // Surface 0 is the base itself: its row edge 0 carries the arc's
     // weights, and says so.
@@ -221,7 +207,7 @@ TEST(OffsetPrimitive, BasesOfOtherKindsAreRefused)
                  {line, "Error - cannot create offset solid from type 3\n"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.says);
-        ofp_table tb;
+        ofx_table tb;
         std::string log;
         {
             ProgressCapture cap;
@@ -239,7 +225,7 @@ TEST(OffsetPrimitive, ConeApexLeavesNoShortEdgeOrTwoEdgeFace)
 {
     brep_test_store st;
     const int cone = ofx_cone(st, 10, 10);
-    ofp_table tb;
+    ofx_table tb;
     ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, cone, 0, 1), 5e-6, &tb.t));
     const double g = 1e-4;
     EXPECT_EQ(0, delete_short_edges_offset(tb.t.gco_data, tb.t.num_ents, 0, g));
