@@ -8,6 +8,7 @@
 // brep_probe pipe convert ... and brep_probe model convert ...: see
 // tools/pipe_probe.h. brep_probe FIXTURE topology|loops
 // [--reverse-edge FACE:POSITION]: see tools/brep_probe_topology.cpp.
+// brep_probe offset convert ...: see tools/brep_probe_offset.cpp.
 //
 // Stages:
 //   none        the fixture as it is made
@@ -170,6 +171,7 @@
 #include "gco/store/store.h"
 #include "tests/brep/boundary_samples.h"
 #include "tests/brep/facets/facet_solid_records.h"
+#include "tools/brep_probe_offset.h"
 #include "tools/pipe_probe.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
@@ -1622,6 +1624,8 @@ int main(int argc, char **argv)
     // The pipe conversions make their own store (tools/pipe_probe.h).
     if (is_pipe_probe_stage(argc, argv))
         return run_pipe_probe_stage(argc, argv);
+    if (is_offset_probe_stage(argc, argv))
+        return run_offset_probe_stage(argc, argv);
     if (argc >= 3 && !std::strcmp(argv[2], "fix"))
         return brep_probe_fix(argc, argv);
     if (is_topology_probe_stage(argc, argv))

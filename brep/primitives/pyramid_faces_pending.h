@@ -1,4 +1,4 @@
-// The sweep, project and offset conversions and the cylinder made a
+// The sweep and project conversions and the cylinder made a
 // prism, not built yet. Each says so at the error level and
 // fails, so that the primitive is not handed on and its caller counts the
 // failure. Delete a stand-in when the real function lands.
@@ -23,10 +23,5 @@ int rotational_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 // fresh store `out` (its first entry the solid). Not built yet: says so,
 // naming the primitive, and gives -1 with `out` empty.
 int project_primitive_to_brep(gco_data *entries, int psol_id, gco_block *out);
-
-// An offset primitive (PRIMSOL entry psol_id) as a B-rep solid at creation
-// tolerance tol in the fresh store `out` (its first entry the solid). Not
-// built yet: says so, naming the primitive, and gives -1 with `out` empty.
-int offset_primitive_to_brep(gco_data *entries, int psol_id, double tol, gco_block *out);
 
 #endif

@@ -4,7 +4,7 @@
 #include "brep/prep/fixer_geometry.h"
 #include "brep/check/surface_simplification.h"
 #include "brep/check/tcylinder_recognition.h"
-#include "brep/primitives/pyramid_faces_pending.h"
+#include "brep/primitives/offset_primitive.h"
 #include "brep/primitives/short_edge_deletion.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -1,8 +1,8 @@
 // Offset primitives as kernel bodies: an offset of a flat or cylindrical
 // patch swept along a line becomes a prism of the band between the two
-// offsets, of the closed-form volume; an offset that cannot be a sweep (the
-// inner offset past a cylinder's axis) goes to the B-rep route, which is
-// still a stand-in and says so.
+// offsets, of the closed-form volume; an offset that cannot be a sweep goes
+// to the B-rep route, which builds the body of a doubly curved patch and
+// refuses a base that is not an offset primitive's.
 #include "parasolid/sweeps/ps_offset_primitive.h"
 
 #include "gco/records/rec_psol.h"
@@ -118,7 +118,31 @@ TEST_F(OffsetBodies, RevolvedPatchesBecomeVasesOfTheBand)
         << log.text();
 }
 
-TEST_F(OffsetBodies, OffsetsThatCannotBeSweepsGoToTheBrepRoute)
+// A saddle: the bilinear patch over 10 by 10 whose corner (10, 10) is
+// raised by 4, neither swept along a line nor turned about an axis.
+int saddle(PsTestStore &s)
+{
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 4, 1};
+    double uk[2] = {0, 1}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
+    return s.add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 0));
+}
+
+TEST_F(OffsetBodies, OffsetsThatCannotBeSweepsBecomeBrepBodies)
+{
+    PsTestStore s;
+    const int entry = offset_entry(s, saddle(s), 0, 1);
+    PsLogCapture log;
+    int body = 0;
+    ASSERT_EQ(0, offset_primitive_to_ps(entry, s.entries(), &body)) << log.text() << kernel_failure_text();
+    EXPECT_TRUE(kt::check(body).empty());
+    // The slab between the saddle and its offset by 1: about its area
+    // (a little over 100) thick, mm^3 to m^3.
+    const double v = kt::mass(body).amount * 1e9;
+    EXPECT_GT(v, 100);
+    EXPECT_LT(v, 110);
+}
+
+TEST_F(OffsetBodies, OffsetsThatCannotBeMadeSayWhy)
 {
     PsTestStore s;
     const struct {
@@ -126,8 +150,6 @@ TEST_F(OffsetBodies, OffsetsThatCannotBeSweepsGoToTheBrepRoute)
         int entry;
         const char *says;
     } cases[] = {
-        {"inner offset past the axis", offset_entry(s, quarter_cylinder(s), -15, 1),
-         "offset_primitive_to_brep) is not built yet"},
         {"not an offset", flat_patch(s), "is not an offset primitive"},
     };
     for (const auto &c : cases) {
