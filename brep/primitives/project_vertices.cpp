@@ -141,7 +141,7 @@ int classify_project_vertices(pproj *p, gco_data *entries, int *A, int *B, doubl
             A[k] = 1;
     if (std::fabs(tmax) < 1e-4) {
         double box[4], middle[3];
-        if (get_face_uv_box(f, box) != 0)
+        if (f->surfid < 0 || get_face_uv_box(f, box) != 0)
             return -1;
         const double uv[2] = {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
         if (eval_gco_surface(entries, f->surfid, 1, uv, middle) != 0)

@@ -58,21 +58,37 @@ int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
 {
     const double w = spec.width, origin[3] = {0, 0, 0};
     double U[3] = {1, 0, 0}, V[3] = {0, 1, 0}, N[3] = {0, 0, 1};
-    std::vector<pf_point> corner;
-    bool arc = false;  // the second edge a quarter circle
+    // Loops of corners; the first the outer one.
+    std::vector<std::vector<pf_point>> loops;
+    bool arc = false;  // the outer loop's second edge a quarter circle
     if (!std::strcmp(spec.shape, "square")) {
-        corner = {{0, 0, 0}, {w, 0, 0}, {w, w, 0}, {0, w, 0}};
+        loops = {{{0, 0, 0}, {w, 0, 0}, {w, w, 0}, {0, w, 0}}};
     } else if (!std::strcmp(spec.shape, "square-x0")) {
-        corner = {{0, 0, 0}, {0, w, 0}, {0, w, w}, {0, 0, w}};
+        loops = {{{0, 0, 0}, {0, w, 0}, {0, w, w}, {0, 0, w}}};
         const double u[3] = {0, 1, 0}, v[3] = {0, 0, 1}, n[3] = {1, 0, 0};
         std::memcpy(U, u, sizeof u), std::memcpy(V, v, sizeof v), std::memcpy(N, n, sizeof n);
     } else if (!std::strcmp(spec.shape, "quarter-disc")) {
-        corner = {{0, 0, 0}, {w, 0, 0}, {0, w, 0}};
+        loops = {{{0, 0, 0}, {w, 0, 0}, {0, w, 0}}};
         arc = true;
+    } else if (!std::strcmp(spec.shape, "square-hole")) {
+        // The hole's loop runs clockwise about the normal.
+        const double a = w / 4, b = 3 * w / 4;
+        loops = {{{0, 0, 0}, {w, 0, 0}, {w, w, 0}, {0, w, 0}}, {{a, a, 0}, {a, b, 0}, {b, b, 0}, {b, a, 0}}};
     } else {
         return -1;
     }
-    const int n = static_cast<int>(corner.size());
+    int n = 0;
+    std::vector<pf_point> corner;
+    std::vector<int> next, prev;  // the neighbours of each corner in its loop
+    for (const auto &loop : loops) {
+        const int first = n, size = static_cast<int>(loop.size());
+        for (int k = 0; k < size; k++) {
+            corner.push_back(loop[k]);
+            next.push_back(first + (k + 1) % size);
+            prev.push_back(first + (k + size - 1) % size);
+        }
+        n += size;
+    }
     // A psurface base spans the square's box: u and v run 0 to 1 over it.
     const bool on_psurface = spec.psurface_base;
     const double uv_scale = on_psurface ? 1 / w : 1;
@@ -93,17 +109,18 @@ int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
     // Ids laid out ahead: the face after the surface, then the vertices,
     // the curves and the edges.
     const int face_id = surface + 1, v0 = face_id + 1, c0 = v0 + n, e0 = c0 + n;
-    face *f = create_face(2100, -1, surface, 1, n, 1);
+    face *f = create_face(2100, -1, surface, static_cast<int>(loops.size()), n, 1);
     if (surface < 0 || !f || add(store, FACE, f) != face_id)
         return -1;
-    f->nedges[0] = n;
+    for (size_t d = 0; d < loops.size(); d++)
+        f->nedges[d] = static_cast<int>(loops[d].size());
     for (int k = 0; k < n; k++) {
-        const int32_t edges[2] = {e0 + k, e0 + (k + n - 1) % n};
+        const int32_t edges[2] = {e0 + k, e0 + prev[k]};
         if (add(store, VERTEX, create_vertex(2300, corner[k].data(), -1, 2, edges)) != v0 + k)
             return -1;
     }
     for (int k = 0; k < n; k++) {
-        const pf_point &a = corner[spec.reversed ? (k + 1) % n : k], &b = corner[spec.reversed ? k : (k + 1) % n];
+        const pf_point &a = corner[spec.reversed ? next[k] : k], &b = corner[spec.reversed ? k : next[k]];
         void *curve = nullptr;
         int type = PCURVE;
         if (arc && k == 1) {
@@ -120,10 +137,10 @@ int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
     }
     for (int k = 0; k < n; k++) {
         const int32_t faces[1] = {face_id};
-        const int32_t ends[2] = {spec.reversed ? v0 + (k + 1) % n : v0 + k, spec.reversed ? v0 + k : v0 + (k + 1) % n};
+        const int32_t ends[2] = {spec.reversed ? v0 + next[k] : v0 + k, spec.reversed ? v0 + k : v0 + next[k]};
         if (add(store, EDGE, create_edge(2200, c0 + k, 1, faces, ends)) != e0 + k)
             return -1;
-        const pf_point &a = corner[k], &b = corner[(k + 1) % n];
+        const pf_point &a = corner[k], &b = corner[next[k]];
         f->edgeptr[k] = e0 + k;
         f->direction[k] = spec.reversed ? -1 : 1;
         f->edgecurve[k] = arc && k == 1 ? quarter_circle(w, U, V, false, true, uv_scale)

@@ -12,8 +12,9 @@ struct project_fixture_spec {
     // plane z = 0; "square-x0": (0, 0, 0), (0, w, 0), (0, w, w), (0, 0, w)
     // on the plane x = 0; "quarter-disc": (0, 0, 0), (w, 0, 0), then a
     // quarter circle about the origin (always a rational quadratic pcurve)
-    // to (0, w, 0), on z = 0. The loop runs anticlockwise about the plane's
-    // normal (+z, +x).
+    // to (0, w, 0), on z = 0; "square-hole": the square with a square hole
+    // from w / 4 to 3 w / 4 each way, a second loop. The outer loop runs
+    // anticlockwise about the plane's normal (+z, +x), the hole's clockwise.
     const char *shape = "square";
     // The face on a bilinear psurface over the square's box (u along its
     // first side, v along its last) instead of a plane; u,v curves in 0 .. 1.

@@ -18,6 +18,7 @@ TEST(ProjectConvertProbe, SquaresBecomeValidPrisms)
         double volume;
         const char *side;  // the side faces' surface, "" not looked at
         int sides;
+        int euler = 2;  // 0 for a solid with a hole through it
     } rows[] = {
         {{"--face", "square", "--width", "1", "--edges", "pcurve", "--direction", "0,0,1", "--plane-z", "10"},
          45,
@@ -42,6 +43,8 @@ TEST(ProjectConvertProbe, SquaresBecomeValidPrisms)
         // On a psurface; a quarter circle's side is ruled, its straight
         // sides plane.
         {{"--face", "square", "--base", "psurface"}, 45, 10, "PLANE", 4},
+        // Two loops: side faces, lateral edges and vertices over both.
+        {{"--face", "square-hole", "--width", "4", "--direction", "1,0,1", "--plane-z", "2"}, 85, 24, "PLANE", 8, 0},
         {{"--face", "quarter-disc", "--width", "2"}, 35, 10 * std::atan(1.0) * 4, "", 0},
         {{"--face", "quarter-disc", "--width", "2", "--edges", "string", "--reverse", "1", "--direction", "0,1,-4",
           "--plane-z", "-5"},
@@ -62,7 +65,7 @@ TEST(ProjectConvertProbe, SquaresBecomeValidPrisms)
         const std::string &o = run.probe.output;
         EXPECT_NE(std::string::npos, o.find("convert project: entries " + std::to_string(r.entries) + "\n")) << o;
         EXPECT_NE(std::string::npos, o.find("convert project: linkage 0\n")) << o;
-        EXPECT_NE(std::string::npos, o.find("convert project: euler 2 ")) << o;
+        EXPECT_NE(std::string::npos, o.find("convert project: euler " + std::to_string(r.euler) + " ")) << o;
         if (*r.side) {
             int sides = 0;
             for (int face = 6; face < 6 + 2 * r.sides; face += 2)
