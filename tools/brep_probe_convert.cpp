@@ -31,7 +31,7 @@ int probe_add_entry(gco_block *store, int type, void *record)
 namespace {
 
 const probe_convert_kind *const kProbeKinds[] = {&probe_pyramid_kind, &probe_close_tube_kind,
-                                                 &probe_close_patch_kind};
+                                                 &probe_close_patch_kind, &probe_project_kind};
 
 // A square base of side --base about the origin in z = 0, its four lines
 // running anticlockwise about +z, and the apex --height above its middle

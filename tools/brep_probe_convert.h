@@ -30,6 +30,8 @@ struct probe_convert_kind {
 extern const probe_convert_kind probe_pyramid_kind;
 extern const probe_convert_kind probe_close_tube_kind;
 extern const probe_convert_kind probe_close_patch_kind;
+// The project primitive over a square face (brep_probe_project.cpp).
+extern const probe_convert_kind probe_project_kind;
 
 // Appends a store entry of a used-by-another header holding the record;
 // its id, or -1.

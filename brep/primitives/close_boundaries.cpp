@@ -18,7 +18,8 @@ int fit_points_to_plane(const double *points, int n, double tol, const double O[
     for (int x = 0; x < 3; x++)
         E[x] = pf[x] - O[x] - t[f] * D[x];
     const double len = std::sqrt(E[0] * E[0] + E[1] * E[1] + E[2] * E[2]);
-    if (len < tol)
+    // An offset of no length has no direction, whatever the tolerance.
+    if (len < tol || !(len > 0))
         return -1;
     for (int x = 0; x < 3; x++)
         E[x] /= len;

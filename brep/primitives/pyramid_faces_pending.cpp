@@ -29,10 +29,3 @@ int rotational_sweep_to_brep(gco_data *, int psol_id, gco_block *)
     return -1;
 }
 
-int project_primitive_to_brep(gco_data *, int psol_id, gco_block *)
-{
-    progress_error("ERROR : The project primitive to B-rep conversion (project_primitive_to_brep) "
-                   "is not built yet - primitive gco id %d not converted\n",
-                   psol_id);
-    return -1;
-}

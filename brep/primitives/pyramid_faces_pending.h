@@ -19,9 +19,5 @@ int convert_cylinder_to_prism(gco_block *block, int id);
 int linear_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 int rotational_sweep_to_brep(gco_data *entries, int psol_id, gco_block *out);
 
-// A project primitive (PRIMSOL entry psol_id) as a B-rep solid in the
-// fresh store `out` (its first entry the solid). Not built yet: says so,
-// naming the primitive, and gives -1 with `out` empty.
-int project_primitive_to_brep(gco_data *entries, int psol_id, gco_block *out);
 
 #endif

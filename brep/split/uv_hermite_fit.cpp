@@ -262,7 +262,8 @@ int util_max_chord_deviation(const double *points, int n, double tol, double fir
         len2 += dir[c] * dir[c];
     }
     const double len = std::sqrt(len2);
-    if (len < tol)
+    // A chord of no length has no direction, whatever the tolerance.
+    if (len < tol || !(len > 0))
         return -1;
     for (int c = 0; c < 3; c++)
         dir[c] /= len;

@@ -30,8 +30,9 @@ int make_straight_uv_pcurve(const double *uv, int n, pcurve **out);
 
 // n 3D points against the chord from the first to the last: first point,
 // unit chord, each point's parameter along the chord (n doubles) and the
-// farthest interior point (0 when none). -1 chord shorter than tol, 1 no
-// point farther than tol from the chord's line, else 0.
+// farthest interior point (0 when none). -1 chord shorter than tol (or of
+// no length at all), 1 no point farther than tol from the chord's line,
+// else 0.
 int util_max_chord_deviation(const double *points, int n, double tol, double first[3],
                              double dir[3], double *params, int *index);
 

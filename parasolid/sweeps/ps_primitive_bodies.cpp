@@ -6,6 +6,7 @@
 #include "brep/primitives/close_degenerate.h"
 #include "brep/primitives/close_surface.h"
 #include "brep/primitives/pipe_to_brep.h"
+#include "brep/primitives/project_to_brep.h"
 #include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -263,7 +264,7 @@ int project_primitive_to_ps(int psol_id, gco_data *entries, int *body)
     }
     gco_block brep;
     init_gco_block(&brep, -1);
-    int result = project_primitive_to_brep(entries, psol_id, &brep);
+    int result = project_primitive_to_brep(entries[psol_id], entries, &brep);
     if (result == 0)
         result = prepare_block_for_ps(&brep);
     return body_of_block(&brep, result, body);

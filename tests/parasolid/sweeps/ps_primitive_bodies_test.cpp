@@ -8,6 +8,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
+#include "tests/support/project_fixtures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -87,8 +88,8 @@ TEST_F(PipeBodies, PipeOfSeveralCurvesGoesToTheBrepRoute)
 }
 
 // Close and project primitives go through their B-rep solids: a close of
-// no surface and a project primitive, whose builder is a stand-in yet, fail,
-// and each failure is said and counted.
+// no surface and a project primitive of no face fail, and each failure is
+// said and counted.
 TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt)
 {
     PsTestStore s;
@@ -102,6 +103,7 @@ TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt)
     on_curve->surface_id = curve;
     int close_curve = primitive(11, on_curve);
     pproj *project = create_pproj(0);
+    project->surface_id = curve;
     int projected = primitive(13, project);
     const struct {
         const char *name;
@@ -110,7 +112,8 @@ TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt)
         const char *says;
     } cases[] = {
         {"close of a curve", close_primitive_to_ps, close_curve, ""},
-        {"project", project_primitive_to_ps, projected, "project_primitive_to_brep) is not built yet"},
+        {"project of a curve", project_primitive_to_ps, projected,
+         "Project primitive - unsupported projection entity type 3\n"},
         {"a pipe asked to close", close_primitive_to_ps, pipe_entry(s, {curve}, 1), "is not a close primitive"},
     };
     for (const auto &c : cases) {
@@ -120,6 +123,39 @@ TEST_F(PipeBodies, CloseAndProjectPrimitivesSayWhatIsNotBuilt)
         EXPECT_EQ(-1, c.convert(c.entry, s.entries(), &body));
         EXPECT_EQ(0, body);
         EXPECT_NE(std::string::npos, log.text().find(c.says)) << log.text();
+    }
+}
+
+// Project primitives over squares become kernel bodies of the prisms'
+// volumes, pushed straight up or slanted onto a plane through one edge.
+TEST_F(PipeBodies, ProjectPrimitivesAreSolidsOfTheirVolume)
+{
+    const double r2 = std::sqrt(0.5);
+    const struct {
+        const char *name, *shape;
+        bool strings;
+        double direction[3], z, volume;
+    } cases[] = {
+        {"square on pcurves up to z = 10", "square", false, {0, 0, 1}, 10, 10},
+        {"square on strings up to z = 10", "square", true, {0, 0, 1}, 10, 10},
+        {"square in x = 0 onto z = 0", "square-x0", false, {r2, 0, -r2}, 0, 0.5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PsTestStore s;
+        project_fixture_spec spec;
+        spec.shape = c.shape;
+        spec.strings = c.strings;
+        for (int i = 0; i < 3; i++)
+            spec.direction[i] = c.direction[i];
+        spec.plane[2] = c.z;
+        const int prim = add_project_fixture(&s.block, spec);
+        ASSERT_GE(prim, 0);
+        int body = 0;
+        ASSERT_EQ(0, project_primitive_to_ps(prim, s.entries(), &body)) << kernel_failure_text();
+        EXPECT_NE(0, body);
+        EXPECT_TRUE(kt::check(body).empty());
+        EXPECT_NEAR(c.volume * 1e-9, kt::mass(body).amount, 1e-6 * c.volume * 1e-9);
     }
 }
 
