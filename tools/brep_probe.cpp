@@ -6,7 +6,8 @@
 // tools/kernel_list).
 //
 // brep_probe pipe convert ... and brep_probe model convert ...: see
-// tools/pipe_probe.h.
+// tools/pipe_probe.h; brep_probe prism|cylinder|vase convert ...: see
+// tools/brep_probe_sweep.h.
 //
 // Stages:
 //   none        the fixture as it is made
@@ -170,6 +171,7 @@
 #include "tests/brep/boundary_samples.h"
 #include "tests/brep/facets/facet_solid_records.h"
 #include "tools/pipe_probe.h"
+#include "tools/brep_probe_sweep.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tools/brep_probe_fix.h"
@@ -1619,6 +1621,8 @@ int main(int argc, char **argv)
     // The pipe conversions make their own store (tools/pipe_probe.h).
     if (is_pipe_probe_stage(argc, argv))
         return run_pipe_probe_stage(argc, argv);
+    if (is_sweep_probe_stage(argc, argv))
+        return run_sweep_probe_stage(argc, argv);
     if (argc >= 3 && !std::strcmp(argv[2], "fix"))
         return brep_probe_fix(argc, argv);
     // Stages that make their own input rather than read a fixture.

@@ -341,7 +341,9 @@ TEST_F(SweptSolids, AFailedProfileFailsTheMethodAndLeavesNoBodies)
     EXPECT_NE(0, linear_sweep_to_ps(s.entries(), prim, &count, &tags));
     EXPECT_EQ(nullptr, tags);
     EXPECT_NE(std::string::npos, log.text().find("Failure to create PS swept solid")) << log.text();
-    EXPECT_NE(std::string::npos, log.text().find("linear_sweep_to_brep) is not built yet"));
+    // The B-rep route refuses the entry that is no curve.
+    EXPECT_NE(std::string::npos, log.text().find("Error - unsupported curve for split contour - type 23"))
+        << log.text();
     int live_solids = 0;
     for (int tag = 1; tag < 5000; tag++) {
         int type = 0, ifail = 0;
