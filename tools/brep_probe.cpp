@@ -202,7 +202,8 @@ void usage(FILE *to = stderr)
                      "          trace faceshape check simplify_edges edge3d facet brep_prep iso_split\n"
                      "          dump FILE text|binary\n"
                      "          fix [damage ...] [--before FILE] [--after FILE]\n"
-                     "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
+                     "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n"
+                     "       brep_probe prism|cylinder|vase convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
 bool live(const gco_block *s, int id)

@@ -189,6 +189,18 @@ TEST(RotationalSweep, ACircleMakesATorusOrAOneFaceSector)
     }
 }
 
+// A placement of long, skewed axes in the contour's plane: the caps' uv
+// curves are taken in its unit frame, which the cap planes carry turned.
+TEST(RotationalSweep, ASkewedPlacementStillLinksItsCaps)
+{
+    rs_store s;
+    const double skew[9] = {1, 0, 1, 2, 0, 0, 1, 0, 3};
+    const int prim = s.vase(sweep_contour({{s.rect()}}, skew), 0.25, 0.25 + kRsPi / 2);
+    ASSERT_EQ(0, rotational_sweep_to_brep(s.store.gco_data, prim, &s.table));
+    ASSERT_EQ(45, s.table.num_ents);
+    expect_sweep_solids(&s.table, {9 * kRsPi});
+}
+
 // A circle held as its rational pcurve: the profile edges are arcs again,
 // but at the last station of a wide sweep, and the faces turn an arc.
 TEST(RotationalSweep, ACircularPcurveBecomesAnArcInItsEdges)
