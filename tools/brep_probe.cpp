@@ -9,6 +9,7 @@
 // tools/pipe_probe.h. brep_probe FIXTURE topology|loops
 // [--reverse-edge FACE:POSITION]: see tools/brep_probe_topology.cpp.
 // brep_probe offset convert ...: see tools/brep_probe_offset.cpp.
+// brep_probe prism|cylinder|vase convert ...: see tools/brep_probe_sweep.h.
 //
 // Stages:
 //   none        the fixture as it is made
@@ -173,6 +174,7 @@
 #include "tests/brep/facets/facet_solid_records.h"
 #include "tools/brep_probe_offset.h"
 #include "tools/pipe_probe.h"
+#include "tools/brep_probe_sweep.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_kernel_bridge.h"
 #include "tools/brep_probe_fix.h"
@@ -205,7 +207,8 @@ void usage(FILE *to = stderr)
                      "          dump FILE text|binary\n"
                      "          fix [damage ...] [--before FILE] [--after FILE]\n"
                      "          topology|loops [--reverse-edge FACE:POSITION]\n"
-                     "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n");
+                     "       brep_probe KIND convert [--NAME VALUE ...] [--xmt FILE]\n"
+                     "       brep_probe prism|cylinder|vase convert [--NAME VALUE ...] [--xmt FILE]\n");
 }
 
 bool live(const gco_block *s, int id)
@@ -1626,6 +1629,8 @@ int main(int argc, char **argv)
         return run_pipe_probe_stage(argc, argv);
     if (is_offset_probe_stage(argc, argv))
         return run_offset_probe_stage(argc, argv);
+    if (is_sweep_probe_stage(argc, argv))
+        return run_sweep_probe_stage(argc, argv);
     if (argc >= 3 && !std::strcmp(argv[2], "fix"))
         return brep_probe_fix(argc, argv);
     if (is_topology_probe_stage(argc, argv))

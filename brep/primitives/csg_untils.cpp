@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "brep/primitives/pyramid_faces_pending.h"
+#include "brep/primitives/cylinder_prism.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_psol.h"

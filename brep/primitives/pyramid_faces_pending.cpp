@@ -5,27 +5,31 @@
 #include "frame/log/run_log.h"
 #include "gco/store/store.h"
 
-int convert_cylinder_to_prism(gco_block *, int id)
+namespace {
+
+int open_rotational_sweep_pending(const prim_brep_context &context, const char *which)
 {
-    progress_error("ERROR : The cylinder to prism conversion (convert_cylinder_to_prism) is not "
-                   "built yet - primitive gco id %d not converted\n",
-                   id);
+    progress_error(
+        "ERROR : The open-contour rotational sweep over %s to B-rep conversion is not built yet - "
+        "primitive entity %d not converted\n",
+        which, context.he_id);
     return -1;
 }
 
-int linear_sweep_to_brep(gco_data *, int psol_id, gco_block *)
+}  // namespace
+
+int rotational_sweep_open_full(prim_brep_context context, gco_data *, gco_block *)
 {
-    progress_error("ERROR : The linear sweep to B-rep conversion (linear_sweep_to_brep) is not "
-                   "built yet - primitive gco id %d not converted\n",
-                   psol_id);
-    return -1;
+    return open_rotational_sweep_pending(context, "a full turn");
 }
 
-int rotational_sweep_to_brep(gco_data *, int psol_id, gco_block *)
+int rotational_sweep_open_wide(prim_brep_context context, gco_data *, gco_block *)
 {
-    progress_error("ERROR : The rotational sweep to B-rep conversion (rotational_sweep_to_brep) "
-                   "is not built yet - primitive gco id %d not converted\n",
-                   psol_id);
-    return -1;
+    return open_rotational_sweep_pending(context, "more than half a turn");
+}
+
+int rotational_sweep_open_narrow(prim_brep_context context, gco_data *, gco_block *)
+{
+    return open_rotational_sweep_pending(context, "half a turn or less");
 }
 

@@ -1,7 +1,8 @@
 // Swept solids written into the kernel; see ps_swept_solids.h.
 #include "parasolid/sweeps/ps_swept_solids.h"
 
-#include "brep/primitives/pyramid_faces_pending.h"
+#include "brep/primitives/linear_sweep.h"
+#include "brep/primitives/rotational_sweep.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_psol.h"

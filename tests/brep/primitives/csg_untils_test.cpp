@@ -1,7 +1,7 @@
 // CSG UNTIL operations before the NX writer: a cylinder subtracted up to a
-// plane across its axis becomes a hole, other cylinders are handed to the
-// prism conversion, prisms up to faces go into the boolean that used them,
-// and the history is renumbered.
+// plane across its axis becomes a hole, other cylinders are made prisms,
+// prisms up to faces go into the boolean that used them, and the history
+// is renumbered.
 #include "brep/primitives/csg_untils.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ struct untils_store : brep_test_store {
     {
         std::vector<int32_t> ids(until.begin(), until.end()), flags(until.size(), 1);
         const double zero[3] = {0, 0, 0}, x[3] = {1, 0, 0};
-        return create_feature_info(PSOL_FULL, 0, 0, nullptr, (int)ids.size(), ids.data(),
-                                   flags.data(), zero, x, x, 0, nullptr, 0, nullptr);
+        return create_feature_info(PSOL_FULL, 0, 0, nullptr, (int)ids.size(), ids.data(), flags.data(), zero, x, x, 0,
+                                   nullptr, 0, nullptr);
     }
     int primitive(int kind, void *record)
     {
@@ -52,8 +52,8 @@ struct untils_store : brep_test_store {
     {
         feature_info *info = until_info(until);
         const double p1[3] = {0, 0, 0}, p2[3] = {0, 0, k_untils_height};
-        prot *r = create_prot(PSOL_FULL, info, p1, p2, k_untils_radius, "R", k_untils_radius, "R",
-                              k_untils_height, "H");
+        prot *r =
+            create_prot(PSOL_FULL, info, p1, p2, k_untils_radius, "R", k_untils_radius, "R", k_untils_height, "H");
         free_feature_info(&info);
         return primitive(3, r);
     }
@@ -69,8 +69,7 @@ struct untils_store : brep_test_store {
         std::vector<int32_t> flat, status(ops.size(), 0);
         for (const auto &op : ops)
             flat.insert(flat.end(), op.begin(), op.end());
-        return add(CSGSOL, create_csol(CSOL_FULL, (int)ops.size(), flat.data(), status.data(), 0,
-                                       nullptr));
+        return add(CSGSOL, create_csol(CSOL_FULL, (int)ops.size(), flat.data(), status.data(), 0, nullptr));
     }
     std::vector<std::vector<int>> ops(int id)
     {
@@ -160,8 +159,8 @@ TEST(CsgUntils, TwoPlanesOrderTheListAndMarkAThroughHole)
     }
 }
 
-// A cylinder that is no hole needs the prism conversion, which is not
-// built yet: it says so, the solid counts as failed and nothing changes.
+// A cylinder that is no hole is made a prism of its circle (appended to
+// the store), which then goes into the boolean that used the UNTIL.
 TEST(CsgUntils, CylindersThatAreNoHoleAreHandedToThePrismConversion)
 {
     struct prism_case {
@@ -174,21 +173,24 @@ TEST(CsgUntils, CylindersThatAreNoHoleAreHandedToThePrismConversion)
     };
     for (const prism_case &c : cases) {
         SCOPED_TRACE(c.name);
-        ProgressCapture capture;
         untils_store s;
         int base = s.box();
         int stop = c.curved ? s.curved_face() : s.face_on(s.plane_at(12.0));
         int cyl = s.cylinder({stop});
         const untils_ops before = {{CSG_OP_UNTIL, cyl, 0}, {c.user, base, -1}};
         int solid = s.csg(before);
-        EXPECT_EQ(convert_csg_untils(&s.block, 0), 1);
-        EXPECT_EQ(s.ops(solid), before);
-        EXPECT_EQ(s.prim(cyl)->psol_type, 3);
-        EXPECT_NE(capture.text().find("(convert_cylinder_to_prism) is not built yet - primitive "
-                                      "gco id " +
-                                      std::to_string(cyl)),
-                  std::string::npos)
-            << capture.text();
+        const int entries = s.block.num_ents;
+        EXPECT_EQ(convert_csg_untils(&s.block, 0), 0);
+        EXPECT_EQ(s.ops(solid), (untils_ops{{c.user, base, cyl}}));
+        ASSERT_EQ(s.prim(cyl)->psol_type, 8);
+        const plswp *p = static_cast<const plswp *>(s.prim(cyl)->prim);
+        ASSERT_EQ(1, p->contour->num_sols);
+        ASSERT_EQ(1, p->contour->sols[0]->num_doms);
+        EXPECT_EQ(entries, p->contour->sols[0]->doms[0]->curve_ids[0]);
+        EXPECT_EQ(entries + 1, s.block.num_ents);
+        EXPECT_DOUBLE_EQ(k_untils_height, p->end_limit);
+        ASSERT_NE(nullptr, p->info);
+        EXPECT_EQ(stop, p->info->face_ids[0]);
     }
 }
 
@@ -199,11 +201,10 @@ TEST(CsgUntils, PrismUpToFacesGoesIntoItsBooleanAndTheHistoryIsRenumbered)
     untils_store s;
     int base = s.box(), other = s.box(), last = s.box();
     int bar = s.prism({s.curved_face()});
-    int solid = s.csg({{1, base, other}, {CSG_OP_UNTIL, bar, 0}, {1, -1, last}, {CSG_OP_SUBTRACT, -3, -2},
-                       {1, -4, base}});
+    int solid =
+        s.csg({{1, base, other}, {CSG_OP_UNTIL, bar, 0}, {1, -1, last}, {CSG_OP_SUBTRACT, -3, -2}, {1, -4, base}});
     EXPECT_EQ(convert_csg_untils(&s.block, 0), 0);
-    EXPECT_EQ(s.ops(solid),
-              (untils_ops{{1, base, other}, {1, -1, last}, {CSG_OP_SUBTRACT, -2, bar}, {1, -3, base}}));
+    EXPECT_EQ(s.ops(solid), (untils_ops{{1, base, other}, {1, -1, last}, {CSG_OP_SUBTRACT, -2, bar}, {1, -3, base}}));
     EXPECT_EQ(s.prim(bar)->psol_type, 8);
 }
 
@@ -216,8 +217,7 @@ TEST(CsgUntils, HoleTakesThePlaceOfALaterSubtraction)
     int cyl = s.cylinder({s.face_on(s.plane_at(12.0))});
     int solid = s.csg({{CSG_OP_UNTIL, cyl, 0}, {1, base, other}, {CSG_OP_SUBTRACT, -2, -1}, {1, -3, other}});
     EXPECT_EQ(convert_csg_untils(&s.block, 0), 0);
-    EXPECT_EQ(s.ops(solid),
-              (untils_ops{{1, base, other}, {CSG_OP_ADD_HOLE, -1, cyl}, {1, -2, other}}));
+    EXPECT_EQ(s.ops(solid), (untils_ops{{1, base, other}, {CSG_OP_ADD_HOLE, -1, cyl}, {1, -2, other}}));
 }
 
 // An UNTIL whose result nothing uses ends the scan of its solid; a result
@@ -236,9 +236,10 @@ TEST(CsgUntils, UnusedUntilStopsTheScanAndAFirstOperandIsNoHole)
 
     int third = s.cylinder({s.face_on(s.plane_at(12.0))});
     int b = s.csg({{CSG_OP_UNTIL, third, 0}, {CSG_OP_SUBTRACT, -1, base}});
-    EXPECT_EQ(convert_csg_untils(&s.block, 0), 1);  // the prism conversion is not built
-    EXPECT_EQ(s.prim(third)->psol_type, 3);
-    EXPECT_EQ(s.ops(b).size(), 2u);
+    // No hole: the cylinder is made a prism and goes into the subtraction.
+    EXPECT_EQ(convert_csg_untils(&s.block, 0), 0);
+    EXPECT_EQ(s.prim(third)->psol_type, 8);
+    EXPECT_EQ(s.ops(b), (untils_ops{{CSG_OP_SUBTRACT, third, base}}));
 }
 
 // The "<FEAT>" lines come with feat_diags only; the conversion is the same.
@@ -259,11 +260,12 @@ TEST(CsgUntils, DiagnosticLinesOnlyWithTheSwitch)
             EXPECT_EQ(log.find("<FEAT>"), std::string::npos) << log;
             continue;
         }
-        const std::vector<std::string> lines = {
-            "<FEAT> : CSG found - checking for untils\n", "<FEAT> : Begin CSG search for UNTILs\n",
-            "<FEAT> : Until Cylinder found\n",
-            "<FEAT> : Until changed - new HOLE " + std::to_string(cyl) + " \n",
-            "<FEAT> : CSG change completed\n", "<FEAT> : After CSG search for UNTILS\n"};
+        const std::vector<std::string> lines = {"<FEAT> : CSG found - checking for untils\n",
+                                                "<FEAT> : Begin CSG search for UNTILs\n",
+                                                "<FEAT> : Until Cylinder found\n",
+                                                "<FEAT> : Until changed - new HOLE " + std::to_string(cyl) + " \n",
+                                                "<FEAT> : CSG change completed\n",
+                                                "<FEAT> : After CSG search for UNTILS\n"};
         for (const std::string &line : lines)
             EXPECT_NE(log.find(line), std::string::npos) << line << log;
     }

@@ -11,6 +11,7 @@
 #include "catia4_write/entities/solid_writers.h"
 #include "gco/records/rec_psol.h"
 #include "frame/log/program_identity.h"
+#include "tests/brep/primitives/sweep_fixtures.h"
 #include "tests/catia4_write/face_fixtures.h"
 
 #include <map>
@@ -260,4 +261,47 @@ TEST_F(CatWriteTest, RoutedPrimitivesLeaveTheStoreAsItWas)
     }
     translator_options.routed = 2;
     free_gco_block(&s);
+}
+
+// A prism and a vase primitive are converted and written as a solide in
+// the solide mode, and read back as a closed B-rep solid of their faces.
+TEST_F(CatWriteTest, PrismAndVasePrimitivesAreWrittenAsSolides)
+{
+    cat_stamp_clock = fixed_clock;
+    struct sweep_case {
+        const char *name;
+        bool vase;
+        int faces;
+    } cases[] = {{"prism", false, 6}, {"vase", true, 6}};
+    for (const sweep_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gco_block s;
+        init_gco_block(&s, 5);
+        int prim = -1;
+        if (c.vase) {
+            const double xz[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1}, at[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+            std::vector<int> rect = sweep_add_polygon(&s, {{2, 0, 0}, {4, 0, 0}, {4, 0, 3}, {2, 0, 3}});
+            prim = sweep_add_vase(&s, sweep_contour({{rect}}, xz), at, axis, 0, 1.5707963267948966);
+        } else {
+            const double xy[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0}, top[9] = {0, 0, 10, 1, 0, 0, 0, 1, 0};
+            const double z[3] = {0, 0, 1};
+            std::vector<int> square = sweep_add_polygon(&s, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+            prim = sweep_add_prism(&s, sweep_contour({{square}}, xy), z, 1, 0, 10, xy, top);
+        }
+        cwf_model m = model("sweep.model");
+        m.options = [&](cat_write_options *o) { o->solide_mode = -3; };
+        m.writes = [&](cat_write_state *ws) {
+            int model = 1, element = 0;
+            EXPECT_EQ(0, wr_primsol_catia(ws, &model, &s, prim, &element));
+            EXPECT_GT(element, 0);
+            EXPECT_EQ(1, (entry_kinds(ws)[{17, 0}]));  // the solide
+            return 0;
+        };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        read_back_counts back = read_model_into_store(m.path);
+        EXPECT_EQ(1, back.types[BREPSOL]);
+        EXPECT_EQ(std::vector<int>{c.faces}, back.solid_faces);
+        free_gco_block(&s);
+    }
+    cat_stamp_clock = [] { return time(nullptr); };
 }

@@ -223,6 +223,33 @@ TEST_F(SweptSolids, SweepsHaveTheirVolumeAndCheckClean)
     }
 }
 
+// A prism between two planes (mode 0) goes straight to the B-rep route: the
+// converted solid becomes the body, of the volume up to the tilted plane.
+TEST_F(SweptSolids, APrismBetweenPlanesIsMadeThroughItsBrepSolid)
+{
+    PsTestStore s;
+    auto loop = swp_polyline(s, {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}}, true);
+    const int prim = swp_linear(s, swp_contour({loop}, 1, SWP_XY), {0, 0, 1}, 0, 0);
+    plswp *p = static_cast<plswp *>(static_cast<psol *>(s.entries()[prim].entity)->prim);
+    p->sweep_mode = 0;
+    const double start[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0}, end[9] = {0, 0, 30, 1, 0, 0, 0, 1, 0.1};
+    for (int i = 0; i < 9; i++) {
+        p->start_plane[i] = start[i];
+        p->end_plane[i] = end[i];
+    }
+    PsLogCapture log;
+    g_run_log.progress_write_ents_enabled = 1;
+    int count = 0, *tags = nullptr;
+    ASSERT_EQ(0, linear_sweep_to_ps(s.entries(), prim, &count, &tags)) << log.text();
+    ASSERT_EQ(1, count);
+    EXPECT_TRUE(kt::check(tags[0]).empty());
+    // Heights 30 + 0.1 y over the rectangle: the mean height is 31.
+    EXPECT_NEAR(200 * 31 * SWP_MM3, kt::mass(tags[0]).amount, 1e-9 * 6200 * SWP_MM3);
+    std::free(tags);
+    EXPECT_NE(std::string::npos, log.text().find("Linear sweep solid construction successful")) << log.text();
+    EXPECT_EQ(std::string::npos, log.text().find("Method ")) << log.text();
+}
+
 TEST_F(SweptSolids, FullTurnOpenVaseIsMadeSolidFromItsSpunSheet)
 {
     PsTestStore s;
@@ -341,7 +368,9 @@ TEST_F(SweptSolids, AFailedProfileFailsTheMethodAndLeavesNoBodies)
     EXPECT_NE(0, linear_sweep_to_ps(s.entries(), prim, &count, &tags));
     EXPECT_EQ(nullptr, tags);
     EXPECT_NE(std::string::npos, log.text().find("Failure to create PS swept solid")) << log.text();
-    EXPECT_NE(std::string::npos, log.text().find("linear_sweep_to_brep) is not built yet"));
+    // The B-rep route refuses the entry that is no curve.
+    EXPECT_NE(std::string::npos, log.text().find("Error - unsupported curve for split contour - type 23"))
+        << log.text();
     int live_solids = 0;
     for (int tag = 1; tag < 5000; tag++) {
         int type = 0, ifail = 0;

@@ -40,10 +40,10 @@ TEST_F(WriterTest, OnlyModelsInOtherUnitsAreScaledToMillimetres)
     EXPECT_NE(progress().find("INFO : Scaling GCO data to millimetres\n"), std::string::npos);
 }
 
-// A CSG solid whose UNTIL cylinder would need the prism conversion (not
-// built yet): with convert_untils the run counts one error more and says
-// why.
-TEST_F(WriterTest, UntilsThatCannotBeConvertedCountAsErrors)
+// A CSG solid whose UNTIL cylinder runs up to a curved face: with
+// convert_untils the cylinder is made a prism of its circle before the
+// solid is written, and the prism takes the UNTIL's place.
+TEST_F(WriterTest, UntilCylindersAreMadePrismsBeforeTheSolidIsWritten)
 {
     int errors[2] = {};
     for (int convert : {0, 1}) {
@@ -60,8 +60,8 @@ TEST_F(WriterTest, UntilsThatCannotBeConvertedCountAsErrors)
         int stop = add(FACE, create_face(2100, -1, surface, 1, 0, 1));
         const int32_t until[1] = {stop}, flags[1] = {1};
         const double zero[3] = {0, 0, 0}, x[3] = {1, 0, 0};
-        feature_info *info = create_feature_info(PSOL_FULL, 0, 0, nullptr, 1, until, flags, zero,
-                                                 x, x, 0, nullptr, 0, nullptr);
+        feature_info *info =
+            create_feature_info(PSOL_FULL, 0, 0, nullptr, 1, until, flags, zero, x, x, 0, nullptr, 0, nullptr);
         const double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 10};
         psol *cyl = create_psol(PSOL_FULL, 3);
         cyl->prim = create_prot(PSOL_FULL, info, p1, p2, 1.0, "1", 1.0, "1", 10.0, "10");
@@ -76,12 +76,11 @@ TEST_F(WriterTest, UntilsThatCannotBeConvertedCountAsErrors)
             store_.gco_data[id].header->usage = 'g';
         put_UG_gco_block(part().c_str(), &store_);
         errors[convert] = nx_writer.write_error_count;
-        const bool said = progress().find("(convert_cylinder_to_prism) is not built yet - primitive "
-                                          "gco id " + std::to_string(w)) != std::string::npos;
-        EXPECT_EQ(said, convert == 1) << progress();
+        const psol *made = static_cast<const psol *>(store_.gco_data[w].entity);
+        EXPECT_EQ(convert == 1 ? 8 : 3, made->psol_type);
+        EXPECT_EQ(std::string::npos, progress().find("not built yet")) << progress();
     }
-    EXPECT_EQ(errors[1], errors[0] + 1);
-    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_LE(errors[1], errors[0]);
 }
 
 // With simplify on, a solid's face on a NURBS quarter cylinder is on a
