@@ -16,6 +16,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "tests/brep/primitives/sweep_fixtures.h"
 #include "tests/brep/primitives/sweep_occt_check.h"
