@@ -7,6 +7,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
@@ -257,6 +258,7 @@ TEST_F(FaceDump, OtherSurfaceKinds)
         const int sid =
             p.s.add(PSURFACE, create_psurface(802, 3, 3, 4, 4, poles.data(), 0.0, U, U, origin, 0, 0, 0, 0, 0, 0, 0));
         p.f()->surfid = sid;
+        const int16_t degen_code = p.s.rec<psurface>(sid)->degen_code;
         const std::string out = p.dump(1);
         EXPECT_TRUE(face_dump_has(out,
                                   "  Surface type PSURFACE\n   Not degenerate at umin or umax\n*  DEGENERATE at vmax\n"
@@ -270,6 +272,10 @@ TEST_F(FaceDump, OtherSurfaceKinds)
         EXPECT_TRUE(face_dump_has(out, "       Curve max u,v = (10.000000,0.000000)\n"));
         // The u,v lines are dumped; the 3D lines are strings and are not.
         EXPECT_EQ(4, face_dump_count(out, "----------- GCO PCURVE OBJECT STRUCTURE -----------\n"));
+        // The dump leaves the records as it found them.
+        EXPECT_EQ(degen_code, p.s.rec<psurface>(sid)->degen_code);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(0, p.f()->edgecurve[i]->rational);
     }
     {
         Plate p;
