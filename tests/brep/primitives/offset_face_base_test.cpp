@@ -8,6 +8,7 @@
 #include "brep/primitives/offset_face_base.h"
 #include "brep/primitives/offset_primitive.h"
 
+#include "gco/records/rec_swept.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/brep/primitives/offset_fixtures.h"
 #include "tests/brep/primitives/offset_occt.h"
@@ -155,6 +156,22 @@ TEST(BaseFaceLoops, AUseWithoutCurveIsRefused)
     EXPECT_EQ(-1, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, 0, 1), 5e-6, &tb.t));
     EXPECT_EQ(0, tb.t.num_ents);
     off_face(st, f)->edgecurve[2] = kept;
+}
+
+TEST(OffsetFaceBase, FacesOnOtherSurfacesAreRefused)
+{
+    brep_test_store st;
+    const int rev = st.add(SREVOLUTION, create_srevolution(0));
+    const int f = ofx_face(st, rev, {ofx_square_loop(0.2, 0.8, false)});
+    ofx_table tb;
+    std::string log;
+    {
+        ProgressCapture cap;
+        EXPECT_EQ(-1, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, 0, 1), 5e-6, &tb.t));
+        log = cap.text();
+    }
+    EXPECT_NE(std::string::npos, log.find("Error - cannot create offset solid from face of surface type 9\n")) << log;
+    EXPECT_EQ(0, tb.t.num_ents);
 }
 
 TEST(OffsetFaceBase, SquareFaceLayout)
