@@ -358,8 +358,8 @@ int offset_face_to_brep(prim_brep_context context, gco_data *entries, double tol
     const pofst *o = static_cast<const pofst *>(static_cast<const psol *>(context.entity)->prim);
     const int face_id = o->surface_id;
     const face *F = static_cast<const face *>(entries[face_id].entity);
-    const gco_data &S = entries[F->surfid];
-    const int type = F->surfid >= 0 && S.header && S.entity ? S.header->entity_type : 0;
+    const gco_data *S = F->surfid >= 0 ? &entries[F->surfid] : nullptr;
+    const int type = S && S->header && S->entity ? S->header->entity_type : 0;
     if (type != PSURFACE && type != PLANE) {
         progress_error("Error - cannot create offset solid from face of surface type %d\n", type);
         return -1;

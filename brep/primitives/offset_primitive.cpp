@@ -13,6 +13,7 @@
 #include "geometry/kernels/surface_closure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -120,6 +121,13 @@ int offset_primitive_to_brep(gco_data *entries, int psol_id, double tol, gco_blo
     const pofst *o = context.header && context.header->entity_type == PRIMSOL ? offset_of(context) : nullptr;
     if (!o) {
         progress_error("Error - gco id %d is not an offset primitive\n", psol_id);
+        return -1;
+    }
+    // Two equal offsets bound no material: a solid thinner than the
+    // creation tolerance is no solid.
+    if (std::fabs(o->offset1 - o->offset2) <= tol) {
+        progress_error("Error - offset solid gco id %d has no thickness - offsets %g and %g\n", psol_id, o->offset1,
+                       o->offset2);
         return -1;
     }
     const gco_data *base = o->surface_id >= 0 ? &entries[o->surface_id] : nullptr;

@@ -18,7 +18,8 @@ struct gco_data;
 // curve tolerance. 0 with the table; -1 after its message ("Error - cannot
 // create offset solid from type %d\n" for a base neither PSURFACE nor FACE,
 // the offset surfaces' messages then "Surface gco id %d\n" with the base's
-// usage set to 'n'), `out` left empty.
+// usage set to 'n'; "Error - offset solid gco id %d has no thickness -
+// offsets %g and %g\n" when they differ by tol or less), `out` left empty.
 int offset_primitive_to_brep(gco_data *entries, int psol_id, double tol, gco_block *out);
 
 // The three psurface cases; the context is a copy of the primitive's entry.

@@ -8,6 +8,7 @@
 #include "brep/primitives/offset_face_base.h"
 #include "brep/primitives/offset_primitive.h"
 
+#include "gco/records/rec_swept.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/brep/primitives/offset_fixtures.h"
 #include "tests/brep/primitives/offset_occt.h"
@@ -157,6 +158,22 @@ TEST(BaseFaceLoops, AUseWithoutCurveIsRefused)
     off_face(st, f)->edgecurve[2] = kept;
 }
 
+TEST(OffsetFaceBase, FacesOnOtherSurfacesAreRefused)
+{
+    brep_test_store st;
+    const int rev = st.add(SREVOLUTION, create_srevolution(0));
+    const int f = ofx_face(st, rev, {ofx_square_loop(0.2, 0.8, false)});
+    ofx_table tb;
+    std::string log;
+    {
+        ProgressCapture cap;
+        EXPECT_EQ(-1, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, 0, 1), 5e-6, &tb.t));
+        log = cap.text();
+    }
+    EXPECT_NE(std::string::npos, log.find("Error - cannot create offset solid from face of surface type 9\n")) << log;
+    EXPECT_EQ(0, tb.t.num_ents);
+}
+
 TEST(OffsetFaceBase, SquareFaceLayout)
 {
     brep_test_store st;
@@ -212,7 +229,7 @@ TEST(OffsetFaceBase, SolidsAreAreaTimesThickness)
     const double tri_area = W * W * off_quadratic_area(tri);
     struct face_case {
         const char *name;
-        int kind;  // 0 square, 1 segments, 2 hole
+        int kind;  // 0 square, 1 segments, 2 hole, 3 on a cylinder
         double o1, o2, volume;
         int sides;
     } cases[] = {
@@ -221,6 +238,9 @@ TEST(OffsetFaceBase, SolidsAreAreaTimesThickness)
         {"three segments 0 to 2", 1, 0, 2, tri_area * 2, 3},
         {"three segments 1 to 0.5", 1, 1, 0.5, tri_area * 0.5, 3},
         {"hole 0 to 2", 2, 0, 2, (W * W - W * W / 4) * 2, 8},
+        // A face over the whole of a quarter cylinder of radius 10, 5 long:
+        // the offset cap is interpolated, so 1e-4.
+        {"quarter cylinder face 0 to 2", 3, 0, 2, OFX_PI / 4 * (144 - 100) * 5, 4},
     };
     for (const face_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,8 +252,10 @@ TEST(OffsetFaceBase, SolidsAreAreaTimesThickness)
             const int s = ofx_psurface(st, 1, 1, 2, 2, {0, 0, 0, 1, W, 0, 0, 1, 0, W, 0, 1, W, W, 0, 1}, 0);
             pcurve *copy = copy_pcurve(&triangle);
             f = ofx_face(st, s, {{copy}});
-        } else {
+        } else if (c.kind == 2) {
             f = ofx_face(st, ofx_plane(st), {ofx_square_loop(0, W, false), ofx_square_loop(W / 4, 3 * W / 4, true)});
+        } else {
+            f = ofx_face(st, ofx_cylinder_u(st, 10, 5, 1, 6), {ofx_square_loop(0, 1, false)});
         }
         ofx_table tb;
         ASSERT_EQ(0, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, f, c.o1, c.o2), 5e-6, &tb.t));
@@ -243,7 +265,7 @@ TEST(OffsetFaceBase, SolidsAreAreaTimesThickness)
         EXPECT_EQ(0, check_brep_linkage_default(&tb.t, 0));
         const offset_occt_result r = offset_occt_solid(tb.t, 0);
         EXPECT_TRUE(r.valid) << r.why;
-        EXPECT_NEAR(c.volume, r.volume, 1e-6 * c.volume);
+        EXPECT_NEAR(c.volume, r.volume, (c.kind == 3 ? 1e-4 : 1e-6) * c.volume);
         if (c.kind == 2) {
             // Each vertex's edges lie in its own loop: the outer loop's
             // segments are 0 to 3, the hole's 4 to 7.

@@ -80,6 +80,19 @@ inline Handle(Geom_Surface) offset_occt_surface(const gco_data &e)
     return new Geom_BSplineSurface(poles, weights, UK, VK, UM, VM, s->degree_u, s->degree_v);
 }
 
+// The pcurve as Open CASCADE's curve, its weights taken only when its
+// rational flag says they count.
+inline Handle(Geom_BSplineCurve) offset_occt_curve(const pcurve *src)
+{
+    pcurve pc = *src;
+    std::vector<double> pts(pc.points, pc.points + 4 * pc.npoints);
+    if (!pc.rational)
+        for (int k = 0; k < pc.npoints; k++)
+            pts[4 * k + 3] = 1;
+    pc.points = pts.data();
+    return prep_occt_curve(&pc);
+}
+
 inline offset_occt_result offset_occt_solid(const gco_block &b, int solid)
 {
     offset_occt_result r;
@@ -100,13 +113,7 @@ inline offset_occt_result offset_occt_solid(const gco_block &b, int solid)
         const gco_data &c = b.gco_data[e->curvid];
         TopoDS_Edge made;
         if (c.header->entity_type == PCURVE) {
-            pcurve pc = *static_cast<const pcurve *>(c.entity);
-            std::vector<double> pts(pc.points, pc.points + 4 * pc.npoints);
-            if (!pc.rational)
-                for (int k = 0; k < pc.npoints; k++)
-                    pts[4 * k + 3] = 1;
-            pc.points = pts.data();
-            Handle(Geom_BSplineCurve) curve = prep_occt_curve(&pc);
+            Handle(Geom_BSplineCurve) curve = offset_occt_curve(static_cast<const pcurve *>(c.entity));
             made = BRepBuilderAPI_MakeEdge(curve, v0, v1, curve->FirstParameter(), curve->LastParameter());
         } else {
             made = BRepBuilderAPI_MakeEdge(v0, v1);
@@ -183,13 +190,7 @@ inline offset_occt_result offset_occt_solid(const gco_block &b, int solid)
     for (const turned_face &t : turned) {
         // Just left of the middle of the loop's first curve in u, v: inside
         // the face when the loop runs anticlockwise about the normal.
-        pcurve uvc = *t.uv;
-        std::vector<double> pts(uvc.points, uvc.points + 4 * uvc.npoints);
-        if (!uvc.rational)
-            for (int k = 0; k < uvc.npoints; k++)
-                pts[4 * k + 3] = 1;
-        uvc.points = pts.data();
-        Handle(Geom_BSplineCurve) c = prep_occt_curve(&uvc);
+        Handle(Geom_BSplineCurve) c = offset_occt_curve(t.uv);
         gp_Pnt m;
         gp_Vec tan;
         c->D1(0.5 * (c->FirstParameter() + c->LastParameter()), m, tan);

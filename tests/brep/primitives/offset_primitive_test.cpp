@@ -203,15 +203,17 @@ TEST(OffsetPrimitive, BasesOfOtherKindsAreRefused)
     const struct {
         int base;
         const char *says;
-    } cases[] = {{rev, "Error - cannot create offset solid from type 9\n"},
-                 {line, "Error - cannot create offset solid from type 3\n"}};
+        double o2;
+    } cases[] = {{rev, "Error - cannot create offset solid from type 9\n", 1},
+                 {line, "Error - cannot create offset solid from type 3\n", 1},
+                 {ofx_flat(st, 4, 3, 1, 1), "has no thickness - offsets 0 and 0\n", 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.says);
         ofx_table tb;
         std::string log;
         {
             ProgressCapture cap;
-            EXPECT_EQ(-1, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, c.base, 0, 1), 5e-6, &tb.t));
+            EXPECT_EQ(-1, offset_primitive_to_brep(st.block.gco_data, ofx_offset(st, c.base, 0, c.o2), 5e-6, &tb.t));
             log = cap.text();
         }
         EXPECT_NE(std::string::npos, log.find(c.says)) << log;
