@@ -15,6 +15,7 @@
 #include "brep/primitives/project_caps.h"
 #include "brep/primitives/project_sides.h"
 #include "brep/primitives/project_to_brep.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
@@ -348,4 +349,38 @@ TEST(ProjectToBrep, ALoopEntryWithoutAnEdgeIsCountedAndLeftOut)
     const face *top = static_cast<const face *>(out.t.gco_data[4].entity);
     EXPECT_EQ(0, top->edgeptr[4]);
     EXPECT_NEAR(10, ptb_signed_volume(out.t), 1e-9);
+}
+
+TEST(ProjectToBrep, TinyInchAndHugeSquares)
+{
+    const struct {
+        const char *name;
+        double units, width, z, direction[3];
+    } rows[] = {
+        // A hundredth of an inch pushed two hundredths, slanted: the side
+        // planes' tolerance is 0.01 / 25.4 inch.
+        {"tiny, inches", 25.4, 0.01, 0.02, {0.1, 0, 1}},
+        {"huge, millimetres", 1, 5000, -20000, {0, -0.3, -1}},
+    };
+    const double kept = translator_options.units_factor;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        translator_options.units_factor = r.units;
+        project_fixture_spec spec = project_test_spec("square", {r.direction[0], r.direction[1], r.direction[2]}, r.z);
+        spec.width = r.width;
+        project_store s(spec);
+        ptb_table out;
+        ASSERT_EQ(0, project_primitive_to_brep(s.entries()[s.prim], s.entries(), &out.t));
+        EXPECT_EQ(45, out.t.num_ents);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(PLANE, ptb_type(out.t, 5 + 2 * i)) << i;
+        const double volume = r.width * r.width * std::fabs(r.z);
+        EXPECT_NEAR(volume, ptb_signed_volume(out.t), 1e-9 * volume);
+#ifdef QX_HAVE_OCCT
+        bool valid = false;
+        EXPECT_NEAR(volume, project_occt_volume(out.t, &valid), 1e-7 * volume);
+        EXPECT_TRUE(valid);
+#endif
+    }
+    translator_options.units_factor = kept;
 }

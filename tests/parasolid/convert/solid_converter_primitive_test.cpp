@@ -1,6 +1,7 @@
-// solidconv361 on primitives named by "from" / "to": a pipe becomes one
-// checked solid in the transmit file, a primitive whose conversion fails is
-// counted as a failed solid, and the other kinds are still not converted.
+// solidconv361 on primitives named by "from" / "to": a pipe and a project
+// primitive become one checked solid each in the transmit file, a primitive
+// whose conversion fails is counted as a failed solid, and the other kinds
+// are still not converted.
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
 #include "gco/records/rec_psol.h"
@@ -8,6 +9,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/apps/run_program.h"
+#include "tests/support/project_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,35 @@ TEST(SolidConverterPrimitives, NamedPrimitivesGoThroughTheirConverters)
         const double volume = kPrimPi * 4 * 50;
         EXPECT_NEAR(volume, std::atof(bodies[0].c_str() + at + 7), volume * 1e-6) << bodies[0];
     }
+}
+
+// A square face pushed from z = 0 up to the plane z = 10, dumped as the
+// reader leaves it, becomes the box of volume 10.
+TEST(SolidConverterPrimitives, AProjectPrimitiveBecomesItsPrism)
+{
+    scratch_dir scratch;
+    gco_block store{};
+    init_gco_block(&store, 1);
+    const int prim = add_project_fixture(&store, project_fixture_spec());
+    ASSERT_GE(prim, 0);
+    static_cast<pproj *>(static_cast<psol *>(store.gco_data[prim].entity)->prim)->info = create_feature_info(0);
+    translator_options.quiet = 1;
+    ASSERT_EQ(0, put_gco_file(scratch.path("p.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+    free_gco_block(&store);
+    const std::string id = std::to_string(prim);
+    program_run r =
+        run_program(SOLIDCONV_PROGRAM, {"p.gco", "out", "progress_file", "out.la6", "from", id, "to", id}, scratch.dir);
+    const std::string progress = read_file(scratch.path("out.la6"));
+    EXPECT_EQ(0, r.exit_code) << progress;
+    EXPECT_NE(std::string::npos, progress.find("Primitive solid " + id + " (he_id " + id + "): 1 body made"))
+        << progress;
+    program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, scratch.dir);
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    EXPECT_NE(std::string::npos, list.output.find("1 body")) << list.output;
+    EXPECT_NE(std::string::npos, list.output.find("check valid")) << list.output;
+    const size_t at = list.output.find("volume ");
+    ASSERT_NE(std::string::npos, at) << list.output;
+    EXPECT_NEAR(10, std::atof(list.output.c_str() + at + 7), 1e-5) << list.output;
 }
 
 }  // namespace
