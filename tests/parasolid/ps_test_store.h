@@ -49,6 +49,19 @@ protected:
     translator_option_state saved_options;
 };
 
+// The options a kernel body is read into the store with in these tests:
+// merging on, no drafting, faces and solids unmasked, nothing prepared,
+// surfaces read in their own kinds, no read failure yet.
+inline void ps_set_body_read_options()
+{
+    translator_options.mergen = 1;
+    translator_options.draft_mode = -1;
+    translator_options.entity_mask[7] = translator_options.entity_mask[8] = 1;
+    translator_options.read_status = 0;
+    translator_options.prep_solid = 0;
+    translator_options.read_nurbs = 0;
+}
+
 // Interface parameters 12 and 10 as the kernel holds them.
 inline std::pair<int, int> ps_interface_parameters()
 {

@@ -33,12 +33,7 @@ protected:
     {
         PsKernelTest::SetUp();
         translator_options.mprops = 11295;
-        translator_options.mergen = 1;
-        translator_options.draft_mode = -1;
-        translator_options.entity_mask[7] = translator_options.entity_mask[8] = 1;
-        translator_options.read_status = 0;
-        translator_options.prep_solid = 0;
-        translator_options.read_nurbs = 0;
+        ps_set_body_read_options();
         const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fsys::current_path() / (std::string("ps_body_tmp_") + info->name());
         fsys::remove_all(dir);

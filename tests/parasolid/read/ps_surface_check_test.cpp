@@ -30,12 +30,7 @@ protected:
     void SetUp() override
     {
         PsKernelTest::SetUp();
-        translator_options.mergen = 1;
-        translator_options.draft_mode = -1;
-        translator_options.entity_mask[7] = translator_options.entity_mask[8] = 1;
-        translator_options.read_status = 0;
-        translator_options.prep_solid = 0;
-        translator_options.read_nurbs = 0;
+        ps_set_body_read_options();
         translator_options.surf_check = 1;
         translator_options.surf_facet_tol = -1;
         translator_options.read_diags = 0;
