@@ -145,7 +145,12 @@ int64_t util_file_age(const char *path)
     int64_t t = os_file_mtime(path);
     if (t < 0)
         return -1;
-    return static_cast<int64_t>(time(nullptr)) - t;
+    // The file system's stamp can run a fraction of a second ahead of
+    // time(), and a file stamped in the future (clock skew on a share) is
+    // no older than now: an existing file never answers -1, which means
+    // "no such file".
+    int64_t age = static_cast<int64_t>(time(nullptr)) - t;
+    return age < 0 ? 0 : age;
 }
 
 int util_count_lines(const char *path)
