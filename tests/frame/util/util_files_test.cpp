@@ -19,6 +19,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 using qx_test::read_file;
 using qx_test::scratch_dir;
@@ -172,6 +173,11 @@ TEST(UtilFiles, SizesAndReads)
     EXPECT_EQ(util_file_size(dir.file("none").c_str()), 0);
     EXPECT_EQ(util_file_age(dir.file("none").c_str()), -1);
     EXPECT_GE(util_file_age(dir.file("k1000").c_str()), 0);
+    // A stamp ahead of the clock (a share's skew, or the file system's finer
+    // clock) is age 0, never the -1 of a missing file.
+    struct utimbuf ahead = {time(nullptr) + 100, time(nullptr) + 100};
+    ASSERT_EQ(utime(dir.file("k1999").c_str(), &ahead), 0);
+    EXPECT_EQ(util_file_age(dir.file("k1999").c_str()), 0);
     std::string lines = "a\n" + std::string(2000, 'L') + "\nb\n";
     write_file(dir.file("lines"), lines);
     EXPECT_EQ(util_count_lines(dir.file("lines").c_str()), 4);  // the long line is two pieces
