@@ -188,6 +188,10 @@ struct BodyShape {
     mutable bool boxes_measured = false;
     mutable ShapeBox box;
     mutable std::vector<ShapeBox> face_boxes;
+    // The sign of each shell (KI_shell_...), measured when first asked
+    // (the volume each closed shell bounds) and kept while the shape is.
+    mutable bool signs_measured = false;
+    mutable std::vector<int> shell_signs;
 };
 // The library's optimal box (no shape tolerance) of a body's shape and of
 // one of its faces, kept with the shape.

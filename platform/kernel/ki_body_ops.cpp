@@ -132,6 +132,64 @@ int entity_box(const char *routine, int tag, double box[6]) {
   return 0;
 }
 
+// Whether the library's same-domain merge could find anything in a body:
+// two faces meeting at an edge whose surfaces may be one (a shared surface,
+// planes that coincide, two surfaces of the same curved kind or any surface
+// not elementary), or a vertex where only two edges meet whose curves may be
+// one. A body of neither (a box, a sheet of corners) has nothing to merge,
+// and the library's merge of it is a large part of reading it.
+bool could_merge(const Body &b) {
+  const Session &s = session();
+  auto type_of = [&](int tag) {
+    auto g = s.geometry.find(tag);
+    return g == s.geometry.end() ? 0 : g->second.type;
+  };
+  auto planes_apart = [](int p, int q) {
+    Handle(Geom_Plane) a = Handle(Geom_Plane)::DownCast(surface_of(p));
+    Handle(Geom_Plane) c = Handle(Geom_Plane)::DownCast(surface_of(q));
+    if (a.IsNull() || c.IsNull()) return false;
+    const gp_Pln &pa = a->Pln(), &pc = c->Pln();
+    return !pa.Axis().IsParallel(pc.Axis(), 1e-6) || pa.Distance(pc.Location()) > 1e-5;
+  };
+  for (const Edge &e : b.edges) {
+    std::vector<int> faces;
+    for (int f : e.fins)
+      if (f >= 0 && f < static_cast<int>(b.fins.size()) && b.fins[f].loop >= 0)
+        faces.push_back(b.loops[b.fins[f].loop].face);
+    for (size_t i = 0; i < faces.size(); i++)
+      for (size_t j = i + 1; j < faces.size(); j++) {
+        if (faces[i] == faces[j]) continue;
+        int p = b.faces[faces[i]].surface, q = b.faces[faces[j]].surface;
+        int tp = type_of(p), tq = type_of(q);
+        if (p == 0 || q == 0 || p == q) return true;
+        bool elementary = tp >= KI_surface_plane && tp <= KI_surface_torus && tq >= KI_surface_plane &&
+                          tq <= KI_surface_torus;
+        if (!elementary) return true;
+        if (tp != tq) continue;
+        if (tp != KI_surface_plane || !planes_apart(p, q)) return true;
+      }
+  }
+  std::vector<std::vector<int>> at(b.vertices.size());
+  for (size_t e = 0; e < b.edges.size(); e++)
+    for (int v : b.edges[e].vertex)
+      if (v >= 0 && v < static_cast<int>(at.size()) &&
+          std::find(at[v].begin(), at[v].end(), static_cast<int>(e)) == at[v].end())
+        at[v].push_back(static_cast<int>(e));
+  for (const std::vector<int> &edges : at) {
+    if (edges.size() != 2) continue;
+    int c = b.edges[edges[0]].curve, d = b.edges[edges[1]].curve;
+    int tc = type_of(c), td = type_of(d);
+    if (c == 0 || d == 0 || c == d) return true;
+    bool line_and_conic = (tc == KI_curve_line && (td == KI_curve_circle || td == KI_curve_ellipse)) ||
+                          (td == KI_curve_line && (tc == KI_curve_circle || tc == KI_curve_ellipse));
+    if (line_and_conic) continue;
+    if (tc != KI_curve_line || td != KI_curve_line) return true;
+    Handle(Geom_Line) l = Handle(Geom_Line)::DownCast(curve_of(c)), m = Handle(Geom_Line)::DownCast(curve_of(d));
+    if (l.IsNull() || m.IsNull() || l->Lin().Direction().IsParallel(m->Lin().Direction(), 1e-6)) return true;
+  }
+  return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -375,6 +433,7 @@ void MERGEN(const int *entity, int *ifail) {
     if (code != 0) return code;
     if (b->type != KI_body_solid && b->type != KI_body_sheet)
       return fail(KI_nothing_merged, "MERGEN: a body without faces has nothing to merge");
+    if (!could_merge(*b)) return fail(KI_nothing_merged, "MERGEN: nothing of body %d to merge", *entity);
     TopoDS_Shape shape;
     code = body_shape_copy("MERGEN", *entity, &shape);
     if (code != 0) return code;

@@ -80,6 +80,11 @@ int shell_signs(const char *routine, Body &b, std::vector<int> *signs)
     int code = body_shape(routine, b, &shape, &fault);
     if (code != 0)
         return code;
+    // Measured once per shape: the regions and the shells' signs both ask.
+    if (shape->signs_measured && shape->shell_signs.size() == b.shells.size()) {
+        *signs = shape->shell_signs;
+        return 0;
+    }
     for (size_t s = 0; s < b.shells.size(); s++) {
         if (!shell_closed(b, b.shells[s]))
             continue;
@@ -90,6 +95,8 @@ int shell_signs(const char *routine, Body &b, std::vector<int> *signs)
         else if (props.Mass() < 0)
             (*signs)[s] = KI_shell_void;
     }
+    shape->shell_signs = *signs;
+    shape->signs_measured = true;
     return 0;
 }
 

@@ -491,6 +491,21 @@ TEST_F(ReaderEnquiry, MergenMergesRedundantTopologyOrSaysNothingMerged)
     int wire = wire_body({0, 0, 0}, {1, 0, 0});
     MERGEN(&wire, &ifail);
     EXPECT_EQ(KI_nothing_merged, ifail);
+    // A unit cube whose top front edge is split at its middle: only two
+    // edges on one line meet there, and they are merged into one.
+    int split_edge =
+        polyhedron_solid(
+            {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0.5, 0, 1}},
+            {{0, 3, 2, 1}, {4, 8, 5, 6, 7}, {0, 1, 5, 8, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}},
+            {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}})
+            .body;
+    ASSERT_TRUE(check(split_edge).empty());
+    EXPECT_EQ((std::array<int, 4>{1, 6, 13, 9}), counts(split_edge));
+    MERGEN(&split_edge, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_EQ((std::array<int, 4>{1, 6, 12, 8}), counts(split_edge));
+    EXPECT_TRUE(check(split_edge).empty());
+    EXPECT_NEAR(1, mass(split_edge).amount, 1e-9);
 }
 
 TEST_F(ReaderEnquiry, DeadAndWrongTagsAnswerTheirCodeAndHandNothingOut)
