@@ -60,14 +60,17 @@ void closing_rule(const char *code, int n, int tail)
 }
 
 // The band lines of one counter below limit (b1..b3 a thousandth, a
-// hundredth and a tenth of it).
-void band_lines(const int bands[4], int total, double limit, const char *noun, const char *what, const char *unit)
+// hundredth and a tenth of it). The first band reads "(<lead> < b1)", the
+// others "(b < <what> < b)": lead is what with the blank the report puts
+// before a width or an angle.
+void band_lines(const int bands[4], int total, double limit, const char *noun, const char *lead, const char *what,
+                const char *unit)
 {
     const double b[4] = {limit * 0.001, limit * 0.01, limit * 0.1, limit};
     if (bands[0] == total)
-        progress_info("#AMSG1                     (%s < %f%s)\n", what, b[0], unit);
+        progress_info("#AMSG1                     (%s < %f%s)\n", lead, b[0], unit);
     else if (bands[0] > 0)
-        progress_info("#AMSG1        %5d %s (%s < %f%s)\n", bands[0], noun, what, b[0], unit);
+        progress_info("#AMSG1        %5d %s (%s < %f%s)\n", bands[0], noun, lead, b[0], unit);
     for (int k = 1; k < 3; k++) {
         if (bands[k] == total)
             progress_info("#AMSG1                     (%f < %s < %f%s)\n", b[k - 1], what, b[k], unit);
@@ -92,12 +95,12 @@ void entity_size_block(int s, const analysis_counts &c, double tol)
     if (c.small_edges > 0) {
         progress_info("#AMSG1\n");
         progress_info("#AMSG1  %5d Small edges  (length < tolerance %f)\n", c.small_edges, tol);
-        band_lines(c.small_edge_bands, c.small_edges, tol, "edges ", "length", "");
+        band_lines(c.small_edge_bands, c.small_edges, tol, "edges ", "length", "length", "");
     }
     if (c.slivers > 0) {
         progress_info("#AMSG1\n");
         progress_info("#AMSG1  %5d Sliver faces (width < tolerance %f)\n", c.slivers, tol);
-        band_lines(c.sliver_bands, c.slivers, tol, "faces ", " width", "");
+        band_lines(c.sliver_bands, c.slivers, tol, "faces ", " width", "width", "");
     }
     if (c.pinched_faces > 0) {
         progress_info("#AMSG1\n");
@@ -119,7 +122,7 @@ void entity_size_block(int s, const analysis_counts &c, double tol)
     if (c.small_angles > 0) {
         progress_info("#AMSG1\n");
         progress_info("#AMSG1  %5d Small angles ( angle < %f degrees)\n", c.small_angles, 5.0);
-        band_lines(c.angle_bands, c.small_angles, 5.0, "angles", " angle", " degrees");
+        band_lines(c.angle_bands, c.small_angles, 5.0, "angles", " angle", "angle", " degrees");
     }
     progress_info("#AMSG1\n");
     closing_rule("#AMSG1", 65, 5);
