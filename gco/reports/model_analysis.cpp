@@ -81,6 +81,20 @@ void band_lines(const int bands[4], int total, double limit, const char *noun, c
         progress_info("#AMSG1        %5d %s (%f < %s < %f%s)\n", bands[3], noun, b[2], what, b[3], unit);
 }
 
+// The gap counts of a gap block and its closing rule.
+void gap_count_lines(const char *code, int edge_gaps, int vertex_gaps, double tol)
+{
+    if (edge_gaps > 0) {
+        progress_info("%s %5d edge gaps > tolerance (%f) were found\n", code, edge_gaps, tol);
+        progress_info("%s\n", code);
+    }
+    if (vertex_gaps > 0) {
+        progress_info("%s %5d vertex gaps > tolerance (%f) were found\n", code, vertex_gaps, tol);
+        progress_info("%s\n", code);
+    }
+    closing_rule(code, 64, 5);
+}
+
 int size_sum(const analysis_counts &c)
 {
     return c.small_edges + c.slivers + c.pinched_faces + c.self_intersecting_faces + c.face_spikes +
@@ -219,15 +233,7 @@ void analyse_solid(gco_block *store, int s, double tol, part_totals &t)
         rule("#AMSG12", 67);
         progress_info("#AMSG12 Body tolerance (gap) exceptions for solid id %d ...\n", s);
         progress_info("#AMSG12\n");
-        if (c.edge_gaps > 0) {
-            progress_info("#AMSG12 %5d edge gaps > tolerance (%f) were found\n", c.edge_gaps, tol);
-            progress_info("#AMSG12\n");
-        }
-        if (c.vertex_gaps > 0) {
-            progress_info("#AMSG12 %5d vertex gaps > tolerance (%f) were found\n", c.vertex_gaps, tol);
-            progress_info("#AMSG12\n");
-        }
-        closing_rule("#AMSG12", 64, 5);
+        gap_count_lines("#AMSG12", c.edge_gaps, c.vertex_gaps, tol);
         t.sum.edge_gaps += c.edge_gaps;
         t.sum.vertex_gaps += c.vertex_gaps;
     }
@@ -296,15 +302,7 @@ void part_blocks(const part_totals &t, double tol)
             rule("#AMSG22", 67);
         progress_info("#AMSG22 Body tolerance (gap) exceptions for complete part...\n");
         progress_info("#AMSG22\n");
-        if (c.edge_gaps > 0) {
-            progress_info("#AMSG22 %5d edge gaps > tolerance (%f) were found\n", c.edge_gaps, tol);
-            progress_info("#AMSG22\n");
-        }
-        if (c.vertex_gaps > 0) {
-            progress_info("#AMSG22 %5d vertex gaps > tolerance (%f) were found\n", c.vertex_gaps, tol);
-            progress_info("#AMSG22\n");
-        }
-        closing_rule("#AMSG22", 64, 5);
+        gap_count_lines("#AMSG22", c.edge_gaps, c.vertex_gaps, tol);
     }
     if (c.oriented_faces > 0) {
         progress_info("#AMSG23\n");
