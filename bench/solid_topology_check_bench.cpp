@@ -9,6 +9,7 @@
 #include "brep/facets/solid_topology_check.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_point.h"
 #include "gco/store/store.h"
 
 #ifdef QX_HAVE_OCCT
@@ -23,13 +24,21 @@ void BM_CheckSolidTopology(benchmark::State &state)
     const int faces = static_cast<int>(state.range(0));
     gco_block s;
     init_gco_block(&s, 1);
+    // Entry 0 of a model is its axis system, never a vertex (the check
+    // takes a vertex id of 0 for none); a point stands in for it here.
+    const double origin[3] = {0, 0, 0};
+    bench_entry(s, POINT, create_point(101, origin));
     const int solid = make_prism(s, faces - 2);
     if (solid < 0) {
         state.SkipWithError("prism not made");
         free_gco_block(&s);
         return;
     }
-    int result = 0;
+    // A prism that does not pass would time the fault reports: say why once.
+    g_run_log.progress_file = stderr;
+    g_run_log.progress_info_enabled = 1;
+    int result = check_solid_topology(s.gco_data, s.num_ents, solid);
+    g_run_log.progress_file = nullptr;
     for (auto _ : state) {
         result = check_solid_topology(s.gco_data, s.num_ents, solid);
         benchmark::DoNotOptimize(result);
@@ -58,7 +67,7 @@ void BM_CheckSolidTopologyOcct(benchmark::State &state)
         benchmark::Counter(double(faces) * state.iterations(), benchmark::Counter::kIsRate);
     free_occt_prism(p);
 }
-BENCHMARK(BM_CheckSolidTopologyOcct)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckSolidTopologyOcct)->Arg(5000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

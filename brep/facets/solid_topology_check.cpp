@@ -29,12 +29,28 @@ struct edge_use {
     int face_id;
     int position;
 };
+// An edge's uses: the first two (every edge but a seam's has at most two)
+// held in place, further ones in `more`.
+struct edge_uses {
+    edge_use first[2];
+    int count = 0;
+    std::vector<edge_use> more;
+    void add(edge_use u)
+    {
+        if (count < 2)
+            first[count] = u;
+        else
+            more.push_back(u);
+        count++;
+    }
+    const edge_use &at(int k) const { return k < 2 ? first[k] : more[size_t(k - 2)]; }
+};
 struct solid_walk {
     gco_data *entries;
     int num_ents;
     int solid;
     int type;
-    std::unordered_map<int, std::vector<edge_use>> uses;
+    std::unordered_map<int, edge_uses> uses;
     std::unordered_map<int, const face *> faces;  // the faces of the solid, walked once each
 };
 
@@ -95,12 +111,11 @@ int usage_from_walk(const solid_walk &w, int e, const edge *ed)
             return 3;
         const int from = (k == 1 && ed->faceid[1] == ed->faceid[0]) ? after + 1 : 0;
         int at = -1;
-        if (found != w.uses.end())
-            for (const edge_use &u : found->second)
-                if (u.face_id == f && u.position >= from) {
-                    at = u.position;
-                    break;
-                }
+        for (int u = 0; found != w.uses.end() && u < found->second.count && at < 0; u++) {
+            const edge_use &use = found->second.at(u);
+            if (use.face_id == f && use.position >= from)
+                at = use.position;
+        }
         if (at < 0)
             return 3;
         after = at;
@@ -266,6 +281,8 @@ int check_solid_topology(gco_data *entries, int num_ents, int solid_id)
 
     // First pass: the faces and the uses of every edge in them.
     std::vector<const face *> listed(nfaces > 0 ? nfaces : 0, nullptr);
+    w.faces.reserve(listed.size());
+    w.uses.reserve(listed.size() * 2);
     for (int j = 0; j < nfaces; j++) {
         const int f = b->faceid[j];
         const face *fc = record_in<face>(w, f, FACE);
@@ -275,7 +292,7 @@ int check_solid_topology(gco_data *entries, int num_ents, int solid_id)
         const int n = face_entry_count(fc);
         for (int p = 0; p < n; p++)
             if (fc->edgeptr[p] > 0)
-                w.uses[fc->edgeptr[p]].push_back({f, p});
+                w.uses[fc->edgeptr[p]].add({f, p});
     }
 
     topology_counts c;

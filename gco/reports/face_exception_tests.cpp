@@ -7,6 +7,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/kernels/edge_param_ranges.h"
 #include "gco/records/rec_topology.h"
+#include "gco/reports/report_entries.h"
 #include "gco/store/attribute_info.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
@@ -17,15 +18,6 @@
 #include <vector>
 
 namespace {
-
-template <typename T>
-T *typed(gco_data *entries, int num_ents, int id, int type)
-{
-    if (!entries || id < 0 || id >= num_ents || entries[id].he_id < 0 || !entries[id].header ||
-        entries[id].header->entity_type != type || !entries[id].entity)
-        return nullptr;
-    return static_cast<T *>(entries[id].entity);
-}
 
 // The outcome of reading an attribute of n doubles: absent, unreadable, or
 // read.
@@ -50,13 +42,13 @@ int band_of(double value, double limit)
 const double *org_of(gco_data *entries, int num_ents, int v)
 {
     static const double none[3] = {0, 0, 0};
-    const vertex *V = typed<vertex>(entries, num_ents, v, VERTEX);
+    const vertex *V = report_record<vertex>(entries, num_ents, v, VERTEX);
     return V ? V->org : none;
 }
 
 void test_vertex_gap(gco_data *entries, int num_ents, int v, int e, int f, double tol, analysis_counts *c)
 {
-    const vertex *V = typed<vertex>(entries, num_ents, v, VERTEX);
+    const vertex *V = report_record<vertex>(entries, num_ents, v, VERTEX);
     if (!V || V->ncurves < 1 || !V->edgelist || V->edgelist[0] != e)
         return;
     double g = 0.0;
@@ -70,14 +62,23 @@ void test_vertex_gap(gco_data *entries, int num_ents, int v, int e, int f, doubl
     }
 }
 
-void test_edge_gaps(gco_data *entries, int num_ents, int f, const face *F, double tol, analysis_counts *c)
+// Calls test(e, E) for every edge of the face's loops that has the face as
+// its first face, so that each edge is examined once, from that face.
+template <typename Test>
+void for_first_face_edges(gco_data *entries, int num_ents, int f, const face *F, Test test)
 {
     const int n = face_entry_count(F);
     for (int p = 0; p < n; p++) {
         const int e = F->edgeptr[p];
-        const edge *E = typed<edge>(entries, num_ents, e, EDGE);
-        if (!E || E->faceid[0] != f)
-            continue;
+        const edge *E = report_record<edge>(entries, num_ents, e, EDGE);
+        if (E && E->faceid[0] == f)
+            test(e, E);
+    }
+}
+
+void test_edge_gaps(gco_data *entries, int num_ents, int f, const face *F, double tol, analysis_counts *c)
+{
+    for_first_face_edges(entries, num_ents, f, F, [&](int e, const edge *E) {
         bool reported = false;
         double g = 0.0;
         int r = read_doubles(entries, e, CHECK_EDGE_TOL, 1, &g);
@@ -113,7 +114,7 @@ void test_edge_gaps(gco_data *entries, int num_ents, int f, const face *F, doubl
         for (int k = 0; k < 2; k++)
             if (E->vertid[k] >= 0)
                 test_vertex_gap(entries, num_ents, E->vertid[k], e, f, tol, c);
-    }
+    });
 }
 
 void test_edge_angles(gco_data *entries, int num_ents, int f, const face *F, double tol, analysis_counts *c)
@@ -134,7 +135,7 @@ void test_edge_angles(gco_data *entries, int num_ents, int f, const face *F, dou
         return;
     }
     for (int i = 0; i < n; i++) {
-        const edge *E = typed<edge>(entries, num_ents, F->edgeptr[i], EDGE);
+        const edge *E = report_record<edge>(entries, num_ents, F->edgeptr[i], EDGE);
         if (F->edgeptr[i] <= 0)
             continue;
         const double degrees = angles[i] * 180.0 / 3.14159;
@@ -185,7 +186,7 @@ void test_face_shape(gco_data *entries, int num_ents, int f, double tol, analysi
     if (r == ATTR_BAD) {
         progress_info("#AMSG01 Face %d split domain values - ERROR\n", f);
     } else if (r == ATTR_READ && std::isfinite(v[2]) && std::fabs(v[2]) < 2e9) {
-        const vertex *V = typed<vertex>(entries, num_ents, static_cast<int>(v[2]), VERTEX);
+        const vertex *V = report_record<vertex>(entries, num_ents, static_cast<int>(v[2]), VERTEX);
         if (V) {
             progress_info("#AMSG06 Split domain face %d has self intersect at %.4f, %.4f, %.4f\n", f, V->org[0],
                           V->org[1], V->org[2]);
@@ -224,12 +225,7 @@ void test_spikes(gco_data *entries, int num_ents, int f, const face *F, double t
 
 void test_small_edges(gco_data *entries, int num_ents, int f, const face *F, double tol, analysis_counts *c)
 {
-    const int n = face_entry_count(F);
-    for (int p = 0; p < n; p++) {
-        const int e = F->edgeptr[p];
-        const edge *E = typed<edge>(entries, num_ents, e, EDGE);
-        if (!E || E->faceid[0] != f)
-            continue;
+    for_first_face_edges(entries, num_ents, f, F, [&](int e, const edge *E) {
         double length = 0.0;
         const int r = read_doubles(entries, e, CHECK_EDGE_CURVE_LENGTH, 1, &length);
         if (r == ATTR_BAD) {
@@ -243,7 +239,7 @@ void test_small_edges(gco_data *entries, int num_ents, int f, const face *F, dou
             c->small_edges++;
             c->small_edge_bands[band_of(length, tol)]++;
         }
-    }
+    });
 }
 
 void sample_params(const double range[2], int n, std::vector<double> &t)
@@ -291,7 +287,7 @@ void print_edge_classification(int e, int f0, int f1, int c)
 
 void run_face_exception_tests(gco_data *entries, int num_ents, int face_id, double tol, analysis_counts *c)
 {
-    const face *F = typed<face>(entries, num_ents, face_id, FACE);
+    const face *F = report_record<face>(entries, num_ents, face_id, FACE);
     if (!F)
         return;
     test_edge_gaps(entries, num_ents, face_id, F, tol, c);
@@ -303,7 +299,7 @@ void run_face_exception_tests(gco_data *entries, int num_ents, int face_id, doub
 
 int calc_face_edge_angles(gco_data *entries, int num_ents, int face_id, double tol, double *angles)
 {
-    const face *F = typed<face>(entries, num_ents, face_id, FACE);
+    const face *F = report_record<face>(entries, num_ents, face_id, FACE);
     const int n = F ? face_entry_count(F) : 0;
     for (int i = 0; i < n; i++) {
         double a = 0.0;
@@ -317,7 +313,7 @@ int calc_face_edge_angles(gco_data *entries, int num_ents, int face_id, double t
 
 void print_face_edge_points(gco_data *entries, int num_ents, int face_id, int count, double spacing, const char *prefix)
 {
-    const face *F = typed<face>(entries, num_ents, face_id, FACE);
+    const face *F = report_record<face>(entries, num_ents, face_id, FACE);
     const int n = F ? face_entry_count(F) : 0;
     for (int i = 0; i < n; i++)
         if (F->edgeptr[i] > 0)
@@ -327,7 +323,7 @@ void print_face_edge_points(gco_data *entries, int num_ents, int face_id, int co
 void print_edge_points(gco_data *entries, int num_ents, int edge_id, int sense, int count, double spacing,
                        const char *prefix)
 {
-    const edge *E = typed<edge>(entries, num_ents, edge_id, EDGE);
+    const edge *E = report_record<edge>(entries, num_ents, edge_id, EDGE);
     double range[2];
     if (!E || E->curvid < 0 || E->curvid >= num_ents || get_edge_param_range(entries, edge_id, range) != 0)
         return;

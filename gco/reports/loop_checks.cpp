@@ -5,6 +5,7 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "gco/records/loop_slots.h"
 #include "gco/records/rec_topology.h"
+#include "gco/reports/report_entries.h"
 #include "gco/records/record_vectors.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
@@ -16,15 +17,6 @@
 namespace {
 
 enum { EDGE_CONNECTIVITY_ERROR = 6050, EDGE_ADJACENCY = 6060 };
-
-template <typename T>
-T *typed(gco_data *entries, int num_ents, int id, int type)
-{
-    if (!entries || id < 0 || id >= num_ents || entries[id].he_id < 0 || !entries[id].header ||
-        entries[id].header->entity_type != type || !entries[id].entity)
-        return nullptr;
-    return static_cast<T *>(entries[id].entity);
-}
 
 // Calls visit(p, q) for each real edge position p of the face whose
 // previous real edge position q exists and differs from p.
@@ -48,14 +40,14 @@ void walk_loop_pairs(const face *f, Visit visit)
 int check_face_vertex_connectivity(gco_block *store, int face_id, int mode, int *count)
 {
     *count = 0;
-    face *f = store ? typed<face>(store->gco_data, store->num_ents, face_id, FACE) : nullptr;
+    face *f = store ? report_record<face>(store->gco_data, store->num_ents, face_id, FACE) : nullptr;
     if (!f)
         return -1;
     gco_data *entries = store->gco_data;
     walk_loop_pairs(f, [&](int p, int q) {
         const int g = f->edgeptr[p], h = f->edgeptr[q];
-        const edge *G = typed<edge>(entries, store->num_ents, g, EDGE);
-        const edge *H = typed<edge>(entries, store->num_ents, h, EDGE);
+        const edge *G = report_record<edge>(entries, store->num_ents, g, EDGE);
+        const edge *H = report_record<edge>(entries, store->num_ents, h, EDGE);
         if (!G || !H)
             return;
         const int h_end = f->direction[q] > 0 ? H->vertid[1] : H->vertid[0];
@@ -85,7 +77,7 @@ int check_face_vertex_connectivity(gco_block *store, int face_id, int mode, int 
 int check_face_edge_adjacency(gco_block *store, int face_id, int mode, int *count)
 {
     *count = 0;
-    face *f = store ? typed<face>(store->gco_data, store->num_ents, face_id, FACE) : nullptr;
+    face *f = store ? report_record<face>(store->gco_data, store->num_ents, face_id, FACE) : nullptr;
     if (!f)
         return -1;
     walk_loop_pairs(f, [&](int p, int q) {
@@ -105,7 +97,7 @@ int check_face_edge_adjacency(gco_block *store, int face_id, int mode, int *coun
 
 int check_shell_direction(gco_data *entries, int num_ents, int solid_id, int shell, int *direction)
 {
-    const brep *b = typed<brep>(entries, num_ents, solid_id, BREPSOL);
+    const brep *b = report_record<brep>(entries, num_ents, solid_id, BREPSOL);
     if (!b || b->complet != 0 || shell < 0 || shell >= b->nshells)
         return -1;
     int from = 0;
@@ -118,7 +110,7 @@ int check_shell_direction(gco_data *entries, int num_ents, int solid_id, int she
     int extreme[3] = {-1, -1, -1};
     double best[3] = {-1000000.0, -1000000.0, -1000000.0};
     auto consider = [&](int v) {
-        const vertex *V = typed<vertex>(entries, num_ents, v, VERTEX);
+        const vertex *V = report_record<vertex>(entries, num_ents, v, VERTEX);
         for (int a = 0; V && a < 3; a++)
             if (V->org[a] > best[a]) {
                 best[a] = V->org[a];
@@ -127,7 +119,7 @@ int check_shell_direction(gco_data *entries, int num_ents, int solid_id, int she
     };
     for (int j = from; j < from + nf; j++) {
         const int fid = b->faceid[j];
-        const face *F = typed<face>(entries, num_ents, fid, FACE);
+        const face *F = report_record<face>(entries, num_ents, fid, FACE);
         if (!F)
             continue;
         const int n = face_entry_count(F);
@@ -137,7 +129,7 @@ int check_shell_direction(gco_data *entries, int num_ents, int solid_id, int she
                 consider(-e);
                 continue;
             }
-            const edge *E = typed<edge>(entries, num_ents, e, EDGE);
+            const edge *E = report_record<edge>(entries, num_ents, e, EDGE);
             if (E && E->faceid[0] == fid) {
                 consider(E->vertid[0]);
                 consider(E->vertid[1]);
@@ -147,16 +139,16 @@ int check_shell_direction(gco_data *entries, int num_ents, int solid_id, int she
 
     int vote = 0;
     for (int a = 0; a < 3; a++) {
-        const vertex *V = typed<vertex>(entries, num_ents, extreme[a], VERTEX);
+        const vertex *V = report_record<vertex>(entries, num_ents, extreme[a], VERTEX);
         if (!V)
             continue;
         std::set<int> met;
         double top = 0.0, signed_top = 0.0;
         for (int k = 0; k < V->ncurves && V->edgelist; k++) {
-            const edge *E = typed<edge>(entries, num_ents, V->edgelist[k], EDGE);
+            const edge *E = report_record<edge>(entries, num_ents, V->edgelist[k], EDGE);
             for (int s = 0; E && s < E->nface && s < 2; s++) {
                 const int fid = E->faceid[s];
-                const face *F = typed<face>(entries, num_ents, fid, FACE);
+                const face *F = report_record<face>(entries, num_ents, fid, FACE);
                 if (!F || !met.insert(fid).second)
                     continue;
                 double out9[9], uv[2] = {0, 0}, normal[3];

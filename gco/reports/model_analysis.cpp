@@ -60,14 +60,17 @@ void closing_rule(const char *code, int n, int tail)
 }
 
 // The band lines of one counter below limit (b1..b3 a thousandth, a
-// hundredth and a tenth of it).
-void band_lines(const int bands[4], int total, double limit, const char *noun, const char *what, const char *unit)
+// hundredth and a tenth of it). The first band reads "(<lead> < b1)", the
+// others "(b < <what> < b)": lead is what with the blank the report puts
+// before a width or an angle.
+void band_lines(const int bands[4], int total, double limit, const char *noun, const char *lead, const char *what,
+                const char *unit)
 {
     const double b[4] = {limit * 0.001, limit * 0.01, limit * 0.1, limit};
     if (bands[0] == total)
-        progress_info("#AMSG1                     (%s < %f%s)\n", what, b[0], unit);
+        progress_info("#AMSG1                     (%s < %f%s)\n", lead, b[0], unit);
     else if (bands[0] > 0)
-        progress_info("#AMSG1        %5d %s (%s < %f%s)\n", bands[0], noun, what, b[0], unit);
+        progress_info("#AMSG1        %5d %s (%s < %f%s)\n", bands[0], noun, lead, b[0], unit);
     for (int k = 1; k < 3; k++) {
         if (bands[k] == total)
             progress_info("#AMSG1                     (%f < %s < %f%s)\n", b[k - 1], what, b[k], unit);
@@ -76,6 +79,20 @@ void band_lines(const int bands[4], int total, double limit, const char *noun, c
     }
     if (bands[3] > 0 && bands[3] != total)
         progress_info("#AMSG1        %5d %s (%f < %s < %f%s)\n", bands[3], noun, b[2], what, b[3], unit);
+}
+
+// The gap counts of a gap block and its closing rule.
+void gap_count_lines(const char *code, int edge_gaps, int vertex_gaps, double tol)
+{
+    if (edge_gaps > 0) {
+        progress_info("%s %5d edge gaps > tolerance (%f) were found\n", code, edge_gaps, tol);
+        progress_info("%s\n", code);
+    }
+    if (vertex_gaps > 0) {
+        progress_info("%s %5d vertex gaps > tolerance (%f) were found\n", code, vertex_gaps, tol);
+        progress_info("%s\n", code);
+    }
+    closing_rule(code, 64, 5);
 }
 
 int size_sum(const analysis_counts &c)
@@ -92,12 +109,12 @@ void entity_size_block(int s, const analysis_counts &c, double tol)
     if (c.small_edges > 0) {
         progress_info("#AMSG1\n");
         progress_info("#AMSG1  %5d Small edges  (length < tolerance %f)\n", c.small_edges, tol);
-        band_lines(c.small_edge_bands, c.small_edges, tol, "edges ", "length", "");
+        band_lines(c.small_edge_bands, c.small_edges, tol, "edges ", "length", "length", "");
     }
     if (c.slivers > 0) {
         progress_info("#AMSG1\n");
         progress_info("#AMSG1  %5d Sliver faces (width < tolerance %f)\n", c.slivers, tol);
-        band_lines(c.sliver_bands, c.slivers, tol, "faces ", " width", "");
+        band_lines(c.sliver_bands, c.slivers, tol, "faces ", " width", "width", "");
     }
     if (c.pinched_faces > 0) {
         progress_info("#AMSG1\n");
@@ -119,7 +136,7 @@ void entity_size_block(int s, const analysis_counts &c, double tol)
     if (c.small_angles > 0) {
         progress_info("#AMSG1\n");
         progress_info("#AMSG1  %5d Small angles ( angle < %f degrees)\n", c.small_angles, 5.0);
-        band_lines(c.angle_bands, c.small_angles, 5.0, "angles", " angle", " degrees");
+        band_lines(c.angle_bands, c.small_angles, 5.0, "angles", " angle", "angle", " degrees");
     }
     progress_info("#AMSG1\n");
     closing_rule("#AMSG1", 65, 5);
@@ -216,15 +233,7 @@ void analyse_solid(gco_block *store, int s, double tol, part_totals &t)
         rule("#AMSG12", 67);
         progress_info("#AMSG12 Body tolerance (gap) exceptions for solid id %d ...\n", s);
         progress_info("#AMSG12\n");
-        if (c.edge_gaps > 0) {
-            progress_info("#AMSG12 %5d edge gaps > tolerance (%f) were found\n", c.edge_gaps, tol);
-            progress_info("#AMSG12\n");
-        }
-        if (c.vertex_gaps > 0) {
-            progress_info("#AMSG12 %5d vertex gaps > tolerance (%f) were found\n", c.vertex_gaps, tol);
-            progress_info("#AMSG12\n");
-        }
-        closing_rule("#AMSG12", 64, 5);
+        gap_count_lines("#AMSG12", c.edge_gaps, c.vertex_gaps, tol);
         t.sum.edge_gaps += c.edge_gaps;
         t.sum.vertex_gaps += c.vertex_gaps;
     }
@@ -293,15 +302,7 @@ void part_blocks(const part_totals &t, double tol)
             rule("#AMSG22", 67);
         progress_info("#AMSG22 Body tolerance (gap) exceptions for complete part...\n");
         progress_info("#AMSG22\n");
-        if (c.edge_gaps > 0) {
-            progress_info("#AMSG22 %5d edge gaps > tolerance (%f) were found\n", c.edge_gaps, tol);
-            progress_info("#AMSG22\n");
-        }
-        if (c.vertex_gaps > 0) {
-            progress_info("#AMSG22 %5d vertex gaps > tolerance (%f) were found\n", c.vertex_gaps, tol);
-            progress_info("#AMSG22\n");
-        }
-        closing_rule("#AMSG22", 64, 5);
+        gap_count_lines("#AMSG22", c.edge_gaps, c.vertex_gaps, tol);
     }
     if (c.oriented_faces > 0) {
         progress_info("#AMSG23\n");

@@ -12,7 +12,7 @@
 namespace {
 // The listing's object lines from the first named one on, each without
 // its persistent id (ids differ by nothing but creation order).
-std::string named_objects(const std::string &listing)
+std::string wireframe_named_objects(const std::string &listing)
 {
     std::istringstream in(listing);
     std::string line, out;
@@ -38,7 +38,7 @@ TEST(V4readWireframe, PointsLinesCircleAndConicsReachThePartInBothForms)
         ASSERT_TRUE(std::filesystem::exists(dir + "/out.prt")) << r.output;
         program_run list = run_program(NXPART_LIST_PROGRAM, {"out.prt"}, dir);
         EXPECT_EQ(list.exit_code, 0);
-        listings[form] = named_objects(list.output);
+        listings[form] = wireframe_named_objects(list.output);
         std::filesystem::remove_all(dir);
     }
     const std::string &l = listings[TMW_AIX];

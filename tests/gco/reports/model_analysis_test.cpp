@@ -408,4 +408,31 @@ TEST(ModelAnalysis, EveryKindOfFacePassesTheGateAndIsMeasured)
     }
 }
 
+TEST(ModelAnalysis, SmallEdgeBandLines)
+{
+    // plate_short_edge: the plate 0 .. 10 with one corner cut by a chamfer
+    // edge 0.00424 mm long. With tol 0.848 mm it lies in band 2 (from tol x
+    // 0.001 to tol x 0.01) and is the only small edge: the band line has no
+    // count. With tol 0.005 mm it lies in band 4: the header alone.
+    const struct {
+        double tol;
+        const char *band;
+    } cases[] = {{0.848, "#AMSG1                     (0.000848 < length < 0.008480)\n"}, {0.005, nullptr}};
+    for (const auto &c : cases) {
+        analysis_store a("plate_short_edge");
+        ProgressCapture log;
+        analyse_gco_model(&a.store, c.tol, -1);
+        const std::string text = log.text();
+        char header[96];
+        std::snprintf(header, sizeof header, "#AMSG1      1 Small edges  (length < tolerance %f)\n", c.tol);
+        EXPECT_NE(std::string::npos, text.find(header)) << c.tol << "\n" << text;
+        EXPECT_EQ(1u, count_of(text, "#AMSG08 Small edge ")) << text;
+        if (c.band)
+            EXPECT_NE(std::string::npos, text.find(c.band)) << text;
+        // No band line with a count: every "edges  (length" is a header's.
+        EXPECT_EQ(count_of(text, "Small edges  (length <"), count_of(text, "edges  (length <")) << text;
+        EXPECT_NE(std::string::npos, text.find("#AMSG2     1 Small edges  (length < ")) << text;
+    }
+}
+
 }  // namespace
