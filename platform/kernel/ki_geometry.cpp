@@ -525,7 +525,10 @@ void CRCOSU(const double point[3], const double axis[3], const double *radius, c
                if (!std::isfinite(h) || std::fabs(h) < 1e-9 || std::fabs(h) > M_PI / 2 - 1e-9)
                    return fail(KI_bad_angle, "CRCOSU: half angle %g", h);
                gp_Ax3 frame(gp_Pnt(point[0], point[1], point[2]), a);
-               *tag = add_geometry(new Geom_ConicalSurface(frame, h, *radius), KI_class_surface, KI_surface_cone);
+               // The kernel's cone narrows along its axis for a positive half
+               // angle (the store's widens: the writer negates the angle and
+               // the reader the axis); the library's widens.
+               *tag = add_geometry(new Geom_ConicalSurface(frame, -h, *radius), KI_class_surface, KI_surface_cone);
                return 0;
            });
 }
@@ -735,7 +738,7 @@ void OUTSUR(const int *surface, int *type, double point[3], double direction[3],
             reals[0] = y->Radius();
         } else if (Handle(Geom_ConicalSurface) k = Handle(Geom_ConicalSurface)::DownCast(s)) {
             reals[0] = k->RefRadius();
-            reals[1] = k->SemiAngle();
+            reals[1] = -k->SemiAngle();
         } else if (Handle(Geom_SphericalSurface) p = Handle(Geom_SphericalSurface)::DownCast(s)) {
             reals[0] = p->Radius();
         } else if (Handle(Geom_ToroidalSurface) t = Handle(Geom_ToroidalSurface)::DownCast(s)) {

@@ -50,10 +50,12 @@ void CRPLSU(const double point[3], const double normal[3], int *plane, int *ifai
 void CRCYSU(const double point[3], const double axis[3], const double *radius, int *cylinder,
             int *ifail);
 // A cone: a point on the axis, the axis direction, the radius there (0 or
-// more) and the half angle, signed: a positive angle widens the cone along
-// the axis direction (`create_ps_cone` passes the store cone's angle
-// negated). |half angle| must lie strictly between 0 and pi / 2
-// (KI_bad_angle). Its normal points away from the axis.
+// more) and the half angle, signed: a positive angle narrows the cone along
+// the axis direction, towards an apex ahead (the store's cone widens along
+// its axis for a positive angle, so `create_ps_cone` passes the store
+// cone's angle negated and the body reader turns the axis round).
+// |half angle| must lie strictly between 0 and pi / 2 (KI_bad_angle). Its
+// normal points away from the axis.
 void CRCOSU(const double point[3], const double axis[3], const double *radius,
             const double *half_angle, int *cone, int *ifail);
 // A sphere: its centre and radius (`create_ps_sphere`); its pole axis is z.

@@ -231,24 +231,31 @@ TEST(ExactSolidsHealing, EveryKindIsHealedWhole)
     }
 }
 
-// With "simplify" the torus's faces become tori and the hole's side
-// cylinders, whose store normal (Pu x Pv) faces the axis, the kernel's away
-// from it: faces running along and against them keep their sense, and each
-// model arrives as one valid solid of its closed-form size.
+// With "simplify" the torus's faces become tori, the hole's side cylinders
+// and the frustum's cones, whose store normal (Pu x Pv) faces the axis, the
+// kernel's away from it: faces running along and against them keep their
+// sense, a cone its width along its axis (the store's widens for a
+// positive angle, the kernel's narrows), and each model arrives as one
+// valid solid of its closed-form size; "simplify_solids" too.
 TEST(ExactSolidsSenses, SimplifiedQuadricsKeepTheirSense)
 {
-    for (const char *word : {"torus", "hole"}) {
-        SCOPED_TRACE(word);
-        const xs_case c{xs_kind(word), kXsVariants[0]};
-        xs_dir s;
-        s.make(c, "s.model");
-        program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "simplify"}, s.dir, s.env());
-        const std::string log = read_file(s.path("qxcprogresscu.log"));
-        EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos,
-                  log.find(std::string(word) == "torus" ? "  Torus         16" : "  Cylinders     4 "))
-            << log;
-        xs_expect_solid(s.bodies("s.prt"), c, "simplified");
+    const struct {
+        const char *word, *listed;
+    } kinds[] = {{"torus", "  Torus         16"}, {"hole", "  Cylinders     4 "}, {"cone", "  Cones         4 "}};
+    for (const auto &k : kinds) {
+        for (const char *option : {"simplify", "simplify_solids"}) {
+            SCOPED_TRACE(std::string(k.word) + " " + option);
+            const xs_case c{xs_kind(k.word), kXsVariants[0]};
+            xs_dir s;
+            s.make(c, "s.model");
+            program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", option}, s.dir, s.env());
+            const std::string log = read_file(s.path("qxcprogresscu.log"));
+            EXPECT_EQ(0, r.exit_code) << log;
+            if (std::string(option) == "simplify") {
+                EXPECT_NE(std::string::npos, log.find(k.listed)) << log;
+            }
+            xs_expect_solid(s.bodies("s.prt"), c, "simplified");
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // edge that cannot be measured makes the edge check fail.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "brep/fix/fixer_checks.h"
@@ -204,6 +205,50 @@ TEST(FixerChecks, OnlyTheEdgesOwnEndWidensItsCurveRange)
             EXPECT_NEAR(before, a0, 1e-9 * (t1 - t0)) << log;
         }
         free_brep_fixer_rows(&rows);
+        free_gco_block(&s);
+    }
+}
+
+// A vertex at the pole of a rounded box's corner (a quarter arc turned a
+// quarter turn about the corner's axis, its end on the axis): its angle
+// about the axis is any, so it neither widens the turn's range nor is
+// marked beyond it (every sphere ended "not within" so), while a vertex
+// off the surface there still is.
+TEST(FixerChecks, AVertexAtAPoleOnTheAxisIsNotJudgedByItsAngle)
+{
+    set_default_translator_options();
+    for (double off : {0.0, 1e-6}) {
+        SCOPED_TRACE(off);
+        gco_block s{};
+        init_gco_block(&s, 1);
+        ASSERT_EQ(0, make_brep_fixture("rounded_box", &s));
+        int corner = -1;
+        for (int id = 0; id < s.num_ents; id++)
+            if (s.gco_data[id].header->entity_type == SREVOLUTION)
+                corner = id;  // the corners are the last surfaces
+        ASSERT_GE(corner, 0);
+        double box[4];
+        get_gco_surface_extents(s.gco_data, corner, box);
+        // The generator's end (u at its range's end) lies on the axis.
+        double uv[2] = {box[2], 0.5 * (box[1] + box[3])}, X[9];
+        ASSERT_EQ(0, eval_gco_surface_deriv(s.gco_data, corner, 1, uv, X));
+        ASSERT_LT(std::sqrt(X[6] * X[6] + X[7] * X[7] + X[8] * X[8]), 1e-12);
+        // A hair across the axis from the quarter (the last corner turns
+        // from +x to +y about +z), as a pole computed with rounding lies:
+        // its angle is then outside the quarter.
+        X[0] -= 1e-12;
+        X[1] -= 1e-12;
+        X[2] += off;  // along the axis, off the surface
+        const int vid = add_brep_fixture_entry(&s, VERTEX, create_vertex(2300, X, 0, 0, nullptr), 'g');
+        int surf[1] = {corner}, codes[1] = {0}, slots[1] = {-1};
+        double dists[1] = {0};
+        vertex_data row = fc_vertex_row(vid, 1, surf, dists, codes, slots);
+        EXPECT_EQ(off > 0 ? 1 : 0, check_vertex_surface_dists(&s, 2.5e-7, 1, &row, nullptr));
+        EXPECT_EQ(off > 0, row.ctype == 100);
+        double after[4];
+        get_gco_surface_extents(s.gco_data, corner, after);
+        for (int k = 0; k < 4; k++)
+            EXPECT_EQ(box[k], after[k]) << k;
         free_gco_block(&s);
     }
 }

@@ -85,10 +85,10 @@ int entry_rsurface(PsTestStore &s, int jdir, double box[4], KernelParams *map)
     return s.add(RSURFACE, r);
 }
 
-// The cone is not in the table: the stand-in widens a cone along its axis
-// for a positive half angle, where the kernel this writer follows narrows
-// it (the writer passes the store angle negated, the reader negates the
-// axis); ps_surfaces_test checks the data the cone reaches the kernel with.
+// The cone is not in the table: the kernel narrows a cone along its axis
+// for a positive half angle, the store widens it (the writer passes the
+// store angle negated, the reader negates the axis); ps_surfaces_test
+// checks the data the cone reaches the kernel with and its points.
 const std::vector<SurfaceCase> entry_surfaces = {
     {"psurface", "psurf",
      [](PsTestStore &s, double box[4], KernelParams *map) {

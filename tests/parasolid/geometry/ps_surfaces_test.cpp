@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -80,6 +82,39 @@ TEST_F(PsSurfaces, QuadricsInBothUnitsComeBackInMetres)
         free_cone(&k);
         free_sphere(&s);
         free_torus(&t);
+    }
+}
+
+// The store's cone widens along its axis for a positive angle, the
+// kernel's narrows: the kernel's points of a store frustum, widening and
+// narrowing, in either unit, lie on the store's cone (metres).
+TEST_F(PsSurfaces, AConeKeepsItsWidthAlongItsAxis)
+{
+    for (double scale : {1000.0, 1000 / 25.4}) {
+        for (double angle : {0.3, -0.3}) {
+            SCOPED_TRACE(std::to_string(scale) + " angle " + std::to_string(angle));
+            translator_options.scale_factor = scale;
+            double centre[3] = {10, 20, 30}, ref[3] = {0.8, 0, -0.6}, axis[3] = {0.6, 0, 0.8};
+            cone *k = create_cone(3100, 25.0, angle, centre, ref, axis);
+            int tag = 0;
+            ASSERT_EQ(0, create_ps_cone(k, &tag));
+            for (int i = 0; i < 4; i++)
+                for (int j = 0; j < 5; j++) {
+                    // Round the axis and 20 mm either way along the side.
+                    const double kuv[2] = {1.5 * i, (-20 + 10 * j) / scale};
+                    double q[3], d[3];
+                    int ifail = 0;
+                    ENPOPS(&tag, kuv, q, &ifail);
+                    ASSERT_EQ(0, ifail);
+                    for (int c = 0; c < 3; c++)
+                        d[c] = q[c] - centre[c] / scale;
+                    const double h = d[0] * 0.6 + d[2] * 0.8;
+                    const double rho = std::sqrt(std::max(0.0, d[0] * d[0] + d[1] * d[1] + d[2] * d[2] - h * h));
+                    const double off = (rho - (25.0 / scale + h * std::tan(angle))) * std::cos(angle);
+                    EXPECT_NEAR(0, off, 1e-12) << i << " " << j;
+                }
+            free_cone(&k);
+        }
     }
 }
 

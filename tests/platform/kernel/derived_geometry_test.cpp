@@ -338,7 +338,7 @@ TEST_F(DerivedGeometry, EverySurfaceKindAgreesWithItsClosedForm)
     int swung = 0;
     CRSIPS(&generator, origin, z, &angle, &swung, &ifail);
     ASSERT_EQ(0, ifail) << kernel_failure_text();
-    double radius = 2, half = 0.3, major = 3, minor = 1;
+    double radius = 2, half = -0.3, major = 3, minor = 1;  // widening along +z
     int cone = 0, sphere = 0, torus = 0;
     CRCOSU(origin, z, &radius, &half, &cone, &ifail);
     CRSPSU(origin, &radius, &sphere, &ifail);

@@ -605,10 +605,12 @@ int apex_cone_solid(double half_angle, double h)
     EXPECT_EQ(KI_crtoby_ok, state) << "at id " << failing;
     if (tags.size() != t.classes.size())
         return 0;
-    double r = h * std::tan(half_angle), zero = 0;
+    double r = h * std::tan(half_angle), zero = 0, widening = -half_angle;
     P3 origin{0, 0, 0}, z{0, 0, 1};
     int cone = 0, ifail = 0;
-    CRCOSU(origin.data(), z.data(), &zero, &half_angle, &cone, &ifail);
+    // Its apex at the origin, widening up +z (the kernel's cone narrows along
+    // its axis for a positive angle).
+    CRCOSU(origin.data(), z.data(), &zero, &widening, &cone, &ifail);
     EXPECT_EQ(0, ifail);
     attach(tags[side - 1], cone, 1);
     attach(tags[cap - 1], plane({0, 0, h}, z), 1);
