@@ -55,7 +55,9 @@ void measure_facetted_face(gco_block *s, int face_id, const ogl_fsurf &r, facett
     const face *f = static_cast<const face *>(s->gco_data[face_id].entity);
     double loops = 0.0;
     EXPECT_LT(give_faces_uv_curves(s), 0);
-    EXPECT_EQ(check_face_orientation(s->gco_data, s->num_ents, face_id, &loops), 0);
+    // The facetter turns a face by its outer loop's sign; the whole-face
+    // measure would read a clockwise patch of a torus as the rest of it.
+    EXPECT_EQ(check_outer_loop_orientation(s->gco_data, s->num_ents, face_id, &loops), 0);
     const int front = f->dirn * (loops > 0 ? -1 : 1);
     for (int k = 0; k < r.npts; k++) {
         double out9[9], uv[2];
