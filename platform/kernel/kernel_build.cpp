@@ -124,7 +124,7 @@ struct Builder {
         return u.sense > 0 ? e.vertex[0] : e.vertex[1];
     }
     int seam(const Face &f, const Handle(Geom_Surface) & s, std::vector<Use> &a, std::vector<Use> &b_uses, bool in_u,
-             std::vector<Use> *joined, TopoDS_Edge *seam_edge);
+             double tu, double tv, std::vector<Use> *joined, TopoDS_Edge *seam_edge);
     TopoDS_Shape assemble();
 };
 
@@ -286,6 +286,37 @@ Handle(Geom2d_Curve) moved(const Handle(Geom2d_Curve) & c, double du, double dv)
     return Handle(Geom2d_Curve)::DownCast(c->Translated(gp_Vec2d(du, dv)));
 }
 
+}  // namespace
+
+// The period over which a surface closes in u (or v), 0 where it does not:
+// its period where periodic, else the span of its parameters where the
+// lines at both ends of it coincide (a profile circle trimmed to a whole
+// turn and swung, a closed B-spline), so that a loop going round it comes
+// back one span on and an edge it uses both ways gets a curve at each end.
+double closing_period(const Handle(Geom_Surface) & s, bool in_u)
+{
+    if (in_u ? s->IsUPeriodic() : s->IsVPeriodic())
+        return in_u ? s->UPeriod() : s->VPeriod();
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    s->Bounds(u0, u1, v0, v1);
+    for (double x : {u0, u1, v0, v1})
+        if (Precision::IsInfinite(x))
+            return 0;
+    double lo = in_u ? u0 : v0, hi = in_u ? u1 : v1;
+    if (hi - lo <= Precision::PConfusion())
+        return 0;
+    for (int k = 0; k <= 8; k++) {
+        double t = in_u ? v0 + (v1 - v0) * k / 8 : u0 + (u1 - u0) * k / 8;
+        gp_Pnt p = in_u ? s->Value(lo, t) : s->Value(t, lo);
+        gp_Pnt q = in_u ? s->Value(hi, t) : s->Value(t, hi);
+        if (p.Distance(q) > DEFAULT_TOLERANCE)
+            return 0;
+    }
+    return hi - lo;
+}
+
+namespace {
+
 // Whole periods nearest to a difference (0 in a direction that is not periodic).
 double periods(double difference, bool periodic, double period)
 {
@@ -298,9 +329,9 @@ double periods(double difference, bool periodic, double period)
 // first loop's start vertex to the second's. The vertices must line up
 // along the closure.
 int Builder::seam(const Face &f, const Handle(Geom_Surface) & s, std::vector<Use> &a, std::vector<Use> &c, bool in_u,
-                  std::vector<Use> *joined, TopoDS_Edge *seam_edge)
+                  double tu, double tv, std::vector<Use> *joined, TopoDS_Edge *seam_edge)
 {
-    double period = in_u ? s->UPeriod() : s->VPeriod();
+    double period = in_u ? tu : tv, across = in_u ? tv : tu;
     const Use &a0 = a.front();
     const Use &c0 = c.front();
     gp_Pnt2d pa = use_start(a0);
@@ -309,8 +340,19 @@ int Builder::seam(const Face &f, const Handle(Geom_Surface) & s, std::vector<Use
     double along_a = in_u ? pa.X() : pa.Y();
     double along_c = in_u ? pc.X() : pc.Y();
     double shift = std::round((along_a + period - along_c) / period) * period;
+    // The face lies on the left of the first loop. Where the surface closes
+    // across the loops too (a torus between two profile circles), the second
+    // loop goes within one period on that side, else the face would take
+    // the other part of the surface, turned inside out.
+    double beside = 0;
+    if (across > 0) {
+        double side_a = in_u ? pa.Y() : pa.X();
+        double side_c = in_u ? pc.Y() : pc.X();
+        double low = in_u ? side_a : side_a - across;
+        beside = -std::floor((side_c - low) / across) * across;
+    }
     for (Use &u : c)
-        u.pcurve = moved(u.pcurve, in_u ? shift : 0, in_u ? 0 : shift);
+        u.pcurve = moved(u.pcurve, in_u ? shift : beside, in_u ? beside : shift);
     pc = use_start(c.front());
     int va = start_vertex(a0);
     int vc = start_vertex(c0);
@@ -478,8 +520,8 @@ int Builder::face(int index, TopoDS_Face *result)
         return 0;
     }
     make.MakeFace(*result, s, DEFAULT_TOLERANCE);
-    bool up = s->IsUPeriodic(), vp = s->IsVPeriodic();
-    double tu = up ? s->UPeriod() : 0, tv = vp ? s->VPeriod() : 0;
+    double tu = closing_period(s, true), tv = closing_period(s, false);
+    bool up = tu > 0, vp = tv > 0;
     std::vector<std::vector<Use>> loops;
     std::vector<int> wraps;                          // per loop: 0 closed, +-1 wraps in u, +-2 in v
     std::map<int, Handle(Geom2d_Curve)> on_surface;  // per edge, its curve on this surface
@@ -583,7 +625,7 @@ int Builder::face(int index, TopoDS_Face *result)
         int ia = wraps[wrapping[0]] > 0 ? wrapping[0] : wrapping[1];
         int ic = ia == wrapping[0] ? wrapping[1] : wrapping[0];
         std::vector<Use> joined;
-        int code = seam(f, s, loops[ia], loops[ic], std::abs(wraps[ia]) == 1, &joined, &seam_edge);
+        int code = seam(f, s, loops[ia], loops[ic], std::abs(wraps[ia]) == 1, tu, tv, &joined, &seam_edge);
         if (code != 0)
             return code;
         loops[ia] = joined;

@@ -17,6 +17,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kernel {
 
@@ -26,6 +27,7 @@ struct Reader {
     const char *routine;
     ShapeBody &out;
     std::unordered_map<const void *, int> edge_index, vertex_index;
+    const std::unordered_set<const void *> *own_seams;
 
     int not_served(const char *text) { return fail(KI_not_implemented_in_standin, "%s: %s", routine, text); }
     int vertex(const TopoDS_Vertex &v)
@@ -98,7 +100,7 @@ int Reader::face(const TopoDS_Face &f)
                 run.emplace_back(-1 - static_cast<int>(collapsed.size()), 0);
                 continue;
             }
-            if (BRep_Tool::IsClosed(e, f)) {
+            if (BRep_Tool::IsClosed(e, f) && (own_seams == nullptr || own_seams->count(e.TShape().get()) == 0)) {
                 sf.hidden_edges.push_back(e);
                 run.emplace_back(-1, 0);
                 continue;
@@ -236,7 +238,8 @@ int body_type_of(const TopoDS_Shape &s)
 
 }  // namespace
 
-int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out)
+int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out,
+                  const std::unordered_set<const void *> *own_seams)
 {
     *out = ShapeBody();
     if (shape.IsNull())
@@ -245,7 +248,7 @@ int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out
     if (out->type == 0)
         return fail(KI_not_implemented_in_standin, "%s: a shape that is not one solid, sheet or wire", routine);
     out->shape = shape;
-    Reader r{routine, *out, {}, {}};
+    Reader r{routine, *out, {}, {}, own_seams};
     return read_parts(r, shape);
 }
 

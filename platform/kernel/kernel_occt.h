@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace kernel {
@@ -49,6 +50,10 @@ void replace_geometry_object(int tag, const Handle(Geom_Geometry) & object);
 // does not type yet).
 int curve_type(const Handle(Geom_Curve) & curve);
 int surface_type(const Handle(Geom_Surface) & surface);
+// The period over which a surface closes in u (or v), 0 where it does not:
+// its period, or the span of its parameters where the lines at both ends
+// coincide (a profile circle trimmed to a whole turn and swung).
+double closing_period(const Handle(Geom_Surface) & s, bool in_u);
 
 // Arguments of the routines: text for the journal, checks that answer the
 // routine's code with the failure text written.
@@ -238,8 +243,11 @@ struct ShapeBody {
     std::vector<TopoDS_Vertex> vertices;
 };
 // Reads the structure of a shape; 0, or a code with the failure text when
-// the stand-in cannot take it as a body.
-int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out);
+// the stand-in cannot take it as a body. An edge a face uses both ways is
+// taken for the library's seam and left out, unless `own_seams` holds it
+// (by its TShape): an edge of the body's own that a face uses both ways.
+int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out,
+                  const std::unordered_set<const void *> *own_seams = nullptr);
 // Gives an analysed shape records, tags and geometry tags in `body` (whose
 // tag is set and whose records are empty). Cannot fail.
 void commit_shape(ShapeBody &in, Body &body);

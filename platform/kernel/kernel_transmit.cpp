@@ -16,6 +16,7 @@
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
@@ -40,7 +41,10 @@ namespace {
 
 const char FORMAT[] = "qx-kernel-transmit";
 // Version 1 filed no attributes and no identifiers; it is still read.
-const int VERSION = 2;
+// Version 3 adds the body's own seams (edges a face uses both ways); a file
+// without them is written as version 2, which older readers take.
+const int VERSION = 3;
+const int VERSION_WITHOUT_SEAMS = 2;
 const long long MAX_BODIES = 1000000;
 
 uint64_t check_sum(const char *data, size_t n)
@@ -192,6 +196,7 @@ struct FiledBody {
     ShapeBody shape;
     std::vector<FiledIdent> idents;
     std::vector<FiledAttribute> attributes;
+    std::vector<int> seams;  // edge indexes
 };
 
 struct SubShapes {
@@ -354,18 +359,27 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     std::string head;
     if (!r.line(&head))
         return damaged(path, "a body is missing");
-    int type = 0, attributes = -1, identifiers = 0, n = 0;
+    int type = 0, attributes = -1, identifiers = 0, seams = 0, n = 0;
     long long v = -1, bytes = -1;
     uint64_t sum = 0;
+    // Version 3 names the seams of a body that has any.
     bool heading =
-        version == 1 ? std::sscanf(head.c_str(), "body %d attributes %d vertices %lld brep %lld check %16" SCNx64 "%n",
-                                   &type, &attributes, &v, &bytes, &sum, &n) == 5
-                     : std::sscanf(head.c_str(),
-                                   "body %d attributes %d identifiers %d vertices %lld brep %lld check %16" SCNx64 "%n",
-                                   &type, &attributes, &identifiers, &v, &bytes, &sum, &n) == 6;
+        version >= 3 &&
+        std::sscanf(head.c_str(),
+                    "body %d attributes %d identifiers %d seams %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                    &type, &attributes, &identifiers, &seams, &v, &bytes, &sum, &n) == 7 &&
+        static_cast<size_t>(n) == head.size();
+    if (!heading)
+        heading =
+            version == 1
+                ? std::sscanf(head.c_str(), "body %d attributes %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                              &type, &attributes, &v, &bytes, &sum, &n) == 5
+                : std::sscanf(head.c_str(),
+                              "body %d attributes %d identifiers %d vertices %lld brep %lld check %16" SCNx64 "%n",
+                              &type, &attributes, &identifiers, &v, &bytes, &sum, &n) == 6;
     if (!heading || static_cast<size_t>(n) != head.size())
         return damaged(path, "a body's heading line is not readable");
-    if (type < KI_body_solid || type > KI_body_wire || attributes < 0 || identifiers < 0 ||
+    if (type < KI_body_solid || type > KI_body_wire || attributes < 0 || identifiers < 0 || seams < 0 ||
         (version == 1 && attributes != 0) || v < 0 || bytes <= 0)
         return damaged(path, "a body's heading line holds values out of range");
     size_t start = r.at;
@@ -389,6 +403,16 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
         if (!parse_attribute(line, &a))
             return damaged(path, "an attribute line is not readable");
         filed->attributes.push_back(a);
+    }
+    for (int i = 0; i < seams; i++) {
+        std::string line;
+        if (!r.line(&line))
+            return damaged(path, "seam lines are missing");
+        std::vector<std::string> w = words_of(line);
+        int index = 0;
+        if (w.size() != 2 || w[0] != "s" || !whole_int(w[1], 0, 1 << 30, &index))
+            return damaged(path, "a seam line is not readable");
+        filed->seams.push_back(index);
     }
     // Each vertex line holds at least three numbers and their blanks.
     if (static_cast<unsigned long long>(v) > (r.text.size() - r.at) / 6)
@@ -435,7 +459,15 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
         return damaged(path, "a body's vertex count does not match");
     for (int i = 1; i <= vertices.Extent(); i++)
         Handle(BRep_TVertex)::DownCast(vertices(i).TShape())->Pnt(exact[i - 1]);
-    int code = analyse_shape("kernel_receive", shape, out);
+    SubShapes subs(shape);
+    std::unordered_set<const void *> own_seams;
+    for (int index : filed->seams) {
+        const TopoDS_Shape *e = subs.find('e', index);
+        if (e == nullptr)
+            return damaged(path, "a seam line names no edge");
+        own_seams.insert(e->TShape().get());
+    }
+    int code = analyse_shape("kernel_receive", shape, out, &own_seams);
     if (code != 0)
         return code;
     if (out->type != type)
@@ -449,7 +481,6 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
         kept.insert(e.TShape().get());
     for (const TopoDS_Vertex &x : out->vertices)
         kept.insert(x.TShape().get());
-    SubShapes subs(shape);
     auto names_entity = [&](char kind, int index) {
         if (kind == 'b')
             return index == 0;
@@ -613,6 +644,30 @@ void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *
     }
 }
 
+// The seam lines of a body: each edge of its own that a face uses both ways
+// (the library's seams that the body's records lack are left for the reader
+// to find), by index among the shape's edges; their count.
+int seam_lines(const BodyShape &shape, std::string *text)
+{
+    SubShapes subs(shape.shape);
+    std::unordered_set<int> listed;
+    int n = 0;
+    for (TopExp_Explorer f(shape.shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
+            const TagEntry *entry = live(shape.tag_of(edge));
+            if (entry == nullptr || entry->cls != KI_class_edge ||
+                !BRep_Tool::IsClosed(edge, TopoDS::Face(f.Current())))
+                continue;
+            int index = subs.edges.FindIndex(edge) - 1;
+            if (!listed.insert(index).second)
+                continue;
+            *text += "s " + std::to_string(index) + "\n";
+            n++;
+        }
+    return n;
+}
+
 }  // namespace
 
 extern "C" {
@@ -624,47 +679,54 @@ void kernel_transmit_set_schema(int version)
 
 int kernel_transmit(const char *path, int n_bodies, const int bodies[])
 {
-    return run_call("kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
-                    [&](const KernelTestAnswer *) {
-                        if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
-                            return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
-                        std::string text = std::string(FORMAT) + " " + std::to_string(VERSION) + " m";
-                        if (session().transmit_schema > 0)
-                            text += " schema " + std::to_string(session().transmit_schema);
-                        text += "\n";
-                        text += "bodies " + std::to_string(n_bodies) + "\n";
-                        for (int i = 0; i < n_bodies; i++) {
-                            const BodyShape *shape = nullptr;
-                            int code = filed_shape("kernel_transmit", bodies[i], &shape);
-                            if (code != 0)
-                                return code;
-                            std::string exact;
-                            TopTools_IndexedMapOfShape vertices;
-                            TopExp::MapShapes(shape->shape, TopAbs_VERTEX, vertices);
-                            for (int k = 1; k <= vertices.Extent(); k++) {
-                                gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(k)));
-                                char line[96];
-                                std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.X(), p.Y(), p.Z());
-                                exact += line;
-                            }
-                            std::string brep = brep_text(shape->shape);
-                            std::string lines;
-                            int n_idents = 0, n_attributes = 0;
-                            const Body &b = session().bodies.at(bodies[i]);
-                            filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
-                            std::string filed = lines + exact + brep;
-                            char head[200];
-                            std::snprintf(head, sizeof head,
-                                          "body %d attributes %d identifiers %d vertices %d brep %zu check %016" PRIx64
-                                          "\n",
-                                          b.type, n_attributes, n_idents, vertices.Extent(), brep.size(),
-                                          check_sum(filed.data(), filed.size()));
-                            text += head;
-                            text += filed;
-                        }
-                        text += "end " + std::to_string(n_bodies) + "\n";
-                        return write_file("kernel_transmit", path, text);
-                    });
+    return run_call(
+        "kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
+        [&](const KernelTestAnswer *) {
+            if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
+                return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
+            std::string text = "bodies " + std::to_string(n_bodies) + "\n";
+            bool any_seams = false;
+            for (int i = 0; i < n_bodies; i++) {
+                const BodyShape *shape = nullptr;
+                int code = filed_shape("kernel_transmit", bodies[i], &shape);
+                if (code != 0)
+                    return code;
+                std::string exact;
+                TopTools_IndexedMapOfShape vertices;
+                TopExp::MapShapes(shape->shape, TopAbs_VERTEX, vertices);
+                for (int k = 1; k <= vertices.Extent(); k++) {
+                    gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(k)));
+                    char line[96];
+                    std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.X(), p.Y(), p.Z());
+                    exact += line;
+                }
+                std::string brep = brep_text(shape->shape);
+                std::string lines;
+                int n_idents = 0, n_attributes = 0;
+                const Body &b = session().bodies.at(bodies[i]);
+                filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
+                int n_seams = seam_lines(*shape, &lines);
+                std::string filed = lines + exact + brep;
+                char head[200];
+                char seams[32] = "";
+                if (n_seams > 0)
+                    std::snprintf(seams, sizeof seams, " seams %d", n_seams);
+                std::snprintf(head, sizeof head,
+                              "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n",
+                              b.type, n_attributes, n_idents, seams, vertices.Extent(), brep.size(),
+                              check_sum(filed.data(), filed.size()));
+                text += head;
+                text += filed;
+                any_seams = any_seams || n_seams > 0;
+            }
+            text += "end " + std::to_string(n_bodies) + "\n";
+            std::string header =
+                std::string(FORMAT) + " " + std::to_string(any_seams ? VERSION : VERSION_WITHOUT_SEAMS) + " m";
+            if (session().transmit_schema > 0)
+                header += " schema " + std::to_string(session().transmit_schema);
+            text = header + "\n" + text;
+            return write_file("kernel_transmit", path, text);
+        });
 }
 
 }  // extern "C"

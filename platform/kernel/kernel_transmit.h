@@ -3,12 +3,13 @@
 // Open CASCADE ".brep" file for debugging.
 //
 // The file: a header line "qx-kernel-transmit <version> m" (format, version
-// 2, units; " schema <n>" after it when a kernel version was asked), a line "bodies <n>", then per body a line
-// "body <type> attributes <a> identifiers <i> vertices <v> brep <bytes> check <sum>",
-// i identifier lines "i <kind> <index> <identifier>", a attribute lines
+// 2, or 3 when a body lists seams; units; " schema <n>" after it when a kernel version was asked), a line "bodies <n>", then per body a line
+// "body <type> attributes <a> identifiers <i> vertices <v> brep <bytes> check <sum>"
+// (" seams <s>" after the identifiers where the body has edges of its own
+// that a face uses both ways), i identifier lines "i <kind> <index> <identifier>", a attribute lines
 // "a <kind> <index> <name> <class code> <n> <owner classes> <n> <field types>
 // <n> <integers> <n> <reals> <n> <strings>" (name and strings in
-// hexadecimal, "-" when empty), v lines of exact vertex coordinates, and the
+// hexadecimal, "-" when empty), s lines "s <edge index>", v lines of exact vertex coordinates, and the
 // body's Open CASCADE B-rep text of exactly that many bytes (the check sum,
 // 16 hexadecimal digits, covers every line after the heading and the text);
 // last a line "end <n>". An entity is named by its kind ('b' the body; 'f',

@@ -269,7 +269,8 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
   TColgp_Array1OfPnt2d points(1, n + 1);
   TColStd_Array1OfReal parameters(1, n + 1);
   const double precision = 0.01 * tolerance;
-  const bool up = s->IsUPeriodic(), vp = s->IsVPeriodic();
+  const double tu = closing_period(s, true), tv = closing_period(s, false);
+  const bool up = tu > 0, vp = tv > 0;
   for (int i = 0; i <= n; i++) {
     double t = f + (l - f) * i / n;
     gp_Pnt p = c->Value(t);
@@ -278,9 +279,9 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) &c,
     // The foot comes back within the surface's own range: moved by whole
     // periods next to the one before, the curve goes on round.
     if (i > 0 && up)
-      foot.SetX(foot.X() + s->UPeriod() * std::round((points(i).X() - foot.X()) / s->UPeriod()));
+      foot.SetX(foot.X() + tu * std::round((points(i).X() - foot.X()) / tu));
     if (i > 0 && vp)
-      foot.SetY(foot.Y() + s->VPeriod() * std::round((points(i).Y() - foot.Y()) / s->VPeriod()));
+      foot.SetY(foot.Y() + tv * std::round((points(i).Y() - foot.Y()) / tv));
     points(i + 1) = foot;
     parameters(i + 1) = t;
   }
@@ -306,14 +307,15 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) &c, double f, 
   // round a closed surface keeps going.
   const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
   const double precision = 0.01 * tolerance;
-  const bool up = s->IsUPeriodic(), vp = s->IsVPeriodic();
+  const double tu = closing_period(s, true), tv = closing_period(s, false);
+  const bool up = tu > 0, vp = tv > 0;
   gp_Pnt2d at = start, after_start = start, before_end = start;
   const int steps = 8;  // each well short of half a turn of a ring
   for (int i = 1; i <= steps; i++) {
     const double t = i == steps ? l : f + (l - f) * i / steps;
     gp_Pnt2d next = analysis->NextValueOfUV(at, c->Value(t), precision);
-    if (up) next.SetX(next.X() + s->UPeriod() * std::round((at.X() - next.X()) / s->UPeriod()));
-    if (vp) next.SetY(next.Y() + s->VPeriod() * std::round((at.Y() - next.Y()) / s->VPeriod()));
+    if (up) next.SetX(next.X() + tu * std::round((at.X() - next.X()) / tu));
+    if (vp) next.SetY(next.Y() + tv * std::round((at.Y() - next.Y()) / tv));
     if (i == 1) after_start = next;
     before_end = at;
     at = next;

@@ -197,7 +197,7 @@ std::string foreign(const std::string &)
 }
 std::string newer(const std::string &good)
 {
-    return "qx-kernel-transmit 3 m" + good.substr(good.find('\n'));
+    return "qx-kernel-transmit 4 m" + good.substr(good.find('\n'));
 }
 std::string flipped(const std::string &good)
 {
