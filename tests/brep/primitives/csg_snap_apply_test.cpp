@@ -3,7 +3,7 @@
 // the unterminated offset-length pair), no report when nothing changed,
 // plane frames exact around their normals, axes at their old lengths, and
 // a snapped prism that Open CASCADE finds sound with its sides square to
-// its caps.
+// its caps, also when tools/brep_probe snaps it as a user would run it.
 #include "brep/primitives/csg_snap.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +11,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "brep/primitives/linear_sweep.h"
 #include "frame/log/translator_options.h"
+#include "geometry/kernels/psurface_iso_curves.h"
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "tests/brep/primitives/convert_probe.h"
 #include "tests/brep/primitives/sweep_fixtures.h"
 #include "tests/brep/primitives/sweep_occt_check.h"
 #include "tests/gco/capture.h"
@@ -429,4 +433,119 @@ TEST(CsgSnapApply, ASnappedTiltedPrismIsSquareAndSound)
         EXPECT_NEAR(q[1], q[4], 1e-12);
     }
     EXPECT_EQ(4, sides);
+}
+
+// The pyramid's base placement and the project primitive's vector and
+// plane, component by component after their blanks; the base curves and a
+// psurface projected onto follow.
+TEST(CsgSnapApply, PyramidAndProjectReportComponentByComponent)
+{
+    sweep_test_store s;
+    const std::vector<int> base = sweep_add_polygon(&s.store, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+    prmd *pm = create_prmd(0);
+    pm->num_curves = static_cast<int32_t>(base.size());
+    pm->curve_ids = static_cast<int32_t *>(std::malloc(base.size() * sizeof(int32_t)));
+    for (size_t k = 0; k < base.size(); k++)
+        pm->curve_ids[k] = base[k];
+    const double frame[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 9; i++)
+        pm->base_plane[i] = frame[i];
+    sa_set3(pm->top_point, 1, 1, 3);
+    const int pyr = sa_add_psol(&s.store, 9, pm);
+    sa_record r;
+    ASSERT_EQ(0, snap_collect_pyramid(&s.store, pyr, &r.r, 0));
+    ASSERT_EQ(1, r.r.nplanes);
+    sa_set3(r.r.planes[0].normal, 0.6, 0, 0.8);
+    {
+        ProgressCapture cap;
+        ASSERT_EQ(0, snap_apply_pyramid(&s.store, pyr, &r.r, 0));
+        EXPECT_EQ("Pyramid plane x vector change from 1.0000000000 to 0.8000000000\n" + sa_blanks(35) +
+                      "0.0000000000 to 0.0000000000\n" + sa_blanks(35) + "0.0000000000 to -0.6000000000\n",
+                  cap.text());
+    }
+    const double n[3] = {0.6, 0, 0.8};
+    const string *l1 = static_cast<const string *>(s.store.gco_data[base[1]].entity);
+    for (int k = 0; k < 2; k++)
+        EXPECT_NEAR(0, sa_dot(l1->sections[0].points + 3 * k, n), 1e-12);
+
+    pproj *pj = create_pproj(-1);
+    pj->surface_id = -1;
+    sa_set3(pj->direction, 0, 0, 2);
+    const int prj = sa_add_psol(&s.store, 13, pj);
+    sa_record q;
+    ASSERT_EQ(0, snap_collect_project(&s.store, prj, &q.r, 0));
+    sa_set3(q.r.vectors, 0.6, 0, 0.8);
+    sa_set3(q.r.planes[0].normal, 0.6, 0, 0.8);
+    ProgressCapture cap;
+    ASSERT_EQ(0, snap_apply_project(&s.store, prj, &q.r, 0));
+    EXPECT_EQ("Project vector change from 0.0000000000 to 1.2000000000\n" + sa_blanks(27) +
+                  "0.0000000000 to 0.0000000000\n" + sa_blanks(27) + "2.0000000000 to 1.6000000000\n" +
+                  "Project plane x vector change from 1.0000000000 to 0.8000000000\n" + sa_blanks(35) +
+                  "0.0000000000 to 0.0000000000\n" + sa_blanks(35) + "0.0000000000 to -0.6000000000\n",
+              cap.text());
+    EXPECT_NEAR(2.0, std::sqrt(sa_dot(pj->direction, pj->direction)), 1e-15);
+}
+
+// An offset primitive on a face of one loop: the base becomes the face's
+// surface when the loop's uv curves lie on all four sides of the surface's
+// box, and stays the face otherwise.
+TEST(CsgSnapApply, AnOffsetOnAWholeFaceTakesItsSurface)
+{
+    struct {
+        const char *name;
+        double uv[4][4];  // start and end (u, v) of each loop curve
+        bool to_surface;
+    } cases[] = {
+        {"four sides", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 0, 0}}, true},
+        {"one curve inside", {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0.5, 0.5}, {0.5, 0.5, 0, 0}}, false},
+        {"three sides", {{0, 0, 0.5, 0}, {0.5, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sweep_test_store s;
+        const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 8, 0, 1, 10, 8, 0, 1};
+        const int surf = sweep_add_entry(&s.store, PSURFACE, create_psurface(800, 1, 1, 2, 2, poles, 0.0), 'n');
+        face *f = create_face(2100, -1, surf, 1, 4, 1);
+        f->nedges[0] = 4;
+        for (int k = 0; k < 4; k++)
+            create_uv_line_pcurve(c.uv[k][0], c.uv[k][1], c.uv[k][2], c.uv[k][3], &f->edgecurve[k]);
+        const int fid = sweep_add_entry(&s.store, FACE, f, 'n');
+        pofst *o = create_pofst(0);
+        o->surface_id = fid;
+        const int id = sa_add_psol(&s.store, 12, o);
+        ProgressCapture cap;
+        EXPECT_EQ(0, snap_apply_offset(&s.store, id, nullptr, 0));
+        EXPECT_EQ(c.to_surface ? surf : fid, o->surface_id);
+        EXPECT_EQ("", cap.text());
+    }
+}
+
+// tools/brep_probe prism convert with a sweep vector off the contour
+// normal: with --snap 1 the report lines are printed and the body read
+// back by tools/kernel_list --mm is valid with volume 10; without it no
+// report, and the leaning sides lose height.
+TEST(CsgSnapProbe, ASnappedTiltedPrismIsUprightAndWhole)
+{
+    const double lean = 0.1 * 3.14159265358979323846 / 180;
+    const struct {
+        bool snap;
+        double volume;
+    } cases[] = {{true, 10.0}, {false, 10 * std::cos(lean)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.snap);
+        std::vector<std::string> args = {"prism", "convert", "--contour", "square", "--length", "10", "--tilt", "0.1"};
+        if (c.snap) {
+            args.push_back("--snap");
+            args.push_back("1");
+        }
+        const convert_probe_run r = run_convert_probe(args);
+        ASSERT_EQ(0, r.probe.exit_code) << r.probe.output;
+        const std::string report = "Prism vector change from 0.0000000000 to 0.0000000000\n" + std::string(25, ' ') +
+                                   "-0.0017453284 to 0.0000000000\n" + std::string(25, ' ') +
+                                   "0.9999984769 to 1.0000000000\n";
+        EXPECT_EQ(c.snap, r.probe.output.find(report) != std::string::npos) << r.probe.output;
+        ASSERT_EQ(0, r.list.exit_code) << r.list.output;
+        EXPECT_TRUE(r.valid) << r.list.output;
+        EXPECT_NEAR(c.volume, r.volume, 1e-6 * c.volume) << r.list.output;
+    }
 }
