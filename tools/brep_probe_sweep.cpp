@@ -1,10 +1,15 @@
 // brep_probe prism convert [--contour square|rect-hole] [--length L]
-//                          [--end-tilt DEG] [--xmt FILE]
+//                          [--end-tilt DEG] [--tilt DEG] [--snap 1]
+//                          [--xmt FILE]
 //   A prism along +z from z = 0: the unit square [0,1] x [0,1], or the
 //   4 x 3 rectangle with a hole of radius 1 in its middle (a rational
 //   circle running the other way round); swept by the lengths 0 and L, or
 //   with --end-tilt up to the plane through (0, 0, L) turned by DEG
-//   degrees about x.
+//   degrees about x. --tilt turns the sweep vector by DEG degrees about x
+//   off the contour normal; --snap 1 runs the CSG snapping's collect step,
+//   sets the sweep vector to the contour normal as the clustering does,
+//   and applies it (its report lines on the progress stream) before the
+//   conversion.
 // brep_probe cylinder convert [--radius R] [--height H] [--inner RI]
 //                             [--xmt FILE]
 //   A cylinder along +z from the origin made a prism
@@ -28,6 +33,7 @@
 
 #include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/brep_table.h"
+#include "brep/primitives/csg_snap.h"
 #include "brep/primitives/cylinder_prism.h"
 #include "brep/primitives/linear_sweep.h"
 #include "brep/primitives/rotational_sweep.h"
@@ -48,7 +54,7 @@ void sweep_probe_usage()
 {
     std::fprintf(stderr,
                  "usage: brep_probe prism convert [--contour square|rect-hole] [--length L] "
-                 "[--end-tilt DEG] [--xmt FILE]\n"
+                 "[--end-tilt DEG] [--tilt DEG] [--snap 1] [--xmt FILE]\n"
                  "       brep_probe cylinder convert [--radius R] [--height H] [--inner RI] [--xmt FILE]\n"
                  "       brep_probe vase convert [--profile rect|circle] [--angle DEG] [--xmt FILE]\n");
 }
@@ -64,7 +70,7 @@ int read_sweep_args(const std::string &kind, int argc, char **argv, sweep_args *
 {
     if (kind == "prism") {
         a->words["contour"] = "square";
-        a->numbers = {{"length", 10}, {"end-tilt", 0}};
+        a->numbers = {{"length", 10}, {"end-tilt", 0}, {"tilt", 0}, {"snap", 0}};
     } else if (kind == "cylinder") {
         a->numbers = {{"radius", 3}, {"height", 7}, {"inner", 0}};
     } else {
@@ -98,8 +104,13 @@ int make_prism(const sweep_args &a, gco_block *store)
 {
     const std::string contour = a.words.at("contour");
     const double L = a.numbers.at("length"), tilt = a.numbers.at("end-tilt") * kPi / 180;
-    if (!(std::fabs(L) > 0) || !(std::fabs(tilt) < kPi / 2 - 0.01)) {
-        std::fprintf(stderr, "brep_probe: a prism needs --length not 0 and --end-tilt within 89 degrees\n");
+    const double lean = a.numbers.at("tilt") * kPi / 180, snap = a.numbers.at("snap");
+    if (!(std::fabs(L) > 0) || !(std::fabs(tilt) < kPi / 2 - 0.01) || !(std::fabs(lean) < kPi / 2 - 0.01)) {
+        std::fprintf(stderr, "brep_probe: a prism needs --length not 0, --end-tilt and --tilt within 89 degrees\n");
+        return -1;
+    }
+    if (snap != 0 && snap != 1) {
+        std::fprintf(stderr, "brep_probe: --snap takes 0 or 1\n");
         return -1;
     }
     std::vector<std::vector<int>> loops;
@@ -113,10 +124,28 @@ int make_prism(const sweep_args &a, gco_block *store)
         std::fprintf(stderr, "brep_probe: no contour \"%s\"\n", contour.c_str());
         return -1;
     }
-    const double dir[3] = {0, 0, 1};
+    const double dir[3] = {0, -std::sin(lean), std::cos(lean)};
     const double start[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
     const double end[9] = {0, 0, L, 1, 0, 0, 0, std::cos(tilt), std::sin(tilt)};
     return sweep_add_prism(store, sweep_contour({loops}, kXY), dir, tilt == 0 ? 1 : 0, 0.0, L, start, end);
+}
+
+// The snapping of the one prism: collect, the sweep vector set to the
+// contour normal, apply. 0, or -1 when nothing was collected.
+int snap_prism(gco_block *store, int id)
+{
+    snap_operand r{};
+    int status = snap_collect_prism(store, id, &r, 0);
+    if (status == 0 && r.nvectors > 0 && r.nplanes > 0) {
+        for (int i = 0; i < 3; i++)
+            r.vectors[i] = r.planes[0].normal[i];
+        status = snap_apply_prism(store, id, &r, 0);
+    } else {
+        std::fprintf(stderr, "brep_probe: the snapping collected nothing from the prism\n");
+        status = -1;
+    }
+    free_snap_operand(&r);
+    return status;
 }
 
 // The cylinder made a prism, its circles then taken as their rational
@@ -220,6 +249,14 @@ int run_sweep_probe_stage(int argc, char **argv)
                    : kind == "cylinder" ? make_cylinder(a, &store)
                                         : make_vase(a, &store);
     int status = -1;
+    if (id >= 0 && kind == "prism" && a.numbers.at("snap") == 1) {
+        g_run_log.progress_info_enabled = 1;
+        if (snap_prism(&store, id) != 0) {
+            free_gco_block(&store);
+            return 1;
+        }
+        std::fflush(stderr);
+    }
     if (id >= 0)
         status = kind == "vase" ? rotational_sweep_to_brep(store.gco_data, id, &table)
                                 : linear_sweep_to_brep(store.gco_data, id, &table);
