@@ -17,6 +17,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "tests/brep/primitives/sweep_fixtures.h"
