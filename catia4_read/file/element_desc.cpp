@@ -106,8 +106,7 @@ int single_size(int element, int type, int *size)
         r = desc_find(element, 41, &s);
         if (r == 0) {
             int32_t n = 0;
-            r = s.bytes >= 34 && cat_read_half(CAT_BLOCK_DATA, int64_t(s.data) + 32, &n) == 0 ? 0
-                                                                                           : CAT_DESC_UNREADABLE;
+            r = s.bytes >= 34 && cat_read_half(CAT_BLOCK_DATA, int64_t(s.data) + 32, &n) == 0 ? 0 : CAT_DESC_UNREADABLE;
             *size = 2 * n + 14;
         }
         return r;
@@ -294,6 +293,13 @@ void cirsiz(int, int element, int *lmat_out, int *status)
         *status = walk_size(element, type, &size);
     } else if (type == 117 || type == 217) {
         *status = cat_polyhedral_size(element, &size);
+        // A CSG solid shares reader type 117 but keeps an operation tree
+        // instead of a polyhedral body: its description is empty, which is
+        // no failure (its CSG reader reads the tree and the primitives).
+        if (*status != 0 && type == 117 && cat_is_csg_solid(element)) {
+            *status = 0;
+            return;
+        }
     } else if (type == 163 || type == 164) {
         *status = cat_composite_size(element, &size);
     } else {
@@ -323,6 +329,8 @@ void get_cat_ent_desc(int, int element, int *lmat, void *desc, int *status)
         return;
     }
     *lmat = size;
+    if (size == 0)
+        return;  // a CSG solid: nothing to fill
     unsigned char *d = static_cast<unsigned char *>(desc);
     memset(d, 0, size_t(size) * 8);
     int type = 0;

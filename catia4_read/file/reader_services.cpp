@@ -6,6 +6,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_relations.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,12 +47,25 @@ int take_sub_2_count(const cat_sub_header *h, void *context)
 }
 }  // namespace
 
+// The store exists while a slot exists; a list is named by its 1-based
+// slot. Releasing the last slot shrinks the slot count by one only.
 int cat_list_add(int item_size, int *list, const void *item)
 {
     if (item_size <= 0)
-        return -1;
-    if (*list <= 0 || *list > int(g_lists.size()) || g_lists[size_t(*list - 1)].item_size == 0) {
-        // A freed list's number is taken again before the store grows.
+        return CAT_LIST_BAD_SIZE;
+    if (g_lists.empty()) {
+        *list = 0;  // the first list is list 1, whatever was asked
+    } else if (*list < 0 || *list > int(g_lists.size())) {
+        return 0;  // no such slot: nothing to do
+    } else if (*list > 0) {
+        const cat_list &l = g_lists[size_t(*list - 1)];
+        if (l.item_size == 0)
+            return CAT_LIST_BAD_ITEM;
+        if (l.item_size != item_size)
+            return CAT_LIST_BAD_SIZE;
+    }
+    if (*list == 0) {
+        // A new list takes the lowest free slot before the store grows.
         size_t free_slot = 0;
         while (free_slot < g_lists.size() && g_lists[free_slot].item_size != 0)
             ++free_slot;
@@ -62,8 +76,6 @@ int cat_list_add(int item_size, int *list, const void *item)
         *list = int(free_slot) + 1;
     }
     cat_list &l = g_lists[size_t(*list - 1)];
-    if (l.item_size != item_size)
-        return -1;
     const unsigned char *b = static_cast<const unsigned char *>(item);
     l.bytes.insert(l.bytes.end(), b, b + item_size);
     return 0;
@@ -81,51 +93,107 @@ const void *cat_list_items(int list, int *count)
     return l.bytes.data();
 }
 
-void cat_list_info(int list, int *item_size, int *count, int *ier)
+int cat_list_query(int list, int *item_size, int *count)
 {
     *item_size = 0;
     *count = 0;
-    if (g_lists.empty()) {
-        *ier = CAT_LIST_NO_STORE;
-        return;
-    }
-    if (list <= 0 || list > int(g_lists.size()) || g_lists[size_t(list - 1)].item_size == 0) {
-        *ier = CAT_LIST_NONE;
-        return;
-    }
+    if (g_lists.empty())
+        return CAT_LIST_NO_STORE;
+    if (list <= 0 || list > int(g_lists.size()) || g_lists[size_t(list - 1)].item_size == 0)
+        return CAT_LIST_NONE;
     const cat_list &l = g_lists[size_t(list - 1)];
     *item_size = l.item_size;
     *count = int(l.bytes.size() / size_t(l.item_size));
-    *ier = 0;
+    return 0;
+}
+
+int cat_list_fetch(int list, int index, void *item)
+{
+    int size = 0, count = 0;
+    const int status = cat_list_query(list, &size, &count);
+    if (status != 0)
+        return status;
+    if (index < 1 || index > count)
+        return CAT_LIST_BAD_ITEM;
+    memcpy(item, g_lists[size_t(list - 1)].bytes.data() + size_t(index - 1) * size_t(size), size_t(size));
+    return 0;
+}
+
+int cat_list_release(int list)
+{
+    if (g_lists.empty())
+        return 0;
+    if (list == 0) {
+        std::vector<cat_list>().swap(g_lists);
+        return 0;
+    }
+    if (list < 0 || list > int(g_lists.size()))
+        return CAT_LIST_NO_STORE;
+    cat_list &l = g_lists[size_t(list - 1)];
+    l.item_size = 0;
+    std::vector<unsigned char>().swap(l.bytes);
+    if (list == int(g_lists.size()))
+        g_lists.pop_back();
+    bool any = false;
+    for (const cat_list &c : g_lists)
+        any = any || c.item_size != 0;
+    if (!any)
+        std::vector<cat_list>().swap(g_lists);
+    return 0;
+}
+
+void cat_list_info(int list, int *item_size, int *count, int *ier)
+{
+    *ier = cat_list_query(list, item_size, count);
 }
 
 void cat_list_get(int list, int index, void *item, int *ier)
 {
-    int size = 0, count = 0;
-    cat_list_info(list, &size, &count, ier);
-    if (*ier != 0)
-        return;
-    if (index < 1 || index > count) {
-        *ier = CAT_LIST_BAD_ITEM;
-        return;
-    }
-    memcpy(item, g_lists[size_t(list - 1)].bytes.data() + size_t(index - 1) * size_t(size), size_t(size));
+    *ier = cat_list_fetch(list, index, item);
 }
 
 void cat_list_free(int list, int *ier)
 {
-    int size = 0, count = 0;
-    cat_list_info(list, &size, &count, ier);
-    if (*ier != 0)
-        return;
-    cat_list &l = g_lists[size_t(list - 1)];
-    l.item_size = 0;
-    std::vector<unsigned char>().swap(l.bytes);
+    *ier = cat_list_release(list);
 }
 
 void release_cat_lists(void)
 {
-    g_lists.clear();
+    cat_list_release(0);
+}
+
+void util_model_float_to_double(const void *model_float, void *model_double)
+{
+    const unsigned char *in = static_cast<const unsigned char *>(model_float);
+    unsigned char *out = static_cast<unsigned char *>(model_double);
+    if (translator_options.mvs) {
+        // An IBM short float is the head of the long form.
+        memcpy(out, in, 4);
+        memset(out + 4, 0, 4);
+        return;
+    }
+    uint32_t bits = (uint32_t(in[0]) << 24) | (uint32_t(in[1]) << 16) | (uint32_t(in[2]) << 8) | uint32_t(in[3]);
+    float f = 0;
+    memcpy(&f, &bits, 4);
+    const double d = f;
+    uint64_t wide = 0;
+    memcpy(&wide, &d, 8);
+    for (int k = 0; k < 8; ++k)
+        out[k] = (unsigned char)(wide >> (56 - 8 * k));
+}
+
+void cat_noop2(void *) {}
+
+void cat_get_prim_ident(int, int, int, int *length, char *, int *ier)
+{
+    *length = 0;
+    *ier = 0;
+}
+
+void cat_get_prim_active(int, int, int *inactive, int *ier)
+{
+    *inactive = 0;
+    *ier = 0;
 }
 
 int *find_cat_related_elements(int reader_type, int occurrence, int index_offset, int *count, int *status)

@@ -11,20 +11,41 @@
 extern int cat_skin_reading;
 extern int cat_csg_reading;
 
-// Appends an item of item_size bytes to numbered list *list; *list 0 makes
-// a new list and returns its number there. Returns 0 (-1 without memory).
+// Numbered lists of fixed-size items (list numbers and item numbers from
+// 1). Appends an item of item_size bytes to list *list; *list 0 makes a new
+// list in the lowest free slot and returns its number there (the very first
+// list is list 1 whatever *list held). A number naming no slot adds nothing
+// and answers 0; a freed slot answers 196, another item size 197.
 int cat_list_add(int item_size, int *list, const void *item);
-// Items of a list (null and 0 for an unknown list) and the release of all.
+// Items of a list (null and 0 for an unknown list).
 const void *cat_list_items(int list, int *count);
-void release_cat_lists(void);
-// Statuses of the list access.
-enum { CAT_LIST_BAD_ITEM = 196, CAT_LIST_NONE = 199, CAT_LIST_NO_STORE = 1997 };
-// A list's item size and item count.
+// Statuses of the list store.
+enum { CAT_LIST_BAD_ITEM = 196, CAT_LIST_BAD_SIZE = 197, CAT_LIST_NONE = 199, CAT_LIST_NO_STORE = 1997 };
+// A list's item size and item count: 0, 199 or 1997.
+int cat_list_query(int list, int *item_size, int *count);
+// Copies item index of the list into item (the list's item size): 0, 196,
+// 199 or 1997.
+int cat_list_fetch(int list, int index, void *item);
+// Frees one list (0: all); its number may be given to a later list. The
+// store goes with its last list. 1997 for a number naming no slot.
+int cat_list_release(int list);
+// The same, status in the last argument.
 void cat_list_info(int list, int *item_size, int *count, int *ier);
-// Copies item index (from 1) of the list into item (the list's item size).
 void cat_list_get(int list, int index, void *item, int *ier);
-// Frees one list; its number may be given to a later list.
 void cat_list_free(int list, int *ier);
+void release_cat_lists(void);
+
+// A 4-byte model float (IBM short form on MVS models, big-endian IEEE
+// single otherwise) as an 8-byte model double of the same form.
+void util_model_float_to_double(const void *model_float, void *model_double);
+
+// Interface routines with nothing to do when a model file is read (the
+// three-argument status clear is cat_clear_ier3, interface_stubs.h): a
+// primitive has no identifier of its own (length 0, text untouched) and is
+// always active.
+void cat_noop2(void *unused);
+void cat_get_prim_ident(int model, int solid, int primitive, int *length, char *ident, int *ier);
+void cat_get_prim_active(int model, int primitive, int *inactive, int *ier);
 
 // Element numbers of the entries of the given reader type that the entry at
 // index_offset points to, from the occurrence-th on; a heap array the caller
@@ -38,8 +59,8 @@ void release_cat_facet_colours(void);
 int append_cat_facet_colours(const unsigned char *bytes, int count);
 
 // Visual attributes from the INDEX entry bytes 12-15 of an element.
-void cirvis(int unused, int element, int *show, int *pick, int *colour, int *blank, int *thickness,
-            int *line_type, int *status);
+void cirvis(int unused, int element, int *show, int *pick, int *colour, int *blank, int *thickness, int *line_type,
+            int *status);
 void cirlay(int unused, int element, int *layer, int *status);
 // Member count of a composite curve (sub-record 2, first half-word).
 void count_ccv_members_catia(int unused, int element, int *count, int *status);

@@ -301,12 +301,6 @@ int entity_info(int model, int jent, int *ptype, int *stype, int *lmat, int *lay
             if (set_ent_bpln_catia(model, jent, *ptype, *stype, &plane) == 0)
                 cirsiz(model, jent, lmat, &ier);
         }
-        // A CSG solid has no description of its own to size: its CSG
-        // reader reads its operation tree and primitives. Its walk goes on.
-        if (ier != 0 && *ptype == 117 && cat_is_csg_solid(jent)) {
-            *lmat = 0;
-            ier = 0;
-        }
         if (debug == 5)
             progress_debug("Debug: in entity_info lmat = %d ier = %d\n", *lmat, ier);
     }

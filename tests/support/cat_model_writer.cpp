@@ -529,6 +529,19 @@ tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double
     return e;
 }
 
+tmw_sub_record tmw_csg_sub14(int bytes, const std::vector<std::pair<int, double>> &doubles, int form)
+{
+    tmw_sub_record s{14, tmw_bytes(size_t(bytes > 8 ? bytes - 8 : 0), 0)};
+    for (const auto &d : doubles) {
+        tmw_bytes value;
+        tmw_put_double(value, d.second, form);
+        const size_t at = size_t(d.first - 8);
+        for (size_t k = 0; k < 8 && at + k < s.data.size(); ++k)
+            s.data[at + k] = value[k];
+    }
+    return s;
+}
+
 int tmw_add_csg_solid(tmw_model &m, const std::string &name, const std::vector<int> &tree,
                       const std::vector<int> &operands)
 {

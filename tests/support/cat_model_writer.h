@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <utility>
 #include <vector>
 
 enum { TMW_AIX = 0, TMW_MVS = 1 };
@@ -126,6 +127,10 @@ int tmw_chain_after(tmw_model &m, int after, const tmw_element &e);
 // matrix in sub-record 34 (12 dw, a 3 x 4 matrix by columns).
 tmw_element tmw_csg_primitive(const std::string &name, int subtype, const double values[12],
                               const double *placement, int form);
+// The kind-14 sub-record of a CSG primitive: bytes long in all (its 8-byte
+// header included, a multiple of 8), zero but for the doubles placed at
+// their byte offsets, counted from the header.
+tmw_sub_record tmw_csg_sub14(int bytes, const std::vector<std::pair<int, double>> &doubles, int form);
 // A CSG solid (raw type 17) whose operation tree (sub-record 11: the count,
 // then the words) names its operands by pointer word k + 11 (operand k,
 // element positions). Returns its position.

@@ -236,6 +236,40 @@ TEST_F(RelationsTest, DescriptionSizesAndTooSmallArrays)
     EXPECT_EQ(0, memcmp(desc, ibm_100, 8));
 }
 
+// A CSG solid keeps an operation tree and no polyhedral body: its
+// description is empty, not a failure, in both forms; a type-117 element
+// with neither body nor tree is still refused.
+TEST_F(RelationsTest, ACsgSolidHasAnEmptyDescription)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        SCOPED_TRACE(form);
+        reset_cat_state();
+        tmw_model m = tmw_example_model("CSG SIZE", form, 1.0);
+        const double values[12] = {0, 0, 0, 10, 20, 30, 0, 0, 0, 0, 0, 0};
+        const int first = int(m.elements.size());
+        m.elements.push_back(tmw_csg_primitive("BOX", 5, values, nullptr, form));
+        m.elements.push_back(tmw_csg_primitive("BOX2", 5, values, nullptr, form));
+        const int solid = tmw_add_csg_solid(m, "S", {0x8001, 1, 2}, {first, first + 1});
+        const int bare = tmw_add_csg_solid(m, "BARE", {}, {});
+        load(m);
+        int size = -1, status = -1;
+        cirsiz(0, element_of(m, solid), &size, &status);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(0, size);
+        unsigned char desc[8];
+        memset(desc, 0xAB, sizeof desc);
+        int lmat = 1;
+        get_cat_ent_desc(0, element_of(m, solid), &lmat, desc, &status);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(0, lmat);
+        EXPECT_EQ(0xAB, desc[0]);  // nothing written
+        size = -1;
+        cirsiz(0, element_of(m, bare), &size, &status);
+        EXPECT_EQ(CAT_REL_NO_POINTER, status);
+        EXPECT_EQ(0, size);
+    }
+}
+
 TEST_F(RelationsTest, PrimitivesAndTheirPlacement)
 {
     tmw_model m = tmw_example_model("PRIMS", TMW_MVS, 1.0);

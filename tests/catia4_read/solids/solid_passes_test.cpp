@@ -283,6 +283,9 @@ TEST(CatListStore, InfoGetAndFree)
     EXPECT_EQ(8, item);
     cat_list_get(list, 4, &item, &ier);
     EXPECT_EQ(CAT_LIST_BAD_ITEM, ier);
+    // Another list keeps the store while the first one is freed.
+    int other = 0, w = 1;
+    ASSERT_EQ(0, cat_list_add(4, &other, &w));
     cat_list_free(list, &ier);
     EXPECT_EQ(0, ier);
     cat_list_info(list, &size, &count, &ier);

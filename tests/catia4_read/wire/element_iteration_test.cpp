@@ -92,6 +92,43 @@ TEST_F(ElementScanTest, WalksTheWorkspaceInChainOrderInBothForms)
     }
 }
 
+// A CSG solid among the workspace's elements has an empty description:
+// the walk gives it with size 0 and goes on to the elements after it.
+TEST_F(ElementScanTest, WalksOnPastACsgSolid)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        tmw_model m = tmw_example_model("SCAN CSG", form, 1.0);
+        const double values[12] = {5, 10, 15, 8, 0, 0, 0, 0, 0, 0, 0, 0};
+        const int first = int(m.elements.size());
+        m.elements.push_back(tmw_csg_primitive("SPH", 14, values, nullptr, form));
+        m.elements.push_back(tmw_csg_primitive("BOX", 5, values, nullptr, form));
+        const int solid = tmw_add_csg_solid(m, "S", {0x8001, 1, 2}, {first, first + 1});
+        const int axis = first - 1;  // the last element on the workspace chain
+        m.elements[size_t(solid)].chain_next = m.elements[size_t(axis)].chain_next;
+        m.elements[size_t(axis)].chain_next = solid;
+        const double a[3] = {0, 0, 0}, b[3] = {1, 1, 1};
+        tmw_chain_after(m, solid, tmw_line_element("AFTER", a, b, form));
+        load(m);
+        int jadp = 0, status = -1, lmat = -1;
+        std::vector<int> types;
+        for (int guard = 0; guard < 100; ++guard) {
+            int ptype = 0, stype = 0, size = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+            const int before = jadp;
+            status = next_entity(1, &jadp, &ptype, &stype, &size, &lay, &sho, &col, &adjusted);
+            if (status != 0 || jadp == -1 || jadp == before)
+                break;
+            types.push_back(ptype);
+            if (jadp == m.elements[size_t(solid)].data_dw)
+                lmat = size;
+        }
+        EXPECT_EQ(0, status) << "form " << form;
+        EXPECT_EQ(0, lmat) << "form " << form;
+        // Every element of the workspace, the solid and the line after it too.
+        EXPECT_EQ(types, (std::vector<int>{117, 2, 1, 1, 1, 1, 2, 2, 24, 8})) << "form " << form;
+        reset_cat_state();
+    }
+}
+
 TEST_F(ElementScanTest, FollowsSubChainsAndRecordsTheHeaderEntered)
 {
     tmw_model m;

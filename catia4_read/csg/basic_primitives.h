@@ -1,0 +1,33 @@
+// Readers of the basic CSG primitives of a CATIA V4 solid's history:
+// parallelepipeds, spheres, cylinders, cones and tori. Each finds the
+// primitive's kind-14 sub-record (in the primitive's own DATA record or,
+// through INDEX pointer 11, in a history element after it), places its
+// points and directions by the primitive's transform trasfc (images of the
+// x, y and z axes, then the translation) and appends one PRIMSOL entry on
+// the CSG solid's layer, its he_id the solid's CATIA id. Status 0, a walk
+// code (1991, 1992, 1999), CSG_PRIM_CUT_SHORT or CSG_PRIM_BAD_VALUES with
+// the reader's error line, or -1 when the store cannot take the entry.
+#ifndef QX_CATIA4_READ_CSG_BASIC_PRIMITIVES_H
+#define QX_CATIA4_READ_CSG_BASIC_PRIMITIVES_H
+
+struct gco_block;
+
+enum {
+    CSG_PRIM_CUT_SHORT = 1994,   // the kind-14 sub-record ends before a value
+    CSG_PRIM_BAD_VALUES = 1998,  // an edge of length 0 (no direction)
+};
+
+// PRIMSOL kinds of the store.
+enum { PSOL_SPHERE = 1, PSOL_PPIPED = 2, PSOL_CYLINDER = 3, PSOL_CONE = 4, PSOL_TORUS = 5, PSOL_ISOL = 15 };
+
+// The kind-14 sub-record of a primitive: DATA byte offset of its header and
+// its length in bytes (header included). 0 or a walk code.
+int find_csg_prim_values(int primitive, int *header, int *bytes);
+
+void read_cuboid_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
+void read_sphere_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
+void read_cylinder_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
+void read_cone_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
+void read_torus_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
+
+#endif
