@@ -9,14 +9,17 @@
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -106,6 +109,64 @@ int snap_contour_end_to_axis(int end, gco_data *entries, int curve_id, const prs
 }
 
 namespace {
+
+// The sense of the loop that the profile closes with the axis, in the
+// coordinates along r and the axis: the area it encloses, sampled along
+// each curve, positive when it runs anticlockwise. The face senses of the
+// construction hold for that sense: a profile running the other way round
+// has its swept faces, discs and sectors turned over (their surfaces'
+// normals follow the profile) and its side faces' loops run the other way
+// (their planes do not).
+double profile_loop_area(gco_data *entries, const cont_dom *dom, const prswp *v, const double r[3],
+                         const std::vector<double> &P)
+{
+    const int a = dom->num_curves, steps = 16;
+    std::vector<double> xy;
+    auto add = [&](const double p[3]) {
+        const double d[3] = {p[0] - v->axis_point[0], p[1] - v->axis_point[1], p[2] - v->axis_point[2]};
+        xy.push_back(dot3(d, r));
+        xy.push_back(dot3(d, v->axis_dir));
+    };
+    for (int j = 0; j < a; j++)
+        for (int k = 0; k < steps; k++) {
+            const double t = static_cast<double>(k) / steps;
+            double p[3];
+            if (eval_gco_curve(entries, dom->curve_ids[j], 1, &t, 1, p) != 0)
+                for (int i = 0; i < 3; i++)
+                    p[i] = P[3 * j + i];
+            add(p);
+        }
+    add(&P[3 * a]);
+    const size_t n = xy.size() / 2;
+    // The closing run along the axis: from the end's foot to the start's.
+    const double ends[4] = {0.0, xy[2 * n - 1], 0.0, xy[1]};
+    xy.insert(xy.end(), ends, ends + 4);
+    double area = 0;
+    const size_t m = xy.size() / 2;
+    for (size_t i = 0; i < m; i++) {
+        const size_t k = (i + 1) % m;
+        area += xy[2 * i] * xy[2 * k + 1] - xy[2 * k] * xy[2 * i + 1];
+    }
+    return area / 2;
+}
+
+// The face's one loop run the other way round: its uses in reverse order,
+// each against its former direction, with its uv curve (which runs with
+// the use) reversed.
+void reverse_face_loop(face *f)
+{
+    const int n = f->nedges[0];
+    for (int i = 0, j = n - 1; i < j; i++, j--) {
+        std::swap(f->edgeptr[i], f->edgeptr[j]);
+        std::swap(f->direction[i], f->direction[j]);
+        std::swap(f->edgecurve[i], f->edgecurve[j]);
+    }
+    for (int i = 0; i < n; i++) {
+        f->direction[i] = -f->direction[i];
+        if (f->edgecurve[i])
+            reverse_pcurve(&f->edgecurve[i]);
+    }
+}
 
 void free_lines(open_sweep &w)
 {
@@ -207,6 +268,17 @@ int open_sweep_block(int kind, const prim_brep_context &context, gco_data *entri
         table->gco_data[b.B].he_id = he_id;
         if (build_open_faces(table, b, w) != 0)
             status = -1;
+        if (profile_loop_area(entries, dom, v, w.f.r, P) < 0)
+            for (int k = 0; k < b.F(); k++) {
+                gco_data &e = table->gco_data[b.pair(k) + 1];
+                if (!e.entity || !e.header || e.header->entity_type != FACE)
+                    continue;
+                face *fc = static_cast<face *>(e.entity);
+                if (!b.full() && (b.pair(k) + 1 == b.start_side() || b.pair(k) + 1 == b.end_side()))
+                    reverse_face_loop(fc);
+                else
+                    fc->dirn = -fc->dirn;
+            }
         if (build_open_edges(table, b, w) != 0)
             status = -1;
         build_open_vertices(table, b, w, &status);

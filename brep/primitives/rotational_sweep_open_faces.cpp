@@ -182,7 +182,8 @@ int make_contour_side_face(gco_block *t, const open_block &b, const open_sweep &
 
 int sector_arc_segments(double t0, double t1)
 {
-    const int h = static_cast<int>(1 + (t1 - t0 - 0.1) / (kPi / 3));
+    // The guard keeps a span of exactly pi/3 + 0.1 from rounding down.
+    const int h = static_cast<int>(std::floor(1 + (t1 - t0 - 0.1) / (kPi / 3) + 1e-9));
     return h < 1 ? 1 : h;
 }
 
