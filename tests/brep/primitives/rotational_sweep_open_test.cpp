@@ -12,6 +12,7 @@
 #include "brep/primitives/brep_linkage.h"
 #include "brep/primitives/brep_table.h"
 #include "brep/primitives/rotational_sweep.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_composite.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psol.h"
@@ -153,6 +154,26 @@ TEST(RotationalSweepOpen, AStringEndNearTheAxisIsSnappedOntoIt)
         EXPECT_EQ(moved, first->sections[0].points[0]);
         EXPECT_EQ(moved, last->sections[0].points[3]);
         expect_sweep_solids(&s.table, {c.volume});
+    }
+}
+
+// The same limits in an inch model: 0.2 mm and 0.25 mm in inches.
+TEST(RotationalSweepOpen, TheSnapLimitIsAQuarterMillimetreInModelUnits)
+{
+    struct {
+        double offset;  // inches
+        int entries;
+    } cases[] = {{0.2 / 25.4, 39}, {0.25 / 25.4, 53}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.offset);
+        os_store s;
+        translator_options.units_factor = 25.4;
+        const std::vector<int> loop = s.chain({{c.offset, 0}, {2, 0}, {2, 3}, {c.offset, 3}});
+        ASSERT_EQ(0, s.convert(s.vase(loop, 0, 2 * kOsPi)));
+        EXPECT_EQ(c.entries, s.table.num_ents);
+        const string *first = static_cast<const string *>(s.store.gco_data[loop[0]].entity);
+        EXPECT_EQ(c.entries == 39 ? 0.0 : c.offset, first->sections[0].points[0]);
+        EXPECT_EQ(0, check_brep_linkage_default(&s.table, 0));
     }
 }
 
