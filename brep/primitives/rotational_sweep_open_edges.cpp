@@ -42,7 +42,7 @@ int face_of(const open_block &b, int q, int k)
 
 int build_open_edges(gco_block *t, const open_block &b, const open_sweep &w)
 {
-    const int a = b.a, n = b.n(), last = b.K();
+    const int a = b.a, last = b.K();
     int status = 0;
     auto note = [&status](int r) {
         if (r != 0)
@@ -104,7 +104,6 @@ int build_open_edges(gco_block *t, const open_block &b, const open_sweep &w)
         note(put_line(t, c, from, to));
         note(put_edge(t, e, c, b.start_side(), b.end_side(), b.end_axis_vertex(), b.start_axis_vertex()));
     }
-    (void)n;
     return status;
 }
 
