@@ -15,9 +15,13 @@
 //   A cylinder along +z from the origin made a prism
 //   (convert_cylinder_to_prism), its circles taken as their rational
 //   pcurves, and converted.
-// brep_probe vase convert [--profile rect|circle] [--angle DEG] [--xmt FILE]
+// brep_probe vase convert [--profile rect|circle|semicircle|line]
+//                         [--radius R] [--height H] [--angle DEG] [--xmt FILE]
 //   The rectangle [2,4] x [0,3] in the x z plane, or the circle of radius 1
-//   about (5, 0, 0) in it, turned about z from 0 to DEG degrees.
+//   about (5, 0, 0) in it, turned about z from 0 to DEG degrees; or an open
+//   contour: the half circle of radius R about the origin from (0, 0, -R)
+//   through (R, 0, 0) to (0, 0, R) (its ends on the axis), or the line from
+//   (R, 0, 0) to (R, 0, H) (beside it).
 // Each prints the table's entries, its linkage check, per solid its Euler
 // value and counts, and every face with its surface and sense; with --xmt
 // the solids are filed as kernel bodies (read them with tools/kernel_list
@@ -56,7 +60,8 @@ void sweep_probe_usage()
                  "usage: brep_probe prism convert [--contour square|rect-hole] [--length L] "
                  "[--end-tilt DEG] [--tilt DEG] [--snap 1] [--xmt FILE]\n"
                  "       brep_probe cylinder convert [--radius R] [--height H] [--inner RI] [--xmt FILE]\n"
-                 "       brep_probe vase convert [--profile rect|circle] [--angle DEG] [--xmt FILE]\n");
+                 "       brep_probe vase convert [--profile rect|circle|semicircle|line] [--radius R] "
+                 "[--height H] [--angle DEG] [--xmt FILE]\n");
 }
 
 // The words of the kind with their defaults; numbers unless listed as words.
@@ -75,7 +80,7 @@ int read_sweep_args(const std::string &kind, int argc, char **argv, sweep_args *
         a->numbers = {{"radius", 3}, {"height", 7}, {"inner", 0}};
     } else {
         a->words["profile"] = "rect";
-        a->numbers = {{"angle", 360}};
+        a->numbers = {{"angle", 360}, {"radius", 2}, {"height", 5}};
     }
     for (int i = 3; i < argc; i += 2) {
         if (std::strncmp(argv[i], "--", 2) != 0 || i + 1 >= argc)
@@ -177,17 +182,23 @@ int make_vase(const sweep_args &a, gco_block *store)
     const std::string profile = a.words.at("profile");
     const double angle = a.numbers.at("angle") * kPi / 180;
     const double U[3] = {1, 0, 0}, V[3] = {0, 0, 1};
+    const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1}, at[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    const double R = a.numbers.at("radius"), H = a.numbers.at("height");
     std::vector<int> loop;
-    if (profile == "rect")
+    int iclos = 1;
+    if (profile == "rect") {
         loop = sweep_add_polygon(store, {{2, 0, 0}, {4, 0, 0}, {4, 0, 3}, {2, 0, 3}});
-    else if (profile == "circle")
+    } else if (profile == "circle") {
         loop = {sweep_add_arc(store, {5, 0, 0}, U, V, 1.0, 1)};
-    else {
-        std::fprintf(stderr, "brep_probe: no profile \"%s\"\n", profile.c_str());
+    } else if ((profile == "semicircle" || profile == "line") && R > 0 && (profile == "semicircle" || H > 0)) {
+        loop = {profile == "semicircle" ? sweep_add_arc(store, {0, 0, 0}, U, V, R, 1, -kPi / 2, kPi / 2)
+                                        : sweep_add_line(store, {R, 0, 0}, {R, 0, H})};
+        iclos = 0;
+    } else {
+        std::fprintf(stderr, "brep_probe: no profile \"%s\" of radius %g and height %g\n", profile.c_str(), R, H);
         return -1;
     }
-    const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 0, 1}, at[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
-    return sweep_add_vase(store, sweep_contour({{loop}}, plane), at, axis, 0.0, angle);
+    return sweep_add_vase(store, sweep_contour({{loop}}, plane, iclos), at, axis, 0.0, angle);
 }
 
 // The table summarised; 0 when every solid passed the linkage check.

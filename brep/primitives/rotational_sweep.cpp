@@ -2,7 +2,6 @@
 // rotational_sweep.h.
 #include "brep/primitives/rotational_sweep.h"
 
-#include "brep/primitives/pyramid_faces_pending.h"
 #include "brep/primitives/rotational_sweep_builders.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_psol.h"

@@ -3,8 +3,9 @@
 // contour solid of one loop. The case is chosen by the first contour
 // solid's closure and the span: a closed contour turned a full turn (a
 // ring of faces of revolution), more than half a turn, or half a turn or
-// less (both closed by planar caps); the open-contour cases are not built
-// yet and fail with a message.
+// less (both closed by planar caps); an open contour likewise, its ends on
+// the axis closing on themselves and the others closed by discs, sectors
+// and side faces.
 #ifndef QX_BREP_PRIMITIVES_ROTATIONAL_SWEEP_H
 #define QX_BREP_PRIMITIVES_ROTATIONAL_SWEEP_H
 

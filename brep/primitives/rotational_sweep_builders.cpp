@@ -175,11 +175,11 @@ int make_revolution_face(gco_block *t, gco_data *entries, int curve_id, const re
     return 0;
 }
 
-int make_profile_cap(gco_block *t, gco_data *entries, const prswp *vase, const int *curve_ids, int a, int dirn,
-                     int solid, int plane_id, const int *edges, const double turn[12])
+int make_turned_contour_face(gco_block *t, const prswp *vase, int uses, int dirn, int solid, int plane_id,
+                             const double turn[12], face **out, double U[3], double V[3])
 {
     const double *place = vase->contour->plane;
-    double U[3], V[3], N[3];
+    double N[3];
     if (make_plane_frame(place + 3, place + 6, U, V, N) != 0) {
         progress_error("Error - contour plane of rotational sweep is not defined\n");
         return -1;
@@ -196,31 +196,51 @@ int make_profile_cap(gco_block *t, gco_data *entries, const prswp *vase, const i
         progress_error("Error - cap plane of rotational sweep not made\n");
         return -1;
     }
-    face *f = create_face(2100, solid, plane_id, 1, a, dirn);
+    face *f = create_face(2100, solid, plane_id, 1, uses, dirn);
     if (set_brep_entry(t, plane_id + 1, FACE, f) != 0) {
         if (f)
             free_face(&f);
         return -1;
     }
-    f->nedges[0] = a;
+    f->nedges[0] = uses;
+    for (int j = 0; j < uses; j++)
+        f->direction[j] = 1;
+    *out = f;
+    return 0;
+}
+
+int contour_plane_pcurve(const gco_data &e, const double *place, const double U[3], const double V[3], pcurve **out)
+{
+    const int type = e.header && e.entity ? e.header->entity_type : 0;
+    if (type == STRING)
+        return string_to_plane_pcurve(static_cast<const string *>(e.entity), place, U, V, out);
+    if (type == PCURVE)
+        return pcurve_to_plane_pcurve(static_cast<const pcurve *>(e.entity), place, U, V, out);
+    if (type != CONIC)
+        return -2;
+    pcurve *pc = nullptr;
+    int made = -1;
+    if (convert_conic_to_rational_pcurve(static_cast<const conic *>(e.entity), &pc) == 0 && pc) {
+        made = pcurve_to_plane_pcurve(pc, place, U, V, out);
+        free_pcurve(&pc);
+    }
+    return made;
+}
+
+int make_profile_cap(gco_block *t, gco_data *entries, const prswp *vase, const int *curve_ids, int a, int dirn,
+                     int solid, int plane_id, const int *edges, const double turn[12])
+{
+    const double *place = vase->contour->plane;
+    double U[3], V[3];
+    face *f = nullptr;
+    if (make_turned_contour_face(t, vase, a, dirn, solid, plane_id, turn, &f, U, V) != 0)
+        return -1;
     for (int j = 0; j < a; j++) {
         f->edgeptr[j] = edges[j];
-        f->direction[j] = 1;
         const gco_data &e = entries[curve_ids[j]];
-        const int type = e.header && e.entity ? e.header->entity_type : 0;
-        int made = -1;
-        if (type == STRING) {
-            made = string_to_plane_pcurve(static_cast<const string *>(e.entity), place, U, V, &f->edgecurve[j]);
-        } else if (type == PCURVE) {
-            made = pcurve_to_plane_pcurve(static_cast<const pcurve *>(e.entity), place, U, V, &f->edgecurve[j]);
-        } else if (type == CONIC) {
-            pcurve *pc = nullptr;
-            if (convert_conic_to_rational_pcurve(static_cast<const conic *>(e.entity), &pc) == 0 && pc) {
-                made = pcurve_to_plane_pcurve(pc, place, U, V, &f->edgecurve[j]);
-                free_pcurve(&pc);
-            }
-        } else {
-            progress_error("Unsupported curve type %d\n", type);
+        const int made = contour_plane_pcurve(e, place, U, V, &f->edgecurve[j]);
+        if (made == -2) {
+            progress_error("Unsupported curve type %d\n", e.header ? e.header->entity_type : 0);
             return -1;
         }
         if (made != 0) {

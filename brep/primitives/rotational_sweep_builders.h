@@ -6,6 +6,8 @@
 
 #include "brep/primitives/brep_table.h"
 
+struct face;
+struct pcurve;
 struct prswp;
 
 // The frame of one sweep: the axis, the radial direction r and the
@@ -31,6 +33,18 @@ void apply_turn(const double turn[12], double v[3]);
 // the generator's range and the angles. 0, or -1 after a message.
 int make_revolution_face(gco_block *t, gco_data *entries, int curve_id, const revolution_frame &f, double from,
                          double to, int solid, int surface_id, const int edges[4]);
+
+// The plane of the contour turned by `turn` at `plane_id` and its face
+// after it with `uses` uses, all forwards (edges and curves left for the
+// caller); U and V get the contour plane's orthonormal frame, in which the
+// uv curves are taken. 0, or -1 after a message.
+int make_turned_contour_face(gco_block *t, const prswp *vase, int uses, int dirn, int solid, int plane_id,
+                             const double turn[12], face **out, double U[3], double V[3]);
+
+// The uv curve in the contour plane (origin `place`, frame U, V) of a
+// contour curve entry: 0; -1 when it could not be made; -2 for an entity
+// that is no CONIC, STRING or PCURVE.
+int contour_plane_pcurve(const gco_data &e, const double *place, const double U[3], const double V[3], pcurve **out);
 
 // The planar cap at `plane_id` (its face after it) of the contour turned
 // by `turn`: the given edges in contour order, every use forwards, uv
@@ -58,5 +72,14 @@ int make_arc_edge_curve(gco_block *t, const revolution_frame &f, const double P[
 int rotational_sweep_closed_full(prim_brep_context context, gco_data *entries, gco_block *table);
 int rotational_sweep_closed_wide(prim_brep_context context, gco_data *entries, gco_block *table);
 int rotational_sweep_closed_narrow(prim_brep_context context, gco_data *entries, gco_block *table);
+
+// The open-contour cases, each one block per contour solid of one loop
+// (rotational_sweep_open.cpp): a full turn, more than half a turn, half a
+// turn or less; the ends on the axis close on themselves, the others get a
+// disc or sector face. 0, or -1 after a message (the table may hold the
+// entries made so far, for the caller to free).
+int rotational_sweep_open_full(prim_brep_context context, gco_data *entries, gco_block *table);
+int rotational_sweep_open_wide(prim_brep_context context, gco_data *entries, gco_block *table);
+int rotational_sweep_open_narrow(prim_brep_context context, gco_data *entries, gco_block *table);
 
 #endif

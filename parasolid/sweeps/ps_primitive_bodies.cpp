@@ -7,7 +7,6 @@
 #include "brep/primitives/close_surface.h"
 #include "brep/primitives/pipe_to_brep.h"
 #include "brep/primitives/project_to_brep.h"
-#include "brep/primitives/pyramid_faces_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"

@@ -2,7 +2,8 @@
 // the turn about the axis against Open CASCADE's rotation, the block sizes
 // of the three closed cases, valid solids of their closed-form volumes,
 // the full turn meeting itself at exactly pi, contour solids of other than
-// one loop reported and counted, and the open cases refused for now.
+// one loop reported and counted (the open cases in
+// rotational_sweep_open_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -251,19 +252,4 @@ TEST(RotationalSweep, OnlyAHoledContourGivesAnEmptyTable)
     EXPECT_EQ(0, rotational_sweep_to_brep(s.store.gco_data, prim, &s.table));
     EXPECT_EQ(0, s.table.num_ents);
     EXPECT_NE(std::string::npos, capture.text().find("no solid made of it")) << capture.text();
-}
-
-TEST(RotationalSweep, OpenContoursAreNotBuiltYet)
-{
-    for (double span : {2 * kRsPi, 4.0, 1.0}) {
-        SCOPED_TRACE(span);
-        rs_store s;
-        std::vector<int> open = {sweep_add_line(&s.store, {0, 0, 0}, {3, 0, 0}),
-                                 sweep_add_line(&s.store, {3, 0, 0}, {0, 0, 3})};
-        const int prim = s.vase(sweep_contour({{open}}, kRsXZ, 0), 0, span);
-        ProgressCapture capture;
-        EXPECT_EQ(-1, rotational_sweep_to_brep(s.store.gco_data, prim, &s.table));
-        EXPECT_NE(std::string::npos, capture.text().find("is not built yet")) << capture.text();
-        EXPECT_EQ(0, s.table.num_ents);
-    }
 }

@@ -37,6 +37,21 @@ TEST(SweepConvertProbe, SweptSolidsAreValidBodiesOfTheirVolume)
         {{"vase", "convert", "--profile", "rect", "--angle", "270"}, 73, "PLANE", 27 * pi},
         {{"vase", "convert", "--profile", "rect", "--angle", "90"}, 45, "PLANE", 9 * pi},
         {{"vase", "convert", "--profile", "circle", "--angle", "360"}, 15, "SREVOLUTION", 10 * pi * pi, true},
+        // Open contours: ends on the axis close on themselves, ends beside it
+        // get discs or sectors.
+        {{"vase", "convert", "--profile", "semicircle", "--radius", "2", "--angle", "360"},
+         11,
+         "SREVOLUTION",
+         32 * pi / 3},
+        {{"vase", "convert", "--profile", "line", "--radius", "2", "--height", "5", "--angle", "360"},
+         25,
+         "PLANE",
+         20 * pi},
+        {{"vase", "convert", "--profile", "line", "--radius", "2", "--height", "5", "--angle", "90"},
+         35,
+         "PLANE",
+         5 * pi},
+        {{"vase", "convert", "--profile", "semicircle", "--radius", "2", "--angle", "90"}, 15, "PLANE", 8 * pi / 3},
     };
     for (const auto &c : cases) {
         std::string name;
@@ -67,7 +82,8 @@ TEST(SweepConvertProbe, BadWordsAreRefusedWithTheUsage)
     for (const std::vector<std::string> &args :
          std::vector<std::vector<std::string>>{{"prism", "convert", "--length", "ten"},
                                                {"cylinder", "convert", "--profile", "rect"},
-                                               {"vase", "convert", "--angle"}}) {
+                                               {"vase", "convert", "--angle"},
+                                               {"vase", "convert", "--radius", "two"}}) {
         const program_run r = run_program_unprivileged(BREP_PROBE_PROGRAM, args, dir.dir);
         EXPECT_EQ(2, r.exit_code) << r.output;
         EXPECT_NE(std::string::npos, r.output.find("usage: brep_probe prism convert")) << r.output;
