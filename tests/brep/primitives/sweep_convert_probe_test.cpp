@@ -61,9 +61,10 @@ TEST(SweepConvertProbe, SweptSolidsAreValidBodiesOfTheirVolume)
         const convert_probe_run r = run_convert_probe(c.args);
         ASSERT_EQ(0, r.probe.exit_code) << r.probe.output;
         const std::string &o = r.probe.output, kind = c.args[0];
-        if (c.entries > 0)
+        if (c.entries > 0) {
             EXPECT_NE(std::string::npos, o.find("convert " + kind + ": entries " + std::to_string(c.entries) + "\n"))
                 << o;
+        }
         EXPECT_NE(std::string::npos, o.find(c.also)) << o;
         EXPECT_NE(std::string::npos, o.find("convert " + kind + ": linkage 0\n")) << o;
         if (c.seams)
