@@ -221,8 +221,9 @@ TEST_F(BasicPrimitivesTest, RoundPrimitivesGetTheirPointsAndValues)
             char text[32];
             snprintf(text, sizeof text, "%.16g", r.value1);
             EXPECT_STREQ(text, t->radius1_exp);
-            if (r.text3)
+            if (r.text3) {
                 EXPECT_STREQ(r.text3, t->height_exp);
+            }
         }
 }
 
