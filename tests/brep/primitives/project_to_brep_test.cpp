@@ -338,6 +338,45 @@ TEST(ProjectToBrep, ASidePlaneTakesControlPointsWithinItsTolerance)
     }
 }
 
+TEST(ProjectToBrep, AStringSideStartingInThePlaneCollapsesItsFirstColumn)
+{
+    // A zig-zag from the plane z = 10 down to z = 0, pushed along z onto
+    // z = 10: no lateral edge at the start (slot 3 holds 0).
+    const double P[4][3] = {{0, 0, 10}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}};
+    const double Q[4][3] = {{0, 0, 10}, {1, 0, 10}, {1, 1, 10}, {2, 1, 10}};
+    string *src = create_string(301, 4, &P[0][0], 304), *up = create_string(301, 4, &Q[0][0], 304);
+    for (int a : {1, -1}) {
+        SCOPED_TRACE(a);
+        const int slots[4] = {11, 12, 13, a > 0 ? 0 : 14};
+        psurface *side = nullptr;
+        face *f = nullptr;
+        ASSERT_EQ(0, make_side_ruled_face_string(src, up, a, 0, 5, 1, slots, &side, &f));
+        ASSERT_EQ(4, side->ncols);
+        ASSERT_EQ(4, f->nedges[0]);
+        EXPECT_EQ(a > 0 ? 0 : 14, f->edgeptr[3]);
+        for (int j = 0; j < 4; j++) {
+            const int from = a > 0 ? j : 3 - j;
+            for (int i = 0; i < 3; i++) {
+                EXPECT_DOUBLE_EQ(P[from][i], side->rows[0][4 * j + i] + side->origin[i]) << j;
+                EXPECT_DOUBLE_EQ(Q[from][i], side->rows[1][4 * j + i] + side->origin[i]) << j;
+            }
+        }
+        // The column of the point in the plane is that point, on row 0 and 1.
+        const int c = a > 0 ? 0 : 3;
+        for (int i = 0; i < 3; i++)
+            EXPECT_DOUBLE_EQ(side->rows[0][4 * c + i], side->rows[1][4 * c + i]);
+        // The side's base and projected u,v curves meet the lateral ones at
+        // u = 0 and u = 3.
+        EXPECT_DOUBLE_EQ(3, f->edgecurve[0]->points[4 * 3]);
+        EXPECT_DOUBLE_EQ(3, f->edgecurve[2]->points[0]);
+        EXPECT_DOUBLE_EQ(0, f->edgecurve[2]->points[4 * 3]);
+        free_psurface(&side);
+        free_face(&f);
+    }
+    free_string(&src);
+    free_string(&up);
+}
+
 TEST(ProjectToBrep, AFaceInThePlaneGivesTwoFacesOnTheSameEdges)
 {
     project_store s(project_test_spec("square", {0, 0, 1}, 0, false, false));
