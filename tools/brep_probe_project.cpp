@@ -1,4 +1,4 @@
-// The probe's project primitives: a square or quarter-disc face
+// The probe's project primitives: a square, quarter-disc or L face
 // (tests/support/project_fixtures.h) pushed along a direction onto the
 // plane z = H, converted by project_primitive_to_brep as the Parasolid interface calls
 // it.
@@ -34,15 +34,16 @@ int convert_project(const probe_values &v, const std::map<std::string, std::stri
     spec.psurface_base = base == "psurface";
     spec.reversed = v.at("reverse") != 0;
     spec.plane[2] = v.at("plane-z");
-    if ((shape != "square" && shape != "square-x0" && shape != "quarter-disc" && shape != "square-hole") ||
+    if ((shape != "square" && shape != "square-x0" && shape != "quarter-disc" && shape != "square-hole" &&
+         shape != "l-string") ||
         (edges != "pcurve" && edges != "string") || (base != "plane" && base != "psurface") ||
         (spec.psurface_base && shape == "quarter-disc") || !(spec.width > 0) ||
         !read_direction(words.at("direction"), spec.direction)) {
-        std::fprintf(
-            stderr,
-            "brep_probe: a projection needs --face square|square-x0|quarter-disc|square-hole, --width above 0, "
-            "--edges pcurve|string, --base plane|psurface (a square's) and --direction X,Y,Z "
-            "not 0\n");
+        std::fprintf(stderr,
+                     "brep_probe: a projection needs --face square|square-x0|quarter-disc|square-hole|l-string, "
+                     "--width above 0, "
+                     "--edges pcurve|string, --base plane|psurface (a square's) and --direction X,Y,Z "
+                     "not 0\n");
         return -1;
     }
     const int prim = add_project_fixture(store, spec);
@@ -56,7 +57,8 @@ int convert_project(const probe_values &v, const std::map<std::string, std::stri
 const probe_convert_kind probe_project_kind = {
     "project", "face=square width=1 edges=pcurve base=plane direction=0,0,1 plane-z=10 reverse=0",
     "the FACE (square in z = 0, square-x0 in x = 0, quarter-disc in z = 0, square-hole: the square with a "
-    "square hole of half its side) of side WIDTH on a BASE plane or "
-    "psurface, its straight EDGES on pcurves or strings (running against the loop when REVERSE is not 0), "
+    "square hole of half its side, l-string: the square less its top right quarter, the L's outer side one "
+    "five-point string) of side WIDTH on a BASE plane or "
+    "psurface, its other straight EDGES on pcurves or strings (running against the loop when REVERSE is not 0), "
     "pushed along DIRECTION onto the plane z = PLANE-Z",
     convert_project};

@@ -71,6 +71,23 @@ bool rectangle_uv(double Lu, pcurve *uv[4])
     return uv[0] && uv[1] && uv[2] && uv[3];
 }
 
+// The u,v curve along v = const of a string's side surface: degree 1, one
+// pole (j, v) per point j (from m - 1 down to 0 when backwards), knots 0 ..
+// m - 1, as the cap faces lay a string's u,v curve.
+pcurve *string_side_uv(int m, double v, bool backwards)
+{
+    std::vector<double> poles(4 * static_cast<size_t>(m)), knots(m);
+    for (int j = 0; j < m; j++) {
+        poles[4 * j] = backwards ? m - 1 - j : j;
+        poles[4 * j + 1] = v;
+        poles[4 * j + 2] = 0;
+        poles[4 * j + 3] = 1;
+        knots[j] = j;
+    }
+    const double origin[3] = {0, 0, 0}, range[2] = {0, double(m - 1)};
+    return create_pcurve(702, 1, m, poles.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
+}
+
 // A ruled surface of degree g in u over the rows of poles (x, y, z, w in
 // model space): its origin the first pole.
 psurface *ruled_surface(int g, int m, std::vector<double> poles, const std::vector<double> &uknots, int rational,
@@ -206,25 +223,49 @@ int make_side_ruled_face_string(const string *src, const string *projected, int 
 {
     *surface_out = nullptr;
     *face_out = nullptr;
-    if (src->nsections < 1 || projected->nsections < 1 || src->sections[0].npoints < 2 ||
-        projected->sections[0].npoints < 2)
+    if (src->nsections < 1 || projected->nsections < 1)
         return -1;
-    std::vector<double> poles(16);
-    for (int j = 0; j < 2; j++) {
-        const int from = a > 0 ? j : 1 - j;
+    const int m = src->sections[0].npoints;
+    if (m < 2 || projected->sections[0].npoints != m)
+        return -1;
+    // One column per point of the string, in loop order, over its image:
+    // degree 1 in u with knots 0 .. m - 1, so that u is the point's index
+    // along the loop, one flat span per segment of the string.
+    std::vector<double> poles(8 * static_cast<size_t>(m)), knots(m);
+    for (int j = 0; j < m; j++) {
+        const int from = a > 0 ? j : m - 1 - j;
         for (int i = 0; i < 3; i++) {
             poles[4 * j + i] = src->sections[0].points[3 * from + i];
-            poles[4 * (2 + j) + i] = projected->sections[0].points[3 * from + i];
+            poles[4 * (m + j) + i] = projected->sections[0].points[3 * from + i];
         }
-        poles[4 * j + 3] = poles[4 * (2 + j) + 3] = 1;
+        poles[4 * j + 3] = poles[4 * (m + j) + 3] = 1;
+        knots[j] = j;
     }
     // The surface keeps its origin at the string's first point, whichever
     // way the loop runs.
     const double *origin = src->sections[0].points;
-    for (int j = 0; j < 4; j++)
+    for (int j = 0; j < 2 * m; j++)
         for (int i = 0; i < 3; i++)
             poles[4 * j + i] -= origin[i];
-    const double knots[2] = {0, 1};
-    psurface *s = create_psurface(802, 1, 1, 2, 2, poles.data(), 0.0, knots, knots, origin, 0, 0, 0, 0, 0, 1, 0);
-    return finish_ruled(s, 1, a, solid, surface, dirn, slots, surface_out, face_out);
+    const double vknots[2] = {0, 1};
+    psurface *s =
+        create_psurface(802, 1, 1, m, 2, poles.data(), 0.0, knots.data(), vknots, origin, 0, 0, 0, 0, 0, 1, 0);
+    const double Lu = m - 1;
+    pcurve *uv[4] = {nullptr, nullptr, nullptr, nullptr};
+    // The base and projected edges' u,v curves take one pole per point of
+    // the string, as the cap faces' do, so that the edge's parameter and the
+    // surface's u agree at every point; the lateral sides are straight.
+    uv[0] = string_side_uv(m, 0, false);
+    uv[1] = make_uv_line_pcurve(Lu, 0, Lu, 1, 0);
+    uv[2] = string_side_uv(m, 1, true);
+    uv[3] = make_uv_line_pcurve(0, 1, 0, 0, 0);
+    face *f = s && uv[0] && uv[1] && uv[2] && uv[3] ? side_face(solid, surface, dirn, a, slots, true, uv) : nullptr;
+    if (!f) {
+        free_psurface(&s);
+        free_uv(uv);
+        return -1;
+    }
+    *surface_out = s;
+    *face_out = f;
+    return 0;
 }

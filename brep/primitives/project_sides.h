@@ -1,7 +1,8 @@
 // The side faces of a projection: one face between an edge of the base
 // face and its projection, on a plane when a pcurve and its image lie in
 // one, else on a ruled psurface joining each control point to its image; a
-// string's side always on a bilinear psurface (its first two points).
+// string's side always on a psurface of degree 1 in u and v joining each of
+// its points to its image, one bilinear span per segment.
 //
 // The loop's four slots: 0 the base edge (direction a), 1 the lateral edge
 // at the use's end (+1), 2 the projected edge (-a), 3 the lateral edge at
@@ -28,7 +29,9 @@ int make_side_plane_face(const pcurve *src, const pcurve *projected, int a, int 
 int make_side_ruled_face(const pcurve *src, const pcurve *projected, int a, int solid, int surface, int dirn,
                          const int slots[4], psurface **surface_out, face **face_out);
 
-// The same for a string's first two points and their projections.
+// The same for the points of a string's first section and their
+// projections: degree 1 in u over knots 0 .. m - 1 (u the point's index in
+// loop order), the base and projected edges' u,v curves one pole per point.
 int make_side_ruled_face_string(const string *src, const string *projected, int a, int solid, int surface, int dirn,
                                 const int slots[4], psurface **surface_out, face **face_out);
 

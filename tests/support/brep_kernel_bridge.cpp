@@ -3,6 +3,7 @@
 
 #include "brep/check/solid_check_attributes.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/polyline_pcurves.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_psurface.h"
@@ -109,8 +110,7 @@ bool flat_psurface(const psurface *s, double point[3], double normal[3])
             P[i][k] = corner[i][k] + s->origin[k];
     const double d1[3] = {P[3][0] - P[0][0], P[3][1] - P[0][1], P[3][2] - P[0][2]};
     const double d2[3] = {P[2][0] - P[1][0], P[2][1] - P[1][1], P[2][2] - P[1][2]};
-    const double n[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
-                         d1[0] * d2[1] - d1[1] * d2[0]};
+    const double n[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2], d1[0] * d2[1] - d1[1] * d2[0]};
     const double ln = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     const double size = std::sqrt(d1[0] * d1[0] + d1[1] * d1[1] + d1[2] * d1[2]) +
                         std::sqrt(d2[0] * d2[0] + d2[1] * d2[1] + d2[2] * d2[2]);
@@ -160,9 +160,25 @@ int make_curve(const gco_data *entries, int id, int *tag, std::string *why)
     const entity_header *h = entries[id].header;
     if (h->entity_type == STRING) {
         const string *s = static_cast<const string *>(entries[id].entity);
-        if (s->nsections != 1 || s->sections[0].npoints != 2) {
-            *why = "curve " + std::to_string(id) + " is a string of more than one line";
+        if (s->nsections != 1 || s->sections[0].npoints < 2) {
+            *why = "curve " + std::to_string(id) + " is a string of more than one section or of fewer than two points";
             return -1;
+        }
+        if (s->sections[0].npoints > 2) {
+            // A polyline: its degree-1 B-curve through every point, knots
+            // 0 .. n - 1, exactly as the Parasolid interface files it.
+            pcurve *line = nullptr;
+            if (string_to_pcurve(s, &line) != 0) {
+                *why = "curve " + std::to_string(id) + " has no degree-1 curve";
+                return -1;
+            }
+            make_pcurve(line, tag, &ifail);
+            free_pcurve(&line);
+            if (ifail != 0) {
+                *why = failed("curve", ifail);
+                return -1;
+            }
+            return 0;
         }
         const double *p = s->sections[0].points;
         double a[3], b[3], d[3];
@@ -180,14 +196,12 @@ int make_curve(const gco_data *entries, int id, int *tag, std::string *why)
         double centre[3], axis[3];
         const double v[3] = {c->vertex.x, c->vertex.y, c->vertex.z};
         for (int r = 0; r < 3; r++) {
-            centre[r] = (c->orient[r][0] * v[0] + c->orient[r][1] * v[1] + c->orient[r][2] * v[2]) *
-                        kToMetres;
+            centre[r] = (c->orient[r][0] * v[0] + c->orient[r][1] * v[1] + c->orient[r][2] * v[2]) * kToMetres;
             axis[r] = c->orient[r][2];
         }
         const double radius = c->hmajor * kToMetres;
         CRCICU(centre, axis, &radius, tag, &ifail);
-    } else if (h->entity_type == PCURVE &&
-               static_cast<const pcurve *>(entries[id].entity)->knots) {
+    } else if (h->entity_type == PCURVE && static_cast<const pcurve *>(entries[id].entity)->knots) {
         make_pcurve(static_cast<const pcurve *>(entries[id].entity), tag, &ifail);
     } else {
         *why = "curve " + std::to_string(id) + " is a " + gco_type_name(h->entity_type) +
@@ -240,8 +254,7 @@ int make_surface(const gco_data *entries, int id, int *tag, std::string *why)
     // The normal of the plane's own u, v axes, to which the face loops
     // refer.
     const double *u = pl->uvec, *v = pl->vvec;
-    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
-                         u[0] * v[1] - u[1] * v[0]};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     double o[3];
     scaled(pl->org, o);
     CRPLSU(o, n, tag, &ifail);
@@ -341,8 +354,7 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
         for (int k = 0; k < b->nfaces[s]; k++, fi++) {
             const int f = b->faceid[fi];
             if (!live(E, n, f, FACE)) {
-                *why = "face " + std::to_string(f) + " of solid " + std::to_string(solid) +
-                       " is no face";
+                *why = "face " + std::to_string(f) + " of solid " + std::to_string(solid) + " is no face";
                 return -1;
             }
             const int id = t.add(KI_class_face);
@@ -379,8 +391,7 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
                     continue;
                 }
                 if (!live(E, n, e, EDGE)) {
-                    *why = "edge " + std::to_string(e) + " of face " + std::to_string(f) +
-                           " is no edge";
+                    *why = "edge " + std::to_string(e) + " of face " + std::to_string(f) + " is no edge";
                     return -1;
                 }
                 int id = 0;
@@ -431,8 +442,7 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
         return -1;
     }
     if (state != KI_crtoby_ok) {
-        *why = "CRTOBY state " + std::to_string(state) + " at table entity " +
-               std::to_string(failing);
+        *why = "CRTOBY state " + std::to_string(state) + " at table entity " + std::to_string(failing);
         return -1;
     }
     const int count = static_cast<int>(t.classes.size());
@@ -444,15 +454,14 @@ int make_body(gco_block *store, int solid, int *body, std::string *why)
     for (const auto &fv : face_ids) {
         const face *fr = static_cast<const face *>(E[fv.first].entity);
         int s = 0, sense = fr->dirn < 0 ? 0 : 1;
-        const int type = fr->surfid >= 0 && fr->surfid < n && E[fr->surfid].header
-                             ? E[fr->surfid].header->entity_type
-                             : -1;
+        const int type =
+            fr->surfid >= 0 && fr->surfid < n && E[fr->surfid].header ? E[fr->surfid].header->entity_type : -1;
         if (!live(E, n, fr->surfid, type)) {
             *why = "face " + std::to_string(fv.first) + " has no surface";
             return -1;
         }
         if (converted_surface(E, fr->surfid) ? make_converted_surface(E, fv.first, &s, &sense, why) != 0
-                                     : make_surface(E, fr->surfid, &s, why) != 0)
+                                             : make_surface(E, fr->surfid, &s, why) != 0)
             return -1;
         ATTGEO(&tag[fv.second - 1], &s, &sense, &ifail);
         if (ifail != 0) {
@@ -502,8 +511,7 @@ int make_store_bodies(gco_block *store, std::vector<int> *made, std::string *why
     std::vector<int> &bodies = *made;
     bodies.clear();
     for (int i = 0; i < store->num_ents; i++) {
-        if (!live(store->gco_data, store->num_ents, i, BREPSOL) &&
-            !live(store->gco_data, store->num_ents, i, OPENSOL))
+        if (!live(store->gco_data, store->num_ents, i, BREPSOL) && !live(store->gco_data, store->num_ents, i, OPENSOL))
             continue;
         int body = 0;
         if (make_body(store, i, &body, why) != 0) {

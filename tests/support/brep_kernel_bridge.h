@@ -11,7 +11,8 @@ struct gco_block;
 
 // Every live BREPSOL and OPENSOL of the store as a body: the topology laid
 // down first (CRTOBY), then planes, spheres about z, NURBS surfaces (a flat one as
-// its plane), lines, circles and NURBS curves attached (ATTGEO),
+// its plane), lines, circles and NURBS curves (a one-section string of more
+// than two points as its degree-1 NURBS curve) attached (ATTGEO),
 // lengths scaled from millimetres to metres. Surfaces of revolution,
 // tabulated cylinders and psurfaces without knots go through the Parasolid
 // interface's surface converters with its writer's sense rule; nothing is

@@ -12,9 +12,11 @@
 #include "gco/store/store.h"
 #include "tests/support/brep_fixtures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -52,6 +54,17 @@ pcurve *quarter_circle(double w, const double *U, const double *V, bool reversed
     return create_pcurve(702, 2, 3, poles, knots, origin, 0, range, 0, 1, 0, 2, uv ? 1 : 0);
 }
 
+// The points from a through the inner points to b, or back from b to a.
+std::vector<pf_point> polyline(const pf_point &a, const std::vector<pf_point> &inner, const pf_point &b, bool backwards)
+{
+    std::vector<pf_point> line = {a};
+    line.insert(line.end(), inner.begin(), inner.end());
+    line.push_back(b);
+    if (backwards)
+        std::reverse(line.begin(), line.end());
+    return line;
+}
+
 }  // namespace
 
 int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
@@ -61,6 +74,9 @@ int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
     // Loops of corners; the first the outer one.
     std::vector<std::vector<pf_point>> loops;
     bool arc = false;  // the outer loop's second edge a quarter circle
+    // Points an edge passes through between its two corners, by edge: such
+    // an edge is a string of them all, whatever spec.strings says.
+    std::map<int, std::vector<pf_point>> through;
     if (!std::strcmp(spec.shape, "square")) {
         loops = {{{0, 0, 0}, {w, 0, 0}, {w, w, 0}, {0, w, 0}}};
     } else if (!std::strcmp(spec.shape, "square-x0")) {
@@ -74,6 +90,12 @@ int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
         // The hole's loop runs clockwise about the normal.
         const double a = w / 4, b = 3 * w / 4;
         loops = {{{0, 0, 0}, {w, 0, 0}, {w, w, 0}, {0, w, 0}}, {{a, a, 0}, {a, b, 0}, {b, b, 0}, {b, a, 0}}};
+    } else if (!std::strcmp(spec.shape, "l-string")) {
+        // The L of the square without its top right quarter; its first
+        // edge a five-point string round the L's outer corner.
+        const double h = w / 2;
+        loops = {{{0, 0, 0}, {h, w, 0}, {0, w, 0}}};
+        through[0] = {{w, 0, 0}, {w, h, 0}, {h, h, 0}};
     } else {
         return -1;
     }
@@ -125,6 +147,13 @@ int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
         int type = PCURVE;
         if (arc && k == 1) {
             curve = quarter_circle(w, U, V, spec.reversed, false, 1);
+        } else if (through.count(k)) {
+            const std::vector<pf_point> line = polyline(corner[k], through[k], corner[next[k]], spec.reversed);
+            std::vector<double> xyz;
+            for (const pf_point &p : line)
+                xyz.insert(xyz.end(), p.begin(), p.end());
+            curve = create_string(301, static_cast<int>(line.size()), xyz.data(), 304);
+            type = STRING;
         } else if (spec.strings) {
             curve = create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304);
             type = STRING;
@@ -143,9 +172,22 @@ int add_project_fixture(gco_block *store, const project_fixture_spec &spec)
         const pf_point &a = corner[k], &b = corner[next[k]];
         f->edgeptr[k] = e0 + k;
         f->direction[k] = spec.reversed ? -1 : 1;
-        f->edgecurve[k] = arc && k == 1 ? quarter_circle(w, U, V, false, true, uv_scale)
-                                        : make_uv_line_pcurve(along(a, U) * uv_scale, along(a, V) * uv_scale,
-                                                              along(b, U) * uv_scale, along(b, V) * uv_scale, 1);
+        if (through.count(k)) {
+            // One pole per point of the string, knots 0 .. m - 1.
+            const std::vector<pf_point> line = polyline(a, through[k], b, false);
+            const int m = static_cast<int>(line.size());
+            std::vector<double> poles, knots;
+            for (int j = 0; j < m; j++) {
+                poles.insert(poles.end(), {along(line[j], U) * uv_scale, along(line[j], V) * uv_scale, 0, 1});
+                knots.push_back(j);
+            }
+            const double range[2] = {0, double(m - 1)};
+            f->edgecurve[k] = create_pcurve(702, 1, m, poles.data(), knots.data(), origin, 0, range, 0, 0, 0, 0, 0);
+        } else {
+            f->edgecurve[k] = arc && k == 1 ? quarter_circle(w, U, V, false, true, uv_scale)
+                                            : make_uv_line_pcurve(along(a, U) * uv_scale, along(a, V) * uv_scale,
+                                                                  along(b, U) * uv_scale, along(b, V) * uv_scale, 1);
+        }
     }
     pproj *p = create_pproj(-1);
     psol *ps = create_psol(PSOL_FULL, 13);

@@ -1,5 +1,5 @@
-// Project primitives over square faces and a quarter disc, as the CATIA V4 reader leaves
-// them in the store: a PLANE (or a PSURFACE), edges on degree-1 pcurves or two-point
+// Project primitives over square faces, a quarter disc and an L, as the CATIA V4 reader
+// leaves them in the store: a PLANE (or a PSURFACE), edges on degree-1 pcurves or
 // strings, their vertices, the FACE with its u,v curves, and the PRIMSOL of
 // kind 13 that pushes the face onto a plane.
 #ifndef QX_TESTS_SUPPORT_PROJECT_FIXTURES_H
@@ -13,7 +13,11 @@ struct project_fixture_spec {
     // on the plane x = 0; "quarter-disc": (0, 0, 0), (w, 0, 0), then a
     // quarter circle about the origin (always a rational quadratic pcurve)
     // to (0, w, 0), on z = 0; "square-hole": the square with a square hole
-    // from w / 4 to 3 w / 4 each way, a second loop. The outer loop runs
+    // from w / 4 to 3 w / 4 each way, a second loop; "l-string": the L of
+    // the square without its quarter above (w / 2, w / 2), three edges, the
+    // first a five-point string (0, 0, 0), (w, 0, 0), (w, w / 2, 0),
+    // (w / 2, w / 2, 0), (w / 2, w, 0), whatever `strings` says, its u,v
+    // curve one pole per point; area 3 w^2 / 4. The outer loop runs
     // anticlockwise about the plane's normal (+z, +x), the hole's clockwise.
     const char *shape = "square";
     // The face on a bilinear psurface over the square's box (u along its

@@ -45,6 +45,20 @@ TEST(ProjectConvertProbe, SquaresBecomeValidPrisms)
         {{"--face", "square", "--base", "psurface"}, 45, 10, "PLANE", 4},
         // Two loops: side faces, lateral edges and vertices over both.
         {{"--face", "square-hole", "--width", "4", "--direction", "1,0,1", "--plane-z", "2"}, 85, 24, "PLANE", 8, 0},
+        // An L whose outer side is one five-point string: that side's
+        // surface follows each of its four segments.
+        {{"--face", "l-string", "--width", "1", "--edges", "pcurve", "--direction", "0,0,1", "--plane-z", "10"},
+         35,
+         7.5,
+         "",
+         0},
+        {{"--face", "l-string", "--width", "250", "--edges", "string", "--reverse", "1", "--direction", "1,1,2",
+          "--plane-z", "-40"},
+         35,
+         0.75 * 250 * 250 * 40,
+         "PSURFACE",
+         3},
+        {{"--face", "l-string", "--base", "psurface", "--direction", "0,1,-4", "--plane-z", "-5"}, 35, 3.75, "", 0},
         {{"--face", "quarter-disc", "--width", "2"}, 35, 10 * std::atan(1.0) * 4, "", 0},
         {{"--face", "quarter-disc", "--width", "2", "--edges", "string", "--reverse", "1", "--direction", "0,1,-4",
           "--plane-z", "-5"},

@@ -1,6 +1,7 @@
 // A projection table rebuilt as an Open CASCADE solid from its own records
 // (the reference side of the projection tests): one vertex per VERTEX,
-// one edge per EDGE on its 3D curve between its two vertices, each face on
+// one edge per EDGE on its 3D curve between its two vertices (a string of
+// more than two points as its polyline), each face on
 // its plane or B-spline surface with each loop's edges in loop order and the
 // table's u,v curves as their curves on the face, degenerate entries as
 // degenerated edges, the face turned by its dirn; the faces joined into a
@@ -30,6 +31,7 @@
 #include <Geom_Plane.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -101,7 +103,24 @@ inline TopoDS_Solid project_occt_solid(const gco_block &t)
         const gco_data &c = t.gco_data[e->curvid];
         const TopoDS_Vertex a = vertex_of(e->vertid[0]), b = vertex_of(e->vertid[1]);
         TopoDS_Edge made;
-        if (c.header->entity_type == STRING) {
+        const string *str = c.header->entity_type == STRING ? static_cast<const string *>(c.entity) : nullptr;
+        if (str && str->sections[0].npoints > 2) {
+            // A polyline: degree 1 through its points, knots 0 .. m - 1.
+            const section &sec = str->sections[0];
+            const int m = sec.npoints;
+            TColgp_Array1OfPnt poles(1, m);
+            TColStd_Array1OfReal K(1, m);
+            TColStd_Array1OfInteger M(1, m);
+            for (int j = 0; j < m; j++) {
+                poles(j + 1) = gp_Pnt(sec.points[3 * j], sec.points[3 * j + 1], sec.points[3 * j + 2]);
+                K(j + 1) = j;
+                M(j + 1) = j == 0 || j == m - 1 ? 2 : 1;
+            }
+            Handle(Geom_BSplineCurve) g = new Geom_BSplineCurve(poles, K, M, 1);
+            BRepBuilderAPI_MakeEdge mk(g, a, b);
+            if (mk.IsDone())
+                made = mk.Edge();
+        } else if (str) {
             BRepBuilderAPI_MakeEdge mk(a, b);
             if (mk.IsDone())
                 made = mk.Edge();
@@ -189,8 +208,10 @@ inline double project_occt_volume(const gco_block &t, bool *valid)
     *valid = !solid.IsNull() && BRepCheck_Analyzer(solid).IsValid() == Standard_True;
     if (solid.IsNull())
         return 0;
+    // Adaptive integration: the fixed Gauss rule misses a ruled side's
+    // kinks where its surface is only C0 (a polyline's side is off by 7%).
     GProp_GProps props;
-    BRepGProp::VolumeProperties(solid, props);
+    BRepGProp::VolumeProperties(solid, props, 1e-10);
     return props.Mass();
 }
 

@@ -1,5 +1,5 @@
-// Project primitives to B-rep: the tables of squares and a quarter disc
-// (entries, faces, side surfaces, linkage, Euler value, the volume from the
+// Project primitives to B-rep: the tables of squares, a quarter disc and
+// an L with a five-point string edge (entries, faces, side surfaces, linkage, Euler value, the volume from the
 // faces' own orientation), each rebuilt by Open CASCADE on its own curves,
 // surfaces and u,v curves and judged by its checker; a face in the plane;
 // the refusals, each with its message, no table and, for a loop entry that
@@ -185,6 +185,86 @@ TEST(ProjectToBrep, SquaresMakeClosedSolidsOfTheirVolume)
     }
 }
 
+TEST(ProjectToBrep, AFivePointStringEdgeGetsASideAlongEverySegment)
+{
+    // The L (area 3 w^2 / 4, w = 1 unless said) whose first edge is the
+    // string (0, 0, 0), (1, 0, 0), (1, 0.5, 0), (0.5, 0.5, 0), (0.5, 1, 0).
+    project_fixture_spec psurface_l = project_test_spec("l-string", {0, 1, -4}, -5);
+    psurface_l.psurface_base = true;
+    project_fixture_spec wide_l = project_test_spec("l-string", {1, 1, 2}, -40, true, true);
+    wide_l.width = 250;
+    const struct {
+        const char *name;
+        project_fixture_spec spec;
+        double height;  // |z| of the plane, the prism's height
+    } rows[] = {
+        {"up to z = 10", project_test_spec("l-string", {0, 0, 1}, 10), 10},
+        {"string against the loop, down to z = -3", project_test_spec("l-string", {0, 0, -1}, -3, false, true), 3},
+        {"every edge a string, slanted, 250 wide", wide_l, 40},
+        {"on a psurface, slanted", psurface_l, 5},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        project_store s(r.spec);
+        const string *src = static_cast<const string *>(s.entries()[s.curve_id(0)].entity);
+        ASSERT_EQ(5, src->sections[0].npoints);
+        std::vector<ptb_point> P;  // the string's points in loop order
+        for (int j = 0; j < 5; j++) {
+            const double *q = src->sections[0].points + 3 * (r.spec.reversed ? 4 - j : j);
+            P.push_back({q[0], q[1], q[2]});
+        }
+        ptb_table out;
+        ASSERT_EQ(0, project_primitive_to_brep(s.entries()[s.prim], s.entries(), &out.t));
+        const gco_block &t = out.t;
+        ASSERT_EQ(35, t.num_ents);
+        EXPECT_EQ(0, check_brep_linkage_default(&out.t, 0));
+        brep_euler_counts e{};
+        ASSERT_EQ(0, count_brep_euler(&t, 0, &e));
+        EXPECT_EQ(2, e.value);
+        // The string's side: one column per point, row 1 each point pushed
+        // along the vector onto the plane (line-plane intersection).
+        ASSERT_EQ(PSURFACE, ptb_type(t, 5));
+        const psurface *side = static_cast<const psurface *>(t.gco_data[5].entity);
+        ASSERT_EQ(5, side->ncols);
+        ASSERT_EQ(2, side->nrows);
+        EXPECT_EQ(1, side->degree_u);
+        EXPECT_EQ(1, side->degree_v);
+        const double *v = r.spec.direction, H = r.spec.plane[2];
+        for (int j = 0; j < 5; j++) {
+            EXPECT_DOUBLE_EQ(j, side->uknots[j]);
+            const double tj = (H - P[j][2]) / v[2];
+            for (int i = 0; i < 3; i++) {
+                EXPECT_NEAR(P[j][i], side->rows[0][4 * j + i] + side->origin[i], 1e-12) << j;
+                EXPECT_NEAR(P[j][i] + tj * v[i], side->rows[1][4 * j + i] + side->origin[i], 1e-9 * r.spec.width) << j;
+            }
+        }
+        // The projected edge's curve: the same five points on the plane.
+        const face *f = static_cast<const face *>(t.gco_data[6].entity);
+        ASSERT_EQ(4, f->nedges[0]);
+        const edge *top = static_cast<const edge *>(t.gco_data[f->edgeptr[2]].entity);
+        ASSERT_EQ(STRING, ptb_type(t, top->curvid));
+        const section &img = static_cast<const string *>(t.gco_data[top->curvid].entity)->sections[0];
+        ASSERT_EQ(5, img.npoints);
+        for (int j = 0; j < 5; j++)
+            EXPECT_NEAR(H, img.points[3 * j + 2], 1e-12) << j;
+        // The string's u,v curves on its side: a pole per point, u its index.
+        for (int slot : {0, 2}) {
+            const pcurve *c = f->edgecurve[slot];
+            ASSERT_EQ(5, c->npoints);
+            for (int j = 0; j < 5; j++) {
+                EXPECT_DOUBLE_EQ(slot == 0 ? j : 4 - j, c->points[4 * j]);
+                EXPECT_DOUBLE_EQ(slot == 0 ? 0 : 1, c->points[4 * j + 1]);
+            }
+        }
+#ifdef QX_HAVE_OCCT
+        const double volume = 0.75 * r.spec.width * r.spec.width * r.height;
+        bool valid = false;
+        EXPECT_NEAR(volume, project_occt_volume(t, &valid), 1e-7 * volume);
+        EXPECT_TRUE(valid);
+#endif
+    }
+}
+
 #ifdef QX_HAVE_OCCT
 TEST(ProjectToBrep, TheReferenceRefusesASideTurnedWithoutItsLoop)
 {
@@ -256,6 +336,45 @@ TEST(ProjectToBrep, ASidePlaneTakesControlPointsWithinItsTolerance)
         free_pcurve(&up);
         free_pcurve(&c);
     }
+}
+
+TEST(ProjectToBrep, AStringSideStartingInThePlaneCollapsesItsFirstColumn)
+{
+    // A zig-zag from the plane z = 10 down to z = 0, pushed along z onto
+    // z = 10: no lateral edge at the start (slot 3 holds 0).
+    const double P[4][3] = {{0, 0, 10}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}};
+    const double Q[4][3] = {{0, 0, 10}, {1, 0, 10}, {1, 1, 10}, {2, 1, 10}};
+    string *src = create_string(301, 4, &P[0][0], 304), *up = create_string(301, 4, &Q[0][0], 304);
+    for (int a : {1, -1}) {
+        SCOPED_TRACE(a);
+        const int slots[4] = {11, 12, 13, a > 0 ? 0 : 14};
+        psurface *side = nullptr;
+        face *f = nullptr;
+        ASSERT_EQ(0, make_side_ruled_face_string(src, up, a, 0, 5, 1, slots, &side, &f));
+        ASSERT_EQ(4, side->ncols);
+        ASSERT_EQ(4, f->nedges[0]);
+        EXPECT_EQ(a > 0 ? 0 : 14, f->edgeptr[3]);
+        for (int j = 0; j < 4; j++) {
+            const int from = a > 0 ? j : 3 - j;
+            for (int i = 0; i < 3; i++) {
+                EXPECT_DOUBLE_EQ(P[from][i], side->rows[0][4 * j + i] + side->origin[i]) << j;
+                EXPECT_DOUBLE_EQ(Q[from][i], side->rows[1][4 * j + i] + side->origin[i]) << j;
+            }
+        }
+        // The column of the point in the plane is that point, on row 0 and 1.
+        const int c = a > 0 ? 0 : 3;
+        for (int i = 0; i < 3; i++)
+            EXPECT_DOUBLE_EQ(side->rows[0][4 * c + i], side->rows[1][4 * c + i]);
+        // The side's base and projected u,v curves meet the lateral ones at
+        // u = 0 and u = 3.
+        EXPECT_DOUBLE_EQ(3, f->edgecurve[0]->points[4 * 3]);
+        EXPECT_DOUBLE_EQ(3, f->edgecurve[2]->points[0]);
+        EXPECT_DOUBLE_EQ(0, f->edgecurve[2]->points[4 * 3]);
+        free_psurface(&side);
+        free_face(&f);
+    }
+    free_string(&src);
+    free_string(&up);
 }
 
 TEST(ProjectToBrep, AFaceInThePlaneGivesTwoFacesOnTheSameEdges)
