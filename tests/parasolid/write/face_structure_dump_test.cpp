@@ -326,10 +326,11 @@ TEST_F(FaceDump, OneEdgeLoopRoundCylinderAndCone)
                                             "    Gap of 6.283185 between edges [0] and [0]\n"));
         EXPECT_EQ(c.reported, face_dump_has(out, "*  Outer 2D loop has ZERO area\n"));
         EXPECT_EQ(c.kind == CYLINDER, face_dump_has(out, "* Domain 0 of Face based on CYLINDER\n"));
-        if (c.kind == SPHERE)
+        if (c.kind == SPHERE) {
             EXPECT_TRUE(face_dump_has(out,
                                       "  Surface type SPHERE\n  radius = 1.000000\n  org    = (0.000000, 0.000000, "
                                       "0.000000)\n"));
+        }
     }
 }
 
