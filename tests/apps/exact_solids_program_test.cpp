@@ -233,9 +233,10 @@ TEST(ExactSolidsHealing, EveryKindIsHealedWhole)
 
 // The inch sphere healed too: its fixer accuracy (9.84e-9 inch) is finer
 // than the Newton steps reach at the equator corners of the two upper
-// quarters that stay psurfaces, where the projection once fell back on a
-// point of the pole 4.8e-7 inch away and the solid ended "not within". The
-// kernel's checker takes the healed solid at its closed-form size.
+// quarters that stay psurfaces, where the projection once gave up and its
+// search by iso curves answered a point 4.8e-7 inch away, so that the solid
+// ended "not within". The kernel's checker takes the healed solid at its
+// closed-form size.
 TEST(ExactSolidsHealing, TheInchSphereIsHealedWhole)
 {
     const xs_case c{xs_kind("sphere"), kXsVariants[1]};
