@@ -21,13 +21,36 @@ struct psurface_projection {
     psurface *s;
     psurface_eval_context ctx;
     double tol;
-    int uclosed, vclosed; // closure the Newton steps may wrap
+    int uclosed, vclosed;  // closure the Newton steps may wrap
     int udeg, vdeg;
     double box[4];
     int u_span, v_span;
-    int u_count, v_count; // consecutive knot crossings
-    double prev_u, prev_v; // parameters before the last step
+    int u_count, v_count;   // consecutive knot crossings
+    double prev_u, prev_v;  // parameters before the last step
+    // The nearest point the Newton passes evaluated and their smallest
+    // step: a pass that stalls a hair short of a tolerance finer than the
+    // evaluation settles still found the foot.
+    double best_d2 = -1.0, best_out9[9], best_uv[2];
+    double least_step = -1.0;
 };
+
+void keep_nearest(psurface_projection &p, const double out9[9], const double uv[2])
+{
+    double d2 = 0.0;
+    for (int k = 0; k < 3; k++)
+        d2 += (p.X[k] - out9[k]) * (p.X[k] - out9[k]);
+    if (!std::isfinite(d2) || (p.best_d2 >= 0.0 && d2 >= p.best_d2))
+        return;
+    p.best_d2 = d2;
+    for (int k = 0; k < 9; k++)
+        p.best_out9[k] = out9[k];
+    p.best_uv[0] = uv[0];
+    p.best_uv[1] = uv[1];
+}
+
+// A Newton pass counts as stalled at the foot when its steps came within
+// this many tolerances.
+constexpr double kStalledSteps = 100.0;
 
 enum pass_result { PASS_CONVERGED, PASS_FAILED, PASS_OSCILLATED };
 
@@ -35,8 +58,8 @@ pass_result newton_pass(psurface_projection &p, int pass, double out9[9], double
 {
     double dist = 2.0 * p.tol;
     int backoffs = 0, last_cross = 0;
-    double pdu = 0.0, pdv = 0.0; // previous step
-    double Du = 0.0, Dv = 0.0;   // last applied change
+    double pdu = 0.0, pdv = 0.0;  // previous step
+    double Du = 0.0, Dv = 0.0;    // last applied change
     p.u_count = 0;
     p.v_count = 0;
     p.u_span = -1;
@@ -44,6 +67,11 @@ pass_result newton_pass(psurface_projection &p, int pass, double out9[9], double
     for (int it = 0; it < 100; it++) {
         if (eval_psurface_deriv_hinted(uv, p.s, out9, &p.u_span, &p.v_span, &p.ctx) != 0)
             return PASS_FAILED;
+        if (it > 0) {
+            keep_nearest(p, out9, uv);
+            if (p.least_step < 0.0 || dist < p.least_step)
+                p.least_step = dist;
+        }
         if (dist < p.tol)
             return PASS_CONVERGED;
         double du, dv, step;
@@ -64,8 +92,8 @@ pass_result newton_pass(psurface_projection &p, int pass, double out9[9], double
         p.prev_v = uv[1];
         backoffs = 0;
         int uc = 0, vc = 0;
-        apply_psurface_newton_step(uv, du, dv, pdu, pdv, p.uclosed, p.vclosed, p.u_span,
-                                   p.v_span, p.s, it, &uc, &vc, &p.ctx);
+        apply_psurface_newton_step(uv, du, dv, pdu, pdv, p.uclosed, p.vclosed, p.u_span, p.v_span, p.s, it, &uc, &vc,
+                                   &p.ctx);
         if ((p.udeg & 1) && uv[0] < p.box[0])
             uv[0] = p.box[0];
         if ((p.udeg & 2) && uv[0] > p.box[2])
@@ -127,20 +155,18 @@ int start_values(psurface_projection &p, double out9[9], double uv[2])
     return 0;
 }
 
-int project(psurface_projection &p, int use_start, int raw_uclosed, int raw_vclosed,
-            double out9[9], double uv[2])
+int project(psurface_projection &p, int use_start, int raw_uclosed, int raw_vclosed, double out9[9], double uv[2])
 {
-    if (invert_point_on_psurface(p.X, p.s, p.tol, p.udeg, p.vdeg, raw_uclosed, raw_vclosed,
-                                 use_start, p.box, out9, uv, &p.ctx) == 0)
+    if (invert_point_on_psurface(p.X, p.s, p.tol, p.udeg, p.vdeg, raw_uclosed, raw_vclosed, use_start, p.box, out9, uv,
+                                 &p.ctx) == 0)
         return 0;
     if (use_start != 1 && start_values(p, out9, uv) == 1)
         return 0;
     pass_result r = newton_pass(p, 0, out9, uv);
     if (r == PASS_CONVERGED)
         return 0;
-    if (r == PASS_OSCILLATED &&
-        snap_psurface_params_to_knots(uv, p.prev_u, p.prev_v, p.u_span, p.v_span, p.s, out9,
-                                      p.u_count, p.v_count, p.uclosed, p.vclosed, &p.ctx) == 0)
+    if (r == PASS_OSCILLATED && snap_psurface_params_to_knots(uv, p.prev_u, p.prev_v, p.u_span, p.v_span, p.s, out9,
+                                                              p.u_count, p.v_count, p.uclosed, p.vclosed, &p.ctx) == 0)
         return 0;
     double u, v;
     if (find_psurface_start_on_isocurves(p.X, p.s, &u, &v) == 0) {
@@ -150,17 +176,26 @@ int project(psurface_projection &p, int use_start, int raw_uclosed, int raw_vclo
         if (newton_pass(p, 1, out9, uv) == PASS_CONVERGED)
             return 0;
     }
-    if (p.udeg || p.vdeg)
-        return snap_uv_to_degenerate_edge(p.s, p.udeg, p.vdeg, p.box, out9, uv, &p.ctx) == 0
-                   ? 0
-                   : -1;
+    if ((p.udeg || p.vdeg) && snap_uv_to_degenerate_edge(p.s, p.udeg, p.vdeg, p.box, out9, uv, &p.ctx) == 0)
+        return 0;
+    // Steps that settled within a few tolerances of a finer tolerance than
+    // the evaluation reaches (a vertex a hair beyond a patch corner, checked
+    // at the fixer's accuracy in inch): the nearest point they met is the
+    // foot, not a failure that sends the caller to a coarser search.
+    if (p.best_d2 >= 0.0 && p.least_step >= 0.0 && p.least_step < kStalledSteps * p.tol) {
+        for (int k = 0; k < 9; k++)
+            out9[k] = p.best_out9[k];
+        uv[0] = p.best_uv[0];
+        uv[1] = p.best_uv[1];
+        return 0;
+    }
     return -1;
 }
 
 }  // namespace
 
-int project_point_to_psurface(const double X[3], psurface *s, double tol, int use_start,
-                              int periodic, double out9[9], double uv[2])
+int project_point_to_psurface(const double X[3], psurface *s, double tol, int use_start, int periodic, double out9[9],
+                              double uv[2])
 {
     if (!s)
         return -1;

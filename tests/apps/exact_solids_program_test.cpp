@@ -231,6 +231,26 @@ TEST(ExactSolidsHealing, EveryKindIsHealedWhole)
     }
 }
 
+// The inch sphere healed too: its fixer accuracy (9.84e-9 inch) is finer
+// than the Newton steps reach at the equator corners of the two upper
+// quarters that stay psurfaces, where the projection once gave up and its
+// search by iso curves answered a point 4.8e-7 inch away, so that the solid
+// ended "not within". The kernel's checker takes the healed solid at its
+// closed-form size.
+TEST(ExactSolidsHealing, TheInchSphereIsHealedWhole)
+{
+    const xs_case c{xs_kind("sphere"), kXsVariants[1]};
+    ASSERT_TRUE(c.variant.inch);
+    xs_dir s;
+    s.make(c, "s.model");
+    program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "heal"}, s.dir, s.env());
+    const std::string log = read_file(s.path("qxcprogresscu.log"));
+    EXPECT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find("is not within")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Fixing of solid")) << log;
+    xs_expect_solid(s.bodies("s.prt"), c, "healed");
+}
+
 // With "simplify" the torus's faces become tori, the hole's side cylinders
 // and the frustum's cones, whose store normal (Pu x Pv) faces the axis, the
 // kernel's away from it: faces running along and against them keep their

@@ -86,8 +86,7 @@ psurface *psinv_cone(double height, double radius)
         }
     }
     const std::vector<double> uk = {0.0, 1.0};
-    const std::vector<double> vk = {0, 0, 0.5 * kPi, 0.5 * kPi, kPi, kPi, 1.5 * kPi, 1.5 * kPi,
-                                    2 * kPi, 2 * kPi};
+    const std::vector<double> vk = {0, 0, 0.5 * kPi, 0.5 * kPi, kPi, kPi, 1.5 * kPi, 1.5 * kPi, 2 * kPi, 2 * kPi};
     psurface *s = make_nurbs_surface(1, 2, 2, 9, poles, uk, vk, 1);
     s->vclosed = 1;
     return s;
@@ -215,8 +214,8 @@ TEST(PsurfaceNewtonStep, DampingAndLimits)
         SCOPED_TRACE(lc.what);
         double uv[2] = {lc.u, 2.5};
         int uc = -1, vc = -1;
-        EXPECT_EQ(apply_psurface_newton_step(uv, lc.du, 0.0, lc.prev_du, 0.0, lc.closed, 0,
-                                             lc.span, 2, s, lc.iteration, &uc, &vc, &c.ctx),
+        EXPECT_EQ(apply_psurface_newton_step(uv, lc.du, 0.0, lc.prev_du, 0.0, lc.closed, 0, lc.span, 2, s, lc.iteration,
+                                             &uc, &vc, &c.ctx),
                   0);
         EXPECT_NEAR(uv[0], lc.expect_u, 1e-9);
         EXPECT_EQ(uc, lc.expect_cross);
@@ -247,8 +246,7 @@ TEST(PsurfaceNewtonStep, OscillationSnapsToAKnot)
     };
     for (const snap_case &sc : cases) {
         double uv[2] = {sc.u, 1.5}, out[9];
-        EXPECT_EQ(snap_psurface_params_to_knots(uv, sc.prev_u, 1.5, 1, 1, s, out, sc.u_count, 0,
-                                                0, 0, &c.ctx),
+        EXPECT_EQ(snap_psurface_params_to_knots(uv, sc.prev_u, 1.5, 1, 1, s, out, sc.u_count, 0, 0, 0, &c.ctx),
                   sc.expect);
         EXPECT_NEAR(uv[0], sc.expect_u, 1e-12);
         if (sc.expect == 0) {
@@ -266,7 +264,7 @@ TEST(PsurfaceCornerInversion, ClampedCornerIsTakenFromThePoles)
 {
     psurface *s = psinv_wavy_surface(3, 3, 6, 5, 0, 7);
     psinv_context c(s);
-    const double *pole = s->rows[4] + 4 * 5; // corner 3: (umax, vmax)
+    const double *pole = s->rows[4] + 4 * 5;  // corner 3: (umax, vmax)
     const double X[3] = {pole[0], pole[1], pole[2]};
     const double box[4] = {0, 0, 3, 2};
     double out[9], uv[2] = {-1, -1};
@@ -291,8 +289,7 @@ TEST(PsurfaceCornerInversion, FarPointsAndCornersOfACollapsedSide)
     // Within 50 tol of the apex: accepted at an apex corner, then two
     // gradient steps move it towards the point.
     const double near_apex[3] = {0.02, 0.0, 0.01};
-    ASSERT_EQ(invert_point_on_psurface(near_apex, s, tol, 1, 0, 0, 1, 0, box, out, uv, &c.ctx),
-              0);
+    ASSERT_EQ(invert_point_on_psurface(near_apex, s, tol, 1, 0, 0, 1, 0, box, out, uv, &c.ctx), 0);
     EXPECT_LT(dist(out, near_apex), 0.021);
     EXPECT_GT(uv[0], 0.0);
     // Beyond 100 tol of every ordinary corner and 5000 tol of the apex
@@ -367,9 +364,7 @@ TEST(PsurfaceCoordinateStep, StopsOnACollapsedSideOnly)
     for (int collapsed = 0; collapsed < 2; collapsed++) {
         double uv[2] = {0.1, 0.0}, S[9], d2 = -1.0;
         psinv_eval(s, uv[0], uv[1], S);
-        ASSERT_EQ(step_psurface_coordinate(X, s, collapsed, 0, 0, 1, box, S, uv, 0.5, kPi, &d2,
-                                           &c.ctx),
-                  0);
+        ASSERT_EQ(step_psurface_coordinate(X, s, collapsed, 0, 0, 1, box, S, uv, 0.5, kPi, &d2, &c.ctx), 0);
         if (collapsed)
             EXPECT_EQ(uv[0], 0.0);
         else
@@ -443,8 +438,7 @@ TEST(SurfaceInversionCaches, PsurfaceIsoParameterCounts)
         // One u span (2 distinct u values) and 6 distinct v values.
         const int ncols = cc.du + 1, nrows = 8;
         std::vector<double> poles = make_pole_grid(ncols, nrows, 3);
-        psurface *s = make_nurbs_surface(cc.du, 3, ncols, nrows, poles,
-                                         make_stored_knots(cc.du, ncols, 1.0),
+        psurface *s = make_nurbs_surface(cc.du, 3, ncols, nrows, poles, make_stored_knots(cc.du, ncols, 1.0),
                                          make_stored_knots(3, nrows, 5.0), cc.rational);
         ASSERT_EQ(build_psurface_cache(s), 0);
         const psurface_cache *c = static_cast<const psurface_cache *>(s->cache);
@@ -452,8 +446,7 @@ TEST(SurfaceInversionCaches, PsurfaceIsoParameterCounts)
         EXPECT_EQ(c->nu_iso, cc.nu_iso);
         EXPECT_EQ(c->nv_distinct, 6);
         EXPECT_EQ(c->nv_iso, 6);
-        EXPECT_EQ(psurface_cache_iso_slots(c->nu_distinct, c->u_distinct_knots, c->u_iso_params),
-                  c->nu_iso);
+        EXPECT_EQ(psurface_cache_iso_slots(c->nu_distinct, c->u_distinct_knots, c->u_iso_params), c->nu_iso);
         EXPECT_NEAR(c->u_iso_params[0], 0.001, 1e-12);
         EXPECT_NEAR(c->u_iso_params[c->nu_iso - 1], 0.999, 1e-12);
         for (int i = 0; i < c->nu_iso; i++)
@@ -469,7 +462,7 @@ TEST(SurfaceInversionCaches, FailedBuildLeavesNoCache)
 {
     psurface *s = psinv_wavy_surface(3, 3, 5, 5, 0, 2);
     ASSERT_EQ(build_psurface_cache(s), 0);
-    s->degree_u = 9; // more than the poles carry
+    s->degree_u = 9;  // more than the poles carry
     EXPECT_EQ(build_psurface_cache(s), -1);
     EXPECT_EQ(s->cache, nullptr);
     s->degree_u = 3;
@@ -539,8 +532,7 @@ double psinv_oracle(const psurface *s, const double X[3], double uv[2])
         double S[9];
         psinv_eval(s, uv[0], uv[1], S);
         const double d[3] = {X[0] - S[0], X[1] - S[1], X[2] - S[2]};
-        const double a = dot(S + 3, S + 3), b = dot(S + 3, S + 6),
-                     c = dot(S + 6, S + 6);
+        const double a = dot(S + 3, S + 3), b = dot(S + 3, S + 6), c = dot(S + 6, S + 6);
         const double r = dot(d, S + 3), q = dot(d, S + 6);
         const double det = a * c - b * b;
         uv[0] = std::min(3.0, std::max(0.0, uv[0] + (c * r - b * q) / det));
@@ -560,8 +552,7 @@ TEST(PsurfaceProjection, RoundTripsOnRandomNurbs)
             Handle(Geom_BSplineSurface) ref = occt_surface_of(s);
 #endif
             std::mt19937 gen(seed);
-            std::uniform_real_distribution<double> ur(0.15, 2.85), vr(0.15, 1.85),
-                off(-0.03, 0.03);
+            std::uniform_real_distribution<double> ur(0.15, 2.85), vr(0.15, 1.85), off(-0.03, 0.03);
             for (int i = 0; i < 20; i++) {
                 const double u0 = ur(gen), v0 = vr(gen), h = off(gen);
                 double S[9];
@@ -569,8 +560,7 @@ TEST(PsurfaceProjection, RoundTripsOnRandomNurbs)
                 double n[3];
                 util_cross_product(S + 3, S + 6, n);
                 const double ln = std::sqrt(dot(n, n));
-                const double X[3] = {S[0] + h * n[0] / ln, S[1] + h * n[1] / ln,
-                                     S[2] + h * n[2] / ln};
+                const double X[3] = {S[0] + h * n[0] / ln, S[1] + h * n[1] / ln, S[2] + h * n[2] / ln};
                 double out[9], uv[2] = {0, 0};
                 ASSERT_EQ(project_point_to_psurface(X, s, 1e-10, 0, 0, out, uv), 0);
                 EXPECT_NEAR(uv[0], u0, 1e-9);
@@ -588,6 +578,32 @@ TEST(PsurfaceProjection, RoundTripsOnRandomNurbs)
             }
             free_psurface(&s);
         }
+    }
+}
+
+// A point a hair beyond a patch corner, asked for at a tolerance finer than
+// the Newton steps settle: the projection answers the corner's nearest
+// point (the coarser search it fell back on once answered a point far off).
+TEST(PsurfaceProjection, AStallBeyondACornerAnswersTheNearestPoint)
+{
+    for (int rational = 0; rational < 2; rational++) {
+        SCOPED_TRACE(rational ? "rational" : "polynomial");
+        psurface *s = psinv_wavy_surface(3, 3, 10, 10, rational, 7 + rational);
+        const double corners[2][3] = {{3.0, 2.0, 1.0}, {0.0, 0.0, -1.0}};  // u, v, outward sign
+        for (const auto &c : corners) {
+            double S[9];
+            psinv_eval(s, c[0], c[1], S);
+            const double lu = std::sqrt(dot(S + 3, S + 3)), lv = std::sqrt(dot(S + 6, S + 6));
+            double X[3];
+            for (int k = 0; k < 3; k++)
+                X[k] = S[k] + c[2] * 2e-10 * (S[3 + k] / lu + S[6 + k] / lv);
+            double out[9], uv[2] = {0, 0};
+            ASSERT_EQ(project_point_to_psurface(X, s, 1e-11, 0, 0, out, uv), 0);
+            EXPECT_LT(dist(out, X), 1e-9);
+            EXPECT_NEAR(uv[0], c[0], 1e-8);
+            EXPECT_NEAR(uv[1], c[1], 1e-8);
+        }
+        free_psurface(&s);
     }
 }
 
