@@ -143,10 +143,12 @@ int make_hole_primitive(psol *ps, int side, int through)
         info->x_direction[k] = dir[k];
         info->y_direction[k] = 0.0;
     }
+    // A cylinder's first value is its inner radius (0 when solid); the hole
+    // takes the cylinder's own radius, the second.
     char diameter_text[32], depth_text[32];
-    snprintf(diameter_text, sizeof diameter_text, "%g", 2.0 * cyl->radius1);
+    snprintf(diameter_text, sizeof diameter_text, "%g", 2.0 * cyl->radius2);
     snprintf(depth_text, sizeof depth_text, "%g", cyl->height);
-    phole *hole = create_phole(PSOL_FULL, info, 1, 2.0 * cyl->radius1, diameter_text, cyl->height,
+    phole *hole = create_phole(PSOL_FULL, info, 1, 2.0 * cyl->radius2, diameter_text, cyl->height,
                                depth_text, 0.0, "0", through, 0.0, "0", 0.0, "0", 0.0, "0", 0.0,
                                "0");
     if (!hole)

@@ -52,8 +52,9 @@ struct untils_store : brep_test_store {
     {
         feature_info *info = until_info(until);
         const double p1[3] = {0, 0, 0}, p2[3] = {0, 0, k_untils_height};
-        prot *r =
-            create_prot(PSOL_FULL, info, p1, p2, k_untils_radius, "R", k_untils_radius, "R", k_untils_height, "H");
+        // A solid cylinder: no inner radius (the first value), its radius
+        // the second.
+        prot *r = create_prot(PSOL_FULL, info, p1, p2, 0.0, "0", k_untils_radius, "R", k_untils_height, "H");
         free_feature_info(&info);
         return primitive(3, r);
     }
