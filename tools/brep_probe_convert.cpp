@@ -150,6 +150,26 @@ const probe_convert_kind probe_pyramid_kind = {
     "a square base of side BASE about the origin, the apex HEIGHT above its middle",
     convert_pyramid};
 
+void probe_log_to_stderr()
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    g_run_log.progress_file = stderr;
+    g_run_log.progress_errors_enabled = 1;
+    g_run_log.progress_warnings_enabled = 1;
+}
+
+int probe_file_bodies(gco_block *table, const char *xmt)
+{
+    std::string why;
+    if (write_store_bodies(table, xmt, &why) != 0) {
+        std::fprintf(stderr, "brep_probe: no transmit file: %s\n", why.c_str());
+        return -1;
+    }
+    std::printf("bodies filed in %s\n", xmt);
+    return 0;
+}
+
 int probe_convert_main(int argc, char **argv)
 {
     const probe_convert_kind *kind = nullptr;
@@ -163,11 +183,7 @@ int probe_convert_main(int argc, char **argv)
         convert_usage();
         return 2;
     }
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    g_run_log.progress_file = stderr;
-    g_run_log.progress_errors_enabled = 1;
-    g_run_log.progress_warnings_enabled = 1;
+    probe_log_to_stderr();
     gco_block store{}, table{};
     init_gco_block(&store, 1);
     int status = kind->convert(values, words, &store, &table);
@@ -196,15 +212,8 @@ int probe_convert_main(int argc, char **argv)
         if (linkage != 0)
             status = -1;
     }
-    if (status == 0 && xmt) {
-        std::string why;
-        if (write_store_bodies(&table, xmt, &why) != 0) {
-            std::fprintf(stderr, "brep_probe: no transmit file: %s\n", why.c_str());
-            status = -1;
-        } else {
-            std::printf("bodies filed in %s\n", xmt);
-        }
-    }
+    if (status == 0 && xmt)
+        status = probe_file_bodies(&table, xmt);
     free_brep_table(&table);
     free_gco_block(&store);
     return status == 0 ? 0 : 1;

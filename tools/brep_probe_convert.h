@@ -37,6 +37,14 @@ extern const probe_convert_kind probe_project_kind;
 // its id, or -1.
 int probe_add_entry(gco_block *store, int type, void *record);
 
+// Every probe's run log: default options in millimetres, errors and
+// warnings to stderr.
+void probe_log_to_stderr();
+
+// Files the table's solids as kernel bodies in `xmt` and says so, or says
+// why not on stderr; 0 or -1.
+int probe_file_bodies(gco_block *table, const char *xmt);
+
 // brep_probe KIND convert ...: the exit code (0 converted and, when asked,
 // filed; 1 the conversion or the filing failed; 2 a bad command line).
 int probe_convert_main(int argc, char **argv);

@@ -21,6 +21,7 @@
 // The offset primitive between A and B (defaults 0 and 2) is converted as
 // the Parasolid interface calls it (tolerance 5e-6); printed: the table's
 // entries, linkage check, Euler counts and per face its surface and dirn.
+#include "tools/brep_probe_convert.h"
 #include "tools/brep_probe_offset.h"
 
 #include "brep/primitives/brep_linkage.h"
@@ -136,11 +137,7 @@ int run_offset_probe_stage(int argc, char **argv)
             return 2;
         }
     }
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    g_run_log.progress_file = stderr;
-    g_run_log.progress_errors_enabled = 1;
-    g_run_log.progress_warnings_enabled = 1;
+    probe_log_to_stderr();
     brep_test_store store;
     gco_block table{};
     init_gco_block(&table, -1);
@@ -158,15 +155,8 @@ int run_offset_probe_stage(int argc, char **argv)
         if (check_brep_linkage_default(&table, 0) != 0)
             status = -1;
     }
-    if (status == 0 && !xmt.empty()) {
-        std::string why;
-        if (write_store_bodies(&table, xmt.c_str(), &why) != 0) {
-            std::fprintf(stderr, "brep_probe: no transmit file: %s\n", why.c_str());
-            status = -1;
-        } else {
-            std::printf("bodies filed in %s\n", xmt.c_str());
-        }
-    }
+    if (status == 0 && !xmt.empty())
+        status = probe_file_bodies(&table, xmt.c_str());
     free_brep_table(&table);
     return status == 0 ? 0 : 1;
 }

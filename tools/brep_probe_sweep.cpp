@@ -26,6 +26,7 @@
 // value and counts, and every face with its surface and sense; with --xmt
 // the solids are filed as kernel bodies (read them with tools/kernel_list
 // --mm).
+#include "tools/brep_probe_convert.h"
 #include "tools/brep_probe_sweep.h"
 
 #include <cmath>
@@ -248,11 +249,7 @@ int run_sweep_probe_stage(int argc, char **argv)
         sweep_probe_usage();
         return 2;
     }
-    set_default_translator_options();
-    translator_options.units_factor = 1.0;
-    g_run_log.progress_file = stderr;
-    g_run_log.progress_errors_enabled = 1;
-    g_run_log.progress_warnings_enabled = 1;
+    probe_log_to_stderr();
     gco_block store{}, table{};
     init_gco_block(&store, 1);
     init_gco_block(&table, -1);
@@ -274,15 +271,8 @@ int run_sweep_probe_stage(int argc, char **argv)
     std::printf("convert %s: %s\n", kind.c_str(), status == 0 ? "done" : "failed");
     if (status == 0)
         status = print_sweep_table(kind.c_str(), &table);
-    if (status == 0 && !a.xmt.empty()) {
-        std::string why;
-        if (write_store_bodies(&table, a.xmt.c_str(), &why) != 0) {
-            std::fprintf(stderr, "brep_probe: no transmit file: %s\n", why.c_str());
-            status = -1;
-        } else {
-            std::printf("bodies filed in %s\n", a.xmt.c_str());
-        }
-    }
+    if (status == 0 && !a.xmt.empty())
+        status = probe_file_bodies(&table, a.xmt.c_str());
     free_brep_table(&table);
     free_gco_block(&store);
     return status == 0 ? 0 : 1;

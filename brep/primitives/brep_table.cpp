@@ -41,6 +41,15 @@ int set_brep_entry(gco_block *table, int32_t id, int type, void *record)
     return 0;
 }
 
+int set_brep_edge_entry(gco_block *table, int32_t id, int32_t curve, const int32_t faces[2], const int32_t verts[2])
+{
+    edge *e = create_edge(2200, curve, 2, faces, verts);
+    if (set_brep_entry(table, id, EDGE, e) == 0)
+        return 0;
+    free_edge(&e);
+    return -1;
+}
+
 int set_brep_solid_entry(gco_block *table, int32_t start, int32_t nfaces)
 {
     if (!table || nfaces < 0 || start < 0 || start >= table->num_ents)

@@ -31,6 +31,10 @@ int alloc_brep_table(prim_brep_context context, int32_t count, gco_block *table)
 // an id outside the table.
 int set_brep_entry(gco_block *table, int32_t id, int type, void *record);
 
+// A new edge of two faces at entry id, its curve at entry `curve`. 0, or -1
+// with nothing stored.
+int set_brep_edge_entry(gco_block *table, int32_t id, int32_t curve, const int32_t faces[2], const int32_t verts[2]);
+
 // The block's solid at entry `start`: a bsolid of one shell (complet 0) of
 // the `nfaces` faces start + 2, start + 4, ... start + 2 * nfaces, typed
 // BREPSOL with usage 'n'. 0, or -1 when it cannot be made.

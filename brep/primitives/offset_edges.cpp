@@ -47,12 +47,7 @@ int put_edge(const offset_layout *l, gco_block *table, int n, int f0, int f1, in
         return -1;
     const int32_t faces[2] = {face_id(l, f0), face_id(l, f1)};
     const int32_t verts[2] = {offset_vertex_entry(l, v0), offset_vertex_entry(l, v1)};
-    edge *e = create_edge(2200, entry + l->E, 2, faces, verts);
-    if (!e || set_brep_entry(table, entry, EDGE, e) != 0) {
-        free_edge(&e);
-        return -1;
-    }
-    return 0;
+    return set_brep_edge_entry(table, entry, entry + l->E, faces, verts);
 }
 
 // The two side faces of the thickness edge at corner (r, c).

@@ -37,12 +37,7 @@ int side_face_id(const project_layout &L, int k)
 int make_edge(gco_block *table, int id, int curve, int face0, int face1, const int32_t vertid[2])
 {
     const int32_t faces[2] = {face0, face1};
-    edge *e = create_edge(2200, curve, 2, faces, vertid);
-    if (set_brep_entry(table, id, EDGE, e) != 0) {
-        free_edge(&e);
-        return -1;
-    }
-    return 0;
+    return set_brep_edge_entry(table, id, curve, faces, vertid);
 }
 
 int make_vertex(gco_block *table, int id, const double *org, const std::vector<int32_t> &edges)

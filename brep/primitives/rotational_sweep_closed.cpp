@@ -93,17 +93,6 @@ int build_closed_faces(gco_block *t, gco_data *entries, const prswp *v, const co
     return 0;
 }
 
-// Stores a new edge; 0 or -1.
-int put_edge(gco_block *t, int id, int curve, const int32_t faces[2], const int32_t verts[2])
-{
-    edge *e = create_edge(2200, curve, 2, faces, verts);
-    if (set_brep_entry(t, id, EDGE, e) == 0)
-        return 0;
-    if (e)
-        free_edge(&e);
-    return -1;
-}
-
 int build_closed_edges(gco_block *t, gco_data *entries, const cont_dom *dom, const closed_block &b,
                        const closed_stations &st, const revolution_frame &f, const std::vector<double> &P)
 {
@@ -126,7 +115,7 @@ int build_closed_edges(gco_block *t, gco_data *entries, const cont_dom *dom, con
             const bool arc_test = !(b.K == 2 && b.caps && i == b.K);
             if (make_profile_edge_curve(t, entries, dom->curve_ids[j], st.turned[i] ? st.turn[i] : nullptr, arc_test,
                                         b.curve_of(e)) != 0 ||
-                put_edge(t, e, b.curve_of(e), faces, verts) != 0)
+                set_brep_edge_entry(t, e, b.curve_of(e), faces, verts) != 0)
                 return -1;
         }
         for (int i = 0; i < b.K; i++) {
@@ -134,7 +123,7 @@ int build_closed_edges(gco_block *t, gco_data *entries, const cont_dom *dom, con
             const int32_t verts[2] = {b.vertex(i, j), b.vertex(i + 1, j)};
             const int e = b.arc(i, j);
             if (make_arc_edge_curve(t, f, &P[3 * j], st.angle[i], st.angle[i + 1], b.curve_of(e)) != 0 ||
-                put_edge(t, e, b.curve_of(e), faces, verts) != 0)
+                set_brep_edge_entry(t, e, b.curve_of(e), faces, verts) != 0)
                 return -1;
         }
     }

@@ -11,12 +11,7 @@ namespace {
 int put_edge(gco_block *t, int id, int curve, int32_t f0, int32_t f1, int32_t v0, int32_t v1)
 {
     const int32_t faces[2] = {f0, f1}, verts[2] = {v0, v1};
-    edge *e = create_edge(2200, curve, 2, faces, verts);
-    if (set_brep_entry(t, id, EDGE, e) == 0)
-        return 0;
-    if (e)
-        free_edge(&e);
-    return -1;
+    return set_brep_edge_entry(t, id, curve, faces, verts);
 }
 
 int put_line(gco_block *t, int id, const double A[3], const double B[3])
