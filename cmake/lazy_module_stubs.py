@@ -2,7 +2,10 @@
 """Makes the stubs through which a program calls a shared module of ours
 that it loads on the first call (platform/os/os_modules.h).
 
-Usage: lazy_module_stubs.py NM MODULE HOST_ARCHIVE OUT_DIR PREFIX WHAT
+Usage: lazy_module_stubs.py NM MODULE HOST_ARCHIVES OUT_DIR PREFIX WHAT
+
+HOST_ARCHIVES are the program's archives the module may call back into,
+separated by ':' (the NX stand-in and the operating-system layer).
 
 From the module's dynamic symbols (read with NM, run without a shell):
   PREFIX_stubs.cpp     one x86-64 stub per function the module defines: it
@@ -10,7 +13,7 @@ From the module's dynamic symbols (read with NM, run without a shell):
                        at a resolver that keeps the argument registers, has
                        os_load_lazy_module fill the table and jumps on
   PREFIX_exports.list  the dynamic list of what the module calls back in the
-                       program (functions and data of HOST_ARCHIVE), so that
+                       program (functions and data of HOST_ARCHIVES), so that
                        only those are exported
   PREFIX_link.rsp      the compiler's link options (a response file): that
                        list, and each of its symbols required to be defined,
@@ -121,8 +124,8 @@ def main(argv):
     nm, module, host, out_dir, prefix, what = argv
     defined = nm_symbols(nm, module, "-D", "--defined-only")
     undefined = {name for name, _ in nm_symbols(nm, module, "-D", "--undefined-only")}
-    host_defined = {name for name, kind in
-                    nm_symbols(nm, host, "--defined-only", "--extern-only")}
+    host_defined = {name for archive in host.split(":") for name, kind in
+                    nm_symbols(nm, archive, "--defined-only", "--extern-only")}
     functions = sorted(name for name, kind in defined
                        if kind == "T" and name not in ("_init", "_fini")
                        and name not in host_defined)

@@ -56,6 +56,11 @@ function(qx_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   qx_precompile(${name} ${QX_STD_HEADERS})
   if(ARG_DEPS)
+    # A plug-in library (QX_PLUGIN_LIBRARY, cmake/qx_plugin.cmake) gets the
+    # NX and kernel stand-ins from the program that loads it: it links only
+    # the operating-system layer of the platform.
+    list(TRANSFORM ARG_DEPS REPLACE "^platform$"
+         "platform_os;$<$<NOT:$<BOOL:$<TARGET_PROPERTY:QX_PLUGIN_LIBRARY>>>:platform>")
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
 endfunction()

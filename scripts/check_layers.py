@@ -68,6 +68,7 @@ ROOMS = {
                      "catia4_write/solids", "catia4_write/entities"],
     "nx_write": ["nx_write/core", "nx_write/dimensions", "nx_write/driver"],
     "frame_drivers": ["frame/run", "frame/v4write"],
+    "plugin": ["plugin/options", "plugin/pmi", "plugin/launch"],
 }
 
 # Rooms that may include each other both ways: the geometry kernels and the

@@ -2,6 +2,7 @@
 // log, customer defaults, environment, tags and the test hooks.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_test.h"
+#include "platform/nx/nx_ui_test.h"
 #include "platform/nx/uf.h"
 
 #include <cstdio>
@@ -247,6 +248,7 @@ extern "C" void nx_test_reset(void)
     s.text_mode = 0;
     s.test_fonts = false;
     s.known_fonts.clear();
+    nx_ui_reset();
 }
 
 extern "C" void nx_test_set_release(const char *release)

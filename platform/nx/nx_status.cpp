@@ -1,4 +1,5 @@
 // Texts of the stand-in's status codes.
+#include "platform/nx/nx_ui_codes.h"
 #include "platform/nx/uf.h"
 
 #include <cstdio>
@@ -49,6 +50,9 @@ const StatusText status_texts[] = {
     {NX_ERR_BODY_DAMAGED, "The body is damaged in its part file and was not loaded"},
     {NX_ERR_ATTR_TITLE_EXISTS, "An attribute of this title exists already"},
     {NX_ERR_ATTR_RESERVED_TITLE, "The title is reserved for NX attributes"},
+    {NX_ERR_NO_ANSWER, "No answer was given for the dialog"},
+    {NX_ERR_BAD_ANSWER, "The answer names none of the dialog's buttons"},
+    {NX_ERR_UGMGR_NOT_ACTIVE, "NX Manager is not active"},
 };
 
 } // namespace
