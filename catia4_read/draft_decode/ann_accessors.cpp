@@ -3,7 +3,7 @@
 // position, angle, the flags of sub-record 163, the dual flag and the
 // sub-text kinds.
 #include "catia4_read/draft_decode/ann_accessors.h"
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 
 #include "catia4_read/file/element_access.h"
 
@@ -13,21 +13,21 @@ namespace {
 // A byte of the sub-record; missing or short: the code given.
 int read_byte_of(int offset, int number, int at, int *out, int missing)
 {
-    ann_span s;
-    if (fetch_ann_span(offset, number, &s) != 0)
+    draft_span s;
+    if (fetch_draft_span(offset, number, &s) != 0)
         return missing;
-    const int r = ann_byte(&s, at, out) == 0 ? 0 : missing;
-    free_ann_span(&s);
+    const int r = span_byte(&s, at, out) == 0 ? 0 : missing;
+    free_draft_span(&s);
     return r;
 }
 
 int read_real_of_160(int offset, int at, double *out)
 {
-    ann_span s;
-    if (fetch_ann_span(offset, 160, &s) != 0)
+    draft_span s;
+    if (fetch_draft_span(offset, 160, &s) != 0)
         return -2;
-    const int r = ann_real8(&s, at, out);
-    free_ann_span(&s);
+    const int r = span_real8(&s, at, out);
+    free_draft_span(&s);
     return r;
 }
 
@@ -193,38 +193,38 @@ int is_ann_plot_type4_catia(int offset, int *flag)
 
 int get_ann_ext_line_mode_catia(int offset, int *mode)
 {
-    ann_span s;
-    if (fetch_ann_span(offset, 163, &s) != 0)
+    draft_span s;
+    if (fetch_draft_span(offset, 163, &s) != 0)
         return -2;
     int type = 0, subtype = 0, group = 0, plot4 = 0, code = 0;
     int r = get_ann_type_catia(offset, &type, &subtype);
     if (r != 0)
         r -= 10;
-    else if (ann_byte(&s, 4, &group) != 0)
-        r = ANN_SHORT;
+    else if (span_byte(&s, 4, &group) != 0)
+        r = SPAN_SHORT;
     else if (type == ANN_RADIUS && is_ann_plot_type4_catia(offset, &plot4) != 0)
         r = -20;
     if (r == 0) {
         const int p1 = ann_ext_code_position(type, group == 2, plot4);
-        if (ann_half(&s, 2 * p1, &code) != 0)
-            r = ANN_SHORT;
+        if (span_half(&s, 2 * p1, &code) != 0)
+            r = SPAN_SHORT;
         else
             *mode = code == 1 ? 1 : 0;
     }
-    free_ann_span(&s);
+    free_draft_span(&s);
     return r;
 }
 
 int get_ann_dual_flag_catia(int offset, int *dual)
 {
-    ann_span s;
-    const int missing = fetch_ann_span_code(offset, 164, &s);
+    draft_span s;
+    const int missing = fetch_draft_span_code(offset, 164, &s);
     if (missing != 0)
         return missing - 1;
     int type = 0, subtype = 0, values = 0;
     int r = get_ann_type_catia(offset, &type, &subtype);
-    if (r == 0 && ann_half(&s, 2, &values) != 0)
-        r = ANN_SHORT;
+    if (r == 0 && span_half(&s, 2, &values) != 0)
+        r = SPAN_SHORT;
     if (r == 0 && type != ANN_CHAMFER) {
         *dual = values == 2 ? 1 : 0;
     } else if (r == 0) {
@@ -235,13 +235,13 @@ int get_ann_dual_flag_catia(int offset, int *dual)
             *dual = 1;
         } else if (values != 2) {
             r = -4;
-        } else if (ann_half(&s, 28, &f0) != 0 || ann_half(&s, 60, &f1) != 0) {
-            r = ANN_SHORT;
+        } else if (span_half(&s, 28, &f0) != 0 || span_half(&s, 60, &f1) != 0) {
+            r = SPAN_SHORT;
         } else {
             *dual = is_angular_format(f0) || is_angular_format(f1) ? 0 : f0 != f1 ? 1 : 0;
         }
     }
-    free_ann_span(&s);
+    free_draft_span(&s);
     return r;
 }
 
@@ -249,8 +249,8 @@ int get_ann_subtext_kinds_catia(int offset, int slots[ANN_SUBTEXT_SLOTS])
 {
     for (int k = 0; k < ANN_SUBTEXT_SLOTS; ++k)
         slots[k] = 1;
-    ann_span s;
-    if (fetch_ann_span(offset, 165, &s) != 0)
+    draft_span s;
+    if (fetch_draft_span(offset, 165, &s) != 0)
         return -2;
     ann_text_walk w;
     ann_text_item item;
@@ -261,7 +261,7 @@ int get_ann_subtext_kinds_catia(int offset, int slots[ANN_SUBTEXT_SLOTS])
             if (slot >= 0)
                 slots[slot] = 2;
         }
-    free_ann_span(&s);
+    free_draft_span(&s);
     return 0;
 }
 

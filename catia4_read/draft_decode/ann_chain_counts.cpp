@@ -1,7 +1,7 @@
 // Annotation chain walk, general data (gyratp) and the basic counts.
 #include "catia4_read/draft_decode/ann_chain_counts.h"
 #include "catia4_read/draft_decode/ann_accessors.h"
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 
 #include "catia4_read/file/element_access.h"
 
@@ -95,8 +95,8 @@ void gyratp(const int *, const int *jent, int *kind, int *subtype, int *constant
 
 int count_ann_symbols_catia(int offset, int *count)
 {
-    ann_span s;
-    if (fetch_ann_span(offset, 163, &s) != 0)
+    draft_span s;
+    if (fetch_draft_span(offset, 163, &s) != 0)
         return -2;
     int type = 0, subtype = 0, r = get_ann_type_catia(offset, &type, &subtype);
     if (r != 0) {
@@ -109,31 +109,31 @@ int count_ann_symbols_catia(int offset, int *count)
         r = get_ann_ext_line_mode_catia(offset, &mode);
         if (r != 0)
             r -= 20;
-        else if (ann_byte(&s, 4, &group) != 0)
-            r = ANN_SHORT;
+        else if (span_byte(&s, 4, &group) != 0)
+            r = SPAN_SHORT;
         else if (type == ANN_RADIUS && is_ann_plot_type4_catia(offset, &plot4) != 0)
             r = -20;
         if (r == 0) {
             const int p2 = ann_symbols_position(type, subtype, group == 2, plot4, mode);
-            r = ann_half(&s, 2 * p2, count);
+            r = span_half(&s, 2 * p2, count);
         }
     }
-    free_ann_span(&s);
+    free_draft_span(&s);
     return r;
 }
 
 int count_ann_dim_line_components_catia(int offset, int *count)
 {
-    ann_span s163, s160;
-    if (fetch_ann_span(offset, 163, &s163) != 0)
+    draft_span s163, s160;
+    if (fetch_draft_span(offset, 163, &s163) != 0)
         return -2;
-    if (fetch_ann_span(offset, 160, &s160) != 0) {
-        free_ann_span(&s163);
+    if (fetch_draft_span(offset, 160, &s160) != 0) {
+        free_draft_span(&s163);
         return -4;
     }
     int t = 0, st = 0, shift = 0, r = 0;
-    if (ann_byte(&s160, 4, &t) != 0 || ann_byte(&s160, 5, &st) != 0)
-        r = ANN_SHORT;
+    if (span_byte(&s160, 4, &t) != 0 || span_byte(&s160, 5, &st) != 0)
+        r = SPAN_SHORT;
     if (r == 0 && (t == ANN_DISTANCE || t == ANN_ANGULAR)) {
         int link = 0;
         r = get_ann_link_kind_catia(offset, &link);
@@ -148,12 +148,12 @@ int count_ann_dim_line_components_catia(int offset, int *count)
         }
     }
     int b4 = 0, b5 = 0;
-    if (r == 0 && t != ANN_TEXT_LEADER && (ann_byte(&s163, 4, &b4) != 0 || ann_byte(&s163, 5, &b5) != 0))
-        r = ANN_SHORT;
+    if (r == 0 && t != ANN_TEXT_LEADER && (span_byte(&s163, 4, &b4) != 0 || span_byte(&s163, 5, &b5) != 0))
+        r = SPAN_SHORT;
     if (r == 0 && t == ANN_CHAMFER) {
         int from_leader = 0;
-        if (ann_byte(&s163, 69, &from_leader) != 0)
-            r = ANN_SHORT;
+        if (span_byte(&s163, 69, &from_leader) != 0)
+            r = SPAN_SHORT;
         else
             *count = from_leader == 2 ? b5 : 1;
     } else if (r == 0 && t != ANN_TEXT_LEADER) {
@@ -161,8 +161,8 @@ int count_ann_dim_line_components_catia(int offset, int *count)
         if (b4 == 2) {
             int size = 0;
             const bool late = t == ANN_ANGULAR || (t == ANN_LENGTH && st == 2);
-            if (ann_byte(&s163, late ? 58 : 42, &size) != 0)
-                r = ANN_SHORT;
+            if (span_byte(&s163, late ? 58 : 42, &size) != 0)
+                r = SPAN_SHORT;
             else
                 *count = size + 1;
         }
@@ -175,15 +175,15 @@ int count_ann_dim_line_components_catia(int offset, int *count)
     }
     if (r == 0 && t != ANN_TEXT_LEADER)
         *count -= shift;
-    free_ann_span(&s163);
-    free_ann_span(&s160);
+    free_draft_span(&s163);
+    free_draft_span(&s160);
     return r;
 }
 
 int count_ann_text_items_catia(int offset, int *count)
 {
-    ann_span s;
-    if (fetch_ann_span(offset, 165, &s) != 0)
+    draft_span s;
+    if (fetch_draft_span(offset, 165, &s) != 0)
         return -2;
     *count = 0;
     ann_text_walk w;
@@ -197,7 +197,7 @@ int count_ann_text_items_catia(int offset, int *count)
             break;
         *count += item.kind == k_main_text_kind ? 1 : 0;
     }
-    free_ann_span(&s);
+    free_draft_span(&s);
     return r;
 }
 

@@ -2,7 +2,7 @@
 // layout flags that size the variable parts of sub-record 161, and the
 // leader arrangement bytes of a linked distance or angular annotation.
 #include "catia4_read/draft_decode/ann_accessors.h"
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 
 #include "catia4_read/file/cat_state.h"
 
@@ -47,25 +47,25 @@ int category_code(int recorded)
 int walk_descriptions(int offset, int type, int subtype, int dual, int *category_flag, int *recorded, int *frame_flag,
                       int *frame_code)
 {
-    ann_span s164, s166;
-    const int missing164 = fetch_ann_span(offset, 164, &s164);
-    const int missing166 = fetch_ann_span(offset, 166, &s166);
+    draft_span s164, s166;
+    const int missing164 = fetch_draft_span(offset, 164, &s164);
+    const int missing166 = fetch_draft_span(offset, 166, &s166);
     int r = missing164 != 0 || missing166 != 0 ? -2 : 0;
     ann_desc_context c = {type, subtype, 0, dual, 0, 0};
     int standard = 0, count = 0;
     if (r == 0 && get_ann_std_catia(offset, &standard) != 0)
         r = -5;
     c.ansi = standard == ANN_STD_ANSI ? 1 : 0;
-    if (r == 0 && type == ANN_CHAMFER && ann_half(&s164, 2, &c.values) != 0)
-        r = ANN_SHORT;
-    if (r == 0 && (ann_byte(&s166, 3, &count) != 0 || ann_half(&s166, 6, &c.masks) != 0))
-        r = ANN_SHORT;
+    if (r == 0 && type == ANN_CHAMFER && span_half(&s164, 2, &c.values) != 0)
+        r = SPAN_SHORT;
+    if (r == 0 && (span_byte(&s166, 3, &count) != 0 || span_half(&s166, 6, &c.masks) != 0))
+        r = SPAN_SHORT;
     c.masks &= 0xFFF;
     int p = 5;
     for (int k = 0; r == 0 && k < count && !(*category_flag && *frame_flag && *frame_code); ++k) {
         int cls = 0, low = 0;
-        if (ann_byte(&s166, 2 * p, &cls) != 0 || ann_byte(&s166, 2 * p + 1, &low) != 0) {
-            r = ANN_SHORT;
+        if (span_byte(&s166, 2 * p, &cls) != 0 || span_byte(&s166, 2 * p + 1, &low) != 0) {
+            r = SPAN_SHORT;
             break;
         }
         const int f = low >> 4, category = low & 0xF;
@@ -78,8 +78,8 @@ int walk_descriptions(int offset, int type, int subtype, int dual, int *category
         if (*category_flag && *frame_flag && *frame_code)
             break;
         int w = 0, size = 0;
-        if (ann_byte(&s166, 2 * (p + 1) + 1, &w) != 0) {
-            r = ANN_SHORT;
+        if (span_byte(&s166, 2 * (p + 1) + 1, &w) != 0) {
+            r = SPAN_SHORT;
             break;
         }
         r = ann_desc_size(&c, cls, w, f, &size);
@@ -88,11 +88,11 @@ int walk_descriptions(int offset, int type, int subtype, int dual, int *category
         p += size;
         // The frame code sits in the low byte three half-words before the
         // end of a description that has a frame nibble.
-        if (f != 0 && *frame_code == 0 && ann_byte(&s166, 2 * (p - 3) + 1, frame_code) != 0)
-            r = ANN_SHORT;
+        if (f != 0 && *frame_code == 0 && span_byte(&s166, 2 * (p - 3) + 1, frame_code) != 0)
+            r = SPAN_SHORT;
     }
-    free_ann_span(&s164);
-    free_ann_span(&s166);
+    free_draft_span(&s164);
+    free_draft_span(&s166);
     return r;
 }
 }  // namespace
@@ -132,17 +132,17 @@ int get_ann_layout_flags_catia(int offset, ann_layout_flags *flags)
     int r = get_ann_dual_flag_catia(offset, &flags->dual);
     if (r != 0)
         return r - 10;
-    ann_span s163;
-    if (fetch_ann_span(offset, 163, &s163) != 0)
+    draft_span s163;
+    if (fetch_draft_span(offset, 163, &s163) != 0)
         return -2;
     int type = 0, subtype = 0, group = 0;
     if (get_ann_type_catia(offset, &type, &subtype) != 0)
         r = -4;
     else if (!(type >= 0 && type <= ANN_CHAMFER) && type != ANN_TEXT_LEADER)
         r = -5;
-    else if (ann_byte(&s163, type == ANN_CHAMFER ? 70 : 4, &group) != 0)
-        r = ANN_SHORT;
-    free_ann_span(&s163);
+    else if (span_byte(&s163, type == ANN_CHAMFER ? 70 : 4, &group) != 0)
+        r = SPAN_SHORT;
+    free_draft_span(&s163);
     if (r != 0)
         return r;
     flags->second_group = group == 2 ? 1 : 0;
@@ -172,8 +172,8 @@ int get_ann_leader_arrangement_catia(int offset, int *leader_position, int *exte
                                      int *text_code)
 {
     *text_code = 0;
-    ann_span s161;
-    if (fetch_ann_span(offset, 161, &s161) != 0)
+    draft_span s161;
+    if (fetch_draft_span(offset, 161, &s161) != 0)
         return -2;
     ann_layout_flags f;
     int type = 0, subtype = 0, standard = 0;
@@ -197,10 +197,10 @@ int get_ann_leader_arrangement_catia(int offset, int *leader_position, int *exte
                       2 * f.second_subtexts + 11 * f.second_group - (ansi && f.dual ? 1 : 0);
         const int at = sec.b + k + (ansi ? 35 : 42);
         int text = 0, extension = 0, position = 3, shift = 2;
-        if (ann_byte(&s161, at, &text) != 0 || ann_byte(&s161, at + 1, &extension) != 0 ||
-            (!f.second_group && ann_byte(&s161, at + 3, &position) != 0) ||
-            (position != 1 && ann_byte(&s161, at + 8, &shift) != 0)) {
-            r = ANN_SHORT;
+        if (span_byte(&s161, at, &text) != 0 || span_byte(&s161, at + 1, &extension) != 0 ||
+            (!f.second_group && span_byte(&s161, at + 3, &position) != 0) ||
+            (position != 1 && span_byte(&s161, at + 8, &shift) != 0)) {
+            r = SPAN_SHORT;
         } else {
             *text_code = text;
             *extension_code = extension;
@@ -208,6 +208,6 @@ int get_ann_leader_arrangement_catia(int offset, int *leader_position, int *exte
             *shift_flag = shift;
         }
     }
-    free_ann_span(&s161);
+    free_draft_span(&s161);
     return r;
 }

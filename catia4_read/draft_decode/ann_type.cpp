@@ -2,7 +2,7 @@
 // translator does not carry over are named in the progress file each time
 // they are asked for, and read as 0.
 #include "catia4_read/draft_decode/ann_accessors.h"
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 
 #include "frame/log/run_log.h"
 
@@ -35,12 +35,12 @@ bool supported(int type)
 
 int get_ann_type_catia(int offset, int *type, int *subtype)
 {
-    ann_span s;
-    if (fetch_ann_span(offset, 160, &s) != 0)
+    draft_span s;
+    if (fetch_draft_span(offset, 160, &s) != 0)
         return -2;
     int t = 0, st = 0;
-    const int r = ann_byte(&s, 4, &t) == 0 && ann_byte(&s, 5, &st) == 0 ? 0 : -2;
-    free_ann_span(&s);
+    const int r = span_byte(&s, 4, &t) == 0 && span_byte(&s, 5, &st) == 0 ? 0 : -2;
+    free_draft_span(&s);
     if (r != 0)
         return r;
     if (!supported(t)) {

@@ -5,7 +5,7 @@
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_value_readers.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

@@ -1,7 +1,7 @@
 // The annotation accessors: standard and its environment override, link
 // kinds and chain relations, the dual flag of chamfers, sub-text kinds,
 // the description walk and its cache, layout flags and leader arrangement.
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
 
 class AnnAccessorTest : public AnnModelTest {};

@@ -1,7 +1,7 @@
 // Walking an annotation chain, the general data of gyratp and the basic
 // counts, on the example annotations and on annotations of each kind.
 #include "catia4_read/draft_decode/ann_chain_counts.h"
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
 
 class AnnChainTest : public AnnModelTest {};

@@ -1,7 +1,7 @@
 // The annotation sub-records: bounded reads, the reals of both machine
 // forms, the sizes of text items, leader groups and descriptions, and the
 // held description standing in for every element's sub-records.
-#include "catia4_read/draft_decode/ann_span.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/file/element_access.h"
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
@@ -10,9 +10,9 @@
 #include <cstring>
 
 namespace {
-ann_span ann_test_span(tmw_bytes &b)
+draft_span ann_test_span(tmw_bytes &b)
 {
-    return ann_span{b.data(), int(b.size())};
+    return draft_span{b.data(), int(b.size())};
 }
 
 void ann_test_put_half(tmw_bytes &b, size_t at, int v)
@@ -22,30 +22,30 @@ void ann_test_put_half(tmw_bytes &b, size_t at, int v)
 }
 }  // namespace
 
-TEST(AnnSpan, ReadsStopAtTheEndOfTheSubRecord)
+TEST(DraftSpan, ReadsStopAtTheEndOfTheSubRecord)
 {
     tmw_bytes b = {0x12, 0x34, 0xFF, 0x80};
-    ann_span s = ann_test_span(b);
+    draft_span s = ann_test_span(b);
     int v = 0;
-    EXPECT_EQ(0, ann_half(&s, 2, &v));
+    EXPECT_EQ(0, span_half(&s, 2, &v));
     EXPECT_EQ(-128, v);
-    EXPECT_EQ(0, ann_unsigned_half(&s, 2, &v));
+    EXPECT_EQ(0, span_unsigned_half(&s, 2, &v));
     EXPECT_EQ(0xFF80, v);
-    EXPECT_EQ(0, ann_signed_byte(&s, 2, &v));
+    EXPECT_EQ(0, span_signed_byte(&s, 2, &v));
     EXPECT_EQ(-1, v);
     v = 7;
     for (int at : {3, 4, -1}) {
-        EXPECT_EQ(ANN_SHORT, ann_half(&s, at, &v)) << at;
+        EXPECT_EQ(SPAN_SHORT, span_half(&s, at, &v)) << at;
         EXPECT_EQ(7, v);
     }
     double d = 0;
-    EXPECT_EQ(ANN_SHORT, ann_real8(&s, 0, &d));
-    EXPECT_EQ(0, ann_real4(&s, 0, &d));
-    ann_span none = {nullptr, 0};
-    EXPECT_EQ(ANN_SHORT, ann_byte(&none, 0, &v));
+    EXPECT_EQ(SPAN_SHORT, span_real8(&s, 0, &d));
+    EXPECT_EQ(0, span_real4(&s, 0, &d));
+    draft_span none = {nullptr, 0};
+    EXPECT_EQ(SPAN_SHORT, span_byte(&none, 0, &v));
 }
 
-TEST(AnnSpan, TextItemsTakeTheirLengthRoundedToWordsAndAGapAfterAnotherGroup)
+TEST(AnnSubRecords, TextItemsTakeTheirLengthRoundedToWordsAndAGapAfterAnotherGroup)
 {
     // Items with L = 5 and L = 4 occupy 14 + 2 x 2 = 18 and 14 + 2 x 1 = 16
     // half-words; an item of another group than the first is followed by 4
@@ -63,7 +63,7 @@ TEST(AnnSpan, TextItemsTakeTheirLengthRoundedToWordsAndAGapAfterAnotherGroup)
         a.texts = c.items;
         tmw_sub_record s165 = tmw_annotation_subs(a, TMW_AIX)[5];
         ASSERT_EQ(165, s165.number);
-        ann_span s = ann_test_span(s165.data);
+        draft_span s = ann_test_span(s165.data);
         ann_text_walk w;
         ASSERT_EQ(0, start_ann_text_walk(&s, &w));
         EXPECT_EQ(int(c.items.size()), w.count);
@@ -78,14 +78,14 @@ TEST(AnnSpan, TextItemsTakeTheirLengthRoundedToWordsAndAGapAfterAnotherGroup)
     }
 }
 
-TEST(AnnSpan, TextWalkThatRunsOutBeforeTheAnnouncedItemsFails)
+TEST(AnnSubRecords, TextWalkThatRunsOutBeforeTheAnnouncedItemsFails)
 {
     tmw_annotation a;
     a.type = 9;
     a.texts = {{9, 1, "ABC"}};
     tmw_sub_record s165 = tmw_annotation_subs(a, TMW_AIX)[5];
     ann_test_put_half(s165.data, 2, 5);  // five announced, one there
-    ann_span s = ann_test_span(s165.data);
+    draft_span s = ann_test_span(s165.data);
     ann_text_walk w;
     ann_text_item item;
     ASSERT_EQ(0, start_ann_text_walk(&s, &w));
@@ -93,7 +93,7 @@ TEST(AnnSpan, TextWalkThatRunsOutBeforeTheAnnouncedItemsFails)
     EXPECT_EQ(ANN_RAN_OUT, next_ann_text_item(&s, &w, &item));
 }
 
-TEST(AnnSpan, LeaderGroupIsLongerByItsAttributeBlock)
+TEST(AnnSubRecords, LeaderGroupIsLongerByItsAttributeBlock)
 {
     // A group at byte 56 with n = 2 points: 16 + 24 x 2 bytes when byte 11
     // is 8, 8 more otherwise.
@@ -107,7 +107,7 @@ TEST(AnnSpan, LeaderGroupIsLongerByItsAttributeBlock)
         b[size_t(second) + 8] = 3;
         b[size_t(second) + 11] = 8;
         b[size_t(second) + 13] = 2;
-        ann_span s = ann_test_span(b);
+        draft_span s = ann_test_span(b);
         ann_leader_group g;
         ASSERT_EQ(0, ann_leader_group_at(&s, 56, &g));
         EXPECT_EQ(attributes == 8 ? 64 : 72, g.size) << attributes;
@@ -120,12 +120,12 @@ TEST(AnnSpan, LeaderGroupIsLongerByItsAttributeBlock)
     tmw_bytes b(120, 0);
     ann_test_put_half(b, 48, 1);
     b[56 + 8] = 0xFE;
-    ann_span s = ann_test_span(b);
+    draft_span s = ann_test_span(b);
     int points = 0, last = 0;
-    EXPECT_EQ(ANN_SHORT, walk_ann_leader_groups(&s, &points, &last));
+    EXPECT_EQ(SPAN_SHORT, walk_ann_leader_groups(&s, &points, &last));
 }
 
-TEST(AnnSpan, DescriptionSizesFollowTheClassAndTheMasks)
+TEST(AnnSubRecords, DescriptionSizesFollowTheClassAndTheMasks)
 {
     struct {
         int type, subtype, ansi, dual, values, masks, cls, w, f, size;
@@ -162,7 +162,7 @@ TEST(AnnSpan, DescriptionSizesFollowTheClassAndTheMasks)
         EXPECT_EQ(ANN_BAD_CLASS, ann_desc_size(&ctx, cls, 0, 0, &size)) << cls;
 }
 
-TEST(AnnSpan, SymbolAndExtensionWordPositions)
+TEST(AnnSubRecords, SymbolAndExtensionWordPositions)
 {
     EXPECT_EQ(24, ann_ext_code_position(ANN_DISTANCE, 0, 0));
     EXPECT_EQ(32 + 12, ann_ext_code_position(ANN_ANGULAR, 1, 0));
@@ -224,12 +224,12 @@ TEST_F(AnnSubRecordTest, HeldDescriptionAnswersSubRecords160To166OfAnyElement)
     }
     // Sub-record 167 is not part of it: missing, not the whole description.
     int kind = -1;
-    ann_span s;
-    EXPECT_EQ(ANN_MISSING, fetch_ann_span(offset_of(m, chain), 167, &s));
+    draft_span s;
+    EXPECT_EQ(SPAN_MISSING, fetch_draft_span(offset_of(m, chain), 167, &s));
     EXPECT_EQ(nullptr, s.data);
     clear_cat_cur_buffer();
-    ASSERT_EQ(0, fetch_ann_span(offset_of(m, chain), 167, &s));
-    ASSERT_EQ(0, ann_byte(&s, 4, &kind));
+    ASSERT_EQ(0, fetch_draft_span(offset_of(m, chain), 167, &s));
+    ASSERT_EQ(0, span_byte(&s, 4, &kind));
     EXPECT_EQ(2, kind);
-    free_ann_span(&s);
+    free_draft_span(&s);
 }

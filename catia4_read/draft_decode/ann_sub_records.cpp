@@ -1,20 +1,8 @@
-// Bounded reads of the annotation sub-records, the positions that depend on
+// The annotation sub-records: section starts, the positions that depend on
 // the annotation and the walks over their variable parts.
-#include "catia4_read/draft_decode/ann_span.h"
-
-#include "catia4_read/file/byte_order.h"
-#include "catia4_read/file/element_access.h"
-#include "catia4_read/file/ibm_float.h"
-#include "frame/log/translator_options.h"
-
-#include <cstdlib>
+#include "catia4_read/draft_decode/ann_sub_records.h"
 
 namespace {
-bool fits(const ann_span *s, int at, int width)
-{
-    return s && s->data && at >= 0 && width <= s->length && at <= s->length - width;
-}
-
 int bits_set(int value)
 {
     int n = 0;
@@ -39,81 +27,12 @@ bool is_text_type(int type)
 }
 }  // namespace
 
-int fetch_ann_span_code(int offset, int number, ann_span *span)
-{
-    int length = 0, status = 0;
-    span->data = read_cat_sub_record(offset, number, 1, &length, &status);
-    span->length = span->data ? length : 0;
-    return span->data ? 0 : status < 0 ? status : ANN_MISSING;
-}
-
-int fetch_ann_span(int offset, int number, ann_span *span)
-{
-    return fetch_ann_span_code(offset, number, span) == 0 ? 0 : ANN_MISSING;
-}
-
-void free_ann_span(ann_span *span)
-{
-    free(span->data);
-    span->data = nullptr;
-    span->length = 0;
-}
-
-int ann_byte(const ann_span *s, int at, int *out)
-{
-    if (!fits(s, at, 1))
-        return ANN_SHORT;
-    *out = s->data[at];
-    return 0;
-}
-
-int ann_signed_byte(const ann_span *s, int at, int *out)
-{
-    if (!fits(s, at, 1))
-        return ANN_SHORT;
-    *out = int(int8_t(s->data[at]));
-    return 0;
-}
-
-int ann_half(const ann_span *s, int at, int *out)
-{
-    if (!fits(s, at, 2))
-        return ANN_SHORT;
-    *out = util_get_be_short(s->data + at);
-    return 0;
-}
-
-int ann_unsigned_half(const ann_span *s, int at, int *out)
-{
-    if (!fits(s, at, 2))
-        return ANN_SHORT;
-    *out = int(uint16_t(util_get_be_short(s->data + at)));
-    return 0;
-}
-
-int ann_real4(const ann_span *s, int at, double *out)
-{
-    if (!fits(s, at, 4))
-        return ANN_SHORT;
-    *out =
-        translator_options.mvs == 1 ? util_ibm_float_to_ieee(s->data + at) : double(util_get_ieee_float(s->data + at));
-    return 0;
-}
-
-int ann_real8(const ann_span *s, int at, double *out)
-{
-    if (!fits(s, at, 8))
-        return ANN_SHORT;
-    *out = translator_options.mvs == 1 ? util_ibm_to_ieee(s->data + at) : util_get_ieee_double(s->data + at);
-    return 0;
-}
-
-int ann_value_sections(const ann_span *s161, ann_sections *out)
+int ann_value_sections(const draft_span *s161, ann_sections *out)
 {
     int s1 = 0, s2 = 0, s3 = 0, s4 = 0;
-    if (ann_half(s161, 0, &s1) != 0 || ann_half(s161, 2, &s2) != 0 || ann_half(s161, 4, &s3) != 0 ||
-        ann_half(s161, 8, &s4) != 0)
-        return ANN_SHORT;
+    if (span_half(s161, 0, &s1) != 0 || span_half(s161, 2, &s2) != 0 || span_half(s161, 4, &s3) != 0 ||
+        span_half(s161, 8, &s4) != 0)
+        return SPAN_SHORT;
     out->d = s1 + 2;
     out->w = 2 * (out->d + s2);
     out->h = 2 * (out->w + s3);
@@ -149,28 +68,28 @@ int ann_symbols_position(int type, int subtype, int second_group, int plot4, int
     return p;
 }
 
-int ann_leader_group_at(const ann_span *s163, int p, ann_leader_group *g)
+int ann_leader_group_at(const draft_span *s163, int p, ann_leader_group *g)
 {
     int n = 0, attributes = 0, code = 0;
-    if (ann_signed_byte(s163, p + 8, &n) != 0 || ann_byte(s163, p + 11, &attributes) != 0 ||
-        ann_byte(s163, p + 13, &code) != 0)
-        return ANN_SHORT;
+    if (span_signed_byte(s163, p + 8, &n) != 0 || span_byte(s163, p + 11, &attributes) != 0 ||
+        span_byte(s163, p + 13, &code) != 0)
+        return SPAN_SHORT;
     // A negative point count would step the walk backwards.
     if (n < 0)
-        return ANN_SHORT;
+        return SPAN_SHORT;
     g->points = n;
     g->leader_code = code;
     g->size = 16 + 24 * n + (attributes != 8 ? 8 : 0);
     return 0;
 }
 
-int walk_ann_leader_groups(const ann_span *s163, int *points, int *last_code)
+int walk_ann_leader_groups(const draft_span *s163, int *points, int *last_code)
 {
     int count = 0;
     *points = 0;
     *last_code = 0;
-    if (ann_half(s163, 48, &count) != 0)
-        return ANN_SHORT;
+    if (span_half(s163, 48, &count) != 0)
+        return SPAN_SHORT;
     int p = 56;
     for (int k = 0; k < count; ++k) {
         ann_leader_group g;
@@ -184,23 +103,23 @@ int walk_ann_leader_groups(const ann_span *s163, int *points, int *last_code)
     return 0;
 }
 
-int start_ann_text_walk(const ann_span *s165, ann_text_walk *w)
+int start_ann_text_walk(const draft_span *s165, ann_text_walk *w)
 {
     w->done = 0;
     w->q = 12;
     w->first_group = 0;
     w->count = 0;
-    return ann_unsigned_half(s165, 2, &w->count);
+    return span_unsigned_half(s165, 2, &w->count);
 }
 
-int next_ann_text_item(const ann_span *s165, ann_text_walk *w, ann_text_item *item)
+int next_ann_text_item(const draft_span *s165, ann_text_walk *w, ann_text_item *item)
 {
     if (w->done >= w->count)
         return 0;
     const int end = s165->length / 2;
     int length = 0, kind = 0, group = 0;
-    if (w->q >= end || ann_unsigned_half(s165, 2 * w->q, &length) != 0 || ann_byte(s165, 2 * w->q + 4, &kind) != 0 ||
-        ann_byte(s165, 2 * w->q + 7, &group) != 0)
+    if (w->q >= end || span_unsigned_half(s165, 2 * w->q, &length) != 0 || span_byte(s165, 2 * w->q + 4, &kind) != 0 ||
+        span_byte(s165, 2 * w->q + 7, &group) != 0)
         return ANN_RAN_OUT;
     if (w->done == 0)
         w->first_group = group;
@@ -211,7 +130,7 @@ int next_ann_text_item(const ann_span *s165, ann_text_walk *w, ann_text_item *it
     int next = w->q + 14 + 2 * ((length + 3) / 4);
     if (next < end) {
         int following = 0;
-        const bool readable = ann_unsigned_half(s165, 2 * next, &following) == 0;
+        const bool readable = span_unsigned_half(s165, 2 * next, &following) == 0;
         if (group != w->first_group || !readable || following + 2 * next > s165->length)
             next += 4;
     }

@@ -1,16 +1,13 @@
-// The sub-records 160 to 167 of a CATIA V4 annotation element, read as a
-// bounded span: every field read is checked against the sub-record's length
-// and returns a code, so that a short or damaged sub-record is a failure of
-// the routine that reads it, never a read outside the copy. Also the
-// positions that depend on the annotation (the extension-line and symbol
-// words of sub-record 163) and the walks over the variable parts: the
-// leader groups of sub-record 163, the text items of sub-record 165 and the
-// descriptions of sub-record 166.
-//
-// Elements are given by their element offset, (element id - 1) x 8, the
-// byte offset of their DATA block.
-#ifndef QX_CATIA4_READ_DRAFT_DECODE_ANN_SPAN_H
-#define QX_CATIA4_READ_DRAFT_DECODE_ANN_SPAN_H
+// The sub-records 160 to 167 of a CATIA V4 annotation element, read
+// through bounded spans (draft_span.h): the codes they hold, the section
+// starts of sub-record 161, the positions that depend on the annotation
+// (the extension-line and symbol words of sub-record 163) and the walks
+// over the variable parts: the leader groups of sub-record 163, the text
+// items of sub-record 165 and the descriptions of sub-record 166.
+#ifndef QX_CATIA4_READ_DRAFT_DECODE_ANN_SUB_RECORDS_H
+#define QX_CATIA4_READ_DRAFT_DECODE_ANN_SUB_RECORDS_H
+
+#include "catia4_read/draft_decode/draft_span.h"
 
 // Annotation types as sub-record 160 byte 4 holds them.
 enum {
@@ -29,40 +26,17 @@ enum { ANN_STD_ISO = 1, ANN_STD_ANSI = 2, ANN_STD_DIN = 3, ANN_STD_JIS = 4, ANN_
 // the tag of the chain pointers.
 enum { ANN_ELEMENT = 98, ANN_MEMBER = -123, ANN_OTHER_KIND = 95, ANN_CHAIN_TAG = 122 };
 
-// Codes of the span: a sub-record that is missing and a field outside it
-// (both "could not be read"), and a walk that runs out of sub-record.
-enum { ANN_MISSING = -2, ANN_SHORT = -2, ANN_RAN_OUT = -4, ANN_BAD_CLASS = -4 };
-
-struct ann_span {
-    unsigned char *data;  // the heap copy; null when missing
-    int length;           // in bytes
-};
-
-// Fetches occurrence 1 of the sub-record; 0, or ANN_MISSING with an empty
-// span. Every fetched span is released with free_ann_span on every path.
-int fetch_ann_span(int offset, int number, ann_span *span);
-// The same, giving on failure the code of the file access (-5 for an element
-// without that sub-record).
-int fetch_ann_span_code(int offset, int number, ann_span *span);
-void free_ann_span(ann_span *span);
-
-// Checked reads at a byte offset: 0, or ANN_SHORT with the output unset.
-int ann_byte(const ann_span *s, int at, int *out);
-int ann_signed_byte(const ann_span *s, int at, int *out);
-int ann_half(const ann_span *s, int at, int *out);  // signed
-int ann_unsigned_half(const ann_span *s, int at, int *out);
-// 4-byte and 8-byte reals in the model's form (IBM hexadecimal in MVS
-// models, big-endian IEEE otherwise).
-int ann_real4(const ann_span *s, int at, double *out);
-int ann_real8(const ann_span *s, int at, double *out);
+// Codes of the walks: one that runs out of sub-record, a description
+// class that is not valid.
+enum { ANN_RAN_OUT = -4, ANN_BAD_CLASS = -4 };
 
 // Section starts of sub-record 161 from its header: section 2 at double
 // word d, section 3 (4-byte reals) at word w, section 4 (half-words) at
-// half-word h, section 5 (bytes) at byte b. 0 or ANN_SHORT.
+// half-word h, section 5 (bytes) at byte b. 0 or SPAN_SHORT.
 struct ann_sections {
     int d, w, h, b;
 };
-int ann_value_sections(const ann_span *s161, ann_sections *out);
+int ann_value_sections(const draft_span *s161, ann_sections *out);
 
 // Positions in sub-record 163 (in half-words). P1: the single extension
 // line code; P2: the number of symbols. second_group is 1 when byte 4 of
@@ -77,11 +51,11 @@ struct ann_leader_group {
     int leader_code;  // byte p + 13
     int size;         // 16 + 24 n bytes, 8 more with an attribute block
 };
-// The group at byte p; 0 or ANN_SHORT.
-int ann_leader_group_at(const ann_span *s163, int p, ann_leader_group *g);
+// The group at byte p; 0 or SPAN_SHORT.
+int ann_leader_group_at(const draft_span *s163, int p, ann_leader_group *g);
 // Walks the leader groups (their count is half-word 24): the sum of their
 // point counts and the leader code of the last one (0 when none).
-int walk_ann_leader_groups(const ann_span *s163, int *points, int *last_code);
+int walk_ann_leader_groups(const draft_span *s163, int *points, int *last_code);
 
 // The text items of sub-record 165, one after the other.
 struct ann_text_walk {
@@ -96,10 +70,10 @@ struct ann_text_item {
     int kind;    // byte 2q + 4
     int group;   // byte 2q + 7
 };
-int start_ann_text_walk(const ann_span *s165, ann_text_walk *w);
+int start_ann_text_walk(const draft_span *s165, ann_text_walk *w);
 // 1 with the next item, 0 when the announced items are all given, or
 // ANN_RAN_OUT when the sub-record ends first.
-int next_ann_text_item(const ann_span *s165, ann_text_walk *w, ann_text_item *item);
+int next_ann_text_item(const draft_span *s165, ann_text_walk *w, ann_text_item *item);
 
 // What the size of a description of sub-record 166 depends on.
 struct ann_desc_context {
