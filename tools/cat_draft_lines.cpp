@@ -167,5 +167,6 @@ std::string cat_draft_lines(void)
         }
         at += int64_t(length) * 8;
     }
+    out += cat_annotation_lines();
     return out;
 }

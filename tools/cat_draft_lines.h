@@ -8,5 +8,7 @@
 #include <string>
 
 std::string cat_draft_lines(void);
+// Every V4 annotation element and chain member (cat_annotation_lines.cpp).
+std::string cat_annotation_lines(void);
 
 #endif

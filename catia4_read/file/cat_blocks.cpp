@@ -46,6 +46,8 @@ bool debug_at(int level)
 
 void release_block(cat_block *b)
 {
+    if (b->data)
+        bump_cat_access_serial();
     if (b->map.base)
         unmap_cat_section(&b->map);
     else

@@ -28,7 +28,19 @@ struct cat_buffer_cell {
     int count;
     void *pointer;
 } g_buffer = {0, 0, 0, nullptr};
+
+int g_access_serial = 0;
 }  // namespace
+
+int cat_access_serial(void)
+{
+    return g_access_serial;
+}
+
+void bump_cat_access_serial(void)
+{
+    ++g_access_serial;
+}
 
 void reset_cat_cells(void)
 {
@@ -102,10 +114,12 @@ void get_cat_cur_buffer(int *kind, int *size, int *count, void **pointer)
 
 void set_cat_cur_buffer(int kind, int size, int count, void *pointer)
 {
+    bump_cat_access_serial();
     g_buffer = {kind, size, count, pointer};
 }
 
 void clear_cat_cur_buffer(void)
 {
+    bump_cat_access_serial();
     g_buffer = {0, 0, 0, nullptr};
 }

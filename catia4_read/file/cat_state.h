@@ -90,6 +90,12 @@ void set_cat_title(const char *text);
 void get_cat_cur_buffer(int *kind, int *size, int *count, void **pointer);
 void set_cat_cur_buffer(int kind, int size, int count, void *pointer);
 void clear_cat_cur_buffer(void);
+// A number that changes whenever a loaded block is released (another model,
+// or the same one loaded again) or the held description is set or cleared:
+// a cache of decoded element data keeps it with its entry and trusts the
+// entry only while it is unchanged.
+int cat_access_serial(void);
+void bump_cat_access_serial(void);
 
 // Sets every cell but the description buffer back to its start value.
 void reset_cat_cells(void);

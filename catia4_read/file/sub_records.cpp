@@ -80,8 +80,12 @@ unsigned char *read_held(int number, int *length_out, int *status)
     get_cat_cur_buffer(&kind, &size, &count, &pointer);
     const unsigned char *held = static_cast<const unsigned char *>(pointer);
     int64_t held_bytes = int64_t(count) * 8;
-    if (number < 160 || number > 166)
-        return copy_out(held, held_bytes, length_out, status);
+    // The held description is made of sub-records 160 to 166 only; any
+    // other (167 lives with the chain's owner) is not in it.
+    if (number < 160 || number > 166) {
+        *status = CAT_EA_NOT_FOUND;
+        return nullptr;
+    }
     int64_t start = 64;
     int64_t length = 0;
     for (int part = 160; part <= number; ++part) {

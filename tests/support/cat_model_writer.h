@@ -618,4 +618,58 @@ std::vector<tmw_poly_face> tmw_cube_faces(const std::vector<int> &colours = {});
 tmw_sub_record tmw_polyhedron_sub(const std::vector<std::array<double, 3>> &points,
                                   const std::vector<tmw_poly_face> &faces, int form);
 
+// ---- V4 annotation elements (cat_model_annotations.cpp) ----------------
+// An annotation's sub-records 160 to 166: type, subtype, dimension standard,
+// link flag, angle (radians) and position (160); empty value sections
+// (161); the dimension line at 10 units above the measured points p1 and
+// p2, its secondary component count, two extension lines from the
+// measured points and the symbol count (163); the values (164); the text
+// items, characters in the form's set (165); the descriptions (166) as
+// their half-words from half-word 5, with their count and presence masks.
+struct tmw_ann_text {
+    int kind;
+    int group;
+    std::string chars;
+};
+struct tmw_annotation {
+    int type = 1;
+    int subtype = 0;
+    int standard = 1;
+    bool linked = false;
+    double angle = 0;
+    double position[2] = {0, 0};
+    double p1[2] = {0, 0};
+    double p2[2] = {0, 0};
+    int components = 1;
+    int symbols = 2;
+    std::vector<double> values;
+    std::vector<tmw_ann_text> texts;
+    int desc_count = 0;
+    int masks = 0;
+    std::vector<int> descs;
+};
+// The sub-records, padded to whole double words as an element holds them.
+std::vector<tmw_sub_record> tmw_annotation_subs(const tmw_annotation &a, int form);
+// An annotation element (raw 98 with the given subtype, 1 to 3) or chain
+// member (raw 133) on background plane `plane`, identifier `name`.
+tmw_element tmw_annotation_element(const std::string &name, const tmw_annotation &a, int raw_type, int subtype,
+                                   int plane, int form);
+// The memory image of the sub-records 160 to 166 that the drafts reader
+// holds: eight double words whose 32-bit words 1, 3, ..., 13 give their
+// lengths in double words, then the sub-records one after the other.
+tmw_bytes tmw_annotation_description(const tmw_annotation &a, int form);
+// A chain: its owner (raw 98, subtype 3, the chain kind in byte 4 of its
+// sub-record 167) and members (raw 133), each linked to the one before by
+// its first tag-122 pointer and to the one after by its second, in a ring
+// through the owner. The owner is put on the master workspace's chain
+// after element `after`; returns its position (the members follow it).
+int tmw_add_annotation_chain(tmw_model &m, int after, const std::string &name, const tmw_annotation &owner,
+                             const std::vector<tmw_annotation> &members, int chain_kind, int plane);
+// The example annotations on background plane `plane`, chained after
+// element `after`: a simple text "ABC" at 30 degrees, an ISO distance of
+// 25.4 between (0, 0) and (25.4, 0), an ANSI one between (0, 10) and
+// (25.4, 10), and a chain of three ISO distances; returns their positions
+// (text, ISO, ANSI, chain owner).
+std::vector<int> tmw_add_example_annotations(tmw_model &m, int after, int plane);
+
 #endif

@@ -86,10 +86,13 @@ TEST_F(RecordsTest, HeldDescriptionPartsReplaceTheDataBlock)
     EXPECT_EQ(16, length);
     EXPECT_EQ(9, part[0]);
     free(part);
-    unsigned char *all = read_cat_sub_record(0, 4, 1, &length, &status);
-    ASSERT_NE(nullptr, all);
-    EXPECT_EQ(88, length);
-    free(all);
+    // Only sub-records 160 to 166 are held: any other number is missing,
+    // never the whole description.
+    for (int number : {4, 159, 167}) {
+        status = 0;
+        EXPECT_EQ(nullptr, read_cat_sub_record(0, number, 1, &length, &status)) << number;
+        EXPECT_EQ(CAT_EA_NOT_FOUND, status) << number;
+    }
     // A length table that runs past the held description is refused.
     held[31] = 200;
     EXPECT_EQ(nullptr, read_cat_sub_record(0, 163, 1, &length, &status));

@@ -1,0 +1,52 @@
+// make_example_model --annotations and cat_elements run as a new user
+// would: the annotations listed with their type, standard, counts and
+// chain positions, the same in both machine forms.
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+// The annotation part of cat_elements' output.
+std::string annotation_part(const std::string &output)
+{
+    const size_t at = output.find("\nannotation ");
+    return at == std::string::npos ? "" : output.substr(at + 1);
+}
+}  // namespace
+
+TEST(CatElementsAnnotations, ExampleAnnotationsListedAlikeInBothForms)
+{
+    const std::string dir = make_scratch_dir();
+    std::string parts[2];
+    for (int mvs : {0, 1}) {
+        std::vector<std::string> words = {"--annotations", "a.model"};
+        if (mvs)
+            words.insert(words.begin() + 1, "--mvs");
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, words, dir).exit_code);
+        const program_run run = run_program(CAT_ELEMENTS_PROGRAM, {"a.model"}, dir);
+        ASSERT_EQ(0, run.exit_code) << run.output;
+        parts[mvs] = annotation_part(run.output);
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(parts[0], parts[1]);
+    const std::string &p = parts[0];
+    const char *expected[] = {
+        // The text, the ISO and the ANSI distance.
+        "type 9/0  standard 1\n    position 40 20  angle 30 deg\n"
+        "    symbols 0  dimension-line components 0  texts 1  masks 0  chain position 0  link kind 0\n",
+        "type 1/0  standard 1\n    position 12.7 10  angle 0 deg\n"
+        "    symbols 2  dimension-line components 1  texts 0  masks 0  chain position 0  link kind 0\n",
+        "type 1/0  standard 2\n    position 12.7 20  angle 0 deg\n"
+        "    symbols 2  dimension-line components 1  texts 0  masks 1  chain position 0  link kind 0\n",
+        // The chain's owner and its three members.
+        "masks 0  chain position 0  link kind 4\n    chain kind 1  members ",
+        "chain position 1  link kind 1\n",
+        "chain position 2  link kind 2\n",
+        "chain position 3  link kind 3\n",
+    };
+    for (const char *e : expected)
+        EXPECT_NE(std::string::npos, p.find(e)) << e << "\nin\n" << p;
+}

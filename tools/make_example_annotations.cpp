@@ -1,0 +1,61 @@
+// make_example_model --annotations [--mvs] <path>: a model of V4
+// annotations on the model's own background plane (the plane of its view
+// *VU1): a simple text "ABC" at 30 degrees, an ISO and an ANSI distance of
+// 25.4 and a chain of three distances, beside the default axis, on the
+// master workspace.
+#include "tools/make_example_annotations.h"
+
+#include "tests/support/cat_model_writer.h"
+
+#include <cstdio>
+#include <string>
+
+bool wants_annotations_model(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--annotations")
+            return true;
+    return false;
+}
+
+int write_annotations_model(int argc, char **argv, const char *usage)
+{
+    std::string path;
+    bool mvs = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string w = argv[i];
+        if (w == "--mvs") {
+            mvs = true;
+        } else if (w == "--annotations") {
+        } else if (path.empty() && w[0] != '-') {
+            path = w;
+        } else {
+            fputs(usage, stderr);
+            return 2;
+        }
+    }
+    if (path.empty()) {
+        fputs(usage, stderr);
+        return 2;
+    }
+    const int form = mvs ? TMW_MVS : TMW_AIX;
+    tmw_element view;
+    view.type = 30;
+    view.subs.push_back(tmw_sub_record{1, {}});
+    tmw_put_text(view.subs.back().data, "*VU1", 8, form);
+    tmw_model m;
+    m.title = "EXAMPLE ANNOTATIONS";
+    m.form = form;
+    m.elements.push_back(view);
+    m.elements.push_back(tmw_default_axis(form));
+    tmw_chain_workspace(m, {1});
+    tmw_add_example_annotations(m, 1, m.bpln_number);
+    tmw_file file;
+    tmw_add_model(file, m);
+    tmw_end_models(file);
+    if (!tmw_write(file, path)) {
+        fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
