@@ -108,20 +108,20 @@ bool operand_in_range(int solid, int k, int v, int bound)
 }
 
 // Drops the entries from first on: their records released, the id map
-// entries that named them reset, the count set back.
+// entries that named them reset, the count set back. A reader that maps an
+// element to an entry gives the entry that element as its he_id, so the
+// dropped entries name every map entry to reset (the work stays linear in
+// what is dropped, however large the model).
 void drop_entries(gco_block *store, int first, int *ids)
 {
+    const int bound = ids ? -ids[0] : 0;
     for (int id = first; id < store->num_ents; ++id) {
         gco_data &e = store->gco_data[id];
+        if (e.he_id > 0 && e.he_id <= bound && ids[e.he_id] >= first)
+            ids[e.he_id] = -1;
         if (e.header)
             delete_gco_entity(store->gco_data, id);
         e = gco_data{GCO_ID_FREE, 0, nullptr, nullptr, nullptr, nullptr};
-    }
-    if (ids && store->num_ents > first) {
-        const int bound = -ids[0];
-        for (int i = 1; i <= bound; ++i)
-            if (ids[i] >= first)
-                ids[i] = -1;
     }
     if (store->num_ents > first)
         store->num_ents = first;

@@ -48,6 +48,13 @@ void read_isolate_catia(int model, int solid, int primitive, const double trasfc
         *status = info;
         return;
     }
+    if (ptype != 117) {
+        // The element named is no isolated solid: its description would not
+        // make a facetted solid.
+        progress_error("Error: isolated solid data is invalid\n");
+        *status = -1;
+        return;
+    }
     std::vector<double> data(size_t(lmat > 0 ? lmat : 1) + 1, 0.0);
     int size = lmat, ier = 0, element = isol;
     dr_cat_data(&model, &element, &size, data.data(), &ier);

@@ -408,3 +408,22 @@ TEST_F(CsgPassTest, ValuesBehindThePrimitiveAreFound)
         EXPECT_EQ(2.0, r->point1[1]);
     }
 }
+
+// An isolate primitive that names an element other than an isolated solid
+// fails with its message; nothing of it is filed.
+TEST_F(CsgPassTest, AnIsolateNamingNoIsolatedSolidFails)
+{
+    tmw_model m = tmw_example_model("CSG ISOLATE", TMW_AIX, 1.0);
+    const int point = 1;  // PT1
+    tmw_csg_solid_spec s = csgp_solid("ISOPT", {1});
+    s.operands = {tmw_add_csg_isolate(m, "ISO", point)};
+    tmw_chain_first(m, tmw_add_csg_solid_of(m, s));
+    ASSERT_EQ(0, read(m, "isolate.model"));
+    const std::string said = read_progress();
+    EXPECT_NE(std::string::npos, said.find("Error: isolated solid data is invalid\n")) << said;
+    EXPECT_NE(std::string::npos, said.find("ERROR  : Unsupported primitive type 0 isolate\n")) << said;
+    EXPECT_TRUE(entries_of_type(CSGSOL).empty());
+    EXPECT_TRUE(entries_of_type(PRIMSOL).empty());
+    EXPECT_TRUE(entries_of_type(FCETSOL).empty());
+    EXPECT_EQ(1, translator_options.read_status);
+}
