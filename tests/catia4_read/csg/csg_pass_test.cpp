@@ -427,3 +427,38 @@ TEST_F(CsgPassTest, AnIsolateNamingNoIsolatedSolidFails)
     EXPECT_TRUE(entries_of_type(FCETSOL).empty());
     EXPECT_EQ(1, translator_options.read_status);
 }
+
+// With smart, a limit trim is folded into the union trim that uses it: the
+// trim becomes a union of the limit trim's operand with the other, and the
+// limit trim's step is emptied. Without a second operand a lone split is no
+// solid: its message, and nothing filed.
+TEST_F(CsgPassTest, LimitTrimsAndLoneSplits)
+{
+    translator_options.smart_solids = 1;
+    tmw_csg_solid_spec trim = csgp_solid("TRIM", {0x8015, 0x8020, 1, 0, 2});
+    ASSERT_EQ(0, read(model_with({{trim, {csgp_box("B1", 2), csgp_ball("S1", 1)}}}), "trim.model"));
+    std::string said = read_progress();
+    const int id = csgsol_named("TRIM");
+    ASSERT_GE(id, 0) << said;
+    const csol *c = csol_at(id);
+    ASSERT_EQ(2, c->num_operations);
+    EXPECT_EQ(0, c->operations[0][0]);
+    EXPECT_EQ(0, c->operations[0][1]);
+    EXPECT_EQ(1, c->operations[1][0]) << "the union trim became a union";
+    ASSERT_GT(c->operations[1][1], 0);
+    EXPECT_EQ(PSOL_PPIPED, static_cast<const psol *>(store_.gco_data[c->operations[1][1]].entity)->psol_type);
+    EXPECT_EQ(PSOL_SPHERE, static_cast<const psol *>(store_.gco_data[c->operations[1][2]].entity)->psol_type);
+    EXPECT_NE(std::string::npos, said.find("Warning: The history element tables are not built yet - solid ")) << said;
+
+    translator_options.smart_solids = 0;
+    reset_read();
+    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    tmw_csg_solid_spec split = csgp_solid("SPLIT", {0x8004, 1, 0});
+    ASSERT_EQ(0, read(model_with({{split, {tmw_csg_split_plane("P1", o, u, v, 1)}}}), "split.model"));
+    said = read_progress();
+    EXPECT_TRUE(entries_of_type(CSGSOL).empty());
+    EXPECT_TRUE(entries_of_type(PLANE).empty()) << "the plane read went with the solid";
+    const std::string solid = std::to_string(element_dw(solid_at_[0]));
+    EXPECT_NE(std::string::npos, said.find("ERROR  : in csg solid read - entity " + solid + "\n")) << said;
+    EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << "not a dropped solid";
+}
