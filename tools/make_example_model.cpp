@@ -14,8 +14,8 @@
 // in three segments: a line from (0, 0, 0) to (10, 0, 0), a quarter bend
 // about (10, 10, 0) to (20, 10, 0) and a line up to (20, 30, 0). With
 // --skins, a skin SKIN3 over three faces of a box 0 .. 10 and a volume
-// VOLOPEN over two others, which do not close. With --csg, 100 lines L0 to
-// L99 and a CSG solid CSG1, the union of a box and a sphere primitive.
+// VOLOPEN over two others, which do not close. With --csg, five CSG solids
+// (tmw_csg_example_model), with --inch and --mvs as for --solid.
 // With --solid KIND, one exact solid of that kind (tmw_exact_solid_kinds:
 // sphere, ball, cone, apex, torus, hole, bspline) with its mass properties.
 // --inch writes the model in inches (the solid's sizes then in inches),
@@ -114,36 +114,6 @@ tmw_model cube_model()
     tmw_add_polyhedron(m, "CUBE", tmw_cube_points(), tmw_cube_faces());
     return m;
 }
-// 100 lines and a CSG solid among them, the union of two primitives.
-tmw_model csg_model()
-{
-    tmw_model m;
-    m.title = "EXAMPLE CSG";
-    tmw_element view;
-    view.type = 30;
-    view.layer = m.bpln_number;  // the view entry keeps its plane number there
-    view.subs.push_back(tmw_sub_record{1, {}});
-    tmw_put_text(view.subs.back().data, "*VU1", 8, TMW_AIX);
-    m.elements.push_back(view);
-    std::vector<int> chained;
-    for (int i = 0; i < 100; ++i) {
-        const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 1};
-        chained.push_back(int(m.elements.size()));
-        m.elements.push_back(tmw_line_element("L" + std::to_string(i), a, b, TMW_AIX));
-    }
-    const double box[12] = {0, 0, 0, 10, 20, 30, 0, 0, 0, 0, 0, 0};
-    const double sphere[12] = {5, 10, 15, 8, 0, 0, 0, 0, 0, 0, 0, 0};
-    const int first = int(m.elements.size());
-    m.elements.push_back(tmw_csg_primitive("BOX1", 5, box, nullptr, TMW_AIX));
-    m.elements.push_back(tmw_csg_primitive("SPH1", 14, sphere, nullptr, TMW_AIX));
-    const int solid = tmw_add_csg_solid(m, "CSG1", {0x8001, 1, 2}, {first, first + 1});
-    chained.insert(chained.begin() + 50, solid);
-    chained.push_back(int(m.elements.size()));
-    m.elements.push_back(tmw_default_axis(TMW_AIX));
-    tmw_chain_workspace(m, chained);
-    return m;
-}
-
 tmw_pipe_segment pipe_segment(int kind, const double a[3], const double b[3], const double da[3], const double db[3],
                               int group)
 {
@@ -185,11 +155,14 @@ long count_of(const char *word)
     return *end != '\0' || n < 0 || n > 5000000 ? -1 : n;
 }
 
+int write_csg_example(int argc, char **argv, const char *usage);
+
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
-    "       make_example_model --annotations [--mvs] <path>\n";
+    "       make_example_model --annotations [--mvs] <path>\n"
+    "       make_example_model --csg [--inch] [--mvs] <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
 // in any order.
@@ -237,17 +210,19 @@ int main(int argc, char **argv)
     if (wants_annotations_model(argc, argv))
         return write_annotations_model(argc, argv, kUsage);
     for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--csg")
+            return write_csg_example(argc, argv, kUsage);
+    for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--solid" || std::string(argv[i]) == "--inch" || std::string(argv[i]) == "--mvs")
             return write_exact_solid(argc, argv);
     const std::string first = argc == 3 ? argv[1] : "";
     if (first == "--texts" || first == "--solids" || first == "--cube" || first == "--pipe" || first == "--skins" ||
-        first == "--csg" || first == "--moved-vertex") {
+        first == "--moved-vertex") {
         tmw_file file;
         tmw_model model = first == "--texts"    ? texts_model()
                           : first == "--solids" ? solids_model()
                           : first == "--pipe"   ? pipe_model()
                           : first == "--skins"  ? skins_model()
-                          : first == "--csg"    ? csg_model()
                           : first == "--moved-vertex" ? moved_vertex_model()
                                                 : cube_model();
         tmw_add_model(file, model);

@@ -146,6 +146,7 @@ bool put_read_write_corpus(const std::string &dir)
         ok &= put(dir, "damaged_conics" + suffix, one(damaged_conics_model(form)));
         ok &= put(dir, "sets" + suffix, one(sets_model(form)));
         ok &= put(dir, "points_and_lines" + suffix, one(tmw_points_and_lines_model(form)));
+        ok &= put(dir, "csg_solids" + suffix, one(tmw_csg_example_model(form, form == TMW_AIX ? 1.0 : 25.4)));
     }
     // One changed byte each: a DATA address made negative, a curve record
     // without sub-records, a master workspace beyond every INDEX entry.

@@ -6,6 +6,7 @@
 // that holds itself, or details nested too deep, are refused.
 #include "catia4_read/driver/dittos.h"
 
+#include "catia4_read/csg/csg_pass.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/masks.h"

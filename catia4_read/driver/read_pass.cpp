@@ -2,6 +2,7 @@
 // that hands every wanted element of the current workspace to its reader.
 #include "catia4_read/wire/read_pass.h"
 
+#include "catia4_read/csg/csg_pass.h"
 #include "catia4_read/wire/curve_records.h"
 #include "catia4_read/driver/dittos.h"
 #include "catia4_read/wire/element_decode.h"

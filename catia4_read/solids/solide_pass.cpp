@@ -173,6 +173,10 @@ int gather_bodies(int model, int *ids, std::vector<body_row> &rows)
             for (int k = 0; k < listed; ++k)
                 rows.push_back(body_row{tag_ok, bodies[size_t(k)], found, col, opacity, inherited, lay, sho});
         }
+        // A solide without bodies is left to the CSG solids pass, which
+        // reads the history it may carry.
+        if (count < 1)
+            continue;
         ids[found] = 0;
         // A solide written in mode 2 keeps the volume it was made from
         // beside it: the body read here is that volume, so it is claimed.

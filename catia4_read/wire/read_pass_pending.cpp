@@ -129,33 +129,3 @@ QX_PLACEMENT_PENDING void next_cat_draft(void *, const int *, int *next, int *en
     *end = 1;
     *ier = 0;
 }
-
-// The CSG solids of the workspace that the masks ask for are each named as
-// not read, and counted; those the masks leave out are counted as such.
-int read_csg_gco(int model, int, int, const int *, int *ids, gco_block *, int *)
-{
-    not_built("The CSG solids pass");
-    enum { MASK_CSG = 9 };
-    const int types[1] = {117};
-    const int bound = ids ? -ids[0] : 0;
-    const int rounds = cat_element_walk_rounds();
-    int jent = 0;
-    for (int round = 0; round < rounds && jent >= 0; ++round) {
-        const int previous = jent;
-        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
-        const int ier =
-            next_entity_of_types(model, &jent, types, 1, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
-        if (ier != 0 && (jent <= 0 || jent == previous))
-            break;  // the walk failed: the element loop reports it
-        if (ier != 0 || jent <= 0 || jent >= bound || ids[jent] >= 0 || !cat_is_csg_solid(jent))
-            continue;
-        if (!check_set_mask_cat(model, jent) || !check_tag_mask_cat(model, jent))
-            continue;
-        if (gcheck_kind_mask_cat(MASK_CSG, &lay, sho) <= 0) {
-            note_kind_left_out_cat(MASK_CSG, lay, sho);
-            continue;
-        }
-        element_not_read("CSG solid reader", "CSG solids", model, jent);
-    }
-    return 0;
-}

@@ -27,8 +27,4 @@ void next_cat_draft(void *context, const int *current, int *next, int *end, int 
 // built yet"; the counts start again.
 void report_not_built_cat(void);
 
-// Solids.
-int read_csg_gco(int model, int capacity, int spare, const int *entmask_copy, int *ids, gco_block *store,
-                 int *num_ents);
-
 #endif

@@ -112,6 +112,7 @@ struct translator_option_state {
     int dim_assoc;
     int pt_assoc;
     int mprops;
+    int mprops_off;               // mprops_off: CSG solids get no MPROPS either
     double mprops_tol;
     int density;
     int krw_option;

@@ -273,8 +273,10 @@ int stage_a_first(cl_pass *p, const char *w)
     } else if (kw_begins(w, "mprops")) {
         if (kw(w, "mprops")) {
             o->mprops = 11295;
+            o->mprops_off = 0;
         } else if (kw(w, "mprops_off")) {
             o->mprops = 0;
+            o->mprops_off = 1;
         } else if (kw(w, "mprops_tol") && cl_has_next(p)) {
             double v = cl_number(cl_take(p));
             if (v > 0)

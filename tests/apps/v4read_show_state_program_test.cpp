@@ -213,42 +213,45 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
     }
 }
 
-// A CSG solid among 100 lines: the lines reach the part, the solid, whose
-// reader is not built yet, is named and counted, and the run ends with
-// code 1; left out by OFF CSG it is counted with the word that reads it
-// and the run is clean.
-TEST(V4readCsgSolids, ACsgSolidAmongLinesIsNamedAndTheLinesArrive)
+// The example model of five CSG solids, in both forms and both units:
+// every solid is read with its primitives and its mass properties, the NX
+// writer (which does not write CSG solids yet) names each, and the run ends
+// with code 1; left out by OFF CSG they are counted with the word that
+// reads them and the run is clean; with csg_entity -1 they become details
+// and dittos.
+TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
 {
-    v4read_scratch s;
-    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--csg", s.path("csg.model")}, s.dir);
-    ASSERT_EQ(0, made.exit_code) << made.output;
-    for (bool masked : {false, true}) {
-        SCOPED_TRACE(masked ? "OFF CSG" : "default masks");
-        std::vector<std::string> words;
-        if (masked) {
-            s.write_text("mask.txt", "OFF CSG\n");
-            words = {"mask", s.path("mask.txt")};
-        }
-        program_run r = s.run(s.path("csg.model"), words);
-        const std::string log = s.progress();
-        EXPECT_EQ(masked ? 0 : 1, r.exit_code) << log;
+    for (const std::vector<std::string> &flags : {std::vector<std::string>{}, {"--mvs", "--inch"}}) {
+        SCOPED_TRACE(flags.empty() ? "AIX mm" : "MVS inch");
+        v4read_scratch s;
+        std::vector<std::string> words = {"--csg"};
+        words.insert(words.end(), flags.begin(), flags.end());
+        words.push_back(s.path("csg.model"));
+        program_run made = run_program(MAKE_EXAMPLE_PROGRAM, words, s.dir);
+        ASSERT_EQ(0, made.exit_code) << made.output;
+        program_run r = s.run(s.path("csg.model"), {"debug_level", "21"});
+        std::string log = s.progress();
+        EXPECT_EQ(1, r.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("next entity error")) << log;
-        EXPECT_NE(std::string::npos, log.find("100 entities written to the NX part, 0 errors")) << log;
-        const std::string listing = s.part_listing();
-        EXPECT_EQ(100, text_occurrences(listing, " line start ")) << listing;
-        for (const char *name : {"'L0'", "'L49'", "'L50'", "'L99'"})
-            EXPECT_NE(std::string::npos, listing.find(std::string("name ") + name)) << name;
-        const size_t named = log.find("Error: The CSG solid reader is not built yet - catia id ");
-        EXPECT_EQ(named != std::string::npos, !masked) << log;
-        if (!masked) {
-            EXPECT_NE(std::string::npos, log.find(" ident CSG1 not read\n", named)) << log;
-            EXPECT_NE(std::string::npos,
-                      log.find("Error: 1 CSG solids not read - the CSG solid reader is not built yet\n"))
-                << log;
-        } else {
-            EXPECT_NE(std::string::npos, log.find("Info: 1 CSG solids not read - the mask line ON CSG reads them\n"))
-                << log;
-        }
+        EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    5        5")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    8                    8")) << r.output;
+        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4", "CSG5"})
+            EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
+        EXPECT_EQ(9, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(5, text_occurrences(log, "type csg solid\n")) << log;
+
+        s.write_text("mask.txt", "OFF CSG\n");
+        r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")});
+        log = s.progress();
+        EXPECT_EQ(0, r.exit_code) << log;
+        EXPECT_NE(std::string::npos, log.find("Info: 5 CSG solids not read - the mask line ON CSG reads them\n"))
+            << log;
+        EXPECT_NE(std::string::npos, log.find("9 entities written to the NX part, 0 errors")) << log;
+
+        r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
+        EXPECT_NE(std::string::npos, r.output.find("Details       14")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Dittos        14       5           9")) << r.output;
     }
 }
 

@@ -671,5 +671,69 @@ int tmw_add_annotation_chain(tmw_model &m, int after, const std::string &name, c
 // (25.4, 10), and a chain of three ISO distances; returns their positions
 // (text, ISO, ANSI, chain owner).
 std::vector<int> tmw_add_example_annotations(tmw_model &m, int after, int plane);
+// ---- CSG solids (cat_model_csg.cpp) ------------------------------------
+// A CSG primitive of one of the basic kinds: its subtype (0 isolate, 99
+// split plane, 3 parallelepiped, 5 sphere, 7 cylinder, 9 cone, 11 torus),
+// its own transform trasfc in sub-record 2 (null: the identity), its
+// stored placement in sub-record 34 (null: none), its colour byte, and its
+// kind-14 sub-record: bytes long, the doubles at their byte offsets from
+// the sub-record's header, the 16-bit flag at bytes 12-13. values_behind
+// n > 0 puts that sub-record into the n-th of a chain of history elements
+// behind the primitive (pointer word 11) instead.
+struct tmw_csg_prim_spec {
+    std::string name;
+    int subtype = 3;
+    const double *trasfc = nullptr;
+    const double *placement = nullptr;
+    int colour = 6;
+    int bytes = 136;
+    int flag = 0;
+    int values_behind = 0;
+    std::vector<std::pair<int, double>> values;
+};
+tmw_element tmw_csg_prim(const tmw_csg_prim_spec &p, int form);
+// The kind-14 values of each basic kind at the offsets the reader takes:
+// a parallelepiped by its centre and three edge vectors spanning it; a
+// sphere by centre and radius (first value); a cylinder by its axis ends
+// and radius; a cone by its first and second axis ends and their radii; a
+// torus by centre, axis vector and its two radii; a split plane by its
+// placement (origin, first and second direction) and flag.
+tmw_csg_prim_spec tmw_csg_cuboid(const std::string &name, const double centre[3], const double e1[3],
+                                 const double e2[3], const double e3[3]);
+tmw_csg_prim_spec tmw_csg_sphere(const std::string &name, const double centre[3], double radius);
+tmw_csg_prim_spec tmw_csg_cylinder(const std::string &name, const double a[3], const double b[3], double radius);
+tmw_csg_prim_spec tmw_csg_cone(const std::string &name, const double a[3], const double b[3], double ra, double rb);
+tmw_csg_prim_spec tmw_csg_torus(const std::string &name, const double centre[3], const double axis[3], double major,
+                                double minor);
+tmw_csg_prim_spec tmw_csg_split_plane(const std::string &name, const double o[3], const double u[3],
+                                      const double v[3], int flag);
+// Appends the primitive (with its history elements); returns its position.
+int tmw_add_csg_prim(tmw_model &m, const tmw_csg_prim_spec &p);
+// An isolate primitive (subtype 0) naming the isolated solid at position
+// isolated (pointer word 10). Returns its position.
+int tmw_add_csg_isolate(tmw_model &m, const std::string &name, int isolated);
+// A CSG solid: its tree (prefix words, operators 0x8000 + code, operand k
+// naming the element at position operands[k - 1]), its
+// identifier, colour byte, layer, mass properties (sub-record 13), and,
+// with exact, a link to its exact solid that gives it reader type 317.
+// chain_after >= 0 chains it on the workspace after that position.
+struct tmw_csg_solid_spec {
+    std::string name;
+    std::vector<int> tree;
+    std::vector<int> operands;
+    int colour = 0;
+    int layer = 0;
+    bool mass = true;
+    double volume = 0, area = 0, cog[3] = {0, 0, 0};
+    bool exact = false;
+    int chain_after = -1;
+};
+int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s);
+// The example model of CSG solids in the form and unit: CSG1 a box minus a
+// cylinder (with its exact solid), CSG2 a box union a sphere, CSG3 a cone
+// intersect a box, CSG4 a lone torus, CSG5 a box split by a plane (layer
+// 7), each with its mass properties, besides the elements of
+// tmw_example_model.
+tmw_model tmw_csg_example_model(int form, double units);
 
 #endif

@@ -1,0 +1,180 @@
+#include "catia4_read/csg/primitive_dispatch.h"
+
+#include "catia4_read/csg/basic_primitives.h"
+#include "catia4_read/csg/csg_pending.h"
+#include "catia4_read/csg/isolate_primitive.h"
+#include "catia4_read/csg/split_plane.h"
+#include "catia4_read/file/element_desc.h"
+#include "catia4_read/file/ibm_float.h"
+#include "catia4_read/solids/solid_pass_services.h"
+#include "catia4_read/wire/read_pass.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "gco/store/attributes_numbered.h"
+#include "gco/store/store.h"
+
+namespace {
+struct kind_row {
+    int kind;
+    const char *name;
+    const char *debug;  // the debug word, or null for none
+    bool smart;         // read only with the option smart
+};
+
+const kind_row k_kinds[] = {
+    {0, "isolate", "isolate", false},
+    {1, "split plane", "split plane", false},
+    {3, "skin", "skin", true},
+    {9, "parallelepiped", "parallelepiped", false},
+    {16, "sphere", "sphere", false},
+    {17, "cylinder", "cyl", false},
+    {18, "cone", "cone", false},
+    {19, "torus", "torus", false},
+    {23, "sweep", "sweep", true},
+    {24, "prism", "prism", false},
+    {25, "pyramid", "pyramid", false},
+    {26, "fillet", "fillet", true},
+    {27, "draft", "draft", true},
+    {28, "chamfer", "chamfer", true},
+    {29, "shell", "shell", true},
+    {31, "until", nullptr, true},
+    {32, "pipe", "pipe", false},
+    {33, "thickness", "thickness", true},
+    {35, "transform", "transform", true},
+    {36, "import", "import", true},
+    {40, "vase", "vase", false},
+    {44, "limit trim", "limit trim", true},
+    {48, "volume", "volume", false},
+    {49, "polyhedral surface/face", "polyhedral surface", false},
+    {50, "planar face", "planar face", false},
+    {51, "offset", "offset", false},
+    {52, "project", "project", false},
+    {53, "close", "close", false},
+    {100, "macro", nullptr, false},
+};
+
+const kind_row *row_of(int kind)
+{
+    for (const kind_row &r : k_kinds)
+        if (r.kind == kind)
+            return &r;
+    return nullptr;
+}
+
+// The readers of the basic kinds, which take the primitive's own transform
+// alone.
+using basic_reader = void (*)(int, int, int, const double *, gco_block *, int *);
+basic_reader basic_reader_of(int kind)
+{
+    switch (kind) {
+    case CSG_KIND_CUBOID:
+        return read_cuboid_catia;
+    case CSG_KIND_SPHERE:
+        return read_sphere_catia;
+    case CSG_KIND_CYLINDER:
+        return read_cylinder_catia;
+    case CSG_KIND_CONE:
+        return read_cone_catia;
+    case CSG_KIND_TORUS:
+        return read_torus_catia;
+    default:
+        return nullptr;
+    }
+}
+
+bool debug21(void)
+{
+    return translator_options.debug_level == 21;
+}
+
+void print_transform(const char *name, const double t[12])
+{
+    progress_debug("<FEAT> : %s \n", name);
+    for (int r = 0; r < 3; ++r) {
+        progress_debug("<FEAT> :");
+        for (int c = 0; c < 4; ++c)
+            progress_continue(" %12.6f", t[3 * c + r]);
+        progress_continue(" \n");
+    }
+}
+}  // namespace
+
+const char *csg_primitive_name(int kind)
+{
+    const kind_row *r = row_of(kind);
+    return r ? r->name : "unknown";
+}
+
+void read_csg_primitive_catia(int model, int solid, int primitive, int, const int *, int *ids, gco_block *store,
+                              int *count, int *kind_out, int *gco_id, int *status)
+{
+    store->num_ents = *count;
+    unsigned char desc[96], place[96];
+    int kind = -1, colour = 0;
+    *status = 0;
+    get_cat_prim_desc(model, solid, primitive, &kind, &colour, desc, place, status);
+    *kind_out = kind;
+    if (*status != 0) {
+        if (*status == CAT_DESC_NO_KIND)
+            progress_error("ERROR  : reading primitive - unsupported type %d - solid id %d\n", kind, solid);
+        else
+            progress_error("ERROR  : %d reading primitive characteristics %d- solid id %d type\n", *status, solid,
+                           kind);
+        return;
+    }
+    double trasfc[12], traspa[12];
+    for (int i = 0; i < 12; ++i) {
+        trasfc[i] = util_read_model_double(desc + 8 * i);
+        traspa[i] = util_read_model_double(place + 8 * i);
+    }
+    if (debug21()) {
+        progress_debug("<FEAT> : prim type %2d col %d\n", kind, colour);
+        print_transform("trasfc", trasfc);
+        print_transform("traspa", traspa);
+    }
+    const kind_row *row = row_of(kind);
+    const char *name = row ? row->name : "unknown";
+    if (debug21() && (!row || row->debug))
+        progress_debug("<FEAT> : %s\n", row ? row->debug : "unknown");
+    int gco = -1;  // -1: the last entry appended
+    if (!row) {
+        *status = -1;
+    } else if (row->smart && !translator_options.smart_solids) {
+        *status = -1;
+    } else {
+        switch (kind) {
+        case CSG_KIND_ISOLATE:
+            read_isolate_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_SPLIT_PLANE:
+            read_split_plane_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_LIMIT_TRIM:
+            gco = 0;  // nothing to read: the walk has folded it into its trim step
+            break;
+        default:
+            if (const basic_reader read = basic_reader_of(kind))
+                read(model, solid, primitive, trasfc, store, status);
+            else
+                read_csg_prim_not_built(kind, name, solid, status);
+            break;
+        }
+    }
+    *count = store->num_ents;
+    if (*status != 0) {
+        if (*status == -1)
+            progress_error("ERROR  : Unsupported primitive type %d %s\n", kind, name);
+        else
+            progress_error("ERROR  : Error reading primitive type %d %s\n", kind, name);
+        return;
+    }
+    *gco_id = gco < 0 ? store->num_ents - 1 : gco;
+    progress_read_ents("INFO : catia csol id %d - gco id %d - %s primitive processed\n", solid, store->num_ents - 1,
+                       name);
+    if (*gco_id <= 0)
+        return;
+    char text[81];
+    if (get_cat_tag_text(model, primitive, text) > 0)
+        add_tag_attribute(store->gco_data, *gco_id, text);
+    add_colour_attribute(store->gco_data, *gco_id, 100, solid_packed_colour(model, colour));
+}

@@ -1,0 +1,35 @@
+// The primitive dispatch of the CSG history walk: one primitive named by a
+// step of a CATIA V4 CSG solid's history read by the reader of its kind,
+// with its two transforms (trasfc, the primitive's own, from its
+// sub-record 2; traspa, the parent's, the inverse of its sub-record 34),
+// then the entry standing for it given the primitive's TAG and COLOUR.
+#ifndef QX_CATIA4_READ_CSG_PRIMITIVE_DISPATCH_H
+#define QX_CATIA4_READ_CSG_PRIMITIVE_DISPATCH_H
+
+struct gco_block;
+
+// The primitive kinds the dispatch reads itself; every other kind it knows
+// goes to a stand-in (csg_pending.h).
+enum {
+    CSG_KIND_ISOLATE = 0,
+    CSG_KIND_SPLIT_PLANE = 1,
+    CSG_KIND_CUBOID = 9,
+    CSG_KIND_SPHERE = 16,
+    CSG_KIND_CYLINDER = 17,
+    CSG_KIND_CONE = 18,
+    CSG_KIND_TORUS = 19,
+    CSG_KIND_LIMIT_TRIM = 44,
+};
+
+// The kind's name in the dispatch's messages ("parallelepiped", "cyl" is
+// its debug word only); "unknown" for a kind it does not know.
+const char *csg_primitive_name(int kind);
+
+// detail and entmask_copy are handed on to the readers that need them.
+// *count is the store's entry count (kept equal to store->num_ents). In:
+// *gco_id the GCO id read last in the solid; out: the id standing for the
+// primitive, or 0. *kind the primitive's kind; *status 0 on success.
+void read_csg_primitive_catia(int model, int solid, int primitive, int detail, const int *entmask_copy, int *ids,
+                              gco_block *store, int *count, int *kind, int *gco_id, int *status);
+
+#endif

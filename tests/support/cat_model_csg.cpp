@@ -1,0 +1,265 @@
+// CSG solids of test models: primitives with their kind-14 sub-records,
+// solids with their operation trees, identifiers, colours and mass
+// properties, a solid that carries its exact solid, and the example model
+// of five CSG solids.
+#include "tests/support/cat_model_writer.h"
+
+#include <cmath>
+
+namespace {
+const double k_identity_4x3[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+
+void put3(std::vector<std::pair<int, double>> &v, int offset, const double p[3])
+{
+    for (int k = 0; k < 3; ++k)
+        v.push_back({offset + 8 * k, p[k]});
+}
+}  // namespace
+
+tmw_element tmw_csg_prim(const tmw_csg_prim_spec &p, int form)
+{
+    tmw_element e = tmw_csg_primitive(p.name, p.subtype, p.trasfc ? p.trasfc : k_identity_4x3, p.placement, form);
+    e.colour = p.colour;
+    if (p.values_behind > 0) {
+        // The values sit in history elements behind the primitive, reached
+        // through its pointer word 11.
+        return e;
+    }
+    e.subs.push_back(tmw_csg_sub14(p.bytes, p.values, form));
+    if (p.flag != 0) {
+        e.subs.back().data[4] = uint8_t((p.flag >> 8) & 0xFF);
+        e.subs.back().data[5] = uint8_t(p.flag & 0xFF);
+    }
+    return e;
+}
+
+tmw_csg_prim_spec tmw_csg_cuboid(const std::string &name, const double centre[3], const double e1[3],
+                                 const double e2[3], const double e3[3])
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 3;
+    p.bytes = 136;
+    put3(p.values, 32, centre);
+    put3(p.values, 56, e1);
+    put3(p.values, 80, e2);
+    put3(p.values, 104, e3);
+    return p;
+}
+
+tmw_csg_prim_spec tmw_csg_sphere(const std::string &name, const double centre[3], double radius)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 5;
+    p.bytes = 80;
+    p.values = {{48, radius}};
+    put3(p.values, 56, centre);
+    return p;
+}
+
+tmw_csg_prim_spec tmw_csg_cylinder(const std::string &name, const double a[3], const double b[3], double radius)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 7;
+    p.bytes = 104;
+    p.values = {{48, radius}};
+    put3(p.values, 56, a);
+    put3(p.values, 80, b);
+    return p;
+}
+
+tmw_csg_prim_spec tmw_csg_cone(const std::string &name, const double a[3], const double b[3], double ra, double rb)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 9;
+    p.bytes = 96;
+    p.values = {{40, ra}, {32, rb}};
+    put3(p.values, 72, a);
+    put3(p.values, 48, b);
+    return p;
+}
+
+tmw_csg_prim_spec tmw_csg_torus(const std::string &name, const double centre[3], const double axis[3], double major,
+                                double minor)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 11;
+    p.bytes = 96;
+    p.values = {{32, major}, {40, minor}};
+    put3(p.values, 48, centre);
+    put3(p.values, 72, axis);
+    return p;
+}
+
+tmw_csg_prim_spec tmw_csg_split_plane(const std::string &name, const double o[3], const double u[3], const double v[3],
+                                      int flag)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 99;
+    p.bytes = 112;
+    p.flag = flag;
+    for (int k = 0; k < 3; ++k) {
+        p.values.push_back({16 + 24 * k, o[k]});
+        p.values.push_back({24 + 24 * k, u[k]});
+        p.values.push_back({32 + 24 * k, v[k]});
+    }
+    return p;
+}
+
+int tmw_add_csg_isolate(tmw_model &m, const std::string &name, int isolated)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 0;
+    p.bytes = 16;
+    tmw_element e = tmw_csg_prim(p, m.form);
+    e.pointers = {{0, isolated}};
+    m.elements.push_back(e);
+    return int(m.elements.size()) - 1;
+}
+
+int tmw_add_csg_prim(tmw_model &m, const tmw_csg_prim_spec &p)
+{
+    m.elements.push_back(tmw_csg_prim(p, m.form));
+    const int at = int(m.elements.size()) - 1;
+    if (p.values_behind > 0) {
+        // A chain of history elements (raw type 232, subtype 16) behind the
+        // primitive; the last holds the kind-14 sub-record.
+        int previous = at;
+        for (int i = 0; i < p.values_behind; ++i) {
+            tmw_element h;
+            h.type = 254;
+            h.subtype = 3;
+            h.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
+            if (i + 1 == p.values_behind)
+                h.subs.push_back(tmw_csg_sub14(p.bytes, p.values, m.form));
+            m.elements.push_back(h);
+            const int here = int(m.elements.size()) - 1;
+            tmw_element &prev = m.elements[size_t(previous)];
+            if (prev.pointers.size() < 2)
+                prev.pointers.resize(2, tmw_pointer{0, -1});
+            prev.pointers[1] = {0, here};
+            previous = here;
+        }
+    }
+    return at;
+}
+
+int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s)
+{
+    const int at = tmw_add_csg_solid(m, s.name, s.tree, s.operands);
+    tmw_element &e = m.elements[size_t(at)];
+    e.colour = s.colour;
+    e.layer = s.layer;
+    if (s.mass)
+        e.subs.push_back(tmw_solid_mass_sub(s.volume, s.cog, s.area, m.form));
+    if (s.exact) {
+        // The exact solid is named by a link element (raw 254, subtype 1)
+        // at pointer word 10, ringed with the solid: the element then has
+        // reader type 317.
+        tmw_element link;
+        link.type = 254;
+        link.subtype = 1;
+        link.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
+        link.pointers = {{0, at}, {0, at}};
+        m.elements.push_back(link);
+        const int l = int(m.elements.size()) - 1;
+        m.elements[size_t(at)].pointers[0] = {0, l};
+        m.elements[size_t(at)].pointers[1] = {0, l};
+    }
+    if (s.chain_after >= 0) {
+        m.elements[size_t(at)].chain_next = m.elements[size_t(s.chain_after)].chain_next;
+        m.elements[size_t(s.chain_after)].chain_next = at;
+    }
+    return at;
+}
+
+tmw_model tmw_csg_example_model(int form, double units)
+{
+    tmw_model m = tmw_example_model("EXAMPLE CSG", form, units);
+    const double pi = std::acos(-1.0);
+    // Each solid goes on the workspace chain right after the workspace.
+    auto add = [&](const tmw_csg_solid_spec &s) { tmw_chain_first(m, tmw_add_csg_solid_of(m, s)); };
+
+    // CSG1: a box 10 x 20 x 30 minus a cylinder of radius 3 through it,
+    // carrying its exact solid.
+    const double c1[3] = {5, 10, 15}, x10[3] = {10, 0, 0}, y20[3] = {0, 20, 0}, z30[3] = {0, 0, 30};
+    const int box1 = tmw_add_csg_prim(m, [&] {
+        tmw_csg_prim_spec p = tmw_csg_cuboid("BOX1", c1, x10, y20, z30);
+        p.colour = 3;
+        return p;
+    }());
+    const double a1[3] = {5, 10, -1}, b1[3] = {5, 10, 31};
+    const int hole = tmw_add_csg_prim(m, tmw_csg_cylinder("HOLE1", a1, b1, 3));
+    tmw_csg_solid_spec s1;
+    s1.name = "CSG1";
+    s1.tree = {0x8003, 1, 2};
+    s1.operands = {box1, hole};
+    s1.exact = true;
+    s1.volume = 6000 - 270 * pi;
+    s1.area = 2200 + 162 * pi;
+    s1.cog[0] = 5, s1.cog[1] = 10, s1.cog[2] = 15;
+    s1.colour = 4;
+    add(s1);
+
+    // CSG2: a 10 mm cube union a sphere of radius 5 on its far corner.
+    const double c2[3] = {25, 5, 5}, x2[3] = {10, 0, 0}, y2[3] = {0, 10, 0}, z2[3] = {0, 0, 10};
+    const int box2 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX2", c2, x2, y2, z2));
+    const double s2c[3] = {30, 10, 10};
+    const int sph = tmw_add_csg_prim(m, tmw_csg_sphere("SPH2", s2c, 5));
+    tmw_csg_solid_spec s2;
+    s2.name = "CSG2";
+    s2.tree = {0x8001, 1, 2};
+    s2.operands = {box2, sph};
+    s2.volume = 1000 + 7.0 / 8.0 * 4.0 / 3.0 * pi * 125;
+    s2.area = 600 - 3 * 25 * pi / 4 + 7.0 / 8.0 * 4 * pi * 25;
+    s2.cog[0] = 26.5, s2.cog[1] = 6.5, s2.cog[2] = 6.5;
+    add(s2);
+
+    // CSG3: a cone (radius 6 to 2, height 12) intersect a box.
+    const double ca[3] = {50, 0, 0}, cb[3] = {50, 0, 12};
+    const int cone = tmw_add_csg_prim(m, tmw_csg_cone("CONE3", ca, cb, 6, 2));
+    const double c3[3] = {50, 0, 5}, x3[3] = {8, 0, 0}, y3[3] = {0, 8, 0}, z3[3] = {0, 0, 10};
+    const int box3 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX3", c3, x3, y3, z3));
+    tmw_csg_solid_spec s3;
+    s3.name = "CSG3";
+    s3.tree = {0x8002, 1, 2};
+    s3.operands = {cone, box3};
+    s3.volume = 400.5;
+    s3.area = 350.25;
+    s3.cog[0] = 50, s3.cog[1] = 0, s3.cog[2] = 4.2;
+    add(s3);
+
+    // CSG4: a lone torus (radii 10 and 2) about z.
+    const double tc[3] = {80, 0, 0}, tz[3] = {0, 0, 1};
+    const int torus = tmw_add_csg_prim(m, tmw_csg_torus("TOR4", tc, tz, 10, 2));
+    tmw_csg_solid_spec s4;
+    s4.name = "CSG4";
+    s4.tree = {1};
+    s4.operands = {torus};
+    s4.volume = 2 * pi * pi * 10 * 4;
+    s4.area = 4 * pi * pi * 10 * 2;
+    s4.cog[0] = 80, s4.cog[1] = 0, s4.cog[2] = 0;
+    add(s4);
+
+    // CSG5: a box 10 x 10 x 10 split by the plane z = 5.
+    const double po[3] = {0, 0, 105}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
+    const int plane = tmw_add_csg_prim(m, tmw_csg_split_plane("PLN5", po, pu, pv, 0));
+    const double c5[3] = {0, 0, 100}, x5[3] = {10, 0, 0}, y5[3] = {0, 10, 0}, z5[3] = {0, 0, 10};
+    const int box5 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX5", c5, x5, y5, z5));
+    tmw_csg_solid_spec s5;
+    s5.name = "CSG5";
+    s5.tree = {0x8004, 1, 2};
+    s5.operands = {plane, box5};
+    s5.volume = 500;
+    s5.area = 400;
+    s5.cog[0] = 0, s5.cog[1] = 0, s5.cog[2] = 102.5;
+    s5.layer = 7;
+    add(s5);
+    return m;
+}

@@ -1,0 +1,39 @@
+// make_example_model --csg [--inch] [--mvs] PATH: the example model of five
+// CSG solids (tmw_csg_example_model), in millimetres or inches, AIX or MVS
+// form.
+#include "tests/support/cat_model_writer.h"
+
+#include <cstdio>
+#include <string>
+
+int write_csg_example(int argc, char **argv, const char *usage)
+{
+    std::string path;
+    bool inch = false, mvs = false, csg = false, bad = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string w = argv[i];
+        if (w == "--csg")
+            csg = true;
+        else if (w == "--inch")
+            inch = true;
+        else if (w == "--mvs")
+            mvs = true;
+        else if (path.empty() && !w.empty() && w[0] != '-')
+            path = w;
+        else
+            bad = true;
+    }
+    if (!csg || bad || path.empty()) {
+        fputs(usage, stderr);
+        return 2;
+    }
+    tmw_file file;
+    tmw_model model = tmw_csg_example_model(mvs ? TMW_MVS : TMW_AIX, inch ? 25.4 : 1.0);
+    tmw_add_model(file, model);
+    tmw_end_models(file);
+    if (!tmw_write(file, path)) {
+        fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
