@@ -10,6 +10,8 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass.h"
+#include "catia4_read/drafting/back_planes.h"
+#include "catia4_read/drafting/drafts.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/log/program_identity.h"
