@@ -31,9 +31,9 @@ long occt_place_drafting_lines(int views, int lines);
 namespace {
 enum { VIEWS = 20, LINES = 10000 };
 
-std::string write_model(void)
+std::string write_model(int lines)
 {
-    tmw_model m = tmw_bulk_drafting_model(VIEWS, LINES, TMW_AIX);
+    tmw_model m = tmw_bulk_drafting_model(VIEWS, lines, TMW_AIX);
     tmw_file f;
     tmw_add_model(f, m);
     tmw_end_models(f);
@@ -47,7 +47,9 @@ std::string write_model(void)
 
 void BM_DraftingRead(benchmark::State &state)
 {
-    static const std::string path = write_model();
+    // 10,000 lines a view, and a quarter of that to show the time is linear.
+    const int lines = int(state.range(0));
+    const std::string path = write_model(lines);
     if (path.empty()) {
         state.SkipWithError("model file not written");
         return;
@@ -77,20 +79,21 @@ void BM_DraftingRead(benchmark::State &state)
         close_cat_model(title);
         free_gco_block(&store);
         // The design, the drawing, its views and every line.
-        if (r != 0 || translator_options.read_status != 0 || entries < 1 + 1 + VIEWS + long(VIEWS) * LINES) {
+        if (r != 0 || translator_options.read_status != 0 || entries < 1 + 1 + VIEWS + long(VIEWS) * lines) {
             state.SkipWithError("the read failed");
             break;
         }
         state.ResumeTiming();
     }
     state.counters["entries"] = double(entries);
-    state.counters["lines"] = double(long(VIEWS) * LINES);
+    state.counters["lines"] = double(long(VIEWS) * lines);
     state.counters["per_line"] = benchmark::Counter(
-        double(long(VIEWS) * LINES), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        double(long(VIEWS) * lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     g_run_log.progress_file = nullptr;
     fclose(sink);
+    remove(path.c_str());
 }
-BENCHMARK(BM_DraftingRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DraftingRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(LINES / 4)->Arg(LINES);
 
 #ifdef QX_HAVE_OCCT
 void BM_OcctDraftingLines(benchmark::State &state)

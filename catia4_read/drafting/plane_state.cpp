@@ -29,24 +29,33 @@ const cat_plane_list &cat_workspace_planes(void)
     g_planes.wsp = wsp;
     g_planes.known = true;
     const bool trace = translator_options.debug_level == 4;
-    int after = 0;
-    for (int steps = 0; steps <= cat_walk_bound(); ++steps) {
-        int plane = 0, end = 0, ier = 0;
-        cisbpl(0, after, &plane, &end, &ier);
-        if (trace)
-            progress_debug("Debug: cisbpl nump %d numf %d iend %d ier1 %d\n", after, plane, end, ier);
-        if (end)
+    // One walk of the workspace's chain meets the view axes in the order
+    // the plane walk (cisbpl) gives their planes, each step of which starts
+    // from the workspace again; a plane met twice ends the list, as it
+    // would turn that walk round for ever.
+    const int start = cat_record_of(wsp);
+    int at = start, after = 0;
+    for (int steps = 0; start >= 0 && steps < cat_walk_bound(); ++steps) {
+        at = get_cat_chain_next(at);
+        if (at < 0 || at == start)
             break;
-        // A plane met twice would turn the walk round for ever.
+        const int s = get_cat_ent_subtype_at(at);
+        if (get_cat_ent_type_at(at) != 83 || (s != 128 && s != 129))
+            continue;
+        const int plane = get_cat_ent_plane(at);
         bool met = false;
         for (int p : g_planes.planes)
             met = met || p == plane;
         if (met)
             break;
+        if (trace)
+            progress_debug("Debug: cisbpl nump %d numf %d iend %d ier1 %d\n", after, plane, 0, 0);
         g_planes.planes.push_back(plane);
-        g_planes.errors.push_back(ier);
+        g_planes.errors.push_back(0);
         after = plane;
     }
+    if (trace)
+        progress_debug("Debug: cisbpl nump %d numf %d iend %d ier1 %d\n", after, 0, 1, 0);
     return g_planes;
 }
 

@@ -1,5 +1,5 @@
 // Readers and services that the CATIA V4 read pass calls but that are not
-// built yet: drafts, views and annotations, and CSG solids. Each
+// built yet: annotations, draw dittos and symbols, and CSG solids. Each
 // stand-in in read_pass_pending.cpp says at debug level that it is not
 // built yet and reads nothing; when the real one lands, its stand-in and
 // its line here go, and the read pass stays as it is.

@@ -8,6 +8,7 @@
 #include "catia4_read/drafting/drafts.h"
 #include "catia4_read/drafting/grids.h"
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_relations.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_view.h"
@@ -285,6 +286,18 @@ TEST_F(DraftsTest, ThePlaneSearchFindsTheElementsPlaneAndLeavesItCurrent)
         get_cat_cur_bpln(&current);
         EXPECT_EQ(current, r.plane);
     }
+    // The planes listed once are those the plane walk steps through.
+    std::vector<int> walked;
+    for (int after = 0, steps = 0; steps < 10; ++steps) {
+        int next = 0, end = 0, ier = 0;
+        cisbpl(0, after, &next, &end, &ier);
+        if (end)
+            break;
+        walked.push_back(next);
+        after = next;
+    }
+    EXPECT_EQ(cat_workspace_planes().planes, walked);
+    EXPECT_EQ(walked.size(), 2u);
     // A point (no plane) leaves the current plane alone.
     int plane = -1;
     EXPECT_EQ(set_ent_bpln_catia(1, m.elements[1].data_dw, 1, 0, &plane), 0);
@@ -361,4 +374,62 @@ TEST_F(DraftsTest, AShortGridElementMakesNoEntry)
     EXPECT_EQ(dr_cat_dpg(1, 1, 6, data, 0, &store_, 0, nullptr), -1);
     EXPECT_EQ(dr_cat_dlg(1, 1, 6, data, 0, &store_, 0, nullptr), -1);
     EXPECT_EQ(store_.num_ents, before);
+}
+
+// Identifiers of 80 characters and more are cut at 80, never written past
+// the name's room.
+TEST_F(DraftsTest, LongIdentifiersAreCutAtEightyCharacters)
+{
+    tmw_model m = tmw_drafting_model(TMW_AIX);
+    tmw_view_def v;
+    v.name = std::string(90, 'V');
+    v.plane = 4;
+    tmw_add_draft(m, std::string(85, 'D'), {v});
+    read(m);
+    const view *long_view = view_named(std::string(80, 'V'));
+    ASSERT_TRUE(long_view) << progress_text();
+    bool found = false;
+    for (int i : of_type(DRAWING))
+        found =
+            found || std::string(static_cast<const drawing *>(store_.gco_data[i].entity)->name) == std::string(80, 'D');
+    EXPECT_TRUE(found);
+}
+
+// With QXC_DEV the view that stands for the sheet (scale 1, not shown,
+// holding every other view) is merged into the drawing: the drawing takes
+// its plane, the other views move by its translation, it is erased.
+TEST_F(DraftsTest, TheDrawingEquivalentViewIsMergedWhenAskedFor)
+{
+    tmw_model m = tmw_drafting_model(TMW_AIX);
+    tmw_view_def sheet, detail;
+    sheet.name = "SHEETVIEW";
+    sheet.plane = 4;
+    sheet.shown = false;
+    sheet.tr[0] = 5, sheet.tr[1] = 7;
+    sheet.clip[0] = -1000, sheet.clip[1] = 1000, sheet.clip[2] = 1000, sheet.clip[3] = -1000;
+    detail.name = "DETAIL";
+    detail.plane = 5;
+    detail.tr[0] = 50, detail.tr[1] = 60;
+    tmw_add_draft(m, "SHEET 2", {sheet, detail});
+    setenv("QXC_DEV", "1", 1);
+    read(m);
+    unsetenv("QXC_DEV");
+    const std::string log = progress_text();
+    EXPECT_NE(log.find("Info: Drawing equivalent view check requested"), std::string::npos);
+    const drawing *second = nullptr;
+    for (int i : of_type(DRAWING)) {
+        const drawing *d = static_cast<const drawing *>(store_.gco_data[i].entity);
+        if (std::string(d->name) == "SHEET 2")
+            second = d;
+    }
+    ASSERT_TRUE(second) << log;
+    EXPECT_EQ(second->number, 4);
+    EXPECT_EQ(second->view_count, 1);
+    EXPECT_FALSE(view_named("SHEETVIEW"));  // erased: he_id -1
+    const view *d = view_named("DETAIL");
+    ASSERT_TRUE(d);
+    EXPECT_NEAR(d->model_origin.x, 50 - 5, 1e-5);
+    EXPECT_NEAR(d->model_origin.y, 60 - 7, 1e-5);
+    // SHEET 1's views hold each other's boxes but are shown: no merge.
+    EXPECT_NE(log.find("Warning: A drawing equivalent view could not be identified"), std::string::npos);
 }
