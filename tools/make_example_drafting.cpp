@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-int write_drafting_example(int argc, char **argv)
+int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
     bool mvs = false;
@@ -13,7 +13,7 @@ int write_drafting_example(int argc, char **argv)
         const std::string w = argv[i];
         if (w == "--mvs") {
             mvs = true;
-        } else if (w == "--drafting") {
+        } else if (w == "--drafting" || (more && more_word && w == more_word)) {
         } else if (path.empty() && !w.empty() && w[0] != '-') {
             path = w;
         } else {
@@ -26,6 +26,8 @@ int write_drafting_example(int argc, char **argv)
         return 2;
     }
     tmw_model model = tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
+    if (more)
+        more(model);
     tmw_file file;
     tmw_add_model(file, model);
     tmw_end_models(file);
