@@ -213,40 +213,54 @@ int cat_line_grid_lines(const unsigned char *data, int lmat, double **lines, lon
     return 0;
 }
 
-int dr_cat_dpg(int model, int jent, int lmat, double *data, int lay, gco_block *store, int draft_count, int *draft_ids)
+namespace {
+// One grid kind: its geometry and its messages.
+struct grid_kind {
+    int type;
+    int (*geometry)(const unsigned char *data, int lmat, double **values, long *count);
+    void *(*make)(long i, const double *values);
+    const char *who, *too_many, *plane_error, *place_error;
+};
+
+int read_grid(const grid_kind &k, int model, int jent, int lmat, double *data, int lay, gco_block *store,
+              int draft_count, int *draft_ids)
 {
     if (lmat < 7)
         return -1;
-    double *xy = nullptr;
+    double *values = nullptr;
     long n = 0;
-    const int r = cat_point_grid_points(reinterpret_cast<const unsigned char *>(data), lmat, &xy, &n);
+    const int r = k.geometry(reinterpret_cast<const unsigned char *>(data), lmat, &values, &n);
     if (r == -2)
-        progress_error("Error: draw point grid catia id %d has more than %d points - not read\n", jent,
-                       int(CAT_GRID_MAX_POINTS));
+        progress_error(k.too_many, jent, int(CAT_GRID_MAX_POINTS));
     if (r != 0)
         return -1;
-    const int result =
-        place_grid(model, jent, 85, lay, store, draft_count, draft_ids, n, "dr_cat_dpg",
-                   "Error: %d evaluating pointgrid bpln\n", "Error: processing draw point in grid\n", make_point, xy);
-    free(xy);
+    const int result = place_grid(model, jent, k.type, lay, store, draft_count, draft_ids, n, k.who, k.plane_error,
+                                  k.place_error, k.make, values);
+    free(values);
     return result;
+}
+}  // namespace
+
+int dr_cat_dpg(int model, int jent, int lmat, double *data, int lay, gco_block *store, int draft_count, int *draft_ids)
+{
+    static const grid_kind k{85,
+                             cat_point_grid_points,
+                             make_point,
+                             "dr_cat_dpg",
+                             "Error: draw point grid catia id %d has more than %d points - not read\n",
+                             "Error: %d evaluating pointgrid bpln\n",
+                             "Error: processing draw point in grid\n"};
+    return read_grid(k, model, jent, lmat, data, lay, store, draft_count, draft_ids);
 }
 
 int dr_cat_dlg(int model, int jent, int lmat, double *data, int lay, gco_block *store, int draft_count, int *draft_ids)
 {
-    if (lmat < 7)
-        return -1;
-    double *lines = nullptr;
-    long n = 0;
-    const int r = cat_line_grid_lines(reinterpret_cast<const unsigned char *>(data), lmat, &lines, &n);
-    if (r == -2)
-        progress_error("Error: draw line grid catia id %d has more than %d lines - not read\n", jent,
-                       int(CAT_GRID_MAX_POINTS));
-    if (r != 0)
-        return -1;
-    const int result =
-        place_grid(model, jent, 92, lay, store, draft_count, draft_ids, n, "dr_cat_dlg",
-                   "Error: %d evaluating linegrid bpln\n", "Error: processing draw line in grid\n", make_line, lines);
-    free(lines);
-    return result;
+    static const grid_kind k{92,
+                             cat_line_grid_lines,
+                             make_line,
+                             "dr_cat_dlg",
+                             "Error: draw line grid catia id %d has more than %d lines - not read\n",
+                             "Error: %d evaluating linegrid bpln\n",
+                             "Error: processing draw line in grid\n"};
+    return read_grid(k, model, jent, lmat, data, lay, store, draft_count, draft_ids);
 }
