@@ -53,7 +53,10 @@ struct text_data {
 // 0, or the routine's code.
 int read_whole(int jent, text_data *t)
 {
-    const int offset = (jent - 1) * 8;
+    // An element number that names no DATA offset cannot be read.
+    const int offset = cat_record_of(jent);
+    if (offset < 0)
+        return k_unreadable;
     const int size = get_text_data_size_catia(offset);
     if (size <= 0)
         return k_unreadable;
@@ -128,8 +131,8 @@ void cirdtg(const int *, const int *jent, int *ityptx, int *iboxed, int *nstext,
             int *istand, double *xlinsp, int *iustv, int *iusth, int *ier)
 {
     *ier = 0;
-    const int offset = (*jent - 1) * 8;
-    const int entry = get_cat_index_ptr(offset);
+    const int offset = cat_record_of(*jent);
+    const int entry = offset >= 0 ? get_cat_index_ptr(offset) : -1;
     if (entry < 1) {
         *ier = k_unreadable;
         return;
@@ -286,7 +289,7 @@ void get_note_geometry_catia(const int *, const int *jent, int *isymb, double pt
         points[2 * i] = base[0] + s * r * std::cos(phi);
         points[2 * i + 1] = base[1] + s * r * std::sin(phi);
     }
-    const int entry = get_cat_index_ptr((*jent - 1) * 8);
+    const int entry = get_cat_index_ptr(cat_record_of(*jent));
     for (int64_t i = 1; i <= leaders; ++i) {
         const int target = entry >= 0 ? find_cat_tagged_ptr(entry, 74, int(i)) : -1;
         const int data = target >= 0 ? get_cat_data_ptr(target) : -1;

@@ -146,6 +146,17 @@ TEST_F(TextViewRoutines, JustificationCodesAndTheTextsPlane)
     double pt[2], ang = 0, x = 0;
     cirdtg(&mnum, &ids[0], &a, &b, &c, &d, pt, &ang, &e, &x, &f, &g, &ier);
     EXPECT_EQ(ier, 14);
+    // An element number whose DATA offset no block can have (a damaged
+    // pointer): unreadable, never an offset computed past int.
+    for (int bad : {0, -5, 1852730989}) {
+        cirdtg(&mnum, &bad, &a, &b, &c, &d, pt, &ang, &e, &x, &f, &g, &ier);
+        EXPECT_EQ(ier, 1994) << bad;
+        int l = 1, numlin = 0, nbchar = 0, icset = 0;
+        char text[CAT_SUB_TEXT_BUFFER];
+        double pt1[2], size[2], cspa = 0, slant = 0;
+        cirdts(&mnum, &bad, &l, &numlin, &nbchar, text, pt1, &ang, &icset, size, &cspa, &slant, &ier);
+        EXPECT_EQ(ier, 1994) << bad;
+    }
 }
 
 TEST_F(TextViewRoutines, SubTextsAreReadWithinTheirSubRecord)
