@@ -411,6 +411,10 @@ TEST_F(DraftsTest, TheDrawingEquivalentViewIsMergedWhenAskedFor)
     detail.plane = 5;
     detail.tr[0] = 50, detail.tr[1] = 60;
     tmw_add_draft(m, "SHEET 2", {sheet, detail});
+    // A grid on the sheet view's plane lies on the drawing once merged.
+    const double origin[2] = {1, 2};
+    const int k[4] = {0, 0, 1, 0}, s[2] = {0, 0};
+    tmw_chain_after(m, m.master_wsp, tmw_grid_element("GRIDS", 85, 4, origin, 0, 1.5707963, 10, 10, k, s, TMW_AIX));
     setenv("QXC_DEV", "1", 1);
     read(m);
     unsetenv("QXC_DEV");
@@ -430,6 +434,30 @@ TEST_F(DraftsTest, TheDrawingEquivalentViewIsMergedWhenAskedFor)
     ASSERT_TRUE(d);
     EXPECT_NEAR(d->model_origin.x, 50 - 5, 1e-5);
     EXPECT_NEAR(d->model_origin.y, 60 - 7, 1e-5);
+    // The grid's two points keep drawing coordinates in the drawing realm.
+    int on_sheet = 0;
+    for (int i : of_type(POINT)) {
+        const entity_header *h = store_.gco_data[i].header;
+        if (h->realm != 'd')
+            continue;
+        EXPECT_EQ(h->realm_id, 4);
+        const point *p = static_cast<const point *>(store_.gco_data[i].entity);
+        EXPECT_NEAR(p->y, 2.0, 1e-9);
+        EXPECT_NEAR(p->z, 0.0, 1e-9);
+        ++on_sheet;
+    }
+    EXPECT_EQ(on_sheet, 2) << log;
     // SHEET 1's views hold each other's boxes but are shown: no merge.
     EXPECT_NE(log.find("Warning: A drawing equivalent view could not be identified"), std::string::npos);
+}
+
+// A 2D line in a workspace without background planes: plane 0, code 1.
+TEST_F(DraftsTest, AWorkspaceWithoutPlanesGivesPlaneZeroAndCodeOne)
+{
+    tmw_model m =
+        tmw_workspace_model("NO PLANES", TMW_AIX, {tmw_drafting_element("DL", 81, 2, {0, 1, 0, 0, 20}, TMW_AIX)});
+    load_model(m);
+    int plane = -1;
+    EXPECT_EQ(set_ent_bpln_catia(1, m.elements[0].data_dw, 81, 0, &plane), 1);
+    EXPECT_EQ(plane, 0);
 }
