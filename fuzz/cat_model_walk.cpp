@@ -1,6 +1,8 @@
 #include "fuzz/cat_model_walk.h"
 #include "fuzz/fuzz_scratch.h"
 
+#include "catia4_read/draft_decode/text_routines.h"
+#include "catia4_read/draft_decode/view_routines.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/wire/element_decode.h"
@@ -120,6 +122,30 @@ void walk_relations(int element, int type, int *member_budget)
     read_cat_ident(0, element, &a, ident, &status);
 }
 
+// The drafting decoders on the element: its text and note data, and its
+// view data.
+void walk_drafting(int entry)
+{
+    const int element = cat_element_of_entry(entry);
+    if (element <= 0)
+        return;
+    int mnum = 1, ityptx = 0, iboxed = 0, nstext = 0, ipar = 0, istand = 0, iustv = 0, iusth = 0, ier = 0;
+    double pt[2], ang = 0, xlinsp = 0;
+    cirdtg(&mnum, &element, &ityptx, &iboxed, &nstext, &ipar, pt, &ang, &istand, &xlinsp, &iustv, &iusth, &ier);
+    for (int l = 1; l <= 4; ++l) {
+        int numlin = 0, nbchar = 0, icset = 0;
+        char text[CAT_SUB_TEXT_BUFFER];
+        double pt1[2], size[2], cspa = 0, slant = 0;
+        cirdts(&mnum, &element, &l, &numlin, &nbchar, text, pt1, &ang, &icset, size, &cspa, &slant, &ier);
+    }
+    int isymb = 0, left = 0, right = 0, parents[8];
+    double ptleft[2] = {1.0, 0.0}, ptright[2], points[16];
+    get_note_geometry_catia(&mnum, &element, &isymb, ptleft, ptright, &left, &right, points, parents, 8, &ier);
+    int jsht = 0, jwsp = 0, ityp = 0, npl = 0, jaxs = 0, isym = 0, ishow = 0;
+    double scale = 0, tr[2], clip[4];
+    girvie(&mnum, &element, &jsht, &jwsp, &ityp, &npl, &jaxs, &scale, &isym, &ang, tr, clip, &ishow, &ier);
+}
+
 void walk_entry(int entry, int *member_budget)
 {
     int type = 0, subtype = 0, plane = 0;
@@ -158,6 +184,7 @@ void walk_model(void)
         if (cat_read_half(CAT_BLOCK_INDEX, at, &length) != 0 || length <= 0)
             break;
         walk_entry(int(at), &member_budget);
+        walk_drafting(int(at));
         get_cat_index_end(&size);
         get_cat_block_data(CAT_BLOCK_INDEX, &size);
         at += int64_t(length) * 8;
@@ -166,6 +193,12 @@ void walk_model(void)
     for (int i = 0; i < 64 && !end; ++i)
         cisbpl(0, plane, &plane, &end, &status);
     build_cat_draft_table();
+    for (int previous = 0, i = 0, found = 0, last = 0, any = 0, all = 0; i < 256 && !last; ++i) {
+        gisvi1(&any, &any, &all, &previous, &found, &last, &status);
+        if (status != 0 || found == 0 || found == previous)
+            break;
+        previous = found;
+    }
     find_cat_std_record(0, &data);
     for (int chain = 0; chain < 9; ++chain)
         get_cat_ira(chain);

@@ -1,11 +1,12 @@
-// make_example_model --annotations [--mvs] <path>: a model of V4
-// annotations on the model's own background plane (the plane of its view
-// *VU1): a simple text "ABC" at 30 degrees, an ISO and an ANSI distance of
-// 25.4 and a chain of three distances, beside the default axis, on the
-// master workspace.
+// make_example_model --annotations [--drafting] [--mvs] <path>: a model of
+// V4 annotations on the model's own background plane (the plane of its
+// view *VU1; with --drafting, the drafting example's view TOP): a simple
+// text "ABC" at 30 degrees, an ISO and an ANSI distance of 25.4 and a chain
+// of three distances, beside the default axis, on the master workspace.
 #include "tools/make_example_annotations.h"
 
 #include "tests/support/cat_model_writer.h"
+#include "tools/make_example_drafting.h"
 
 #include <cstdio>
 #include <string>
@@ -18,8 +19,22 @@ bool wants_annotations_model(int argc, char **argv)
     return false;
 }
 
+namespace {
+
+// With --drafting the annotations sit on view TOP's plane, chained after
+// the TOP view element.
+void add_annotations_on_top(tmw_model &m)
+{
+    tmw_add_example_annotations(m, tmw_drafting_view(m, "TOP"), tmw_drafting_plane("TOP"));
+}
+
+}  // namespace
+
 int write_annotations_model(int argc, char **argv, const char *usage)
 {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--drafting")
+            return write_drafting_example(argc, argv, "--annotations", add_annotations_on_top);
     std::string path;
     bool mvs = false;
     for (int i = 1; i < argc; ++i) {

@@ -322,6 +322,7 @@ int main(int argc, char **argv)
     ok &= put(dir, "csg_mvs.model", one(csg_model(TMW_MVS)));
     ok &= put(dir, "simple_kinds_aix.model", one(tmw_simple_kinds_model("KINDS", TMW_AIX)));
     ok &= put(dir, "simple_kinds_mvs.model", one(tmw_simple_kinds_model("KINDS", TMW_MVS)));
+    ok &= put(dir, "drafting_aix.model", one(tmw_drafting_model(TMW_AIX)));
     tmw_file three;
     for (int i = 0; i < 3; ++i) {
         if (i == 1)

@@ -3,20 +3,10 @@
 // file that the drafting reader is not built yet, and goes when that reader
 // lands.
 #include "catia4_read/wire/kanji_convert.h"
-#include "catia4_read/file/cat_state.h"
 #include "catia4_read/wire/element_visibility_steps.h"
 #include "frame/log/run_log.h"
 
 #define QX_PENDING __attribute__((weak))
-
-void cicbpl(const int *model, const int *plane, int *ier);
-
-QX_PENDING void cicbpl(const int *, const int *plane, int *ier)
-{
-    progress_debug("Debug: background plane switch of the drafting reader is not built yet\n");
-    set_cat_cur_bpln(plane);
-    *ier = 0;
-}
 
 QX_PENDING int get_view_visibility_catia(int, gco_data *, int, int, int, char *, int, int, int, void *, int *,
                                          subpart_struct **)

@@ -15,6 +15,8 @@
 #include "catia4_read/solids/skin_reader.h"
 #include "catia4_read/solids/solid_passes.h"
 #include "catia4_read/file/masks.h"
+#include "catia4_read/drafting/back_planes.h"
+#include "catia4_read/drafting/grids.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/file/reader_services.h"
 #include "catia4_read/wire/store_growth.h"
@@ -616,9 +618,23 @@ void report_unreadable(read_pass *p, const element &el, int ier)
 const int PAGES_RELEASE_ROUNDS = 1024;
 
 // -1 when the walk fails (read_status set).
+// The plane sets of the element loop running now.
+cat_bpln_planes *g_loop_planes = nullptr;
+struct loop_planes_scope {
+    explicit loop_planes_scope(cat_bpln_planes *planes)
+    {
+        g_loop_planes = planes;
+    }
+    ~loop_planes_scope()
+    {
+        g_loop_planes = nullptr;
+    }
+};
+
 int element_loop(read_pass *p)
 {
     gco_block *store = p->store;
+    const loop_planes_scope scope(&p->planes);
     const int bound = -p->ids[0];
     element el;
     el.jent = 0;
@@ -851,6 +867,11 @@ int run_passes(read_pass *p)
     return 0;
 }
 }  // namespace
+
+cat_bpln_planes *cat_loop_bpln_planes(void)
+{
+    return g_loop_planes;
+}
 
 int read_cat_gco(int model, int *ids, gco_block *store, int count)
 {

@@ -9,6 +9,8 @@
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/solids/face_entity.h"
+#include "catia4_read/drafting/drafts.h"
+#include "catia4_read/wire/plane_search.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
@@ -189,8 +191,9 @@ void update_bpln_planes(cat_bpln_planes *planes, const gco_data *entries, int nu
             continue;
         if (e.header->entity_type == DRAWING) {
             int number = static_cast<const drawing *>(e.entity)->number;
-            if (planes->first_drawing < 0)
+            if (!planes->drawing_seen)
                 planes->first_drawing = number;
+            planes->drawing_seen = true;
             planes->drawing_planes.insert(number);
         } else if (e.header->entity_type == VIEW) {
             planes->view_planes.insert(static_cast<const view *>(e.entity)->number);
@@ -202,7 +205,7 @@ int bpln_planes_wanted(const cat_bpln_planes *planes, int bpln)
 {
     if (bpln == 0)
         return 1;
-    if (planes->first_drawing < 0)
+    if (!planes->drawing_seen)
         return 0;
     return planes->first_drawing == bpln || planes->view_planes.count(bpln) > 0 ? 1 : 0;
 }

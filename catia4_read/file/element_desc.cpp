@@ -110,6 +110,12 @@ int single_size(int element, int type, int *size)
             *size = 2 * n + 14;
         }
         return r;
+    case 85:
+    case 92:
+        // Drafting grids: their definition, sub-record 2 whole.
+        r = desc_find(element, 2, &s);
+        *size = s.bytes / 8;
+        return r;
     case 89:
         r = desc_find(element, 2, &s);
         *size = s.bytes / 8 + 3;

@@ -29,6 +29,9 @@ void get_cat_unit_raw(int model, unsigned char *out, int *status);
 // Releases the per-model tables (colours, font map), closes the file and
 // frees the blocks; the status is that of the close.
 void release_cat_access(int *status);
+// Forgets the drafting reader's list of the workspace's planes when the
+// model goes (body in catia4_read/drafting/plane_state.cpp).
+void release_cat_plane_list_cache(void);
 // Clears the access layer between models: every cell back to its start
 // value, then release_cat_access.
 void reset_cat_state(void);

@@ -108,6 +108,7 @@ void release_cat_access(int *status)
     free_font_map();
     release_cat_colour_cache();
     release_cat_view_by_bpln_cache();
+    release_cat_plane_list_cache();
     release_cat_owner_cache();
     *status = close_cat_stream();
 }

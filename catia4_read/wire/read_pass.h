@@ -28,7 +28,10 @@ int check_bpln_wanted(int bpln, const gco_data *entries, int num_ents);
 // store.
 struct cat_bpln_planes {
     int scanned = 0;
-    int first_drawing = -1;  // plane of the first DRAWING; -1 while none
+    // Number of the first DRAWING (-2 for the first draft read: drawing
+    // numbers are negative until a drawing takes its sheet view's plane).
+    bool drawing_seen = false;
+    int first_drawing = 0;
     std::unordered_set<int> drawing_planes;
     std::unordered_set<int> view_planes;
 };
@@ -37,6 +40,10 @@ int bpln_planes_wanted(const cat_bpln_planes *planes, int bpln);
 // 1 when bpln is the plane of a DRAWING: its elements keep drawing
 // coordinates.
 int bpln_on_drawing(const cat_bpln_planes *planes, int bpln);
+// The plane sets of the element loop while it runs (null outside it), so
+// that the readers it calls place their entries without a scan of the
+// store.
+cat_bpln_planes *cat_loop_bpln_planes(void);
 int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, int *num_ents);
 void get_cat_dim_setting(void *context, int *setting, int *ier);
 int read_cat_sets(int model, gco_block *store, int count);

@@ -3,9 +3,8 @@
 // element, count it as a read error and answer with their failure value,
 // so that an element the run cannot translate is never dropped silently.
 // Services say at debug level that they are not built. Delete a stand-in
-// when its real reader lands. The drafts
-// and background-plane services are weak, so that the placement tests can
-// stand in drafts, views and plane transforms of their own.
+// when its real reader lands. The draw ditto reader is weak, so that the
+// placement tests can stand in a ditto of their own.
 #include "catia4_read/wire/read_pass_pending.h"
 
 #include "catia4_read/file/element_access.h"
@@ -61,12 +60,6 @@ bool is_annotation_type(int ptype)
 }
 }  // namespace
 
-QX_PLACEMENT_PENDING int RD_draft_CATIA(int, int, gco_data **, int *, int, int *, int **)
-{
-    not_built("The draft reader");
-    return -1;
-}
-
 void report_not_built_cat(void)
 {
     for (const not_built_count &c : g_not_built)
@@ -83,21 +76,6 @@ int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, i
     return -1;
 }
 
-QX_PLACEMENT_PENDING int set_ent_bpln_catia(int, int, int, int, int *bpln)
-{
-    not_built("The background plane search");
-    *bpln = 0;
-    return 0;
-}
-
-QX_PLACEMENT_PENDING int get_bpln_transform(int, int, double matrix[12])
-{
-    not_built("The background plane transform");
-    for (int i = 0; i < 12; ++i)
-        matrix[i] = (i % 4 == 0) ? 1.0 : 0.0;
-    return -1;
-}
-
 QX_PLACEMENT_PENDING int RD_dditto_CATIA(int model, int jent, gco_block *, int *)
 {
     element_not_read("draw ditto reader", "draw dittos", model, jent);
@@ -108,24 +86,4 @@ int RD_dsymbol_CATIA(int model, int jent, gco_block *, int *)
 {
     element_not_read("draw symbol reader", "draw symbols", model, jent);
     return -1;
-}
-
-int dr_cat_dpg(int model, int jent, int, double *, int, gco_block *, int, int *)
-{
-    element_not_read("draw point grid reader", "draw point grids", model, jent);
-    return -1;
-}
-
-int dr_cat_dlg(int model, int jent, int, double *, int, gco_block *, int, int *)
-{
-    element_not_read("draw line grid reader", "draw line grids", model, jent);
-    return -1;
-}
-
-QX_PLACEMENT_PENDING void next_cat_draft(void *, const int *, int *next, int *end, int *ier)
-{
-    not_built("The draft scan");
-    *next = 0;
-    *end = 1;
-    *ier = 0;
 }

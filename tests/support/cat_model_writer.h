@@ -736,4 +736,47 @@ int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s);
 // tmw_example_model.
 tmw_model tmw_csg_example_model(int form, double units);
 
+// ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
+// One view of a draft: its background plane (number and frame in model
+// space), scale, angle in degrees, translation on the sheet, clip box (x
+// minimum, x maximum, y maximum, y minimum), show state and the layers its
+// filter shows (none listed: no filter, every layer).
+struct tmw_view_def {
+    std::string name;
+    int plane = 2;
+    double origin[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    double scale = 1.0, angle = 0.0, tr[2] = {0, 0}, clip[4] = {-500, 500, 500, -500};
+    bool shown = true;
+    std::vector<int> filter_layers;
+};
+// A draft (raw 0, subtype 161) whose chain rings through its views (raw 30:
+// the plane at entry bytes 6-7, sub-record 6 the view body, a tag-80
+// pointer to the master workspace, the layer filter in sub-record 21), each
+// view's axis element (raw 83, subtype 129) on the master workspace's chain
+// and its plane's frame in the workspace's sub-record 9. Call after
+// tmw_chain_workspace. Returns the draft's position; the views' positions
+// go to views_out.
+int tmw_add_draft(tmw_model &m, const std::string &name, const std::vector<tmw_view_def> &views,
+                  std::vector<int> *views_out = nullptr);
+// A point grid (raw 85) or line grid (raw 92) on the plane: origin, the
+// direction angles (radians), the steps, the four index values k and, for a
+// point grid, the two subdivisions s (dw 7).
+tmw_element tmw_grid_element(const std::string &name, int raw_type, int plane, const double origin[2], double a1,
+                             double a2, double t1, double t2, const int k[4], const int s[2], int form);
+// The drafting example: points P1 to P3 (layer 1) and draft "SHEET 1" with
+// views FRONT (plane 2, scale 1, 0 degrees, at (100, 100)) and TOP (plane
+// 3, scale 0.5, 90 degrees, at (300, 100), not shown, filter layer 2), each
+// with a 2D line (0, 0)-(20, 0) and a circle of radius 5 about (10, 10) on
+// layer 2, and in FRONT a point grid of ten points (x = 0, 5, ..., 20, y =
+// 0, 10). Other writers place their drafting elements on the views'
+// planes: tmw_drafting_plane gives the plane of "FRONT" or "TOP" (0 for
+// another name), tmw_drafting_view the view element's position in m (-1
+// none; after tmw_add_model its data_dw is the view's element address).
+tmw_model tmw_drafting_model(int form);
+int tmw_drafting_plane(const std::string &view);
+int tmw_drafting_view(const tmw_model &m, const std::string &view);
+// A draft of `views` views, each on a plane of its own with `lines` 2D
+// lines on it (line i of view v from (i, v) to (i + 10, v)), for timing.
+tmw_model tmw_bulk_drafting_model(int views, int lines, int form);
+
 #endif

@@ -230,6 +230,14 @@ TEST(CheckBplnWanted, PlanesOfTheFirstDrawingAndOfTheViews)
         EXPECT_EQ(r.wanted, check_bpln_wanted(r.plane, b.gco_data, r.entries))
             << r.plane << " " << r.entries;
     free_gco_block(&b);
+    // Drafts read from a model number their drawings -2, -3, ...: such a
+    // drawing makes its views' planes wanted as any other.
+    init_gco_block(&b, 1);
+    add(DRAWING, -2);
+    add(VIEW, 3);
+    EXPECT_EQ(1, check_bpln_wanted(3, b.gco_data, 2));
+    EXPECT_EQ(0, check_bpln_wanted(4, b.gco_data, 2));
+    free_gco_block(&b);
 }
 
 TEST_F(ReadPassTest, SetsNameTheirMembersWhenAskedFor)

@@ -4,12 +4,14 @@
 // transform cannot be had they are reported and never moved by a matrix
 // that failed; on any other plane they are not wanted. The drafts, views
 // and plane transforms come from the stand-ins below, in place of the
-// drafting reader that is not built yet; the entities move by the store's
-// own transform.
+// drafting reader's own, so that each case stands alone; the entities move
+// by the store's own transform.
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass.h"
+#include "catia4_read/drafting/back_planes.h"
+#include "catia4_read/drafting/drafts.h"
 #include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/log/program_identity.h"

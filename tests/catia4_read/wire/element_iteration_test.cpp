@@ -292,10 +292,12 @@ TEST_F(ElementScanTest, ScanTypesFollowTheDraftingMode)
     EXPECT_EQ(types[27], 18);
     EXPECT_EQ(types[28], 0);
     EXPECT_EQ(work[58], 0);
-    EXPECT_EQ(get_cat_scan_types(1, types, work), 48);
+    EXPECT_EQ(get_cat_scan_types(1, types, work), 50);
     EXPECT_EQ(types[19], 80);
     EXPECT_EQ(types[38], 188);
-    EXPECT_EQ(types[39], 103);
+    EXPECT_EQ(types[39], 85);  // the point and line grids
+    EXPECT_EQ(types[40], 92);
+    EXPECT_EQ(types[41], 103);
 }
 
 TEST_F(ElementScanTest, ADittoGivesItsDetailWorkspaceAndPlacement)

@@ -1,0 +1,39 @@
+#include "tools/make_example_drafting.h"
+
+#include "tests/support/cat_model_writer.h"
+
+#include <cstdio>
+#include <string>
+
+int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
+{
+    std::string path;
+    bool mvs = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string w = argv[i];
+        if (w == "--mvs") {
+            mvs = true;
+        } else if (w == "--drafting" || (more && more_word && w == more_word)) {
+        } else if (path.empty() && !w.empty() && w[0] != '-') {
+            path = w;
+        } else {
+            fprintf(stderr, "make_example_model: --drafting takes --mvs and one path, not %s\n", w.c_str());
+            return 2;
+        }
+    }
+    if (path.empty()) {
+        fprintf(stderr, "make_example_model: --drafting needs a path\n");
+        return 2;
+    }
+    tmw_model model = tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
+    if (more)
+        more(model);
+    tmw_file file;
+    tmw_add_model(file, model);
+    tmw_end_models(file);
+    if (!tmw_write(file, path)) {
+        fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
