@@ -10,6 +10,7 @@
 #include "platform/kernel/kernel_occt.h"
 
 #include <BRepBuilderAPI_MakeShape.hxx>
+#include <BRepTools_History.hxx>
 
 #include <utility>
 #include <vector>
@@ -24,6 +25,24 @@ struct InputShape {
     std::vector<std::pair<TopoDS_Shape, int>> tagged;
     bool topology = true;  // false: the tags are curves of a profile
 };
+// The history of algorithms that keep it as the library's history record
+// (the volume maker, several steps merged), asked as a builder's is.
+class KeptHistory : public BRepBuilderAPI_MakeShape {
+public:
+    KeptHistory(const Handle(BRepTools_History) & history, const TopoDS_Shape &result) : history_(history)
+    {
+        myShape = result;
+        Done();
+    }
+    void Build(const Message_ProgressRange & = Message_ProgressRange()) override {}
+    const TopTools_ListOfShape &Modified(const TopoDS_Shape &s) override { return history_->Modified(s); }
+    const TopTools_ListOfShape &Generated(const TopoDS_Shape &s) override { return history_->Generated(s); }
+    Standard_Boolean IsDeleted(const TopoDS_Shape &s) override { return history_->IsRemoved(s); }
+
+private:
+    Handle(BRepTools_History) history_;
+};
+
 // A copy of a body's shape for an algorithm, with its tags. 0 or a code.
 int input_copy(const char *routine, int body, InputShape *out);
 

@@ -465,15 +465,12 @@ int KF_sweep(const KF_profile_t *profile, int n_guide, const KF_curve_piece_t gu
         code = guide_wire("KF_sweep", n_guide, guide, &path, &spine);
         if (code != 0)
             return code;
-        std::vector<TopoDS_Shape> swept;
-        for (const TopoDS_Shape &s : shapes) {
-            BRepOffsetAPI_MakePipe pipe(spine, s);
-            pipe.Build();
-            if (!pipe.IsDone())
-                return fail(KI_standin_failure, "KF_sweep: the sweep along the guide failed");
-            swept.push_back(pipe.Shape());
-        }
-        return commit_made("KF_sweep", compound_of(swept), body_type_of(open), nullptr, {&in, &path}, made);
+        // The pipe sweeps the profile's faces (holes and all) together.
+        BRepOffsetAPI_MakePipe pipe(spine, compound_of(shapes));
+        pipe.Build();
+        if (!pipe.IsDone())
+            return fail(KI_standin_failure, "KF_sweep: the sweep along the guide failed");
+        return commit_made("KF_sweep", pipe.Shape(), body_type_of(open), &pipe, {&in, &path}, made);
     });
 }
 
@@ -574,7 +571,9 @@ int KF_thicken(int sheet, double first, double second, int *body)
             thick.MakeThickSolidBySimple(base, second - first);
             if (!thick.IsDone())
                 return fail(KI_bad_thickness, "KF_thicken: sheet %d cannot be thickened", sheet);
-            return commit_one("KF_thicken", thick.Shape(), KI_body_solid, nullptr, {&in}, body);
+            // The history runs from the sheet when it is thickened as it lies.
+            BRepBuilderAPI_MakeShape *history = base.IsSame(in.shape) ? &thick : nullptr;
+            return commit_one("KF_thicken", thick.Shape(), KI_body_solid, history, {&in}, body);
         });
 }
 

@@ -1,6 +1,5 @@
-// Bodies for modelling features: placed copies and the history of
-// operations; the functions of ki_features.h that the stand-in does not
-// serve yet answer KI_not_implemented_in_standin, their outputs zeroed.
+// Bodies for modelling features: placed copies, and the history of the
+// operations that made or changed bodies.
 #include "platform/kernel/ki_features.h"
 #include "platform/kernel/kernel_feature_ops.h"
 
@@ -46,27 +45,9 @@ int copy_call(const char *routine, int body, int *copy, const std::function<int(
         });
 }
 
-int not_served(const char *routine, int *n, int **array, int *tag = nullptr)
-{
-    if (n != nullptr)
-        *n = 0;
-    if (array != nullptr)
-        *array = nullptr;
-    if (tag != nullptr)
-        *tag = 0;
-    return run_call(routine, "", [&](const KernelTestAnswer *) {
-        return fail(KI_not_implemented_in_standin, "%s is not served by the kernel stand-in yet", routine);
-    });
-}
-
 }  // namespace
 
 extern "C" {
-
-int KF_patch(int, int, int)
-{
-    return not_served("KF_patch", nullptr, nullptr);
-}
 
 int KF_copy_transformed(int body, const double matrix[12], int *copy)
 {

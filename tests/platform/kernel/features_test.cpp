@@ -197,6 +197,31 @@ const std::vector<FeatureCase> &ft_cases()
          22,
          true,
          {1, 1.5, 0.5}},
+        {"box patched by a sheet across it",
+         [] {
+             int box = ft_block({0, 0, 0}, {2, 3, 4});
+             int sheet = polygon_sheet(
+                 {{0, 0, 2 * MM}, {2 * MM, 0, 2 * MM}, {2 * MM, 3 * MM, 2 * MM}, {0, 3 * MM, 2 * MM}}, {0, 0, 1});
+             EXPECT_EQ(0, KF_patch(box, sheet, 0)) << kernel_failure_text();
+             EXPECT_TRUE(alive(sheet)) << "the sheet stays";
+             return std::vector<int>{box};
+         },
+         12,
+         32,
+         true,
+         {1, 1.5, 1}},
+        {"box patched by a sheet turned round",
+         [] {
+             int box = ft_block({0, 0, 0}, {2, 3, 4});
+             int sheet = polygon_sheet(
+                 {{0, 0, 2 * MM}, {2 * MM, 0, 2 * MM}, {2 * MM, 3 * MM, 2 * MM}, {0, 3 * MM, 2 * MM}}, {0, 0, 1});
+             EXPECT_EQ(0, KF_patch(box, sheet, 1)) << kernel_failure_text();
+             return std::vector<int>{box};
+         },
+         12,
+         32,
+         true,
+         {1, 1.5, 3}},
         {"rectangle revolved a quarter turn",
          [] {
              std::vector<KF_curve_piece_t> rect = ft_polygon({{2, 0, 0}, {4, 0, 0}, {4, 0, 3}, {2, 0, 3}});
@@ -558,6 +583,11 @@ TEST_F(Features, FailuresAnswerTheirCodesAndLeaveTheInputs)
              plane.normal[2] = 1;
              int n = 0, *made = nullptr;
              return KF_split(box, &plane, KF_keep_back, &n, &made);
+         }},
+        {"patch by a sheet apart from the body", "KF_patch", KI_tool_outside_target,
+         [](int box, int) {
+             int sheet = square_sheet(20 * MM, 20 * MM, 1 * MM);
+             return KF_patch(box, sheet, 0);
          }},
         {"mirror in a plane of no normal", "KF_copy_mirrored", KI_bad_parameter,
          [](int box, int) {
