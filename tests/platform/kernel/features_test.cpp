@@ -589,6 +589,12 @@ TEST_F(Features, FailuresAnswerTheirCodesAndLeaveTheInputs)
              int sheet = square_sheet(20 * MM, 20 * MM, 1 * MM);
              return KF_patch(box, sheet, 0);
          }},
+        {"union meeting at an edge only", "UNIBYS", KI_non_manifold,
+         [](int box, int) {
+             int ifail = 0, tool = ft_block({2, 3, 0}, {1, 1, 1});
+             ft_boolean(UNIBYS, box, {tool}, &ifail);
+             return ifail;
+         }},
         {"mirror in a plane of no normal", "KF_copy_mirrored", KI_bad_parameter,
          [](int box, int) {
              const double origin[3] = {0, 0, 0}, zero[3] = {0, 0, 0};
@@ -620,6 +626,58 @@ TEST_F(Features, FailuresAnswerTheirCodesAndLeaveTheInputs)
         auto faults = check(box);
         EXPECT_TRUE(faults.empty()) << faults.size() << " " << (faults.empty() ? 0 : faults[0].first) << " "
                                     << kernel_failure_text();
+    }
+}
+
+TEST_F(Features, DeadTagsAnswerTheirCode)
+{
+    int dead = ft_block({0, 0, 0}, {1, 1, 1}), box = ft_block({0, 0, 0}, {2, 2, 2}), ifail = 0;
+    DELENT(&dead, &ifail);
+    const double o[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    const double m[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    KF_cutter_t by_dead_sheet{};
+    by_dead_sheet.sheet = dead;
+    KF_profile_t dead_profile{};
+    dead_profile.body = dead;
+    int n = 0, *made = nullptr, tag = 0;
+    KF_history_entry_t *h = nullptr;
+    struct DeadCase {
+        const char *name;
+        std::function<int()> call;
+    };
+    const DeadCase cases[] = {
+        {"KF_intersect", [&] { return KF_intersect(dead, make_list(KI_list_tag, {box}), &n, &made); }},
+        {"KF_split body",
+         [&] {
+             KF_cutter_t plane{};
+             plane.normal[2] = 1;
+             return KF_split(dead, &plane, KF_keep_front, &n, &made);
+         }},
+        {"KF_split sheet", [&] { return KF_split(box, &by_dead_sheet, KF_keep_front, &n, &made); }},
+        {"KF_patch", [&] { return KF_patch(box, dead, 0); }},
+        {"KF_extrude", [&] { return KF_extrude(&dead_profile, z, 0, 1, 0, &n, &made); }},
+        {"KF_revolve", [&] { return KF_revolve(&dead_profile, o, z, 0, 1, &n, &made); }},
+        {"KF_thicken", [&] { return KF_thicken(dead, 0, 1, &tag); }},
+        {"KF_copy_transformed", [&] { return KF_copy_transformed(dead, m, &tag); }},
+        {"KF_copy_mirrored", [&] { return KF_copy_mirrored(dead, o, z, &tag); }},
+        {"KF_copy_scaled", [&] { return KF_copy_scaled(dead, o, 2, &tag); }},
+        {"KF_ask_history", [&] { return KF_ask_history(dead, KI_class_face, &n, &h); }},
+        {"CLENEN",
+         [&] {
+             int list = make_list(KI_list_tag, {dead}), results = 0;
+             CLENEN(&box, &list, &results, &ifail);
+             return ifail;
+         }},
+        {"CLPTFA",
+         [&] {
+             int face = dead + 1;  // an entity of the deleted block
+             CLPTFA(o, &face, &tag, &ifail);
+             return ifail;
+         }},
+    };
+    for (const DeadCase &c : cases) {
+        EXPECT_EQ(KI_dead_tag, c.call()) << c.name << ": " << kernel_failure_text();
+        EXPECT_TRUE(alive(box)) << c.name;
     }
 }
 
