@@ -160,6 +160,17 @@ const std::vector<FeatureCase> &ft_cases()
          52 + 12 * PI,
          true,
          {1, 1.5, (48 + 42 * PI) / (24 + 6 * PI)}},
+        {"boxes sharing a face united",
+         [] {
+             int box = ft_block({0, 0, 0}, {2, 2, 2}), other = ft_block({2, 0, 0}, {2, 2, 2}), ifail = 0;
+             std::vector<int> r = ft_boolean(UNIBYS, box, {other}, &ifail);
+             EXPECT_EQ(0, ifail) << kernel_failure_text();
+             return r;
+         },
+         16,
+         40,
+         true,
+         {2, 1, 1}},
         {"box minus a through cylinder",
          [] {
              int box = ft_block({0, 0, 0}, {40, 30, 20}), cyl = ft_cylinder({20, 15, -1}, {0, 0, 1}, 5, 22), ifail = 0;
