@@ -471,8 +471,8 @@ Use Builder::collapsed_edge(const Face &f, int vertex, const Handle(Geom2d_Curve
 // collapsed side between them as an edge of its own: a degenerated edge on
 // that vertex, its curve on the surface the straight line between the two.
 // On a surface closed in u or v (a cone's apex, a sphere's pole between two
-// meridians) the same holds; a gap of whole periods there is a loop going
-// round the surface, which the wrap of the loop takes, not a side.
+// meridians of a quarter face) the same holds for a gap of less than half a
+// turn.
 void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s, double tu, double tv,
                                    std::vector<Use> *uses)
 {
@@ -486,11 +486,11 @@ void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s
         gp_Pnt2d a = use_end(prev), z = use_start(next);
         if (a.Distance(z) <= Precision::PConfusion())
             continue;
-        auto whole = [](double d, double period) {
-            double rest = period > 0 ? d - std::round(d / period) * period : d;
-            return std::fabs(rest) <= Precision::PConfusion();
-        };
-        if ((tu > 0 || tv > 0) && whole(z.X() - a.X(), tu) && whole(z.Y() - a.Y(), tv))
+        // Round a closed direction the side is taken the short way; half a
+        // turn or more (a lune between two meridians, a loop going round) has
+        // no side of its own here and is left to the loop's wrap.
+        auto short_way = [](double d, double period) { return period <= 0 || std::fabs(d) < (0.5 - 1e-6) * period; };
+        if (!short_way(z.X() - a.X(), tu) || !short_way(z.Y() - a.Y(), tv))
             continue;
         int vertex = start_vertex(next);
         gp_Pnt at = BRep_Tool::Pnt(out.vertices[vertex]);
