@@ -103,7 +103,8 @@ struct Builder {
     int faces();
     int face(int index, TopoDS_Face *result);
     int collapsed_use(const Face &f, const Handle(Geom_Surface) & s, int vertex, Use *use);
-    void close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s, std::vector<Use> *uses);
+    void close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s, double tu, double tv,
+                              std::vector<Use> *uses);
     // A degenerated edge on the vertex, its curve on the face's surface over
     // t0 .. t1; its use (sense 1).
     Use collapsed_edge(const Face &f, int vertex, const Handle(Geom2d_Curve) & on_surface, double t0, double t1);
@@ -469,7 +470,11 @@ Use Builder::collapsed_edge(const Face &f, int vertex, const Handle(Geom2d_Curve
 // surface (a fan's apex) but at different parameters, the library needs the
 // collapsed side between them as an edge of its own: a degenerated edge on
 // that vertex, its curve on the surface the straight line between the two.
-void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s, std::vector<Use> *uses)
+// On a surface closed in u or v (a cone's apex, a sphere's pole between two
+// meridians of a quarter face) the same holds for a gap of less than half a
+// turn.
+void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s, double tu, double tv,
+                                   std::vector<Use> *uses)
 {
     Handle(ShapeAnalysis_Surface) on;
     std::vector<Use> closed;
@@ -480,6 +485,12 @@ void Builder::close_collapsed_gaps(const Face &f, const Handle(Geom_Surface) & s
             continue;
         gp_Pnt2d a = use_end(prev), z = use_start(next);
         if (a.Distance(z) <= Precision::PConfusion())
+            continue;
+        // Round a closed direction the side is taken the short way; half a
+        // turn or more (a lune between two meridians, a loop going round) has
+        // no side of its own here and is left to the loop's wrap.
+        auto short_way = [](double d, double period) { return period <= 0 || std::fabs(d) < (0.5 - 1e-6) * period; };
+        if (!short_way(z.X() - a.X(), tu) || !short_way(z.Y() - a.Y(), tv))
             continue;
         int vertex = start_vertex(next);
         gp_Pnt at = BRep_Tool::Pnt(out.vertices[vertex]);
@@ -578,8 +589,7 @@ int Builder::face(int index, TopoDS_Face *result)
             }
             uses.push_back(u);
         }
-        if (!up && !vp)
-            close_collapsed_gaps(f, s, &uses);
+        close_collapsed_gaps(f, s, tu, tv, &uses);
         gp_Pnt2d start = use_start(uses.front());
         gp_Pnt2d end = use_end(uses.back());
         double ku = up ? std::round((end.X() - start.X()) / tu) : 0;

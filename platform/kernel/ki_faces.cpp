@@ -227,6 +227,12 @@ bool collapsed_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, double preci
                     const gp_Pnt2d &next, gp_Pnt2d *foot) {
   const Handle(ShapeAnalysis_Surface) &analysis = surface_analysis(s);
   if (!analysis->IsDegenerated(p, precision)) return false;
+  // A face's surface is trimmed to its box and no longer says it is
+  // periodic; its basis does.
+  Handle(Geom_Surface) basis = s;
+  for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis);
+       !t.IsNull(); t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis))
+    basis = t->BasisSurface();
   // On the collapsed side of the surface's box that the point is: its
   // projection can answer the side's image in the generator's own period
   // (the pole of a swung arc ending at a whole turn of its circle at 0).
@@ -242,17 +248,20 @@ bool collapsed_foot(const Handle(Geom_Surface) &s, const gp_Pnt &p, double preci
       continue;
     const double lo = std::min(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
     const double hi = std::max(u_iso ? from.Y() : from.X(), u_iso ? to.Y() : to.X());
-    q = u_iso ? gp_Pnt2d(from.X(), std::clamp(next.Y(), lo, hi))
-              : gp_Pnt2d(std::clamp(next.X(), lo, hi), from.Y());
+    // Along a side that closes (a cone's apex round its axis) the
+    // neighbour's parameter is brought into the side's range by whole
+    // periods first: a neighbour a quarter turn below the range's start
+    // is three quarters along it, not at its start.
+    double along = u_iso ? next.Y() : next.X();
+    const bool closes = u_iso ? basis->IsVPeriodic() : basis->IsUPeriodic();
+    if (closes) {
+      const double period = u_iso ? basis->VPeriod() : basis->UPeriod();
+      along -= period * std::floor((along - lo) / period);
+    }
+    q = u_iso ? gp_Pnt2d(from.X(), std::clamp(along, lo, hi)) : gp_Pnt2d(std::clamp(along, lo, hi), from.Y());
     found = true;
   }
   if (!found && !analysis->ProjectDegenerated(p, precision, next, q)) return false;
-  // A face's surface is trimmed to its box and no longer says it is
-  // periodic; its basis does.
-  Handle(Geom_Surface) basis = s;
-  for (Handle(Geom_RectangularTrimmedSurface) t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis);
-       !t.IsNull(); t = Handle(Geom_RectangularTrimmedSurface)::DownCast(basis))
-    basis = t->BasisSurface();
   if (basis->IsUPeriodic())
     q.SetX(q.X() + basis->UPeriod() * std::round((next.X() - q.X()) / basis->UPeriod()));
   if (basis->IsVPeriodic())

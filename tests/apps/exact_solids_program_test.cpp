@@ -279,6 +279,36 @@ TEST(ExactSolidsSenses, SimplifiedQuadricsKeepTheirSense)
     }
 }
 
+// With "simplify" the apex cone's quarters become cones whose generators
+// meet at the apex, and the sphere's lower quarters spheres whose meridians
+// meet at the pole, each at its own angle round the axis: each face needs
+// the collapsed side between them as an edge of its own, a quarter just
+// below the surface's closure included (the inch models' last quarter of
+// the apex cone). Each model arrives as one valid solid of its closed-form
+// size, under "simplify_solids" too.
+TEST(ExactSolidsPoles, SimplifiedFacesMeetAtTheirApexAndPoles)
+{
+    const struct {
+        const char *word, *listed;
+    } kinds[] = {{"apex", "  Cones         4 "}, {"sphere", "  Spheres       4 "}};
+    for (const auto &k : kinds) {
+        for (const xs_variant &v : {kXsVariants[0], kXsVariants[1]}) {
+            for (const char *option : {"simplify", "simplify_solids"}) {
+                SCOPED_TRACE(std::string(k.word) + " " + v.label + " " + option);
+                const xs_case c{xs_kind(k.word), v};
+                xs_dir s;
+                s.make(c, "s.model");
+                program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", option}, s.dir, s.env());
+                const std::string log = read_file(s.path("qxcprogresscu.log"));
+                EXPECT_EQ(0, r.exit_code) << log;
+                EXPECT_NE(std::string::npos, log.find(k.listed)) << log;
+                EXPECT_EQ(std::string::npos, log.find("Failure to create face")) << log;
+                xs_expect_solid(s.bodies("s.prt"), c, "simplified");
+            }
+        }
+    }
+}
+
 // surf_check asks for the store identities on the written faces, so that
 // each body is matched and checked against the model's surfaces: the
 // example box and cylinder, and the box with a B-spline top.

@@ -98,6 +98,11 @@ TEST(BrepFixerBench, TheFixturesAreValidBodiesOfTheirClosedFormSize)
         // pi h / 3 (R^2 + R r + r^2); pi (R + r) s + pi (R^2 + r^2), s the
         // slant sqrt(h^2 + (R - r)^2).
         {"psurf_cone", 21 * kPi, kPi * 4.5 * std::sqrt(18.25) + kPi * 11.25, 1e-9},
+        // Its side two faces on twin psurfaces closed in u, the second over
+        // the half of the turn that ends at the closure (u 0.5 .. 1), so
+        // that the seam's curve on it lies one span on from the first's.
+        {"capped_tube", 20 * kPi, 28 * kPi, 1e-9},
+        {"shaft", 788 * kPi, 396 * kPi, 1e-9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

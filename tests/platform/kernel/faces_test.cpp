@@ -139,6 +139,79 @@ TEST_F(Faces, PlatesMadeFaceByFaceCheckCleanWithTheirAreas)
     }
 }
 
+// The short arc from a to b about a centre, running from a to b.
+int faces_arc(const P3 &centre, const P3 &a, const P3 &b)
+{
+    const P3 u{a[0] - centre[0], a[1] - centre[1], a[2] - centre[2]};
+    const P3 w{b[0] - centre[0], b[1] - centre[1], b[2] - centre[2]};
+    P3 axis{u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
+    const double n = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    for (double &x : axis)
+        x /= n;
+    int c = circle(centre, axis, std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2])), ifail = 0;
+    double t0 = 0, t1 = 0;
+    ENPAPC(&c, a.data(), &t0, &ifail);
+    ENPAPC(&c, b.data(), &t1, &ifail);
+    if (t1 <= t0)
+        t1 += 2 * M_PI;
+    return faces_trim(c, t0, t1);
+}
+
+// Quarter faces of a cone whose two generators meet at its apex, and of a
+// sphere whose two meridians meet at a pole, each at its own angle round
+// the axis: the face needs the collapsed side between them, on every
+// quarter of the turn (the last one ends at the surface's closure), at a
+// millimetre part's size and at an inch part's. Each checks clean with its
+// closed-form area (pi r l / 4 for the cone, pi R^2 / 2 for the sphere).
+TEST_F(Faces, QuarterFacesMeetingAtAnApexOrAPoleCheckCleanWithTheirAreas)
+{
+    for (double unit : {0.001, 0.0254}) {
+        const double r = 3 * unit, h = 4 * unit, R = 5 * unit;
+        for (int q = 0; q < 4; q++) {
+            const double a0 = q * M_PI / 2, a1 = (q + 1) * M_PI / 2;
+            const P3 o{0, 0, 0}, up{0, 0, 1};
+            // The cone given at its base, and at its apex (radius 0 there,
+            // widening down its axis), as a simplified face's cone is.
+            for (int at_apex = 0; at_apex < 2; at_apex++) {
+                SCOPED_TRACE("cone quarter " + std::to_string(q) + " unit " + std::to_string(unit) +
+                             (at_apex ? " given at its apex" : " given at its base"));
+                const P3 apex{0, 0, h}, down{0, 0, -1}, b0{r * std::cos(a0), r * std::sin(a0), 0},
+                    b1{r * std::cos(a1), r * std::sin(a1), 0};
+                const double half_angle = at_apex ? -std::atan(r / h) : std::atan(r / h), radius = at_apex ? 0 : r;
+                int surface = 0, ifail = 0;
+                CRCOSU(at_apex ? apex.data() : o.data(), at_apex ? down.data() : up.data(), &radius, &half_angle,
+                       &surface, &ifail);
+                ASSERT_EQ(0, ifail) << kernel_failure_text();
+                // The curves in space, as the sheet writer hands over lines and
+                // arcs: the face's own curves on the surface come from them.
+                FaceMade m =
+                    faces_sheet(surface, {{faces_arc(o, b0, b1), faces_segment(b1, apex), faces_segment(apex, b0)}});
+                ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+                EXPECT_EQ(KI_face_valid, m.state);
+                EXPECT_TRUE(check(m.body).empty());
+                const double area = M_PI * r * std::hypot(r, h) / 4;
+                EXPECT_NEAR(area, mass(m.body).amount, 1e-9 * area);
+            }
+            for (double pole : {1.0, -1.0}) {
+                SCOPED_TRACE("sphere quarter " + std::to_string(q) + (pole > 0 ? " north" : " south") + " unit " +
+                             std::to_string(unit));
+                int surface = 0, ifail = 0;
+                CRSPSU(o.data(), &R, &surface, &ifail);
+                ASSERT_EQ(0, ifail) << kernel_failure_text();
+                const P3 top{0, 0, pole * R}, e0{R * std::cos(a0), R * std::sin(a0), 0},
+                    e1{R * std::cos(a1), R * std::sin(a1), 0};
+                FaceMade m =
+                    faces_sheet(surface, {{faces_arc(o, e0, e1), faces_arc(o, e1, top), faces_arc(o, top, e0)}});
+                ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+                EXPECT_EQ(KI_face_valid, m.state);
+                EXPECT_TRUE(check(m.body).empty());
+                const double area = M_PI * R * R / 2;
+                EXPECT_NEAR(area, mass(m.body).amount, 1e-9 * area);
+            }
+        }
+    }
+}
+
 TEST_F(Faces, CylinderBandFromTwoRingsChecksCleanWithItsArea)
 {
     const double r = 0.02, h = 0.05;
