@@ -21,11 +21,11 @@ bool wants_annotations_model(int argc, char **argv)
 
 namespace {
 
-// With --drafting the annotations sit on view TOP's plane, chained after
-// the TOP view element.
+// With --drafting the annotations sit on view TOP's plane, on the master
+// workspace's chain as the views' 2D elements do.
 void add_annotations_on_top(tmw_model &m)
 {
-    tmw_add_example_annotations(m, tmw_drafting_view(m, "TOP"), tmw_drafting_plane("TOP"));
+    tmw_add_example_annotations(m, m.master_wsp, tmw_drafting_plane("TOP"));
 }
 
 }  // namespace
