@@ -54,15 +54,26 @@ struct Cursor {
             return fail("a count larger than the text");
         return true;
     }
-    bool word(std::string *out)
+    // The next word where it lies in the text.
+    bool span(const char **start, size_t *n)
     {
         skip();
-        const char *start = p;
+        const char *s = p;
         while (p < end && !std::isspace(static_cast<unsigned char>(*p)))
             p++;
-        if (p == start)
+        if (p == s)
             return fail("the text ends early");
-        out->assign(start, p);
+        *start = s;
+        *n = static_cast<size_t>(p - s);
+        return true;
+    }
+    bool word(std::string *out)
+    {
+        const char *start = nullptr;
+        size_t n = 0;
+        if (!span(&start, &n))
+            return false;
+        out->assign(start, n);
         return true;
     }
     bool keyword(const char *k)
@@ -121,14 +132,20 @@ struct Cursor {
     }
     bool real(double *out = nullptr)
     {
-        std::string w;
-        if (!word(&w))
+        // Copied out of the text (which need not end after it) onto the
+        // stack: most numbers are too long for a short string's own room.
+        const char *start = nullptr;
+        size_t n = 0;
+        if (!span(&start, &n))
             return false;
-        if (w.size() > 64)
+        if (n > 64)
             return fail("a number is not readable");
+        char w[65];
+        std::memcpy(w, start, n);
+        w[n] = '\0';
         char *stop = nullptr;
-        double v = std::strtod(w.c_str(), &stop);
-        if (stop == w.c_str() || *stop != '\0' || !std::isfinite(v))
+        double v = std::strtod(w, &stop);
+        if (stop == w || *stop != '\0' || !std::isfinite(v))
             return fail("a number is not readable");
         if (out)
             *out = v;

@@ -262,7 +262,9 @@ void forget_abort();
 // PK_MEMORY_free; null when empty or when `array` is null); *n their count.
 int hand_out_tags(const std::vector<int> &tags, int *n, int **array);
 
-// Text of values for journal arguments.
+// Text of values for journal arguments: empty while the journal is off, so
+// that calls do not spell out arguments nobody reads (a part of thousands
+// of bodies makes millions of calls).
 std::string int_text(const int *value);
 std::string real_text(const double *value);
 

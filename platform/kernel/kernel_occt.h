@@ -198,6 +198,10 @@ struct BodyShape {
     mutable bool signs_measured = false;
     mutable std::vector<int> shell_signs;
 };
+// The volume a closed shell of planar faces with straight edges bounds
+// (positive when its faces look out), computed exactly; false, with
+// nothing set, for any other shell.
+bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
 // The library's optimal box (no shape tolerance) of a body's shape and of
 // one of its faces, kept with the shape.
 const ShapeBox &body_box(const BodyShape &shape);

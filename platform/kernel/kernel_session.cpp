@@ -295,11 +295,15 @@ void delete_body(int tag)
 
 std::string int_text(const int *value)
 {
+    if (!session().journal_on)
+        return std::string();
     return value == nullptr ? std::string("null") : std::to_string(*value);
 }
 
 std::string real_text(const double *value)
 {
+    if (!session().journal_on)
+        return std::string();
     if (value == nullptr)
         return "null";
     char text[32];

@@ -220,6 +220,14 @@ struct SubShapes {
     }
 };
 
+// A real as written to a file: every digit it needs to be read back.
+std::string exact_real_text(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
 std::string hex_text(const std::string &s)
 {
     if (s.empty())
@@ -634,7 +642,7 @@ void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *
                 l += " " + std::to_string(v);
             l += " " + std::to_string(a.reals.size());
             for (double v : a.reals)
-                l += " " + real_text(&v);
+                l += " " + exact_real_text(v);
             l += " " + std::to_string(a.strings.size());
             for (const std::string &s : a.strings)
                 l += " " + hex_text(s);

@@ -15,6 +15,8 @@
 #include <gp_Pnt2d.hxx>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace kernel;
 
@@ -164,20 +166,27 @@ void vertices_on_surfaces(const Body &b, const BodyShape &bs, Faults *out)
         vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
         for (int v : vertices) {
             gp_Pnt p = BRep_Tool::Pnt(bs.vertices[v]);
-            double off = 0;
-            if (!point_surface_distance(s, p, &off))
-                off = 0;
-            // The search can miss a foot at a corner of a bounded free-form
-            // surface; where the face's own surface curves put the vertex is as
-            // good a foot.
-            if (off > BRep_Tool::Tolerance(bs.vertices[v])) {
-                try {
-                    gp_Pnt2d uv = BRep_Tool::Parameters(bs.vertices[v], bs.faces[f]);
-                    off = std::min(off, s->Value(uv.X(), uv.Y()).Distance(p));
-                } catch (const Standard_Failure &) {
-                }
+            const double tolerance = BRep_Tool::Tolerance(bs.vertices[v]);
+            // Where the face's own surface curves put the vertex is a foot
+            // too: the search can miss one at a corner of a bounded free-form
+            // surface. Taken first, since it costs no search (which builds a
+            // grid over the surface for every point) and a vertex within its
+            // tolerance of it is on the surface whatever the search says.
+            double off = std::numeric_limits<double>::infinity();
+            try {
+                gp_Pnt2d uv = BRep_Tool::Parameters(bs.vertices[v], bs.faces[f]);
+                off = s->Value(uv.X(), uv.Y()).Distance(p);
+            } catch (const Standard_Failure &) {
             }
-            if (off > BRep_Tool::Tolerance(bs.vertices[v]))
+            if (!std::isfinite(off))
+                off = std::numeric_limits<double>::infinity();
+            if (!(off <= tolerance)) {
+                double searched = 0;
+                if (!point_surface_distance(s, p, &searched))
+                    searched = 0;
+                off = std::min(off, searched);
+            }
+            if (off > tolerance)
                 out->add(KI_fault_vertex_not_on_surface, b.faces[f].tag, &p);
         }
     }

@@ -154,6 +154,8 @@ const int MAX_POLES = 1000000;  // per curve, and per surface in all
 
 std::string vector_text(const double *v)
 {
+    if (!session().journal_on)
+        return std::string();
     if (v == nullptr)
         return "null";
     char text[96];

@@ -3,6 +3,8 @@
 #include "platform/kernel/ki_regions.h"
 #include "platform/kernel/kernel_occt.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepClass3d_SolidClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
@@ -13,6 +15,7 @@
 #include <TopoDS_Solid.hxx>
 
 #include <cstdlib>
+#include <utility>
 
 using namespace kernel;
 
@@ -68,6 +71,56 @@ TopoDS_Shell shell_shape(const Body &b, const BodyShape &shape, int shell)
     return out;
 }
 
+}  // namespace
+
+// The volume a shell of planes bounded by straight edges encloses, summed
+// exactly over its faces: each face's polygons fanned from a point of its
+// plane into tetrahedra with a corner of the shell. False (nothing set)
+// when a face is not a plane or an edge not straight.
+bool kernel::planar_shell_volume(const TopoDS_Shape &shell, double *volume)
+{
+    bool have_origin = false;
+    gp_XYZ origin;
+    double six_times = 0;
+    for (TopExp_Explorer fx(shell, TopAbs_FACE); fx.More(); fx.Next()) {
+        const TopoDS_Face &face = TopoDS::Face(fx.Current());
+        if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED)
+            return false;
+        BRepAdaptor_Surface surface(face, false);
+        if (surface.GetType() != GeomAbs_Plane)
+            return false;
+        const gp_XYZ on_plane = surface.Plane().Location().XYZ();
+        if (!have_origin) {
+            origin = on_plane;
+            have_origin = true;
+        }
+        const gp_XYZ p0 = on_plane - origin;
+        // The edges as the face uses them: outer and inner loops each run
+        // round the face's material normal their own way.
+        for (TopExp_Explorer ex(face, TopAbs_EDGE); ex.More(); ex.Next()) {
+            const TopoDS_Edge &edge = TopoDS::Edge(ex.Current());
+            if (BRep_Tool::Degenerated(edge))
+                continue;
+            if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED)
+                return false;
+            BRepAdaptor_Curve curve(edge);
+            if (curve.GetType() != GeomAbs_Line)
+                return false;
+            gp_XYZ a = curve.Value(curve.FirstParameter()).XYZ() - origin;
+            gp_XYZ b = curve.Value(curve.LastParameter()).XYZ() - origin;
+            if (edge.Orientation() == TopAbs_REVERSED)
+                std::swap(a, b);
+            six_times += p0.Dot(a.Crossed(b));
+        }
+    }
+    if (!have_origin)
+        return false;
+    *volume = six_times / 6.0;
+    return true;
+}
+
+namespace {
+
 // The sign of every shell of a body; 0, or a code when the body cannot be
 // laid out.
 int shell_signs(const char *routine, Body &b, std::vector<int> *signs)
@@ -88,11 +141,18 @@ int shell_signs(const char *routine, Body &b, std::vector<int> *signs)
     for (size_t s = 0; s < b.shells.size(); s++) {
         if (!shell_closed(b, b.shells[s]))
             continue;
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shell_shape(b, *shape, static_cast<int>(s)), props);
-        if (props.Mass() > 0)
+        // Only the sign counts: a shell of planes and straight edges needs
+        // no integration.
+        TopoDS_Shell shell = shell_shape(b, *shape, static_cast<int>(s));
+        double volume = 0;
+        if (!planar_shell_volume(shell, &volume)) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(shell, props);
+            volume = props.Mass();
+        }
+        if (volume > 0)
             (*signs)[s] = KI_shell_external;
-        else if (props.Mass() < 0)
+        else if (volume < 0)
             (*signs)[s] = KI_shell_void;
     }
     shape->shell_signs = *signs;

@@ -61,6 +61,56 @@ TEST_F(Check, AFaceOffItsEdgesGivesEdgeAndVertexNotOnSurface)
     EXPECT_TRUE(has(faults, KI_fault_vertex_not_on_surface, box.faces[1])) << text(faults);
 }
 
+// A bilinear B-surface over the box's top, at height z: free-form, so its
+// vertices are judged by the searches' feet as well as by their place on
+// the face's curves.
+int flat_patch(double z)
+{
+    // Per u index its two poles along v, listed along u for each v.
+    const P3 rows[2][2] = {{{-1, -1, z}, {-1, 4, z}}, {{3, -1, z}, {3, 4, z}}};
+    std::vector<double> poles;
+    for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 2; i++)
+            poles.insert(poles.end(), rows[i][j].begin(), rows[i][j].end());
+    double knots[] = {0, 0, 1, 1};
+    int dim = 3, order = 2, n = 2, surface = 0, ifail = 0;
+    CRBSPS(&dim, &order, &order, &n, &n, poles.data(), knots, knots, &surface, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return surface;
+}
+
+TEST_F(Check, VerticesOnAndOffAFreeFormTop)
+{
+    // The top on a free-form surface lying on it: nothing is wrong.
+    Made box = box_solid(2, 3, 4);
+    attach(box.faces[1], flat_patch(4), 1);
+    EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
+    // Its corner over the origin moved 1e-4 off its three edges and faces,
+    // the free-form top among them.
+    int corner = -1;
+    for (int v : box.vertices) {
+        int p = 0, ifail = 0;
+        P3 xyz{};
+        IDPOFV(&v, &p, &ifail);
+        OUTPOI(&p, xyz.data(), &ifail);
+        if (xyz == P3{0, 0, 4})
+            corner = v;
+    }
+    ASSERT_NE(-1, corner);
+    double d = 1e-4 / std::sqrt(3.0);
+    attach(corner, point({-d, -d, 4 + d}), 1);
+    std::vector<std::pair<int, int>> faults = check(box.body);
+    int on_surface = 0;
+    for (const auto &f : faults)
+        on_surface += f.first == KI_fault_vertex_not_on_surface;
+    EXPECT_EQ(3, on_surface) << text(faults);
+    EXPECT_TRUE(has(faults, KI_fault_vertex_not_on_surface, box.faces[1])) << text(faults);
+    // Lifted whole, the top leaves its edges behind.
+    Made lifted = box_solid(2, 3, 4);
+    attach(lifted.faces[1], flat_patch(4 + 1e-4), 1);
+    EXPECT_TRUE(has(check(lifted.body), KI_fault_edge_not_on_surface, lifted.faces[1])) << text(check(lifted.body));
+}
+
 TEST_F(Check, AnInsideOutSolidIsFound)
 {
     // The box with every face turned round: loops reversed, normals inward.
