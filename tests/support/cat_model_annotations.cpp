@@ -94,16 +94,31 @@ tmw_sub_record dimension_line(const tmw_annotation &a, int form)
 tmw_sub_record values_of(const tmw_annotation &a, int form)
 {
     const size_t blocks = a.values.empty() ? 1 : a.values.size();
-    tmw_sub_record s{164, tmw_bytes(8 + 32 * blocks, 0)};
+    const size_t size = a.graphism == 48 ? 40 : 32;
+    const size_t tolerances_at = 8 + size * blocks;
+    tmw_sub_record s{164, tmw_bytes(tolerances_at + 16 * a.tolerances.size(), 0)};
     put_at_byte(s.data, 1, 1);  // true length
     put_half_at(s.data, 2, int(a.values.size()));
+    put_half_at(s.data, 4, int(a.tolerances.size()));
     for (size_t k = 0; k < a.values.size(); ++k) {
-        put_double_at(s.data, 8 + 32 * k, a.values[k], form);
-        put_double_at(s.data, 16 + 32 * k, 0.01, form);
-        put_half_at(s.data, 28 + 32 * k, 1);
+        const tmw_ann_format f = k < a.formats.size() ? a.formats[k] : tmw_ann_format{};
+        const size_t at = 8 + size * k;
+        put_double_at(s.data, at, a.values[k], form);
+        put_double_at(s.data, at + 8, f.precision, form);
+        put_float_at(s.data, at + 16, f.height, form);
+        put_half_at(s.data, at + 20, f.code);
+        put_half_at(s.data, at + 24, f.precision_type);
+        put_at_byte(s.data, at + 26, f.sub_unit);
     }
-    put_float_at(s.data, 24, 1.0, form);
-    put_half_at(s.data, 30, 1);
+    if (a.values.empty())
+        put_float_at(s.data, 24, 1.0, form);
+    put_half_at(s.data, 30, a.graphism);
+    for (size_t j = 0; j < a.tolerances.size(); ++j) {
+        const size_t at = tolerances_at + 16 * j;
+        put_half_at(s.data, at + 2, a.tolerances[j].value_number);
+        put_at_byte(s.data, at + 4, a.tolerances[j].kind);
+        put_double_at(s.data, at + 8, a.tolerances[j].value, form);
+    }
     return s;
 }
 

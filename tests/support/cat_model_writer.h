@@ -631,6 +631,23 @@ struct tmw_ann_text {
     int group;
     std::string chars;
 };
+// How value k of an annotation is shown: display step or fraction
+// denominator, display format code, precision type (1 decimal, 2
+// fraction), angle sub-unit and character height factor.
+struct tmw_ann_format {
+    double precision = 0.01;
+    int code = 1;
+    int precision_type = 1;
+    int sub_unit = 0;
+    double height = 1.0;
+};
+// A tolerance entry: value number (1 or 2), kind (1 upper, 2 lower) and
+// its value.
+struct tmw_ann_tolerance {
+    int value_number;
+    int kind;
+    double value;
+};
 struct tmw_annotation {
     int type = 1;
     int subtype = 0;
@@ -643,6 +660,12 @@ struct tmw_annotation {
     int components = 1;
     int symbols = 2;
     std::vector<double> values;
+    // Formats by value (missing ones: the default format), tolerance
+    // entries after the last value block, and the graphism id of the value
+    // text (48 makes the value blocks 40 bytes long).
+    std::vector<tmw_ann_format> formats;
+    std::vector<tmw_ann_tolerance> tolerances;
+    int graphism = 1;
     std::vector<tmw_ann_text> texts;
     int desc_count = 0;
     int masks = 0;
