@@ -694,6 +694,11 @@ int tmw_add_annotation_chain(tmw_model &m, int after, const std::string &name, c
 // (25.4, 10), and a chain of three ISO distances; returns their positions
 // (text, ISO, ANSI, chain owner).
 std::vector<int> tmw_add_example_annotations(tmw_model &m, int after, int plane);
+// Annotations that show their values in every display, chained after
+// element `after`: a distance of 25.4 toleranced +0.1 / -0.1, a distance of
+// 2.5 shown in sixteenths, an angle of 30 degrees 30 minutes (degrees and
+// decimal minutes) and a chamfer of 2 at 45 degrees; their positions.
+std::vector<int> tmw_add_example_value_annotations(tmw_model &m, int after, int plane);
 // ---- CSG solids (cat_model_csg.cpp) ------------------------------------
 // A CSG primitive of one of the basic kinds: its subtype (0 isolate, 99
 // split plane, 3 parallelepiped, 5 sphere, 7 cylinder, 9 cone, 11 torus),

@@ -449,3 +449,32 @@ TEST_F(AnnValuesTest, ChainSignReferenceIsSetByEachChainsFirstMember)
         }
     }
 }
+
+TEST_F(AnnValuesTest, ExampleAnnotationsShowTheirValuesInEveryDisplay)
+{
+    tmw_model m = base_model();
+    const std::vector<int> at = tmw_add_example_value_annotations(m, 1, m.bpln_number);
+    load(m);
+    const std::string sign(1, char(164));
+    struct {
+        const char *name;
+        std::string values, tolerances;
+        std::vector<int> lengths;
+    } cases[] = {
+        {"toleranced", "25.4", "+0.1-0.1", {4}},
+        {"fraction", "212", "", {1, 1, 1}},
+        {"angle", "30" + k_degree_sign + "30'", "", {2, 1, 2, 1}},
+        {"chamfer", "245" + k_degree_sign + sign, "", {1, 2, 1, 1}},
+    };
+    ASSERT_EQ(4u, at.size());
+    for (size_t k = 0; k < at.size(); ++k) {
+        ann_value_texts t;
+        ASSERT_EQ(0, build_value_texts_catia(offset_of(m, at[k]), &t)) << cases[k].name;
+        EXPECT_EQ(cases[k].values, value_text(t)) << cases[k].name;
+        EXPECT_EQ(cases[k].tolerances, std::string(t.tolerance_text)) << cases[k].name;
+        EXPECT_EQ(cases[k].lengths, value_lengths(t)) << cases[k].name;
+    }
+    int type = 0;
+    ASSERT_EQ(0, get_ann_chamfer_type_catia(offset_of(m, at[3]), &type));
+    EXPECT_EQ(3, type);  // distance / angle
+}
