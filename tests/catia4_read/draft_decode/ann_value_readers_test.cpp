@@ -151,3 +151,48 @@ TEST_F(AnnValueReaderTest, CurvilinearLengthExtraComponent)
         EXPECT_EQ(c.flag, flag) << c.position;
     }
 }
+
+TEST_F(AnnValueReaderTest, SimpleTextPositionAndItsFiveCodes)
+{
+    // Without category or frame description: the point from real(6) and
+    // the codes from B + 8, B + 9, B + 10, B + 6 and B + 13 (ISO), all
+    // two lower under ANSI (B is byte 16 with empty sections).
+    tmw_model m = base_model();
+    tmw_annotation text = distance();
+    text.type = 9;
+    text.texts = {{9, 1, "ABC"}};
+    const int iso = add(m, text, 98, 2);
+    text.standard = 2;
+    const int ansi = add(m, text, 98, 2);
+    for (int at : {iso, ansi}) {
+        const size_t down = at == ansi ? 2 : 0;
+        set_real(m, at, 40, 12.5f);
+        set_half(m, at, 161, 16, 7);  // half(0)
+        const int bytes[][2] = {{24, 1}, {25, 2}, {26, 3}, {22, 4}, {29, 5}};
+        for (auto &b : bytes)
+            set_byte(m, at, 161, size_t(b[0]) - down, b[1]);
+    }
+    load(m);
+    for (int at : {iso, ansi}) {
+        double point[3] = {-1, -1, -1};
+        int codes[3] = {-1, -1, -1}, position = -1, fourth = -1, direction = -1, orientation = -1, writing = -1;
+        ASSERT_EQ(0, get_ann_text_params_catia(offset_of(m, at), 9, point, codes, &position, &fourth, &direction,
+                                               &orientation, &writing));
+        EXPECT_DOUBLE_EQ(12.5, point[0]);
+        EXPECT_EQ(0, point[1]);
+        EXPECT_EQ(7, codes[0]);
+        EXPECT_EQ(0, codes[1]);
+        EXPECT_EQ(1, fourth) << at;
+        EXPECT_EQ(2, position) << at;
+        EXPECT_EQ(3, direction) << at;
+        EXPECT_EQ(4, orientation) << at;
+        EXPECT_EQ(5, writing) << at;
+    }
+    m = base_model();
+    const int none = add(m, text, 98, 2);
+    drop_sub(m, none, 161);
+    load(m);
+    double point[3];
+    int codes[3], c = 0;
+    EXPECT_EQ(-2, get_ann_text_params_catia(offset_of(m, none), 9, point, codes, &c, &c, &c, &c, &c));
+}
