@@ -4,6 +4,7 @@
 // sub-record 164 and the value and tolerance texts with their segments.
 #include "catia4_read/draft_decode/ann_value_readers.h"
 #include "catia4_read/draft_decode/ann_values.h"
+#include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
 
@@ -477,4 +478,33 @@ TEST_F(AnnValuesTest, ExampleAnnotationsShowTheirValuesInEveryDisplay)
     int type = 0;
     ASSERT_EQ(0, get_ann_chamfer_type_catia(offset_of(m, at[3]), &type));
     EXPECT_EQ(3, type);  // distance / angle
+}
+
+TEST_F(AnnValuesTest, PointAssociativeConversionIsTracedAtLevelTen)
+{
+    tmw_model m = base_model();
+    add(m, distance());
+    load(m);
+    const int debug = g_run_log.progress_debug_enabled;
+    g_run_log.progress_debug_enabled = 1;
+    translator_options.pt_assoc = 1;
+    translator_options.units_factor = 25.4;
+    struct {
+        int level;
+        bool traced;
+    } cases[] = {{10, true}, {9, false}};
+    for (auto &c : cases) {
+        translator_options.debug_level = c.level;
+        const std::string before = progress_text();
+        ann_number_text t;
+        ASSERT_EQ(0, format_number_catia(25.4, 1, 1, 0.01, 1, &t));
+        EXPECT_EQ("1", number_chars(t));
+        free_ann_number_text(&t);
+        const bool found =
+            progress_text()
+                .substr(before.size())
+                .find("value = 25.400000, dimval = 0.999998, units = 25.400000, unit = 1\n") != std::string::npos;
+        EXPECT_EQ(c.traced, found) << c.level;
+    }
+    g_run_log.progress_debug_enabled = debug;
 }
