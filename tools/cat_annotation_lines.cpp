@@ -1,10 +1,13 @@
 // The annotation lines of cat_elements: every V4 annotation element and
 // chain member of the model opened last, in INDEX order, with its type,
-// standard, position, angle, counts and place in its chain.
+// standard, position, angle, counts and place in its chain, and for the
+// dimension kinds the texts of its values and tolerances with their
+// segments.
 #include "tools/cat_draft_lines.h"
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
+#include "catia4_read/draft_decode/ann_values.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 
@@ -13,6 +16,8 @@
 namespace {
 // Raw types of an annotation element and of a chain member.
 const int k_annotation_type = 98, k_member_type = 133;
+
+std::string value_lines(int offset, int type);
 
 std::string count_text(int (*count)(int, int *), int offset)
 {
@@ -51,6 +56,80 @@ std::string annotation_line(int element, int raw, int subtype, int plane)
              count_text(count_ann_text_items_catia, offset).c_str(), count_text(count_ann_masks_catia, offset).c_str(),
              position, link);
     out += text;
+    if (rt == 0)
+        out += value_lines(offset, type);
+    return out;
+}
+
+// The characters of a segment run as a reader sees them: the degree sign
+// as "°", the chamfer sign as "×", other bytes outside ASCII as \ooo.
+std::string readable(const char *chars, int n)
+{
+    std::string out;
+    for (int k = 0; k < n; ++k) {
+        const unsigned char c = (unsigned char)chars[k];
+        if (c == 239) {
+            out += "\xc2\xb0";
+        } else if (c == 164) {
+            out += "\xc3\x97";
+        } else if (c >= 32 && c < 127) {
+            out += char(c);
+        } else {
+            char o[8];
+            snprintf(o, sizeof o, "\\%03o", c);
+            out += o;
+        }
+    }
+    return out;
+}
+
+// One value or tolerance: its characters, shown with a fraction's bar and
+// space where its segments place them, and the segment lengths.
+std::string value_text(const char *chars, const int *lengths, int segments, bool fraction)
+{
+    std::string shown, counts;
+    int at = 0;
+    for (int s = 0; s < segments; ++s) {
+        const int left = segments - s;
+        if (fraction && s > 0 && left == 1)
+            shown += "/";
+        else if (fraction && s > 0 && left == 2)
+            shown += " ";
+        shown += readable(chars + at, lengths[s]);
+        counts += " " + std::to_string(lengths[s]);
+        at += lengths[s];
+    }
+    return "\"" + shown + "\"  segments" + counts;
+}
+
+std::string value_lines(int offset, int type)
+{
+    if (type < 1 || type > 6)
+        return "";
+    ann_value_texts t;
+    const int r = build_value_texts_catia(offset, &t);
+    if (r != 0)
+        return "    values - (code " + std::to_string(r) + ")\n";
+    std::string out;
+    int seg = 0, at = 0;
+    for (int i = 0; i < t.n; ++i) {
+        // A fraction shows as "2 1/2" unless it is an angle's.
+        const bool fraction = t.precision_type[i] != 1 && type != 3;
+        out += "    value " + std::to_string(i + 1) + " " +
+               value_text(t.value_text + at, t.value_length + seg, t.value_segments[i], fraction) + "\n";
+        for (int k = 0; k < t.value_segments[i]; ++k)
+            at += t.value_length[seg++];
+    }
+    seg = at = 0;
+    for (int j = 0; j < t.t; ++j) {
+        const bool fraction = t.precision_type[j / 2] != 1 && type != 3;
+        out += std::string("    tolerance ") + (j % 2 == 0 ? "upper " : "lower ") + std::to_string(j / 2 + 1) + " " +
+               value_text(t.tolerance_text + at, t.tolerance_length + seg, t.tolerance_segments[j], fraction) + "\n";
+        for (int k = 0; k < t.tolerance_segments[j]; ++k)
+            at += t.tolerance_length[seg++];
+    }
+    if (t.cut)
+        out += "    (the texts were cut at their limits)\n";
     return out;
 }
 

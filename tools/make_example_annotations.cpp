@@ -1,8 +1,10 @@
 // make_example_model --annotations [--drafting] [--mvs] <path>: a model of
 // V4 annotations on the model's own background plane (the plane of its
 // view *VU1; with --drafting, the drafting example's view TOP): a simple
-// text "ABC" at 30 degrees, an ISO and an ANSI distance of 25.4 and a chain
-// of three distances, beside the default axis, on the master workspace.
+// text "ABC" at 30 degrees, an ISO and an ANSI distance of 25.4, a chain
+// of three distances, and annotations that show their values in every
+// display (a toleranced distance, a fraction, an angle in degrees and
+// minutes, a chamfer), beside the default axis, on the master workspace.
 #include "tools/make_example_annotations.h"
 
 #include "tests/support/cat_model_writer.h"
@@ -25,7 +27,8 @@ namespace {
 // workspace's chain as the views' 2D elements do.
 void add_annotations_on_top(tmw_model &m)
 {
-    tmw_add_example_annotations(m, m.master_wsp, tmw_drafting_plane("TOP"));
+    const std::vector<int> first = tmw_add_example_annotations(m, m.master_wsp, tmw_drafting_plane("TOP"));
+    tmw_add_example_value_annotations(m, first.back(), tmw_drafting_plane("TOP"));
 }
 
 }  // namespace
@@ -64,7 +67,9 @@ int write_annotations_model(int argc, char **argv, const char *usage)
     m.elements.push_back(view);
     m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, {1});
-    tmw_add_example_annotations(m, 1, m.bpln_number);
+    const std::vector<int> first = tmw_add_example_annotations(m, 1, m.bpln_number);
+    // After the chain owner: its three members are not on the workspace chain.
+    tmw_add_example_value_annotations(m, first.back(), m.bpln_number);
     tmw_file file;
     tmw_add_model(file, m);
     tmw_end_models(file);

@@ -50,11 +50,6 @@ int member_position(int index_offset, int *position)
     return 0;
 }
 
-bool is_angular_format(int code)
-{
-    return code == 6 || code == 7 || code == 8 || code == 9 || code == 12 || code == 13;
-}
-
 int slot_of_kind(int kind)
 {
     switch (kind) {
@@ -235,10 +230,11 @@ int get_ann_dual_flag_catia(int offset, int *dual)
             *dual = 1;
         } else if (values != 2) {
             r = -4;
-        } else if (span_half(&s, 28, &f0) != 0 || span_half(&s, 60, &f1) != 0) {
+        } else if (span_half(&s, ann_value_block_at(&s, 0) + 20, &f0) != 0 ||
+                   span_half(&s, ann_value_block_at(&s, 1) + 20, &f1) != 0) {
             r = SPAN_SHORT;
         } else {
-            *dual = is_angular_format(f0) || is_angular_format(f1) ? 0 : f0 != f1 ? 1 : 0;
+            *dual = is_ann_angular_format(f0) || is_ann_angular_format(f1) ? 0 : f0 != f1 ? 1 : 0;
         }
     }
     free_draft_span(&s);

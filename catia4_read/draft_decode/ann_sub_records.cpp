@@ -27,6 +27,24 @@ bool is_text_type(int type)
 }
 }  // namespace
 
+int ann_value_block_length(int graphism)
+{
+    return graphism == 48 ? 40 : 32;
+}
+
+int ann_value_block_at(const draft_span *s164, int k)
+{
+    int graphism = 0;
+    if (span_half(s164, 30, &graphism) != 0)
+        graphism = 0;
+    return 8 + ann_value_block_length(graphism) * k;
+}
+
+int is_ann_angular_format(int code)
+{
+    return code == 6 || code == 7 || code == 8 || code == 9 || code == 12 || code == 13 ? 1 : 0;
+}
+
 int ann_value_sections(const draft_span *s161, ann_sections *out)
 {
     int s1 = 0, s2 = 0, s3 = 0, s4 = 0;

@@ -30,6 +30,15 @@ enum { ANN_ELEMENT = 98, ANN_MEMBER = -123, ANN_OTHER_KIND = 95, ANN_CHAIN_TAG =
 // class that is not valid.
 enum { ANN_RAN_OUT = -4, ANN_BAD_CLASS = -4 };
 
+// Length in bytes of one value block of sub-record 164: 40 when the
+// graphism id of the value text (half-word 15) is 48, 32 otherwise. Every
+// reader of the value blocks takes it from here.
+int ann_value_block_length(int graphism);
+// Byte offset of value block k (0-based) of sub-record 164.
+int ann_value_block_at(const draft_span *s164, int k);
+// Display format codes 6, 7, 8, 9, 12 and 13 are angular.
+int is_ann_angular_format(int code);
+
 // Section starts of sub-record 161 from its header: section 2 at double
 // word d, section 3 (4-byte reals) at word w, section 4 (half-words) at
 // half-word h, section 5 (bytes) at byte b. 0 or SPAN_SHORT.

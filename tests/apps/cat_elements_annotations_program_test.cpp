@@ -1,6 +1,6 @@
 // make_example_model --annotations and cat_elements run as a new user
-// would: the annotations listed with their type, standard, counts and
-// chain positions, the same in both machine forms.
+// would: the annotations listed with their type, standard, counts, chain
+// positions and value texts, the same in both machine forms.
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +42,17 @@ TEST(CatElementsAnnotations, ExampleAnnotationsListedAlikeInBothForms)
         "type 1/0  standard 2\n    position 12.7 20  angle 0 deg\n"
         "    symbols 2  dimension-line components 1  texts 0  masks 1  chain position 0  link kind 0\n",
         // The chain's owner and its three members.
-        "masks 0  chain position 0  link kind 4\n    chain kind 1  members ",
+        "masks 0  chain position 0  link kind 4\n    value 1 \"30\"  segments 2\n    chain kind 1  members ",
         "chain position 1  link kind 1\n",
         "chain position 2  link kind 2\n",
         "chain position 3  link kind 3\n",
+        // Values and tolerances in every display, with their segments.
+        "    value 1 \"25.4\"  segments 4\n    tolerance upper 1 \"+0.1\"  segments 4\n"
+        "    tolerance lower 1 \"-0.1\"  segments 4\n",
+        "    value 1 \"2 1/2\"  segments 1 1 1\n",
+        "    value 1 \"30\xc2\xb0"
+        "30'\"  segments 2 1 2 1\n",
+        "    value 1 \"2\"  segments 1\n    value 2 \"45\xc2\xb0\xc3\x97\"  segments 2 1 1\n",
     };
     for (const char *e : expected)
         EXPECT_NE(std::string::npos, p.find(e)) << e << "\nin\n" << p;

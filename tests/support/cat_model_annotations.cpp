@@ -3,6 +3,7 @@
 // out from the annotation sub-records 160 to 167 alone.
 #include "tests/support/cat_model_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -94,16 +95,31 @@ tmw_sub_record dimension_line(const tmw_annotation &a, int form)
 tmw_sub_record values_of(const tmw_annotation &a, int form)
 {
     const size_t blocks = a.values.empty() ? 1 : a.values.size();
-    tmw_sub_record s{164, tmw_bytes(8 + 32 * blocks, 0)};
+    const size_t size = a.graphism == 48 ? 40 : 32;
+    const size_t tolerances_at = 8 + size * blocks;
+    tmw_sub_record s{164, tmw_bytes(tolerances_at + 16 * a.tolerances.size(), 0)};
     put_at_byte(s.data, 1, 1);  // true length
     put_half_at(s.data, 2, int(a.values.size()));
+    put_half_at(s.data, 4, int(a.tolerances.size()));
     for (size_t k = 0; k < a.values.size(); ++k) {
-        put_double_at(s.data, 8 + 32 * k, a.values[k], form);
-        put_double_at(s.data, 16 + 32 * k, 0.01, form);
-        put_half_at(s.data, 28 + 32 * k, 1);
+        const tmw_ann_format f = k < a.formats.size() ? a.formats[k] : tmw_ann_format{};
+        const size_t at = 8 + size * k;
+        put_double_at(s.data, at, a.values[k], form);
+        put_double_at(s.data, at + 8, f.precision, form);
+        put_float_at(s.data, at + 16, f.height, form);
+        put_half_at(s.data, at + 20, f.code);
+        put_half_at(s.data, at + 24, f.precision_type);
+        put_at_byte(s.data, at + 26, f.sub_unit);
     }
-    put_float_at(s.data, 24, 1.0, form);
-    put_half_at(s.data, 30, 1);
+    if (a.values.empty())
+        put_float_at(s.data, 24, 1.0, form);
+    put_half_at(s.data, 30, a.graphism);
+    for (size_t j = 0; j < a.tolerances.size(); ++j) {
+        const size_t at = tolerances_at + 16 * j;
+        put_half_at(s.data, at + 2, a.tolerances[j].value_number);
+        put_at_byte(s.data, at + 4, a.tolerances[j].kind);
+        put_double_at(s.data, at + 8, a.tolerances[j].value, form);
+    }
     return s;
 }
 
@@ -253,5 +269,54 @@ std::vector<int> tmw_add_example_annotations(tmw_model &m, int after, int plane)
         members.push_back(a);
     }
     out.push_back(tmw_add_annotation_chain(m, out.back(), "CHAIN", owner, members, 1, plane));
+    return out;
+}
+
+std::vector<int> tmw_add_example_value_annotations(tmw_model &m, int after, int plane)
+{
+    const double pi = 3.14159265358979323846;
+    tmw_annotation toleranced;
+    toleranced.p1[1] = toleranced.p2[1] = 50;
+    toleranced.p2[0] = 25.4;
+    toleranced.position[0] = 12.7, toleranced.position[1] = 60;
+    toleranced.values = {25.4};
+    toleranced.formats = {tmw_ann_format{0.1, 1, 1, 0, 1.0}};
+    toleranced.tolerances = {{1, 1, 0.1}, {1, 2, -0.1}};
+    tmw_annotation fraction = toleranced;
+    fraction.p1[1] = fraction.p2[1] = 70;
+    fraction.p2[0] = 2.5;
+    fraction.position[1] = 80;
+    fraction.values = {2.5};
+    fraction.formats = {tmw_ann_format{16, 1, 2, 0, 1.0}};
+    fraction.tolerances.clear();
+    tmw_annotation angle = fraction;
+    angle.type = 3;
+    angle.p1[0] = 60, angle.p1[1] = 50;
+    angle.p2[0] = 60 + 20 * std::cos(30.5 * pi / 180), angle.p2[1] = 50 + 20 * std::sin(30.5 * pi / 180);
+    angle.position[0] = 75, angle.position[1] = 55;
+    angle.values = {30.5 * pi / 180};
+    angle.formats = {tmw_ann_format{0.01, 7, 1, 0, 1.0}};
+    tmw_annotation chamfer = fraction;
+    chamfer.type = 6;
+    chamfer.p1[0] = 90, chamfer.p1[1] = 50;
+    chamfer.p2[0] = 92, chamfer.p2[1] = 50;
+    chamfer.position[0] = 95, chamfer.position[1] = 60;
+    chamfer.values = {2, 45 * pi / 180};
+    chamfer.formats = {tmw_ann_format{0.1, 1, 1, 0, 1.0}, tmw_ann_format{0.1, 8, 1, 0, 1.0}};
+    std::vector<int> out;
+    int previous = after;
+    const struct {
+        const char *name;
+        const tmw_annotation *a;
+    } all[] = {{"DIMTOL", &toleranced}, {"DIMFRAC", &fraction}, {"DIMANG", &angle}, {"DIMCHAM", &chamfer}};
+    for (auto &e : all) {
+        tmw_element element = tmw_annotation_element(e.name, *e.a, 98, 1, plane, m.form);
+        // Room for the value sections the readers of sub-record 161 reach.
+        for (tmw_sub_record &sub : element.subs)
+            if (sub.number == 161 || sub.number == 163)
+                sub.data.resize(std::max<size_t>(sub.data.size(), 192), 0);
+        previous = tmw_chain_after(m, previous, element);
+        out.push_back(previous);
+    }
     return out;
 }

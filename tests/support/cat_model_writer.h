@@ -631,6 +631,23 @@ struct tmw_ann_text {
     int group;
     std::string chars;
 };
+// How value k of an annotation is shown: display step or fraction
+// denominator, display format code, precision type (1 decimal, 2
+// fraction), angle sub-unit and character height factor.
+struct tmw_ann_format {
+    double precision = 0.01;
+    int code = 1;
+    int precision_type = 1;
+    int sub_unit = 0;
+    double height = 1.0;
+};
+// A tolerance entry: value number (1 or 2), kind (1 upper, 2 lower) and
+// its value.
+struct tmw_ann_tolerance {
+    int value_number;
+    int kind;
+    double value;
+};
 struct tmw_annotation {
     int type = 1;
     int subtype = 0;
@@ -643,6 +660,12 @@ struct tmw_annotation {
     int components = 1;
     int symbols = 2;
     std::vector<double> values;
+    // Formats by value (missing ones: the default format), tolerance
+    // entries after the last value block, and the graphism id of the value
+    // text (48 makes the value blocks 40 bytes long).
+    std::vector<tmw_ann_format> formats;
+    std::vector<tmw_ann_tolerance> tolerances;
+    int graphism = 1;
     std::vector<tmw_ann_text> texts;
     int desc_count = 0;
     int masks = 0;
@@ -671,6 +694,11 @@ int tmw_add_annotation_chain(tmw_model &m, int after, const std::string &name, c
 // (25.4, 10), and a chain of three ISO distances; returns their positions
 // (text, ISO, ANSI, chain owner).
 std::vector<int> tmw_add_example_annotations(tmw_model &m, int after, int plane);
+// Annotations that show their values in every display, chained after
+// element `after`: a distance of 25.4 toleranced +0.1 / -0.1, a distance of
+// 2.5 shown in sixteenths, an angle of 30 degrees 30 minutes (degrees and
+// decimal minutes) and a chamfer of 2 at 45 degrees; their positions.
+std::vector<int> tmw_add_example_value_annotations(tmw_model &m, int after, int plane);
 // ---- CSG solids (cat_model_csg.cpp) ------------------------------------
 // A CSG primitive of one of the basic kinds: its subtype (0 isolate, 99
 // split plane, 3 parallelepiped, 5 sphere, 7 cylinder, 9 cone, 11 torus),

@@ -117,20 +117,37 @@ TEST_F(AnnParameterTest, CodesTheServiceDoesNotKnowFail)
     }
 }
 
-TEST_F(AnnParameterTest, TextsOfAnnotationsWaitForTheirTextParameters)
+TEST_F(AnnParameterTest, TextsTakeTheirPositioningCodesFromTheirValueSections)
 {
-    // The positioning codes of texts are not decoded yet: every request on
-    // a text fails, and the reader keeps its default.
+    // A text without category or frame description: its codes are the
+    // bytes B + 9, B + 10, B + 6 and B + 13 of sub-record 161 (ISO), two
+    // lower under ANSI. With empty sections 1 to 4, B is byte 16.
     tmw_model m = base_model();
     tmw_annotation text;
     text.type = 9;
     text.texts = {{9, 1, "ABC"}};
-    const int t = add(m, text, 98, 2);
+    const int iso = add(m, text, 98, 2);
+    text.standard = 2;
+    const int ansi = add(m, text, 98, 2);
+    const int codes[][2] = {{25, 7}, {26, 3}, {22, 4}, {29, 2}};
+    for (auto &c : codes) {
+        set_byte(m, iso, 161, size_t(c[0]), c[1]);
+        set_byte(m, ansi, 161, size_t(c[0] - 2), c[1]);
+    }
     load(m);
-    int status = 0;
-    EXPECT_EQ(nullptr, ask(m, t, "SPTACT  ", ANN_PARAM_INT, 1, &status));
-    EXPECT_EQ(1994, status);
-    EXPECT_EQ(nullptr, ask(m, t, "UNMSTD  ", ANN_PARAM_TEXT8, 1, &status));
+    struct {
+        const char *code;
+        int value;
+    } cases[] = {{"SPTACT  ", 7}, {"SRFDI6  ", 3}, {"SMODO6  ", 4}, {"SECRIT  ", 2}};
+    for (int t : {iso, ansi})
+        for (auto &c : cases) {
+            int status = -1;
+            int *v = static_cast<int *>(ask(m, t, c.code, ANN_PARAM_INT, 1, &status));
+            ASSERT_NE(nullptr, v) << c.code;
+            EXPECT_EQ(0, status);
+            EXPECT_EQ(c.value, v[0]) << c.code << " of " << t;
+            free(v);
+        }
 }
 
 TEST_F(AnnParameterTest, TextValueStaysInsideItsSlot)
