@@ -5,6 +5,7 @@
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 const double k_identity_4x3[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -176,6 +177,30 @@ int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s)
         m.elements[size_t(at)].chain_next = m.elements[size_t(s.chain_after)].chain_next;
         m.elements[size_t(s.chain_after)].chain_next = at;
     }
+    return at;
+}
+
+int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
+                            bool not_updated)
+{
+    tmw_element r;
+    r.type = 254;
+    r.subtype = 2;
+    r.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
+    m.elements.push_back(r);
+    const int smart = int(m.elements.size()) - 1;
+    const int at = tmw_add_csg_solid_of(m, s);
+    if (not_updated)
+        m.elements[size_t(at)].subs.push_back(tmw_sub_record{202, tmw_bytes(8, 0)});
+    int previous = at;
+    for (size_t i = 0; i < locals.size(); ++i) {
+        const int l = tmw_add_csg_solid(m, s.name + "L" + std::to_string(i + 1), locals[i].tree, locals[i].operands);
+        m.elements[size_t(previous)].pointers[1] = {0, l};
+        previous = l;
+    }
+    m.elements[size_t(previous)].pointers[1] = {0, smart};
+    m.elements[size_t(at)].pointers[0] = {0, smart};
+    m.elements[size_t(smart)].pointers = {{0, -1}, {0, at}};
     return at;
 }
 

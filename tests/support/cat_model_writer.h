@@ -729,6 +729,18 @@ struct tmw_csg_solid_spec {
     int chain_after = -1;
 };
 int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s);
+// A smart solid: the solid of spec s whose INDEX pointer 1 names a
+// smart-solid element (raw 254, subtype 2: reader type -2) and whose
+// pointer 2 rings through its local solids (CSG solid elements off the
+// workspace chain, each with its own history: tree and operand positions)
+// back to that element; with not_updated, sub-record 202 (its history was
+// not updated). Returns the solid's position.
+struct tmw_csg_local_spec {
+    std::vector<int> tree;
+    std::vector<int> operands;
+};
+int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
+                            bool not_updated);
 // The example model of CSG solids in the form and unit: CSG1 a box minus a
 // cylinder (with its exact solid), CSG2 a box union a sphere, CSG3 a cone
 // intersect a box, CSG4 a lone torus, CSG5 a box split by a plane (layer
