@@ -1,6 +1,6 @@
 // Stand-ins of the CSG history reader for what is not built yet: the
 // readers of the primitive and feature kinds other than isolates, split
-// planes, parallelepipeds, spheres, cylinders, cones and tori, and the divisions of
+// planes, parallelepipeds, spheres, cylinders, cones, tori and volumes, and the divisions of
 // multi-valued fillets, chamfers and thicknesses. Each says so in one line
 // naming the kind and the solid, so that a solid that needs one is dropped
 // and reported, never filed half read.

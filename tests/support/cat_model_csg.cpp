@@ -180,6 +180,19 @@ int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s)
     return at;
 }
 
+int tmw_add_csg_volume_prim(tmw_model &m, const std::string &name, int target, const double *trasfc)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 16;
+    p.bytes = 32;
+    p.trasfc = trasfc;
+    tmw_element e = tmw_csg_prim(p, m.form);
+    e.pointers = {{0, target}};
+    m.elements.push_back(e);
+    return int(m.elements.size()) - 1;
+}
+
 int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
                             bool not_updated)
 {

@@ -741,6 +741,11 @@ struct tmw_csg_local_spec {
 };
 int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
                             bool not_updated);
+// A volume primitive (subtype 16) whose kind-14 sub-record's element names
+// the element at position target (entry word 10): a volume, or anything
+// else for the reader to refuse. trasfc null: the identity. Returns its
+// position.
+int tmw_add_csg_volume_prim(tmw_model &m, const std::string &name, int target, const double *trasfc = nullptr);
 // The example model of CSG solids in the form and unit: CSG1 a box minus a
 // cylinder (with its exact solid), CSG2 a box union a sphere, CSG3 a cone
 // intersect a box, CSG4 a lone torus, CSG5 a box split by a plane (layer

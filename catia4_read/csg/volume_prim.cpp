@@ -1,0 +1,91 @@
+#include "catia4_read/csg/volume_prim.h"
+
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_relations.h"
+#include "catia4_read/solids/volume_reader.h"
+#include "catia4_read/wire/element_iteration.h"
+#include "catia4_read/wire/store_growth.h"
+#include "frame/log/run_log.h"
+#include "gco/records/rec_psol.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "gco/transforms/brep_transformers.h"
+
+#include <cstdint>
+
+namespace {
+struct found_14 {
+    int record = -1;
+    int header = -1;
+};
+
+int take_14(const cat_sub_header *h, void *context)
+{
+    if (h->number != 14)
+        return 0;
+    found_14 *f = static_cast<found_14 *>(context);
+    f->record = h->record;
+    f->header = h->header;
+    return 1;
+}
+}  // namespace
+
+void read_volume_prim_cat(int primitive, int *volume, int *count, int *status)
+{
+    *volume = 0;
+    *count = 0;
+    found_14 f;
+    const int walk = cat_record_walk(primitive, CAT_WALK_BELOW_MINUS_1, take_14, &f);
+    if (f.header < 0) {
+        *status = walk != 0 ? walk : CAT_REL_NO_POINTER;
+        return;
+    }
+    // The record holding the sub-record belongs to the element whose entry
+    // word 10 names the volume.
+    const int owner = cat_entry_of_element(f.record / 8 + 1);
+    const int ref = owner >= 0 ? get_cat_index_ptr_n(owner, 1) : -1;
+    const int type = ref > 0 ? get_cat_ent_type_at(ref) : 0;
+    if (ref <= 0 || (type != 4 && type != 6 && type != 7)) {
+        *status = CSG_VOLUME_NOT_VOLUME;
+        return;
+    }
+    int32_t n = 0;
+    cat_read_half(CAT_BLOCK_DATA, int64_t(f.header) + 26, &n);
+    *volume = cat_element_of_entry(ref);
+    *count = n;
+    *status = *volume > 0 ? 0 : CAT_REL_NO_DATA;
+}
+
+void rd_volume_prim_catia(int model, int solid, int volume, const double trasfc[12], const double traspa[12], int place,
+                          int *ids, gco_block *store, int *status)
+{
+    *status = -1;
+    int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+    entity_info(model, volume, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
+    const int first = store->num_ents;
+    if (RD_volume_CATIA(model, volume, ids, col, store) < 0 || store->num_ents <= first)
+        return;
+    int vol = first;
+    if (ids && volume <= -ids[0] && ids[volume] >= first && ids[volume] < store->num_ents)
+        vol = ids[volume];
+    entity_header *h = store->gco_data[vol].header;
+    if (!h)
+        return;
+    h->usage = 'g';
+    const int layer = h->layer_number;
+    if (place != 0 && (transform_brep_solid(store->gco_data, store->num_ents - 1, traspa, vol) == -1 ||
+                       transform_brep_solid(store->gco_data, store->num_ents - 1, trasfc, vol) == -1)) {
+        progress_error("Error: placing volume %d - solid %d\n", volume, solid);
+        return;
+    }
+    psol *p = create_psol(PSOL_FULL, int(PSOL_VOLUME));
+    if (!p)
+        return;
+    p->prim_id = vol;
+    if (append_cat_record(store, PRIMSOL, layer, 'y', 'n', p, solid) < 0) {
+        free_psol(&p);
+        return;
+    }
+    *status = 0;
+}

@@ -1,0 +1,102 @@
+// The volume primitive through the CSG pass: a volume element read as a
+// B-rep solid behind a PRIMSOL of kind Volume, subordinate to the CSGSOL
+// and placed by the primitive's transform; a primitive naming no volume
+// drops its solid with the reader's message and leaves nothing of it.
+// Lengths in model units.
+#include "catia4_read/csg/volume_prim.h"
+#include "frame/log/translator_options.h"
+#include "gco/records/rec_csol.h"
+#include "gco/records/rec_psol.h"
+#include "gco/records/rec_topology.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "tests/catia4_read/store_read_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+class VolumePrimTest : public StoreReadTest {
+protected:
+    // A box volume [0, 2] x [0, 3] x [0, 4] off the workspace chain, and
+    // the solid VOLU: the volume primitive (over the element at target, or
+    // the volume) union a sphere of radius 1 at (1, 1, 1).
+    tmw_model model(const double *trasfc, bool refer_to_point)
+    {
+        tmw_model m = tmw_example_model("VOLUME PRIM", TMW_AIX, 1.0);
+        const double lo[3] = {0, 0, 0}, size[3] = {2, 3, 4};
+        const int volume = tmw_add_volume(m, "BOXVOL", {6}, tmw_add_box_faces(m, lo, size), {1, 1, 1, 1, 1, 1});
+        m.elements.push_back(tmw_point_element("NOTVOL", 0, 0, 0, m.form));
+        const int point = int(m.elements.size()) - 1;
+        const int prim = tmw_add_csg_volume_prim(m, "VPRIM", refer_to_point ? point : volume, trasfc);
+        const double c[3] = {1, 1, 1};
+        const int ball = tmw_add_csg_prim(m, tmw_csg_sphere("BALL", c, 1));
+        tmw_csg_solid_spec s;
+        s.name = "VOLU";
+        s.tree = {0x8001, 1, 2};
+        s.operands = {prim, ball};
+        s.volume = 24;
+        s.area = 52;
+        tmw_chain_first(m, tmw_add_csg_solid_of(m, s));
+        return m;
+    }
+    std::vector<int> live(int type) const { return entries_of_type(type); }
+};
+
+// The volume arrives as one BREPSOL behind a PRIMSOL of kind 14, both
+// parts of the CSGSOL (usage 'g'), the solid's vertices moved by trasfc.
+TEST_F(VolumePrimTest, AVolumeBecomesASubordinateBrepPlacedByItsTransform)
+{
+    const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, -5, 0};
+    for (const double *t : {identity, moved}) {
+        SCOPED_TRACE(t == moved ? "moved by (10, -5, 0)" : "identity");
+        reset_read();
+        ASSERT_EQ(0, read(model(t, false), "volume.model"));
+        const std::string said = read_progress();
+        const std::vector<int> solids = live(CSGSOL);
+        ASSERT_EQ(1u, solids.size()) << said;
+        const csol *c = static_cast<const csol *>(store_.gco_data[solids[0]].entity);
+        ASSERT_EQ(1, c->num_operations);
+        EXPECT_EQ(1, c->operations[0][0]);
+        const int pid = c->operations[0][1];
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(PRIMSOL, store_.gco_data[pid].header->entity_type);
+        const psol *p = static_cast<const psol *>(store_.gco_data[pid].entity);
+        ASSERT_EQ(PSOL_VOLUME, p->psol_type);
+        const int vol = p->prim_id;
+        ASSERT_GT(vol, 0);
+        ASSERT_LT(vol, pid);
+        ASSERT_EQ(BREPSOL, store_.gco_data[vol].header->entity_type);
+        EXPECT_EQ('g', store_.gco_data[vol].header->usage);
+        EXPECT_EQ('g', store_.gco_data[pid].header->usage);
+        EXPECT_EQ(1u, live(BREPSOL).size()) << "the volume is read once, by its primitive";
+        double lo[3] = {1e30, 1e30, 1e30}, hi[3] = {-1e30, -1e30, -1e30};
+        for (int v : live(VERTEX)) {
+            const double *o = static_cast<const vertex *>(store_.gco_data[v].entity)->org;
+            for (int k = 0; k < 3; ++k)
+                lo[k] = std::min(lo[k], o[k]), hi[k] = std::max(hi[k], o[k]);
+        }
+        const double want_lo[3] = {t[9], t[10], t[11]};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(want_lo[k], lo[k], 1e-9) << k;
+            EXPECT_NEAR(want_lo[k] + (k == 0 ? 2 : k == 1 ? 3 : 4), hi[k], 1e-9) << k;
+        }
+        EXPECT_EQ(std::string::npos, said.find("not built yet")) << said;
+    }
+}
+
+// A volume primitive whose element names a point: the reader's line, the
+// solid dropped and named, none of its entries left, the error code set.
+TEST_F(VolumePrimTest, APrimitiveNamingNoVolumeDropsItsSolid)
+{
+    translator_options.read_status = 0;
+    ASSERT_EQ(0, read(model(nullptr, true), "novolume.model"));
+    const std::string said = read_progress();
+    EXPECT_NE(std::string::npos, said.find("Error: reading volume data - solid ")) << said;
+    EXPECT_NE(std::string::npos, said.find("Error: 1 CSG solids not read")) << said;
+    EXPECT_TRUE(live(CSGSOL).empty());
+    EXPECT_TRUE(live(PRIMSOL).empty());
+    EXPECT_TRUE(live(BREPSOL).empty());
+    EXPECT_EQ(1, translator_options.read_status);
+}
