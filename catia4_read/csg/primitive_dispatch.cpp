@@ -2,6 +2,7 @@
 
 #include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/csg/csg_pending.h"
+#include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
 #include "catia4_read/csg/split_plane.h"
 #include "catia4_read/csg/volume_prim.h"
@@ -159,6 +160,9 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int, const in
                 rd_volume_prim_catia(model, solid, volume, trasfc, traspa, 1, ids, store, status);
             break;
         }
+        case CSG_KIND_IMPORT:
+            rd_import_catia(model, solid, primitive, trasfc, traspa, 0, ids, store, &gco, status);
+            break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step
             break;

@@ -193,6 +193,16 @@ int tmw_add_csg_volume_prim(tmw_model &m, const std::string &name, int target, c
     return int(m.elements.size()) - 1;
 }
 
+int tmw_add_csg_import_prim(tmw_model &m, const std::string &name, const double *trasfc)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 46;
+    p.bytes = 32;
+    p.trasfc = trasfc;
+    return tmw_add_csg_prim(m, p);
+}
+
 int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
                             bool not_updated)
 {

@@ -746,6 +746,10 @@ int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std
 // else for the reader to refuse. trasfc null: the identity. Returns its
 // position.
 int tmw_add_csg_volume_prim(tmw_model &m, const std::string &name, int target, const double *trasfc = nullptr);
+// An import primitive (subtype 46) with trasfc in sub-record 2 (null: the
+// identity); the volume it brings in is the one its smart solid's tables
+// link to it. Returns its position.
+int tmw_add_csg_import_prim(tmw_model &m, const std::string &name, const double *trasfc = nullptr);
 // The example model of CSG solids in the form and unit: CSG1 a box minus a
 // cylinder (with its exact solid), CSG2 a box union a sphere, CSG3 a cone
 // intersect a box, CSG4 a lone torus, CSG5 a box split by a plane (layer

@@ -100,3 +100,57 @@ TEST_F(VolumePrimTest, APrimitiveNamingNoVolumeDropsItsSolid)
     EXPECT_TRUE(live(BREPSOL).empty());
     EXPECT_EQ(1, translator_options.read_status);
 }
+
+// An import in a smart solid: the volume at entry word 12 of the local
+// solid the tables link to the primitive, read as a Volume primitive and
+// left where it is (the primitive's transform does not move it). Without
+// smart, or with no local solid naming it, the solid is dropped.
+TEST_F(VolumePrimTest, AnImportBringsInTheLinkedVolumeUnmoved)
+{
+    struct row {
+        const char *name;
+        bool smart;
+        bool linked;
+    } rows[] = {{"linked", true, true}, {"not smart", false, true}, {"not linked", true, false}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        reset_read();
+        translator_options.smart_solids = r.smart ? 1 : 0;
+        tmw_model m = tmw_example_model("IMPORT", TMW_AIX, 1.0);
+        const double lo[3] = {0, 0, 0}, size[3] = {2, 3, 4};
+        const int volume = tmw_add_volume(m, "IMPVOL", {6}, tmw_add_box_faces(m, lo, size), {1, 1, 1, 1, 1, 1});
+        const double moved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 10, 0, 0};
+        const int imp = tmw_add_csg_import_prim(m, "IMP", moved);
+        const double c[3] = {1, 1, 1};
+        const int ball = tmw_add_csg_prim(m, tmw_csg_sphere("BALL", c, 1));
+        tmw_csg_solid_spec s;
+        s.name = "IMPS";
+        s.tree = {0x8001, 1, 2};
+        s.operands = {imp, ball};
+        // The local solid of the import alone names it as its operand 2
+        // (entry word 13), the volume at entry word 12.
+        std::vector<tmw_csg_local_spec> locals;
+        if (r.linked)
+            locals.push_back({{2}, {volume, imp}});
+        tmw_chain_first(m, tmw_add_csg_smart_solid(m, s, locals, false));
+        ASSERT_EQ(0, read(m, "import.model"));
+        const std::string said = read_progress();
+        const bool filed = r.smart && r.linked;
+        ASSERT_EQ(filed ? 1u : 0u, live(CSGSOL).size()) << said;
+        EXPECT_EQ(filed ? 1u : 0u, live(BREPSOL).size()) << said;
+        if (!filed) {
+            EXPECT_NE(std::string::npos, said.find("Error: 1 CSG solids not read")) << said;
+            EXPECT_TRUE(live(PRIMSOL).empty());
+            continue;
+        }
+        const csol *cs = static_cast<const csol *>(store_.gco_data[live(CSGSOL)[0]].entity);
+        const psol *p = static_cast<const psol *>(store_.gco_data[cs->operations[0][1]].entity);
+        ASSERT_EQ(PSOL_VOLUME, p->psol_type);
+        EXPECT_EQ(live(BREPSOL)[0], p->prim_id);
+        double lo_x = 1e30;
+        for (int v : live(VERTEX))
+            lo_x = std::min(lo_x, static_cast<const vertex *>(store_.gco_data[v].entity)->org[0]);
+        EXPECT_NEAR(0.0, lo_x, 1e-12) << "an import is not placed by its transform";
+    }
+    translator_options.smart_solids = 0;
+}
