@@ -756,6 +756,14 @@ int tmw_add_csg_import_prim(tmw_model &m, const std::string &name, const double 
 // 7), each with its mass properties, besides the elements of
 // tmw_example_model.
 tmw_model tmw_csg_example_model(int form, double units);
+// The solids make_example_model --csg adds to tmw_csg_example_model's:
+// VOL6 a box volume union a cylinder volume overlapping it, VOL7 a box
+// volume split by the plane z = 5, IMP8 a smart solid whose import brings
+// in a box volume (united with a box primitive), SMART9 a smart solid (a
+// box union a sphere, with its local solids) whose history was not
+// updated. Volumes stay off the workspace chain: their primitives read
+// them. Sizes in model units.
+void tmw_csg_example_add_volumes(tmw_model &m);
 
 // ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
 // One view of a draft: its background plane (number and frame in model

@@ -4,6 +4,7 @@
 // drops its solid with the reader's message and leaves nothing of it.
 // Lengths in model units.
 #include "catia4_read/csg/volume_prim.h"
+#include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_psol.h"
@@ -153,4 +154,31 @@ TEST_F(VolumePrimTest, AnImportBringsInTheLinkedVolumeUnmoved)
         EXPECT_NEAR(0.0, lo_x, 1e-12) << "an import is not placed by its transform";
     }
     translator_options.smart_solids = 0;
+}
+
+// The extended example with smart: the volumes united and split, the
+// import and the smart solids all filed, each volume read once behind its
+// primitive; SMART9 warned as not updated (at the debug level).
+TEST_F(VolumePrimTest, TheExampleVolumesImportAndSmartSolidsAreFiled)
+{
+    translator_options.smart_solids = 1;
+    translator_options.debug_level = 21;
+    g_run_log.progress_debug_enabled = 1;
+    tmw_model m = tmw_csg_example_model(TMW_AIX, 1.0);
+    tmw_csg_example_add_volumes(m);
+    ASSERT_EQ(0, read(m, "example.model"));
+    const std::string said = read_progress();
+    translator_options.smart_solids = 0;
+    translator_options.debug_level = 0;
+    g_run_log.progress_debug_enabled = 0;
+    EXPECT_EQ(9u, live(CSGSOL).size()) << said;
+    EXPECT_EQ(4u, live(BREPSOL).size()) << said;
+    int volumes = 0;
+    for (int id : live(PRIMSOL))
+        volumes += static_cast<const psol *>(store_.gco_data[id].entity)->psol_type == PSOL_VOLUME ? 1 : 0;
+    EXPECT_EQ(4, volumes);
+    EXPECT_EQ(1u, count_in_progress("history not updated\n")) << said;
+    EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << said;
+    EXPECT_EQ(9u,
+              count_in_progress("+------------+----------+-------+-------+-------+-----------+------+--------+\n") / 2);
 }
