@@ -4,6 +4,7 @@
 // drops its solid with the reader's message and leaves nothing of it.
 // Lengths in model units.
 #include "catia4_read/csg/volume_prim.h"
+#include "catia4_read/file/ibm_float.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_csol.h"
@@ -181,4 +182,66 @@ TEST_F(VolumePrimTest, TheExampleVolumesImportAndSmartSolidsAreFiled)
     EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << said;
     EXPECT_EQ(9u,
               count_in_progress("+------------+----------+-------+-------+-------+-----------+------+--------+\n") / 2);
+}
+
+// The surface primitives' members of the reference walk, in both forms:
+// the referenced element, the grid counts, the offset distances (the first
+// negated) and the projection's direction and plane in model form; a
+// sub-record that ends before the values gives 1994, a reference naming
+// nothing 1992.
+TEST_F(VolumePrimTest, SurfacePrimitivesReadTheirReferenceAndValues)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        SCOPED_TRACE(form == TMW_MVS ? "MVS" : "AIX");
+        struct row {
+            int bytes;
+            bool target;
+            int status;
+        } rows[] = {{128, true, 0}, {40, true, 1994}, {128, false, 1992}};
+        for (const row &r : rows) {
+            SCOPED_TRACE(r.bytes);
+            reset_read();
+            tmw_model m = tmw_example_model("SURFACE PRIMS", form, 1.0);
+            m.elements.push_back(tmw_point_element("TARGET", 1, 2, 3, form));
+            const int target = int(m.elements.size()) - 1;
+            tmw_csg_prim_spec p;
+            p.name = "SPRIM";
+            p.subtype = 12;
+            p.bytes = r.bytes;
+            for (int k = 0; 32 + 8 * k + 8 <= r.bytes; ++k)
+                p.values.push_back({32 + 8 * k, 0.5 + k});
+            tmw_element e = tmw_csg_prim(p, form);
+            tmw_bytes &d = e.subs.back().data;
+            d[16] = 0, d[17] = 7, d[18] = 0, d[19] = 9;  // nu at bytes 24-25, nv at 26-27 of the sub-record
+            e.pointers = {{0, r.target ? target : -1}};
+            m.elements.push_back(e);
+            const int prim = int(m.elements.size()) - 1;
+            ASSERT_EQ(0, read(m, "surface.model"));
+            const int pdw = model_.elements[size_t(prim)].data_dw;
+            const int tdw = model_.elements[size_t(target)].data_dw;
+            int element = -1, nu = -1, nv = -1, status = -1;
+            read_split_prim_cat(pdw, &element, &nu, &nv, &status);
+            EXPECT_EQ(r.status == 1992 ? 1992 : 0, status);
+            if (status == 0) {
+                EXPECT_EQ(tdw, element);
+                EXPECT_EQ(7, nu);
+                EXPECT_EQ(9, nv);
+            }
+            unsigned char first[8], second[8], direction[24], plane[72];
+            read_offset_prim_cat(pdw, &element, first, second, &nu, &nv, &status);
+            EXPECT_EQ(r.status, status);
+            if (status == 0) {
+                EXPECT_EQ(-0.5, util_read_model_double(first));
+                EXPECT_EQ(1.5, util_read_model_double(second));
+            }
+            read_project_prim_cat(pdw, &element, direction, plane, &nu, &nv, &status);
+            EXPECT_EQ(r.status, status);
+            if (status == 0) {
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(0.5 + k, util_read_model_double(direction + 8 * k)) << k;
+                for (int k = 0; k < 9; ++k)
+                    EXPECT_EQ(3.5 + k, util_read_model_double(plane + 8 * k)) << k;
+            }
+        }
+    }
 }
