@@ -53,21 +53,6 @@ int take_csg_prims_not_built(void)
     return n;
 }
 
-void build_hist_elem_tables_cat(int, int solid, int **elements, int *updated, int *status)
-{
-    progress_warning("Warning: The history element tables are not built yet - solid %d read as not smart\n", solid);
-    *elements = nullptr;
-    *updated = 1;
-    *status = 2001;
-}
-
-void free_hist_elem_tables(void) {}
-
-void list_csg_history_cat(int, int solid, int, const int *, const int *)
-{
-    progress_debug("DEBG : The history listing is not built yet - solid %d\n", solid);
-}
-
 void divide_fillets_chamfers_gco(gco_block *store, int csol_id, int *status)
 {
     division(store, csol_id, 11, 13, "fillet and chamfer", status);

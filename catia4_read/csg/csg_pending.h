@@ -1,7 +1,6 @@
 // Stand-ins of the CSG history reader for what is not built yet: the
 // readers of the primitive and feature kinds other than isolates, split
-// planes, parallelepipeds, spheres, cylinders, cones and tori, the history
-// element tables of smart solids, the history listing and the divisions of
+// planes, parallelepipeds, spheres, cylinders, cones, tori and volumes, and the divisions of
 // multi-valued fillets, chamfers and thicknesses. Each says so in one line
 // naming the kind and the solid, so that a solid that needs one is dropped
 // and reported, never filed half read.
@@ -17,13 +16,6 @@ void read_csg_prim_not_built(int kind, const char *name, int solid, int *status)
 // Primitives left unread by readers not built yet since the last call,
 // which empties the count.
 int take_csg_prims_not_built(void);
-
-// No tables are built: one warning line naming the solid, *elements null,
-// *updated 1 and *status 2001 (the solid is read as not smart).
-void build_hist_elem_tables_cat(int model, int solid, int **elements, int *updated, int *status);
-void free_hist_elem_tables(void);
-// Says at the debug level that the listing is not built.
-void list_csg_history_cat(int model, int solid, int steps, const int *history, const int *elements);
 
 // The divisions of the CSGSOL at csol_id: *status 0 when its history holds
 // no fillet or chamfer (codes 11, 13), respectively no thickness (code

@@ -2,6 +2,7 @@
 
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/csol_merge.h"
+#include "catia4_read/csg/hist_tables.h"
 #include "catia4_read/csg/primitive_dispatch.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
@@ -375,6 +376,8 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
                 translator_options.read_status = 1;
                 continue;
             }
+            if (v < 0 && elements)
+                elements[3 * k + o] = elements[3 * (-v - 1)];  // the local solid of step -v's result
             if (v <= 0)
                 continue;
             if (!supported(s[0])) {
@@ -391,6 +394,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
             int inactive = 0, aier = 0;
             cat_get_prim_active(model, v, &inactive, &aier);
             int kind = 0, ier = 0, n = store->num_ents;
+            set_cat_hist_row(3 * k, o);
             read_csg_primitive_catia(model, solid, v, detail, entmask_copy, ids, store, &n, &kind, &in_hand, &ier);
             store->num_ents = n;
             last_kind = kind;

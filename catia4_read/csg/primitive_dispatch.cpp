@@ -2,8 +2,10 @@
 
 #include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/csg/csg_pending.h"
+#include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
 #include "catia4_read/csg/split_plane.h"
+#include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/solids/solid_pass_services.h"
@@ -148,6 +150,18 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int, const in
             break;
         case CSG_KIND_SPLIT_PLANE:
             read_split_plane_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_VOLUME: {
+            int volume = 0, cells = 0;
+            read_volume_prim_cat(primitive, &volume, &cells, status);
+            if (*status != 0)
+                progress_error("Error: reading volume data - solid %d\n", solid);
+            else
+                rd_volume_prim_catia(model, solid, volume, trasfc, traspa, 1, ids, store, status);
+            break;
+        }
+        case CSG_KIND_IMPORT:
+            rd_import_catia(model, solid, primitive, trasfc, traspa, 0, ids, store, &gco, status);
             break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step

@@ -18,7 +18,9 @@ enum {
     CSG_KIND_CYLINDER = 17,
     CSG_KIND_CONE = 18,
     CSG_KIND_TORUS = 19,
+    CSG_KIND_IMPORT = 36,
     CSG_KIND_LIMIT_TRIM = 44,
+    CSG_KIND_VOLUME = 48,
 };
 
 // The kind's name in the dispatch's messages ("parallelepiped", "cyl" is

@@ -5,6 +5,7 @@
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 const double k_identity_4x3[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -179,6 +180,53 @@ int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s)
     return at;
 }
 
+int tmw_add_csg_volume_prim(tmw_model &m, const std::string &name, int target, const double *trasfc)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 16;
+    p.bytes = 32;
+    p.trasfc = trasfc;
+    tmw_element e = tmw_csg_prim(p, m.form);
+    e.pointers = {{0, target}};
+    m.elements.push_back(e);
+    return int(m.elements.size()) - 1;
+}
+
+int tmw_add_csg_import_prim(tmw_model &m, const std::string &name, const double *trasfc)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 46;
+    p.bytes = 32;
+    p.trasfc = trasfc;
+    return tmw_add_csg_prim(m, p);
+}
+
+int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
+                            bool not_updated)
+{
+    tmw_element r;
+    r.type = 254;
+    r.subtype = 2;
+    r.subs.push_back(tmw_sub_record{1, tmw_bytes(8, 0)});
+    m.elements.push_back(r);
+    const int smart = int(m.elements.size()) - 1;
+    const int at = tmw_add_csg_solid_of(m, s);
+    if (not_updated)
+        m.elements[size_t(at)].subs.push_back(tmw_sub_record{202, tmw_bytes(8, 0)});
+    int previous = at;
+    for (size_t i = 0; i < locals.size(); ++i) {
+        const int l = tmw_add_csg_solid(m, s.name + "L" + std::to_string(i + 1), locals[i].tree, locals[i].operands);
+        m.elements[size_t(previous)].pointers[1] = {0, l};
+        previous = l;
+    }
+    m.elements[size_t(previous)].pointers[1] = {0, smart};
+    m.elements[size_t(at)].pointers[0] = {0, smart};
+    m.elements[size_t(smart)].pointers = {{0, -1}, {0, at}};
+    return at;
+}
+
 tmw_model tmw_csg_example_model(int form, double units)
 {
     tmw_model m = tmw_example_model("EXAMPLE CSG", form, units);
@@ -262,4 +310,53 @@ tmw_model tmw_csg_example_model(int form, double units)
     s5.layer = 7;
     add(s5);
     return m;
+}
+
+void tmw_csg_example_add_volumes(tmw_model &m)
+{
+    auto add = [&](const tmw_csg_solid_spec &s) { tmw_chain_first(m, tmw_add_csg_solid_of(m, s)); };
+    auto spec = [](const std::string &name, const std::vector<int> &operands, int code, double volume, double area) {
+        tmw_csg_solid_spec s;
+        s.name = name;
+        s.tree = {0x8000 + code, 1, 2};
+        s.operands = operands;
+        s.volume = volume;
+        s.area = area;
+        return s;
+    };
+    const double pi = std::acos(-1.0);
+    const std::vector<int> senses = {1, 1, 1, 1, 1, 1};
+
+    // VOL6: a box 10 x 10 x 10 union a cylinder of radius 3 on its edge x = 210.
+    const double lo6[3] = {200, 0, 0}, size6[3] = {10, 10, 10}, axis6[2] = {210, 5};
+    const int box6 = tmw_add_volume(m, "BOXV6", {6}, tmw_add_box_faces(m, lo6, size6), senses);
+    const int cyl6 = tmw_add_volume(m, "CYLV6", {6}, tmw_add_cylinder_faces(m, axis6, 3, 10), senses);
+    const int p6a = tmw_add_csg_volume_prim(m, "VBOX6", box6), p6b = tmw_add_csg_volume_prim(m, "VCYL6", cyl6);
+    add(spec("VOL6", {p6a, p6b}, 1, 1000 + 45 * pi, 600 + 39 * pi));
+
+    // VOL7: a box 10 x 10 x 10 split by the plane z = 5.
+    const double lo7[3] = {240, 0, 0}, size7[3] = {10, 10, 10};
+    const int box7 = tmw_add_volume(m, "BOXV7", {6}, tmw_add_box_faces(m, lo7, size7), senses);
+    const double po[3] = {0, 0, 5}, pu[3] = {1, 0, 0}, pv[3] = {0, 1, 0};
+    const int plane7 = tmw_add_csg_prim(m, tmw_csg_split_plane("PLN7", po, pu, pv, 0));
+    const int p7 = tmw_add_csg_volume_prim(m, "VBOX7", box7);
+    add(spec("VOL7", {plane7, p7}, 4, 500, 400));
+
+    // IMP8: an imported box volume union a box primitive beside it; the
+    // local solid of the import alone names the volume at entry word 12.
+    const double lo8[3] = {280, 0, 0}, size8[3] = {10, 10, 10};
+    const int box8 = tmw_add_volume(m, "BOXV8", {6}, tmw_add_box_faces(m, lo8, size8), senses);
+    const int imp8 = tmw_add_csg_import_prim(m, "IMP8");
+    const double c8[3] = {295, 5, 5}, x8[3] = {10, 0, 0}, y8[3] = {0, 10, 0}, z8[3] = {0, 0, 10};
+    const int prim8 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX8", c8, x8, y8, z8));
+    tmw_chain_first(m, tmw_add_csg_smart_solid(m, spec("IMP8", {imp8, prim8}, 1, 2000, 1000),
+                                               {{{2}, {box8, imp8}}, {{0x8001, 1, 2}, {imp8, prim8}}}, false));
+
+    // SMART9: a box union a sphere, its history not updated since.
+    const double c9[3] = {330, 5, 5}, x9[3] = {10, 0, 0}, y9[3] = {0, 10, 0}, z9[3] = {0, 0, 10};
+    const int box9 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX9", c9, x9, y9, z9));
+    const double s9[3] = {335, 10, 10};
+    const int ball9 = tmw_add_csg_prim(m, tmw_csg_sphere("SPH9", s9, 5));
+    tmw_chain_first(m, tmw_add_csg_smart_solid(m, spec("SMART9", {box9, ball9}, 1, 1000 + 7.0 / 6.0 * pi * 125, 750),
+                                               {{{1}, {box9}}, {{0x8001, 1, 2}, {box9, ball9}}}, true));
 }

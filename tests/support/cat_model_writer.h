@@ -757,12 +757,41 @@ struct tmw_csg_solid_spec {
     int chain_after = -1;
 };
 int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s);
+// A smart solid: the solid of spec s whose INDEX pointer 1 names a
+// smart-solid element (raw 254, subtype 2: reader type -2) and whose
+// pointer 2 rings through its local solids (CSG solid elements off the
+// workspace chain, each with its own history: tree and operand positions)
+// back to that element; with not_updated, sub-record 202 (its history was
+// not updated). Returns the solid's position.
+struct tmw_csg_local_spec {
+    std::vector<int> tree;
+    std::vector<int> operands;
+};
+int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
+                            bool not_updated);
+// A volume primitive (subtype 16) whose kind-14 sub-record's element names
+// the element at position target (entry word 10): a volume, or anything
+// else for the reader to refuse. trasfc null: the identity. Returns its
+// position.
+int tmw_add_csg_volume_prim(tmw_model &m, const std::string &name, int target, const double *trasfc = nullptr);
+// An import primitive (subtype 46) with trasfc in sub-record 2 (null: the
+// identity); the volume it brings in is the one its smart solid's tables
+// link to it. Returns its position.
+int tmw_add_csg_import_prim(tmw_model &m, const std::string &name, const double *trasfc = nullptr);
 // The example model of CSG solids in the form and unit: CSG1 a box minus a
 // cylinder (with its exact solid), CSG2 a box union a sphere, CSG3 a cone
 // intersect a box, CSG4 a lone torus, CSG5 a box split by a plane (layer
 // 7), each with its mass properties, besides the elements of
 // tmw_example_model.
 tmw_model tmw_csg_example_model(int form, double units);
+// The solids make_example_model --csg adds to tmw_csg_example_model's:
+// VOL6 a box volume union a cylinder volume overlapping it, VOL7 a box
+// volume split by the plane z = 5, IMP8 a smart solid whose import brings
+// in a box volume (united with a box primitive), SMART9 a smart solid (a
+// box union a sphere, with its local solids) whose history was not
+// updated. Volumes stay off the workspace chain: their primitives read
+// them. Sizes in model units.
+void tmw_csg_example_add_volumes(tmw_model &m);
 
 // ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
 // One view of a draft: its background plane (number and frame in model

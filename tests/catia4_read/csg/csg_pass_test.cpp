@@ -343,7 +343,7 @@ TEST_F(CsgPassTest, MasksAndSettingsChooseWhatIsRead)
         {"no mass properties", [](tmw_csg_solid_spec &s) { s.mass = false; }, [] {}, true, false,
          "Warning: No mass props available for solid ONE catia id ", "Mass props for"},
         {"smart", [](tmw_csg_solid_spec &) {}, [] { translator_options.smart_solids = 1; }, true, true,
-         "Warning: The history element tables are not built yet - solid ", ""},
+         "", "not built yet"},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -448,7 +448,7 @@ TEST_F(CsgPassTest, LimitTrimsAndLoneSplits)
     ASSERT_GT(c->operations[1][1], 0);
     EXPECT_EQ(PSOL_PPIPED, static_cast<const psol *>(store_.gco_data[c->operations[1][1]].entity)->psol_type);
     EXPECT_EQ(PSOL_SPHERE, static_cast<const psol *>(store_.gco_data[c->operations[1][2]].entity)->psol_type);
-    EXPECT_NE(std::string::npos, said.find("Warning: The history element tables are not built yet - solid ")) << said;
+    EXPECT_EQ(std::string::npos, said.find("not built yet")) << said;
 
     translator_options.smart_solids = 0;
     reset_read();
