@@ -116,7 +116,7 @@ extern "C" int UF_MODL_ask_feat_name(tag_t feature, char **feature_name)
     int status = feature_object(feature, &o, &f);
     if (status != 0)
         return status;
-    *feature_name = dup_text(f->type + "(" + std::to_string(f->number) + ")");
+    *feature_name = dup_text((f->label.empty() ? f->type : f->label) + "(" + std::to_string(f->number) + ")");
     return *feature_name ? 0 : NX_ERR_NO_MEMORY;
 }
 

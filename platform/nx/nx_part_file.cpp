@@ -103,6 +103,9 @@ json part_to_json(Part *p)
               {"next_pid", p->next_pid},
               {"attrs", attrs_to_json(p, p->attrs)},
               {"drafting", drf_part_json(p)}};
+    // The angle tolerance, when it is not a new part's.
+    if (p->angle_tolerance != 0.5)
+        j["angle_tolerance"] = p->angle_tolerance;
     // Features in model order, when the part has any.
     std::vector<Object *> features = live_members(p, p->feature_order);
     if (!features.empty()) {
@@ -345,6 +348,30 @@ void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vec
     put_ints(s, key, pids.data(), pids.size());
 }
 
+// A feature's record: type and number; a solid feature's name, parameters
+// and body by persistent id, sign and placement.
+json feature_json(const Part *p, const Feature &f)
+{
+    json j = {{"number", f.number}, {"type", f.type}};
+    if (!f.label.empty())
+        j["label"] = f.label;
+    std::vector<long long> params;
+    for (const Object *e : live_members(p, f.params))
+        params.push_back(e->pid);
+    if (!params.empty())
+        j["params"] = params;
+    if (f.sign != 0)
+        j["sign"] = f.sign;
+    if (f.body != NO_OBJECT && object_at(p, f.body)->alive)
+        j["body"] = object_at(p, f.body)->pid;
+    if (f.placed) {
+        j["location"] = {f.location[0], f.location[1], f.location[2]};
+        j["xdir"] = {f.xdir[0], f.xdir[1], f.xdir[2]};
+        j["ydir"] = {f.ydir[0], f.ydir[1], f.ydir[2]};
+    }
+    return j;
+}
+
 // False when a body's kernel body cannot be filed.
 bool object_line(const Object *o, LineBuf &s)
 {
@@ -389,7 +416,7 @@ bool object_line(const Object *o, LineBuf &s)
     auto feature = p->features.find(o->index);
     if (feature != p->features.end()) {
         put_key(s, "feature");
-        s.put(json{{"number", feature->second.number}, {"type", feature->second.type}}.dump());
+        s.put(feature_json(p, feature->second).dump());
     }
     put_int(s, "font", o->font);
     if (o->kind != 0)
@@ -1022,6 +1049,11 @@ void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *at
     p->distance_tolerance = real_of(field_of(j, "tolerance"));
     if (p->distance_tolerance <= 0)
         throw Damaged();
+    if (j.contains("angle_tolerance")) {
+        p->angle_tolerance = real_of(j.at("angle_tolerance"));
+        if (!(p->angle_tolerance > 0))
+            throw Damaged();
+    }
     const json &sp = field_of(j, "sysparams");
     if (!sp.is_array() || sp.size() != NUM_SYSPARAMS)
         throw Damaged();
@@ -1099,6 +1131,8 @@ struct ObjectRecord {
     std::vector<uint8_t> view_layers;
     FacetModel facets;
     std::vector<long long> members, parents;  // persistent ids, resolved at the end
+    std::vector<long long> feature_params;    // a solid feature's expressions and body, likewise
+    long long feature_body = 0;
     Expression expression;
     json drf;            // a note's or font table's drafting data
     std::string body;    // a body's transmit file text
@@ -1189,6 +1223,32 @@ bool has_side_data(int type)
            type == UF_sketch_constraint_type || type == UF_expression_type;
 }
 
+// What a solid feature's record holds beside its type and number; a
+// feature of an older file has none of it.
+void read_solid_feature(const json &f, ObjectRecord &r)
+{
+    if (f.contains("label"))
+        r.feature.label = text_of(field_of(f, "label"), NAME_MAX);
+    ints_of<long long>(f, "params", 1, 1LL << 53, r.feature_params);
+    if (f.contains("sign"))
+        r.feature.sign = int_of(f, "sign", 0, 8);
+    if (f.contains("body"))
+        r.feature_body = id_of(f, "body");
+    r.feature.placed = f.contains("location");
+    if (r.feature.placed) {
+        const char *keys[3] = {"location", "xdir", "ydir"};
+        double *out[3] = {r.feature.location, r.feature.xdir, r.feature.ydir};
+        for (int k = 0; k < 3; k++) {
+            std::vector<double> v = reals_of(f, keys[k], 3);
+            if (v.size() != 3)
+                throw Damaged();
+            std::copy(v.begin(), v.end(), out[k]);
+        }
+    } else if (f.contains("xdir") || f.contains("ydir")) {
+        throw Damaged();
+    }
+}
+
 void read_object_record(const json &j, int version, long long last_pid, const Part *p, ObjectRecord &r)
 {
     if (record_kind(j) != "object")
@@ -1245,6 +1305,7 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
         if (r.feature.type.empty())
             throw Damaged();
         r.feature.number = int_of(f, "number", 1, INT32_MAX);
+        read_solid_feature(f, r);
     }
     r.has_view_layers = j.contains("view_layers");
     if (r.has_view_layers) {
@@ -1320,6 +1381,21 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
             if (m == nullptr)
                 throw Damaged();
             list->parents.push_back(m->index);
+        }
+        if (!feature)
+            continue;
+        Feature &f = p->features[entry.first->index];
+        for (long long pid : entry.second.feature_params) {
+            Object *e = object_by_pid(p, pid);
+            if (e == nullptr || e->type != UF_expression_type)
+                throw Damaged();
+            f.params.push_back(e->index);
+        }
+        if (entry.second.feature_body != 0) {
+            Object *b = object_by_pid(p, entry.second.feature_body);
+            if (b == nullptr || b->type != UF_solid_type || b->subtype != 0)
+                throw Damaged();
+            f.body = b->index;
         }
     }
 }
@@ -1538,6 +1614,7 @@ int load_checked_part_file(const std::string &path, Part **out)
         read_part_record(part_record, version, &scratch, &part_attrs, &wcs, &work_view, &features);
         p = create_part(path, units);
         p->distance_tolerance = scratch.distance_tolerance;
+        p->angle_tolerance = scratch.angle_tolerance;
         std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
         p->def_color = scratch.def_color;
         p->def_font = scratch.def_font;
@@ -1608,6 +1685,8 @@ int load_checked_part_file(const std::string &path, Part **out)
                 ObjectRecord lists;
                 lists.members = std::move(record.members);
                 lists.parents = std::move(record.parents);
+                lists.feature_params = std::move(record.feature_params);
+                lists.feature_body = record.feature_body;
                 listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
             }
             last_pid = record.pid;

@@ -49,6 +49,11 @@ const StatusText status_texts[] = {
     {NX_ERR_BODY_DAMAGED, "The body is damaged in its part file and was not loaded"},
     {NX_ERR_ATTR_TITLE_EXISTS, "An attribute of this title exists already"},
     {NX_ERR_ATTR_RESERVED_TITLE, "The title is reserved for NX attributes"},
+    {NX_ERR_BAD_FORMULA, "The expression cannot be evaluated"},
+    {NX_ERR_TOOL_OUTSIDE_TARGET, "Tool body completely outside target body"},
+    {NX_ERR_NO_LOCATION, "The feature has no location"},
+    {NX_ERR_NO_DIRECTION, "The feature has no direction"},
+    {NX_ERR_UNITE_REFUSED, "The bodies cannot be united in this order"},
 };
 
 } // namespace

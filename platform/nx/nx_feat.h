@@ -1,0 +1,56 @@
+// Inside the stand-in: the solid features' records, their parameter
+// expressions and their bodies (nx_feat_*.cpp, nx_exp_eval.cpp).
+#ifndef QX_PLATFORM_NX_NX_FEAT_H
+#define QX_PLATFORM_NX_NX_FEAT_H
+
+#include "platform/nx/nx_model.h"
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+// The value of a formula in the part (its names evaluated in turn): 0, or
+// NX_ERR_BAD_FORMULA (a syntax the evaluator does not take, a division by
+// 0, a name the part does not have, names that refer round in a circle).
+int eval_formula(Part *part, const std::string &formula, double *value);
+// A feature's parameter from its text: "name=formula" makes the
+// expression of that name (NX_ERR_EXISTS when the part has one), a bare
+// formula an expression pN of the next free number. Its value is checked
+// (NX_ERR_BAD_FORMULA) before anything is made. Out: the expression's slot
+// and its value (part units).
+int make_parameter(Part *part, const char *text, uint32_t *slot, double *value);
+// Makes every text a parameter; on failure the ones already made go.
+int make_parameters(Part *part, const std::vector<const char *> &texts, std::vector<uint32_t> *slots,
+                    std::vector<double> *values);
+// Deletes the expressions of parameters (a feature that could not be made).
+void drop_parameters(Part *part, const std::vector<uint32_t> &slots);
+// Whether a live feature takes the expression as a parameter.
+bool used_by_feature(const Part *part, uint32_t expression);
+
+// The live feature of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
+int feature_record(tag_t tag, Object **obj, Feature **feature);
+// A new solid feature over a body object (null: none), its name's label,
+// parameters, sign and parents (objects it was made from, features among
+// them); null without memory.
+Object *add_solid_feature(Part *part, const std::string &type, const std::string &label,
+                          const std::vector<uint32_t> &params, int sign, Object *body,
+                          const std::vector<Object *> &parents);
+// The body of a feature as the model stands (null when none is alive).
+Object *feature_body(Part *part, const Feature &feature);
+// A body that a boolean took into `into`: the features that answered it
+// answer `into`, and the body object goes (its kernel body is gone).
+void body_taken_into(Object *body, Object *into);
+// The face and edge objects of a body whose kernel entities an operation
+// replaced go.
+void drop_stale_sub_objects(Object *body);
+// A body object being deleted: its kernel body and its faces and edges
+// go with it.
+void drop_body(Object *body);
+
+// Kernel lengths per part unit.
+double kernel_per_unit(const Part *part);
+
+}  // namespace nx
+
+#endif
