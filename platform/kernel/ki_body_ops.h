@@ -25,6 +25,16 @@ extern "C" {
 // answers KI_empty_body; a failed boolean KI_cant_do_intersect.
 // `put_brep_solid_ps` subtracts the void bodies it sewed.
 void SUBBYS(const int *target, const int *tools, int *results, int *n_results, int *ifail);
+// Unites the solids of a tag list (`tools`) with a solid (`target`): the
+// target keeps its tag and becomes the union, the tools are deleted. Out: a
+// tag list of the resulting bodies (the target alone) and their number (1).
+// Bodies that share volume or a face unite; a result in which bodies meet
+// only at edges or vertices answers KI_non_manifold (547); a tool that
+// meets the target nowhere answers KI_tool_outside_target; a failed boolean
+// KI_cant_do_intersect. Every body is as it was after a failure. The NX
+// stand-in's `UF_MODL_unite_bodies` calls it; its face history is asked with
+// KF_ask_history (ki_features.h).
+void UNIBYS(const int *target, const int *tools, int *results, int *n_results, int *ifail);
 // Splits the closed faces (a face wrapping round a cylinder) and closed
 // edges (a ring) of a body so that none is closed. Out: a tag list of the
 // faces and edges of the split body and its length; when nothing is closed

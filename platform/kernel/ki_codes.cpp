@@ -53,6 +53,8 @@ const CodeText code_texts[] = {
     {KI_roll_marks_off, "roll-back marks of the KI routines are not available"},
     {KI_no_roll_mark, "no live roll-back mark"},
     {KI_projection_failed, "a projection onto a curve or surface found no foot"},
+    {KI_tool_outside_target, "the tool meets nothing of the target body"},
+    {KI_aborted, "the call was aborted (KABORT)"},
 };
 
 #undef CODE

@@ -95,7 +95,9 @@ enum {
     KI_transmit_file_damaged = 90014,       // truncated or damaged
     KI_transmit_file_unwritable = 90015,    // the file could not be written
     KI_roll_marks_off = 90021,              // KI roll-back is switched off (NX/JT environment)
-    KI_no_roll_mark = 90022                 // no live roll-back mark to go back to
+    KI_no_roll_mark = 90022,                // no live roll-back mark to go back to
+    KI_tool_outside_target = 90041,         // a tool of a boolean or split meets nothing of the target
+    KI_aborted = 90042                      // the call was interrupted by KABORT; what it made is dropped
 };
 
 // Entity classes (the second type code of ENENTY, the class asked of IDCOEN).
