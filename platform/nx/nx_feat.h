@@ -51,6 +51,24 @@ void drop_body(Object *body);
 // Kernel lengths per part unit.
 double kernel_per_unit(const Part *part);
 
+// Kernel calls (nx_feat_booleans.cpp): the NX status of a kernel code; a
+// kernel tag list of tags, and the tags of one (which is deleted).
+int kernel_status(int code);
+int kernel_tag_list(const std::vector<int> &tags, int *list);
+std::vector<int> kernel_tags(int list);
+// The live solid body object of a tag and its kernel body: 0,
+// NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE (a sheet, or no body).
+int solid_object(tag_t tag, Object **body, int *ps);
+// The last feature in model order whose body is `body` (null: none).
+Object *last_feature_of(Part *part, const Object *body);
+// The work part's most recent live solid (a signed feature's target).
+Object *recent_solid(Part *part);
+// Combines kernel bodies with a target body object (sign UF_UNITE,
+// UF_SUBTRACT or UF_INTERSECT): the target keeps its object and tag,
+// further pieces get new body objects; the kernel deletes the tools.
+// Out: the pieces, target first.
+int combine_bodies(Part *part, int sign, Object *target, const std::vector<int> &tools, std::vector<Object *> *pieces);
+
 }  // namespace nx
 
 #endif

@@ -29,13 +29,13 @@ extern "C" {
 #endif
 
 typedef enum UF_FEATURE_SIGN_e {
-    UF_NULLSIGN = 0,   // a new body
-    UF_POSITIVE = 1,   // united with the target
-    UF_NEGATIVE = 2,   // subtracted from the target
-    UF_UNSIGNED = 3,   // intersected with the target
+    UF_NULLSIGN = 0,  // a new body
+    UF_POSITIVE = 1,  // united with the target
+    UF_NEGATIVE = 2,  // subtracted from the target
+    UF_UNSIGNED = 3,  // intersected with the target
     UF_NO_BOOLEAN = 4,
     UF_TOP_TARGET = 5,
-    UF_UNITE = 6,      // what UF_MODL_ask_feature_boolean answers for a sign
+    UF_UNITE = 6,  // what UF_MODL_ask_feature_boolean answers for a sign
     UF_SUBTRACT = 7,
     UF_INTERSECT = 8
 } UF_FEATURE_SIGN;
@@ -65,8 +65,8 @@ int UF_MODL_create_extrusion(tag_t *objects, int object_count, UF_MODL_SWEEP_TRI
                              char *taper_angle, char *limit[2], char *offsets[2], double region_point[3],
                              logical region_specified, logical solid_creation, double direction[3],
                              UF_FEATURE_SIGN sign, tag_t **features, int *number_of_features);
-int UF_MODL_create_revolution(tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,
-                              char *limit[2], char *offsets[2], double region_point[3], logical region_specified,
+int UF_MODL_create_revolution(tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data, char *limit[2],
+                              char *offsets[2], double region_point[3], logical region_specified,
                               logical solid_creation, double axis_point[3], double direction[3], UF_FEATURE_SIGN sign,
                               tag_t **features, int *number_of_features);
 
