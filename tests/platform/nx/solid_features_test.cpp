@@ -253,6 +253,24 @@ TEST_F(NxSolidFeatures, EveryPrimitiveMakesItsBody)
     }
 }
 
+TEST_F(NxSolidFeatures, AnInchPartsFeaturesMeasureInInches)
+{
+    ASSERT_EQ(0, UF_PART_close_all());
+    ASSERT_EQ(0, UF_PART_new(path("inch.prt").c_str(), 2, &part));
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(0, cylinder(0, 0, 0, "2", "6", &f));
+    double acc[11] = {0.99}, props[47], stats[13];
+    tag_t body = body_of(f);
+    // Units 1: pounds and inches.
+    ASSERT_EQ(0, UF_MODL_ask_mass_props_3d(&body, 1, 1, 1, 0.0, 1, acc, props, stats));
+    EXPECT_NEAR(SF_PI * 6, props[1], 1e-9 * SF_PI * 6);
+    tag_t ps = NULL_TAG;
+    ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+    double box[6];
+    ASSERT_EQ(0, PK_TOPOL_find_box((int)ps, box));
+    EXPECT_NEAR(6 * 0.0254, box[5], 1e-12);  // the kernel's metres
+}
+
 TEST_F(NxSolidFeatures, ConeParametersGiveTheHalfAngle)
 {
     double origin[3] = {0, 0, 0}, dir[3] = {0, 0, 2};
