@@ -30,12 +30,19 @@ bool used_by_feature(const Part *part, uint32_t expression);
 
 // The live feature of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
 int feature_record(tag_t tag, Object **obj, Feature **feature);
+// A parent of a solid feature: an object it was made from (a feature
+// among them) and the role UF_MODL_ask_references_of_features names it by
+// (ROLE_TARGET, ROLE_TOOL, ROLE_SECTION).
+struct Parent {
+    Object *object;
+    const char *role;
+};
+extern const char ROLE_TARGET[], ROLE_TOOL[], ROLE_SECTION[];
 // A new solid feature over a body object (null: none), its name's label,
-// parameters, sign and parents (objects it was made from, features among
-// them); null without memory.
+// parameters, sign and parents; null without memory.
 Object *add_solid_feature(Part *part, const std::string &type, const std::string &label,
                           const std::vector<uint32_t> &params, int sign, Object *body,
-                          const std::vector<Object *> &parents);
+                          const std::vector<Parent> &parents);
 // The body of a feature as the model stands (null when none is alive).
 Object *feature_body(Part *part, const Feature &feature);
 // A body that a boolean took into `into`: the features that answered it

@@ -185,10 +185,11 @@ int boolean_feature(const char *name, int sign, tag_t target, tag_t tool, std::v
         return NX_ERR_WRONG_TYPE;
     if (misses(ps_t, ps_u, sign))
         return NX_ERR_TOOL_OUTSIDE_TARGET;
-    std::vector<Object *> parents;
-    for (Object *b : {t, u})
-        if (Object *f = last_feature_of(p, b))
-            parents.push_back(f);
+    std::vector<Parent> parents;
+    if (Object *f = last_feature_of(p, t))
+        parents.push_back({f, ROLE_TARGET});
+    if (Object *f = last_feature_of(p, u))
+        parents.push_back({f, ROLE_TOOL});
     status = combine_bodies(p, sign, t, {ps_u}, pieces);
     if (status != 0)
         return status;
@@ -242,12 +243,14 @@ int edit_feature(Part *p, Object *target, const char *type, tag_t tool, const st
                  tag_t *feature)
 {
     (void)pieces;
-    std::vector<Object *> parents;
+    std::vector<Parent> parents;
     if (Object *f = last_feature_of(p, target))
-        parents.push_back(f);
+        parents.push_back({f, ROLE_TARGET});
     Object *t = find_object(tool);
+    if (t != nullptr && t->type == UF_solid_type)
+        t = last_feature_of(p, t->subtype == 0 ? t : object_at(p, p->body_links[t->index].body));
     if (t != nullptr && t != target)
-        parents.push_back(t);
+        parents.push_back({t, ROLE_TOOL});
     Object *f = add_solid_feature(p, type, "", {}, 0, target, parents);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;

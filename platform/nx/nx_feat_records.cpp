@@ -12,6 +12,10 @@
 
 namespace nx {
 
+const char ROLE_TARGET[] = "Target Body";
+const char ROLE_TOOL[] = "Tool Body";
+const char ROLE_SECTION[] = "Extrude Section";
+
 double kernel_per_unit(const Part *part)
 {
     return part->units == 2 ? 0.0254 : 0.001;
@@ -31,7 +35,7 @@ int feature_record(tag_t tag, Object **obj, Feature **feature)
 
 Object *add_solid_feature(Part *part, const std::string &type, const std::string &label,
                           const std::vector<uint32_t> &params, int sign, Object *body,
-                          const std::vector<Object *> &parents)
+                          const std::vector<Parent> &parents)
 {
     Object *f = create_feature(part, type, {});
     if (f == nullptr)
@@ -42,8 +46,10 @@ Object *add_solid_feature(Part *part, const std::string &type, const std::string
     rec.sign = sign;
     rec.body = body != nullptr ? body->index : NO_OBJECT;
     ObjectList &list = part->object_lists[f->index];
-    for (Object *p : parents)
-        list.parents.push_back(p->index);
+    for (const Parent &p : parents) {
+        list.parents.push_back(p.object->index);
+        rec.roles.push_back(p.role);
+    }
     part->modified = true;
     return f;
 }

@@ -45,7 +45,7 @@ int boolean_of_sign(int sign)
 // target when signed; then the feature. On failure the bodies and the
 // parameters go.
 int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char *type, const char *label,
-                   const std::vector<uint32_t> &params, const Placement *placement, std::vector<Object *> parents,
+                   const std::vector<uint32_t> &params, const Placement *placement, std::vector<Parent> parents,
                    tag_t *feature)
 {
     Object *body = nullptr;
@@ -63,7 +63,7 @@ int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char
             status = NX_ERR_BAD_STATE;
         } else {
             if (Object *f = last_feature_of(p, target))
-                parents.push_back(f);
+                parents.push_back({f, ROLE_TARGET});
             std::vector<Object *> pieces;
             status = combine_bodies(p, boolean_of_sign(sign), target, bodies, &pieces);
             body = target;
@@ -218,7 +218,7 @@ namespace {
 // or the curves of sketches among the objects.
 struct Profile {
     std::vector<KF_curve_piece_t> pieces;
-    std::vector<Object *> parents;
+    std::vector<Parent> parents;
 
     ~Profile()
     {
@@ -271,7 +271,7 @@ int profile_of(Part *p, const tag_t *objects, int count, Profile &out)
             return status;
         if (o->part != p)
             return NX_ERR_WRONG_TYPE;
-        out.parents.push_back(o);
+        out.parents.push_back({o, ROLE_SECTION});
         if (o->type == UF_sketch_type) {
             for (Object *g : live_members(p, list_of(o)->members))
                 if (g->type == UF_line_type || g->type == UF_circle_type)

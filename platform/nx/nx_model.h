@@ -295,6 +295,7 @@ struct Feature {
     // placement (`placed` when it has one).
     std::string label;
     std::vector<uint32_t> params;
+    std::vector<std::string> roles;  // one per parent, as the references name them
     int sign = 0;
     uint32_t body = NO_OBJECT;
     bool placed = false;

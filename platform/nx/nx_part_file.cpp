@@ -350,9 +350,19 @@ void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vec
 
 // A feature's record: type and number; a solid feature's name, parameters
 // and body by persistent id, sign and placement.
-json feature_json(const Part *p, const Feature &f)
+json feature_json(const Part *p, uint32_t slot, const Feature &f)
 {
     json j = {{"number", f.number}, {"type", f.type}};
+    // The parents' roles, of the parents that are saved (the live ones).
+    auto list = p->object_lists.find(slot);
+    if (!f.roles.empty() && list != p->object_lists.end()) {
+        json roles = json::array();
+        const std::vector<uint32_t> &parents = list->second.parents;
+        for (size_t k = 0; k < parents.size() && k < f.roles.size(); k++)
+            if (object_at(p, parents[k])->alive)
+                roles.push_back(f.roles[k]);
+        j["roles"] = roles;
+    }
     if (!f.label.empty())
         j["label"] = f.label;
     std::vector<long long> params;
@@ -416,7 +426,7 @@ bool object_line(const Object *o, LineBuf &s)
     auto feature = p->features.find(o->index);
     if (feature != p->features.end()) {
         put_key(s, "feature");
-        s.put(feature_json(p, feature->second).dump());
+        s.put(feature_json(p, o->index, feature->second).dump());
     }
     put_int(s, "font", o->font);
     if (o->kind != 0)
@@ -1230,6 +1240,13 @@ void read_solid_feature(const json &f, ObjectRecord &r)
     if (f.contains("label"))
         r.feature.label = text_of(field_of(f, "label"), NAME_MAX);
     ints_of<long long>(f, "params", 1, 1LL << 53, r.feature_params);
+    if (f.contains("roles")) {
+        const json &roles = f.at("roles");
+        if (!roles.is_array())
+            throw Damaged();
+        for (const json &role : roles)
+            r.feature.roles.push_back(text_of(role, NAME_MAX));
+    }
     if (f.contains("sign"))
         r.feature.sign = int_of(f, "sign", 0, 8);
     if (f.contains("body"))
@@ -1385,6 +1402,8 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
         if (!feature)
             continue;
         Feature &f = p->features[entry.first->index];
+        if (!f.roles.empty() && f.roles.size() != list->parents.size())
+            throw Damaged();
         for (long long pid : entry.second.feature_params) {
             Object *e = object_by_pid(p, pid);
             if (e == nullptr || e->type != UF_expression_type)

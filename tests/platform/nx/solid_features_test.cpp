@@ -323,6 +323,18 @@ TEST_F(NxSolidFeatures, SubtractingACylinderLeavesTheTargetWithAHole)
     EXPECT_EQ(inner, parents[1]);
     UF_free(parents);
     UF_free(children);
+    // The references name the target and the tool as the reader classes them.
+    tag_t *refs = nullptr;
+    char **roles = nullptr;
+    int nr = 0;
+    ASSERT_EQ(0, UF_MODL_ask_references_of_features(&meta, 1, &refs, &roles, &nr));
+    ASSERT_EQ(2, nr);
+    EXPECT_EQ(outer, refs[0]);
+    EXPECT_STREQ("Target Body", roles[0]);
+    EXPECT_EQ(inner, refs[1]);
+    EXPECT_STREQ("Tool Body", roles[1]);
+    UF_free(refs);
+    UF_free_string_array(nr, roles);
     double loc[3];
     EXPECT_EQ(NX_ERR_NO_LOCATION, UF_MODL_ask_feat_location(meta, loc));
 }
@@ -371,7 +383,15 @@ TEST_F(NxSolidFeatures, BooleanAnswersTable)
         expect_body(bf, SF_PI * 4 * 4, 0);
         expect_body(ba, SF_PI * 4 * 4, 0);
     }
-    // A queued 875283 is answered once; the next union goes through.
+}
+
+TEST_F(NxSolidFeatures, AQueuedUnionRefusalIsAnsweredOnce)
+{
+    tag_t a = NULL_TAG, b = NULL_TAG, far = NULL_TAG;
+    ASSERT_EQ(0, cylinder(0, 0, 0, "4", "4", &a));
+    ASSERT_EQ(0, cylinder(1, 0, 2, "4", "4", &b));
+    ASSERT_EQ(0, cylinder(50, 0, 0, "4", "4", &far));
+    tag_t ba = body_of(a), bb = body_of(b);
     nx_test_fail_next("UF_MODL_unite_bodies", NX_ERR_UNITE_REFUSED);
     EXPECT_EQ(NX_ERR_UNITE_REFUSED, UF_MODL_unite_bodies(ba, bb));
     expect_body(bb, SF_PI * 4 * 4, 0);
@@ -381,6 +401,10 @@ TEST_F(NxSolidFeatures, BooleanAnswersTable)
     tag_t meta = NULL_TAG;
     ASSERT_EQ(0, UF_MODL_ask_next_feature(far, &meta));
     EXPECT_EQ("UNITE(4)", name_of(meta));
+    // Two cylinders of radius 2 whose axes are 1 apart share a lens of
+    // their sections over 2 of height.
+    const double lens = 8 * std::acos(0.25) - 0.5 * std::sqrt(15.0);
+    expect_body(ba, 2 * SF_PI * 4 * 4 - 2 * lens, 0);
     char *type = nullptr;
     ASSERT_EQ(0, UF_MODL_ask_feat_type(meta, &type));
     EXPECT_STREQ("META", type);
@@ -528,6 +552,14 @@ TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
                 line += " <" + name_of(parents[i]);
             UF_free(parents);
             UF_free(children);
+            tag_t *refs = nullptr;
+            char **roles = nullptr;
+            int nr = 0;
+            EXPECT_EQ(0, UF_MODL_ask_references_of_features(&f, 1, &refs, &roles, &nr));
+            for (int i = 0; i < nr; i++)
+                line += " " + name_of(refs[i]) + " as " + roles[i];
+            UF_free(refs);
+            UF_free_string_array(nr, roles);
             UF_FEATURE_SIGN sign;
             EXPECT_EQ(0, UF_MODL_ask_feature_boolean(f, &sign));
             line += " sign " + std::to_string(sign);
@@ -547,7 +579,9 @@ TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
     };
     std::vector<std::string> before = describe();
     ASSERT_EQ(3u, before.size());
-    EXPECT_EQ(0u, before[2].find("SUBTRACT(3) <CYLINDER(1) <CYLINDER(2) sign 0 body"));
+    EXPECT_EQ(0u, before[2].find("SUBTRACT(3) <CYLINDER(1) <CYLINDER(2) CYLINDER(1) as Target Body CYLINDER(2) as "
+                                 "Tool Body sign 0 body"))
+        << before[2];
     EXPECT_NE(std::string::npos, before[1].find("p2=len+2(12.000000)"));
     ASSERT_EQ(0, UF_PART_save());
     std::string first = read_file(path("f.prt"));
@@ -595,7 +629,7 @@ TEST_F(NxSolidFeatures, TheExamplePartListsItsFeatureBodies)
         EXPECT_NEAR(r.volume, std::atof(line.c_str() + v + 8), 1e-6 * r.volume) << line;
         EXPECT_NE(std::string::npos, line.find(" check ok")) << line;
     }
-    EXPECT_NE(std::string::npos, out.find("area 164.796")) << out;  // 52 + 12 pi
+    EXPECT_NE(std::string::npos, out.find("area 89.69911184")) << out;  // 52 + 12 pi
     EXPECT_NE(std::string::npos, out.find("filed 4 solid bodies")) << out;
     program_run listed = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, dir.string());
     ASSERT_EQ(0, listed.exit_code) << listed.output;
