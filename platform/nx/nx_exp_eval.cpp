@@ -127,6 +127,16 @@ struct Parser {
     }
 };
 
+bool valid_name(const std::string &name)
+{
+    if (name.empty() || name.size() > NAME_MAX || !(std::isalpha((unsigned char)name[0]) || name[0] == '_'))
+        return false;
+    for (char c : name)
+        if (!(std::isalnum((unsigned char)c) || c == '_'))
+            return false;
+    return true;
+}
+
 std::string trimmed(const std::string &s)
 {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
@@ -173,12 +183,16 @@ int make_parameter(Part *part, const char *text, uint32_t *slot, double *value)
             name = "p" + std::to_string(part->next_exp_number++);
         while (find_expression(part, name) != nullptr);
     }
+    if (!valid_name(name))
+        return NX_ERR_BAD_ARGUMENT;
+    Shape shape;
+    shape.type = UF_expression_type;
     tag_t tag = NULL_TAG;
-    std::string equation = name + "=" + formula;
-    status = UF_MODL_create_exp_tag(equation.c_str(), &tag);
+    status = create_checked(part, shape, &tag);
     if (status != 0)
         return status;
     *slot = find_object(tag)->index;
+    part->expressions[*slot] = {name, formula};
     return 0;
 }
 

@@ -63,9 +63,8 @@ int solid_object(tag_t tag, Object **body, int *ps)
     if (status != 0)
         return status;
     int type = 0;
-    status = UF_MODL_ask_body_type(tag, &type);
-    if (status != 0)
-        return status;
+    if (PK_BODY_ask_type(*ps, &type) != 0)
+        return NX_ERR_KERNEL_FAILED;
     return type == UF_MODL_SOLID_BODY ? 0 : NX_ERR_WRONG_TYPE;
 }
 
@@ -220,21 +219,23 @@ int sheet_of(tag_t tool, int *ps)
     int status = live_object(tool, &o);
     if (status != 0)
         return status;
-    if (o->type == UF_solid_type && o->subtype != 0) {
-        tag_t body = NULL_TAG;
-        status = UF_MODL_ask_face_body(tool, &body);
-        if (status != 0)
-            return status;
-        tool = body;
+    if (o->type == UF_solid_type && o->subtype == FACE_SUBTYPE) {
+        // A face cuts with its body.
+        auto link = o->part->body_links.find(o->index);
+        if (link == o->part->body_links.end())
+            return NX_ERR_WRONG_TYPE;
+        Object *b = object_at(o->part, link->second.body);
+        if (!b->alive)
+            return NX_ERR_BAD_TAG;
+        tool = b->tag;
     }
     Object *b;
     status = body_object(tool, &b, ps);
     if (status != 0)
         return status;
     int type = 0;
-    status = UF_MODL_ask_body_type(tool, &type);
-    if (status != 0)
-        return status;
+    if (PK_BODY_ask_type(*ps, &type) != 0)
+        return NX_ERR_KERNEL_FAILED;
     return type == UF_MODL_SHEET_BODY ? 0 : NX_ERR_WRONG_TYPE;
 }
 
@@ -378,12 +379,11 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
     if (status != 0)
         return status;
     if (tool->type == UF_plane_type) {
-        status = UF_MODL_ask_plane(tool_tag, cutter.point, cutter.normal);
-        if (status != 0)
-            return status;
         double k = kernel_per_unit(p);
-        for (double &c : cutter.point)
-            c *= k;
+        for (int i = 0; i < 3; i++) {
+            cutter.point[i] = tool->d[i] * k;
+            cutter.normal[i] = tool->d[3 + i];
+        }
     } else {
         status = sheet_of(tool_tag, &cutter.sheet);
         if (status != 0)

@@ -600,6 +600,50 @@ TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
     EXPECT_EQ(first, read_file(path("f.prt")));
 }
 
+TEST_F(NxSolidFeatures, AFeatureLineNamingWhatItCannotIsRefused)
+{
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(0, cylinder(0, 0, 0, "4", "2", &f));
+    ASSERT_EQ(0, UF_PART_save());
+    const std::string good = read_file(path("f.prt"));
+    const long long body = nx_ask_persistent_id(body_of(f));
+    int n = 0;
+    tag_t *exps = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_exps_of_feature(f, &n, &exps));
+    ASSERT_EQ(2, n);
+    const long long exp = nx_ask_persistent_id(exps[0]);
+    UF_free(exps);
+    ASSERT_EQ(0, UF_PART_close_all());
+    auto replaced = [&](const std::string &from, const std::string &to) {
+        std::string text = good;
+        size_t at = text.find(from);
+        EXPECT_NE(std::string::npos, at) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string params = "\"params\":[" + std::to_string(exp);
+    const std::string cases[] = {
+        replaced(params, "\"params\":[" + std::to_string(body)),              // a body as a parameter
+        replaced("\"body\":" + std::to_string(body), "\"body\":" + std::to_string(exp)),  // an expression as body
+        replaced(params, "\"params\":[999999"),                               // nothing of that id
+        replaced("\"xdir\":[", "\"xdir\":[1,"),                             // four values
+        replaced("\"type\":\"CYLINDER\"", "\"roles\":[\"Tool Body\"],\"type\":\"CYLINDER\""),
+    };
+    for (const std::string &text : cases) {
+        write_file(path("bad.prt"), text);
+        tag_t opened = NULL_TAG;
+        UF_PART_load_status_t ls;
+        EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("bad.prt").c_str(), &opened, &ls));
+        UF_PART_free_load_status(&ls);
+        UF_PART_close_all();
+    }
+    // The sound file opens.
+    write_file(path("bad.prt"), good);
+    tag_t opened = NULL_TAG;
+    UF_PART_load_status_t ls;
+    EXPECT_EQ(0, UF_PART_open(path("bad.prt").c_str(), &opened, &ls));
+    UF_PART_free_load_status(&ls);
+}
+
 TEST_F(NxSolidFeatures, TheExamplePartListsItsFeatureBodies)
 {
     ASSERT_EQ(0, UF_PART_close_all());
