@@ -140,6 +140,13 @@ struct List {
     std::vector<double> reals;
 };
 
+// The face and edge history of one operation (ki_features.h): entries of
+// three values each (kind, source, result).
+struct OperationHistory {
+    std::vector<int> faces;
+    std::vector<int> edges;
+};
+
 struct JournalEntry {
     std::string routine;
     std::string arguments;
@@ -181,6 +188,12 @@ struct Session {
     std::map<std::string, std::vector<KernelTestAnswer>> queued;
     // Signals to raise at the start of a routine's next calls, in order.
     std::map<std::string, std::vector<int>> signals;
+    // Per body the operation that last made or changed it, and the
+    // histories of those operations (not rolled back: a history whose
+    // results are no longer the body's is not answered).
+    std::map<int, int> body_history;
+    std::map<int, OperationHistory> histories;
+    int next_history = 0;
 };
 
 Session &session();
@@ -235,6 +248,15 @@ void note_detached(int geometry);
 // journal entry and returns the code.
 int run_call(const char *routine, const std::string &arguments,
              const std::function<int(const KernelTestAnswer *queued)> &work);
+
+// KABORT's side of run_call (ki_abort.cpp): a call starts (`frame` an
+// address in its own frame), dropping first what a call an abort
+// interrupted made; the number it answers is handed to call_ended, which
+// says whether an abort came during the call.
+int call_started(const void *frame);
+bool call_ended(int token);
+// A new session forgets an abort not yet dealt with.
+void forget_abort();
 
 // Copies values into an array handed out to the caller (released with
 // PK_MEMORY_free; null when empty or when `array` is null); *n their count.

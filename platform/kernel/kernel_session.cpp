@@ -342,6 +342,7 @@ static void raise_asked_signal(const char *routine, const std::string &arguments
 int run_call(const char *routine, const std::string &arguments,
              const std::function<int(const KernelTestAnswer *queued)> &work)
 {
+    int abort_token = call_started(&abort_token);
     raise_asked_signal(routine, arguments);
     KernelTestAnswer answer;
     bool queued = take_queued(routine, &answer);
@@ -353,7 +354,7 @@ int run_call(const char *routine, const std::string &arguments,
             code = work(queued ? &answer : nullptr);
         } catch (const Standard_Failure &e) {
             code = fail(KI_standin_failure, "%s: the modelling library failed: %s", routine,
-                        e.GetMessageString() ? e.GetMessageString() : "no text");
+                        e.GetMessageString() && *e.GetMessageString() ? e.GetMessageString() : e.DynamicType()->Name());
         } catch (const std::bad_alloc &) {
             code = fail(KI_standin_failure, "%s: out of memory", routine);
         } catch (const std::exception &e) {
@@ -362,6 +363,8 @@ int run_call(const char *routine, const std::string &arguments,
             code = fail(KI_standin_failure, "%s: unexpected failure", routine);
         }
     }
+    if (call_ended(abort_token))
+        code = fail(KI_aborted, "%s: the call was aborted; what it made is dropped", routine);
     Session &s = session();
     if (s.journal_on) {
         JournalEntry j;
@@ -383,6 +386,7 @@ extern "C" {
 void kernel_test_reset(void)
 {
     forget_marks();
+    forget_abort();
     shape_forget_all();
     session() = Session();
 }

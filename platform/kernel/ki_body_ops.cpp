@@ -3,7 +3,6 @@
 #include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/ki_body_ops.h"
 
-#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <GProp_GProps.hxx>
@@ -38,23 +37,6 @@ using namespace kernel;
 namespace {
 
 const double SIMPLIFY_TOLERANCE = 1e-7;
-
-// Whether pieces of a result touch each other, or more than two faces of a
-// piece meet at an edge.
-bool non_manifold(const std::vector<TopoDS_Shape> &pieces) {
-  std::unordered_map<const void *, size_t> owner;
-  for (size_t i = 0; i < pieces.size(); i++) {
-    for (TopExp_Explorer x(pieces[i], TopAbs_VERTEX); x.More(); x.Next()) {
-      auto it = owner.emplace(x.Current().TShape().get(), i);
-      if (!it.second && it.first->second != i) return true;
-    }
-    TopTools_IndexedDataMapOfShapeListOfShape faces_of;
-    TopExp::MapShapesAndUniqueAncestors(pieces[i], TopAbs_EDGE, TopAbs_FACE, faces_of);
-    for (int e = 1; e <= faces_of.Extent(); e++)
-      if (faces_of(e).Extent() > 2) return true;
-  }
-  return false;
-}
 
 // The faces and edges of a body as a tag list, with its length.
 void faces_and_edges(const Body &b, int *list, int *count) {
@@ -193,75 +175,6 @@ bool could_merge(const Body &b) {
 } // namespace
 
 extern "C" {
-
-void SUBBYS(const int *target, const int *tools, int *results, int *n_results, int *ifail) {
-  if (ifail == nullptr) return;
-  if (results != nullptr) *results = 0;
-  if (n_results != nullptr) *n_results = 0;
-  *ifail = run_call("SUBBYS", int_text(target) + " " + int_text(tools), [&](const KernelTestAnswer *) {
-    if (target == nullptr || tools == nullptr || results == nullptr || n_results == nullptr)
-      return fail(KI_bad_parameter, "SUBBYS: an argument is missing");
-    Body *b = nullptr;
-    int code = find_body("SUBBYS", *target, &b);
-    if (code != 0) return code;
-    List *list = nullptr;
-    code = find_list("SUBBYS", *tools, KI_list_tag, &list);
-    if (code != 0) return code;
-    std::vector<int> tool_tags = list->ints;
-    std::set<int> seen{*target};
-    TopoDS_Shape argument;
-    if (b->type != KI_body_solid)
-      return fail(KI_bad_parameter, "SUBBYS: body %d is not a solid", *target);
-    code = body_shape_copy("SUBBYS", *target, &argument);
-    if (code != 0) return code;
-    TopTools_ListOfShape arguments, cutters;
-    arguments.Append(argument);
-    for (int t : tool_tags) {
-      Body *tool = nullptr;
-      code = find_body("SUBBYS", t, &tool);
-      if (code != 0) return code;
-      if (tool->type != KI_body_solid || !seen.insert(t).second)
-        return fail(KI_bad_parameter, "SUBBYS: tool %d is not a solid of its own", t);
-      TopoDS_Shape copy;
-      code = body_shape_copy("SUBBYS", t, &copy);
-      if (code != 0) return code;
-      cutters.Append(copy);
-    }
-    BRepAlgoAPI_Cut cut;
-    cut.SetArguments(arguments);
-    cut.SetTools(cutters);
-    cut.SetRunParallel(Standard_False);
-    cut.Build();
-    if (!cut.IsDone() || cut.HasErrors())
-      return fail(KI_cant_do_intersect, "SUBBYS: the subtraction from body %d failed", *target);
-    std::vector<TopoDS_Shape> pieces;
-    TopoDS_Shape result = wires_in_loop_order(cut.Shape());
-    for (TopExp_Explorer x(result, TopAbs_SOLID); x.More(); x.Next()) pieces.push_back(x.Current());
-    if (pieces.empty())
-      return fail(KI_empty_body, "SUBBYS: nothing is left of body %d", *target);
-    if (non_manifold(pieces))
-      return fail(KI_non_manifold, "SUBBYS: the result of subtracting from body %d is not "
-                                   "manifold", *target);
-    std::vector<ShapeBody> read(pieces.size());
-    for (size_t i = 0; i < pieces.size(); i++) {
-      code = analyse_shape("SUBBYS", pieces[i], &read[i]);
-      if (code != 0) return code;
-    }
-    for (int t : tool_tags) delete_body(t);
-    std::vector<int> made{*target};
-    recommit_body(session().bodies.at(*target), read[0]);
-    for (size_t i = 1; i < read.size(); i++) {
-      int tag = new_tag(KI_class_body);
-      Body &piece = session().bodies[tag];
-      piece.tag = tag;
-      commit_shape(read[i], piece);
-      made.push_back(tag);
-    }
-    *results = make_int_list(KI_list_tag, made);
-    *n_results = static_cast<int>(made.size());
-    return 0;
-  });
-}
 
 void SPLTEN(const int *entity, int *new_entities, int *count, int *ifail) {
   if (ifail == nullptr) return;

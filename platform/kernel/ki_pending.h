@@ -11,6 +11,7 @@
 // layouts; callers that include this header see them too.
 #include "platform/kernel/ki_assembly.h"
 #include "platform/kernel/ki_body_ops.h"
+#include "platform/kernel/ki_clash.h"
 #include "platform/kernel/ki_face_enquiry.h"
 #include "platform/kernel/ki_faces.h"
 #include "platform/kernel/ki_lists.h"
@@ -23,7 +24,10 @@
 extern "C" {
 #endif
 
-// The session's error handling.
+// The session's error handling (ki_abort.cpp): from a signal handler,
+// aborts the kernel call under way. It allocates nothing and answers 0; the
+// next call drops the bodies the interrupted call made, and a call during
+// which an abort came answers KI_aborted. `on_ps_signal` passes 2.
 void KABORT(const int *code, int *ifail);
 
 #ifdef __cplusplus

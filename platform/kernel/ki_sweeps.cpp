@@ -1,6 +1,7 @@
 // Sweeps, spins, scribes and the solid cylinder, through the modelling
 // library's prisms, revolutions and wire building, on copies of the bodies'
 // shapes.
+#include "platform/kernel/kernel_feature_ops.h"
 #include "platform/kernel/kernel_occt.h"
 #include "platform/kernel/ki_sweeps.h"
 
@@ -397,6 +398,7 @@ void CRCYSO(const double point[3], const double direction[3], const double *radi
                Body &made = session().bodies[t];
                made.tag = t;
                commit_shape(read, made);
+               record_history({t}, nullptr, {});
                *tag = t;
                return 0;
            });

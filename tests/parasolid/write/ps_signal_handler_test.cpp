@@ -99,7 +99,7 @@ int ps_signal_child(const char *routine, int signal)
     std::string caught = "SIGNAL " + std::to_string(signal) + " CODE 0 caught by Parasolid signal handler \n";
     std::string resume = "Attempt to resume after system error code " + std::to_string(signal) + "\n";
     if (text.find(caught) == std::string::npos || text.find(resume) == std::string::npos ||
-        text.find("Error - KABORT failure ") == std::string::npos)
+        text.find("Error - KABORT failure 0\n") == std::string::npos)
         result |= SIGNAL_CHILD_LINES_MISSING;
     return result;
 }

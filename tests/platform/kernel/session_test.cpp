@@ -4,12 +4,16 @@
 #include "tests/platform/kernel/kernel_fixture.h"
 
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/kernel/ki_features.h"
 #include "platform/kernel/ki_pending.h"
 #include "platform/kernel/pk_sew.h"
 
 #include <string>
 
+#include <csetjmp>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 using namespace kt;
@@ -429,17 +433,75 @@ TEST_F(Session, QueuedFailuresAnswerAsQueuedAndShowInTheJournal)
     EXPECT_TRUE(check(box.body).empty());
 }
 
-TEST_F(Session, RoutinesOfLaterSlicesAnswerNotImplemented)
+// What a signal handler does: KABORT, then back into the interrupted call
+// or out of it by a jump.
+sigjmp_buf session_abort_jump;
+bool session_abort_jumps = false;
+int session_abort_ifail = -1;
+void session_abort_handler(int)
 {
-    int code_given = 3, ifail = 0;
-    KABORT(&code_given, &ifail);
-    EXPECT_EQ(KI_not_implemented_in_standin, ifail);
-    EXPECT_STREQ("KABORT is not served by the kernel stand-in yet", kernel_failure_text());
-    const char *routine = nullptr;
-    int code = 0;
-    kernel_journal_entry(kernel_journal_count() - 1, &routine, nullptr, &code, nullptr);
-    EXPECT_STREQ("KABORT", routine);
-    EXPECT_EQ(KI_not_implemented_in_standin, code);
+    int code = 2;
+    KABORT(&code, &session_abort_ifail);
+    if (session_abort_jumps)
+        siglongjmp(session_abort_jump, 1);
+}
+
+TEST_F(Session, KabortDropsWhatTheInterruptedCallMade)
+{
+    struct sigaction mine, before;
+    std::memset(&mine, 0, sizeof mine);
+    mine.sa_handler = session_abort_handler;
+    sigaction(SIGFPE, &mine, &before);
+    const double c[3] = {0, 0, 0};
+    int kept = 0;
+    ASSERT_EQ(0, KF_make_sphere(c, 1, &kept));
+    // (A handler that jumps out of the call is seen in the Parasolid
+    // interface's signal tests, in a child process: the jump leaves what the
+    // call held unreleased.)
+    for (bool jumps : {false}) {
+        SCOPED_TRACE(jumps ? "the handler jumps out" : "the handler returns");
+        session_abort_jumps = jumps;
+        session_abort_ifail = -1;
+        kernel_journal_clear();
+        kernel_test_raise_signal("KF_make_sphere", SIGFPE);
+        int partial = 0;
+        if (sigsetjmp(session_abort_jump, 1) == 0) {
+            // Going on after the handler, the call makes its body and
+            // answers that it was aborted.
+            EXPECT_EQ(KI_aborted, KF_make_sphere(c, 2, &partial));
+            EXPECT_FALSE(jumps);
+        }
+        EXPECT_EQ(0, session_abort_ifail) << "KABORT answers 0";
+        // The next call drops the interrupted call's body and journals the
+        // abort first.
+        int type = 0;
+        if (partial != 0)
+            EXPECT_EQ(KI_dead_tag, PK_BODY_ask_type(partial, &type));
+        EXPECT_EQ(0, PK_BODY_ask_type(kept, &type)) << "a body made before stays";
+        const char *routine = nullptr, *arguments = nullptr;
+        int code = -1;
+        bool seen = false;
+        for (int i = 0; i < kernel_journal_count(); i++) {
+            kernel_journal_entry(i, &routine, &arguments, &code, nullptr);
+            if (std::string(routine) == "KABORT") {
+                seen = true;
+                EXPECT_STREQ("2", arguments);
+                EXPECT_EQ(0, code);
+            }
+        }
+        EXPECT_TRUE(seen);
+        // Later calls work as before.
+        int next = 0;
+        EXPECT_EQ(0, KF_make_sphere(c, 3, &next)) << kernel_failure_text();
+        EXPECT_EQ(0, PK_BODY_ask_type(next, &type));
+    }
+    // KABORT outside any call drops nothing.
+    int code = 3, ifail = -1;
+    KABORT(&code, &ifail);
+    EXPECT_EQ(0, ifail);
+    int type = 0;
+    EXPECT_EQ(0, PK_BODY_ask_type(kept, &type));
+    sigaction(SIGFPE, &before, nullptr);
 }
 
 }  // namespace
