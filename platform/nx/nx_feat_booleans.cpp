@@ -11,6 +11,7 @@
 
 #include "platform/kernel/ki_features.h"
 #include "platform/kernel/ki_lists.h"
+#include "platform/kernel/ki_topology.h"
 
 #include <cstdlib>
 #include <cstring>

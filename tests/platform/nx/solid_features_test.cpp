@@ -387,28 +387,44 @@ TEST_F(NxSolidFeatures, BooleanAnswersTable)
 
 TEST_F(NxSolidFeatures, AQueuedUnionRefusalIsAnsweredOnce)
 {
-    tag_t a = NULL_TAG, b = NULL_TAG, far = NULL_TAG;
-    ASSERT_EQ(0, cylinder(0, 0, 0, "4", "4", &a));
-    ASSERT_EQ(0, cylinder(1, 0, 2, "4", "4", &b));
-    ASSERT_EQ(0, cylinder(50, 0, 0, "4", "4", &far));
-    tag_t ba = body_of(a), bb = body_of(b);
+    double corner[3] = {0, 0, 0};
+    char x[] = "2", y[] = "3", z[] = "4";
+    char *len[3] = {x, y, z};
+    tag_t block = NULL_TAG, cyl = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+    ASSERT_EQ(0, cylinder(1, 1.5, 4, "2", "6", &cyl));
+    tag_t ba = body_of(block), bc = body_of(cyl);
     nx_test_fail_next("UF_MODL_unite_bodies", NX_ERR_UNITE_REFUSED);
-    EXPECT_EQ(NX_ERR_UNITE_REFUSED, UF_MODL_unite_bodies(ba, bb));
-    expect_body(bb, SF_PI * 4 * 4, 0);
-    int status = UF_MODL_unite_bodies(ba, bb);
-    SKIP_UNSERVED(status);
-    ASSERT_EQ(0, status);
+    EXPECT_EQ(NX_ERR_UNITE_REFUSED, UF_MODL_unite_bodies(ba, bc));
+    expect_body(bc, SF_PI * 6, 0);
+    expect_body(ba, 24, 52);
+    // The retry with the bodies exchanged goes through; the cylinder's body
+    // is the target now.
+    ASSERT_EQ(0, UF_MODL_unite_bodies(bc, ba));
+    expect_body(bc, 24 + 6 * SF_PI, 52 + 12 * SF_PI);
     tag_t meta = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_ask_next_feature(far, &meta));
-    EXPECT_EQ("UNITE(4)", name_of(meta));
-    // Two cylinders of radius 2 whose axes are 1 apart share a lens of
-    // their sections over 2 of height.
-    const double lens = 8 * std::acos(0.25) - 0.5 * std::sqrt(15.0);
-    expect_body(ba, 2 * SF_PI * 4 * 4 - 2 * lens, 0);
+    ASSERT_EQ(0, UF_MODL_ask_next_feature(cyl, &meta));
+    EXPECT_EQ("UNITE(3)", name_of(meta));
     char *type = nullptr;
     ASSERT_EQ(0, UF_MODL_ask_feat_type(meta, &type));
     EXPECT_STREQ("META", type);
     UF_free(type);
+    EXPECT_EQ(bc, body_of(block));
+}
+
+TEST_F(NxSolidFeatures, OverlappingCylindersUnite)
+{
+    tag_t a = NULL_TAG, b = NULL_TAG;
+    ASSERT_EQ(0, cylinder(0, 0, 0, "4", "4", &a));
+    ASSERT_EQ(0, cylinder(1, 0, 2, "4", "4", &b));
+    tag_t ba = body_of(a);
+    int status = UF_MODL_unite_bodies(ba, body_of(b));
+    SKIP_UNSERVED(status);
+    ASSERT_EQ(0, status);
+    // Two cylinders of radius 2 whose axes are 1 apart share a lens of
+    // their sections over 2 of height.
+    const double lens = 8 * std::acos(0.25) - 0.5 * std::sqrt(15.0);
+    expect_body(ba, 2 * SF_PI * 4 * 4 - 2 * lens, 0);
     EXPECT_EQ(ba, body_of(b));
 }
 
@@ -622,10 +638,10 @@ TEST_F(NxSolidFeatures, AFeatureLineNamingWhatItCannotIsRefused)
     };
     const std::string params = "\"params\":[" + std::to_string(exp);
     const std::string cases[] = {
-        replaced(params, "\"params\":[" + std::to_string(body)),              // a body as a parameter
+        replaced(params, "\"params\":[" + std::to_string(body)),                          // a body as a parameter
         replaced("\"body\":" + std::to_string(body), "\"body\":" + std::to_string(exp)),  // an expression as body
-        replaced(params, "\"params\":[999999"),                               // nothing of that id
-        replaced("\"xdir\":[", "\"xdir\":[1,"),                             // four values
+        replaced(params, "\"params\":[999999"),                                           // nothing of that id
+        replaced("\"xdir\":[", "\"xdir\":[1,"),                                           // four values
         replaced("\"type\":\"CYLINDER\"", "\"roles\":[\"Tool Body\"],\"type\":\"CYLINDER\""),
     };
     for (const std::string &text : cases) {
