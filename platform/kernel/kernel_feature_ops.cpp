@@ -226,7 +226,7 @@ void record_history(const std::vector<int> &bodies, BRepBuilderAPI_MakeShape *al
                 }
                 // A piece of a profile is not part of the result; only what
                 // it generated is.
-                if (!found && in->topology)
+                if (!found && in->consumed)
                     add(cls, KF_deleted, source, 0);
             }
             if (algorithm == nullptr)

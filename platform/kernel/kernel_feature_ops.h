@@ -23,7 +23,10 @@ namespace kernel {
 struct InputShape {
     TopoDS_Shape shape;
     std::vector<std::pair<TopoDS_Shape, int>> tagged;
-    bool topology = true;  // false: the tags are curves of a profile
+    // Whether the operation uses the input up (a target, a tool): what of
+    // it does not go on is deleted. A profile, a cutter or a copied body
+    // stays as it was.
+    bool consumed = true;
 };
 // The history of algorithms that keep it as the library's history record
 // (the volume maker, several steps merged), asked as a builder's is.

@@ -87,7 +87,7 @@ int pieces_edges(const char *routine, int n, const KF_curve_piece_t *pieces, Inp
 {
     if (n <= 0 || pieces == nullptr)
         return fail(KI_bad_parameter, "%s: no curve pieces given", routine);
-    in->topology = false;
+    in->consumed = false;
     BRep_Builder make;
     TopoDS_Compound all;
     make.MakeCompound(all);
@@ -229,6 +229,7 @@ int profile_of(const char *routine, const KF_profile_t *profile, InputShape *in,
         code = input_copy(routine, profile->body, in);
         if (code != 0)
             return code;
+        in->consumed = false;
         if (b->type == KI_body_sheet) {
             *open = false;
             for (TopExp_Explorer x(in->shape, TopAbs_FACE); x.More(); x.Next())
@@ -292,7 +293,7 @@ int guide_wire(const char *routine, int n, const KF_curve_piece_t *guide, InputS
 InputShape moved_by(const InputShape &in, BRepBuilderAPI_Transform &placed)
 {
     InputShape moved;
-    moved.topology = in.topology;
+    moved.consumed = in.consumed;
     moved.shape = placed.Shape();
     for (const auto &[sub, tag] : in.tagged)
         moved.tagged.emplace_back(placed.ModifiedShape(sub), tag);
@@ -559,6 +560,7 @@ int KF_thicken(int sheet, double first, double second, int *body)
             code = input_copy("KF_thicken", sheet, &in);
             if (code != 0)
                 return code;
+            in.consumed = false;
             TopoDS_Shape base = in.shape;
             if (std::fabs(first) >= LEAST_TOLERANCE) {
                 BRepOffsetAPI_MakeOffsetShape offset;

@@ -38,6 +38,7 @@ int copy_call(const char *routine, int body, int *copy, const std::function<int(
             code = input_copy(routine, body, &original);
             if (code != 0)
                 return code;
+            original.consumed = false;
             BRepBuilderAPI_Transform moved(original.shape, t, Standard_True);
             if (!moved.IsDone())
                 return fail(KI_standin_failure, "%s: body %d could not be moved", routine, body);

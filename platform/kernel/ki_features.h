@@ -143,9 +143,12 @@ int KF_copy_scaled(int body, const double centre[3], double factor, int *copy);
 // entity of the input (generated: a face from a profile edge, a side from
 // its curve, any face of a primitive from nothing, source 0), an entity of
 // the input that goes on as an entity of the result, changed or not, under
-// a new tag (modified), or an entity of the input that is gone (deleted,
-// result 0). Sources are the tags the inputs had before the operation
-// (they are dead afterwards when their body was changed).
+// a new tag (modified; also an entity of a copy from the original's), or
+// an entity of a target or tool that is gone (deleted, result 0; a
+// profile, cutter, patching or thickened sheet and a copied body stay, and
+// none of their entities is deleted). Sources are the tags the inputs had
+// before the operation (they are dead afterwards when their body was
+// changed).
 enum { KF_generated = 1, KF_modified = 2, KF_deleted = 3 };
 typedef struct KF_history_entry_s {
     int kind;

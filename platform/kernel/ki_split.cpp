@@ -71,6 +71,7 @@ int split_body(int body, const KF_cutter_t *cutter, int keep, std::vector<int> *
         code = input_copy(routine, cutter->sheet, &tool);
         if (code != 0)
             return code;
+        tool.consumed = false;
     } else {
         gp_Dir n;
         code = check_position(routine, "plane point", cutter->point);
@@ -81,7 +82,7 @@ int split_body(int body, const KF_cutter_t *cutter, int keep, std::vector<int> *
         // The plane as a face over the whole modelling space.
         gp_Pln plane(gp_Pnt(cutter->point[0], cutter->point[1], cutter->point[2]), n);
         tool.shape = BRepBuilderAPI_MakeFace(plane, -4 * SIZE_BOX, 4 * SIZE_BOX, -4 * SIZE_BOX, 4 * SIZE_BOX).Face();
-        tool.topology = false;
+        tool.consumed = false;
     }
     TopTools_ListOfShape arguments, tools;
     arguments.Append(target.shape);
@@ -167,6 +168,7 @@ int patch(int body, int sheet, int reverse)
         code = input_copy(routine, sheet, &tool);
     if (code != 0)
         return code;
+    tool.consumed = false;
     // Every volume the body's faces and the sheet close; the material is
     // behind the sheet where a volume meets it, and inside the body where
     // it does not.

@@ -160,6 +160,17 @@ const std::vector<FeatureCase> &ft_cases()
          52 + 12 * PI,
          true,
          {1, 1.5, (48 + 42 * PI) / (24 + 6 * PI)}},
+        {"boxes sharing a face united",
+         [] {
+             int box = ft_block({0, 0, 0}, {2, 2, 2}), other = ft_block({2, 0, 0}, {2, 2, 2}), ifail = 0;
+             std::vector<int> r = ft_boolean(UNIBYS, box, {other}, &ifail);
+             EXPECT_EQ(0, ifail) << kernel_failure_text();
+             return r;
+         },
+         16,
+         40,
+         true,
+         {2, 1, 1}},
         {"box minus a through cylinder",
          [] {
              int box = ft_block({0, 0, 0}, {40, 30, 20}), cyl = ft_cylinder({20, 15, -1}, {0, 0, 1}, 5, 22), ifail = 0;
@@ -729,6 +740,17 @@ TEST_F(Features, TheHoleOfABoxMinusACylinderComesFromTheCylindersSide)
     EXPECT_EQ(box, owner);
     EXPECT_EQ(6, modified_box) << "every face of the box goes on";
     EXPECT_EQ(2, deleted_caps) << "the cylinder's caps are gone";
+    // Every edge of the result has its entry in the edge history.
+    ASSERT_EQ(0, KF_ask_history(box, KI_class_edge, &n, &h));
+    std::set<int> edge_results;
+    for (int i = 0; i < n; i++)
+        edge_results.insert(h[i].result);
+    PK_MEMORY_free(h);
+    int list = 0, count = 0, cls = KI_class_edge;
+    IDCOEN(&box, &cls, &list, &count, &ifail);
+    ASSERT_EQ(0, ifail);
+    for (int e : list_ints(list))
+        EXPECT_EQ(1u, edge_results.count(e)) << "edge " << e;
     // A primitive's faces are all generated from nothing.
     int sphere = 0;
     const double c[3] = {0, 0, 0};
@@ -738,6 +760,23 @@ TEST_F(Features, TheHoleOfABoxMinusACylinderComesFromTheCylindersSide)
     EXPECT_EQ(KF_generated, h[0].kind);
     EXPECT_EQ(0, h[0].source);
     PK_MEMORY_free(h);
+    // A copy's faces go on from the original's, which stays whole.
+    int copy = 0;
+    const double o[3] = {0, 0, 0}, x[3] = {1, 0, 0};
+    int block = ft_block({1, 1, 1}, {1, 2, 3});
+    ASSERT_EQ(0, PK_BODY_ask_faces(block, &n, &faces));
+    std::set<int> originals(faces, faces + n);
+    PK_MEMORY_free(faces);
+    ASSERT_EQ(0, KF_copy_mirrored(block, o, x, &copy));
+    ASSERT_EQ(0, KF_ask_history(copy, KI_class_face, &n, &h));
+    ASSERT_EQ(6, n);
+    std::set<int> sources;
+    for (int i = 0; i < n; i++) {
+        EXPECT_EQ(KF_modified, h[i].kind);
+        sources.insert(h[i].source);
+    }
+    PK_MEMORY_free(h);
+    EXPECT_EQ(originals, sources);
     // Something else that changes the body ends its history.
     int merged = 0;
     MERGEN(&box, &merged);
