@@ -272,6 +272,15 @@ int profile_of(Part *p, const tag_t *objects, int count, Profile &out)
         if (o->part != p)
             return NX_ERR_WRONG_TYPE;
         out.parents.push_back({o, ROLE_SECTION});
+        // A sketch feature stands for its sketch.
+        if (o->type == FEATURE_TYPE) {
+            auto f = p->features.find(o->index);
+            if (f == p->features.end() || f->second.type != "SKETCH")
+                return NX_ERR_WRONG_TYPE;
+            for (Object *m : live_members(p, list_of(o)->members))
+                if (m->type == UF_sketch_type)
+                    o = m;
+        }
         if (o->type == UF_sketch_type) {
             for (Object *g : live_members(p, list_of(o)->members))
                 if (g->type == UF_line_type || g->type == UF_circle_type)

@@ -5,6 +5,7 @@
 // serve yet is skipped only while it answers "not supported".
 #include "platform/kernel/ki_body_ops.h"
 #include "platform/kernel/ki_session.h"
+#include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
@@ -290,6 +291,42 @@ TEST_F(NxSolidFeatures, ConeParametersGiveTheHalfAngle)
         UF_free(s);
 }
 
+TEST_F(NxSolidFeatures, ACircleRevolvedAFullTurnMakesATorus)
+{
+    // The circle of radius 1 about (3, 0, 0) in the x-z plane, as the
+    // writer makes a torus.
+    const double rows[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+    tag_t matrix = NULL_TAG, arc = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_create_matrix(rows, &matrix));
+    UF_CURVE_arc_t a = {matrix, 0, 2 * SF_PI, {3, 0, 0}, 1};
+    ASSERT_EQ(0, UF_CURVE_create_arc(&a, &arc));
+    char start[] = "0.0", end[] = "360.0", zero[] = "0.0";
+    char *limits[2] = {start, end}, *offsets[2] = {zero, zero};
+    double point[3] = {0, 0, 0}, dir[3] = {0, 0, 1}, region[3] = {0, 0, 0};
+    tag_t *features = nullptr;
+    int n = 0;
+    int status = UF_MODL_create_revolution(&arc, 1, nullptr, limits, offsets, region, FALSE, TRUE, point, dir,
+                                           UF_NULLSIGN, &features, &n);
+    SKIP_UNSERVED(status);
+    ASSERT_EQ(0, status);
+    ASSERT_EQ(1, n);
+    EXPECT_EQ("REVOLVED(1)", name_of(features[0]));
+    int type = 0;
+    ASSERT_EQ(0, UF_MODL_ask_body_type(body_of(features[0]), &type));
+    EXPECT_EQ(UF_MODL_SOLID_BODY, type);
+    expect_body(body_of(features[0]), 6 * SF_PI * SF_PI, 12 * SF_PI * SF_PI);
+    // Offsets other than 0 and sheets are not served, and say so.
+    char one[] = "1";
+    char *shifted[2] = {one, zero};
+    UF_free(features);
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_create_revolution(&arc, 1, nullptr, limits, shifted, region, FALSE, TRUE,
+                                                              point, dir, UF_NULLSIGN, &features, &n));
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_create_revolution(&arc, 1, nullptr, limits, offsets, region, FALSE, FALSE,
+                                                              point, dir, UF_NULLSIGN, &features, &n));
+    EXPECT_EQ(nullptr, features);
+    EXPECT_EQ(0, n);
+}
+
 // ---- Booleans ----
 
 TEST_F(NxSolidFeatures, SubtractingACylinderLeavesTheTargetWithAHole)
@@ -357,19 +394,26 @@ TEST_F(NxSolidFeatures, ASignedCylinderCutsTheMostRecentSolid)
 
 TEST_F(NxSolidFeatures, BooleanAnswersTable)
 {
-    tag_t a = NULL_TAG, b = NULL_TAG, far = NULL_TAG;
+    tag_t a = NULL_TAG, b = NULL_TAG, far = NULL_TAG, on = NULL_TAG;
     ASSERT_EQ(0, cylinder(0, 0, 0, "4", "4", &a));
     ASSERT_EQ(0, cylinder(1, 0, 2, "4", "4", &b));
     ASSERT_EQ(0, cylinder(50, 0, 0, "4", "4", &far));
-    tag_t ba = body_of(a), bb = body_of(b), bf = body_of(far);
-    // Interference: 1 interfering, 2 apart.
-    tag_t tools[2] = {bb, bf};
-    int n = 2, results[2] = {0, 0}, ifail = -1;
+    ASSERT_EQ(0, cylinder(0, 0, 4, "2", "1", &on));
+    tag_t ba = body_of(a), bb = body_of(b), bf = body_of(far), bo = body_of(on);
+    // Interference: 1 interfering, 2 apart, 3 touching.
+    tag_t tools[3] = {bb, bf, bo};
+    int n = 3, results[3] = {0, 0, 0}, ifail = -1;
     uf6544(&ba, tools, &n, results, &ifail);
     SKIP_UNSERVED(ifail);
     ASSERT_EQ(0, ifail);
     EXPECT_EQ(1, results[0]);
     EXPECT_EQ(2, results[1]);
+    EXPECT_EQ(3, results[2]);
+    // Touching only: a subtraction leaves the target alone.
+    int none = 0;
+    tag_t *left = nullptr;
+    EXPECT_EQ(NX_ERR_TOOL_OUTSIDE_TARGET, UF_MODL_subtract_bodies(ba, bo, &none, &left));
+    expect_body(bo, SF_PI * 1, 0);
     // A tool outside its target: 670030, both bodies stay as they were.
     int count = 0;
     tag_t *bodies = nullptr;
