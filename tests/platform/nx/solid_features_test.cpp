@@ -573,6 +573,48 @@ TEST_F(NxSolidFeatures, TrimFlagsKeepOppositeHalves)
     }
 }
 
+TEST_F(NxSolidFeatures, APatchAndATrimBySheetKeepTheirSides)
+{
+    for (int flag = 0; flag < 2; flag++) {
+        SCOPED_TRACE(flag);
+        for (const char *kind : {UF_FEAT_TYPE_PATCH, UF_FEAT_TYPE_TRIM}) {
+            SCOPED_TRACE(kind);
+            double corner[3] = {0, 0, 0};
+            char x[] = "2", y[] = "3", z[] = "4";
+            char *len[3] = {x, y, z};
+            tag_t block = NULL_TAG;
+            ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+            // The sheet across the block at z = 2, its normal +z (metres).
+            const double mm = 0.001;
+            int ps_sheet = kt::polygon_sheet(
+                {{0, 0, 2 * mm}, {2 * mm, 0, 2 * mm}, {2 * mm, 3 * mm, 2 * mm}, {0, 3 * mm, 2 * mm}}, {0, 0, 1});
+            tag_t sheet = NULL_TAG, feature = NULL_TAG, body = body_of(block);
+            ASSERT_EQ(0, UF_PS_create_obj_from_ps_tag((tag_t)ps_sheet, &sheet));
+            int status = std::string(kind) == UF_FEAT_TYPE_PATCH ? UF_MODL_patch_body(body, sheet, flag, &feature)
+                                                                 : UF_MODL_trim_body(body, sheet, flag, &feature);
+            SKIP_UNSERVED(status);
+            ASSERT_EQ(0, status);
+            expect_body(body, 12, 32);
+            char *type = nullptr;
+            ASSERT_EQ(0, UF_MODL_ask_feat_type(feature, &type));
+            EXPECT_STREQ(kind, type);
+            UF_free(type);
+            EXPECT_EQ(body, body_of(feature));
+            // A patch turned round (1) and a trim keeping the side the
+            // sheet's normal points to (1) keep the upper half; flag 0 the
+            // lower.
+            bool upper = flag == 1;
+            double box[6];
+            tag_t ps = NULL_TAG;
+            ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+            ASSERT_EQ(0, PK_TOPOL_find_box((int)ps, box));
+            EXPECT_NEAR(upper ? 2 * mm : 0, box[2], 1e-12);
+            ASSERT_EQ(0, UF_OBJ_delete_object(body));
+            ASSERT_EQ(0, UF_OBJ_delete_object(sheet));
+        }
+    }
+}
+
 // ---- Saved and read back ----
 
 TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
