@@ -692,6 +692,36 @@ TEST_F(Features, DeadTagsAnswerTheirCode)
     }
 }
 
+TEST_F(Features, AnOpenProfileGivesASheetAndHugeBodiesMeasureTrue)
+{
+    // Two lines of an L extruded: a sheet of 2 x 10 x 5.
+    std::vector<KF_curve_piece_t> chain = {ft_line({0, 0, 0}, {10, 0, 0}), ft_line({10, 0, 0}, {10, 10, 0})};
+    KF_profile_t p = ft_profile(chain);
+    const double z[3] = {0, 0, 1};
+    int n = 0, *made = nullptr, type = 0;
+    ASSERT_EQ(0, KF_extrude(&p, z, 0, 5 * MM, 0, &n, &made)) << kernel_failure_text();
+    std::vector<int> sheets = ft_bodies(n, made);
+    ASSERT_EQ(1u, sheets.size());
+    ASSERT_EQ(0, PK_BODY_ask_type(sheets[0], &type));
+    EXPECT_EQ(KI_body_sheet, type);
+    EXPECT_TRUE(check(sheets[0]).empty());
+    ft_expect_relative(100, mass(sheets[0]).amount / (MM * MM), "area");
+    // A block of 100 x 200 x 300 m minus a cylinder of radius 40 m through it,
+    // near the edge of the modelling space.
+    const double corner[3] = {-200, -200, -200}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, lengths[3] = {100, 200, 300};
+    int block = 0;
+    ASSERT_EQ(0, KF_make_block(corner, x, y, z, lengths, &block)) << kernel_failure_text();
+    const double base[3] = {-150, -100, -210};
+    double radius = 40, height = 320;
+    int cyl = 0, ifail = 0;
+    CRCYSO(base, z, &radius, &height, &cyl, &ifail);
+    ASSERT_EQ(0, ifail);
+    ft_boolean(SUBBYS, block, {cyl}, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    EXPECT_TRUE(check(block).empty());
+    ft_expect_relative(100.0 * 200 * 300 - PI * 1600 * 300, mass(block).amount, "volume in m^3");
+}
+
 // The surface type of a face.
 int ft_surface_type(int face)
 {
