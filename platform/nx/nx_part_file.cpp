@@ -106,6 +106,9 @@ json part_to_json(Part *p)
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
+    // The number of the next expression a feature names, once one has.
+    if (p->next_exp_number > 0)
+        j["next_expression"] = p->next_exp_number;
     // Features in model order, when the part has any.
     std::vector<Object *> features = live_members(p, p->feature_order);
     if (!features.empty()) {
@@ -1059,6 +1062,8 @@ void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *at
     p->distance_tolerance = real_of(field_of(j, "tolerance"));
     if (p->distance_tolerance <= 0)
         throw Damaged();
+    if (j.contains("next_expression"))
+        p->next_exp_number = int_of(j, "next_expression", 0, INT32_MAX);
     if (j.contains("angle_tolerance")) {
         p->angle_tolerance = real_of(j.at("angle_tolerance"));
         if (!(p->angle_tolerance > 0))
@@ -1634,6 +1639,7 @@ int load_checked_part_file(const std::string &path, Part **out)
         p = create_part(path, units);
         p->distance_tolerance = scratch.distance_tolerance;
         p->angle_tolerance = scratch.angle_tolerance;
+        p->next_exp_number = scratch.next_exp_number;
         std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
         p->def_color = scratch.def_color;
         p->def_font = scratch.def_font;

@@ -629,6 +629,9 @@ TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
     ASSERT_EQ(0, status);
     UF_free(bodies);
     ASSERT_EQ(0, UF_MODL_set_angle_tolerance(0.25));
+    // A feature that fails on its second parameter has used up p3.
+    tag_t failed = NULL_TAG;
+    ASSERT_EQ(NX_ERR_BAD_FORMULA, cylinder(0, 0, 0, "3", "1/0", &failed));
     // What the listing says of each feature, before and after.
     auto describe = [this]() {
         std::vector<std::string> lines;
@@ -700,6 +703,16 @@ TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
     // Saved again unchanged, the file is the same to the byte.
     ASSERT_EQ(0, UF_PART_save());
     EXPECT_EQ(first, read_file(path("f.prt")));
+    // The next feature's expression takes the next number, not a freed one.
+    tag_t e = NULL_TAG, g = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_exp_tag("spare=1", &e));
+    ASSERT_EQ(0, cylinder(0, 0, 20, "2", "spare", &g));
+    char *d = nullptr, *h = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_cylinder_parms(g, 1, &d, &h));
+    EXPECT_STREQ("p4=2", d);
+    EXPECT_STREQ("p5=spare", h);
+    UF_free(d);
+    UF_free(h);
 }
 
 TEST_F(NxSolidFeatures, AFeatureLineNamingWhatItCannotIsRefused)
