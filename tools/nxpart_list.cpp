@@ -615,7 +615,7 @@ int main(int argc, char **argv) {
     argv++;
     argc--;
   }
-  if (argc != 2) {
+  if (argc != 2 || std::strcmp(argv[1], "--xmt") == 0 || std::strcmp(argv[1], "--rgb") == 0) {
     std::fputs(usage, stderr);
     return 2;
   }
