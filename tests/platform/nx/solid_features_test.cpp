@@ -376,6 +376,24 @@ TEST_F(NxSolidFeatures, SubtractingACylinderLeavesTheTargetWithAHole)
     EXPECT_EQ(NX_ERR_NO_LOCATION, UF_MODL_ask_feat_location(meta, loc));
 }
 
+TEST_F(NxSolidFeatures, TinyAndHugeHolesMeasureTrue)
+{
+    // The 40 x 30 x 20 block less a through cylinder of diameter 10, scaled.
+    for (double scale : {1e-3, 1.0, 1e3}) {
+        SCOPED_TRACE(scale);
+        auto text = [scale](double v) { return std::to_string(v * scale); };
+        std::string x = text(40), y = text(30), z = text(20), d = text(10), h = text(22);
+        char *len[3] = {&x[0], &y[0], &z[0]};
+        double corner[3] = {0, 0, 0}, origin[3] = {20 * scale, 15 * scale, -1 * scale}, dir[3] = {0, 0, 1};
+        tag_t block = NULL_TAG, hole = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+        ASSERT_EQ(0, UF_MODL_create_cyl1(UF_NEGATIVE, origin, &h[0], &d[0], dir, &hole));
+        const double s3 = scale * scale * scale, s2 = scale * scale;
+        expect_body(body_of(hole), (24000 - 500 * SF_PI) * s3, (5200 + 150 * SF_PI) * s2);
+        ASSERT_EQ(0, UF_OBJ_delete_object(body_of(block)));
+    }
+}
+
 TEST_F(NxSolidFeatures, ASignedCylinderCutsTheMostRecentSolid)
 {
     tag_t outer = NULL_TAG, hole = NULL_TAG;
