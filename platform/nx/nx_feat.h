@@ -55,6 +55,15 @@ void drop_stale_sub_objects(Object *body);
 // go with it.
 void drop_body(Object *body);
 
+// The faces and edges of features: a kernel body's entities of a class in
+// the body's order; a feature's own taken from its new body; the kernel's
+// history of the operation that just changed `ps_body` applied to the
+// tracked entities of every feature whose body is one of `bodies`.
+std::vector<int> body_entities(int ps_body, int cls);
+void track_body(Feature &feature, int ps_body);
+void follow_history(Part *part, int ps_body, const std::vector<uint32_t> &bodies);
+void follow_history(int ps_body, Feature &feature);
+
 // Kernel lengths per part unit.
 double kernel_per_unit(const Part *part);
 

@@ -193,6 +193,7 @@ int boolean_feature(const char *name, int sign, tag_t target, tag_t tool, std::v
     status = combine_bodies(p, sign, t, {ps_u}, pieces);
     if (status != 0)
         return status;
+    follow_history(p, ps_t, {t->index, u->index});
     body_taken_into(u, t);
     if (add_solid_feature(p, UF_FEAT_TYPE_META, boolean_label(sign), {}, 0, t, parents) == nullptr)
         return NX_ERR_NO_MEMORY;
@@ -402,6 +403,7 @@ extern "C" int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int directio
     PK_MEMORY_free(bodies);
     if (status != 0)
         return status;
+    follow_history(p, ps, {t->index});
     return edit_feature(p, t, UF_FEAT_TYPE_TRIM, tool_tag, pieces, trim_feature);
 }
 
@@ -421,6 +423,7 @@ extern "C" int UF_MODL_patch_body(tag_t target_body, tag_t tool_body, int revers
     status = kernel_status(KF_patch(ps, sheet, reverse_flag));
     if (status != 0)
         return status;
+    follow_history(p, ps, {t->index});
     drop_stale_sub_objects(t);
     return edit_feature(p, t, UF_FEAT_TYPE_PATCH, tool_body, {t}, patch_feature);
 }

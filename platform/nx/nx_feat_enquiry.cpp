@@ -1,6 +1,7 @@
 // What the feature reader asks of the solid features: their bodies, faces
 // and edges, their boolean, their parameters as expression texts, their
 // placement; and the part's modelling angle tolerance.
+#include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_modl.h"
@@ -63,7 +64,7 @@ int parameter_texts(Part *p, const Feature &f, int edit, char **out[], size_t n)
     return 0;
 }
 
-int body_list(tag_t feature, uf_list_p_t *list, int (*ask)(tag_t, uf_list_p_t *))
+int body_list(tag_t feature, uf_list_p_t *list, int subtype, int (*ask)(tag_t, uf_list_p_t *))
 {
     if (list == nullptr)
         return NX_ERR_BAD_ARGUMENT;
@@ -76,7 +77,18 @@ int body_list(tag_t feature, uf_list_p_t *list, int (*ask)(tag_t, uf_list_p_t *)
     Object *body = feature_body(o->part, *f);
     if (body == nullptr)
         return UF_MODL_create_list(list);
-    return ask(body->tag, list);
+    if (!f->tracked)
+        return ask(body->tag, list);
+    // The feature's own faces or edges.
+    const std::vector<int> &own = subtype == FACE_SUBTYPE ? f->faces : f->edges;
+    status = UF_MODL_create_list(list);
+    for (size_t i = 0; status == 0 && i < own.size(); i++) {
+        Object *sub = sub_object(body, own[i], subtype);
+        status = sub == nullptr ? NX_ERR_NO_MEMORY : UF_MODL_put_list_item(*list, sub->tag);
+    }
+    if (status != 0)
+        UF_MODL_delete_list(list);
+    return status;
 }
 
 }  // namespace
@@ -100,13 +112,13 @@ extern "C" int UF_MODL_ask_feat_body(tag_t feature, tag_t *body)
 extern "C" int UF_MODL_ask_feat_faces(tag_t feature, uf_list_p_t *face_list)
 {
     NX_ENTER_INIT("UF_MODL_ask_feat_faces");
-    return body_list(feature, face_list, UF_MODL_ask_body_faces);
+    return body_list(feature, face_list, FACE_SUBTYPE, UF_MODL_ask_body_faces);
 }
 
 extern "C" int UF_MODL_ask_feat_edges(tag_t feature, uf_list_p_t *edge_list)
 {
     NX_ENTER_INIT("UF_MODL_ask_feat_edges");
-    return body_list(feature, edge_list, UF_MODL_ask_body_edges);
+    return body_list(feature, edge_list, EDGE_SUBTYPE, UF_MODL_ask_body_edges);
 }
 
 extern "C" int UF_MODL_ask_feature_boolean(tag_t feature, UF_FEATURE_SIGN *sign)

@@ -5,9 +5,11 @@
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/uf_obj.h"
 
+#include "platform/kernel/ki_features.h"
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace nx {
@@ -119,6 +121,76 @@ void drop_body(Object *body)
             delete_object(o);
     }
     p->body_densities.erase(body->index);
+}
+
+std::vector<int> body_entities(int ps_body, int cls)
+{
+    int list = 0, count = 0, ifail = 0;
+    IDCOEN(&ps_body, &cls, &list, &count, &ifail);
+    if (ifail != 0)
+        return {};
+    return kernel_tags(list);
+}
+
+void track_body(Feature &feature, int ps_body)
+{
+    feature.tracked = true;
+    feature.faces = body_entities(ps_body, KI_class_face);
+    feature.edges = body_entities(ps_body, KI_class_edge);
+}
+
+namespace {
+
+// The entities after an operation of those before: a modified one by what
+// it became, a deleted or dead one dropped, the rest kept.
+void remap(const std::vector<KF_history_entry_t> &history, std::vector<int> &tags)
+{
+    std::vector<int> out;
+    for (int t : tags) {
+        bool seen = false;
+        for (const KF_history_entry_t &e : history)
+            if (e.source == t && (e.kind == KF_modified || e.kind == KF_deleted)) {
+                seen = true;
+                if (e.kind == KF_modified && e.result != 0)
+                    out.push_back(e.result);
+            }
+        if (!seen && entity_class(t) != 0)
+            out.push_back(t);
+    }
+    tags = std::move(out);
+}
+
+std::vector<KF_history_entry_t> history_of(int ps_body, int cls)
+{
+    int n = 0;
+    KF_history_entry_t *entries = nullptr;
+    std::vector<KF_history_entry_t> out;
+    if (KF_ask_history(ps_body, cls, &n, &entries) == 0 && n > 0)
+        out.assign(entries, entries + n);
+    PK_MEMORY_free(entries);
+    return out;
+}
+
+}  // namespace
+
+void follow_history(int ps_body, Feature &feature)
+{
+    if (!feature.tracked)
+        return;
+    remap(history_of(ps_body, KI_class_face), feature.faces);
+    remap(history_of(ps_body, KI_class_edge), feature.edges);
+}
+
+void follow_history(Part *part, int ps_body, const std::vector<uint32_t> &bodies)
+{
+    std::vector<KF_history_entry_t> faces = history_of(ps_body, KI_class_face);
+    std::vector<KF_history_entry_t> edges = history_of(ps_body, KI_class_edge);
+    for (auto &f : part->features) {
+        if (!f.second.tracked || std::find(bodies.begin(), bodies.end(), f.second.body) == bodies.end())
+            continue;
+        remap(faces, f.second.faces);
+        remap(edges, f.second.edges);
+    }
 }
 
 }  // namespace nx

@@ -50,6 +50,11 @@ int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char
 {
     Object *body = nullptr;
     int status = 0;
+    // The faces and edges the feature makes: its new body's, followed into
+    // the target when signed.
+    Feature own;
+    if (!bodies.empty())
+        track_body(own, bodies[0]);
     if (sign == UF_NULLSIGN) {
         for (size_t i = 0; status == 0 && i < bodies.size(); i++) {
             Object *o = nullptr;
@@ -67,6 +72,11 @@ int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char
             std::vector<Object *> pieces;
             status = combine_bodies(p, boolean_of_sign(sign), target, bodies, &pieces);
             body = target;
+            if (status == 0) {
+                int ps_target = p->body_links[target->index].ps;
+                follow_history(p, ps_target, {target->index});
+                follow_history(ps_target, own);
+            }
         }
         if (status != 0)
             drop_kernel_bodies(bodies);
@@ -79,6 +89,9 @@ int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char
         return status;
     }
     Feature &rec = p->features[f->index];
+    rec.tracked = own.tracked;
+    rec.faces = std::move(own.faces);
+    rec.edges = std::move(own.edges);
     if (placement != nullptr) {
         rec.placed = true;
         std::memcpy(rec.location, placement->location, sizeof rec.location);

@@ -299,6 +299,10 @@ struct Feature {
     int sign = 0;
     uint32_t body = NO_OBJECT;
     bool placed = false;
+    // The kernel faces and edges the feature made, followed through later
+    // operations on its body (`tracked` when known; session tags).
+    bool tracked = false;
+    std::vector<int> faces, edges;
     double location[3] = {0, 0, 0};
     double xdir[3] = {0, 0, 0};
     double ydir[3] = {0, 0, 0};

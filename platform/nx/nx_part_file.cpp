@@ -4,6 +4,7 @@
 // Keys are sorted and doubles written in their shortest exact form, so that
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx/nx_body.h"
+#include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
@@ -11,6 +12,7 @@
 #include "platform/nx/uf_gdt.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/os/os_temp_files.h"
+#include "platform/kernel/ki_codes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -377,6 +379,23 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
         j["sign"] = f.sign;
     if (f.body != NO_OBJECT && object_at(p, f.body)->alive)
         j["body"] = object_at(p, f.body)->pid;
+    // Its own faces and edges, by their places in the body's order.
+    auto link = f.body != NO_OBJECT ? p->body_links.find(f.body) : p->body_links.end();
+    if (f.tracked && link != p->body_links.end() && object_at(p, f.body)->alive) {
+        const int classes[2] = {KI_class_face, KI_class_edge};
+        const std::vector<int> *own[2] = {&f.faces, &f.edges};
+        const char *keys[2] = {"faces", "edges"};
+        for (int k = 0; k < 2; k++) {
+            std::vector<int> all = body_entities(link->second.ps, classes[k]);
+            std::vector<long long> places;
+            for (int t : *own[k]) {
+                auto at = std::find(all.begin(), all.end(), t);
+                if (at != all.end())
+                    places.push_back(at - all.begin());
+            }
+            j[keys[k]] = places;
+        }
+    }
     if (f.placed) {
         j["location"] = {f.location[0], f.location[1], f.location[2]};
         j["xdir"] = {f.xdir[0], f.xdir[1], f.xdir[2]};
@@ -1148,6 +1167,8 @@ struct ObjectRecord {
     std::vector<long long> members, parents;  // persistent ids, resolved at the end
     std::vector<long long> feature_params;    // a solid feature's expressions and body, likewise
     long long feature_body = 0;
+    bool tracked = false;  // and its own faces and edges, by place in the body
+    std::vector<long long> feature_faces, feature_edges;
     Expression expression;
     json drf;            // a note's or font table's drafting data
     std::string body;    // a body's transmit file text
@@ -1256,6 +1277,11 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         r.feature.sign = int_of(f, "sign", 0, 8);
     if (f.contains("body"))
         r.feature_body = id_of(f, "body");
+    r.tracked = f.contains("faces");
+    if (r.tracked != f.contains("edges") || (r.tracked && r.feature_body == 0))
+        throw Damaged();
+    ints_of<long long>(f, "faces", 0, INT32_MAX, r.feature_faces);
+    ints_of<long long>(f, "edges", 0, INT32_MAX, r.feature_edges);
     r.feature.placed = f.contains("location");
     if (r.feature.placed) {
         const char *keys[3] = {"location", "xdir", "ydir"};
@@ -1420,6 +1446,22 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
             if (b == nullptr || b->type != UF_solid_type || b->subtype != 0)
                 throw Damaged();
             f.body = b->index;
+            auto link = p->body_links.find(b->index);
+            if (entry.second.tracked && link != p->body_links.end()) {
+                // A body the kernel refused leaves its features untracked.
+                f.tracked = true;
+                const int classes[2] = {KI_class_face, KI_class_edge};
+                const std::vector<long long> *places[2] = {&entry.second.feature_faces, &entry.second.feature_edges};
+                std::vector<int> *own[2] = {&f.faces, &f.edges};
+                for (int k = 0; k < 2; k++) {
+                    std::vector<int> all = body_entities(link->second.ps, classes[k]);
+                    for (long long at : *places[k]) {
+                        if (at >= (long long)all.size())
+                            throw Damaged();
+                        own[k]->push_back(all[at]);
+                    }
+                }
+            }
         }
     }
 }
@@ -1712,6 +1754,9 @@ int load_checked_part_file(const std::string &path, Part **out)
                 lists.parents = std::move(record.parents);
                 lists.feature_params = std::move(record.feature_params);
                 lists.feature_body = record.feature_body;
+                lists.tracked = record.tracked;
+                lists.feature_faces = std::move(record.feature_faces);
+                lists.feature_edges = std::move(record.feature_edges);
                 listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
             }
             last_pid = record.pid;

@@ -98,9 +98,11 @@ int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int direction_flag, tag
 int UF_MODL_patch_body(tag_t target_body, tag_t tool_body, int reverse_flag, tag_t *patch_feature);
 
 // The body of a feature as the model stands; NULL_TAG (status 0) for a
-// feature without one. The faces and edges of that body as it stands (the
-// stand-in does not tell which of them the feature made), as lists for
-// UF_MODL_delete_list; empty lists for a feature without a body.
+// feature without one. The faces and edges the feature made, as they are
+// now after the operations on its body (a primitive's, an extrusion's or
+// a revolution's; what an operation made itself, such as the rims of a
+// hole, belongs to none of them); a boolean, trim or patch answers those
+// of the whole body. Lists for UF_MODL_delete_list; empty without a body.
 int UF_MODL_ask_feat_body(tag_t feature, tag_t *body);
 int UF_MODL_ask_feat_faces(tag_t feature, uf_list_p_t *face_list);
 int UF_MODL_ask_feat_edges(tag_t feature, uf_list_p_t *edge_list);

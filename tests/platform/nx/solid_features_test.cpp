@@ -360,6 +360,16 @@ TEST_F(NxSolidFeatures, SubtractingACylinderLeavesTheTargetWithAHole)
     EXPECT_EQ(inner, parents[1]);
     UF_free(parents);
     UF_free(children);
+    // The features' own faces: the outer side and the two rings, the
+    // hole's side; the boolean answers the whole body's.
+    auto faces = [](tag_t feature) {
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_feat_faces(feature, &list));
+        return nx_list_objects(&list).size();
+    };
+    EXPECT_EQ(3u, faces(outer));
+    EXPECT_EQ(1u, faces(inner));
+    EXPECT_EQ(4u, faces(meta));
     // The references name the target and the tool as the reader classes them.
     tag_t *refs = nullptr;
     char **roles = nullptr;
@@ -689,6 +699,11 @@ TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
             double loc[3] = {0, 0, 0}, x[3], y[3];
             if (UF_MODL_ask_feat_location(f, loc) == 0 && UF_MODL_ask_feat_direction(f, x, y) == 0)
                 line += " at " + std::to_string(loc[2]) + " dir " + std::to_string(x[2]);
+            uf_list_p_t faces = nullptr, edges = nullptr;
+            EXPECT_EQ(0, UF_MODL_ask_feat_faces(f, &faces));
+            EXPECT_EQ(0, UF_MODL_ask_feat_edges(f, &edges));
+            line += " faces " + std::to_string(nx_list_objects(&faces).size()) + " edges " +
+                    std::to_string(nx_list_objects(&edges).size());
             tag_t body = body_of(f);
             double v = 0, a = 0;
             int problems = -1;
@@ -703,9 +718,14 @@ TEST_F(NxSolidFeatures, FeaturesExpressionsAndBodiesReadBackEqual)
     std::vector<std::string> before = describe();
     ASSERT_EQ(3u, before.size());
     EXPECT_EQ(0u, before[2].find("SUBTRACT(3) <CYLINDER(1) <CYLINDER(2) CYLINDER(1) as Target Body CYLINDER(2) as "
-                                 "Tool Body sign 0 body"))
+                                 "Tool Body sign 0 faces 4 edges 4 body"))
         << before[2];
     EXPECT_NE(std::string::npos, before[1].find("p2=len+2(12.000000)"));
+    // The features' own faces and edges follow the subtraction: the outer
+    // side, the two rings and the outer rims; the hole's side. The hole's
+    // rims are made by the subtraction, which answers the whole body.
+    EXPECT_NE(std::string::npos, before[0].find(" faces 3 edges 2 ")) << before[0];
+    EXPECT_NE(std::string::npos, before[1].find(" faces 1 edges 0 ")) << before[1];
     ASSERT_EQ(0, UF_PART_save());
     std::string first = read_file(path("f.prt"));
     nx_test_reset();
