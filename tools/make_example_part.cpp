@@ -3,7 +3,10 @@
 // TOP.prt (see tests/support/nx_assembly_example.h; sub.prt has the
 // arrangement "Open" that TOP.prt's subs use), for trying
 // vo2406_v4write on an assembly.
+// make_example_part --features PART.prt: writes a millimetre part of solid
+// features (tests/support/nx_part_builder.h, nxb_feature_example_rows).
 #include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx_part_builder.h"
 #include "tools/tool_words.h"
 
 #include "platform/nx/uf.h"
@@ -13,18 +16,20 @@
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: make_example_part --assembly TOP.prt\n";
-    const tool_option options[] = {{"--assembly", 0}, {nullptr, 0}};
+    const char *usage = "usage: make_example_part --assembly TOP.prt | --features PART.prt\n";
+    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);
         return 0;
     }
-    if (words == TOOL_REFUSED || argc != 3 || std::strcmp(argv[1], "--assembly") != 0) {
+    const bool features = argc == 3 && std::strcmp(argv[1], "--features") == 0;
+    if (words == TOOL_REFUSED || argc != 3 || (!features && std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
     }
-    int status = nxb_build_example_assembly(argv[2]);
+    int status = features ? nxb_build_part(argv[2], 1, nxb_feature_example_rows(), nullptr)
+                          : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";
         UF_get_fail_message(status, message);

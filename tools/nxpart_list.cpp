@@ -11,7 +11,11 @@
 // attributes come first and its expressions last. For debugging both roads.
 // With --rgb each body and face colour is followed by the palette's RGB
 // values for it, which is what a colour means once a writer has adjusted
-// the part's palette.
+// the part's palette. The solid features follow the objects, one line each
+// in model order (tools/nxpart_list_features.h); with --xmt FILE the
+// part's solid bodies are also filed into one transmit file for
+// kernel_list.
+#include "tools/nxpart_list_features.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -592,19 +596,26 @@ int fail(const char *what, int status) {
 } // namespace
 
 int main(int argc, char **argv) {
-  const char *usage = "usage: nxpart_list [--rgb] PART_FILE\n";
-  const tool_option options[] = {{"--rgb", 0}, {nullptr, 0}};
+  const char *usage = "usage: nxpart_list [--rgb] [--xmt FILE.xmt_txt] PART_FILE\n";
+  const tool_option options[] = {{"--rgb", 0}, {"--xmt", 1}, {nullptr, 0}};
   const int words = tool_words(argc, argv, options);
   if (words != TOOL_GO_ON) {
     std::fputs(usage, words == TOOL_HELP ? stdout : stderr);
     return words;
   }
-  if (argc == 3 && std::strcmp(argv[1], "--rgb") == 0) {
-    list_rgb = true;
+  const char *xmt = nullptr;
+  while (argc > 2 && (std::strcmp(argv[1], "--rgb") == 0 || std::strcmp(argv[1], "--xmt") == 0)) {
+    if (std::strcmp(argv[1], "--rgb") == 0) {
+      list_rgb = true;
+    } else {
+      xmt = argv[2];
+      argv++;
+      argc--;
+    }
     argv++;
     argc--;
   }
-  if (argc != 2) {
+  if (argc != 2 || std::strcmp(argv[1], "--xmt") == 0 || std::strcmp(argv[1], "--rgb") == 0) {
     std::fputs(usage, stderr);
     return 2;
   }
@@ -646,6 +657,8 @@ int main(int argc, char **argv) {
   } catch (const nx_open::exception &e) {
     return fail("expressions", e.code);
   }
+  put_features(part);
+  if (xmt != nullptr && file_solid_bodies(part, xmt) != 0) return 1;
   UF_terminate();
   return 0;
 }

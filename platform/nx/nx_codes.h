@@ -32,6 +32,7 @@ enum {
     NX_ERR_EMPTY_GROUP = 1028,            // a group needs at least one member
     NX_ERR_KNOTS_DECREASE = 1029,         // a knot vector runs backwards somewhere
     NX_ERR_BAD_WEIGHT = 1030,             // a pole weight is not above zero
+    NX_ERR_BAD_FORMULA = 1031,            // an expression's formula cannot be evaluated
     NX_ERR_NO_DRAWING = 1041,             // a drafting call in the drawing display without a drawing
     NX_ERR_UNKNOWN_FONT = 1042,           // the session knows no font of that name
     NX_ERR_TEXT_TOO_LONG = 1043,          // a note line longer than the call takes
@@ -40,6 +41,10 @@ enum {
     NX_ERR_BODY_DAMAGED = 1063,           // the part file's text of this body was refused
     NX_ERR_ATTR_TITLE_EXISTS = 512035,    // the title exists with another kind or array form
     NX_ERR_ATTR_RESERVED_TITLE = 512093,  // one of NX's reserved attribute titles
+    NX_ERR_TOOL_OUTSIDE_TARGET = 670030,  // a boolean's tool does not meet its target
+    NX_ERR_NO_LOCATION = 672179,          // the feature has no location
+    NX_ERR_NO_DIRECTION = 672180,         // the feature has no directions
+    NX_ERR_UNITE_REFUSED = 875283,        // NX refused a union in this order of the bodies
 };
 
 #endif

@@ -1,6 +1,7 @@
 // Expressions, the feature order, object lists and edges. Expressions are
 // kept as their texts; the stand-in checks names and references but does
 // not evaluate formulas.
+#include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf.h"
@@ -140,7 +141,7 @@ bool in_use(Part *p, Object *exp)
             std::find(l.second.parents.begin(), l.second.parents.end(), exp->index) != l.second.parents.end())
             return true;
     }
-    return false;
+    return used_by_feature(p, exp->index);
 }
 
 // The formula with every reference to `from` named `to`.
@@ -388,7 +389,8 @@ extern "C" int UF_MODL_ask_feat_relatives(tag_t feature, int *num_parents, tag_t
     Part *p = f->part;
     // The objects each feature made (its members, and a sketch's geometry).
     auto made_by = [p](Object *feat) {
-        std::set<uint32_t> made;
+        // A solid feature names the features it was made from as parents.
+        std::set<uint32_t> made = {feat->index};
         for (Object *m : live_members(p, list_of(feat)->members)) {
             made.insert(m->index);
             if (m->type == UF_sketch_type)

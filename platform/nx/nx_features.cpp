@@ -7,7 +7,10 @@
 #include "platform/nx/uf_obj.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using namespace nx;
 
@@ -116,7 +119,7 @@ extern "C" int UF_MODL_ask_feat_name(tag_t feature, char **feature_name)
     int status = feature_object(feature, &o, &f);
     if (status != 0)
         return status;
-    *feature_name = dup_text(f->type + "(" + std::to_string(f->number) + ")");
+    *feature_name = dup_text((f->label.empty() ? f->type : f->label) + "(" + std::to_string(f->number) + ")");
     return *feature_name ? 0 : NX_ERR_NO_MEMORY;
 }
 
@@ -130,13 +133,44 @@ extern "C" int UF_MODL_ask_references_of_features(const tag_t *features, int n_f
     *parents = nullptr;
     *parent_names = nullptr;
     *n_parents = 0;
+    // A solid feature names its target, tool and section parents.
+    std::vector<Object *> refs;
+    std::vector<std::string> roles;
     for (int i = 0; i < n_features; i++) {
         Object *o;
         Feature *f;
         int status = feature_object(features[i], &o, &f);
         if (status != 0)
             return status;
+        const std::vector<uint32_t> &slots = list_of(o)->parents;
+        for (size_t k = 0; k < slots.size() && k < f->roles.size(); k++) {
+            Object *r = object_at(o->part, slots[k]);
+            if (r->alive) {
+                refs.push_back(r);
+                roles.push_back(f->roles[k]);
+            }
+        }
     }
+    if (refs.empty())
+        return 0;
+    char **names = static_cast<char **>(std::calloc(roles.size(), sizeof(char *)));
+    if (names == nullptr)
+        return NX_ERR_NO_MEMORY;
+    for (size_t k = 0; k < roles.size(); k++)
+        if ((names[k] = dup_text(roles[k])) == nullptr) {
+            for (size_t j = 0; j < k; j++)
+                std::free(names[j]);
+            std::free(names);
+            return NX_ERR_NO_MEMORY;
+        }
+    int status = tags_of(refs, parents, n_parents);
+    if (status != 0) {
+        for (size_t k = 0; k < roles.size(); k++)
+            std::free(names[k]);
+        std::free(names);
+        return status;
+    }
+    *parent_names = names;
     return 0;
 }
 

@@ -289,6 +289,23 @@ struct Category {
 struct Feature {
     std::string type;
     int number = 0;
+    // Solid features (nx_feat.h): the name when it is not the type ("UNITE"
+    // of a META), the expressions of the parameters in creation order, the
+    // boolean sign, the body made or changed (NO_OBJECT: none) and the
+    // placement (`placed` when it has one).
+    std::string label;
+    std::vector<uint32_t> params;
+    std::vector<std::string> roles;  // one per parent, as the references name them
+    int sign = 0;
+    uint32_t body = NO_OBJECT;
+    bool placed = false;
+    // The kernel faces and edges the feature made, followed through later
+    // operations on its body (`tracked` when known; session tags).
+    bool tracked = false;
+    std::vector<int> faces, edges;
+    double location[3] = {0, 0, 0};
+    double xdir[3] = {0, 0, 0};
+    double ydir[3] = {0, 0, 0};
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body
@@ -307,6 +324,8 @@ struct Part {
     bool modified = false;
     std::string saved_as;  // the file this session last saved the part to
     double distance_tolerance = 0.01;
+    double angle_tolerance = 0.5;  // degrees
+    int next_exp_number = 0;       // the next expression a feature names pN
     int sysparams[NUM_SYSPARAMS] = {0};
     int def_color = DEFAULT_COLOR, def_font = 1, def_width = 0;
     int work_layer = 1;

@@ -1,6 +1,7 @@
 // Parts and objects of the session: creation, lookup, walks and deletion.
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_body.h"
+#include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_obj.h"
@@ -340,6 +341,9 @@ void delete_object(Object *obj)
 {
     Session &s = session();
     Part *p = obj->part;
+    // A body takes its kernel body, faces and edges with it.
+    if (obj->type == UF_solid_type && obj->subtype == 0)
+        drop_body(obj);
     set_matrix(obj, nullptr);
     drf_forget(obj);
     if (obj->type == UF_faceted_model_type)

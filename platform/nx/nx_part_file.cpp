@@ -4,6 +4,7 @@
 // Keys are sorted and doubles written in their shortest exact form, so that
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx/nx_body.h"
+#include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
@@ -11,6 +12,7 @@
 #include "platform/nx/uf_gdt.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/os/os_temp_files.h"
+#include "platform/kernel/ki_codes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +105,12 @@ json part_to_json(Part *p)
               {"next_pid", p->next_pid},
               {"attrs", attrs_to_json(p, p->attrs)},
               {"drafting", drf_part_json(p)}};
+    // The angle tolerance, when it is not a new part's.
+    if (p->angle_tolerance != 0.5)
+        j["angle_tolerance"] = p->angle_tolerance;
+    // The number of the next expression a feature names, once one has.
+    if (p->next_exp_number > 0)
+        j["next_expression"] = p->next_exp_number;
     // Features in model order, when the part has any.
     std::vector<Object *> features = live_members(p, p->feature_order);
     if (!features.empty()) {
@@ -345,6 +353,57 @@ void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vec
     put_ints(s, key, pids.data(), pids.size());
 }
 
+// A feature's record: type and number; a solid feature's name, parameters
+// and body by persistent id, sign and placement.
+json feature_json(const Part *p, uint32_t slot, const Feature &f)
+{
+    json j = {{"number", f.number}, {"type", f.type}};
+    // The parents' roles, of the parents that are saved (the live ones).
+    auto list = p->object_lists.find(slot);
+    if (!f.roles.empty() && list != p->object_lists.end()) {
+        json roles = json::array();
+        const std::vector<uint32_t> &parents = list->second.parents;
+        for (size_t k = 0; k < parents.size() && k < f.roles.size(); k++)
+            if (object_at(p, parents[k])->alive)
+                roles.push_back(f.roles[k]);
+        j["roles"] = roles;
+    }
+    if (!f.label.empty())
+        j["label"] = f.label;
+    std::vector<long long> params;
+    for (const Object *e : live_members(p, f.params))
+        params.push_back(e->pid);
+    if (!params.empty())
+        j["params"] = params;
+    if (f.sign != 0)
+        j["sign"] = f.sign;
+    if (f.body != NO_OBJECT && object_at(p, f.body)->alive)
+        j["body"] = object_at(p, f.body)->pid;
+    // Its own faces and edges, by their places in the body's order.
+    auto link = f.body != NO_OBJECT ? p->body_links.find(f.body) : p->body_links.end();
+    if (f.tracked && link != p->body_links.end() && object_at(p, f.body)->alive) {
+        const int classes[2] = {KI_class_face, KI_class_edge};
+        const std::vector<int> *own[2] = {&f.faces, &f.edges};
+        const char *keys[2] = {"faces", "edges"};
+        for (int k = 0; k < 2; k++) {
+            std::vector<int> all = body_entities(link->second.ps, classes[k]);
+            std::vector<long long> places;
+            for (int t : *own[k]) {
+                auto at = std::find(all.begin(), all.end(), t);
+                if (at != all.end())
+                    places.push_back(at - all.begin());
+            }
+            j[keys[k]] = places;
+        }
+    }
+    if (f.placed) {
+        j["location"] = {f.location[0], f.location[1], f.location[2]};
+        j["xdir"] = {f.xdir[0], f.xdir[1], f.xdir[2]};
+        j["ydir"] = {f.ydir[0], f.ydir[1], f.ydir[2]};
+    }
+    return j;
+}
+
 // False when a body's kernel body cannot be filed.
 bool object_line(const Object *o, LineBuf &s)
 {
@@ -389,7 +448,7 @@ bool object_line(const Object *o, LineBuf &s)
     auto feature = p->features.find(o->index);
     if (feature != p->features.end()) {
         put_key(s, "feature");
-        s.put(json{{"number", feature->second.number}, {"type", feature->second.type}}.dump());
+        s.put(feature_json(p, o->index, feature->second).dump());
     }
     put_int(s, "font", o->font);
     if (o->kind != 0)
@@ -1022,6 +1081,13 @@ void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *at
     p->distance_tolerance = real_of(field_of(j, "tolerance"));
     if (p->distance_tolerance <= 0)
         throw Damaged();
+    if (j.contains("next_expression"))
+        p->next_exp_number = int_of(j, "next_expression", 0, INT32_MAX);
+    if (j.contains("angle_tolerance")) {
+        p->angle_tolerance = real_of(j.at("angle_tolerance"));
+        if (!(p->angle_tolerance > 0))
+            throw Damaged();
+    }
     const json &sp = field_of(j, "sysparams");
     if (!sp.is_array() || sp.size() != NUM_SYSPARAMS)
         throw Damaged();
@@ -1099,6 +1165,10 @@ struct ObjectRecord {
     std::vector<uint8_t> view_layers;
     FacetModel facets;
     std::vector<long long> members, parents;  // persistent ids, resolved at the end
+    std::vector<long long> feature_params;    // a solid feature's expressions and body, likewise
+    long long feature_body = 0;
+    bool tracked = false;  // and its own faces and edges, by place in the body
+    std::vector<long long> feature_faces, feature_edges;
     Expression expression;
     json drf;            // a note's or font table's drafting data
     std::string body;    // a body's transmit file text
@@ -1189,6 +1259,44 @@ bool has_side_data(int type)
            type == UF_sketch_constraint_type || type == UF_expression_type;
 }
 
+// What a solid feature's record holds beside its type and number; a
+// feature of an older file has none of it.
+void read_solid_feature(const json &f, ObjectRecord &r)
+{
+    if (f.contains("label"))
+        r.feature.label = text_of(field_of(f, "label"), NAME_MAX);
+    ints_of<long long>(f, "params", 1, 1LL << 53, r.feature_params);
+    if (f.contains("roles")) {
+        const json &roles = f.at("roles");
+        if (!roles.is_array())
+            throw Damaged();
+        for (const json &role : roles)
+            r.feature.roles.push_back(text_of(role, NAME_MAX));
+    }
+    if (f.contains("sign"))
+        r.feature.sign = int_of(f, "sign", 0, 8);
+    if (f.contains("body"))
+        r.feature_body = id_of(f, "body");
+    r.tracked = f.contains("faces");
+    if (r.tracked != f.contains("edges") || (r.tracked && r.feature_body == 0))
+        throw Damaged();
+    ints_of<long long>(f, "faces", 0, INT32_MAX, r.feature_faces);
+    ints_of<long long>(f, "edges", 0, INT32_MAX, r.feature_edges);
+    r.feature.placed = f.contains("location");
+    if (r.feature.placed) {
+        const char *keys[3] = {"location", "xdir", "ydir"};
+        double *out[3] = {r.feature.location, r.feature.xdir, r.feature.ydir};
+        for (int k = 0; k < 3; k++) {
+            std::vector<double> v = reals_of(f, keys[k], 3);
+            if (v.size() != 3)
+                throw Damaged();
+            std::copy(v.begin(), v.end(), out[k]);
+        }
+    } else if (f.contains("xdir") || f.contains("ydir")) {
+        throw Damaged();
+    }
+}
+
 void read_object_record(const json &j, int version, long long last_pid, const Part *p, ObjectRecord &r)
 {
     if (record_kind(j) != "object")
@@ -1245,6 +1353,7 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
         if (r.feature.type.empty())
             throw Damaged();
         r.feature.number = int_of(f, "number", 1, INT32_MAX);
+        read_solid_feature(f, r);
     }
     r.has_view_layers = j.contains("view_layers");
     if (r.has_view_layers) {
@@ -1320,6 +1429,39 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
             if (m == nullptr)
                 throw Damaged();
             list->parents.push_back(m->index);
+        }
+        if (!feature)
+            continue;
+        Feature &f = p->features[entry.first->index];
+        if (!f.roles.empty() && f.roles.size() != list->parents.size())
+            throw Damaged();
+        for (long long pid : entry.second.feature_params) {
+            Object *e = object_by_pid(p, pid);
+            if (e == nullptr || e->type != UF_expression_type)
+                throw Damaged();
+            f.params.push_back(e->index);
+        }
+        if (entry.second.feature_body != 0) {
+            Object *b = object_by_pid(p, entry.second.feature_body);
+            if (b == nullptr || b->type != UF_solid_type || b->subtype != 0)
+                throw Damaged();
+            f.body = b->index;
+            auto link = p->body_links.find(b->index);
+            if (entry.second.tracked && link != p->body_links.end()) {
+                // A body the kernel refused leaves its features untracked.
+                f.tracked = true;
+                const int classes[2] = {KI_class_face, KI_class_edge};
+                const std::vector<long long> *places[2] = {&entry.second.feature_faces, &entry.second.feature_edges};
+                std::vector<int> *own[2] = {&f.faces, &f.edges};
+                for (int k = 0; k < 2; k++) {
+                    std::vector<int> all = body_entities(link->second.ps, classes[k]);
+                    for (long long at : *places[k]) {
+                        if (at >= (long long)all.size())
+                            throw Damaged();
+                        own[k]->push_back(all[at]);
+                    }
+                }
+            }
         }
     }
 }
@@ -1538,6 +1680,8 @@ int load_checked_part_file(const std::string &path, Part **out)
         read_part_record(part_record, version, &scratch, &part_attrs, &wcs, &work_view, &features);
         p = create_part(path, units);
         p->distance_tolerance = scratch.distance_tolerance;
+        p->angle_tolerance = scratch.angle_tolerance;
+        p->next_exp_number = scratch.next_exp_number;
         std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
         p->def_color = scratch.def_color;
         p->def_font = scratch.def_font;
@@ -1608,6 +1752,11 @@ int load_checked_part_file(const std::string &path, Part **out)
                 ObjectRecord lists;
                 lists.members = std::move(record.members);
                 lists.parents = std::move(record.parents);
+                lists.feature_params = std::move(record.feature_params);
+                lists.feature_body = record.feature_body;
+                lists.tracked = record.tracked;
+                lists.feature_faces = std::move(record.feature_faces);
+                lists.feature_edges = std::move(record.feature_edges);
                 listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
             }
             last_pid = record.pid;

@@ -53,6 +53,11 @@ const StatusText status_texts[] = {
     {NX_ERR_NO_ANSWER, "No answer was given for the dialog"},
     {NX_ERR_BAD_ANSWER, "The answer names none of the dialog's buttons"},
     {NX_ERR_UGMGR_NOT_ACTIVE, "NX Manager is not active"},
+    {NX_ERR_BAD_FORMULA, "The expression cannot be evaluated"},
+    {NX_ERR_TOOL_OUTSIDE_TARGET, "Tool body completely outside target body"},
+    {NX_ERR_NO_LOCATION, "The feature has no location"},
+    {NX_ERR_NO_DIRECTION, "The feature has no direction"},
+    {NX_ERR_UNITE_REFUSED, "The bodies cannot be united in this order"},
 };
 
 } // namespace

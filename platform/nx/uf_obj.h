@@ -35,6 +35,22 @@ extern "C" {
 // * subtype 1 sketch feature, 2 revolved, 3 tabulated sheet, 0 any other
 // (datum axes, composite curves)
 #define UF_feature_type 205
+// Type texts of the solid features (UF_MODL_ask_feat_type), and the names
+// of those named otherwise than by their type (UF_MODL_ask_feat_name:
+// NAME(n)); the revolved sheets of UF_MODL_create_revolved keep "REVOLVED".
+#define UF_FEAT_TYPE_BLOCK "BLOCK"
+#define UF_FEAT_TYPE_CYLINDER "CYLINDER"
+#define UF_FEAT_TYPE_CONE "CONE"
+#define UF_FEAT_TYPE_SPHERE "SPHERE"
+#define UF_FEAT_TYPE_META "META"  // booleans
+#define UF_FEAT_NAME_UNITE "UNITE"
+#define UF_FEAT_NAME_SUBTRACT "SUBTRACT"
+#define UF_FEAT_NAME_INTERSECT "INTERSECT"
+#define UF_FEAT_TYPE_SWEPT "SWP104"  // extrusions and revolutions
+#define UF_FEAT_NAME_EXTRUDED "EXTRUDED"
+#define UF_FEAT_NAME_REVOLVED "REVOLVED"
+#define UF_FEAT_TYPE_TRIM "TRIM_SHT"
+#define UF_FEAT_TYPE_PATCH "PATCH"
 #define UF_datum_plane_type 197
 #define UF_expression_type 230  // * the stand-in's own number for expressions
 #define UF_gdt_type 251

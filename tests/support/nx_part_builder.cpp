@@ -224,6 +224,8 @@ int nxb_build_part(const std::string &path, int units, const std::vector<nxb_obj
                 matrix[i] = row.matrix[i];
             status = UF_ASSEM_create_ref_set(row.name.c_str(), origin, matrix, members.data(), (int)members.size(),
                                              &tag);
+        } else if (row.type == NXB_FEATURE) {
+            status = nxb_add_feature(row, made, &tag);
         } else {
             status = nxb_add_object(row, &tag);
         }

@@ -13,7 +13,8 @@
 enum {
     NXB_EXPRESSION = -1,    // `name` holds the equation "name=value"
     NXB_VIEW_LAYERS = -2,   // `name` names a view; `layers` its own visible layers
-    NXB_PART_ATTRIBUTE = -3 // `attrs` go on the part
+    NXB_PART_ATTRIBUTE = -3, // `attrs` go on the part
+    NXB_FEATURE = -4        // a solid feature (nx_part_features.cpp): `feature` its kind
 };
 
 // One user attribute; type 1 integer, 2 real, 3 time, 4 null, 5 string,
@@ -69,7 +70,34 @@ struct nxb_object {
     std::string refset;
     int layer_option = -1;
     std::vector<int> members;
+    // Feature rows: the kind ("BLOCK", "CYLINDER", "CONE", "SPHERE",
+    // "EXTRUDED", "REVOLVED", "UNITE", "SUBTRACT", "INTERSECT", "TRIM") and
+    // its parameter texts; `subtype` the sign (0 none, 1 unite, 2
+    // subtract, 3 intersect) or a trim's direction flag. By kind:
+    //   BLOCK      values corner xyz; texts the three lengths
+    //   CYLINDER   values origin xyz, direction xyz; texts diameter, height
+    //   CONE       values origin xyz, direction xyz; texts base and top
+    //              diameter, height
+    //   SPHERE     values centre xyz; texts diameter
+    //   EXTRUDED   members the profile's curve rows; values direction xyz;
+    //              texts start and end limit
+    //   REVOLVED   members the profile's curve rows; values axis point xyz,
+    //              direction xyz; texts start and end angle
+    //   UNITE ...  members the target's and the tool's feature rows
+    //   TRIM       members the target's feature row; values three points
+    //              of the plane (its normal (p2 - p1) x (p3 - p1))
+    std::string feature;
+    std::vector<std::string> texts;
 };
+
+// Makes a feature row in the work part; `made` the tags of the rows before
+// it. The row's tag is the feature. 0 or the failing status.
+int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
+
+// The rows of the example part with solid features (make_example_part
+// --features): a block and cylinder united, a block with a through hole,
+// an extruded square and a revolved rectangle, in millimetres.
+std::vector<nxb_object> nxb_feature_example_rows();
 
 // Makes a new part (units 1 mm, 2 inch) holding the rows in order and, when
 // `save` is set, saves it. `tags` receives one tag per row (0 for rows that

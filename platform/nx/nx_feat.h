@@ -1,0 +1,90 @@
+// Inside the stand-in: the solid features' records, their parameter
+// expressions and their bodies (nx_feat_*.cpp, nx_exp_eval.cpp).
+#ifndef QX_PLATFORM_NX_NX_FEAT_H
+#define QX_PLATFORM_NX_NX_FEAT_H
+
+#include "platform/nx/nx_model.h"
+
+#include <string>
+#include <vector>
+
+namespace nx {
+
+// The value of a formula in the part (its names evaluated in turn): 0, or
+// NX_ERR_BAD_FORMULA (a syntax the evaluator does not take, a division by
+// 0, a name the part does not have, names that refer round in a circle).
+int eval_formula(Part *part, const std::string &formula, double *value);
+// A feature's parameter from its text: "name=formula" makes the
+// expression of that name (NX_ERR_EXISTS when the part has one), a bare
+// formula an expression pN of the next free number. Its value is checked
+// (NX_ERR_BAD_FORMULA) before anything is made. Out: the expression's slot
+// and its value (part units).
+int make_parameter(Part *part, const char *text, uint32_t *slot, double *value);
+// Makes every text a parameter; on failure the ones already made go.
+int make_parameters(Part *part, const std::vector<const char *> &texts, std::vector<uint32_t> *slots,
+                    std::vector<double> *values);
+// Deletes the expressions of parameters (a feature that could not be made).
+void drop_parameters(Part *part, const std::vector<uint32_t> &slots);
+// Whether a live feature takes the expression as a parameter.
+bool used_by_feature(const Part *part, uint32_t expression);
+
+// The live feature of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
+int feature_record(tag_t tag, Object **obj, Feature **feature);
+// A parent of a solid feature: an object it was made from (a feature
+// among them) and the role UF_MODL_ask_references_of_features names it by
+// (ROLE_TARGET, ROLE_TOOL, ROLE_SECTION).
+struct Parent {
+    Object *object;
+    const char *role;
+};
+extern const char ROLE_TARGET[], ROLE_TOOL[], ROLE_SECTION[];
+// A new solid feature over a body object (null: none), its name's label,
+// parameters, sign and parents; null without memory.
+Object *add_solid_feature(Part *part, const std::string &type, const std::string &label,
+                          const std::vector<uint32_t> &params, int sign, Object *body,
+                          const std::vector<Parent> &parents);
+// The body of a feature as the model stands (null when none is alive).
+Object *feature_body(Part *part, const Feature &feature);
+// A body that a boolean took into `into`: the features that answered it
+// answer `into`, and the body object goes (its kernel body is gone).
+void body_taken_into(Object *body, Object *into);
+// The face and edge objects of a body whose kernel entities an operation
+// replaced go.
+void drop_stale_sub_objects(Object *body);
+// A body object being deleted: its kernel body and its faces and edges
+// go with it.
+void drop_body(Object *body);
+
+// The faces and edges of features: a kernel body's entities of a class in
+// the body's order; a feature's own taken from its new body; the kernel's
+// history of the operation that just changed `ps_body` applied to the
+// tracked entities of every feature whose body is one of `bodies`.
+std::vector<int> body_entities(int ps_body, int cls);
+void track_body(Feature &feature, int ps_body);
+void follow_history(Part *part, int ps_body, const std::vector<uint32_t> &bodies);
+void follow_history(int ps_body, Feature &feature);
+
+// Kernel lengths per part unit.
+double kernel_per_unit(const Part *part);
+
+// Kernel calls (nx_feat_booleans.cpp): the NX status of a kernel code; a
+// kernel tag list of tags, and the tags of one (which is deleted).
+int kernel_status(int code);
+int kernel_tag_list(const std::vector<int> &tags, int *list);
+std::vector<int> kernel_tags(int list);
+// The live solid body object of a tag and its kernel body: 0,
+// NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE (a sheet, or no body).
+int solid_object(tag_t tag, Object **body, int *ps);
+// The last feature in model order whose body is `body` (null: none).
+Object *last_feature_of(Part *part, const Object *body);
+// The work part's most recent live solid (a signed feature's target).
+Object *recent_solid(Part *part);
+// Combines kernel bodies with a target body object (sign UF_UNITE,
+// UF_SUBTRACT or UF_INTERSECT): the target keeps its object and tag,
+// further pieces get new body objects; the kernel deletes the tools.
+// Out: the pieces, target first.
+int combine_bodies(Part *part, int sign, Object *target, const std::vector<int> &tools, std::vector<Object *> *pieces);
+
+}  // namespace nx
+
+#endif

@@ -1,0 +1,17 @@
+// nxpart_list's solid features and the filing of a part's solids.
+#ifndef QX_TOOLS_NXPART_LIST_FEATURES_H
+#define QX_TOOLS_NXPART_LIST_FEATURES_H
+
+#include "platform/nx/uf_defs.h"
+
+// One line per feature in model order: its name and type, its parameters
+// ("name=formula"), its parents' names and, for a feature with a body,
+// the body's persistent id, volume and area (part units) and the kernel
+// check's verdict.
+void put_features(tag_t part);
+// Files the part's solid bodies, in creation order, into one transmit
+// file for kernel_list. 0, or the failing status (with a line on standard
+// error).
+int file_solid_bodies(tag_t part, const char *path);
+
+#endif
