@@ -15,6 +15,7 @@
 
 namespace {
 struct found_14 {
+    int record = -1;
     int header = -1;
     int bytes = 0;
 };
@@ -24,6 +25,7 @@ int take_14(const cat_sub_header *h, void *context)
     if (h->number != 14)
         return 0;
     found_14 *f = static_cast<found_14 *>(context);
+    f->record = h->record;
     f->header = h->header;
     f->bytes = h->l16 * 8;
     return 1;
@@ -124,12 +126,14 @@ int file_prot(gco_block *store, int kind, const double p1[3], const double p2[3]
 }
 }  // namespace
 
-int find_csg_prim_values(int primitive, int *header, int *bytes)
+int find_csg_prim_values(int primitive, int *header, int *bytes, int *record)
 {
     found_14 f;
     const int status = cat_record_walk(primitive, CAT_WALK_BELOW_MINUS_1, take_14, &f);
     *header = f.header;
     *bytes = f.bytes;
+    if (record)
+        *record = f.record;
     return f.header >= 0 ? 0 : status != 0 ? status : CAT_REL_NO_POINTER;
 }
 

@@ -21,8 +21,9 @@ enum {
 enum { PSOL_SPHERE = 1, PSOL_PPIPED = 2, PSOL_CYLINDER = 3, PSOL_CONE = 4, PSOL_TORUS = 5, PSOL_ISOL = 15 };
 
 // The kind-14 sub-record of a primitive: DATA byte offset of its header and
-// its length in bytes (header included). 0 or a walk code.
-int find_csg_prim_values(int primitive, int *header, int *bytes);
+// its length in bytes (header included), and with `record` the DATA byte
+// offset of the record holding it. 0 or a walk code.
+int find_csg_prim_values(int primitive, int *header, int *bytes, int *record = nullptr);
 
 void read_cuboid_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
 void read_sphere_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);

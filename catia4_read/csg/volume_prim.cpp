@@ -17,40 +17,19 @@
 #include <cstdint>
 
 namespace {
-struct found_14 {
-    int record = -1;
-    int header = -1;
-    int bytes = 0;
-};
-
-int take_14(const cat_sub_header *h, void *context)
-{
-    if (h->number != 14)
-        return 0;
-    found_14 *f = static_cast<found_14 *>(context);
-    f->record = h->record;
-    f->header = h->header;
-    f->bytes = 8 * h->l16;
-    return 1;
-}
-}  // namespace
-
-namespace {
 // The reference walk: the kind-14 sub-record's DATA byte offset and the
 // INDEX offset of the element that the record's owner names at entry word
 // 10. 0 or a walk code.
 int reference_walk(int primitive, int *header, int *ref, int *bytes = nullptr)
 {
-    *header = -1;
     *ref = -1;
-    found_14 f;
-    const int walk = cat_record_walk(primitive, CAT_WALK_BELOW_MINUS_1, take_14, &f);
-    if (f.header < 0)
-        return walk != 0 ? walk : CAT_REL_NO_POINTER;
-    const int owner = cat_entry_of_element(f.record / 8 + 1);
-    *header = f.header;
+    int length = 0, record = -1;
+    const int walk = find_csg_prim_values(primitive, header, &length, &record);
+    if (walk != 0)
+        return walk;
+    const int owner = cat_entry_of_element(record / 8 + 1);
     if (bytes)
-        *bytes = f.bytes;
+        *bytes = length;
     *ref = owner >= 0 ? get_cat_index_ptr_n(owner, 1) : -1;
     return 0;
 }

@@ -1,6 +1,7 @@
 // Datum axes and the features that make them: creation, the feature
 // enquiries (type, name, references), axis parameters, display size and
 // bounding boxes.
+#include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_modl.h"
@@ -17,19 +18,6 @@ using namespace nx;
 namespace {
 
 const char DATUM_AXIS_FEATURE[] = "DATUM_AXIS";
-
-// The live feature of a tag and its data.
-int feature_object(tag_t tag, Object **obj, Feature **feature)
-{
-    int status = typed_object(tag, FEATURE_TYPE, obj);
-    if (status != 0)
-        return status;
-    auto it = (*obj)->part->features.find((*obj)->index);
-    if (it == (*obj)->part->features.end())
-        return NX_ERR_BAD_STATE;
-    *feature = &it->second;
-    return 0;
-}
 
 double axis_length(const Object *axis)
 {
@@ -101,7 +89,7 @@ extern "C" int UF_MODL_ask_feat_type(tag_t feature, char **feature_type)
     *feature_type = nullptr;
     Object *o;
     Feature *f;
-    int status = feature_object(feature, &o, &f);
+    int status = feature_record(feature, &o, &f);
     if (status != 0)
         return status;
     *feature_type = dup_text(f->type);
@@ -116,7 +104,7 @@ extern "C" int UF_MODL_ask_feat_name(tag_t feature, char **feature_name)
     *feature_name = nullptr;
     Object *o;
     Feature *f;
-    int status = feature_object(feature, &o, &f);
+    int status = feature_record(feature, &o, &f);
     if (status != 0)
         return status;
     *feature_name = dup_text((f->label.empty() ? f->type : f->label) + "(" + std::to_string(f->number) + ")");
@@ -139,7 +127,7 @@ extern "C" int UF_MODL_ask_references_of_features(const tag_t *features, int n_f
     for (int i = 0; i < n_features; i++) {
         Object *o;
         Feature *f;
-        int status = feature_object(features[i], &o, &f);
+        int status = feature_record(features[i], &o, &f);
         if (status != 0)
             return status;
         const std::vector<uint32_t> &slots = list_of(o)->parents;
@@ -181,7 +169,7 @@ extern "C" int UF_MODL_ask_datum_axis_parms(tag_t feature, double origin[3], dou
         return NX_ERR_BAD_ARGUMENT;
     Object *o;
     Feature *f;
-    int status = feature_object(feature, &o, &f);
+    int status = feature_record(feature, &o, &f);
     if (status != 0)
         return status;
     if (f->type != DATUM_AXIS_FEATURE)
