@@ -23,25 +23,6 @@ struct coeff_arrays {
     coeff_arrays(int m, int k) : x(size_t(m) * size_t(k)), y(x.size()), z(x.size()) {}
 };
 
-// The pcurve of the polygon (weights 1); null when it cannot be made.
-pcurve *make_pcurve(const cat_polygon &pg, int trim, double q, double r)
-{
-    const int n = pg.npoints();
-    // The store keeps the point count in 16 bits.
-    if (n > INT16_MAX) {
-        progress_error("Error: curve of %d control points, more than a curve can hold\n", n);
-        return nullptr;
-    }
-    std::vector<double> poles(4 * size_t(n));
-    for (int i = 0; i < n; ++i) {
-        for (int d = 0; d < 3; ++d)
-            poles[4 * size_t(i) + size_t(d)] = pg.points[3 * size_t(i) + size_t(d)];
-        poles[4 * size_t(i) + 3] = 1.0;
-    }
-    const double range[2] = {q, r};
-    return create_pcurve(702, pg.degree, n, poles.data(), pg.knots.data(), pg.origin, trim, range, 0, 0, 0, 0, 0);
-}
-
 // The polygon in continuity mode when it is on, else (or when that fails)
 // by default.
 int join_segments(int m, int p, const coeff_arrays &c, int first, int last, double *q, double *r, bool tiny_rule,
@@ -107,6 +88,24 @@ struct cont_switch {
 };
 }  // namespace
 
+pcurve *cat_polygon_pcurve(const cat_polygon &pg, int trim, double q, double r)
+{
+    const int n = pg.npoints();
+    // The store keeps the point count in 16 bits.
+    if (n > INT16_MAX) {
+        progress_error("Error: curve of %d control points, more than a curve can hold\n", n);
+        return nullptr;
+    }
+    std::vector<double> poles(4 * size_t(n));
+    for (int i = 0; i < n; ++i) {
+        for (int d = 0; d < 3; ++d)
+            poles[4 * size_t(i) + size_t(d)] = pg.points[3 * size_t(i) + size_t(d)];
+        poles[4 * size_t(i) + 3] = 1.0;
+    }
+    const double range[2] = {q, r};
+    return create_pcurve(702, pg.degree, n, poles.data(), pg.knots.data(), pg.origin, trim, range, 0, 0, 0, 0, 0);
+}
+
 int dr_cat_curve(int model, int jent, const void *xmat, int lmat, pcurve **out)
 {
     cont_switch keep;
@@ -146,7 +145,7 @@ int dr_cat_curve(int model, int jent, const void *xmat, int lmat, pcurve **out)
             r = block.vfin;
         }
     }
-    pcurve *rd = make_pcurve(pg, trim, q, r);
+    pcurve *rd = cat_polygon_pcurve(pg, trim, q, r);
     if (!rd)
         return -1;
     int result = 0;
@@ -206,7 +205,7 @@ int dr_cat_dcrv(const void *xmat, int lmat, pcurve **out)
     cat_polygon pg;
     if (join_segments(n, p, c, first, last, &q, &r, true, &pg) != 0)
         return -1;
-    pcurve *rd = make_pcurve(pg, trim, q, r);
+    pcurve *rd = cat_polygon_pcurve(pg, trim, q, r);
     if (!rd)
         return -1;
     if (translator_options.debug_level == 2)
@@ -283,7 +282,7 @@ int dr_cat_edge(const void *xmat, int lmat, pcurve **out)
     }
     if (translator_options.cont)
         remove_cat_knots(translator_options.cont_tol, &pg);
-    pcurve *rd = make_pcurve(pg, trim, start_knot, end);
+    pcurve *rd = cat_polygon_pcurve(pg, trim, start_knot, end);
     if (!rd)
         return -1;
     *out = rd;

@@ -68,6 +68,10 @@ int cat_curve_polygon(int m, int p, const double *cx, const double *cy, const do
 // default) when the fit fails.
 int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, const double *cz, int first,
                            int last, double tol, double *q, double *r, cat_polygon *out);
+struct pcurve;
+// The NURBS pcurve of the polygon (weights 1), trimmed to q .. r when trim
+// is 1; null after an error line when it cannot be made.
+pcurve *cat_polygon_pcurve(const cat_polygon &pg, int trim, double q, double r);
 // Removes the joint poles of full-multiplicity knots where the polygon runs
 // straight through within tol (edges in continuity mode).
 void remove_cat_knots(double tol, cat_polygon *pg);
