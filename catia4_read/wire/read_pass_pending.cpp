@@ -21,11 +21,6 @@
 #define QX_PLACEMENT_PENDING __attribute__((weak))
 
 namespace {
-void not_built(const char *what)
-{
-    progress_debug("DEBG : %s is not built yet\n", what);
-}
-
 // The elements each reader not built yet left unread, by reader, in the
 // order first met; reported and emptied by report_not_built_cat.
 struct not_built_count {

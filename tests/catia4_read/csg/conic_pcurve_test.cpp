@@ -172,10 +172,12 @@ TEST(ConicPcurve, AParabolaIsOneBezierSpan)
         ce.local(m, &x, &y, &z);
         EXPECT_NEAR(y * y / 2.5, x, 1e-12 * 4) << k;
         EXPECT_NEAR(0.0, z, 1e-12) << k;
-        if (k == 0)
+        if (k == 0) {
             EXPECT_NEAR(-3.0, y, 1e-12);
-        if (k == 100)
+        }
+        if (k == 100) {
             EXPECT_NEAR(1.0, y, 1e-12);
+        }
     }
 }
 

@@ -359,10 +359,12 @@ TEST_F(CsgPassTest, MasksAndSettingsChooseWhatIsRead)
         const std::string said = read_progress();
         const std::vector<int> solids = entries_of_type(CSGSOL);
         ASSERT_EQ(r.filed ? 1u : 0u, solids.size()) << said;
-        if (!r.line.empty())
+        if (!r.line.empty()) {
             EXPECT_NE(std::string::npos, said.find(r.line)) << said;
-        if (!r.absent.empty())
+        }
+        if (!r.absent.empty()) {
             EXPECT_EQ(std::string::npos, said.find(r.absent)) << said;
+        }
         if (!r.filed)
             continue;
         const int id = solids[0];

@@ -154,11 +154,13 @@ TEST_F(HistTablesTest, NotSmartAndUnclosedRingsAnswer2001)
         build_hist_elem_tables_cat(0, dw(solid_), &cells, &updated, &status);
         EXPECT_EQ(2001, status);
         ASSERT_NE(nullptr, cells);
-        if (r.plain)
+        if (r.plain) {
             for (int i = 0; i < 7; ++i)
                 EXPECT_EQ(0, cells[i]) << i;
-        if (r.line)
+        }
+        if (r.line) {
             EXPECT_NE(std::string::npos, progress_text().substr(mark).find(r.line)) << progress_text().substr(mark);
+        }
         free_hist_elem_tables();
     }
 }
@@ -203,8 +205,9 @@ TEST_F(HistTablesTest, DebugLevel21ListsTheFramedHistory)
                  dw(a_), dw(b_), cell_op);
         for (const char *w : want)
             EXPECT_NE(std::string::npos, said.find(w)) << w << said;
-        if (r.warning)
+        if (r.warning) {
             EXPECT_NE(std::string::npos, said.find(r.warning)) << said;
+        }
         EXPECT_EQ(std::string::npos, said.find(r.absent)) << said;
         EXPECT_EQ(1u, entries_of_type(CSGSOL).size()) << said;
     }
