@@ -92,6 +92,8 @@ const int MAX_VALUES = 9;  // the most values a kind keeps in `d`
 //   matrix     nine values, rows X Y Z
 //   csys       origin xyz                                        (+ matrix)
 //   view       nine values of its orientation, rows X Y Z
+//   drawing    width, height, scale, units (1 mm, 2 inch), angle
+//              (1 first, 2 third)
 //   datum axis point1 xyz, point2 xyz
 struct Object {
     double *d = nullptr;
@@ -333,6 +335,8 @@ struct Part {
     Layer layers[NUM_LAYERS + 1];  // index 1 to 256
     Object *wcs = nullptr;
     Object *work_view = nullptr;
+    // The open drawing; null while the part has none.
+    Object *current_drawing = nullptr;
     int attrs = -1;                // the part's own attributes
     PodArray<AttrRec> attr_table;  // every attribute of the part and its objects
     // Beside each attribute, the last one of the list it heads, so that

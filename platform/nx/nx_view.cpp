@@ -152,15 +152,6 @@ extern "C" int uc6401(const char *view_name, tag_t object)
     return 0;
 }
 
-extern "C" int uc6494(const char *drawing_name)
-{
-    NX_ENTER_PART("uc6494", p);
-    (void)p;
-    if (drawing_name == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    return NX_ERR_NOT_FOUND;
-}
-
 extern "C" int uc6446(const char *view_name, int *kind, int layers[256])
 {
     NX_ENTER_PART("uc6446", p);
@@ -246,26 +237,4 @@ extern "C" int UF_DRAW_ask_display_state(int *state)
         return NX_ERR_BAD_ARGUMENT;
     *state = session().display_state;
     return 0;
-}
-
-extern "C" int UF_DRAW_ask_drawings(int *num_drawings, tag_t **drawings)
-{
-    NX_ENTER_PART("UF_DRAW_ask_drawings", p);
-    (void)p;
-    if (num_drawings == nullptr || drawings == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *num_drawings = 0;
-    *drawings = nullptr;
-    return 0;
-}
-
-extern "C" int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_t *info)
-{
-    NX_ENTER_INIT("UF_DRAW_ask_drawing_info");
-    if (info == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *info = UF_DRAW_info_t{};
-    Object *o;
-    int status = live_object(drawing, &o);
-    return status != 0 ? status : NX_ERR_WRONG_TYPE;
 }
