@@ -49,6 +49,28 @@ int drawing_of_work_part(tag_t tag, Part *p, Object **drawing)
 
 }  // namespace
 
+int nx::drawing_placement(Part *p, std::string *sheet_view, Object **plane)
+{
+    if (p->current_drawing == nullptr)
+        return NX_ERR_NO_DRAWING;
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    *plane = nullptr;
+    for (Object *m = nullptr; *plane == nullptr && (m = next_of_type(p, UF_matrix_type, m));)
+        if (std::memcmp(m->d, identity, sizeof identity) == 0)
+            *plane = m;
+    if (*plane == nullptr) {
+        Shape m;
+        m.type = UF_matrix_type;
+        m.nd = 9;
+        std::memcpy(m.d, identity, sizeof identity);
+        *plane = create_object(p, m);
+        if (*plane == nullptr)
+            return NX_ERR_NO_MEMORY;
+    }
+    *sheet_view = sheet_name(name_of(p->current_drawing));
+    return 0;
+}
+
 extern "C" int UF_DRAW_create_drawing(const char *drawing_name, const UF_DRAW_info_t *info, tag_t *drawing)
 {
     NX_ENTER_PART("UF_DRAW_create_drawing", p);

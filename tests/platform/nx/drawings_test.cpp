@@ -2,8 +2,10 @@
 // reopened, listed and asked back; the refusals of every drawing call.
 #include "nx_fixture.h"
 
+#include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_view.h"
@@ -124,6 +126,58 @@ TEST_F(DrawingsTest, DrawingsAndTheirSheetViewsComeBackFromThePartFile)
         EXPECT_NE(std::string::npos, run.output.find("'SHEET 2@0'")) << run.output;
         ASSERT_EQ(0, UF_PART_close_all());
     }
+}
+
+TEST_F(DrawingsTest, NotesOfTheDrawingDisplayLieOnTheCurrentDrawing)
+{
+    std::string file = path("sheet_notes.prt");
+    tag_t part = NULL_TAG, sheet1 = NULL_TAG, sheet2 = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    // A WCS away from the absolute origin: drawing coordinates do not follow it.
+    tag_t matrix = NULL_TAG, csys = NULL_TAG;
+    const double rows[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1}, at[3] = {5, 6, 7};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(rows, &matrix));
+    ASSERT_EQ(0, UF_CSYS_create_csys(at, matrix, &csys));
+    ASSERT_EQ(0, UF_CSYS_set_wcs(csys));
+    UF_DRAW_info_t a3 = drawing_info(420, 297, 1, 1, 2);
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &sheet1));
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 2", &a3, &sheet2));
+    ASSERT_EQ(0, uc6494("SHEET 1"));
+    char line[] = "ON THE SHEET";
+    char *lines[] = {line};
+    double origin[3] = {100, 50, 0};
+    tag_t on_sheet = NULL_TAG, in_model = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, origin, 0, &on_sheet));
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, origin, 0, &in_model));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    std::vector<tag_t> notes;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &t) == 0 && t != NULL_TAG;)
+        notes.push_back(t);
+    ASSERT_EQ(2u, notes.size());
+    const char *views[2] = {"SHEET 1@0", ""};
+    const double origins[2][3] = {{100, 50, 0}, {5 - 50, 6 + 100, 7}};
+    for (size_t i = 0; i < 2; i++) {
+        SCOPED_TRACE(i);
+        int dependent = -1;
+        char view[UF_OBJ_NAME_BUFSIZE];
+        ASSERT_EQ(0, uc6409(notes[i], &dependent, view));
+        EXPECT_EQ(i == 0 ? 1 : 0, dependent);
+        EXPECT_STREQ(views[i], view);
+        int n = 0;
+        UF_DRF_draft_aid_text_info_t *info = nullptr;
+        ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(notes[i], &n, &info));
+        ASSERT_EQ(1, n);
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(origins[i][k], info[0].origin[k], 1e-12) << k;  // mm
+        UF_DRF_free_text(n, &info);
+    }
+    ASSERT_EQ(0, UF_PART_close_all());
 }
 
 TEST_F(DrawingsTest, APartWithoutDrawingsKeepsItsBytes)
