@@ -62,6 +62,12 @@ extern "C" int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtyp
         return status;
     *type = UF_VIEW_MODEL_TYPE;
     *subtype = UF_VIEW_ORTHOGRAPHIC_SUBTYPE;
+    // A drawing's sheet view is named after it: "<NAME>@0".
+    std::string name = name_of(o);
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, "@0") == 0)
+        for (Object *d = nullptr; (d = next_of_type(o->part, UF_drawing_type, d));)
+            if (has_name(d, name.substr(0, name.size() - 2)))
+                *type = UF_VIEW_DRAWING_SHEET_TYPE;
     return 0;
 }
 

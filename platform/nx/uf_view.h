@@ -22,6 +22,8 @@ typedef int UF_VIEW_subtype_t;
 
 // A view of the work part by name (exact); NX_ERR_NOT_FOUND when none.
 int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view_tag);
+// A drawing's sheet view is UF_VIEW_DRAWING_SHEET_TYPE, every other view
+// UF_VIEW_MODEL_TYPE; the subtype is orthographic.
 int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtype_t *subtype);
 int UF_VIEW_ask_work_view(tag_t *view);
 // The view's orientation, rows X, Y, Z (the screen's right, up and out).

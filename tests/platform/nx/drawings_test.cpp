@@ -112,8 +112,18 @@ TEST_F(DrawingsTest, DrawingsAndTheirSheetViewsComeBackFromThePartFile)
         for (const char *sheet : {"SHEET 1@0", "SHEET 2@0"}) {
             tag_t view = NULL_TAG;
             EXPECT_EQ(0, UF_VIEW_ask_tag_of_view_name(sheet, &view)) << sheet;
-            EXPECT_NE(NULL_TAG, view);
+            UF_VIEW_type_t view_type = -1;
+            UF_VIEW_subtype_t view_subtype = -1;
+            ASSERT_EQ(0, UF_VIEW_ask_type(view, &view_type, &view_subtype)) << sheet;
+            EXPECT_EQ(UF_VIEW_DRAWING_SHEET_TYPE, view_type) << sheet;
         }
+
+        tag_t top = NULL_TAG;
+        UF_VIEW_type_t view_type = -1;
+        UF_VIEW_subtype_t view_subtype = -1;
+        ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &top));
+        ASSERT_EQ(0, UF_VIEW_ask_type(top, &view_type, &view_subtype));
+        EXPECT_EQ(UF_VIEW_MODEL_TYPE, view_type);
 
         program_run run = run_program(NXPART_LIST_PROGRAM, {file}, dir.string());
         ASSERT_EQ(0, run.exit_code) << run.output;
