@@ -2,7 +2,7 @@
 // per line, in creation order: persistent id, type/subtype, layer, colour,
 // blank status, name and the defining data (facets, group members, a layer
 // category's layers, a feature's type and objects, a trimmed sheet's loops,
-// a view's own layers, a component instance's file, reference set,
+// a drawing's size, scale, units and angle, a view's own layers, a component instance's file, reference set,
 // placement, used arrangement and own positions per arrangement, an
 // arrangement's name and role, a reference set's orientation and members, a note's origin,
 // plane, view, lines, font and lettering, a font table's fonts),
@@ -24,6 +24,7 @@
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_disp.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_facet.h"
@@ -356,6 +357,17 @@ void put_arrangement_use(tag_t instance) {
   UF_free(list);
 }
 
+// A drawing: its size, scale, units, projection angle and whether it is
+// the part's current one.
+void put_drawing(tag_t drawing) {
+  UF_DRAW_info_t info;
+  if (UF_DRAW_ask_drawing_info(drawing, &info) != 0) return;
+  std::printf(" size %.17g %.17g scale %.17g units %s angle %s", info.size[0], info.size[1], info.drawing_scale,
+              info.drawing_units == 2 ? "inch" : "mm", info.projection_angle == 1 ? "first" : "third");
+  tag_t current = NULL_TAG;
+  if (UF_DRAW_ask_current_drawing(&current) == 0 && current == drawing) std::printf(" current");
+}
+
 void put_data(tag_t t, int type, int subtype) {
   double v[3];
   switch (type) {
@@ -460,6 +472,7 @@ void put_data(tag_t t, int type, int subtype) {
     }
     break;
   }
+  case UF_drawing_type: put_drawing(t); break;
   case UF_view_type: {
     char name[UF_OBJ_NAME_BUFSIZE];
     int kind = 0, flags[256];

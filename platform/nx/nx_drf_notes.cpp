@@ -78,10 +78,18 @@ int width_for(const Part *p, int type, int subtype)
 int nx::make_note(Part *p, const double origin[3], std::vector<std::string> lines, std::vector<int> kanji,
                   const DraftPrefs *own, tag_t *note, int subtype, int type)
 {
-    if (session().display_state == 2)
-        return NX_ERR_NO_DRAWING;
     if (!finite_values(origin, 3))
         return NX_ERR_BAD_ARGUMENT;
+    // In the drawing display a drafting object lies on the current drawing,
+    // its origin given in the drawing's coordinates.
+    bool on_drawing = session().display_state == 2;
+    std::string sheet_view;
+    Object *plane = p->wcs->matrix;
+    if (on_drawing) {
+        int status = drawing_placement(p, &sheet_view, &plane);
+        if (status != 0)
+            return status;
+    }
     if (session().text_mode == 1)
         for (const std::string &l : lines)
             if (!valid_utf8(l))
@@ -90,8 +98,11 @@ int nx::make_note(Part *p, const double origin[3], std::vector<std::string> line
     shape.type = type;
     shape.subtype = subtype;
     shape.nd = 3;
-    from_wcs(p, origin, shape.d);
-    shape.matrix = p->wcs->matrix;
+    if (on_drawing)
+        std::memcpy(shape.d, origin, 3 * sizeof(double));
+    else
+        from_wcs(p, origin, shape.d);
+    shape.matrix = plane;
     int status = check_object_data(&shape);
     if (status != 0)
         return status;
@@ -106,6 +117,7 @@ int nx::make_note(Part *p, const double origin[3], std::vector<std::string> line
     n.kanji = std::move(kanji);
     n.prefs = prefs;
     n.utf8 = session().text_mode == 1;
+    n.view = sheet_view;
     p->modified = true;
     *note = o->tag;
     return 0;

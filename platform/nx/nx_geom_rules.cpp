@@ -129,6 +129,10 @@ int check_object_data(const Shape *o)
         if (o->subtype != 0 || nd != 9 || !o->named)
             return NX_ERR_BAD_GEOMETRY;
         return check_matrix(d);
+    case UF_drawing_type:
+        if (o->subtype != 0 || nd != 5 || !o->named || !(d[0] > 0) || !(d[1] > 0) || !(d[2] > 0))
+            return NX_ERR_BAD_GEOMETRY;
+        return (d[3] == 1 || d[3] == 2) && (d[4] == 1 || d[4] == 2) ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_datum_axis_type:
         return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_solid_type:  // a body; its faces and edges live in the session only

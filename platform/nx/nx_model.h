@@ -92,6 +92,8 @@ const int MAX_VALUES = 9;  // the most values a kind keeps in `d`
 //   matrix     nine values, rows X Y Z
 //   csys       origin xyz                                        (+ matrix)
 //   view       nine values of its orientation, rows X Y Z
+//   drawing    width, height, scale, units (1 mm, 2 inch), angle
+//              (1 first, 2 third)
 //   datum axis point1 xyz, point2 xyz
 struct Object {
     double *d = nullptr;
@@ -333,6 +335,8 @@ struct Part {
     Layer layers[NUM_LAYERS + 1];  // index 1 to 256
     Object *wcs = nullptr;
     Object *work_view = nullptr;
+    // The open drawing; null while the part has none.
+    Object *current_drawing = nullptr;
     int attrs = -1;                // the part's own attributes
     PodArray<AttrRec> attr_table;  // every attribute of the part and its objects
     // Beside each attribute, the last one of the list it heads, so that
@@ -477,6 +481,11 @@ void destroy_part(Part *part);
 void init_palette(Color palette[NUM_COLORS]);
 // The standard modelling views and the WCS of a new part.
 void add_part_furniture(Part *part);
+// Where a drafting object made in the drawing display lies: the sheet view
+// of the part's current drawing and an identity matrix object for its
+// plane (the part's own, made once when it has none). NX_ERR_NO_DRAWING
+// without a current drawing.
+int drawing_placement(Part *part, std::string *sheet_view, Object **plane);
 // A part name as the stand-in keeps it: '\' taken as '/', ".prt" (any
 // case) added when missing. Empty when the name is null, empty or too long.
 std::string part_file_name(const char *name);

@@ -173,9 +173,9 @@ extern "C" int UF_OBJ_set_name(tag_t object, const char *name)
     std::string text = name;
     if (text.size() > NAME_MAX)
         return NX_ERR_NAME_TOO_LONG;
-    // Views and layer categories are known by their names: they cannot lose
-    // them or share them.
-    if (o->type == UF_view_type || o->type == CATEGORY_TYPE) {
+    // Views, drawings and layer categories are known by their names: they
+    // cannot lose them or share them.
+    if (o->type == UF_view_type || o->type == UF_drawing_type || o->type == CATEGORY_TYPE) {
         if (text.empty())
             return NX_ERR_BAD_ARGUMENT;
         if (o->type == CATEGORY_TYPE && text.size() > CATEGORY_NAME_MAX)

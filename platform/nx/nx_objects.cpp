@@ -359,6 +359,8 @@ void delete_object(Object *obj)
         p->categories.erase(obj->index);
     if (obj->type == UF_view_type)
         p->view_layers.erase(obj->index);
+    if (obj == p->current_drawing)
+        p->current_drawing = nullptr;
     if (obj->type == FEATURE_TYPE) {
         auto it = p->features.find(obj->index);
         bool takes_members = it != p->features.end() && goes_with_its_objects(it->second);
@@ -678,7 +680,8 @@ void set_attr(Part *part, AttrRec &slot, const Attr &attr)
 
 bool is_displayable_type(int type)
 {
-    return type != UF_matrix_type && type != UF_view_type && type != CATEGORY_TYPE && type != FEATURE_TYPE;
+    return type != UF_matrix_type && type != UF_view_type && type != UF_drawing_type && type != CATEGORY_TYPE &&
+           type != FEATURE_TYPE;
 }
 
 bool finite_values(const double *values, int count)

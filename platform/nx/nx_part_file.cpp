@@ -105,6 +105,9 @@ json part_to_json(Part *p)
               {"next_pid", p->next_pid},
               {"attrs", attrs_to_json(p, p->attrs)},
               {"drafting", drf_part_json(p)}};
+    // The open drawing, when the part has one (older parts have none).
+    if (p->current_drawing != nullptr)
+        j["current_drawing"] = p->current_drawing->pid;
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
@@ -1801,6 +1804,12 @@ int load_checked_part_file(const std::string &path, Part **out)
             throw Damaged();
         p->wcs = w;
         p->work_view = v;
+        if (part_record.contains("current_drawing")) {
+            Object *drawing = object_by_pid(p, id_of(part_record, "current_drawing"));
+            if (drawing == nullptr || drawing->type != UF_drawing_type)
+                throw Damaged();
+            p->current_drawing = drawing;
+        }
     } catch (const std::bad_alloc &) {
         if (p != nullptr)
             destroy_part(p);

@@ -62,6 +62,12 @@ extern "C" int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtyp
         return status;
     *type = UF_VIEW_MODEL_TYPE;
     *subtype = UF_VIEW_ORTHOGRAPHIC_SUBTYPE;
+    // A drawing's sheet view is named after it: "<NAME>@0".
+    std::string name = name_of(o);
+    if (name.size() > 2 && name.compare(name.size() - 2, 2, "@0") == 0)
+        for (Object *d = nullptr; (d = next_of_type(o->part, UF_drawing_type, d));)
+            if (has_name(d, name.substr(0, name.size() - 2)))
+                *type = UF_VIEW_DRAWING_SHEET_TYPE;
     return 0;
 }
 
@@ -152,15 +158,6 @@ extern "C" int uc6401(const char *view_name, tag_t object)
     return 0;
 }
 
-extern "C" int uc6494(const char *drawing_name)
-{
-    NX_ENTER_PART("uc6494", p);
-    (void)p;
-    if (drawing_name == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    return NX_ERR_NOT_FOUND;
-}
-
 extern "C" int uc6446(const char *view_name, int *kind, int layers[256])
 {
     NX_ENTER_PART("uc6446", p);
@@ -246,26 +243,4 @@ extern "C" int UF_DRAW_ask_display_state(int *state)
         return NX_ERR_BAD_ARGUMENT;
     *state = session().display_state;
     return 0;
-}
-
-extern "C" int UF_DRAW_ask_drawings(int *num_drawings, tag_t **drawings)
-{
-    NX_ENTER_PART("UF_DRAW_ask_drawings", p);
-    (void)p;
-    if (num_drawings == nullptr || drawings == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *num_drawings = 0;
-    *drawings = nullptr;
-    return 0;
-}
-
-extern "C" int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_t *info)
-{
-    NX_ENTER_INIT("UF_DRAW_ask_drawing_info");
-    if (info == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *info = UF_DRAW_info_t{};
-    Object *o;
-    int status = live_object(drawing, &o);
-    return status != 0 ? status : NX_ERR_WRONG_TYPE;
 }

@@ -1,5 +1,7 @@
-// Drawings of the NX stand-in. The stand-in keeps the drawing/modelling
-// display state but has no drawings yet: the walks find nothing.
+// Drawings of the NX stand-in (type 62, UF_drawing_type) and the
+// drawing/modelling display state. Each drawing has its sheet view, a view
+// named "<NAME>@0" with the drawing's name; a part has at most one current
+// drawing, saved with it.
 #ifndef QX_PLATFORM_NX_UF_DRAW_H
 #define QX_PLATFORM_NX_UF_DRAW_H
 
@@ -23,9 +25,22 @@ typedef struct UF_DRAW_info_s {
 // 1 modelling, 2 drawing; anything else NX_ERR_BAD_ARGUMENT.
 int UF_DRAW_set_display_state(int state);
 int UF_DRAW_ask_display_state(int *state);
-// The drawings of the work part: none (count 0, null list).
+// A new drawing of the work part, named (1 to UF_OBJ_NAME_NCHARS - 2
+// characters, NX_ERR_EXISTS when the part has a drawing or view of that
+// name or of its sheet view's), sized in its own units (width and height
+// > 0), scale > 0, units 1 mm or 2 inch, angle 1 first or 2 third:
+// anything else NX_ERR_BAD_ARGUMENT. It becomes current and the display
+// goes to the drawing.
+int UF_DRAW_create_drawing(const char *drawing_name, const UF_DRAW_info_t *info, tag_t *drawing);
+// The work part's current drawing; NULL_TAG when it has none.
+int UF_DRAW_ask_current_drawing(tag_t *drawing);
+// Makes a drawing of the work part current and shows the drawing display.
+int UF_DRAW_open_drawing(tag_t drawing);
+// The drawings of the work part in creation order (count 0 and a null
+// list when it has none; else a list for UF_free).
 int UF_DRAW_ask_drawings(int *num_drawings, tag_t **drawings);
-// No tag is a drawing: NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
+// A drawing's size, scale, units and projection angle; NX_ERR_BAD_TAG or
+// NX_ERR_WRONG_TYPE for another tag.
 int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_t *info);
 
 #ifdef __cplusplus

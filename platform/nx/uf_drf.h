@@ -54,10 +54,12 @@ typedef struct UF_DRF_draft_aid_text_info_s {
     double gap;
 } UF_DRF_draft_aid_text_info_t;
 
-// Notes. Each is made in the modelling display: the origin is given in WCS
-// coordinates and the note lies in the WCS XY plane (its matrix is the
-// WCS's). In the drawing display every creating call answers
-// NX_ERR_NO_DRAWING (no drawings yet). A note takes a copy of the part's
+// Notes. In the modelling display the origin is given in WCS coordinates
+// and the note lies in the WCS XY plane (its matrix is the WCS's). In the
+// drawing display it lies on the current drawing: the origin is given in
+// the drawing's coordinates, its matrix is the identity and it depends on
+// the drawing's sheet view ("<NAME>@0"); without a current drawing every
+// creating call answers NX_ERR_NO_DRAWING. A note takes a copy of the part's
 // drafting preferences and the creation width of type 25 subtype 1 (or of
 // type 25, else the part's default).
 //

@@ -25,6 +25,7 @@ extern "C" {
 #define UF_plane_type 46
 #define UF_matrix_type 55  // *
 #define UF_view_type 60    // * the standard modelling views
+#define UF_drawing_type 62  // * drawings: size, scale, units, projection angle
 #define UF_component_type 63
 #define UF_solid_type 70
 #define UF_faceted_model_type 139  // *

@@ -22,6 +22,8 @@ typedef int UF_VIEW_subtype_t;
 
 // A view of the work part by name (exact); NX_ERR_NOT_FOUND when none.
 int UF_VIEW_ask_tag_of_view_name(const char *view_name, tag_t *view_tag);
+// A drawing's sheet view is UF_VIEW_DRAWING_SHEET_TYPE, every other view
+// UF_VIEW_MODEL_TYPE; the subtype is orthographic.
 int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtype_t *subtype);
 int UF_VIEW_ask_work_view(tag_t *view);
 // The view's orientation, rows X, Y, Z (the screen's right, up and out).
@@ -42,8 +44,8 @@ int uc6401(const char *view_name, tag_t object);
 // view's name; 0 and "" for every object but a drafting object made
 // dependent with uc6401.
 int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME_BUFSIZE]);
-// uc6494: makes the named drawing current. The stand-in has no drawings
-// yet: NX_ERR_NOT_FOUND for every name.
+// uc6494: makes the named drawing of the work part current and shows the
+// drawing display; NX_ERR_NOT_FOUND when the part has no such drawing.
 int uc6494(const char *drawing_name);
 // uc6446: a view's layer visibility: kind 1 (the view follows the part's
 // layer status; the 256 values then give the part's visible layers as 1)
