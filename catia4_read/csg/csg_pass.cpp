@@ -101,6 +101,8 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int 
     }
     const int draft_mode = o->draft_mode;
     o->draft_mode = 0;
+    // The solids an outer pass dropped so far are its own to report.
+    const int outer_dropped = take_csg_solids_dropped();
     store->num_ents = *count;
     const int map_bound = ids ? -ids[0] : 0;
     const int rounds = bound > 0 ? cat_element_walk_rounds() : 0;
@@ -116,6 +118,7 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int 
             if (jent > 0 && jent != previous)
                 continue;
             progress_error("Error: CSG solids processsing - locating next entity - %d\n", ier);
+            add_csg_solids_dropped(outer_dropped);
             o->draft_mode = draft_mode;
             *count = store->num_ents;
             return -1;
@@ -141,6 +144,9 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int 
                 progress_debug("Debug: in read_csg_gco() type %d not reqd\n", ptype);
             continue;
         }
+        // A pass nested in a solid's walk (a macro's workspace) leaves the
+        // state as the walk had it.
+        const int reading = cat_csg_reading;
         cat_csg_reading = 1;
         const int sol = ent_type_mask[ENT_MASK_SOLID];
         ent_type_mask[ENT_MASK_SOLID] = 1;
@@ -153,11 +159,12 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int 
             if (o->csg_entity == 0 || o->csg_entity == -1)
                 read_solid(model, jent, lay, col, detail, entmask_copy, ids, store);
         }
-        cat_csg_reading = 0;
+        cat_csg_reading = reading;
     }
     if (jent >= 0 && rounds > 0)
         cat_walk_unfinished("the CSG solids pass", round);
     report_dropped();
+    add_csg_solids_dropped(outer_dropped);
     o->draft_mode = draft_mode;
     *count = store->num_ents;
     return 0;

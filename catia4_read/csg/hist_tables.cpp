@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +28,15 @@ struct hist_slot {
 
 std::vector<hist_slot> g_slots;
 int g_row_cell = 0, g_row_operand = 1;
+
+// Tables set aside by reads nested in a walk, innermost last. Moving the
+// slots keeps each element array where it is, so the walk's pointer into
+// it stays good.
+struct saved_tables {
+    std::vector<hist_slot> slots;
+    int row_cell, row_operand;
+};
+std::vector<saved_tables> g_saved;
 
 hist_slot *slot_of_current(void)
 {
@@ -285,6 +295,25 @@ void free_hist_elem_tables(void)
     std::vector<hist_slot>().swap(g_slots);
     g_row_cell = 0;
     g_row_operand = 1;
+}
+
+void save_hist_elem_tables(void)
+{
+    g_saved.push_back(saved_tables{std::move(g_slots), g_row_cell, g_row_operand});
+    g_slots.clear();
+    g_row_cell = 0;
+    g_row_operand = 1;
+}
+
+void restore_hist_elem_tables(void)
+{
+    free_hist_elem_tables();
+    if (g_saved.empty())
+        return;
+    g_slots = std::move(g_saved.back().slots);
+    g_row_cell = g_saved.back().row_cell;
+    g_row_operand = g_saved.back().row_operand;
+    g_saved.pop_back();
 }
 
 void set_cat_hist_row(int cell, int operand)

@@ -16,6 +16,13 @@
 void build_hist_elem_tables_cat(int model, int solid, int **elements, int *updated, int *status);
 // Frees every slot; the walk calls it after each solid.
 void free_hist_elem_tables(void);
+// A read nested in a solid's walk (a macro's workspace, whose solids build
+// and free tables of their own) sets the tables of the solid being read
+// aside first and puts them back after, element array and current row as
+// they were: save empties the tables, restore frees what the nested read
+// left and brings back the last set saved. Saves nest.
+void save_hist_elem_tables(void);
+void restore_hist_elem_tables(void);
 // The history table as a framed table (INFO level): a row per primitive
 // operand, one per operation; elements may be null.
 void list_csg_history_cat(int model, int solid, int steps, const int *history, const int *elements);

@@ -326,6 +326,11 @@ int take_csg_solids_dropped(void)
     return n;
 }
 
+void add_csg_solids_dropped(int n)
+{
+    g_solids_dropped += n;
+}
+
 int read_csg_history_catia(int model, int solid, int layer, int detail, const int *entmask_copy, int *ids,
                            gco_block *store, int *count)
 {

@@ -26,5 +26,8 @@ int read_csg_history_dittos_catia(int model, int solid, int layer, int detail, c
 // CSG solids dropped by read_csg_history_catia since the last call, which
 // empties the count.
 int take_csg_solids_dropped(void);
+// Counts n solids dropped again: a pass nested in another's walk gives back
+// what the outer pass had counted before it.
+void add_csg_solids_dropped(int n);
 
 #endif

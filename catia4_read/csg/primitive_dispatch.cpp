@@ -4,6 +4,7 @@
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
+#include "catia4_read/csg/macro_prim.h"
 #include "catia4_read/csg/split_plane.h"
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/element_desc.h"
@@ -107,8 +108,8 @@ const char *csg_primitive_name(int kind)
     return r ? r->name : "unknown";
 }
 
-void read_csg_primitive_catia(int model, int solid, int primitive, int, const int *, int *ids, gco_block *store,
-                              int *count, int *kind_out, int *gco_id, int *status)
+void read_csg_primitive_catia(int model, int solid, int primitive, int detail, const int *entmask_copy, int *ids,
+                              gco_block *store, int *count, int *kind_out, int *gco_id, int *status)
 {
     store->num_ents = *count;
     unsigned char desc[96], place[96];
@@ -162,6 +163,15 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int, const in
         }
         case CSG_KIND_IMPORT:
             rd_import_catia(model, solid, primitive, trasfc, traspa, 0, ids, store, &gco, status);
+            break;
+        case CSG_KIND_MACRO:
+            rd_macro_catia(model, primitive, solid, detail, entmask_copy, ids, store, &gco, status);
+            // A macro that brought in nothing has no result: the step fails
+            // rather than take the last entry in the store for its own.
+            if (*status == 0 && gco < 0) {
+                progress_error("Error: macro catia id %d brought in nothing - solid %d\n", primitive, solid);
+                *status = 1;
+            }
             break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step

@@ -21,6 +21,7 @@ enum {
     CSG_KIND_IMPORT = 36,
     CSG_KIND_LIMIT_TRIM = 44,
     CSG_KIND_VOLUME = 48,
+    CSG_KIND_MACRO = 100,
 };
 
 // The kind's name in the dispatch's messages ("parallelepiped", "cyl" is

@@ -9,6 +9,7 @@
 #include "gco/transforms/transform_entity.h"
 
 #include <cmath>
+#include <vector>
 
 int place_entity_range(gco_data *entries, int first, int end, const double matrix[12])
 {
@@ -16,6 +17,10 @@ int place_entity_range(gco_data *entries, int first, int end, const double matri
         return 0;
     const double s = std::sqrt(matrix[0] * matrix[0] + matrix[3] * matrix[3] + matrix[6] * matrix[6]);
     int failed = 0;
+    // An entry moves once, whether the range reaches it itself or through
+    // what it belongs to (the operands of a CSG solid, a solid's faces).
+    std::vector<unsigned char> moved(size_t(end > 0 ? end : 0), 0);
+    set_transform_visit_marks(moved.data(), end);
     for (int i = first; i < end; ++i) {
         gco_data &e = entries[i];
         if (!e.header || !e.entity)
@@ -35,5 +40,6 @@ int place_entity_range(gco_data *entries, int first, int end, const double matri
             ++failed;
         }
     }
+    set_transform_visit_marks(nullptr, 0);
     return failed;
 }

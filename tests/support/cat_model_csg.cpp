@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 const double k_identity_4x3[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -359,4 +361,95 @@ void tmw_csg_example_add_volumes(tmw_model &m)
     const int ball9 = tmw_add_csg_prim(m, tmw_csg_sphere("SPH9", s9, 5));
     tmw_chain_first(m, tmw_add_csg_smart_solid(m, spec("SMART9", {box9, ball9}, 1, 1000 + 7.0 / 6.0 * pi * 125, 750),
                                                {{{1}, {box9}}, {{0x8001, 1, 2}, {box9, ball9}}}, true));
+}
+
+int tmw_add_csg_macro_prim(tmw_model &m, const std::string &name, int workspace, const double *placement)
+{
+    tmw_csg_prim_spec p;
+    p.name = name;
+    p.subtype = 20;
+    p.bytes = 32;
+    p.trasfc = placement;
+    tmw_element e = tmw_csg_prim(p, m.form);
+    e.pointers = {{0, workspace}};
+    m.elements.push_back(e);
+    return int(m.elements.size()) - 1;
+}
+
+int tmw_add_csg_macro_space(tmw_model &m, const std::string &name,
+                            const std::vector<std::pair<tmw_csg_solid_spec, std::vector<tmw_csg_prim_spec>>> &solids,
+                            std::vector<int> *solids_at)
+{
+    std::vector<int> own;
+    for (auto s : solids) {
+        s.first.operands.clear();
+        for (const tmw_csg_prim_spec &p : s.second)
+            s.first.operands.push_back(tmw_add_csg_prim(m, p));
+        s.first.chain_after = -1;
+        own.push_back(tmw_add_csg_solid_of(m, s.first));
+    }
+    if (solids_at)
+        *solids_at = own;
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, o[3] = {0, 0, 0};
+    own.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_axis_element("*AXS" + name, x, y, z, o, m.form));
+    return tmw_add_workspace(m, name, own, {}, false);
+}
+
+void tmw_csg_example_add_macros(tmw_model &m)
+{
+    const double pi = std::acos(-1.0);
+    const double x10[3] = {10, 0, 0}, y10[3] = {0, 10, 0}, z10[3] = {0, 0, 10};
+    auto box_solid = [&](const std::string &name, double cx) {
+        const double c[3] = {cx, 5, 5};
+        tmw_csg_solid_spec s;
+        s.name = name;
+        s.tree = {1};
+        s.volume = 1000;
+        s.area = 600;
+        s.cog[0] = cx, s.cog[1] = 5, s.cog[2] = 5;
+        return std::make_pair(s, std::vector<tmw_csg_prim_spec>{tmw_csg_cuboid(name + "B", c, x10, y10, z10)});
+    };
+    const double along_x[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 400, 0, 0};
+    const double along_xy[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 400, 100, 0};
+
+    // MAC10: three 10 mm cubes 20 mm apart brought in by a macro, united
+    // with a cube beside the last.
+    const int space3 =
+        tmw_add_csg_macro_space(m, "MACWS3", {box_solid("MS1", 5), box_solid("MS2", 25), box_solid("MS3", 45)});
+    const int macro10 = tmw_add_csg_macro_prim(m, "MAC10M", space3, along_x);
+    const double c10[3] = {465, 5, 5};
+    const int box10 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX10", c10, x10, y10, z10));
+    tmw_csg_solid_spec s10;
+    s10.name = "MAC10";
+    s10.tree = {0x8001, 1, 2};
+    s10.operands = {macro10, box10};
+    s10.volume = 4000;
+    s10.area = 2400;
+    s10.cog[0] = 435, s10.cog[1] = 5, s10.cog[2] = 5;
+    tmw_chain_first(m, tmw_add_csg_solid_of(m, s10));
+
+    // MAC11: a macro of one solid, a cube union a sphere on its corner.
+    const double c11[3] = {5, 5, 5}, b11[3] = {10, 10, 10};
+    tmw_csg_solid_spec inner;
+    inner.name = "MS4";
+    inner.tree = {0x8001, 1, 2};
+    // The sphere's octant inside the cube has its centroid 3r/8 from the
+    // sphere's centre along each axis.
+    const double ball = 4.0 / 3.0 * pi * 125, octant = ball / 8, outside = ball - octant;
+    const double outside_c = (ball * 10 - octant * (10 - 15.0 / 8.0)) / outside;
+    inner.volume = 1000 + outside;
+    inner.area = 600 - 3 * 25 * pi / 4 + 7.0 / 8.0 * 4 * pi * 25;
+    const double centroid = (1000 * 5 + outside * outside_c) / inner.volume;
+    inner.cog[0] = inner.cog[1] = inner.cog[2] = centroid;
+    const int space1 = tmw_add_csg_macro_space(
+        m, "MACWS1", {{inner, {tmw_csg_cuboid("MS4B", c11, x10, y10, z10), tmw_csg_sphere("MS4S", b11, 5)}}});
+    tmw_csg_solid_spec s11;
+    s11.name = "MAC11";
+    s11.tree = {1};
+    s11.operands = {tmw_add_csg_macro_prim(m, "MAC11M", space1, along_xy)};
+    s11.volume = inner.volume;
+    s11.area = inner.area;
+    s11.cog[0] = 400 + centroid, s11.cog[1] = 100 + centroid, s11.cog[2] = centroid;
+    tmw_chain_first(m, tmw_add_csg_solid_of(m, s11));
 }

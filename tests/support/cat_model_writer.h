@@ -778,6 +778,19 @@ int tmw_add_csg_volume_prim(tmw_model &m, const std::string &name, int target, c
 // identity); the volume it brings in is the one its smart solid's tables
 // link to it. Returns its position.
 int tmw_add_csg_import_prim(tmw_model &m, const std::string &name, const double *trasfc = nullptr);
+// A macro primitive (subtype 20): the space ditto of the workspace whose
+// head is at position workspace (its INDEX pointer 1), placed by the
+// matrix in sub-record 2 (null: the identity), which is also the
+// primitive's own transform. Returns its position.
+int tmw_add_csg_macro_prim(tmw_model &m, const std::string &name, int workspace, const double *placement = nullptr);
+// A workspace of the name holding the CSG solids given (each solid's
+// operands its primitives, in order; the solids ring through the workspace
+// in this order) and its own axis system, off the master workspace's
+// chain: the macro that names it reads it. Returns the workspace head's
+// position; the solids' positions go to solids_at when given.
+int tmw_add_csg_macro_space(tmw_model &m, const std::string &name,
+                            const std::vector<std::pair<tmw_csg_solid_spec, std::vector<tmw_csg_prim_spec>>> &solids,
+                            std::vector<int> *solids_at = nullptr);
 // The example model of CSG solids in the form and unit: CSG1 a box minus a
 // cylinder (with its exact solid), CSG2 a box union a sphere, CSG3 a cone
 // intersect a box, CSG4 a lone torus, CSG5 a box split by a plane (layer
@@ -792,6 +805,12 @@ tmw_model tmw_csg_example_model(int form, double units);
 // updated. Volumes stay off the workspace chain: their primitives read
 // them. Sizes in model units.
 void tmw_csg_example_add_volumes(tmw_model &m);
+// The macro solids make_example_model --csg adds: MAC10 a macro of the
+// workspace MACWS3 (three boxes, each its own CSG solid, placed by the
+// macro 400 mm along x) united with a box, MAC11 a macro of MACWS1 (one box
+// and sphere solid, placed 400 mm along x and 100 along y) alone. Sizes in
+// model units.
+void tmw_csg_example_add_macros(tmw_model &m);
 
 // ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
 // One view of a draft: its background plane (number and frame in model
