@@ -220,6 +220,8 @@ int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std
     int previous = at;
     for (size_t i = 0; i < locals.size(); ++i) {
         const int l = tmw_add_csg_solid(m, s.name + "L" + std::to_string(i + 1), locals[i].tree, locals[i].operands);
+        for (int part : locals[i].parts)
+            m.elements[size_t(l)].pointers.push_back({0, part});
         m.elements[size_t(previous)].pointers[1] = {0, l};
         previous = l;
     }

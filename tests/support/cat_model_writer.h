@@ -766,6 +766,7 @@ int tmw_add_csg_solid_of(tmw_model &m, const tmw_csg_solid_spec &s);
 struct tmw_csg_local_spec {
     std::vector<int> tree;
     std::vector<int> operands;
+    std::vector<int> parts;  // its INDEX pointers from 3 on: the parts of its faces
 };
 int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std::vector<tmw_csg_local_spec> &locals,
                             bool not_updated);
@@ -805,6 +806,31 @@ tmw_model tmw_csg_example_model(int form, double units);
 // updated. Volumes stay off the workspace chain: their primitives read
 // them. Sizes in model units.
 void tmw_csg_example_add_volumes(tmw_model &m);
+// ---- relimited edges and local solids (cat_model_relimited.cpp) -------
+// A face (raw 6, subtype 1) of one edge on the surface element at position
+// surface (a face-support plane or a surface), for lookups by surface.
+int tmw_add_face_on(tmw_model &m, const std::string &name, int surface);
+// The surface element a face made by the writer lies on (through its first
+// edge), or -1.
+int tmw_face_surface(const tmw_model &m, int face);
+// A part of a composite local solid (raw 254, subtype 0: reader type -2,
+// unless given): INDEX pointers 1 and 2 to itself, then one per face; its
+// sub-record 2 the face positions, a group per position naming the part's
+// faces by their index from 1. Returns its position.
+struct tmw_face_group {
+    int position;
+    std::vector<int> faces;
+};
+int tmw_add_local_part(tmw_model &m, const std::vector<int> &faces, const std::vector<tmw_face_group> &groups,
+                       int raw_type = 254, int subtype = 0);
+// A relimited edge (raw 36, subtype 0) meaning face `number` of kind `kind`
+// of the primitive at position primitive (its INDEX pointer 2): sub-record
+// 190 of 40 bytes (form 4) or, long_form, of 56 (form 6).
+tmw_element tmw_relimited_edge(const std::string &name, int primitive, int kind, int number, bool long_form, int form);
+// Sub-record 206 of a primitive: rows (kind, number, new number).
+tmw_sub_record tmw_renumber_sub(const std::vector<std::array<int, 3>> &rows);
+// Sub-record 224 of a fillet-like primitive: its picks (pick type, number).
+tmw_sub_record tmw_pick_table_sub(const std::vector<std::pair<int, int>> &picks);
 // The macro solids make_example_model --csg adds: MAC10 a macro of the
 // workspace MACWS3 (three boxes, each its own CSG solid, placed by the
 // macro 400 mm along x) united with a box, MAC11 a macro of MACWS1 (one box
