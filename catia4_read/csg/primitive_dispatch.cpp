@@ -4,6 +4,7 @@
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
+#include "catia4_read/csg/prism_pyramid.h"
 #include "catia4_read/csg/split_plane.h"
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/element_desc.h"
@@ -162,6 +163,12 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int, const in
         }
         case CSG_KIND_IMPORT:
             rd_import_catia(model, solid, primitive, trasfc, traspa, 0, ids, store, &gco, status);
+            break;
+        case CSG_KIND_PRISM:
+            read_prism_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_PYRAMID:
+            read_pyramid_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
             break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step
