@@ -235,22 +235,23 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, r.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("next entity error")) << log;
         EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    8        8")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    13                   13")) << r.output;
-        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4", "CSG5", "VOL6", "VOL7", "SMART9"})
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    11       11")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    16                   16")) << r.output;
+        for (const char *name :
+             {"CSG1", "CSG2", "CSG3", "CSG4", "CSG5", "VOL6", "VOL7", "SMART9", "PRISM10", "HOLE11", "PYR12"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        EXPECT_EQ(17, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        EXPECT_EQ(8, text_occurrences(log, "type csg solid\n")) << log;
+        EXPECT_EQ(20, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(11, text_occurrences(log, "type csg solid\n")) << log;
         EXPECT_NE(std::string::npos, log.find("Error: 1 CSG solids not read\n")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
         r = s.run(s.path("csg.model"), {"smart", "debug_level", "21"});
         log = s.progress();
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    9        9")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    12       12")) << r.output;
         EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
         EXPECT_EQ(1, text_occurrences(log, "history not updated\n")) << log;
-        EXPECT_EQ(18, text_occurrences(
+        EXPECT_EQ(24, text_occurrences(
                           log, "+------------+----------+-------+-------+-------+-----------+------+--------+\n"))
             << log;
         EXPECT_EQ(8, text_occurrences(log, "|    3 : Union              1 boolean   (   -1) - ") +
@@ -263,13 +264,13 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 9 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 12 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
         EXPECT_NE(std::string::npos, log.find("9 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
-        EXPECT_NE(std::string::npos, r.output.find("Details       26")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Dittos        26       9           17")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Details       32")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Dittos        32       12          20")) << r.output;
     }
 }
 
