@@ -413,3 +413,45 @@ TEST_F(PrismPyramidTest, TheReadFilesContourSolidsAndDropsAGappedOne)
     EXPECT_NE(std::string::npos, said.find("Error: 1 CSG solids not read")) << said;
     EXPECT_EQ(std::string::npos, said.find("prism primitive reader is not built yet")) << said;
 }
+
+// A prism placed by its primitive transform (a quarter turn about z, then
+// a move): curves, contour plane and limit planes are placed alike, so the
+// lengths stay those of the file.
+TEST_F(PrismPyramidTest, APlacedPrismKeepsItsLengths)
+{
+    const double turn[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 10, 20, 30};
+    tmw_model m = tmw_example_model("PLACED PRISM", TMW_AIX, 1.0);
+    tmw_csg_contour_spec s;
+    s.name = "TURNED";
+    s.counts = {4};
+    s.curves = tmw_add_contour_lines(m, "T", {0, 0, 0, 20, 0, 0, 20, 10, 0, 0, 10, 0}, true);
+    s.trasfc = turn;
+    const int at = tmw_add_csg_contour_prim(m, s);
+    tmw_csg_solid_spec solid;
+    solid.name = "SOL";
+    solid.tree = {1};
+    solid.operands = {at};
+    tmw_add_csg_solid_of(m, solid);
+    open_model(m);
+    const int prim = model_.elements[size_t(at)].data_dw;
+    int status = -9;
+    read_prism_catia(1, solid_of(at), prim, turn, k_pp_identity, map_.data(), &store_, &status);
+    ASSERT_EQ(0, status) << read_progress();
+    const plswp *p = static_cast<const plswp *>(last_primsol()->prim);
+    EXPECT_NEAR(0.0, p->start_limit, 1e-12);
+    EXPECT_NEAR(10.0, p->end_limit, 1e-12);
+    EXPECT_NEAR(30.0, p->contour->plane[2], 1e-12);  // the contour plane's origin z
+    EXPECT_NEAR(30.0, p->start_plane[2], 1e-12);
+    EXPECT_NEAR(40.0, p->end_plane[2], 1e-12);
+#ifdef QX_HAVE_OCCT
+    std::vector<double> areas;
+    TopoDS_Face f = face_of(*p->contour, &areas);
+    EXPECT_NEAR(200.0, areas[0], 1e-9);  // mm^2, counter-clockwise
+    GProp_GProps g;
+    BRepGProp::SurfaceProperties(f, g);
+    EXPECT_NEAR(5.0, g.CentreOfMass().X(), 1e-9);  // (10, 5) turned to (-5, 10), moved by (10, 20)
+    EXPECT_NEAR(30.0, g.CentreOfMass().Y(), 1e-9);
+    EXPECT_NEAR(30.0, g.CentreOfMass().Z(), 1e-9);
+    EXPECT_TRUE(BRepCheck_Analyzer(f).IsValid());
+#endif
+}
