@@ -119,6 +119,11 @@ int chain_contours(gco_block *store, int ncont, int *counts, int32_t *ids, int c
         from += counts[c];
         if (join_contour_curves(store->gco_data, ids + to, &n, closed, placement, traspa, trasfc, plane) != 0)
             return -1;
+        if (n < 1) {
+            // Every curve of it was cut away by its limits.
+            progress_error("Error: contour %d of the profile holds no curve\n", c + 1);
+            return -1;
+        }
         counts[c] = n;
         to += n;
     }

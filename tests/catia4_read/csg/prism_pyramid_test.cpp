@@ -322,7 +322,7 @@ TEST_F(PrismPyramidTest, BadCountsAndGapsFailThePrimitive)
         const char *name;
         int subtype;
         std::vector<int> counts;
-        double gap_mm;  // the square's last corner moved off its start
+        double gap_mm;  // the square's last corner moved off its start; -1 no square
         int status;     // 0: any but 0
         const char *line;
     } rows[] = {
@@ -343,6 +343,12 @@ TEST_F(PrismPyramidTest, BadCountsAndGapsFailThePrimitive)
          "Error: reading pyramid data - solid "},
         {"a gap of 0.2 mm", 4, {4}, 0.2, -1, "Error: gap in contour - non joined elements\n"},
         {"a pyramid with a gap of 0.2 mm", 6, {4}, 0.2, -1, "Error: gap in contour - non joined elements\n"},
+        {"a contour whose one curve is limited to nothing",
+         4,
+         {1},
+         -1,
+         -1,
+         "Error: contour 1 of the profile holds no curve\n"},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -352,10 +358,22 @@ TEST_F(PrismPyramidTest, BadCountsAndGapsFailThePrimitive)
         s.name = "BAD";
         s.subtype = r.subtype;
         s.counts = r.counts;
-        s.curves = tmw_add_contour_lines(m, "SQ", {0, 0, 0, 20, 0, 0, 20, 20, 0, r.gap_mm, 20, 0}, false);
-        const double back_a[3] = {0, 20, 0}, back_b[3] = {0, 0, 0};
-        m.elements.push_back(tmw_line_element("SQ4", back_a, back_b, m.form));
-        s.curves.push_back(int(m.elements.size()) - 1);
+        if (r.gap_mm < 0) {
+            // A straight curve of two segments, used from segment 2 to 1.
+            const double a[3] = {0, 0, 0}, b[3] = {20, 0, 0};
+            const int c = tmw_add_contour_poly_line(m, "NONE", a, b, 2);
+            m.elements[size_t(c)] =
+                tmw_polynomial_element("NONE", 3,
+                                       {tmw_poly_segment{4, {0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                        tmw_poly_segment{4, {10, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
+                                       tmw_curve_range{3, 1, 0.5, 0.5}, m.form);
+            s.curves = {c};
+        } else {
+            s.curves = tmw_add_contour_lines(m, "SQ", {0, 0, 0, 20, 0, 0, 20, 20, 0, r.gap_mm, 20, 0}, false);
+            const double back_a[3] = {0, 20, 0}, back_b[3] = {0, 0, 0};
+            m.elements.push_back(tmw_line_element("SQ4", back_a, back_b, m.form));
+            s.curves.push_back(int(m.elements.size()) - 1);
+        }
         const int at = tmw_add_csg_contour_prim(m, s);
         if (r.counts.size() > 4)
             m.elements[size_t(at)].subs.back().data.resize(152);  // room for four counts only
