@@ -7,6 +7,7 @@
 #include "catia4_read/csg/placement_plane.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
@@ -337,6 +338,11 @@ void reverse_contour_curve(gco_data *entry)
         pcurve *pc = static_cast<pcurve *>(entry->entity);
         reverse_pcurve(&pc);
         entry->entity = pc;
+    } else if (type == CONIC) {
+        // A conic kept by keep_cntr_form runs the chain's way too.
+        conic *c = static_cast<conic *>(entry->entity);
+        reverse_conic(&c);
+        entry->entity = c;
     }
 }
 

@@ -21,8 +21,8 @@ double contour_join_tolerance(void);
 // reversed). Distances are squared, in model units squared.
 void order_contour_curves(double *ends, int32_t *ids, int count, int *dirs);
 
-// Reverses one entry in place: a string's first section, a pcurve; any
-// other type unchanged.
+// Reverses one entry in place: a string's first section, a pcurve, a
+// conic; any other type unchanged.
 void reverse_contour_curve(gco_data *entry);
 
 // The entry's string (first two points of its first section) as a line

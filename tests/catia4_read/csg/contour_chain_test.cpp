@@ -15,6 +15,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/curve_ranges.h"
 #include "tests/catia4_read/csg/contour_occt.h"
 #include "tests/catia4_read/model_fixture.h"
@@ -108,6 +109,11 @@ protected:
     void ends(int id, double out[6])
     {
         const gco_data &e = store_.gco_data[id];
+        if (e.header->entity_type == CONIC) {
+            const double params[2] = {0, 1};
+            ASSERT_EQ(0, eval_gco_curve(store_.gco_data, id, 2, params, 1, out));
+            return;
+        }
         if (e.header->entity_type == STRING) {
             const section &s = static_cast<const string *>(e.entity)->sections[0];
             for (int d = 0; d < 3; ++d) {
@@ -286,18 +292,18 @@ TEST_F(ContourChainTest, AClosedSingleCurveMeetsItselfAtTheMidpoint)
 // converted; without it the arc becomes a pcurve on the chain.
 TEST_F(ContourChainTest, KeepContourFormKeepsArcsConics)
 {
-    for (int keep : {1, 0}) {
-        SCOPED_TRACE(keep);
-        translator_options.keep_cntr_form = keep;
-        const double centre[3] = {0, 0, 0}, a[3] = {-5, 0, 0}, b[3] = {5, 0, 0};
-        std::vector<int32_t> ids{line(a, b), arc(centre, 5, 0, M_PI)};
-        ASSERT_EQ(0, join(&ids, 1));
-        ASSERT_EQ(2u, ids.size());
-        const int type = store_.gco_data[ids[1]].header->entity_type;
-        EXPECT_EQ(keep ? CONIC : PCURVE, type);
-        if (!keep)
+    for (int keep : {1, 0})
+        for (bool against : {false, true}) {
+            SCOPED_TRACE(std::to_string(keep) + (against ? " arc against the line" : " arc after the line"));
+            translator_options.keep_cntr_form = keep;
+            const double centre[3] = {0, 0, 0}, a[3] = {-5, 0, 0}, b[3] = {5, 0, 0};
+            std::vector<int32_t> ids{against ? line(b, a) : line(a, b), arc(centre, 5, 0, M_PI)};
+            ASSERT_EQ(0, join(&ids, 1));
+            ASSERT_EQ(2u, ids.size());
+            const int type = store_.gco_data[ids[1]].header->entity_type;
+            EXPECT_EQ(keep ? CONIC : PCURVE, type);
             expect_chained(ids, true);
-    }
+        }
 }
 
 // Outer contours run counter-clockwise about the plane normal, holes
