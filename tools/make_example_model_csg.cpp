@@ -32,6 +32,7 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_model model = tmw_csg_example_model(mvs ? TMW_MVS : TMW_AIX, inch ? 25.4 : 1.0);
     tmw_csg_example_add_volumes(model);
     tmw_csg_example_add_macros(model);
+    tmw_csg_example_add_contours(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

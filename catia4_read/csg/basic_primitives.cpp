@@ -1,6 +1,7 @@
 #include "catia4_read/csg/basic_primitives.h"
 
 #include "catia4_read/csg/placement_plane.h"
+#include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
@@ -31,28 +32,7 @@ int take_14(const cat_sub_header *h, void *context)
     return 1;
 }
 
-// The values of one kind-14 sub-record, read by byte offset from its
-// header; a value past its end marks the read as cut short.
-struct values_14 {
-    int header = 0;
-    int bytes = 0;
-    bool ok = true;
-
-    double at(int offset)
-    {
-        unsigned char b[8];
-        if (offset < 0 || offset + 8 > bytes || read_cat_data(header + offset, 8, b) != 0) {
-            ok = false;
-            return 0;
-        }
-        return util_read_model_double(b);
-    }
-    void point(int offset, double p[3])
-    {
-        for (int k = 0; k < 3; ++k)
-            p[k] = at(offset + 8 * k);
-    }
-};
+using values_14 = csg_sub14_values;
 
 int open_values(int primitive, values_14 *v, const char *what, int solid)
 {
@@ -125,6 +105,47 @@ int file_prot(gco_block *store, int kind, const double p1[3], const double p2[3]
     return 0;
 }
 }  // namespace
+
+bool csg_sub14_values::take(int offset, int n, unsigned char *out)
+{
+    const bool got = offset >= 0 && offset + n <= bytes && read_cat_data(header + offset, n, out) == 0;
+    if (!got)
+        ok = false;
+    return got;
+}
+
+double csg_sub14_values::at(int offset)
+{
+    unsigned char b[8];
+    return take(offset, 8, b) ? util_read_model_double(b) : 0;
+}
+
+void csg_sub14_values::point(int offset, double p[3])
+{
+    for (int k = 0; k < 3; ++k)
+        p[k] = at(offset + 8 * k);
+}
+
+int csg_sub14_values::half(int offset)
+{
+    unsigned char b[2];
+    return take(offset, 2, b) ? util_get_be_short(b) : 0;
+}
+
+void csg_value_text(double value, char text[32])
+{
+    text_of(value, text);
+}
+
+int csg_solid_layer(int model, int solid)
+{
+    return solid_layer(model, solid);
+}
+
+int file_csg_primsol(gco_block *store, int kind, void *record, int layer, int solid)
+{
+    return file_primsol(store, kind, record, layer, solid);
+}
 
 int find_csg_prim_values(int primitive, int *header, int *bytes, int *record)
 {

@@ -25,6 +25,27 @@ enum { PSOL_SPHERE = 1, PSOL_PPIPED = 2, PSOL_CYLINDER = 3, PSOL_CONE = 4, PSOL_
 // offset of the record holding it. 0 or a walk code.
 int find_csg_prim_values(int primitive, int *header, int *bytes, int *record = nullptr);
 
+// The values of one kind-14 sub-record (header: its DATA byte offset,
+// bytes: its length, header included), read by byte offset from its
+// header; a value past its end gives 0 and clears ok.
+struct csg_sub14_values {
+    int header = 0;
+    int bytes = 0;
+    bool ok = true;
+    double at(int offset);
+    void point(int offset, double p[3]);
+    int half(int offset);  // a 16-bit big-endian integer
+    bool take(int offset, int n, unsigned char *out);
+};
+
+// What every primitive reader files: a value's text ("%.16g"), the layer
+// of the CSG solid, and the PRIMSOL entry of the kind holding record (usage
+// 'n', he_id the solid; the record goes with the entry or is freed with it
+// when the store cannot take it: 0 or -1).
+void csg_value_text(double value, char text[32]);
+int csg_solid_layer(int model, int solid);
+int file_csg_primsol(gco_block *store, int kind, void *record, int layer, int solid);
+
 void read_cuboid_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
 void read_sphere_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);
 void read_cylinder_catia(int model, int solid, int primitive, const double trasfc[12], gco_block *store, int *status);

@@ -5,6 +5,7 @@
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
 #include "catia4_read/csg/macro_prim.h"
+#include "catia4_read/csg/prism_pyramid.h"
 #include "catia4_read/csg/split_plane.h"
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/element_desc.h"
@@ -172,6 +173,12 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
                 progress_error("Error: macro catia id %d brought in nothing - solid %d\n", primitive, solid);
                 *status = 1;
             }
+            break;
+        case CSG_KIND_PRISM:
+            read_prism_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_PYRAMID:
+            read_pyramid_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
             break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step

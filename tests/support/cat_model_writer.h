@@ -837,6 +837,40 @@ tmw_sub_record tmw_pick_table_sub(const std::vector<std::pair<int, int>> &picks)
 // and sphere solid, placed 400 mm along x and 100 along y) alone. Sizes in
 // model units.
 void tmw_csg_example_add_macros(tmw_model &m);
+// ---- contour primitives of CSG solids (cat_model_csg_contours.cpp) ----
+// A prism (subtype 4: the sweep vector at byte 32, the limit planes n, d at
+// 56 and 88, the contour plane at 120, the number of contours and the
+// curves per contour as 16-bit counts from byte 152) or a pyramid (subtype
+// 6: the apex at 32, the contour plane at 56, the curve count at byte 90);
+// byte offsets from the kind-14 sub-record's header. Curve k is the element
+// at position curves[k], named by INDEX pointer k + 1 (entry word 10 + k).
+struct tmw_csg_contour_spec {
+    std::string name;
+    int subtype = 4;
+    std::vector<int> counts;
+    std::vector<int> curves;
+    double sweep[3] = {0, 0, 1};
+    double limit1[4] = {0, 0, 1, 0};
+    double limit2[4] = {0, 0, 1, -10};
+    double plane[4] = {0, 0, 1, 0};
+    double apex[3] = {0, 0, 10};
+    const double *trasfc = nullptr;
+};
+int tmw_add_csg_contour_prim(tmw_model &m, const tmw_csg_contour_spec &s);
+// Contour curves off the workspace chain: lines from corner to corner
+// (closed: the last back to the first), a full circle about centre on the
+// plane element at position plane, a straight polynomial curve of
+// `segments` cubic segments. Their positions.
+std::vector<int> tmw_add_contour_lines(tmw_model &m, const std::string &name, const std::vector<double> &corners,
+                                       bool closed);
+int tmw_add_contour_circle(tmw_model &m, const std::string &name, int plane, const double centre[2], double radius);
+int tmw_add_contour_poly_line(tmw_model &m, const std::string &name, const double a[3], const double b[3],
+                              int segments);
+// The contour solids make_example_model --csg adds: PRISM10 an L-shaped
+// prism (lines, a polynomial curve of two segments, a composite curve),
+// HOLE11 a square prism with a round hole, PYR12 a square pyramid; all
+// 10 mm high (the pyramid 15 mm) on the plane z = 0, sizes in millimetres.
+void tmw_csg_example_add_contours(tmw_model &m);
 
 // ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
 // One view of a draft: its background plane (number and frame in model

@@ -8,6 +8,7 @@
 #include "catia4_read/wire/bspline_decode.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
+#include "tests/catia4_read/csg/contour_occt.h"
 
 #include <gtest/gtest.h>
 
@@ -80,30 +81,7 @@ struct ms_pieces {
 // The merged curve through Open CASCADE, knots given with multiplicities.
 Handle(Geom_BSplineCurve) ms_occ(const pcurve &p, std::vector<double> *distinct)
 {
-    std::vector<double> flat(p.knots, p.knots + p.npoints + p.degree - 1);
-    flat.insert(flat.begin(), flat.front());
-    flat.push_back(flat.back());
-    std::vector<int> mult;
-    distinct->clear();
-    for (double k : flat) {
-        if (!distinct->empty() && k == distinct->back()) {
-            ++mult.back();
-        } else {
-            distinct->push_back(k);
-            mult.push_back(1);
-        }
-    }
-    TColgp_Array1OfPnt poles(1, p.npoints);
-    for (int i = 0; i < p.npoints; ++i)
-        poles.SetValue(i + 1, gp_Pnt(p.points[4 * i] + p.origin[0], p.points[4 * i + 1] + p.origin[1],
-                                     p.points[4 * i + 2] + p.origin[2]));
-    TColStd_Array1OfReal knots(1, int(distinct->size()));
-    TColStd_Array1OfInteger mults(1, int(mult.size()));
-    for (size_t i = 0; i < mult.size(); ++i) {
-        knots.SetValue(int(i) + 1, (*distinct)[i]);
-        mults.SetValue(int(i) + 1, mult[i]);
-    }
-    return new Geom_BSplineCurve(poles, knots, mults, p.degree);
+    return cc_occ(p, distinct);
 }
 
 // Segment j of the run is the merged curve between its j-th and (j+1)-th

@@ -184,8 +184,8 @@ TEST_F(CsgPassTest, AFaultySolidIsDroppedWholeAndTheOthersKept)
 {
     tmw_csg_prim_spec short_ball = csgp_ball("SHORT", 2);
     short_ball.bytes = 48;  // the sphere's values begin at byte 48
-    tmw_csg_prim_spec prism = csgp_box("PRISM", 2);
-    prism.subtype = 4;
+    tmw_csg_prim_spec close = csgp_box("CLOSE", 2);
+    close.subtype = 18;
     tmw_csg_prim_spec odd = csgp_box("ODD", 2);
     odd.subtype = 2;
     const csgp_fault_row rows[] = {
@@ -206,8 +206,8 @@ TEST_F(CsgPassTest, AFaultySolidIsDroppedWholeAndTheOthersKept)
          "Error: reading sphere data - solid %d\n"},
         {"a primitive whose reader is not built yet",
          {0x8003, 1, 2},
-         {csgp_box("B1", 2), prism},
-         "Error: The prism primitive reader is not built yet - solid %d\n"},
+         {csgp_box("B1", 2), close},
+         "Error: The close primitive reader is not built yet - solid %d\n"},
         {"a primitive of no known kind",
          {0x8001, 1, 2},
          {csgp_box("B1", 2), odd},

@@ -1,0 +1,42 @@
+// Readers of the contour primitives prism (one outer contour and holes
+// swept along a vector between two limit planes) and pyramid (a contour
+// joined to an apex) of a CATIA V4 CSG history. Each reads its profile's
+// curves into the store, chains, places and orients them, and appends one
+// PRIMSOL entry (kind 8 or 9) on the solid's layer, he_id the solid.
+#ifndef QX_CATIA4_READ_CSG_PRISM_PYRAMID_H
+#define QX_CATIA4_READ_CSG_PRISM_PYRAMID_H
+
+#include <cstdint>
+#include <vector>
+
+struct gco_block;
+
+enum { PSOL_PRISM = 8, PSOL_PYRAMID = 9 };
+enum { CSG_PRIM_BAD_COUNTS = 1995 };  // counts beyond the sub-record or the element
+
+// The values of a prism's kind-14 sub-record, as host doubles.
+struct prism_data {
+    std::vector<int> counts;   // curves per contour
+    std::vector<int32_t> ids;  // element ids, contour after contour
+    double sweep[3] = {0, 0, 0};
+    double limit1[9] = {0};  // placements (by coordinate) of the limit planes
+    double limit2[9] = {0};
+};
+// 0, a walk code, CSG_PRIM_CUT_SHORT or CSG_PRIM_BAD_COUNTS.
+int read_prism_data_catia(int primitive, prism_data *out);
+
+// The lengths along the unit sweep direction w from the contour plane
+// (origin, axes, normal) to the limit planes lp1 and lp2 (same form; their
+// normals turned towards the contour's, their axes made the contour's when
+// both are parallel to it, swapped with the lengths into increasing
+// order). w is turned to the contour normal's side. 0, or -1 with "Sweep
+// vector in plane of contour".
+int check_prism_limits(const double contour[12], double lp1[12], double lp2[12], double w[3], double *l1, double *l2,
+                       int *parallel);
+
+void read_prism_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
+                      gco_block *store, int *status);
+void read_pyramid_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
+                        gco_block *store, int *status);
+
+#endif
