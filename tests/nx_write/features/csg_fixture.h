@@ -10,6 +10,7 @@
 
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_csol.h"
+#include "gco/records/rec_design.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
 #include "nx_write/core/solid_converter.h"
@@ -57,6 +58,9 @@ protected:
         clear_csg_solid_summary();
         clear_bsolid_summary();
         translator_options.smart_solids = 1;
+        // Entry 0 is the model's design entry, as a read leaves it: an
+        // operand value of 0 means "none".
+        add(DESIGN, create_design(-1));
         open_new_part();
         nx_writer.dist_tolerance = 1.001e-05;  // mm, as the output part was opened
     }

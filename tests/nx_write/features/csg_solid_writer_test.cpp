@@ -6,6 +6,7 @@
 #include "tests/nx_write/features/csg_fixture.h"
 
 #include "gco/records/rec_string.h"
+#include "gco/store/feature_audit_file.h"
 #include "platform/nx/nx_test.h"
 
 namespace {
@@ -266,6 +267,100 @@ TEST_F(CsgWriterTest, PipeOperandGoesThroughTheKernel)
             EXPECT_TRUE(near_rel(m.volume, 200.0 * M_PI)) << m.volume;
             EXPECT_EQ("PIPE", name_of(bodies_[0]));
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+size_t count_of(const std::string &log, const std::string &line)
+{
+    size_t n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+        ++n;
+    return n;
+}
+
+// With mprops the operands' writers measure nothing: the result bodies are
+// measured once, and the setting is back afterwards.
+TEST_F(CsgWriterTest, MassPropertiesOfTheResultOnly)
+{
+    translator_options.mprops = 1;
+    const int a = volume({0, 0, 0}, {20, 10, 10}), b = volume({10, 0, 0}, {30, 10, 10});
+    ASSERT_EQ(0, write(csg({{CSG_UNION, a, b}}, {}, "MEASURED"))) << progress();
+    const std::string log = progress();
+    EXPECT_EQ(1u, count_of(log, "INFO : MASS PROPERTIES PRINT\n")) << log;
+    EXPECT_TRUE(has_line(log, "INFO : Total volume      : 3000 ")) << log;  // mm^3
+    EXPECT_EQ(1, translator_options.mprops);
+    translator_options.mprops = 0;
+}
+
+// What is not built around the walk says so only when the run asks for it.
+TEST_F(CsgWriterTest, UnbuiltReportsSayWhenAsked)
+{
+    const struct {
+        const char *name;
+        int ask;  // 0 nothing, 1 feat_diags, 2 csgfix, 3 the audit file
+        const char *line;
+    } cases[] = {
+        {"nothing asked", 0, nullptr},
+        {"history listing", 1, "INFO : The CSG history listing is not built yet - gco id "},
+        {"csgfix", 2, "WARNING : The CSG primitive fixing (csgfix) is not built yet - gco id "},
+        {"audit file", 3, "WARNING : The body record of the feature audit file is not built yet - he_id "},
+    };
+    const char *const all[] = {"history listing is not built yet", "(csgfix) is not built yet",
+                               "audit file is not built yet"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        translator_options.feat_diags = c.ask == 1;
+        translator_options.csgfix = c.ask == 2;
+        scoped_env audit("QX_FEATURE_AUDIT_FILE", (dir_ / "audit.txt").string());
+        if (c.ask == 3)
+            ASSERT_EQ(0, open_feature_audit_file());
+        const size_t before = progress().size();
+        ASSERT_EQ(0, write(csg({{CSG_NULL, volume({0, 0, 0}, {1, 1, 1}), 0}}))) << progress();
+        close_feature_audit_file();
+        const std::string log = progress().substr(before);
+        if (c.line)
+            EXPECT_TRUE(has_line(log, c.line)) << log;
+        for (const char *other : all)
+            if (!c.line || std::string(c.line).find(other) == std::string::npos)
+                EXPECT_FALSE(has_line(log, other)) << other;
+    }
+    translator_options.feat_diags = 0;
+    translator_options.csgfix = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A sphere's sheet splits the other way round from a plane: SPLIT+VE keeps
+// what lies inside the ball, SPLIT-VE the rest. The ball of radius 5 mm
+// about the middle of the cube's top face: a hemisphere of 250/3 pi mm^3
+// inside the cube.
+TEST_F(CsgWriterTest, SphereSplitsKeepTheOppositeSide)
+{
+    const double hemisphere = 2.0 / 3.0 * M_PI * 125.0, cube = 1000.0;  // mm^3
+    const struct {
+        int op_code;
+        double volume;
+    } cases[] = {{CSG_SPLIT_POS, hemisphere}, {CSG_SPLIT_NEG, cube - hemisphere}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.op_code == CSG_SPLIT_POS ? "SPLIT+VE" : "SPLIT-VE");
+        nx_test_reset();
+        kernel_test_reset();
+        open_new_part();
+        const double centre[3] = {5, 5, 10};
+        const int ball = add(SPHERE, create_sphere(3202, 5.0, centre));
+        const int solid = csg({{c.op_code, ball, volume({0, 0, 0}, {10, 10, 10})}}, {}, "DOME");
+        const int status = write(solid);
+        ASSERT_EQ(0, status) << progress();
+        ASSERT_EQ(1u, bodies_.size()) << progress();
+        const csg_body_measure m = measure(bodies_[0]);
+        EXPECT_TRUE(m.valid);
+        EXPECT_TRUE(near_rel(m.volume, c.volume)) << m.volume;
     }
 }
 
