@@ -125,12 +125,13 @@ bool operand_label(int i, int op_code, int which, int value, const std::vector<t
 {
     label[0] = '\0';
     if (value < 0) {
-        const int n = -value;
+        // Taken wide: a damaged history may hold the most negative value.
+        const long long n = -static_cast<long long>(value);
         if (n - 1 >= i) {
             progress_error("ERROR : in history processing for operation %d\n", i);
             return false;
         }
-        std::snprintf(label, size, "Result of operation %d", n);
+        std::snprintf(label, size, "Result of operation %lld", n);
     } else if (value == 0) {
         std::snprintf(label, size, "Nothing");
     } else if (which == 1 && op_code >= 11 && op_code != CSG_SEW_POS && op_code != CSG_SEW_NEG) {

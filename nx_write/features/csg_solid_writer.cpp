@@ -383,7 +383,9 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
                 if (value == 0)
                     continue;
                 if (value < 0) {
-                    if (-value <= i)
+                    // Only an earlier operation's result (a damaged history
+                    // may hold any value).
+                    if (value >= -i)
                         op.operand_bodies[k] = results[-value - 1].list;
                     continue;
                 }

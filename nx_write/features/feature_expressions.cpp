@@ -50,6 +50,9 @@ char *feature_exp_string_ug(const char *text, double value)
     char *result = nullptr;
     if (!text || !text[0]) {
         result = number_text(value);
+    } else if (!std::strchr(text, '=')) {
+        // A formula alone names nothing: there is nothing to dissect.
+        result = strdup(text);
     } else {
         char *lhs = nullptr, *rhs = nullptr;
         tag_t exp = NULL_TAG;
@@ -104,7 +107,7 @@ char *create_scaled_exp_ug(const char *text, double value, double factor)
 
 int delete_exp_string_ug(const char *text)
 {
-    if (!text || !text[0])
+    if (!text || !text[0] || !std::strchr(text, '='))
         return 0;
     char *lhs = nullptr, *rhs = nullptr;
     tag_t exp = NULL_TAG;

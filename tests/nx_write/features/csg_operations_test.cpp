@@ -22,8 +22,9 @@ TEST(CsgOperationNames, EveryCodeHasAName)
     } cases[] = {{0, "NULL"},       {3, "SUBTRACT"},  {4, "SPLIT+VE"},         {6, "UNKNOWN"},
                  {19, "SEW-VE"},    {50, "UNKNOWN"},  {103, "POCKET_FEATURE"}, {106, "USER DEFINED FEATURE"},
                  {107, "INSTANCE"}, {108, "UNKNOWN"}, {-1, "UNKNOWN"},         {2147483647, "UNKNOWN"}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_STREQ(c.name, csg_feature_op_name(c.code)) << c.code;
+    }
 }
 
 // Booleans of volumes as the history pairs them. The volumes: one or two

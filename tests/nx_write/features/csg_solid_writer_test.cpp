@@ -126,8 +126,9 @@ TEST_F(CsgWriterTest, FailedOperationFallsBackOrKeepsItsSolids)
             EXPECT_FALSE(has_line(log, "BREP processing beginning")) << log;
             // The failed union left both its bodies in the part, unnamed.
             EXPECT_EQ(2u, part_bodies().size());
-            for (tag_t t : bodies_)
+            for (tag_t t : bodies_) {
                 EXPECT_EQ("", name_of(t));
+            }
         }
         EXPECT_TRUE(has_line(log, "ERROR : solid processing - UNION failure\n")) << log;
     }
@@ -140,13 +141,15 @@ TEST_F(CsgWriterTest, UnbuiltOperandsAndBadHistoriesFallBack)
 {
     struct fault_case {
         const char *name;
-        int kind;  // 0 block primitive, 1 operand naming its own operation, 2 code 106, 3 split without tool
+        int kind;  // 0 block primitive, 1 operand naming its own operation, 2 code 106, 3 split without
+                   // tool, 4 an operand no history has
         const char *line;
     } const cases[] = {
         {"block primitive", 0, "ERROR : NX feature writer of parallelepiped primitives is not built yet - gco id "},
         {"own operation", 1, "ERROR : in history processing for operation 1\n"},
         {"user defined feature", 2, "ERROR : solid processing - unsupported operation 106\n"},
         {"split without tool", 3, "ERROR : SPLIT+VE operation 1 has no split object\n"},
+        {"most negative operand", 4, "ERROR : in history processing for operation 0\n"},
     };
     for (const fault_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,14 +165,17 @@ TEST_F(CsgWriterTest, UnbuiltOperandsAndBadHistoriesFallBack)
             ops = {{CSG_NULL, box, 0}, {CSG_UNION, -2, 0}};
         else if (c.kind == 2)
             ops = {{CSG_USER_DEFINED, box, box}};
-        else
+        else if (c.kind == 3)
             ops = {{CSG_SPLIT_POS, 0, box}};
+        else
+            ops = {{CSG_UNION, box, INT32_MIN}};
         const int solid = csg(ops, {backup}, "FAULT");
         EXPECT_NE(0, write(solid));
         const std::string log = progress();
         EXPECT_TRUE(has_line(log, c.line)) << log;
-        if (c.kind == 2)
+        if (c.kind == 2) {
             EXPECT_TRUE(has_line(log, "ERROR : solid processing - USER DEFINED FEATURE failure\n")) << log;
+        }
         bool backup_written = false;
         for (tag_t t : part_bodies()) {
             const csg_body_measure m = measure(t);
@@ -316,17 +322,21 @@ TEST_F(CsgWriterTest, UnbuiltReportsSayWhenAsked)
         translator_options.feat_diags = c.ask == 1;
         translator_options.csgfix = c.ask == 2;
         scoped_env audit("QX_FEATURE_AUDIT_FILE", (dir_ / "audit.txt").string());
-        if (c.ask == 3)
+        if (c.ask == 3) {
             ASSERT_EQ(0, open_feature_audit_file());
+        }
         const size_t before = progress().size();
         ASSERT_EQ(0, write(csg({{CSG_NULL, volume({0, 0, 0}, {1, 1, 1}), 0}}))) << progress();
         close_feature_audit_file();
         const std::string log = progress().substr(before);
-        if (c.line)
+        if (c.line) {
             EXPECT_TRUE(has_line(log, c.line)) << log;
-        for (const char *other : all)
-            if (!c.line || std::string(c.line).find(other) == std::string::npos)
+        }
+        for (const char *other : all) {
+            if (!c.line || std::string(c.line).find(other) == std::string::npos) {
                 EXPECT_FALSE(has_line(log, other)) << other;
+            }
+        }
     }
     translator_options.feat_diags = 0;
     translator_options.csgfix = 0;

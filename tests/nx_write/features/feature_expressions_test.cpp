@@ -30,13 +30,14 @@ TEST_F(CsgWriterTest, ExpressionStringsForFeatures)
         double value;
         const char *expected;
     } cases[] = {
-        {nullptr, 12.5, "12.5"}, {nullptr, 1.0 / 3.0, "0.3333333333333333"},
-        {"", 2.0, "2"},          {"width=7.5", 7.5, "width=7.5"},  // NX makes it with the feature
-        {"len=20", 20.0, "len"},                                   // in use, the same value within 0.001
-        {"len=21", 21.0, "21"},                                    // in use, another value
+        {nullptr, 12.5, "12.5"}, {nullptr, 1.0 / 3.0, "0.3333333333333333"}, {"", 2.0, "2"},
+        {"12.5", 12.5, "12.5"},  // a formula alone, as the reader stores values          {"width=7.5", 7.5, "width=7.5"},  // NX makes it with the feature
+        {"len=20", 20.0, "len"},  // in use, the same value within 0.001
+        {"len=21", 21.0, "21"},   // in use, another value
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(c.expected, take(feature_exp_string_ug(c.text, c.value), false)) << (c.text ? c.text : "null");
+    }
 
     // Twice 12.5 as an expression NX names.
     const std::string scaled = take(create_scaled_exp_ug("12.5", 12.5, 2.0), true);
@@ -60,6 +61,9 @@ TEST_F(CsgWriterTest, ExpressionStringsForFeatures)
     UF_free(rhs);
     EXPECT_EQ(0, delete_exp_string_ug("unknown=3"));
     EXPECT_EQ(0, delete_exp_string_ug(nullptr));
+    EXPECT_EQ(0, delete_exp_string_ug("12.5"));
+    // Nothing above was an NX failure.
+    EXPECT_EQ(std::string::npos, progress().find("ERROR")) << progress();
 }
 
 }  // namespace

@@ -75,8 +75,9 @@ TEST(GcoToNxProgram, CsgSampleIsWrittenAsFeatures)
             " from 2 bodies\n",
             "INFO : SUBTRACT Operation successful - 2 bodies \n",
         };
-        for (const char *line : lines)
+        for (const char *line : lines) {
             EXPECT_TRUE(g2n_has(log, line)) << line << "\n" << log;
+        }
         EXPECT_EQ(!filefail, g2n_has(log, "ERROR : processing aborted at operation 2\n")) << log;
         EXPECT_EQ(filefail != 0, g2n_has(log, "ERROR : solids from failed operation  3 will be in output part\n"))
             << log;
@@ -84,9 +85,10 @@ TEST(GcoToNxProgram, CsgSampleIsWrittenAsFeatures)
         const program_run list =
             run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
         ASSERT_EQ(0, list.exit_code) << list.output;
-        for (const char *name : {"BLOCK", "BLOCK#1", "BLOCK#2", "UNION", "SPLIT", "SHEET", "TOUCH", "TWOCUT#1"})
+        for (const char *name : {"BLOCK", "BLOCK#1", "BLOCK#2", "UNION", "SPLIT", "SHEET", "TOUCH", "TWOCUT#1"}) {
             EXPECT_TRUE(g2n_has(list.output, std::string(" name '") + name + "' body solid")) << name << "\n"
                                                                                               << list.output;
+        }
         EXPECT_TRUE(g2n_has(list.output, " feature META ")) << list.output;
         EXPECT_TRUE(g2n_has(list.output, " feature TRIM_SHT ")) << list.output;
         const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("c.xmt_txt")}, d.dir.string());
@@ -101,6 +103,41 @@ TEST(GcoToNxProgram, CsgSampleIsWrittenAsFeatures)
                                  " volume 900 area 680 centre (25.27777778, 65, 5), check valid"})
             EXPECT_TRUE(g2n_has(bodies.output, body)) << body << "\n" << bodies.output;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The CATIA V4 CSG example read with smart as a user would: the volumes
+// united and split are features whose bodies keep their closed forms
+// (VOL6 1000 + 45 pi mm^3, VOL7 500 mm^3), the solids of primitives not
+// built yet say so, and the run ends with code 1.
+TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
+{
+    g2n_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--csg", d.path("c.model")}, d.dir.string()).exit_code);
+    const program_run r =
+        run_program(V4READ_TRANSLATOR, {d.path("c.model"), d.path("c.prt"), "smart"}, d.dir.string(), d.env());
+    const std::string log = g2n_read(d.dir / "qxcprogresscu.log");
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_TRUE(g2n_has(log, "INFO : UNION Operation successful - 1 bodies \n")) << log;
+    EXPECT_TRUE(g2n_has(log, "INFO : SPLIT+VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(")) << log;
+    EXPECT_TRUE(g2n_has(log, "ERROR : NX feature writer of parallelepiped primitives is not built yet - gco id "))
+        << log;
+    const program_run list =
+        run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " name 'VOL6' body solid ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " name 'VOL7' body solid ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " feature META ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " feature TRIM_SHT ")) << list.output;
+    const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("c.xmt_txt")}, d.dir.string());
+    ASSERT_EQ(0, bodies.exit_code) << bodies.output;
+    // VOL6: the box and the half of the cylinder outside it; VOL7: the
+    // upper half of its box (mm^3, the listing's ten digits).
+    EXPECT_TRUE(g2n_has(bodies.output, " volume 1141.371669 ")) << bodies.output;
+    EXPECT_TRUE(g2n_has(bodies.output, " volume 500 area 400 centre (245, 5, 7.5), check valid")) << bodies.output;
 }
 
 }  // namespace
