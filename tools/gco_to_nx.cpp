@@ -3,8 +3,8 @@
 // "filefail", "feat_diags" ...), so that stores no CATIA V4 reader makes
 // (every CSG operation code, hand-made histories) can be written and looked
 // at. The progress file is v4read_vo2406's (qxcprogresscu.log in
-// QXC_TEMP_DIR or the current directory); the exit code is its completion
-// code.
+// QXC_TEMP_DIR, TEMP or TMP, else /tmp, unless QXC_PROG_FILE names one);
+// the exit code is its completion code.
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
