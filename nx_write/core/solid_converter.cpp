@@ -910,7 +910,3 @@ int put_primitive_solid_ug(gco_data *entries, int num_ents, int index, tag_t *ta
 {
     return put_solid(entries, num_ents, index, tag);
 }
-int put_csg_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag)
-{
-    return put_solid(entries, num_ents, index, tag);
-}

@@ -36,7 +36,6 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out);
 int put_brep_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag);
 int put_facetted_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag);
 int put_primitive_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag);
-int put_csg_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag);
 // The colour all faces of a B-rep or open solid share: kind and value, or
 // -1 and -1 when they do not share one (or there are no faces).
 void get_solid_face_colour(gco_data *entries, int index, int32_t *kind_out, int32_t *colour_out);

@@ -30,6 +30,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/features/csg_features.h"
 #include "nx_write/core/open_solid_writer.h"
 #include "nx_write/core/pending_writers.h"
 #include "nx_write/core/solid_converter.h"
@@ -310,7 +311,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     case CSGSOL:
         type_name = "csg solid";
-        status = put_csg_solid_ug(entries, num_ents, index, &tag);
+        status = put_csg_solid_ug(name, entries, num_ents, index, &tag);
         break;
     case DITTO:
         if (is_drawing_pattern(entries, num_ents, e)) {

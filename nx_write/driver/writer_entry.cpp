@@ -41,6 +41,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/features/csg_features.h"
 #include "nx_write/core/trimmed_faces.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/core/store_preparation.h"
@@ -526,6 +527,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     nx_writer.part_name[0] = '\0';
     reset_face_writer_ug();
     clear_bsolid_summary();
+    clear_csg_solid_summary();
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -238,7 +239,16 @@ extern "C" int UF_MODL_create_exp_tag(const char *expression, tag_t *exp_tag)
         return NX_ERR_BAD_ARGUMENT;
     *exp_tag = NULL_TAG;
     std::string name, formula;
-    if (!split(expression, &name, &formula))
+    if (expression != nullptr && std::strchr(expression, '=') == nullptr) {
+        // A bare formula: NX names the expression itself, as a feature's
+        // parameters are named.
+        formula = trimmed(expression);
+        if (formula.empty() || !names_known(p, formula))
+            return NX_ERR_BAD_ARGUMENT;
+        do
+            name = "p" + std::to_string(p->next_exp_number++);
+        while (find_expression(p, name) != nullptr);
+    } else if (!split(expression, &name, &formula))
         return NX_ERR_BAD_ARGUMENT;
     if (find_expression(p, name) != nullptr)
         return NX_ERR_EXISTS;

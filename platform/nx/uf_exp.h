@@ -26,9 +26,11 @@ int UF_MODL_ask_list_count(uf_list_p_t list, int *count);
 int UF_MODL_ask_list_item(uf_list_p_t list, int index, tag_t *item);
 int UF_MODL_delete_list(uf_list_p_t *list);
 
-// "name=formula" in the work part. NX_ERR_BAD_ARGUMENT for a text that is
-// not of that form, NX_ERR_EXISTS for a name in use, NX_ERR_NOT_FOUND
-// while the formula names an expression the part does not have.
+// "name=formula" in the work part; a formula without a name gets the next
+// pN name. NX_ERR_BAD_ARGUMENT for a bad name, an empty formula or a
+// formula without a name that names what the part does not have,
+// NX_ERR_EXISTS for a name in use, NX_ERR_NOT_FOUND while the formula
+// names an expression the part does not have.
 int UF_MODL_create_exp_tag(const char *expression, tag_t *exp_tag);
 // The expression's "name=formula", a heap text for UF_free.
 int UF_MODL_ask_exp_tag_string(tag_t exp_tag, char **expression);

@@ -1,0 +1,120 @@
+// What the writers of one CSG solid hand each other inside this room: the
+// working record of one operation, the operation writers, the operand
+// writers and the builders still to come (features_pending.cpp).
+#ifndef QX_NX_WRITE_FEATURES_CSG_WRITER_H
+#define QX_NX_WRITE_FEATURES_CSG_WRITER_H
+
+#include <cstdint>
+
+#include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_exp.h"
+
+struct csg_solid_summary_node;
+struct gco_data;
+
+// Size of the kind-text and feature-name buffers, their NUL included.
+enum { CSG_NAME_SIZE = 80 };
+
+// Operation codes of a CSG history that the writers test by name.
+enum {
+    CSG_NULL = 0,
+    CSG_UNION = 1,
+    CSG_INTERSECT = 2,
+    CSG_SUBTRACT = 3,
+    CSG_SPLIT_POS = 4,
+    CSG_SPLIT_NEG = 5,
+    CSG_ASSEMBLE = 6,
+    CSG_FILLET = 11,
+    CSG_DRAFT = 12,
+    CSG_CHAMFER = 13,
+    CSG_SHELL = 14,
+    CSG_SEW_POS = 18,
+    CSG_SEW_NEG = 19,
+    CSG_UNTIL = 20,
+    CSG_THICK = 28,
+    CSG_TRANSFORM = 30,
+    CSG_USER_DEFINED = 106,
+    CSG_INSTANCE = 107
+};
+
+// What a failed feature operation answers: the solid goes on without it
+// (-9999), or for drafts, shells and thickenings falls back to its B-rep
+// back-ups when it has any (-9998).
+enum { CSG_FEATURE_FAILED = -9999, CSG_FEATURE_FAILED_BACKUP = -9998 };
+// What a feature operation whose writer is not built yet answers: the
+// operation fails as a whole, so that the solid is written from its B-rep
+// back-ups rather than without the feature.
+enum { CSG_NOT_BUILT = -9997 };
+
+// The working record of one operation of a CSG solid.
+struct csg_op_state {
+    int32_t op_code;
+    int32_t operand[2];
+    uf_list_p_t operand_bodies[2];    // null when the operand has none
+    uf_list_p_t operand_features[2];  // made by the first feature met
+};
+
+// The name of an operation code: "UNKNOWN" for codes without one and for
+// codes outside the table.
+const char *csg_feature_op_name(int op_code);
+
+// Operation i (from 0) on its operands' bodies: *result_count and
+// *result_tags (heap, for the caller) the bodies standing for its result,
+// also when it fails. 0, -1, an NX status or a feature failure code.
+int wr_csg_operation_ug(int i, csg_op_state *op, gco_data *entries, int num_ents, csg_solid_summary_node *node,
+                        int *result_count, tag_t **result_tags);
+int wr_csg_boolean_ug(int op_code, int n_targets, tag_t *targets, int n_tools, tag_t *tools, int *out_count,
+                      tag_t **out_tags);
+int boolean_bodies_ug(int op_code, tag_t target, int n_tools, const tag_t *tools, int *out_count, tag_t **out_tags);
+int wr_csg_split_ug(int op_code, tag_t tool, int n, const tag_t *bodies, char *feature_name, int *out_count,
+                    tag_t **out_tags);
+int wr_csg_sew_ug(int op_code, tag_t tool, int n, const tag_t *bodies, char *feature_name, int *out_count,
+                  tag_t **out_tags);
+
+// One primitive-solid operand (position 0 or 1 of op): its bodies as a heap
+// array, its kind text and the NX name of its last feature (buffers of
+// CSG_NAME_SIZE). 0, or a non-zero status (outputs untouched).
+int wr_primitive_solid_ug(gco_data *entries, int *num_ents, csg_op_state *op, int position, char *kind,
+                          char *feature_name, int *n_bodies, tag_t **bodies);
+
+// Copies text into a buffer of CSG_NAME_SIZE, cut to fit.
+void copy_csg_name(char *buffer, const char *text);
+
+// Feature parameters as NX expression strings.
+char *feature_exp_string_ug(const char *text, double value);
+char *create_scaled_exp_ug(const char *text, double value, double factor);
+int delete_exp_string_ug(const char *text);
+
+// ---- builders not built yet (features_pending.cpp) -------------------------
+// Each writes one "not built yet" line naming its operand and answers -1,
+// so that the operand fails and the solid falls back to its back-ups.
+
+// Analytic primitives as features; their sketch-based forms.
+int wr_sphere_ug(gco_data *entries, int id, tag_t *tag);
+int wr_block_ug(gco_data *entries, int id, tag_t *tag, int *ps_tag);
+int wr_cylinder_ug(gco_data *entries, int id, tag_t *tag);
+int wr_cone_ug(gco_data *entries, int id, tag_t *tag);
+int wr_torus_ug(gco_data *entries, int id, tag_t *tag);
+int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
+// Extruded and revolved solids, sweeps, tubes, pyramids and thickened
+// sheets.
+int wr_rotational_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
+int wr_linear_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
+int wr_guided_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
+int wr_tube_ug(gco_data *entries, int id, tag_t *tag);
+int wr_pyramid_ug(gco_data *entries, int id, tag_t *tag);
+int wr_thicken_sheet_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
+// Ditto operands, transform operations and instance sets.
+int wr_csg_macro_link_ug(const char *part_name, gco_data *entries, int num_ents, int id, int *n_bodies, tag_t **bodies);
+int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, int ditto_id, int transform_id,
+                        int *n_bodies, tag_t **bodies);
+int find_instanced_feature(gco_data *entries, int id, const csg_op_state *ops, int i, int *op_index, int *position);
+int wr_csg_instance_ug(gco_data *entries, int num_ents, csg_op_state *op, uf_list_p_t features, tag_t *tag,
+                       char *feature_name);
+// The feature operations: fillets, drafts, chamfers, shells, holes and the
+// like, transforms and instances. Always gives back a copy of the bodies.
+int wr_csg_feature_ug(int op_code, gco_data *entries, int num_ents, int feature_id, const tag_t *bodies, int n_bodies,
+                      csg_solid_summary_node *node, char *feature_name, uf_list_p_t *feature_list, int *out_count,
+                      tag_t **out_tags);
+
+#endif

@@ -1,0 +1,105 @@
+// Builders of CSG operands and operations that are not built yet: analytic
+// primitives as features and their sketch-based forms, extruded, revolved
+// and guided sweeps, tubes, pyramids, thickened sheets, ditto operands and
+// transforms, instance sets and the feature operations. Each writes one
+// "not built yet" line naming the operand's gco id and fails, so that the
+// CSG solid falls back to its B-rep back-ups and the run says what was not
+// carried over. Delete a stand-in when its builder lands.
+#include "nx_write/features/csg_writer.h"
+
+#include "frame/log/run_log.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+int not_built(const char *what, int id)
+{
+    progress_error("ERROR : NX feature writer of %s is not built yet - gco id %d\n", what, id);
+    return -1;
+}
+}  // namespace
+
+int wr_sphere_ug(gco_data *, int id, tag_t *)
+{
+    return not_built("sphere primitives", id);
+}
+int wr_block_ug(gco_data *, int id, tag_t *, int *)
+{
+    return not_built("parallelepiped primitives", id);
+}
+int wr_cylinder_ug(gco_data *, int id, tag_t *)
+{
+    return not_built("cylinder primitives", id);
+}
+int wr_cone_ug(gco_data *, int id, tag_t *)
+{
+    return not_built("cone primitives", id);
+}
+int wr_torus_ug(gco_data *, int id, tag_t *)
+{
+    return not_built("torus primitives", id);
+}
+int wr_sketch_primitive_ug(gco_data *, int id, int, tag_t *)
+{
+    return not_built("sketch-based primitives", id);
+}
+int wr_rotational_sweep_ug(gco_data *, int, int id, int *, tag_t **)
+{
+    return not_built("rotational sweep primitives", id);
+}
+int wr_linear_sweep_ug(gco_data *, int, int id, int *, tag_t **)
+{
+    return not_built("linear sweep primitives", id);
+}
+int wr_guided_sweep_ug(gco_data *, int, int id, int *, tag_t **)
+{
+    return not_built("guided sweep primitives", id);
+}
+int wr_tube_ug(gco_data *, int id, tag_t *)
+{
+    return not_built("pipe primitives", id);
+}
+int wr_pyramid_ug(gco_data *, int id, tag_t *)
+{
+    return not_built("pyramid primitives", id);
+}
+int wr_thicken_sheet_ug(gco_data *, int, int id, tag_t *)
+{
+    return not_built("offset primitives", id);
+}
+int wr_csg_macro_link_ug(const char *, gco_data *, int, int id, int *, tag_t **)
+{
+    return not_built("ditto operands", id);
+}
+int wr_csg_transform_ug(const char *, gco_data *, int, int, int transform_id, int *, tag_t **)
+{
+    return not_built("transform operations", transform_id);
+}
+int find_instanced_feature(gco_data *, int id, const csg_op_state *, int, int *, int *)
+{
+    return not_built("instance sets", id);
+}
+int wr_csg_instance_ug(gco_data *, int, csg_op_state *op, uf_list_p_t, tag_t *, char *)
+{
+    return not_built("instance sets", op ? op->operand[1] : 0);
+}
+int wr_csg_feature_ug(int op_code, gco_data *, int, int feature_id, const tag_t *bodies, int n_bodies,
+                      csg_solid_summary_node *, char *feature_name, uf_list_p_t *, int *out_count, tag_t **out_tags)
+{
+    // The caller goes on with the bodies as they were.
+    if (feature_name)
+        feature_name[0] = '\0';
+    *out_count = 0;
+    *out_tags = nullptr;
+    if (n_bodies > 0 && bodies) {
+        *out_tags = static_cast<tag_t *>(std::malloc(sizeof(tag_t) * n_bodies));
+        if (*out_tags) {
+            std::memcpy(*out_tags, bodies, sizeof(tag_t) * n_bodies);
+            *out_count = n_bodies;
+        }
+    }
+    progress_error("ERROR : NX feature writer of %s operations is not built yet - gco id %d\n",
+                   csg_feature_op_name(op_code), feature_id);
+    return CSG_NOT_BUILT;
+}

@@ -1,0 +1,143 @@
+// write_gco_dump's CSG sample run through gco_to_nx as a user would, with
+// and without filefail: each history's lines in the progress file, the
+// written part listed by nxpart_list and its bodies measured by kernel_list
+// (mm^3, against the closed forms).
+#include "tests/apps/run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string g2n_read(const fs::path &p)
+{
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct g2n_dir {
+    fs::path dir;
+    g2n_dir()
+    {
+        dir = fs::temp_directory_path() / ("qx_g2n_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~g2n_dir() { fs::remove_all(dir); }
+    std::string path(const char *name) const { return (dir / name).string(); }
+    std::vector<std::pair<std::string, std::string>> env() const
+    {
+        return {{"QXC_TEMP_DIR", dir.string()}, {"TEMP", dir.string()}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}};
+    }
+};
+
+bool g2n_has(const std::string &log, const std::string &line)
+{
+    return log.find(line) != std::string::npos;
+}
+
+TEST(GcoToNxProgram, CsgSampleIsWrittenAsFeatures)
+{
+    g2n_dir d;
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("c.gco"), "text", "csg"}, d.dir.string()).exit_code);
+    for (int filefail = 0; filefail < 2; ++filefail) {
+        SCOPED_TRACE(filefail ? "filefail" : "without filefail");
+        std::vector<std::string> words = {d.path("c.gco"), d.path("c.prt"), "smart"};
+        if (filefail)
+            words.push_back("filefail");
+        const program_run r = run_program(GCO_TO_NX_PROGRAM, words, d.dir.string(), d.env());
+        const std::string log = g2n_read(d.dir / "qxcprogresscu.log");
+        // Failures are in the sample: the run says so.
+        EXPECT_EQ(1, r.exit_code) << r.output;
+        const char *lines[] = {
+            "INFO : UNION Operation successful - 1 bodies \n",
+            "INFO : SPLIT+VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(",
+            "INFO : SPLIT-VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(",
+            "INFO : NULL Operation successful - 3 bodies \n",
+            "ERROR : solid processing - unsupported operation 106\n",
+            "ERROR : solid processing - USER DEFINED FEATURE failure\n",
+            "ERROR : solid processing - unsupported operation 200\n",
+            "ERROR : solid processing - UNKNOWN failure\n",
+            "ERROR : in history processing for operation 1\n",
+            "ERROR : NX feature writer of FILLET operations is not built yet - gco id 0\n",
+            "INFO : Subtract ",
+            " from 2 bodies\n",
+            "INFO : SUBTRACT Operation successful - 2 bodies \n",
+        };
+        for (const char *line : lines) {
+            EXPECT_TRUE(g2n_has(log, line)) << line << "\n" << log;
+        }
+        EXPECT_EQ(!filefail, g2n_has(log, "ERROR : processing aborted at operation 2\n")) << log;
+        EXPECT_EQ(filefail != 0, g2n_has(log, "ERROR : solids from failed operation  3 will be in output part\n"))
+            << log;
+
+        const program_run list =
+            run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
+        ASSERT_EQ(0, list.exit_code) << list.output;
+        for (const char *name : {"BLOCK", "BLOCK#1", "BLOCK#2", "UNION", "SPLIT", "SHEET", "TOUCH", "TWOCUT#1"}) {
+            EXPECT_TRUE(g2n_has(list.output, std::string(" name '") + name + "' body solid")) << name << "\n"
+                                                                                              << list.output;
+        }
+        EXPECT_TRUE(g2n_has(list.output, " feature META ")) << list.output;
+        EXPECT_TRUE(g2n_has(list.output, " feature TRIM_SHT ")) << list.output;
+        const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("c.xmt_txt")}, d.dir.string());
+        ASSERT_EQ(0, bodies.exit_code) << bodies.output;
+        // The union (the sum less the overlap), the halves the splits kept
+        // (upper and lower), the touching cubes united, the two cut cubes.
+        for (const char *body : {" volume 3000 area 1400 centre (15, 5, 5), check valid",
+                                 " volume 500 area 400 centre (5, 5, 7.5), check valid",
+                                 " volume 500 area 400 centre (5, 5, 2.5), check valid",
+                                 " volume 2000 area 1000 centre (10, 45, 5), check valid",
+                                 " volume 900 area 680 centre (4.722222222, 65, 5), check valid",
+                                 " volume 900 area 680 centre (25.27777778, 65, 5), check valid"})
+            EXPECT_TRUE(g2n_has(bodies.output, body)) << body << "\n" << bodies.output;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The CATIA V4 CSG example read with smart as a user would: the volumes
+// united and split are features whose bodies keep their closed forms
+// (VOL6 1000 + 45 pi mm^3, VOL7 500 mm^3), the solids of primitives not
+// built yet say so, and the run ends with code 1.
+TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
+{
+    g2n_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--csg", d.path("c.model")}, d.dir.string()).exit_code);
+    const program_run r =
+        run_program(V4READ_TRANSLATOR, {d.path("c.model"), d.path("c.prt"), "smart"}, d.dir.string(), d.env());
+    const std::string log = g2n_read(d.dir / "qxcprogresscu.log");
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_TRUE(g2n_has(log, "INFO : UNION Operation successful - 1 bodies \n")) << log;
+    EXPECT_TRUE(g2n_has(log, "INFO : SPLIT+VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(")) << log;
+    EXPECT_TRUE(g2n_has(log, "ERROR : NX feature writer of parallelepiped primitives is not built yet - gco id "))
+        << log;
+    const program_run list =
+        run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " name 'VOL6' body solid ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " name 'VOL7' body solid ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " feature META ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " feature TRIM_SHT ")) << list.output;
+    const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("c.xmt_txt")}, d.dir.string());
+    ASSERT_EQ(0, bodies.exit_code) << bodies.output;
+    // VOL6: the box and the half of the cylinder outside it; VOL7: the
+    // upper half of its box (mm^3, the listing's ten digits).
+    EXPECT_TRUE(g2n_has(bodies.output, " volume 1141.371669 ")) << bodies.output;
+    EXPECT_TRUE(g2n_has(bodies.output, " volume 500 area 400 centre (245, 5, 7.5), check valid")) << bodies.output;
+}
+
+}  // namespace
