@@ -183,6 +183,17 @@ const std::vector<BlendCase> &bt_cases()
              return cube;
          },
          1000 - 10 * (4 - PI), 552 + 12 * PI, 0, 0, nullptr},
+        {"cube with every edge blended r 2",
+         [] {
+             int cube = bt_cube();
+             std::vector<int> edges = bt_entities(cube, KI_class_edge);
+             EXPECT_EQ(0, KF_blend_edges(cube, static_cast<int>(edges.size()), edges.data(), 2 * MM))
+                 << kernel_failure_text();
+             return cube;
+         },
+         // A rounded box: the core, six slabs, twelve quarter cylinders and
+         // eight eighths of a sphere.
+         216 + 6 * 36 * 2 + 3 * PI * 4 * 6 + 4.0 / 3 * PI * 8, 6 * 36 + 6 * PI * 2 * 6 + 4 * PI * 4, 0, 0, nullptr},
         {"cube edge blended from r 1 to r 3",
          [] {
              int cube = bt_cube();
@@ -481,7 +492,7 @@ TEST_F(Blends, AVaryingRadiusRunsFromTheEdgesStartVertex)
                 EXPECT_LT(end_side * law.towards, -1e-3) << "centre z " << bt_centre_z(cube);
             }
         }
-    std::printf("vertical edges running up: %zu kinds\n", upwards.size());
+    EXPECT_EQ(2u, upwards.size()) << "edges running both ways up were tried";
 }
 
 // The journal's last entry for a routine: its code and whether it was queued.
