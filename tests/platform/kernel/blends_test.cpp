@@ -114,6 +114,29 @@ int bt_ring(int body, double z)
     return bt_edge(body, [z](const P3 &a, const P3 &b) { return bt_near(a[2], z) && bt_near(b[2], z); });
 }
 
+// A 40 x 30 x 20 mm block with a hole of radius 5 mm through it at
+// (20, 15), by subtracting a cylinder.
+int bt_holed_block()
+{
+    int block = bt_block({0, 0, 0}, {40, 30, 20}), cyl = 0, ifail = 0;
+    const double base[3] = {20 * MM, 15 * MM, -1 * MM}, axis[3] = {0, 0, 1};
+    double radius = 5 * MM, length = 22 * MM;
+    CRCYSO(base, axis, &radius, &length, &cyl, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    int tools = make_list(KI_list_tag, {cyl}), results = 0, n = 0;
+    SUBBYS(&block, &tools, &results, &n, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return block;
+}
+
+// The ring edge of the hole at height z (mm): its ends meet.
+int bt_hole_rim(int body, double z)
+{
+    return bt_edge(body, [z](const P3 &a, const P3 &b) {
+        return bt_near(a[2], z) && bt_near(b[2], z) && bt_near(a[0], b[0]) && bt_near(a[1], b[1]);
+    });
+}
+
 // The planar face of a body in the plane `axis` (0 x, 1 y, 2 z) = value (mm).
 int bt_face(int body, int axis, double value)
 {
@@ -257,6 +280,25 @@ const std::vector<BlendCase> &bt_cases()
              return cyl;
          },
          250 * PI - PI * (5 - 1.0 / 3), 150 * PI - 10 * PI - 9 * PI + 9 * PI * std::sqrt(2.0), 0, 0, nullptr},
+        {"hole's top rim blended r 2",
+         [] {
+             int block = bt_holed_block(), rim = bt_hole_rim(block, 20);
+             EXPECT_EQ(0, KF_blend_edges(block, 1, &rim, 2 * MM)) << kernel_failure_text();
+             return block;
+         },
+         // Pappus about the hole's axis, the corner's centroid r / (6 (1 - pi/4))
+         // from the blend's centre towards the rim.
+         24000 - 500 * PI - 2 * PI * (7 * 4 * (1 - PI / 4) - 8.0 / 6),
+         5200 + 150 * PI - 24 * PI - 20 * PI + 14 * PI * PI - 8 * PI, 0, 0, nullptr},
+        {"hole's bottom rim chamfered 1",
+         [] {
+             int block = bt_holed_block(), rim = bt_hole_rim(block, 0);
+             KF_chamfer_t c{KF_chamfer_one_distance, 1 * MM, 0};
+             EXPECT_EQ(0, KF_chamfer_edges(block, 1, &rim, nullptr, &c)) << kernel_failure_text();
+             return block;
+         },
+         24000 - 500 * PI - PI * (5 + 1.0 / 3), 5200 + 150 * PI - 11 * PI - 10 * PI + 11 * PI * std::sqrt(2.0), 0, 0,
+         nullptr},
         {"cube hollowed inwards by 1 with its top removed",
          [] {
              int cube = bt_cube(), top = bt_face(cube, 2, 10);
