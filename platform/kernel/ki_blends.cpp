@@ -214,6 +214,22 @@ int blend_varying(int body, int n_edges, const KF_blend_edge_t edges[])
             radii(static_cast<int>(k) + 1) = gp_Pnt2d(law[k].first, law[k].second);
         fillet.SetRadius(radii, contour, index);
     }
+    // A radius law of one edge says nothing of the edges running on tangent
+    // to it: every edge of such a chain needs its own.
+    for (int i = 0; i < n_edges; i++) {
+        if (edges[i].n_points == 1)
+            continue;
+        int contour = fillet.Contour(TopoDS::Edge(shapes[i]));
+        for (int j = 1; j <= fillet.NbEdges(contour); j++) {
+            bool given = false;
+            for (const TopoDS_Shape &e : shapes)
+                given = given || e.IsSame(fillet.Edge(contour, j));
+            if (!given)
+                return fail(KI_not_implemented_in_standin,
+                            "%s: edge %d runs on tangent to edges not given; radii along such chains are not served",
+                            routine, edges[i].edge);
+        }
+    }
     if (!built(fillet))
         return not_made(routine, in, largest, "radius");
     return commit_local(routine, in, fillet.Shape(), &fillet, KI_blend_failed);

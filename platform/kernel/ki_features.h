@@ -170,7 +170,9 @@ typedef struct KF_blend_edge_s {
     int n_points;
     const KF_radius_point_t *points;
 } KF_blend_edge_t;
-// Rounds edges, each with its own radii along it.
+// Rounds edges, each with its own radii along it. Radii at points along an
+// edge that tangent edges not given run on from answer
+// KI_not_implemented_in_standin.
 int KF_blend_edges_varying(int body, int n_edges, const KF_blend_edge_t edges[]);
 
 // How a chamfer is measured from its edge: one distance on both faces, two

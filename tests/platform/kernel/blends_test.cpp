@@ -158,6 +158,8 @@ std::vector<int> bt_sides(int cube)
     return {bt_face(cube, 0, 0), bt_face(cube, 0, 10), bt_face(cube, 1, 0), bt_face(cube, 1, 10)};
 }
 
+int bt_vertical_edge(int body, double x, double y);
+
 struct BlendCase {
     const char *name;
     std::function<int()> make;  // the body changed, or 0
@@ -217,6 +219,21 @@ const std::vector<BlendCase> &bt_cases()
          // A rounded box: the core, six slabs, twelve quarter cylinders and
          // eight eighths of a sphere.
          216 + 6 * 36 * 2 + 3 * PI * 4 * 6 + 4.0 / 3 * PI * 8, 6 * 36 + 6 * PI * 2 * 6 + 4 * PI * 4, 0, 0, nullptr},
+        {"cube with rounded uprights, its top chain blended r 1 from one edge",
+         [] {
+             int cube = bt_cube();
+             int uprights[] = {bt_vertical_edge(cube, 0, 0), bt_vertical_edge(cube, 10, 0),
+                               bt_vertical_edge(cube, 0, 10), bt_vertical_edge(cube, 10, 10)};
+             EXPECT_EQ(0, KF_blend_edges(cube, 4, uprights, 2 * MM)) << kernel_failure_text();
+             // A straight edge of the top: the blend runs on round the arcs.
+             int top = bt_edge(cube, [](const P3 &a, const P3 &b) {
+                 return bt_near(a[2], 10) && bt_near(b[2], 10) && bt_near(a[1], 0) && bt_near(b[1], 0);
+             });
+             EXPECT_EQ(0, KF_blend_edges(cube, 1, &top, 1 * MM)) << kernel_failure_text();
+             return cube;
+         },
+         // Pappus along the rounded square the corner's centroid runs round.
+         1000 - (184 + 2 * PI) * (1 - PI / 4) - PI / 3, 360 + 55 * PI + PI * PI, 0, 0, nullptr},
         {"cube edge blended from r 1 to r 3",
          [] {
              int cube = bt_cube();
@@ -717,6 +734,31 @@ TEST_F(Blends, FailuresAnswerTheirCodesAndLeaveTheCube)
         bt_expect_relative(1000, mass(cube).amount / (MM * MM * MM), "the cube's volume");
         EXPECT_TRUE(check(cube).empty());
     }
+}
+
+TEST_F(Blends, RadiiAlongAChainOfTangentEdgesAreNotServed)
+{
+    int cube = bt_cube();
+    int uprights[] = {bt_vertical_edge(cube, 0, 0), bt_vertical_edge(cube, 10, 0)};
+    ASSERT_EQ(0, KF_blend_edges(cube, 2, uprights, 2 * MM)) << kernel_failure_text();
+    double volume = mass(cube).amount;
+    std::array<int, 4> before = counts(cube);
+    // The front top edge runs on tangent round both blends.
+    int top = bt_edge(cube, [](const P3 &a, const P3 &b) {
+        return bt_near(a[2], 10) && bt_near(b[2], 10) && bt_near(a[1], 0) && bt_near(b[1], 0) && !bt_near(a[0], b[0]);
+    });
+    const KF_radius_point_t points[] = {{0, 1 * MM}, {1, 2 * MM}};
+    KF_blend_edge_t e{top, 2, points};
+    EXPECT_EQ(KI_not_implemented_in_standin, KF_blend_edges_varying(cube, 1, &e)) << kernel_failure_text();
+    EXPECT_EQ(KI_not_implemented_in_standin, bt_last_code("KF_blend_edges_varying"));
+    EXPECT_EQ(before, counts(cube));
+    EXPECT_DOUBLE_EQ(volume, mass(cube).amount);
+    // One radius along the chain is served.
+    const KF_radius_point_t one[] = {{0.5, 1 * MM}};
+    KF_blend_edge_t constant{top, 1, one};
+    EXPECT_EQ(0, KF_blend_edges_varying(cube, 1, &constant)) << kernel_failure_text();
+    EXPECT_TRUE(check(cube).empty());
+    EXPECT_LT(mass(cube).amount, volume);
 }
 
 TEST_F(Blends, DeadTagsAnswerTheirCode)
