@@ -55,6 +55,9 @@ const CodeText code_texts[] = {
     {KI_projection_failed, "a projection onto a curve or surface found no foot"},
     {KI_tool_outside_target, "the tool meets nothing of the target body"},
     {KI_aborted, "the call was aborted (KABORT)"},
+    {KI_blend_failed, "the edges could not be blended or chamfered"},
+    {KI_taper_failed, "the faces could not be tapered"},
+    {KI_offset_failed, "the body could not be hollowed or its faces offset"},
 };
 
 #undef CODE

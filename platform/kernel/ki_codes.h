@@ -97,7 +97,10 @@ enum {
     KI_roll_marks_off = 90021,              // KI roll-back is switched off (NX/JT environment)
     KI_no_roll_mark = 90022,                // no live roll-back mark to go back to
     KI_tool_outside_target = 90041,         // a tool of a boolean or split meets nothing of the target
-    KI_aborted = 90042                      // the call was interrupted by KABORT; what it made is dropped
+    KI_aborted = 90042,                     // the call was interrupted by KABORT; what it made is dropped
+    KI_blend_failed = 90043,                // the library could not round or bevel the edges
+    KI_taper_failed = 90044,                // the library could not taper the faces
+    KI_offset_failed = 90045                // the library could not hollow the body or offset its faces
 };
 
 // Entity classes (the second type code of ENENTY, the class asked of IDCOEN).

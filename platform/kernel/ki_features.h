@@ -137,6 +137,78 @@ int KF_copy_mirrored(int body, const double point[3], const double normal[3], in
 // A copy scaled by `factor` (above 0) about `centre`.
 int KF_copy_scaled(int body, const double centre[3], double factor, int *copy);
 
+// ---- Blends, chamfers, tapers, hollows and face offsets (the body keeps
+// its tag) ----
+//
+// Each acts on one solid and changes it in place: the edges or faces given
+// are tags of that body, each once (a tag of another body answers
+// KI_topol_not_from_body, a tag given twice KI_duplicate_item). The NX
+// stand-in's `UF_MODL_create_blend`, `_edge_blend`, `_chamfer`,
+// `_face_taper`, `_hollow` and `_face_offset` call them. What the modelling
+// library cannot make answers a code of its own (KI_blend_failed,
+// KI_taper_failed, KI_offset_failed) with a text; the body is then as it
+// was.
+
+// Rounds edges with one radius (above 0). Edges running on tangent to a
+// given edge are rounded with it. A blend that fails with a radius as large
+// as one of the faces at the edges (the largest side of its box) answers
+// KI_radius_too_large.
+int KF_blend_edges(int body, int n_edges, const int edges[], double radius);
+
+// A radius at a point along an edge: `parameter` from 0 at the edge's
+// start vertex to 1 at its end vertex (a share of the edge's parameter
+// range).
+typedef struct KF_radius_point_s {
+    double parameter;
+    double radius;
+} KF_radius_point_t;
+// An edge to round with radii at points along it (parameters rising; the
+// radius runs on unchanged before the first point and after the last; one
+// point gives one radius).
+typedef struct KF_blend_edge_s {
+    int edge;
+    int n_points;
+    const KF_radius_point_t *points;
+} KF_blend_edge_t;
+// Rounds edges, each with its own radii along it. Radii at points along an
+// edge that tangent edges not given run on from answer
+// KI_not_implemented_in_standin.
+int KF_blend_edges_varying(int body, int n_edges, const KF_blend_edge_t edges[]);
+
+// How a chamfer is measured from its edge: one distance on both faces, two
+// distances (the first on the face named for the edge), or a distance on
+// the named face and the angle between that face and the chamfer
+// (radians, above 0 and below pi/2; the other face then holds the
+// distance times its tangent).
+enum { KF_chamfer_one_distance = 1, KF_chamfer_two_distances = 2, KF_chamfer_distance_angle = 3 };
+typedef struct KF_chamfer_s {
+    int kind;       // KF_chamfer_...
+    double first;   // the distance (on the named face)
+    double second;  // the second distance, or the angle
+} KF_chamfer_t;
+// Bevels edges. `faces` names per edge one of the two faces it bounds (may
+// be null for one distance). A chamfer that fails with a distance as large
+// as a face at the edges answers KI_distance_too_large.
+int KF_chamfer_edges(int body, int n_edges, const int edges[], const int faces[], const KF_chamfer_t *chamfer);
+
+// Tapers faces by `angle` (radians, between -pi/2 and pi/2, not 0) about
+// the neutral plane through `point` square to the pull `direction`: each
+// face turns about its line in the neutral plane, a positive angle leaning
+// it in so that the body narrows along the direction.
+int KF_taper_faces(int body, int n_faces, const int faces[], const double point[3], const double direction[3],
+                   double angle);
+
+// Hollows a solid into walls of `thickness` (above 0) with the faces given
+// removed (at least one, not all): inside the body's faces, or outside
+// them (the faces offset outward, their edges extended to meet).
+enum { KF_hollow_inside = 0, KF_hollow_outside = 1 };
+int KF_hollow(int body, int n_faces, const int faces[], double thickness, int side);
+
+// Offsets faces by `distance` (not 0; positive out of the material), the
+// faces round them extended or cut back to meet them. OFFABY offsets every
+// face of a body.
+int KF_offset_faces(int body, int n_faces, const int faces[], double distance);
+
 // ---- History ----
 
 // One entry of an operation's history: an entity of a result made from an

@@ -1,0 +1,130 @@
+// What the operations that change a solid in place share: the tagged copy,
+// the entities named by tag, traced histories and the commit.
+#include "platform/kernel/kernel_local_ops.h"
+#include "platform/kernel/ki_features.h"
+
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+
+#include <set>
+
+namespace kernel {
+
+int local_input(const char *routine, int body, LocalInput *in)
+{
+    Body *b = nullptr;
+    int code = find_body(routine, body, &b);
+    if (code != 0)
+        return code;
+    if (b->type != KI_body_solid)
+        return fail(KI_bad_parameter, "%s: body %d is not a solid", routine, body);
+    code = input_copy(routine, body, &in->copy);
+    if (code != 0)
+        return code;
+    in->body = body;
+    in->by_tag.clear();
+    for (const auto &[shape, tag] : in->copy.tagged)
+        in->by_tag.emplace(tag, shape);
+    return 0;
+}
+
+int local_entities(const char *routine, const LocalInput &in, int n, const int tags[], int cls,
+                   std::vector<TopoDS_Shape> *out)
+{
+    out->clear();
+    const char *what = class_name(cls);
+    if (n < 1 || tags == nullptr)
+        return fail(KI_bad_parameter, "%s: no %ss given", routine, what);
+    std::set<int> seen;
+    for (int i = 0; i < n; i++) {
+        int t = tags[i];
+        const TagEntry *e = live(t);
+        if (e == nullptr)
+            return fail(KI_dead_tag, "%s: %s %d is not alive", routine, what, t);
+        if (e->cls != cls)
+            return fail(KI_bad_parameter, "%s: tag %d is a %s, not a %s", routine, t, class_name(e->cls), what);
+        if (e->body != in.body)
+            return fail(KI_topol_not_from_body, "%s: %s %d belongs to body %d, not %d", routine, what, t, e->body,
+                        in.body);
+        if (!seen.insert(t).second)
+            return fail(KI_duplicate_item, "%s: %s %d is given twice", routine, what, t);
+        auto it = in.by_tag.find(t);
+        if (it == in.by_tag.end())
+            return fail(KI_bad_geom_topol, "%s: %s %d has no shape", routine, what, t);
+        out->push_back(it->second);
+    }
+    return 0;
+}
+
+int local_open(const char *routine, int body, int n, const int tags[], int cls, LocalInput *in,
+               std::vector<TopoDS_Shape> *out)
+{
+    int code = local_input(routine, body, in);
+    return code != 0 ? code : local_entities(routine, *in, n, tags, cls, out);
+}
+
+std::vector<TopoDS_Shape> faces_at(const LocalInput &in, const TopoDS_Shape &edge)
+{
+    std::vector<TopoDS_Shape> faces;
+    TopTools_MapOfShape seen;
+    for (TopExp_Explorer f(in.copy.shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next())
+            if (e.Current().IsSame(edge) && seen.Add(f.Current())) {
+                faces.push_back(f.Current());
+                break;
+            }
+    return faces;
+}
+
+Handle(BRepTools_History)
+    traced_history(const LocalInput &in, const TopoDS_Shape &result,
+                   const std::function<void(const TopoDS_Shape &, TopTools_ListOfShape *)> &images)
+{
+    TopTools_MapOfShape in_result;
+    for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE})
+        for (TopExp_Explorer x(result, kind); x.More(); x.Next())
+            in_result.Add(x.Current());
+    Handle(BRepTools_History) history = new BRepTools_History;
+    for (const auto &[sub, tag] : in.copy.tagged) {
+        (void)tag;
+        if (sub.ShapeType() != TopAbs_FACE && sub.ShapeType() != TopAbs_EDGE)
+            continue;
+        TopTools_ListOfShape found;
+        images(sub, &found);
+        for (const TopoDS_Shape &image : found)
+            if (!image.IsNull() && !image.IsSame(sub) && image.ShapeType() == sub.ShapeType() &&
+                in_result.Contains(image))
+                history->AddModified(sub, image);
+    }
+    return history;
+}
+
+int commit_local(const char *routine, const LocalInput &in, const TopoDS_Shape &result,
+                 BRepBuilderAPI_MakeShape *algorithm, int pieces_code)
+{
+    std::vector<TopoDS_Shape> pieces;
+    int code = checked_pieces(routine, result, KI_body_solid, &pieces);
+    if (code != 0)
+        return code;
+    if (pieces.size() != 1)
+        return fail(pieces_code, "%s: the result of body %d falls into %zu pieces", routine, in.body, pieces.size());
+    std::vector<int> made;
+    code = commit_pieces(routine, pieces, in.body, &made);
+    if (code != 0)
+        return code;
+    record_history(made, algorithm, {&in.copy});
+    return 0;
+}
+
+std::string tags_text(int body, int n, const int tags[])
+{
+    std::string text = std::to_string(body) + " " + std::to_string(n);
+    if (session().journal_on && tags != nullptr)
+        for (int i = 0; i < n && i < 64; i++)
+            text += " " + std::to_string(tags[i]);
+    return text;
+}
+
+}  // namespace kernel
