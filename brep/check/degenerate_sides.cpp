@@ -480,9 +480,15 @@ int process_degenerate_edges(int k, int face_id, gco_block *store, int c)
         }
     }
     if (found) {
-        if (low_dir == -1 && high_dir == 1)
+        // The wraps' senses run along w. A face's loops run anticlockwise
+        // in u,v: with u collapsing (c 0) the loop on the low side runs -v
+        // and the one on the high side +v; with v collapsing (c 1, a cone
+        // of the kernel: u round, v along its generators) the frame (v, u)
+        // is a mirror of u,v, and the low loop runs +u, the high one -u.
+        const int s = c == 0 ? 1 : -1;
+        if (low_dir == -s && high_dir == s)
             return 0;
-        const bool need_min = low_dir == 1, need_max = high_dir == -1;
+        const bool need_min = low_dir == s, need_max = high_dir == -s;
         if ((need_min && k == 2) || (need_max && k == 1)) {
             progress_warning("WARN : Unable to process degenerate surface edges for surface id %d\n", sid);
             return -1;

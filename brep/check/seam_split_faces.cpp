@@ -42,14 +42,37 @@ int vertex_at(const seam_split_work *w, int k, int sense)
     return v;
 }
 
-// The vertex at the end of loop use q: its edge's, else that of the use
-// before it when it joins directly, else that of the nearest use with an
-// edge before it in the face record, else a new one.
+// The pole vertex of a collapsed side: a use without an edge lies at the
+// point of its loop's vertex entry, when the loop has one (the vertex loop
+// at a cone's apex or a sphere's pole that the degenerate side joined);
+// -1 otherwise.
+int collapsed_side_vertex(const seam_split_work *w, int k)
+{
+    const face *f = w->input;
+    if (f->edgeptr[k] != 0)
+        return -1;
+    for (int d = 0, first = 0; d < f->ndom; first += f->nedges[d], d++) {
+        if (k >= first + f->nedges[d])
+            continue;
+        for (int j = first; j < first + f->nedges[d]; j++)
+            if (f->edgeptr[j] < 0)
+                return -f->edgeptr[j];
+        return -1;
+    }
+    return -1;
+}
+
+// The vertex at the end of loop use q: its edge's, else its loop's pole
+// vertex, else that of the use before it when it joins directly, else that
+// of the nearest use with an edge before it in the face record, else a new
+// one.
 int loop_end_vertex(seam_split_work *w, const std::vector<int> &loop, size_t q)
 {
     const size_t m = loop.size();
     const int k = loop[q];
     int v = vertex_at(w, k, 1);
+    if (v <= 0)
+        v = collapsed_side_vertex(w, k);
     if (v > 0)
         return v;
     const int p = loop[(q + m - 1) % m];
@@ -75,6 +98,8 @@ int loop_start_vertex(seam_split_work *w, const std::vector<int> &loop, size_t q
     const size_t m = loop.size();
     const int k = loop[q];
     int v = vertex_at(w, k, -1);
+    if (v <= 0)
+        v = collapsed_side_vertex(w, k);
     if (v > 0)
         return v;
     if (w->curvends[size_t(2 * k + 1)] <= 0) {
@@ -118,7 +143,8 @@ int create_curve_start_vertex(seam_split_work *w, int solid, const pcurve *pc, i
         return -1;
     vertex *v = create_vertex(2300, P, solid, 0, nullptr);
     const int id = v ? allocate_split_entry(w) : -1;
-    if (id < 0 || place_split_entity(w, id, VERTEX, w->layer_surface, w->store->gco_data[w->surface_id].he_id, v) != 0) {
+    if (id < 0 ||
+        place_split_entity(w, id, VERTEX, w->layer_surface, w->store->gco_data[w->surface_id].he_id, v) != 0) {
         free_vertex(&v);
         return -1;
     }
@@ -311,7 +337,8 @@ int close_split_face_vertex_gaps(gco_block *store, int face_id, double tol)
                 return -1;
             if (A > 0 && S != A) {
                 E = store->gco_data;
-                const vertex *vs = static_cast<const vertex *>(E[S].entity), *va = static_cast<const vertex *>(E[A].entity);
+                const vertex *vs = static_cast<const vertex *>(E[S].entity),
+                             *va = static_cast<const vertex *>(E[A].entity);
                 const double dx = vs->org[0] - va->org[0], dy = vs->org[1] - va->org[1], dz = vs->org[2] - va->org[2];
                 if (std::sqrt(dx * dx + dy * dy + dz * dz) < tol) {
                     for (int i = 0; i < vs->ncurves; i++) {

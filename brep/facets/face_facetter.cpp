@@ -98,26 +98,82 @@ void print_crossings_debug(const ogl_face &f, const grid_crossing *x, int count,
                       x[k].catid);
 }
 
-// One polygon loop copied with its repeated and near-coincident points
-// dropped; the kept count (the ids follow at out).
-int clean_facet_loop(const int32_t *ids, int n, const ogl_point_store &store, double min_gap, int32_t *out,
-                     bool *dropped)
+// Which facet points are one place: the same id; or points nearer than
+// min_gap whose u,v agree too, or lie on one collapsed side of the surface
+// (a cone's apex, a sphere's pole: every u,v there is the same point). The
+// points of crossings are placed on their grid pieces' chords, so two
+// crossings apart in u,v (one on a cell's diagonal, one on its side) can
+// share a place there and yet lie apart on the surface.
+struct facet_point_places {
+    const double *points;  // the point store's
+    const double *uv;      // the fsurf's, by the same ids
+    double min_gap;
+    double near_uv[2];  // u,v differences that count as one place
+    double box[4];      // the grid's u,v box
+    bool collapsed[4];  // its sides u low, u high, v low, v high
+};
+
+facet_point_places make_facet_point_places(const ogl_point_store &store, const ogl_fsurf &fsurf, const ogl_face &f,
+                                           int udeg, int vdeg, double min_gap)
+{
+    facet_point_places p{};
+    p.points = store.points;
+    p.uv = fsurf.uvpts;
+    p.min_gap = min_gap;
+    const double box[4] = {f.uvals[0], f.vvals[0], f.uvals[f.nuvals - 1], f.vvals[f.nvvals - 1]};
+    std::copy(box, box + 4, p.box);
+    p.near_uv[0] = 1e-9 * std::max(1.0, std::fabs(box[2] - box[0]));
+    p.near_uv[1] = 1e-9 * std::max(1.0, std::fabs(box[3] - box[1]));
+    const bool c[4] = {udeg == 1 || udeg == 3, udeg == 2 || udeg == 3, vdeg == 1 || vdeg == 3, vdeg == 2 || vdeg == 3};
+    std::copy(c, c + 4, p.collapsed);
+    return p;
+}
+
+// The collapsed side point id lies on (0 .. 3), or -1.
+int collapsed_side_of(const facet_point_places &p, int id)
+{
+    const double u = p.uv[2 * size_t(id)], v = p.uv[2 * size_t(id) + 1];
+    const double at[4] = {u - p.box[0], p.box[2] - u, v - p.box[1], p.box[3] - v};
+    for (int k = 0; k < 4; k++)
+        if (p.collapsed[k] && std::fabs(at[k]) <= p.near_uv[k / 2])
+            return k;
+    return -1;
+}
+
+bool same_facet_place(const facet_point_places &p, int a, int b)
+{
+    if (a == b)
+        return true;
+    const double *x = p.points + 3 * size_t(a), *y = p.points + 3 * size_t(b);
+    if (!(std::sqrt((x[0] - y[0]) * (x[0] - y[0]) + (x[1] - y[1]) * (x[1] - y[1]) + (x[2] - y[2]) * (x[2] - y[2])) <
+          p.min_gap))
+        return false;
+    if (!p.uv)
+        return true;
+    const double *s = p.uv + 2 * size_t(a), *t = p.uv + 2 * size_t(b);
+    if (std::fabs(s[0] - t[0]) <= p.near_uv[0] && std::fabs(s[1] - t[1]) <= p.near_uv[1])
+        return true;
+    const int side = collapsed_side_of(p, a);
+    return side >= 0 && side == collapsed_side_of(p, b);
+}
+
+// One polygon loop copied with its repeated and coincident points dropped;
+// the kept count (the ids follow at out).
+int clean_facet_loop(const int32_t *ids, int n, const facet_point_places &places, int32_t *out, bool *dropped)
 {
     int kept = 0;
     for (int q = 0; q < n; q++) {
         const int id = ids[q];
-        bool drop = q > 0 && id == ids[q - 1];
-        if (!drop && kept > 0) {
-            const double *a = store.points + 3 * size_t(out[kept - 1]), *b = store.points + 3 * size_t(id);
-            drop = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                             (a[2] - b[2]) * (a[2] - b[2])) < min_gap;
-        }
+        const bool drop = (q > 0 && id == ids[q - 1]) || (kept > 0 && same_facet_place(places, out[kept - 1], id));
         if (drop)
             *dropped = true;
         else
             out[kept++] = id;
     }
-    if (kept > 1 && out[kept - 1] == out[0]) {
+    // The loop closes on its first point: a last point on it (the same id,
+    // or another grid node at a cone's apex or a sphere's pole) goes too,
+    // or the cell beside the pole would keep a triangle of no area.
+    while (kept > 1 && same_facet_place(places, out[kept - 1], out[0])) {
         kept--;
         *dropped = true;
     }
@@ -126,7 +182,7 @@ int clean_facet_loop(const int32_t *ids, int n, const ogl_point_store &store, do
 
 // The point store's polygons as the fsurf's facets (step 16): -1 when no
 // polygon was made or memory runs out.
-int polygons_to_facets(const ogl_point_store &store, int degenerate, double tol, ogl_fsurf *fsurf)
+int polygons_to_facets(const ogl_point_store &store, int degenerate, const facet_point_places &places, ogl_fsurf *fsurf)
 {
     if (store.npolys <= 0)
         return -1;
@@ -149,7 +205,7 @@ int polygons_to_facets(const ogl_point_store &store, int degenerate, double tol,
         for (int l = 0, at = 0; l < poly.nloops && keep; l++) {
             const int n = poly.loops[at];
             bool dropped = false;
-            const int kept = clean_facet_loop(poly.loops + at + 1, n, store, 0.01 * tol, loops + out + 1, &dropped);
+            const int kept = clean_facet_loop(poly.loops + at + 1, n, places, loops + out + 1, &dropped);
             at += n + 1;
             if (kept >= 3) {
                 loops[out] = kept;
@@ -210,7 +266,6 @@ void snap_boundary_to_edge_curves(gco_data *entries, const ogl_face &face, const
         progress_info("X %f Y %f Z %f\n", p[0], p[1], p[2]);
     }
 }
-
 
 // A grid whose triangles stray from the surface by more than tol at their
 // centroids gets the middle of every such cell's column and row added, a
@@ -287,7 +342,8 @@ int refine_fsurf_grid(gco_data *entries, ogl_face *face, double tol)
         std::vector<double> mid_uv(4 * offending.size()), mid_xyz(6 * offending.size());
         for (size_t k = 0; k < offending.size(); k++) {
             const int i = offending[k] / nv, j = offending[k] % nv;
-            const double um = 0.5 * (face->uvals[i] + face->uvals[i + 1]), vm = 0.5 * (face->vvals[j] + face->vvals[j + 1]);
+            const double um = 0.5 * (face->uvals[i] + face->uvals[i + 1]),
+                         vm = 0.5 * (face->vvals[j] + face->vvals[j + 1]);
             const double at_uv[4] = {um, face->vvals[j], face->uvals[i], vm};
             std::copy(at_uv, at_uv + 4, mid_uv.begin() + 4 * long(k));
         }
@@ -344,7 +400,51 @@ int refine_fsurf_grid(gco_data *entries, ogl_face *face, double tol)
     return 0;
 }
 
-} // namespace
+// The facet corners on a collapsed side of the surface (a cone's apex, a
+// sphere's pole) made one point, so that the cells beside it form a fan
+// round a single pole point: each grid node and crossing there had a point
+// of its own at the same place, which leaves the fan's sides unshared. The
+// corners keep the normals their own u,v gave them; the points no facet
+// uses any more stay in the record. A facet that the merge leaves with two
+// equal corners is dropped.
+void share_pole_points(ogl_fsurf *fsurf, const facet_point_places &places)
+{
+    int pole[4] = {-1, -1, -1, -1};
+    auto near = [&](int a, int b) {
+        const double *p = fsurf->points + 3 * size_t(a), *q = fsurf->points + 3 * size_t(b);
+        return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) +
+                         (p[2] - q[2]) * (p[2] - q[2])) < places.min_gap;
+    };
+    int kept = 0;
+    for (int k = 0; k < fsurf->nfacets; k++) {
+        ogl_facet &f = fsurf->facets[k];
+        const int m = f.nloops > 0 ? f.loops[0] : 0;
+        for (int q = 1; q <= m; q++) {
+            const int id = f.loops[q];
+            if (id < 0 || id >= fsurf->npts)
+                continue;
+            const int side = collapsed_side_of(places, id);
+            if (side < 0)
+                continue;
+            if (pole[side] < 0)
+                pole[side] = id;
+            else if (near(id, pole[side]))
+                f.loops[q] = pole[side];
+        }
+        bool repeated = false;
+        for (int q = 1; q <= m && f.nloops == 1; q++)
+            repeated = repeated || f.loops[q] == f.loops[q % m + 1];
+        if (repeated) {
+            std::free(f.loops);
+            std::free(f.normals);
+            continue;
+        }
+        fsurf->facets[kept++] = f;
+    }
+    fsurf->nfacets = kept;
+}
+
+}  // namespace
 
 void print_boundary_debug(const ogl_face &f, const fsurf_boundary &b, const double *copy)
 {
@@ -605,7 +705,8 @@ int create_ogl_fsurf(gco_data *entries, ogl_face face, int record, const ogl_edg
     cells = std::vector<grid_cell>();
     states = std::vector<node_state>();
 
-    if (polygons_to_facets(w.store, udeg + vdeg > 0, tol, fsurf) != 0) {
+    const facet_point_places places = make_facet_point_places(w.store, *fsurf, face, udeg, vdeg, 0.01 * tol);
+    if (polygons_to_facets(w.store, udeg + vdeg > 0, places, fsurf) != 0) {
         result = -1;
     } else {
         if (face_sign < 0)
@@ -631,6 +732,8 @@ int create_ogl_fsurf(gco_data *entries, ogl_face face, int record, const ogl_edg
                     f.normals[q] = -f.normals[q];
             }
         }
+        if (result == 0 && udeg + vdeg > 0)
+            share_pole_points(fsurf, make_facet_point_places(w.store, *fsurf, face, udeg, vdeg, 0.01 * tol));
     }
     snap_boundary_to_edge_curves(entries, face, edges, b, catids.data(), tol, debug, fsurf);
     return result;

@@ -222,7 +222,8 @@ int validate_closed_surface_split(gco_block *store, int solid_id, int first, int
         }
         base += b->nfaces[s];
     }
-    // The splits, until one fails.
+    // The splits. A face that cannot be split is invalidated and named,
+    // and the others are still split: one face costs only itself.
     b = static_cast<const brep *>(store->gco_data[solid_id].entity);
     std::vector<int> face_list(b->faceid, b->faceid + solid_faces(b)), shell_of;
     for (int s = 0; s < b->nshells; s++)
@@ -250,8 +251,9 @@ int validate_closed_surface_split(gco_block *store, int solid_id, int first, int
                     store->gco_data[buffer[size_t(k)]].he_id = -1;
             if (have_copy)
                 free_gco_block(&temp);
-            result = status;
-            break;
+            if (result == 0)
+                result = status;
+            continue;
         }
         if (n > 0) {
             int now_surface = static_cast<const face *>(store->gco_data[fid].entity)->surfid;

@@ -339,3 +339,36 @@ TEST(ExactSolidsSurfaceCheck, EveryBodyIsCheckedAgainstItsSurfaces)
 }
 
 }  // namespace
+
+namespace {
+
+// The apex cone and the sphere simplified, written back to CATIA V4 and
+// read again: the kernel hands back one cone face round its apex (its loop
+// the base circle, the apex a collapsed side along u, which runs round) and
+// the sphere's faces meeting at the poles; each face is split at its seam
+// and prepared, none is left out, and the model read back is one valid
+// solid of the closed-form size, in millimetres and inches.
+TEST(ExactSolidsPoles, SimplifiedPoleFacesGoBackToCatiaWhole)
+{
+    for (const char *word : {"apex", "sphere"}) {
+        for (const xs_variant &v : {kXsVariants[0], kXsVariants[1]}) {
+            SCOPED_TRACE(std::string(word) + " " + v.label);
+            const xs_case c{xs_kind(word), v};
+            xs_dir s;
+            s.make(c, "s.model");
+            program_run r = run_program(V4READ_PROGRAM, {"s.model", "s.prt", "simplify"}, s.dir, s.env());
+            ASSERT_EQ(0, r.exit_code) << read_file(s.path("qxcprogresscu.log"));
+            program_run back = run_program(V4WRITE_PROGRAM, {"s.prt", "back.model", "T"}, s.dir, s.env());
+            const std::string log = read_file(s.path("qxcprogressuc.log"));
+            EXPECT_EQ(0, back.exit_code) << log;
+            EXPECT_EQ(std::string::npos, log.find("Unable to process degenerate surface edges")) << log;
+            EXPECT_EQ(std::string::npos, log.find("invalidating face")) << log;
+            EXPECT_EQ(std::string::npos, log.find("lost")) << log;
+            program_run again = run_program(V4READ_PROGRAM, {"back.model", "back.prt"}, s.dir, s.env());
+            ASSERT_EQ(0, again.exit_code) << read_file(s.path("qxcprogresscu.log"));
+            xs_expect_solid(s.bodies("back.prt"), c, "read back");
+        }
+    }
+}
+
+}  // namespace

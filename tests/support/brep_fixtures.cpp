@@ -38,6 +38,7 @@ const char *const brep_fixture_names[] = {"box",
                                           "cyl_two_circles",
                                           "sphere_meridians",
                                           "sphere_great_circle",
+                                          "sphere_lunes",
                                           "sphere_meridian_overrun",
                                           "cone_halves",
                                           "plate_short_edge",
@@ -457,6 +458,15 @@ int make_sphere_model(const char *name, gco_block *store)
         const double ends[2][3] = {{0.01, 0, -5}, {0, 0.01, 5}};
         const std::vector<sphere_solid_edge> edges = {{{1, 0}, -pi / 2, pi / 2 + 1.5e-4, 0, 1},
                                                       {{-1, 0}, -pi / 2, pi / 2, 0, 1}};
+        const std::vector<std::pair<int, int>> loops[2] = {{{0, 1}, {1, -1}}, {{1, 1}, {0, -1}}};
+        return make_sphere_solid(store, ends, 2, edges, loops);
+    }
+    if (!std::strcmp(name, "sphere_lunes")) {
+        // Two lunes between the meridians at 0 and 90 degrees, a quarter and
+        // three quarters of the sphere, whose vertices sit on the poles.
+        const double ends[2][3] = {{0, 0, -5}, {0, 0, 5}};
+        const std::vector<sphere_solid_edge> edges = {{{1, 0}, -pi / 2, pi / 2, 0, 1},
+                                                      {{0, 1}, -pi / 2, pi / 2, 0, 1}};
         const std::vector<std::pair<int, int>> loops[2] = {{{0, 1}, {1, -1}}, {{1, 1}, {0, -1}}};
         return make_sphere_solid(store, ends, 2, edges, loops);
     }

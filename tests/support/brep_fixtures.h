@@ -28,6 +28,9 @@
 //                  between the meridians at 0 and 180 degrees, its two
 //                  vertices 0.01 off the poles
 //   sphere_great_circle  a closed sphere of radius 5 in two faces either
+//   sphere_lunes   a closed sphere of radius 5 in two faces between the
+//                  meridians at 0 and 90 degrees (a quarter and three
+//                  quarters), its two vertices on the poles
 //   bowtie         a plane face whose one loop passes twice through one
 //                  vertex (two parts running the same way) and has two
 //                  edges crossing

@@ -15,6 +15,7 @@
 #include "brep/check/degenerate_sides.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
@@ -185,4 +186,73 @@ TEST(DegenerateSides, VertexLoopCurveLiesOnItsVertexSide)
     EXPECT_NEAR(kDsPi / 2, c->points[0] + c->origin[0], 1e-12);
     EXPECT_NEAR(0.0, c->points[1] + c->origin[1], 1e-12);
     EXPECT_NEAR(2 * kDsPi, c->points[last + 1] + c->origin[1], 1e-12);
+}
+
+namespace {
+
+// A face on a cone as the kernel gives it: a rational psurface whose u runs
+// once round the axis (closed) and whose v runs from the apex (v = 0, the
+// side that collapses) to the base circle of radius 2 at z = 4 (v = 1).
+struct DsKernelCone : brep_test_store {
+    explicit DsKernelCone(const std::vector<ds_line> &loop)
+    {
+        const double w = std::sqrt(0.5);
+        const double ring[9][3] = {{1, 0, 1},   {1, 1, w},  {0, 1, 1},  {-1, 1, w}, {-1, 0, 1},
+                                   {-1, -1, w}, {0, -1, 1}, {1, -1, w}, {1, 0, 1}};
+        double poles[72];
+        for (int row = 0; row < 2; row++)
+            for (int col = 0; col < 9; col++) {
+                double *p = poles + 4 * (9 * row + col);
+                p[0] = 2.0 * row * ring[col][0];
+                p[1] = 2.0 * row * ring[col][1];
+                p[2] = 4.0 * row;
+                p[3] = ring[col][2];
+            }
+        const double uk[10] = {0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1}, vk[2] = {0, 1};
+        const double origin[3] = {0, 0, 0};
+        add(PSURFACE, create_psurface(802, 2, 1, 9, 2, poles, 0.0, uk, vk, origin, 0, 0, 1, 0, 0, 0, 0));
+        face *f = create_face(2100, -1, 0, 1, int(loop.size()), 1);
+        f->nedges[0] = int(loop.size());
+        for (size_t k = 0; k < loop.size(); k++) {
+            f->edgeptr[k] = 900 + int(k);
+            f->direction[k] = 1;
+            create_uv_line_pcurve(loop[k].u0, loop[k].v0, loop[k].u1, loop[k].v1, &f->edgecurve[k]);
+        }
+        add(FACE, f);
+    }
+    face *f() { return static_cast<face *>(block.gco_data[1].entity); }
+};
+
+}  // namespace
+
+// With v the side that collapses and u closed, the loops' senses read the
+// other way round than with u collapsing: the base circle running -u (the
+// face below it, towards the apex) gets its vertex loop at the apex; one
+// running +u (the face above it, where the cone does not close) is refused.
+TEST(DegenerateSides, AKernelConeCollapsingInVTakesItsApexLoop)
+{
+    {
+        DsKernelCone s({{1, 1, 0, 1}});
+        ProgressCapture log;
+        EXPECT_EQ(0, process_degenerate_edges_v(1, 1, &s.block)) << log.text();
+        EXPECT_EQ(std::string::npos, log.text().find("Unable to process")) << log.text();
+        ASSERT_EQ(2, s.f()->ndom);
+        int at_apex = 0;
+        for (int k = 0; k < s.f()->nedges[0] + s.f()->nedges[1]; k++) {
+            const int e = s.f()->edgeptr[k];
+            if (e < 0) {
+                const vertex *v = static_cast<const vertex *>(s.block.gco_data[-e].entity);
+                EXPECT_NEAR(0.0, std::hypot(v->org[0], v->org[1], v->org[2]), 1e-12);
+                at_apex++;
+            }
+        }
+        EXPECT_EQ(1, at_apex);
+    }
+    {
+        DsKernelCone s({{0, 1, 1, 1}});
+        ProgressCapture log;
+        EXPECT_EQ(-1, process_degenerate_edges_v(1, 1, &s.block));
+        EXPECT_NE(std::string::npos, log.text().find("Unable to process degenerate surface edges")) << log.text();
+        EXPECT_EQ(1, s.f()->ndom);
+    }
 }

@@ -5,11 +5,15 @@
 // and a solid without faces.
 #include "parasolid/read/ps_read_validation.h"
 
+#include "brep/check/analytic_to_srev.h"
 #include "gco/records/loop_slots.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_swept.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "geometry/entity_ops/surface_conversions.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/support/brep_fixtures.h"
 
@@ -215,6 +219,59 @@ TEST_F(PsReadValidation, SwitchedOffOrWithoutFaces)
     ASSERT_NE(nullptr, st.block.gco_data[empty].entity);
     EXPECT_EQ(-1, validate_closed_surface_split(&st.block, empty, 0, 0));
     EXPECT_EQ(-1, validate_closed_surface_split(&st.block, st.block.num_ents + 5, 0, 0));
+}
+
+// One closed patch face whose split fails costs that face alone: the
+// band of cyl_two_circles on a psurface closed round its axis, behind a
+// face on a copy of that psurface whose one edge lies on no curve (its u,v
+// curves cannot be made). The failing face is invalidated and named, the
+// split goes on and the band is still cut into its two halves.
+TEST_F(PsReadValidation, AFaceThatCannotBeSplitCostsThatFaceAlone)
+{
+    PsTestStore st;
+    ASSERT_EQ(0, make_brep_fixture("cyl_two_circles", &st.block));
+    const int solid = rv_solid_of(st);
+    ASSERT_GE(solid, 0);
+    const int band = st.rec<brep>(solid)->faceid[0];
+    ASSERT_EQ(0, convert_face_cylinder_to_srev(st.block.gco_data, st.block.num_ents, band, st.rec<face>(band)->surfid));
+    auto patch_of_band = [&]() {
+        psurface *ps = nullptr;
+        EXPECT_EQ(0, convert_srevolution_to_psurface(st.rec<srevolution>(st.rec<face>(band)->surfid), 1e-7, &ps));
+        return st.add(PSURFACE, ps);
+    };
+    const int patch = patch_of_band(), other_patch = patch_of_band();
+    face *b = st.rec<face>(band);
+    b->surfid = patch;
+    for (int k = 0; k < rv_entries(b); k++)
+        if (b->edgecurve && b->edgecurve[k])
+            free_pcurve(&b->edgecurve[k]);
+    const double at[3] = {5, 0, 0};
+    const int v = st.vertex_at(at);
+    const int bad_edge = st.edge_on(other_patch, v, v);
+    const int lost = st.add(FACE, create_face(2100, solid, other_patch, 1, 1, 1));
+    face *f = st.rec<face>(lost);
+    f->nedges[0] = 1;
+    f->edgeptr[0] = bad_edge;
+    f->direction[0] = 1;
+    edge *e = st.rec<edge>(bad_edge);
+    e->nface = 1;
+    e->faceid[0] = lost;
+    const int32_t counts[1] = {2}, ids[2] = {lost, band};
+    brep *old = st.rec<brep>(solid);
+    free_bsolid(&old);
+    st.block.gco_data[solid].entity = create_bsolid(2400, 1, 1, counts, ids);
+    PsLogCapture log;
+    EXPECT_NE(0, validate_closed_surface_split(&st.block, solid, 0, 0));
+    EXPECT_EQ(-1, st.block.gco_data[lost].he_id);
+    EXPECT_NE(std::string::npos, log.text().find("processing gco face " + std::to_string(lost) + " ")) << log.text();
+    const brep *sb = st.rec<brep>(solid);
+    int halves = 0;
+    for (int k = 0; k < brep_face_total(sb); k++) {
+        const gco_data &g = st.block.gco_data[sb->faceid[k]];
+        if (sb->faceid[k] != lost && g.he_id >= 0 && g.header && g.header->entity_type == FACE)
+            halves++;
+    }
+    EXPECT_EQ(2, halves) << log.text();
 }
 
 }  // namespace
