@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -138,6 +139,29 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     // upper half of its box (mm^3, the listing's ten digits).
     EXPECT_TRUE(g2n_has(bodies.output, " volume 1141.371669 ")) << bodies.output;
     EXPECT_TRUE(g2n_has(bodies.output, " volume 500 area 400 centre (245, 5, 7.5), check valid")) << bodies.output;
+}
+
+}  // namespace
+
+namespace {
+
+// Without smart every solid of the sample (some forty) goes through the
+// solid converter, each with its own dump and transmit file: the part is
+// still saved at the end, and none of the converter's temporaries is left
+// behind in the temporary directory.
+TEST(GcoToNxProgram, ManySolidsThroughTheConverterLeaveThePartSaved)
+{
+    g2n_dir d;
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("c.gco"), "text", "csg"}, d.dir.string()).exit_code);
+    const program_run r = run_program(GCO_TO_NX_PROGRAM, {d.path("c.gco"), d.path("c.prt")}, d.dir.string(), d.env());
+    const std::string log = g2n_read(d.dir / "qxcprogresscu.log");
+    EXPECT_EQ(1, r.exit_code) << r.output;
+    EXPECT_GE(std::count(log.begin(), log.end(), '\n'), 300) << log;
+    EXPECT_FALSE(g2n_has(log, "Cannot write the part file")) << log;
+    EXPECT_FALSE(g2n_has(log, "Error 1014")) << log;
+    EXPECT_TRUE(fs::exists(d.dir / "c.prt"));
+    for (const fs::directory_entry &e : fs::directory_iterator(d.dir))
+        EXPECT_NE(0u, e.path().filename().string().rfind("qxcug_", 0)) << e.path();
 }
 
 }  // namespace
