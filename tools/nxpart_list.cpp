@@ -16,6 +16,7 @@
 // part's solid bodies are also filed into one transmit file for
 // kernel_list.
 #include "tools/nxpart_list_features.h"
+#include "tools/nxpart_list_views.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -661,6 +662,7 @@ int main(int argc, char **argv) {
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
     put_data(t, type, subtype);
     std::printf("\n");
+    put_view_state(t, type);
     put_attributes(t, "  ");
     if (type == UF_solid_type && subtype == 0) put_body_faces(t);
   }
