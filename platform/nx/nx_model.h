@@ -347,6 +347,7 @@ struct ViewData {
     bool manual_rect = false;
     double rect[4] = {0, 0, 0, 0};  // x min, y min, x max, y max
     int status = 1;
+    bool perspective = false;  // drafting views: shown in perspective
 };
 
 // One view-dependent state of an object in a view: dependent in it, erased

@@ -51,6 +51,8 @@ json view_json(const Part *p, const ViewData &d)
               {"section", ints(d.section, 3)},
               {"angle", d.angle},
               {"status", d.status}};
+    if (d.perspective)
+        j["perspective"] = 1;
     if (d.drawing != NO_OBJECT && object_at(p, d.drawing)->alive)
         j["drawing"] = object_at(p, d.drawing)->pid;
     if (d.source != NO_OBJECT && object_at(p, d.source)->alive)
@@ -136,6 +138,8 @@ void read_view(Part *p, Object *v, const json &j)
         d.section[i] = integer(section[(size_t)i], 0, 1);
     d.angle = real(j, "angle");
     d.status = integer(j.at("status"), 1, 2);
+    if (j.contains("perspective"))
+        d.perspective = integer(j.at("perspective"), 1, 1) == 1;
     if (!(d.scale > 0) || !(d.draw_scale > 0) || !(d.tolerance > 0) || d.angle < 0 || d.angle >= 360)
         throw Bad();
     if (j.contains("drawing"))

@@ -4,6 +4,8 @@
 // through the part file and tools/nxpart_list.
 #include "nx_fixture.h"
 
+#include "platform/nx/nx_open_drafting.h"
+
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
@@ -900,5 +902,68 @@ TEST_F(DrawingViewsTest, DeadTagsAndInjectedFailuresGiveTheirStatus)
         EXPECT_EQ(NX_ERR_BAD_STATE, c.run(c.good));
         EXPECT_EQ(0, c.run(c.good));  // one failure only
     }
+    ASSERT_EQ(0, UF_PART_close_all());
+}
+
+TEST_F(DrawingViewsTest, TheEditViewSettingsBuilderTurnsPerspectiveOnDraftingViews)
+{
+    std::string file = path("perspective.prt");
+    tag_t part = NULL_TAG, drawing = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    UF_DRAW_info_t a3 = a3_mm();
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &drawing));
+    place(drawing, "Top", 100, 100);
+    place(drawing, "Front", 300, 100);
+    // As a writer turns perspective on: find the view, one builder for it, flip, commit, destroy.
+    nx_open::drafting_view front = nx_open::find_drafting_view(part, "Front@2");
+    nx_open::edit_view_settings_builder b = nx_open::create_drawing_edit_view_settings_builder(part, {front});
+    nx_open::process_for_multiple_objects_settings({&b});
+    EXPECT_FALSE(nx_open::perspective(b));
+    nx_open::set_perspective(b, true);
+    nx_open::commit(b);
+    nx_open::destroy(b);
+    reopen(file);
+    part = UF_PART_ask_display_part();
+    std::vector<nx_open::drafting_view> views = nx_open::drafting_views(part);
+    ASSERT_EQ(2u, views.size());
+    EXPECT_EQ("Top@1", views[0].name);
+    EXPECT_FALSE(nx_open::view_perspective(views[0].tag));
+    EXPECT_TRUE(nx_open::view_perspective(views[1].tag));
+    // A new builder starts from the view's setting.
+    nx_open::edit_view_settings_builder again = nx_open::create_drawing_edit_view_settings_builder(part, {views[1]});
+    EXPECT_TRUE(nx_open::perspective(again));
+
+    auto code_of = [](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const nx_open::exception &e) {
+            return e.code;
+        }
+        return 0;
+    };
+    nx_open::drafting_view top_model{view_tag("Top"), "Top"};
+    struct Case {
+        const char *what;
+        int code;
+    } cases[] = {
+        {"no such drafting view", code_of([&] { nx_open::find_drafting_view(part, "Top"); })},
+        {"a modelling view", code_of([&] { nx_open::create_drawing_edit_view_settings_builder(part, {top_model}); })},
+        {"no views", code_of([&] { nx_open::create_drawing_edit_view_settings_builder(part, {}); })},
+        {"a destroyed builder", code_of([&] { nx_open::set_perspective(b, false); })},
+        {"a destroyed builder processed", code_of([&] { nx_open::process_for_multiple_objects_settings({&b}); })},
+        {"commit armed to fail", code_of([&] {
+             nx_test_fail_next("Builder::Commit", NX_ERR_BAD_STATE);
+             nx_open::set_perspective(again, false);
+             nx_open::commit(again);
+         })},
+        {"a view deleted before commit", code_of([&] {
+             ASSERT_EQ(0, uc6454("Front@2"));
+             nx_open::commit(again);
+         })},
+    };
+    const int want[] = {NX_ERR_NOT_FOUND, NX_ERR_BAD_TAG,   NX_ERR_BAD_ARGUMENT, NX_ERR_BAD_STATE,
+                        NX_ERR_BAD_STATE, NX_ERR_BAD_STATE, NX_ERR_BAD_TAG};
+    for (size_t i = 0; i < sizeof want / sizeof want[0]; i++)
+        EXPECT_EQ(want[i], cases[i].code) << cases[i].what;
     ASSERT_EQ(0, UF_PART_close_all());
 }
