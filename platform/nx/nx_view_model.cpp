@@ -3,6 +3,7 @@
 
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_obj.h"
 
 #include <cmath>
@@ -152,7 +153,7 @@ int set_dependency(Object *obj, Object *view)
         n->view = name;
         return 0;
     }
-    if (view != nullptr && !is_member_view(view))
+    if (view != nullptr && !is_member_view(view) && !is_sheet_view(view))
         return NX_ERR_WRONG_TYPE;
     auto it = p->view_edits.find(obj->index);
     if (it != p->view_edits.end())
@@ -170,6 +171,15 @@ int set_dependency(Object *obj, Object *view)
         p->modified = true;
     }
     return 0;
+}
+
+int lie_on_drawing(Part *p, tag_t made)
+{
+    if (session().display_state != UF_DRAW_DRAWING_STATE || p->current_drawing == nullptr)
+        return 0;
+    Object *sheet = find_view(p, (name_of(p->current_drawing) + "@0").c_str());
+    Object *o = find_object(made);
+    return sheet == nullptr || o == nullptr ? 0 : set_dependency(o, sheet);
 }
 
 bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3])

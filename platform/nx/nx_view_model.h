@@ -36,6 +36,11 @@ int set_dependency(Object *obj, Object *view);
 int object_and_view(const char *view_name, tag_t object, Object **obj, Object **view);
 // The objects a view shows, in creation order (UF_VIEW_ask_visible_objects).
 std::vector<Object *> shown_in_view(const Object *view);
+// A curve or point just made: in the drawing display it lies on the
+// current drawing, dependent in its sheet view (its coordinates are the
+// drawing's); without a current drawing, or in the modelling display, it
+// stays in the model. 0, or NX_ERR_NO_MEMORY.
+int lie_on_drawing(Part *part, tag_t made);
 // The corners of the box, in the view's own axes, of the points of a
 // curve or point object; false for other kinds.
 bool view_box_of(const Object *obj, const double matrix[9], double lo[3], double hi[3]);

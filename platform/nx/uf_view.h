@@ -105,8 +105,10 @@ int uc6437(const char *view_name, const int status[2], const double distance[2])
 int uc6498(const char *drawing_name, int *num_views, char (*view_names)[UF_OBJ_NAME_BUFSIZE]);
 
 // Per-view states. uc6402 makes an object dependent in a view: any object
-// in a member view, drafting objects in any view (another view
-// NX_ERR_WRONG_TYPE). It is then shown in that view alone.
+// in a member view or a sheet view, drafting objects in any view (another
+// view NX_ERR_WRONG_TYPE). It is then shown in that view alone. Points and
+// curves made in the drawing display lie on the current drawing: they
+// depend in its sheet view.
 int uc6402(const char *view_name, tag_t object);
 // uc6400: erases an object from a view (it stays in the part and in other
 // views). 1 when there is no such view, 3 for a feature or an occurrence

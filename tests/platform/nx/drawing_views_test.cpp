@@ -967,3 +967,40 @@ TEST_F(DrawingViewsTest, TheEditViewSettingsBuilderTurnsPerspectiveOnDraftingVie
         EXPECT_EQ(want[i], cases[i].code) << cases[i].what;
     ASSERT_EQ(0, UF_PART_close_all());
 }
+
+TEST_F(DrawingViewsTest, WhatIsMadeInTheDrawingDisplayLiesOnTheCurrentDrawing)
+{
+    tag_t part = NULL_TAG, sheet1 = NULL_TAG, sheet2 = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("on_sheet.prt").c_str(), 1, &part));
+    UF_DRAW_info_t a3 = a3_mm();
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &sheet1));
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 2", &a3, &sheet2));
+    ASSERT_EQ(0, uc6494("SHEET 1"));
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {200, 150, 0};
+    char text[] = "SHEET NOTE";
+    char *lines[] = {text};
+    double at[3] = {30, 40, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, at, 0, &note));
+    tag_t on_sheet[] = {note, make_point(10, 10, 0), make_line(0, 0, 420, 297), make_arc(flat, centre, 50, 0, PI)};
+    ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
+    tag_t in_model = make_line(0, 0, 5, 5);
+    for (tag_t t : on_sheet) {
+        int dependent = 0;
+        char view[UF_OBJ_NAME_BUFSIZE];
+        ASSERT_EQ(0, uc6409(t, &dependent, view));
+        EXPECT_EQ(1, dependent) << t;
+        EXPECT_STREQ("SHEET 1@0", view);
+        EXPECT_TRUE(holds(shown_in("SHEET 1@0"), t)) << t;
+        EXPECT_FALSE(holds(shown_in("SHEET 2@0"), t)) << t;
+        EXPECT_FALSE(holds(shown_in("Top"), t)) << t;
+    }
+    EXPECT_TRUE(holds(shown_in("Top"), in_model));
+    EXPECT_FALSE(holds(shown_in("SHEET 1@0"), in_model));
+    // The drawing's coordinates are kept as given (mm on the sheet).
+    UF_CURVE_line_t l;
+    ASSERT_EQ(0, UF_CURVE_ask_line_data(on_sheet[2], &l));
+    EXPECT_EQ(420, l.end_point[0]);
+    EXPECT_EQ(297, l.end_point[1]);
+    ASSERT_EQ(0, UF_PART_close_all());
+}
