@@ -173,6 +173,52 @@ int set_dependency(Object *obj, Object *view)
     return 0;
 }
 
+Object *sheet_view_of(const Object *drawing)
+{
+    Object *v = find_view(drawing->part, (name_of(drawing) + "@0").c_str());
+    return v != nullptr && !is_member_view(v) ? v : nullptr;
+}
+
+int rename_with_views(Object *obj, const std::string &name)
+{
+    Part *p = obj->part;
+    Object *sheet = obj->type == UF_drawing_type ? sheet_view_of(obj) : nullptr;
+    if (sheet != nullptr) {
+        if (name.size() + 2 > NAME_MAX)
+            return NX_ERR_NAME_TOO_LONG;
+        Object *holder = find_view(p, (name + "@0").c_str());
+        if (holder != nullptr && holder != sheet)
+            return NX_ERR_EXISTS;
+    }
+    Object *view = obj->type == UF_view_type ? obj : sheet;
+    std::string old_view = view != nullptr ? name_of(view) : std::string();
+    int status = set_object_name(obj, name);
+    if (status == 0 && sheet != nullptr)
+        status = set_object_name(sheet, name + "@0");
+    if (status != 0 || view == nullptr)
+        return status;
+    std::string new_view = name_of(view);
+    for (Object *o = nullptr; (o = next_object(p, o));)
+        if (Note *n = note_of(o))
+            if (!old_view.empty() && n->view == old_view)
+                n->view = new_view;
+    return 0;
+}
+
+void delete_drawing_views(Object *drawing)
+{
+    Part *p = drawing->part;
+    std::vector<Object *> gone;
+    if (Object *sheet = sheet_view_of(drawing))
+        gone.push_back(sheet);
+    for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
+        if (member_drawing(v) == drawing)
+            gone.push_back(v);
+    for (Object *v : gone)
+        if (v != p->work_view)
+            delete_object(v);
+}
+
 int lie_on_drawing(Part *p, tag_t made)
 {
     if (session().display_state != UF_DRAW_DRAWING_STATE || p->current_drawing == nullptr)

@@ -36,6 +36,14 @@ int set_dependency(Object *obj, Object *view);
 int object_and_view(const char *view_name, tag_t object, Object **obj, Object **view);
 // The objects a view shows, in creation order (UF_VIEW_ask_visible_objects).
 std::vector<Object *> shown_in_view(const Object *view);
+// A drawing's sheet view (null when gone).
+Object *sheet_view_of(const Object *drawing);
+// Renames a drawing with its sheet view, or a view, and the drafting
+// objects that depend on the views by name follow. 0, NX_ERR_EXISTS when
+// another view holds the new sheet view's name, or NX_ERR_NAME_TOO_LONG.
+int rename_with_views(Object *obj, const std::string &name);
+// Deletes a drawing's sheet view and member views (the work view stays).
+void delete_drawing_views(Object *drawing);
 // A curve or point just made: in the drawing display it lies on the
 // current drawing, dependent in its sheet view (its coordinates are the
 // drawing's); without a current drawing, or in the modelling display, it

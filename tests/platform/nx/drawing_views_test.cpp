@@ -1004,3 +1004,47 @@ TEST_F(DrawingViewsTest, WhatIsMadeInTheDrawingDisplayLiesOnTheCurrentDrawing)
     EXPECT_EQ(297, l.end_point[1]);
     ASSERT_EQ(0, UF_PART_close_all());
 }
+
+TEST_F(DrawingViewsTest, ADrawingRenamedOrDeletedTakesItsViewsAlong)
+{
+    tag_t part = NULL_TAG, sheet = NULL_TAG, other = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("renamed.prt").c_str(), 1, &part));
+    UF_DRAW_info_t a3 = a3_mm();
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &sheet));
+    char text[] = "ON SHEET 1";
+    char *lines[] = {text};
+    double at[3] = {30, 40, 0};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, at, 0, &note));
+    tag_t member = place(sheet, "Top", 100, 100);
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 2", &a3, &other));
+
+    ASSERT_EQ(0, UF_OBJ_set_name(sheet, "SHEET A"));
+    tag_t found = NULL_TAG;
+    EXPECT_EQ(NX_ERR_NOT_FOUND, UF_VIEW_ask_tag_of_view_name("SHEET 1@0", &found));
+    tag_t renamed_sheet = view_tag("SHEET A@0");
+    UF_VIEW_type_t type = -1;
+    UF_VIEW_subtype_t subtype = -1;
+    ASSERT_EQ(0, UF_VIEW_ask_type(renamed_sheet, &type, &subtype));
+    EXPECT_EQ(UF_VIEW_DRAWING_SHEET_TYPE, type);
+    int dependent = 0;
+    char view[UF_OBJ_NAME_BUFSIZE];
+    ASSERT_EQ(0, uc6409(note, &dependent, view));
+    EXPECT_STREQ("SHEET A@0", view);
+    EXPECT_TRUE(holds(shown_in("SHEET A@0"), note));
+    // The old name is free again; a name whose sheet view another view holds is not.
+    tag_t again = NULL_TAG;
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &again));
+    ASSERT_EQ(0, uc6450("Top", "SHEET 3@0", 0, 0));
+    EXPECT_EQ(NX_ERR_EXISTS, UF_OBJ_set_name(other, "SHEET 3"));
+    EXPECT_EQ(NX_ERR_NAME_TOO_LONG, UF_OBJ_set_name(other, std::string(UF_OBJ_NAME_NCHARS - 1, 'S').c_str()));
+    view_tag("SHEET 2@0");
+
+    // Deleting a drawing deletes its sheet and member views; its name can be used again.
+    ASSERT_EQ(0, UF_OBJ_delete_object(sheet));
+    EXPECT_EQ(NX_ERR_NOT_FOUND, UF_VIEW_ask_tag_of_view_name("SHEET A@0", &found));
+    EXPECT_EQ(NX_ERR_NOT_FOUND, UF_VIEW_ask_tag_of_view_name("Top@1", &found));
+    EXPECT_NE(3, UF_OBJ_ask_status(member));  // no longer alive
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET A", &a3, &sheet));
+    ASSERT_EQ(0, UF_PART_close_all());
+}
