@@ -12,10 +12,14 @@
 // With --rgb each body and face colour is followed by the palette's RGB
 // values for it, which is what a colour means once a writer has adjusted
 // the part's palette. The solid features follow the objects, one line each
-// in model order (tools/nxpart_list_features.h); with --xmt FILE the
+// in model order (tools/nxpart_list_features.h). A view's orientation,
+// centre, scale and clipping, a member view's drawing, reference point and
+// boundary, and an object's per-view states follow its line on lines of
+// their own (tools/nxpart_list_views.h). With --xmt FILE the
 // part's solid bodies are also filed into one transmit file for
 // kernel_list.
 #include "tools/nxpart_list_features.h"
+#include "tools/nxpart_list_views.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_assem.h"
@@ -661,6 +665,7 @@ int main(int argc, char **argv) {
     if (UF_OBJ_ask_name(t, name) == 0) std::printf(" name '%s'", name);
     put_data(t, type, subtype);
     std::printf("\n");
+    put_view_state(t, type);
     put_attributes(t, "  ");
     if (type == UF_solid_type && subtype == 0) put_body_faces(t);
   }

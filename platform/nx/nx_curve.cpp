@@ -1,6 +1,7 @@
 // Points, lines, arcs and conics: creation and enquiry.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_view_model.h"
 #include "platform/nx/uf_curve.h"
 
 #include <cstring>
@@ -16,7 +17,8 @@ extern "C" int UF_CURVE_create_point(const double point_coords[3], tag_t *point)
     Shape shape;
     shape.type = UF_point_type;
     set_values(shape, point_coords, 3);
-    return create_checked(p, shape, point);
+    int status = create_checked(p, shape, point);
+    return status != 0 ? status : lie_on_drawing(p, *point);
 }
 
 extern "C" int UF_CURVE_create_line(const UF_CURVE_line_t *line_coords, tag_t *line)
@@ -29,7 +31,8 @@ extern "C" int UF_CURVE_create_line(const UF_CURVE_line_t *line_coords, tag_t *l
     shape.type = UF_line_type;
     set_values(shape, line_coords->start_point, 3);
     add_values(shape, line_coords->end_point, 3);
-    return create_checked(p, shape, line);
+    int status = create_checked(p, shape, line);
+    return status != 0 ? status : lie_on_drawing(p, *line);
 }
 
 extern "C" int UF_CURVE_create_arc(const UF_CURVE_arc_t *a, tag_t *arc)
@@ -45,7 +48,8 @@ extern "C" int UF_CURVE_create_arc(const UF_CURVE_arc_t *a, tag_t *arc)
         return status;
     const double d[] = {a->start_angle, a->end_angle, a->arc_center[0], a->arc_center[1], a->arc_center[2], a->radius};
     set_values(shape, d, 6);
-    return create_checked(p, shape, arc);
+    status = create_checked(p, shape, arc);
+    return status != 0 ? status : lie_on_drawing(p, *arc);
 }
 
 extern "C" int UF_CURVE_create_conic(const UF_CURVE_conic_t *c, tag_t *conic)
@@ -65,7 +69,8 @@ extern "C" int UF_CURVE_create_conic(const UF_CURVE_conic_t *c, tag_t *conic)
     const double d[] = {c->rotation_angle, c->start_param, c->end_param, c->center[0],
                         c->center[1],      c->center[2],   c->k1,        c->k2};
     set_values(shape, d, 8);
-    return create_checked(p, shape, conic);
+    status = create_checked(p, shape, conic);
+    return status != 0 ? status : lie_on_drawing(p, *conic);
 }
 
 extern "C" int UF_CURVE_ask_point_data(tag_t point, double point_coords[3])

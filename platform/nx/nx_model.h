@@ -319,6 +319,48 @@ struct BodyLink {
 
 const uint32_t OBJECT_BLOCK = 1024;  // objects per block of the part's table
 
+// What a view keeps beside its orientation (nx_view_model.cpp): its centre
+// (absolute, part units) and scale; its clipping planes, front then back
+// (status 1 off, 2 at the distance, 3 automatic; distances along the view's
+// Z from its centre, part units); its six display settings; its drawing
+// reference point and scale; the drawing-view display record (hidden line,
+// its colour, font and width, visible line colour, font and width, two
+// further widths, edge hiding edge, smooth edges, tolerance (part units),
+// silhouettes, UV hatch, smooth edge colour, font and width) and the
+// section display flags; its angle on the drawing (degrees). A member view
+// also names its drawing, the view it was made of, its boundary on the
+// drawing (drawing units) and its view status.
+struct ViewData {
+    double center[3] = {0, 0, 0};
+    double scale = 1;
+    int clip_status[2] = {1, 1};
+    double clip_distance[2] = {0, 0};
+    int settings[6] = {1, 1, 1, 1, 1, 1};
+    double ref_point[2] = {0, 0};
+    double draw_scale = 1;
+    int display[16] = {1, 0, 2, 0, 0, 1, 0, -1, -1, 0, 1, 1, 0, 0, 1, 0};
+    double tolerance = 0.01;
+    int section[3] = {1, 1, 1};
+    double angle = 0;
+    uint32_t drawing = NO_OBJECT;  // member views: the drawing's slot
+    uint32_t source = NO_OBJECT;   // and the view they were made of
+    bool manual_rect = false;
+    double rect[4] = {0, 0, 0, 0};  // x min, y min, x max, y max
+    int status = 1;
+    bool perspective = false;  // drafting views: shown in perspective
+};
+
+// One view-dependent state of an object in a view: dependent in it, erased
+// from it, or a stretch of a curve drawn with its own colour, font and
+// width (-1 unchanged; font 0 hides the stretch), over parameters 0 to 1.
+struct ViewEdit {
+    enum { DEPENDENT = 1, ERASED = 2, RESTYLED = 3 };
+    int kind = DEPENDENT;
+    uint32_t view = NO_OBJECT;  // the view's slot
+    double range[2] = {0, 1};
+    int color = -1, font = -1, width = -1;
+};
+
 struct Part {
     tag_t tag = 0;
     std::string file_name;  // '\' mapped to '/', ending in ".prt"
@@ -397,6 +439,9 @@ struct Part {
     std::map<uint32_t, BodyLink> body_links;
     // The densities given to bodies (uf6548), kg/m^3, by object slot.
     std::map<uint32_t, double> body_densities;
+    // Views' own data, and the per-view states of objects, by object slot.
+    std::map<uint32_t, ViewData> view_data;
+    std::map<uint32_t, std::vector<ViewEdit>> view_edits;
 };
 
 // A mark of the class interface's undo, with what the work part held when

@@ -2,6 +2,7 @@
 // and the work part's default creation settings.
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_model.h"
+#include "platform/nx/nx_view_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_obj.h"
 
@@ -184,7 +185,9 @@ extern "C" int UF_OBJ_set_name(tag_t object, const char *name)
             if (v != o && has_name(v, text))
                 return NX_ERR_EXISTS;
     }
-    status = set_object_name(o, text);
+    // A drawing takes its sheet view along; drafting objects follow their view.
+    status =
+        o->type == UF_view_type || o->type == UF_drawing_type ? rename_with_views(o, text) : set_object_name(o, text);
     if (status != 0)
         return status;
     o->part->modified = true;
@@ -220,6 +223,8 @@ extern "C" int UF_OBJ_delete_object(tag_t object)
             o = f;
     if (o->users > 0 || o == o->part->wcs || o == o->part->work_view)
         return NX_ERR_BAD_STATE;
+    if (o->type == UF_drawing_type)
+        delete_drawing_views(o);
     delete_object(o);
     return 0;
 }

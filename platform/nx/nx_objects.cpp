@@ -359,6 +359,8 @@ void delete_object(Object *obj)
         p->categories.erase(obj->index);
     if (obj->type == UF_view_type)
         p->view_layers.erase(obj->index);
+    p->view_data.erase(obj->index);
+    p->view_edits.erase(obj->index);
     if (obj == p->current_drawing)
         p->current_drawing = nullptr;
     if (obj->type == FEATURE_TYPE) {

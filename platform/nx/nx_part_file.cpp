@@ -6,6 +6,7 @@
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_drf_file.h"
+#include "platform/nx/nx_view_file.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_facet.h"
@@ -481,6 +482,9 @@ bool object_line(const Object *o, LineBuf &s)
     s.lit(",\"record\":\"object\"");
     put_int(s, "subtype", o->subtype);
     put_int(s, "type", o->type);
+    s.spare.clear();
+    put_view_object(o, s.spare);
+    s.put(s.spare);
     auto own_layers = p->view_layers.find(o->index);
     if (own_layers != p->view_layers.end()) {
         put_key(s, "view_layers");
@@ -1176,6 +1180,8 @@ struct ObjectRecord {
     json drf;            // a note's or font table's drafting data
     std::string body;    // a body's transmit file text
     double density = 0;  // a body's own density, kg/m^3 (0: none)
+    // A view's own data and an object's per-view states.
+    json view, view_edits;
 };
 
 // The facets of a facet model record; every id is checked before use.
@@ -1308,6 +1314,10 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
     read_object_fields(j, last_pid, p, r);
     if (j.contains("drf"))
         r.drf = j.at("drf");
+    if (j.contains("view"))
+        r.view = j.at("view");
+    if (j.contains("view_edits"))
+        r.view_edits = j.at("view_edits");
     const Shape &shape = r.shape;
     if (shape.type == UF_faceted_model_type)
         read_facets(j, r.facets);
@@ -1706,6 +1716,7 @@ int load_checked_part_file(const std::string &path, Part **out)
         ObjectRecord record;
         PlainLine plain;
         std::vector<std::pair<Object *, ObjectRecord>> listed;
+        std::vector<ViewRecord> view_records;
         bool closed = false;
         while (next_line(&b, &e)) {
             if (b == e && pos >= text.size())
@@ -1750,6 +1761,9 @@ int load_checked_part_file(const std::string &path, Part **out)
             }
             read_object_record(j, version, last_pid, p, record);
             add_object(p, record);
+            if (!record.view.is_null() || !record.view_edits.is_null())
+                view_records.push_back(
+                    {object_at(p, p->count - 1), std::move(record.view), std::move(record.view_edits)});
             if (!record.members.empty() || !record.parents.empty() || record.shape.type == UF_group_type ||
                 record.shape.type == UF_feature_type) {
                 ObjectRecord lists;
@@ -1768,6 +1782,8 @@ int load_checked_part_file(const std::string &path, Part **out)
         if (!closed || check_assembly_records(p) != 0)
             throw Damaged();
         resolve_lists(p, listed);
+        if (read_view_records(p, view_records) != 0)
+            throw Damaged();
         for (long long pid : features) {
             Object *f = object_by_pid(p, pid);
             if (f == nullptr || f->type != UF_feature_type ||

@@ -1,6 +1,7 @@
 // Splines: creation, enquiry and trimming an end at a point on the curve.
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_view_model.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 
@@ -32,7 +33,8 @@ extern "C" int UF_MODL_create_spline(int num_poles, int order, const double knot
     shape.npole_values = 4 * (size_t)num_poles;
     const double range[] = {knots[order - 1], knots[num_poles]};
     set_values(shape, range, 2);
-    return create_checked(p, shape, spline);
+    int status = create_checked(p, shape, spline);
+    return status != 0 ? status : lie_on_drawing(p, *spline);
 }
 
 extern "C" int UF_CURVE_ask_spline_data(tag_t spline, UF_CURVE_spline_t *s)

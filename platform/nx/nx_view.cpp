@@ -2,6 +2,7 @@
 // modelling display state.
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_model.h"
+#include "platform/nx/nx_view_model.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_obj.h"
@@ -60,14 +61,10 @@ extern "C" int UF_VIEW_ask_type(tag_t view, UF_VIEW_type_t *type, UF_VIEW_subtyp
     int status = typed_object(view, UF_view_type, &o);
     if (status != 0)
         return status;
-    *type = UF_VIEW_MODEL_TYPE;
+    *type = is_sheet_view(o)    ? UF_VIEW_DRAWING_SHEET_TYPE
+            : is_member_view(o) ? UF_VIEW_DRAWING_MEMBER_TYPE
+                                : UF_VIEW_MODEL_TYPE;
     *subtype = UF_VIEW_ORTHOGRAPHIC_SUBTYPE;
-    // A drawing's sheet view is named after it: "<NAME>@0".
-    std::string name = name_of(o);
-    if (name.size() > 2 && name.compare(name.size() - 2, 2, "@0") == 0)
-        for (Object *d = nullptr; (d = next_of_type(o->part, UF_drawing_type, d));)
-            if (has_name(d, name.substr(0, name.size() - 2)))
-                *type = UF_VIEW_DRAWING_SHEET_TYPE;
     return 0;
 }
 
@@ -104,20 +101,24 @@ extern "C" int UF_VIEW_ask_visible_objects(tag_t view, int *n_visible, tag_t **v
     int status = typed_object(view, UF_view_type, &v);
     if (status != 0)
         return status;
-    std::vector<tag_t> shown;
-    // Expressions and groups have nothing to draw.
-    for (Object *o = nullptr; (o = next_object(v->part, o));)
-        if (is_displayable_type(o->type) && o->type != UF_expression_type && o->type != UF_group_type &&
-            o->blank == 0 && view_shows_layer(v, o->layer))
-            shown.push_back(o->tag);
-    if (shown.empty())
-        return 0;
-    *visible = static_cast<tag_t *>(std::malloc(shown.size() * sizeof(tag_t)));
-    if (*visible == nullptr)
-        return NX_ERR_NO_MEMORY;
-    std::memcpy(*visible, shown.data(), shown.size() * sizeof(tag_t));
-    *n_visible = (int)shown.size();
-    return 0;
+    return tags_of(shown_in_view(v), visible, n_visible);
+}
+
+std::vector<Object *> nx::shown_in_view(const Object *v)
+{
+    std::vector<Object *> shown;
+    bool sheet = is_sheet_view(v);
+    // Expressions and groups have nothing to draw. A sheet view shows what
+    // lies on its drawing, every other view the model and its own objects.
+    for (Object *o = nullptr; (o = next_object(v->part, o));) {
+        if (!is_displayable_type(o->type) || o->type == UF_expression_type || o->type == UF_group_type ||
+            o->blank != 0 || !view_shows_layer(v, o->layer))
+            continue;
+        Object *own = dependent_view(o);
+        if ((own == v || (own == nullptr && !sheet)) && !erased_in(o, v))
+            shown.push_back(o);
+    }
+    return shown;
 }
 
 extern "C" int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME_BUFSIZE])
@@ -131,31 +132,44 @@ extern "C" int uc6409(tag_t object, int *is_view_dep, char view_name[UF_OBJ_NAME
     int status = live_object(object, &o);
     if (status != 0)
         return status;
-    std::string view = view_dependency(o);
-    *is_view_dep = view.empty() ? 0 : 1;
-    copy_text(view_name, UF_OBJ_NAME_BUFSIZE, view);
+    Object *view = dependent_view(o);
+    *is_view_dep = view == nullptr ? 0 : 1;
+    copy_text(view_name, UF_OBJ_NAME_BUFSIZE, view == nullptr ? std::string() : name_of(view));
     return 0;
+}
+
+namespace {
+
+// uc6401 and uc6402: an empty name (uc6401 only) makes the object a model
+// object again.
+int make_dependent(const char *view_name, tag_t object, bool empty_is_model)
+{
+    Object *o, *v;
+    int status = object_and_view(view_name, object, &o, &v);
+    if (status != 0)
+        return status;
+    if (view_name[0] == '\0' && empty_is_model)
+        return set_dependency(o, nullptr);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (!is_displayable_type(o->type) || o->type == UF_view_type || o->type == UF_drawing_type ||
+        o->type == UF_expression_type || o->type == UF_group_type)
+        return NX_ERR_WRONG_TYPE;
+    return set_dependency(o, v);
+}
+
+}  // namespace
+
+extern "C" int uc6402(const char *view_name, tag_t object)
+{
+    NX_ENTER_INIT("uc6402");
+    return make_dependent(view_name, object, false);
 }
 
 extern "C" int uc6401(const char *view_name, tag_t object)
 {
     NX_ENTER_INIT("uc6401");
-    if (view_name == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    Object *o;
-    int status = live_object(object, &o);
-    if (status != 0)
-        return status;
-    Note *note = note_of(o);
-    if (note == nullptr)
-        return view_name[0] == '\0' ? 0 : NX_ERR_WRONG_TYPE;
-    if (view_name[0] != '\0' && view_named(o->part, view_name) == nullptr)
-        return NX_ERR_NOT_FOUND;
-    if (note->view != view_name) {
-        note->view = view_name;
-        o->part->modified = true;
-    }
-    return 0;
+    return make_dependent(view_name, object, true);
 }
 
 extern "C" int uc6446(const char *view_name, int *kind, int layers[256])

@@ -43,6 +43,90 @@ int UF_DRAW_ask_drawings(int *num_drawings, tag_t **drawings);
 // NX_ERR_WRONG_TYPE for another tag.
 int UF_DRAW_ask_drawing_info(tag_t drawing, UF_DRAW_info_t *info);
 
+// The member views of a drawing (views placed on it; its sheet view is
+// not one), in the order they were placed: their count, or their tags as a
+// list for UF_free (null when none).
+int UF_DRAW_ask_num_views(tag_t drawing, int *num_views);
+int UF_DRAW_ask_views(tag_t drawing, int *num_views, tag_t **views);
+
+// A drawing view's display record: hidden lines (0 shown, 1 removed) with
+// their colour (0 the object's own, else 1 to 216), font (0 invisible to 7)
+// and width (0 normal, 1 thick, 2 thin); visible lines likewise; two
+// further widths (-1 the object's own, else 5 to 13); edge hiding edge,
+// smooth edges and silhouettes (0 off, 1 on) with the smooth-edge tolerance
+// (> 0, part units); UV hatch (0, 1); smooth edges' colour, font and width.
+typedef struct UF_DRAW_view_prfs_s {
+    int hidden_line;
+    int hidden_line_color;
+    int hidden_line_font;
+    int hidden_line_width;
+    int visible_line_color;
+    int visible_line_font;
+    int visible_line_width;
+    int more_widths[2];
+    int edge_hiding_edge;
+    int smooth;
+    int silhouettes;
+    int uvhatch;
+    int smooth_edge_color;
+    int smooth_edge_font;
+    int smooth_edge_width;
+    double tolerance;
+} UF_DRAW_view_prfs_t;
+// Any view of the work part's; a value out of range NX_ERR_BAD_ARGUMENT.
+int UF_DRAW_ask_view_display(tag_t view, UF_DRAW_view_prfs_t *prefs);
+int UF_DRAW_set_view_display(tag_t view, const UF_DRAW_view_prfs_t *prefs);
+// Turns a member view on its drawing to the angle (degrees, kept in
+// [0, 360)); another view NX_ERR_WRONG_TYPE.
+int UF_DRAW_set_view_angle(tag_t view, double angle);
+
+// How a view is placed on a drawing: view status 1 active (2 reference),
+// the anchor point (NULL_TAG: none; the stand-in takes no other), the
+// scale (> 0) and whether the reference point is used, the view cleaned up
+// and its boundary inherited (the stand-in keeps only the status and the
+// scale).
+typedef struct UF_DRAW_view_info_s {
+    int view_status;
+    tag_t anchor_point;
+    double view_scale;
+    logical use_ref_pt;
+    logical clean_up;
+    logical inherit_boundary;
+} UF_DRAW_view_info_t;
+// Active, no anchor, scale 1, the three flags false.
+int UF_DRAW_initialize_view_info(UF_DRAW_view_info_t *info);
+// Places a modelling view of the work part on one of its drawings at the
+// reference point (drawing units): a member view named "<view>@<k>", k one
+// more than the part's member views (the next free number when that name
+// is taken), with the view's orientation, centre, clipping, settings and
+// layers, and the info's scale and status. A member or sheet view cannot
+// be placed (NX_ERR_WRONG_TYPE); a name that would be too long
+// NX_ERR_NAME_TOO_LONG.
+int UF_DRAW_import_view_nocheck(tag_t drawing, tag_t view, const double ref_point[2], const UF_DRAW_view_info_t *info,
+                                tag_t *member_view);
+// A member view's manual boundary on its drawing: x min, y min, x max,
+// y max (drawing units; min below max).
+int UF_DRAW_define_view_manual_rect(tag_t view, const double bounds[4]);
+// A member view's boundary as defined above; a view without a manual one
+// NX_ERR_NOT_SUPPORTED (its automatic boundary needs the extents of its
+// hidden-line picture).
+int UF_DRAW_ask_view_borders(tag_t view, double borders[4]);
+
+// A member view's section display: foreground, background and
+// cross-hatching (0 off, 1 on).
+typedef struct UF_DRAW_sxview_prfs_s {
+    int foreground;
+    int background;
+    int crosshatch;
+} UF_DRAW_sxview_prfs_t;
+int UF_DRAW_ask_sxview_display(tag_t view, UF_DRAW_sxview_prfs_t *prefs);
+int UF_DRAW_set_sxview_display(tag_t view, const UF_DRAW_sxview_prfs_t *prefs);
+// Section views need the hidden-line and sectioning work of a modelling
+// kernel: always NX_ERR_NOT_SUPPORTED, the out tag NULL_TAG.
+int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const double step_dir[3], const double arrow_dir[3],
+                                 tag_t parent_view, const void *section_line, const double ref_point[2],
+                                 tag_t *section_view);
+
 #ifdef __cplusplus
 }
 #endif

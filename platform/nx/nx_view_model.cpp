@@ -1,0 +1,264 @@
+// Views' own data and objects' per-view states.
+#include "platform/nx/nx_view_model.h"
+
+#include "platform/nx/nx_drf.h"
+#include "platform/nx/nx_rules.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_obj.h"
+
+#include <cmath>
+
+namespace nx {
+
+namespace {
+
+// Points along a curve for its box: enough that the box of a circle is
+// within 1e-5 of its radius (and exact where the samples meet the
+// extremes, as they do for views along the curve's axes).
+const int BOX_SAMPLES = 720;
+
+void curve_point(const Object *o, double t, double p[3])
+{
+    const double *d = o->d;
+    const double *m = o->matrix != nullptr ? o->matrix->d : nullptr;
+    double x = 0, y = 0;
+    const double *c = nullptr;
+    switch (o->type) {
+    case UF_line_type:
+        for (int i = 0; i < 3; i++)
+            p[i] = d[i] + t * (d[3 + i] - d[i]);
+        return;
+    case UF_circle_type: {
+        double a = d[0] + t * (d[1] - d[0]);
+        x = d[5] * std::cos(a), y = d[5] * std::sin(a), c = d + 2;
+        break;
+    }
+    case UF_conic_type: {
+        double a = d[1] + t * (d[2] - d[1]), lx, ly;
+        if (o->kind == UF_conic_ellipse_subtype)
+            lx = d[6] * std::cos(a), ly = d[7] * std::sin(a);
+        else if (o->kind == UF_conic_parabola_subtype)
+            lx = a * a / (4 * d[6]), ly = a;
+        else
+            lx = d[6] / std::cos(a), ly = d[7] * std::tan(a);
+        x = std::cos(d[0]) * lx - std::sin(d[0]) * ly, y = std::sin(d[0]) * lx + std::cos(d[0]) * ly, c = d + 3;
+        break;
+    }
+    default:
+        eval_spline(o, d[0] + t * (d[1] - d[0]), p);
+        return;
+    }
+    for (int i = 0; i < 3; i++)
+        p[i] = c[i] + x * m[i] + y * m[3 + i];
+}
+
+}  // namespace
+
+Object *find_view(Part *p, const char *name)
+{
+    if (name == nullptr)
+        return nullptr;
+    if (name[0] == '\0')
+        return p->work_view;
+    for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
+        if (has_name(v, name))
+            return v;
+    return nullptr;
+}
+
+int object_and_view(const char *view_name, tag_t object, Object **obj, Object **view)
+{
+    *view = nullptr;
+    if (view_name == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    int status = live_object(object, obj);
+    if (status == 0)
+        *view = find_view((*obj)->part, view_name);
+    return status;
+}
+
+ViewData &view_data(Object *view)
+{
+    return view->part->view_data[view->index];
+}
+
+ViewData view_data_or_default(const Object *view)
+{
+    auto it = view->part->view_data.find(view->index);
+    return it == view->part->view_data.end() ? ViewData() : it->second;
+}
+
+bool is_sheet_view(const Object *view)
+{
+    // A drawing's sheet view is named after it: "<NAME>@0".
+    std::string name = name_of(view);
+    if (view->type != UF_view_type || name.size() <= 2 || name.compare(name.size() - 2, 2, "@0") != 0)
+        return false;
+    for (Object *d = nullptr; (d = next_of_type(view->part, UF_drawing_type, d));)
+        if (has_name(d, name.substr(0, name.size() - 2)))
+            return true;
+    return false;
+}
+
+bool is_member_view(const Object *view)
+{
+    auto it = view->part->view_data.find(view->index);
+    return it != view->part->view_data.end() && it->second.drawing != NO_OBJECT;
+}
+
+Object *member_drawing(const Object *view)
+{
+    auto it = view->part->view_data.find(view->index);
+    if (it == view->part->view_data.end() || it->second.drawing == NO_OBJECT)
+        return nullptr;
+    Object *d = object_at(view->part, it->second.drawing);
+    return d->alive ? d : nullptr;
+}
+
+Object *dependent_view(const Object *obj)
+{
+    Part *p = obj->part;
+    if (const Note *n = note_of(obj))
+        return n->view.empty() ? nullptr : find_view(p, n->view.c_str());
+    auto it = p->view_edits.find(obj->index);
+    if (it == p->view_edits.end())
+        return nullptr;
+    for (const ViewEdit &e : it->second)
+        if (e.kind == ViewEdit::DEPENDENT) {
+            Object *v = object_at(p, e.view);
+            return v->alive ? v : nullptr;
+        }
+    return nullptr;
+}
+
+bool erased_in(const Object *obj, const Object *view)
+{
+    auto it = obj->part->view_edits.find(obj->index);
+    if (it == obj->part->view_edits.end())
+        return false;
+    for (const ViewEdit &e : it->second)
+        if (e.view == view->index && (e.kind == ViewEdit::ERASED || (e.kind == ViewEdit::RESTYLED && e.font == 0 &&
+                                                                     e.range[0] <= 0 && e.range[1] >= 1)))
+            return true;
+    return false;
+}
+
+int set_dependency(Object *obj, Object *view)
+{
+    Part *p = obj->part;
+    if (Note *n = note_of(obj)) {
+        std::string name = view != nullptr ? name_of(view) : std::string();
+        if (n->view != name)
+            p->modified = true;
+        n->view = name;
+        return 0;
+    }
+    if (view != nullptr && !is_member_view(view) && !is_sheet_view(view))
+        return NX_ERR_WRONG_TYPE;
+    auto it = p->view_edits.find(obj->index);
+    if (it != p->view_edits.end())
+        for (size_t i = 0; i < it->second.size(); i++)
+            if (it->second[i].kind == ViewEdit::DEPENDENT) {
+                it->second.erase(it->second.begin() + (long)i);
+                p->modified = true;
+                break;
+            }
+    if (view != nullptr) {
+        ViewEdit e;
+        e.kind = ViewEdit::DEPENDENT;
+        e.view = view->index;
+        p->view_edits[obj->index].push_back(e);
+        p->modified = true;
+    }
+    return 0;
+}
+
+Object *sheet_view_of(const Object *drawing)
+{
+    Object *v = find_view(drawing->part, (name_of(drawing) + "@0").c_str());
+    return v != nullptr && !is_member_view(v) ? v : nullptr;
+}
+
+int rename_with_views(Object *obj, const std::string &name)
+{
+    Part *p = obj->part;
+    Object *sheet = obj->type == UF_drawing_type ? sheet_view_of(obj) : nullptr;
+    if (sheet != nullptr) {
+        if (name.size() + 2 > NAME_MAX)
+            return NX_ERR_NAME_TOO_LONG;
+        Object *holder = find_view(p, (name + "@0").c_str());
+        if (holder != nullptr && holder != sheet)
+            return NX_ERR_EXISTS;
+    }
+    Object *view = obj->type == UF_view_type ? obj : sheet;
+    std::string old_view = view != nullptr ? name_of(view) : std::string();
+    int status = set_object_name(obj, name);
+    if (status == 0 && sheet != nullptr)
+        status = set_object_name(sheet, name + "@0");
+    if (status != 0 || view == nullptr)
+        return status;
+    std::string new_view = name_of(view);
+    for (Object *o = nullptr; (o = next_object(p, o));)
+        if (Note *n = note_of(o))
+            if (!old_view.empty() && n->view == old_view)
+                n->view = new_view;
+    return 0;
+}
+
+void delete_drawing_views(Object *drawing)
+{
+    Part *p = drawing->part;
+    std::vector<Object *> gone;
+    if (Object *sheet = sheet_view_of(drawing))
+        gone.push_back(sheet);
+    for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
+        if (member_drawing(v) == drawing)
+            gone.push_back(v);
+    for (Object *v : gone)
+        if (v != p->work_view)
+            delete_object(v);
+}
+
+int lie_on_drawing(Part *p, tag_t made)
+{
+    if (session().display_state != UF_DRAW_DRAWING_STATE || p->current_drawing == nullptr)
+        return 0;
+    Object *sheet = find_view(p, (name_of(p->current_drawing) + "@0").c_str());
+    Object *o = find_object(made);
+    return sheet == nullptr || o == nullptr ? 0 : set_dependency(o, sheet);
+}
+
+bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3])
+{
+    int samples = 0;
+    switch (obj->type) {
+    case UF_point_type:
+        samples = 1;
+        break;
+    case UF_line_type:
+        samples = 2;
+        break;
+    case UF_circle_type:
+    case UF_conic_type:
+    case UF_spline_type:
+        samples = BOX_SAMPLES + 1;
+        break;
+    default:
+        return false;
+    }
+    for (int k = 0; k < samples; k++) {
+        double p[3];
+        if (samples == 1)
+            p[0] = obj->d[0], p[1] = obj->d[1], p[2] = obj->d[2];
+        else
+            curve_point(obj, (double)k / (samples - 1), p);
+        for (int r = 0; r < 3; r++) {
+            double v = m[3 * r] * p[0] + m[3 * r + 1] * p[1] + m[3 * r + 2] * p[2];
+            lo[r] = k == 0 ? v : std::fmin(lo[r], v);
+            hi[r] = k == 0 ? v : std::fmax(hi[r], v);
+        }
+    }
+    return true;
+}
+
+}  // namespace nx

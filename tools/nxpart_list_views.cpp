@@ -1,0 +1,101 @@
+// nxpart_list's lines for views and for objects' per-view states.
+#include "tools/nxpart_list_views.h"
+
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_drf.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_view.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void put_reals(const double *v, int n)
+{
+    for (int i = 0; i < n; i++)
+        std::printf(" %.17g", v[i]);
+}
+
+std::string name_of(tag_t object)
+{
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (UF_OBJ_ask_name(object, name) != 0)
+        return "?";
+    return name;
+}
+
+void put_view(tag_t view)
+{
+    std::string name = name_of(view);
+    double m[9], centre[3], scale = 0, distance[2], ref[2], draw_scale = 0;
+    int status[2];
+    if (UF_VIEW_ask_view_matrix(view, m) != 0 || uc6430(name.c_str(), centre, &scale) != 0 ||
+        uc6436(name.c_str(), status, distance) != 0)
+        return;
+    std::printf("  view orientation");
+    put_reals(m, 9);
+    std::printf(" centre");
+    put_reals(centre, 3);
+    std::printf(" scale %.17g clip %d %d", scale, status[0], status[1]);
+    put_reals(distance, 2);
+    std::printf("\n");
+    UF_VIEW_type_t type = 0;
+    UF_VIEW_subtype_t subtype = 0;
+    if (UF_VIEW_ask_type(view, &type, &subtype) != 0 || type != UF_VIEW_DRAWING_MEMBER_TYPE)
+        return;
+    // The member view's drawing is the one whose views hold it.
+    int n = 0;
+    tag_t *drawings = nullptr;
+    std::string drawing = "?";
+    if (UF_DRAW_ask_drawings(&n, &drawings) == 0)
+        for (int i = 0; i < n; i++) {
+            int nv = 0;
+            tag_t *views = nullptr;
+            if (UF_DRAW_ask_views(drawings[i], &nv, &views) == 0)
+                for (int k = 0; k < nv; k++)
+                    if (views[k] == view)
+                        drawing = name_of(drawings[i]);
+            UF_free(views);
+        }
+    UF_free(drawings);
+    if (uc6442(name.c_str(), ref, &draw_scale) != 0)
+        return;
+    std::printf("  member of '%s' at", drawing.c_str());
+    put_reals(ref, 2);
+    std::printf(" scale %.17g", draw_scale);
+    double rect[4];
+    if (UF_DRAW_ask_view_borders(view, rect) == 0)
+        std::printf(" rect"), put_reals(rect, 4);
+    std::printf("\n");
+}
+
+}  // namespace
+
+void put_view_state(tag_t object, int type)
+{
+    if (type == UF_view_type) {
+        put_view(object);
+        return;
+    }
+    int dependent = 0;
+    char view[UF_OBJ_NAME_BUFSIZE] = "";
+    // A note names its view on its own line.
+    if (type != UF_drafting_entity_type && uc6409(object, &dependent, view) == 0 && dependent)
+        std::printf("  dependent in view '%s'\n", view);
+    int n = 0;
+    UF_VIEW_vde_data_t *edits = nullptr;
+    if (UF_VIEW_ask_vde_data(object, &n, &edits) != 0)
+        return;
+    for (int i = 0; i < n; i++) {
+        const UF_VIEW_vde_data_t &e = edits[i];
+        std::string in = name_of(e.view_tag);
+        if (e.font == 0 && e.start_parameter == 0 && e.end_parameter == 1 && e.color == -1 && e.width == -1)
+            std::printf("  erased in view '%s'\n", in.c_str());
+        else
+            std::printf("  stretch %.17g %.17g in view '%s' colour %d font %d width %d\n", e.start_parameter,
+                        e.end_parameter, in.c_str(), e.color, e.font, e.width);
+    }
+    UF_free(edits);
+}
