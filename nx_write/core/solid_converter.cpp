@@ -374,9 +374,8 @@ void clean_up(const solid_call &c, int status)
             remove_listed(c.stem + "_ge.xmt_txt");
         }
     }
-    // Every solid type's dump and transmit files are this call's own: kept
-    // listed, they filled the temporary-file table after some thirty
-    // primitive or CSG solids, and the part's own save then failed.
+    if (c.type != BREPSOL)
+        return;
     if (!no_del && !c.keep_gco && !std::getenv("QXC_RETAIN_GCO")) {
         std::string gco = c.stem + ".gco";
         if (exists(gco) && std::remove(gco.c_str()) != 0) {

@@ -44,6 +44,12 @@ int take_slot(const char *path)
     size_t n = strlen(path);
     if (n >= TEMP_PATH_MAX)
         return -1;
+    // A name listed again keeps its one slot: callers that reuse a file
+    // (the solid converter's shared store dump and its transmit file) list
+    // it on every use, and would otherwise fill the table with copies.
+    for (temp_slot &s : slots)
+        if (s.used && strcmp(s.path, path) == 0)
+            return 0;
     for (temp_slot &s : slots)
         if (!s.used) {
             memcpy(s.path, path, n + 1);

@@ -16,7 +16,8 @@ std::string os_temp_stem(void);
 // signals that end the run wait meanwhile, so no file escapes the list.
 // An open descriptor, or -1.
 int os_create_listed_temp(char *path_template);
-// Lists a name the caller creates itself (before it creates it). 0, or -1
+// Lists a name the caller creates itself (before it creates it); a name
+// already listed keeps its one place. 0, or -1
 // when the list is full or the name too long (the file is then not made).
 int os_list_temp(const char *path);
 // Takes a name off the list once the file has been renamed or removed.

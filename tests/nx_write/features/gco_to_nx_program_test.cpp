@@ -146,9 +146,9 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
 namespace {
 
 // Without smart every solid of the sample (some forty) goes through the
-// solid converter, each with its own dump and transmit file: the part is
-// still saved at the end, and none of the converter's temporaries is left
-// behind in the temporary directory.
+// solid converter, which lists the transmit file of its shared store dump
+// on every one: the part is still saved at the end, and none of the
+// converter's temporaries is left behind in the temporary directory.
 TEST(GcoToNxProgram, ManySolidsThroughTheConverterLeaveThePartSaved)
 {
     g2n_dir d;
