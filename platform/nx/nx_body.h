@@ -58,7 +58,7 @@ tag_t problem_object(Object *body, int entity);
 // The density given to a body object by uf6548, kg/m^3; 0 when none was.
 double body_density(const Object *body);
 // The point of a kernel face nearest to `point` (kernel lengths), with its
-// surface parameters. 0, NX_ERR_BAD_TAG for a dead face, or another status.
+// surface parameters (also where that point lies on the face's boundary). 0, NX_ERR_BAD_TAG for a dead face, or another status.
 int face_closest_point(int ps_face, const double point[3], double uv[2], double closest[3]);
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);

@@ -13,6 +13,9 @@
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 
 namespace {
@@ -77,8 +80,20 @@ int face_closest_point(int ps_face, const double point[3], double uv[2], double 
     closest[1] = p.Y();
     closest[2] = p.Z();
     uv[0] = uv[1] = 0.0;
-    if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace)
+    if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace) {
         dist.ParOnFaceS2(1, uv[0], uv[1]);
+        return 0;
+    }
+    // Nearest on an edge or vertex: the parameters of that point on the
+    // face's surface.
+    TopLoc_Location where;
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+    if (surface.IsNull())
+        return NX_ERR_BAD_GEOMETRY;
+    GeomAPI_ProjectPointOnSurf foot(p.Transformed(where.Transformation().Inverted()), surface);
+    if (!foot.IsDone() || foot.NbPoints() < 1)
+        return NX_ERR_BAD_GEOMETRY;
+    foot.LowerDistanceParameters(uv[0], uv[1]);
     return 0;
 }
 

@@ -130,6 +130,11 @@ struct FaceParents {
 };
 int restore_face_parents(Part *p, const std::vector<FaceParents> &features);
 
+// The values a free-form sweep keeps (Feature::sweep): orientation method,
+// interpolation and three values, the same of the scaling, alignment,
+// interpolation, body type and three tolerances.
+const size_t SWEEP_VALUES = 16;
+
 // A parameter as the enquiries give it: "name=formula" (edit 1) or its
 // value (edit 0, "%.16g"); null without memory or for a parameter that is
 // gone (nx_feat_enquiry.cpp).

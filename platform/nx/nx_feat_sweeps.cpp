@@ -11,6 +11,7 @@
 #include "platform/kernel/ki_features.h"
 #include "platform/kernel/ki_topology.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -428,5 +429,193 @@ extern "C" int UF_MODL_ask_sweep_direction(tag_t feature, double point[3], doubl
         return NX_ERR_NO_DIRECTION;
     std::memcpy(point, f->location, sizeof f->location);
     std::memcpy(direction, f->xdir, sizeof f->xdir);
+    return 0;
+}
+
+namespace {
+
+// The objects of a string list's one string, each in its own direction.
+int one_string(const UF_STRING_p_t list, std::vector<tag_t> *objects)
+{
+    if (list == nullptr || list->num < 1 || list->string == nullptr || list->id == nullptr || list->dir == nullptr ||
+        list->string[0] < 1)
+        return NX_ERR_BAD_ARGUMENT;
+    if (list->num > 1)
+        return NX_ERR_NOT_SUPPORTED;
+    for (int i = 0; i < list->string[0]; i++) {
+        if (list->dir[i] != 1)
+            return NX_ERR_NOT_SUPPORTED;
+        objects->push_back(list->id[i]);
+    }
+    return 0;
+}
+
+// Whether the guide's pieces lie on one straight line.
+bool straight(Part *p, const std::vector<tag_t> &guide)
+{
+    const double *first = nullptr;
+    double dir[3] = {0, 0, 0};
+    for (tag_t t : guide) {
+        Object *o;
+        if (live_object(t, &o) != 0 || o->type != UF_line_type || o->part != p)
+            return false;
+        for (int k = 0; k < 2; k++) {
+            const double *at = o->d + 3 * k;
+            if (first == nullptr) {
+                first = at;
+                continue;
+            }
+            double v[3] = {at[0] - first[0], at[1] - first[1], at[2] - first[2]};
+            double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+            if (len <= p->distance_tolerance)
+                continue;
+            if (dir[0] == 0 && dir[1] == 0 && dir[2] == 0) {
+                for (int i = 0; i < 3; i++)
+                    dir[i] = v[i] / len;
+                continue;
+            }
+            double c[3] = {v[1] * dir[2] - v[2] * dir[1], v[2] * dir[0] - v[0] * dir[2], v[0] * dir[1] - v[1] * dir[0]};
+            if (std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) > p->distance_tolerance)
+                return false;
+        }
+    }
+    return true;
+}
+
+void put_method(const UF_METHOD_p_t m, std::vector<double> *out)
+{
+    out->push_back(m != nullptr ? m->method : 0);
+    out->push_back(m != nullptr ? m->inter : 0);
+    for (int i = 0; i < 3; i++)
+        out->push_back(m != nullptr ? m->value[i] : 0);
+}
+
+void get_method(const std::vector<double> &in, size_t at, UF_METHOD_p_t m)
+{
+    if (m == nullptr)
+        return;
+    m->method = at < in.size() ? (int)in[at] : 0;
+    m->inter = at + 1 < in.size() ? (int)in[at + 1] : 0;
+    m->id = NULL_TAG;
+    for (int i = 0; i < 3; i++)
+        m->value[i] = at + 2 + i < in.size() ? in[at + 2 + i] : 0;
+    m->s_curve = nullptr;
+}
+
+// A string list of one string of the objects given.
+int string_of(const std::vector<tag_t> &objects, UF_STRING_p_t list)
+{
+    if (list == nullptr)
+        return 0;
+    if (objects.empty()) {
+        UF_MODL_init_string_list(list);
+        return 0;
+    }
+    int status = UF_MODL_create_string_list(1, (int)objects.size(), list);
+    if (status != 0)
+        return status;
+    list->num = 1;
+    list->string[0] = (int)objects.size();
+    for (size_t i = 0; i < objects.size(); i++) {
+        list->dir[i] = 1;
+        list->id[i] = objects[i];
+    }
+    return 0;
+}
+
+}  // namespace
+
+extern "C" int UF_MODL_create_sweep(UF_STRING_p_t s_guide, UF_STRING_p_t s_section, UF_STRING_p_t s_spine,
+                                    UF_METHOD_p_t orientation, UF_METHOD_p_t scaling, int *alignment, int *inter,
+                                    int *body_type, UF_FEATURE_SIGN sign, double tol[3], tag_t *body_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_sweep", p);
+    if (body_obj_id == nullptr || !valid_sign(sign))
+        return NX_ERR_BAD_ARGUMENT;
+    *body_obj_id = NULL_TAG;
+    std::vector<tag_t> guide_objects, section_objects;
+    int status = one_string(s_guide, &guide_objects);
+    if (status == 0)
+        status = one_string(s_section, &section_objects);
+    if (status != 0)
+        return status;
+    if ((s_spine != nullptr && s_spine->num != 0) || (body_type != nullptr && *body_type != 1) ||
+        (scaling != nullptr && (scaling->method != UF_SWEEP_SCALE_CONSTANT || scaling->value[0] != 1)) ||
+        !straight(p, guide_objects))
+        return NX_ERR_NOT_SUPPORTED;
+    Profile profile, guide;
+    status = profile_of(p, section_objects.data(), (int)section_objects.size(), profile);
+    if (status == 0)
+        status = guide_of(p, guide_objects.data(), (int)guide_objects.size(), guide);
+    if (status != 0)
+        return status;
+    std::vector<Parent> parents = profile.parents;
+    parents.insert(parents.end(), guide.parents.begin(), guide.parents.end());
+    std::vector<double> kept;
+    put_method(orientation, &kept);
+    put_method(scaling, &kept);
+    kept.push_back(alignment != nullptr ? *alignment : 0);
+    kept.push_back(inter != nullptr ? *inter : 0);
+    kept.push_back(1);
+    for (int i = 0; i < 3; i++)
+        kept.push_back(tol != nullptr ? tol[i] : 0);
+    status = swept_feature(
+        p, {}, sign, UF_FEAT_TYPE_SWEPT, UF_FEAT_NAME_SWEEP, parents, body_obj_id,
+        [&](const std::vector<double> &, std::vector<int> *bodies) {
+            KF_profile_t kp = {(int)profile.pieces.size(), profile.pieces.data(), 0};
+            int n = 0, *made = nullptr;
+            int s = kernel_status(KF_sweep(&kp, (int)guide.pieces.size(), guide.pieces.data(), &n, &made));
+            if (s == 0)
+                *bodies = taken(n, made);
+            return s;
+        });
+    if (status == 0) {
+        Object *o;
+        Feature *f;
+        if (feature_record(*body_obj_id, &o, &f) == 0)
+            f->sweep = kept;
+    }
+    return status;
+}
+
+extern "C" int UF_MODL_ask_sweep(tag_t feature, UF_STRING_p_t s_guide, UF_STRING_p_t s_section, UF_STRING_p_t s_spine,
+                                 UF_METHOD_p_t orientation, UF_METHOD_p_t scaling, int *alignment, int *inter,
+                                 int *body_type, double tol[3])
+{
+    NX_ENTER_INIT("UF_MODL_ask_sweep");
+    Object *o;
+    Feature *f;
+    int status = swept(feature, UF_FEAT_NAME_SWEEP, &o, &f);
+    if (status != 0)
+        return status;
+    int n = 0;
+    tag_t *tags = nullptr;
+    std::vector<tag_t> guide, section;
+    if ((status = parents_of(o, *f, ROLE_GUIDE, &n, &tags)) != 0)
+        return status;
+    guide.assign(tags, tags + n);
+    std::free(tags);
+    if ((status = parents_of(o, *f, ROLE_SECTION, &n, &tags)) != 0)
+        return status;
+    section.assign(tags, tags + n);
+    std::free(tags);
+    if ((status = string_of(guide, s_guide)) != 0)
+        return status;
+    if ((status = string_of(section, s_section)) != 0) {
+        UF_MODL_free_string_list(s_guide);
+        return status;
+    }
+    string_of({}, s_spine);
+    const std::vector<double> &v = f->sweep;
+    get_method(v, 0, orientation);
+    get_method(v, 5, scaling);
+    if (alignment != nullptr)
+        *alignment = v.size() == SWEEP_VALUES ? (int)v[10] : 0;
+    if (inter != nullptr)
+        *inter = v.size() == SWEEP_VALUES ? (int)v[11] : 0;
+    if (body_type != nullptr)
+        *body_type = 1;
+    for (int i = 0; tol != nullptr && i < 3; i++)
+        tol[i] = v.size() == SWEEP_VALUES ? v[13 + i] : 0;
     return 0;
 }

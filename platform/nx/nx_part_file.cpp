@@ -412,6 +412,8 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
         j["xdir"] = {f.xdir[0], f.xdir[1], f.xdir[2]};
         j["ydir"] = {f.ydir[0], f.ydir[1], f.ydir[2]};
     }
+    if (!f.sweep.empty())
+        j["sweep"] = f.sweep;
     return j;
 }
 
@@ -1305,6 +1307,8 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         throw Damaged();
     ints_of<long long>(f, "faces", 0, INT32_MAX, r.feature_faces);
     ints_of<long long>(f, "edges", 0, INT32_MAX, r.feature_edges);
+    if (f.contains("sweep") && (r.feature.sweep = reals_of(f, "sweep", SWEEP_VALUES)).size() != SWEEP_VALUES)
+        throw Damaged();
     r.feature.placed = f.contains("location");
     if (r.feature.placed) {
         const char *keys[3] = {"location", "xdir", "ydir"};

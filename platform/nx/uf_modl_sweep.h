@@ -7,7 +7,7 @@
 //
 // Types and names (UF_MODL_ask_feat_type, _feat_name): extrusions
 // "SWP104" EXTRUDED(n), revolutions REVOLVED(n), sweeps along a guide
-// (UF_MODL_create_extrusion_path1) SWEEP(n), tubes
+// (UF_MODL_create_extrusion_path1, UF_MODL_create_sweep) SWEEP(n), tubes
 // TUBE(n); a thickened sheet "THICKEN_SHEET". Each keeps its profile, guide
 // and trim objects as parents ("Extrude Section", "Guide", "Trim Object"),
 // which UF_MODL_ask_references_of_features names and the part file keeps.
@@ -59,6 +59,18 @@ void UF_MODL_init_string_list(UF_STRING_p_t list);
 int UF_MODL_create_string_list(int num_string, int num_object, UF_STRING_p_t list);
 void UF_MODL_free_string_list(UF_STRING_p_t list);
 
+// The orientation and scaling of a free-form sweep: a method, an
+// interpolation, an object, three values and a string of curves.
+typedef struct UF_METHOD_s {
+    int method;
+    int inter;
+    tag_t id;
+    double value[3];
+    UF_STRING_p_t s_curve;
+} UF_METHOD_t, *UF_METHOD_p_t;
+// The scaling the stand-in serves: constant, value[0] the factor.
+enum { UF_SWEEP_SCALE_CONSTANT = 1 };
+
 // A sweep of a closed profile (lines and arcs, or a sketch) along a guide
 // of curves joined end to end, the profile keeping its angle to the
 // guide's tangent ("SWP104", SWEEP(n)). Offsets must be 0, solid_creation
@@ -68,6 +80,18 @@ int UF_MODL_create_extrusion_path1(tag_t *objects, int object_count, tag_t *path
                                    UF_MODL_SWEEP_TRIM_object_p_t trim_data, char *offsets[2], double region_point[3],
                                    logical region_specified, logical solid_creation, int option_1, int option_2,
                                    tag_t **features, int *number_of_features);
+// A free-form sweep (SWEEP(n)) of one section string along one guide
+// string, without spine. The stand-in serves only what no orientation
+// changes: a guide of lines on one straight line, the section and guide
+// objects in their own directions (1), scaling absent or constant
+// (method 1, value[0] 1) and body type 1 (a solid); anything else answers
+// NX_ERR_NOT_SUPPORTED (a curved guide is swept by
+// UF_MODL_create_extrusion_path1). The orientation, alignment,
+// interpolation and tolerances are kept as given for UF_MODL_ask_sweep.
+// Out: the feature.
+int UF_MODL_create_sweep(UF_STRING_p_t s_guide, UF_STRING_p_t s_section, UF_STRING_p_t s_spine,
+                         UF_METHOD_p_t orientation, UF_METHOD_p_t scaling, int *alignment, int *inter, int *body_type,
+                         UF_FEATURE_SIGN sign, double tol[3], tag_t *body_obj_id);
 // A tube along the curves of a list joined end to end: outer and inner
 // diameter (the inner 0 for a rod, below the outer); TUBE(n). Features: a
 // list for UF_MODL_delete_list.
@@ -102,6 +126,16 @@ int UF_MODL_ask_sweep_curves(tag_t feature, int *n_profile, tag_t **profile, int
 // extrusion's start point (0 0 0) and direction; NX_ERR_NO_DIRECTION for
 // the others.
 int UF_MODL_ask_sweep_direction(tag_t feature, double point[3], double direction[3]);
+// The definition of a sweep (SWEEP(n)): its guide and section as one
+// string each (directions 1) and an empty spine, for
+// UF_MODL_free_string_list; the orientation, scaling (curve strings null,
+// ids NULL_TAG), alignment, interpolation, body type and tolerances it was
+// made with (a sweep along a guide by UF_MODL_create_extrusion_path1 was
+// made with none: all 0, body type 1).
+int UF_MODL_ask_sweep(tag_t feature, UF_STRING_p_t s_guide, UF_STRING_p_t s_section, UF_STRING_p_t s_spine,
+                      UF_METHOD_p_t orientation, UF_METHOD_p_t scaling, int *alignment, int *inter, int *body_type,
+                      double tol[3]);
+
 #ifdef __cplusplus
 }
 #endif

@@ -204,20 +204,29 @@ TEST_F(NxFaceEnquiry, FaceParametersEvaluateToThePointAsked)
     struct Case {
         const char *what;
         tag_t face;
-        double point[3];   // on the face, mm
+        double asked[3];   // mm
+        double point[3];   // the face's point nearest to it, mm
         double normal[3];  // out of the material
     };
     const double r = std::sqrt(0.5) * 2;
     const Case cases[] = {
-        {"the block's top", face_at(block, 5, 10, 30), {3, 4, 30}, {0, 0, 1}},
-        {"the block's bottom", face_at(block, 5, 10, 0), {7, 12, 0}, {0, 0, -1}},
-        {"the cylinder's side", face_at(cyl, 2, 0, 102), {r, r, 103}, {std::sqrt(0.5), std::sqrt(0.5), 0}},
+        {"the block's top", face_at(block, 5, 10, 30), {3, 4, 30}, {3, 4, 30}, {0, 0, 1}},
+        {"above the block's top", face_at(block, 5, 10, 30), {3, 4, 31.5}, {3, 4, 30}, {0, 0, 1}},
+        {"the block's bottom", face_at(block, 5, 10, 0), {7, 12, 0}, {7, 12, 0}, {0, 0, -1}},
+        {"beyond the top's corner", face_at(block, 5, 10, 30), {15, 25, 40}, {10, 20, 30}, {0, 0, 1}},
+        {"beyond the top's edge", face_at(block, 5, 10, 30), {5, -3, 31}, {5, 0, 30}, {0, 0, 1}},
+        {"the cylinder's side", face_at(cyl, 2, 0, 102), {r, r, 103}, {r, r, 103}, {std::sqrt(0.5), std::sqrt(0.5), 0}},
+        {"beyond the cylinder's end",
+         face_at(cyl, 2, 0, 102),
+         {2 * r, 2 * r, 107},
+         {r, r, 105},
+         {std::sqrt(0.5), std::sqrt(0.5), 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(NULL_TAG, c.face);
         double uv[2], foot[3];
-        ASSERT_EQ(0, UF_MODL_ask_face_parm(c.face, const_cast<double *>(c.point), uv, foot));
+        ASSERT_EQ(0, UF_MODL_ask_face_parm(c.face, const_cast<double *>(c.asked), uv, foot));
         for (int i = 0; i < 3; i++)
             EXPECT_NEAR(c.point[i], foot[i], 1e-9);  // mm
         double p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];

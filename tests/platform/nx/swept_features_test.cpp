@@ -6,6 +6,7 @@
 #include "platform/kernel/ki_codes.h"
 #include "platform/kernel/kernel_testing.h"
 #include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_face.h"
@@ -516,6 +517,128 @@ TEST_F(NxSweptFeatures, SweepsTubesAndThickeningRefuseWhatTheyCannotMake)
                                                                    FALSE, FALSE, 0, 0, &features, &n));
     EXPECT_EQ(nullptr, features);
     EXPECT_EQ(0, n);
+}
+
+TEST_F(NxSweptFeatures, FreeFormSweepsAlongStraightGuidesKeepTheirDefinition)
+{
+    ASSERT_EQ(0, UF_PART_new(path("ff.prt").c_str(), 1, &part_));
+    // A 2 x 2 square in the plane x = 0 and a guide of two lines along x
+    // from its middle, 5 long: 20 mm^3.
+    const double sq[5][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+    std::vector<tag_t> section, guide;
+    for (int i = 0; i < 4; i++) {
+        UF_CURVE_line_t l = {{0, sq[i][0], sq[i][1]}, {0, sq[i + 1][0], sq[i + 1][1]}};
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(0, UF_CURVE_create_line(&l, &t));
+        section.push_back(t);
+    }
+    const double gx[3] = {0, 3, 5};
+    for (int i = 0; i < 2; i++) {
+        UF_CURVE_line_t l = {{gx[i], 1, 1}, {gx[i + 1], 1, 1}};
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(0, UF_CURVE_create_line(&l, &t));
+        guide.push_back(t);
+    }
+    UF_CURVE_arc_t arc_data = {NULL_TAG, 0, SW_PI / 2, {0, 1, 1}, 3};
+    tag_t csys_matrix = NULL_TAG;
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(identity, &csys_matrix));
+    arc_data.matrix_tag = csys_matrix;
+    tag_t arc = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_arc(&arc_data, &arc));
+    auto string_list = [](const std::vector<std::vector<tag_t>> &strings, UF_STRING_t *list) {
+        int total = 0;
+        for (const auto &s : strings)
+            total += (int)s.size();
+        ASSERT_EQ(0, UF_MODL_create_string_list((int)strings.size(), total, list));
+        list->num = (int)strings.size();
+        int at = 0;
+        for (size_t i = 0; i < strings.size(); i++) {
+            list->string[i] = (int)strings[i].size();
+            for (tag_t t : strings[i]) {
+                list->id[at] = t;
+                list->dir[at++] = 1;
+            }
+        }
+    };
+    UF_STRING_t s_guide, s_section, s_spine, curved, two;
+    UF_MODL_init_string_list(&s_spine);
+    string_list({guide}, &s_guide);
+    string_list({section}, &s_section);
+    string_list({{arc}}, &curved);
+    string_list({{guide[0]}, {guide[1]}}, &two);
+    UF_METHOD_t orientation = {2, 0, NULL_TAG, {0, 0, 1}, nullptr}, scaling = {1, 0, NULL_TAG, {1, 0, 0}, nullptr};
+    UF_METHOD_t doubled = scaling;
+    doubled.value[0] = 2;
+    int alignment = 1, inter = 2, body_type = 1;
+    double tol[3] = {0.01, 0.02, 0.03};
+    struct Refused {
+        const char *what;
+        UF_STRING_t *guide;
+        UF_METHOD_t *scaling;
+        int status;
+    };
+    const Refused refused[] = {
+        {"a curved guide", &curved, &scaling, NX_ERR_NOT_SUPPORTED},
+        {"two guide strings", &two, &scaling, NX_ERR_NOT_SUPPORTED},
+        {"a scaling of 2", &s_guide, &doubled, NX_ERR_NOT_SUPPORTED},
+        {"no guide", &s_spine, &scaling, NX_ERR_BAD_ARGUMENT},
+    };
+    for (const Refused &r : refused) {
+        SCOPED_TRACE(r.what);
+        tag_t f = NULL_TAG;
+        EXPECT_EQ(r.status, UF_MODL_create_sweep(r.guide, &s_section, &s_spine, &orientation, r.scaling, &alignment,
+                                                 &inter, &body_type, UF_NULLSIGN, tol, &f));
+        EXPECT_EQ(NULL_TAG, f);
+    }
+    tag_t sweep = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_sweep(&s_guide, &s_section, &s_spine, &orientation, &scaling, &alignment, &inter,
+                                      &body_type, UF_NULLSIGN, tol, &sweep));
+    EXPECT_EQ(0u, name_of(sweep).rfind("SWEEP(", 0));
+    EXPECT_NEAR(20, occt_volume(body_of(sweep)), 20 * 1e-6);  // mm^3
+    for (UF_STRING_t *l : {&s_guide, &s_section, &curved, &two})
+        UF_MODL_free_string_list(l);
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("ff.prt").c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    sweep = NULL_TAG;
+    for (tag_t f = NULL_TAG; UF_MODL_ask_next_feature(f, &f) == 0 && f != NULL_TAG;)
+        if (name_of(f).rfind("SWEEP(", 0) == 0)
+            sweep = f;
+    ASSERT_NE(NULL_TAG, sweep);
+    EXPECT_NEAR(20, occt_volume(body_of(sweep)), 20 * 1e-6);  // mm^3
+    UF_STRING_t g, sec, sp;
+    UF_METHOD_t o, sc;
+    int al = 0, in = 0, bt = 0;
+    double t[3] = {0, 0, 0};
+    ASSERT_EQ(0, UF_MODL_ask_sweep(sweep, &g, &sec, &sp, &o, &sc, &al, &in, &bt, t));
+    EXPECT_EQ(1, g.num);
+    EXPECT_EQ(2, g.string[0]);
+    EXPECT_EQ(1, sec.num);
+    EXPECT_EQ(4, sec.string[0]);
+    EXPECT_EQ(0, sp.num);
+    EXPECT_EQ(2, o.method);
+    EXPECT_EQ(1, o.value[2]);
+    EXPECT_EQ(1, sc.method);
+    EXPECT_EQ(1, sc.value[0]);
+    EXPECT_EQ(1, al);
+    EXPECT_EQ(2, in);
+    EXPECT_EQ(1, bt);
+    EXPECT_EQ(0.02, t[1]);
+    for (UF_STRING_t *l : {&g, &sec, &sp})
+        UF_MODL_free_string_list(l);
+    // Another feature is no sweep.
+    tag_t other = NULL_TAG;
+    for (tag_t f = NULL_TAG; UF_MODL_ask_next_feature(f, &f) == 0 && f != NULL_TAG;)
+        if (f != sweep)
+            other = f;
+    if (other != NULL_TAG) {
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_sweep(other, &g, &sec, &sp, &o, &sc, &al, &in, &bt, t));
+    }
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_MODL_ask_sweep((tag_t)1, &g, &sec, &sp, &o, &sc, &al, &in, &bt, t));
 }
 
 }  // namespace
