@@ -46,6 +46,17 @@ std::vector<int> taken(int n, int *bodies)
     return out;
 }
 
+// The kernel bodies of a profile swept along a guide.
+int guided_sweep(const Profile &profile, const Profile &guide, std::vector<int> *bodies)
+{
+    KF_profile_t kp = {(int)profile.pieces.size(), profile.pieces.data(), 0};
+    int n = 0, *made = nullptr;
+    int status = kernel_status(KF_sweep(&kp, (int)guide.pieces.size(), guide.pieces.data(), &n, &made));
+    if (status == 0)
+        *bodies = taken(n, made);
+    return status;
+}
+
 // Parameters made, the kernel bodies made by `make` from their values
 // (kernel lengths), then the feature; on failure nothing stays.
 template <class Make>
@@ -241,14 +252,7 @@ extern "C" int UF_MODL_create_extrusion_path1(tag_t *objects, int object_count, 
     tag_t feature = NULL_TAG;
     status = swept_feature(
         p, texts, UF_NULLSIGN, UF_FEAT_TYPE_SWEPT, UF_FEAT_NAME_SWEEP, parents, &feature,
-        [&](const std::vector<double> &, std::vector<int> *bodies) {
-            KF_profile_t kp = {(int)profile.pieces.size(), profile.pieces.data(), 0};
-            int n = 0, *made = nullptr;
-            int s = kernel_status(KF_sweep(&kp, (int)guide.pieces.size(), guide.pieces.data(), &n, &made));
-            if (s == 0)
-                *bodies = taken(n, made);
-            return s;
-        });
+        [&](const std::vector<double> &, std::vector<int> *bodies) { return guided_sweep(profile, guide, bodies); });
     return hand_out(status, feature, features, number_of_features);
 }
 
@@ -561,14 +565,7 @@ extern "C" int UF_MODL_create_sweep(UF_STRING_p_t s_guide, UF_STRING_p_t s_secti
         kept.push_back(tol != nullptr ? tol[i] : 0);
     status = swept_feature(
         p, {}, sign, UF_FEAT_TYPE_SWEPT, UF_FEAT_NAME_SWEEP, parents, body_obj_id,
-        [&](const std::vector<double> &, std::vector<int> *bodies) {
-            KF_profile_t kp = {(int)profile.pieces.size(), profile.pieces.data(), 0};
-            int n = 0, *made = nullptr;
-            int s = kernel_status(KF_sweep(&kp, (int)guide.pieces.size(), guide.pieces.data(), &n, &made));
-            if (s == 0)
-                *bodies = taken(n, made);
-            return s;
-        });
+        [&](const std::vector<double> &, std::vector<int> *bodies) { return guided_sweep(profile, guide, bodies); });
     if (status == 0) {
         Object *o;
         Feature *f;
