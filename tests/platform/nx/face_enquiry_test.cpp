@@ -8,6 +8,7 @@
 #include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_surf.h"
+#include "platform/nx/uf_modl_sweep.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "tests/platform/nx/nx_fixture.h"
@@ -35,6 +36,10 @@ protected:
                   UF_MODL_create_cyl1(UF_NULLSIGN, base, const_cast<char *>("5"), const_cast<char *>("4"), up, &cyl));
         double centre[3] = {0, 0, 200};
         ASSERT_EQ(0, UF_MODL_create_sphere1(UF_NULLSIGN, centre, const_cast<char *>("6"), &sphere));
+        // A frustum of diameters 4 and 2, 5 high.
+        double cone_base[3] = {0, 0, 300};
+        char *diameters[2] = {const_cast<char *>("4"), const_cast<char *>("2")};
+        ASSERT_EQ(0, UF_MODL_create_cone1(UF_NULLSIGN, cone_base, const_cast<char *>("5"), diameters, up, &cone));
     }
     void TearDown() override
     {
@@ -68,7 +73,7 @@ protected:
         UF_free(hits);
         return status;
     }
-    tag_t part = NULL_TAG, block = NULL_TAG, cyl = NULL_TAG, sphere = NULL_TAG;
+    tag_t part = NULL_TAG, block = NULL_TAG, cyl = NULL_TAG, sphere = NULL_TAG, cone = NULL_TAG;
 };
 
 TEST_F(NxFaceEnquiry, LinesMeetPlanesAndFacesAtTheirClosedFormPoints)
@@ -189,6 +194,17 @@ TEST_F(NxFaceEnquiry, FacesAnswerTheirTypeDataBoxAndParameters)
         }
         EXPECT_TRUE(norm_dir == 1 || norm_dir == -1);
     }
+    // The frustum's side: conical, its half angle atan(1 / 5) radians.
+    tag_t side = face_at(cone, 1.5, 0, 302.5);
+    ASSERT_NE(NULL_TAG, side);
+    int type = 0, norm_dir = 0;
+    double point[3], dir[3], cone_box[6], radius = 0, half_angle = 0;
+    ASSERT_EQ(0, UF_MODL_ask_face_data(side, &type, point, dir, cone_box, &radius, &half_angle, &norm_dir));
+    EXPECT_EQ(UF_MODL_CONICAL_FACE, type);
+    EXPECT_NEAR(std::atan(0.2), std::fabs(half_angle), 1e-12);
+    EXPECT_NEAR(1, std::fabs(dir[2]), 1e-12);
+    EXPECT_NEAR(300, cone_box[2], 1e-9);  // mm
+    EXPECT_NEAR(305, cone_box[5], 1e-9);
     // The body's box is its corners.
     tag_t body = NULL_TAG;
     double box[6];
@@ -243,6 +259,48 @@ TEST_F(NxFaceEnquiry, FaceParametersEvaluateToThePointAsked)
     EXPECT_EQ(NX_ERR_BAD_TAG, UF_MODL_ask_face_type((tag_t)1, &type));
     double uv[2] = {0, 0}, p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_face_props(l, uv, p, u1, v1, u2, v2, n, radii));
+}
+
+TEST_F(NxFaceEnquiry, InchPartsAnswerInInches)
+{
+    ASSERT_EQ(0, UF_PART_close_all());
+    ASSERT_EQ(0, UF_PART_new(path("inch.prt").c_str(), 2, &part));
+    // A 1 x 2 x 3 inch block; a unit square below it extruded up to its top.
+    double corner[3] = {0, 0, 0};
+    char *sizes[3] = {const_cast<char *>("1"), const_cast<char *>("2"), const_cast<char *>("3")};
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &block));
+    tag_t top = face_at(block, 0.5, 1, 3);
+    ASSERT_NE(NULL_TAG, top);
+    double box[6];
+    ASSERT_EQ(0, UF_MODL_ask_bounding_box(top, box));
+    const double want[6] = {0, 0, 3, 1, 2, 3};  // inches
+    for (int i = 0; i < 6; i++)
+        EXPECT_NEAR(want[i], box[i], 1e-12) << i;
+    std::vector<std::vector<double>> got;
+    ASSERT_EQ(0, intersect(line(0.25, 0.5, -1, 0.25, 0.5, 5), top, &got));
+    ASSERT_EQ(1u, got.size());
+    EXPECT_NEAR(3, got[0][2], 1e-12);  // inches
+    const double sq[5][2] = {{0, 0}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}, {0, 0}};
+    tag_t curves[4];
+    for (int i = 0; i < 4; i++)
+        curves[i] = line(sq[i][0], sq[i][1], -1, sq[i + 1][0], sq[i + 1][1], -1);
+    UF_MODL_SWEEP_TRIM_object_t trim = {&top, 1, UF_MODL_TRIM_UP_TO, 0, nullptr};
+    char zero[] = "0", one[] = "1";
+    char *limits[2] = {zero, one}, *offsets[2] = {zero, zero};
+    double region[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
+    tag_t *features = nullptr;
+    int n = 0;
+    ASSERT_EQ(0, UF_MODL_create_extrusion(curves, 4, &trim, zero, limits, offsets, region, FALSE, TRUE, dir,
+                                          UF_NULLSIGN, &features, &n));
+    ASSERT_EQ(1, n);
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(features[0], &body));
+    UF_free(features);
+    // 0.25 in^2 from z = -1 to 3 in: 1 in^3, in the kernel's cubic metres.
+    double acc[11] = {0.99}, props[47], stats[13];
+    ASSERT_EQ(0, UF_MODL_ask_mass_props_3d(&body, 1, 1, 4, 0.0, 1, acc, props, stats));
+    const double in3 = 0.0254 * 0.0254 * 0.0254;
+    EXPECT_NEAR(1 * in3, props[1], 1e-6 * in3);
 }
 
 }  // namespace
