@@ -414,7 +414,14 @@ extern "C" int UF_MODL_intersect_objects(tag_t object1, tag_t object2, double to
         v[i] = (line->d[3 + i] - line->d[i]) * k;
     }
     std::vector<double> ts;
-    if ((status = segment_hits(s, start, v, tolerance * k, &ts)) != 0)
+    status = segment_hits(s, start, v, tolerance * k, &ts);
+    if (status == NX_ERR_NOT_SUPPORTED && ps_face != 0 && s.type != KI_surface_plane && s.type != KI_surface_cylinder &&
+        s.type != KI_surface_sphere) {
+        // Other surfaces: the modelling library's intersection.
+        double end[3] = {start[0] + v[0], start[1] + v[1], start[2] + v[2]};
+        status = face_surface_line_hits(ps_face, start, end, &ts);
+    }
+    if (status != 0)
         return status;
     std::vector<UF_MODL_intersect_info_t> hits;
     for (double t : ts) {

@@ -58,8 +58,8 @@ int UF_MODL_ask_face_props(tag_t face, double param[2], double point[3], double 
 // datum plane or a face, in either order. A point of the face's surface
 // outside its boundary is no intersection; a line within `tolerance` (part
 // units) of lying in the plane or surface answers NX_ERR_NOT_SUPPORTED, as
-// do faces other than planar, cylindrical and spherical ones and any other
-// pair. The line is its segment: its parameter runs from 0 at its start to
+// does any other pair. Planes, cylinders and spheres are met in closed
+// form, other surfaces by the modelling library's intersection. The line is its segment: its parameter runs from 0 at its start to
 // 1 at its end; a face's are its (u, v), a plane has none (0). Out: the
 // points, a heap array of records each on the heap (every record and then
 // the array for UF_free; null when none).

@@ -117,6 +117,19 @@ TEST_F(NxFaceEnquiry, LinesMeetPlanesAndFacesAtTheirClosedFormPoints)
             for (int k = 0; k < 3; k++)
                 EXPECT_NEAR(c.points[i][k], got[i][k], 1e-12 * 200) << "point " << i << " coordinate " << k;  // mm
     }
+    // A cone's side, by the modelling library's intersection: radius 1.5 mm
+    // half way up the frustum.
+    tag_t cone_side = face_at(cone, 1.5, 0, 302.5);
+    ASSERT_NE(NULL_TAG, cone_side);
+    std::vector<std::vector<double>> cone_hits;
+    ASSERT_EQ(0, intersect(line(-10, 0, 302.5, 10, 0, 302.5), cone_side, &cone_hits));
+    ASSERT_EQ(2u, cone_hits.size());
+    EXPECT_NEAR(-1.5, cone_hits[0][0], 1e-9);  // mm
+    EXPECT_NEAR(1.5, cone_hits[1][0], 1e-9);
+    EXPECT_NEAR(302.5, cone_hits[1][2], 1e-9);
+    cone_hits.clear();
+    ASSERT_EQ(0, intersect(line(-10, 0, 310, 10, 0, 310), cone_side, &cone_hits));
+    EXPECT_TRUE(cone_hits.empty()) << "above the frustum's top the cone is no face";
     // Pairs it cannot serve, and what is no object.
     struct Refused {
         const char *what;
