@@ -65,6 +65,9 @@ int face_closest_point(int ps_face, const double point[3], double uv[2], double 
 // ascending (the face's boundary not looked at). NX_ERR_NOT_SUPPORTED when
 // the segment lies in the surface or the modelling library cannot tell.
 int face_surface_line_hits(int ps_face, const double start[3], const double end[3], std::vector<double> *ts);
+// A new kernel sheet body of a copy of a kernel face, its normals the
+// face's (nx_body_props.cpp): 0 or NX_ERR_KERNEL_FAILED.
+int face_sheet(int ps_face, int *sheet);
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);
 

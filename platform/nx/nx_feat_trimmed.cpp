@@ -6,8 +6,10 @@
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_face.h"
+#include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_obj.h"
 
+#include "platform/kernel/ki_body_ops.h"
 #include "platform/kernel/ki_features.h"
 #include "platform/kernel/ki_geometry.h"
 
@@ -70,6 +72,45 @@ struct Cut {
     double spread;
 };
 
+// A curved face as a cut: a sheet of it, its normal at its point nearest
+// to the profile's first point, and how far along the direction the face
+// reaches (from its box).
+int curved_cut(Object *o, const double p0[3], const double direction[3], double reach, Cut *c)
+{
+    int ps = 0;
+    int status = face_entity(o->tag, &o, &ps);
+    if (status != 0)
+        return status;
+    double k = kernel_per_unit(o->part), uv[2], foot[3];
+    if ((status = face_closest_point(ps, p0, uv, foot)) != 0)
+        return status;
+    double at[3], u1[3], v1[3], u2[3], v2[3], normal[3], radii[2];
+    if ((status = UF_MODL_ask_face_props(o->tag, uv, at, u1, v1, u2, v2, normal, radii)) != 0)
+        return status;
+    double box[6];
+    if ((status = topol_box(o, box)) != 0)
+        return status;
+    // The box's corners along the direction from the profile's first point.
+    double lo = 1e300, hi = -1e300;
+    for (int m = 0; m < 8; m++) {
+        double q[3];
+        for (int j = 0; j < 3; j++)
+            q[j] = box[(m >> j & 1) ? 3 + j : j] * k - p0[j];
+        lo = std::fmin(lo, dot(q, direction));
+        hi = std::fmax(hi, dot(q, direction));
+    }
+    for (int j = 0; j < 3; j++) {
+        c->cutter.point[j] = foot[j];
+        c->cutter.normal[j] = normal[j];
+    }
+    c->cos_angle = dot(normal, direction);
+    if (std::fabs(c->cos_angle) < 1e-9)
+        return NX_ERR_BAD_GEOMETRY;
+    c->at = (lo + hi) / 2;
+    c->spread = (hi - lo) / 2 + reach;
+    return face_sheet(ps, &c->cutter.sheet);
+}
+
 }  // namespace
 
 int trim_parents(Part *p, const UF_MODL_SWEEP_TRIM_object_t *trim, std::vector<Parent> *parents)
@@ -89,7 +130,11 @@ int trim_parents(Part *p, const UF_MODL_SWEEP_TRIM_object_t *trim, std::vector<P
         if (o->part != p)
             return NX_ERR_WRONG_TYPE;
         double point[3], normal[3];
-        if ((status = cutting_plane(o, point, normal)) != 0)
+        status = cutting_plane(o, point, normal);
+        // A curved face cuts with a sheet of itself.
+        if (status == NX_ERR_NOT_SUPPORTED && o->type == UF_solid_type && o->subtype == FACE_SUBTYPE)
+            status = 0;
+        if (status != 0)
             return status;
         parents->push_back({o, ROLE_TRIM});
     }
@@ -105,6 +150,11 @@ int trimmed_extrude(Part *p, const UF_MODL_SWEEP_TRIM_object_t *trim, const KF_p
     const double *p0 = profile.pieces[0].start;
     const double reach = profile_reach(profile);
     std::vector<Cut> cuts;
+    std::vector<int> sheets;  // made for curved faces, deleted at the end
+    struct Sheets {
+        std::vector<int> &tags;
+        ~Sheets() { drop(tags); }
+    } drop_sheets{sheets};
     for (int i = 0; i < trim->trim_count; i++) {
         Object *o;
         int status = live_object(trim->trim_objects[i], &o);
@@ -112,6 +162,19 @@ int trimmed_extrude(Part *p, const UF_MODL_SWEEP_TRIM_object_t *trim, const KF_p
         c.cutter.sheet = 0;
         if (status == 0)
             status = cutting_plane(o, c.cutter.point, c.cutter.normal);
+        if (status == NX_ERR_NOT_SUPPORTED) {
+            // Between two objects only planes: a curved face may leave
+            // pieces on both sides of the other.
+            if (trim->trim_count == 2)
+                return NX_ERR_NOT_SUPPORTED;
+            status = curved_cut(o, p0, direction, reach, &c);
+            if (c.cutter.sheet != 0)
+                sheets.push_back(c.cutter.sheet);
+            if (status != 0)
+                return status;
+            cuts.push_back(c);
+            continue;
+        }
         if (status != 0)
             return status;
         for (double &v : c.cutter.point)
@@ -164,9 +227,33 @@ int trimmed_extrude(Part *p, const UF_MODL_SWEEP_TRIM_object_t *trim, const KF_p
         }
         pieces = next;
     }
-    if (status != 0) {
+    if (status == 0 && !sheets.empty()) {
+        // Up to a curved face: only what starts at the profile; a face met
+        // twice cuts off pieces beyond it.
+        std::vector<int> kept, beyond;
+        for (int b : pieces) {
+            double box[6];
+            if (PK_TOPOL_find_box(b, box) != 0) {
+                status = NX_ERR_KERNEL_FAILED;
+                break;
+            }
+            double lo = 1e300;
+            for (int m = 0; m < 8; m++) {
+                double q[3];
+                for (int j = 0; j < 3; j++)
+                    q[j] = box[(m >> j & 1) ? 3 + j : j] - p0[j];
+                lo = std::fmin(lo, dot(q, direction));
+            }
+            (lo <= start + reach + 1e-7 ? kept : beyond).push_back(b);
+        }
+        if (status == 0) {
+            drop(beyond);
+            pieces = kept;
+        }
+    }
+    if (status != 0 || pieces.empty()) {
         drop(pieces);
-        return status;
+        return status != 0 ? status : (int)NX_ERR_BAD_GEOMETRY;
     }
     *bodies = static_cast<int *>(std::malloc(pieces.size() * sizeof(int)));
     if (*bodies == nullptr) {

@@ -29,9 +29,12 @@ extern "C" {
 // How an extrusion is trimmed: 1 up to one object, 2 between two objects
 // (the first where it starts, the second where it ends); 0 takes one or
 // two objects as those. The objects are planes (UF_plane_type), datum
-// planes and faces: a planar face cuts with its plane, a face of a sheet
-// body with its sheet; other faces answer NX_ERR_NOT_SUPPORTED, as do more
-// than two objects and through bodies. Up to one object the extrusion
+// planes and faces: a planar face cuts with its plane, any other face with
+// a sheet copy of itself, the side kept by its normal at its point nearest
+// to the profile, and only up to it (between two objects a curved face
+// answers NX_ERR_NOT_SUPPORTED, as do more than two objects and through
+// bodies); up to a curved face met twice, only what starts at the profile
+// is kept. Up to one object the extrusion
 // runs from limit[0] to it (limit[1] is kept, not used); between two
 // objects both limits are kept, not used. The taper must be 0.
 enum { UF_MODL_TRIM_AS_GIVEN = 0, UF_MODL_TRIM_UP_TO = 1, UF_MODL_TRIM_BETWEEN = 2 };

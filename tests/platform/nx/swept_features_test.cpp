@@ -323,7 +323,13 @@ TEST_F(NxTrimmedExtrusion, TrimsTheStandInCannotServeAnswerTheirStatus)
         int status;
     };
     const Case cases[] = {
-        {"a cylindrical face", {round}, UF_MODL_TRIM_UP_TO, "0", "0", 1, NX_ERR_NOT_SUPPORTED},
+        {"between a cylindrical face and a plane",
+         {round, p3},
+         UF_MODL_TRIM_BETWEEN,
+         "0",
+         "0",
+         1,
+         NX_ERR_NOT_SUPPORTED},
         {"three objects", {p3, p3, far_face}, UF_MODL_TRIM_AS_GIVEN, "0", "0", 1, NX_ERR_NOT_SUPPORTED},
         {"an option for two with one", {far_face}, UF_MODL_TRIM_BETWEEN, "0", "0", 1, NX_ERR_BAD_ARGUMENT},
         {"a taper", {far_face}, UF_MODL_TRIM_UP_TO, "0", "5", 1, NX_ERR_NOT_SUPPORTED},
@@ -639,6 +645,60 @@ TEST_F(NxSweptFeatures, FreeFormSweepsAlongStraightGuidesKeepTheirDefinition)
         EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_sweep(other, &g, &sec, &sp, &o, &sc, &al, &in, &bt, t));
     }
     EXPECT_EQ(NX_ERR_BAD_TAG, UF_MODL_ask_sweep((tag_t)1, &g, &sec, &sp, &o, &sc, &al, &in, &bt, t));
+}
+
+TEST_F(NxTrimmedExtrusion, ExtrusionsRunUpToCurvedFaces)
+{
+    // A cylinder of radius 5 mm lying along y with its axis at x = 1,
+    // z = 10; the square [0, 10] x [0, 10] is narrowed to [0, 2] x [0, 2]
+    // by a second profile. Up to the cylinder's side the column ends on
+    // z = 10 - sqrt(25 - (x - 1)^2): 2 (20 - sqrt(24) - 25 asin(0.2)) mm^3.
+    double origin[3] = {1, -1, 10}, along[3] = {0, 1, 0};
+    tag_t cyl = NULL_TAG;
+    ASSERT_EQ(0,
+              UF_MODL_create_cyl1(UF_NULLSIGN, origin, const_cast<char *>("4"), const_cast<char *>("10"), along, &cyl));
+    double under[3] = {1, 1, 5};
+    tag_t side = nxb_face_at(cyl, under);
+    ASSERT_NE(NULL_TAG, side);
+    const double p[5][2] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+    for (int i = 0; i < 4; i++) {
+        UF_CURVE_line_t l = {{p[i][0], p[i][1], 0}, {p[i + 1][0], p[i + 1][1], 0}};
+        ASSERT_EQ(0, UF_CURVE_create_line(&l, &curves[i]));
+    }
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(0, extrude({side}, UF_MODL_TRIM_UP_TO, "0", "1", &f));
+    const double want = 2 * (20 - std::sqrt(24.0) - 25 * std::asin(0.2));
+    double v = occt_volume(body_of(f));
+    ASSERT_GT(v, 0) << "Open CASCADE's checker refuses the body";
+    EXPECT_NEAR(want, v, 1e-6 * want);
+    // The face stays a trim object after save and reopen.
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    tag_t opened = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("t.prt").c_str(), &opened, &ls));
+    UF_PART_free_load_status(&ls);
+    tag_t last = NULL_TAG;
+    for (tag_t t = NULL_TAG; UF_MODL_ask_next_feature(t, &t) == 0 && t != NULL_TAG;)
+        last = t;
+    int n = 0;
+    tag_t *objects = nullptr;
+    UF_MODL_SWEEP_TRIM_object_p_t trim = nullptr;
+    char *taper = nullptr, *limits[2] = {nullptr, nullptr}, *offsets[2] = {nullptr, nullptr};
+    double region[3], dir[3];
+    logical specified, solid;
+    ASSERT_EQ(
+        0, UF_MODL_ask_extrusion(last, &n, &objects, &trim, &taper, limits, offsets, region, &specified, &solid, dir));
+    ASSERT_NE(nullptr, trim);
+    int type = 0;
+    EXPECT_EQ(0, UF_MODL_ask_face_type(trim->trim_objects[0], &type));
+    EXPECT_EQ(UF_MODL_CYLINDRICAL_FACE, type);
+    EXPECT_NEAR(want, occt_volume(body_of(last)), 1e-6 * want);
+    UF_free(trim->trim_objects);
+    UF_free(trim);
+    for (char *t : {taper, limits[0], limits[1], offsets[0], offsets[1]})
+        UF_free(t);
+    UF_free(objects);
 }
 
 }  // namespace
