@@ -4,7 +4,8 @@
 // arrangement "Open" that TOP.prt's subs use), for trying
 // vo2406_v4write on an assembly.
 // make_example_part --features PART.prt: writes a millimetre part of solid
-// features (tests/support/nx_part_builder.h, nxb_feature_example_rows).
+// features (tests/support/nx_part_builder.h, nxb_feature_example_rows and
+// nxb_swept_example_rows).
 #include "tests/support/nx_assembly_example.h"
 #include "tests/support/nx_part_builder.h"
 #include "tools/tool_words.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 int main(int argc, char **argv)
 {
@@ -28,8 +30,12 @@ int main(int argc, char **argv)
         std::fputs(usage, stderr);
         return 2;
     }
-    int status = features ? nxb_build_part(argv[2], 1, nxb_feature_example_rows(), nullptr)
-                          : nxb_build_example_assembly(argv[2]);
+    std::vector<nxb_object> rows = nxb_feature_example_rows();
+    if (features) {
+        std::vector<nxb_object> swept = nxb_swept_example_rows((int)rows.size());
+        rows.insert(rows.end(), swept.begin(), swept.end());
+    }
+    int status = features ? nxb_build_part(argv[2], 1, rows, nullptr) : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
         char message[UF_UI_MAX_STRING_BUFSIZE] = "";
         UF_get_fail_message(status, message);

@@ -9,6 +9,9 @@
 // the body's persistent id, volume and area (part units) and the kernel
 // check's verdict.
 void put_features(tag_t part);
+// The feature's references (" refs" and each role with its object), or
+// nothing (nxpart_list_sweeps.cpp).
+void put_feature_references(tag_t feature);
 // Files the part's solid bodies, in creation order, into one transmit
 // file for kernel_list. 0, or the failing status (with a line on standard
 // error).

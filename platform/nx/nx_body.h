@@ -58,8 +58,16 @@ tag_t problem_object(Object *body, int entity);
 // The density given to a body object by uf6548, kg/m^3; 0 when none was.
 double body_density(const Object *body);
 // The point of a kernel face nearest to `point` (kernel lengths), with its
-// surface parameters. 0, NX_ERR_BAD_TAG for a dead face, or another status.
+// surface parameters (also where that point lies on the face's boundary). 0, NX_ERR_BAD_TAG for a dead face, or another status.
 int face_closest_point(int ps_face, const double point[3], double uv[2], double closest[3]);
+// Where the segment from `start` to `end` (kernel lengths) meets the
+// surface of a kernel face, as fractions of the segment from 0 to 1,
+// ascending (the face's boundary not looked at). NX_ERR_NOT_SUPPORTED when
+// the segment lies in the surface or the modelling library cannot tell.
+int face_surface_line_hits(int ps_face, const double start[3], const double end[3], std::vector<double> *ts);
+// A new kernel sheet body of a copy of a kernel face, its normals the
+// face's (nx_body_props.cpp): 0 or NX_ERR_KERNEL_FAILED.
+int face_sheet(int ps_face, int *sheet);
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);
 

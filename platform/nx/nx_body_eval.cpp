@@ -10,9 +10,18 @@
 #include "platform/kernel/ki_mend.h"
 #include "platform/kernel/ki_session.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Tool.hxx>
+#include <GeomAPI_IntCS.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_Surface.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 
 namespace {
@@ -77,8 +86,20 @@ int face_closest_point(int ps_face, const double point[3], double uv[2], double 
     closest[1] = p.Y();
     closest[2] = p.Z();
     uv[0] = uv[1] = 0.0;
-    if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace)
+    if (dist.SupportTypeShape2(1) == BRepExtrema_IsInFace) {
         dist.ParOnFaceS2(1, uv[0], uv[1]);
+        return 0;
+    }
+    // Nearest on an edge or vertex: the parameters of that point on the
+    // face's surface.
+    TopLoc_Location where;
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+    if (surface.IsNull())
+        return NX_ERR_BAD_GEOMETRY;
+    GeomAPI_ProjectPointOnSurf foot(p.Transformed(where.Transformation().Inverted()), surface);
+    if (!foot.IsDone() || foot.NbPoints() < 1)
+        return NX_ERR_BAD_GEOMETRY;
+    foot.LowerDistanceParameters(uv[0], uv[1]);
     return 0;
 }
 
@@ -146,6 +167,37 @@ int edge_closest_point(int ps_edge, const double point[3], double *parm, double 
     if (nearest != 0)
         DELENT(&nearest, &drop);
     return status;
+}
+
+int face_surface_line_hits(int ps_face, const double start[3], const double end[3], std::vector<double> *ts)
+{
+    TopoDS_Face face;
+    if (!face_shape(ps_face, &face))
+        return NX_ERR_BAD_TAG;
+    TopLoc_Location where;
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face, where);
+    if (surface.IsNull())
+        return NX_ERR_BAD_GEOMETRY;
+    gp_Pnt a(start[0], start[1], start[2]), b(end[0], end[1], end[2]);
+    double len = a.Distance(b);
+    if (!(len > 0))
+        return NX_ERR_BAD_GEOMETRY;
+    gp_Trsf back = where.Transformation().Inverted();
+    a.Transform(back);
+    b.Transform(back);
+    Handle(Geom_TrimmedCurve) segment = new Geom_TrimmedCurve(new Geom_Line(a, gp_Dir(gp_Vec(a, b))), 0, len);
+    GeomAPI_IntCS cut(segment, surface);
+    if (!cut.IsDone())
+        return NX_ERR_NOT_SUPPORTED;
+    if (cut.NbSegments() > 0)
+        return NX_ERR_NOT_SUPPORTED;  // the line lies in the surface
+    for (int i = 1; i <= cut.NbPoints(); i++) {
+        double u = 0, v = 0, w = 0;
+        cut.Parameters(i, u, v, w);
+        ts->push_back(w / len);
+    }
+    std::sort(ts->begin(), ts->end());
+    return 0;
 }
 
 }  // namespace nx

@@ -177,19 +177,8 @@ extern "C" int UF_MODL_ask_tiny_geometry(tag_t body, double tolerance, int *num_
     return 0;
 }
 
-extern "C" int UF_MODL_extract_face(tag_t face, int mode, tag_t *sheet_body)
+int nx::face_sheet(int ps_face, int *sheet)
 {
-    NX_ENTER_INIT("UF_MODL_extract_face");
-    if (sheet_body == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *sheet_body = NULL_TAG;
-    if (mode != 0)
-        return NX_ERR_NOT_SUPPORTED;
-    Object *f;
-    int ps_face;
-    int status = sub_entity(face, FACE_SUBTYPE, &f, &ps_face);
-    if (status != 0)
-        return status;
     const kernel::TagEntry *e = kernel::live(ps_face);
     const kernel::BodyShape *shape = e == nullptr ? nullptr : shape_of_body("UF_MODL_extract_face", e->body);
     if (shape == nullptr || e->index < 0 || (size_t)e->index >= shape->faces.size())
@@ -205,6 +194,26 @@ extern "C" int UF_MODL_extract_face(tag_t face, int mode, tag_t *sheet_body)
     kernel::Body &kb = kernel::session().bodies[tag];
     kb.tag = tag;
     kernel::commit_shape(read, kb);
+    *sheet = tag;
+    return 0;
+}
+
+extern "C" int UF_MODL_extract_face(tag_t face, int mode, tag_t *sheet_body)
+{
+    NX_ENTER_INIT("UF_MODL_extract_face");
+    if (sheet_body == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *sheet_body = NULL_TAG;
+    if (mode != 0)
+        return NX_ERR_NOT_SUPPORTED;
+    Object *f;
+    int ps_face;
+    int status = sub_entity(face, FACE_SUBTYPE, &f, &ps_face);
+    if (status != 0)
+        return status;
+    int tag = 0;
+    if ((status = face_sheet(ps_face, &tag)) != 0)
+        return status;
     Object *sheet = nullptr;
     status = add_body_object(f->part, tag, &sheet);
     if (status != 0) {

@@ -364,7 +364,9 @@ extern "C" int UF_MODL_ask_plane(tag_t plane, double origin[3], double normal[3]
     if (origin == nullptr || normal == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     Object *o;
-    int status = typed_object(plane, UF_plane_type, &o);
+    int status = live_object(plane, &o);
+    if (status == 0 && o->type != UF_plane_type && o->type != UF_datum_plane_type)
+        status = NX_ERR_WRONG_TYPE;  // a datum plane answers as a plane
     if (status != 0)
         return status;
     std::memcpy(origin, o->d, 3 * sizeof(double));

@@ -4,6 +4,9 @@
 #define QX_PLATFORM_NX_NX_FEAT_H
 
 #include "platform/nx/nx_model.h"
+#include "platform/nx/uf_modl_sweep.h"
+
+#include "platform/kernel/ki_features.h"
 
 #include <string>
 #include <vector>
@@ -84,6 +87,67 @@ Object *recent_solid(Part *part);
 // further pieces get new body objects; the kernel deletes the tools.
 // Out: the pieces, target first.
 int combine_bodies(Part *part, int sign, Object *target, const std::vector<int> &tools, std::vector<Object *> *pieces);
+
+// Making a solid feature (nx_feat_solids.cpp). Its placement: a location
+// and its X and Y directions.
+struct Placement {
+    double location[3] = {0, 0, 0};
+    double xdir[3] = {1, 0, 0};
+    double ydir[3] = {0, 1, 0};
+};
+// The new kernel bodies as the feature's bodies, or combined with the
+// target when signed; then the feature. On failure the bodies and the
+// parameters go.
+int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char *type, const char *label,
+                   const std::vector<uint32_t> &params, const Placement *placement, std::vector<Parent> parents,
+                   tag_t *feature);
+// The kernel curves of a profile and the pieces of them: lines and arcs,
+// or the curves of sketches among the objects (each object a parent of
+// role ROLE_SECTION). The curves go with the profile.
+struct Profile {
+    std::vector<KF_curve_piece_t> pieces;
+    std::vector<Parent> parents;
+    ~Profile();
+};
+int profile_of(Part *p, const tag_t *objects, int count, Profile &out);
+// Offsets of a sweep: texts whose values must be 0 (the stand-in sweeps
+// between its limits only): 0, NX_ERR_BAD_FORMULA or NX_ERR_NOT_SUPPORTED.
+int check_offsets(Part *p, char *offsets[2]);
+// The one feature of a sweep as the callers' heap array.
+int hand_out(int status, tag_t feature, tag_t **features, int *number_of_features);
+
+// Faces among a feature's parents, which have no persistent id of their
+// own, as the part file keeps them: by pairs, their body's persistent id
+// and their place in the body's faces, with their roles; and back, once
+// every object of the file is read (0, or -1 for pairs that name no face
+// of a body).
+std::vector<long long> face_parent_places(const Part *p, uint32_t slot, const Feature &f,
+                                          std::vector<std::string> *roles);
+struct FaceParents {
+    Object *feature;
+    std::vector<long long> places;
+    std::vector<std::string> roles;
+};
+int restore_face_parents(Part *p, const std::vector<FaceParents> &features);
+
+// The values a free-form sweep keeps (Feature::sweep): orientation method,
+// interpolation and three values, the same of the scaling, alignment,
+// interpolation, body type and three tolerances.
+const size_t SWEEP_VALUES = 16;
+
+// A parameter as the enquiries give it: "name=formula" (edit 1) or its
+// value (edit 0, "%.16g"); null without memory or for a parameter that is
+// gone (nx_feat_enquiry.cpp).
+char *parameter_text(Part *p, uint32_t slot, int edit);
+
+// Extrusions trimmed by objects (nx_feat_trimmed.cpp): the trim's objects
+// as parents (ROLE_TRIM), checked; and the kernel bodies of the profile
+// extruded along the unit `direction` from `start` (kernel lengths) up to
+// the one object or between the two.
+extern const char ROLE_TRIM[], ROLE_GUIDE[];
+int trim_parents(Part *p, const UF_MODL_SWEEP_TRIM_object_t *trim, std::vector<Parent> *parents);
+int trimmed_extrude(Part *p, const UF_MODL_SWEEP_TRIM_object_t *trim, const KF_profile_t &profile,
+                    const double direction[3], double start, int *n_bodies, int **bodies);
 
 }  // namespace nx
 

@@ -19,9 +19,9 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-// A parameter as the enquiries give it: "name=formula" (edit 1) or its
-// value (edit 0); null without memory or for a parameter that is gone.
-char *parameter_text(Part *p, uint32_t slot, int edit)
+}  // namespace
+
+char *nx::parameter_text(Part *p, uint32_t slot, int edit)
 {
     Object *e = object_at(p, slot);
     if (!e->alive)
@@ -36,6 +36,8 @@ char *parameter_text(Part *p, uint32_t slot, int edit)
     std::snprintf(buf, sizeof buf, "%.16g", v);
     return dup_text(buf);
 }
+
+namespace {
 
 // The feature of a tag when it is of `type` and has `count` parameters.
 int primitive(tag_t tag, const char *type, size_t count, Object **obj, Feature **f)

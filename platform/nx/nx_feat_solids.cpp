@@ -22,12 +22,6 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-struct Placement {
-    double location[3] = {0, 0, 0};
-    double xdir[3] = {1, 0, 0};
-    double ydir[3] = {0, 1, 0};
-};
-
 void drop_kernel_bodies(const std::vector<int> &bodies)
 {
     for (int b : bodies) {
@@ -41,12 +35,11 @@ int boolean_of_sign(int sign)
     return sign == UF_POSITIVE ? UF_UNITE : sign == UF_NEGATIVE ? UF_SUBTRACT : UF_INTERSECT;
 }
 
-// The new kernel bodies as the feature's bodies, or combined with the
-// target when signed; then the feature. On failure the bodies and the
-// parameters go.
-int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char *type, const char *label,
-                   const std::vector<uint32_t> &params, const Placement *placement, std::vector<Parent> parents,
-                   tag_t *feature)
+}  // namespace
+
+int nx::finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char *type, const char *label,
+                       const std::vector<uint32_t> &params, const Placement *placement, std::vector<Parent> parents,
+                       tag_t *feature)
 {
     Object *body = nullptr;
     int status = 0;
@@ -101,6 +94,8 @@ int finish_feature(Part *p, int sign, const std::vector<int> &bodies, const char
     *feature = f->tag;
     return 0;
 }
+
+namespace {
 
 bool valid_sign(int sign)
 {
@@ -225,22 +220,15 @@ extern "C" int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double center[3], ch
         });
 }
 
-namespace {
-
-// The kernel curves of a profile and the pieces of them: lines and arcs,
-// or the curves of sketches among the objects.
-struct Profile {
-    std::vector<KF_curve_piece_t> pieces;
-    std::vector<Parent> parents;
-
-    ~Profile()
-    {
-        for (const KF_curve_piece_t &c : pieces) {
-            int ifail = 0;
-            DELENT(&c.curve, &ifail);
-        }
+nx::Profile::~Profile()
+{
+    for (const KF_curve_piece_t &c : pieces) {
+        int ifail = 0;
+        DELENT(&c.curve, &ifail);
     }
-};
+}
+
+namespace {
 
 int add_curve(Part *p, Object *o, Profile &out)
 {
@@ -273,7 +261,9 @@ int add_curve(Part *p, Object *o, Profile &out)
     return 0;
 }
 
-int profile_of(Part *p, const tag_t *objects, int count, Profile &out)
+}  // namespace
+
+int nx::profile_of(Part *p, const tag_t *objects, int count, Profile &out)
 {
     if (objects == nullptr || count < 1)
         return NX_ERR_BAD_ARGUMENT;
@@ -309,9 +299,7 @@ int profile_of(Part *p, const tag_t *objects, int count, Profile &out)
     return out.pieces.empty() ? NX_ERR_BAD_GEOMETRY : 0;
 }
 
-// Offsets of a sweep: texts whose values must be 0 (the stand-in sweeps
-// between its limits only).
-int check_offsets(Part *p, char *offsets[2])
+int nx::check_offsets(Part *p, char *offsets[2])
 {
     if (offsets == nullptr)
         return 0;
@@ -327,8 +315,7 @@ int check_offsets(Part *p, char *offsets[2])
     return 0;
 }
 
-// The one feature of a sweep as the callers' heap array.
-int hand_out(int status, tag_t feature, tag_t **features, int *number_of_features)
+int nx::hand_out(int status, tag_t feature, tag_t **features, int *number_of_features)
 {
     if (status != 0)
         return status;
@@ -339,6 +326,8 @@ int hand_out(int status, tag_t feature, tag_t **features, int *number_of_feature
     *number_of_features = 1;
     return 0;
 }
+
+namespace {
 
 // A sweep's limits (and taper) made parameters, then its kernel bodies by
 // `sweep` (the values in part units and degrees), then its feature.
@@ -354,13 +343,15 @@ int sweep_feature(Part *p, tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_
     for (const char *t : texts)
         if (t == nullptr)
             return NX_ERR_BAD_ARGUMENT;
-    if (trim_data != nullptr || !solid_creation)
+    if (!solid_creation)
         return NX_ERR_NOT_SUPPORTED;
     int status = check_offsets(p, offsets);
     if (status != 0)
         return status;
     Profile profile;
     status = profile_of(p, objects, object_count, profile);
+    if (status == 0 && trim_data != nullptr)
+        status = trim_parents(p, trim_data, &profile.parents);
     if (status != 0)
         return status;
     std::vector<uint32_t> params;
@@ -409,6 +400,11 @@ extern "C" int UF_MODL_create_extrusion(tag_t *objects, int object_count, UF_MOD
         p, objects, object_count, trim_data, {limit[0], limit[1], taper}, offsets, solid_creation, sign,
         UF_FEAT_NAME_EXTRUDED, place, features, number_of_features,
         [&](const KF_profile_t &kp, const std::vector<double> &v, int *n, int **bodies) {
+            if (trim_data != nullptr) {
+                if (v[2] != 0)
+                    return (int)NX_ERR_NOT_SUPPORTED;
+                return trimmed_extrude(p, trim_data, kp, place.xdir, v[0] * k, n, bodies);
+            }
             if (!(v[1] > v[0]))
                 return (int)NX_ERR_BAD_GEOMETRY;
             return kernel_status(KF_extrude(&kp, place.xdir, v[0] * k, v[1] * k, v[2] * PI / 180, n, bodies));
@@ -424,6 +420,8 @@ extern "C" int UF_MODL_create_revolution(tag_t *objects, int object_count, UF_MO
     NX_ENTER_PART("UF_MODL_create_revolution", p);
     (void)region_point;
     (void)region_specified;
+    if (trim_data != nullptr)
+        return NX_ERR_NOT_SUPPORTED;
     if (limit == nullptr || direction == nullptr || axis_point == nullptr || !finite_values(direction, 3) ||
         !finite_values(axis_point, 3))
         return NX_ERR_BAD_ARGUMENT;

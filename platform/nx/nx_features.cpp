@@ -4,6 +4,7 @@
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
+#include "platform/nx/nx_face.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_obj.h"
 
@@ -220,6 +221,8 @@ extern "C" int UF_MODL_ask_bounding_box(tag_t object, double box[6])
     case UF_datum_axis_type:
         points = 2;
         break;
+    case UF_solid_type:  // a body, face or edge
+        return topol_box(o, box);
     default:
         return NX_ERR_NOT_SUPPORTED;
     }

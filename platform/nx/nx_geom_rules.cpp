@@ -165,6 +165,7 @@ int check_object_data(const Shape *o)
     case BSURF_TYPE:
         return o->subtype == 0 ? check_bsurf(o) : NX_ERR_BAD_GEOMETRY;
     case UF_plane_type:
+    case UF_datum_plane_type:  // its point and unit normal, as a plane
         return o->subtype == 0 ? check_plane(o) : NX_ERR_BAD_GEOMETRY;
     case UF_sketch_type:
         // The X and Y directions of its plane, then its origin.

@@ -308,6 +308,8 @@ struct Feature {
     double location[3] = {0, 0, 0};
     double xdir[3] = {0, 0, 0};
     double ydir[3] = {0, 0, 0};
+    // A free-form sweep's definition (nx_feat_sweeps.cpp); empty otherwise.
+    std::vector<double> sweep;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body

@@ -353,7 +353,8 @@ void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vec
 {
     std::vector<long long> pids;
     for (const Object *m : live_members(part, slots))
-        pids.push_back(m->pid);
+        if (m->pid != 0)  // faces and edges are kept by their bodies
+            pids.push_back(m->pid);
     put_ints(s, key, pids.data(), pids.size());
 }
 
@@ -368,9 +369,16 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
         json roles = json::array();
         const std::vector<uint32_t> &parents = list->second.parents;
         for (size_t k = 0; k < parents.size() && k < f.roles.size(); k++)
-            if (object_at(p, parents[k])->alive)
+            if (object_at(p, parents[k])->alive && object_at(p, parents[k])->pid != 0)
                 roles.push_back(f.roles[k]);
         j["roles"] = roles;
+        // Faces among them by their bodies and places.
+        std::vector<std::string> face_roles;
+        std::vector<long long> faces = face_parent_places(p, slot, f, &face_roles);
+        if (!faces.empty()) {
+            j["face_parents"] = faces;
+            j["face_roles"] = face_roles;
+        }
     }
     if (!f.label.empty())
         j["label"] = f.label;
@@ -405,6 +413,8 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
         j["xdir"] = {f.xdir[0], f.xdir[1], f.xdir[2]};
         j["ydir"] = {f.ydir[0], f.ydir[1], f.ydir[2]};
     }
+    if (!f.sweep.empty())
+        j["sweep"] = f.sweep;
     return j;
 }
 
@@ -1176,6 +1186,8 @@ struct ObjectRecord {
     long long feature_body = 0;
     bool tracked = false;  // and its own faces and edges, by place in the body
     std::vector<long long> feature_faces, feature_edges;
+    std::vector<long long> face_parents;  // body pid and face place, by pairs
+    std::vector<std::string> face_roles;
     Expression expression;
     json drf;            // a note's or font table's drafting data
     std::string body;    // a body's transmit file text
@@ -1282,6 +1294,16 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         for (const json &role : roles)
             r.feature.roles.push_back(text_of(role, NAME_MAX));
     }
+    ints_of<long long>(f, "face_parents", 0, 1LL << 53, r.face_parents);
+    if (f.contains("face_roles")) {
+        const json &roles = f.at("face_roles");
+        if (!roles.is_array())
+            throw Damaged();
+        for (const json &role : roles)
+            r.face_roles.push_back(text_of(role, NAME_MAX));
+    }
+    if (r.face_roles.size() * 2 != r.face_parents.size())
+        throw Damaged();
     if (f.contains("sign"))
         r.feature.sign = int_of(f, "sign", 0, 8);
     if (f.contains("body"))
@@ -1291,6 +1313,8 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         throw Damaged();
     ints_of<long long>(f, "faces", 0, INT32_MAX, r.feature_faces);
     ints_of<long long>(f, "edges", 0, INT32_MAX, r.feature_edges);
+    if (f.contains("sweep") && (r.feature.sweep = reals_of(f, "sweep", SWEEP_VALUES)).size() != SWEEP_VALUES)
+        throw Damaged();
     r.feature.placed = f.contains("location");
     if (r.feature.placed) {
         const char *keys[3] = {"location", "xdir", "ydir"};
@@ -1448,6 +1472,7 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
         Feature &f = p->features[entry.first->index];
         if (!f.roles.empty() && f.roles.size() != list->parents.size())
             throw Damaged();
+
         for (long long pid : entry.second.feature_params) {
             Object *e = object_by_pid(p, pid);
             if (e == nullptr || e->type != UF_expression_type)
@@ -1774,6 +1799,8 @@ int load_checked_part_file(const std::string &path, Part **out)
                 lists.tracked = record.tracked;
                 lists.feature_faces = std::move(record.feature_faces);
                 lists.feature_edges = std::move(record.feature_edges);
+                lists.face_parents = std::move(record.face_parents);
+                lists.face_roles = std::move(record.face_roles);
                 listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
             }
             last_pid = record.pid;
@@ -1826,6 +1853,14 @@ int load_checked_part_file(const std::string &path, Part **out)
                 throw Damaged();
             p->current_drawing = drawing;
         }
+        // Last: the face objects made here have no persistent id, which the
+        // search by id above needs in order.
+        std::vector<FaceParents> face_parents;
+        for (auto &entry : listed)
+            if (!entry.second.face_parents.empty())
+                face_parents.push_back({entry.first, entry.second.face_parents, entry.second.face_roles});
+        if (restore_face_parents(p, face_parents) != 0)
+            throw Damaged();
     } catch (const std::bad_alloc &) {
         if (p != nullptr)
             destroy_part(p);

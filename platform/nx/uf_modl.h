@@ -58,8 +58,9 @@ int UF_MODL_ask_references_of_features(const tag_t *features, int n_features, ta
 int UF_MODL_ask_datum_axis_parms(tag_t feature, double origin[3], double direction[3]);
 // The display length of a datum axis.
 int UF_MODL_ask_daxis_size(tag_t daxis, double *size);
-// The box of an object: minimum x y z, then maximum x y z. Points, lines
-// and datum axes; other kinds NX_ERR_NOT_SUPPORTED.
+// The box of an object: minimum x y z, then maximum x y z. Points, lines,
+// datum axes, and bodies, faces and edges (exact for planar and analytic
+// geometry); other kinds NX_ERR_NOT_SUPPORTED.
 int UF_MODL_ask_bounding_box(tag_t object, double box[6]);
 // Bodies (nx_body.cpp): the kernel body type (UF_MODL_SOLID_BODY,
 // UF_MODL_SHEET_BODY ...); its faces or edges as a list for

@@ -40,7 +40,8 @@ typedef enum UF_FEATURE_SIGN_e {
     UF_INTERSECT = 8
 } UF_FEATURE_SIGN;
 
-// Trimming of a sweep: the stand-in takes none (a null pointer).
+// Trimming of a sweep (uf_modl_sweep.h): extrusions take it, revolutions
+// none (a null pointer).
 typedef struct UF_MODL_SWEEP_TRIM_object_s *UF_MODL_SWEEP_TRIM_object_p_t;
 
 // Primitives. A block from its corner along the WCS axes; a cylinder or
@@ -56,9 +57,10 @@ int UF_MODL_create_sphere1(UF_FEATURE_SIGN sign, double center[3], char *diam, t
 
 // An extrusion ("SWP104", named EXTRUDED(n)) of the closed planar profile
 // the objects make (curves, or a sketch's curves) along `direction` from
-// limit[0] to limit[1], the offsets and taper 0 (else NX_ERR_NOT_SUPPORTED);
+// limit[0] to limit[1], the offsets and taper 0 (else NX_ERR_NOT_SUPPORTED),
+// or trimmed by objects (uf_modl_sweep.h);
 // a revolution (named REVOLVED(n)) about the axis through `axis_point` from
-// limit[0] to limit[1] degrees. No trimming; the region point is not used.
+// limit[0] to limit[1] degrees, without trimming. The region point is not used.
 // solid_creation 0 answers NX_ERR_NOT_SUPPORTED. The features, one, as a
 // heap array for UF_free.
 int UF_MODL_create_extrusion(tag_t *objects, int object_count, UF_MODL_SWEEP_TRIM_object_p_t trim_data,

@@ -99,6 +99,31 @@ int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t
 // an extruded square and a revolved rectangle, in millimetres.
 std::vector<nxb_object> nxb_feature_example_rows();
 
+// Swept feature rows (nx_part_sweeps.cpp); `order` counts the profile's
+// members, the members after them are the others:
+//   EXTRUDED_UP_TO   members the profile's curve rows, then a feature row
+//                    whose body's face at the point cuts; values direction
+//                    xyz, a point of that face xyz; texts start and end limit
+//   EXTRUDED_BETWEEN members the profile's curve rows, then two plane or
+//                    datum plane rows; values direction xyz; texts limits
+//   SWEEP            members the profile's curve rows, then the guide's;
+//                    texts the two offsets
+//   TUBE             members the path's curve rows; texts outer and inner
+//                    diameter
+//   THICKEN          members a feature row whose body's face at the point
+//                    is made a sheet; values the point; texts the two
+//                    thicknesses
+//   PLANE, DATUM_PLANE values a point xyz, the normal xyz
+int nxb_add_swept_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
+// The face of a feature's body on which a point lies (NULL_TAG: none).
+tag_t nxb_face_at(tag_t feature, const double point[3]);
+// The example rows of them, for a part whose rows before them are `first`
+// (their members count from 0 of the whole part): a square extruded up to
+// a block's far face (1500) and between two planes (500), a circle swept
+// along a quarter arc (5 pi^2), a tube (30 pi) and a thickened face (12),
+// in millimetres.
+std::vector<nxb_object> nxb_swept_example_rows(int first);
+
 // Makes a new part (units 1 mm, 2 inch) holding the rows in order and, when
 // `save` is set, saves it. `tags` receives one tag per row (0 for rows that
 // are no objects). 0, or the status of the first call that failed.

@@ -159,7 +159,7 @@ int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t
         return boolean(row, made, tag);
     if (row.feature == "TRIM")
         return trim(row, made, tag);
-    return NX_ERR_BAD_ARGUMENT;
+    return nxb_add_swept_feature(row, made, tag);
 }
 
 std::vector<nxb_object> nxb_feature_example_rows()
