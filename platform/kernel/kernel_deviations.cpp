@@ -27,6 +27,8 @@ namespace kernel {
 // is a point of the surface, so the nearer is the better).
 bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *uv, double *d)
 {
+    if (kept_point_foot(s, p, uv, d))
+        return true;
     double best = std::numeric_limits<double>::infinity();
     GeomAPI_ProjectPointOnSurf &foot = surface_projection(s);
     foot.Perform(p);
@@ -48,7 +50,10 @@ bool point_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2
         }
     }
     *d = best;
-    return std::isfinite(best);
+    if (!std::isfinite(best))
+        return false;
+    keep_point_foot(s, p, *uv, best);
+    return true;
 }
 
 bool point_surface_distance(const Handle(Geom_Surface) & s, const gp_Pnt &p, double *d)

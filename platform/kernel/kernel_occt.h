@@ -98,6 +98,12 @@ const Handle(Geom_Curve) & kept_reversed(const Handle(Geom_Curve) & c);
 // tolerance reached without projecting again.
 Handle(Geom2d_Curve) kept_curve_on_surface(const Handle(Geom_Curve) & c, double first, double last,
                                            const Handle(Geom_Surface) & s, double *tolerance);
+// The nearest foot of a point on a surface as point_surface_foot found it,
+// kept with the surface for the last few points asked: the same point (to
+// the bit) answers the same foot without searching again. False when the
+// point is not among them.
+bool kept_point_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *uv, double *d);
+void keep_point_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const gp_Pnt2d &uv, double d);
 // The searches go with the geometry object, or with the surfaces and
 // curves of a shape's faces and edges, or all at once (a new session).
 void forget_searches_of(const Handle(Geom_Geometry) & object);

@@ -20,6 +20,7 @@
 #include <TopoDS.hxx>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -45,6 +46,18 @@ struct OnSurface {
     double reached = 0;
 };
 
+// A point asked of a surface and the nearest foot found for it.
+struct KeptFoot {
+    double p[3] = {0, 0, 0};
+    gp_Pnt2d uv;
+    double d = 0;
+};
+
+// The feet of this many points are kept per surface, the oldest given up
+// first: a face's vertices and the ends of its edges are asked again by the
+// calls that follow one another on it.
+const size_t KEPT_FEET = 32;
+
 struct SurfaceSearches {
     Handle(Geom_Surface) surface;  // keeps the key's object alive
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> whole;
@@ -52,6 +65,8 @@ struct SurfaceSearches {
     std::vector<BoxSearch> boxes;
     Handle(Geom_Surface) u_reversed;
     std::vector<OnSurface> on_surface;
+    std::vector<KeptFoot> feet;
+    size_t next_foot = 0;  // the slot the next foot takes once all are used
 };
 
 struct CurveSearches {
@@ -218,6 +233,36 @@ Handle(Geom2d_Curve) kept_curve_on_surface(const Handle(Geom_Curve) & c, double 
     *tolerance = o.reached;
     kept.on_surface.push_back(o);
     return o.uv;
+}
+
+bool kept_point_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *uv, double *d)
+{
+    const SurfaceSearches &kept = surface_searches(s);
+    const double at[3] = {p.X(), p.Y(), p.Z()};
+    for (const KeptFoot &f : kept.feet)
+        if (std::memcmp(f.p, at, sizeof at) == 0) {
+            *uv = f.uv;
+            *d = f.d;
+            return true;
+        }
+    return false;
+}
+
+void keep_point_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const gp_Pnt2d &uv, double d)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    KeptFoot f;
+    f.p[0] = p.X();
+    f.p[1] = p.Y();
+    f.p[2] = p.Z();
+    f.uv = uv;
+    f.d = d;
+    if (kept.feet.size() < KEPT_FEET) {
+        kept.feet.push_back(f);
+        return;
+    }
+    kept.feet[kept.next_foot] = f;
+    kept.next_foot = (kept.next_foot + 1) % KEPT_FEET;
 }
 
 void forget_searches_of(const Handle(Geom_Geometry) & object)

@@ -313,6 +313,9 @@ std::string real_text(const double *value)
 
 static bool take_queued(const char *routine, KernelTestAnswer *answer)
 {
+    // Asked of every call: no name is made when nothing is queued.
+    if (session().queued.empty())
+        return false;
     auto it = session().queued.find(routine);
     if (it == session().queued.end() || it->second.empty())
         return false;
@@ -326,6 +329,8 @@ static bool take_queued(const char *routine, KernelTestAnswer *answer)
 // out of the call.
 static void raise_asked_signal(const char *routine, const std::string &arguments)
 {
+    if (session().signals.empty())
+        return;
     auto it = session().signals.find(routine);
     if (it == session().signals.end() || it->second.empty())
         return;

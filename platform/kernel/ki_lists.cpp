@@ -9,6 +9,7 @@ using namespace kernel;
 namespace {
 
 std::string list_arguments(const int *list, const int *start, const int *count) {
+  if (!session().journal_on) return std::string();
   return int_text(list) + " " + int_text(start) + " " + int_text(count);
 }
 

@@ -3,6 +3,18 @@
 // as tables answer an error code.
 #include "tests/platform/kernel/kernel_fixture.h"
 
+#include "platform/kernel/kernel_transmit.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <cmath>
+#include <filesystem>
+
 using namespace kt;
 
 namespace {
@@ -199,6 +211,166 @@ TEST_P(TopologyTable, AnswersTheFirstFaultAndMakesNothingThen)
 INSTANTIATE_TEST_SUITE_P(Tables, TopologyTable, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<Case> &info) { return case_name(info.param.name); });
 
+// Tables of thousands of entities, as a translated solid's are: a prism
+// over an n-gon (sides of four edges, caps of n) and a pyramid (its apex
+// meets n edges), numbered 1, 2, 3 ... or every identifier `step` times
+// larger, so that they lie far apart.
+struct BigTable {
+    Rows rows;
+    int add(int cls)
+    {
+        rows.push_back({cls, static_cast<int>(rows.size()) + 1, {}});
+        return static_cast<int>(rows.size());
+    }
+    std::vector<int> &kids(int id) { return rows[id - 1].children; }
+};
+
+// v_i to v_i+1 (b), w_i to w_i+1 (t), v_i to w_i (s); side i runs
+// +b_i +s_i+1 -t_i -s_i, the bottom -b backwards, the top +t.
+Rows big_prism(int n)
+{
+    BigTable t;
+    int body = t.add(B), shell = t.add(S);
+    t.kids(body) = {shell};
+    std::vector<int> faces(n + 2), loops(n + 2), b(n), top(n), side(n), v(n), w(n);
+    for (int &f : faces)
+        f = t.add(F);
+    for (int &l : loops)
+        l = t.add(L);
+    for (int i = 0; i < n; i++)
+        b[i] = t.add(E), top[i] = t.add(E), side[i] = t.add(E);
+    for (int i = 0; i < n; i++)
+        v[i] = t.add(V), w[i] = t.add(V);
+    for (int k = 0; k < n + 2; k++)
+        t.kids(shell).push_back(faces[k]), t.kids(faces[k]) = {loops[k]};
+    for (int i = 0; i < n; i++) {
+        int j = (i + 1) % n;
+        t.kids(b[i]) = {v[i], v[j]};
+        t.kids(top[i]) = {w[i], w[j]};
+        t.kids(side[i]) = {v[i], w[i]};
+        t.kids(loops[i]) = {b[i], side[j], -top[i], -side[i]};
+        t.kids(loops[n]).push_back(-b[n - 1 - i]);
+        t.kids(loops[n + 1]).push_back(top[i]);
+    }
+    return t.rows;
+}
+
+// Base b_i from v_i to v_i+1, ribs r_i from v_i to the apex; side i runs
+// +b_i +r_i+1 -r_i, the base -b backwards. With `hourglass` a second
+// pyramid in a shell of its own meets the first at its apex only.
+Rows big_pyramid(int n, bool hourglass = false)
+{
+    BigTable t;
+    int body = t.add(B);
+    int apex = 0;
+    for (int part = 0; part < (hourglass ? 2 : 1); part++) {
+        int shell = t.add(S);
+        t.kids(body).push_back(shell);
+        std::vector<int> faces(n + 1), loops(n + 1), b(n), r(n), v(n);
+        for (int &f : faces)
+            f = t.add(F);
+        for (int &l : loops)
+            l = t.add(L);
+        for (int i = 0; i < n; i++)
+            b[i] = t.add(E), r[i] = t.add(E);
+        for (int &x : v)
+            x = t.add(V);
+        if (apex == 0)
+            apex = t.add(V);
+        for (int k = 0; k <= n; k++)
+            t.kids(shell).push_back(faces[k]), t.kids(faces[k]) = {loops[k]};
+        for (int i = 0; i < n; i++) {
+            int j = (i + 1) % n;
+            t.kids(b[i]) = {v[i], v[j]};
+            t.kids(r[i]) = {v[i], apex};
+            t.kids(loops[i]) = {b[i], r[j], -r[i]};
+            t.kids(loops[n]).push_back(-b[n - 1 - i]);
+        }
+    }
+    return t.rows;
+}
+
+Rows spread(Rows rows, int step)
+{
+    for (TableRow &r : rows) {
+        r.id *= step;
+        for (int &c : r.children)
+            c *= step;
+    }
+    return rows;
+}
+
+int big_vertex_count(const Rows &rows)
+{
+    int n = 0;
+    for (const TableRow &r : rows)
+        n += r.cls == V ? 1 : 0;
+    return n;
+}
+
+struct BigCase {
+    const char *name;
+    Rows (*make)();
+    int step;
+    void (*damage)(Rows &);
+    int state;
+    int failing;  // the identifier at fault before spreading
+};
+
+const BigCase big_cases[] = {
+    {"prism of three sides", [] { return big_prism(3); }, 1, [](Rows &) {}, KI_crtoby_ok, 0},
+    {"prism of 2000 sides", [] { return big_prism(2000); }, 1, [](Rows &) {}, KI_crtoby_ok, 0},
+    {"prism of 2000 sides numbered far apart", [] { return big_prism(2000); }, 1000, [](Rows &) {}, KI_crtoby_ok, 0},
+    {"pyramid whose apex meets 3000 edges", [] { return big_pyramid(3000); }, 1, [](Rows &) {}, KI_crtoby_ok, 0},
+    {"pyramid numbered far apart", [] { return big_pyramid(3000); }, 997, [](Rows &) {}, KI_crtoby_ok, 0},
+    // The last side's loop (faces 3 to 3003, loops from 3004) with two fins swapped.
+    {"pyramid with its last side out of order", [] { return big_pyramid(3000); }, 1,
+     [](Rows &t) { std::swap(t[6002].children[0], t[6002].children[1]); }, KI_crtoby_invalid_loop, 6003},
+    {"far apart with a side out of order", [] { return big_pyramid(3000); }, 1000,
+     [](Rows &t) { std::swap(t[6002].children[0], t[6002].children[1]); }, KI_crtoby_invalid_loop, 6003},
+    {"prism with its last id twice", [] { return big_prism(2000); }, 1, [](Rows &t) { t.back().id = 7; },
+     KI_crtoby_duplicate_id, 7},
+    {"far apart with a child named twice", [] { return big_prism(2000); }, 1000,
+     [](Rows &t) { t[2].children.push_back(t[2].children[0]); }, KI_crtoby_duplicate_child, 2005},
+    // Two pyramids of their own shells whose apexes are one vertex: the
+    // apex (identifier 2 + 1001 + 1001 + 2000 + 1000 + 1) is not one fan.
+    {"hourglass pinched at the apex", [] { return big_pyramid(1000, true); }, 1, [](Rows &) {},
+     KI_crtoby_non_manifold_vertex, 5005},
+    {"hourglass numbered far apart", [] { return big_pyramid(1000, true); }, 1013, [](Rows &) {},
+     KI_crtoby_non_manifold_vertex, 5005},
+};
+
+class LargeTopologyTable : public KernelTest, public ::testing::WithParamInterface<BigCase> {};
+
+TEST_P(LargeTopologyTable, AnswersAsTheSmallTablesDo)
+{
+    const BigCase &c = GetParam();
+    Rows rows = c.make();
+    c.damage(rows);
+    rows = spread(rows, c.step);
+    Answer a = crtoby(KI_crtoby_solid, rows);
+    EXPECT_EQ(0, a.ifail) << kernel_failure_text();
+    EXPECT_EQ(c.state, a.state);
+    // The fault's identifier as the table names it (a child keeps its sign).
+    EXPECT_EQ(c.failing * c.step, a.failing);
+    if (c.state != KI_crtoby_ok) {
+        EXPECT_TRUE(a.tags.empty());
+        return;
+    }
+    ASSERT_EQ(rows.size(), a.tags.size());
+    int faces = 0, edges = 0;
+    for (const TableRow &r : rows)
+        faces += r.cls == F ? 1 : 0, edges += r.cls == E ? 1 : 0;
+    std::array<int, 4> n = counts(a.tags[0]);
+    EXPECT_EQ(1, n[0]);
+    EXPECT_EQ(faces, n[1]);
+    EXPECT_EQ(edges, n[2]);
+    EXPECT_EQ(big_vertex_count(rows), n[3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, LargeTopologyTable, ::testing::ValuesIn(big_cases),
+                         [](const ::testing::TestParamInfo<BigCase> &info) { return case_name(info.param.name); });
+
 class CrtobyCalls : public KernelTest {};
 
 TEST_F(CrtobyCalls, TablesNotLaidOutAsTablesAnswerACode)
@@ -220,6 +392,55 @@ TEST_F(CrtobyCalls, TablesNotLaidOutAsTablesAnswerACode)
     CRTOBY(&kind, &ints, &two, &tags, &out, &state, &failing, &ifail);  // lengths differ
     EXPECT_EQ(KI_bad_parameter, ifail);
     EXPECT_EQ(0, out);
+}
+
+// A prism over a regular polygon of 400 sides laid down from its table and
+// given its planes and lines: valid to Open CASCADE's checker and to CHCKEN,
+// with the closed-form volume and area (relative 1e-9). Metres.
+TEST_F(CrtobyCalls, APrismOfManySidesIsAValidSolid)
+{
+    const int n = 400;
+    const double R = 0.05, h = 0.02;
+    std::vector<P3> at;
+    for (int i = 0; i < n; i++)
+        at.push_back({R * std::cos(2 * M_PI * i / n), R * std::sin(2 * M_PI * i / n), 0});
+    for (int i = 0; i < n; i++)
+        at.push_back({at[i][0], at[i][1], h});
+    std::vector<std::vector<int>> faces;
+    std::vector<P3> normals;
+    std::vector<int> bottom, top;
+    for (int i = 0; i < n; i++) {
+        int j = (i + 1) % n;
+        faces.push_back({i, j, n + j, n + i});
+        double mid = 2 * M_PI * (i + 0.5) / n;
+        normals.push_back({std::cos(mid), std::sin(mid), 0});
+        bottom.push_back(n - 1 - i);
+        top.push_back(n + i);
+    }
+    faces.push_back(bottom), normals.push_back({0, 0, -1});
+    faces.push_back(top), normals.push_back({0, 0, 1});
+    Made prism = polyhedron_solid(at, faces, normals);
+    ASSERT_NE(0, prism.body);
+    EXPECT_EQ((std::array<int, 4>{1, n + 2, 3 * n, 2 * n}), counts(prism.body));
+    EXPECT_TRUE(check(prism.body).empty());
+
+    const double cap = 0.5 * n * R * R * std::sin(2 * M_PI / n);
+    const double volume = cap * h, area = 2 * cap + n * 2 * R * std::sin(M_PI / n) * h;
+    const std::filesystem::path file = std::filesystem::current_path() / "kernel_tmp_table_prism.brep";
+    ASSERT_EQ(0, kernel_export_brep(prism.body, file.string().c_str())) << kernel_failure_text();
+    TopoDS_Shape s;
+    BRep_Builder make;
+    ASSERT_TRUE(BRepTools::Read(s, file.string().c_str(), make));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(BRepCheck_Analyzer(s).IsValid());
+    GProp_GProps v, a;
+    BRepGProp::VolumeProperties(s, v);
+    BRepGProp::SurfaceProperties(s, a);
+    EXPECT_NEAR(volume, v.Mass(), 1e-9 * volume);
+    EXPECT_NEAR(area, a.Mass(), 1e-9 * area);
+    MassProps m = mass(prism.body);
+    EXPECT_NEAR(volume, m.amount, 1e-9 * volume);
+    EXPECT_NEAR(area, m.periphery, 1e-9 * area);
 }
 
 TEST_F(CrtobyCalls, AQueuedStateIsAnsweredAndShowsInTheJournal)
