@@ -121,6 +121,17 @@ TEST_F(AnalyticPrimitiveTest, BodiesKeepTheirClosedForms)
          {0, 0, 1},
          "CONE",
          1},
+        {"cone of radii 0 and 10 made from point 2 towards point 1",
+         4,
+         {0, 0, 4},
+         {0, 0, 0},
+         0,
+         10,
+         400.0 / 3.0 * kPi,
+         100 * kPi + 10 * kPi * std::sqrt(116.0),
+         {0, 0, 1},
+         "CONE",
+         1},
         {"frustum",
          4,
          {0, 0, 0},
@@ -160,6 +171,53 @@ TEST_F(AnalyticPrimitiveTest, BodiesKeepTheirClosedForms)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(c.centre[k], m.centre[k], 1e-6);  // mm
         EXPECT_EQ(c.features, count_features(c.feature)) << ::testing::PrintToString(feature_names());
+    }
+}
+
+// Primitives combined by the history keep the closed forms of the result:
+// a box less a cylinder across it, a cone cut at half its height by a box.
+TEST_F(AnalyticPrimitiveTest, CombinedPrimitivesKeepTheirClosedForms)
+{
+    struct combined_case {
+        const char *name;
+        int op_code;
+        double volume;  // mm^3
+        double area;    // mm^2
+        std::array<const char *, 3> features;
+    } const cases[] = {
+        {"box 30 x 20 x 40 less a cylinder of radius 5 across it",
+         CSG_SUBTRACT,
+         24000 - 500 * kPi,
+         5200 + 150 * kPi,
+         {"BLOCK", "CYLINDER", "SUBTRACT"}},
+        {"cone of radius 2 to 0 and height 4 cut by a box at height 2",
+         CSG_INTERSECT,
+         14 * kPi / 3,
+         kPi * 4 + kPi * 1 + kPi * 3 * std::sqrt(5.0),
+         {"CONE", "BLOCK", "INTERSECT"}},
+    };
+    const std::array<std::array<double, 3>, 3> axes = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    for (const combined_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        kernel_test_reset();
+        open_new_part();
+        int a = 0, b = 0;
+        if (c.op_code == CSG_SUBTRACT) {
+            a = parallelepiped({0, 0, 0}, axes, {30, 20, 40});
+            b = rotational(3, {15, 0, 20}, {15, 20, 20}, 0, 5);
+        } else {
+            a = rotational(4, {0, 0, 0}, {0, 0, 4}, 2, 0);
+            b = parallelepiped({-5, -5, 0}, axes, {10, 10, 2});
+        }
+        ASSERT_EQ(0, write(csg({{c.op_code, a, b}}, {}, "COMBINED"))) << progress();
+        ASSERT_EQ(1u, bodies_.size()) << progress();
+        const csg_body_measure m = measure(bodies_[0]);
+        EXPECT_TRUE(m.valid) << "Open CASCADE's checker refuses the body";
+        EXPECT_TRUE(near_rel(m.volume, c.volume)) << m.volume << " mm^3, expected " << c.volume;
+        EXPECT_TRUE(near_rel(m.area, c.area)) << m.area << " mm^2, expected " << c.area;
+        for (const char *f : c.features)
+            EXPECT_EQ(1, count_features(f)) << f << " " << ::testing::PrintToString(feature_names());
     }
 }
 
@@ -318,6 +376,27 @@ TEST_F(AnalyticPrimitiveTest, TorusCircleOnTheZAxis)
     EXPECT_NEAR(-3.0, data.arc_center[0], 1e-12);
     EXPECT_NEAR(6.0, data.arc_center[1], 1e-12);
     EXPECT_NEAR(-2.0, data.arc_center[2], 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// With smart_sketch a torus whose profile sketch cannot be made says so and
+// revolves its circle: the body is the torus all the same (2 pi^2 R r^2 mm^3).
+TEST_F(AnalyticPrimitiveTest, TorusWithoutItsSketchRevolvesTheCircle)
+{
+    translator_options.smart_sketch = 1;
+    const int id = rotational(5, {0, 0, 0}, {0, 1, 0}, 4, 1);
+    tag_t feature = NULL_TAG;
+    ASSERT_EQ(0, wr_torus_ug(store_.gco_data, id, &feature)) << progress();
+    EXPECT_TRUE(logged(progress(), "Error creating sketch - using curve\n")) << progress();
+    tag_t body = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &body));
+    const csg_body_measure m = measure(body);
+    EXPECT_TRUE(m.valid) << "Open CASCADE's checker refuses the body";
+    EXPECT_TRUE(near_rel(m.volume, 8 * kPi * kPi)) << m.volume;
+    translator_options.smart_sketch = 0;
 }
 
 }  // namespace
