@@ -80,6 +80,15 @@ int wr_primitive_solid_ug(gco_data *entries, int *num_ents, csg_op_state *op, in
 // Copies text into a buffer of CSG_NAME_SIZE, cut to fit.
 void copy_csg_name(char *buffer, const char *text);
 
+// Analytic primitives as NX features (analytic_primitives.cpp): *tag the
+// feature, or for a skewed block a kernel body with *ps_tag 1. 0, -1 after
+// the writer's own error line, or the first failing NX status.
+int wr_sphere_ug(gco_data *entries, int id, tag_t *tag);
+int wr_block_ug(gco_data *entries, int id, tag_t *tag, int *ps_tag);
+int wr_cylinder_ug(gco_data *entries, int id, tag_t *tag);
+int wr_cone_ug(gco_data *entries, int id, tag_t *tag);
+int wr_torus_ug(gco_data *entries, int id, tag_t *tag);
+
 // Feature parameters as NX expression strings.
 char *feature_exp_string_ug(const char *text, double value);
 char *create_scaled_exp_ug(const char *text, double value, double factor);
@@ -89,12 +98,10 @@ int delete_exp_string_ug(const char *text);
 // Each writes one "not built yet" line naming its operand and answers -1,
 // so that the operand fails and the solid falls back to its back-ups.
 
-// Analytic primitives as features; their sketch-based forms.
-int wr_sphere_ug(gco_data *entries, int id, tag_t *tag);
-int wr_block_ug(gco_data *entries, int id, tag_t *tag, int *ps_tag);
-int wr_cylinder_ug(gco_data *entries, int id, tag_t *tag);
-int wr_cone_ug(gco_data *entries, int id, tag_t *tag);
-int wr_torus_ug(gco_data *entries, int id, tag_t *tag);
+// A sketch named SKETCH_n on the plane (origin, x direction, y direction)
+// holding the curves. 0, or -1 (*sketch NULL_TAG).
+int create_sketch_from_curves_ug(const tag_t *curves, int n_curves, const double plane[9], tag_t *sketch);
+// Sketch-based forms of the analytic primitives.
 int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
 // Extruded and revolved solids, sweeps, tubes, pyramids and thickened
 // sheets.

@@ -1,5 +1,5 @@
-// Builders of CSG operands and operations that are not built yet: analytic
-// primitives as features and their sketch-based forms, extruded, revolved
+// Builders of CSG operands and operations that are not built yet: profile
+// sketches and the sketch-based forms of primitives, extruded, revolved
 // and guided sweeps, tubes, pyramids, thickened sheets, ditto operands and
 // transforms, instance sets and the feature operations. Each writes one
 // "not built yet" line naming the operand's gco id and fails, so that the
@@ -20,25 +20,11 @@ int not_built(const char *what, int id)
 }
 }  // namespace
 
-int wr_sphere_ug(gco_data *, int id, tag_t *)
+int create_sketch_from_curves_ug(const tag_t *, int, const double *, tag_t *sketch)
 {
-    return not_built("sphere primitives", id);
-}
-int wr_block_ug(gco_data *, int id, tag_t *, int *)
-{
-    return not_built("parallelepiped primitives", id);
-}
-int wr_cylinder_ug(gco_data *, int id, tag_t *)
-{
-    return not_built("cylinder primitives", id);
-}
-int wr_cone_ug(gco_data *, int id, tag_t *)
-{
-    return not_built("cone primitives", id);
-}
-int wr_torus_ug(gco_data *, int id, tag_t *)
-{
-    return not_built("torus primitives", id);
+    *sketch = NULL_TAG;
+    progress_error("ERROR : NX feature writer of profile sketches is not built yet\n");
+    return -1;
 }
 int wr_sketch_primitive_ug(gco_data *, int id, int, tag_t *)
 {

@@ -46,7 +46,13 @@ extern "C" int UF_CURVE_create_arc(const UF_CURVE_arc_t *a, tag_t *arc)
     int status = matrix_for(p, a->matrix_tag, &shape.matrix);
     if (status != 0)
         return status;
-    const double d[] = {a->start_angle, a->end_angle, a->arc_center[0], a->arc_center[1], a->arc_center[2], a->radius};
+    // The centre comes in the matrix's own coordinates (as NX takes it)
+    // and is kept absolute.
+    const double *m = shape.matrix->d;
+    double centre[3];
+    for (int i = 0; i < 3; i++)
+        centre[i] = a->arc_center[0] * m[i] + a->arc_center[1] * m[3 + i] + a->arc_center[2] * m[6 + i];
+    const double d[] = {a->start_angle, a->end_angle, centre[0], centre[1], centre[2], a->radius};
     set_values(shape, d, 6);
     status = create_checked(p, shape, arc);
     return status != 0 ? status : lie_on_drawing(p, *arc);
@@ -112,7 +118,10 @@ extern "C" int UF_CURVE_ask_arc_data(tag_t arc, UF_CURVE_arc_t *a)
     a->matrix_tag = o->matrix->tag;
     a->start_angle = o->d[0];
     a->end_angle = o->d[1];
-    std::memcpy(a->arc_center, &o->d[2], 3 * sizeof(double));
+    // Handed back in the matrix's own coordinates.
+    const double *m = o->matrix->d;
+    for (int i = 0; i < 3; i++)
+        a->arc_center[i] = o->d[2] * m[3 * i] + o->d[3] * m[3 * i + 1] + o->d[4] * m[3 * i + 2];
     a->radius = o->d[5];
     return 0;
 }

@@ -16,8 +16,9 @@ typedef struct UF_CURVE_line_s {
     double end_point[3];
 } UF_CURVE_line_t, *UF_CURVE_line_p_t;
 
-// An arc in the plane of its matrix: centre in absolute coordinates, the
-// angles measured from the matrix's X axis towards its Y axis.
+// An arc in the plane of its matrix: centre in the matrix's own coordinates
+// (the absolute point mapped by the matrix rows: x.P, y.P, z.P), the angles
+// measured from the matrix's X axis towards its Y axis.
 typedef struct UF_CURVE_arc_s {
     tag_t matrix_tag;
     double start_angle;

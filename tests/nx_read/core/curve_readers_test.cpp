@@ -95,7 +95,7 @@ TEST_F(NxCurveReaders, ArcsAndConicsKeepTheirFrameAndScaleTheirLengths)
     EXPECT_EQ(4.0, c->end_angle);
     EXPECT_EQ(5 * f, c->hmajor);
     EXPECT_EQ(0.0, c->hminor);
-    EXPECT_EQ(22 * f, c->vertex.x);
+    EXPECT_NEAR(22 * f, c->vertex.x, 1e-12);  // inches
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             EXPECT_EQ(cr_turned[3 * i + j], c->orient[j][i]) << i << j;

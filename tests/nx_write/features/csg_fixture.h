@@ -41,6 +41,7 @@
 struct csg_body_measure {
     bool valid = false;
     double volume = 0.0;
+    double area = 0.0;  // mm^2
     double centre[3] = {0, 0, 0};
 };
 
@@ -98,7 +99,7 @@ protected:
         store_.gco_data[id].header->usage = 'g';
         return id;
     }
-    // A block primitive (a feature the writer does not build yet); its id.
+    // A block primitive (an NX block feature); its id.
     int block_primitive(std::array<double, 3> lo, std::array<double, 3> hi)
     {
         brep_fixture_block b{};
@@ -108,6 +109,17 @@ protected:
             b.lengths[k] = hi[k] - lo[k];
         }
         int id = add_block_primitive(&store_, b);
+        store_.gco_data[id].header->usage = 'g';
+        return id;
+    }
+    // A pyramid primitive of the default record (a feature the writer does
+    // not build yet); its id.
+    int pyramid_primitive()
+    {
+        psol *p = create_psol(0);
+        p->psol_type = 9;
+        p->prim = create_prmd(0);
+        int id = add(PRIMSOL, p);
         store_.gco_data[id].header->usage = 'g';
         return id;
     }
@@ -157,6 +169,9 @@ protected:
         GProp_GProps props;
         BRepGProp::VolumeProperties(shape, props);
         m.volume = props.Mass() * 1e9;
+        GProp_GProps faces;
+        BRepGProp::SurfaceProperties(shape, faces);
+        m.area = faces.Mass() * 1e6;
         const gp_Pnt g = props.CentreOfMass();
         m.centre[0] = g.X() * 1000.0;
         m.centre[1] = g.Y() * 1000.0;

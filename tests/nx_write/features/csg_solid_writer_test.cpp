@@ -141,11 +141,11 @@ TEST_F(CsgWriterTest, UnbuiltOperandsAndBadHistoriesFallBack)
 {
     struct fault_case {
         const char *name;
-        int kind;  // 0 block primitive, 1 operand naming its own operation, 2 code 106, 3 split without
+        int kind;  // 0 pyramid primitive, 1 operand naming its own operation, 2 code 106, 3 split without
                    // tool, 4 an operand no history has
         const char *line;
     } const cases[] = {
-        {"block primitive", 0, "ERROR : NX feature writer of parallelepiped primitives is not built yet - gco id "},
+        {"pyramid primitive", 0, "ERROR : NX feature writer of pyramid primitives is not built yet - gco id "},
         {"own operation", 1, "ERROR : in history processing for operation 1\n"},
         {"user defined feature", 2, "ERROR : solid processing - unsupported operation 106\n"},
         {"split without tool", 3, "ERROR : SPLIT+VE operation 1 has no split object\n"},
@@ -160,7 +160,7 @@ TEST_F(CsgWriterTest, UnbuiltOperandsAndBadHistoriesFallBack)
         const int backup = brep_box({0, 0, 0}, {30, 20, 40});
         std::vector<std::array<int32_t, 3>> ops;
         if (c.kind == 0)
-            ops = {{CSG_SUBTRACT, box, block_primitive({5, 5, -1}, {10, 10, 41})}};
+            ops = {{CSG_SUBTRACT, box, pyramid_primitive()}};
         else if (c.kind == 1)
             ops = {{CSG_NULL, box, 0}, {CSG_UNION, -2, 0}};
         else if (c.kind == 2)

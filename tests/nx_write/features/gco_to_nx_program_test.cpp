@@ -112,8 +112,9 @@ namespace {
 
 // The CATIA V4 CSG example read with smart as a user would: the volumes
 // united and split are features whose bodies keep their closed forms
-// (VOL6 1000 + 45 pi mm^3, VOL7 500 mm^3), the solids of primitives not
-// built yet say so, and the run ends with code 1.
+// (VOL6 1000 + 45 pi mm^3, VOL7 500 mm^3), blocks, cones and the torus are
+// NX features (the lone torus (10, 2): 80 pi^2 mm^3 and mm^2), and the run
+// ends with code 1 for the solids that fail.
 TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
 {
     g2n_dir d;
@@ -124,8 +125,8 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     EXPECT_EQ(1, r.exit_code) << log;
     EXPECT_TRUE(g2n_has(log, "INFO : UNION Operation successful - 1 bodies \n")) << log;
     EXPECT_TRUE(g2n_has(log, "INFO : SPLIT+VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(")) << log;
-    EXPECT_TRUE(g2n_has(log, "ERROR : NX feature writer of parallelepiped primitives is not built yet - gco id "))
-        << log;
+    EXPECT_FALSE(g2n_has(log, "ERROR : NX feature writer of parallelepiped primitives is not built yet")) << log;
+    EXPECT_TRUE(g2n_has(log, " Name BLOCK(1) Primitive Parallelepiped\n")) << log;
     const program_run list =
         run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
     ASSERT_EQ(0, list.exit_code) << list.output;
@@ -133,8 +134,12 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     EXPECT_TRUE(g2n_has(list.output, " name 'VOL7' body solid ")) << list.output;
     EXPECT_TRUE(g2n_has(list.output, " feature META ")) << list.output;
     EXPECT_TRUE(g2n_has(list.output, " feature TRIM_SHT ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " feature BLOCK ")) << list.output;
+    EXPECT_TRUE(g2n_has(list.output, " feature CONE ")) << list.output;
     const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("c.xmt_txt")}, d.dir.string());
     ASSERT_EQ(0, bodies.exit_code) << bodies.output;
+    EXPECT_TRUE(g2n_has(list.output, "feature REVOLVED(")) << list.output;
+    EXPECT_TRUE(g2n_has(bodies.output, " volume 789.5683521 area 789.5683521 ")) << bodies.output;
     // VOL6: the box and the half of the cylinder outside it; VOL7: the
     // upper half of its box (mm^3, the listing's ten digits).
     EXPECT_TRUE(g2n_has(bodies.output, " volume 1141.371669 ")) << bodies.output;

@@ -174,8 +174,12 @@ TEST_P(NxReaderCalls, EveryKindIsAskedBackExactlyAfterReopening)
     ASSERT_EQ(1u, arcs.size());
     UF_CURVE_arc_t a;
     ASSERT_EQ(0, UF_CURVE_ask_arc_data(arcs[0], &a));
-    EXPECT_EQ(rows[2].values, std::vector<double>({a.start_angle, a.end_angle, a.arc_center[0], a.arc_center[1],
-                                                   a.arc_center[2], a.radius}));
+    // The centre goes through the turned matrix and back: within 1e-12 part units.
+    const std::vector<double> arc_values = {a.start_angle,   a.end_angle,     a.arc_center[0],
+                                            a.arc_center[1], a.arc_center[2], a.radius};
+    ASSERT_EQ(rows[2].values.size(), arc_values.size());
+    for (size_t k = 0; k < arc_values.size(); ++k)
+        EXPECT_NEAR(rows[2].values[k], arc_values[k], 1e-12) << k;
     expect_matrix(a.matrix_tag, rc_turned);
 
     for (int kind : {2, 3, 4}) {

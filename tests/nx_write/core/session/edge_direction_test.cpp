@@ -116,7 +116,9 @@ TEST_F(EdgeDirection, StandInEvaluatesArcsAndConicsInTheirPlane)
         tag_t curve;
         double lo, hi, start[3], end[3];
     } cases[] = {
-        {a, 0, M_PI, {1, 6, 3}, {1, -2, 3}},
+        // The arc's centre (1, 2, 3) is in the plane's own coordinates:
+        // world (3, 1, 2).
+        {a, 0, M_PI, {3, 5, 2}, {3, -3, 2}},
         // Turned a quarter: the major axis along the plane's Y (world Z).
         {e, 0, M_PI, {0, 0, 6}, {0, 0, -6}},
     };
