@@ -189,7 +189,8 @@ std::vector<nxb_object> nxb_swept_example_rows(int first)
     // radius 10 swept along it: 5 pi^2.
     nxb_object circle;
     circle.type = UF_circle_type;
-    circle.values = {0, 2 * 3.14159265358979323846, 10, 500, 0, 1};
+    // The centre (10, 500, 0) in the circle matrix's own coordinates.
+    circle.values = {0, 2 * 3.14159265358979323846, 0, 10, 500, 1};
     circle.matrix = {0, 0, 1, 1, 0, 0, 0, 1, 0};
     rows.push_back(circle);
     nxb_object arc;

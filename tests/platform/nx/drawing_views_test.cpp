@@ -84,14 +84,15 @@ tag_t make_point(double x, double y, double z)
     return t;
 }
 
-// An arc in the plane of the given rows (X, Y, Z).
+// An arc in the plane of the given rows (X, Y, Z) about an absolute centre,
+// which the arc record takes in the matrix's own coordinates.
 tag_t make_arc(const double rows[9], const double centre[3], double radius, double a0, double a1)
 {
     UF_CURVE_arc_t a{};
     EXPECT_EQ(0, UF_CSYS_create_matrix(rows, &a.matrix_tag));
     a.start_angle = a0, a.end_angle = a1, a.radius = radius;
     for (int i = 0; i < 3; i++)
-        a.arc_center[i] = centre[i];
+        a.arc_center[i] = rows[3 * i] * centre[0] + rows[3 * i + 1] * centre[1] + rows[3 * i + 2] * centre[2];
     tag_t t = NULL_TAG;
     EXPECT_EQ(0, UF_CURVE_create_arc(&a, &t));
     return t;
@@ -622,17 +623,20 @@ TEST_F(DrawingViewsTest, TransformMatricesMoveAndCopyObjects)
         UF_CURVE_arc_t a;
         ASSERT_EQ(0, UF_CURVE_ask_arc_data(made, &a));
         EXPECT_NEAR(reference.Radius(), a.radius, 1e-12 * reference.Radius());
-        EXPECT_NEAR(reference.Location().X(), a.arc_center[0], 1e-12);
-        EXPECT_NEAR(reference.Location().Y(), a.arc_center[1], 1e-12);
-        EXPECT_NEAR(reference.Location().Z(), a.arc_center[2], 1e-12);
-        // Points of the copy at the arc's own angles are the original's points moved (mm).
-        double m[9];
+        // The record's centre is in the matrix's own coordinates.
+        double m[9], at[3];
         ASSERT_EQ(0, UF_CSYS_ask_matrix_values(a.matrix_tag, m));
+        for (int j = 0; j < 3; j++)
+            at[j] = a.arc_center[0] * m[j] + a.arc_center[1] * m[3 + j] + a.arc_center[2] * m[6 + j];
+        EXPECT_NEAR(reference.Location().X(), at[0], 1e-12);
+        EXPECT_NEAR(reference.Location().Y(), at[1], 1e-12);
+        EXPECT_NEAR(reference.Location().Z(), at[2], 1e-12);
+        // Points of the copy at the arc's own angles are the original's points moved (mm).
         for (double angle : {0.25, 1.0, 2.5}) {
             gp_Pnt want = gp_Pnt(3 + 2 * std::cos(angle), 4 + 2 * std::sin(angle), 5).Transformed(t);
             double got[3];
             for (int i = 0; i < 3; i++)
-                got[i] = a.arc_center[i] + a.radius * (std::cos(angle) * m[i] + std::sin(angle) * m[3 + i]);
+                got[i] = at[i] + a.radius * (std::cos(angle) * m[i] + std::sin(angle) * m[3 + i]);
             EXPECT_NEAR(want.X(), got[0], 1e-12 * (1 + std::fabs(want.X())));
             EXPECT_NEAR(want.Y(), got[1], 1e-12 * (1 + std::fabs(want.Y())));
             EXPECT_NEAR(want.Z(), got[2], 1e-12 * (1 + std::fabs(want.Z())));
