@@ -1,7 +1,7 @@
-// Revolved contour primitives of CSG test models: vases whose kind-14
-// sub-records hold the axis, the angles, the contour plane and the curve
-// count, their curves named by the primitive's INDEX pointers, and the
-// example solids made of them.
+// Revolved and swept contour primitives of CSG test models: vases whose
+// kind-14 sub-records hold the axis, the angles, the contour plane and the
+// curve count, pipes with their radius and count, their curves named by
+// the primitive's INDEX pointers, and the example solids made of them.
 #include "tests/support/cat_model_writer.h"
 
 #include <cmath>
@@ -41,6 +41,20 @@ int tmw_add_csg_vase_prim(tmw_model &m, const tmw_csg_vase_spec &s)
     return int(m.elements.size()) - 1;
 }
 
+int tmw_add_csg_pipe_prim(tmw_model &m, const tmw_csg_pipe_spec &s)
+{
+    tmw_element e = tmw_csg_primitive(s.name, 8, s.trasfc ? s.trasfc : k_revolved_identity, nullptr, m.form);
+    e.colour = 6;
+    e.subs.push_back(tmw_csg_sub14(48, {{32, s.radius}}, m.form));
+    put_half16(e.subs.back(), 30, s.n);
+    put_half16(e.subs.back(), 40, s.closed);
+    put_half16(e.subs.back(), 42, int(s.curves.size()));
+    for (int curve : s.curves)
+        e.pointers.push_back({0, curve});
+    m.elements.push_back(e);
+    return int(m.elements.size()) - 1;
+}
+
 void tmw_csg_example_add_revolved(tmw_model &m)
 {
     const double u = m.units > 0 ? 1.0 / m.units : 1.0;  // a millimetre in model units
@@ -70,4 +84,19 @@ void tmw_csg_example_add_revolved(tmw_model &m)
     v14.curves = half_section("R14_");
     v14.angles_deg[1] = 90;
     solid("VASE14", tmw_add_csg_vase_prim(m, v14), pi * 100 * 20 / 4, (2 * pi * 100 + 2 * pi * 10 * 20) / 4 + 400);
+
+    // PIPE15: radius 1 mm along 10 mm of the x axis, then a quarter arc of
+    // radius 10 mm about (10, 10) turning to +y, on the plane z = 0.
+    const double x15 = 640 * u;
+    tmw_csg_pipe_spec p15;
+    p15.name = "PIPE15";
+    p15.radius = 1 * u;
+    p15.curves = tmw_add_contour_lines(m, "L15_", {x15, 0, 0, x15 + 10 * u, 0, 0}, false);
+    const double o[3] = {0, 0, 0}, ax[3] = {1, 0, 0}, ay[3] = {0, 1, 0};
+    m.elements.push_back(tmw_plane_element("PLN15", o, ax, ay, m.form));
+    const double arc[7] = {0, x15 + 10 * u, 10 * u, 10 * u, 0, -pi / 2, 0};
+    m.elements.push_back(tmw_conic_element("A15", int(m.elements.size()) - 1, arc, m.form));
+    p15.curves.push_back(int(m.elements.size()) - 1);
+    const double length = 10 + 5 * pi;
+    solid("PIPE15", tmw_add_csg_pipe_prim(m, p15), pi * length, 2 * pi * length + 2 * pi);
 }
