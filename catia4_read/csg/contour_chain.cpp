@@ -364,6 +364,11 @@ int string_to_line_pcurve(gco_data *entry)
     return 0;
 }
 
+int apply_contour_curve_trims(gco_data *entry)
+{
+    return apply_trims(*entry);
+}
+
 int join_contour_curves(gco_data *entries, int32_t *ids, int *count, int closed, const double placement[9],
                         const double traspa[12], const double trasfc[12], double plane[12])
 {

@@ -25,6 +25,11 @@ void order_contour_curves(double *ends, int32_t *ids, int count, int *dirs);
 // conic; any other type unchanged.
 void reverse_contour_curve(gco_data *entry);
 
+// A trimmed pcurve entry cut to its trimmed range (a line's ends moved,
+// any other curve re-knotted), so that its first and last control points
+// are its ends; any other entry unchanged. 0 or -1.
+int apply_contour_curve_trims(gco_data *entry);
+
 // The entry's string (first two points of its first section) as a line
 // pcurve of degree 1; 0 or -1 (entry unchanged).
 int string_to_line_pcurve(gco_data *entry);

@@ -5,8 +5,10 @@
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
 #include "catia4_read/csg/macro_prim.h"
+#include "catia4_read/csg/pipe_prim.h"
 #include "catia4_read/csg/prism_pyramid.h"
 #include "catia4_read/csg/split_plane.h"
+#include "catia4_read/csg/vase_prim.h"
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/ibm_float.h"
@@ -179,6 +181,12 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
             break;
         case CSG_KIND_PYRAMID:
             read_pyramid_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_PIPE:
+            read_pipe_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_VASE:
+            read_vase_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
             break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step

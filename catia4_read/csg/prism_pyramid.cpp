@@ -25,14 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-// The kind-14 sub-record and the element whose record holds it.
-struct sub14 : csg_sub14_values {
-    int owner = -1;  // INDEX offset of that element
-};
-
-int open_sub14(int primitive, sub14 *v)
+int open_contour_sub14(int primitive, contour_sub14 *v)
 {
     int record = -1;
     const int st = find_csg_prim_values(primitive, &v->header, &v->bytes, &record);
@@ -44,7 +37,7 @@ int open_sub14(int primitive, sub14 *v)
 
 // Curve k of the primitive: the element INDEX pointer k + 1 of the owner
 // names. The count must fit the owner's pointers.
-int curve_ids(const sub14 &v, int total, std::vector<int32_t> *ids)
+int contour_curve_ids(const contour_sub14 &v, int total, std::vector<int32_t> *ids)
 {
     const int n = v.owner >= 0 ? get_cat_index_nptr(v.owner) : -1;
     if (total < 1 || n < total)
@@ -60,9 +53,11 @@ int curve_ids(const sub14 &v, int total, std::vector<int32_t> *ids)
     return 0;
 }
 
+namespace {
+
 // The limit plane n . x + d = 0 at offset as a placement block (by
 // coordinate).
-void limit_placement(sub14 &v, int offset, double block[9])
+void limit_placement(contour_sub14 &v, int offset, double block[9])
 {
     double plane[4], o[3], u[3], w[3];
     for (int k = 0; k < 4; ++k)
@@ -75,8 +70,9 @@ void limit_placement(sub14 &v, int offset, double block[9])
     }
 }
 
-// The profile's placement (9 host doubles), closed flag and contours.
-int profile_of(int model, int solid, int primitive, int *count, double placement[9], int *closed, int *ncont)
+}  // namespace
+
+int contour_profile_of(int model, int solid, int primitive, int *count, double placement[9], int *closed, int *ncont)
 {
     unsigned char frame[72];
     int st = 0;
@@ -87,6 +83,8 @@ int profile_of(int model, int solid, int primitive, int *count, double placement
         placement[i] = util_read_model_double(frame + 8 * i);
     return 0;
 }
+
+namespace {
 
 // Block of an open profile's area closing: the chain's last point back to
 // its first (A = B = start, C = D = end).
@@ -141,8 +139,8 @@ int chain_contours(gco_block *store, int ncont, int *counts, int32_t *ids, int c
 
 int read_prism_data_catia(int primitive, prism_data *out)
 {
-    sub14 v;
-    int st = open_sub14(primitive, &v);
+    contour_sub14 v;
+    int st = open_contour_sub14(primitive, &v);
     if (st != 0)
         return st;
     v.point(32, out->sweep);
@@ -168,7 +166,7 @@ int read_prism_data_catia(int primitive, prism_data *out)
     }
     if (total > (1 << 20))
         return CSG_PRIM_BAD_COUNTS;
-    return curve_ids(v, int(total), &out->ids);
+    return contour_curve_ids(v, int(total), &out->ids);
 }
 
 int check_prism_limits(const double contour[12], double lp1[12], double lp2[12], double w[3], double *l1, double *l2,
@@ -222,7 +220,7 @@ void read_prism_catia(int model, int solid, int primitive, const double trasfc[1
 {
     int count = 0, closed = 1, ncont = 1;
     double placement[9];
-    if ((*status = profile_of(model, solid, primitive, &count, placement, &closed, &ncont)) != 0) {
+    if ((*status = contour_profile_of(model, solid, primitive, &count, placement, &closed, &ncont)) != 0) {
         progress_error("Error: reading prism contour data - solid %d\n", solid);
         return;
     }
@@ -289,19 +287,19 @@ void read_pyramid_catia(int model, int solid, int primitive, const double trasfc
 {
     int count = 0, closed = 1, ncont = 1;
     double placement[9];
-    if ((*status = profile_of(model, solid, primitive, &count, placement, &closed, &ncont)) != 0) {
+    if ((*status = contour_profile_of(model, solid, primitive, &count, placement, &closed, &ncont)) != 0) {
         progress_error("Error: reading pyramid contour data - solid %d\n", solid);
         return;
     }
     const int layer = csg_solid_layer(model, solid);
-    sub14 v;
+    contour_sub14 v;
     std::vector<int32_t> found;
     double apex[3];
-    int st = open_sub14(primitive, &v);
+    int st = open_contour_sub14(primitive, &v);
     if (st == 0) {
         v.point(32, apex);
         count = v.half(90);
-        st = !v.ok ? CSG_PRIM_CUT_SHORT : curve_ids(v, count, &found);
+        st = !v.ok ? CSG_PRIM_CUT_SHORT : contour_curve_ids(v, count, &found);
     }
     if (st != 0) {
         progress_error("Error: reading pyramid data - solid %d\n", solid);

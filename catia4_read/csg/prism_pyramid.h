@@ -9,10 +9,26 @@
 #include <cstdint>
 #include <vector>
 
+#include "catia4_read/csg/basic_primitives.h"
+
 struct gco_block;
 
 enum { PSOL_PRISM = 8, PSOL_PYRAMID = 9 };
 enum { CSG_PRIM_BAD_COUNTS = 1995 };  // counts beyond the sub-record or the element
+
+// What every contour primitive (prism, pyramid, vase, pipe) reads first:
+// the kind-14 sub-record with the element whose record holds it (0 or a
+// walk code), curve k the element INDEX pointer k + 1 of that element names
+// (0 or CSG_PRIM_BAD_COUNTS when total is below 1 or beyond the pointers,
+// or a pointer names nothing), and the profile's placement (nine host
+// doubles by coordinate), closed flag and number of contours (0 or the
+// profile reader's status).
+struct contour_sub14 : csg_sub14_values {
+    int owner = -1;  // INDEX offset of that element
+};
+int open_contour_sub14(int primitive, contour_sub14 *v);
+int contour_curve_ids(const contour_sub14 &v, int total, std::vector<int32_t> *ids);
+int contour_profile_of(int model, int solid, int primitive, int *count, double placement[9], int *closed, int *ncont);
 
 // The values of a prism's kind-14 sub-record, as host doubles.
 struct prism_data {

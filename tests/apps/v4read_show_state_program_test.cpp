@@ -236,23 +236,26 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, r.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("next entity error")) << log;
         EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    17       13          4")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    22                   22")) << r.output;
-        for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4", "CSG5", "VOL6", "VOL7", "SMART9", "MAC10", "MAC11",
-                                 "PRISM10", "HOLE11", "PYR12", "MS1", "MS2", "MS3", "MS4"})
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    20       16          4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    25                   25")) << r.output;
+        for (const char *name :
+             {"CSG1",    "CSG2",   "CSG3",  "CSG4",   "CSG5",   "VOL6",   "VOL7", "SMART9", "MAC10", "MAC11",
+              "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14", "PIPE15", "MS1",  "MS2",    "MS3",   "MS4"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        EXPECT_EQ(28, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        EXPECT_EQ(13, text_occurrences(log, "type csg solid\n")) << log;
+        EXPECT_EQ(31, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(16, text_occurrences(log, "type csg solid\n")) << log;
+        EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
+        EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
         EXPECT_NE(std::string::npos, log.find("Error: 1 CSG solids not read\n")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
         r = s.run(s.path("csg.model"), {"smart", "debug_level", "21"});
         log = s.progress();
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    18       14          4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    21       17          4")) << r.output;
         EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
         EXPECT_EQ(1, text_occurrences(log, "history not updated\n")) << log;
-        EXPECT_EQ(36, text_occurrences(
+        EXPECT_EQ(42, text_occurrences(
                           log, "+------------+----------+-------+-------+-------+-----------+------+--------+\n"))
             << log;
         EXPECT_EQ(10, text_occurrences(log, "|    3 : Union              1 boolean   (   -1) - ") +
@@ -265,13 +268,13 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 14 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 17 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
         EXPECT_NE(std::string::npos, log.find("9 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
-        EXPECT_NE(std::string::npos, r.output.find("Details       37")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Dittos        37       14          23")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Details       43")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Dittos        43       17          26")) << r.output;
     }
 }
 

@@ -872,6 +872,44 @@ int tmw_add_contour_poly_line(tmw_model &m, const std::string &name, const doubl
 // 10 mm high (the pyramid 15 mm) on the plane z = 0, sizes in millimetres.
 void tmw_csg_example_add_contours(tmw_model &m);
 
+// ---- revolved and swept contour primitives (cat_model_csg_revolved.cpp)
+// A vase (subtype 10): the axis direction at byte 32, the axis point at 56,
+// the two angles (radians) at 80 and 88, the contour plane n, d at 96, the
+// closed flag and the curve count as 16-bit values at 128 and 130; byte
+// offsets from the kind-14 sub-record's header. Curve k is the element at
+// position curves[k], named by INDEX pointer k + 1.
+struct tmw_csg_vase_spec {
+    std::string name;
+    std::vector<int> curves;
+    int closed = 1;
+    double axis_dir[3] = {0, 0, 1};
+    double axis_point[3] = {0, 0, 0};
+    double angles_deg[2] = {0, 360};
+    double plane[4] = {0, 1, 0, 0};
+    const double *trasfc = nullptr;
+};
+int tmw_add_csg_vase_prim(tmw_model &m, const tmw_csg_vase_spec &s);
+// A pipe (subtype 8): the count n as a 16-bit value at byte 30, the radius
+// at 32, the closed flag and the curve count as 16-bit values at 40 and 42
+// (the 32-bit value at 24 is left 0). Curve k is the element at position
+// curves[k], named by INDEX pointer k + 1.
+struct tmw_csg_pipe_spec {
+    std::string name;
+    std::vector<int> curves;
+    int closed = 0;
+    int n = 1;
+    double radius = 1;
+    const double *trasfc = nullptr;
+};
+int tmw_add_csg_pipe_prim(tmw_model &m, const tmw_csg_pipe_spec &s);
+// The vase solids make_example_model --csg adds: VASE13 a rectangular
+// half-section 10 mm wide and 20 mm high beside the z axis (its edge on the
+// axis) turned 0 to 360 degrees, VASE14 the same turned 0 to 90 degrees;
+// on the plane y = 0; PIPE15 a pipe of radius 1 mm along a line of 10 mm
+// and a tangent quarter arc of radius 10 mm on the plane z = 0; sizes in
+// millimetres.
+void tmw_csg_example_add_revolved(tmw_model &m);
+
 // ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
 // One view of a draft: its background plane (number and frame in model
 // space), scale, angle in degrees, translation on the sheet, clip box (x
