@@ -1,7 +1,8 @@
 // make_example_model --csg [--inch] [--mvs] PATH: the example model of five
 // CSG solids (tmw_csg_example_model) with the volume, import and smart
 // solids of tmw_csg_example_add_volumes and the macros of
-// tmw_csg_example_add_macros, in millimetres or inches, AIX or MVS form.
+// tmw_csg_example_add_macros and the transformed solids of
+// tmw_csg_example_add_transforms, in millimetres or inches, AIX or MVS form.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_model model = tmw_csg_example_model(mvs ? TMW_MVS : TMW_AIX, inch ? 25.4 : 1.0);
     tmw_csg_example_add_volumes(model);
     tmw_csg_example_add_macros(model);
+    tmw_csg_example_add_transforms(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

@@ -215,8 +215,9 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
 
 // The example model of CSG solids, in both forms and both units: every
 // solid is read with its primitives and its mass properties (the import
-// of IMP8 only with smart: without it that solid is dropped; the macros'
-// workspaces become details with their dittos, their solids subordinate), the NX
+// of IMP8 and the transform steps of XF12 to XF14 only with smart: without
+// it those solids are dropped; the macros' workspaces become details with
+// their dittos, their solids subordinate), the NX
 // writer (which does not write CSG solids yet) names each, and the run ends
 // with code 1; left out by OFF CSG they are counted with the word that
 // reads them and the run is clean; with csg_entity -1 they become details
@@ -241,18 +242,25 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         for (const char *name : {"CSG1", "CSG2", "CSG3", "CSG4", "CSG5", "VOL6", "VOL7", "SMART9", "MAC10", "MAC11",
                                  "MS1", "MS2", "MS3", "MS4"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        EXPECT_EQ(25, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(31, text_occurrences(log, "<FEAT> : prim type ")) << log;
         EXPECT_EQ(10, text_occurrences(log, "type csg solid\n")) << log;
-        EXPECT_NE(std::string::npos, log.find("Error: 1 CSG solids not read\n")) << log;
+        EXPECT_NE(std::string::npos, log.find("Error: 4 CSG solids not read\n")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
         r = s.run(s.path("csg.model"), {"smart", "debug_level", "21"});
         log = s.progress();
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    15       11          4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    18       14          4")) << r.output;
         EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
         EXPECT_EQ(1, text_occurrences(log, "history not updated\n")) << log;
-        EXPECT_EQ(30, text_occurrences(
+        // The transform steps: a PRIMSOL each, listed and read.
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    27                   27")) << r.output;
+        EXPECT_EQ(3, text_occurrences(log, "|    3 : Transform         30 operation (   -1) - ")) << log;
+        EXPECT_EQ(3, text_occurrences(log, "<FEAT> : transform\n")) << log;
+        for (const char *type :
+             {"Translation number 3 scale 1.000000", "Scale number 1 scale 2.000000", "Mirror number 1 scale 1.000000"})
+            EXPECT_EQ(1, text_occurrences(log, std::string("<FEAT> : Transform data : type ") + type)) << type;
+        EXPECT_EQ(36, text_occurrences(
                           log, "+------------+----------+-------+-------+-------+-----------+------+--------+\n"))
             << log;
         EXPECT_EQ(10, text_occurrences(log, "|    3 : Union              1 boolean   (   -1) - ") +
@@ -265,13 +273,13 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 11 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 14 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
         EXPECT_NE(std::string::npos, log.find("9 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
-        EXPECT_NE(std::string::npos, r.output.find("Details       31")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Dittos        31       11          20")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Details       40")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Dittos        40       14          26")) << r.output;
     }
 }
 
