@@ -860,6 +860,13 @@ int tmw_add_csg_transform_prim(tmw_model &m, const tmw_transform_spec &t);
 // 2, XF14 one lying at x from 1 to 3 mirrored in x = 0 (its mirror plane off
 // the workspace chain). Sizes in model units.
 void tmw_csg_example_add_transforms(tmw_model &m);
+// ---- stored extents of faces and surfaces (cat_model_face_extents.cpp) -
+// Sub-record 180 of a face holding its extents (x min, x max, y min, y
+// max, z min, z max as model floats at body bytes 8 to 31), and the same
+// six floats written into a sub-record at those bytes (a surface's
+// sub-record 2).
+tmw_sub_record tmw_face_extents_sub(const double extents[6], int form);
+void tmw_set_extents(tmw_sub_record &s, const double extents[6], int form);
 
 // ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
 // One view of a draft: its background plane (number and frame in model

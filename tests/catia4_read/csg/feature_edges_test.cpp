@@ -5,16 +5,22 @@
 // curves give one edge per member; then the edges meeting end to end with
 // parallel or opposite tangents are joined into paths. Lengths in model
 // units: millimetres, or inches where the row says so.
+#include "catia4_read/csg/face_services.h"
 #include "catia4_read/csg/feature_edges.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Pnt.hxx>
 
 #include <array>
@@ -294,4 +300,88 @@ TEST_F(FeatureEdgesTest, AChainStoredOutOfOrderIsOnePath)
     const std::string said = read_progress();
     EXPECT_NE(std::string::npos, said.find("<FEAT> : Path 1 : 0 1 2 \n")) << said;
     EXPECT_EQ(std::string::npos, said.find("<FEAT> : Path 2")) << said;
+}
+
+// Whether an edge lies on a surface: both vertices and the curve's points
+// at a quarter, half and three quarters within the tolerance (0.01 mm), as
+// Open CASCADE's projection onto the same surface has it; a half circle
+// whose ends lie on a plane its middle leaves is off it, and a surface no
+// point can be projected onto holds no edge.
+TEST_F(FeatureEdgesTest, AnEdgeLiesOnASurfaceWhereEveryPointDoes)
+{
+    tmw_model m = model({{0, 0, 0, 10, 0, 0},
+                         {0, 5, 0.005, 10, 5, 0.005},
+                         {0, 8, 0.02, 10, 8, 0.02},
+                         {0, 0, 0, 10, 0, 0.02},
+                         {5, 0, 0, 5, 0, 10}},
+                        1.0);
+    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    m.elements.push_back(tmw_plane_element("FRM", o, u, v, TMW_AIX));
+    const double half[7] = {0, 5, 0, 5, 0, 0, M_PI};
+    m.elements.push_back(tmw_conic_element("ARC", int(m.elements.size()) - 1, half, TMW_AIX));
+    const int arc = int(m.elements.size()) - 1;
+    tmw_chain_first(m, arc);
+    ASSERT_NO_FATAL_FAILURE(open(m));
+    for (int p : at_)
+        ASSERT_EQ(0, add(p));
+    ASSERT_EQ(0, add(arc));
+    ASSERT_EQ(6, info()->num_edges);
+    // The surfaces: z = 0, y = 0, the cylinder of radius 5 about z, and a
+    // curve entry no point projects onto.
+    auto file = [&](int type, void *record) {
+        EXPECT_EQ(0, reserve_gco_entries(&store_, 1));
+        const int id = store_.num_ents++;
+        store_.gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', 'g');
+        store_.gco_data[id].entity = record;
+        return id;
+    };
+    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1}, zero[3] = {0, 0, 0};
+    const int z0 = file(PLANE, create_plane(2500, 0.0, 0.0, 1.0, 0.0, zero, x, y));
+    const int y0 = file(PLANE, create_plane(2500, 0.0, 1.0, 0.0, 0.0, zero, x, z));
+    const int cyl = file(CYLINDER, create_cylinder(3000, 5.0, zero, x, z));
+    const int curve = edge_of(0)->curvid;
+    Handle(Geom_Surface) occ_z0 = new Geom_Plane(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
+    Handle(Geom_Surface) occ_y0 = new Geom_Plane(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 0));
+    Handle(Geom_Surface) occ_cyl = new Geom_CylindricalSurface(gp_Ax3(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), 5.0);
+    const double tol = 0.01;  // mm
+    struct row {
+        const char *name;
+        int edge, surface;
+        Handle(Geom_Surface) reference;  // null: no projection
+        int known;                       // the answer by construction
+    };
+    const std::vector<row> rows = {
+        {"a line on z = 0", 0, z0, occ_z0, 1},
+        {"a line 0.005 mm above", 1, z0, occ_z0, 1},
+        {"a line 0.02 mm above", 2, z0, occ_z0, 0},
+        {"a line rising off it", 3, z0, occ_z0, 0},
+        {"a line on the cylinder", 4, cyl, occ_cyl, 1},
+        {"a line off the cylinder", 0, cyl, occ_cyl, 0},
+        {"the half circle on z = 0", 5, z0, occ_z0, 1},
+        {"the half circle's ends on y = 0", 5, y0, occ_y0, 0},
+        {"a surface nothing projects onto", 0, curve, nullptr, 0},
+    };
+    const double params[3] = {0.25, 0.5, 0.75};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const edge *e = edge_of(r.edge);
+        std::vector<gp_Pnt> points;
+        for (int end = 0; end < 2; ++end) {
+            const double *q = vertex_of(e->vertid[end])->org;
+            points.push_back(gp_Pnt(q[0], q[1], q[2]));
+        }
+        double P[9];
+        ASSERT_EQ(0, eval_gco_curve(store_.gco_data, e->curvid, 3, params, 1, P));
+        for (int k = 0; k < 3; ++k)
+            points.push_back(gp_Pnt(P[3 * k], P[3 * k + 1], P[3 * k + 2]));
+        int want = r.reference.IsNull() ? 0 : 1;
+        for (const gp_Pnt &q : points)
+            if (!r.reference.IsNull()) {
+                GeomAPI_ProjectPointOnSurf foot(q, r.reference);
+                if (foot.NbPoints() == 0 || foot.LowerDistance() > tol)
+                    want = 0;
+            }
+        EXPECT_EQ(r.known, want) << "Open CASCADE";
+        EXPECT_EQ(want, edge_lies_on_surface_gco(info()->edge_ids[r.edge], r.surface, tol, store_.gco_data));
+    }
 }
