@@ -216,6 +216,7 @@ void rd_transform_catia(int model, int solid, int element, const double trasfc[1
         return;
     }
     if (type == CSG_XFORM_UNKNOWN) {
+        debug_transform(type, number, 0, matrix);
         progress_error("Error: transform catia id %d is of an unknown kind - solid %d\n", element, solid);
         *status = CSG_XFORM_BAD_TYPE;
         return;

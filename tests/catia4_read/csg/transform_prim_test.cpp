@@ -275,3 +275,17 @@ TEST_F(TransformPrimTest, WhatCannotBeReadDropsTheSolid)
         EXPECT_TRUE(entries_of_type(CSGSOL).empty()) << said;
     }
 }
+
+// An unknown code still shows in the debug lines before its step fails.
+TEST_F(TransformPrimTest, AnUnknownCodeIsNamedInTheDebugLines)
+{
+    translator_options.smart_solids = 1;
+    translator_options.debug_level = 21;
+    g_run_log.progress_debug_enabled = 1;
+    tmw_transform_spec t;
+    t.code = 3;
+    ASSERT_EQ(0, read(model(t), "transform.model"));
+    const std::string said = read_progress();
+    EXPECT_NE(std::string::npos, said.find("<FEAT> : Transform data : type Unknown number 1 scale 0.000000\n")) << said;
+    EXPECT_TRUE(transforms().empty()) << said;
+}
