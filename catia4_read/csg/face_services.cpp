@@ -1,9 +1,12 @@
 #include "catia4_read/csg/face_services.h"
 
+#include "catia4_read/csg/hist_tables.h"
+#include "catia4_read/csg/relimited_edges.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/reader_services.h"
+#include "frame/log/run_log.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -102,4 +105,23 @@ int edge_lies_on_surface_gco(int edge_id, int surface_id, double tol, gco_data *
         if (!on_surface(P + 3 * k, entries, surface_id, tol))
             return 0;
     return 1;
+}
+
+int *get_step_local_solid_faces(int kind, int *count)
+{
+    *count = 0;
+    int other = 0, operation = 0, type = 0;
+    get_cat_hist_elem(0, &other, &operation, &type);
+    const int local = kind == 36 ? operation : other;
+    if (local <= 0) {
+        progress_error("ERROR  : Verify that solid is smart and updated\n");
+        return nullptr;
+    }
+    int *faces = nullptr, *positions = nullptr, n = 0, status = 0;
+    get_cat_local_solid_faces(local, 0, &faces, &n, &positions, &status);
+    free(positions);
+    for (int i = 0; i < n; ++i)
+        faces[i] = cat_element_of_entry(faces[i]);
+    *count = faces ? n : 0;
+    return faces;
 }

@@ -19,4 +19,11 @@ void get_face_extents_cat(int element, double extents[6], int *status);
 // 0 when one does not, or when a point cannot be projected onto it.
 int edge_lies_on_surface_gco(int edge_id, int surface_id, double tol, gco_data *entries);
 
+// The faces (data addresses, a heap array the caller frees; *count) of
+// the local solid of the history step being read: the step's result for
+// feature kind 36, the other operand's for every other kind. Null with
+// "ERROR  : Verify that solid is smart and updated" when the tables link
+// none.
+int *get_step_local_solid_faces(int kind, int *count);
+
 #endif

@@ -3,13 +3,20 @@
 // (status -1) or an element of another kind; in either model form.
 // Lengths in model units (millimetres).
 #include "catia4_read/csg/face_services.h"
+#include "catia4_read/csg/hist_tables.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 class FaceServicesTest : public StoreReadTest {
 protected:
+    void TearDown() override
+    {
+        free_hist_elem_tables();
+        StoreReadTest::TearDown();
+    }
     int dw(int position) const { return model_.elements[size_t(position)].data_dw; }
 };
 
@@ -60,4 +67,43 @@ TEST_F(FaceServicesTest, AFaceTakesItsOwnExtentsOrItsSurfaces)
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(r.want ? r.want[k] : 9.0, got[k], 1e-6) << "extent " << k << " (mm)";
     }
+}
+
+// The faces of the step's local solid: the operand's for a fillet (kind
+// 26), the result's for kind 36, which this solid's tables do not link
+// (the line asking for a smart, updated solid, and none).
+TEST_F(FaceServicesTest, TheStepGivesItsLocalSolidsFaces)
+{
+    tmw_model m = tmw_example_model("STEP FACES", TMW_AIX, 1.0);
+    std::vector<int> faces;
+    for (int k = 0; k < 3; ++k) {
+        const double o[3] = {0, 0, double(k)}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+        m.elements.push_back(tmw_face_plane_element("PLN", o, u, v, m.form));
+        faces.push_back(tmw_add_face_on(m, "F" + std::to_string(k + 1), int(m.elements.size()) - 1));
+    }
+    const int part = tmw_add_local_part(m, faces, {{0, {1, 2, 3}}});
+    const double o[3] = {0, 0, -5}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    m.elements.push_back(tmw_face_plane_element("PLN", o, u, v, m.form));
+    const int lone = tmw_add_local_part(m, {tmw_add_face_on(m, "G1", int(m.elements.size()) - 1)}, {{0, {1}}});
+    tmw_csg_solid_spec s;
+    s.name = "SMART";
+    s.tree = {0x8001, 1, 2};
+    s.operands = {part, lone};
+    s.mass = false;
+    const int solid = tmw_add_csg_smart_solid(m, s, {{{1}, {part}, {}}, {{1}, {lone}, {}}}, false);
+    ASSERT_EQ(0, read(m, "step.model"));
+    int *cells = nullptr, updated = 0, status = -1;
+    build_hist_elem_tables_cat(0, dw(solid), &cells, &updated, &status);
+    ASSERT_EQ(0, status) << read_progress();
+    set_cat_hist_row(0, 1);
+    int count = -1;
+    int *got = get_step_local_solid_faces(26, &count);
+    ASSERT_EQ(3, count) << read_progress();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(dw(faces[size_t(k)]), got[k]) << k;
+    free(got);
+    got = get_step_local_solid_faces(36, &count);
+    EXPECT_EQ(nullptr, got);
+    EXPECT_EQ(0, count);
+    EXPECT_EQ(1u, count_in_progress("ERROR  : Verify that solid is smart and updated\n")) << read_progress();
 }
