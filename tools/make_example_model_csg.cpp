@@ -2,8 +2,9 @@
 // CSG solids (tmw_csg_example_model) with the volume, import and smart
 // solids of tmw_csg_example_add_volumes and the macros of
 // tmw_csg_example_add_macros, the contour solids of
-// tmw_csg_example_add_contours and the vases and pipe of
-// tmw_csg_example_add_revolved, in millimetres or inches, AIX or MVS form.
+// tmw_csg_example_add_contours, the vases and pipe of
+// tmw_csg_example_add_revolved and the transformed solids of
+// tmw_csg_example_add_transforms, in millimetres or inches, AIX or MVS form.
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -36,6 +37,7 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_csg_example_add_macros(model);
     tmw_csg_example_add_contours(model);
     tmw_csg_example_add_revolved(model);
+    tmw_csg_example_add_transforms(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

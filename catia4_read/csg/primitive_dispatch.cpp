@@ -9,6 +9,7 @@
 #include "catia4_read/csg/prism_pyramid.h"
 #include "catia4_read/csg/split_plane.h"
 #include "catia4_read/csg/vase_prim.h"
+#include "catia4_read/csg/transform_prim.h"
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/ibm_float.h"
@@ -187,6 +188,9 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
             break;
         case CSG_KIND_VASE:
             read_vase_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_TRANSFORM:
+            rd_transform_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
             break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step

@@ -909,6 +909,36 @@ int tmw_add_csg_pipe_prim(tmw_model &m, const tmw_csg_pipe_spec &s);
 // and a tangent quarter arc of radius 10 mm on the plane z = 0; sizes in
 // millimetres.
 void tmw_csg_example_add_revolved(tmw_model &m);
+// ---- transform steps of smart histories (cat_model_transform.cpp) -----
+// A transform primitive (subtype 44): its kind-14 sub-record of bytes
+// (0: none) holds the copy count at bytes 36-37 and the code at 38-39 of
+// its body (2 rotation, 1 translation, 4 scale, 0 mirror), the 3x3 part
+// column by column and the translation; a mirror's INDEX pointer 1 names
+// the element at position mirror_in (a plane or a relimited edge).
+struct tmw_transform_spec {
+    std::string name;
+    int code = 1;
+    int number = 1;
+    double columns[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double translation[3] = {0, 0, 0};
+    int bytes = 136;
+    int mirror_in = -1;
+    const double *trasfc = nullptr;  // the primitive's own transform; null: the identity
+};
+tmw_sub_record tmw_transform_sub(const tmw_transform_spec &t, int form);
+int tmw_add_csg_transform_prim(tmw_model &m, const tmw_transform_spec &t);
+// The transformed smart solids make_example_model --csg adds: XF12 a 2 x 3
+// x 4 block translated by (5, 0, 0) with copy count 3, XF13 one scaled by
+// 2, XF14 one lying at x from 1 to 3 mirrored in x = 0 (its mirror plane off
+// the workspace chain). Sizes in model units.
+void tmw_csg_example_add_transforms(tmw_model &m);
+// ---- stored extents of faces and surfaces (cat_model_face_extents.cpp) -
+// Sub-record 180 of a face holding its extents (x min, x max, y min, y
+// max, z min, z max as model floats at body bytes 8 to 31), and the same
+// six floats written into a sub-record at those bytes (a surface's
+// sub-record 2).
+tmw_sub_record tmw_face_extents_sub(const double extents[6], int form);
+void tmw_set_extents(tmw_sub_record &s, const double extents[6], int form);
 
 // ---- drafts, views, background planes and grids (cat_model_drafting.cpp)
 // One view of a draft: its background plane (number and frame in model
