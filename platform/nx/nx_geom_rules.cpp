@@ -135,6 +135,10 @@ int check_object_data(const Shape *o)
         return (d[3] == 1 || d[3] == 2) && (d[4] == 1 || d[4] == 2) ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_datum_axis_type:
         return o->subtype == 0 && nd == 6 && !same_point(&d[0], &d[3]) ? 0 : NX_ERR_BAD_GEOMETRY;
+    case UF_datum_plane_type:  // a point and a unit normal
+        if (o->subtype != 0 || nd != 6)
+            return NX_ERR_BAD_GEOMETRY;
+        return std::fabs(std::hypot(d[3], d[4], d[5]) - 1) < 1e-12 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_solid_type:  // a body; its faces and edges live in the session only
         return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case CATEGORY_TYPE:
