@@ -12,8 +12,10 @@
 
 #include "platform/kernel/ki_features.h"
 #include "platform/kernel/ki_session.h"
+#include "platform/kernel/ki_topology.h"
 
 #include <cmath>
+#include <unordered_map>
 
 using namespace nx;
 
@@ -53,6 +55,31 @@ void add_parent(Part *p, Object *o, const char *role, std::vector<Parent> *paren
     }
     if (f != nullptr)
         parents->push_back({f, role});
+}
+
+// The features that follow the faces and edges of a body whose kernel body
+// is replaced by a placed copy of it: each entity becomes the one at its
+// place in the copy's order (a copy keeps the order).
+void follow_copy(Part *p, const Object *body, int ps, int copy)
+{
+    const int classes[2] = {KI_class_face, KI_class_edge};
+    for (int cls : classes) {
+        std::vector<int> before = body_entities(ps, cls), after = body_entities(copy, cls);
+        if (before.size() != after.size())
+            continue;
+        std::unordered_map<int, int> place;
+        for (size_t i = 0; i < before.size(); i++)
+            place[before[i]] = after[i];
+        for (auto &f : p->features) {
+            if (!f.second.tracked || f.second.body != body->index)
+                continue;
+            for (int &t : cls == KI_class_face ? f.second.faces : f.second.edges) {
+                auto it = place.find(t);
+                if (it != place.end())
+                    t = it->second;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -126,6 +153,7 @@ extern "C" int UF_MODL_create_mirror_body(tag_t body, tag_t dplane, tag_t *mirro
         delete_object(mirrored);
         return NX_ERR_NO_MEMORY;
     }
+    track_body(p->features[f->index], copy);
     *mirror_feature = f->tag;
     return 0;
 }
@@ -171,6 +199,7 @@ extern "C" int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const cha
     std::vector<Parent> parents;
     add_parent(p, b, ROLE_TARGET, &parents);
     // The body keeps its object and tag; its kernel body is the scaled one.
+    follow_copy(p, b, ps, scaled);
     drop_body(b);
     link_body_object(b, scaled);
     Object *f = add_solid_feature(p, UF_FEAT_TYPE_SCALE, "", params, 0, b, parents);

@@ -63,6 +63,14 @@ protected:
         EXPECT_EQ(0, UF_MODL_ask_feat_body(feature, &b));
         return b;
     }
+    // The first block feature of the work part.
+    tag_t block_feature()
+    {
+        for (tag_t f = NULL_TAG; UF_MODL_ask_next_feature(f, &f) == 0 && f != NULL_TAG;)
+            if (type_of(f) == UF_FEAT_TYPE_BLOCK)
+                return f;
+        return NULL_TAG;
+    }
     std::string type_of(tag_t feature)
     {
         char *t = nullptr;
@@ -175,6 +183,14 @@ TEST_F(NxBodyCopies, MirrorAndScaleMakeValidBodiesWhereTheClosedFormsPutThem)
             EXPECT_EQ(UF_FEAT_TYPE_SCALE, type_of(scale));
             expect_measures(body_of(mirror), unit_m, 24, mirrored);
             expect_measures(body_of(scale), unit_m, 24 * f3, scaled);
+            // The block's own faces and edges are the scaled body's; the mirror's its copy's.
+            for (tag_t f : {block_feature(), mirror}) {
+                uf_list_p_t faces = nullptr, edges = nullptr;
+                ASSERT_EQ(0, UF_MODL_ask_feat_faces(f, &faces));
+                ASSERT_EQ(0, UF_MODL_ask_feat_edges(f, &edges));
+                EXPECT_EQ(6u, nx_list_objects(&faces).size()) << type_of(f);
+                EXPECT_EQ(12u, nx_list_objects(&edges).size()) << type_of(f);
+            }
             // The scale's factor is its parameter.
             int ne = 0;
             tag_t *exps = nullptr;
