@@ -41,6 +41,7 @@
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_group.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_surf.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
@@ -430,6 +431,12 @@ void put_data(tag_t t, int type, int subtype) {
     double b[3];
     if (UF_MODL_ask_datum_axis_data(t, v, b) != 0) break;
     std::printf(" from"), put_values(v, 3), std::printf(" to"), put_values(b, 3);
+    break;
+  }
+  case UF_datum_plane_type: {
+    double n[3];
+    if (UF_MODL_ask_datum_plane(t, v, n) != 0) break;
+    std::printf(" point"), put_values(v, 3), std::printf(" normal"), put_values(n, 3);
     break;
   }
   case UF_layer_category_type: {

@@ -467,6 +467,8 @@ extern "C" int UF_ASSEM_create_ref_set(const char *ref_set_name, double origin[3
         return NX_ERR_BAD_ARGUMENT;
     Shape shape;
     shape.type = REFSET_TYPE;
+    if (name == model_refset_name())
+        shape.subtype = UF_reference_design_model_subtype;
     shape.named = true;
     Object *o = create_object(p, shape);
     if (o == nullptr)

@@ -101,6 +101,10 @@ uint32_t active_arrangement(const Part *part);
 // arrangement of `child`; NO_OBJECT when the part has none.
 uint32_t used_arrangement(const Part *child, const Instance &instance, tag_t chosen);
 
+// The name the customer default Assemblies_ModelReferenceSet gives the
+// model reference set; empty when it is unset (nx_assem_enquiry.cpp).
+std::string model_refset_name();
+
 }  // namespace nx
 
 #endif

@@ -238,7 +238,7 @@ extern "C" int UF_MODL_create_plane(double origin_point[3], double plane_normal[
     return make_plane(p, UF_plane_type, origin_point, plane_normal, plane_tag);
 }
 
-extern "C" int UF_MODL_create_fixed_dplane(double point[3], double direction[3], tag_t *dplane_tag)
+extern "C" int UF_MODL_create_fixed_dplane(const double point[3], const double direction[3], tag_t *dplane_tag)
 {
     NX_ENTER_PART("UF_MODL_create_fixed_dplane", p);
     if (dplane_tag == nullptr)

@@ -40,17 +40,7 @@ extern "C" int UF_MODL_create_fixed_daxis(const double point1[3], const double p
     shape.type = UF_datum_axis_type;
     set_values(shape, point1, 3);
     add_values(shape, point2, 3);
-    tag_t axis = NULL_TAG;
-    int status = create_checked(p, shape, &axis);
-    if (status != 0)
-        return status;
-    Object *o = find_object(axis);
-    if (create_feature(p, DATUM_AXIS_FEATURE, {o}) == nullptr) {
-        delete_object(o);
-        return NX_ERR_NO_MEMORY;
-    }
-    *daxis = axis;
-    return 0;
+    return create_datum(p, shape, DATUM_AXIS_FEATURE, daxis);
 }
 
 extern "C" int UF_MODL_ask_datum_axis_data(tag_t daxis, double point1[3], double point2[3])

@@ -139,7 +139,8 @@ int check_object_data(const Shape *o)
         return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case CATEGORY_TYPE:
         return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
-    case REFSET_TYPE:
+    case REFSET_TYPE:  // subtype 5: the model reference set
+        return (o->subtype == 0 || o->subtype == 5) && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
     case ARRANGEMENT_TYPE:
         return o->subtype == 0 && nd == 0 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
     case INSTANCE_TYPE:

@@ -506,6 +506,9 @@ struct Session {
     // The facetting defaults a caller set (none set: the stand-in's own).
     bool facet_defaults_set = false;
     UF_FACET_parameters_t facet_defaults{};
+    // Customer defaults a test set in place of the built-in table's (an
+    // empty value: the default is unset at this site).
+    std::map<std::string, std::string> customer_defaults;
 };
 
 Session &session();

@@ -29,6 +29,7 @@ const Default customer_defaults[] = {
     {"UG_objectColor", "87"},
     {"UG_viewFittingOption", "0"},
     {"UG_layer", "1"},
+    {"Assemblies_ModelReferenceSet", "MODEL"},
 };
 
 const char RELEASE[] = "NX V2406 (stand-in)";
@@ -204,6 +205,11 @@ extern "C" int UF_get_customer_default(const char *name, int units, char **value
     if (name == nullptr || value == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *value = nullptr;
+    auto set = session().customer_defaults.find(name);
+    if (set != session().customer_defaults.end()) {
+        *value = dup_text(set->second);
+        return *value ? 0 : NX_ERR_NO_MEMORY;
+    }
     for (const Default &d : customer_defaults) {
         if (std::strcmp(d.name, name) == 0) {
             *value = dup_text(d.value);
@@ -239,6 +245,7 @@ extern "C" void nx_test_reset(void)
     s.allow_multiple_displayed = true;
     s.update_pending = true;
     s.undo_marks.clear();
+    s.customer_defaults.clear();
     s.release.clear();
     s.syslog_text.clear();
     s.next_load_status.clear();

@@ -43,6 +43,9 @@ int nx_test_lock_attribute(tag_t object, const char *title);
 // The font names the session knows (UF_UGFONT_add_font refuses others);
 // n < 0 gives back the stand-in's own list.
 void nx_test_set_known_fonts(int n, const char *const *names);
+// Sets a customer default as a site would (an empty text: unset there);
+// a null value gives back the built-in one. nx_test_reset forgets them.
+void nx_test_set_customer_default(const char *name, const char *value);
 
 // The persistent id of an object inside its part file (kept across saves and
 // opens, unlike tags); 0 for a tag that names no live object.

@@ -149,6 +149,17 @@ int nx_assem_ask_instance_position(tag_t instance, tag_t arrangement, double ori
 // No explosions: count 0, null list.
 int UF_ASSEM_ask_explosions(tag_t part, int *n_explosions, tag_t **explosions);
 
+// The model reference set of a part is of this subtype: one made under the
+// name the customer default Assemblies_ModelReferenceSet gives (other
+// reference sets are subtype 0).
+#define UF_reference_design_model_subtype 5
+// A reference set's name, origin, matrix (rows) and members (a heap array
+// for UF_free, null for none).
+int UF_ASSEM_ask_ref_set_data(tag_t ref_set, char ref_set_name[MAX_ENTITY_NAME_SIZE + 1], double origin[3],
+                              double matrix[9], int *num_members, tag_t **members);
+// Whether a live object belongs to at least one reference set of its part.
+int UF_ASSEM_is_ref_set_member(tag_t object, logical *result);
+
 #ifdef __cplusplus
 }
 #endif

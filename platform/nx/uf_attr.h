@@ -89,6 +89,9 @@ int UF_ATTR_count_user_attribute_titles(tag_t object, const UF_ATTR_iterator_t *
 // it is locked.
 int UF_ATTR_get_user_attribute_lock_with_title_and_type(tag_t object, const char *title, int type, int index,
                                                         logical *has_attribute, logical *locked);
+// Whether the object has a value of the title, kind and index.
+int UF_ATTR_has_user_attribute_with_title_and_type(tag_t object, const char *title, int type, int index,
+                                                   logical *has_attribute);
 
 // Sets an attribute, replacing one of the same title. A title of at most
 // UF_ATTR_MAX_TITLE_NCHARS characters; strings and references of at most

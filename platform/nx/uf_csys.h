@@ -20,6 +20,8 @@ int UF_CSYS_ask_csys_info(tag_t csys_id, tag_t *matrix_id, double csys_origin[3]
 // The work coordinate system of the work part: a coordinate system object;
 // setting another one makes it the WCS (and the old one stays as it is).
 int UF_CSYS_ask_wcs(tag_t *wcs_id);
+// The coordinates a uniform scale is centred in: the WCS origin.
+#define UF_CSYS_WORK_COORDS 2
 int UF_CSYS_set_wcs(tag_t wcs_id);
 
 #ifdef __cplusplus

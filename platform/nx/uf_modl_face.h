@@ -31,7 +31,7 @@ extern "C" {
 int UF_MODL_create_plane(double origin_point[3], double plane_normal[3], tag_t *plane_tag);
 // A datum plane (UF_datum_plane_type) through a point with a normal, made by
 // a new "DATUM_PLANE" feature; UF_MODL_ask_plane answers it as a plane.
-int UF_MODL_create_fixed_dplane(double point[3], double direction[3], tag_t *dplane_tag);
+int UF_MODL_create_fixed_dplane(const double point[3], const double direction[3], tag_t *dplane_tag);
 
 // The type of a face (UF_MODL_..._FACE).
 int UF_MODL_ask_face_type(tag_t face, int *type);

@@ -98,6 +98,16 @@ void uf6511(const tag_t *body, tag_t *copy, int *ifail);
 // when the tool does not cut the body.
 int UF_MODL_trim_body(tag_t target_body, tag_t tool_tag, int direction_flag, tag_t *trim_feature);
 int UF_MODL_patch_body(tag_t target_body, tag_t tool_body, int reverse_flag, tag_t *patch_feature);
+// The point and unit normal of a datum plane (UF_MODL_create_fixed_dplane,
+// uf_modl_face.h).
+int UF_MODL_ask_datum_plane(tag_t dplane, double origin[3], double normal[3]);
+// A mirror image of a solid about a datum plane or plane: a new body made by
+// a "MIRROR" feature; the body stays. A uniform scale of a solid about the
+// WCS origin (csys_type UF_CSYS_WORK_COORDS, the only one taken) by a
+// factor above 0, given as a formula that becomes the feature's parameter:
+// the body itself is scaled and keeps its tag ("SCALE").
+int UF_MODL_create_mirror_body(tag_t body, tag_t dplane, tag_t *mirror_feature);
+int UF_MODL_create_uniform_scale(tag_t body, int csys_type, const char *scale_factor, tag_t *feature);
 
 // The body of a feature as the model stands; NULL_TAG (status 0) for a
 // feature without one. The faces and edges the feature made, as they are

@@ -52,6 +52,8 @@ extern "C" {
 #define UF_FEAT_NAME_REVOLVED "REVOLVED"
 #define UF_FEAT_TYPE_TRIM "TRIM_SHT"
 #define UF_FEAT_TYPE_PATCH "PATCH"
+#define UF_FEAT_TYPE_MIRROR "MIRROR"
+#define UF_FEAT_TYPE_SCALE "SCALE"
 #define UF_datum_plane_type 197
 #define UF_expression_type 230  // * the stand-in's own number for expressions
 #define UF_gdt_type 251
