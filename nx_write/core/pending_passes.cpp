@@ -69,12 +69,6 @@ int process_multi_view_ents(const char *, int, int, double, const double[12], in
     return 0;
 }
 
-int set_default_view_ug(void)
-{
-    not_written("The default view");
-    return 0;
-}
-
 int wr_true_GDT_UG(gco_data *, int, tag_t)
 {
     not_written("The GD&T writer");

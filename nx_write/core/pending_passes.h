@@ -37,7 +37,6 @@ int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int vie
 // After the model pass.
 int process_multi_view_ents(const char *name, int first, int last, double scale,
                             const double placement[12], int *extra, gco_block *block);
-int set_default_view_ug(void);
 int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part);
 int process_views_ug(const char *name, int first, int last, int extra, double scale,
                      const double placement[12], gco_block *block);

@@ -40,6 +40,11 @@ int set_view_hidden_line_ug(const char *view_name, const view_parameters *parms)
 // on the named view. 0 or the NX status.
 int set_view_display_settings_ug(const char *view_name);
 
+// The work view made isometric (X (sqrt 0.5, sqrt 0.5, 0)) and fitted to
+// the part's contents, with the display settings of set_view_display_settings_ug.
+// 0, or the NX status of the fit or the settings.
+int set_default_view_ug(void);
+
 // Places the modelling view named by the current view name on the view's
 // drawing at its reference point, scale, boundary, layers and clipping;
 // the entry's tg_id and the current view name become the member view's.
