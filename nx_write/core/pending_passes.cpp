@@ -75,12 +75,6 @@ int wr_true_GDT_UG(gco_data *, int, tag_t)
     return 0;
 }
 
-int process_views_ug(const char *, int, int, int, double, const double[12], gco_block *)
-{
-    not_written("The view writer");
-    return 0;
-}
-
 int process_view_ent_visibility(int, int, gco_block *)
 {
     not_written("The view visibility pass");
