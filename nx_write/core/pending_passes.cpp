@@ -69,21 +69,9 @@ int process_multi_view_ents(const char *, int, int, double, const double[12], in
     return 0;
 }
 
-int set_default_view_ug(void)
-{
-    not_written("The default view");
-    return 0;
-}
-
 int wr_true_GDT_UG(gco_data *, int, tag_t)
 {
     not_written("The GD&T writer");
-    return 0;
-}
-
-int process_views_ug(const char *, int, int, int, double, const double[12], gco_block *)
-{
-    not_written("The view writer");
     return 0;
 }
 

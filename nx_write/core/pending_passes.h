@@ -37,10 +37,7 @@ int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int vie
 // After the model pass.
 int process_multi_view_ents(const char *name, int first, int last, double scale,
                             const double placement[12], int *extra, gco_block *block);
-int set_default_view_ug(void);
 int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part);
-int process_views_ug(const char *name, int first, int last, int extra, double scale,
-                     const double placement[12], gco_block *block);
 int process_view_ent_visibility(int first, int last, gco_block *block);
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);

@@ -16,8 +16,6 @@ int not_written(const char *kind, int index, tag_t *tag)
 }  // namespace
 
 int put_text_ug(gco_data *, int index, tag_t *tag) { return not_written("text", index, tag); }
-int put_drawing_ug(gco_data *, int index, tag_t *tag) { return not_written("drawing", index, tag); }
-int put_view_ug(gco_data *, int index, tag_t *tag) { return not_written("view", index, tag); }
 int put_drawing_pattern_ug(gco_data *, int index, double, const double[12], tag_t *tag)
 {
     return not_written("drawing pattern", index, tag);

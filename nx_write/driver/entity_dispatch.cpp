@@ -27,6 +27,7 @@
 #include "nx_write/core/groups.h"
 #include "nx_write/core/mapping_files.h"
 #include "nx_write/core/pending_passes.h"
+#include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/drafting_prefs.h"
@@ -268,12 +269,12 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     case DRAWING:
         type_name = "drawing";
         own_display = true;
-        status = put_drawing_ug(entries, index, &tag);
+        status = wr_drawing_ug(entries, num_ents, index, &tag);
         break;
     case VIEW:
         type_name = "view";
         own_display = true;
-        status = put_view_ug(entries, index, &tag);
+        status = wr_view_ug(entries, num_ents, index, &tag);
         break;
     case PLANE:
         type_name = "plane";

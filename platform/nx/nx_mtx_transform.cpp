@@ -69,8 +69,8 @@ int check_transformable(const Object *o, const double m[12])
     }
 }
 
-// Moves a checked object by the matrix: arcs and conics get a new matrix
-// object for their turned plane.
+// Moves a checked object by the matrix: arcs and conics turn their own
+// matrix, or get a new matrix object for their turned plane when they share it.
 int transform(Object *o, const double m[12])
 {
     Part *p = o->part;
@@ -107,10 +107,17 @@ int transform(Object *o, const double m[12])
     std::memcpy(frame.d, x, sizeof x);
     std::memcpy(frame.d + 3, y, sizeof y);
     std::memcpy(frame.d + 6, z, sizeof z);
-    Object *plane = create_object(p, frame);
-    if (plane == nullptr)
-        return NX_ERR_NO_MEMORY;
-    set_matrix(o, plane);
+    if (o->matrix->users == 1) {
+        // A matrix of this object alone turns with it: a new matrix would
+        // come after the object in the part file, which refers only back.
+        std::memcpy(o->matrix->d, frame.d, sizeof frame.d[0] * 9);
+        p->modified = true;
+    } else {
+        Object *plane = create_object(p, frame);
+        if (plane == nullptr)
+            return NX_ERR_NO_MEMORY;
+        set_matrix(o, plane);
+    }
     if (o->type == UF_circle_type) {
         apply(m, d + 2, d + 2);
         d[5] *= s;

@@ -1052,3 +1052,34 @@ TEST_F(DrawingViewsTest, ADrawingRenamedOrDeletedTakesItsViewsAlong)
     ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET A", &a3, &sheet));
     ASSERT_EQ(0, UF_PART_close_all());
 }
+
+TEST_F(DrawingViewsTest, MovedArcsSaveAndReopenWithTheirTurnedPlanes)
+{
+    tag_t part = NULL_TAG;
+    const std::string file = path("moved_arcs.prt");
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    // A quarter turn about Z moved by (100, 50, 0) (mm), as an arc laid on
+    // a drawing is moved.
+    const double turn[12] = {0, -1, 0, 100, 1, 0, 0, 50, 0, 0, 1, 0};
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {10, 0, 0};
+    const int one = 1, move = 1, own_layer = 0, no_trace = 2;
+    tag_t arc = make_arc(flat, centre, 2.5, 0, PI), copy = NULL_TAG, trace = NULL_TAG;
+    int status = -1;
+    uf5947(turn, &arc, &one, &move, &own_layer, &no_trace, &copy, &trace, &status);
+    ASSERT_EQ(0, status);
+    char name[UF_OBJ_NAME_BUFSIZE] = "MOVED";
+    ASSERT_EQ(0, UF_OBJ_set_name(arc, name));
+    reopen(file);
+    tag_t found = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_by_name("MOVED", &found));
+    UF_CURVE_arc_t a;
+    ASSERT_EQ(0, UF_CURVE_ask_arc_data(found, &a));
+    EXPECT_NEAR(100, a.arc_center[0], 1e-12);
+    EXPECT_NEAR(60, a.arc_center[1], 1e-12);
+    double m[9];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(a.matrix_tag, m));
+    // The plane's X axis turned onto Y (unit vector).
+    EXPECT_NEAR(0, m[0], 1e-12);
+    EXPECT_NEAR(1, m[1], 1e-12);
+    ASSERT_EQ(0, UF_PART_close_all());
+}

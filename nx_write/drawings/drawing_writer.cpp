@@ -1,0 +1,385 @@
+// Drawings and modelling views: the sheet of a DRAWING record and the
+// "<NAME>_D" modelling view of a VIEW record, with their layer masks.
+#include "nx_write/drawings/drawing_writer.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/records/rec_view.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "gco/transforms/drawing_views.h"
+#include "nx_write/core/colours.h"
+#include "nx_write/core/nx_writer.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_obj.h"
+#include "platform/nx/uf_view.h"
+
+namespace {
+
+char g_view_name[UF_OBJ_NAME_BUFSIZE + 8] = "";
+int g_view_counter = 0;
+
+int fail(void)
+{
+    translator_options.write_status = 1;
+    return -1;
+}
+
+void upper_in_place(char *s)
+{
+    for (; *s; s++)
+        *s = static_cast<char>(toupper(static_cast<unsigned char>(*s)));
+}
+
+// The diagnostics of a mask: visible layers and shown entity types.
+void list_mask(const char *heading, gco_data *entries, int index, const int mask[256])
+{
+    progress_debug(heading, g_view_name);
+    progress_debug("<DIAGS> - visible layers are :-\n    ");
+    for (int k = 0, n = 0; k < 256; k++)
+        if (mask[k]) {
+            progress_continue(" %d", k + 1);
+            if (++n % 10 == 0)
+                progress_continue("\n    ");
+        }
+    progress_continue("\n");
+    const entity_header *h = entries[index].header;
+    int bits = 0;
+    if (h->entity_type == DRAWING)
+        bits = static_cast<const drawing *>(entries[index].entity)->entity_mask_count;
+    else
+        bits = static_cast<const view *>(entries[index].entity)->entity_mask_count;
+    progress_debug("<DIAGS> - visible ent types are :-\n    ");
+    for (int i = 0; i < bits; i++) {
+        const uint16_t *m = h->entity_type == DRAWING ? static_cast<const drawing *>(entries[index].entity)->entity_mask
+                                                      : static_cast<const view *>(entries[index].entity)->entity_mask;
+        if (m && ((m[i / 16] >> (15 - i % 16)) & 1))
+            progress_continue(" %d", i);
+    }
+    progress_continue("\n");
+}
+
+}  // namespace
+
+const char *current_view_name_ug(void)
+{
+    return g_view_name;
+}
+void set_current_view_name_ug(const char *name)
+{
+    snprintf(g_view_name, sizeof g_view_name, "%s", name ? name : "");
+}
+int view_counter_ug(void)
+{
+    return g_view_counter;
+}
+void reset_view_counter_ug(void)
+{
+    g_view_counter = 0;
+}
+int next_view_number_ug(void)
+{
+    return ++g_view_counter;
+}
+
+void clean_ug_name_keep_blanks(char *name)
+{
+    size_t n = strlen(name);
+    for (size_t i = 0; i < n; i++) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!isalnum(c) && !strchr("-_. ", c))
+            name[i] = '_';
+    }
+    if (n > 0 && name[n - 1] == ' ')
+        name[n - 1] = '_';
+}
+
+void build_view_layer_mask_ug(gco_data *entries, int index, int mask[256])
+{
+    for (int k = 0; k < 256; k++)
+        mask[k] = check_layer_visibility(entries, index, k) == 0 ? 0 : 1;
+}
+
+int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
+{
+    drawing *d = static_cast<drawing *>(entries[index].entity);
+    if (nx_writer.debug && !translator_options.dim_diags) {
+        progress_debug("layer mask count = %d\n", d->layer_mask_count);
+        progress_debug("gco drawing id = %d\n", index);
+    }
+    if (translator_options.dim_diags || nx_writer.debug)
+        print_drawing(d);
+    UF_DRAW_info_t info = {};
+    if (fabs(d->units - 1.0) <= 1e-6) {
+        info.drawing_units = 1;
+    } else if (fabs(d->units - 25.4) <= 1e-6) {
+        info.drawing_units = 2;
+    } else {
+        progress_error("Error - Drawing units are not handled by UG\n");
+        return fail();
+    }
+    double height = d->extents.max_extent.y - d->extents.min_extent.y;
+    double length = d->extents.max_extent.x - d->extents.min_extent.x;
+    if (height == 0 || length == 0) {
+        fit_drawing_view_extents(entries, count);
+        if (translator_options.dim_diags)
+            print_drawing(d);
+        height = d->extents.max_extent.y - d->extents.min_extent.y;
+        length = d->extents.max_extent.x - d->extents.min_extent.x;
+    }
+    // The stand-in's drawing info holds the sheet size directly: the
+    // standard sheets are given by their sizes in the drawing's units.
+    if (height == 0 || length == 0) {
+        if (info.drawing_units == 2) {
+            info.size[0] = 11;
+            info.size[1] = 17;
+        } else {
+            info.size[0] = 297;
+            info.size[1] = 420;
+        }
+    } else {
+        info.size[0] = height;
+        info.size[1] = length;
+    }
+    clean_ug_name_keep_blanks(d->name);
+    upper_in_place(d->name);
+    info.drawing_scale = 1.0;
+    info.projection_angle = nx_writer.proj_angle          ? nx_writer.proj_angle
+                            : nx_writer.proj_angle_second ? nx_writer.proj_angle_second
+                                                          : 1;
+    int status = UF_DRAW_create_drawing(d->name, &info, tag);
+    check_uf_status("UF_DRAW_create_drawing", status);
+    if (status != 0) {
+        progress_error("Error - Cannot create UG drawing - return code %d\n", status);
+        return fail();
+    }
+    if (nx_writer.debug) {
+        tag_t current = NULL_TAG;
+        UF_DRAW_ask_current_drawing(&current);
+        progress_debug("current dwg = '%d', (created dwg = '%d')\n", static_cast<int>(current), static_cast<int>(*tag));
+        UF_DRAW_info_t back = {};
+        UF_DRAW_ask_drawing_info(*tag, &back);
+        progress_debug("drawing_info.size.custom_size[0] = %f\n", back.size[0]);
+        progress_debug("drawing_info.size.custom_size[1] = %f\n", back.size[1]);
+        progress_debug("drawing_info.drawing_scale = %f\n", back.drawing_scale);
+        progress_debug("drawing_info.units = %d\n", back.drawing_units);
+        progress_debug("drawing_info.projection_angle = %d\n", back.projection_angle);
+    }
+    snprintf(g_view_name, sizeof g_view_name, "%s@0", d->name);
+    int mask[256];
+    build_view_layer_mask_ug(entries, index, mask);
+    if (nx_writer.debug)
+        list_mask("<DIAGS> - (Drawing) View name is '%s'\n", entries, index, mask);
+    const char *pattern = getenv("QXL_PATTERN_LAYER");
+    if (translator_options.krw_option && pattern) {
+        int n = atoi(pattern);
+        // A layer outside 1 to 256 names no layer of the mask.
+        if (n >= 1 && n <= 256 && !mask[n - 1]) {
+            mask[n - 1] = 1;
+            progress_debug(
+                "<INFO> - Warning - Pattern layer %d invisible in drawing has been made "
+                "visible\n",
+                n);
+        }
+    }
+    if (nx_writer.debug)
+        progress_debug("<INFO> - Setting Layer vis mask on view '%s'\n", g_view_name);
+    status = uc6447(g_view_name, 2, mask);
+    if (status != 0) {
+        progress_error("Error %d in setting Layer visibility Mask for view %s \n", status, g_view_name);
+        translator_options.write_status = 1;
+    }
+    return status;
+}
+
+int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
+{
+    (void)count;
+    view *v = static_cast<view *>(entries[index].entity);
+    if (nx_writer.debug && !translator_options.dim_diags) {
+        progress_debug("layer mask count = %d\n", v->layer_mask_count);
+        progress_debug("gco view id = %d\n", index);
+    }
+    if (translator_options.dim_diags)
+        print_view(v);
+    if (v->view_type == 1) {
+        // Section views need the modelling kernel's sectioning, which NX
+        // here does not offer: the view is made as a normal view.
+        progress_warning("Warning - Only SIMPLE section views currently supported\n");
+        progress_warning("VIEW will be created as a NORMAL view\n");
+        v->view_type = 0;
+    }
+    char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+    int status = uc6466(layout, work);
+    if (status != 0) {
+        progress_error("Error in reading layout and work view names- %d\n", status);
+        return fail();
+    }
+    progress_write_ents("Current work view name is %s\n", work);
+    status = UF_DRAW_set_display_state(1);
+    if (status != 0) {
+        progress_error("Error in setting modelling mode- %d\n", status);
+        return fail();
+    }
+    snprintf(g_view_name, sizeof g_view_name, "%s_D", v->name ? v->name : "");
+    progress_debug("DEBUG : converting view '%s'\n", g_view_name);
+    clean_ug_name_keep_blanks(g_view_name);
+    upper_in_place(g_view_name);
+    progress_debug("DEBUG : converted view '%s'\n", g_view_name);
+    size_t n = strlen(g_view_name);
+    if (n > 27) {
+        progress_info("INFO : view name '%s' too long\n", g_view_name);
+        memmove(g_view_name + 13, g_view_name + n - 13, 14);
+        progress_info("INFO : view name shortened to '%s'\n", g_view_name);
+    }
+    if ((status = uc6450("", g_view_name, 0, 0)) != 0) {
+        progress_error("Error in renaming drawing view - %d\n", status);
+        return fail();
+    }
+    double axes[6] = {v->model_to_draw[0][0], v->model_to_draw[0][1], v->model_to_draw[0][2],
+                      v->model_to_draw[1][0], v->model_to_draw[1][1], v->model_to_draw[1][2]};
+    if ((status = uc6434(g_view_name, 4, NULL_TAG, axes)) != 0) {
+        progress_error("Error in defining drawing view - %d\n", status);
+        return fail();
+    }
+    double centre[3] = {0, 0, 0}, scale = 1;
+    if ((status = uc6430(g_view_name, centre, &scale)) != 0) {
+        progress_error("Error in reading drawing view scale and centre - %d\n", status);
+        return fail();
+    }
+    if ((status = uc6431(g_view_name, centre, scale)) != 0) {
+        progress_error("Error in setting drawing view scale - %d\n", status);
+        return fail();
+    }
+    set_view_display_settings_ug(g_view_name);
+    if ((status = uc6432(g_view_name, 1)) != 0) {
+        progress_error("Error %d in auto max/min view - %s\n", status, g_view_name);
+        return fail();
+    }
+    if ((status = uc6450(g_view_name, "", 0, 0)) != 0) {
+        progress_error("Error in re-saving drawing view - %d\n", status);
+        return fail();
+    }
+    if (UF_VIEW_ask_tag_of_view_name(g_view_name, tag) != 0 || *tag == NULL_TAG) {
+        progress_error("Error in getting view tag for view %s\n", g_view_name);
+        return fail();
+    }
+    if ((status = uc6449(g_view_name)) != 0) {
+        progress_error("Error %d in setting work view %d \n", status, index);
+        return fail();
+    }
+    int mask[256];
+    build_view_layer_mask_ug(entries, index, mask);
+    if (nx_writer.debug) {
+        list_mask("<DIAGS> - View name is '%s'\n", entries, index, mask);
+        progress_debug("<INFO> - Setting Layer vis Mask on view '%s'\n", g_view_name);
+    }
+    if ((status = uc6447(g_view_name, 2, mask)) != 0) {
+        progress_error("Error %d in setting Layer visibility Mask for view %d \n", status, index);
+        return fail();
+    }
+    return 0;
+}
+
+int set_view_display_settings_ug(const char *view_name)
+{
+    int s[6] = {0};
+    int status = uc6444(view_name, s);
+    if (status != 0) {
+        progress_error("Error in reading work view settings- %d\n", status);
+        return status;
+    }
+    static const int high[6] = {6, 2, 2, 2, 2, 3};
+    bool changed = false;
+    if (const char *text = getenv("QXC_UG_VIEW_SETTINGS"))
+        for (int i = 0; i < 6 && text[i]; i++) {
+            int d = text[i] - '0';
+            if (d >= 1 && d <= high[i] && d != s[i]) {
+                s[i] = d;
+                changed = true;
+            }
+        }
+    if (getenv("QXC_UG_SILHOUETTE_OFF")) {
+        s[4] = 2;
+        changed = true;
+    }
+    if (!changed)
+        return 0;
+    if ((status = uc6445(view_name, s)) != 0) {
+        progress_error("Error in setting work view settings- %d\n", status);
+        return status;
+    }
+    if ((status = uc6444(view_name, s)) != 0)
+        progress_error("Error in reading new work view settings- %d\n", status);
+    return status;
+}
+
+namespace {
+
+int nx_width(int density, double width)
+{
+    switch (density) {
+    case 0:
+        return width < 0.2 ? 2 : width < 0.5 ? 0 : 1;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void nx_failure(const char *format, int status)
+{
+    progress_error(format, status);
+    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+    if (UF_get_fail_message(status, message) == 0)
+        progress_error("%s\n", message);
+}
+
+}  // namespace
+
+int set_view_hidden_line_ug(const char *view_name, const view_parameters *parms)
+{
+    if (!parms)
+        return 0;
+    bool no_hlr = translator_options.krw_option && getenv("QXL_NO_SET_VIEW_HLR");
+    tag_t t = NULL_TAG;
+    int status = UF_VIEW_ask_tag_of_view_name(view_name, &t);
+    if (status != 0) {
+        nx_failure("Error in getting Draw view tag- %d\n", status);
+        return status;
+    }
+    UF_DRAW_view_prfs_t p = {};
+    if ((status = UF_DRAW_ask_view_display(t, &p)) != 0) {
+        nx_failure("Error in reading Draw view settings- %d\n", status);
+        return status;
+    }
+    for (int &w : p.more_widths)
+        if (w < 5 || w > 13)
+            w = -1;
+    p.hidden_line = parms->hidden_line == 0 ? 0 : parms->hidden_line == 1 ? 1 : no_hlr ? 0 : 1;
+    if (parms->hidden_line_colour > 0)
+        map_gco_colour_ug(100, parms->hidden_line_colour, &p.hidden_line_color);
+    p.hidden_line_font = parms->hidden_line_font >= 0 && parms->hidden_line_font <= 7 ? parms->hidden_line_font : 1;
+    p.hidden_line_width = nx_width(parms->hidden_line_density, parms->hidden_line_width);
+    p.smooth = parms->smooth_edges != 0 ? 1 : 0;
+    if (parms->smooth_edge_colour > 0)
+        map_gco_colour_ug(100, parms->smooth_edge_colour, &p.smooth_edge_color);
+    int f = parms->smooth_edge_font;
+    p.smooth_edge_font = f == -1 ? 0 : (f >= 2 && f <= 7) ? f : 1;
+    p.smooth_edge_width = nx_width(parms->smooth_edge_density, parms->smooth_edge_width);
+    p.silhouettes = parms->silhouettes != 0 ? 1 : 0;
+    if ((status = UF_DRAW_set_view_display(t, &p)) != 0)
+        nx_failure("Error in Setting Draw view settings- %d\n", status);
+    return status;
+}

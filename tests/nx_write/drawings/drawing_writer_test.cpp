@@ -1,0 +1,264 @@
+// Drawings and drawing views: sheet size, units, names and projection of a
+// drawing; name, placement, scale, boundary, hidden lines, clipping and
+// perspective of a view placed on it.
+#include "tests/nx_write/core/session/writer_fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "gco/records/rec_drawing.h"
+#include "gco/records/rec_view.h"
+#include "nx_write/drawings/drawing_writer.h"
+#include "platform/nx/nx_open_drafting.h"
+#include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_view.h"
+
+namespace {
+
+class DrawingWriterTest : public WriterTest {
+protected:
+    void SetUp() override
+    {
+        WriterTest::SetUp();
+        nx_writer.proj_angle = 1;
+        nx_writer.proj_angle_second = 0;
+        open_new_part();
+        // What every model holds: a point for the views to show.
+        add_point(10, 20, 30);
+    }
+    // A DRAWING of the units, sheet from (x0, y0) to (x1, y1) millimetres.
+    int add_drawing(const char *name, double units = 1.0, double x0 = 100, double y0 = 50, double x1 = 520,
+                    double y1 = 347)
+    {
+        drawing *d =
+            create_drawing(1000, name, 1, units, x0, y0, x1, y1, 1.0, 0, static_cast<const int32_t *>(nullptr), 0,
+                           static_cast<const uint16_t *>(nullptr), 0, static_cast<const uint16_t *>(nullptr), 0, 0);
+        return add(DRAWING, d);
+    }
+    // A front VIEW on the drawing at model origin (ox, oy) on the sheet,
+    // depth zmin to zmax (millimetres).
+    int add_view(const char *name, int drawing_id, double scale = 1.0, double ox = 200, double oy = 150,
+                 double zmin = -50, double zmax = 50, int hidden_font = 2)
+    {
+        const double rows[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+        view *v =
+            create_view(1602, name, 1, drawing_id, 120.0, 70.0, 300.0, 230.0, zmin, zmax, scale, scale, ox, oy, rows, 0,
+                        static_cast<const uint16_t *>(nullptr), 0, static_cast<const uint16_t *>(nullptr), 0, 0.0, 0.0,
+                        0.0, 1, 0, hidden_font, 1, 0.0, 1, 0, 1, 1, 0.0, 1, 0, 0, 0, -1, -1);
+        return add(VIEW, v);
+    }
+    int write_drawing(int id)
+    {
+        tag_t t = NULL_TAG;
+        int s = wr_drawing_ug(store_.gco_data, store_.num_ents, id, &t);
+        store_.gco_data[id].tg_id = static_cast<int32_t>(t);
+        return s;
+    }
+    // The view made and placed as the writer's view pass does.
+    int write_and_place(int id)
+    {
+        tag_t t = NULL_TAG;
+        int s = wr_view_ug(store_.gco_data, store_.num_ents, id, &t);
+        if (s != 0)
+            return s;
+        store_.gco_data[id].tg_id = static_cast<int32_t>(t);
+        return add_view_to_drawing_ug(store_.gco_data, store_.num_ents, id);
+    }
+    std::string name_of(tag_t t)
+    {
+        char n[UF_OBJ_NAME_BUFSIZE] = "";
+        UF_OBJ_ask_name(t, n);
+        return n;
+    }
+};
+
+TEST_F(DrawingWriterTest, DrawingUnitsSizeAndProjection)
+{
+    struct row {
+        double units;
+        int proj_code;  // the writer's default projection
+        int status;
+        int nx_units;
+        int projection;
+    } rows[] = {
+        {1.0, projection_angle_code(nullptr), 0, 1, 1},
+        {25.4, projection_angle_code("1"), 0, 2, 2},
+        {1.0 + 5e-7, 0, 0, 1, 1},
+        {2.0, 1, -1, 0, 0},
+        {25.5, 1, -1, 0, 0},
+    };
+    int i = 0;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.units);
+        nx_writer.proj_angle = r.proj_code;
+        translator_options.write_status = 0;
+        std::string name = "SHEET" + std::to_string(++i);
+        int id = add_drawing(name.c_str(), r.units);
+        EXPECT_EQ(write_drawing(id), r.status);
+        tag_t t = static_cast<tag_t>(store_.gco_data[id].tg_id);
+        if (r.status != 0) {
+            EXPECT_EQ(t, NULL_TAG);
+            EXPECT_EQ(translator_options.write_status, 1);
+            EXPECT_NE(progress().find("Error - Drawing units are not handled by UG"), std::string::npos);
+            continue;
+        }
+        UF_DRAW_info_t info = {};
+        ASSERT_EQ(UF_DRAW_ask_drawing_info(t, &info), 0);
+        EXPECT_EQ(info.drawing_units, r.nx_units);
+        EXPECT_EQ(info.projection_angle, r.projection);
+        // Height then length, in the drawing's units.
+        EXPECT_NEAR(info.size[0], 297.0, 1e-9);
+        EXPECT_NEAR(info.size[1], 420.0, 1e-9);
+    }
+}
+
+TEST_F(DrawingWriterTest, DrawingNameKeepsBlanksInUpperCase)
+{
+    int id = add_drawing("Sheet a");
+    ASSERT_EQ(write_drawing(id), 0);
+    tag_t t = static_cast<tag_t>(store_.gco_data[id].tg_id);
+    EXPECT_EQ(name_of(t), "SHEET A");
+    EXPECT_STREQ(current_view_name_ug(), "SHEET A@0");
+    tag_t sheet = NULL_TAG;
+    EXPECT_EQ(UF_VIEW_ask_tag_of_view_name("SHEET A@0", &sheet), 0);
+    EXPECT_NE(sheet, NULL_TAG);
+}
+
+TEST_F(DrawingWriterTest, ViewNamesAreSuffixedAndShortened)
+{
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    struct row {
+        const char *name;
+        const char *nx_name;
+    } rows[] = {
+        {"front", "FRONT_D"},
+        {"side view#2", "SIDE VIEW_2_D"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", "ABCDEFGHIJKLMTUVWXYZ1234_D"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        int v = add_view(r.name, d);
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(wr_view_ug(store_.gco_data, store_.num_ents, v, &t), 0);
+        EXPECT_STREQ(current_view_name_ug(), r.nx_name);
+        EXPECT_EQ(name_of(t), r.nx_name);
+        EXPECT_EQ(strlen(r.nx_name) <= 26, true);
+    }
+}
+
+TEST_F(DrawingWriterTest, PlacedViewTakesReferencePointScaleAndBoundary)
+{
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    int v = add_view("FRONT", d, 0.5, 200, 150);
+    ASSERT_EQ(write_and_place(v), 0);
+    tag_t member = static_cast<tag_t>(store_.gco_data[v].tg_id);
+    EXPECT_EQ(name_of(member), current_view_name_ug());
+    EXPECT_EQ(std::string(current_view_name_ug()).rfind("FRONT_D@", 0), 0u);
+    double ref[2] = {0, 0}, scale = 0;
+    ASSERT_EQ(uc6442(current_view_name_ug(), ref, &scale), 0);
+    // Model origin less the sheet's lower-left corner, millimetres.
+    EXPECT_NEAR(ref[0], 100.0, 1e-9);
+    EXPECT_NEAR(ref[1], 100.0, 1e-9);
+    EXPECT_NEAR(scale, 0.5, 1e-12);
+    double b[4] = {0, 0, 0, 0};
+    ASSERT_EQ(UF_DRAW_ask_view_borders(member, b), 0);
+    const double want[4] = {20, 20, 200, 180};
+    for (int k = 0; k < 4; k++)
+        EXPECT_NEAR(b[k], want[k], 1e-9) << k;
+    tag_t dt = static_cast<tag_t>(store_.gco_data[d].tg_id);
+    int n = 0;
+    ASSERT_EQ(UF_DRAW_ask_num_views(dt, &n), 0);
+    EXPECT_EQ(n, 1);
+    // A view without perspective stays orthographic.
+    EXPECT_FALSE(nx_open::view_perspective(member));
+}
+
+TEST_F(DrawingWriterTest, MemberViewNameIsTheOneNxGave)
+{
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    // A member view already in the part shifts NX's numbering.
+    ASSERT_EQ(uc6450("", "OLD", 0, 0), 0);
+    tag_t old = NULL_TAG, member = NULL_TAG;
+    ASSERT_EQ(UF_VIEW_ask_tag_of_view_name("OLD", &old), 0);
+    UF_DRAW_view_info_t info;
+    UF_DRAW_initialize_view_info(&info);
+    const double ref[2] = {10, 10};
+    ASSERT_EQ(UF_DRAW_import_view_nocheck(static_cast<tag_t>(store_.gco_data[d].tg_id), old, ref, &info, &member), 0);
+    reset_view_counter_ug();
+    int v = add_view("FRONT", d);
+    ASSERT_EQ(write_and_place(v), 0);
+    EXPECT_EQ(view_counter_ug(), 1);
+    tag_t placed = static_cast<tag_t>(store_.gco_data[v].tg_id);
+    EXPECT_NE(placed, NULL_TAG);
+    EXPECT_EQ(std::string(current_view_name_ug()), name_of(placed));
+    EXPECT_EQ(std::string(current_view_name_ug()), "FRONT_D@2");
+}
+
+TEST_F(DrawingWriterTest, HiddenLineFontOfPlacedView)
+{
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    struct row {
+        int gco_font;
+        int nx_font;
+    } rows[] = {{2, 2}, {7, 7}, {8, 1}, {-3, 1}};
+    int i = 0;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.gco_font);
+        std::string name = "V" + std::to_string(++i);
+        int v = add_view(name.c_str(), d, 1.0, 200, 150, -50, 50, r.gco_font);
+        ASSERT_EQ(write_and_place(v), 0);
+        UF_DRAW_view_prfs_t p = {};
+        ASSERT_EQ(UF_DRAW_ask_view_display(static_cast<tag_t>(store_.gco_data[v].tg_id), &p), 0);
+        EXPECT_EQ(p.hidden_line_font, r.nx_font);
+        EXPECT_EQ(p.hidden_line, 1);
+    }
+}
+
+TEST_F(DrawingWriterTest, ClippingFollowsTheViewDepth)
+{
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    // zmin, zmax (millimetres) and the planes wanted: statuses, front, back.
+    struct row {
+        double zmin, zmax;
+        int state;
+        double front, back;
+        bool swapped;
+    } rows[] = {
+        {-2e6, 2e6, 3, 0, 0, false},
+        {-40, 60, 2, 60, -40, false},
+        {30, -20, 2, 30, -20, true},
+    };
+    int i = 0;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.zmax);
+        std::string name = "C" + std::to_string(++i);
+        int v = add_view(name.c_str(), d, 1.0, 200, 150, r.zmin, r.zmax);
+        ASSERT_EQ(write_and_place(v), 0);
+        int st[2] = {0, 0};
+        double dist[2] = {0, 0};
+        ASSERT_EQ(uc6436(current_view_name_ug(), st, dist), 0);
+        EXPECT_EQ(st[0], r.state);
+        EXPECT_EQ(st[1], r.state);
+        if (r.state == 2) {
+            EXPECT_NEAR(dist[0], r.front, 1e-9);
+            EXPECT_NEAR(dist[1], r.back, 1e-9);
+        }
+        EXPECT_EQ(progress().find("swapping & retrying") != std::string::npos, r.swapped);
+    }
+}
+
+TEST_F(DrawingWriterTest, ViewOnMissingDrawingFails)
+{
+    int v = add_view("FRONT", 99);
+    translator_options.write_status = 0;
+    EXPECT_EQ(write_and_place(v), -1);
+    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_NE(progress().find("Error in finding drawing for view - " + std::to_string(v)), std::string::npos);
+}
+
+}  // namespace
