@@ -64,6 +64,11 @@ void track_body(Feature &feature, int ps_body);
 void follow_history(Part *part, int ps_body, const std::vector<uint32_t> &bodies);
 void follow_history(int ps_body, Feature &feature);
 
+// The first `n` parameters of a feature as the enquiries give them
+// ("name=formula" for edit 1, else the value) into the callers' pointers;
+// all or none (NX_ERR_BAD_FORMULA).
+int feature_parameter_texts(Part *p, const Feature &f, int edit, char **out[], size_t n);
+
 // Kernel lengths per part unit.
 double kernel_per_unit(const Part *part);
 

@@ -1,0 +1,310 @@
+// Blends and chamfers of the NX stand-in on blocks: each body against its
+// closed form, judged by Open CASCADE on the body's B-rep file; the
+// features' parameters and own faces read back, the same after the part is
+// saved and opened again; refusals leave the body and the part's
+// expressions as they were. Lengths of a millimetre part in mm, of an inch
+// part in inches; volumes in the part's units cubed.
+#include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/kernel_transmit.h"
+#include "platform/nx/uf_eval.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_blends.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_part.h"
+#include "platform/nx/uf_ps.h"
+#include "tests/platform/nx/nx_fixture.h"
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const double BC_PI = 3.14159265358979323846;
+
+class NxBlendsChamfers : public NxPartTest {
+protected:
+    void TearDown() override
+    {
+        NxPartTest::TearDown();
+        kernel_test_reset();
+    }
+    void new_part(int units)
+    {
+        kernel_test_reset();
+        file = path("b" + std::to_string(++parts) + ".prt");
+        ASSERT_EQ(0, UF_PART_new(file.c_str(), units, &part));
+    }
+    // The 10-unit cube at the origin (a block feature).
+    tag_t cube()
+    {
+        double corner[3] = {0, 0, 0};
+        char ten[] = "10";
+        char *sizes[3] = {ten, ten, ten};
+        tag_t f = NULL_TAG, body = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &f));
+        EXPECT_EQ(0, UF_MODL_ask_feat_body(f, &body));
+        return body;
+    }
+    // The edges of a body whose ends differ along one axis only (0 x, 1 y,
+    // 2 z), as a list for the feature calls.
+    uf_list_p_t edges_along(tag_t body, int axis, size_t how_many)
+    {
+        uf_list_p_t all = nullptr, out = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_body_edges(body, &all));
+        EXPECT_EQ(0, UF_MODL_create_list(&out));
+        size_t n = 0;
+        for (tag_t e : nx_list_objects(&all)) {
+            UF_EVAL_p_t ev = nullptr;
+            double lim[2], a[3], b[3], d[3];
+            if (UF_EVAL_initialize(e, &ev) != 0)
+                continue;
+            EXPECT_EQ(0, UF_EVAL_ask_limits(ev, lim));
+            EXPECT_EQ(0, UF_EVAL_evaluate(ev, 0, lim[0], a, d));
+            EXPECT_EQ(0, UF_EVAL_evaluate(ev, 0, lim[1], b, d));
+            UF_EVAL_free(ev);
+            bool along = true;
+            for (int k = 0; k < 3; k++)
+                if (k != axis && std::fabs(a[k] - b[k]) > 1e-9)  // part units
+                    along = false;
+            if (along && n < how_many) {
+                EXPECT_EQ(0, UF_MODL_put_list_item(out, e));
+                n++;
+            }
+        }
+        return out;
+    }
+    // The body's volume as Open CASCADE measures its B-rep file (part
+    // units cubed), after its checker passed the body; -1 when refused.
+    double occt_volume(tag_t body)
+    {
+        tag_t ps = NULL_TAG;
+        EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        std::string file = path("body.brep");
+        if (kernel_export_brep((int)ps, file.c_str()) != 0)
+            return -1;
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        if (!BRepTools::Read(shape, file.c_str(), builder) || !BRepCheck_Analyzer(shape).IsValid())
+            return -1;
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(shape, props);
+        double unit = units == 2 ? 0.0254 : 0.001;  // metres per part unit
+        return props.Mass() / (unit * unit * unit);
+    }
+    size_t own_faces(tag_t feature)
+    {
+        uf_list_p_t faces = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_feat_faces(feature, &faces));
+        return nx_list_objects(&faces).size();
+    }
+    std::string text(char *t)
+    {
+        std::string s = t != nullptr ? t : "(null)";
+        UF_free(t);
+        return s;
+    }
+    // What the reader asks of a blend or chamfer, as one line.
+    std::string parameters(tag_t f)
+    {
+        char *type = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_feat_type(f, &type));
+        std::string line = text(type);
+        char *r = nullptr;
+        if (UF_MODL_ask_blend_parms(f, 1, &r) == 0)
+            line += " " + text(r);
+        int sub = 0;
+        char *o1 = nullptr, *o2 = nullptr, *th = nullptr;
+        if (UF_MODL_ask_chamfer_parms(f, 1, &sub, &o1, &o2, &th) == 0)
+            line += " " + std::to_string(sub) + " " + text(o1) + " " + text(o2) + " " + text(th);
+        return line;
+    }
+    tag_t part = NULL_TAG;
+    int units = 1;
+    int parts = 0;     // parts made so far
+    std::string file;  // the last one's
+};
+
+struct EdgeCase {
+    const char *name;
+    int units;  // 1 mm, 2 inch
+    std::function<int(uf_list_p_t, tag_t *)> make;
+    double volume;         // part units cubed
+    const char *readback;  // type and parameter texts (edit 1)
+};
+
+int blend(const char *r, uf_list_p_t edges, tag_t *f)
+{
+    return UF_MODL_create_blend(const_cast<char *>(r), edges, 0, 0, 0, 0.0, f);
+}
+int chamfer(int sub, const char *o1, const char *o2, const char *th, uf_list_p_t edges, tag_t *f)
+{
+    return UF_MODL_create_chamfer(sub, const_cast<char *>(o1), const_cast<char *>(o2), const_cast<char *>(th), edges,
+                                  f);
+}
+
+std::vector<EdgeCase> edge_cases()
+{
+    const double t30 = std::tan(30 * BC_PI / 180);
+    return {
+        {"blend r 2", 1, [](uf_list_p_t e, tag_t *f) { return blend("2", e, f); }, 1000 - 10 * (4 - BC_PI),
+         "BLEND p3=2"},
+        {"named blend radius", 1, [](uf_list_p_t e, tag_t *f) { return blend("r=1+1", e, f); }, 1000 - 10 * (4 - BC_PI),
+         "BLEND r=1+1"},
+        {"inch blend r 2", 2, [](uf_list_p_t e, tag_t *f) { return blend("2", e, f); }, 1000 - 10 * (4 - BC_PI),
+         "BLEND p3=2"},
+        {"chamfer 2", 1, [](uf_list_p_t e, tag_t *f) { return chamfer(1, "2", "9", "9", e, f); }, 980,
+         "CHAMFER 1 p3=2 (null) (null)"},
+        {"chamfer 2 by 3", 1, [](uf_list_p_t e, tag_t *f) { return chamfer(2, "2", "3", "0", e, f); }, 970,
+         "CHAMFER 2 p3=2 p4=3 (null)"},
+        {"chamfer 2 at 45", 1, [](uf_list_p_t e, tag_t *f) { return chamfer(3, "2", "0", "45", e, f); }, 980,
+         "CHAMFER 3 p3=2 (null) p4=45"},
+        {"chamfer 2 at 30", 1, [](uf_list_p_t e, tag_t *f) { return chamfer(3, "2", "0", "30", e, f); },
+         1000 - 10 * 2 * 2 * t30 / 2, "CHAMFER 3 p3=2 (null) p4=30"},
+    };
+}
+
+TEST_F(NxBlendsChamfers, OneVerticalEdgeMatchesItsClosedFormAndReadsBackAfterReopening)
+{
+    for (const EdgeCase &c : edge_cases()) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        units = c.units;
+        new_part(c.units);
+        tag_t body = cube();
+        uf_list_p_t edges = edges_along(body, 2, 1);
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(0, c.make(edges, &f));
+        UF_MODL_delete_list(&edges);
+        EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
+        EXPECT_EQ(c.readback, parameters(f));
+        EXPECT_EQ(1u, own_faces(f));
+        tag_t of = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(f, &of));
+        EXPECT_EQ(body, of);
+        ASSERT_EQ(0, UF_PART_save());
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+        UF_PART_free_load_status(&ls);
+        tag_t g = NULL_TAG, last = NULL_TAG;
+        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
+            last = g;
+        ASSERT_NE(NULL_TAG, last);
+        EXPECT_EQ(c.readback, parameters(last));
+        EXPECT_EQ(1u, own_faces(last));
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(last, &of));
+        EXPECT_NEAR(c.volume, occt_volume(of), 1e-6 * c.volume);
+    }
+}
+
+TEST_F(NxBlendsChamfers, AllFourVerticalEdgesBlendInOneFeature)
+{
+    new_part(1);
+    tag_t body = cube();
+    uf_list_p_t edges = edges_along(body, 2, 4);
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(0, blend("1", edges, &f));
+    UF_MODL_delete_list(&edges);
+    double v = 1000 - 4 * 10 * (1 - BC_PI / 4);  // mm^3
+    EXPECT_NEAR(v, occt_volume(body), 1e-6 * v);
+    EXPECT_EQ(4u, own_faces(f));
+}
+
+struct RefusalCase {
+    const char *name;
+    std::function<void()> arrange;  // before the call
+    std::function<int(uf_list_p_t, tag_t *)> make;
+    int status;
+};
+
+TEST_F(NxBlendsChamfers, RefusalsLeaveTheBodyAndTheExpressions)
+{
+    std::vector<RefusalCase> cases = {
+        {"radius larger than the faces", [] {}, [](uf_list_p_t e, tag_t *f) { return blend("20", e, f); },
+         NX_ERR_KERNEL_FAILED},
+        {"zero radius", [] {}, [](uf_list_p_t e, tag_t *f) { return blend("0", e, f); }, NX_ERR_BAD_GEOMETRY},
+        {"formula that cannot be evaluated", [] {}, [](uf_list_p_t e, tag_t *f) { return blend("2/0", e, f); },
+         NX_ERR_BAD_FORMULA},
+        {"overflow options", [] {},
+         [](uf_list_p_t e, tag_t *f) { return UF_MODL_create_blend(const_cast<char *>("2"), e, 1, 0, 0, 0, f); },
+         NX_ERR_NOT_SUPPORTED},
+        {"queued kernel failure", [] { kernel_test_fail_next("KF_blend_edges", 90043); },
+         [](uf_list_p_t e, tag_t *f) { return blend("2", e, f); }, NX_ERR_KERNEL_FAILED},
+        {"chamfer distance too large", [] {}, [](uf_list_p_t e, tag_t *f) { return chamfer(1, "12", 0, 0, e, f); },
+         NX_ERR_KERNEL_FAILED},
+        {"chamfer angle of 90", [] {}, [](uf_list_p_t e, tag_t *f) { return chamfer(3, "2", 0, "90", e, f); },
+         NX_ERR_BAD_GEOMETRY},
+        {"unknown chamfer subtype", [] {}, [](uf_list_p_t e, tag_t *f) { return chamfer(4, "2", "2", "2", e, f); },
+         NX_ERR_BAD_ARGUMENT},
+        {"empty edge list", [] {},
+         [](uf_list_p_t, tag_t *f) {
+             uf_list_p_t none = nullptr;
+             UF_MODL_create_list(&none);
+             int s = blend("2", none, f);
+             UF_MODL_delete_list(&none);
+             return s;
+         },
+         NX_ERR_BAD_ARGUMENT},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        uf_list_p_t edges = edges_along(body, 2, 1);
+        int features_before = 0;
+        for (tag_t g = NULL_TAG; UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG;)
+            features_before++;
+        c.arrange();
+        tag_t f = 99;
+        EXPECT_EQ(c.status, c.make(edges, &f));
+        EXPECT_EQ(NULL_TAG, f);
+        UF_MODL_delete_list(&edges);
+        EXPECT_NEAR(1000, occt_volume(body), 1e-9);  // mm^3
+        int features_after = 0;
+        for (tag_t g = NULL_TAG; UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG;)
+            features_after++;
+        EXPECT_EQ(features_before, features_after);
+        // The refused parameter left no expression behind.
+        tag_t x = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_create_exp_tag("p3=1", &x));
+    }
+}
+
+TEST_F(NxBlendsChamfers, EdgesOfTwoBodiesOrGivenTwiceAreRefused)
+{
+    new_part(1);
+    tag_t a = cube();
+    double corner[3] = {20, 0, 0};
+    char ten[] = "10";
+    char *sizes[3] = {ten, ten, ten};
+    tag_t fb = NULL_TAG, b = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, sizes, &fb));
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(fb, &b));
+    uf_list_p_t ea = edges_along(a, 2, 1), eb = edges_along(b, 2, 1);
+    tag_t e = NULL_TAG, f = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_list_item(eb, 0, &e));
+    ASSERT_EQ(0, UF_MODL_put_list_item(ea, e));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, blend("1", ea, &f));
+    ASSERT_EQ(0, UF_MODL_put_list_item(eb, e));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, blend("1", eb, &f));
+    char *r = nullptr;
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_blend_parms(fb, 1, &r));
+    UF_MODL_delete_list(&ea);
+    UF_MODL_delete_list(&eb);
+}
+
+}  // namespace
