@@ -4,7 +4,9 @@
 #define QX_PLATFORM_NX_NX_FEAT_H
 
 #include "platform/nx/nx_model.h"
+#include "platform/nx/uf_exp.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,22 @@ void follow_history(int ps_body, Feature &feature);
 // ("name=formula" for edit 1, else the value) into the callers' pointers;
 // all or none (NX_ERR_BAD_FORMULA).
 int feature_parameter_texts(Part *p, const Feature &f, int edit, char **out[], size_t n);
+
+// A feature that changes one solid in place on its own edges or faces
+// (`entity_subtype` EDGE_SUBTYPE or FACE_SUBTYPE, the objects of `list`):
+// the texts made parameters first, `operation` run on the kernel body with
+// the entities and the values (kernel lengths), then the feature of `type`
+// over the body, with the faces and edges the operation made as its own.
+// On failure the parameters go and nothing else has changed.
+typedef std::function<int(int body, const std::vector<int> &entities, const std::vector<double> &values)>
+    LocalOperation;
+int local_feature(Part *p, const char *type, int subtype, const std::vector<const char *> &texts, uf_list_p_t list,
+                  int entity_subtype, const LocalOperation &operation, Object **feature);
+
+// The one parameter of a feature of `type` as a heap text (edit 1
+// "name=formula", else its value): 0, NX_ERR_WRONG_TYPE for a feature of
+// another type, NX_ERR_BAD_FORMULA.
+int ask_one_parameter(tag_t feature, const char *type, int edit, char **text);
 
 // Kernel lengths per part unit.
 double kernel_per_unit(const Part *part);

@@ -12,6 +12,7 @@
 #include "platform/kernel/ki_session.h"
 #include "platform/kernel/ki_topology.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -22,10 +23,10 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-// The kernel edges of a list of edge objects, all of one live solid body
-// object: 0, NX_ERR_BAD_ARGUMENT (an empty list, an edge given twice, edges
-// of two bodies), NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
-int list_edges(Part *p, uf_list_p_t list, Object **body, int *ps_body, std::vector<int> *edges)
+// The kernel entities of a list of edge or face objects (`subtype`), all of
+// one live solid body object: 0, NX_ERR_BAD_ARGUMENT (an empty list, one
+// given twice, those of two bodies), NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
+int list_entities(Part *p, uf_list_p_t list, int subtype, Object **body, int *ps_body, std::vector<int> *edges)
 {
     int count = 0;
     int status = UF_MODL_ask_list_count(list, &count);
@@ -40,7 +41,7 @@ int list_edges(Part *p, uf_list_p_t list, Object **body, int *ps_body, std::vect
         if ((status = UF_MODL_ask_list_item(list, i, &tag)) != 0 || (status = live_object(tag, &o)) != 0)
             return status;
         auto link = o->part->body_links.find(o->index);
-        if (o->part != p || o->type != UF_solid_type || o->subtype != EDGE_SUBTYPE || link == p->body_links.end())
+        if (o->part != p || o->type != UF_solid_type || o->subtype != subtype || link == p->body_links.end())
             return NX_ERR_WRONG_TYPE;
         if (entity_class(link->second.ps) == 0)
             return NX_ERR_BAD_TAG;
@@ -59,32 +60,33 @@ int list_edges(Part *p, uf_list_p_t list, Object **body, int *ps_body, std::vect
     return 0;
 }
 
-// What the operation that just changed `ps_body` made of nothing before it.
-std::vector<int> generated(int ps_body, int cls)
+// What the operation that just changed `ps_body` made of nothing before it,
+// and what became of the entities it acted on (`given`, when they went on).
+std::vector<int> generated(int ps_body, int cls, const std::vector<int> &given)
 {
     int n = 0;
     KF_history_entry_t *entries = nullptr;
     std::vector<int> out;
     if (KF_ask_history(ps_body, cls, &n, &entries) == 0)
         for (int i = 0; i < n; i++)
-            if (entries[i].kind == KF_generated && entries[i].result != 0)
+            if (entries[i].result != 0 && (entries[i].kind == KF_generated ||
+                                           (entries[i].kind == KF_modified &&
+                                            std::find(given.begin(), given.end(), entries[i].source) != given.end())))
                 out.push_back(entries[i].result);
     PK_MEMORY_free(entries);
     return out;
 }
 
-// An operation on the edges of one body: its parameters made first, the
-// kernel's call run with their values (part units), and on success the
-// feature over the changed body. On any failure the parameters go and
-// nothing else has changed.
-template <typename Operation>
-int edge_feature(Part *p, const char *type, int subtype, const std::vector<const char *> &texts, uf_list_p_t list,
-                 Operation operation, tag_t *feature)
+}  // namespace
+
+int nx::local_feature(Part *p, const char *type, int subtype, const std::vector<const char *> &texts, uf_list_p_t list,
+                      int entity_subtype, const LocalOperation &operation, Object **feature)
 {
+    *feature = nullptr;
     Object *body = nullptr;
     int ps = 0;
     std::vector<int> edges;
-    int status = list_edges(p, list, &body, &ps, &edges);
+    int status = list_entities(p, list, entity_subtype, &body, &ps, &edges);
     if (status != 0)
         return status;
     std::vector<uint32_t> slots;
@@ -110,10 +112,23 @@ int edge_feature(Part *p, const char *type, int subtype, const std::vector<const
     Feature &rec = p->features[f->index];
     rec.subtype = subtype;
     rec.tracked = true;
-    rec.faces = generated(ps, KI_class_face);
-    rec.edges = generated(ps, KI_class_edge);
-    *feature = f->tag;
+    rec.faces = generated(ps, KI_class_face, edges);
+    rec.edges = generated(ps, KI_class_edge, edges);
+    *feature = f;
     return 0;
+}
+
+namespace {
+
+// A local feature on edges, its tag handed out.
+int edge_feature(Part *p, const char *type, int subtype, const std::vector<const char *> &texts, uf_list_p_t list,
+                 const LocalOperation &operation, tag_t *feature)
+{
+    Object *f = nullptr;
+    int status = local_feature(p, type, subtype, texts, list, EDGE_SUBTYPE, operation, &f);
+    if (status == 0)
+        *feature = f->tag;
+    return status;
 }
 
 // The first face of a kernel edge in the body's order of its faces.
@@ -187,18 +202,7 @@ extern "C" int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2,
 extern "C" int UF_MODL_ask_blend_parms(tag_t feature_obj_id, int edit, char **radius)
 {
     NX_ENTER_INIT("UF_MODL_ask_blend_parms");
-    if (radius == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *radius = nullptr;
-    Object *o;
-    Feature *f;
-    int status = feature_record(feature_obj_id, &o, &f);
-    if (status != 0)
-        return status;
-    if (f->type != UF_FEAT_TYPE_BLEND || f->params.size() != 1)
-        return NX_ERR_WRONG_TYPE;
-    char **out[1] = {radius};
-    return feature_parameter_texts(o->part, *f, edit, out, 1);
+    return ask_one_parameter(feature_obj_id, UF_FEAT_TYPE_BLEND, edit, radius);
 }
 
 extern "C" int UF_MODL_ask_chamfer_parms(tag_t feature_obj_id, int edit, int *subtype, char **offset1, char **offset2,

@@ -1,14 +1,18 @@
-// Blends and chamfers of the NX stand-in on blocks: each body against its
+// Blends, chamfers, tapers, hollows and face offsets of the NX stand-in on
+// blocks: each body against its
 // closed form, judged by Open CASCADE on the body's B-rep file; the
 // features' parameters and own faces read back, the same after the part is
 // saved and opened again; refusals leave the body and the part's
 // expressions as they were. Lengths of a millimetre part in mm, of an inch
 // part in inches; volumes in the part's units cubed.
 #include "platform/kernel/kernel_testing.h"
+#include "platform/kernel/ki_body_ops.h"
 #include "platform/kernel/kernel_transmit.h"
 #include "platform/nx/uf_eval.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_blends.h"
+#include "platform/nx/uf_modl_taper.h"
+#include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
@@ -31,7 +35,7 @@ namespace {
 
 const double BC_PI = 3.14159265358979323846;
 
-class NxBlendsChamfers : public NxPartTest {
+class NxLocalFeatures : public NxPartTest {
 protected:
     void TearDown() override
     {
@@ -83,6 +87,25 @@ protected:
         }
         return out;
     }
+    // The faces of a body lying in the plane square to an axis (0 x, 1 y,
+    // 2 z) at `at` (part units), as a list for the feature calls.
+    uf_list_p_t faces_at(tag_t body, int axis, double at)
+    {
+        uf_list_p_t all = nullptr, out = nullptr;
+        EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &all));
+        EXPECT_EQ(0, UF_MODL_create_list(&out));
+        for (tag_t f : nx_list_objects(&all)) {
+            // The kernel's box of the face, in metres.
+            double box[6];
+            tag_t ps = NULL_TAG;
+            EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(f, &ps));
+            EXPECT_EQ(0, PK_TOPOL_find_box((int)ps, box));
+            double m = (units == 2 ? 0.0254 : 0.001) * at, tol = 1e-9;  // metres
+            if (std::fabs(box[axis] - m) < tol && std::fabs(box[axis + 3] - m) < tol)
+                EXPECT_EQ(0, UF_MODL_put_list_item(out, f));
+        }
+        return out;
+    }
     // The body's volume as Open CASCADE measures its B-rep file (part
     // units cubed), after its checker passed the body; -1 when refused.
     double occt_volume(tag_t body)
@@ -121,6 +144,9 @@ protected:
         std::string line = text(type);
         char *r = nullptr;
         if (UF_MODL_ask_blend_parms(f, 1, &r) == 0)
+            line += " " + text(r);
+        if (UF_MODL_ask_taper_parms(f, 1, &r) == 0 || UF_MODL_ask_hollow_parms(f, 1, &r) == 0 ||
+            UF_MODL_ask_offset_parms(f, 1, &r) == 0)
             line += " " + text(r);
         int sub = 0;
         char *o1 = nullptr, *o2 = nullptr, *th = nullptr;
@@ -173,7 +199,7 @@ std::vector<EdgeCase> edge_cases()
     };
 }
 
-TEST_F(NxBlendsChamfers, OneVerticalEdgeMatchesItsClosedFormAndReadsBackAfterReopening)
+TEST_F(NxLocalFeatures, OneVerticalEdgeMatchesItsClosedFormAndReadsBackAfterReopening)
 {
     for (const EdgeCase &c : edge_cases()) {
         SCOPED_TRACE(c.name);
@@ -209,7 +235,7 @@ TEST_F(NxBlendsChamfers, OneVerticalEdgeMatchesItsClosedFormAndReadsBackAfterReo
     }
 }
 
-TEST_F(NxBlendsChamfers, AllFourVerticalEdgesBlendInOneFeature)
+TEST_F(NxLocalFeatures, AllFourVerticalEdgesBlendInOneFeature)
 {
     new_part(1);
     tag_t body = cube();
@@ -229,7 +255,7 @@ struct RefusalCase {
     int status;
 };
 
-TEST_F(NxBlendsChamfers, RefusalsLeaveTheBodyAndTheExpressions)
+TEST_F(NxLocalFeatures, RefusalsLeaveTheBodyAndTheExpressions)
 {
     std::vector<RefusalCase> cases = {
         {"radius larger than the faces", [] {}, [](uf_list_p_t e, tag_t *f) { return blend("20", e, f); },
@@ -284,7 +310,7 @@ TEST_F(NxBlendsChamfers, RefusalsLeaveTheBodyAndTheExpressions)
     }
 }
 
-TEST_F(NxBlendsChamfers, EdgesOfTwoBodiesOrGivenTwiceAreRefused)
+TEST_F(NxLocalFeatures, EdgesOfTwoBodiesOrGivenTwiceAreRefused)
 {
     new_part(1);
     tag_t a = cube();
@@ -305,6 +331,207 @@ TEST_F(NxBlendsChamfers, EdgesOfTwoBodiesOrGivenTwiceAreRefused)
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_blend_parms(fb, 1, &r));
     UF_MODL_delete_list(&ea);
     UF_MODL_delete_list(&eb);
+}
+
+// ---- Tapers, hollows and face offsets ----
+
+struct FaceCase {
+    const char *name;
+    int units;
+    // The faces acted on: those square to the axis at each of the places.
+    int axis;
+    std::vector<double> at;
+    std::function<int(uf_list_p_t, tag_t *)> make;
+    double volume;  // part units cubed
+    const char *readback;
+    size_t own_faces;  // a hollow's: five new walls and the rim round its opening
+};
+
+int taper(const char *angle, uf_list_p_t faces, tag_t *f)
+{
+    double origin[3] = {0, 0, 0}, dir[3] = {0, 0, 2};
+    return UF_MODL_create_face_taper(origin, dir, const_cast<char *>(angle), faces, f);
+}
+
+std::vector<FaceCase> face_cases()
+{
+    const double t5 = std::tan(5 * BC_PI / 180), s = 10 - 20 * t5;  // the top's side, part units
+    return {
+        {"hollowed by 1 inside, top open",
+         1,
+         2,
+         {10},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_hollow(const_cast<char *>("-1"), l, f); },
+         424,
+         "HOLLOW p3=-1",
+         6},
+        {"inch part hollowed by 1 inside",
+         2,
+         2,
+         {10},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_hollow(const_cast<char *>("t=-0.5*2"), l, f); },
+         424,
+         "HOLLOW t=-0.5*2",
+         6},
+        {"hollowed by 1 outside, top open",
+         1,
+         2,
+         {10},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_hollow(const_cast<char *>("1"), l, f); },
+         12 * 12 * 11 - 1000,
+         "HOLLOW p3=1",
+         6},
+        {"top moved out by 2",
+         1,
+         2,
+         {10},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_face_offset(const_cast<char *>("2"), l, f); },
+         1200,
+         "OFFSET p3=2",
+         1},
+        {"side moved in by 3",
+         1,
+         0,
+         {10},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_face_offset(const_cast<char *>("-3"), l, f); },
+         700,
+         "OFFSET p3=-3",
+         1},
+        {"one side tapered 5 degrees",
+         1,
+         0,
+         {10},
+         [](uf_list_p_t l, tag_t *f) { return taper("5", l, f); },
+         1000 - 500 * t5,
+         "TAPER p3=5",
+         1},
+        {"four sides tapered 5 degrees",
+         1,
+         0,
+         {0, 10},
+         [](uf_list_p_t l, tag_t *f) {
+             // The y sides join the list below.
+             return taper("5", l, f);
+         },
+         10.0 / 3 * (100 + s * s + 10 * s),
+         "TAPER p3=5",
+         4},
+    };
+}
+
+TEST_F(NxLocalFeatures, FaceOperationsMatchTheirClosedFormsAndReadBackAfterReopening)
+{
+    for (const FaceCase &c : face_cases()) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        units = c.units;
+        new_part(c.units);
+        tag_t body = cube();
+        uf_list_p_t faces = nullptr;
+        ASSERT_EQ(0, UF_MODL_create_list(&faces));
+        std::vector<int> axes = {c.axis};
+        if (c.own_faces == 4)
+            axes.push_back(1);
+        for (int axis : axes)
+            for (double at : c.at) {
+                uf_list_p_t some = faces_at(body, axis, at);
+                for (tag_t t : nx_list_objects(&some))
+                    ASSERT_EQ(0, UF_MODL_put_list_item(faces, t));
+            }
+        tag_t f = NULL_TAG;
+        int status = c.make(faces, &f);
+        UF_MODL_delete_list(&faces);
+        ASSERT_EQ(0, status);
+        EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
+        EXPECT_EQ(c.readback, parameters(f));
+        EXPECT_EQ(c.own_faces, own_faces(f));
+        ASSERT_EQ(0, UF_PART_save());
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+        UF_PART_free_load_status(&ls);
+        tag_t g = NULL_TAG, last = NULL_TAG;
+        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
+            last = g;
+        ASSERT_NE(NULL_TAG, last);
+        EXPECT_EQ(c.readback, parameters(last));
+        EXPECT_EQ(c.own_faces, own_faces(last));
+        tag_t of = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(last, &of));
+        EXPECT_NEAR(c.volume, occt_volume(of), 1e-6 * c.volume);
+    }
+}
+
+TEST_F(NxLocalFeatures, ATaperIsPlacedAtItsOriginAlongItsPull)
+{
+    new_part(1);
+    tag_t body = cube();
+    uf_list_p_t faces = faces_at(body, 0, 10);
+    tag_t f = NULL_TAG;
+    double origin[3] = {0, 0, 4}, dir[3] = {0, 0, 3};
+    ASSERT_EQ(0, UF_MODL_create_face_taper(origin, dir, const_cast<char *>("-10"), faces, &f));
+    UF_MODL_delete_list(&faces);
+    // Leaning out above z = 4 and in below it: 10 * (36 - 16) * tan 10 / 2.
+    double v = 1000 + 100 * std::tan(10 * BC_PI / 180);  // mm^3
+    EXPECT_NEAR(v, occt_volume(body), 1e-6 * v);
+    double loc[3], x[3], y[3];
+    ASSERT_EQ(0, UF_MODL_ask_feat_location(f, loc));
+    ASSERT_EQ(0, UF_MODL_ask_feat_direction(f, x, y));
+    EXPECT_EQ(4, loc[2]);
+    EXPECT_EQ(1, x[2]);
+    EXPECT_NEAR(0, x[0] * y[0] + x[1] * y[1] + x[2] * y[2], 1e-15);
+}
+
+TEST_F(NxLocalFeatures, FaceOperationRefusalsLeaveTheBody)
+{
+    std::vector<RefusalCase> cases = {
+        {"hollow of 0", [] {},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_hollow(const_cast<char *>("0"), l, f); },
+         NX_ERR_BAD_GEOMETRY},
+        {"hollow thicker than the body", [] {},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_hollow(const_cast<char *>("-6"), l, f); },
+         NX_ERR_KERNEL_FAILED},
+        {"queued hollow failure", [] { kernel_test_fail_next("KF_hollow", 90045); },
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_hollow(const_cast<char *>("-1"), l, f); },
+         NX_ERR_KERNEL_FAILED},
+        {"taper of 0", [] {}, [](uf_list_p_t l, tag_t *f) { return taper("0", l, f); }, NX_ERR_BAD_GEOMETRY},
+        {"taper of 90", [] {}, [](uf_list_p_t l, tag_t *f) { return taper("90", l, f); }, NX_ERR_BAD_GEOMETRY},
+        {"offset of 0", [] {},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_face_offset(const_cast<char *>("0"), l, f); },
+         NX_ERR_BAD_GEOMETRY},
+        {"offset through the body", [] {},
+         [](uf_list_p_t l, tag_t *f) { return UF_MODL_create_face_offset(const_cast<char *>("-12"), l, f); },
+         NX_ERR_KERNEL_FAILED},
+        {"edges for faces", [] {},
+         [](uf_list_p_t, tag_t *f) {
+             tag_t body = NULL_TAG;
+             UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &body);
+             uf_list_p_t edges = nullptr;
+             UF_MODL_ask_body_edges(body, &edges);
+             int s = UF_MODL_create_face_offset(const_cast<char *>("1"), edges, f);
+             UF_MODL_delete_list(&edges);
+             return s;
+         },
+         NX_ERR_WRONG_TYPE},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        uf_list_p_t faces = faces_at(body, 2, 10);
+        c.arrange();
+        tag_t f = 99;
+        EXPECT_EQ(c.status, c.make(faces, &f));
+        EXPECT_EQ(NULL_TAG, f);
+        UF_MODL_delete_list(&faces);
+        EXPECT_NEAR(1000, occt_volume(body), 1e-9);  // mm^3
+        tag_t x = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_create_exp_tag("p3=1", &x));
+    }
 }
 
 }  // namespace
