@@ -16,7 +16,9 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
+#include "tests/apps/run_program.h"
 #include "tests/platform/nx/nx_fixture.h"
+#include "tests/support/nx_part_builder.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -26,6 +28,7 @@
 #include <TopoDS_Shape.hxx>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -531,6 +534,51 @@ TEST_F(NxLocalFeatures, FaceOperationRefusalsLeaveTheBody)
         EXPECT_NEAR(1000, occt_volume(body), 1e-9);  // mm^3
         tag_t x = NULL_TAG;
         EXPECT_EQ(0, UF_MODL_create_exp_tag("p3=1", &x));
+    }
+}
+
+// ---- The example part ----
+
+TEST_F(NxLocalFeatures, TheExamplePartListsItsBlendedChamferedAndHollowedCubes)
+{
+    int status = nxb_build_part(path("ex.prt"), 1, nxb_feature_example_rows(), nullptr);
+    ASSERT_EQ(0, status);
+    std::string xmt = path("ex.xmt_txt");
+    program_run run = run_program(NXPART_LIST_PROGRAM, {"--xmt", xmt, path("ex.prt")}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    struct Row {
+        const char *type;
+        const char *params;  // the end of its parameter text and its parent
+        double volume;       // mm^3
+    } rows[] = {
+        {"BLEND", "=2 parents BLOCK(", 1000 - 10 * (4 - BC_PI)},
+        {"CHAMFER", "=2 parents BLOCK(", 980},
+        {"HOLLOW", "=-1 parents BLOCK(", 424},
+    };
+    for (const Row &r : rows) {
+        size_t at = run.output.find(std::string(" type ") + r.type);
+        ASSERT_NE(std::string::npos, at) << r.type << "\n" << run.output;
+        size_t from = run.output.rfind('\n', at) + 1;
+        std::string line = run.output.substr(from, run.output.find('\n', at) - from);
+        EXPECT_NE(std::string::npos, line.find(r.params)) << line;
+        size_t v = line.find(" volume ");
+        ASSERT_NE(std::string::npos, v) << line;
+        EXPECT_NEAR(r.volume, std::atof(line.c_str() + v + 8), 1e-6 * r.volume) << line;
+        EXPECT_NE(std::string::npos, line.find(" check ok")) << line;
+    }
+    program_run listed = run_program(KERNEL_LIST_PROGRAM, {"--mm", xmt}, dir.string());
+    ASSERT_EQ(0, listed.exit_code) << listed.output;
+    // Open CASCADE judges every filed body.
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    tag_t part_tag = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("ex.prt").c_str(), &part_tag, &ls));
+    UF_PART_free_load_status(&ls);
+    for (tag_t f = NULL_TAG; UF_MODL_ask_next_feature(f, &f) == 0 && f != NULL_TAG;) {
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(f, &body));
+        EXPECT_GT(occt_volume(body), 0) << parameters(f);
     }
 }
 
