@@ -87,6 +87,9 @@ int local_feature(Part *p, const char *type, int subtype, const std::vector<cons
 // another type, NX_ERR_BAD_FORMULA.
 int ask_one_parameter(tag_t feature, const char *type, int edit, char **text);
 
+// A unit direction square to a unit direction (a placement's Y to its X).
+void square_to(const double x[3], double y[3]);
+
 // Kernel lengths per part unit.
 double kernel_per_unit(const Part *part);
 

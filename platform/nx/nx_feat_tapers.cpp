@@ -28,6 +28,18 @@ int face_feature(Part *p, const char *type, const char *text, uf_list_p_t faces,
 
 }  // namespace
 
+void nx::square_to(const double x[3], double y[3])
+{
+    int least = std::fabs(x[0]) <= std::fabs(x[1]) ? (std::fabs(x[0]) <= std::fabs(x[2]) ? 0 : 2)
+                                                   : (std::fabs(x[1]) <= std::fabs(x[2]) ? 1 : 2);
+    double axis[3] = {0, 0, 0};
+    axis[least] = 1;
+    double c[3] = {axis[1] * x[2] - axis[2] * x[1], axis[2] * x[0] - axis[0] * x[2], axis[0] * x[1] - axis[1] * x[0]};
+    double n = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    for (int i = 0; i < 3; i++)
+        y[i] = c[i] / n;
+}
+
 int nx::ask_one_parameter(tag_t feature, const char *type, int edit, char **text)
 {
     if (text == nullptr)
@@ -69,19 +81,12 @@ extern "C" int UF_MODL_create_face_taper(double origin[3], double direction[3], 
     if (status != 0)
         return status;
     Feature &rec = p->features[f->index];
+    // Its X direction the pull, its Y a direction square to it.
     rec.placed = true;
-    // Its X direction the pull, its Y any direction square to it.
-    int least = std::fabs(pull[0]) <= std::fabs(pull[1]) ? (std::fabs(pull[0]) <= std::fabs(pull[2]) ? 0 : 2)
-                                                         : (std::fabs(pull[1]) <= std::fabs(pull[2]) ? 1 : 2);
-    double axis[3] = {0, 0, 0};
-    axis[least] = 1;
-    double y[3] = {axis[1] * pull[2] - axis[2] * pull[1], axis[2] * pull[0] - axis[0] * pull[2],
-                   axis[0] * pull[1] - axis[1] * pull[0]};
-    double ylen = std::sqrt(y[0] * y[0] + y[1] * y[1] + y[2] * y[2]);
+    square_to(pull, rec.ydir);
     for (int i = 0; i < 3; i++) {
         rec.location[i] = origin[i];
         rec.xdir[i] = pull[i];
-        rec.ydir[i] = y[i] / ylen;
     }
     *feature_obj_id = f->tag;
     return 0;

@@ -14,6 +14,7 @@
 #include "platform/nx/uf_modl_taper.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_holes.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
 #include "tests/apps/run_program.h"
@@ -151,6 +152,9 @@ protected:
         if (UF_MODL_ask_taper_parms(f, 1, &r) == 0 || UF_MODL_ask_hollow_parms(f, 1, &r) == 0 ||
             UF_MODL_ask_offset_parms(f, 1, &r) == 0)
             line += " " + text(r);
+        char *d = nullptr, *h = nullptr, *a = nullptr;
+        if (UF_MODL_ask_simple_hole_parms(f, 1, &d, &h, &a) == 0)
+            line += " " + text(d) + " " + text(h) + " " + text(a);
         int sub = 0;
         char *o1 = nullptr, *o2 = nullptr, *th = nullptr;
         if (UF_MODL_ask_chamfer_parms(f, 1, &sub, &o1, &o2, &th) == 0)
@@ -580,6 +584,163 @@ TEST_F(NxLocalFeatures, TheExamplePartListsItsBlendedChamferedAndHollowedCubes)
         ASSERT_EQ(0, UF_MODL_ask_feat_body(f, &body));
         EXPECT_GT(occt_volume(body), 0) << parameters(f);
     }
+}
+
+// ---- Holes ----
+
+// A simple hole into the cube's top at (5, 5) part units.
+int top_hole(uf_list_p_t top, const char *diameter, const char *depth, const char *angle, tag_t *f,
+             tag_t through = NULL_TAG)
+{
+    tag_t face = NULL_TAG;
+    if (UF_MODL_ask_list_item(top, 0, &face) != 0)
+        return -1;
+    double at[3] = {5, 5, 10}, down[3] = {0, 0, -1};
+    return UF_MODL_create_simple_hole(at, down, const_cast<char *>(diameter), const_cast<char *>(depth),
+                                      const_cast<char *>(angle), face, through, f);
+}
+
+TEST_F(NxLocalFeatures, SimpleHolesMatchTheirClosedFormsAndReadBackAfterReopening)
+{
+    const double cone = BC_PI / (3 * std::tan(59 * BC_PI / 180));  // the 118 degree tip below r 1
+    struct HoleCase {
+        const char *name;
+        int units;
+        const char *diameter, *depth, *angle;
+        double volume;  // part units cubed
+        const char *readback;
+    } cases[] = {
+        {"flat bottom", 1, "2", "5", "0", 1000 - 5 * BC_PI, "SIMPLE HOLE p3=2 p4=5 p5=0"},
+        {"118 degree tip", 1, "2", "5", "118", 1000 - 5 * BC_PI - cone, "SIMPLE HOLE p3=2 p4=5 p5=118"},
+        {"inch part, named depth", 2, "2", "d=5", "0", 1000 - 5 * BC_PI, "SIMPLE HOLE p3=2 d=5 p4=0"},
+    };
+    for (const HoleCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        units = c.units;
+        new_part(c.units);
+        tag_t body = cube();
+        uf_list_p_t top = faces_at(body, 2, 10);
+        tag_t f = NULL_TAG;
+        ASSERT_EQ(0, top_hole(top, c.diameter, c.depth, c.angle, &f));
+        UF_MODL_delete_list(&top);
+        EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
+        EXPECT_EQ(c.readback, parameters(f));
+        EXPECT_EQ(2u, own_faces(f));  // the side and the bottom or tip
+        double loc[3], x[3], y[3];
+        ASSERT_EQ(0, UF_MODL_ask_feat_location(f, loc));
+        ASSERT_EQ(0, UF_MODL_ask_feat_direction(f, x, y));
+        EXPECT_EQ(10, loc[2]);
+        EXPECT_EQ(-1, x[2]);
+        // The rim's foot of a point beside it: (6, 5, 10) part units, as
+        // the body's evaluators answer in kernel metres.
+        double m = c.units == 2 ? 0.0254 : 0.001, p[3] = {8 * m, 5 * m, 10 * m};
+        uf_list_p_t edges = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_feat_edges(f, &edges));
+        int rims = 0;
+        for (tag_t e : nx_list_objects(&edges)) {
+            UF_EVAL_p_t ev = nullptr;
+            double parm = 0, q[3];
+            ASSERT_EQ(0, UF_EVAL_initialize(e, &ev));
+            ASSERT_EQ(0, UF_EVAL_evaluate_closest_point(ev, p, &parm, q));
+            UF_EVAL_free(ev);
+            if (std::fabs(q[2] - 10 * m) < 1e-12) {  // metres
+                rims++;
+                EXPECT_NEAR(6 * m, q[0], 1e-12);
+                EXPECT_NEAR(5 * m, q[1], 1e-12);
+            }
+        }
+        EXPECT_EQ(1, rims);
+        ASSERT_EQ(0, UF_PART_save());
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+        UF_PART_free_load_status(&ls);
+        tag_t g = NULL_TAG, last = NULL_TAG;
+        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
+            last = g;
+        ASSERT_NE(NULL_TAG, last);
+        EXPECT_EQ(c.readback, parameters(last));
+        EXPECT_EQ(2u, own_faces(last));
+        tag_t of = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(last, &of));
+        EXPECT_NEAR(c.volume, occt_volume(of), 1e-6 * c.volume);
+    }
+}
+
+TEST_F(NxLocalFeatures, HoleRefusalsLeaveTheBody)
+{
+    std::vector<RefusalCase> cases = {
+        {"queued subtraction failure", [] { kernel_test_fail_next("SUBBYS", 90043); },
+         [](uf_list_p_t l, tag_t *f) { return top_hole(l, "2", "5", "0", f); }, NX_ERR_KERNEL_FAILED},
+        {"zero diameter", [] {}, [](uf_list_p_t l, tag_t *f) { return top_hole(l, "0", "5", "0", f); },
+         NX_ERR_BAD_GEOMETRY},
+        {"tip angle of 180", [] {}, [](uf_list_p_t l, tag_t *f) { return top_hole(l, "2", "5", "180", f); },
+         NX_ERR_BAD_GEOMETRY},
+        {"a through face", [] {},
+         [](uf_list_p_t l, tag_t *f) {
+             tag_t face = NULL_TAG;
+             UF_MODL_ask_list_item(l, 0, &face);
+             return top_hole(l, "2", "5", "0", f, face);
+         },
+         NX_ERR_NOT_SUPPORTED},
+        {"placement on an edge", [] {},
+         [](uf_list_p_t, tag_t *f) {
+             tag_t body = NULL_TAG, e = NULL_TAG;
+             UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_solid_type, &body);
+             uf_list_p_t edges = nullptr;
+             UF_MODL_ask_body_edges(body, &edges);
+             UF_MODL_ask_list_item(edges, 0, &e);
+             int s = top_hole(edges, "2", "5", "0", f);
+             UF_MODL_delete_list(&edges);
+             return s;
+         },
+         NX_ERR_WRONG_TYPE},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        uf_list_p_t top = faces_at(body, 2, 10);
+        c.arrange();
+        tag_t f = 99;
+        EXPECT_EQ(c.status, c.make(top, &f));
+        EXPECT_EQ(NULL_TAG, f);
+        UF_MODL_delete_list(&top);
+        EXPECT_NEAR(1000, occt_volume(body), 1e-9);  // mm^3
+        tag_t x = NULL_TAG;
+        EXPECT_EQ(0, UF_MODL_create_exp_tag("p3=1", &x));
+    }
+}
+
+TEST_F(NxLocalFeatures, AHoleOnACurvedFaceIsRefused)
+{
+    new_part(1);
+    double origin[3] = {0, 0, 0}, dir[3] = {0, 0, 1};
+    tag_t cyl = NULL_TAG, body = NULL_TAG;
+    ASSERT_EQ(0,
+              UF_MODL_create_cyl1(UF_NULLSIGN, origin, const_cast<char *>("10"), const_cast<char *>("10"), dir, &cyl));
+    ASSERT_EQ(0, UF_MODL_ask_feat_body(cyl, &body));
+    uf_list_p_t faces = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
+    int refused = 0;
+    for (tag_t face : nx_list_objects(&faces)) {
+        double at[3] = {5, 0, 5}, in[3] = {-1, 0, 0};
+        tag_t f = 99;
+        double before = occt_volume(body);  // mm^3
+        int status = UF_MODL_create_simple_hole(at, in, const_cast<char *>("2"), const_cast<char *>("3"),
+                                                const_cast<char *>("0"), face, NULL_TAG, &f);
+        if (status == NX_ERR_WRONG_TYPE) {
+            refused++;
+            EXPECT_EQ(NULL_TAG, f);
+            EXPECT_NEAR(before, occt_volume(body), 1e-6 * before);
+        }
+    }
+    EXPECT_EQ(1, refused);  // the side; the two ends are planes
 }
 
 }  // namespace
