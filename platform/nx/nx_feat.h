@@ -82,6 +82,13 @@ typedef std::function<int(int body, const std::vector<int> &entities, const std:
 int local_feature(Part *p, const char *type, int subtype, const std::vector<const char *> &texts, uf_list_p_t list,
                   int entity_subtype, const LocalOperation &operation, Object **feature);
 
+// The feature over a body an operation just changed in place, its
+// parameters `slots`, its parent the body's feature before (`target`, may
+// be null) as ROLE_TARGET, its own faces and edges those given (kernel
+// tags); null without memory.
+Object *add_changed_body_feature(Part *p, const char *type, const std::vector<uint32_t> &slots, Object *body,
+                                 Object *target, std::vector<int> faces, std::vector<int> edges);
+
 // The one parameter of a feature of `type` as a heap text (edit 1
 // "name=formula", else its value): 0, NX_ERR_WRONG_TYPE for a feature of
 // another type, NX_ERR_BAD_FORMULA.

@@ -103,19 +103,28 @@ int nx::local_feature(Part *p, const char *type, int subtype, const std::vector<
     Object *target = last_feature_of(p, body);
     follow_history(p, ps, {body->index});
     drop_stale_sub_objects(body);
+    *feature = add_changed_body_feature(p, type, slots, body, target, generated(ps, KI_class_face, edges),
+                                        generated(ps, KI_class_edge, edges));
+    if (*feature == nullptr)
+        return NX_ERR_NO_MEMORY;
+    p->features[(*feature)->index].subtype = subtype;
+    return 0;
+}
+
+Object *nx::add_changed_body_feature(Part *p, const char *type, const std::vector<uint32_t> &slots, Object *body,
+                                     Object *target, std::vector<int> faces, std::vector<int> edges)
+{
     std::vector<Parent> parents;
     if (target != nullptr)
         parents.push_back({target, ROLE_TARGET});
     Object *f = add_solid_feature(p, type, "", slots, 0, body, parents);
     if (f == nullptr)
-        return NX_ERR_NO_MEMORY;
+        return nullptr;
     Feature &rec = p->features[f->index];
-    rec.subtype = subtype;
     rec.tracked = true;
-    rec.faces = generated(ps, KI_class_face, edges);
-    rec.edges = generated(ps, KI_class_edge, edges);
-    *feature = f;
-    return 0;
+    rec.faces = std::move(faces);
+    rec.edges = std::move(edges);
+    return f;
 }
 
 namespace {

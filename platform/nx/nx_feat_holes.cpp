@@ -124,16 +124,10 @@ extern "C" int UF_MODL_create_simple_hole(double location[3], double direction[3
     }
     follow_history(p, ps, {body->index});
     follow_history(ps, own);
-    std::vector<Parent> parents;
-    if (target != nullptr)
-        parents.push_back({target, ROLE_TARGET});
-    Object *f = add_solid_feature(p, UF_FEAT_TYPE_SIMPLE_HOLE, "", slots, 0, body, parents);
+    Object *f = add_changed_body_feature(p, UF_FEAT_TYPE_SIMPLE_HOLE, slots, body, target, own.faces, own.edges);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;
     Feature &rec = p->features[f->index];
-    rec.tracked = true;
-    rec.faces = own.faces;
-    rec.edges = own.edges;
     rec.placed = true;
     for (int i = 0; i < 3; i++) {
         rec.location[i] = location[i];
