@@ -71,12 +71,11 @@ int hole_tool(const double at[3], const double axis[3], double radius, double de
     return ifail;
 }
 
-}  // namespace
-
-extern "C" int UF_MODL_create_simple_hole(double location[3], double direction[3], char *diame, char *depth,
-                                          char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id)
+// A hole (sign UF_SUBTRACT) or boss (UF_UNITE) on a planar face: its tool
+// from `location` along `direction`.
+int form_feature(Part *p, int sign, const char *type, double location[3], double direction[3], char *diame, char *depth,
+                 char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id)
 {
-    NX_ENTER_PART("UF_MODL_create_simple_hole", p);
     if (location == nullptr || direction == nullptr || diame == nullptr || depth == nullptr || angle == nullptr ||
         feature_obj_id == nullptr)
         return NX_ERR_BAD_ARGUMENT;
@@ -99,32 +98,36 @@ extern "C" int UF_MODL_create_simple_hole(double location[3], double direction[3
     double axis[3] = {direction[0] / length, direction[1] / length, direction[2] / length};
     double at[3] = {location[0] * k, location[1] * k, location[2] * k};
     int tool = 0;
-    if (!(values[0] > 0 && values[1] > 0 && values[2] >= 0 && values[2] < 180))
+    double r = values[0] * k / 2, h = values[1] * k;
+    double top = sign == UF_UNITE ? r - h * std::tan(values[2] * PI / 180) : r;
+    if (!(values[0] > 0 && values[1] > 0 && values[2] >= 0 && values[2] < (sign == UF_UNITE ? 90 : 180)) || !(top > 0))
         status = NX_ERR_BAD_GEOMETRY;
+    else if (sign == UF_UNITE)
+        status = kernel_status(KF_make_cone(at, axis, r, top, h, &tool));
     else
-        status = kernel_status(hole_tool(at, axis, values[0] * k / 2, values[1] * k, values[2], &tool));
-    // What the tool leaves of its faces in the body is the hole's own.
+        status = kernel_status(hole_tool(at, axis, r, h, values[2], &tool));
+    // What the tool leaves of its faces in the body is the feature's own.
     Feature own;
     if (status == 0)
         track_body(own, tool);
     Object *target = last_feature_of(p, body);
     std::vector<Object *> pieces;
     if (status == 0) {
-        status = combine_bodies(p, UF_SUBTRACT, body, {tool}, &pieces);
+        status = combine_bodies(p, sign, body, {tool}, &pieces);
         if (status != 0 && entity_class(tool) != 0) {
             int drop = 0;
             DELENT(&tool, &drop);
         }
     }
     if (status == 0 && pieces.size() != 1)
-        status = NX_ERR_KERNEL_FAILED;  // cannot be: a hole from a face cuts nothing off
+        status = NX_ERR_KERNEL_FAILED;  // cannot be: a tool on a face cuts nothing off
     if (status != 0) {
         drop_parameters(p, slots);
         return status;
     }
     follow_history(p, ps, {body->index});
     follow_history(ps, own);
-    Object *f = add_changed_body_feature(p, UF_FEAT_TYPE_SIMPLE_HOLE, slots, body, target, own.faces, own.edges);
+    Object *f = add_changed_body_feature(p, type, slots, body, target, own.faces, own.edges);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;
     Feature &rec = p->features[f->index];
@@ -138,10 +141,28 @@ extern "C" int UF_MODL_create_simple_hole(double location[3], double direction[3
     return 0;
 }
 
-extern "C" int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth,
-                                             char **tip_angle)
+}  // namespace
+
+extern "C" int UF_MODL_create_simple_hole(double location[3], double direction[3], char *diame, char *depth,
+                                          char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id)
 {
-    NX_ENTER_INIT("UF_MODL_ask_simple_hole_parms");
+    NX_ENTER_PART("UF_MODL_create_simple_hole", p);
+    return form_feature(p, UF_SUBTRACT, UF_FEAT_TYPE_SIMPLE_HOLE, location, direction, diame, depth, angle, face_li,
+                        face_t1, feature_obj_id);
+}
+
+extern "C" int UF_MODL_create_boss(double location[3], double direction[3], char *diameter, char *height, char *angle,
+                                   tag_t face, tag_t *feature_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_boss", p);
+    return form_feature(p, UF_UNITE, UF_FEAT_TYPE_BOSS, location, direction, diameter, height, angle, face, NULL_TAG,
+                        feature_obj_id);
+}
+
+namespace {
+
+int three_parameters(tag_t feature_obj_id, const char *type, int edit, char **diameter, char **depth, char **tip_angle)
+{
     if (diameter == nullptr || depth == nullptr || tip_angle == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *diameter = *depth = *tip_angle = nullptr;
@@ -150,8 +171,23 @@ extern "C" int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, cha
     int status = feature_record(feature_obj_id, &o, &f);
     if (status != 0)
         return status;
-    if (f->type != UF_FEAT_TYPE_SIMPLE_HOLE || f->params.size() != 3)
+    if (f->type != type || f->params.size() != 3)
         return NX_ERR_WRONG_TYPE;
     char **out[3] = {diameter, depth, tip_angle};
     return feature_parameter_texts(o->part, *f, edit, out, 3);
+}
+
+}  // namespace
+
+extern "C" int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth,
+                                             char **tip_angle)
+{
+    NX_ENTER_INIT("UF_MODL_ask_simple_hole_parms");
+    return three_parameters(feature_obj_id, UF_FEAT_TYPE_SIMPLE_HOLE, edit, diameter, depth, tip_angle);
+}
+
+extern "C" int UF_MODL_ask_boss_parms(tag_t feature_obj_id, int edit, char **diameter, char **height, char **angle)
+{
+    NX_ENTER_INIT("UF_MODL_ask_boss_parms");
+    return three_parameters(feature_obj_id, UF_FEAT_TYPE_BOSS, edit, diameter, height, angle);
 }

@@ -14,6 +14,7 @@ extern "C" {
 #endif
 
 #define UF_FEAT_TYPE_SIMPLE_HOLE "SIMPLE HOLE"
+#define UF_FEAT_TYPE_BOSS "BOSS"
 
 // A "SIMPLE HOLE" of `diame` and `depth` (above 0) from `location` (part
 // units, on the placement face) along `direction` into the material; a tip
@@ -31,6 +32,15 @@ int UF_MODL_create_simple_hole(double location[3], double direction[3], char *di
 // Its parameters as heap texts for UF_free: with edit 1 "name=formula"
 // ("p7=2"), with edit 0 the value. NX_ERR_WRONG_TYPE for another feature.
 int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth, char **tip_angle);
+
+// A "BOSS" of `diameter` and `height` (above 0) standing on the planar
+// placement face at `location` along `direction` (out of the material),
+// its side leaning in by `angle` (degrees, 0 or above, the top's diameter
+// staying above 0), united with the face's solid; the same refusals as a
+// hole's (NX_ERR_BAD_GEOMETRY for a taper that closes the top).
+int UF_MODL_create_boss(double location[3], double direction[3], char *diameter, char *height, char *angle, tag_t face,
+                        tag_t *feature_obj_id);
+int UF_MODL_ask_boss_parms(tag_t feature_obj_id, int edit, char **diameter, char **height, char **angle);
 
 #ifdef __cplusplus
 }

@@ -153,7 +153,7 @@ protected:
             UF_MODL_ask_offset_parms(f, 1, &r) == 0)
             line += " " + text(r);
         char *d = nullptr, *h = nullptr, *a = nullptr;
-        if (UF_MODL_ask_simple_hole_parms(f, 1, &d, &h, &a) == 0)
+        if (UF_MODL_ask_simple_hole_parms(f, 1, &d, &h, &a) == 0 || UF_MODL_ask_boss_parms(f, 1, &d, &h, &a) == 0)
             line += " " + text(d) + " " + text(h) + " " + text(a);
         int sub = 0;
         char *o1 = nullptr, *o2 = nullptr, *th = nullptr;
@@ -741,6 +741,62 @@ TEST_F(NxLocalFeatures, AHoleOnACurvedFaceIsRefused)
         }
     }
     EXPECT_EQ(1, refused);  // the side; the two ends are planes
+}
+
+TEST_F(NxLocalFeatures, BossesStandOnTheTopAndReadBack)
+{
+    const double top = 1 - 3 * std::tan(10 * BC_PI / 180);  // the tapered boss's top radius, mm
+    struct BossCase {
+        const char *name;
+        const char *angle;
+        double volume;  // mm^3
+        const char *readback;
+    } cases[] = {
+        {"straight", "0", 1000 + 3 * BC_PI, "BOSS p3=2 p4=3 p5=0"},
+        {"tapered 10 degrees", "10", 1000 + BC_PI * 3 / 3 * (1 + top * top + top), "BOSS p3=2 p4=3 p5=10"},
+    };
+    for (const BossCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        new_part(1);
+        tag_t body = cube();
+        uf_list_p_t faces = faces_at(body, 2, 10);
+        tag_t face = NULL_TAG, f = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_list_item(faces, 0, &face));
+        UF_MODL_delete_list(&faces);
+        double at[3] = {5, 5, 10}, up[3] = {0, 0, 1};
+        ASSERT_EQ(0, UF_MODL_create_boss(at, up, const_cast<char *>("2"), const_cast<char *>("3"),
+                                         const_cast<char *>(c.angle), face, &f));
+        EXPECT_NEAR(c.volume, occt_volume(body), 1e-6 * c.volume);
+        EXPECT_EQ(c.readback, parameters(f));
+        EXPECT_EQ(2u, own_faces(f));  // the side and the top
+        ASSERT_EQ(0, UF_PART_save());
+        nx_test_reset();
+        ASSERT_EQ(0, UF_initialize());
+        UF_PART_load_status_t ls;
+        ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+        UF_PART_free_load_status(&ls);
+        tag_t g = NULL_TAG, last = NULL_TAG;
+        while (UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG)
+            last = g;
+        EXPECT_EQ(c.readback, parameters(last));
+        tag_t of = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(last, &of));
+        EXPECT_NEAR(c.volume, occt_volume(of), 1e-6 * c.volume);
+    }
+    // A taper that closes the top is refused and leaves the cube.
+    new_part(1);
+    tag_t body = cube();
+    uf_list_p_t faces = faces_at(body, 2, 10);
+    tag_t face = NULL_TAG, f = 99;
+    ASSERT_EQ(0, UF_MODL_ask_list_item(faces, 0, &face));
+    UF_MODL_delete_list(&faces);
+    double at[3] = {5, 5, 10}, up[3] = {0, 0, 1};
+    EXPECT_EQ(NX_ERR_BAD_GEOMETRY, UF_MODL_create_boss(at, up, const_cast<char *>("2"), const_cast<char *>("3"),
+                                                       const_cast<char *>("30"), face, &f));
+    EXPECT_EQ(NULL_TAG, f);
+    EXPECT_NEAR(1000, occt_volume(body), 1e-9);  // mm^3
 }
 
 }  // namespace
