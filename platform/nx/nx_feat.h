@@ -4,10 +4,12 @@
 #define QX_PLATFORM_NX_NX_FEAT_H
 
 #include "platform/nx/nx_model.h"
+#include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl_sweep.h"
 
 #include "platform/kernel/ki_features.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,37 @@ std::vector<int> body_entities(int ps_body, int cls);
 void track_body(Feature &feature, int ps_body);
 void follow_history(Part *part, int ps_body, const std::vector<uint32_t> &bodies);
 void follow_history(int ps_body, Feature &feature);
+
+// The first `n` parameters of a feature as the enquiries give them
+// ("name=formula" for edit 1, else the value) into the callers' pointers;
+// all or none (NX_ERR_BAD_FORMULA).
+int feature_parameter_texts(Part *p, const Feature &f, int edit, char **out[], size_t n);
+
+// A feature that changes one solid in place on its own edges or faces
+// (`entity_subtype` EDGE_SUBTYPE or FACE_SUBTYPE, the objects of `list`):
+// the texts made parameters first, `operation` run on the kernel body with
+// the entities and the values (kernel lengths), then the feature of `type`
+// over the body, with the faces and edges the operation made as its own.
+// On failure the parameters go and nothing else has changed.
+typedef std::function<int(int body, const std::vector<int> &entities, const std::vector<double> &values)>
+    LocalOperation;
+int local_feature(Part *p, const char *type, int subtype, const std::vector<const char *> &texts, uf_list_p_t list,
+                  int entity_subtype, const LocalOperation &operation, Object **feature);
+
+// The feature over a body an operation just changed in place, its
+// parameters `slots`, its parent the body's feature before (`target`, may
+// be null) as ROLE_TARGET, its own faces and edges those given (kernel
+// tags); null without memory.
+Object *add_changed_body_feature(Part *p, const char *type, const std::vector<uint32_t> &slots, Object *body,
+                                 Object *target, std::vector<int> faces, std::vector<int> edges);
+
+// The one parameter of a feature of `type` as a heap text (edit 1
+// "name=formula", else its value): 0, NX_ERR_WRONG_TYPE for a feature of
+// another type, NX_ERR_BAD_FORMULA.
+int ask_one_parameter(tag_t feature, const char *type, int edit, char **text);
+
+// A unit direction square to a unit direction (a placement's Y to its X).
+void square_to(const double x[3], double y[3]);
 
 // Kernel lengths per part unit.
 double kernel_per_unit(const Part *part);

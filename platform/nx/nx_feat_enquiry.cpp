@@ -95,6 +95,11 @@ int body_list(tag_t feature, uf_list_p_t *list, int subtype, int (*ask)(tag_t, u
 
 }  // namespace
 
+int nx::feature_parameter_texts(Part *p, const Feature &f, int edit, char **out[], size_t n)
+{
+    return parameter_texts(p, f, edit, out, n);
+}
+
 extern "C" int UF_MODL_ask_feat_body(tag_t feature, tag_t *body)
 {
     NX_ENTER_INIT("UF_MODL_ask_feat_body");

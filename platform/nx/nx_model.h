@@ -301,6 +301,7 @@ struct Feature {
     int sign = 0;
     uint32_t body = NO_OBJECT;
     bool placed = false;
+    int subtype = 0;  // a chamfer's (uf_modl_blends.h); 0 for other features
     // The kernel faces and edges the feature made, followed through later
     // operations on its body (`tracked` when known; session tags).
     bool tracked = false;

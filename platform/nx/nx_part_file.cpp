@@ -389,6 +389,8 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
         j["params"] = params;
     if (f.sign != 0)
         j["sign"] = f.sign;
+    if (f.subtype != 0)
+        j["subtype"] = f.subtype;
     if (f.body != NO_OBJECT && object_at(p, f.body)->alive)
         j["body"] = object_at(p, f.body)->pid;
     // Its own faces and edges, by their places in the body's order.
@@ -1306,6 +1308,8 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         throw Damaged();
     if (f.contains("sign"))
         r.feature.sign = int_of(f, "sign", 0, 8);
+    if (f.contains("subtype"))
+        r.feature.subtype = int_of(f, "subtype", 1, 3);
     if (f.contains("body"))
         r.feature_body = id_of(f, "body");
     r.tracked = f.contains("faces");

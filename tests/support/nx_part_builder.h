@@ -94,6 +94,21 @@ struct nxb_object {
 // it. The row's tag is the feature. 0 or the failing status.
 int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
 
+// Rows of features on a solid's own edges or faces (nx_part_local_features.cpp):
+//   BLEND      members the body's feature row; values points on the edges;
+//              texts the radius
+//   CHAMFER    the same, `subtype` the chamfer's; texts offset 1, offset 2,
+//              angle
+//   TAPER      values origin xyz, direction xyz, then points on the faces;
+//              texts the angle
+//   HOLLOW     values points on the faces left open; texts the thickness
+//   OFFSET     values points on the faces; texts the offset
+bool nxb_is_local_feature(const nxb_object &row);
+int nxb_add_local_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t *tag);
+// Appends their rows of the example part: blended, chamfered and hollowed
+// cubes.
+void nxb_add_local_example_rows(std::vector<nxb_object> &rows);
+
 // The rows of the example part with solid features (make_example_part
 // --features): a block and cylinder united, a block with a through hole,
 // an extruded square and a revolved rectangle, in millimetres.

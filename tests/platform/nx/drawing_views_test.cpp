@@ -1074,10 +1074,11 @@ TEST_F(DrawingViewsTest, MovedArcsSaveAndReopenWithTheirTurnedPlanes)
     ASSERT_EQ(0, UF_OBJ_cycle_by_name("MOVED", &found));
     UF_CURVE_arc_t a;
     ASSERT_EQ(0, UF_CURVE_ask_arc_data(found, &a));
-    EXPECT_NEAR(100, a.arc_center[0], 1e-12);
-    EXPECT_NEAR(60, a.arc_center[1], 1e-12);
     double m[9];
     ASSERT_EQ(0, UF_CSYS_ask_matrix_values(a.matrix_tag, m));
+    // The record's centre is in the matrix's own coordinates.
+    EXPECT_NEAR(100, a.arc_center[0] * m[0] + a.arc_center[1] * m[3] + a.arc_center[2] * m[6], 1e-12);
+    EXPECT_NEAR(60, a.arc_center[0] * m[1] + a.arc_center[1] * m[4] + a.arc_center[2] * m[7], 1e-12);
     // The plane's X axis turned onto Y (unit vector).
     EXPECT_NEAR(0, m[0], 1e-12);
     EXPECT_NEAR(1, m[1], 1e-12);

@@ -1,0 +1,148 @@
+// Tapers, hollows and face offsets on an existing solid (uf_modl_taper.h):
+// the kernel drafts, shells or moves the faces in place and the feature
+// keeps the faces it changed or made; its parameter reads back as the
+// expression it was made with.
+#include "platform/nx/nx_body.h"
+#include "platform/nx/nx_feat.h"
+#include "platform/nx/uf_modl_taper.h"
+
+#include "platform/kernel/ki_codes.h"
+#include "platform/kernel/ki_features.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace nx;
+
+namespace {
+
+const double PI = 3.14159265358979323846;
+
+int face_feature(Part *p, const char *type, const char *text, uf_list_p_t faces, const LocalOperation &operation,
+                 Object **feature)
+{
+    if (text == nullptr || faces == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    return local_feature(p, type, 0, {text}, faces, FACE_SUBTYPE, operation, feature);
+}
+
+}  // namespace
+
+void nx::square_to(const double x[3], double y[3])
+{
+    int least = std::fabs(x[0]) <= std::fabs(x[1]) ? (std::fabs(x[0]) <= std::fabs(x[2]) ? 0 : 2)
+                                                   : (std::fabs(x[1]) <= std::fabs(x[2]) ? 1 : 2);
+    double axis[3] = {0, 0, 0};
+    axis[least] = 1;
+    double c[3] = {axis[1] * x[2] - axis[2] * x[1], axis[2] * x[0] - axis[0] * x[2], axis[0] * x[1] - axis[1] * x[0]};
+    double n = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    for (int i = 0; i < 3; i++)
+        y[i] = c[i] / n;
+}
+
+int nx::ask_one_parameter(tag_t feature, const char *type, int edit, char **text)
+{
+    if (text == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *text = nullptr;
+    Object *o;
+    Feature *f;
+    int status = feature_record(feature, &o, &f);
+    if (status != 0)
+        return status;
+    if (f->type != type || f->params.size() != 1)
+        return NX_ERR_WRONG_TYPE;
+    char **out[1] = {text};
+    return feature_parameter_texts(o->part, *f, edit, out, 1);
+}
+
+extern "C" int UF_MODL_create_face_taper(double origin[3], double direction[3], char *angle, uf_list_p_t faces,
+                                         tag_t *feature_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_face_taper", p);
+    if (origin == nullptr || direction == nullptr || feature_obj_id == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_obj_id = NULL_TAG;
+    double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
+    if (!(length > 0))
+        return NX_ERR_BAD_GEOMETRY;
+    double k = kernel_per_unit(p);
+    double point[3] = {origin[0] * k, origin[1] * k, origin[2] * k};
+    double pull[3] = {direction[0] / length, direction[1] / length, direction[2] / length};
+    auto taper = [&](int body, const std::vector<int> &list, const std::vector<double> &v) {
+        // The angle was scaled with the lengths; it is degrees.
+        double degrees = v[0] / k;
+        if (!(degrees != 0 && std::fabs(degrees) < 90))
+            return (int)KI_bad_parameter;
+        return KF_taper_faces(body, (int)list.size(), list.data(), point, pull, degrees * PI / 180);
+    };
+    Object *f = nullptr;
+    int status = face_feature(p, UF_FEAT_TYPE_TAPER, angle, faces, taper, &f);
+    if (status != 0)
+        return status;
+    Feature &rec = p->features[f->index];
+    // Its X direction the pull, its Y a direction square to it.
+    rec.placed = true;
+    square_to(pull, rec.ydir);
+    for (int i = 0; i < 3; i++) {
+        rec.location[i] = origin[i];
+        rec.xdir[i] = pull[i];
+    }
+    *feature_obj_id = f->tag;
+    return 0;
+}
+
+extern "C" int UF_MODL_create_hollow(char *thickness, uf_list_p_t face_list, tag_t *feature_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_hollow", p);
+    if (feature_obj_id == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_obj_id = NULL_TAG;
+    auto hollow = [](int body, const std::vector<int> &list, const std::vector<double> &v) {
+        if (v[0] == 0 || !std::isfinite(v[0]))
+            return (int)KI_bad_parameter;
+        return KF_hollow(body, (int)list.size(), list.data(), std::fabs(v[0]),
+                         v[0] < 0 ? KF_hollow_inside : KF_hollow_outside);
+    };
+    Object *f = nullptr;
+    int status = face_feature(p, UF_FEAT_TYPE_HOLLOW, thickness, face_list, hollow, &f);
+    if (status == 0)
+        *feature_obj_id = f->tag;
+    return status;
+}
+
+extern "C" int UF_MODL_create_face_offset(char *offset, uf_list_p_t face_list, tag_t *feature_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_face_offset", p);
+    if (feature_obj_id == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *feature_obj_id = NULL_TAG;
+    auto move = [](int body, const std::vector<int> &list, const std::vector<double> &v) {
+        if (v[0] == 0 || !std::isfinite(v[0]))
+            return (int)KI_bad_parameter;
+        return KF_offset_faces(body, (int)list.size(), list.data(), v[0]);
+    };
+    Object *f = nullptr;
+    int status = face_feature(p, UF_FEAT_TYPE_OFFSET, offset, face_list, move, &f);
+    if (status == 0)
+        *feature_obj_id = f->tag;
+    return status;
+}
+
+extern "C" int UF_MODL_ask_taper_parms(tag_t feature_obj_id, int edit, char **angle)
+{
+    NX_ENTER_INIT("UF_MODL_ask_taper_parms");
+    return ask_one_parameter(feature_obj_id, UF_FEAT_TYPE_TAPER, edit, angle);
+}
+
+extern "C" int UF_MODL_ask_hollow_parms(tag_t feature_obj_id, int edit, char **thickness)
+{
+    NX_ENTER_INIT("UF_MODL_ask_hollow_parms");
+    return ask_one_parameter(feature_obj_id, UF_FEAT_TYPE_HOLLOW, edit, thickness);
+}
+
+extern "C" int UF_MODL_ask_offset_parms(tag_t feature_obj_id, int edit, char **offset)
+{
+    NX_ENTER_INIT("UF_MODL_ask_offset_parms");
+    return ask_one_parameter(feature_obj_id, UF_FEAT_TYPE_OFFSET, edit, offset);
+}

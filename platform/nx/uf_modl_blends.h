@@ -1,0 +1,60 @@
+// Edge blends and chamfers of the NX stand-in, made over the kernel
+// stand-in's rounds and bevels on an existing solid, which keeps its tag.
+// Every length and radius is an expression text in part units ("2",
+// "r=2", "r*2"), made a part expression as every feature parameter is
+// (uf_modl_feat.h); angles are degrees.
+//
+// A blend is a "BLEND" feature, a chamfer a "CHAMFER" feature; each answers
+// the faces and edges it made through UF_MODL_ask_feat_faces and _edges
+// (the round or bevel faces), its body as the target body's last feature
+// did, and its parent, that feature, as "Target Body". The edges given
+// must be live edges of one solid body of the work part. What the kernel
+// cannot round or bevel (a radius or distance too large for the faces at
+// the edges, a case it does not serve) answers NX_ERR_KERNEL_FAILED or
+// NX_ERR_NOT_SUPPORTED and leaves the body, the part's expressions and its
+// features as they were.
+#ifndef QX_PLATFORM_NX_UF_MODL_BLENDS_H
+#define QX_PLATFORM_NX_UF_MODL_BLENDS_H
+
+#include "platform/nx/nx_codes.h"
+#include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_exp.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define UF_FEAT_TYPE_BLEND "BLEND"
+#define UF_FEAT_TYPE_CHAMFER "CHAMFER"
+
+// Rounds the edges of `edge_list` with one radius (above 0); edges running
+// on tangent to a given one are rounded with it. The overflow flags must
+// be 0 and the tolerance 0 (a variable-radius tolerance; else
+// NX_ERR_NOT_SUPPORTED).
+int UF_MODL_create_blend(char *radius, uf_list_p_t edge_list, int smooth_overflow, int cliff_overflow,
+                         int notch_overflow, double vrb_tol, tag_t *feature_obj_id);
+
+// Chamfer subtypes: one offset on both faces; two offsets (offset1 on the
+// first face of each edge in the body's order of the edge's faces); offset1
+// and the angle theta (degrees, above 0 and below 90) between that first
+// face and the chamfer. Texts a subtype does not use are not looked at and
+// make no expression.
+#define UF_CHAMFER_SINGLE_OFFSET 1
+#define UF_CHAMFER_DOUBLE_OFFSET 2
+#define UF_CHAMFER_OFFSET_ANGLE 3
+int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2, char *theta, uf_list_p_t edges,
+                           tag_t *feature_obj_id);
+
+// The parameters as heap texts for UF_free: with edit 1 "name=formula"
+// ("p4=2"), with edit 0 the value ("%.16g", part units or degrees).
+// NX_ERR_WRONG_TYPE for a feature of another type. A chamfer's texts its
+// subtype does not use are NULL.
+int UF_MODL_ask_blend_parms(tag_t feature_obj_id, int edit, char **radius);
+int UF_MODL_ask_chamfer_parms(tag_t feature_obj_id, int edit, int *subtype, char **offset1, char **offset2,
+                              char **theta);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,49 @@
+// Holes of the NX stand-in: a tool solid (a cylinder, with a cone at its
+// foot for a tip angle) subtracted from the solid of the placement face,
+// which keeps its tag. Lengths are expression texts in part units, angles
+// degrees, made part expressions as every feature parameter is
+// (uf_modl_feat.h).
+#ifndef QX_PLATFORM_NX_UF_MODL_HOLES_H
+#define QX_PLATFORM_NX_UF_MODL_HOLES_H
+
+#include "platform/nx/nx_codes.h"
+#include "platform/nx/uf_defs.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define UF_FEAT_TYPE_SIMPLE_HOLE "SIMPLE HOLE"
+#define UF_FEAT_TYPE_BOSS "BOSS"
+
+// A "SIMPLE HOLE" of `diame` and `depth` (above 0) from `location` (part
+// units, on the placement face) along `direction` into the material; a tip
+// angle of 0 gives a flat bottom, one above 0 and below 180 degrees a cone
+// at its foot beyond the depth. The placement face must be a planar face
+// of a solid of the work part (a face of another surface
+// NX_ERR_WRONG_TYPE); a through face is not served (NX_ERR_NOT_SUPPORTED
+// unless NULL_TAG). A hole that does not meet the body answers
+// NX_ERR_TOOL_OUTSIDE_TARGET. On any failure the body, the part's
+// expressions and its features are as they were. The hole's location and
+// direction are its placement (UF_MODL_ask_feat_location, _direction);
+// its own faces are the faces the tool left in the body.
+int UF_MODL_create_simple_hole(double location[3], double direction[3], char *diame, char *depth, char *angle,
+                               tag_t face_li, tag_t face_t1, tag_t *feature_obj_id);
+// Its parameters as heap texts for UF_free: with edit 1 "name=formula"
+// ("p7=2"), with edit 0 the value. NX_ERR_WRONG_TYPE for another feature.
+int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth, char **tip_angle);
+
+// A "BOSS" of `diameter` and `height` (above 0) standing on the planar
+// placement face at `location` along `direction` (out of the material),
+// its side leaning in by `angle` (degrees, 0 or above, the top's diameter
+// staying above 0), united with the face's solid; the same refusals as a
+// hole's (NX_ERR_BAD_GEOMETRY for a taper that closes the top).
+int UF_MODL_create_boss(double location[3], double direction[3], char *diameter, char *height, char *angle, tag_t face,
+                        tag_t *feature_obj_id);
+int UF_MODL_ask_boss_parms(tag_t feature_obj_id, int edit, char **diameter, char **height, char **angle);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

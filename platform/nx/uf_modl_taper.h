@@ -1,0 +1,54 @@
+// Tapers, hollows and face offsets of the NX stand-in, made over the kernel
+// stand-in's drafts, shells and face offsets on an existing solid, which
+// keeps its tag. Lengths are expression texts in part units, angles in
+// degrees, made part expressions as every feature parameter is
+// (uf_modl_feat.h). The faces given must be live faces of one solid body of
+// the work part.
+//
+// A taper is a "TAPER" feature, a hollow a "HOLLOW" feature, a face offset
+// an "OFFSET" feature; each answers as its own faces (UF_MODL_ask_feat_faces)
+// the faces it tapered or moved and those it made (a hollow's inner walls),
+// and its parent, the body's last feature, as "Target Body". What the kernel
+// cannot make answers NX_ERR_KERNEL_FAILED or NX_ERR_NOT_SUPPORTED and
+// leaves the body, the part's expressions and its features as they were.
+#ifndef QX_PLATFORM_NX_UF_MODL_TAPER_H
+#define QX_PLATFORM_NX_UF_MODL_TAPER_H
+
+#include "platform/nx/nx_codes.h"
+#include "platform/nx/uf_defs.h"
+#include "platform/nx/uf_exp.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define UF_FEAT_TYPE_TAPER "TAPER"
+#define UF_FEAT_TYPE_HOLLOW "HOLLOW"
+#define UF_FEAT_TYPE_OFFSET "OFFSET"
+
+// Tapers faces by `angle` (degrees, not 0, between -90 and 90) about the
+// plane through `origin` (part units) square to `direction`, a positive
+// angle narrowing the body along the direction. The taper's location is
+// the origin, its X direction the unit direction.
+int UF_MODL_create_face_taper(double origin[3], double direction[3], char *angle, uf_list_p_t faces,
+                              tag_t *feature_obj_id);
+// Hollows the body into walls of the thickness's size, the faces of
+// `face_list` removed: a negative thickness keeps the walls inside the
+// body's faces, a positive one outside them; 0 answers NX_ERR_BAD_GEOMETRY.
+int UF_MODL_create_hollow(char *thickness, uf_list_p_t face_list, tag_t *feature_obj_id);
+// Moves faces by `offset` (not 0; positive out of the material), the faces
+// round them extended or cut back to meet them.
+int UF_MODL_create_face_offset(char *offset, uf_list_p_t face_list, tag_t *feature_obj_id);
+
+// The parameter as a heap text for UF_free: with edit 1 "name=formula", with
+// edit 0 its value ("%.16g"). NX_ERR_WRONG_TYPE for a feature of another
+// type.
+int UF_MODL_ask_taper_parms(tag_t feature_obj_id, int edit, char **angle);
+int UF_MODL_ask_hollow_parms(tag_t feature_obj_id, int edit, char **thickness);
+int UF_MODL_ask_offset_parms(tag_t feature_obj_id, int edit, char **offset);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
