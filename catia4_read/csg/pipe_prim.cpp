@@ -146,15 +146,9 @@ void read_pipe_catia(int model, int solid, int primitive, const double trasfc[12
         return;
     }
     const int layer = csg_solid_layer(model, solid);
-    int32_t *ids = static_cast<int32_t *>(malloc((found.size() + 1) * sizeof(int32_t)));
-    if (!ids) {
-        *status = -1;
-        return;
-    }
-    memcpy(ids, found.data(), found.size() * sizeof(int32_t));
     int counts[1] = {count};
-    if (read_profile_curves_catia(model, 1, counts, &ids, ids_map, store, status) != 0 ||
-        join_pipe_curves(store->gco_data, ids, counts[0], closed, traspa, trasfc, solid) != 0) {
+    int32_t *ids = read_one_contour_catia(model, found, false, counts, ids_map, store, status);
+    if (!ids || join_pipe_curves(store->gco_data, ids, counts[0], closed, traspa, trasfc, solid) != 0) {
         free(ids);
         *status = -1;
         return;

@@ -72,6 +72,25 @@ void limit_placement(contour_sub14 &v, int offset, double block[9])
 
 }  // namespace
 
+int32_t *read_one_contour_catia(int model, const std::vector<int32_t> &found, bool split_lone, int *count, int *ids_map,
+                                gco_block *store, int *status)
+{
+    int32_t *ids = static_cast<int32_t *>(malloc((found.size() + 1) * sizeof(int32_t)));
+    if (!ids) {
+        *status = -1;
+        return nullptr;
+    }
+    memcpy(ids, found.data(), found.size() * sizeof(int32_t));
+    if (read_profile_curves_catia(model, 1, count, &ids, ids_map, store, status) != 0 ||
+        (split_lone && count[0] == 1 && split_single_curve_contours(1, count, &ids, store) != 0)) {
+        free(ids);
+        if (*status == 0)
+            *status = -1;
+        return nullptr;
+    }
+    return ids;
+}
+
 int contour_profile_of(int model, int solid, int primitive, int *count, double placement[9], int *closed, int *ncont)
 {
     unsigned char frame[72];
@@ -306,20 +325,10 @@ void read_pyramid_catia(int model, int solid, int primitive, const double trasfc
         *status = st;
         return;
     }
-    int32_t *ids = static_cast<int32_t *>(malloc((found.size() + 1) * sizeof(int32_t)));
-    if (!ids) {
-        *status = -1;
-        return;
-    }
-    memcpy(ids, found.data(), found.size() * sizeof(int32_t));
     int counts[1] = {count};
-    if (read_profile_curves_catia(model, 1, counts, &ids, ids_map, store, status) != 0 ||
-        (closed == 1 && counts[0] == 1 && split_single_curve_contours(1, counts, &ids, store) != 0)) {
-        free(ids);
-        if (*status == 0)
-            *status = -1;
+    int32_t *ids = read_one_contour_catia(model, found, closed == 1, counts, ids_map, store, status);
+    if (!ids)
         return;
-    }
     double top[3];
     place_point_4x3(trasfc, apex, top);
     double plane[12];

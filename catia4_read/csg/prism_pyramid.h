@@ -29,6 +29,13 @@ struct contour_sub14 : csg_sub14_values {
 int open_contour_sub14(int primitive, contour_sub14 *v);
 int contour_curve_ids(const contour_sub14 &v, int total, std::vector<int32_t> *ids);
 int contour_profile_of(int model, int solid, int primitive, int *count, double placement[9], int *closed, int *ncont);
+// The curves of a profile of one contour read into the store: the elements
+// found (contour_curve_ids) read with read_profile_curves_catia, *count
+// updated, a closed contour of one curve split into halves when split_lone
+// is set. The GCO ids (malloc'd, the caller frees them), or null with
+// *status non-zero.
+int32_t *read_one_contour_catia(int model, const std::vector<int32_t> &found, bool split_lone, int *count, int *ids_map,
+                                gco_block *store, int *status);
 
 // The values of a prism's kind-14 sub-record, as host doubles.
 struct prism_data {

@@ -247,20 +247,10 @@ void read_vase_catia(int model, int solid, int primitive, const double trasfc[12
         *status = -1;
         return;
     }
-    int32_t *ids = static_cast<int32_t *>(malloc((found.size() + 1) * sizeof(int32_t)));
-    if (!ids) {
-        *status = -1;
-        return;
-    }
-    memcpy(ids, found.data(), found.size() * sizeof(int32_t));
     int counts[1] = {count};
-    if (read_profile_curves_catia(model, 1, counts, &ids, ids_map, store, status) != 0 ||
-        (closed == 1 && counts[0] == 1 && split_single_curve_contours(1, counts, &ids, store) != 0)) {
-        free(ids);
-        if (*status == 0)
-            *status = -1;
+    int32_t *ids = read_one_contour_catia(model, found, closed == 1, counts, ids_map, store, status);
+    if (!ids)
         return;
-    }
     *status = -1;
     double p[3], d[3], plane[12], closing[12];
     place_point_4x3(trasfc, axis_point, p);
