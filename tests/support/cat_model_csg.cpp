@@ -56,7 +56,8 @@ tmw_csg_prim_spec tmw_csg_sphere(const std::string &name, const double centre[3]
     p.name = name;
     p.subtype = 5;
     p.bytes = 80;
-    p.values = {{48, radius}};
+    // The radius is the second value; the first (an inner radius) is 0.
+    p.values = {{40, radius}, {48, 0.0}};
     put3(p.values, 56, centre);
     return p;
 }
@@ -67,7 +68,9 @@ tmw_csg_prim_spec tmw_csg_cylinder(const std::string &name, const double a[3], c
     p.name = name;
     p.subtype = 7;
     p.bytes = 104;
-    p.values = {{48, radius}};
+    // The radius is the second value; the first, the inner radius, is 0
+    // for a solid cylinder.
+    p.values = {{40, radius}, {48, 0.0}};
     put3(p.values, 56, a);
     put3(p.values, 80, b);
     return p;

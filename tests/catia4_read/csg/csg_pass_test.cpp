@@ -406,7 +406,8 @@ TEST_F(CsgPassTest, ValuesBehindThePrimitiveAreFound)
         const psol *ps = static_cast<const psol *>(p.entity);
         ASSERT_EQ(PSOL_SPHERE, ps->psol_type);
         const prot *r = static_cast<const prot *>(ps->prim);
-        EXPECT_EQ(1.5, r->radius1);
+        EXPECT_EQ(0.0, r->radius1);
+        EXPECT_EQ(1.5, r->radius2);  // a sphere's radius is its second value
         EXPECT_EQ(2.0, r->point1[1]);
     }
 }
