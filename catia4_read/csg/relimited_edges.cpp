@@ -10,7 +10,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,19 +66,6 @@ bool read_body(int entry, int number, body *b, int *status)
 int address_of(int entry)
 {
     return entry / 8 + 1;
-}
-
-// A line straight into the progress file, whatever its levels.
-void progress_plain(const char *format, ...) QX_PRINTF(1, 2);
-void progress_plain(const char *format, ...)
-{
-    if (!g_run_log.progress_file)
-        return;
-    va_list args;
-    va_start(args, format);
-    vfprintf(g_run_log.progress_file, format, args);
-    va_end(args);
-    fflush(g_run_log.progress_file);
 }
 
 bool known_kind(int t)
@@ -178,7 +164,7 @@ void added_faces(int p, int n, result *r, int *status)
     const int local = get_cat_hist_elem(cat_element_of_entry(p), &other, &operation, &type);
     if (local <= 0) {
         *status = RELIM_NO_LOCAL_SOLID;
-        progress_plain("Error: Failed to find local solid for transformation\n");
+        progress_raw("Error: Failed to find local solid for transformation\n");
         return;
     }
     const std::vector<int> kept = subtract_faces(faces_of(local, 0).faces, faces_of(other, 0).faces);
@@ -241,12 +227,12 @@ void pick_faces(int t, int n, int p, result *r, int *status)
 
 void debug_positions(int t, int n, const face_list &f)
 {
-    progress_plain("<DEBUG> : %d %d\n", t, n);
+    progress_raw("<DEBUG> : %d %d\n", t, n);
     for (size_t i = 0; i < f.faces.size(); i += 5) {
-        progress_plain("<DEBUG> : ");
+        progress_raw("<DEBUG> : ");
         for (size_t k = i; k < i + 5 && k < f.faces.size(); ++k)
-            progress_plain("%5d %5d ", int(k + 1), f.positions[k]);
-        progress_plain("\n");
+            progress_raw("%5d %5d ", int(k + 1), f.positions[k]);
+        progress_raw("\n");
     }
 }
 
@@ -257,7 +243,7 @@ void numbered_faces(int t, int n, int p, result *r, int *status)
     const int local = get_cat_hist_elem(cat_element_of_entry(p), &other, &operation, &q);
     if (local <= 0) {
         *status = RELIM_NO_LOCAL_SOLID;
-        progress_plain("ERROR  : Failed to find local solid\n");
+        progress_raw("ERROR  : Failed to find local solid\n");
         return;
     }
     body b;
@@ -320,10 +306,10 @@ void numbered_faces(int t, int n, int p, result *r, int *status)
         return;
     if (m > 0) {
         *status = RELIM_TOO_FEW;
-        progress_plain("ERROR  : Local solid %d has %d faces wanted face %d\n", local, m, n);
+        progress_raw("ERROR  : Local solid %d has %d faces wanted face %d\n", local, m, n);
     } else if (!f.listed) {
         *status = RELIM_NO_FACES;
-        progress_plain("ERROR  : Failed to get faces for local solid %d\n", local);
+        progress_raw("ERROR  : Failed to get faces for local solid %d\n", local);
     } else {
         *status = RELIM_TOO_FEW;
     }
@@ -338,7 +324,7 @@ void resolve(int t, int n, int p, result *r, int *status)
     get_cat_ent_count(&bound);
     for (int depth = 0;; ++depth) {
         if (!known_kind(t))
-            progress_plain("Error: Unknown type %d for relimited edge %d\n", t, p);
+            progress_raw("Error: Unknown type %d for relimited edge %d\n", t, p);
         if (t == 2 || t == 6 || t == 7)
             n += 2;
         if (get_cat_ent_subtype_at(p) == SUBTYPE_LISTED) {

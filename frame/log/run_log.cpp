@@ -127,6 +127,21 @@ int progress_vfprintf(FILE *stream, const char *format, va_list args)
     return vfprintf(stream, format, args);
 }
 
+void progress_raw(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    if (g_run_log.progress_file && !g_run_log.progress_xml) {
+        vfprintf(g_run_log.progress_file, format, args);
+        fflush(g_run_log.progress_file);
+    } else {
+        char line[512];
+        vsnprintf(line, sizeof line, format, args);
+        progress_info("%s", line);
+    }
+    va_end(args);
+}
+
 int progress_vsprintf(char *buffer, size_t size, const char *format, va_list args)
 {
     if (!buffer || !format)

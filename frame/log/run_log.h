@@ -86,6 +86,9 @@ int progress_footer(const char *format, ...) QX_PRINTF(1, 2);
 void progress_continue(const char *format, ...) QX_PRINTF(1, 2);
 // progress_error with the message as it is; returns -1.
 int progress_error_ret(const char *message);
+// Written into the progress file as it stands, whatever its levels; in an
+// XML progress file an info element (lines of at most 511 characters).
+void progress_raw(const char *format, ...) QX_PRINTF(1, 2);
 // Standard output; returns screen_print_enabled and stores it in last_level_enabled.
 int screen_print(const char *format, ...) QX_PRINTF(1, 2);
 // Writes one element qx_<name> holding the escaped text. The text is a

@@ -20,7 +20,6 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,23 +37,6 @@ std::vector<int> ps_detail_path;
 bool is_type(const gco_data &e, int type)
 {
     return e.he_id >= 0 && e.header && e.header->entity_type == type;
-}
-
-// Written into the progress file as it stands, whatever its levels.
-void progress_raw(const char *format, ...) QX_PRINTF(1, 2);
-void progress_raw(const char *format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    if (g_run_log.progress_file && !g_run_log.progress_xml) {
-        vfprintf(g_run_log.progress_file, format, args);
-        fflush(g_run_log.progress_file);
-    } else {
-        char line[512];
-        vsnprintf(line, sizeof line, format, args);
-        progress_info("%s", line);
-    }
-    va_end(args);
 }
 
 char replacement(void)
