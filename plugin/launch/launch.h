@@ -1,0 +1,127 @@
+// The plug-in's entry and the services every route driver shares: the menu
+// actions and their route tables, the message dialog, the translation pair
+// and program code, the NX status reporters, the diagnostics file, the
+// environment file and temporary directory, and the user settings cache
+// with the output and executable directories.
+#ifndef QX_PLUGIN_LAUNCH_LAUNCH_H
+#define QX_PLUGIN_LAUNCH_LAUNCH_H
+
+#include <cstdio>
+
+#include "platform/nx/uf.h"
+
+// System codes of the translation pairs.
+enum {
+    SYSTEM_CADDS = 0,
+    SYSTEM_CATIA4 = 1,
+    SYSTEM_NX = 5,
+    SYSTEM_PARASOLID = 6,
+    SYSTEM_GCO_DUMP = 'a',
+    SYSTEM_CATIA5I = 'b',
+    SYSTEM_CATIA5 = 'y',
+    SYSTEM_3DPDF = 'A'
+};
+
+// Longest path the plug-in keeps (the environment file, the temporary
+// directory, a part's file name).
+enum { PLUGIN_PATH_MAX = 32767, PLUGIN_TEXT_MAX = 512 };
+
+// What a route sets before it calls its driver; the drivers and ufusr read
+// it afterwards.
+struct route_outputs {
+    char command[PLUGIN_TEXT_MAX];    // the launch script's name of the translation
+    char write_leg[PLUGIN_TEXT_MAX];  // loaded-part and package routes
+    char system_name[64];             // "Catia", "Catia5i", "Cadds", "Zym", "3DPDF", "XR", "Catia5NN"
+    char import_system_name[64];
+    char extension[PLUGIN_TEXT_MAX];      // exports: the output extension; imports: the file filter
+    int kbn_upload_mode;                  // 0 none, 1 saved-part package, 2 loaded-part package
+    char imported_part[PLUGIN_PATH_MAX];  // the NX part an import produced
+};
+extern route_outputs g_route;
+
+// The program version text and the label of an element in repair messages.
+extern char plugin_version_text[16];
+extern char repair_id_label[16];
+
+// ---- entry ----------------------------------------------------------------
+extern "C" void ufusr(char *param, int *retcode, int param_len);
+
+// 0 with the displayed part's file name and tag; -1 when NX cannot be
+// initialised, no part is displayed or its name cannot be asked. The release
+// number is set whenever the release text holds a digit.
+int init_nx_and_display_part(char name[MAX_FSPEC_BUFSIZE], tag_t *part, int *release, int mode);
+// The major release of an NX release text ("NX 2406.1700" gives 2406); 0
+// when the text holds no digit, or more than nine.
+int nx_release_number(const char *text);
+void print_plugin_banner(void);
+
+// The routes: the driver's result, or -1 for an unrecognised action or a
+// missing CATIA V5 installation.
+int dispatch_export_saved(const char *part_path, tag_t part, const char *action, const char *stem);
+int dispatch_export_loaded(const char *part_path, tag_t part, const char *action, const char *stem);
+int dispatch_import(const char *part_path, const char *action, const char *stem);
+
+// The summary line for a route's result ("" for none).
+const char *translation_summary_line(int kbn_upload_mode, int result, char buffer[96]);
+
+// 1 for a supported pair (program code and progress file path set), else 0.
+int select_translation_pair(int input_code, int output_code);
+void set_program_code(const char *pair);
+
+// kind 0 error, 1 warning, 2 information.
+void show_message_dialog(const char *title, int kind, int count, const char *const *lines);
+// An error dialog "Translation Error" of one or two lines (a null second line
+// is left out).
+void show_error_dialog(const char *line1, const char *line2);
+int report_nx_error(const char *call, int status);
+int print_nx_error(const char *call, int status, FILE *file);
+
+// Both separators split a path (names may come from either system).
+inline bool plugin_is_separator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+// ---- diagnostics file (written only while the switch is set and it is open)
+extern char diagnostics_switch[64];  // "" when none of the debug variables is set
+int diagnostics_on(void);
+void diag(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void open_diagnostics_file(const char *path);
+void close_diagnostics_file(void);
+
+// ---- environment file and temporary directory ---------------------------
+extern char env_file_path[PLUGIN_PATH_MAX + 1];
+int get_tmp_dir2(char dir[PLUGIN_PATH_MAX + 1]);
+int tmp_dir_from_env(const char *variable, char dir[PLUGIN_PATH_MAX + 1]);
+int load_env_file(char ***settings, int *count);
+
+// ---- user settings cache and directories --------------------------------
+int get_cache_dir(void);
+int read_cache_value(const char *file_name, char **value);
+int write_cache_value(const char *file_name, const char *text);
+int get_output_dir_spec(const char *input_path, char out_dir[PLUGIN_TEXT_MAX], char stem[PLUGIN_TEXT_MAX]);
+int GetExecDir(char dir[256]);
+int CheckGui_ug(const char *dir, const char *file_name, char path[PLUGIN_TEXT_MAX]);
+int locate_launch_script(char path[PLUGIN_TEXT_MAX]);
+// Forgets the cache directory and the output-directory mark (a new process).
+void reset_settings_cache(void);
+
+// ---- drivers of later routes (stand-ins) ----------------------------------
+int export_saved_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                      const char *extension);
+int export_loaded_part(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                       const char *extension);
+int import_to_nx(const char *command, int input_code, int output_code, const char *part_path, const char *filter);
+int export_saved_part_3dpdf(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                            const char *extension);
+int export_loaded_part_3dpdf(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                             const char *extension);
+int export_saved_part_xr(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                         const char *extension);
+int export_loaded_part_xr(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
+                          const char *extension);
+// Replaces an NX Manager specification by a part file name; the kind of name
+// chosen, 0 when the name is left as it is.
+int resolve_nx_manager_part_name(char name[MAX_FSPEC_BUFSIZE], int mode);
+
+#endif
