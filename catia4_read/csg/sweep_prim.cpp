@@ -56,7 +56,10 @@ void add_item(int *list, int element)
 void end_face_profile(int primitive, int *list)
 {
     int *faces = nullptr, count = 0, st = 0;
-    get_cat_relimited_edge_faces(13, 1, primitive, &faces, &count, &st);
+    const int at = cat_entry_of_element(primitive);  // the relimited-edge functions take INDEX offsets
+    if (at < 0)
+        return;
+    get_cat_relimited_edge_faces(13, 1, at, &faces, &count, &st);
     if (st == 0 && count > 0 && faces) {
         const int entry = cat_entry_of_element(faces[0]);
         const int n = entry >= 0 ? get_cat_index_nptr(entry) : 0;

@@ -9,6 +9,7 @@
 #include "catia4_read/wire/element_iteration.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_string.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
@@ -170,8 +171,9 @@ TEST_F(NestedCompositesTest, TheProfileStepReadsFiveLevelsAndRefusesSix)
 }
 
 // A composite member that names no members is refused as a member without
-// data; the wire reader's composite reader takes every level of a nested
-// composite into one entry per segment.
+// data, one that does becomes a composite of its count; the wire reader's
+// composite reader takes every level of a nested composite into one entry
+// per segment.
 TEST_F(NestedCompositesTest, MembersAndTheWireReader)
 {
     tmw_model m = tmw_example_model("NESTED CCV", TMW_AIX, 1.0);
@@ -201,6 +203,13 @@ TEST_F(NestedCompositesTest, MembersAndTheWireReader)
     const int top = m.elements[size_t(at)].data_dw;
     ASSERT_EQ(0, dr_cat_ccv(1, top, 0, 4, 'n', &store_));
     EXPECT_EQ(4, store_.num_ents);
-    for (int k = 0; k < store_.num_ents; ++k)
+    // Every line stands for the composite the model holds and is named
+    // after it, numbered across the levels.
+    const char *names[4] = {"NCCV", "NCCV#1", "NCCV#2", "NCCV#3"};
+    for (int k = 0; k < store_.num_ents; ++k) {
         EXPECT_EQ(top, store_.gco_data[k].he_id);
+        char *tag = get_tag_attribute(store_.gco_data, k);
+        EXPECT_STREQ(names[k], tag ? tag : "") << k;
+        free(tag);
+    }
 }
