@@ -213,3 +213,31 @@ TEST_F(NestedCompositesTest, MembersAndTheWireReader)
         free(tag);
     }
 }
+
+// A composite member whose first member is itself never flattens: the
+// profile step fails after its rounds and the wire reader at its depth
+// bound, each with its line, and neither hangs.
+TEST_F(NestedCompositesTest, AMemberThatHoldsItselfEndsAtTheBounds)
+{
+    tmw_model m = tmw_example_model("NESTED CCV", TMW_AIX, 1.0);
+    const int at = tmw_add_nested_composite(m, "NCCV", 2, nc_zigzag(3));
+    tmw_chain_first(m, at);
+    const int nested = at + 1;
+    ASSERT_EQ(244, m.elements[size_t(nested)].type);
+    m.elements[size_t(nested)].pointers[2] = {0, nested};
+    load_model(m);
+    mark_ = progress_text().size();
+    const int top = m.elements[size_t(at)].data_dw;
+    int counts[1] = {1}, status = 0;
+    int32_t *ids = nc_block(top);
+    EXPECT_EQ(-1, read_profile_curves_catia(1, 1, counts, &ids, map_.data(), &store_, &status));
+    free(ids);
+    EXPECT_NE(std::string::npos, progress().find("Error: composite curve catia id " + std::to_string(top) +
+                                                 " nested deeper than 5 composites - not read\n"))
+        << progress();
+    EXPECT_EQ(0, store_.num_ents);
+
+    mark_ = progress_text().size();
+    EXPECT_EQ(-1, dr_cat_ccv(1, top, 0, 4, 'n', &store_));
+    EXPECT_NE(std::string::npos, progress().find(" nested deeper than 32 composites - not read\n")) << progress();
+}
