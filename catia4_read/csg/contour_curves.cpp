@@ -308,6 +308,28 @@ int read_contour_curves_catia(int model, int ncontours, int *counts, int32_t **i
     return 0;
 }
 
+int expand_contour_composites(int model, int ncontours, int *counts, int32_t **ids, int32_t **orig, int *status)
+{
+    int changed = 1;
+    for (int round = 0; round < CONTOUR_CCV_ROUNDS && changed; ++round)
+        if (util_chk_ccv(model, ncontours, counts, ids, orig, &changed, status) != 0)
+            return -1;
+    if (!changed)
+        return 0;
+    // The last round still found composites: look for one left over.
+    const int64_t n = total_of(ncontours, counts);
+    for (int64_t i = 0; i < n; ++i) {
+        int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adj = 0;
+        if (entity_info(model, (*ids)[i], &ptype, &stype, &lmat, &lay, &sho, &col, &adj) == 0 && is_composite(ptype)) {
+            progress_error("Error: composite curve catia id %d nested deeper than %d composites - not read\n",
+                           (*orig)[i], CONTOUR_CCV_ROUNDS);
+            *status = -1;
+            return -1;
+        }
+    }
+    return 0;
+}
+
 int read_profile_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int *id_map, gco_block *store,
                               int *status)
 {
@@ -319,12 +341,10 @@ int read_profile_curves_catia(int model, int ncontours, int *counts, int32_t **i
     }
     if (n > 0)
         memcpy(orig, *ids, size_t(n) * sizeof(int32_t));
-    int changed = 1;
-    for (int round = 0; round < 5 && changed; ++round)
-        if (util_chk_ccv(model, ncontours, counts, ids, &orig, &changed, status) != 0) {
-            free(orig);
-            return -1;
-        }
+    if (expand_contour_composites(model, ncontours, counts, ids, &orig, status) != 0) {
+        free(orig);
+        return -1;
+    }
     const int st = read_contour_curves_catia(model, ncontours, counts, ids, &orig, id_map, store, status);
     free(orig);
     return st;

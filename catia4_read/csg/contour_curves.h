@@ -49,8 +49,16 @@ int read_curve_segments_catia(const void *desc, int lmat, int *count, pcurve ***
 int make_segment_pcurves(const void *desc, int lmat, const cat_segments &s, int limited, int first, int last, double q,
                          double r, pcurve **out, int *made);
 
-// What a contour primitive does with its profile: composites expanded (at
-// most five rounds, nested composites five deep), every curve read, ids
+// util_chk_ccv at most CONTOUR_CCV_ROUNDS times (composites nested that
+// deep come out flat); a composite still listed after them fails the
+// contour with "Error: composite curve catia id E nested deeper than 5
+// composites - not read" (E its original id), *status -1, lists kept.
+// 0 or -1.
+enum { CONTOUR_CCV_ROUNDS = 5 };
+int expand_contour_composites(int model, int ncontours, int *counts, int32_t **ids, int32_t **orig, int *status);
+
+// What a contour primitive does with its profile: composites expanded
+// (expand_contour_composites), every curve read, ids
 // and counts replaced by the GCO ids of the entries made. 0 or -1 as
 // read_contour_curves_catia.
 int read_profile_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int *id_map, gco_block *store,

@@ -8,6 +8,7 @@
 #include "catia4_read/csg/pipe_prim.h"
 #include "catia4_read/csg/prism_pyramid.h"
 #include "catia4_read/csg/split_plane.h"
+#include "catia4_read/csg/sweep_prim.h"
 #include "catia4_read/csg/vase_prim.h"
 #include "catia4_read/csg/transform_prim.h"
 #include "catia4_read/csg/volume_prim.h"
@@ -185,6 +186,9 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
             break;
         case CSG_KIND_PIPE:
             read_pipe_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_SWEEP:
+            read_sweep_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
             break;
         case CSG_KIND_VASE:
             read_vase_catia(model, solid, primitive, trasfc, traspa, ids, store, status);

@@ -64,6 +64,14 @@ int find_cat_std_record(int subtype, int *data_out);
 
 // Synthetic elements.
 int resolve_cat_data_ptr(int word_index);
+// A member of a composite curve as a stand-alone element: a line member
+// (reader type -10) a line, a curve member (-8, -9) a curve, and a member
+// that is a composite itself (CAT_COMPOSITE_MEMBER: its count in its own
+// sub-record 2, its first member at its word 12, its members chained by
+// word 11) a composite curve (reader type 24) whose members are that
+// member's. CAT_EA_MEMBER_KIND for any other type, CAT_EA_MEMBER_NO_RANGE
+// for a curve member without range or a composite member without members.
+enum { CAT_COMPOSITE_MEMBER = -12 };
 void make_cat_member_element(int word_index, int *element_out, int *status);
 
 // DATA byte offset 8(e-1) of element e's record; -1 when e is not positive

@@ -84,6 +84,22 @@ int resolve_cat_data_ptr(int word_index)
     return 0;
 }
 
+namespace {
+// The member count of a composite member (sub-record 2 of its own record,
+// first half-word) and the word index of its first member (its word 12);
+// 0 when either is missing.
+int composite_member_count(int word_index, int *first)
+{
+    const int data = get_cat_ent_ptr(word_index, 5);
+    *first = get_cat_ent_ptr(word_index, 12);
+    int length = 0, sub = 0;
+    unsigned char *count = data >= 0 ? read_cat_sub_record(data * 4, 2, 1, &length, &sub) : nullptr;
+    const int n = count && length >= 2 ? int16_t(uint16_t((count[0] << 8) | count[1])) : 0;
+    free(count);
+    return *first >= 0 && n > 0 ? n : 0;
+}
+}  // namespace
+
 void make_cat_member_element(int word_index, int *element_out, int *status)
 {
     *status = 0;
@@ -94,14 +110,25 @@ void make_cat_member_element(int word_index, int *element_out, int *status)
         *status = CAT_EA_MEMBER_KIND;
         return;
     }
-    int32_t blank = translator_options.mvs ? 0x40404040 : 0x20202020;
-    const int32_t record[8] = {x, 4, 0x00010001, 0, 0x00010001, 2, blank, blank};
-    if (!make_room(CAT_BLOCK_DATA, 2 * int64_t(d) + 6) || store_cat_block(CAT_BLOCK_DATA, 4, 2 * d - 2, 8, record) != 0) {
+    const int t = get_cat_ent_type(word_index);
+    if (t != -8 && t != -9 && t != -10 && t != CAT_COMPOSITE_MEMBER) {
         *status = CAT_EA_MEMBER_KIND;
         return;
     }
-    int t = get_cat_ent_type(word_index);
-    if (t != -8 && t != -9 && t != -10) {
+    // A composite member becomes a composite curve of its own: its record
+    // carries the member count, its word 11 leads to its first member.
+    int first = -1;
+    const int nested = t == CAT_COMPOSITE_MEMBER ? composite_member_count(word_index, &first) : 0;
+    if (t == CAT_COMPOSITE_MEMBER && nested < 1) {
+        *status = CAT_EA_MEMBER_NO_RANGE;
+        return;
+    }
+    const int32_t blank = translator_options.mvs ? 0x40404040 : 0x20202020;
+    const int dws = nested > 0 ? 6 : 4;
+    const int32_t record[12] = {x,          dws, nested > 0 ? 0x00010002 : 0x00010001, 0, 0x00010001, 2, blank, blank,
+                                0x00020002, 2,   int32_t(uint32_t(nested) << 16),      0};
+    if (!make_room(CAT_BLOCK_DATA, 2 * int64_t(d) + 2 * dws - 2) ||
+        store_cat_block(CAT_BLOCK_DATA, 4, 2 * d - 2, 2 * dws, record) != 0) {
         *status = CAT_EA_MEMBER_KIND;
         return;
     }
@@ -118,17 +145,19 @@ void make_cat_member_element(int word_index, int *element_out, int *status)
     }
     int32_t visual = 0;
     cat_read_half(CAT_BLOCK_INDEX, int64_t(word_index) * 4 + 12, &visual);
-    int32_t member = 0x7A000000 | ((word_index + 2) / 2);  // tag 122
-    const int32_t entry[12] = {
-        (6 << 16) | 191, t == -10 ? 0x02000000 : 0x030D0000, 0, int32_t((uint32_t(visual) << 16) | 0x0200),
-        (256 << 16) | 4, d, 0, 0, 2 << 16, x, member, member};
+    const int32_t member = 0x7A000000 | ((word_index + 2) / 2);  // tag 122
+    const int32_t kind = t == -10 ? 0x02000000 : nested > 0 ? 0x0C000000 : 0x030D0000;
+    const int32_t next = nested > 0 ? 0x7A000000 | ((first + 2) / 2) : member;
+    const int32_t entry[12] = {(6 << 16) | 191, kind, 0,      int32_t((uint32_t(visual) << 16) | 0x0200),
+                               (256 << 16) | 4, d,    0,      0,
+                               2 << 16,         x,    member, next};
     if (!make_room(CAT_BLOCK_INDEX, 2 * int64_t(x) + 10) ||
         store_cat_block(CAT_BLOCK_INDEX, 4, 2 * x - 2, 12, entry) != 0) {
         *status = CAT_EA_MEMBER_KIND;
         return;
     }
     *element_out = d;
-    add_to_cell(get_cat_data_end, set_cat_data_end, 4);
+    add_to_cell(get_cat_data_end, set_cat_data_end, dws);
     add_to_cell(get_cat_index_end, set_cat_index_end, 6);
     add_to_cell(get_cat_ent_count, set_cat_ent_count, 1);
 }

@@ -95,12 +95,14 @@ bool plane_frame_at(const unsigned char *data, int length, int dw, bool zero_ori
 }
 
 // Frame of a subtype-24 profile: the transposed 3 x 3 block of the surface
-// that carries it, or the XY frame when it has none.
+// that carries it, or the XY frame when it has none: by coordinate, the
+// first axis's x (dw 1) and the second axis's y (dw 5) are 1 (dw 3 and 7
+// would give an origin at y = 1 and a second axis without length).
 void surface_frame(int element, unsigned char *frame)
 {
     memset(frame, 0, 72);
-    put_model(frame + 24, 1.0);
-    put_model(frame + 56, 1.0);
+    put_model(frame + 8, 1.0);
+    put_model(frame + 40, 1.0);
     int entry = desc_entry(element);
     int count = 0, status = 0;
     int *related = entry >= 0 ? find_cat_related_elements(13, 1, entry, &count, &status) : nullptr;

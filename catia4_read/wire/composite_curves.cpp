@@ -1,7 +1,8 @@
 // Composite curves (24) and contours (212) as their member curves, each an
 // entry of its own named after the composite ("ID" for the first member,
 // "ID#k" for the member at position k), in the composite's layer and
-// colour. Nested composites give their members in place; a composite that
+// colour. Nested composites give their members in place, each standing for
+// the outer composite and numbered on from its members; a composite that
 // names itself, directly or through others, is refused.
 #include "catia4_read/wire/curve_records.h"
 
@@ -38,6 +39,12 @@ struct ccv_read {
     double *buffer = nullptr;
     int size = 0;
     std::vector<int> path;
+    // The composite the model holds: members of the composites nested in
+    // it (elements made in memory, without a name) stand for it and are
+    // named after it, numbered across the levels.
+    int top = 0;
+    int position = 0;
+    char ident[CAT_IDENT_SIZE] = "";
 };
 
 const char *member_name(int ptype, int stype)
@@ -67,8 +74,10 @@ bool is_composite(int ptype)
 int read_composite(ccv_read *r, int jent);
 
 // One member into the next entry; -1 (reported) when it fails.
-int read_member(ccv_read *r, int jent, const char *ident, int position, int member)
+int read_member(ccv_read *r, int member)
 {
+    const int jent = r->top;
+    const char *ident = r->ident;
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
     int ier = entity_info(r->model, member, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);
     if (ier != 0) {
@@ -78,6 +87,7 @@ int read_member(ccv_read *r, int jent, const char *ident, int position, int memb
     }
     if (is_composite(ptype))
         return read_composite(r, member);
+    const int position = r->position++;
     ier = get_cat_ent_desc_buf(r->model, member, lmat, &r->buffer, &r->size);
     if (ier != 0) {
         progress_error("Error: in composite curve access %d", ier);
@@ -139,13 +149,17 @@ int read_composite(ccv_read *r, int jent)
         progress_error("Error: Processing contour curve\n");
         return -1;
     }
-    char ident[CAT_IDENT_SIZE];
-    get_cat_tag_text(r->model, jent, ident);
+    if (r->path.empty()) {
+        r->top = jent;
+        get_cat_tag_text(r->model, jent, r->ident);
+    }
     r->path.push_back(jent);
     int result = 0;
     for (int k = 0; k < got && result == 0; ++k)
         if (members[size_t(k)] >= 0)
-            result = read_member(r, jent, ident, k, members[size_t(k)]);
+            result = read_member(r, members[size_t(k)]);
+        else
+            ++r->position;
     r->path.pop_back();
     return result;
 }
