@@ -156,15 +156,11 @@ int convert_visattr_params_ug(tag_t tag, int curve_type, gco_data *entries, int 
         const int segments = c->degree > 1 ? (c->npoints - 1) / (c->degree - 1) : 1;
         if (S > extents[1] || E > extents[1])
             progress_debug("INFO : Pcurve start_seg,end_seg outside extents - continue\n");
-        if (c->form == 'n') {
+        // The reader stores a pcurve stretch as the integer part of its knot
+        // value (the segment, from 0) and the fraction, whatever the form.
+        if (c->form == 'n' || segments > 1) {
             p[0] += S;
             p[1] += E;
-            *normalise = 1;
-        } else if (segments > 1) {
-            if (S > 1)
-                p[0] += S - 1;
-            if (E > 1)
-                p[1] += E - 1;
             *normalise = 1;
         }
         if (trace)
