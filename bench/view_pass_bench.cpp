@@ -3,7 +3,7 @@
 // point in ten and holding 100 view-dependent lines of its own. Timed:
 // process_views_ug alone (views made, placed, erasures, view-dependent
 // lines), the model already in the part. The time per view should grow
-// linearly with N; `nx_calls_per_view` counts the stand-in's per-entity
+// linearly with N (`per_view`); `nx_calls_per_view` counts the stand-in's per-entity
 // view calls the pass makes for one view (erasures and view-dependencies).
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -119,8 +119,8 @@ void BM_ViewPassOf20ViewsOverTheModel(benchmark::State &state)
     g_run_log.progress_file = nullptr;
     fclose(progress);
     state.counters["entities"] = points;
-    state.counters["ms_per_view"] =
-        benchmark::Counter(VIEWS / 1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_view"] =
+        benchmark::Counter(VIEWS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["nx_calls_per_view"] = points / HIDDEN_EVERY + DEPENDENTS;
 }
 
