@@ -49,6 +49,11 @@ bool graphic_hatch(const gco_data &e)
 int move_to_drawing(gco_data *entries, int count, int index)
 {
     int t = entries[index].header->entity_type;
+    bool annotation = t == TEXT || t == DIMENSION || t == DIMENSION2 || t == X_HATCH;
+    // Only a view-space one moves; one without its record is the writer's
+    // to report.
+    if (annotation && (entries[index].header->realm != 'v' || !entries[index].entity))
+        return 0;
     if (t == TEXT)
         return move_text_to_drawing(entries, count, index);
     if (t == DIMENSION || t == DIMENSION2)

@@ -2,7 +2,8 @@
 // nxpart_list run as a new user would: the draft's views are placed, and
 // what the CATIA views hide or restyle is hidden or restyled in the NX
 // views (the 3D line erased in FRONT, the circle's first quarter dashed
-// there), with and without all_views, and the run ends clean.
+// there; TOP, whose filter shows only layer 2, hides both when all_views
+// makes it), and the run ends clean.
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST(DraftingViews, HiddenAndRestyledElementsArriveInTheirView)
         EXPECT_EQ(circle.find("in view 'FRONT_D'"), std::string::npos) << circle;
         EXPECT_NE(circle.find("stretch 0 0.25 in view 'FRONT_D@1' colour -1 font 2 width -1"), std::string::npos)
             << circle;
-        EXPECT_EQ(circle.find("erased"), std::string::npos) << circle;
+        EXPECT_EQ(circle.find("erased in view 'FRONT"), std::string::npos) << circle;
         EXPECT_EQ(all, list.output.find("name 'TOP_D@2'") != std::string::npos) << list.output;
     }
 }

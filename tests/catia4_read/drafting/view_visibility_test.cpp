@@ -6,6 +6,7 @@
 #include "catia4_read/drafting/view_visibility.h"
 
 #include "catia4_read/wire/element_identity.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
@@ -230,6 +231,29 @@ TEST(CatViewDisplays, StretchEndsOfDegenerateElements)
     EXPECT_EQ(r, 0.0);
     EXPECT_EQ(convert_vis_param(nullptr, 0, words, 2, 2, 0, 5.0, 0, &arc, &r), 0);
     EXPECT_EQ(r, 1.0);
+    // A pcurve of degree 3 (knots 0, 0, 1, 2, 3, 3, 3): segment 1 runs from
+    // knot 0 to knot 3 (values 0 to 2), so 0.5 of it is knot value 1.0 (segment 1, fraction 0);
+    // a segment past the knots takes the last one; the ends stand.
+    gco_block store;
+    init_gco_block(&store, 1);
+    int id = add_gco_entry(&store);
+    store.gco_data[id].he_id = 1;
+    store.gco_data[id].header = create_entity_header(HEADER_FIELDS, PCURVE, 1, 'm', 'y', 'y', 'n');
+    const double poles[20] = {0, 0, 0, 1, 10, 5, 0, 1, 20, 0, 0, 1, 30, 5, 0, 1, 40, 0, 0, 1};
+    const double knots[7] = {0, 0, 1, 2, 3, 3, 3}, origin[3] = {0, 0, 0}, range[2] = {0, 3};
+    store.gco_data[id].entity = create_pcurve(702, 3, 5, poles, knots, origin, 0, range, 0, 0, 0, 0, 1);
+    struct row {
+        int segment;
+        double t;
+        int start, want_arc;
+        double want;
+    } rows[] = {{1, 0.5, 1, 1, 0.0}, {-1, 0.0, 1, 0, 0.0}, {-1, 0.0, 0, 3, 0.0}, {40, 0.5, 1, 3, 0.0}};
+    for (const row &w : rows) {
+        EXPECT_EQ(convert_vis_param(store.gco_data, id, nullptr, 0, 3, w.segment, w.t, w.start, &arc, &r), 0);
+        EXPECT_EQ(arc, w.want_arc) << w.segment;
+        EXPECT_NEAR(r, w.want, 1e-12) << w.segment;
+    }
+    free_gco_block(&store);
 }
 
 }  // namespace

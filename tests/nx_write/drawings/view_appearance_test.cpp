@@ -224,6 +224,63 @@ TEST_F(ViewAppearanceTest, FeatureThatNxWillNotEraseHasItsBodyErased)
     EXPECT_EQ(progress().find("Error"), std::string::npos) << progress();
 }
 
+// What decides an erasure beyond the view's bitmask: the entity type mask
+// (only once the writer's source-system setting is 0, as krw leaves it),
+// a face of an open solid, and a whole erasure ending the entity's edits.
+TEST_F(ViewAppearanceTest, TypeMaskOpenSolidFacesAndWholeErasures)
+{
+    // A view whose entity type mask hides bit 2 (points).
+    uint16_t types[16];
+    for (uint16_t &w : types)
+        w = 0xffff;
+    types[0] &= static_cast<uint16_t>(~(1u << (15 - 2)));
+    const double rows[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    view *masked = create_view(1600, "SIDE", 5, 0, 10.0, 10.0, 200.0, 150.0, -100.0, 100.0, 1.0, 1.0, 0.0, 0.0, rows, 0,
+                               static_cast<const uint16_t *>(nullptr), 256, types);
+    int side = add(VIEW, masked, 256);
+    tag_t pt = NULL_TAG;
+    const double at[3] = {1, 2, 3};
+    ASSERT_EQ(UF_CURVE_create_point(at, &pt), 0);
+    int p = add_point(1, 2, 3);
+    store_.gco_data[p].tg_id = static_cast<int32_t>(pt);
+    struct row {
+        int source_system;
+        size_t erasures;
+    } rows_[] = {{1, 0}, {0, 1}};
+    for (const row &r : rows_) {
+        nx_writer.source_system = r.source_system;
+        EXPECT_EQ(erase_ent_in_view_ug(store_.gco_data, store_.num_ents, p, side), 0);
+        EXPECT_EQ(edits_in(pt, "Top").size(), r.erasures) << r.source_system;
+    }
+    nx_writer.source_system = 1;
+    // An open solid of two shells whose second shell's face is hidden in
+    // view 3: erased as a whole (its body here).
+    tag_t feature = NULL_TAG;
+    tag_t body = block_body(&feature);
+    int f1 = add(FACE, create_face(2100, 0, 0, 0, 0, 1));
+    int f2 = add(FACE, create_face(2100, 0, 0, 0, 0, 1));
+    int f3 = add(FACE, create_face(2100, 0, 0, 0, 0, 1));
+    const int32_t nfaces[2] = {1, 2}, faces[3] = {f1, f2, f3};
+    int open = add(OPENSOL, create_bsolid(2400, 1, 2, nfaces, faces));
+    store_.gco_data[open].tg_id = static_cast<int32_t>(body);
+    EXPECT_EQ(erase_ent_in_view_ug(store_.gco_data, store_.num_ents, open, view_), 0);
+    EXPECT_TRUE(edits_in(body, "Top").empty());
+    add_vis_attr(f3, 3, 0, 0.0, 0, 1.0, 0);
+    EXPECT_EQ(erase_ent_in_view_ug(store_.gco_data, store_.num_ents, open, view_), 0) << progress();
+    EXPECT_EQ(edits_in(body, "Top").size(), 1u);
+    // A whole erasure: the later stretch of the same view is not drawn.
+    const double a[3] = {0, 0, 0}, b[3] = {40, 0, 0};
+    int id = add_line(a, b);
+    tag_t t = nx_line(id, a, b);
+    add_vis_attr(id, 3, 0, 0.0, 0, 1.0, 0);
+    add_vis_attr(id, 3, 0, 0.2, 0, 0.4, 0);
+    ASSERT_EQ(wr_visattr_ug(t, store_.gco_data, store_.num_ents, id, view_), 0);
+    std::vector<UF_VIEW_vde_data_t> e = edits_in(t, "Top");
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_NEAR(e[0].start_parameter, 0.0, 1e-12);
+    EXPECT_NEAR(e[0].end_parameter, 1.0, 1e-12);
+}
+
 TEST(ViewVisTypes, TypesTakingPartInViewVisibility)
 {
     struct row {
