@@ -1,5 +1,6 @@
 #include "tools/make_example_drafting.h"
 
+#include "tests/support/cat_model_view_display.h"
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
         return 2;
     }
     tmw_model model = tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
+    tmw_add_view_display_example(model);
     if (more)
         more(model);
     tmw_file file;

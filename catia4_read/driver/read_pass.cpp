@@ -438,7 +438,9 @@ void read_entity(read_pass *p, element &el, bool drafting)
         print_entity_header(e->header);
         progress_info("Debug: before dr_vis_attr\n");
     }
-    if (dr_vis_attr(p->model, store->gco_data, id, id, el.jent, nullptr, 0, 0, 0, nullptr) != 0) {
+    // The element's description gives a line's range to its view stretches.
+    if (dr_vis_attr(p->model, store->gco_data, id, id, el.jent, reinterpret_cast<char *>(p->xmat), el.lmat, el.ptype,
+                    p->draft_count, p->draft_ids) != 0) {
         report_element(p, el);
         p->ids[el.jent] = -1;
         empty_entry(store->gco_data, id);

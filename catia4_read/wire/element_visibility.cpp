@@ -28,7 +28,7 @@ int dr_vis_attr(int model, gco_data *entries, int first, int second, int jent, c
         progress_error("      insufficient memory available.\n");
         return -1;
     }
-    *records = subpart_struct{-1, -1, 0, 0.0, 0, 1.0, sho, col, thk, map_cat_line_font(lng)};
+    *records = subpart_struct{-1, -1, 0, 0.0, 0, 1.0, sho, col, thk, map_cat_line_type(lng)};
     if (d4) {
         const subpart_struct &r = records[0];
         progress_debug("Debug: subparts_struct[%d]\n", 0);
@@ -44,9 +44,10 @@ int dr_vis_attr(int model, gco_data *entries, int first, int second, int jent, c
         progress_debug("\t .ilnt %d\n", r.ilnt);
     }
     int count = 1;
-    int rc = get_view_visibility_catia(model, entries, first, second, jent, text, a, b, c, p, &count, &records);
+    int rc = get_view_subparts_cat(model, entries, first, second, jent, text, a, b, c, static_cast<const int *>(p),
+                                   &count, &records);
     if (rc == 0)
-        add_ent_vis_attr_catia(entries, second, count, records);
+        rc = add_ent_vis_attrs(entries, second, count, records);
     free(records);
     return rc;
 }

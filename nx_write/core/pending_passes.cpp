@@ -57,27 +57,9 @@ int create_detail_sub_part(gco_block *, int, int, int, const double[12], double,
     return 0;
 }
 
-int wr_visattr_ug(tag_t, gco_data *, int, int, int)
-{
-    not_written("The view visibility of model entities");
-    return 0;
-}
-
-int process_multi_view_ents(const char *, int, int, double, const double[12], int *, gco_block *)
-{
-    not_written("The multi-view entity writer");
-    return 0;
-}
-
 int wr_true_GDT_UG(gco_data *, int, tag_t)
 {
     not_written("The GD&T writer");
-    return 0;
-}
-
-int process_view_ent_visibility(int, int, gco_block *)
-{
-    not_written("The view visibility pass");
     return 0;
 }
 

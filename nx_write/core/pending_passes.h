@@ -32,13 +32,8 @@ int process_geometry_nodes(int parent, int index, gco_block *block);
 int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id,
                            const double matrix[12], double scale, int mode);
 // Before the model pass.
-// The model pass.
-int wr_visattr_ug(tag_t tag, gco_data *entries, int num_ents, int index, int view_index);
 // After the model pass.
-int process_multi_view_ents(const char *name, int first, int last, double scale,
-                            const double placement[12], int *extra, gco_block *block);
 int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part);
-int process_view_ent_visibility(int first, int last, gco_block *block);
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
 int process_ent_visibility_in_3d_views(gco_block *block, int mode);

@@ -145,6 +145,12 @@ int process_views_ug(const char *name, int first, int last, int extra, double sc
     const int all = n + extra;  // the extras follow the store's entries
     bool no_hlr = translator_options.krw_option && getenv("QXL_NO_SET_VIEW_HLR");
     reset_view_counter_ug();
+    // Each view made becomes the work view while it is shaped; the part is
+    // left with the work view it had (the fitted isometric).
+    char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
+    if (uc6466(layout, work) != 0)
+        work[0] = '\0';
+    bool made = false;
     // Dependents by view number and the model entities, gathered once.
     std::unordered_map<int, view_dependents> dependents;
     std::vector<int> model, model_all, solids;
@@ -215,6 +221,7 @@ int process_views_ug(const char *name, int first, int last, int extra, double sc
         if (!empty) {
             progress_debug("creating view '%s'\n", current_view_name_ug());
             previous = process_entity(name, entries, n, i, scale, placement);
+            made = true;
             if (previous != 0)
                 continue;
             if (v->view_type == 1)
@@ -248,6 +255,13 @@ int process_views_ug(const char *name, int first, int last, int extra, double sc
         for (int k : vd.extras)
             if (entries[k].tg_id > 0)
                 make_view_dependent(block, k, all, true, empty, i, drawing_index);
+    }
+    if (made && work[0]) {
+        int status = uc6449(work);
+        if (status != 0) {
+            progress_error("Error %d in setting work view %s back\n", status, work);
+            translator_options.write_status = 1;
+        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #ifndef QX_NX_WRITE_DRAWINGS_VIEW_PASS_H
 #define QX_NX_WRITE_DRAWINGS_VIEW_PASS_H
 
+#include "nx_write/drawings/view_erase.h"
 #include "platform/nx/uf_defs.h"
 
 struct gco_block;
@@ -22,10 +23,29 @@ int set_view_hlrerase_ug(gco_block *block, int view_index, int solid_index, int 
 // model origin less the drawing's corner. The NX status of the last move.
 int move_view_ent_to_drawing_ug(gco_block *block, int index, int view_index, int drawing_index);
 
-// Not built yet (drawings_pending.cpp): erasing an entity in a view and
-// the hidden-line display a solid asks of a view. Each fails, reported and
-// counted, only when it has something to do.
-int erase_ent_in_view_ug(gco_data *entries, int count, int index, int view_index);
+// Views sharing a number among entries [0, count) (the range of a pass):
+// a later view of a name already met gets its drawing id appended; a later
+// view of a number already met gets the number after the highest, and the
+// view-dependent entries of the shared number are copied for it into a new
+// array (*copies, malloc'ed, *ncopies entries, each owning its contents).
+// The number of copies, or -1 when the array cannot be had.
+int create_multi_view_ents(gco_data *entries, int count, gco_data **copies, int *ncopies);
+// The copies of create_multi_view_ents over [first, last) placed after the
+// store's entries (num_ents unchanged; *extra of them), view-space texts,
+// dimensions and cross-hatchings moved onto their drawings and the other
+// copies written. The result of the last move or write (0 all went well),
+// or -1 when the copies cannot be held.
+int process_multi_view_ents(const char *name, int first, int last, double scale, const double placement[12], int *extra,
+                            gco_block *block);
+// Releases the `extra` entries after the store's num_ents.
+void release_multi_view_ents(gco_block *block, int extra);
+// The model-space dimensions, texts and cross-hatchings of [first, end)
+// (end counting the extra entries) erased and restyled in every placed
+// view. The result of the last appearance call, or 0.
+int process_view_ent_visibility(int first, int end, gco_block *block);
+
+// Not built yet (drawings_pending.cpp): the hidden-line display a solid
+// asks of a view; it fails, reported and counted.
 int set_view_display_ug(tag_t view, int flag);
 
 #endif

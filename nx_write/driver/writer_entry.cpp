@@ -184,7 +184,7 @@ void model_pass(const char *name, gco_block *block, int first, int last)
 template <typename Take>
 void simple_pass(const char *name, gco_block *block, int first, int last, int num_ents, Take take)
 {
-    for (int i = first; i < last && i < block->num_ents; i++) {
+    for (int i = first; i < last && i < num_ents; i++) {
         if (writer_at_error_limit())
             break;
         gco_data *e = &block->gco_data[i];
@@ -198,7 +198,7 @@ void drafting_pass(const char *name, gco_block *block, int num_ents)
 {
     gco_data *entries = block->gco_data;
     index_drawings_ug(entries, num_ents);
-    for (int i = 0; i < num_ents && i < block->num_ents; i++) {
+    for (int i = 0; i < num_ents; i++) {
         if (writer_at_error_limit())
             break;
         gco_data *e = &entries[i];
@@ -404,9 +404,13 @@ int write_parts(const char *name, gco_block *block, bool *saved)
 
     int extra = 0;
     if (process_multi_view_ents(name, first, last, 1.0, nx_identity_placement, &extra, block) != 0 &&
-        nx_writer.pass_created_count == 0)
+        nx_writer.pass_created_count == 0) {
+        release_multi_view_ents(block, extra);
         return -1;
-    int all = block->num_ents;  // the multi-view entries appended are in the store
+    }
+    // The multi-view copies follow the store's entries: the drafting and
+    // dimension passes take them too.
+    int all = block->num_ents + extra;
     if (set_default_view_ug() != 0) {
         progress_error("ERROR : Error in defining the view in Unigraphics system\n");
         set_write_error_indicator();
@@ -435,6 +439,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             reset_assembly_occ_tg_ids(nx_writer.top_part, block, (int)occs.size(), occs.data());
     }
     process_ent_visibility_in_3d_views(block, 0);
+    release_multi_view_ents(block, extra);
     if (o.smart_solids)
         blank_datums_ug();
     wr_set_groups_ug(block->gco_data, block->num_ents);

@@ -71,6 +71,7 @@ int UF_MODL_ask_body_type(tag_t body, int *body_type);
 int UF_MODL_ask_body_faces(tag_t body, uf_list_p_t *face_list);
 int UF_MODL_ask_body_edges(tag_t body, uf_list_p_t *edge_list);
 int UF_MODL_ask_face_body(tag_t face, tag_t *body);
+int UF_MODL_ask_edge_body(tag_t edge, tag_t *body);  // nx_edge_body.cpp
 int UF_MODL_prom_map_object_down(tag_t object, tag_t *mapped);
 // The problems the kernel's check finds in a body (nx_body_heal.cpp): per
 // problem its code (UF_BREP_STATE_..., uf_brep.h) and the object it

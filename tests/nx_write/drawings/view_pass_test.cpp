@@ -2,7 +2,7 @@
 // view-dependent entities; a view whose mask erases the whole model is not
 // made, and its view-dependent entities are laid on the drawing sheet,
 // scaled, turned and moved by the view's placement.
-#include "tests/nx_write/core/session/writer_fixture.h"
+#include "tests/nx_write/drawings/view_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,52 +17,6 @@
 #include "platform/nx/uf_view.h"
 
 namespace {
-
-class ViewPassTest : public WriterTest {
-protected:
-    void SetUp() override
-    {
-        WriterTest::SetUp();
-        nx_writer.proj_angle = 1;
-        open_new_part();
-    }
-    // A view of the number on the drawing; rows of model_to_draw; scale
-    // and model origin on the sheet (mm).
-    int add_view(const char *name, int number, int drawing_id, const double rows[9], double scale, double ox, double oy)
-    {
-        view *v =
-            create_view(1600, name, number, drawing_id, 10.0, 10.0, 200.0, 150.0, -100.0, 100.0, scale, scale, ox, oy,
-                        rows, 0, static_cast<const uint16_t *>(nullptr), 0, static_cast<const uint16_t *>(nullptr));
-        return add(VIEW, v, 256);
-    }
-    // The view's mask erases every entry up to `count`.
-    void erase_all(int view_id, int count)
-    {
-        void *mask = calloc(static_cast<size_t>(count + 8) / 8, 1);
-        ASSERT_EQ(add_view_mask_attribute(store_.gco_data, view_id, count, mask), 0);
-    }
-    // A written view-space line of the view number.
-    int add_view_line(const double a[3], const double b[3], int number)
-    {
-        int id = add_line(a, b, 2);
-        store_.gco_data[id].header->realm = 'v';
-        store_.gco_data[id].header->realm_id = number;
-        UF_CURVE_line_t l;
-        memcpy(l.start_point, a, sizeof l.start_point);
-        memcpy(l.end_point, b, sizeof l.end_point);
-        tag_t t = NULL_TAG;
-        EXPECT_EQ(UF_CURVE_create_line(&l, &t), 0);
-        store_.gco_data[id].tg_id = static_cast<int32_t>(t);
-        return id;
-    }
-    std::string dependent_view(tag_t t)
-    {
-        int dep = 0;
-        char name[UF_OBJ_NAME_BUFSIZE] = "";
-        uc6409(t, &dep, name);
-        return dep ? name : "";
-    }
-};
 
 TEST_F(ViewPassTest, ShownViewIsPlacedAndEmptyViewLaysItsEntitiesOnTheSheet)
 {
@@ -142,9 +96,11 @@ TEST_F(ViewPassTest, AllViewsPlacesTheEmptyViewToo)
     translator_options.skip_empty_views = 0;
     ASSERT_EQ(process_views_ug("out", 0, store_.num_ents, 0, 1.0, nx_identity_placement, &store_), 0);
     EXPECT_EQ(dependent_view(static_cast<tag_t>(store_.gco_data[tl].tg_id)), "TOP_D@1");
-    // The point the view hid is to be erased in it: not built yet, counted.
-    EXPECT_EQ(translator_options.write_status, 1);
-    EXPECT_NE(progress().find("is not built yet"), std::string::npos);
+    // The point the view hid is erased in it, cleanly.
+    EXPECT_EQ(translator_options.write_status, 0) << progress();
+    std::vector<UF_VIEW_vde_data_t> erased = edits_in(pt, "TOP_D@1");
+    ASSERT_EQ(erased.size(), 1u);
+    EXPECT_EQ(erased[0].font, 0);
 }
 
 }  // namespace
