@@ -104,13 +104,17 @@ int create_sketch_from_curves_ug(const tag_t *curves, int n_curves, const double
 // Sketch-based forms of the analytic primitives.
 int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
 // Extruded and revolved solids, sweeps, tubes, pyramids and thickened
-// sheets.
-int wr_rotational_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
-int wr_linear_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
-int wr_guided_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
-int wr_tube_ug(gco_data *entries, int id, tag_t *tag);
+// sheets (extruded_revolved.cpp, guided_sweeps.cpp): the primitive id is
+// operand `position` of op; features (or converter bodies) as a heap array.
+int wr_rotational_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                           tag_t **features);
+int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                       tag_t **features);
+int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                       tag_t **features);
+int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 int wr_pyramid_ug(gco_data *entries, int id, tag_t *tag);
-int wr_thicken_sheet_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
+int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 // Ditto operands, transform operations and instance sets.
 int wr_csg_macro_link_ug(const char *part_name, gco_data *entries, int num_ents, int id, int *n_bodies, tag_t **bodies);
 int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, int ditto_id, int transform_id,
