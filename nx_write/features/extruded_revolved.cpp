@@ -47,7 +47,7 @@ struct sweep_profile {
     }
 };
 
-void gather_profile(gco_data *entries, int num_ents, const cont_def *c, sweep_profile &prof)
+void gather_profile(gco_data *entries, int num_ents, const cont_def *c, sweep_profile &prof, bool save = true)
 {
     for (int s = 0; c && s < c->num_sols; ++s) {
         const cont_sol *sol = c->sols ? c->sols[s] : nullptr;
@@ -61,6 +61,10 @@ void gather_profile(gco_data *entries, int num_ents, const cont_def *c, sweep_pr
     }
     for (int id : prof.ids) {
         pcurve *copy = nullptr;
+        if (!save) {
+            prof.saved.push_back(nullptr);
+            continue;
+        }
         if (id >= 0 && id < num_ents && entries[id].header && entries[id].header->entity_type == PCURVE &&
             entries[id].entity) {
             // The fix of the contour may free the record: keep a copy.
@@ -98,6 +102,60 @@ void fix_contour(gco_data *entries, int num_ents, int id)
     view.capacity = num_ents;
     int next_free = -1;
     fix_primitive_contour(&view, &next_free, id, translator_options.feat_diags != 0);
+}
+
+// A vase's contour fixed on a longer copy of the entry array, so that the
+// lines that close an open profile along the axis have entries of their
+// own while the model pass keeps the store where it is: the entries of the
+// store take the fixed records back, the new ones live in the copy until
+// the feature is made (release_grown_contour).
+struct grown_contour {
+    gco_block copy{};
+    int base = 0;
+    std::vector<std::pair<cont_dom *, int>> counts;  // each domain's curve count before
+};
+
+gco_data *fix_contour_grown(gco_data *entries, int num_ents, int id, cont_def *c, grown_contour &g)
+{
+    for (int s = 0; c && s < c->num_sols; ++s)
+        for (int d = 0; c->sols[s] && d < c->sols[s]->num_doms; ++d)
+            if (c->sols[s]->doms[d])
+                g.counts.push_back({c->sols[s]->doms[d], c->sols[s]->doms[d]->num_curves});
+    init_gco_block(&g.copy, 0);
+    if (expand_gco_block(&g.copy, num_ents + 8) != 0) {
+        fix_contour(entries, num_ents, id);
+        return entries;
+    }
+    std::memcpy(g.copy.gco_data, entries, sizeof(gco_data) * num_ents);
+    g.copy.num_ents = num_ents;
+    g.base = num_ents;
+    int next_free = num_ents;
+    fix_primitive_contour(&g.copy, &next_free, id, translator_options.feat_diags != 0);
+    std::memcpy(entries, g.copy.gco_data, sizeof(gco_data) * num_ents);
+    return g.copy.gco_data;
+}
+
+// The entries the fix added released, and the contour as long as before.
+void release_grown_contour(grown_contour &g)
+{
+    if (!g.copy.gco_data)
+        return;
+    for (int i = g.base; i < g.copy.num_ents; ++i) {
+        free_gco_entity(g.copy.gco_data, i);
+        free_entity_header(&g.copy.gco_data[i].header);
+    }
+    std::free(g.copy.gco_data);
+    g.copy = gco_block{};
+    for (auto &dc : g.counts) {
+        cont_dom *dom = dc.first;
+        for (int k = dc.second; k < dom->num_curves; ++k)
+            if (dom->curve_value_exps) {
+                std::free(dom->curve_value_exps[k]);
+                dom->curve_value_exps[k] = nullptr;
+            }
+        if (dom->num_curves > dc.second)
+            dom->num_curves = dc.second;
+    }
 }
 
 // The other operand's bodies.
@@ -585,16 +643,23 @@ int wr_rotational_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_stat
         progress_error("ERROR : in contour curves for vase primitive\n");
         return -1;
     }
+    grown_contour grown;
+    gco_data *fixed = entries;
     if (v->offset1 == 0.0 && v->offset2 == 0.0)
-        fix_contour(entries, *num_ents, id);
+        fixed = fix_contour_grown(entries, *num_ents, id, v->contour, grown);
+    // The profile as fixed, closing lines included.
+    sweep_profile now;
+    gather_profile(fixed, grown.copy.gco_data ? grown.copy.num_ents : *num_ents, v->contour, now, false);
     // 3. The profile.
     wr_primitive_sketches_ug(entries, *num_ents, id, static_cast<int>(bodies.size()), bodies.data());
     std::vector<tag_t> curves;
     std::vector<int> first, count;
     std::vector<tag_t> written_curves;
     int status = 0;
-    if (!profile_tagged(entries, prof, curves, first, count)) {
-        if (write_profile(entries, prof, v->contour->plane, curves, first, count) != 0) {
+    if (!profile_tagged(fixed, now, curves, first, count)) {
+        const int made = write_profile(fixed, now, v->contour->plane, curves, first, count);
+        release_grown_contour(grown);
+        if (made != 0) {
             progress_error("ERROR : creating contour for Revolved Solid\n");
             set_write_error_indicator();
             return -1;
@@ -605,6 +670,7 @@ int wr_rotational_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_stat
             0)
             progress_error("Error creating sketch from curves - using curves\n");
     }
+    release_grown_contour(grown);
     // 4. The angles normalised, without loops that never end.
     bool changed = false;
     if (start > end) {

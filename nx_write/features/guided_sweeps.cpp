@@ -412,13 +412,48 @@ int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
         return status;
     std::vector<tag_t> centre;
     int failure = 0;
+    // The centre curves as lines and arcs where they are straight or
+    // circular, cleaned on copies of their entries: NX's tube follows them
+    // exactly, and the store keeps them as read for the Parasolid route.
+    gco_block copies{};
+    init_gco_block(&copies, 0);
+    std::vector<int32_t> valid;
     for (int k = 0; k < p->num_curves; ++k) {
         const int cid = p->curve_ids[k];
-        if (cid < 0 || cid >= *num_ents || !entries[cid].header) {
+        if (cid < 0 || cid >= *num_ents || !entries[cid].header || !entries[cid].entity)
             failure = -1;
-            continue;
+        else {
+            valid.push_back(cid);
         }
-        gco_data copy = entries[cid];
+    }
+    const bool copied = !valid.empty() &&
+                        copy_gco_entity_list(entries, valid.data(), static_cast<int>(valid.size()), &copies) == 0 &&
+                        copies.num_ents == static_cast<int>(valid.size());
+    if (copied) {
+        pswgd *guide = create_pswgd(0);
+        psol *holder = create_psol(0);
+        const int at = add_gco_entry(&copies);
+        if (guide && holder && at >= 0) {
+            guide->num_guides = static_cast<int32_t>(valid.size());
+            guide->guide_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * valid.size()));
+            for (size_t k = 0; guide->guide_ids && k < valid.size(); ++k)
+                guide->guide_ids[k] = static_cast<int32_t>(k);
+            holder->psol_type = 27;
+            holder->prim = guide;
+            copies.gco_data[at].header = create_entity_header(HEADER_FIELDS, PRIMSOL, 1, 'm', 'y', 'y', 'n');
+            copies.gco_data[at].entity = holder;
+            copies.gco_data[at].he_id = 0;
+            int next_free = -1;
+            if (copies.gco_data[at].header && guide->guide_ids)
+                fix_primitive_guide(&copies, &next_free, at, translator_options.feat_diags != 0);
+        } else {
+            free_pswgd(&guide);
+            free_psol(&holder);
+        }
+    }
+    for (size_t k = 0; k < valid.size(); ++k) {
+        const int cid = valid[k];
+        gco_data copy = copied ? copies.gco_data[k] : entries[cid];
         tag_t t = NULL_TAG;
         const int s = wr_curve_ug(&copy, &t);
         if (s != 0 || t == NULL_TAG) {
@@ -432,6 +467,7 @@ int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
             set_ent_name_ug(t);
         }
     }
+    free_gco_block(&copies);
     if (failure != 0) {
         UF_MODL_delete_list(&path);
         return failure;
