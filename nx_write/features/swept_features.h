@@ -29,13 +29,4 @@ int analyse_prism_trims_ug(gco_data *entries, int num_ents, int prism_id, tag_t 
 int create_limit_planes_ug(gco_data *entries, int num_ents, int prism_id, tag_t trims[2], int dirs[2],
                            double limits[2]);
 
-// The profile of a swept primitive in NX (written by the contour-curve
-// writers): one curve entry on a copy of it; the curves ids[0 .. n-1] on
-// the contour plane (origin, x, y), *n_made of them into tags (room for n),
-// curves the writer skips (875136) left out with a warning; the GCO
-// sketches naming the primitive. 0 or -1.
-int wr_contour_curve_ug(const gco_data *entry, tag_t *tag);
-int create_contour_curves_ug(int n, const int *ids, gco_data *entries, const double plane[9], int *n_made, tag_t *tags);
-int wr_primitive_sketches_ug(gco_data *entries, int num_ents, int prim_id, int n_bodies, const tag_t *bodies);
-
 #endif

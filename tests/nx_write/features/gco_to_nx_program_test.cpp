@@ -128,7 +128,7 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     EXPECT_TRUE(g2n_has(log, "INFO : UNION Operation successful - 1 bodies \n")) << log;
     EXPECT_TRUE(g2n_has(log, "INFO : SPLIT+VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(")) << log;
     EXPECT_FALSE(g2n_has(log, "ERROR : NX feature writer of parallelepiped primitives is not built yet")) << log;
-    EXPECT_TRUE(g2n_has(log, " Name BLOCK(6) Primitive Parallelepiped\n")) << log;
+    EXPECT_TRUE(g2n_has(log, " Name BLOCK(10) Primitive Parallelepiped\n")) << log;
     const program_run list =
         run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
     ASSERT_EQ(0, list.exit_code) << list.output;
@@ -162,9 +162,11 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     }
     // Every body the kernel's check finds valid.
     std::istringstream lines(bodies.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("body ", 0) == 0)
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("body ", 0) == 0) {
             EXPECT_NE(std::string::npos, line.find(", check valid")) << line;
+        }
+    }
 }
 
 }  // namespace
