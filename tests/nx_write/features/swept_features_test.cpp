@@ -604,4 +604,153 @@ TEST_F(SweptFeatureTest, FeatureFaceDiagnosticsLeaveNamedSheets)
     EXPECT_NE(log.find(point), std::string::npos);
 }
 
+// ---- prisms split by tilted limit planes --------------------------------
+
+// A 10 x 10 prism from the plane z = 0 up to the tilted plane
+// z = 10 + x / 2: extruded through both planes and split by them, the
+// kept part is 1000 + 250 mm^3.
+TEST_F(SweptFeatureTest, PrismBetweenTiltedPlanesIsSplitToThem)
+{
+    const int id = prism(contours({{polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})}}, xy_plane_), {0, 0, 1}, 0, 10);
+    plswp *r = static_cast<plswp *>(static_cast<psol *>(store_.gco_data[id].entity)->prim);
+    r->sweep_mode = 0;
+    const double s5 = 1.0 / std::sqrt(1.25);
+    const double tilted[9] = {0, 0, 10, s5, 0, 0.5 * s5, 0, 1, 0};
+    std::memcpy(r->end_plane, tilted, sizeof tilted);
+    ASSERT_EQ(0, write_alone(id)) << progress();
+    const std::string log = progress();
+    EXPECT_NE(log.find("INFO : SPLIT+VE Operation successful - Feature Name "), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO : SPLIT-VE Operation successful - Feature Name "), std::string::npos) << log;
+    const csg_body_measure m = only_body();
+    EXPECT_TRUE(m.valid);
+    EXPECT_TRUE(near_rel(m.volume, 1250.0)) << m.volume;
+}
+
+// ---- sweeps along guides ----------------------------------------------------
+
+// A circle of radius 1 swept along a quarter arc of radius 10 (Pappus:
+// pi x 1 x 5 pi mm^3, its centre on the arc). The profile moves onto the guide's end when the
+// axis element's origin lies more than 0.001 mm from it.
+TEST_F(SweptFeatureTest, GuidedSweepsFollowTheirGuideAndPlaceTheProfile)
+{
+    struct row {
+        const char *name;
+        bool axis;
+        double offset;  // of the axis origin from the guide's start, mm along x
+        bool moved;
+        const char *line;
+    };
+    const row rows[] = {
+        {"axis 0.0005 mm off moves nothing", true, 0.0005, false, "<FEAT> : Translation vector"},
+        {"axis 0.002 mm off moves the profile", true, 0.002, true, "<FEAT> : Translation vector"},
+        {"no axis and no reference", false, 0, false, "<FEAT> : no reference or axis information available"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        translator_options.feat_diags = 1;
+        g_run_log.progress_debug_enabled = 1;
+        // The circle in the XZ plane about (10, 0, 0); the guide from
+        // (10, 0, 0) turning to +y about the origin.
+        std::vector<int32_t> profile;
+        for (int h = 0; h < 2; ++h) {
+            double vertex[3] = {10, 0, 0}, orient[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};
+            profile.push_back(add(CONIC, create_conic(200, vertex, 1.0, h * kSwPi, (h + 1) * kSwPi, orient)));
+        }
+        const int guide = add_arc(0, 0, 10, 0, kSwPi / 2);
+        const double xz[9] = {10, 0, 0, 1, 0, 0, 0, 0, 1};
+        pswgd *g = create_pswgd(0);
+        g->info = create_feature_info(0);
+        g->contour = contours({{profile}}, xz);
+        g->num_guides = 1;
+        g->guide_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t)));
+        g->guide_ids[0] = guide;
+        g->guide_ref1 = -1;
+        g->guide_ref2 = 0;
+        if (r.axis) {
+            espace *e = create_espace(0);
+            e->offset[0] = 10 + r.offset;
+            for (int k = 0; k < 3; ++k)
+                e->mapping[k][k] = 1.0;
+            g->guide_ref2 = add(ESPACE, e);
+        }
+        const int id = primitive(27, g);
+        const double before = static_cast<const conic *>(store_.gco_data[profile[0]].entity)->vertex.x;
+        const int status = write_alone(id);
+        translator_options.feat_diags = 0;
+        g_run_log.progress_debug_enabled = 0;
+        ASSERT_EQ(0, status) << progress();
+        const double after = static_cast<const conic *>(store_.gco_data[profile[0]].entity)->vertex.x;
+        if (r.moved)
+            EXPECT_NEAR(after - before, -r.offset, 1e-12);
+        else
+            EXPECT_EQ(after, before);
+        EXPECT_NE(progress().find(r.line), std::string::npos) << progress();
+        EXPECT_EQ(features_named("SWEEP").size(), 1u);
+        const csg_body_measure m = only_body();
+        EXPECT_TRUE(m.valid);
+        // Pappus about the guide's centre: the moved circle's centre runs
+        // at 10 - offset.
+        const double centre_radius = r.moved ? 10 - r.offset : 10;
+        EXPECT_TRUE(near_rel(m.volume, kSwPi * centre_radius * kSwPi / 2)) << m.volume;
+    }
+}
+
+// ---- tubes and thickened sheets ------------------------------------------------
+
+// A pipe whose second centre curve cannot be written answers that curve's
+// code after writing the third.
+TEST_F(SweptFeatureTest, TubeWithACentreCurveThatCannotBeWritten)
+{
+    const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {10, 10, 0};
+    const int first = add_line(a, b), bad = add_point(10, 0, 0), third = add_line(b, c);
+    ppipe *p = create_ppipe(0);
+    p->num_curves = 3;
+    p->curve_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * 3));
+    p->curve_ids[0] = first;
+    p->curve_ids[1] = bad;
+    p->curve_ids[2] = third;
+    p->outer_radius = 1.0;
+    const int id = primitive(7, p);
+    int n = store_.num_ents;
+    tag_t tag = NULL_TAG;
+    EXPECT_EQ(-1, wr_tube_ug(store_.gco_data, &n, id, &tag));
+    EXPECT_EQ(tag, NULL_TAG);
+    int lines = 0;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_line_type, &t) == 0 && t;)
+        ++lines;
+    EXPECT_EQ(lines, 2);
+    EXPECT_TRUE(features_named("TUBE").empty());
+}
+
+// An offset based on a face thickens the face's whole open solid.
+TEST_F(SweptFeatureTest, OffsetOfAFaceThickensItsOpenSolid)
+{
+    const int box = brep_box({0, 0, 0}, {10, 20, 5});
+    const int bottom = face_at(box, {5, 10, 0});
+    ASSERT_GE(bottom, 0);
+    // The bottom face alone as an open solid.
+    brep *sheet = create_bsolid(-1);
+    sheet->complet = 0;
+    sheet->nshells = 1;
+    sheet->nfaces = static_cast<int32_t *>(std::malloc(sizeof(int32_t)));
+    sheet->faceid = static_cast<int32_t *>(std::malloc(sizeof(int32_t)));
+    sheet->nfaces[0] = 1;
+    sheet->faceid[0] = bottom;
+    const int open = add(OPENSOL, sheet);
+    static_cast<face *>(store_.gco_data[bottom].entity)->solid = open;
+    pofst *o = create_pofst(0);
+    o->info = create_feature_info(0);
+    o->surface_id = bottom;
+    o->offset1 = 0.0;
+    o->offset2 = 2.0;
+    const int id = primitive(12, o);
+    ASSERT_EQ(0, write_alone(id)) << progress();
+    EXPECT_NE(progress().find("Type SHEET BODY"), std::string::npos) << progress();
+    const csg_body_measure m = only_body();
+    EXPECT_TRUE(m.valid);
+    EXPECT_TRUE(near_rel(m.volume, 400.0)) << m.volume;
+}
+
 }  // namespace
