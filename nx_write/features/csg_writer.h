@@ -122,12 +122,6 @@ char *feature_exp_string_ug(const char *text, double value);
 char *create_scaled_exp_ug(const char *text, double value, double factor);
 int delete_exp_string_ug(const char *text);
 
-// ---- builders not built yet (features_pending.cpp) -------------------------
-// Each writes one "not built yet" line naming its operand and answers -1,
-// so that the operand fails and the solid falls back to its back-ups.
-
-// Sketch-based forms of the analytic primitives.
-int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
 // Extruded and revolved solids, sweeps, tubes, pyramids and thickened
 // sheets (extruded_revolved.cpp, guided_sweeps.cpp): the primitive id is
 // operand `position` of op; features (or converter bodies) as a heap array.
@@ -140,6 +134,13 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
 int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 int wr_pyramid_ug(gco_data *entries, int id, tag_t *tag);
 int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
+
+// ---- builders not built yet (features_pending.cpp) -------------------------
+// Each writes one "not built yet" line naming its operand and answers -1,
+// so that the operand fails and the solid falls back to its back-ups.
+
+// Sketch-based forms of the analytic primitives.
+int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
 // Ditto operands, transform operations and instance sets.
 int wr_csg_macro_link_ug(const char *part_name, gco_data *entries, int num_ents, int id, int *n_bodies, tag_t **bodies);
 int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, int ditto_id, int transform_id,
