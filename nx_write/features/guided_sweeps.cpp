@@ -193,8 +193,6 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
                 if (r != 0)
                     progress_error("ERROR : applying transform to contour curves %d\n", r);
             }
-            for (int k = 0; k < 3; ++k)
-                A[k] += T[k];
         }
     }
     // 4. The GCO sketches of this primitive.
@@ -544,7 +542,9 @@ int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
     int status = 0;
     if (is_type(entries, *num_ents, base, FACE)) {
         base = static_cast<const face *>(entries[base].entity)->solid;
-        status = is_type(entries, *num_ents, base, OPENSOL) ? wr_opensolid_ug(entries, *num_ents, base, &sheet) : -1;
+        status = is_type(entries, *num_ents, base, OPENSOL) || is_type(entries, *num_ents, base, BREPSOL)
+                     ? wr_opensolid_ug(entries, *num_ents, base, &sheet)
+                     : -1;
     } else if (is_type(entries, *num_ents, base, OPENSOL)) {
         status = wr_opensolid_ug(entries, *num_ents, base, &sheet);
     } else if (is_type(entries, *num_ents, base, PSURFACE)) {

@@ -6,6 +6,7 @@
 #include "tests/nx_write/features/csg_fixture.h"
 
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "geometry/entity_ops/edge_face_boxes.h"
@@ -751,6 +752,82 @@ TEST_F(SweptFeatureTest, OffsetOfAFaceThickensItsOpenSolid)
     const csg_body_measure m = only_body();
     EXPECT_TRUE(m.valid);
     EXPECT_TRUE(near_rel(m.volume, 400.0)) << m.volume;
+}
+
+// ---- the converter's fall-back -------------------------------------------------
+
+// A profile NX cannot sweep (a free-form side): a prism of pcurves only and
+// every vase go to the GCO-to-Parasolid converter with their contour as
+// read (the pcurves put back), a prism with a line among its pcurves does
+// not.
+TEST_F(SweptFeatureTest, ProfilesNxRefusesFallBackToTheConverterAsRead)
+{
+    struct row {
+        const char *name;
+        bool vase;
+        bool line_among;
+        bool converter;
+    };
+    const row rows[] = {
+        {"prism of pcurves", false, false, true},
+        {"prism with a line among pcurves", false, true, false},
+        {"vase with a line among pcurves", true, true, true},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        // A 10 x 10 square whose far side bulges out by 3 mm, in the plane
+        // through (5, 0, 0) spanned by x and w, as pcurves (the first
+        // side a line when asked).
+        const double w[3] = {0, r.vase ? 0.0 : 1.0, r.vase ? 1.0 : 0.0};
+        auto at = [&](double u, double v, double *out) {
+            out[0] = 5 + u;
+            out[1] = v * w[1];
+            out[2] = v * w[2];
+            out[3] = 1;
+        };
+        std::vector<int32_t> ids;
+        const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+        for (int k = 0; k < 4; ++k) {
+            const double *a = corners[k], *b = corners[(k + 1) % 4];
+            double poles[16];
+            if (k == 2) {
+                at(a[0], a[1], poles);
+                at(7, 13, poles + 4);
+                at(3, 13, poles + 8);
+                at(b[0], b[1], poles + 12);
+            } else {
+                for (int q = 0; q < 4; ++q)
+                    at(a[0] + (b[0] - a[0]) * q / 3.0, a[1] + (b[1] - a[1]) * q / 3.0, poles + 4 * q);
+            }
+            if (k == 0 && r.line_among) {
+                const double A[3] = {poles[0], poles[1], poles[2]}, B[3] = {poles[12], poles[13], poles[14]};
+                ids.push_back(add_line(A, B));
+            } else {
+                ids.push_back(add(PCURVE, create_pcurve(701, 3, 4, poles)));
+            }
+            store_.gco_data[ids.back()].header->usage = 'g';
+        }
+        const double plane[9] = {5, 0, 0, 1, 0, 0, 0, w[1], w[2]};
+        const int id = r.vase ? vase(contours({{ids}}, plane), {0, 0, 0}, {0, 0, 1}, 0, 90)
+                              : prism(contours({{ids}}, plane), {0, 0, 1}, 0, 10);
+        int n = store_.num_ents, count = 0;
+        tag_t *features = nullptr;
+        csg_op_state op{};
+        const int status = r.vase ? wr_rotational_sweep_ug(store_.gco_data, &n, id, &op, 0, &count, &features)
+                                  : wr_linear_sweep_ug(store_.gco_data, &n, id, &op, 0, &count, &features);
+        std::free(features);
+        const std::string log = progress();
+        EXPECT_EQ(r.converter, log.find("Invoking GCO->PS converter") != std::string::npos) << log;
+        if (!r.converter) {
+            EXPECT_NE(0, status);
+            continue;
+        }
+        // What the converter was given: the pcurves as they were read.
+        for (size_t k = r.line_among ? 1 : 0; k < ids.size(); ++k)
+            EXPECT_EQ(PCURVE, store_.gco_data[ids[k]].header->entity_type) << k;
+    }
 }
 
 }  // namespace
