@@ -497,16 +497,18 @@ TEST_F(SweptFeatureTest, FeatureFacesAreMatchedByTheirCentres)
     struct row {
         const char *name;
         std::vector<std::array<double, 3>> centres;  // of the store faces, on boxes at the origin or shifted
-        double shift;                                // the store box moved along x, mm
+        double units;                                // units_factor: 1 mm, 25.4 inch
         bool two_bodies;
         int status;
         int chosen;
     };
     const row rows[] = {
-        {"one face found", {{20, 20, 0}}, 0, false, 0, 1},
-        {"centres 0.005 apart count once", {{20, 20, 0}, {20.005, 20, 0}}, 0, false, 0, 1},
-        {"a face 12 mm away", {{32, 20, 0}}, 12, false, 1, 1},
-        {"faces on two bodies", {{20, 20, 0}, {120, 20, 0}}, 0, true, 3, 2},
+        {"one face found", {{20, 20, 0}}, 1, false, 0, 1},
+        {"centres 0.005 apart count once", {{20, 20, 0}, {20.005, 20, 0}}, 1, false, 0, 1},
+        {"a face 12 mm away", {{32, 20, 0}}, 1, false, 1, 1},
+        {"a face 0.5 mm away", {{20.5, 20, 0}}, 1, false, 0, 1},
+        {"a face 0.5 inch away in an inch model", {{20.5, 20, 0}}, 25.4, false, 1, 1},
+        {"faces on two bodies", {{20, 20, 0}, {120, 20, 0}}, 1, true, 3, 2},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -526,8 +528,12 @@ TEST_F(SweptFeatureTest, FeatureFacesAreMatchedByTheirCentres)
             prism(contours({{polygon({{0, 0}, {1, 0}, {1, 1}})}}, xy_plane_), {0, 0, 1}, 0, 1, nullptr, nullptr, faces);
         int status = -9;
         uf_list_p_t *lists = nullptr;
-        ASSERT_EQ(0, find_feature_faces_ug(store_.gco_data, store_.num_ents, id, static_cast<int>(bodies.size()),
-                                           bodies.data(), &status, &lists));
+        const double units = translator_options.units_factor;
+        translator_options.units_factor = r.units;
+        const int found = find_feature_faces_ug(store_.gco_data, store_.num_ents, id, static_cast<int>(bodies.size()),
+                                                bodies.data(), &status, &lists);
+        translator_options.units_factor = units;
+        ASSERT_EQ(0, found);
         EXPECT_EQ(status, r.status);
         int chosen = 0;
         for (size_t b = 0; b < bodies.size(); ++b) {
@@ -695,6 +701,52 @@ TEST_F(SweptFeatureTest, GuidedSweepsFollowTheirGuideAndPlaceTheProfile)
         // at 10 - offset.
         const double centre_radius = r.moved ? 10 - r.offset : 10;
         EXPECT_TRUE(near_rel(m.volume, kSwPi * centre_radius * kSwPi / 2)) << m.volume;
+    }
+}
+
+// Along a straight guide with a reference plane the sweep is free-form; a
+// profile of two loops cannot be, and is swept along the guide instead.
+TEST_F(SweptFeatureTest, GuidedSweepsFreeFormOrAlongTheGuide)
+{
+    struct row {
+        const char *name;
+        bool hole;
+        const char *line;
+        double volume;  // mm^3
+    };
+    const row rows[] = {
+        {"one loop: free-form", false, "<FEAT> : Creating Sweep as Swept Free-Form Feature", 100 * 20},
+        {"two loops: along the guide", true, "WARNING : Multiple Domains are not allowed in Free-Form Swept Feature",
+         (100 - 16) * 20},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        translator_options.feat_diags = 1;
+        g_run_log.progress_debug_enabled = 1;
+        std::vector<std::vector<int32_t>> loops = {polygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}})};
+        if (r.hole)
+            loops.push_back(polygon({{3, 3}, {3, 7}, {7, 7}, {7, 3}}));
+        const double a[3] = {0, 0, 0}, b[3] = {0, 0, 20};
+        const int guide = add_line(a, b);
+        pswgd *g = create_pswgd(0);
+        g->info = create_feature_info(0);
+        g->contour = contours({loops}, xy_plane_);
+        g->num_guides = 1;
+        g->guide_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t)));
+        g->guide_ids[0] = guide;
+        g->guide_ref1 = plane_z(0.0);
+        g->guide_ref2 = 0;
+        const int id = primitive(27, g);
+        const int status = write_alone(id);
+        translator_options.feat_diags = 0;
+        g_run_log.progress_debug_enabled = 0;
+        ASSERT_EQ(0, status) << progress();
+        EXPECT_NE(progress().find(r.line), std::string::npos) << progress();
+        const csg_body_measure m = only_body();
+        EXPECT_TRUE(m.valid);
+        EXPECT_TRUE(near_rel(m.volume, r.volume)) << m.volume;
     }
 }
 
