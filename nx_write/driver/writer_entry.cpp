@@ -535,6 +535,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     reset_face_writer_ug();
     clear_bsolid_summary();
     clear_csg_solid_summary();
+    reset_profile_sketches();
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.

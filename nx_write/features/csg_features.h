@@ -28,6 +28,10 @@ struct csg_solid_summary_node {
 // start.
 csg_solid_summary_node *csg_solid_summary_list(void);
 void clear_csg_solid_summary(void);
+// The run's profile sketch state, set back at a run's start: the sketch
+// name counter (the next sketch made is SKETCH_1) and the index of the
+// store's sketches by primitive.
+void reset_profile_sketches(void);
 
 // Writes CSG entry `index` as NX features into the work part. *out_count
 // the number of result bodies (0 at entry) and *out_bodies a heap array of

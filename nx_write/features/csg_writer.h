@@ -89,28 +89,58 @@ int wr_cylinder_ug(gco_data *entries, int id, tag_t *tag);
 int wr_cone_ug(gco_data *entries, int id, tag_t *tag);
 int wr_torus_ug(gco_data *entries, int id, tag_t *tag);
 
+// Profiles of sweep primitives (contour_sketches.cpp). A contour plane is
+// nine values: its origin, its x direction and its y direction.
+//
+// What wr_contour_curve_ug answers for a curve without extent (a string
+// whose points coincide, a conic of no size): the contour goes on without
+// it.
+enum { CONTOUR_CURVE_SKIPPED = 875136 };
+// One curve entry (conic, string or pcurve; a copy) into the part: 0, the
+// curve writer's failure, -1 for another kind, or CONTOUR_CURVE_SKIPPED.
+int wr_contour_curve_ug(gco_data entry, tag_t *tag);
+// The curves on the plane, in order, into tags (room for n_curves);
+// *n_created how many were made (skipped curves are left out). 0, or -1
+// after the first curve that failed.
+int create_contour_curves_ug(int n_curves, const int32_t *curve_ids, gco_data *entries, const double plane[9],
+                             int *n_created, tag_t *tags);
+// A sketch named SKETCH_n (the run's next n) on the plane holding the
+// curves. 0, or -1 (*sketch NULL_TAG): the caller then goes on with the
+// curves.
+int create_sketch_from_curves_ug(const tag_t *curves, int n_curves, const double plane[9], tag_t *sketch);
+// Every store sketch naming the primitive that is not written yet, with
+// its dimensions and constraints on the bodies. Always 0.
+int wr_primitive_sketches_ug(gco_data *entries, int num_ents, int primitive, int n_bodies, const tag_t *bodies);
+// One store sketch (made on its plane with its geometry when the part has
+// no sketch of its name yet); its tag goes to the entry's tg_id and
+// *sketch. The status of the last step that ran.
+int wr_primitive_sketch_ug(gco_data *entries, int num_ents, int sketch_id, int n_bodies, const tag_t *bodies,
+                           tag_t *sketch);
+
 // Feature parameters as NX expression strings.
 char *feature_exp_string_ug(const char *text, double value);
 char *create_scaled_exp_ug(const char *text, double value, double factor);
 int delete_exp_string_ug(const char *text);
 
+// Extruded and revolved solids, sweeps, tubes, pyramids and thickened
+// sheets (extruded_revolved.cpp, guided_sweeps.cpp): the primitive id is
+// operand `position` of op; features (or converter bodies) as a heap array.
+int wr_rotational_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                           tag_t **features);
+int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                       tag_t **features);
+int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                       tag_t **features);
+int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
+int wr_pyramid_ug(gco_data *entries, int id, tag_t *tag);
+int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
+
 // ---- builders not built yet (features_pending.cpp) -------------------------
 // Each writes one "not built yet" line naming its operand and answers -1,
 // so that the operand fails and the solid falls back to its back-ups.
 
-// A sketch named SKETCH_n on the plane (origin, x direction, y direction)
-// holding the curves. 0, or -1 (*sketch NULL_TAG).
-int create_sketch_from_curves_ug(const tag_t *curves, int n_curves, const double plane[9], tag_t *sketch);
 // Sketch-based forms of the analytic primitives.
 int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
-// Extruded and revolved solids, sweeps, tubes, pyramids and thickened
-// sheets.
-int wr_rotational_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
-int wr_linear_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
-int wr_guided_sweep_ug(gco_data *entries, int num_ents, int id, int *n_features, tag_t **features);
-int wr_tube_ug(gco_data *entries, int id, tag_t *tag);
-int wr_pyramid_ug(gco_data *entries, int id, tag_t *tag);
-int wr_thicken_sheet_ug(gco_data *entries, int num_ents, int id, tag_t *tag);
 // Ditto operands, transform operations and instance sets.
 int wr_csg_macro_link_ug(const char *part_name, gco_data *entries, int num_ents, int id, int *n_bodies, tag_t **bodies);
 int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, int ditto_id, int transform_id,

@@ -1,6 +1,5 @@
-// Builders of CSG operands and operations that are not built yet: profile
-// sketches and the sketch-based forms of primitives, extruded, revolved
-// and guided sweeps, tubes, pyramids, thickened sheets, ditto operands and
+// Builders of CSG operands and operations that are not built yet: the
+// sketch-based forms of primitives, ditto operands and
 // transforms, instance sets and the feature operations. Each writes one
 // "not built yet" line naming the operand's gco id and fails, so that the
 // CSG solid falls back to its B-rep back-ups and the run says what was not
@@ -20,39 +19,9 @@ int not_built(const char *what, int id)
 }
 }  // namespace
 
-int create_sketch_from_curves_ug(const tag_t *, int, const double *, tag_t *sketch)
-{
-    *sketch = NULL_TAG;
-    progress_error("ERROR : NX feature writer of profile sketches is not built yet\n");
-    return -1;
-}
 int wr_sketch_primitive_ug(gco_data *, int id, int, tag_t *)
 {
     return not_built("sketch-based primitives", id);
-}
-int wr_rotational_sweep_ug(gco_data *, int, int id, int *, tag_t **)
-{
-    return not_built("rotational sweep primitives", id);
-}
-int wr_linear_sweep_ug(gco_data *, int, int id, int *, tag_t **)
-{
-    return not_built("linear sweep primitives", id);
-}
-int wr_guided_sweep_ug(gco_data *, int, int id, int *, tag_t **)
-{
-    return not_built("guided sweep primitives", id);
-}
-int wr_tube_ug(gco_data *, int id, tag_t *)
-{
-    return not_built("pipe primitives", id);
-}
-int wr_pyramid_ug(gco_data *, int id, tag_t *)
-{
-    return not_built("pyramid primitives", id);
-}
-int wr_thicken_sheet_ug(gco_data *, int, int id, tag_t *)
-{
-    return not_built("offset primitives", id);
 }
 int wr_csg_macro_link_ug(const char *, gco_data *, int, int id, int *, tag_t **)
 {

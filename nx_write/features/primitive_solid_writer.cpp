@@ -135,17 +135,17 @@ int wr_primitive_solid_ug(gco_data *entries, int *num_ents, csg_op_state *op, in
         status = wr_torus_ug(entries, id, &tag);
         break;
     case 6:
-        status = wr_rotational_sweep_ug(entries, *num_ents, id, &n_listed, &listed);
+        status = wr_rotational_sweep_ug(entries, num_ents, id, op, position, &n_listed, &listed);
         break;
     case 7:
-        status = wr_tube_ug(entries, id, &tag);
+        status = wr_tube_ug(entries, num_ents, id, &tag);
         if (status != 0) {
             status = in_partition(pipe_primitive_to_ps, id, entries, &tag);
             ps_tag = true;
         }
         break;
     case 8:
-        status = wr_linear_sweep_ug(entries, *num_ents, id, &n_listed, &listed);
+        status = wr_linear_sweep_ug(entries, num_ents, id, op, position, &n_listed, &listed);
         break;
     case 9:
         status = wr_pyramid_ug(entries, id, &tag);
@@ -155,7 +155,7 @@ int wr_primitive_solid_ug(gco_data *entries, int *num_ents, csg_op_state *op, in
         ps_tag = true;
         break;
     case 12:
-        status = wr_thicken_sheet_ug(entries, *num_ents, id, &tag);
+        status = wr_thicken_sheet_ug(entries, num_ents, id, &tag);
         if (status != 0) {
             progress_info("INFO : Retrying using Parasolid");
             status = in_partition(offset_primitive_to_ps, id, entries, &tag);
@@ -183,7 +183,7 @@ int wr_primitive_solid_ug(gco_data *entries, int *num_ents, csg_op_state *op, in
         break;
     }
     case 27:
-        status = wr_guided_sweep_ug(entries, *num_ents, id, &n_listed, &listed);
+        status = wr_guided_sweep_ug(entries, num_ents, id, op, position, &n_listed, &listed);
         break;
     default:
         if (!is_feature_operand(type)) {

@@ -46,6 +46,9 @@ Session &session()
     return *s;
 }
 
+// Further failures of an armed function after its first (nx_test_fail_times).
+static std::map<std::string, int> fail_again;
+
 int take_failure(const char *function)
 {
     Session &s = session();
@@ -60,7 +63,11 @@ int take_failure(const char *function)
         return 0;
     }
     int status = it->second;
-    s.fail_next.erase(it);
+    auto again = fail_again.find(function);
+    if (again != fail_again.end() && again->second > 0)
+        again->second--;
+    else
+        s.fail_next.erase(it);
     return status;
 }
 
@@ -242,6 +249,7 @@ extern "C" void nx_test_reset(void)
     s.display_state = 1;
     s.fail_next.clear();
     s.fail_pass.clear();
+    fail_again.clear();
     s.allow_multiple_displayed = true;
     s.update_pending = true;
     s.undo_marks.clear();
@@ -307,6 +315,7 @@ extern "C" void nx_test_fail_after(const char *function, int passes, int status)
     if (function == nullptr)
         return;
     session().fail_pass.erase(function);
+    fail_again.erase(function);
     if (status == 0) {
         session().fail_next.erase(function);
         return;
@@ -314,6 +323,13 @@ extern "C" void nx_test_fail_after(const char *function, int passes, int status)
     session().fail_next[function] = status;
     if (passes > 0)
         session().fail_pass[function] = passes;
+}
+
+extern "C" void nx_test_fail_times(const char *function, int times, int status)
+{
+    nx_test_fail_after(function, 0, status);
+    if (function != nullptr && status != 0 && times > 1)
+        fail_again[function] = times - 1;
 }
 
 extern "C" long long nx_ask_persistent_id(tag_t object)

@@ -18,6 +18,8 @@ void nx_test_reset(void);
 void nx_test_fail_next(const char *function, int status);
 // As nx_test_fail_next, after `passes` calls of `function` that still succeed.
 void nx_test_fail_after(const char *function, int passes, int status);
+// As nx_test_fail_next, for the next `times` calls of `function`.
+void nx_test_fail_times(const char *function, int times, int status);
 // Besides the UF names, "nx_part_file_write" makes the next part file
 // write fail half way, after the part record (the save then fails), and
 // "nx_part_file_map" makes the next part file load read the file instead

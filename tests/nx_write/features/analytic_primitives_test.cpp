@@ -8,6 +8,7 @@
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf_csys.h"
 #include "platform/nx/uf_curve.h"
+#include "platform/nx/uf_sket.h"
 
 #include <cstring>
 
@@ -382,20 +383,40 @@ TEST_F(AnalyticPrimitiveTest, TorusCircleOnTheZAxis)
 
 namespace {
 
-// With smart_sketch a torus whose profile sketch cannot be made says so and
-// revolves its circle: the body is the torus all the same (2 pi^2 R r^2 mm^3).
-TEST_F(AnalyticPrimitiveTest, TorusWithoutItsSketchRevolvesTheCircle)
+// With smart_sketch the torus revolves the sketch of its circle (SKETCH_1);
+// when that sketch cannot be made (another sketch is open) it says so and
+// revolves the circle itself. The body is the torus either way
+// (2 pi^2 R r^2 mm^3).
+TEST_F(AnalyticPrimitiveTest, TorusRevolvesItsSketchOrElseTheCircle)
 {
     translator_options.smart_sketch = 1;
-    const int id = rotational(5, {0, 0, 0}, {0, 1, 0}, 4, 1);
-    tag_t feature = NULL_TAG;
-    ASSERT_EQ(0, wr_torus_ug(store_.gco_data, id, &feature)) << progress();
-    EXPECT_TRUE(logged(progress(), "Error creating sketch - using curve\n")) << progress();
-    tag_t body = NULL_TAG;
-    ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &body));
-    const csg_body_measure m = measure(body);
-    EXPECT_TRUE(m.valid) << "Open CASCADE's checker refuses the body";
-    EXPECT_TRUE(near_rel(m.volume, 8 * kPi * kPi)) << m.volume;
+    for (const bool sketch_open : {false, true}) {
+        SCOPED_TRACE(sketch_open ? "another sketch open" : "sketch made");
+        nx_test_reset();
+        kernel_test_reset();
+        open_new_part();
+        reset_profile_sketches();
+        const size_t before = progress().size();
+        char open_name[UF_OBJ_NAME_BUFSIZE] = "OPEN";
+        tag_t other = NULL_TAG;
+        if (sketch_open) {
+            ASSERT_EQ(0, UF_SKET_initialize_sketch(open_name, &other));
+        }
+        const int id = rotational(5, {0, 0, 0}, {0, 1, 0}, 4, 1);
+        tag_t feature = NULL_TAG;
+        ASSERT_EQ(0, wr_torus_ug(store_.gco_data, id, &feature)) << progress();
+        EXPECT_EQ(sketch_open, logged(progress().substr(before), "Error creating sketch - using curve\n"))
+            << progress();
+        EXPECT_EQ(sketch_open ? 0 : 1, count_features("SKETCH")) << ::testing::PrintToString(feature_names());
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(feature, &body));
+        const csg_body_measure m = measure(body);
+        EXPECT_TRUE(m.valid) << "Open CASCADE's checker refuses the body";
+        EXPECT_TRUE(near_rel(m.volume, 8 * kPi * kPi)) << m.volume;
+        EXPECT_TRUE(near_rel(m.area, 16 * kPi * kPi)) << m.area;
+        if (sketch_open)
+            UF_SKET_terminate_sketch();
+    }
     translator_options.smart_sketch = 0;
 }
 

@@ -112,8 +112,8 @@ protected:
         store_.gco_data[id].header->usage = 'g';
         return id;
     }
-    // A pyramid primitive of the default record (a feature the writer does
-    // not build yet); its id.
+    // A pyramid primitive of the default record (without contour curves,
+    // which the writer refuses); its id.
     int pyramid_primitive()
     {
         psol *p = create_psol(0);

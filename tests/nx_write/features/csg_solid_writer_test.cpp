@@ -145,7 +145,7 @@ TEST_F(CsgWriterTest, UnbuiltOperandsAndBadHistoriesFallBack)
                    // tool, 4 an operand no history has
         const char *line;
     } const cases[] = {
-        {"pyramid primitive", 0, "ERROR : NX feature writer of pyramid primitives is not built yet - gco id "},
+        {"pyramid primitive without a contour", 0, "ERROR : in contour curves for pyramid primitive\n"},
         {"own operation", 1, "ERROR : in history processing for operation 1\n"},
         {"user defined feature", 2, "ERROR : solid processing - unsupported operation 106\n"},
         {"split without tool", 3, "ERROR : SPLIT+VE operation 1 has no split object\n"},
@@ -233,7 +233,7 @@ TEST_F(CsgWriterTest, DispatchWriterFollowsSmartSolids)
 
 namespace {
 
-// A pipe operand: its feature is not built yet, so the kernel makes it
+// A pipe operand whose NX tube fails: the kernel makes it
 // (200 pi mm^3 for radius 2 along 50 mm); when NX cannot take the kernel
 // body the primitive fails, and the kernel tag is never used as an NX tag.
 TEST_F(CsgWriterTest, PipeOperandGoesThroughTheKernel)
@@ -254,11 +254,12 @@ TEST_F(CsgWriterTest, PipeOperandGoesThroughTheKernel)
         ps->prim = p;
         const int pipe = add(PRIMSOL, ps);
         const int solid = csg({{CSG_NULL, pipe, 0}}, {}, "PIPE");
+        nx_test_fail_next("UF_MODL_create_tube", NX_ERR_BAD_GEOMETRY);
         if (refuse)
             nx_test_fail_next("UF_PS_create_obj_from_ps_tag", NX_ERR_KERNEL_FAILED);
         const int status = write(solid);
         const std::string log = progress();
-        EXPECT_TRUE(has_line(log, "ERROR : NX feature writer of pipe primitives is not built yet - gco id ")) << log;
+        EXPECT_TRUE(has_line(log, "ERROR : Creating Tube/Cable - ")) << log;
         if (refuse) {
             EXPECT_EQ(-1, status);
             EXPECT_TRUE(has_line(log, "ERROR : Primitive solid entity write failed\n")) << log;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -126,7 +128,7 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     EXPECT_TRUE(g2n_has(log, "INFO : UNION Operation successful - 1 bodies \n")) << log;
     EXPECT_TRUE(g2n_has(log, "INFO : SPLIT+VE Operation successful - 1 bodies  - Feature Name TRIM_SHT(")) << log;
     EXPECT_FALSE(g2n_has(log, "ERROR : NX feature writer of parallelepiped primitives is not built yet")) << log;
-    EXPECT_TRUE(g2n_has(log, " Name BLOCK(1) Primitive Parallelepiped\n")) << log;
+    EXPECT_TRUE(g2n_has(log, " Name BLOCK(10) Primitive Parallelepiped\n")) << log;
     const program_run list =
         run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
     ASSERT_EQ(0, list.exit_code) << list.output;
@@ -144,6 +146,27 @@ TEST(GcoToNxProgram, CsgExampleModelThroughTheTranslator)
     // upper half of its box (mm^3, the listing's ten digits).
     EXPECT_TRUE(g2n_has(bodies.output, " volume 1141.371669 ")) << bodies.output;
     EXPECT_TRUE(g2n_has(bodies.output, " volume 500 area 400 centre (245, 5, 7.5), check valid")) << bodies.output;
+    // The swept primitives: the pipe a tube (pi (10 + 5 pi) mm^3), the
+    // vases revolved (Pappus: pi 100 x 20, and a quarter of it), the
+    // L-shaped prism (500 mm^2 x 10) and the square with a hole (400 x 10 -
+    // 25 pi x 10) extruded, the pyramid through the converter (20 x 20 x
+    // 15 / 3).
+    for (const char *feature : {"feature TUBE(", "feature REVOLVED(", "feature EXTRUDED("})
+        EXPECT_TRUE(g2n_has(list.output, feature)) << feature << "\n" << list.output;
+    EXPECT_TRUE(g2n_has(log, "INFO : Pyramid solid successfully created via Parasolid\n")) << log;
+    const double pi = 4.0 * std::atan(1.0);
+    for (double volume : {pi * (10 + 5 * pi), pi * 2000, pi * 500, 5000.0, 4000 - 250 * pi, 2000.0}) {
+        char text[64];
+        std::snprintf(text, sizeof text, " volume %.10g ", volume);
+        EXPECT_TRUE(g2n_has(bodies.output, text)) << text << "\n" << bodies.output;
+    }
+    // Every body the kernel's check finds valid.
+    std::istringstream lines(bodies.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("body ", 0) == 0) {
+            EXPECT_NE(std::string::npos, line.find(", check valid")) << line;
+        }
+    }
 }
 
 }  // namespace

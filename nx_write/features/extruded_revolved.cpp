@@ -1,0 +1,760 @@
+// Prisms and vases of a CSG solid as NX extrusions and revolutions, one
+// feature per contour. A prism may run up to faces of the other operand
+// (trimmed by NX and combined with it at once, retried reversed and then
+// untrimmed) or be made longer and split by trim objects. When NX makes no
+// solid, a profile of pcurves goes to the GCO-to-Parasolid converter.
+#include "nx_write/features/swept_features.h"
+
+#include "brep/check/primitive_contours.h"
+#include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
+#include "frame/log/uf_check.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psol.h"
+#include "gco/store/entity_header.h"
+#include "gco/store/store.h"
+#include "nx_write/core/nx_writer.h"
+#include "nx_write/core/solid_converter.h"
+#include "nx_write/features/feature_vectors.h"
+#include "parasolid/sweeps/ps_sweep_services.h"
+#include "platform/nx/uf.h"
+#include "platform/nx/uf_exp.h"
+#include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_sweep.h"
+#include "platform/nx/uf_obj.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The contour curves contour by contour, with the pcurve records as they
+// were before the contour was fixed.
+struct sweep_profile {
+    std::vector<int> ids;
+    std::vector<int> first, count;  // per contour
+    std::vector<pcurve *> saved;    // deep copies, by position in ids (null: not a pcurve)
+    bool all_pcurves = true;
+    ~sweep_profile()
+    {
+        for (pcurve *&p : saved)
+            if (p)
+                free_pcurve(&p);
+    }
+};
+
+void gather_profile(gco_data *entries, int num_ents, const cont_def *c, sweep_profile &prof, bool save = true)
+{
+    for (int s = 0; c && s < c->num_sols; ++s) {
+        const cont_sol *sol = c->sols ? c->sols[s] : nullptr;
+        prof.first.push_back(static_cast<int>(prof.ids.size()));
+        for (int d = 0; sol && d < sol->num_doms; ++d) {
+            const cont_dom *dom = sol->doms ? sol->doms[d] : nullptr;
+            for (int k = 0; dom && k < dom->num_curves; ++k)
+                prof.ids.push_back(dom->curve_ids[k]);
+        }
+        prof.count.push_back(static_cast<int>(prof.ids.size()) - prof.first.back());
+    }
+    for (int id : prof.ids) {
+        pcurve *copy = nullptr;
+        if (!save) {
+            prof.saved.push_back(nullptr);
+            continue;
+        }
+        if (id >= 0 && id < num_ents && entries[id].header && entries[id].header->entity_type == PCURVE &&
+            entries[id].entity) {
+            // The fix of the contour may free the record: keep a copy.
+            pcurve *held = static_cast<pcurve *>(entries[id].entity);
+            copy = copy_pcurve(&held);
+        } else {
+            prof.all_pcurves = false;
+        }
+        prof.saved.push_back(copy);
+    }
+}
+
+// The contour as it was read, for the converter.
+void restore_pcurves(gco_data *entries, sweep_profile &prof)
+{
+    for (size_t i = 0; i < prof.ids.size(); ++i) {
+        if (!prof.saved[i])
+            continue;
+        const int id = prof.ids[i];
+        if (entries[id].entity != nullptr)
+            free_gco_entity(entries, id);
+        entries[id].header->entity_type = PCURVE;
+        entries[id].entity = prof.saved[i];
+        prof.saved[i] = nullptr;
+    }
+}
+
+// The fix of the contour on the store as it stands: new entries go into
+// no slot (the model pass holds the entry array by address).
+void fix_contour(gco_data *entries, int num_ents, int id)
+{
+    gco_block view{};
+    view.gco_data = entries;
+    view.num_ents = num_ents;
+    view.capacity = num_ents;
+    int next_free = -1;
+    fix_primitive_contour(&view, &next_free, id, translator_options.feat_diags != 0);
+}
+
+// A vase's contour fixed on a longer copy of the entry array, so that the
+// lines that close an open profile along the axis have entries of their
+// own while the model pass keeps the store where it is: the entries of the
+// store take the fixed records back, the new ones live in the copy until
+// the feature is made (release_grown_contour).
+struct grown_contour {
+    gco_block copy{};
+    int base = 0;
+    std::vector<std::pair<cont_dom *, int>> counts;  // each domain's curve count before
+};
+
+gco_data *fix_contour_grown(gco_data *entries, int num_ents, int id, cont_def *c, grown_contour &g)
+{
+    for (int s = 0; c && s < c->num_sols; ++s)
+        for (int d = 0; c->sols[s] && d < c->sols[s]->num_doms; ++d)
+            if (c->sols[s]->doms[d])
+                g.counts.push_back({c->sols[s]->doms[d], c->sols[s]->doms[d]->num_curves});
+    init_gco_block(&g.copy, 0);
+    if (expand_gco_block(&g.copy, num_ents + 8) != 0) {
+        fix_contour(entries, num_ents, id);
+        return entries;
+    }
+    std::memcpy(g.copy.gco_data, entries, sizeof(gco_data) * num_ents);
+    g.copy.num_ents = num_ents;
+    g.base = num_ents;
+    int next_free = num_ents;
+    fix_primitive_contour(&g.copy, &next_free, id, translator_options.feat_diags != 0);
+    std::memcpy(entries, g.copy.gco_data, sizeof(gco_data) * num_ents);
+    return g.copy.gco_data;
+}
+
+// The entries the fix added released, and the contour as long as before.
+void release_grown_contour(grown_contour &g)
+{
+    if (!g.copy.gco_data)
+        return;
+    for (int i = g.base; i < g.copy.num_ents; ++i) {
+        free_gco_entity(g.copy.gco_data, i);
+        free_entity_header(&g.copy.gco_data[i].header);
+    }
+    std::free(g.copy.gco_data);
+    g.copy = gco_block{};
+    for (auto &dc : g.counts) {
+        cont_dom *dom = dc.first;
+        for (int k = dc.second; k < dom->num_curves; ++k)
+            if (dom->curve_value_exps) {
+                std::free(dom->curve_value_exps[k]);
+                dom->curve_value_exps[k] = nullptr;
+            }
+        if (dom->num_curves > dc.second)
+            dom->num_curves = dc.second;
+    }
+}
+
+// The other operand's bodies.
+std::vector<tag_t> other_bodies(const csg_op_state *op, int position, const char *count_text, const char *item_text,
+                                bool warn)
+{
+    std::vector<tag_t> out;
+    if (!op || position < 0 || position > 1 || !op->operand_bodies[1 - position])
+        return out;
+    uf_list_p_t list = op->operand_bodies[1 - position];
+    int n = 0;
+    if (check_uf_status(count_text, UF_MODL_ask_list_count(list, &n)) != 0)
+        n = 0;
+    if (warn && n != 1)
+        progress_warning("WARNING : More than one trim body \n");
+    for (int k = 0; k < n; ++k) {
+        tag_t t = NULL_TAG;
+        if (check_uf_status(item_text, UF_MODL_ask_list_item(list, k, &t)) == 0)
+            out.push_back(t);
+    }
+    return out;
+}
+
+// The features, and a body a feature made alone, deleted.
+void delete_features(const std::vector<tag_t> &features, const char *context)
+{
+    for (tag_t f : features) {
+        UF_FEATURE_SIGN sign = UF_NULLSIGN;
+        tag_t body = NULL_TAG;
+        if (UF_MODL_ask_feature_boolean(f, &sign) == 0 && sign == UF_NULLSIGN && UF_MODL_ask_feat_body(f, &body) == 0 &&
+            body != NULL_TAG)
+            check_uf_status(context, UF_OBJ_delete_object(body));
+        check_uf_status(context, UF_OBJ_delete_object(f));
+    }
+}
+
+// The solid bodies' features among those made.
+std::vector<tag_t> solid_features(const std::vector<tag_t> &features)
+{
+    std::vector<tag_t> out;
+    for (tag_t f : features) {
+        tag_t body = NULL_TAG;
+        int type = 0;
+        if (check_uf_status("Failure to ask feature body", UF_MODL_ask_feat_body(f, &body)) != 0) {
+            set_write_error_indicator();
+            continue;
+        }
+        if (check_uf_status("Failure to ask feature body type", UF_MODL_ask_body_type(body, &type)) != 0) {
+            set_write_error_indicator();
+            continue;
+        }
+        if (type == UF_MODL_SOLID_BODY)
+            out.push_back(f);
+    }
+    return out;
+}
+
+void hand_out(const std::vector<tag_t> &tags, int *n, tag_t **out)
+{
+    *n = 0;
+    *out = nullptr;
+    if (tags.empty())
+        return;
+    *out = static_cast<tag_t *>(std::malloc(sizeof(tag_t) * tags.size()));
+    if (!*out)
+        return;
+    std::memcpy(*out, tags.data(), sizeof(tag_t) * tags.size());
+    *n = static_cast<int>(tags.size());
+}
+
+// The primitive through the GCO-to-Parasolid converter: one body.
+int through_converter(gco_data *entries, int num_ents, int id, std::vector<tag_t> &out)
+{
+    const char usage = entries[id].header->usage;
+    entries[id].header->usage = 'n';
+    tag_t body = NULL_TAG;
+    const int status = wr_solid_ug(entries, num_ents, id, &body);
+    entries[id].header->usage = usage;
+    out.clear();
+    if (status == 0 && body != NULL_TAG)
+        out.push_back(body);
+    return status;
+}
+
+// The profile curves of each contour in NX: *made all of them, per contour
+// its first index and count into tags.
+int write_profile(gco_data *entries, const sweep_profile &prof, const double plane[9], std::vector<tag_t> &tags,
+                  std::vector<int> &first, std::vector<int> &count)
+{
+    tags.assign(prof.ids.size(), NULL_TAG);
+    first.clear();
+    count.clear();
+    int at = 0;
+    for (size_t c = 0; c < prof.first.size(); ++c) {
+        int made = 0;
+        if (create_contour_curves_ug(prof.count[c], prof.ids.data() + prof.first[c], entries, plane, &made,
+                                     tags.data() + at) != 0)
+            return -1;
+        first.push_back(at);
+        count.push_back(made);
+        at += made;
+    }
+    tags.resize(at);
+    return 0;
+}
+
+bool profile_tagged(gco_data *entries, const sweep_profile &prof, std::vector<tag_t> &tags, std::vector<int> &first,
+                    std::vector<int> &count)
+{
+    tags.clear();
+    for (int id : prof.ids) {
+        if (entries[id].tg_id < 1)
+            return false;
+        tags.push_back(static_cast<tag_t>(entries[id].tg_id));
+    }
+    first = prof.first;
+    count = prof.count;
+    return !tags.empty();
+}
+
+void blank_all(const std::vector<tag_t> &tags)
+{
+    for (tag_t t : tags)
+        UF_OBJ_set_blank_status(t, UF_OBJ_BLANKED);
+}
+
+// The expression texts of contour c: contour 0 those given, contour 1 new
+// ones referring to the first feature's expressions, later contours those
+// of contour 1.
+struct exp_texts {
+    std::vector<char *> first, second;
+    ~exp_texts()
+    {
+        for (char *t : first)
+            std::free(t);
+        for (char *t : second)
+            std::free(t);
+    }
+    const std::vector<char *> &for_contour(int c, const std::vector<double> &values)
+    {
+        if (c == 0)
+            return first;
+        if (second.empty())
+            for (size_t k = 0; k < first.size(); ++k)
+                second.push_back(feature_exp_string_ug(first[k], values[k]));
+        return second;
+    }
+};
+
+const psol *primitive_of(gco_data *entries, int num_ents, int id, int kind)
+{
+    if (id < 0 || id >= num_ents || !entries[id].header || entries[id].header->entity_type != PRIMSOL)
+        return nullptr;
+    const psol *p = static_cast<const psol *>(entries[id].entity);
+    return p && p->psol_type == kind && p->prim ? p : nullptr;
+}
+
+}  // namespace
+
+int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                       tag_t **features)
+{
+    *n_features = 0;
+    *features = nullptr;
+    const bool diags = translator_options.feat_diags != 0;
+    const psol *ps = primitive_of(entries, *num_ents, id, 8);
+    if (!ps) {
+        progress_error("ERROR : primitive gco id %d is no linear sweep\n", id);
+        return -1;
+    }
+    const plswp *p = static_cast<const plswp *>(ps->prim);
+    if (!p->contour) {
+        progress_error("ERROR : in contour curves for prism primitive\n");
+        return -1;
+    }
+    // 1. Limits and trim objects.
+    tag_t trims[2] = {NULL_TAG, NULL_TAG};
+    int dirs[2] = {1, 1};
+    double computed[2] = {0, 0};
+    int status = p->sweep_mode == 1 ? analyse_prism_trims_ug(entries, *num_ents, id, trims, dirs, computed)
+                                    : create_limit_planes_ug(entries, *num_ents, id, trims, dirs, computed);
+    bool nx_failed = status != 0;
+    // 2. The other operand's bodies.
+    std::vector<tag_t> trim_bodies = other_bodies(op, position, "Failure to ask body count for trim prism",
+                                                  "Failure to ask prism body list item", true);
+    // 3. Faces of those bodies the prism runs up to.
+    std::vector<tag_t> trim_faces;
+    if (p->info && p->info->num_faces > 0 && !nx_failed && !trim_bodies.empty()) {
+        int match = 0;
+        uf_list_p_t *lists = nullptr;
+        find_feature_faces_ug(entries, *num_ents, id, static_cast<int>(trim_bodies.size()), trim_bodies.data(), &match,
+                              &lists);
+        for (size_t b = 0; lists && b < trim_bodies.size(); ++b) {
+            int n = 0;
+            if (match != 3 && lists[b] &&
+                check_uf_status("Failure to ask prism trim body face count", UF_MODL_ask_list_count(lists[b], &n)) ==
+                    0) {
+                if (diags)
+                    progress_debug("<FEAT> : No. of faces in prism trim body = %d\n", n);
+                for (int k = 0; k < n; ++k) {
+                    tag_t f = NULL_TAG;
+                    if (check_uf_status("Failure to ask body face list item", UF_MODL_ask_list_item(lists[b], k, &f)) ==
+                            0 &&
+                        f != NULL_TAG) {
+                        if (diags)
+                            progress_debug("<FEAT> : Trim face found tag = %d\n", static_cast<int>(f));
+                        trim_faces.push_back(f);
+                    }
+                }
+            }
+            if (lists[b])
+                UF_MODL_delete_list(&lists[b]);
+        }
+        std::free(lists);
+    }
+    UF_MODL_SWEEP_TRIM_object_t trim{};
+    bool trimmed = false;
+    UF_FEATURE_SIGN sign = UF_NULLSIGN;
+    const int op_code = op ? op->op_code : 0;
+    if (!trim_faces.empty()) {
+        trimmed = true;
+        trim.trim_objects = trim_faces.data();
+        trim.trim_count = static_cast<int>(trim_faces.size());
+        trim.sign = trim.trim_count == 1   ? UF_MODL_TRIM_UP_TO
+                    : trim.trim_count == 2 ? UF_MODL_TRIM_BETWEEN
+                                           : UF_MODL_TRIM_AS_GIVEN;
+        sign = op_code == CSG_UNION       ? UF_POSITIVE
+               : op_code == CSG_SUBTRACT  ? UF_NEGATIVE
+               : op_code == CSG_INTERSECT ? UF_UNSIGNED
+                                          : UF_NULLSIGN;
+        // The feature combines the operands itself.
+        if (sign != UF_NULLSIGN && op)
+            op->op_code = CSG_NULL;
+        trims[0] = trims[1] = NULL_TAG;
+    }
+    // 4. Direction and limits, on copies: the store keeps the prism as read.
+    double dir[3] = {p->direction[0], p->direction[1], p->direction[2]};
+    double start_plane[9], end_plane[9];
+    std::memcpy(start_plane, p->start_plane, sizeof start_plane);
+    std::memcpy(end_plane, p->end_plane, sizeof end_plane);
+    double limits[2] = {p->start_limit, p->end_limit};
+    double taper = p->taper_angle;
+    bool taper_negated = false;
+    bool limit_changed[2] = {false, false};
+    if (!trimmed && trims[0] == NULL_TAG && trims[1] == NULL_TAG) {
+        align_sweep_vector_to_contour(p->contour->plane, start_plane, end_plane, dir, limits);
+        limit_changed[0] = limits[0] != p->start_limit;
+        limit_changed[1] = limits[1] != p->end_limit;
+        if (limit_changed[0] && taper != 0.0) {
+            taper = -taper;
+            taper_negated = true;
+        }
+    }
+    // 5. The contour.
+    sweep_profile prof;
+    gather_profile(entries, *num_ents, p->contour, prof);
+    if (prof.ids.empty() ||
+        separate_coincident_pcurve_end_poles(static_cast<int>(prof.ids.size()), prof.ids.data(), entries) != 0) {
+        progress_error("ERROR : in contour curves for prism primitive\n");
+        if (op && sign != UF_NULLSIGN)
+            op->op_code = op_code;
+        return -1;
+    }
+    fix_contour(entries, *num_ents, id);
+    // 6. The GCO sketches of this primitive.
+    wr_primitive_sketches_ug(entries, *num_ents, id, static_cast<int>(trim_bodies.size()), trim_bodies.data());
+    std::vector<tag_t> curves;
+    std::vector<int> first, count;
+    const bool tagged = profile_tagged(entries, prof, curves, first, count);
+    // 7. Expression texts: taper, limits, offsets.
+    exp_texts texts;
+    std::vector<double> values;
+    if (taper_negated) {
+        char *scaled = create_scaled_exp_ug(p->taper_angle_exp, p->taper_angle, -1.0);
+        delete_exp_string_ug(scaled);
+        texts.first.push_back(scaled ? strdup(scaled) : feature_exp_string_ug(nullptr, taper));
+        if (scaled)
+            UF_free(scaled);
+    } else {
+        texts.first.push_back(feature_exp_string_ug(p->taper_angle_exp, taper));
+    }
+    values.push_back(taper);
+    const char *limit_text[2] = {p->start_limit_exp, p->end_limit_exp};
+    for (int k = 0; k < 2; ++k) {
+        if (trims[k] != NULL_TAG) {
+            limits[k] = computed[k];
+            texts.first.push_back(feature_exp_string_ug(nullptr, limits[k]));
+        } else {
+            texts.first.push_back(feature_exp_string_ug(limit_changed[k] ? nullptr : limit_text[k], limits[k]));
+        }
+        values.push_back(limits[k]);
+    }
+    texts.first.push_back(feature_exp_string_ug(p->offset1_exp, p->offset1));
+    texts.first.push_back(feature_exp_string_ug(p->offset2_exp, p->offset2));
+    values.push_back(p->offset1);
+    values.push_back(p->offset2);
+    for (char *t : texts.first)
+        if (!t) {
+            progress_error("ERROR : in Extruded Solid definition - no expression for a parameter\n");
+            if (op && sign != UF_NULLSIGN)
+                op->op_code = op_code;
+            return -1;
+        }
+
+    tag_t sketch = NULL_TAG;
+    bool sketch_removed = false;
+    bool rebuild = !tagged;
+    std::vector<tag_t> made, solids;
+    std::vector<tag_t> written_curves;  // the writer's own profile curves, blanked at the end
+    for (;;) {
+        // 8. The profile as curves on the contour plane.
+        if (rebuild) {
+            if (write_profile(entries, prof, p->contour->plane, curves, first, count) != 0) {
+                progress_error("ERROR : creating contour for Extruded Solid\n");
+                set_write_error_indicator();
+                if (op && sign != UF_NULLSIGN)
+                    op->op_code = op_code;
+                return -1;
+            }
+            written_curves.insert(written_curves.end(), curves.begin(), curves.end());
+            if (!sketch_removed && create_sketch_from_curves_ug(curves.data(), static_cast<int>(curves.size()),
+                                                                p->contour->plane, &sketch) != 0) {
+                progress_error("Error creating sketch from curves - using curves\n");
+                sketch = NULL_TAG;
+            }
+        }
+        // 9, 10. One extrusion per contour; a trimmed one retried reversed,
+        // then untrimmed.
+        int attempt = 0;
+        int failed = 0;
+        for (;;) {
+            failed = 0;
+            made.clear();
+            for (size_t c = 0; c < first.size(); ++c) {
+                const std::vector<char *> &t = texts.for_contour(static_cast<int>(c), values);
+                char *limit[2] = {t[1], t[2]};
+                char *offsets[2] = {t[3], t[4]};
+                double region[3] = {0, 0, 0};
+                tag_t *out = nullptr;
+                int n_out = 0;
+                int s = check_uf_status(
+                    "Creating Extruded Solid",
+                    UF_MODL_create_extrusion(curves.data() + first[c], count[c], trimmed ? &trim : nullptr, t[0], limit,
+                                             offsets, region, false, true, dir, sign, &out, &n_out));
+                if (s != 0) {
+                    status = s;
+                    ++failed;
+                    continue;
+                }
+                for (int k = 0; k < n_out; ++k) {
+                    if (k == 0)
+                        made.push_back(out[k]);
+                    else
+                        progress_warning("WARNING : more solids than expected from extrude feature\n");
+                }
+                UF_free(out);
+            }
+            if (failed == 0) {
+                status = 0;
+                if (made.size() > 1)
+                    progress_info("INFO : more than 1 Extruded solid created\n");
+                break;
+            }
+            if (trimmed && attempt == 0) {
+                delete_features(made, "Failure to delete extruded feature");
+                progress_warning("WARNING : failure creating trimmed extrude feature\n");
+                progress_warning("WARNING : retrying with reversed direction\n");
+                for (double &v : dir)
+                    v = -v;
+                attempt = 1;
+                continue;
+            }
+            if (trimmed && attempt == 1) {
+                for (double &v : dir)
+                    v = -v;
+                delete_features(made, "Failure to delete extruded feature");
+                progress_warning("WARNING : failure creating trimmed extrude feature\n");
+                progress_warning("WARNING : retrying without any trimming\n");
+                trimmed = false;
+                if (op && sign != UF_NULLSIGN)
+                    op->op_code = op_code;
+                sign = UF_NULLSIGN;
+                attempt = 2;
+                continue;
+            }
+            set_write_error_indicator();
+            break;
+        }
+        if (attempt == 1)
+            for (double &v : dir)
+                v = -v;
+        // 11. Only solids are handed on.
+        solids.clear();
+        if (failed == 0)
+            solids = solid_features(made);
+        if (!made.empty() && solids.empty() && failed == 0) {
+            progress_error("ERROR : Sheet body created as Extruded Feature\n");
+            delete_features(made, "Failure to delete sheet body extruded feature");
+            made.clear();
+            set_write_error_indicator();
+            status = -1;
+            if (sketch != NULL_TAG && !sketch_removed) {
+                progress_info("INFO : Removing sketch and retrying\n");
+                check_uf_status("Failure to delete sketch for extruded feature", UF_OBJ_delete_object(sketch));
+                sketch = NULL_TAG;
+                sketch_removed = true;
+                rebuild = true;
+                continue;
+            }
+            if (prof.all_pcurves)
+                progress_error("ERROR : Parasolid processing will be used for this feature\n");
+        }
+        break;
+    }
+    if (status != 0 && solids.empty() && prof.all_pcurves) {
+        // 12. The prism as read, through the converter.
+        restore_pcurves(entries, prof);
+        status = through_converter(entries, *num_ents, id, solids);
+        if (status == 0)
+            progress_info("INFO : Linear sweep solid successfully created via Parasolid\n");
+    }
+    // 13.
+    blank_all(written_curves);
+    // 14. Splits by the trim objects.
+    if (status == 0) {
+        std::vector<tag_t> bodies;
+        for (tag_t f : solids) {
+            tag_t b = f;
+            int type = 0, sub = 0;
+            if (UF_OBJ_ask_type_and_subtype(f, &type, &sub) == 0 && type == UF_feature_type)
+                UF_MODL_ask_feat_body(f, &b);
+            bodies.push_back(b);
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (trims[k] == NULL_TAG || bodies.empty())
+                continue;
+            const int code = dirs[k] < 0 ? CSG_SPLIT_NEG : CSG_SPLIT_POS;
+            if (diags)
+                progress_debug("<FEAT> : Trim extrude(s) with trim object = %d\n", static_cast<int>(trims[k]));
+            char name[CSG_NAME_SIZE] = "";
+            int n_out = 0;
+            tag_t *out = nullptr;
+            int s = wr_csg_split_ug(code, trims[k], static_cast<int>(bodies.size()), bodies.data(), name, &n_out, &out);
+            std::free(out);
+            if (s != 0) {
+                progress_error("ERROR : Failure to trim extrude %d with trim object = %d\n", k + 1,
+                               static_cast<int>(trims[k]));
+                status = s;
+            } else {
+                progress_info("INFO : SPLIT%cVE Operation successful - Feature Name %s\n", dirs[k] < 0 ? '-' : '+',
+                              name);
+            }
+        }
+    }
+    hand_out(solids, n_features, features);
+    return status;
+}
+
+int wr_rotational_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
+                           tag_t **features)
+{
+    *n_features = 0;
+    *features = nullptr;
+    const psol *ps = primitive_of(entries, *num_ents, id, 6);
+    if (!ps) {
+        progress_error("ERROR : primitive gco id %d is no rotational sweep\n", id);
+        return -1;
+    }
+    const prswp *v = static_cast<const prswp *>(ps->prim);
+    // Angles in degrees: a turn that NX can take.
+    const double pi = 4.0 * std::atan(1.0);
+    double start = v->start_angle * 180.0 / pi, end = v->end_angle * 180.0 / pi;
+    if (!std::isfinite(start) || !std::isfinite(end) || !v->contour) {
+        progress_error("ERROR : in rotational sweep definition - angles %g and %g\n", start, end);
+        return -1;
+    }
+    // 1. The other operand's bodies, for the sketches.
+    std::vector<tag_t> bodies = other_bodies(op, position, "Failure to ask body count for trim prism",
+                                             "Failure to ask prism body list item", false);
+    // 2. The contour.
+    sweep_profile prof;
+    gather_profile(entries, *num_ents, v->contour, prof);
+    if (prof.ids.empty() ||
+        separate_coincident_pcurve_end_poles(static_cast<int>(prof.ids.size()), prof.ids.data(), entries) != 0) {
+        progress_error("ERROR : in contour curves for vase primitive\n");
+        return -1;
+    }
+    grown_contour grown;
+    gco_data *fixed = entries;
+    if (v->offset1 == 0.0 && v->offset2 == 0.0)
+        fixed = fix_contour_grown(entries, *num_ents, id, v->contour, grown);
+    // The profile as fixed, closing lines included.
+    sweep_profile now;
+    gather_profile(fixed, grown.copy.gco_data ? grown.copy.num_ents : *num_ents, v->contour, now, false);
+    // 3. The profile.
+    wr_primitive_sketches_ug(entries, *num_ents, id, static_cast<int>(bodies.size()), bodies.data());
+    std::vector<tag_t> curves;
+    std::vector<int> first, count;
+    std::vector<tag_t> written_curves;
+    int status = 0;
+    if (!profile_tagged(fixed, now, curves, first, count)) {
+        const int made = write_profile(fixed, now, v->contour->plane, curves, first, count);
+        release_grown_contour(grown);
+        if (made != 0) {
+            progress_error("ERROR : creating contour for Revolved Solid\n");
+            set_write_error_indicator();
+            return -1;
+        }
+        written_curves = curves;
+        tag_t sketch = NULL_TAG;
+        if (create_sketch_from_curves_ug(curves.data(), static_cast<int>(curves.size()), v->contour->plane, &sketch) !=
+            0)
+            progress_error("Error creating sketch from curves - using curves\n");
+    }
+    release_grown_contour(grown);
+    // 4. The angles normalised, without loops that never end.
+    bool changed = false;
+    if (start > end) {
+        std::swap(start, end);
+        changed = true;
+    }
+    if (start < 0.0 || start >= 360.0) {
+        const double shifted = start - 360.0 * std::floor(start / 360.0);
+        end += shifted - start;
+        start = shifted >= 360.0 ? shifted - 360.0 : shifted;
+        changed = true;
+    }
+    if (end - start < 0.0) {
+        end = start + std::fmod(end - start, 360.0) + 360.0;
+        changed = true;
+    }
+    if (end - start > 360.0) {
+        end = start + 360.0;
+        changed = true;
+    }
+    if (end - start >= 359.9999) {
+        start = 0.0;
+        end = 360.0;
+        changed = true;
+    }
+    exp_texts texts;
+    std::vector<double> values = {start, end, v->offset1, v->offset2};
+    texts.first.push_back(feature_exp_string_ug(changed ? nullptr : v->start_angle_exp, start));
+    texts.first.push_back(feature_exp_string_ug(changed ? nullptr : v->end_angle_exp, end));
+    texts.first.push_back(feature_exp_string_ug(v->offset1_exp, v->offset1));
+    texts.first.push_back(feature_exp_string_ug(v->offset2_exp, v->offset2));
+    // 5. One revolution per contour.
+    int failed = 0;
+    std::vector<tag_t> made;
+    for (size_t c = 0; c < first.size(); ++c) {
+        const std::vector<char *> &t = texts.for_contour(static_cast<int>(c), values);
+        char *limit[2] = {t[0], t[1]};
+        char *offsets[2] = {t[2], t[3]};
+        double region[3] = {0, 0, 0};
+        double axis_point[3] = {v->axis_point[0], v->axis_point[1], v->axis_point[2]};
+        double axis[3] = {v->axis_dir[0], v->axis_dir[1], v->axis_dir[2]};
+        tag_t *out = nullptr;
+        int n_out = 0;
+        int s = check_uf_status(
+            "Creating Revolved Solid",
+            UF_MODL_create_revolution(curves.data() + first[c], count[c], nullptr, limit, offsets, region, false, true,
+                                      axis_point, axis, UF_NULLSIGN, &out, &n_out));
+        if (s != 0) {
+            status = s;
+            ++failed;
+            continue;
+        }
+        for (int k = 0; k < n_out; ++k) {
+            if (k == 0)
+                made.push_back(out[k]);
+            else
+                progress_warning("WARNING : more solids than expected from extrude feature\n");
+        }
+        UF_free(out);
+    }
+    // 6, 7.
+    std::vector<tag_t> solids;
+    if (failed > 0) {
+        set_write_error_indicator();
+    } else {
+        if (made.size() > 1)
+            progress_info("INFO : more than 1 Revolved solid created\n");
+        solids = solid_features(made);
+    }
+    if (!made.empty() && solids.empty()) {
+        progress_error("ERROR : Sheet body created as Revolved Feature\n");
+        progress_error("ERROR : Parasolid processing will be used for this feature\n");
+        delete_features(made, "Failure to delete sheet body extruded feature");
+        set_write_error_indicator();
+        status = -1;
+    }
+    // 8. The converter whenever NX failed.
+    if (status != 0) {
+        restore_pcurves(entries, prof);
+        status = through_converter(entries, *num_ents, id, solids);
+        if (status == 0)
+            progress_info("INFO : Rotational sweep solid successfully created via Parasolid\n");
+    }
+    blank_all(written_curves);
+    hand_out(solids, n_features, features);
+    return status;
+}
