@@ -4,6 +4,7 @@
 #include "catia4_read/csg/csol_merge.h"
 #include "catia4_read/csg/hist_tables.h"
 #include "catia4_read/csg/primitive_dispatch.h"
+#include "catia4_read/csg/scratch_faces.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
@@ -106,26 +107,6 @@ bool operand_in_range(int solid, int k, int v, int bound)
         return false;
     }
     return true;
-}
-
-// Drops the entries from first on: their records released, the id map
-// entries that named them reset, the count set back. A reader that maps an
-// element to an entry gives the entry that element as its he_id, so the
-// dropped entries name every map entry to reset (the work stays linear in
-// what is dropped, however large the model).
-void drop_entries(gco_block *store, int first, int *ids)
-{
-    const int bound = ids ? -ids[0] : 0;
-    for (int id = first; id < store->num_ents; ++id) {
-        gco_data &e = store->gco_data[id];
-        if (e.he_id > 0 && e.he_id <= bound && ids[e.he_id] >= first)
-            ids[e.he_id] = -1;
-        if (e.header)
-            delete_gco_entity(store->gco_data, id);
-        e = gco_data{GCO_ID_FREE, 0, nullptr, nullptr, nullptr, nullptr};
-    }
-    if (store->num_ents > first)
-        store->num_ents = first;
 }
 
 // The history table of the solid: 3 x steps integers, room for 5 x steps + 2.
@@ -433,7 +414,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
     if (steps == 1 && failed == 0 && unsupported == 0 && ((t[0] == 0 && t[1] == 0) || (t[0] == 4 && t[2] == 0))) {
         // A lone step without its operand is no solid.
         const int type = t[0] == 0 ? last_kind : 17;
-        drop_entries(store, start, ids);
+        drop_gco_entries_from(store, start, ids);
         progress_error("ERROR  : in csg solid read - entity %d\n", solid);
         report_ent_error_catia(model, solid, type);
     } else if (failed == 0 && unsupported == 0) {
@@ -443,7 +424,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
     free_hist_elem_tables();
     if (failed != 0 || unsupported != 0) {
         report_ent_error_catia(model, solid, 17);
-        drop_entries(store, start, ids);
+        drop_gco_entries_from(store, start, ids);
         translator_options.read_status = 1;
         ++g_solids_dropped;
         result = -1;
