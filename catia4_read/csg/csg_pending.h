@@ -17,10 +17,9 @@ void read_csg_prim_not_built(int kind, const char *name, int solid, int *status)
 // which empties the count.
 int take_csg_prims_not_built(void);
 
-// The divisions of the CSGSOL at csol_id: *status 0 when its history holds
-// no fillet or chamfer (codes 11, 13), respectively no thickness (code
-// 28); otherwise a "not built yet" line naming the solid and -1.
-void divide_fillets_chamfers_gco(gco_block *store, int csol_id, int *status);
+// The thickness division of the CSGSOL at csol_id: *status 0 when its
+// history holds no thickness (code 28); otherwise a "not built yet" line
+// naming the solid and -1.
 void divide_thickness_gco(gco_block *store, int csol_id, int *status);
 
 #endif

@@ -2,6 +2,8 @@
 
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/csol_merge.h"
+#include "catia4_read/csg/fillet_division.h"
+#include "catia4_read/csg/fillet_stack.h"
 #include "catia4_read/csg/hist_tables.h"
 #include "catia4_read/csg/primitive_dispatch.h"
 #include "catia4_read/csg/scratch_faces.h"
@@ -179,12 +181,13 @@ int file_csgsol(int model, int solid, int layer, int id, int steps, const std::v
     e.he_id = solid;
     e.tg_id = 0;
     print_ent_progress_catia(model, solid, layer, "csg solid", id);
-    if (ids && solid <= -ids[0])
+    if (ids && solid < -ids[0])
         ids[solid] = id;
     int ier = 0;
     merge_nested_csol_gco(id, store->gco_data, &ier);
     if (ier == 0)
         divide_fillets_chamfers_gco(store, id, &ier);
+    free_fillet_stacks();
     int tier = 0;
     divide_thickness_gco(store, id, &tier);
     return ier != 0 || tier != 0 ? -1 : 0;
@@ -197,6 +200,8 @@ int open_history(int model, int solid, int *ids, gco_block *store, int *steps)
 {
     int ier = 0;
     *steps = 0;
+    // The value stacks of a solid's fillets and chamfers are its own.
+    free_fillet_stacks();
     get_cat_csg_count(model, solid, steps, &ier);
     if (debug21())
         progress_debug("<FEAT> : csol %d  lhistory %d\n", solid, *steps);

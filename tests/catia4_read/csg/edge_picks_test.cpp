@@ -237,10 +237,12 @@ TEST_F(EdgePicksTest, PicksAndFunctionalEdgesBecomeRecords)
         EXPECT_EQ(0, status) << read_progress();
         EXPECT_EQ(r.want, text(picks, count));
         free_edge_picks(picks, count);
-        if (r.said)
+        if (r.said) {
             EXPECT_EQ(1u, count_in_progress(r.said)) << read_progress();
-        if (r.debug == 0)
+        }
+        if (r.debug == 0) {
             EXPECT_EQ(0u, count_in_progress("WARNING: Exceeded pick num")) << read_progress();
+        }
     }
 }
 
@@ -281,8 +283,9 @@ TEST_F(EdgePicksTest, FailuresSayWhatIsMissing)
         pick_rec **picks = read_edge_picks_cat(model_.elements[size_t(prim)].data_dw, 0, &count, &status);
         EXPECT_EQ(r.status, status);
         EXPECT_EQ(r.count, count);
-        if (r.count)
+        if (r.count) {
             EXPECT_EQ((std::vector<std::string>{"2:1/2"}), text(picks, count));
+        }
         EXPECT_EQ(r.subtype == 28, picks == nullptr);
         free_edge_picks(picks, count);
         EXPECT_EQ(1u, count_in_progress(r.said)) << read_progress();

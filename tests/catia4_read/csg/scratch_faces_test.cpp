@@ -56,8 +56,9 @@ protected:
             const double half = 0.5;
             double P[3];
             ASSERT_EQ(0, eval_gco_curve(e(), ed->curvid, 1, &half, 1, P));
-            if (std::fabs(P[2]) < 1e-6 || std::fabs(P[2] - 10) < 1e-6)
+            if (std::fabs(P[2]) < 1e-6 || std::fabs(P[2] - 10) < 1e-6) {
                 EXPECT_NEAR(5.0, std::hypot(P[0], P[1]), 1e-6);
+            }
         }
     }
     std::vector<int> cylinder_;
