@@ -1,7 +1,7 @@
 // Stand-ins of the CSG history reader for what is not built yet: the
 // readers of the primitive and feature kinds other than isolates, split
-// planes, parallelepipeds, spheres, cylinders, cones, tori and volumes, and the divisions of
-// multi-valued fillets, chamfers and thicknesses. Each says so in one line
+// planes, parallelepipeds, spheres, cylinders, cones, tori and volumes, and the division of
+// multi-valued thicknesses. Each says so in one line
 // naming the kind and the solid, so that a solid that needs one is dropped
 // and reported, never filed half read.
 #ifndef QX_CATIA4_READ_CSG_CSG_PENDING_H

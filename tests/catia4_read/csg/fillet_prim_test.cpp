@@ -398,3 +398,24 @@ TEST_F(FilletPrimTest, TheExampleBlocksBecomeFilletAndChamferLines)
     EXPECT_EQ(3, seen) << said;
     translator_options.smart_solids = 0;
 }
+
+// With QX_CATIA_VAR_FILL the variable-radius reader runs first; its block
+// source answers "not available" (its line), and the constant-radius
+// reader reads each fillet as before.
+TEST_F(FilletPrimTest, TheVariableReaderFallsBackToTheConstantOne)
+{
+    reset_read();
+    translator_options.smart_solids = 1;
+    setenv("QX_CATIA_VAR_FILL", "1", 1);
+    tmw_model m = tmw_example_model("FILLET EXAMPLE", TMW_AIX, 1.0);
+    tmw_csg_example_add_fillets(m);
+    ASSERT_EQ(0, read(m, "fillet_example.model"));
+    unsetenv("QX_CATIA_VAR_FILL");
+    translator_options.smart_solids = 0;
+    EXPECT_EQ(2u, count_in_progress("ERROR  : 1 - reading fillet values for fillet ")) << read_progress();
+    EXPECT_EQ(3u, entries_of_type(CSGSOL).size()) << read_progress();
+    int fillets = 0;
+    for (int id : entries_of_type(PRIMSOL))
+        fillets += static_cast<const psol *>(store_.gco_data[id].entity)->psol_type == 23;
+    EXPECT_EQ(4, fillets) << "FIL15's one and FIL16's three";
+}
