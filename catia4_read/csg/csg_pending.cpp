@@ -53,11 +53,6 @@ int take_csg_prims_not_built(void)
     return n;
 }
 
-void divide_fillets_chamfers_gco(gco_block *store, int csol_id, int *status)
-{
-    division(store, csol_id, 11, 13, "fillet and chamfer", status);
-}
-
 void divide_thickness_gco(gco_block *store, int csol_id, int *status)
 {
     division(store, csol_id, 28, 28, "thickness", status);

@@ -110,8 +110,11 @@ int edge_lies_on_surface_gco(int edge_id, int surface_id, double tol, gco_data *
 int *get_step_local_solid_faces(int kind, int *count)
 {
     *count = 0;
-    int other = 0, operation = 0, type = 0;
-    get_cat_hist_elem(0, &other, &operation, &type);
+    // For the current row the lookup answers the other operand's element
+    // (the solid the feature read as this operand acts on); its out
+    // parameter "other" is this operand's own.
+    int self = 0, operation = 0, type = 0;
+    const int other = get_cat_hist_elem(0, &self, &operation, &type);
     const int local = kind == 36 ? operation : other;
     if (local <= 0) {
         progress_error("ERROR  : Verify that solid is smart and updated\n");

@@ -2,8 +2,11 @@
 
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/csol_merge.h"
+#include "catia4_read/csg/fillet_division.h"
+#include "catia4_read/csg/fillet_stack.h"
 #include "catia4_read/csg/hist_tables.h"
 #include "catia4_read/csg/primitive_dispatch.h"
+#include "catia4_read/csg/scratch_faces.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"
@@ -108,26 +111,6 @@ bool operand_in_range(int solid, int k, int v, int bound)
     return true;
 }
 
-// Drops the entries from first on: their records released, the id map
-// entries that named them reset, the count set back. A reader that maps an
-// element to an entry gives the entry that element as its he_id, so the
-// dropped entries name every map entry to reset (the work stays linear in
-// what is dropped, however large the model).
-void drop_entries(gco_block *store, int first, int *ids)
-{
-    const int bound = ids ? -ids[0] : 0;
-    for (int id = first; id < store->num_ents; ++id) {
-        gco_data &e = store->gco_data[id];
-        if (e.he_id > 0 && e.he_id <= bound && ids[e.he_id] >= first)
-            ids[e.he_id] = -1;
-        if (e.header)
-            delete_gco_entity(store->gco_data, id);
-        e = gco_data{GCO_ID_FREE, 0, nullptr, nullptr, nullptr, nullptr};
-    }
-    if (store->num_ents > first)
-        store->num_ents = first;
-}
-
 // The history table of the solid: 3 x steps integers, room for 5 x steps + 2.
 int read_history(int model, int solid, int steps, std::vector<int> &table)
 {
@@ -198,12 +181,13 @@ int file_csgsol(int model, int solid, int layer, int id, int steps, const std::v
     e.he_id = solid;
     e.tg_id = 0;
     print_ent_progress_catia(model, solid, layer, "csg solid", id);
-    if (ids && solid <= -ids[0])
+    if (ids && solid < -ids[0])
         ids[solid] = id;
     int ier = 0;
     merge_nested_csol_gco(id, store->gco_data, &ier);
     if (ier == 0)
         divide_fillets_chamfers_gco(store, id, &ier);
+    free_fillet_stacks();
     int tier = 0;
     divide_thickness_gco(store, id, &tier);
     return ier != 0 || tier != 0 ? -1 : 0;
@@ -216,6 +200,8 @@ int open_history(int model, int solid, int *ids, gco_block *store, int *steps)
 {
     int ier = 0;
     *steps = 0;
+    // The value stacks of a solid's fillets and chamfers are its own.
+    free_fillet_stacks();
     get_cat_csg_count(model, solid, steps, &ier);
     if (debug21())
         progress_debug("<FEAT> : csol %d  lhistory %d\n", solid, *steps);
@@ -433,7 +419,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
     if (steps == 1 && failed == 0 && unsupported == 0 && ((t[0] == 0 && t[1] == 0) || (t[0] == 4 && t[2] == 0))) {
         // A lone step without its operand is no solid.
         const int type = t[0] == 0 ? last_kind : 17;
-        drop_entries(store, start, ids);
+        drop_gco_entries_from(store, start, ids);
         progress_error("ERROR  : in csg solid read - entity %d\n", solid);
         report_ent_error_catia(model, solid, type);
     } else if (failed == 0 && unsupported == 0) {
@@ -443,7 +429,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
     free_hist_elem_tables();
     if (failed != 0 || unsupported != 0) {
         report_ent_error_catia(model, solid, 17);
-        drop_entries(store, start, ids);
+        drop_gco_entries_from(store, start, ids);
         translator_options.read_status = 1;
         ++g_solids_dropped;
         result = -1;

@@ -2,6 +2,7 @@
 
 #include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/csg/csg_pending.h"
+#include "catia4_read/csg/fillet_prim.h"
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
 #include "catia4_read/csg/macro_prim.h"
@@ -20,6 +21,8 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
+
+#include <cstdlib>
 
 namespace {
 struct kind_row {
@@ -195,6 +198,16 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
             break;
         case CSG_KIND_TRANSFORM:
             rd_transform_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_FILLET:
+            *status = -1;
+            if (getenv("QX_CATIA_VAR_FILL"))
+                rd_var_fillet_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
+            if (*status != 0)
+                rd_fillet_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
+            break;
+        case CSG_KIND_CHAMFER:
+            rd_chamfer_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
             break;
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step

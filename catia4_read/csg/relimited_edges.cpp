@@ -23,6 +23,8 @@ enum {
     READER_PLANE = 4,
     READER_PART_A = -2,
     READER_PART_B = -3,
+    READER_HISTORY = -1,
+    READER_PRIMITIVE_BASE = 200,  // a CSG primitive (raw 232) outside the CSG read
     SUB_EDGE = 190,
     SUB_RENUMBER = 206,
     SUB_PICKS = 224,
@@ -461,6 +463,10 @@ void get_cat_local_solid_faces(int local, int sort, int **faces, int *count, int
             const int part = get_cat_index_ptr_n(entry, k);
             const int type = part > 0 ? get_cat_ent_type_at(part) : 0;
             const int subtype = part > 0 ? get_cat_ent_subtype_at(part) : -1;
+            // The local solid's own history operands (CSG primitives) sit
+            // among its pointers too: they are not parts.
+            if (type == READER_HISTORY || (part > 0 && type == READER_PRIMITIVE_BASE + subtype))
+                continue;
             if ((type != READER_PART_A && type != READER_PART_B) || subtype != 0) {
                 *status = RELIM_NO_LOCAL_SOLID;
                 progress_error("ERROR  : Invalid local solid %d type %d %d\n", part > 0 ? address_of(part) : part, type,

@@ -69,8 +69,9 @@ TEST_F(FaceServicesTest, AFaceTakesItsOwnExtentsOrItsSurfaces)
     }
 }
 
-// The faces of the step's local solid: the operand's for a fillet (kind
-// 26), the result's for kind 36, which this solid's tables do not link
+// The faces of the step's local solid: for a fillet (kind 26) read as the
+// step's second operand, the first operand's (the solid it rounds), the
+// result's for kind 36, which this solid's tables do not link
 // (the line asking for a smart, updated solid, and none).
 TEST_F(FaceServicesTest, TheStepGivesItsLocalSolidsFaces)
 {
@@ -95,7 +96,7 @@ TEST_F(FaceServicesTest, TheStepGivesItsLocalSolidsFaces)
     int *cells = nullptr, updated = 0, status = -1;
     build_hist_elem_tables_cat(0, dw(solid), &cells, &updated, &status);
     ASSERT_EQ(0, status) << read_progress();
-    set_cat_hist_row(0, 1);
+    set_cat_hist_row(0, 2);
     int count = -1;
     int *got = get_step_local_solid_faces(26, &count);
     ASSERT_EQ(3, count) << read_progress();
