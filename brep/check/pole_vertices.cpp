@@ -154,8 +154,11 @@ int cut_edges_at_vertex(gco_data *entries, int num_ents, int vid, double tol,
                 b = p;
                 F = t1 > t0 ? std::fabs(t1 - p) / (t1 - t0) : 0;
             }
+            // A pole moved a little beyond the curve's end projects past it:
+            // there is nothing to cut then, only the end to move.
+            const bool beyond = p < std::fmin(t0, t1) || p > std::fmax(t0, t1);
             if (sdist > 1e-10 || F > 1e-5) {
-                if (set_curve_param_range(entries, e->curvid, a, b) != 0 ||
+                if ((!beyond && set_curve_param_range(entries, e->curvid, a, b) != 0) ||
                     set_curve_end_point(entries, e->curvid, v->org, at_start ? 0 : 1) != 0)
                     result = -1;
             }

@@ -361,8 +361,24 @@ void drop_erased_faces(curve_pass &s)
     }
 }
 
+// The live faces a solid lists, with their source ids.
+std::vector<std::pair<int, int>> solid_live_faces(curve_pass &s, int solid_id)
+{
+    const brep *b = static_cast<const brep *>(ents(s)[solid_id].entity);
+    std::vector<std::pair<int, int>> out;
+    int total = 0;
+    for (int sh = 0; sh < b->nshells; sh++)
+        total += std::max(0, b->nfaces[sh]);
+    for (int k = 0; k < total; k++)
+        if (live_face(s, b->faceid[k]))
+            out.emplace_back(b->faceid[k], ents(s)[b->faceid[k]].he_id);
+    return out;
+}
+
 // Step 4: the faces of solids marked as written with them, the solids'
-// closed faces split and checked.
+// closed faces split and checked. A face the split erased is named and
+// counted and leaves its solid afterwards (drop_erased_faces); a failure
+// that erased none of the solid's faces loses the solid.
 void validate_solids(curve_pass &s)
 {
     const translator_option_state &o = translator_options;
@@ -380,7 +396,28 @@ void validate_solids(curve_pass &s)
                     ents(s)[fid].header->usage = 'g';
             }
         }
-        if (validate_closed_surface_split(s.store, id, 0, o.draw_lines) != 0) {
+        const std::vector<std::pair<int, int>> before = solid_live_faces(s, id);
+        if (catia_closed_face_split(s.store, id, 0, o.draw_lines) == 0)
+            continue;
+        int lost = 0;
+        if (is_solid_type(ents(s)[id])) {
+            const brep *b = static_cast<const brep *>(ents(s)[id].entity);
+            int total = 0;
+            for (int sh = 0; sh < b->nshells; sh++)
+                total += std::max(0, b->nfaces[sh]);
+            const std::vector<int32_t> listed(b->faceid, b->faceid + total);
+            for (const auto &f : before) {
+                const gco_data &e = ents(s)[f.first];
+                if (e.he_id != -1 || !e.header || e.header->entity_type != FACE ||
+                    std::find(listed.begin(), listed.end(), f.first) == listed.end())
+                    continue;
+                progress_error("Error - face %d (%s %d) cannot be split along its seam - the face is left out\n",
+                               f.first, source_id_label, f.second);
+                (*s.errors)++;
+                lost++;
+            }
+        }
+        if (lost == 0) {
             progress_error("Error - solid %d is not acceptably defined\n", id);
             ents(s)[id].he_id = -1;
             (*s.errors)++;
@@ -389,6 +426,8 @@ void validate_solids(curve_pass &s)
 }
 
 }  // namespace
+
+int (*catia_closed_face_split)(gco_block *, int, int, int) = validate_closed_surface_split;
 
 int fix_face_degenerate_sides(gco_data *entries, int count, int face_id, double tol)
 {
@@ -431,6 +470,7 @@ int prep_face_curves_catia(gco_block *store, int *errors)
     }
     drop_erased_faces(s);
     validate_solids(s);
+    drop_erased_faces(s);
     for (int id = 0; id < store->num_ents; id++)
         if (live_face(s, id) && split_single_edge_faces(store, id) != 0)
             erase_face(s, id, "Error - face %d is not acceptably defined\n");

@@ -27,4 +27,12 @@ int prep_face_curves_catia(gco_block *store, int *errors);
 // told; else the fill's result.
 int fix_face_degenerate_sides(gco_data *entries, int count, int face_id, double tol);
 
+// The seam split of a solid's closed faces as the pass calls it
+// (validate_closed_surface_split: a face it cannot split is erased and its
+// result is not 0). A face the split erased costs that face: it is named,
+// counted and the solid goes on without it; a failure that erased no face
+// still loses the solid. Tests put a split that fails where they choose in
+// its place.
+extern int (*catia_closed_face_split)(gco_block *store, int solid_id, int first, int keep_usage);
+
 #endif

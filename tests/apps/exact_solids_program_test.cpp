@@ -6,6 +6,7 @@
 // and area in the part and in the converter's transmit file, and back
 // through vo2406_v4write and v4read_vo2406 again with the same size. The
 // solid fixer runs only when "heal" is given, and the progress file says so.
+#include "nxpart_bodies.h"
 #include "run_program.h"
 #include "tests/support/cat_model_writer.h"
 
@@ -43,37 +44,11 @@ std::vector<xs_case> xs_cases()
     return out;
 }
 
-// One body line of nxpart_list: kind, volume (cubic metres), area (square
-// metres) and the checker's verdict.
-struct xs_body {
-    std::string name, kind;
-    double volume = -1, area = -1;
-    bool checked = false;
-};
+using xs_body = nxpart_body;
 
 std::vector<xs_body> xs_part_bodies(const std::string &listing)
 {
-    std::vector<xs_body> out;
-    std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);) {
-        const size_t name = line.find(" name '"), body = line.find("' body ");
-        if (name == std::string::npos || body == std::string::npos)
-            continue;
-        xs_body b;
-        b.name = line.substr(name + 7, body - name - 7);
-        std::istringstream words(line.substr(body + 7));
-        words >> b.kind;
-        for (std::string w; words >> w;) {
-            if (w == "volume")
-                words >> b.volume;
-            else if (w == "area")
-                words >> b.area;
-            else if (w == "check")
-                words >> w, b.checked = w == "ok";
-        }
-        out.push_back(b);
-    }
-    return out;
+    return nxpart_bodies(listing);
 }
 
 double xs_value_after(const std::string &line, const std::string &word)

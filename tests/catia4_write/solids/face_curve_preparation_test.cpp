@@ -5,9 +5,11 @@
 // are rebuilt only when asked for or when a curve cannot stay; the failure
 // of one face costs that face alone, wherever it comes.
 #include "catia4_write/solids/face_curve_preparation.h"
+#include "frame/log/program_identity.h"
 #include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "parasolid/read/ps_read_validation.h"
 #include "tests/catia4_write/solids/edge_patch_fixtures.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/brep_solid_fixtures.h"
@@ -348,6 +350,117 @@ TEST(FaceCurvePreparation, AFaceThatCannotBePreparedCostsThatFaceAlone)
                 EXPECT_GE(st.block.gco_data[o.first].he_id, 0) << "entry " << o.first;
                 EXPECT_EQ(o.second, st.block.gco_data[o.first].header->entity_type) << "entry " << o.first;
             }
+    }
+}
+
+// The seam split in its place, with the faces it cannot split chosen: each
+// is erased and named as the split names a face it cannot split, and the
+// result says the split failed. bare_failure fails the split without
+// erasing a face.
+namespace {
+std::vector<int> fcp_unsplittable;
+bool fcp_bare_failure = false;
+
+int fcp_failing_split(gco_block *store, int solid, int first, int keep_usage)
+{
+    int status = validate_closed_surface_split(store, solid, first, keep_usage);
+    for (int fid : fcp_unsplittable)
+        if (fcp_live(*store, fid, FACE)) {
+            store->gco_data[fid].he_id = -1;
+            status = -1;
+        }
+    return fcp_bare_failure ? -1 : status;
+}
+}  // namespace
+
+// A face the seam split of its solid cannot split costs that face: it is
+// named with its source id and counted, the solid goes on as an open solid
+// of its other faces (left out and counted when none is left), and no face
+// is left outside a solid. A split that fails without erasing a face still
+// loses the solid (not its faces), as before.
+TEST(FaceCurvePreparation, AFaceTheSeamSplitCannotSplitCostsThatFaceAlone)
+{
+    enum which { PLANE_WITH_HOLE, CURVED, EVERY, NO_FACE };
+    struct split_case {
+        const char *what;
+        const char *solid;
+        which failing;
+        int errors;
+        bool solid_kept;
+    };
+    const split_case cases[] = {
+        {"the plane face round the hole", "block_hole", PLANE_WITH_HOLE, 2, true},
+        {"the curved face of a cylinder", "cylinder", CURVED, 2, true},
+        {"every face of a cylinder", "cylinder", EVERY, -1, false},  // each face, then the solid
+        {"a failure that erases no face", "block_hole", NO_FACE, 1, false},
+    };
+    for (const split_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ep_options(100.0);
+        translator_options.entity_mask[11] = 1;
+        brep_test_store st;
+        const int solid = make_brep_solid_fixture(c.solid, &st.block);
+        ASSERT_GE(solid, 0);
+        const int faces_before = fcp_solid_face_count(st.block, solid);
+        const brep *sb = static_cast<const brep *>(st.block.gco_data[solid].entity);
+        std::vector<int> lost;
+        std::vector<int> source;
+        for (int k = 0; k < faces_before; k++) {
+            const int fid = sb->faceid[k];
+            const face *f = st.face_at(fid);
+            const bool plane = st.block.gco_data[f->surfid].header->entity_type == PLANE;
+            if (c.failing == EVERY || (c.failing == PLANE_WITH_HOLE && plane && f->ndom == 2 && lost.empty()) ||
+                (c.failing == CURVED && !plane && lost.empty())) {
+                lost.push_back(fid);
+                source.push_back(st.block.gco_data[fid].he_id);
+            }
+        }
+        ASSERT_EQ(c.failing == EVERY ? faces_before : c.failing == NO_FACE ? 0 : 1, int(lost.size()));
+        fcp_unsplittable = lost;
+        fcp_bare_failure = c.failing == NO_FACE;
+        catia_closed_face_split = fcp_failing_split;
+        int errors = 0;
+        std::string log;
+        const int status = fcp_run(&st.block, &errors, &log);
+        catia_closed_face_split = validate_closed_surface_split;
+        fcp_unsplittable.clear();
+        fcp_bare_failure = false;
+        EXPECT_EQ(0, status) << log;
+        EXPECT_EQ(c.errors < 0 ? faces_before + 1 : c.errors, errors) << log;
+        // A solid lost whole leaves its faces to be written on their own.
+        if (c.failing != NO_FACE)
+            EXPECT_TRUE(fcp_orphan_faces(st.block).empty()) << log;
+        for (size_t i = 0; i < lost.size(); i++) {
+            EXPECT_EQ(-1, st.block.gco_data[lost[i]].he_id);
+            const std::string named = "Error - face " + std::to_string(lost[i]) + " (" + source_id_label + " " +
+                                      std::to_string(source[i]) + ") cannot be split along its seam";
+            EXPECT_NE(std::string::npos, log.find(named)) << log;
+        }
+        if (!c.solid_kept) {
+            EXPECT_EQ(-1, st.block.gco_data[solid].he_id) << log;
+            EXPECT_NE(std::string::npos,
+                      log.find(c.failing == EVERY ? "has no face left" : "is not acceptably defined"))
+                << log;
+            continue;
+        }
+        ASSERT_GE(st.block.gco_data[solid].he_id, 0) << log;
+        EXPECT_EQ(OPENSOL, st.block.gco_data[solid].header->entity_type);
+        EXPECT_EQ(faces_before - 1, fcp_solid_face_count(st.block, solid));
+        EXPECT_NE(std::string::npos,
+                  log.find("lost 1 face(s) and is written as its " + std::to_string(faces_before - 1) + " other faces"))
+            << log;
+        std::string why;
+        EXPECT_EQ(0, check_brep_topology(&st.block, solid, 0, &why)) << why;
+        sb = static_cast<const brep *>(st.block.gco_data[solid].entity);
+        for (int k = 0; k < fcp_solid_face_count(st.block, solid); k++) {
+            const face *f = st.face_at(sb->faceid[k]);
+            EXPECT_TRUE(fcp_live(st.block, sb->faceid[k], FACE)) << sb->faceid[k];
+            for (int q = 0; q < face_entry_count(f); q++)
+                if (f->edgeptr[q] > 0) {
+                    const edge *ed = static_cast<const edge *>(st.block.gco_data[f->edgeptr[q]].entity);
+                    EXPECT_TRUE(ed->faceid[0] != lost[0] && ed->faceid[1] != lost[0]) << "edge " << f->edgeptr[q];
+                }
+        }
     }
 }
 

@@ -1,0 +1,78 @@
+// v4read_vo2406 on a CATIA V4 model of a rounded box (every edge filleted,
+// every corner a sphere octant) as a new user runs it: exact, it reaches
+// the NX part as one valid solid of the closed-form volume and area, code
+// 0, with "heal" too; with its surfaces jittered at random by 1e-6 of its
+// size, as an exchange gives them, a millimetre model is one valid solid
+// with code 0 and no error line (the poles of the corner faces lie a
+// jitter beyond their edges' ends). With "heal" on the jittered box the body is valid and the
+// run either says nothing failed (code 0) or that the solid could not be
+// healed (code 1): never code 0 with a fault. Valid is what the kernel's
+// checker (Open CASCADE's BRepCheck_Analyzer behind the kernel stand-in)
+// says of the body in the part, not what the fixer reports.
+#include "nxpart_bodies.h"
+#include "run_program.h"
+#include "tests/support/cat_model_rounded_box.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
+{
+    struct heal_case {
+        const char *what;
+        double units;   // millimetres per model unit
+        double jitter;  // of the box's largest size
+        unsigned seed;
+        const char *word;  // "" none
+        double within;     // relative, volume and area against the exact box
+    };
+    const heal_case cases[] = {
+        {"exact, mm", 1.0, 0, 1, "", 1e-6},
+        {"exact, inch", 25.4, 0, 1, "", 1e-6},
+        {"exact, mm, heal", 1.0, 0, 1, "heal", 1e-6},
+        {"jittered 1e-6, mm, seed 1", 1.0, 1e-6, 1, "", 2e-5},
+        {"jittered 1e-6, mm, seed 2", 1.0, 1e-6, 2, "", 2e-5},
+        {"jittered 1e-6, mm, heal, seed 1", 1.0, 1e-6, 1, "heal", 2e-5},
+    };
+    for (const heal_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_dir s;
+        tmw_rounded_box box;
+        box.jitter = c.jitter * box.size[0];
+        box.seed = c.seed;
+        tmw_file f;
+        tmw_model m = tmw_rounded_box_model(box, TMW_AIX, c.units);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        ASSERT_TRUE(tmw_write(f, s.path("r.model")));
+        std::vector<std::string> args = {"r.model", "r.prt"};
+        if (*c.word)
+            args.push_back(c.word);
+        program_run r = run_program(V4READ_PROGRAM, args, s.dir,
+                                    {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}, {"QXC_LOAD_LIB", SOLIDCONV_DIR}});
+        const std::string log = read_file(s.path("qxcprogresscu.log"));
+        const bool healing_jitter = *c.word && c.jitter > 0;
+        if (healing_jitter && r.exit_code != 0) {
+            EXPECT_EQ(1, r.exit_code) << log;
+            EXPECT_NE(std::string::npos, log.find("could not be healed")) << log;
+        } else {
+            EXPECT_EQ(0, r.exit_code) << log;
+            EXPECT_EQ(std::string::npos, log.find("Error")) << log;
+        }
+        const std::string listing = run_program(NXPART_LIST_PROGRAM, {"r.prt"}, s.dir).output;
+        const std::vector<nxpart_body> bodies = nxpart_bodies(listing);
+        ASSERT_EQ(1u, bodies.size()) << listing << log;
+        EXPECT_EQ("solid", bodies[0].kind) << listing;
+        EXPECT_EQ(26, bodies[0].faces) << listing;
+        EXPECT_TRUE(bodies[0].checked) << listing << log;
+        // The part keeps metres.
+        const double m1 = c.units / 1000.0;
+        const double volume = tmw_rounded_box_volume(box) * m1 * m1 * m1, area = tmw_rounded_box_area(box) * m1 * m1;
+        EXPECT_LE(std::fabs(bodies[0].volume - volume), c.within * volume) << bodies[0].volume << " for " << volume;
+        EXPECT_LE(std::fabs(bodies[0].area - area), c.within * area) << bodies[0].area << " for " << area;
+    }
+}
