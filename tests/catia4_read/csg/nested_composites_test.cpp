@@ -5,6 +5,7 @@
 // composite reader takes every level. Lengths in model units (mm).
 #include "catia4_read/csg/contour_curves.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/reader_services.h"
 #include "catia4_read/wire/curve_records.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "frame/log/translator_options.h"
