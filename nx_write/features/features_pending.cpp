@@ -1,6 +1,5 @@
-// Builders of CSG operands and operations that are not built yet: the
-// sketch-based forms of primitives, extruded, revolved
-// and guided sweeps, tubes, pyramids, thickened sheets, ditto operands and
+// Builders of CSG operands and operations that are not built yet:
+// extruded, revolved and guided sweeps, tubes, pyramids, thickened sheets, ditto operands and
 // transforms, instance sets and the feature operations. Each writes one
 // "not built yet" line naming the operand's gco id and fails, so that the
 // CSG solid falls back to its B-rep back-ups and the run says what was not
@@ -20,10 +19,6 @@ int not_built(const char *what, int id)
 }
 }  // namespace
 
-int wr_sketch_primitive_ug(gco_data *, int id, int, tag_t *)
-{
-    return not_built("sketch-based primitives", id);
-}
 int wr_rotational_sweep_ug(gco_data *, int, int id, int *, tag_t **)
 {
     return not_built("rotational sweep primitives", id);

@@ -91,8 +91,9 @@ protected:
         EXPECT_EQ(0, UF_MODL_create_extrusion(&profile, 1, nullptr, taper, limits, offsets, region, false, true, d,
                                               UF_NULLSIGN, &features, &n));
         tag_t body = NULL_TAG;
-        if (n == 1)
+        if (n == 1) {
             EXPECT_EQ(0, UF_MODL_ask_feat_body(features[0], &body));
+        }
         UF_free(features);
         return body;
     }
