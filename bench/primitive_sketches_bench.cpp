@@ -122,4 +122,4 @@ BENCHMARK(BM_OcctProfileFaces)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK(BM_PrimitiveSketches)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PrimitiveSketches)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -9,7 +9,14 @@
 #include "gco/records/rec_psol.h"
 #include "platform/nx/uf_sket.h"
 
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
+
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -295,57 +302,99 @@ TEST_F(SketchPrimitiveTest, BodiesKeepTheirClosedForms)
 // sphere on its corner.
 TEST_F(SketchPrimitiveTest, CombinedPrimitivesFromTwoSketches)
 {
+    const std::array<std::array<double, 3>, 3> axes = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     struct combined_case {
         const char *name;
         int op_code;
+        std::function<std::array<int, 2>()> operands;
         double volume;  // mm^3
         double area;    // mm^2
         std::array<const char *, 3> features;
+        std::array<int, 3> counts;
     } const cases[] = {
         {"box 30 x 20 x 40 less a cylinder of radius 5 across it",
          CSG_SUBTRACT,
+         [&] {
+             return std::array<int, 2>{parallelepiped({0, 0, 0}, axes, {30, 20, 40}),
+                                       rotational(3, {15, 0, 20}, {15, 20, 20}, 0, 5)};
+         },
          24000 - 500 * kSketchPi,
          5200 + 150 * kSketchPi,
-         {"EXTRUDED", "EXTRUDED", "SUBTRACT"}},
+         {"EXTRUDED", "SUBTRACT", "SKETCH"},
+         {2, 1, 2}},
         {"cone of radius 2 to 0 and height 4 cut by a box at height 2",
          CSG_INTERSECT,
+         [&] {
+             return std::array<int, 2>{rotational(4, {0, 0, 0}, {0, 0, 4}, 2, 0),
+                                       parallelepiped({-5, -5, 0}, axes, {10, 10, 2})};
+         },
          14 * kSketchPi / 3,
          kSketchPi * 4 + kSketchPi * 1 + kSketchPi * 3 * std::sqrt(5.0),
-         {"REVOLVED", "EXTRUDED", "INTERSECT"}},
+         {"REVOLVED", "EXTRUDED", "INTERSECT"},
+         {1, 1, 1}},
+        // The box's face runs through the seam of the revolved faces.
+        {"frustum of radius 2 to 1 and height 3 halved by a box",
+         CSG_INTERSECT,
+         [&] {
+             return std::array<int, 2>{rotational(4, {0, 0, 0}, {0, 0, 3}, 2, 1),
+                                       parallelepiped({0, -5, -1}, axes, {5, 10, 5})};
+         },
+         7 * kSketchPi / 2,
+         3 * kSketchPi * std::sqrt(10.0) / 2 + 5 * kSketchPi / 2 + 9,
+         {"REVOLVED", "EXTRUDED", "INTERSECT"},
+         {1, 1, 1}},
         {"box 2 x 3 x 4 united with a sphere of radius 1 on its corner",
          CSG_UNION,
+         [&] {
+             return std::array<int, 2>{parallelepiped({0, 0, 0}, axes, {2, 3, 4}),
+                                       rotational(1, {2, 3, 4}, {2, 3, 4}, 0, 1)};
+         },
          24 + 7 * kSketchPi / 6,
          52 + 11 * kSketchPi / 4,
-         {"EXTRUDED", "REVOLVED", "UNITE"}},
+         {"EXTRUDED", "REVOLVED", "UNITE"},
+         {1, 1, 1}},
     };
-    const std::array<std::array<double, 3>, 3> axes = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    for (const combined_case &c : cases) {
+    // A frustum of radius 6 to 2 and height 12 on (50, 0, 0) within a
+    // square prism of half side 4 about its axis, every side of which cuts
+    // the revolved face (its seam among them): Open CASCADE's own cone,
+    // box and common are the reference (mm^3, mm^2).
+    GProp_GProps square_volume, square_area;
+    {
+        const TopoDS_Shape cone = BRepPrimAPI_MakeCone(gp_Ax2(gp_Pnt(50, 0, 0), gp::DZ()), 6, 2, 12).Shape();
+        const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(46, -4, 0), 8, 8, 20).Shape();
+        const TopoDS_Shape common = BRepAlgoAPI_Common(cone, box).Shape();
+        BRepGProp::VolumeProperties(common, square_volume);
+        BRepGProp::SurfaceProperties(common, square_area);
+    }
+    const combined_case square = {"frustum within a square prism cutting its seam",
+                                  CSG_INTERSECT,
+                                  [&] {
+                                      return std::array<int, 2>{rotational(4, {50, 0, 0}, {50, 0, 12}, 6, 2),
+                                                                parallelepiped({46, -4, 0}, axes, {8, 8, 20})};
+                                  },
+                                  square_volume.Mass(),
+                                  square_area.Mass(),
+                                  {"REVOLVED", "EXTRUDED", "INTERSECT"},
+                                  {1, 1, 1}};
+    std::vector<combined_case> all(std::begin(cases), std::end(cases));
+    all.push_back(square);
+    for (const combined_case &c : all) {
         SCOPED_TRACE(c.name);
         nx_test_reset();
         kernel_test_reset();
         open_new_part();
         reset_profile_sketches();
-        int a = 0, b = 0;
-        if (c.op_code == CSG_SUBTRACT) {
-            a = parallelepiped({0, 0, 0}, axes, {30, 20, 40});
-            b = rotational(3, {15, 0, 20}, {15, 20, 20}, 0, 5);
-        } else if (c.op_code == CSG_INTERSECT) {
-            a = rotational(4, {0, 0, 0}, {0, 0, 4}, 2, 0);
-            b = parallelepiped({-5, -5, 0}, axes, {10, 10, 2});
-        } else {
-            a = parallelepiped({0, 0, 0}, axes, {2, 3, 4});
-            b = rotational(1, {2, 3, 4}, {2, 3, 4}, 0, 1);
-        }
-        ASSERT_EQ(0, write(csg({{c.op_code, a, b}}, {}, "COMBINED"))) << progress();
+        const std::array<int, 2> operands = c.operands();
+        ASSERT_EQ(0, write(csg({{c.op_code, operands[0], operands[1]}}, {}, "COMBINED"))) << progress();
         ASSERT_EQ(1u, bodies_.size()) << progress();
         const csg_body_measure m = measure(bodies_[0]);
         EXPECT_TRUE(m.valid) << "Open CASCADE's checker refuses the body";
         EXPECT_TRUE(near_rel(m.volume, c.volume)) << m.volume << " mm^3, expected " << c.volume;
         EXPECT_TRUE(near_rel(m.area, c.area)) << m.area << " mm^2, expected " << c.area;
         const std::vector<std::string> names = feature_names();
-        for (const char *f : c.features)
-            EXPECT_EQ(std::string(f) == "EXTRUDED" && c.op_code == CSG_SUBTRACT ? 2 : 1, count_features(f))
-                << f << " " << ::testing::PrintToString(names);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(c.counts[k], count_features(c.features[k]))
+                << c.features[k] << " " << ::testing::PrintToString(names);
         std::vector<std::string> sketches;
         for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_sketch_type, &t) == 0 && t;)
             sketches.push_back(name_of(t));
