@@ -117,6 +117,40 @@ int wr_primitive_sketches_ug(gco_data *entries, int num_ents, int primitive, int
 int wr_primitive_sketch_ug(gco_data *entries, int num_ents, int sketch_id, int n_bodies, const tag_t *bodies,
                            tag_t *sketch);
 
+// The analytic primitives as sketch-based features (sketch_primitives.cpp),
+// for smart_sketch: a cylinder (kind 3) or parallelepiped (2) extruded, a
+// sphere (1) or cone (4) revolved. 0 with *tag the feature; non-zero, and
+// the primitive writer makes the analytic feature: after the writer's own
+// line, for a hollow cylinder, or with NX's status.
+int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
+int wr_primitive_as_extrude_ug(int kind, gco_data entry, tag_t *feature);
+int wr_primitive_as_revolve_ug(int kind, gco_data entry, tag_t *feature);
+
+// A profile drawn for a sweep: its curves (heap, free_primitive_profile),
+// its plane (origin, x, y), and the extrusion's direction and texts or the
+// revolution's axis.
+enum { PROFILE_TEXT_SIZE = 32 };
+struct primitive_profile {
+    tag_t *curves;
+    int count;
+    double plane[9];
+    double direction[3];
+    char taper[PROFILE_TEXT_SIZE];
+    char limits[2][PROFILE_TEXT_SIZE];
+    char offsets[2][PROFILE_TEXT_SIZE];
+    double axis_point[3];
+    double axis[3];
+};
+struct prot;
+struct ppipd;
+void free_primitive_profile(primitive_profile *profile);
+// 0, or -1 after the builder's line (the curves made so far stay in the
+// part and in the profile).
+int cylinder_extrude_profile_ug(const prot *record, primitive_profile *profile);
+int block_extrude_profile_ug(const ppipd *record, primitive_profile *profile);
+int cone_revolve_profile_ug(const prot *record, primitive_profile *profile);
+int sphere_revolve_profile_ug(const prot *record, primitive_profile *profile);
+
 // Feature parameters as NX expression strings.
 char *feature_exp_string_ug(const char *text, double value);
 char *create_scaled_exp_ug(const char *text, double value, double factor);
@@ -139,8 +173,6 @@ int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 // Each writes one "not built yet" line naming its operand and answers -1,
 // so that the operand fails and the solid falls back to its back-ups.
 
-// Sketch-based forms of the analytic primitives.
-int wr_sketch_primitive_ug(gco_data *entries, int id, int kind, tag_t *tag);
 // Ditto operands, transform operations and instance sets.
 int wr_csg_macro_link_ug(const char *part_name, gco_data *entries, int num_ents, int id, int *n_bodies, tag_t **bodies);
 int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, int ditto_id, int transform_id,

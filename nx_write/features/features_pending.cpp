@@ -1,5 +1,4 @@
-// Builders of CSG operands and operations that are not built yet: the
-// sketch-based forms of primitives, ditto operands and
+// Builders of CSG operands and operations that are not built yet: ditto operands and
 // transforms, instance sets and the feature operations. Each writes one
 // "not built yet" line naming the operand's gco id and fails, so that the
 // CSG solid falls back to its B-rep back-ups and the run says what was not
@@ -19,10 +18,6 @@ int not_built(const char *what, int id)
 }
 }  // namespace
 
-int wr_sketch_primitive_ug(gco_data *, int id, int, tag_t *)
-{
-    return not_built("sketch-based primitives", id);
-}
 int wr_csg_macro_link_ug(const char *, gco_data *, int, int id, int *, tag_t **)
 {
     return not_built("ditto operands", id);

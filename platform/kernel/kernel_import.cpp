@@ -10,6 +10,9 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_CartesianPoint.hxx>
+#include <Precision.hxx>
+#include <ShapeExtend_WireData.hxx>
+#include <ShapeFix_Wire.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -22,6 +25,31 @@
 namespace kernel {
 
 namespace {
+
+// Whether each use of an edge starts where the one before it ends.
+bool in_loop_order(const std::vector<TopoDS_Edge> &uses)
+{
+    for (size_t k = 0; k < uses.size(); k++) {
+        TopoDS_Vertex end = TopExp::LastVertex(uses[k], Standard_True);
+        TopoDS_Vertex start = TopExp::FirstVertex(uses[(k + 1) % uses.size()], Standard_True);
+        if (!end.IsSame(start))
+            return false;
+    }
+    return true;
+}
+
+// The wire's edge uses put in loop order by their curves on the face; the
+// edges themselves are not changed.
+std::vector<TopoDS_Edge> reordered_on_face(const TopoDS_Wire &wire, const TopoDS_Face &face)
+{
+    ShapeFix_Wire fix(wire, face, Precision::Confusion());
+    fix.FixReorder();
+    std::vector<TopoDS_Edge> uses;
+    Handle(ShapeExtend_WireData) data = fix.WireData();
+    for (int i = 1; i <= data->NbEdges(); i++)
+        uses.push_back(data->Edge(i));
+    return uses;
+}
 
 struct Reader {
     const char *routine;
@@ -88,10 +116,16 @@ int Reader::face(const TopoDS_Face &f)
         for (TopoDS_Iterator x(w.Value()); x.More(); x.Next()) {
             if (x.Value().ShapeType() != TopAbs_EDGE)
                 return not_served("a wire holding more than edges");
-            const TopoDS_Edge &e = TopoDS::Edge(x.Value());
+            uses.push_back(TopoDS::Edge(x.Value()));
+        }
+        // A boolean's result may hold a wire's edges out of loop order (a
+        // seam of a swung face among them): they are read in the order
+        // their curves on the face give.
+        if (!in_loop_order(uses))
+            uses = reordered_on_face(TopoDS::Wire(w.Value()), f);
+        for (const TopoDS_Edge &e : uses) {
             if (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED)
                 return not_served("an edge that is internal or external to its face");
-            uses.push_back(e);
             if (BRep_Tool::Degenerated(e)) {
                 // Where the surface collapses (a cone's apex, a sphere's pole): the
                 // kernel's vertex loop, or nothing on a face bounded by its surface.
@@ -113,12 +147,8 @@ int Reader::face(const TopoDS_Face &f)
             run.emplace_back(index, e.Orientation() == TopAbs_FORWARD ? 1 : -1);
         }
         // Each use must start where the one before it ends.
-        for (size_t k = 0; k < uses.size(); k++) {
-            TopoDS_Vertex end = TopExp::LastVertex(uses[k], Standard_True);
-            TopoDS_Vertex start = TopExp::FirstVertex(uses[(k + 1) % uses.size()], Standard_True);
-            if (!end.IsSame(start))
-                return not_served("a wire whose edges are not in loop order");
-        }
+        if (!in_loop_order(uses))
+            return not_served("a wire whose edges are not in loop order");
         // Seams and collapsed edges split the wire into the kernel's loops.
         size_t start = 0;
         for (size_t i = 0; i < run.size(); i++)

@@ -32,6 +32,7 @@
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
 #include <gp_Pln.hxx>
 
 #include <algorithm>
@@ -209,6 +210,26 @@ int profile_shapes(const char *routine, const std::vector<TopoDS_Edge> &edges, s
         out->push_back(fix.Face());
     }
     return 0;
+}
+
+// An open chain whose two ends lie on the axis closes along it: a whole turn
+// of it encloses a solid. The face of the chain and the axis segment, or
+// null when the chain does not end on the axis or makes no planar face.
+TopoDS_Face closed_on_axis(const TopoDS_Shape &chain, const gp_Ax1 &axis)
+{
+    if (chain.ShapeType() != TopAbs_WIRE)
+        return TopoDS_Face();
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(TopoDS::Wire(chain), first, last);
+    if (first.IsNull() || last.IsNull())
+        return TopoDS_Face();
+    const gp_Pnt a = BRep_Tool::Pnt(first), b = BRep_Tool::Pnt(last);
+    const gp_Lin line(axis);
+    if (line.Distance(a) > JOIN_TOLERANCE || line.Distance(b) > JOIN_TOLERANCE || a.Distance(b) <= JOIN_TOLERANCE)
+        return TopoDS_Face();
+    BRepBuilderAPI_MakeWire wire(TopoDS::Wire(chain));
+    wire.Add(BRepBuilderAPI_MakeEdge(last, first).Edge());
+    return wire.IsDone() ? wire_face(wire.Wire()) : TopoDS_Face();
 }
 
 // A profile as shapes to sweep: faces of closed loops or one open wire, and
@@ -438,6 +459,13 @@ int KF_revolve(const KF_profile_t *profile, const double point[3], const double 
             if (code != 0)
                 return code;
             gp_Ax1 line(gp_Pnt(point[0], point[1], point[2]), d);
+            if (open && span >= 2 * M_PI - 1e-9 && shapes.size() == 1) {
+                const TopoDS_Face face = closed_on_axis(shapes[0], line);
+                if (!face.IsNull()) {
+                    shapes[0] = face;
+                    open = false;
+                }
+            }
             gp_Trsf turn;
             turn.SetRotation(line, start_angle);
             BRepBuilderAPI_Transform placed(compound_of(shapes), turn, Standard_True);

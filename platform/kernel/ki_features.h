@@ -113,7 +113,8 @@ int KF_extrude(const KF_profile_t *profile, const double direction[3], double st
                int *n_bodies, int **bodies);
 // Revolves a profile about the axis through `point` along `axis` from
 // `start_angle` to `end_angle` (anticlockwise seen from the axis' tip; the
-// span above 0 and at most a whole turn).
+// span above 0 and at most a whole turn). An open chain whose two ends lie
+// on the axis, turned a whole turn, encloses a solid, as in NX.
 int KF_revolve(const KF_profile_t *profile, const double point[3], const double axis[3], double start_angle,
                double end_angle, int *n_bodies, int **bodies);
 // Sweeps a profile along a guide (pieces of curves joined end to end); the

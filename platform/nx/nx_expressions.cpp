@@ -370,18 +370,30 @@ extern "C" int UF_MODL_ask_next_feature(tag_t feature, tag_t *next)
     if (next == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *next = NULL_TAG;
-    std::vector<Object *> order = live_members(p, p->feature_order);
-    if (feature == NULL_TAG) {
-        if (!order.empty())
-            *next = order.front()->tag;
-        return 0;
+    const std::vector<uint32_t> &order = p->feature_order;
+    auto live_at = [&](size_t i) -> Object * {
+        Object *o = order[i] < p->count ? object_at(p, order[i]) : nullptr;
+        return o != nullptr && o->alive ? o : nullptr;
+    };
+    size_t from = 0;
+    if (feature != NULL_TAG) {
+        Object *f = feature_object(feature);
+        if (f == nullptr)
+            return find_object(feature) == nullptr ? NX_ERR_BAD_TAG : NX_ERR_WRONG_TYPE;
+        // The feature's place: where the last answer was, else a search.
+        size_t at = p->next_feature_hint;
+        if (at >= order.size() || order[at] != f->index)
+            at = std::find(order.begin(), order.end(), f->index) - order.begin();
+        if (at >= order.size() || !live_at(at))
+            return 0;
+        from = at + 1;
     }
-    Object *f = feature_object(feature);
-    if (f == nullptr)
-        return find_object(feature) == nullptr ? NX_ERR_BAD_TAG : NX_ERR_WRONG_TYPE;
-    for (size_t i = 0; i + 1 < order.size(); i++)
-        if (order[i] == f)
-            *next = order[i + 1]->tag;
+    for (size_t i = from; i < order.size(); i++)
+        if (Object *o = live_at(i)) {
+            *next = o->tag;
+            p->next_feature_hint = i;
+            return 0;
+        }
     return 0;
 }
 

@@ -418,6 +418,9 @@ struct Part {
     // Expressions by object slot, and the features in model order.
     std::map<uint32_t, Expression> expressions;
     std::vector<uint32_t> feature_order;
+    // Where in feature_order UF_MODL_ask_next_feature last answered, so
+    // that a walk of the features asks no search; checked before use.
+    size_t next_feature_hint = 0;
     // The sketch preferences and the drafting preferences of the part.
     double sketch_char_size = 5.0;
     int sketch_flags[9] = {0};

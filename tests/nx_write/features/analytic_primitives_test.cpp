@@ -196,6 +196,11 @@ TEST_F(AnalyticPrimitiveTest, CombinedPrimitivesKeepTheirClosedForms)
          14 * kPi / 3,
          kPi * 4 + kPi * 1 + kPi * 3 * std::sqrt(5.0),
          {"CONE", "BLOCK", "INTERSECT"}},
+        {"box 2 x 3 x 4 united with a sphere of radius 1 on its corner",
+         CSG_UNION,
+         24 + 7 * kPi / 6,
+         52 + 11 * kPi / 4,
+         {"BLOCK", "SPHERE", "UNITE"}},
     };
     const std::array<std::array<double, 3>, 3> axes = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     for (const combined_case &c : cases) {
@@ -207,9 +212,12 @@ TEST_F(AnalyticPrimitiveTest, CombinedPrimitivesKeepTheirClosedForms)
         if (c.op_code == CSG_SUBTRACT) {
             a = parallelepiped({0, 0, 0}, axes, {30, 20, 40});
             b = rotational(3, {15, 0, 20}, {15, 20, 20}, 0, 5);
-        } else {
+        } else if (c.op_code == CSG_INTERSECT) {
             a = rotational(4, {0, 0, 0}, {0, 0, 4}, 2, 0);
             b = parallelepiped({-5, -5, 0}, axes, {10, 10, 2});
+        } else {
+            a = parallelepiped({0, 0, 0}, axes, {2, 3, 4});
+            b = rotational(1, {2, 3, 4}, {0, 0, 0}, 0, 1);
         }
         ASSERT_EQ(0, write(csg({{c.op_code, a, b}}, {}, "COMBINED"))) << progress();
         ASSERT_EQ(1u, bodies_.size()) << progress();

@@ -91,8 +91,9 @@ protected:
         EXPECT_EQ(0, UF_MODL_create_extrusion(&profile, 1, nullptr, taper, limits, offsets, region, false, true, d,
                                               UF_NULLSIGN, &features, &n));
         tag_t body = NULL_TAG;
-        if (n == 1)
+        if (n == 1) {
             EXPECT_EQ(0, UF_MODL_ask_feat_body(features[0], &body));
+        }
         UF_free(features);
         return body;
     }
@@ -277,6 +278,35 @@ TEST_F(ContourSketchTest, PrimitiveSketchesAreWrittenOnce)
     EXPECT_EQ(user, wcs());
     // An id outside the store names no sketch.
     EXPECT_EQ(0, wr_primitive_sketches_ug(store_.gco_data, store_.num_ents, store_.num_ents + 5, 0, nullptr));
+}
+
+// A store sketch that NX cannot update is closed all the same (the next
+// sketch opens) and keeps its tag; the user's work coordinate system is
+// current again.
+TEST_F(ContourSketchTest, SketchThatDoesNotUpdateIsClosed)
+{
+    const int prim =
+        add_block_primitive(&store_, brep_fixture_block{{0, 0, 0}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {1, 1, 1}});
+    const int32_t prims[1] = {prim};
+    std::vector<int32_t> geoms = polygon(kFlat, {{0, 0}, {10, 0}, {10, 5}, {0, 5}});
+    const int id = add(SKETCH,
+                       create_sketch(SKETCH_FULL, kFlat.data(), 1, prims, static_cast<int>(geoms.size()), geoms.data(),
+                                     0, nullptr, nullptr, 0, nullptr),
+                       1, "STUCK");
+    const tag_t user = wcs();
+    // The sketch is first made with its geometry (one update), then updated
+    // with its constraints: that update fails.
+    nx_test_fail_after("UF_SKET_update_sketch", 1, NX_ERR_BAD_STATE);
+    tag_t sketch = NULL_TAG;
+    EXPECT_NE(0, wr_primitive_sketch_ug(store_.gco_data, store_.num_ents, id, 0, nullptr, &sketch));
+    EXPECT_TRUE(contour_logged(progress(), "ERROR : Failure to update sketch")) << progress();
+    EXPECT_NE(NULL_TAG, sketch);
+    EXPECT_EQ(static_cast<int32_t>(sketch), store_.gco_data[id].tg_id) << "the tag is stored all the same";
+    EXPECT_EQ(user, wcs());
+    char name[UF_OBJ_NAME_BUFSIZE] = "NEXT";
+    tag_t next = NULL_TAG;
+    EXPECT_EQ(0, UF_SKET_initialize_sketch(name, &next)) << "the sketch was closed";
+    EXPECT_EQ(0, UF_SKET_terminate_sketch());
 }
 
 }  // namespace

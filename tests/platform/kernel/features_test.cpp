@@ -722,6 +722,51 @@ TEST_F(Features, AnOpenProfileGivesASheetAndHugeBodiesMeasureTrue)
     ft_expect_relative(100.0 * 200 * 300 - PI * 1600 * 300, mass(block).amount, "volume in m^3");
 }
 
+// An open chain whose two ends lie on the axis closes along it when turned
+// a whole turn: the cone of radius 2 and height 4 (16 pi / 3 mm^3); turned
+// less, or with an end off the axis, it stays a sheet.
+TEST_F(Features, AnOpenChainEndingOnTheAxisRevolvesToASolid)
+{
+    struct ChainCase {
+        const char *name;
+        std::vector<P3> points;  // mm, the chain's corners
+        double turn;             // radians
+        int type;
+        double amount;  // mm^3 for a solid, mm^2 for a sheet
+    } const cases[] = {
+        {"whole turn, both ends on the axis", {{0, 0, 0}, {2, 0, 0}, {0, 0, 4}}, 2 * PI, KI_body_solid, 16 * PI / 3},
+        {"half turn", {{0, 0, 0}, {2, 0, 0}, {0, 0, 4}}, PI, KI_body_sheet, 2 * PI + PI * std::sqrt(20.0)},
+        {"an end off the axis",
+         {{0, 0, 0}, {2, 0, 0}, {1, 0, 4}},
+         2 * PI,
+         KI_body_sheet,
+         4 * PI + PI * 3 * std::sqrt(17.0)},
+    };
+    for (const ChainCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<KF_curve_piece_t> chain;
+        for (size_t k = 0; k + 1 < c.points.size(); k++)
+            chain.push_back(ft_line(c.points[k], c.points[k + 1]));
+        KF_profile_t p = ft_profile(chain);
+        const double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+        int n = 0, *made = nullptr, type = 0;
+        ASSERT_EQ(0, KF_revolve(&p, origin, z, 0, c.turn, &n, &made)) << kernel_failure_text();
+        std::vector<int> bodies = ft_bodies(n, made);
+        ASSERT_EQ(1u, bodies.size());
+        ASSERT_EQ(0, PK_BODY_ask_type(bodies[0], &type));
+        EXPECT_EQ(c.type, type);
+        EXPECT_TRUE(check(bodies[0]).empty());
+        const double unit = c.type == KI_body_solid ? MM * MM * MM : MM * MM;
+        ft_expect_relative(c.amount, mass(bodies[0]).amount / unit, c.type == KI_body_solid ? "volume" : "area");
+        if (c.type == KI_body_solid) {
+            double volume = 0, area = 0;
+            ASSERT_TRUE(ft_occt_measures(bodies[0], dir, &volume, &area)) << "Open CASCADE's checker refuses it";
+            ft_expect_relative(16 * PI / 3, volume, "volume by Open CASCADE");
+            ft_expect_relative(4 * PI + 2 * PI * std::sqrt(20.0), area, "area by Open CASCADE");
+        }
+    }
+}
+
 // The surface type of a face.
 int ft_surface_type(int face)
 {
