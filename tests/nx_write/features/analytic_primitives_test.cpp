@@ -3,6 +3,7 @@
 // forms (mm^3 and mm^2 within 1e-6 relative, centres within 1e-6 mm); the
 // degenerate ones are refused with their lines before NX is asked; the
 // work coordinate system is the user's again after every block.
+#include "parasolid/attributes/ps_attributes.h"
 #include "tests/nx_write/features/csg_fixture.h"
 
 #include "platform/nx/nx_test.h"
@@ -161,6 +162,7 @@ TEST_F(AnalyticPrimitiveTest, BodiesKeepTheirClosedForms)
         SCOPED_TRACE(c.name);
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         const int id = rotational(c.kind, c.p1, c.p2, c.v1, c.v2);
         ASSERT_EQ(0, write_alone(id)) << progress();
@@ -207,6 +209,7 @@ TEST_F(AnalyticPrimitiveTest, CombinedPrimitivesKeepTheirClosedForms)
         SCOPED_TRACE(c.name);
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         int a = 0, b = 0;
         if (c.op_code == CSG_SUBTRACT) {
@@ -271,6 +274,7 @@ TEST_F(AnalyticPrimitiveTest, BlocksOccupyTheirParallelepiped)
         SCOPED_TRACE(b.name);
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         const tag_t before = wcs();
         const int id = parallelepiped(b.corner, b.axes, b.lengths);
@@ -402,6 +406,7 @@ TEST_F(AnalyticPrimitiveTest, TorusRevolvesItsSketchOrElseTheCircle)
         SCOPED_TRACE(sketch_open ? "another sketch open" : "sketch made");
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         reset_profile_sketches();
         const size_t before = progress().size();

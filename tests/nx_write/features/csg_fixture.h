@@ -6,6 +6,7 @@
 #ifndef QX_TESTS_NX_WRITE_FEATURES_CSG_FIXTURE_H
 #define QX_TESTS_NX_WRITE_FEATURES_CSG_FIXTURE_H
 
+#include "parasolid/attributes/ps_attributes.h"
 #include "tests/nx_write/core/session/writer_fixture.h"
 
 #include "frame/log/translator_options.h"
@@ -51,6 +52,7 @@ protected:
     {
         WriterTest::SetUp();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         std::filesystem::create_directories(dir_ / "temp");
         env_.reserve(4);  // a moved scoped_env would unset its variable
         env_.emplace_back("QXC_LOAD_LIB", SOLIDCONV_DIR);
@@ -73,6 +75,7 @@ protected:
         env_.clear();
         WriterTest::TearDown();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
     }
 
     // A box from `lo` to `hi` (mm) as a B-rep solid; its id.

@@ -4,6 +4,7 @@
 // relative, centres within 1e-6 mm). A hollow cylinder, a profile NX
 // cannot draw and a sketch that cannot be made fall back to the analytic
 // feature; lengths reach NX with every digit.
+#include "parasolid/attributes/ps_attributes.h"
 #include "tests/nx_write/features/csg_fixture.h"
 
 #include "gco/records/rec_psol.h"
@@ -280,6 +281,7 @@ TEST_F(SketchPrimitiveTest, BodiesKeepTheirClosedForms)
         SCOPED_TRACE(b.name);
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         reset_profile_sketches();
         const int id = b.kind == 2 ? parallelepiped(b.p1, b.axes, b.p2) : rotational(b.kind, b.p1, b.p2, b.v1, b.v2);
@@ -382,6 +384,7 @@ TEST_F(SketchPrimitiveTest, CombinedPrimitivesFromTwoSketches)
         SCOPED_TRACE(c.name);
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         reset_profile_sketches();
         const std::array<int, 2> operands = c.operands();
@@ -435,6 +438,7 @@ TEST_F(SketchPrimitiveTest, ProfilesOfTheirDefinitions)
     {
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         const int id = rotational(3, {0, 0, 0}, {0, 0, 123456.789}, 0, 1);
         tag_t feature = NULL_TAG;
@@ -459,6 +463,7 @@ TEST_F(SketchPrimitiveTest, ProfilesOfTheirDefinitions)
         SCOPED_TRACE(r.name);
         nx_test_reset();
         kernel_test_reset();
+        ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         const size_t before = progress().size();
         const int id = r.kind == 2   ? parallelepiped({0, 0, 0}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {2, 3, 0})
