@@ -58,6 +58,7 @@ std::string annotation_line(int element, int raw, int subtype, int plane)
     out += text;
     if (rt == 0)
         out += value_lines(offset, type);
+    out += cat_annotation_component_lines(element);
     return out;
 }
 

@@ -58,6 +58,16 @@ int ann_value_sections(const draft_span *s161, ann_sections *out)
     return 0;
 }
 
+int ann_secondary_count(int byte5)
+{
+    return byte5 & ~1;
+}
+
+int ann_second_group_at(int type, int subtype)
+{
+    return type == ANN_ANGULAR || (type == ANN_LENGTH && subtype == 2) ? 58 : 42;
+}
+
 int ann_ext_code_position(int type, int second_group, int plot4)
 {
     int p = 24;

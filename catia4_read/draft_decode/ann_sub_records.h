@@ -54,6 +54,14 @@ int ann_value_sections(const draft_span *s161, ann_sections *out);
 int ann_ext_code_position(int type, int second_group, int plot4);
 int ann_symbols_position(int type, int subtype, int second_group, int plot4, int single);
 
+// Byte 5 of sub-record 163 (types other than chamfers) counts the
+// secondary components of the dimension line in its bits above bit 0; the
+// dimension line has the main component, those and the second group.
+int ann_secondary_count(int byte5);
+// Byte of sub-record 163 that holds the size of the second group: 58 for
+// angular annotations and length annotations of subtype 2, else 42.
+int ann_second_group_at(int type, int subtype);
+
 // One leader group of a text with leader (sub-record 163 from byte 56).
 struct ann_leader_group {
     int points;       // signed byte p + 8

@@ -16,6 +16,7 @@ enum { SPAN_MISSING = -2, SPAN_SHORT = -2 };
 struct draft_span {
     unsigned char *data;  // the heap copy; null when missing
     int length;           // in bytes
+    int cache_slot = 0;   // 0 for a copy of its own, else its decode cache slot + 1
 };
 
 // Fetches occurrence 1 of the sub-record; 0, or SPAN_MISSING with an empty
@@ -25,6 +26,17 @@ int fetch_draft_span(int offset, int number, draft_span *span);
 // without that sub-record).
 int fetch_draft_span_code(int offset, int number, draft_span *span);
 void free_draft_span(draft_span *span);
+
+// The decode cache: between begin_draft_decode and the matching
+// end_draft_decode (they nest) every sub-record fetched is copied from the
+// model once and lent to every later fetch of the same element, sub-record
+// and model data; the copies are released when the outermost scope ends.
+// The interface routines of the annotation lines open one scope each; a
+// caller that asks several of them about one element may open its own.
+void begin_draft_decode(void);
+void end_draft_decode(void);
+// Sub-record copies made from the model file since the program started.
+long draft_span_copies(void);
 
 // Checked reads at a byte offset: 0, or SPAN_SHORT with the output unset.
 int span_byte(const draft_span *s, int at, int *out);
