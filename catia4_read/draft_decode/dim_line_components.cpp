@@ -227,9 +227,7 @@ void cygadk(const int *, const int *jent, const int *component, int *kind, doubl
     comp.plot = *plot;
     for (int k = 0; k < 6; ++k)
         comp.xy[k] = xy[k];
-    begin_draft_decode();
     const int r = read_dim_line_component_catia((*jent - 1) * 8, *component, 1, &comp);
-    end_draft_decode();
     if (r != 0) {
         *error = k_interface_error;
         return;

@@ -30,7 +30,6 @@ struct cached_sub {
 };
 const int k_cache_slots = 32;
 cached_sub g_cache[k_cache_slots];
-int g_decode_depth = 0;
 int g_next_slot = 0;
 long g_copies = 0;
 
@@ -77,7 +76,12 @@ int lend(int slot, draft_span *span)
 
 int fetch_draft_span_code(int offset, int number, draft_span *span)
 {
-    if (g_decode_depth == 0)
+    // A held description is the caller's memory and may change under it:
+    // it is copied afresh every time.
+    int kind = 0, size = 0, count = 0;
+    void *held = nullptr;
+    get_cat_cur_buffer(&kind, &size, &count, &held);
+    if (kind != 0)
         return copy_sub_record(offset, number, span);
     const int serial = cat_access_serial();
     for (int k = 0; k < k_cache_slots; ++k) {
@@ -114,22 +118,16 @@ void free_draft_span(draft_span *span)
     span->cache_slot = 0;
 }
 
-void begin_draft_decode(void)
+void forget_draft_decode_cache(void)
 {
-    ++g_decode_depth;
-}
-
-void end_draft_decode(void)
-{
-    if (g_decode_depth > 0 && --g_decode_depth == 0)
-        for (cached_sub &c : g_cache) {
-            if (c.refs > 0) {
-                c.used = false;
-                continue;
-            }
-            free(c.data);
-            c = cached_sub{};
+    for (cached_sub &c : g_cache) {
+        if (c.refs > 0) {
+            c.used = false;  // goes with its last span
+            continue;
         }
+        free(c.data);
+        c = cached_sub{};
+    }
 }
 
 long draft_span_copies(void)

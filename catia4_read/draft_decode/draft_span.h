@@ -27,14 +27,16 @@ int fetch_draft_span(int offset, int number, draft_span *span);
 int fetch_draft_span_code(int offset, int number, draft_span *span);
 void free_draft_span(draft_span *span);
 
-// The decode cache: between begin_draft_decode and the matching
-// end_draft_decode (they nest) every sub-record fetched is copied from the
-// model once and lent to every later fetch of the same element, sub-record
-// and model data; the copies are released when the outermost scope ends.
-// The interface routines of the annotation lines open one scope each; a
-// caller that asks several of them about one element may open its own.
-void begin_draft_decode(void);
-void end_draft_decode(void);
+// The decode cache: every sub-record fetched is copied from the model once
+// and lent to the later fetches of the same element offset, sub-record and
+// access serial (cat_access_serial, which changes with every model closed
+// and every description held or let go), so that all the routines that
+// decode one element share one copy of each of its sub-records. While a
+// description is held in memory (the caller's, which it may change) every
+// fetch is a fresh copy. It keeps
+// the last 32 sub-records fetched; a copy is never reused while it is lent.
+// Forgetting it frees the copies not lent out.
+void forget_draft_decode_cache(void);
 // Sub-record copies made from the model file since the program started.
 long draft_span_copies(void);
 

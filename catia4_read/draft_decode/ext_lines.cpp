@@ -416,8 +416,6 @@ void get_ext_line_component_catia(const int *, const int *jent, const int *compo
 {
     *error = 0;
     const int offset = (*jent - 1) * 8;
-    begin_draft_decode();
     if (read_ext_line_component_catia(offset, *component, line, thickness, colour, texture, plot, xy) != 0)
         *error = k_interface_error;
-    end_draft_decode();
 }

@@ -342,35 +342,44 @@ TEST_F(DimLineComponentTest, ComponentsTurnWithTheDrawing)
     }
 }
 
-TEST_F(DimLineComponentTest, DecodeCacheCopiesEachSubRecordOncePerCall)
+TEST_F(DimLineComponentTest, DecodeCacheCopiesEachSubRecordOnce)
 {
     tmw_model m = base_model();
     tmw_ann_lines l;
     const int at = add_lines(m, distance(), l);
     load(m);
+    forget_draft_decode_cache();
     const long before = draft_span_copies();
     const got_comp g = ask_component(id_of(m, at), 1);
     ASSERT_EQ(0, g.error);
     const long one = draft_span_copies() - before;
-    // Sub-records 160 to 166 of the element and nothing twice.
+    // Sub-records 160 to 166 of the element, each once.
     EXPECT_GT(one, 0);
     EXPECT_LE(one, 7);
-    // Under one scope the second call copies nothing more.
-    begin_draft_decode();
-    const long start = draft_span_copies();
+    // The next call, and the extension lines, copy nothing more.
     ask_component(id_of(m, at), 1);
-    const long first = draft_span_copies() - start;
-    ask_component(id_of(m, at), 1);
-    EXPECT_EQ(first, draft_span_copies() - start);
-    // A held description answers in place of the model's copy.
+    int lines = 0;
+    ASSERT_EQ(0, count_ann_ext_lines_catia(offset_of(m, at), &lines));
+    EXPECT_EQ(before + one, draft_span_copies());
+    // A held description answers in place of the model's copy, and the
+    // model's again once it is let go.
     tmw_annotation other = distance();
     other.type = 3;
     hold(other);
     int type = 0, subtype = 0;
     ASSERT_EQ(0, get_ann_type_catia(offset_of(m, at), &type, &subtype));
     EXPECT_EQ(3, type);
-    end_draft_decode();
     clear_cat_cur_buffer();
     ASSERT_EQ(0, get_ann_type_catia(offset_of(m, at), &type, &subtype));
     EXPECT_EQ(1, type);
+    // Another model at the same offsets is read afresh.
+    reset_cat_state();
+    tmw_model m2 = base_model();
+    tmw_annotation radius = distance();
+    radius.type = 4;
+    const int at2 = add_lines(m2, radius, l);
+    load(m2);
+    ASSERT_EQ(offset_of(m, at), offset_of(m2, at2));
+    ASSERT_EQ(0, get_ann_type_catia(offset_of(m2, at2), &type, &subtype));
+    EXPECT_EQ(4, type);
 }
