@@ -139,6 +139,18 @@ TEST_F(DimLineComponentTest, ChamferBuiltFromItsLeaderComponents)
     EXPECT_NEAR(0, g1.xy[0], 1e-9);
     EXPECT_NEAR(10, g1.xy[1], 1e-9);
     EXPECT_EQ(1994, ask_component(id_of(m, at), 3).error);
+    // A distance's leader starts halfway along its line.
+    tmw_model md = base_model();
+    tmw_ann_lines dl;
+    dl.second_group = 1;
+    const int dist = add_lines(md, distance(), dl);
+    load(md);
+    const got_comp leader = ask_component(id_of(md, dist), 2);
+    ASSERT_EQ(0, leader.error);
+    EXPECT_EQ(3, leader.kind);
+    EXPECT_NEAR(12.7, leader.xy[0], 1e-9);
+    EXPECT_NEAR(10, leader.xy[1], 1e-9);
+    EXPECT_NEAR(8, std::hypot(leader.xy[2] - leader.xy[0], leader.xy[3] - leader.xy[1]), 1e-5);
     int count = 0;
     ASSERT_EQ(0, count_ann_dim_line_components_catia(offset_of(m, at), &count));
     EXPECT_EQ(2, count);
