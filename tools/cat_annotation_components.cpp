@@ -1,12 +1,19 @@
 // The line components of an annotation for cat_elements: every
 // dimension-line component (cygadk) and every extension or leader line
 // (get_ext_line_component_catia), with kind or line number, ends, centre,
-// plot type, colour, thickness and texture, as the drafts reader gets them.
+// plot type, colour, thickness and texture, and the texts of simple texts
+// and texts with leader (get_ann_text_catia), as the drafts reader gets them.
 #include "tools/cat_draft_lines.h"
 
+#include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
+#include "catia4_read/draft_decode/ann_sub_records.h"
+#include "catia4_read/draft_decode/ann_texts.h"
 #include "catia4_read/draft_decode/dim_line_components.h"
 #include "catia4_read/draft_decode/ext_lines.h"
+
+#include "catia4_read/file/ebcdic_text.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 
@@ -32,10 +39,47 @@ std::string component_line(const char *what, int number, int kind, int plot, con
 }
 }  // namespace
 
+namespace {
+// Characters as a reader sees them: EBCDIC in MVS models turned to ASCII.
+std::string text_chars(const ann_text_desc &t)
+{
+    std::string s(t.chars, size_t(t.count));
+    if (translator_options.mvs == 1)
+        util_ebcdic_ascii(&s[0], t.count, EBCDIC_TO_ASCII);
+    return s;
+}
+
+std::string text_lines(int element)
+{
+    int type = 0, subtype = 0, n = 0;
+    const int offset = (element - 1) * 8;
+    if (get_ann_type_catia(offset, &type, &subtype) != 0 || (type != ANN_SIMPLE_TEXT && type != ANN_TEXT_LEADER) ||
+        count_ann_text_items_catia(offset, &n) != 0)
+        return "";
+    std::string out;
+    for (int k = 1; k <= n; ++k) {
+        const int context = 1;
+        ann_text_desc t = {};
+        int status = 0;
+        get_ann_text_catia(&context, &element, &k, &t, &status);
+        char text[400];
+        if (status != 0)
+            snprintf(text, sizeof text, "    text %d - (status %d)\n", k, status);
+        else
+            snprintf(text, sizeof text,
+                     "    text %d \"%s\"  font %s  at (%.6g, %.6g)  angle %.6g deg  height %.6g  length %.6g\n", k,
+                     text_chars(t).c_str(), t.font, t.positions[0], t.positions[1], t.metrics[4], t.metrics[1],
+                     t.metrics[0]);
+        out += text;
+    }
+    return out;
+}
+}  // namespace
+
 std::string cat_annotation_component_lines(int element)
 {
     const int offset = (element - 1) * 8;
-    std::string out;
+    std::string out = text_lines(element);
     int n = 0, model = 1;
     if (count_ann_dim_line_components_catia(offset, &n) == 0)
         for (int b = 1; b <= n; ++b) {

@@ -252,6 +252,69 @@ tmw_bytes tmw_ann_leader_geometry(const std::vector<tmw_ann_leader> &leaders, in
     return s;
 }
 
+void tmw_ann_put_text_layout(tmw_element &e, const tmw_annotation &a, const tmw_ann_text_layout &t, int form)
+{
+    // The positioning codes: alignment and anchor at B(8) and B(9) (B(6)
+    // and B(7) under ANSI), thickness F(6), colour H(0).
+    tmw_ann_cells c;
+    const int shift = a.standard == 2 ? -2 : 0;
+    c.b = {{8 + shift, t.alignment}, {9 + shift, t.anchor}};
+    c.f = {{6, t.thickness}};
+    c.h = {{0, t.colour}};
+    // The layout: description 1 lists the line groups, descriptions 2 to
+    // 1 + lines are the groups (class 18), then one text description each.
+    const int lines = int(t.lines.size());
+    int texts = 0;
+    for (const auto &l : t.lines)
+        texts += int(l.size());
+    tmw_bytes d(10, 0);
+    put_half(d, 2, 1 + lines + texts);
+    put_byte(d, 10, 39);
+    put_byte(d, 13, lines);
+    for (int k = 0; k < lines; ++k)
+        put_half(d, size_t(14 + 2 * k), 2 + k);
+    d.resize(size_t(14 + 4 * ((lines + 2) / 2)), 0);
+    int next_text = 2 + lines;
+    for (const auto &l : t.lines) {
+        const size_t at = d.size();
+        d.resize(at + 16 + 4 * (l.size() / 2), 0);
+        put_byte(d, at, 18);
+        put_byte(d, at + 2, 61);
+        put_byte(d, at + 3, int(l.size()));
+        for (size_t k = 0; k < l.size(); ++k)
+            put_half(d, at + 4 + 2 * k, next_text + int(k));
+        next_text += int(l.size());
+    }
+    for (const auto &l : t.lines)
+        for (int number : l) {
+            const size_t at = d.size();
+            d.resize(at + 16, 0);
+            put_byte(d, at, 5);
+            put_byte(d, at + 2, 79);
+            put_half(d, at + 4, number);
+        }
+    while (d.size() % 8 != 0)
+        d.push_back(0);
+    for (tmw_sub_record &sub : e.subs) {
+        if (sub.number == 161) {
+            sub.data = tmw_ann_cells_sub(c, form);
+        } else if (sub.number == 166) {
+            sub.data = d;
+        } else if (sub.number == 165) {
+            // Every item's own height factor, 1, in the 8 bytes before it.
+            size_t at = 24;
+            for (size_t k = 0; k < a.texts.size(); ++k) {
+                const size_t length = a.texts[k].chars.size();
+                at += 28 + 4 * ((length + 3) / 4);
+                if (k + 1 < a.texts.size() && a.texts[k].group != a.texts[0].group)
+                    at += 8;
+                if (k + 1 < a.texts.size() && at <= sub.data.size())
+                    put_float(sub.data, at - 8, 1.0, form);
+            }
+        }
+    }
+}
+
 namespace {
 // Lines for an annotation of the other examples: its dimension line 10
 // above its measured points p1 and p2 (as the annotation writer puts it),

@@ -68,6 +68,21 @@ struct tmw_ann_leader {
 };
 tmw_bytes tmw_ann_leader_geometry(const std::vector<tmw_ann_leader> &leaders, int form);
 
+// The text description of a simple text or text with leader: the anchor
+// code (1 to 9, its place on the text's box), the line alignment (1 left,
+// 3 right, else centred), thickness and colour in sub-record 161, and the
+// text layout of sub-record 166: lines[i] the text numbers (from 1, over
+// the items of kinds 9 and 15) on line i + 1.
+struct tmw_ann_text_layout {
+    int anchor = 5;
+    int alignment = 2;
+    double thickness = 0.25;
+    int colour = 0;
+    std::vector<std::vector<int>> lines = {{1}};
+};
+// Replaces sub-records 161 and 166 of the annotation element by these.
+void tmw_ann_put_text_layout(tmw_element &e, const tmw_annotation &a, const tmw_ann_text_layout &t, int form);
+
 // The annotations whose lines the examples show, on background plane
 // `plane` after element `after`: line descriptions for the annotations of
 // tmw_add_example_annotations and tmw_add_example_value_annotations (the
