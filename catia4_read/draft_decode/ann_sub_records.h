@@ -100,6 +100,14 @@ struct ann_desc_context {
     int values;  // number of values of sub-record 164 (chamfers)
     int masks;   // low 12 bits of half-word 3: mask A bits 0-4, mask B bits 5-9
 };
+// Size in bytes of a text description, or of a group description of class
+// 40, at byte n of sub-record 166: 16 + 4 for each of the flag bits 0 and 1
+// of byte n + 3, bits 4, 5 and 7 of byte n + 1, and, when bit 7 is set,
+// bits 0 and 1 of the byte at n + 16 + 4 (bit 0 + bit 1 of byte n + 3).
+// 0 or SPAN_SHORT. The text layout reader and the description walk step
+// over such descriptions by it.
+int ann_text_desc_bytes(const draft_span *s166, int n, int *bytes);
+
 // Size in half-words of a description of class cls, sub-kind w and frame
 // nibble f; 0, or ANN_BAD_CLASS for a class that is not valid.
 int ann_desc_size(const ann_desc_context *c, int cls, int w, int f, int *size);

@@ -228,11 +228,11 @@ int get_ann_text_layout_catia(int offset, int capacity, int lines[], int counts[
                 ++running;
             size = 16 + 4 * (b3 / 2);
         } else if (group || role == 79) {
-            int number = 0, cbyte = 0;
-            if (span_half(&s166, at + 4, &number) != 0)
+            int number = 0;
+            if (span_half(&s166, at + 4, &number) != 0 || ann_text_desc_bytes(&s166, at, &size) != 0) {
                 r = SPAN_SHORT;
-            if (a & 0x80)
-                span_byte(&s166, at + 16 + 4 * (b3 & 1) + 4 * ((b3 >> 1) & 1), &cbyte);
+                break;
+            }
             if (group) {
                 for (size_t p = 0; p < line_descs.size(); ++p)
                     if (line_descs[p] == d)
@@ -242,8 +242,6 @@ int get_ann_text_layout_catia(int offset, int capacity, int lines[], int counts[
                 ++running;
             }
             text_of[size_t(d)] = number;
-            size = 16 + 4 * ((b3 & 1) + ((b3 >> 1) & 1) + ((a >> 4) & 1) + ((a >> 5) & 1) + ((a >> 7) & 1) +
-                             (cbyte & 1) + ((cbyte >> 1) & 1));
         } else {
             r = -7;
             break;

@@ -266,7 +266,7 @@ void tmw_ann_put_text_layout(tmw_element &e, const tmw_annotation &a, const tmw_
     const int lines = int(t.lines.size());
     int texts = 0;
     for (const auto &l : t.lines)
-        texts += int(l.size());
+        texts += t.class40 ? 0 : int(l.size());
     tmw_bytes d(10, 0);
     put_half(d, 2, 1 + lines + texts);
     put_byte(d, 10, 39);
@@ -277,6 +277,13 @@ void tmw_ann_put_text_layout(tmw_element &e, const tmw_annotation &a, const tmw_
     int next_text = 2 + lines;
     for (const auto &l : t.lines) {
         const size_t at = d.size();
+        if (t.class40) {
+            d.resize(at + 16, 0);
+            put_byte(d, at, 40);
+            put_byte(d, at + 2, 61);
+            put_half(d, at + 4, l.empty() ? 0 : l[0]);
+            continue;
+        }
         d.resize(at + 16 + 4 * (l.size() / 2), 0);
         put_byte(d, at, 18);
         put_byte(d, at + 2, 61);
@@ -286,7 +293,7 @@ void tmw_ann_put_text_layout(tmw_element &e, const tmw_annotation &a, const tmw_
         next_text += int(l.size());
     }
     for (const auto &l : t.lines)
-        for (int number : l) {
+        for (int number : t.class40 ? std::vector<int>{} : l) {
             const size_t at = d.size();
             d.resize(at + 16, 0);
             put_byte(d, at, 5);

@@ -79,6 +79,8 @@ struct tmw_ann_text_layout {
     double thickness = 0.25;
     int colour = 0;
     std::vector<std::vector<int>> lines = {{1}};
+    // Each line a group of class 40 that holds its one text itself.
+    bool class40 = false;
 };
 // Replaces sub-records 161 and 166 of the annotation element by these.
 void tmw_ann_put_text_layout(tmw_element &e, const tmw_annotation &a, const tmw_ann_text_layout &t, int form);

@@ -130,6 +130,34 @@ TEST_F(AnnTextTest, SeveralTextsSitOnTheirLinesOfTheLayout)
     EXPECT_EQ(1, indexes[1]);
 }
 
+TEST_F(AnnTextTest, GroupsOfClass40HoldTheirTextAndPassTheDescriptionWalk)
+{
+    tmw_model m = base_model();
+    tmw_ann_text_layout t;
+    t.anchor = 5, t.alignment = 2, t.class40 = true;
+    t.lines = {{1}, {2}};
+    const int at = add_text(m, {"AB", "CDE"}, 0, t);
+    load(m);
+    int cflag = 0, category = 0, fflag = 0, fcode = 0;
+    EXPECT_EQ(0, get_ann_desc_flags_catia(offset_of(m, at), 9, 0, 0, &cflag, &category, &fflag, &fcode));
+    int lines[2], counts[2], indexes[2], filled = 0;
+    ASSERT_EQ(0, get_ann_text_layout_catia(offset_of(m, at), 2, lines, counts, indexes, &filled));
+    ASSERT_EQ(2, filled);
+    EXPECT_EQ(1, lines[0]);
+    EXPECT_EQ(2, lines[1]);
+    EXPECT_EQ(0, indexes[0]);
+    EXPECT_EQ(1, indexes[1]);
+    EXPECT_EQ(3, counts[1]);
+    // Each text centred on its line, 0.7 h above and below the middle.
+    for (int number : {1, 2}) {
+        int status = -1;
+        const ann_text_desc d = ask_text(id_of(m, at), number, &status);
+        ASSERT_EQ(0, status);
+        EXPECT_NEAR(40, d.positions[0], 1e-5) << number;
+        EXPECT_NEAR(number == 1 ? 20 + 0.7 * 3.5 : 20 - 0.7 * 3.5, d.positions[1], 1e-5) << number;
+    }
+}
+
 TEST_F(AnnTextTest, StatusesFontsAndLongTexts)
 {
     tmw_model m = base_model();
