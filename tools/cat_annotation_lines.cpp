@@ -58,7 +58,6 @@ std::string annotation_line(int element, int raw, int subtype, int plane)
     out += text;
     if (rt == 0)
         out += value_lines(offset, type);
-    out += cat_annotation_component_lines(element);
     return out;
 }
 
@@ -176,6 +175,7 @@ std::string cat_annotation_lines(void)
             out += annotation_line(element, raw, subtype, get_cat_ent_plane(int(at)));
             if (raw == k_annotation_type)
                 out += chain_line(element);
+            out += cat_annotation_component_lines(element);
         }
         at += int64_t(length) * 8;
     }

@@ -158,6 +158,57 @@ TEST_F(AnnTextTest, GroupsOfClass40HoldTheirTextAndPassTheDescriptionWalk)
     }
 }
 
+TEST_F(AnnTextTest, TextsTurnWithTheDrawing)
+{
+    // Turning the annotation's position and angle by 37 degrees turns every
+    // text's point by 37 degrees about the origin and adds 37 to its angle.
+    const double theta = 37 * k_text_pi / 180;
+    struct layout_case {
+        std::vector<std::string> texts;
+        tmw_ann_text_layout t;
+    } cases[3];
+    cases[0].texts = {"ABC"}, cases[0].t.anchor = 1;
+    cases[1].texts = {"AB", "CD", "EFG"}, cases[1].t.anchor = 9, cases[1].t.alignment = 1;
+    cases[1].t.lines = {{1, 2}, {3}};
+    cases[2].texts = {"AB", "CDE"}, cases[2].t.anchor = 4, cases[2].t.alignment = 3;
+    cases[2].t.lines = {{2}, {1}};
+    for (const layout_case &c : cases) {
+        std::vector<ann_text_desc> got[2];
+        for (int turned = 0; turned < 2; ++turned) {
+            tmw_model m = base_model();
+            tmw_annotation a;
+            a.type = 9;
+            a.angle = 20 * k_text_pi / 180 + (turned ? theta : 0);
+            a.position[0] = 40, a.position[1] = 20;
+            if (turned) {
+                const double x = a.position[0], y = a.position[1];
+                a.position[0] = std::cos(theta) * x - std::sin(theta) * y;
+                a.position[1] = std::sin(theta) * x + std::cos(theta) * y;
+            }
+            a.symbols = 0;
+            for (const std::string &t : c.texts)
+                a.texts.push_back({9, 1, t});
+            tmw_element e = tmw_annotation_element("TEXT", a, 98, 2, m.bpln_number, m.form);
+            tmw_ann_put_text_layout(e, a, c.t, m.form);
+            const int at = tmw_chain_after(m, 1, e);
+            load(m);
+            for (int k = 1; k <= int(c.texts.size()); ++k) {
+                int status = -1;
+                got[turned].push_back(ask_text(id_of(m, at), k, &status));
+                ASSERT_EQ(0, status);
+            }
+            reset_cat_state();
+        }
+        for (size_t k = 0; k < got[0].size(); ++k) {
+            const ann_text_desc &p = got[0][k], &q = got[1][k];
+            EXPECT_NEAR(p.metrics[4] + 37, q.metrics[4], 1e-9);
+            // The layout's offsets are single-precision reals: 1e-5 mm.
+            EXPECT_NEAR(std::cos(theta) * p.positions[0] - std::sin(theta) * p.positions[1], q.positions[0], 1e-5);
+            EXPECT_NEAR(std::sin(theta) * p.positions[0] + std::cos(theta) * p.positions[1], q.positions[1], 1e-5);
+        }
+    }
+}
+
 TEST_F(AnnTextTest, StatusesFontsAndLongTexts)
 {
     tmw_model m = base_model();
