@@ -3,6 +3,7 @@
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
+#include "catia4_read/draft_decode/ann_graphics_readers.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_value_readers.h"
 #include "catia4_read/file/font_map.h"
@@ -123,6 +124,15 @@ int get_ann_text_attr_catia(int offset, int kind_index, int occurrence, ann_text
                 return r - 40;
             out->thickness[1] = thickness;
             out->colour[1] = contour;
+        }
+        if (f.category == 1) {
+            int kind = 0, value = 0, dual = 0, colour = 0;
+            double thickness = 0, start = 0, end = 0, line_offset = 0;
+            if ((r = get_ann_block_line_codes_catia(offset, &kind, &value, &dual, &thickness, &colour, &start, &end,
+                                                    &line_offset)) != 0)
+                return r - 50;
+            out->thickness[2] = thickness;
+            out->colour[2] = colour;
         }
     }
     const int n = item.length;

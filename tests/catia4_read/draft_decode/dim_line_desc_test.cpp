@@ -13,14 +13,6 @@ const double k_desc_pi = 3.141592654;
 
 class DimLineDescTest : public AnnModelTest {
 protected:
-    static int add_cells(tmw_model &m, const tmw_annotation &a, const tmw_ann_cells &c)
-    {
-        tmw_element e = tmw_annotation_element("ANN", a, 98, 1, m.bpln_number, m.form);
-        for (tmw_sub_record &s : e.subs)
-            if (s.number == 161)
-                s.data = tmw_ann_cells_sub(c, m.form);
-        return tmw_chain_after(m, 1, e);
-    }
     static int add_lines(tmw_model &m, const tmw_annotation &a, const tmw_ann_lines &l)
     {
         tmw_element e = tmw_annotation_element("ANN", a, 98, 1, m.bpln_number, m.form);
