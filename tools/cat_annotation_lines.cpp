@@ -175,6 +175,7 @@ std::string cat_annotation_lines(void)
             out += annotation_line(element, raw, subtype, get_cat_ent_plane(int(at)));
             if (raw == k_annotation_type)
                 out += chain_line(element);
+            out += cat_annotation_component_lines(element);
         }
         at += int64_t(length) * 8;
     }

@@ -10,5 +10,8 @@
 std::string cat_draft_lines(void);
 // Every V4 annotation element and chain member (cat_annotation_lines.cpp).
 std::string cat_annotation_lines(void);
+// The dimension-line components and extension or leader lines of one
+// annotation element (cat_annotation_components.cpp).
+std::string cat_annotation_component_lines(int element);
 
 #endif

@@ -4,9 +4,13 @@
 // text "ABC" at 30 degrees, an ISO and an ANSI distance of 25.4, a chain
 // of three distances, and annotations that show their values in every
 // display (a toleranced distance, a fraction, an angle in degrees and
-// minutes, a chamfer), beside the default axis, on the master workspace.
+// minutes, a chamfer), and the annotations that show their lines (a
+// distance with leader components, a radius, an angle, a text with leader,
+// a chain from one origin), beside the default axis, on the master
+// workspace.
 #include "tools/make_example_annotations.h"
 
+#include "tests/support/cat_model_ann_lines.h"
 #include "tests/support/cat_model_writer.h"
 #include "tools/make_example_drafting.h"
 
@@ -28,7 +32,8 @@ namespace {
 void add_annotations_on_top(tmw_model &m)
 {
     const std::vector<int> first = tmw_add_example_annotations(m, m.master_wsp, tmw_drafting_plane("TOP"));
-    tmw_add_example_value_annotations(m, first.back(), tmw_drafting_plane("TOP"));
+    const std::vector<int> shown = tmw_add_example_value_annotations(m, first.back(), tmw_drafting_plane("TOP"));
+    tmw_add_example_line_annotations(m, shown.back(), tmw_drafting_plane("TOP"), first, shown);
 }
 
 }  // namespace
@@ -69,7 +74,8 @@ int write_annotations_model(int argc, char **argv, const char *usage)
     tmw_chain_workspace(m, {1});
     const std::vector<int> first = tmw_add_example_annotations(m, 1, m.bpln_number);
     // After the chain owner: its three members are not on the workspace chain.
-    tmw_add_example_value_annotations(m, first.back(), m.bpln_number);
+    const std::vector<int> shown = tmw_add_example_value_annotations(m, first.back(), m.bpln_number);
+    tmw_add_example_line_annotations(m, shown.back(), m.bpln_number, first, shown);
     tmw_file file;
     tmw_add_model(file, m);
     tmw_end_models(file);

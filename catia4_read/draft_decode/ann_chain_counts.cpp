@@ -157,15 +157,14 @@ int count_ann_dim_line_components_catia(int offset, int *count)
         else
             *count = from_leader == 2 ? b5 : 1;
     } else if (r == 0 && t != ANN_TEXT_LEADER) {
-        *count = b5;
-        if (b4 == 2) {
-            int size = 0;
-            const bool late = t == ANN_ANGULAR || (t == ANN_LENGTH && st == 2);
-            if (span_byte(&s163, late ? 58 : 42, &size) != 0)
-                r = SPAN_SHORT;
-            else
-                *count = size + 1;
-        }
+        // The main component, the secondary ones and the second group.
+        int size = 0;
+        if (b4 == 2 && span_byte(&s163, ann_second_group_at(t, st), &size) != 0)
+            r = SPAN_SHORT;
+        else if (t >= ANN_DISTANCE && t <= ANN_DIAMETER)
+            *count = 1 + ann_secondary_count(b5) + size;
+        else
+            *count = 0;  // a simple text or a type not handled has no dimension line
     } else if (r == 0) {
         // A text with leader has no dimension-line component, whatever the
         // code of its last leader group; the groups must still be readable.

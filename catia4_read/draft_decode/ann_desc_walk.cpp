@@ -82,7 +82,14 @@ int walk_descriptions(int offset, int type, int subtype, int dual, int *category
             r = SPAN_SHORT;
             break;
         }
-        r = ann_desc_size(&c, cls, w, f, &size);
+        // Class 40 (a group of the text layout) has the layout's own size.
+        if (cls == 40) {
+            int bytes = 0;
+            r = ann_text_desc_bytes(&s166, 2 * p, &bytes);
+            size = bytes / 2;
+        } else {
+            r = ann_desc_size(&c, cls, w, f, &size);
+        }
         if (r != 0)
             break;
         p += size;

@@ -58,6 +58,16 @@ int ann_value_sections(const draft_span *s161, ann_sections *out)
     return 0;
 }
 
+int ann_secondary_count(int byte5)
+{
+    return byte5 & ~1;
+}
+
+int ann_second_group_at(int type, int subtype)
+{
+    return type == ANN_ANGULAR || (type == ANN_LENGTH && subtype == 2) ? 58 : 42;
+}
+
 int ann_ext_code_position(int type, int second_group, int plot4)
 {
     int p = 24;
@@ -155,6 +165,18 @@ int next_ann_text_item(const draft_span *s165, ann_text_walk *w, ann_text_item *
     w->q = next;
     ++w->done;
     return 1;
+}
+
+int ann_text_desc_bytes(const draft_span *s166, int n, int *bytes)
+{
+    int a = 0, b = 0, c = 0;
+    if (span_byte(s166, n + 1, &a) != 0 || span_byte(s166, n + 3, &b) != 0)
+        return SPAN_SHORT;
+    if ((a & 0x80) && span_byte(s166, n + 16 + 4 * (b & 1) + 4 * ((b >> 1) & 1), &c) != 0)
+        return SPAN_SHORT;
+    *bytes = 16 + 4 * ((b & 1) + ((b >> 1) & 1) + ((a >> 4) & 1) + ((a >> 5) & 1) + ((a >> 7) & 1) + (c & 1) +
+                       ((c >> 1) & 1));
+    return 0;
 }
 
 int ann_desc_size(const ann_desc_context *c, int cls, int w, int f, int *size)

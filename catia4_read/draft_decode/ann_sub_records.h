@@ -54,6 +54,14 @@ int ann_value_sections(const draft_span *s161, ann_sections *out);
 int ann_ext_code_position(int type, int second_group, int plot4);
 int ann_symbols_position(int type, int subtype, int second_group, int plot4, int single);
 
+// Byte 5 of sub-record 163 (types other than chamfers) counts the
+// secondary components of the dimension line in its bits above bit 0; the
+// dimension line has the main component, those and the second group.
+int ann_secondary_count(int byte5);
+// Byte of sub-record 163 that holds the size of the second group: 58 for
+// angular annotations and length annotations of subtype 2, else 42.
+int ann_second_group_at(int type, int subtype);
+
 // One leader group of a text with leader (sub-record 163 from byte 56).
 struct ann_leader_group {
     int points;       // signed byte p + 8
@@ -92,6 +100,14 @@ struct ann_desc_context {
     int values;  // number of values of sub-record 164 (chamfers)
     int masks;   // low 12 bits of half-word 3: mask A bits 0-4, mask B bits 5-9
 };
+// Size in bytes of a text description, or of a group description of class
+// 40, at byte n of sub-record 166: 16 + 4 for each of the flag bits 0 and 1
+// of byte n + 3, bits 4, 5 and 7 of byte n + 1, and, when bit 7 is set,
+// bits 0 and 1 of the byte at n + 16 + 4 (bit 0 + bit 1 of byte n + 3).
+// 0 or SPAN_SHORT. The text layout reader and the description walk step
+// over such descriptions by it.
+int ann_text_desc_bytes(const draft_span *s166, int n, int *bytes);
+
 // Size in half-words of a description of class cls, sub-kind w and frame
 // nibble f; 0, or ANN_BAD_CLASS for a class that is not valid.
 int ann_desc_size(const ann_desc_context *c, int cls, int w, int f, int *size);

@@ -2,6 +2,7 @@
 #include "catia4_read/draft_decode/draft_span.h"
 
 #include "catia4_read/file/byte_order.h"
+#include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/translator_options.h"
@@ -16,12 +17,84 @@ bool fits(const draft_span *s, int at, int width)
 }
 }  // namespace
 
-int fetch_draft_span_code(int offset, int number, draft_span *span)
+namespace {
+// One sub-record of the decode cache; refs counts the spans lent out, and a
+// slot is only reused when none is.
+struct cached_sub {
+    bool used;
+    int offset, number, serial;
+    int code;
+    unsigned char *data;
+    int length;
+    int refs;
+};
+const int k_cache_slots = 32;
+cached_sub g_cache[k_cache_slots];
+int g_next_slot = 0;
+long g_copies = 0;
+
+int copy_sub_record(int offset, int number, draft_span *span)
 {
     int length = 0, status = 0;
+    ++g_copies;
     span->data = read_cat_sub_record(offset, number, 1, &length, &status);
     span->length = span->data ? length : 0;
+    span->cache_slot = 0;
     return span->data ? 0 : status < 0 ? status : SPAN_MISSING;
+}
+
+int free_slot(void)
+{
+    for (int k = 0; k < k_cache_slots; ++k) {
+        const int at = (g_next_slot + k) % k_cache_slots;
+        if (g_cache[at].refs == 0) {
+            g_next_slot = (at + 1) % k_cache_slots;
+            free(g_cache[at].data);
+            g_cache[at] = cached_sub{};
+            return at;
+        }
+    }
+    return -1;
+}
+
+int lend(int slot, draft_span *span)
+{
+    cached_sub &c = g_cache[slot];
+    if (!c.data) {
+        span->data = nullptr;
+        span->length = 0;
+        span->cache_slot = 0;
+        return c.code;
+    }
+    ++c.refs;
+    span->data = c.data;
+    span->length = c.length;
+    span->cache_slot = slot + 1;
+    return 0;
+}
+}  // namespace
+
+int fetch_draft_span_code(int offset, int number, draft_span *span)
+{
+    // A held description is the caller's memory and may change under it:
+    // it is copied afresh every time.
+    int kind = 0, size = 0, count = 0;
+    void *held = nullptr;
+    get_cat_cur_buffer(&kind, &size, &count, &held);
+    if (kind != 0)
+        return copy_sub_record(offset, number, span);
+    const int serial = cat_access_serial();
+    for (int k = 0; k < k_cache_slots; ++k) {
+        const cached_sub &c = g_cache[k];
+        if (c.used && c.offset == offset && c.number == number && c.serial == serial)
+            return lend(k, span);
+    }
+    const int code = copy_sub_record(offset, number, span);
+    const int slot = free_slot();
+    if (slot < 0)
+        return code;  // every slot is lent out: the copy stays the caller's
+    g_cache[slot] = cached_sub{true, offset, number, serial, code, span->data, span->length, 0};
+    return lend(slot, span);
 }
 
 int fetch_draft_span(int offset, int number, draft_span *span)
@@ -31,9 +104,35 @@ int fetch_draft_span(int offset, int number, draft_span *span)
 
 void free_draft_span(draft_span *span)
 {
-    free(span->data);
+    if (span->cache_slot > 0 && span->cache_slot <= k_cache_slots) {
+        cached_sub &c = g_cache[span->cache_slot - 1];
+        // A copy lent out past the end of its scope goes with its last span.
+        if (--c.refs == 0 && !c.used) {
+            free(c.data);
+            c = cached_sub{};
+        }
+    } else
+        free(span->data);
     span->data = nullptr;
     span->length = 0;
+    span->cache_slot = 0;
+}
+
+void forget_draft_decode_cache(void)
+{
+    for (cached_sub &c : g_cache) {
+        if (c.refs > 0) {
+            c.used = false;  // goes with its last span
+            continue;
+        }
+        free(c.data);
+        c = cached_sub{};
+    }
+}
+
+long draft_span_copies(void)
+{
+    return g_copies;
 }
 
 int span_byte(const draft_span *s, int at, int *out)

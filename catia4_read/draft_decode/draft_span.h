@@ -16,6 +16,7 @@ enum { SPAN_MISSING = -2, SPAN_SHORT = -2 };
 struct draft_span {
     unsigned char *data;  // the heap copy; null when missing
     int length;           // in bytes
+    int cache_slot = 0;   // 0 for a copy of its own, else its decode cache slot + 1
 };
 
 // Fetches occurrence 1 of the sub-record; 0, or SPAN_MISSING with an empty
@@ -25,6 +26,19 @@ int fetch_draft_span(int offset, int number, draft_span *span);
 // without that sub-record).
 int fetch_draft_span_code(int offset, int number, draft_span *span);
 void free_draft_span(draft_span *span);
+
+// The decode cache: every sub-record fetched is copied from the model once
+// and lent to the later fetches of the same element offset, sub-record and
+// access serial (cat_access_serial, which changes with every model closed
+// and every description held or let go), so that all the routines that
+// decode one element share one copy of each of its sub-records. While a
+// description is held in memory (the caller's, which it may change) every
+// fetch is a fresh copy. It keeps
+// the last 32 sub-records fetched; a copy is never reused while it is lent.
+// Forgetting it frees the copies not lent out.
+void forget_draft_decode_cache(void);
+// Sub-record copies made from the model file since the program started.
+long draft_span_copies(void);
 
 // Checked reads at a byte offset: 0, or SPAN_SHORT with the output unset.
 int span_byte(const draft_span *s, int at, int *out);

@@ -61,13 +61,16 @@ double ann_mm(const cat_write_state *ws, double mm)
 }
 }  // namespace
 
-int build_cat_ann_position(const cat_write_state *ws, const double position[2], unsigned char **body, int *size)
+int build_cat_ann_position(const cat_write_state *ws, double angle, const double position[2], unsigned char **body,
+                           int *size)
 {
     ann_body b;
     if (new_body(ws, 48, &b, body, size) != 0)
         return -1;
     b.halves({1, 268, 2305, 257, 5378, 513, 257, 257, 257, 257, 1, 257});
-    b.doubles({0.0, position[0], position[1]});
+    // The text's angle, in radians as in the format, where readers of the
+    // annotation take it.
+    b.doubles({angle * 3.141592654 / 180.0, position[0], position[1]});
     return 0;
 }
 
@@ -143,7 +146,7 @@ int build_cat_ann_bodies(const cat_write_state *ws, double angle, const double p
                          const char *chars, cat_ann_bodies *out)
 {
     *out = cat_ann_bodies{};
-    int r = build_cat_ann_position(ws, position, &out->body[CAT_ANN_POSITION], &out->size[CAT_ANN_POSITION]);
+    int r = build_cat_ann_position(ws, angle, position, &out->body[CAT_ANN_POSITION], &out->size[CAT_ANN_POSITION]);
     if (r == 0)
         r = build_cat_ann_format(ws, angle, &out->body[CAT_ANN_FORMAT], &out->size[CAT_ANN_FORMAT]);
     if (r == 0)

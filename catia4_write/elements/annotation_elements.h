@@ -20,8 +20,9 @@ struct cat_ann_bodies {
 };
 
 // Each builder allocates its body: 0, or -1 when memory runs out.
-// The position (x, y) in the view.
-int build_cat_ann_position(const cat_write_state *ws, const double position[2], unsigned char **body, int *size);
+// The angle (degrees, stored in radians) and the position (x, y) in the view.
+int build_cat_ann_position(const cat_write_state *ws, double angle, const double position[2], unsigned char **body,
+                           int *size);
 // Sizes, the angle (degrees) and the current justification code and
 // writing rule.
 int build_cat_ann_format(const cat_write_state *ws, double angle, unsigned char **body, int *size);

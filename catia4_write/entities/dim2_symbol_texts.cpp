@@ -203,7 +203,7 @@ void add_nfig_text(cat_write_state *ws, double angle, const double origin[2], in
     double r1 = 1, r2 = 1, r3 = 1;
     const int number = get_graphism_font_ratios(graphism, font_id, &type, &r1, &r2, &r3);
     cat_ann_bodies b{};
-    int r = build_cat_ann_position(ws, origin, &b.body[CAT_ANN_POSITION], &b.size[CAT_ANN_POSITION]);
+    int r = build_cat_ann_position(ws, angle, origin, &b.body[CAT_ANN_POSITION], &b.size[CAT_ANN_POSITION]);
     if (r == 0)
         r = build_cat_ann_format(ws, angle, &b.body[CAT_ANN_FORMAT], &b.size[CAT_ANN_FORMAT]);
     if (r == 0)

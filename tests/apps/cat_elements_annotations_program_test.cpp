@@ -68,19 +68,20 @@ TEST(CatElementsAnnotations, WithTheDraftingExampleTheyLieOnTopAndAreNamedNotRea
     const program_run list = run_program(CAT_ELEMENTS_PROGRAM, {"a.model"}, dir.dir);
     ASSERT_EQ(0, list.exit_code) << list.output;
     const std::string p = annotation_part(list.output);
-    // Every line of an annotation or chain member names its plane: all 11 on TOP's (3).
+    // Every line of an annotation or chain member names its plane: all 19 on TOP's (3).
     size_t listed = 0, on_top = 0;
     for (size_t at = p.find("annotation "); at != std::string::npos; at = p.find("\nannotation ", at + 1))
         ++listed;
     for (size_t at = p.find("  plane 3  "); at != std::string::npos; at = p.find("  plane 3  ", at + 1))
         ++on_top;
-    EXPECT_EQ(11u, listed) << p;
-    EXPECT_EQ(11u, on_top) << p;
+    EXPECT_EQ(19u, listed) << p;
+    EXPECT_EQ(19u, on_top) << p;
     const program_run read = run_program(V4READ_PROGRAM, {"a.model", "a.prt", "draft"}, dir.dir,
                                          {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
     EXPECT_EQ(1, read.exit_code) << read.output;
     const std::string progress = read_file(dir.path("qxcprogresscu.log"));
-    for (const char *ident : {"TEXT1", "DIMISO", "DIMANSI", "CHAIN", "DIMTOL", "DIMFRAC", "DIMANG", "DIMCHAM"})
+    for (const char *ident : {"TEXT1", "DIMISO", "DIMANSI", "CHAIN", "DIMTOL", "DIMFRAC", "DIMANG", "DIMCHAM",
+                              "DIMLEAD", "DIMRAD", "DIMANG40", "TEXTLEAD", "CHAIN2"})
         EXPECT_NE(std::string::npos, progress.find(std::string("ident ") + ident + " not read")) << ident;
-    EXPECT_NE(std::string::npos, progress.find("Error: 8 annotations not read")) << progress;
+    EXPECT_NE(std::string::npos, progress.find("Error: 13 annotations not read")) << progress;
 }

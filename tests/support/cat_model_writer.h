@@ -622,7 +622,8 @@ tmw_sub_record tmw_polyhedron_sub(const std::vector<std::array<double, 3>> &poin
 // An annotation's sub-records 160 to 166: type, subtype, dimension standard,
 // link flag, angle (radians) and position (160); empty value sections
 // (161); the dimension line at 10 units above the measured points p1 and
-// p2, its secondary component count, two extension lines from the
+// p2, its components as byte 5 holds them (1 + the secondary components;
+// a chamfer's leader group size), two extension lines from the
 // measured points and the symbol count (163); the values (164); the text
 // items, characters in the form's set (165); the descriptions (166) as
 // their half-words from half-word 5, with their count and presence masks.

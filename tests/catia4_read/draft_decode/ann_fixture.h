@@ -9,6 +9,7 @@
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/file/cat_state.h"
 #include "tests/catia4_read/model_fixture.h"
+#include "tests/support/cat_model_ann_lines.h"
 
 #include <cstdlib>
 #include <vector>
@@ -42,6 +43,16 @@ protected:
     static int add(tmw_model &m, const tmw_annotation &a, int raw = 98, int subtype = 1)
     {
         return tmw_chain_after(m, 1, tmw_annotation_element("ANN", a, raw, subtype, m.bpln_number, m.form));
+    }
+
+    // Appends an annotation element whose sub-record 161 holds these cells.
+    static int add_cells(tmw_model &m, const tmw_annotation &a, const tmw_ann_cells &c)
+    {
+        tmw_element e = tmw_annotation_element("ANN", a, 98, 1, m.bpln_number, m.form);
+        for (tmw_sub_record &s : e.subs)
+            if (s.number == 161)
+                s.data = tmw_ann_cells_sub(c, m.form);
+        return tmw_chain_after(m, 1, e);
     }
 
     // Three chain members in a ring that no annotation element owns.

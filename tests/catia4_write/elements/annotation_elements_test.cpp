@@ -69,6 +69,7 @@ TEST(AnnotationElements, BodiesAndRecordInBothFormsAndUnits)
         EXPECT_EQ(12.5, model_double(r, pos + 32, c.mvs));
         EXPECT_EQ(-40, model_double(r, pos + 40, c.mvs));
         EXPECT_EQ(c.angle * 3.141592654 / 180, model_double(r, fmt + 64, c.mvs));
+        EXPECT_EQ(c.angle * 3.141592654 / 180, model_double(r, pos + 24, c.mvs));
         EXPECT_EQ(5 / c.units, model_double(r, fmt + 24, c.mvs));
         EXPECT_NEAR(0.2 / c.units, model_float(r, fmt + 96, c.mvs), 1e-6 * std::fabs(0.2 / c.units));
         EXPECT_EQ(512 + c.just, be16(r, fmt + 110));

@@ -1,0 +1,226 @@
+// Decodes the lines of 10,000 distance annotations of a CATIA V4 model as
+// the drafts reader asks them: the dimension-line count, every component
+// through cygadk, the extension-line count and every extension line through
+// get_ext_line_component_catia. The figures to read are the time and the
+// sub-record copies per annotation (the decode cache shares one copy of each
+// sub-record among all the calls about one element; arg 1 forgets the cache
+// before every annotation, to show a cold start). Open CASCADE's peer makes the same
+// three segments per annotation as 2D trimmed lines (ann_lines_occt.cpp).
+// A second benchmark reads simple texts of 10 items placed by their layout.
+#include <benchmark/benchmark.h>
+
+#include "catia4_read/draft_decode/ann_chain_counts.h"
+#include "catia4_read/draft_decode/ann_texts.h"
+#include "catia4_read/draft_decode/dim_line_components.h"
+#include "catia4_read/draft_decode/draft_span.h"
+#include "catia4_read/draft_decode/ext_lines.h"
+#include "catia4_read/file/model_file.h"
+#include "catia4_read/wire/reader_entry.h"
+#include "frame/log/translator_options.h"
+#include "tests/support/cat_model_ann_lines.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#ifdef QX_HAVE_OCCT
+long occt_make_annotation_lines(int annotations);
+#endif
+
+namespace {
+enum { ANNOTATIONS = 10000 };
+
+// The model, and the element ids of its annotations.
+std::string write_model(int count, std::vector<int> *ids)
+{
+    tmw_model m;
+    m.title = "ANNOTATION LINES";
+    m.form = TMW_AIX;
+    tmw_element view;
+    view.type = 30;
+    view.subs.push_back(tmw_sub_record{1, {}});
+    tmw_put_text(view.subs.back().data, "*VU1", 8, m.form);
+    m.elements.push_back(view);
+    m.elements.push_back(tmw_default_axis(m.form));
+    tmw_chain_workspace(m, {1});
+    std::vector<int> at;
+    int previous = 1;
+    for (int k = 0; k < count; ++k) {
+        tmw_annotation a;
+        const double x = 40.0 * (k % 100), y = 30.0 * (k / 100);
+        a.p1[0] = x, a.p1[1] = y, a.p2[0] = x + 25.4, a.p2[1] = y;
+        a.position[0] = x + 12.7, a.position[1] = y + 10;
+        a.values = {25.4};
+        tmw_ann_lines l;
+        l.line1[0] = x, l.line1[1] = y + 10, l.line2[0] = x + 25.4, l.line2[1] = y + 10;
+        l.origin1[0] = x, l.origin1[1] = y, l.origin2[0] = x + 25.4, l.origin2[1] = y;
+        tmw_element e = tmw_annotation_element("DIM", a, 98, 1, m.bpln_number, m.form);
+        tmw_ann_put_lines(e, a, l, m.form);
+        previous = tmw_chain_after(m, previous, e);
+        at.push_back(previous);
+    }
+    tmw_file f;
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    for (int p : at)
+        ids->push_back(m.elements[size_t(p)].data_dw);
+    char path[] = "/tmp/qx_ann_lines_bench_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return "";
+    close(fd);
+    return tmw_write(f, path) ? path : "";
+}
+
+// Every line of one annotation; the number of lines read.
+int read_lines(int id)
+{
+    const int offset = (id - 1) * 8, model = 1;
+    int n = 0, got = 0;
+    if (count_ann_dim_line_components_catia(offset, &n) == 0)
+        for (int b = 1; b <= n; ++b) {
+            int kind = 0, colour = 0, texture = 0, plot = 0, error = 0;
+            double thickness = 0.2, xy[6];
+            cygadk(&model, &id, &b, &kind, &thickness, &colour, &texture, &plot, xy, &error);
+            got += error == 0 ? 1 : 0;
+        }
+    if (count_ann_ext_lines_catia(offset, &n) == 0)
+        for (int b = 1; b <= n; ++b) {
+            int line = 0, colour = 0, texture = 0, plot = 0, error = 0;
+            double thickness = 0.2, xy[6];
+            get_ext_line_component_catia(&model, &id, &b, &line, &thickness, &colour, &texture, &plot, xy, &error);
+            got += error == 0 ? 1 : 0;
+        }
+    return got;
+}
+
+void BM_AnnotationLines(benchmark::State &state)
+{
+    const bool cold = state.range(0) == 1;
+    std::vector<int> ids;
+    const std::string path = write_model(ANNOTATIONS, &ids);
+    set_default_translator_options();
+    char title[CAT_TITLE_SIZE] = "";
+    if (path.empty() || open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {
+        state.SkipWithError("model not written or not opened");
+        return;
+    }
+    long lines = 0, copies = 0;
+    for (auto _ : state) {
+        const long before = draft_span_copies();
+        lines = 0;
+        for (int id : ids) {
+            if (cold)
+                forget_draft_decode_cache();
+            lines += read_lines(id);
+        }
+        copies = draft_span_copies() - before;
+    }
+    close_cat_model(title);
+    remove(path.c_str());
+    // A dimension line and two extension lines each.
+    if (lines != 3L * ANNOTATIONS)
+        state.SkipWithError("lines missing");
+    state.counters["lines"] = double(lines);
+    state.counters["copies_per_annotation"] = double(copies) / ANNOTATIONS;
+    state.counters["per_annotation"] = benchmark::Counter(
+        double(ANNOTATIONS), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnnotationLines)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+
+// Simple texts of 10 items on 5 lines each, every text read with its
+// place on its line: the time per annotation is to stay flat as their
+// number grows.
+std::string write_text_model(int count, std::vector<int> *ids)
+{
+    tmw_model m;
+    m.title = "ANNOTATION TEXTS";
+    m.form = TMW_AIX;
+    tmw_element view;
+    view.type = 30;
+    view.subs.push_back(tmw_sub_record{1, {}});
+    tmw_put_text(view.subs.back().data, "*VU1", 8, m.form);
+    m.elements.push_back(view);
+    m.elements.push_back(tmw_default_axis(m.form));
+    tmw_chain_workspace(m, {1});
+    std::vector<int> at;
+    int previous = 1;
+    for (int k = 0; k < count; ++k) {
+        tmw_annotation a;
+        a.type = 9;
+        a.angle = 0.1 * (k % 30);
+        a.position[0] = 40.0 * (k % 100), a.position[1] = 30.0 * (k / 100);
+        a.symbols = 0;
+        tmw_ann_text_layout t;
+        t.lines.clear();
+        for (int n = 0; n < 10; ++n)
+            a.texts.push_back({9, 1, "TEXT" + std::to_string(n)});
+        for (int line = 0; line < 5; ++line)
+            t.lines.push_back({2 * line + 1, 2 * line + 2});
+        tmw_element e = tmw_annotation_element("TEXT", a, 98, 2, m.bpln_number, m.form);
+        tmw_ann_put_text_layout(e, a, t, m.form);
+        previous = tmw_chain_after(m, previous, e);
+        at.push_back(previous);
+    }
+    tmw_file f;
+    tmw_add_model(f, m);
+    tmw_end_models(f);
+    for (int p : at)
+        ids->push_back(m.elements[size_t(p)].data_dw);
+    char path[] = "/tmp/qx_ann_texts_bench_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return "";
+    close(fd);
+    return tmw_write(f, path) ? path : "";
+}
+
+void BM_AnnotationTexts(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    std::vector<int> ids;
+    const std::string path = write_text_model(count, &ids);
+    set_default_translator_options();
+    char title[CAT_TITLE_SIZE] = "";
+    if (path.empty() || open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {
+        state.SkipWithError("model not written or not opened");
+        return;
+    }
+    long texts = 0;
+    for (auto _ : state) {
+        texts = 0;
+        for (int id : ids)
+            for (int k = 1; k <= 10; ++k) {
+                const int context = 1;
+                ann_text_desc t;
+                int status = 0;
+                get_ann_text_catia(&context, &id, &k, &t, &status);
+                texts += status == 0 ? 1 : 0;
+            }
+    }
+    close_cat_model(title);
+    remove(path.c_str());
+    if (texts != 10L * count)
+        state.SkipWithError("texts missing");
+    state.counters["texts"] = double(texts);
+    state.counters["per_annotation"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AnnotationTexts)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1000)->Arg(4000);
+
+#ifdef QX_HAVE_OCCT
+void BM_OcctAnnotationLines(benchmark::State &state)
+{
+    long made = 0;
+    for (auto _ : state)
+        made = occt_make_annotation_lines(ANNOTATIONS);
+    state.counters["lines"] = double(made);
+    state.counters["per_annotation"] = benchmark::Counter(
+        double(ANNOTATIONS), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OcctAnnotationLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+}  // namespace
+
+BENCHMARK_MAIN();
