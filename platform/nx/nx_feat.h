@@ -120,6 +120,9 @@ Object *recent_solid(Part *part);
 // further pieces get new body objects; the kernel deletes the tools.
 // Out: the pieces, target first.
 int combine_bodies(Part *part, int sign, Object *target, const std::vector<int> &tools, std::vector<Object *> *pieces);
+// Whether a kernel tool leaves the target untouched: apart, or touching
+// only but for a union. False when the kernel cannot tell.
+bool tool_misses(int target, int tool, int sign);
 // A datum object checked and made with the feature of that type that
 // makes it (nx_feat_copies.cpp).
 int create_datum(Part *part, const Shape &shape, const char *feature_type, tag_t *datum);

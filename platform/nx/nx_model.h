@@ -311,6 +311,9 @@ struct Feature {
     double ydir[3] = {0, 0, 0};
     // A free-form sweep's definition (nx_feat_sweeps.cpp); empty otherwise.
     std::vector<double> sweep;
+    // Values of its own kind (saved as "data"): a groove's face radius
+    // (part units), an edge blend's points, an instance's place in its set.
+    std::vector<double> data;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body
@@ -418,6 +421,9 @@ struct Part {
     // Expressions by object slot, and the features in model order.
     std::map<uint32_t, Expression> expressions;
     std::vector<uint32_t> feature_order;
+    // The solid new signed features go to (UF_MODL_active_part; session
+    // only, NO_OBJECT: the most recent solid).
+    uint32_t active_body = NO_OBJECT;
     // The sketch preferences and the drafting preferences of the part.
     double sketch_char_size = 5.0;
     int sketch_flags[9] = {0};
