@@ -312,8 +312,11 @@ struct Feature {
     // A free-form sweep's definition (nx_feat_sweeps.cpp); empty otherwise.
     std::vector<double> sweep;
     // Values of its own kind (saved as "data"): a groove's face radius
-    // (part units), an edge blend's points, an instance's place in its set.
+    // (part units), an edge blend's points, a linked body's source's
+    // persistent id.
     std::vector<double> data;
+    // A linked body's source part, by its file's name (saved as "source").
+    std::string source;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body

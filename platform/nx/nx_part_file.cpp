@@ -419,6 +419,8 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
         j["sweep"] = f.sweep;
     if (!f.data.empty())
         j["data"] = f.data;
+    if (!f.source.empty())
+        j["source"] = f.source;
     return j;
 }
 
@@ -1323,6 +1325,8 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         throw Damaged();
     if (f.contains("data") && (r.feature.data = reals_of(f, "data", 1 << 16)).empty())
         throw Damaged();
+    if (f.contains("source"))
+        r.feature.source = text_of(field_of(f, "source"), 4096);
     r.feature.placed = f.contains("location");
     if (r.feature.placed) {
         const char *keys[3] = {"location", "xdir", "ydir"};
