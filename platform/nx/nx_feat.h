@@ -35,6 +35,9 @@ bool used_by_feature(const Part *part, uint32_t expression);
 
 // The live feature of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
 int feature_record(tag_t tag, Object **obj, Feature **feature);
+// The same for a feature of `type` with at least `min_params` parameters
+// (NX_ERR_WRONG_TYPE otherwise).
+int typed_feature(tag_t tag, const char *type, size_t min_params, Object **obj, Feature **feature);
 // A parent of a solid feature: an object it was made from (a feature
 // among them) and the role UF_MODL_ask_references_of_features names it by
 // (ROLE_TARGET, ROLE_TOOL, ROLE_SECTION).

@@ -226,12 +226,10 @@ extern "C" int UF_MODL_ask_blend_parms(tag_t feature_obj_id, int edit, char **ra
     *radius = nullptr;
     Object *o;
     Feature *f;
-    int status = feature_record(feature_obj_id, &o, &f);
+    // An edge blend's first parameter is its default radius.
+    int status = typed_feature(feature_obj_id, UF_FEAT_TYPE_BLEND, 1, &o, &f);
     if (status != 0)
         return status;
-    // An edge blend's first parameter is its default radius.
-    if (f->type != UF_FEAT_TYPE_BLEND || f->params.empty())
-        return NX_ERR_WRONG_TYPE;
     char **out[1] = {radius};
     return feature_parameter_texts(o->part, *f, edit, out, 1);
 }

@@ -105,11 +105,9 @@ extern "C" int UF_MODL_ask_edge_blend(tag_t feature_obj_id, int edit, UF_MODL_ed
     std::memset(data, 0, sizeof *data);
     Object *o;
     Feature *f;
-    int status = feature_record(feature_obj_id, &o, &f);
+    int status = typed_feature(feature_obj_id, UF_FEAT_TYPE_BLEND, 1, &o, &f);
     if (status != 0)
         return status;
-    if (f->type != UF_FEAT_TYPE_BLEND || f->params.empty())
-        return NX_ERR_WRONG_TYPE;
     Part *p = o->part;
     std::vector<double> kept = f->data;
     if (kept.empty()) {  // one radius: its edges without points

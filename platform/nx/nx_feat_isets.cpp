@@ -351,11 +351,9 @@ int instance_parent(tag_t instance, const char *role, tag_t *out)
     *out = NULL_TAG;
     Object *o;
     Feature *f;
-    int status = feature_record(instance, &o, &f);
+    int status = typed_feature(instance, UF_FEAT_TYPE_INSTANCE, 0, &o, &f);
     if (status != 0)
         return status;
-    if (f->type != UF_FEAT_TYPE_INSTANCE)
-        return NX_ERR_WRONG_TYPE;
     const std::vector<uint32_t> &parents = list_of(o)->parents;
     for (size_t k = 0; k < parents.size() && k < f->roles.size(); k++)
         if (f->roles[k] == role && object_at(o->part, parents[k])->alive) {

@@ -63,10 +63,7 @@ Object *link_source(const Feature &f)
 int link_record(tag_t feature, Feature **f)
 {
     Object *o;
-    int status = feature_record(feature, &o, f);
-    if (status == 0 && (*f)->type != UF_FEAT_TYPE_LINKED_BODY)
-        status = NX_ERR_WRONG_TYPE;
-    return status;
+    return typed_feature(feature, UF_FEAT_TYPE_LINKED_BODY, 0, &o, f);
 }
 
 }  // namespace

@@ -159,11 +159,9 @@ extern "C" int UF_MODL_ask_hollow_data(tag_t feature_obj_id, UF_MODL_hollow_data
     std::memset(data, 0, sizeof *data);
     Object *o;
     Feature *f;
-    int status = feature_record(feature_obj_id, &o, &f);
+    int status = typed_feature(feature_obj_id, UF_FEAT_TYPE_HOLLOW, 1, &o, &f);
     if (status != 0)
         return status;
-    if (f->type != UF_FEAT_TYPE_HOLLOW || f->params.size() != 1)
-        return NX_ERR_WRONG_TYPE;
     // A hollow of an older file does not know how many faces it pierced.
     int pierced = f->data.empty() ? 0 : (int)f->data[0];
     char **out[1] = {&data->thickness};
