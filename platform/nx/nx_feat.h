@@ -35,6 +35,9 @@ bool used_by_feature(const Part *part, uint32_t expression);
 
 // The live feature of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
 int feature_record(tag_t tag, Object **obj, Feature **feature);
+// The same for a feature of `type` with at least `min_params` parameters
+// (NX_ERR_WRONG_TYPE otherwise).
+int typed_feature(tag_t tag, const char *type, size_t min_params, Object **obj, Feature **feature);
 // A parent of a solid feature: an object it was made from (a feature
 // among them) and the role UF_MODL_ask_references_of_features names it by
 // (ROLE_TARGET, ROLE_TOOL, ROLE_SECTION).
@@ -120,6 +123,9 @@ Object *recent_solid(Part *part);
 // further pieces get new body objects; the kernel deletes the tools.
 // Out: the pieces, target first.
 int combine_bodies(Part *part, int sign, Object *target, const std::vector<int> &tools, std::vector<Object *> *pieces);
+// Whether a kernel tool leaves the target untouched: apart, or touching
+// only but for a union. False when the kernel cannot tell.
+bool tool_misses(int target, int tool, int sign);
 // A datum object checked and made with the feature of that type that
 // makes it (nx_feat_copies.cpp).
 int create_datum(Part *part, const Shape &shape, const char *feature_type, tag_t *datum);

@@ -164,7 +164,17 @@ extern "C" int UF_MODL_create_blend(char *radius, uf_list_p_t edge_list, int smo
             return (int)KI_bad_parameter;
         return KF_blend_edges(body, (int)edges.size(), edges.data(), v[0]);
     };
-    return edge_feature(p, UF_FEAT_TYPE_BLEND, 0, {radius}, edge_list, round, feature_obj_id);
+    int status = edge_feature(p, UF_FEAT_TYPE_BLEND, 0, {radius}, edge_list, round, feature_obj_id);
+    // Its edges, each without radius points, as an edge blend's data keeps
+    // them (UF_MODL_ask_edge_blend).
+    int n = 0;
+    Object *f = nullptr;
+    if (status == 0 && UF_MODL_ask_list_count(edge_list, &n) == 0 && live_object(*feature_obj_id, &f) == 0) {
+        std::vector<double> &data = p->features[f->index].data;
+        data = {0, 0, 0, 0, (double)n};
+        data.resize(5 + n, 0);
+    }
+    return status;
 }
 
 extern "C" int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2, char *theta, uf_list_p_t edges,
@@ -211,7 +221,17 @@ extern "C" int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2,
 extern "C" int UF_MODL_ask_blend_parms(tag_t feature_obj_id, int edit, char **radius)
 {
     NX_ENTER_INIT("UF_MODL_ask_blend_parms");
-    return ask_one_parameter(feature_obj_id, UF_FEAT_TYPE_BLEND, edit, radius);
+    if (radius == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *radius = nullptr;
+    Object *o;
+    Feature *f;
+    // An edge blend's first parameter is its default radius.
+    int status = typed_feature(feature_obj_id, UF_FEAT_TYPE_BLEND, 1, &o, &f);
+    if (status != 0)
+        return status;
+    char **out[1] = {radius};
+    return feature_parameter_texts(o->part, *f, edit, out, 1);
 }
 
 extern "C" int UF_MODL_ask_chamfer_parms(tag_t feature_obj_id, int edit, int *subtype, char **offset1, char **offset2,

@@ -82,6 +82,12 @@ Object *last_feature_of(Part *part, const Object *body)
 
 Object *recent_solid(Part *part)
 {
+    if (part->active_body != NO_OBJECT && part->active_body < part->count) {
+        Object *a = object_at(part, part->active_body), *b;
+        int ps;
+        if (a->alive && solid_object(a->tag, &b, &ps) == 0)
+            return a;
+    }
     for (uint32_t i = part->count; i-- > 0;) {
         Object *o = object_at(part, i);
         Object *b;
@@ -166,6 +172,15 @@ bool misses(int target, int tool, int sign)
         return false;
     return answer == KI_clash_apart || (answer == KI_clash_touching && sign != UF_UNITE);
 }
+
+}  // namespace
+
+bool nx::tool_misses(int target, int tool, int sign)
+{
+    return misses(target, tool, sign);
+}
+
+namespace {
 
 // A boolean of two bodies as a META feature: the tool goes into the
 // target; pieces beyond the first are new bodies.
@@ -426,4 +441,24 @@ extern "C" int UF_MODL_patch_body(tag_t target_body, tag_t tool_body, int revers
     follow_history(p, ps, {t->index});
     drop_stale_sub_objects(t);
     return edit_feature(p, t, UF_FEAT_TYPE_PATCH, tool_body, {t}, patch_feature);
+}
+
+extern "C" int UF_MODL_active_part(tag_t body, int flag)
+{
+    NX_ENTER_PART("UF_MODL_active_part", p);
+    if (flag != 0 && flag != 1)
+        return NX_ERR_BAD_ARGUMENT;
+    if (body == NULL_TAG) {
+        p->active_body = NO_OBJECT;
+        return 0;
+    }
+    Object *b;
+    int ps;
+    int status = solid_object(body, &b, &ps);
+    if (status != 0)
+        return status;
+    if (b->part != p)
+        return NX_ERR_WRONG_TYPE;
+    p->active_body = b->index;
+    return 0;
 }

@@ -1,7 +1,9 @@
-// Holes on the planar face of a solid (uf_modl_holes.h): a tool solid
-// subtracted from the body, the feature keeping the faces the tool left.
+// Form features on the face of a solid (uf_modl_holes.h,
+// uf_modl_pockets.h): a tool solid (nx_form_tools.h) subtracted from or
+// united with the body, the feature keeping the faces the tool left.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_form_tools.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_holes.h"
 #include "platform/nx/uf_obj.h"
@@ -19,101 +21,104 @@ using namespace nx;
 
 namespace {
 
-const double PI = 3.14159265358979323846;
-
-// The solid body object of a planar face object: 0, NX_ERR_BAD_TAG,
-// NX_ERR_WRONG_TYPE (no face, or a face of another surface).
-int planar_face_body(Part *p, tag_t face, Object **body, int *ps_body)
+// The solid body object of a placement face object (planar, or
+// cylindrical for a groove), or of a datum plane (the work part's active or
+// most recent solid): 0, NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE (no face, or a
+// face of another surface), NX_ERR_BAD_STATE (a datum plane and no solid).
+// A cylinder's radius and axis come out (kernel lengths).
+int placement_body(Part *p, tag_t face, bool groove, Object **body, int *ps_body, double *radius, double axis[3])
 {
     Object *o;
     int status = live_object(face, &o);
     if (status != 0)
         return status;
+    if (o->part == p && o->type == UF_datum_plane_type && !groove) {
+        Object *solid = recent_solid(p);
+        if (solid == nullptr)
+            return NX_ERR_BAD_STATE;
+        return solid_object(solid->tag, body, ps_body);
+    }
     auto link = o->part->body_links.find(o->index);
     if (o->part != p || o->type != UF_solid_type || o->subtype != FACE_SUBTYPE || link == p->body_links.end())
         return NX_ERR_WRONG_TYPE;
     int ps = link->second.ps, surface = 0, sense = 0, ifail = 0, type = 0;
     if (entity_class(ps) == 0)
         return NX_ERR_BAD_TAG;
-    double point[3], direction[3], reals[2];
+    double point[3], reals[2] = {0, 0};
     IDSOFF(&ps, &surface, &sense, &ifail);
     if (ifail == 0)
-        OUTSUR(&surface, &type, point, direction, reals, &sense, &ifail);
-    if (ifail != 0 || type != KI_surface_plane)
+        OUTSUR(&surface, &type, point, axis, reals, &sense, &ifail);
+    if (ifail != 0 || type != (groove ? KI_surface_cylinder : KI_surface_plane))
         return NX_ERR_WRONG_TYPE;
+    *radius = reals[0];
     return solid_object(object_at(p, link->second.body)->tag, body, ps_body);
 }
 
-// The tool of a hole (kernel lengths): a cylinder of the depth, and below
-// it a cone to a point for a tip angle.
-int hole_tool(const double at[3], const double axis[3], double radius, double depth, double tip_degrees, int *tool)
+double unit(const double in[3], double out[3])
 {
-    int ifail = KF_make_cone(at, axis, radius, radius, depth, tool);
-    if (ifail != 0 || tip_degrees == 0)
-        return ifail;
-    double foot[3] = {at[0] + axis[0] * depth, at[1] + axis[1] * depth, at[2] + axis[2] * depth};
-    int tip = 0;
-    ifail = KF_make_cone(foot, axis, radius, 0, radius / std::tan(tip_degrees * PI / 360), &tip);
-    int list = 0, out = 0, n = 0, drop = 0;
-    if (ifail == 0)
-        ifail = kernel_tag_list({tip}, &list);
-    if (ifail == 0)
-        UNIBYS(tool, &list, &out, &n, &ifail);
-    if (list != 0)
-        DELENT(&list, &drop);
-    if (out != 0)
-        DELENT(&out, &drop);
-    if (ifail != 0) {
-        DELENT(tool, &drop);
-        if (tip != 0 && entity_class(tip) != 0)
-            DELENT(&tip, &drop);
-    }
-    return ifail;
+    double length = std::sqrt(in[0] * in[0] + in[1] * in[1] + in[2] * in[2]);
+    for (int i = 0; i < 3; i++)
+        out[i] = length > 0 ? in[i] / length : 0;
+    return length;
 }
 
-// A hole (sign UF_SUBTRACT) or boss (UF_UNITE) on a planar face: its tool
-// from `location` along `direction`.
-int form_feature(Part *p, int sign, const char *type, double location[3], double direction[3], char *diame, char *depth,
-                 char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id)
+}  // namespace
+
+int nx::place_form_feature(Part *p, const char *type, const double location[3], const double direction[3],
+                           const double *x_dir, const std::vector<const char *> &texts, tag_t face,
+                           const std::vector<tag_t> &through, tag_t *feature_obj_id)
 {
-    if (location == nullptr || direction == nullptr || diame == nullptr || depth == nullptr || angle == nullptr ||
-        feature_obj_id == nullptr)
+    if (feature_obj_id == nullptr || location == nullptr || direction == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *feature_obj_id = NULL_TAG;
-    if (face_t1 != NULL_TAG)
-        return NX_ERR_NOT_SUPPORTED;
-    double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
-    if (!(length > 0))
+    for (const char *t : texts)
+        if (t == nullptr)
+            return NX_ERR_BAD_ARGUMENT;
+    for (tag_t t : through)
+        if (t != NULL_TAG)
+            return NX_ERR_NOT_SUPPORTED;
+    FormPlace place;
+    double k = kernel_per_unit(p);
+    if (!(unit(direction, place.axis) > 0))
         return NX_ERR_BAD_GEOMETRY;
+    if (x_dir == nullptr) {
+        square_to(place.axis, place.xdir);
+    } else if (!(unit(x_dir, place.xdir) > 0) ||
+               std::fabs(place.xdir[0] * place.axis[0] + place.xdir[1] * place.axis[1] +
+                         place.xdir[2] * place.axis[2]) > 1e-9) {
+        return NX_ERR_BAD_GEOMETRY;  // no length direction square to the axis
+    }
+    for (int i = 0; i < 3; i++)
+        place.at[i] = location[i] * k;
+    bool groove = is_groove(type);
     Object *body = nullptr;
     int ps = 0;
-    int status = planar_face_body(p, face_li, &body, &ps);
+    double radius = 0, face_axis[3] = {0, 0, 0};
+    int status = placement_body(p, face, groove, &body, &ps, &radius, face_axis);
     if (status != 0)
         return status;
+    if (groove && std::fabs(std::fabs(face_axis[0] * place.axis[0] + face_axis[1] * place.axis[1] +
+                                      face_axis[2] * place.axis[2]) -
+                            1) > 1e-9)
+        return NX_ERR_BAD_GEOMETRY;  // a groove runs round its face's axis
     std::vector<uint32_t> slots;
     std::vector<double> values;
-    if ((status = make_parameters(p, {diame, depth, angle}, &slots, &values)) != 0)
+    if ((status = make_parameters(p, texts, &slots, &values)) != 0)
         return status;
-    double k = kernel_per_unit(p);
-    double axis[3] = {direction[0] / length, direction[1] / length, direction[2] / length};
-    double at[3] = {location[0] * k, location[1] * k, location[2] * k};
     int tool = 0;
-    double r = values[0] * k / 2, h = values[1] * k;
-    double top = sign == UF_UNITE ? r - h * std::tan(values[2] * PI / 180) : r;
-    if (!(values[0] > 0 && values[1] > 0 && values[2] >= 0 && values[2] < (sign == UF_UNITE ? 90 : 180)) || !(top > 0))
-        status = NX_ERR_BAD_GEOMETRY;
-    else if (sign == UF_UNITE)
-        status = kernel_status(KF_make_cone(at, axis, r, top, h, &tool));
-    else
-        status = kernel_status(hole_tool(at, axis, r, h, values[2], &tool));
+    status = form_tool(type, values, k, place, radius, &tool);
     // What the tool leaves of its faces in the body is the feature's own.
     Feature own;
     if (status == 0)
         track_body(own, tool);
     Object *target = last_feature_of(p, body);
     std::vector<Object *> pieces;
-    if (status == 0) {
-        status = combine_bodies(p, sign, body, {tool}, &pieces);
+    if (status == 0 && tool_misses(ps, tool, form_sign(type))) {
+        int drop = 0;
+        DELENT(&tool, &drop);
+        status = NX_ERR_TOOL_OUTSIDE_TARGET;
+    } else if (status == 0) {
+        status = combine_bodies(p, form_sign(type), body, {tool}, &pieces);
         if (status != 0 && entity_class(tool) != 0) {
             int drop = 0;
             DELENT(&tool, &drop);
@@ -134,60 +139,104 @@ int form_feature(Part *p, int sign, const char *type, double location[3], double
     rec.placed = true;
     for (int i = 0; i < 3; i++) {
         rec.location[i] = location[i];
-        rec.xdir[i] = axis[i];
+        rec.xdir[i] = place.axis[i];
+        rec.ydir[i] = place.xdir[i];
     }
-    square_to(axis, rec.ydir);
+    if (groove)
+        rec.data = {radius / k};
     *feature_obj_id = f->tag;
     return 0;
 }
-
-}  // namespace
 
 extern "C" int UF_MODL_create_simple_hole(double location[3], double direction[3], char *diame, char *depth,
                                           char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id)
 {
     NX_ENTER_PART("UF_MODL_create_simple_hole", p);
-    return form_feature(p, UF_SUBTRACT, UF_FEAT_TYPE_SIMPLE_HOLE, location, direction, diame, depth, angle, face_li,
-                        face_t1, feature_obj_id);
+    return place_form_feature(p, UF_FEAT_TYPE_SIMPLE_HOLE, location, direction, nullptr, {diame, depth, angle}, face_li,
+                              {face_t1}, feature_obj_id);
+}
+
+extern "C" int UF_MODL_create_c_bore_hole(double location[3], double direction[3], char *diame, char *depth,
+                                          char *cb_diam, char *cb_depth, char *angle, tag_t face_li, tag_t face_t1,
+                                          tag_t *feature_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_c_bore_hole", p);
+    return place_form_feature(p, UF_FEAT_TYPE_CBORE_HOLE, location, direction, nullptr,
+                              {diame, depth, cb_diam, cb_depth, angle}, face_li, {face_t1}, feature_obj_id);
+}
+
+extern "C" int UF_MODL_create_c_sunk_hole(double location[3], double direction[3], char *diame, char *depth,
+                                          char *cs_diam, char *cs_angle, char *angle, tag_t face_li, tag_t face_t1,
+                                          tag_t *feature_obj_id)
+{
+    NX_ENTER_PART("UF_MODL_create_c_sunk_hole", p);
+    return place_form_feature(p, UF_FEAT_TYPE_CSUNK_HOLE, location, direction, nullptr,
+                              {diame, depth, cs_diam, cs_angle, angle}, face_li, {face_t1}, feature_obj_id);
 }
 
 extern "C" int UF_MODL_create_boss(double location[3], double direction[3], char *diameter, char *height, char *angle,
                                    tag_t face, tag_t *feature_obj_id)
 {
     NX_ENTER_PART("UF_MODL_create_boss", p);
-    return form_feature(p, UF_UNITE, UF_FEAT_TYPE_BOSS, location, direction, diameter, height, angle, face, NULL_TAG,
-                        feature_obj_id);
+    return place_form_feature(p, UF_FEAT_TYPE_BOSS, location, direction, nullptr, {diameter, height, angle}, face, {},
+                              feature_obj_id);
 }
 
-namespace {
-
-int three_parameters(tag_t feature_obj_id, const char *type, int edit, char **diameter, char **depth, char **tip_angle)
+int nx::form_parameters(tag_t feature_obj_id, const char *type, int edit, const std::vector<char **> &out,
+                        int *thru_flag)
 {
-    if (diameter == nullptr || depth == nullptr || tip_angle == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    *diameter = *depth = *tip_angle = nullptr;
+    for (char **o : out)
+        if (o == nullptr)
+            return NX_ERR_BAD_ARGUMENT;
+    for (char **o : out)
+        *o = nullptr;
     Object *o;
     Feature *f;
     int status = feature_record(feature_obj_id, &o, &f);
     if (status != 0)
         return status;
-    if (f->type != type || f->params.size() != 3)
+    if (f->type != type || f->params.size() != out.size())
         return NX_ERR_WRONG_TYPE;
-    char **out[3] = {diameter, depth, tip_angle};
-    return feature_parameter_texts(o->part, *f, edit, out, 3);
+    std::vector<char **> texts = out;
+    status = feature_parameter_texts(o->part, *f, edit, texts.data(), texts.size());
+    if (status == 0 && thru_flag != nullptr)
+        *thru_flag = 0;  // through holes and slots are not served
+    return status;
 }
 
-}  // namespace
-
 extern "C" int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth,
-                                             char **tip_angle)
+                                             char **tip_angle, int *thru_flag)
 {
     NX_ENTER_INIT("UF_MODL_ask_simple_hole_parms");
-    return three_parameters(feature_obj_id, UF_FEAT_TYPE_SIMPLE_HOLE, edit, diameter, depth, tip_angle);
+    if (thru_flag == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    return form_parameters(feature_obj_id, UF_FEAT_TYPE_SIMPLE_HOLE, edit, {diameter, depth, tip_angle}, thru_flag);
+}
+
+extern "C" int UF_MODL_ask_c_bore_hole_parms(tag_t feature_obj_id, int edit, char **cb_diam, char **diameter,
+                                             char **cb_depth, char **depth, char **tip_angle, int *thru_flag)
+{
+    NX_ENTER_INIT("UF_MODL_ask_c_bore_hole_parms");
+    if (thru_flag == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    // Kept in the order they were made: diameter, depth, counterbore
+    // diameter and depth, tip angle.
+    return form_parameters(feature_obj_id, UF_FEAT_TYPE_CBORE_HOLE, edit,
+                           {diameter, depth, cb_diam, cb_depth, tip_angle}, thru_flag);
+}
+
+extern "C" int UF_MODL_ask_c_sunk_hole_parms(tag_t feature_obj_id, int edit, char **cs_diam, char **diameter,
+                                             char **depth, char **cs_angle, char **tip_angle, int *thru_flag)
+{
+    NX_ENTER_INIT("UF_MODL_ask_c_sunk_hole_parms");
+    if (thru_flag == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    return form_parameters(feature_obj_id, UF_FEAT_TYPE_CSUNK_HOLE, edit,
+                           {diameter, depth, cs_diam, cs_angle, tip_angle}, thru_flag);
 }
 
 extern "C" int UF_MODL_ask_boss_parms(tag_t feature_obj_id, int edit, char **diameter, char **height, char **angle)
 {
     NX_ENTER_INIT("UF_MODL_ask_boss_parms");
-    return three_parameters(feature_obj_id, UF_FEAT_TYPE_BOSS, edit, diameter, height, angle);
+    return form_parameters(feature_obj_id, UF_FEAT_TYPE_BOSS, edit, {diameter, height, angle}, nullptr);
 }

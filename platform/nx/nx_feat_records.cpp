@@ -35,6 +35,14 @@ int feature_record(tag_t tag, Object **obj, Feature **feature)
     return 0;
 }
 
+int typed_feature(tag_t tag, const char *type, size_t min_params, Object **obj, Feature **feature)
+{
+    int status = feature_record(tag, obj, feature);
+    if (status == 0 && ((*feature)->type != type || (*feature)->params.size() < min_params))
+        status = NX_ERR_WRONG_TYPE;
+    return status;
+}
+
 Object *add_solid_feature(Part *part, const std::string &type, const std::string &label,
                           const std::vector<uint32_t> &params, int sign, Object *body,
                           const std::vector<Parent> &parents)

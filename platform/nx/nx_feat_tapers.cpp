@@ -10,6 +10,7 @@
 #include "platform/kernel/ki_features.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 using namespace nx;
@@ -106,6 +107,9 @@ extern "C" int UF_MODL_create_hollow(char *thickness, uf_list_p_t face_list, tag
     };
     Object *f = nullptr;
     int status = face_feature(p, UF_FEAT_TYPE_HOLLOW, thickness, face_list, hollow, &f);
+    int pierced = 0;
+    if (status == 0 && UF_MODL_ask_list_count(face_list, &pierced) == 0)
+        p->features[f->index].data = {(double)pierced};
     if (status == 0)
         *feature_obj_id = f->tag;
     return status;
@@ -145,4 +149,43 @@ extern "C" int UF_MODL_ask_offset_parms(tag_t feature_obj_id, int edit, char **o
 {
     NX_ENTER_INIT("UF_MODL_ask_offset_parms");
     return ask_one_parameter(feature_obj_id, UF_FEAT_TYPE_OFFSET, edit, offset);
+}
+
+extern "C" int UF_MODL_ask_hollow_data(tag_t feature_obj_id, UF_MODL_hollow_data_t *data)
+{
+    NX_ENTER_INIT("UF_MODL_ask_hollow_data");
+    if (data == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    std::memset(data, 0, sizeof *data);
+    Object *o;
+    Feature *f;
+    int status = typed_feature(feature_obj_id, UF_FEAT_TYPE_HOLLOW, 1, &o, &f);
+    if (status != 0)
+        return status;
+    // A hollow of an older file does not know how many faces it pierced.
+    int pierced = f->data.empty() ? 0 : (int)f->data[0];
+    char **out[1] = {&data->thickness};
+    if ((status = feature_parameter_texts(o->part, *f, 1, out, 1)) != 0)
+        return status;
+    if (pierced > 0 && (data->pierced_faces = static_cast<tag_t *>(std::calloc(pierced, sizeof(tag_t)))) == nullptr) {
+        UF_MODL_free_hollow_data(data);
+        return NX_ERR_NO_MEMORY;
+    }
+    data->n_pierced_faces = pierced;
+    data->tolerance = o->part->distance_tolerance;
+    return 0;
+}
+
+extern "C" void UF_MODL_free_hollow_data(UF_MODL_hollow_data_t *data)
+{
+    if (data == nullptr)
+        return;
+    std::free(data->thickness);
+    std::free(data->pierced_faces);
+    std::free(data->boundary_faces);
+    std::free(data->offset_faces);
+    for (int i = 0; data->offset_thicknesses != nullptr && i < data->n_offset_faces; i++)
+        std::free(data->offset_thicknesses[i]);
+    std::free(data->offset_thicknesses);
+    std::memset(data, 0, sizeof *data);
 }

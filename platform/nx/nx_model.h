@@ -311,6 +311,12 @@ struct Feature {
     double ydir[3] = {0, 0, 0};
     // A free-form sweep's definition (nx_feat_sweeps.cpp); empty otherwise.
     std::vector<double> sweep;
+    // Values of its own kind (saved as "data"): a groove's face radius
+    // (part units), an edge blend's points, a linked body's source's
+    // persistent id.
+    std::vector<double> data;
+    // A linked body's source part, by its file's name (saved as "source").
+    std::string source;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body
@@ -421,6 +427,9 @@ struct Part {
     // Where in feature_order UF_MODL_ask_next_feature last answered, so
     // that a walk of the features asks no search; checked before use.
     size_t next_feature_hint = 0;
+    // The solid new signed features go to (UF_MODL_active_part; session
+    // only, NO_OBJECT: the most recent solid).
+    uint32_t active_body = NO_OBJECT;
     // The sketch preferences and the drafting preferences of the part.
     double sketch_char_size = 5.0;
     int sketch_flags[9] = {0};

@@ -417,6 +417,10 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
     }
     if (!f.sweep.empty())
         j["sweep"] = f.sweep;
+    if (!f.data.empty())
+        j["data"] = f.data;
+    if (!f.source.empty())
+        j["source"] = f.source;
     return j;
 }
 
@@ -1319,6 +1323,10 @@ void read_solid_feature(const json &f, ObjectRecord &r)
     ints_of<long long>(f, "edges", 0, INT32_MAX, r.feature_edges);
     if (f.contains("sweep") && (r.feature.sweep = reals_of(f, "sweep", SWEEP_VALUES)).size() != SWEEP_VALUES)
         throw Damaged();
+    if (f.contains("data") && (r.feature.data = reals_of(f, "data", 1 << 16)).empty())
+        throw Damaged();
+    if (f.contains("source"))
+        r.feature.source = text_of(field_of(f, "source"), 4096);
     r.feature.placed = f.contains("location");
     if (r.feature.placed) {
         const char *keys[3] = {"location", "xdir", "ydir"};

@@ -50,6 +50,49 @@ int UF_MODL_create_chamfer(int subtype, char *offset1, char *offset2, char *thet
 // NX_ERR_WRONG_TYPE for a feature of another type. A chamfer's texts its
 // subtype does not use are NULL.
 int UF_MODL_ask_blend_parms(tag_t feature_obj_id, int edit, char **radius);
+
+// An edge blend with radii along its edges (the stand-in's own layout):
+// the cliff option, the setback option, a tolerance (part units), the
+// default radius text, three further options, and the edges. Per edge its
+// tag, a cliff edge (NULL_TAG when none), two setback texts and the radius
+// points; per point its radius text and its parameter, from 0 at the
+// edge's start vertex to 1 at its end vertex.
+typedef struct UF_MODL_blend_point_s {
+    char *radius;
+    double parameter;
+} UF_MODL_blend_point_t;
+typedef struct UF_MODL_blend_edge_s {
+    tag_t edge;
+    tag_t cliff_edge;
+    char *value1;
+    char *value2;
+    int n_points;
+    UF_MODL_blend_point_t *points;
+} UF_MODL_blend_edge_t;
+typedef struct UF_MODL_edge_blend_data_s {
+    int cliff_option;
+    int setback_option;
+    double tolerance;
+    char *radius;
+    int options[3];
+    int n_edges;
+    UF_MODL_blend_edge_t *edges;
+} UF_MODL_edge_blend_data_t;
+// A "BLEND" of the edges given, each rounded with its points' radii (an
+// edge without points with the default radius; radii run on unchanged
+// before the first point and after the last). The default radius and each
+// point's radius become parameters in that order; the tolerance and the
+// three further options are kept as given. Cliff edges, the cliff and the
+// setback options are not served (NX_ERR_NOT_SUPPORTED); parameters
+// outside 0 to 1 or not rising along an edge answer NX_ERR_BAD_GEOMETRY.
+int UF_MODL_create_edge_blend(const UF_MODL_edge_blend_data_t *data, tag_t *feature_obj_id);
+// An edge blend's data, its texts heap texts ("name=formula" with edit
+// 1, the value with edit 0) released by UF_MODL_free_edge_blend_data. The
+// edges it rounded are gone from the body: their tags come back NULL_TAG;
+// the setback texts come back null. A blend made with one radius answers
+// one edge entry per edge without points.
+int UF_MODL_ask_edge_blend(tag_t feature_obj_id, int edit, UF_MODL_edge_blend_data_t *data);
+void UF_MODL_free_edge_blend_data(UF_MODL_edge_blend_data_t *data);
 int UF_MODL_ask_chamfer_parms(tag_t feature_obj_id, int edit, int *subtype, char **offset1, char **offset2,
                               char **theta);
 

@@ -121,6 +121,11 @@ int UF_MODL_ask_feat_edges(tag_t feature, uf_list_p_t *edge_list);
 // The feature's boolean: UF_UNITE, UF_SUBTRACT, UF_INTERSECT for a signed
 // feature, UF_NULLSIGN for one that made a new body or none.
 int UF_MODL_ask_feature_boolean(tag_t feature, UF_FEATURE_SIGN *sign);
+// Makes a live solid of the work part the one that signed features and
+// form features placed on a datum plane go to (flag 0 or 1 alike), until
+// another is made active or it goes; NULL_TAG goes back to the part's most
+// recent solid. Kept for the session, not in the part file.
+int UF_MODL_active_part(tag_t body, int flag);
 // The work part's modelling angle tolerance, degrees (0.5 in a new part);
 // the set value must be above 0.
 int UF_MODL_ask_angle_tolerance(double *tolerance);

@@ -15,6 +15,8 @@ extern "C" {
 
 #define UF_FEAT_TYPE_SIMPLE_HOLE "SIMPLE HOLE"
 #define UF_FEAT_TYPE_BOSS "BOSS"
+#define UF_FEAT_TYPE_CBORE_HOLE "CBORE_HOLE"
+#define UF_FEAT_TYPE_CSUNK_HOLE "CSUNK_HOLE"
 
 // A "SIMPLE HOLE" of `diame` and `depth` (above 0) from `location` (part
 // units, on the placement face) along `direction` into the material; a tip
@@ -30,8 +32,33 @@ extern "C" {
 int UF_MODL_create_simple_hole(double location[3], double direction[3], char *diame, char *depth, char *angle,
                                tag_t face_li, tag_t face_t1, tag_t *feature_obj_id);
 // Its parameters as heap texts for UF_free: with edit 1 "name=formula"
-// ("p7=2"), with edit 0 the value. NX_ERR_WRONG_TYPE for another feature.
-int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth, char **tip_angle);
+// ("p7=2"), with edit 0 the value; the through flag (always 0: a through
+// hole is not served). NX_ERR_WRONG_TYPE for another feature.
+int UF_MODL_ask_simple_hole_parms(tag_t feature_obj_id, int edit, char **diameter, char **depth, char **tip_angle,
+                                  int *thru_flag);
+
+// A "CBORE_HOLE": a counterbore of `cb_diam` and `cb_depth` from the
+// placement face, then the hole of `diame` down to `depth` (both depths
+// measured from the placement face, the counterbore the wider and the
+// shallower), with a tip for `angle` above 0. The placement and the
+// refusals are a simple hole's; a placement datum plane puts the hole into
+// the work part's active (or most recent) solid.
+int UF_MODL_create_c_bore_hole(double location[3], double direction[3], char *diame, char *depth, char *cb_diam,
+                               char *cb_depth, char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id);
+// Counterbore diameter, diameter, counterbore depth, depth, tip angle and
+// the through flag (0).
+int UF_MODL_ask_c_bore_hole_parms(tag_t feature_obj_id, int edit, char **cb_diam, char **diameter, char **cb_depth,
+                                  char **depth, char **tip_angle, int *thru_flag);
+// A "CSUNK_HOLE": a countersink cone of `cs_diam` at the placement face
+// narrowing at the included angle `cs_angle` (degrees, above 0 and below
+// 180) to the hole of `diame`, which runs to `depth` from the placement
+// face (the countersink no deeper), with a tip for `angle` above 0.
+int UF_MODL_create_c_sunk_hole(double location[3], double direction[3], char *diame, char *depth, char *cs_diam,
+                               char *cs_angle, char *angle, tag_t face_li, tag_t face_t1, tag_t *feature_obj_id);
+// Countersink diameter, diameter, depth, countersink angle, tip angle and
+// the through flag (0).
+int UF_MODL_ask_c_sunk_hole_parms(tag_t feature_obj_id, int edit, char **cs_diam, char **diameter, char **depth,
+                                  char **cs_angle, char **tip_angle, int *thru_flag);
 
 // A "BOSS" of `diameter` and `height` (above 0) standing on the planar
 // placement face at `location` along `direction` (out of the material),

@@ -45,6 +45,24 @@ int UF_MODL_create_face_offset(char *offset, uf_list_p_t face_list, tag_t *featu
 // type.
 int UF_MODL_ask_taper_parms(tag_t feature_obj_id, int edit, char **angle);
 int UF_MODL_ask_hollow_parms(tag_t feature_obj_id, int edit, char **thickness);
+// A hollow's data (the stand-in's own layout): the part's distance
+// tolerance (part units), the thickness text ("name=formula"), the faces
+// pierced (removed: their count, tags NULL_TAG as they are gone from the
+// body), and the boundary and offset faces, of which the stand-in's
+// hollows have none. Released by UF_MODL_free_hollow_data.
+typedef struct UF_MODL_hollow_data_s {
+    double tolerance;
+    char *thickness;
+    int n_pierced_faces;
+    tag_t *pierced_faces;
+    int n_boundary_faces;
+    tag_t *boundary_faces;
+    int n_offset_faces;
+    tag_t *offset_faces;
+    char **offset_thicknesses;
+} UF_MODL_hollow_data_t;
+int UF_MODL_ask_hollow_data(tag_t feature_obj_id, UF_MODL_hollow_data_t *data);
+void UF_MODL_free_hollow_data(UF_MODL_hollow_data_t *data);
 int UF_MODL_ask_offset_parms(tag_t feature_obj_id, int edit, char **offset);
 
 #ifdef __cplusplus

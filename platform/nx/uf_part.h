@@ -60,6 +60,29 @@ int UF_PART_is_loaded(const char *part_name);
 // TRUE when the part changed since it was opened or last saved.
 logical UF_PART_is_modified(tag_t part);
 
+// How UF_PART_import brings a part in (our own layout of the fields the
+// callers set): the layer, group, coordinate-system, parts-list and
+// expression modes, and the view, CAM and search-directory flags. The
+// stand-in imports solid bodies only and acts on none of these.
+typedef struct UF_import_part_modes_s {
+    int layer_mode;
+    int group_mode;
+    int csys_mode;
+    int plist_mode;
+    int expression_mode;
+    logical view_mode;
+    logical cam_mode;
+    logical use_search_dirs;
+} UF_import_part_modes_t, *UF_import_part_modes_p_t;
+// Copies the solid bodies of a part file (loaded now when it is not; it
+// stays loaded) into the work part, each placed by the destination axes
+// (X then Y, unit and square) at the destination point (work part units),
+// as new bodies without features, gathered in a new group. A scale other
+// than 1 is not served (NX_ERR_NOT_SUPPORTED); a part without solids
+// answers NX_ERR_NOT_FOUND and imports nothing.
+int UF_PART_import(const char *part_name, UF_import_part_modes_p_t modes, double dest_csys[6], double dest_point[3],
+                   double scale, tag_t *group);
+
 #ifdef __cplusplus
 }
 #endif

@@ -161,6 +161,8 @@ int nxb_add_feature(const nxb_object &row, const std::vector<tag_t> &made, tag_t
         return trim(row, made, tag);
     if (nxb_is_local_feature(row))
         return nxb_add_local_feature(row, made, tag);
+    if (nxb_is_form_feature(row))
+        return nxb_add_form_feature(row, made, tag);
     return nxb_add_swept_feature(row, made, tag);
 }
 
@@ -191,5 +193,6 @@ std::vector<nxb_object> nxb_feature_example_rows()
     rows.push_back(line_row(2, -100, 3, 2, -100, 0));
     rows.push_back(feature_row("REVOLVED", {0, -100, 0, 0, 0, 1}, {"0", "90"}, {11, 12, 13, 14}));
     nxb_add_local_example_rows(rows);
+    nxb_add_form_example_rows(rows);
     return rows;
 }

@@ -2,6 +2,7 @@
 // on its own edges or faces (blends, chamfers, tapers, hollows, face
 // offsets), and their rows of the example part of solid features.
 #include "tests/support/nx_part_builder.h"
+#include "tests/support/nx_part_pick.h"
 
 #include "platform/nx/uf_eval.h"
 #include "platform/nx/uf_modl.h"
@@ -21,10 +22,12 @@ double value(const nxb_object &row, size_t i)
     return i < row.values.size() ? row.values[i] : 0.0;
 }
 
+}  // namespace
+
 // The edges (subtype 3) or faces of a body that the row's points from
 // value `first` on pick, three values a point (part units) on the edge or
 // face. Null when a point picks nothing.
-uf_list_p_t picked(tag_t body, const nxb_object &row, size_t first, bool edges)
+uf_list_p_t nxb_picked(tag_t body, const nxb_object &row, size_t first, bool edges)
 {
     uf_list_p_t all = nullptr, out = nullptr;
     if ((edges ? UF_MODL_ask_body_edges(body, &all) : UF_MODL_ask_body_faces(body, &all)) != 0 ||
@@ -63,6 +66,8 @@ uf_list_p_t picked(tag_t body, const nxb_object &row, size_t first, bool edges)
     return out;
 }
 
+namespace {
+
 char *text(const nxb_object &row, size_t i)
 {
     return const_cast<char *>(i < row.texts.size() ? row.texts[i].c_str() : "0");
@@ -84,7 +89,7 @@ int nxb_add_local_feature(const nxb_object &row, const std::vector<tag_t> &made,
         UF_MODL_ask_feat_body(made[row.members[0]], &body) != 0 || body == NULL_TAG)
         return NX_ERR_BAD_ARGUMENT;
     const bool taper = row.feature == "TAPER";
-    uf_list_p_t list = picked(body, row, taper ? 6 : 0, row.feature == "BLEND" || row.feature == "CHAMFER");
+    uf_list_p_t list = nxb_picked(body, row, taper ? 6 : 0, row.feature == "BLEND" || row.feature == "CHAMFER");
     if (list == nullptr)
         return NX_ERR_NOT_FOUND;
     int status;
