@@ -1,10 +1,12 @@
 #include "catia4_read/csg/primitive_dispatch.h"
 
 #include "catia4_read/csg/basic_primitives.h"
+#include "catia4_read/csg/close_prim.h"
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
 #include "catia4_read/csg/macro_prim.h"
+#include "catia4_read/csg/offset_prim.h"
 #include "catia4_read/csg/pipe_prim.h"
 #include "catia4_read/csg/prism_pyramid.h"
 #include "catia4_read/csg/split_plane.h"
@@ -196,6 +198,14 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
         case CSG_KIND_TRANSFORM:
             rd_transform_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
             break;
+        case CSG_KIND_OFFSET:
+            rd_offset_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_CLOSE: {
+            int import_request = 1;
+            rd_close_catia(model, solid, primitive, trasfc, traspa, ids, store, &import_request, status);
+            break;
+        }
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step
             break;
