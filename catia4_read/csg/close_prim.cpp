@@ -2,8 +2,6 @@
 
 #include "catia4_read/csg/surface_base.h"
 #include "catia4_read/csg/volume_prim.h"
-#include "catia4_read/solids/face_entity.h"
-#include "catia4_read/solids/skin_reader.h"
 #include "catia4_read/solids/solid_pass_services.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/read_pass.h"
@@ -16,16 +14,11 @@
 #include "gco/store/store.h"
 
 namespace {
+const char *const k_face_line = "Offset simplification of face.  surf id %d\n";
+
 bool debug21(void)
 {
     return translator_options.debug_level == 21;
-}
-
-void tidy_face(gco_block *store, int face_id, int nu, int nv)
-{
-    const int surface = base_face_surface(store, face_id);
-    progress_info("Offset simplification of face.  surf id %d\n", surface);
-    tidy_base_psurface(store, surface, nu, nv);
 }
 
 int read_close_surface(int model, int element, int stype, int lmat, int layer, int col, int *ids, gco_block *store,
@@ -55,7 +48,6 @@ int read_close_base(int model, int element, int *ids, gco_block *store, int nu, 
         progress_error("ERROR  : Close surface processing read error %d\n", r);
         return r;
     }
-    const int first = store->num_ents;
     switch (*type) {
     case CSG_BASE_SURFACE:
         return read_close_surface(model, element, stype, lmat, *layer, col, ids, store, nu, nv, base);
@@ -66,33 +58,24 @@ int read_close_base(int model, int element, int *ids, gco_block *store, int nu, 
             if (get_cat_tag_text(model, element, text) > 0)
                 progress_debug("<FEAT> : catia face entity  %s\n", text);
         }
-        if (RD_face_entity_CATIA(model, element, lmat, *layer, ids, store) < 0 || store->num_ents <= first ||
-            !store->gco_data[first].header || store->gco_data[first].header->entity_type != OPENSOL) {
+        if ((*base = read_base_face(model, element, lmat, *layer, ids, store)) < 0) {
             progress_error("ERROR  : close face - read face failure\n");
             return -15;
         }
-        *base = first;
         if (debug21())
-            progress_debug("<FEAT> :  gco id of face is %d\n", first);
-        store->gco_data[first].header->usage = 'g';
-        tidy_face(store, base_first_face(store, first), nu, nv);
+            progress_debug("<FEAT> :  gco id of face is %d\n", *base);
+        store->gco_data[*base].header->usage = 'g';
+        tidy_base_faces(store, *base, 0, k_face_line, nu, nv);
         return 0;
     }
-    case CSG_BASE_SKIN: {
-        double accum[5] = {0, 0, 0, 0, 0};
-        if (RD_skin_CATIA(model, element, 0, col, defaulted, CSG_BASE_SKIN, ids, store, accum) != 0 ||
-            store->num_ents <= first || base_first_face(store, first) < 0) {
+    case CSG_BASE_SKIN:
+        if ((*base = read_base_skin(model, element, col, defaulted, ids, store)) < 0) {
             progress_info("Offset of CATIA skin entity not supported\n");
             progress_info("Contact Quillon Solutions for information\n");
             return -1;
         }
-        *base = first;
-        store->gco_data[first].header->usage = 'g';
-        const brep *b = static_cast<const brep *>(store->gco_data[first].entity);
-        for (int k = 0; k < b->nfaces[0]; ++k)
-            tidy_face(store, b->faceid[k], nu, nv);
+        tidy_base_faces(store, *base, 1, k_face_line, nu, nv);
         return 0;
-    }
     default:
         progress_error("ERROR: Close of CATIA entity type %d not supported\n", *type);
         progress_error("       Contact Quillon Solutions for information\n");

@@ -3,8 +3,6 @@
 #include "catia4_read/csg/surface_base.h"
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/ibm_float.h"
-#include "catia4_read/solids/face_entity.h"
-#include "catia4_read/solids/skin_reader.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "frame/log/run_log.h"
 #include "gco/records/rec_psol.h"
@@ -15,6 +13,8 @@
 #include <cstdio>
 
 namespace {
+const char *const k_face_line = "Offset simplification of face.  surf id %d\n";
+
 void not_supported(const char *what, int type)
 {
     if (type != 0)
@@ -22,19 +22,6 @@ void not_supported(const char *what, int type)
     else
         progress_info("Offset of CATIA %s not supported\n", what);
     progress_info("Contact Quillon Solutions for information\n");
-}
-
-// Every face of the solid's first shell: its line and the tidy of its
-// surface.
-void tidy_shell_faces(gco_block *store, int solid, int nu, int nv)
-{
-    const brep *b = static_cast<const brep *>(store->gco_data[solid].entity);
-    const int n = b && b->nshells > 0 && b->nfaces ? b->nfaces[0] : 0;
-    for (int k = 0; k < n; ++k) {
-        const int surface = base_face_surface(store, b->faceid[k]);
-        progress_info("Offset simplification of face.  surf id %d\n", surface);
-        tidy_base_psurface(store, surface, nu, nv);
-    }
 }
 
 // The base read into the store: *base the surface entry or the solid of
@@ -48,7 +35,6 @@ int read_offset_base(int model, int element, int *ids, gco_block *store, int nu,
         progress_error("Offset surface processing read error %d\n", r);
         return r;
     }
-    const int first = store->num_ents;
     switch (*type) {
     case CSG_BASE_SURFACE: {
         const int made = read_base_surface_entry(model, element, stype, lmat, *layer, 'n', ids, store, base);
@@ -62,31 +48,20 @@ int read_offset_base(int model, int element, int *ids, gco_block *store, int nu,
         return 0;
     }
     case CSG_BASE_FACE:
-        if (RD_face_entity_CATIA(model, element, lmat, *layer, ids, store) < 0 || store->num_ents <= first ||
-            !store->gco_data[first].header || store->gco_data[first].header->entity_type != OPENSOL) {
+        if ((*base = read_base_face(model, element, lmat, *layer, ids, store)) < 0) {
             progress_error(" Error - offset face - read face failure\n");
             return -1;
         }
-        *base = first;
-        store->gco_data[first].header->usage = 'g';
-        {
-            const int surface = base_face_surface(store, base_first_face(store, first));
-            progress_info("Offset simplification of face.  surf id %d\n", surface);
-            tidy_base_psurface(store, surface, nu, nv);
-        }
+        store->gco_data[*base].header->usage = 'g';
+        tidy_base_faces(store, *base, 0, k_face_line, nu, nv);
         return 0;
-    case CSG_BASE_SKIN: {
-        double accum[5] = {0, 0, 0, 0, 0};
-        if (RD_skin_CATIA(model, element, 0, col, defaulted, CSG_BASE_SKIN, ids, store, accum) != 0 ||
-            store->num_ents <= first || base_first_face(store, first) < 0) {
+    case CSG_BASE_SKIN:
+        if ((*base = read_base_skin(model, element, col, defaulted, ids, store)) < 0) {
             not_supported("skin entity", 0);
             return -1;
         }
-        *base = first;
-        store->gco_data[first].header->usage = 'g';
-        tidy_shell_faces(store, first, nu, nv);
+        tidy_base_faces(store, *base, 1, k_face_line, nu, nv);
         return 0;
-    }
     default:
         not_supported("entity", *type);
         return -1;

@@ -9,6 +9,7 @@
 #include "catia4_read/csg/offset_prim.h"
 #include "catia4_read/csg/pipe_prim.h"
 #include "catia4_read/csg/prism_pyramid.h"
+#include "catia4_read/csg/project_prim.h"
 #include "catia4_read/csg/split_plane.h"
 #include "catia4_read/csg/sweep_prim.h"
 #include "catia4_read/csg/vase_prim.h"
@@ -200,6 +201,9 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
             break;
         case CSG_KIND_OFFSET:
             rd_offset_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_PROJECT:
+            rd_project_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
             break;
         case CSG_KIND_CLOSE: {
             int import_request = 1;

@@ -28,6 +28,7 @@ enum {
     CSG_KIND_VASE = 40,
     CSG_KIND_VOLUME = 48,
     CSG_KIND_OFFSET = 51,
+    CSG_KIND_PROJECT = 52,
     CSG_KIND_CLOSE = 53,
     CSG_KIND_MACRO = 100,
 };

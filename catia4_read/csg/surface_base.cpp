@@ -1,6 +1,8 @@
 #include "catia4_read/csg/surface_base.h"
 
 #include "catia4_read/file/element_desc.h"
+#include "catia4_read/solids/face_entity.h"
+#include "catia4_read/solids/skin_reader.h"
 #include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/store_growth.h"
 #include "gco/records/rec_psol.h"
@@ -12,6 +14,7 @@
 #include "gco/transforms/surface_transformers.h"
 #include "geometry/entity_ops/psurface_repair.h"
 #include "geometry/entity_ops/vector_matrix.h"
+#include "frame/log/run_log.h"
 
 #include <cstdlib>
 
@@ -122,4 +125,37 @@ int file_surface_primsol(gco_block *store, int kind, void *record, int layer, in
         return -1;
     }
     return 0;
+}
+
+int read_base_face(int model, int element, int lmat, int layer, int *ids, gco_block *store)
+{
+    const int first = store->num_ents;
+    if (RD_face_entity_CATIA(model, element, lmat, layer, ids, store) < 0 || !live(store, first, OPENSOL))
+        return -1;
+    return first;
+}
+
+int read_base_skin(int model, int element, int colour, int defaulted, int *ids, gco_block *store)
+{
+    const int first = store->num_ents;
+    double accum[5] = {0, 0, 0, 0, 0};
+    if (RD_skin_CATIA(model, element, 0, colour, defaulted, CSG_BASE_SKIN, ids, store, accum) != 0 ||
+        base_first_face(store, first) < 0)
+        return -1;
+    store->gco_data[first].header->usage = 'g';
+    return first;
+}
+
+void tidy_base_faces(gco_block *store, int solid, int all, const char *line, int nu, int nv)
+{
+    const gco_data *e = live(store, solid, OPENSOL);
+    if (!e)
+        e = live(store, solid, BREPSOL);
+    const brep *b = e ? static_cast<const brep *>(e->entity) : nullptr;
+    const int n = b && b->nshells > 0 && b->nfaces && b->faceid ? b->nfaces[0] : 0;
+    for (int k = 0; k < (all ? n : n > 0 ? 1 : 0); ++k) {
+        const int surface = base_face_surface(store, b->faceid[k]);
+        progress_info(line, surface);
+        tidy_base_psurface(store, surface, nu, nv);
+    }
 }

@@ -34,6 +34,17 @@ int read_base_surface_entry(int model, int element, int stype, int lmat, int lay
 // of the primitive, for the refit that prim_surf asks for.
 void tidy_base_psurface(gco_block *store, int surface, int nu, int nv);
 
+// A face element read as an OPENSOL of one face, or a skin (reader type
+// 13) as its solid (usage 'g'): the solid's id, or -1 when the reader
+// failed or (a skin passed over) made no solid with a face.
+int read_base_face(int model, int element, int lmat, int layer, int *ids, gco_block *store);
+int read_base_skin(int model, int element, int colour, int defaulted, int *ids, gco_block *store);
+
+// For the first face of the solid's first shell, or for each face of it
+// with all set: the info line (a format taking the surface's id) and the
+// tidy of the face's surface.
+void tidy_base_faces(gco_block *store, int solid, int all, const char *line, int nu, int nv);
+
 // The surface of the first face of the solid's first shell (OPENSOL or
 // BREPSOL), and that face; -1 when the solid has none.
 int base_first_face(const gco_block *store, int solid);
