@@ -24,7 +24,7 @@ bool debug21(void)
 int read_close_surface(int model, int element, int stype, int lmat, int layer, int col, int *ids, gco_block *store,
                        int nu, int nv, int *base)
 {
-    if (read_base_surface_entry(model, element, stype, lmat, layer, 'g', ids, store, base) != 0)
+    if (read_base_surface_entry(model, element, CSG_BASE_SURFACE, stype, lmat, layer, 'g', ids, store, base) != 0)
         return -1;
     if (debug21())
         progress_debug("<FEAT> : Close surface catia id %d type %d - gco id %d\n", element, CSG_BASE_SURFACE, *base);

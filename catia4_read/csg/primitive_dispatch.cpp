@@ -11,6 +11,7 @@
 #include "catia4_read/csg/prism_pyramid.h"
 #include "catia4_read/csg/project_prim.h"
 #include "catia4_read/csg/split_plane.h"
+#include "catia4_read/csg/split_surface.h"
 #include "catia4_read/csg/sweep_prim.h"
 #include "catia4_read/csg/vase_prim.h"
 #include "catia4_read/csg/transform_prim.h"
@@ -198,6 +199,12 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
             break;
         case CSG_KIND_TRANSFORM:
             rd_transform_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_SPLIT_SURFACE:
+            rd_split_surf_catia(model, solid, primitive, trasfc, traspa, ids, store, &gco, status);
+            break;
+        case CSG_KIND_PLANAR_FACE:
+            rd_plane_approx_catia(model, solid, primitive, trasfc, traspa, ids, store, &gco, status);
             break;
         case CSG_KIND_OFFSET:
             rd_offset_catia(model, solid, primitive, trasfc, traspa, ids, store, status);

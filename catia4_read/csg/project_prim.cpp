@@ -138,7 +138,7 @@ int read_project_base(int model, int element, int *ids, gco_block *store, int nu
     }
     switch (*type) {
     case CSG_BASE_SURFACE: {
-        const int made = read_base_surface_entry(model, element, stype, lmat, *layer, 'n', ids, store, base);
+        const int made = read_base_surface_entry(model, element, *type, stype, lmat, *layer, 'n', ids, store, base);
         if (made == CSG_BASE_NOT_MADE)
             progress_error("Error: Failure to read project surface\n");
         if (made != 0)

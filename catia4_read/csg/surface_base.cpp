@@ -34,7 +34,7 @@ const gco_data *live(const gco_block *store, int id, int type)
 }
 }  // namespace
 
-int read_base_surface_entry(int model, int element, int stype, int lmat, int layer, int usage, int *ids,
+int read_base_surface_entry(int model, int element, int ptype, int stype, int lmat, int layer, int usage, int *ids,
                             gco_block *store, int *id)
 {
     *id = -1;
@@ -48,7 +48,7 @@ int read_base_surface_entry(int model, int element, int stype, int lmat, int lay
     gco_data *e = at >= 0 ? &store->gco_data[at] : nullptr;
     if (e)
         *e = gco_data{GCO_ID_FREE, 0, nullptr, nullptr, nullptr, nullptr};
-    const int r = e ? dr_cat_ent(model, element, buffer, size, CSG_BASE_SURFACE, stype, layer, usage, e) : -1;
+    const int r = e ? dr_cat_ent(model, element, buffer, size, ptype, stype, layer, usage, e) : -1;
     free(buffer);
     if (r != 0 || !e->header) {
         if (e)

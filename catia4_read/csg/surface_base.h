@@ -23,10 +23,11 @@ enum {
     CSG_BASE_NOT_MADE = 2,  // the entry could not be built from it
 };
 
-// Builds surface element `element` (description lmat dw, subtype, layer)
+// Builds element `element` (reader type, subtype, description lmat dw,
+// layer), a surface or a plane,
 // into the next free entry with the usage given; the id map records it and
 // its he_id is the element. 0 with *id set, or a result above.
-int read_base_surface_entry(int model, int element, int stype, int lmat, int layer, int usage, int *ids,
+int read_base_surface_entry(int model, int element, int ptype, int stype, int lmat, int layer, int usage, int *ids,
                             gco_block *store, int *id);
 
 // The pole snap (1e-4 model units) of the entry's surface when it is a
