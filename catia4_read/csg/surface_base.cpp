@@ -1,5 +1,7 @@
 #include "catia4_read/csg/surface_base.h"
 
+#include "catia4_read/csg/surface_refit.h"
+
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/solids/face_entity.h"
 #include "catia4_read/solids/skin_reader.h"
@@ -15,6 +17,7 @@
 #include "geometry/entity_ops/psurface_repair.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 
@@ -66,10 +69,13 @@ int read_base_surface_entry(int model, int element, int ptype, int stype, int lm
 
 void tidy_base_psurface(gco_block *store, int surface, int nu, int nv)
 {
-    (void)nu;
-    (void)nv;
-    if (const gco_data *e = live(store, surface, PSURFACE))
-        snap_psurface_poles(static_cast<psurface *>(e->entity), k_pole_snap);
+    const gco_data *e = live(store, surface, PSURFACE);
+    if (!e)
+        return;
+    snap_psurface_poles(static_cast<psurface *>(e->entity), k_pole_snap);
+    // A failed refit leaves the surface as it was, which serves as well.
+    if (translator_options.prim_surf)
+        refit_prim_surface(store->gco_data, surface, nu, nv);
 }
 
 int base_first_face(const gco_block *store, int solid)
