@@ -4,8 +4,10 @@
 // tmw_csg_example_add_macros, the contour solids of
 // tmw_csg_example_add_contours, the vases and pipe of
 // tmw_csg_example_add_revolved and the transformed solids of
-// tmw_csg_example_add_transforms and the sweep of tmw_csg_example_add_sweep,
+// tmw_csg_example_add_transforms, the sweep of tmw_csg_example_add_sweep and
+// the offset, projection and close of tmw_csg_example_add_surfaces,
 // in millimetres or inches, AIX or MVS form.
+#include "tests/support/cat_model_csg_surfaces.h"
 #include "tests/support/cat_model_csg_sweep.h"
 #include "tests/support/cat_model_writer.h"
 
@@ -41,6 +43,7 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_csg_example_add_revolved(model);
     tmw_csg_example_add_transforms(model);
     tmw_csg_example_add_sweep(model);
+    tmw_csg_example_add_surfaces(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

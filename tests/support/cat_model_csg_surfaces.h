@@ -49,4 +49,14 @@ int tmw_add_bilinear_surface(tmw_model &m, const std::string &name, const double
 // prim, chained first on the workspace. Returns its position.
 int tmw_add_csg_lone_solid(tmw_model &m, const std::string &name, int prim);
 
+// The surface primitives make_example_model --csg adds, each a lone
+// primitive of its own CSG solid: OFS17 the offset of a 4 x 3 mm planar
+// face (on z = 0 from (800, 0)) stored (2, 5), so from -2 to 5 mm along
+// its normal; PRJ18 a 1 mm square face (on z = 0 from (810, 0)) projected
+// along z onto the plane z = 10 mm; CLS19 the close of a half-cylinder
+// surface of radius 2 mm and length 5 mm about the line x = 830, z = 0
+// (two cubic patches, each a quarter circle to 3e-4 of the radius). Sizes
+// in millimetres.
+void tmw_csg_example_add_surfaces(tmw_model &m);
+
 #endif

@@ -240,3 +240,42 @@ TEST_F(SurfacePrimTest, CloseNamesItsBase)
         EXPECT_EQ(100, colour) << "the colour kind comes first";
     }
 }
+
+// The example's surface primitives, in millimetres and in inches: OFS17
+// from -2 to 5 mm over its 4 x 3 face, PRJ18 along z onto z = 10 mm,
+// CLS19 naming its half-cylinder surface; each filed, none dropped.
+TEST_F(SurfacePrimTest, TheExampleSurfacePrimitivesAreFiled)
+{
+    for (double units : {1.0, 25.4}) {
+        SCOPED_TRACE(units);
+        reset_read();
+        tmw_model m = tmw_csg_example_model(TMW_AIX, units);
+        tmw_csg_example_add_surfaces(m);
+        ASSERT_EQ(0, read(m, "example_surfaces.model"));
+        const std::string said = read_progress();
+        EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << said;
+        int offsets = 0, projects = 0, closes = 0;
+        for (int id : entries_of_type(PRIMSOL)) {
+            const psol *p = static_cast<const psol *>(store_.gco_data[id].entity);
+            if (p->psol_type == PSOL_OFFSET) {
+                const pofst *o = static_cast<const pofst *>(p->prim);
+                EXPECT_NEAR(-2.0 / units, o->offset1, 1e-12);
+                EXPECT_NEAR(5.0 / units, o->offset2, 1e-12);
+                EXPECT_EQ(FACE, header(o->surface_id)->entity_type);
+                ++offsets;
+            } else if (p->psol_type == PSOL_PROJECT) {
+                const pproj *r = static_cast<const pproj *>(p->prim);
+                EXPECT_NEAR(1.0, r->direction[2], 1e-15);
+                EXPECT_NEAR(10.0 / units, r->plane[2], 1e-12);
+                EXPECT_EQ(FACE, header(r->surface_id)->entity_type);
+                ++projects;
+            } else if (p->psol_type == PSOL_CLOSE) {
+                EXPECT_EQ(PSURFACE, header(static_cast<const pclos *>(p->prim)->surface_id)->entity_type);
+                ++closes;
+            }
+        }
+        EXPECT_EQ(1, offsets);
+        EXPECT_EQ(1, projects);
+        EXPECT_EQ(1, closes);
+    }
+}
