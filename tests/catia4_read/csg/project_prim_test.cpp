@@ -333,3 +333,67 @@ TEST_F(ProjectPrimTest, ASurfaceBaseBecomesAnOpenSolidSweptToThePlane)
 #endif
     }
 }
+
+// A face base: each disc of a cylinder of radius 2 and height 3 (their
+// arcs shared with the side, one disc using them against their direction)
+// projected along z onto z = 10. Every edge of the face ends forward:
+// direction 1, its vertices at its curve's start and end, each edge
+// starting where the one before it ends; Open CASCADE's sweep of the face
+// is a valid solid of volume 4 pi (10 - z) within 1e-8 relative.
+TEST_F(ProjectPrimTest, AFaceBaseEndsWithEveryEdgeForward)
+{
+    tmw_model m = tmw_example_model("PROJECT FACE", TMW_AIX, 1.0);
+    const double centre[2] = {0, 0};
+    const std::vector<int> faces = tmw_add_cylinder_faces(m, centre, 2, 3);
+    tmw_csg_surface_spec s;
+    s.name = "PRJF";
+    s.subtype = TMW_CSG_PROJECT;
+    s.plane_origin[2] = 10;
+    int discs = 0;
+    for (int f : faces) {
+        reset_read();
+        tmw_model mm = m;
+        s.base = f;
+        tmw_add_csg_lone_solid(mm, "PROJF", tmw_add_csg_surface_prim(mm, s));
+        ASSERT_EQ(0, read(mm, "project_face.model"));
+        int pid = -1;
+        const psol *p = primitive(&pid);
+        ASSERT_NE(nullptr, p) << read_progress();
+        const pproj *pr = static_cast<const pproj *>(p->prim);
+        const face *fr = static_cast<const face *>(store_.gco_data[pr->surface_id].entity);
+        if (store_.gco_data[fr->surfid].header->entity_type != PLANE)
+            continue;
+        SCOPED_TRACE(discs);
+        ++discs;
+        ASSERT_EQ(1, fr->ndom);
+#ifdef QX_HAVE_OCCT
+        double z = 0, last_end[3] = {0, 0, 0};
+        for (int k = 0; k < fr->nedges[0]; ++k) {
+            EXPECT_EQ(1, fr->direction[k]) << k;
+            const edge *e = static_cast<const edge *>(store_.gco_data[fr->edgeptr[k]].entity);
+            ASSERT_EQ(PCURVE, store_.gco_data[e->curvid].header->entity_type) << k;
+            const pcurve *pc = static_cast<const pcurve *>(store_.gco_data[e->curvid].entity);
+            double a[3], b[3];
+            cc_occ_end(*pc, false, a);
+            cc_occ_end(*pc, true, b);
+            const double *va = static_cast<const vertex *>(store_.gco_data[e->vertid[0]].entity)->org;
+            const double *vb = static_cast<const vertex *>(store_.gco_data[e->vertid[1]].entity)->org;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_NEAR(a[c], va[c], 1e-9) << k;
+                EXPECT_NEAR(b[c], vb[c], 1e-9) << k;
+                if (k > 0)
+                    EXPECT_NEAR(last_end[c], a[c], 1e-9) << k;
+                last_end[c] = b[c];
+            }
+            z = a[2];
+        }
+        const TopoDS_Shape body = prj_swept(store_, fr, pr->direction, pr->plane);
+        EXPECT_TRUE(BRepCheck_Analyzer(body).IsValid());
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(body, props);
+        const double want = 4 * std::acos(-1.0) * (10 - z);
+        EXPECT_NEAR(want, std::fabs(props.Mass()), 1e-8 * want);
+#endif
+    }
+    EXPECT_EQ(2, discs);
+}
