@@ -5,8 +5,10 @@
 // tmw_csg_example_add_contours, the vases and pipe of
 // tmw_csg_example_add_revolved and the transformed solids of
 // tmw_csg_example_add_transforms, the sweep of tmw_csg_example_add_sweep and
-// the filleted and chamfered blocks of tmw_csg_example_add_fillets, in
+// the filleted and chamfered blocks of tmw_csg_example_add_fillets and the
+// offset, projection and close of tmw_csg_example_add_surfaces, in
 // millimetres or inches, AIX or MVS form.
+#include "tests/support/cat_model_csg_surfaces.h"
 #include "tests/support/cat_model_csg_sweep.h"
 #include "tests/support/cat_model_fillets.h"
 #include "tests/support/cat_model_writer.h"
@@ -44,6 +46,7 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_csg_example_add_transforms(model);
     tmw_csg_example_add_sweep(model);
     tmw_csg_example_add_fillets(model);
+    tmw_csg_example_add_surfaces(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

@@ -1,14 +1,18 @@
 #include "catia4_read/csg/primitive_dispatch.h"
 
 #include "catia4_read/csg/basic_primitives.h"
+#include "catia4_read/csg/close_prim.h"
 #include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/fillet_prim.h"
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
 #include "catia4_read/csg/macro_prim.h"
+#include "catia4_read/csg/offset_prim.h"
 #include "catia4_read/csg/pipe_prim.h"
 #include "catia4_read/csg/prism_pyramid.h"
+#include "catia4_read/csg/project_prim.h"
 #include "catia4_read/csg/split_plane.h"
+#include "catia4_read/csg/split_surface.h"
 #include "catia4_read/csg/sweep_prim.h"
 #include "catia4_read/csg/vase_prim.h"
 #include "catia4_read/csg/transform_prim.h"
@@ -209,6 +213,23 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
         case CSG_KIND_CHAMFER:
             rd_chamfer_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
             break;
+        case CSG_KIND_SPLIT_SURFACE:
+            rd_split_surf_catia(model, solid, primitive, trasfc, traspa, ids, store, &gco, status);
+            break;
+        case CSG_KIND_PLANAR_FACE:
+            rd_plane_approx_catia(model, solid, primitive, trasfc, traspa, ids, store, &gco, status);
+            break;
+        case CSG_KIND_OFFSET:
+            rd_offset_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_PROJECT:
+            rd_project_catia(model, solid, primitive, trasfc, traspa, ids, store, status);
+            break;
+        case CSG_KIND_CLOSE: {
+            int import_request = 1;
+            rd_close_catia(model, solid, primitive, trasfc, traspa, ids, store, &import_request, status);
+            break;
+        }
         case CSG_KIND_LIMIT_TRIM:
             gco = 0;  // nothing to read: the walk has folded it into its trim step
             break;

@@ -238,27 +238,30 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(1, r.exit_code) << log;
         EXPECT_EQ(std::string::npos, log.find("next entity error")) << log;
         EXPECT_EQ(std::string::npos, log.find("not built yet - catia id")) << log;
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    20       16          4")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    25                   25")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    23       19          4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    28                   28")) << r.output;
         for (const char *name :
              {"CSG1",    "CSG2",   "CSG3",  "CSG4",   "CSG5",   "VOL6",   "VOL7", "SMART9", "MAC10", "MAC11",
-              "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14", "PIPE15", "MS1",  "MS2",    "MS3",   "MS4"})
+              "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14", "PIPE15", "MS1",  "MS2",    "MS3",   "MS4",
+              "OFS17",   "PRJ18",  "CLS19"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        EXPECT_EQ(45, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        EXPECT_EQ(16, text_occurrences(log, "type csg solid\n")) << log;
+        EXPECT_EQ(48, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(19, text_occurrences(log, "type csg solid\n")) << log;
         EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
         EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
+        for (const char *kind : {"offset", "project", "close"})
+            EXPECT_EQ(1, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
         EXPECT_NE(std::string::npos, log.find("Error: 8 CSG solids not read\n")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
         r = s.run(s.path("csg.model"), {"smart", "debug_level", "21"});
         log = s.progress();
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    28       24          4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    31       27          4")) << r.output;
         EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
         EXPECT_EQ(1, text_occurrences(log, "history not updated\n")) << log;
         // The transform steps: a PRIMSOL each, listed and read.
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    43                   43")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    46                   46")) << r.output;
         // The sweep, read with smart only.
         EXPECT_EQ(1, text_occurrences(log, " - sweep primitive processed\n")) << log;
         EXPECT_NE(std::string::npos, log.find("Mass props for solid SWEEP16 catia id ")) << log;
@@ -267,7 +270,7 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         for (const char *type :
              {"Translation number 3 scale 1.000000", "Scale number 1 scale 2.000000", "Mirror number 1 scale 1.000000"})
             EXPECT_EQ(1, text_occurrences(log, std::string("<FEAT> : Transform data : type ") + type)) << type;
-        EXPECT_EQ(56, text_occurrences(
+        EXPECT_EQ(62, text_occurrences(
                           log, "+------------+----------+-------+-------+-------+-----------+------+--------+\n"))
             << log;
         EXPECT_EQ(10, text_occurrences(log, "|    3 : Union              1 boolean   (   -1) - ") +
@@ -280,13 +283,13 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 24 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 27 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
         EXPECT_NE(std::string::npos, log.find("9 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
-        EXPECT_NE(std::string::npos, r.output.find("Details       65")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Dittos        65       24          41")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Details       71")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Dittos        71       27          44")) << r.output;
     }
 }
 
