@@ -11,9 +11,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-// The characters after the last '/' or '\\', or all of the text.
-const char *base_name(const char *path)
+const char *detail_path_base(const char *path)
 {
     const char *base = path;
     for (const char *p = path; *p; p++)
@@ -21,6 +19,8 @@ const char *base_name(const char *path)
             base = p + 1;
     return base;
 }
+
+namespace {
 
 std::string scale_suffix(double x)
 {
@@ -58,7 +58,7 @@ void build_detail_part_name_ug(char *out, int out_size, char *candidate, int *nu
     std::string name;
     bool numbered_form = use_number != 0 || !candidate;
     if (!numbered_form) {
-        const char *last = base_name(candidate);
+        const char *last = detail_path_base(candidate);
         // A separator standing first is kept (and cleaned to '_').
         if (last != candidate && last - 1 != candidate)
             memmove(candidate, last, strlen(last) + 1);
@@ -66,14 +66,14 @@ void build_detail_part_name_ug(char *out, int out_size, char *candidate, int *nu
         name = std::string(prefix) + candidate;
         if (scaled(x) && !translator_options.keep_detail_name && !translator_options.no_append_scale)
             name += scale_suffix(x);
-        numbered_form = static_cast<int>(strlen(base_name(name.c_str()))) > max_base;
+        numbered_form = static_cast<int>(strlen(detail_path_base(name.c_str()))) > max_base;
     }
     if (numbered_form) {
         *numbered = 1;
         name = std::string(prefix) + std::to_string(entry_index);
         if (scaled(x))
             name += scale_suffix(x);
-        int k = static_cast<int>(strlen(base_name(name.c_str()))) - max_base;
+        int k = static_cast<int>(strlen(detail_path_base(name.c_str()))) - max_base;
         if (k > 0) {
             // The characters just before the end of the output part's own
             // name go; never more than stand before that position.

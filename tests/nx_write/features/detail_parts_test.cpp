@@ -15,7 +15,9 @@
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
+#include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -430,5 +432,149 @@ TEST_F(DetailParts, SubtreeMarksFollowNegativeOperandsOnly)
     std::vector<int> marks(5, 0);
     mark_csg_subtree(&s.block, solid, 3, marks.data());
     EXPECT_EQ(marks, (std::vector<int>{1, 1, 1, 1, 0}));
+}
+// ---- sub-part file and instance names ----------------------------------
+
+struct named_detail {
+    const char *tag;        // null: none
+    const char *mpartname;  // null: none
+    const char *ref_assy;   // null: none
+    bool point_member;
+};
+
+// A detail with its texts and a ditto placing it; the ditto's id.
+int place_detail(model_store &s, const named_detail &n)
+{
+    int member = n.point_member ? s.add(POINT, 'g', create_point(100, 1.0, 2.0, 3.0)) : s.primitive();
+    int32_t members[1] = {member};
+    int d = s.add(DETAIL, 'n', create_detail(2700, 1, members));
+    if (n.tag)
+        add_tag_attribute(s.block.gco_data, d, n.tag);
+    if (n.mpartname)
+        add_text_attribute(s.block.gco_data, d, ATTR_MPARTNAME, "MPARTNAME", n.mpartname);
+    if (n.ref_assy)
+        add_text_attribute(s.block.gco_data, d, 21101, "REFASSYNAME", n.ref_assy);
+    return s.add(DITTO, 'n', create_ditto(2710, d, 1.0, nx_identity_placement));
+}
+
+class DetailPartNames : public DetailParts {
+protected:
+    void SetUp() override
+    {
+        DetailParts::SetUp();
+        memcpy(saved_name_, nx_writer.part_name, sizeof saved_name_);
+        snprintf(nx_writer.part_name, sizeof nx_writer.part_name, "%s", "out/ASSY");
+        clear_detail_part_paths();
+    }
+    void TearDown() override
+    {
+        memcpy(nx_writer.part_name, saved_name_, sizeof saved_name_);
+        clear_detail_part_paths();
+        DetailParts::TearDown();
+    }
+    char saved_name_[sizeof nx_writer.part_name];
+};
+
+TEST_F(DetailPartNames, PathAndInstanceComeFromTheDetailsTexts)
+{
+    struct row {
+        const char *what;
+        named_detail detail;
+        double scale;
+        int mirror;
+        int concat, keep, no_scale;
+        const char *path;  // "%" stands for the detail's id
+        const char *instance;
+    } rows[] = {
+        {"own name", {"BRACKET", nullptr, nullptr, false}, 1.0, 1, 0, 0, 0, "out/BRACKET.prt", "BRACKET"},
+        {"scale 2", {"BRACKET", nullptr, nullptr, false}, 2.0, 1, 0, 0, 0, "out/BRACKET_2.prt", "BRACKET_2"},
+        {"nested scales 2 and 3",
+         {"BRACKET", nullptr, nullptr, false},
+         6.0,
+         1,
+         0,
+         0,
+         0,
+         "out/BRACKET_6.prt",
+         "BRACKET_6"},
+        {"mirrored", {"BRACKET", nullptr, nullptr, false}, 1.0, -1, 0, 0, 0, "out/BRACKET_-1.prt", "BRACKET_-1"},
+        {"keep_detail_name", {"BRACKET", nullptr, nullptr, false}, 2.0, 1, 0, 1, 0, "out/BRACKET.prt", "BRACKET"},
+        {"no_append_scale", {"BRACKET", nullptr, nullptr, false}, 2.0, 1, 0, 0, 1, "out/BRACKET.prt", "BRACKET"},
+        {"concat_assy", {"BRACKET", nullptr, nullptr, false}, 1.0, 1, 1, 0, 0, "out/ASSY_BRACKET.prt", "ASSY_BRACKET"},
+        {"generated MPARTNAME", {"BRACKET", "#123", nullptr, false}, 1.0, 1, 0, 0, 0, "out/BRACKET.prt", "BRACKET"},
+        {"model part name", {"BRACKET", "HOUSING", nullptr, false}, 1.0, 1, 0, 0, 0, "out/HOUSING.prt", "BRACKET"},
+        {"model part name of a point",
+         {"BRACKET", "HOUSING", nullptr, true},
+         1.0,
+         1,
+         0,
+         0,
+         0,
+         "out/BRACKET.prt",
+         "BRACKET"},
+        {"name ending in .prt", {"BRACKET", "X.prt", nullptr, false}, 1.0, 1, 0, 0, 0, "out/X.prt", "BRACKET"},
+        {"name holding .prt", {"BRACKET", "X.prt.1", nullptr, false}, 1.0, 1, 0, 0, 0, "out/X.prt", "BRACKET"},
+        {"reference assembly", {"BRACKET", nullptr, "FRAME", false}, 1.0, 1, 0, 0, 0, "out/FRAME.prt", "BRACKET"},
+        {"no name at all", {nullptr, nullptr, nullptr, false}, 2.0, 1, 0, 0, 0, "out/%_2.prt", "%_2"},
+        {"instance name beyond 30",
+         {"A_DETAIL_NAME_OF_FORTY_CHARACTERS_LONG_", nullptr, nullptr, false},
+         1.0,
+         1,
+         0,
+         0,
+         0,
+         "out/A_DETAIL_NAME_OF_FORTY_CHARACTERS_LONG_.prt",
+         "%"},
+        {"instance from the model part name",
+         {"A_DETAIL_NAME_OF_FORTY_CHARACTERS_LONG_", "HOUSING", nullptr, false},
+         1.0,
+         1,
+         0,
+         0,
+         0,
+         "out/HOUSING.prt",
+         "HOUSING"},
+    };
+    for (const row &r : rows) {
+        translator_options.concat_assy = r.concat;
+        translator_options.keep_detail_name = r.keep;
+        translator_options.no_append_scale = r.no_scale;
+        model_store s;
+        int ditto_id = place_detail(s, r.detail);
+        int d = static_cast<const ditto *>(s.block.gco_data[ditto_id].entity)->detail_id;
+        char path[256], instance[64];
+        EXPECT_EQ(make_detail_part_names(s.block.gco_data, s.block.num_ents, ditto_id, r.mirror, r.scale, path,
+                                         sizeof path, instance, sizeof instance),
+                  0);
+        std::string expect_path = r.path, expect_instance = r.instance;
+        for (std::string *t : {&expect_path, &expect_instance}) {
+            size_t at = t->find('%');
+            if (at != std::string::npos)
+                t->replace(at, 1, std::to_string(d));
+        }
+        EXPECT_EQ(std::string(path), expect_path) << r.what;
+        EXPECT_EQ(std::string(instance), expect_instance) << r.what;
+    }
+}
+
+TEST_F(DetailPartNames, ShortenedNamesAreAnnouncedOncePerPath)
+{
+    model_store s;
+    std::string long_name(3500, 'M');
+    int ditto_id = place_detail(s, {"BRACKET", long_name.c_str(), nullptr, false});
+    char path[4096], instance[64];
+    make_detail_part_names(s.block.gco_data, s.block.num_ents, ditto_id, 1, 1.0, path, sizeof path, instance,
+                           sizeof instance);
+    EXPECT_STREQ(path, "out/BRACKET.prt");
+    std::string log = progress();
+    EXPECT_NE(log.find("INFO [WARNING]   DETAIL name will be used instead\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("INFO [WARNING]   Geomfile name has been abbreviated to 'out/BRACKET.prt' >\n"),
+              std::string::npos);
+    EXPECT_EQ(log.find("DETAIL name also exceeds"), std::string::npos);
+    note_detail_part_path(path);
+    size_t before = log.size();
+    make_detail_part_names(s.block.gco_data, s.block.num_ents, ditto_id, 1, 1.0, path, sizeof path, instance,
+                           sizeof instance);
+    EXPECT_EQ(progress().find("WARNING", before), std::string::npos);
 }
 }  // namespace
