@@ -56,4 +56,46 @@ int detail_part_path_is_known(const char *path);
 void note_detail_part_path(const char *path);
 void clear_detail_part_paths(void);
 
+// One sub-part made or found in this run, in order of creation. A record
+// is one detail at one scale and mirror sense: two details whose names
+// lead to one path keep records of their own.
+struct sub_part {
+    int32_t slot_count;   // slots in ditto_ids and instance_names (10, grown by 10)
+    int32_t ditto_count;  // dittos placing this part; the first created the record
+    int32_t *ditto_ids;
+    int32_t detail_id;
+    double part_scale;      // the scale the detail is written at
+    int32_t mirror;         // +1, or -1 for a mirroring placement
+    int32_t part_state;     // 0 "New" (written here), 1 "Old" (found in the search path)
+    char *part_path;        // file name with ".prt"; for "Old" the file found
+    char **instance_names;  // per ditto, in the order of ditto_ids
+    sub_part *next;
+};
+
+// The first record of the run's list, or null.
+sub_part *sub_part_list_head(void);
+// The record of the detail at that scale (model units, 1e-7 apart) and
+// mirror sense, or null.
+sub_part *find_sub_part(int detail_id, double scale, int mirror);
+// Appends a record (state "New") for its first ditto; null without memory.
+sub_part *add_sub_part(int ditto_id, int detail_id, double scale, int mirror, const char *path, const char *instance);
+// Adds a ditto and its instance name unless the record lists it already.
+// 0, or -1 without memory (the record as it was).
+int add_sub_part_ditto(sub_part *record, int ditto_id, const char *instance);
+// Releases every record: the list is empty for the next run.
+void clear_sub_part_list(void);
+
+// 1 when the part file is found: in the search directories
+// (QX_UG_SEARCH_PATH, else QX_SEARCH_PATH, PDN_PATH; read once per
+// process) under its name and extension, else the path itself. *found
+// gets a new heap text (the file found, else a copy of path), or null
+// without memory.
+int find_part_in_search_path(const char *path, char **found);
+// Forgets the search directories read, so that the next look-up reads
+// them again (tests and a new run with other settings).
+void reset_part_search_path(void);
+
+// The "Part Processing Summary" of the list: nothing when it is empty.
+void print_part_processing_summary(void);
+
 #endif

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "frame/log/run_log.h"
@@ -576,5 +579,133 @@ TEST_F(DetailPartNames, ShortenedNamesAreAnnouncedOncePerPath)
     make_detail_part_names(s.block.gco_data, s.block.num_ents, ditto_id, 1, 1.0, path, sizeof path, instance,
                            sizeof instance);
     EXPECT_EQ(progress().find("WARNING", before), std::string::npos);
+}
+// ---- the list of sub-parts, the search path and the summary -------------
+
+class SubPartList : public DetailParts {
+protected:
+    void SetUp() override
+    {
+        DetailParts::SetUp();
+        clear_sub_part_list();
+        dir_ =
+            std::filesystem::temp_directory_path() / ("qx_subparts_" + std::to_string(getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_ / "lib");
+        std::filesystem::create_directories(dir_ / "out");
+        unsetenv("QX_SEARCH_PATH");
+        unsetenv("PDN_PATH");
+        reset_part_search_path();
+    }
+    void TearDown() override
+    {
+        clear_sub_part_list();
+        unsetenv("QX_UG_SEARCH_PATH");
+        reset_part_search_path();
+        std::filesystem::remove_all(dir_);
+        DetailParts::TearDown();
+    }
+    std::string file(const std::string &name)
+    {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path) << "part";
+        return path;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SubPartList, RecordsAreKeyedByDetailScaleAndMirror)
+{
+    // Two details whose names lead to one path keep records of their own.
+    sub_part *a = add_sub_part(20, 7, 1.0, 1, "out/BLOCK.prt", "BLOCK");
+    sub_part *b = add_sub_part(21, 8, 1.0, 1, "out/BLOCK.prt", "BLOCK");
+    sub_part *c = add_sub_part(22, 7, 2.0, 1, "out/BLOCK_2.prt", "BLOCK_2");
+    sub_part *m = add_sub_part(23, 7, 1.0, -1, "out/BLOCK_-1.prt", "BLOCK_-1");
+    ASSERT_TRUE(a && b && c && m);
+    EXPECT_EQ(find_sub_part(7, 1.0, 1), a);
+    EXPECT_EQ(find_sub_part(8, 1.0, 1), b);
+    EXPECT_EQ(find_sub_part(7, 2.0 + 1e-9, 1), c);
+    EXPECT_EQ(find_sub_part(7, 1.0, -1), m);
+    EXPECT_EQ(find_sub_part(7, 3.0, 1), nullptr);
+    EXPECT_EQ(sub_part_list_head(), a);
+    EXPECT_EQ(a->next, b);
+    // Dittos beyond the first ten slots; a ditto listed once only.
+    for (int k = 0; k < 25; k++)
+        ASSERT_EQ(add_sub_part_ditto(a, 100 + k, ("BLOCK#" + std::to_string(k)).c_str()), 0);
+    EXPECT_EQ(add_sub_part_ditto(a, 20, "again"), 0);
+    EXPECT_EQ(a->ditto_count, 26);
+    EXPECT_EQ(a->slot_count, 30);
+    EXPECT_EQ(a->ditto_ids[25], 124);
+    EXPECT_STREQ(a->instance_names[25], "BLOCK#24");
+    EXPECT_STREQ(a->instance_names[0], "BLOCK");
+    clear_sub_part_list();
+    EXPECT_EQ(sub_part_list_head(), nullptr);
+}
+
+TEST_F(SubPartList, ExistingPartsAreFoundInTheSearchPathFirst)
+{
+    std::string in_lib = file("lib/BRACKET.prt");
+    std::string in_out = file("out/PIN.prt");
+    setenv("QX_UG_SEARCH_PATH", ((dir_ / "nowhere").string() + ";" + (dir_ / "lib").string()).c_str(), 1);
+    struct row {
+        std::string path;
+        int result;
+        std::string found;
+    } rows[] = {
+        {(dir_ / "out/BRACKET.prt").string(), 1, in_lib},
+        {"out\\BRACKET.prt", 1, in_lib},
+        {in_out, 1, in_out},  // not in the search path: the path itself
+        {(dir_ / "out/NUT.prt").string(), 0, (dir_ / "out/NUT.prt").string()},
+    };
+    for (const row &r : rows) {
+        char *found = nullptr;
+        EXPECT_EQ(find_part_in_search_path(r.path.c_str(), &found), r.result) << r.path;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(std::string(found), r.found) << r.path;
+        free(found);
+    }
+    EXPECT_NE(progress().find("INFO : Cannot find Unigraphics Part NUT.prt in Search Path\n"), std::string::npos)
+        << progress();
+    // A directory of the part's name is no part.
+    std::filesystem::create_directories(dir_ / "lib/HOLE.prt");
+    char *found = nullptr;
+    EXPECT_EQ(find_part_in_search_path((dir_ / "out/HOLE.prt").string().c_str(), &found), 0);
+    free(found);
+}
+
+TEST_F(SubPartList, SummaryListsEveryPartWithItsDittos)
+{
+    print_part_processing_summary();
+    EXPECT_EQ(progress(), "");
+    sub_part *a = add_sub_part(20, 7, 1.0, 1, "out/BRACKET.prt", "BRACKET");
+    add_sub_part_ditto(a, 31, "BRACKET");
+    sub_part *b = add_sub_part(22, 7, 2.0, 1, "out\\BRACKET_2.prt", "BRACKET_2");
+    b->part_state = 1;
+    print_part_processing_summary();
+    std::string bar = "|" + std::string(94, '-') + "|\n";
+    std::string expect =
+        "\n" + bar +
+        "|     Part Processing Summary                                                                  |\n" + bar +
+        "| Ditto id | Detail id | State | NX Part File Name             | NX Instance Name              |\n" + bar +
+        "|     20   |      7    | New   | BRACKET.prt                   | BRACKET                       |\n"
+        "|     31   |           |       |                               | BRACKET                       |\n" +
+        bar + "|     22   |      7    | Old   | BRACKET_2.prt                 | BRACKET_2                     |\n" +
+        bar + "\n";
+    EXPECT_NE(progress().find(expect), std::string::npos) << progress();
+}
+
+TEST_F(SubPartList, XmlSummaryEscapesTheNames)
+{
+    g_run_log.progress_xml = 1;
+    sub_part *a = add_sub_part(20, 7, 1.0, 1, "out/A&B.prt", "A<1>");
+    add_sub_part_ditto(a, 31, "Q\"2");
+    print_part_processing_summary();
+    g_run_log.progress_xml = 0;
+    EXPECT_EQ(progress(),
+              "<Part_Processing_Summary>\n"
+              "<PPS Ditto_ID= \"20\" Detail_ID= \"7\" State= \"New\" UG_Instance_Name= \"A&lt;1&gt;\" > "
+              "A&amp;B.prt </PPS>\n"
+              "<PPS Ditto_ID= \"31\" UG_Instance_Name= \"Q&quot;2\" > </PPS>\n"
+              "</Part_Processing_Summary>\n");
 }
 }  // namespace
