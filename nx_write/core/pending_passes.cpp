@@ -23,8 +23,8 @@ int not_built(const char *routine)
 }
 }  // namespace
 
-int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, int *count, uf_list_p_t *list,
-                              void **memory)
+int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, int *count,
+                              uf_list_p_t *list, void **memory)
 {
     *flag = 0;
     *count = 0;
