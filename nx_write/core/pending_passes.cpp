@@ -33,18 +33,6 @@ int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, 
     return not_built("The feature reference edge finder (find_feature_ref_edges_ug)");
 }
 
-int convert_csg_transforms_to_dittos(gco_block *)
-{
-    not_written("The conversion of CSG transforms to dittos");
-    return 0;
-}
-
-int make_detail_names_unique(gco_block *)
-{
-    not_written("The detail name check");
-    return 0;
-}
-
 int process_geometry_nodes(int, int, gco_block *)
 {
     not_written("The leaf geometry processing");
