@@ -3,6 +3,7 @@
 // scaled by the ditto's 2D placement. Nested dittos are placed first by
 // their own placement, then carried along by the outer one.
 #include "catia4_read/drafting/back_planes.h"
+#include "catia4_read/drafting/draw_items.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/masks.h"
@@ -33,52 +34,6 @@ bool debug(int level)
     return translator_options.debug_level == level;
 }
 
-const char *kind_label(int ptype)
-{
-    switch (ptype) {
-    case 1:
-        return "point";
-    case 2:
-        return "line ";
-    case 3:
-        return "curve";
-    case 4:
-        return "plane";
-    case 5:
-        return "surface";
-    case 17:
-    case 117:
-        return "solid";
-    case 20:
-        return "arc  ";
-    case 21:
-    case 22:
-    case 23:
-    case 103:
-        return "conic";
-    case 80:
-        return "draw point ";
-    case 81:
-        return "draw line ";
-    case 82:
-    case 182:
-        return "draw circle";
-    case 86:
-    case 186:
-        return "draw ellipse";
-    case 87:
-    case 187:
-        return "draw parabola";
-    case 88:
-    case 188:
-        return "draw hyperbola";
-    case 89:
-        return "draw curve";
-    default:
-        return nullptr;
-    }
-}
-
 int packed(int model, int col)
 {
     int c = col;
@@ -92,7 +47,7 @@ int read_draw_ditto(int model, int jent, int parent, int colour, gco_block *stor
 void read_detail_element(int model, int jent, int ptype, int stype, int lay, int colour, gco_block *store, int *ids,
                          int plane, std::vector<double> &xmat)
 {
-    const char *label = kind_label(ptype);
+    const char *label = cat_draw_item_label(ptype);
     if (!label)
         return;
     int lmat = static_cast<int>(xmat.size()), ier = 0, m = model, j = jent;
@@ -129,18 +84,6 @@ void read_detail_element(int model, int jent, int ptype, int stype, int lay, int
     if (dr_vis_attr(model, store->gco_data, id, id, jent, nullptr, 0, 0, 0, nullptr) != 0)
         progress_error("Error: reading visibility attributes.\n");
     print_ent_progress_catia(model, jent, lay, label, id);
-}
-
-// The 3D form of a ditto's 2D placement: z scaled by the placement's scale,
-// negated when the placement mirrors.
-void dditto_matrix(const double t[6], double m[12])
-{
-    const double s = std::sqrt(t[0] * t[0] + t[1] * t[1]);
-    const double d = t[0] * t[3] - t[1] * t[2];
-    const double z = s > 0 ? d / s : 0;
-    const double rows[12] = {t[0], t[1], 0, t[2], t[3], 0, 0, 0, z, t[4], t[5], 0};
-    for (int i = 0; i < 12; ++i)
-        m[i] = rows[i];
 }
 
 int explode_draw_ditto(int model, int detail, const double placement[6], int colour, gco_block *store, int *ids,
@@ -184,7 +127,7 @@ int explode_draw_ditto(int model, int detail, const double placement[6], int col
             }
             continue;
         }
-        if (ptype == 98 || ptype == 91 || ptype == 102 || ptype == 100 || ptype == 99) {
+        if (cat_draw_annotation_label(ptype)) {
             int ann_plane = plane, pier = 0;
             if (ptype == 91 && set_ent_bpln_catia(model, jent, ptype, stype, &ann_plane) == 0)
                 cicbpl(&model, &ann_plane, &pier);
@@ -207,7 +150,7 @@ int explode_draw_ditto(int model, int detail, const double placement[6], int col
         read_detail_element(model, jent, ptype, stype, lay, own, store, ids, plane, xmat);
     }
     double m[12];
-    dditto_matrix(placement, m);
+    cat_draw_placement_matrix(placement, m);
     transform_dditto(store->gco_data, first, store->num_ents, m);
     if (debug(25))
         progress_debug("Debug: in dr_dditto_cat tra=%f,%f,%f %f,%f,%f\n", placement[0], placement[1], placement[2],

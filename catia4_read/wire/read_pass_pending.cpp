@@ -67,9 +67,3 @@ int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, i
     element_not_read("annotation reader", "annotations", model, jent);
     return -1;
 }
-
-int RD_dsymbol_CATIA(int model, int jent, gco_block *, int *)
-{
-    element_not_read("draw symbol reader", "draw symbols", model, jent);
-    return -1;
-}

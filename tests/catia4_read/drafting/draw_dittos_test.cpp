@@ -5,35 +5,13 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes_numbered.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat_model_draw_symbols.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
-struct placed {
-    double x, y, angle_deg, scale;
-};
-
-// Draw line from the normal form the model stores: the points
-// (r nx + t ny, r ny - t nx), t from t0 to t1.
-tmw_element draw_line(const std::string &name, int plane, const double a[2], const double b[2], int form)
-{
-    const double dx = b[0] - a[0], dy = b[1] - a[1], len = std::hypot(dx, dy);
-    const double ny = dx / len, nx = -dy / len;
-    const double r = a[0] * nx + a[1] * ny;
-    const double t0 = a[0] * ny - a[1] * nx;
-    return tmw_drafting_element(name, 81, plane, {nx, ny, r, t0, t0 + len}, form);
-}
-
-tmw_element draw_ditto(const std::string &name, int plane, int detail, const placed &p, int form)
-{
-    tmw_element e = tmw_drafting_element(name, 90, plane, {p.x, p.y, p.angle_deg * M_PI / 180.0, p.scale}, form);
-    e.pointers = {{0, detail}};
-    return e;
-}
-
 class DrawDittosTest : public StoreReadTest {
 protected:
     std::vector<int> lines_named(const std::string &name)
@@ -79,20 +57,20 @@ TEST_F(DrawDittosTest, DetailLinesArrivePlacedByEachDitto)
         const double o[2] = {0, 0}, x1[2] = {1, 0};
         std::vector<int> members;
         members.push_back(int(m.elements.size()));
-        m.elements.push_back(draw_line("DETL", plane, o, x1, form));
+        m.elements.push_back(tmw_draw_line("DETL", plane, o, x1, form));
         const int detail = tmw_add_workspace(m, "DET1", members, {}, false);
         // Reference lines drawn where the dittos must put the detail's line.
         struct row {
-            placed p;
+            tmw_placement_2d p;
             double a[2], b[2];
         } rows[] = {{{10, 5, 90, 2}, {10, 5}, {10, 7}}, {{-4, 3, 0, 1}, {-4, 3}, {-3, 3}}};
         for (int k = 0; k < 2; ++k) {
             // The detail's line has no colour of its own: it takes the ditto's.
-            tmw_element d = draw_ditto("DD" + std::to_string(k + 1), plane, detail, rows[k].p, form);
+            tmw_element d = tmw_draw_ditto("DD" + std::to_string(k + 1), plane, detail, rows[k].p, form);
             d.flags |= 0x80;
             d.colour = 4 + k;
             tmw_chain_after(m, m.master_wsp, d);
-            tmw_element ref = draw_line("REF" + std::to_string(k + 1), plane, rows[k].a, rows[k].b, form);
+            tmw_element ref = tmw_draw_line("REF" + std::to_string(k + 1), plane, rows[k].a, rows[k].b, form);
             ref.flags |= 0x80;
             ref.colour = 4 + k;
             tmw_chain_after(m, m.master_wsp, ref);
@@ -132,29 +110,29 @@ TEST_F(DrawDittosTest, NestedDittosApplyTheInnerPlacementFirst)
     // at (10, 5) scaled 2.
     std::vector<int> b_members;
     b_members.push_back(int(m.elements.size()));
-    m.elements.push_back(draw_line("BL", plane, o, x1, TMW_AIX));
+    m.elements.push_back(tmw_draw_line("BL", plane, o, x1, TMW_AIX));
     b_members.push_back(int(m.elements.size()));
-    tmw_element own = draw_line("BOWN", plane, o, x1, TMW_AIX);
+    tmw_element own = tmw_draw_line("BOWN", plane, o, x1, TMW_AIX);
     own.flags |= 0x80;
     own.colour = 9;
     m.elements.push_back(own);
     const int b = tmw_add_workspace(m, "DETB", b_members, {}, false);
     std::vector<int> a_members;
     a_members.push_back(int(m.elements.size()));
-    m.elements.push_back(draw_ditto("AB", plane, b, {2, 0, 90, 1}, TMW_AIX));
+    m.elements.push_back(tmw_draw_ditto("AB", plane, b, {2, 0, 90, 1}, TMW_AIX));
     const int a = tmw_add_workspace(m, "DETA", a_members, {}, false);
-    tmw_element outer = draw_ditto("DA", plane, a, {10, 5, 0, 2}, TMW_AIX);
+    tmw_element outer = tmw_draw_ditto("DA", plane, a, {10, 5, 0, 2}, TMW_AIX);
     outer.flags |= 0x80;
     outer.colour = 3;
     tmw_chain_after(m, m.master_wsp, outer);
     // (0, 0)-(1, 0) turned about the origin and moved to (2, 0) gives
     // (2, 0)-(2, 1); scaled 2 and moved to (10, 5): (14, 5)-(14, 7).
     const double r0[2] = {14, 5}, r1[2] = {14, 7};
-    tmw_element ref = draw_line("REF", plane, r0, r1, TMW_AIX);
+    tmw_element ref = tmw_draw_line("REF", plane, r0, r1, TMW_AIX);
     ref.flags |= 0x80;
     ref.colour = 3;
     tmw_chain_after(m, m.master_wsp, ref);
-    tmw_element own_ref = draw_line("OWNREF", plane, r0, r1, TMW_AIX);
+    tmw_element own_ref = tmw_draw_line("OWNREF", plane, r0, r1, TMW_AIX);
     own_ref.flags |= 0x80;
     own_ref.colour = 9;
     tmw_chain_after(m, m.master_wsp, own_ref);
