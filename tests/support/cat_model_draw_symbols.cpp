@@ -81,3 +81,17 @@ tmw_element tmw_symbol_instance(const std::string &name, int plane, int definiti
     e.pointers = {{0, definition}};
     return e;
 }
+
+void tmw_add_draw_symbols_example(tmw_model &m)
+{
+    const int plane = tmw_drafting_plane("FRONT");
+    const double o[2] = {0, 0}, x10[2] = {10, 0};
+    const int line = int(m.elements.size());
+    m.elements.push_back(tmw_draw_line("DETLINE", plane, o, x10, m.form));
+    const int detail = tmw_add_workspace(m, "DETAIL1", {line}, {}, false);
+    tmw_chain_after(m, m.master_wsp, tmw_draw_ditto("DD1", plane, detail, {20, 20, 90, 1}, m.form));
+    const double a[2] = {1, 0}, b[2] = {2, 1}, c[2] = {1, 2};
+    const int definition = int(m.elements.size());
+    m.elements.push_back(tmw_symbol_definition("SYM1", {tmw_symbol_line(a, b), tmw_symbol_line(b, c)}, m.form));
+    tmw_chain_after(m, m.master_wsp, tmw_symbol_instance("SI1", plane, definition, {40, 10, 0, -1}, {}, m.form));
+}

@@ -45,4 +45,11 @@ tmw_element tmw_symbol_definition(const std::string &name, const std::vector<tmw
 tmw_element tmw_symbol_instance(const std::string &name, int plane, int definition, const tmw_placement_2d &p,
                                 const std::vector<int> &suppressed, int form);
 
+// The drafting example's dittos and symbols, in view "FRONT" of
+// tmw_drafting_model: a detail workspace "DETAIL1" holding the line
+// (0, 0)-(10, 0) placed by draw ditto "DD1" at (20, 20) turned a quarter,
+// and the definition "SYM1" of two lines, (1, 0)-(2, 1) and (2, 1)-(1, 2),
+// placed mirrored (scale -1) by instance "SI1" at (40, 10).
+void tmw_add_draw_symbols_example(tmw_model &m);
+
 #endif
