@@ -1,5 +1,6 @@
 #include "tools/make_example_drafting.h"
 
+#include "tests/support/cat_model_draw_symbols.h"
 #include "tests/support/cat_model_view_display.h"
 #include "tests/support/cat_model_writer.h"
 
@@ -28,6 +29,7 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
     }
     tmw_model model = tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
     tmw_add_view_display_example(model);
+    tmw_add_draw_symbols_example(model);
     if (more)
         more(model);
     tmw_file file;

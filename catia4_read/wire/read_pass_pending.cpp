@@ -3,8 +3,7 @@
 // element, count it as a read error and answer with their failure value,
 // so that an element the run cannot translate is never dropped silently.
 // Services say at debug level that they are not built. Delete a stand-in
-// when its real reader lands. The draw ditto reader is weak, so that the
-// placement tests can stand in a ditto of their own.
+// when its real reader lands.
 #include "catia4_read/wire/read_pass_pending.h"
 
 #include "catia4_read/file/element_access.h"
@@ -17,8 +16,6 @@
 
 #include <cstdlib>
 #include <vector>
-
-#define QX_PLACEMENT_PENDING __attribute__((weak))
 
 namespace {
 // The elements each reader not built yet left unread, by reader, in the
@@ -68,17 +65,5 @@ int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, i
     if (!is_annotation_type(ptype))
         return 0;
     element_not_read("annotation reader", "annotations", model, jent);
-    return -1;
-}
-
-QX_PLACEMENT_PENDING int RD_dditto_CATIA(int model, int jent, gco_block *, int *)
-{
-    element_not_read("draw ditto reader", "draw dittos", model, jent);
-    return -1;
-}
-
-int RD_dsymbol_CATIA(int model, int jent, gco_block *, int *)
-{
-    element_not_read("draw symbol reader", "draw symbols", model, jent);
     return -1;
 }

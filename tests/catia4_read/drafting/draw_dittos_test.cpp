@@ -1,0 +1,153 @@
+// Draw dittos read through the whole read pass of the drafting example: the
+// lines of a detail workspace arrive placed by each ditto, on the ditto's
+// plane, coloured by the ditto where they have no colour of their own, and
+// nested dittos apply their own placement first.
+#include "gco/records/rec_string.h"
+#include "gco/store/attributes_numbered.h"
+#include "tests/catia4_read/store_read_fixture.h"
+#include "tests/support/cat_model_draw_symbols.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+class DrawDittosTest : public StoreReadTest {
+protected:
+    std::vector<int> lines_named(const std::string &name)
+    {
+        std::vector<int> out;
+        for (int i = 1; i < store_.num_ents; ++i) {
+            const gco_data &e = store_.gco_data[i];
+            if (!e.header || e.header->entity_type != STRING)
+                continue;
+            char *tag = get_tag_attribute(store_.gco_data, i);
+            if (tag && name == tag)
+                out.push_back(i);
+            free(tag);
+        }
+        return out;
+    }
+    int colour_of(int id)
+    {
+        int32_t kind = 0, colour = -1;
+        EXPECT_EQ(0, get_colour_attribute(store_.gco_data, id, &kind, &colour));
+        return colour;
+    }
+    // The start of line `id` is that of `ref`, and its end.
+    void same_line(int ref, int id)
+    {
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(ends(ref)[i], ends(id)[i], 1e-6) << i;
+    }
+    // The two points of a line, x, y, z each.
+    const double *ends(int id) { return static_cast<const string *>(store_.gco_data[id].entity)->sections[0].points; }
+};
+}  // namespace
+
+TEST_F(DrawDittosTest, DetailLinesArrivePlacedByEachDitto)
+{
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        SCOPED_TRACE(form);
+        reset_read();
+        translator_options.mvs = form == TMW_MVS;
+        translator_options.draft_mode = 2;
+        tmw_model m = tmw_drafting_model(form);
+        const int plane = tmw_drafting_plane("FRONT");
+        const double o[2] = {0, 0}, x1[2] = {1, 0};
+        std::vector<int> members;
+        members.push_back(int(m.elements.size()));
+        m.elements.push_back(tmw_draw_line("DETL", plane, o, x1, form));
+        const int detail = tmw_add_workspace(m, "DET1", members, {}, false);
+        // Reference lines drawn where the dittos must put the detail's line.
+        struct row {
+            tmw_placement_2d p;
+            double a[2], b[2];
+        } rows[] = {{{10, 5, 90, 2}, {10, 5}, {10, 7}}, {{-4, 3, 0, 1}, {-4, 3}, {-3, 3}}};
+        for (int k = 0; k < 2; ++k) {
+            // The detail's line has no colour of its own: it takes the ditto's.
+            tmw_element d = tmw_draw_ditto("DD" + std::to_string(k + 1), plane, detail, rows[k].p, form);
+            d.flags |= 0x80;
+            d.colour = 4 + k;
+            tmw_chain_after(m, m.master_wsp, d);
+            tmw_element ref = tmw_draw_line("REF" + std::to_string(k + 1), plane, rows[k].a, rows[k].b, form);
+            ref.flags |= 0x80;
+            ref.colour = 4 + k;
+            tmw_chain_after(m, m.master_wsp, ref);
+        }
+        read(m, form == TMW_MVS ? "dditto_mvs.model" : "dditto.model");
+        const std::string log = read_progress();
+        std::vector<int> copies = lines_named("DETL");
+        ASSERT_EQ(2u, copies.size()) << log;
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            std::vector<int> ref = lines_named("REF" + std::to_string(k + 1));
+            ASSERT_EQ(1u, ref.size()) << log;
+            // Either copy may be the k-th: match by start point.
+            const double *r = ends(ref[0]);
+            int match = -1;
+            for (int c : copies)
+                if (std::fabs(ends(c)[0] - r[0]) + std::fabs(ends(c)[1] - r[1]) + std::fabs(ends(c)[2] - r[2]) < 1e-6)
+                    match = c;
+            ASSERT_GE(match, 0) << log;
+            same_line(ref[0], match);
+            EXPECT_EQ(plane, store_.gco_data[match].header->realm_id);
+            EXPECT_EQ(colour_of(ref[0]), colour_of(match));
+        }
+        EXPECT_EQ(0u, count_in_progress("draw ditto reader is not built")) << log;
+    }
+}
+
+TEST_F(DrawDittosTest, NestedDittosApplyTheInnerPlacementFirst)
+{
+    reset_read();
+    translator_options.draft_mode = 2;
+    tmw_model m = tmw_drafting_model(TMW_AIX);
+    const int plane = tmw_drafting_plane("FRONT");
+    const double o[2] = {0, 0}, x1[2] = {1, 0};
+    // Detail B: a line (0, 0)-(1, 0) and a line of its own colour; detail
+    // A: a ditto of B at (2, 0) turned a quarter; the master: a ditto of A
+    // at (10, 5) scaled 2.
+    std::vector<int> b_members;
+    b_members.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_draw_line("BL", plane, o, x1, TMW_AIX));
+    b_members.push_back(int(m.elements.size()));
+    tmw_element own = tmw_draw_line("BOWN", plane, o, x1, TMW_AIX);
+    own.flags |= 0x80;
+    own.colour = 9;
+    m.elements.push_back(own);
+    const int b = tmw_add_workspace(m, "DETB", b_members, {}, false);
+    std::vector<int> a_members;
+    a_members.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_draw_ditto("AB", plane, b, {2, 0, 90, 1}, TMW_AIX));
+    const int a = tmw_add_workspace(m, "DETA", a_members, {}, false);
+    tmw_element outer = tmw_draw_ditto("DA", plane, a, {10, 5, 0, 2}, TMW_AIX);
+    outer.flags |= 0x80;
+    outer.colour = 3;
+    tmw_chain_after(m, m.master_wsp, outer);
+    // (0, 0)-(1, 0) turned about the origin and moved to (2, 0) gives
+    // (2, 0)-(2, 1); scaled 2 and moved to (10, 5): (14, 5)-(14, 7).
+    const double r0[2] = {14, 5}, r1[2] = {14, 7};
+    tmw_element ref = tmw_draw_line("REF", plane, r0, r1, TMW_AIX);
+    ref.flags |= 0x80;
+    ref.colour = 3;
+    tmw_chain_after(m, m.master_wsp, ref);
+    tmw_element own_ref = tmw_draw_line("OWNREF", plane, r0, r1, TMW_AIX);
+    own_ref.flags |= 0x80;
+    own_ref.colour = 9;
+    tmw_chain_after(m, m.master_wsp, own_ref);
+    read(m, "nested_dditto.model");
+    const std::string log = read_progress();
+    std::vector<int> line = lines_named("BL"), mine = lines_named("BOWN");
+    std::vector<int> want = lines_named("REF"), own_want = lines_named("OWNREF");
+    ASSERT_EQ(1u, line.size()) << log;
+    ASSERT_EQ(1u, mine.size()) << log;
+    ASSERT_EQ(1u, want.size()) << log;
+    ASSERT_EQ(1u, own_want.size()) << log;
+    same_line(want[0], line[0]);
+    same_line(want[0], mine[0]);
+    EXPECT_EQ(colour_of(want[0]), colour_of(line[0]));
+    EXPECT_EQ(colour_of(own_want[0]), colour_of(mine[0]));
+    EXPECT_NE(colour_of(line[0]), colour_of(mine[0]));
+    EXPECT_EQ(0, translator_options.read_status) << log;
+}
