@@ -43,8 +43,14 @@ protected:
     // whose bottom face joins the local solid: coplanar with the block's
     // bottom, outside its box), the feature made by make, the smart solid
     // of the step; read, its tables built, the step's row set.
+    // The local solid's faces besides the block's: with twin a second face
+    // on the bottom's and on the top's surface, each after its own (a run
+    // of two faces that face number 1 and 2 of kind 3 resolve to); with
+    // cylinder a quarter of a cylinder's side first (face number 1; the
+    // block's faces from number 2 on).
+    enum { PLAIN, TWIN, CYLINDER };
     template <class Make>
-    void open(Make make, int code, bool far = false)
+    void open(Make make, int code, bool far = false, int variant = PLAIN)
     {
         reset_read();
         free_hist_elem_tables();
@@ -59,6 +65,22 @@ protected:
             m.elements[size_t(coplanar)].subs.push_back(tmw_face_extents_sub(x, m.form));
             std::vector<int> faces = block_.faces;
             faces.push_back(coplanar);
+            std::vector<int> indexes;
+            for (size_t k = 0; k < faces.size(); ++k)
+                indexes.push_back(int(k) + 1);
+            block_.part = tmw_add_local_part(m, faces, {{0, indexes}});
+        }
+        if (variant != PLAIN) {
+            std::vector<int> faces;
+            if (variant == CYLINDER) {
+                const double axis[2] = {-50, 0};
+                faces.push_back(tmw_add_cylinder_faces(m, axis, 5, 10)[0]);
+            }
+            for (size_t k = 0; k < block_.faces.size(); ++k) {
+                faces.push_back(block_.faces[k]);
+                if (variant == TWIN && k <= FF_TOP)
+                    faces.push_back(tmw_add_face_on(m, "TWIN", tmw_face_surface(m, block_.faces[k])));
+            }
             std::vector<int> indexes;
             for (size_t k = 0; k < faces.size(); ++k)
                 indexes.push_back(int(k) + 1);
@@ -270,6 +292,32 @@ TEST_F(FaceFeaturesTest, ADraftHoldsItsFourSidesTheNeutralPlaneAndItsAngle)
     }
 }
 
+// The neutral element a relimited edge on a cylinder's side: the draft is
+// made with its faces, its position refused.
+TEST_F(FaceFeaturesTest, ANeutralEdgeOnACylinderPlacesNoDraft)
+{
+    const double dir[3] = {0, 0, 1};
+    open(
+        [&](tmw_model &m) {
+            m.elements.push_back(tmw_relimited_edge("N", block_.primitive, 3, 1, false, m.form));
+            const int neutral = int(m.elements.size()) - 1;
+            // Face number FF_TOP + 2 is the top: the cylinder's comes first.
+            return tmw_add_face_feature(m, "DRF", 28, block_, {neutral}, {FF_TOP + 1}, 2,
+                                        tmw_draft_values_sub(dir, 3, m.form));
+        },
+        12, false, CYLINDER);
+    int gco = -1, status = 0;
+    rd_draft_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, &gco, &status);
+    EXPECT_EQ(-1, status);
+    const std::string log = read_progress();
+    EXPECT_NE(std::string::npos, log.find("WARNING: Draft neutral entity not plane")) << log;
+    EXPECT_NE(std::string::npos, log.find(" Primary type 5 not supported for feature positioning")) << log;
+    ASSERT_NE(nullptr, info_at(gco));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(0.0, info_at(gco)->location[k]);
+    EXPECT_EQ((std::vector<int>{FF_TOP}), faces_of(gco));
+}
+
 TEST_F(FaceFeaturesTest, ADraftWithoutValuesMakesNoEntry)
 {
     open([&](tmw_model &m) { return tmw_add_face_feature(m, "DRF", 28, block_, {}, {FF_TOP}, 2, {0, {}}); }, 12);
@@ -477,6 +525,32 @@ TEST_F(FaceFeaturesTest, AnUntilLimitAddsTheFirstFaceOfEachPickToTheLimitedPrimi
     rd_until_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, entry, &status);
     EXPECT_EQ(0, status) << read_progress();
     EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(entry));
+}
+
+// Two picks each resolving to two faces (a run of two on one surface):
+// the first face of each is added.
+TEST_F(FaceFeaturesTest, AnUntilLimitOfPicksOfTwoFacesAddsTheFirstOfEach)
+{
+    open(
+        [&](tmw_model &m) {
+            return tmw_add_face_feature(m, "UNT", 36, block_, {}, {FF_BOTTOM, FF_TOP}, 4, {0, {}});
+        },
+        20, false, TWIN);
+    int n = 0, status = -1;
+    pick_rec **picks = read_face_picks_cat(dw(feature_), &n, &status);
+    ASSERT_EQ(2, n);
+    EXPECT_EQ(2, picks[0]->side1.nface);
+    EXPECT_EQ(2, picks[1]->side1.nface);
+    free_edge_picks(picks, n);
+    feature_info *info = create_feature_info(0);
+    pdrft *d = create_pdrft(PSOL_FULL, info, 1.0, "1");
+    free_feature_info(&info);
+    psol *p = create_psol(PSOL_FULL, 24);
+    p->prim = d;
+    const int entry = append_cat_record(&store_, PRIMSOL, 1, 'y', 'n', p, dw(solid_));
+    rd_until_catia(0, dw(solid_), dw(feature_), nullptr, nullptr, ids_.data(), &store_, entry, &status);
+    EXPECT_EQ(0, status) << read_progress();
+    EXPECT_EQ((std::vector<int>{FF_BOTTOM, FF_TOP}), faces_of(entry));
 }
 
 TEST_F(FaceFeaturesTest, ASkinPrimitiveNamesItsSkinOrNone)
