@@ -26,7 +26,7 @@ enum psol_field_kind {
 };
 
 enum {
-    PF_NORMALISE = 1,       // a PF_VEC3 stored at unit length
+    PF_NORMALISE = 1,        // a PF_VEC3 stored at unit length
     PF_COUNT_FROM_INFO = 2,  // the count is the record's info->num_faces
     PF_MAY_BE_ABSENT = 4     // a PF_IDS array that may be null whatever its count
 };
