@@ -4,12 +4,14 @@
 // tmw_csg_example_add_macros, the contour solids of
 // tmw_csg_example_add_contours, the vases and pipe of
 // tmw_csg_example_add_revolved and the transformed solids of
-// tmw_csg_example_add_transforms, the sweep of tmw_csg_example_add_sweep and
-// the filleted and chamfered blocks of tmw_csg_example_add_fillets and the
-// offset, projection and close of tmw_csg_example_add_surfaces, in
-// millimetres or inches, AIX or MVS form.
+// tmw_csg_example_add_transforms, the sweep of tmw_csg_example_add_sweep,
+// the filleted and chamfered blocks of tmw_csg_example_add_fillets, the
+// offset, projection and close of tmw_csg_example_add_surfaces and the
+// drafted, shelled and thickened cubes of tmw_csg_example_add_face_features,
+// in millimetres or inches, AIX or MVS form.
 #include "tests/support/cat_model_csg_surfaces.h"
 #include "tests/support/cat_model_csg_sweep.h"
+#include "tests/support/cat_model_face_features.h"
 #include "tests/support/cat_model_fillets.h"
 #include "tests/support/cat_model_writer.h"
 
@@ -47,6 +49,7 @@ int write_csg_example(int argc, char **argv, const char *usage)
     tmw_csg_example_add_sweep(model);
     tmw_csg_example_add_fillets(model);
     tmw_csg_example_add_surfaces(model);
+    tmw_csg_example_add_face_features(model);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (!tmw_write(file, path)) {

@@ -1,7 +1,6 @@
 // Stand-ins of the CSG history reader for what is not built yet: the
 // readers of the primitive and feature kinds other than isolates, split
-// planes, parallelepipeds, spheres, cylinders, cones, tori and volumes, and the division of
-// multi-valued thicknesses. Each says so in one line
+// planes, parallelepipeds, spheres, cylinders, cones, tori and volumes. Each says so in one line
 // naming the kind and the solid, so that a solid that needs one is dropped
 // and reported, never filed half read.
 #ifndef QX_CATIA4_READ_CSG_CSG_PENDING_H
@@ -16,10 +15,5 @@ void read_csg_prim_not_built(int kind, const char *name, int solid, int *status)
 // Primitives left unread by readers not built yet since the last call,
 // which empties the count.
 int take_csg_prims_not_built(void);
-
-// The thickness division of the CSGSOL at csol_id: *status 0 when its
-// history holds no thickness (code 28); otherwise a "not built yet" line
-// naming the solid and -1.
-void divide_thickness_gco(gco_block *store, int csol_id, int *status);
 
 #endif

@@ -7,6 +7,7 @@
 #include "catia4_read/csg/hist_tables.h"
 #include "catia4_read/csg/primitive_dispatch.h"
 #include "catia4_read/csg/scratch_faces.h"
+#include "catia4_read/csg/thickness_shell.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/element_relations.h"

@@ -3,6 +3,8 @@
 #include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/csg/close_prim.h"
 #include "catia4_read/csg/csg_pending.h"
+#include "catia4_read/csg/draft_prim.h"
+#include "catia4_read/csg/thickness_shell.h"
 #include "catia4_read/csg/fillet_prim.h"
 #include "catia4_read/csg/import_prim.h"
 #include "catia4_read/csg/isolate_primitive.h"
@@ -19,6 +21,7 @@
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/file/ibm_float.h"
+#include "catia4_read/solids/skin_reader.h"
 #include "catia4_read/solids/solid_pass_services.h"
 #include "catia4_read/wire/read_pass.h"
 #include "frame/log/run_log.h"
@@ -228,6 +231,30 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
         case CSG_KIND_CLOSE: {
             int import_request = 1;
             rd_close_catia(model, solid, primitive, trasfc, traspa, ids, store, &import_request, status);
+            break;
+        }
+        case CSG_KIND_DRAFT:
+            rd_draft_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
+            break;
+        case CSG_KIND_SHELL:
+            rd_shell_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
+            break;
+        case CSG_KIND_THICKNESS:
+            rd_thickness_catia(model, solid, primitive, desc, place, ids, store, &gco, status);
+            break;
+        case CSG_KIND_UNTIL:
+            // The limit adds faces to the primitive read just before it.
+            rd_until_catia(model, solid, primitive, trasfc, traspa, ids, store, *gco_id, status);
+            gco = *gco_id;
+            break;
+        case CSG_KIND_SKIN: {
+            int skin = 0, type = 0, third = 0;
+            read_skin_prim_cat(model, solid, primitive, &skin, &type, &third, status);
+            double accum[5] = {0, 0, 0, 0, 0};
+            if (type == 35)
+                *status = -1;
+            else if (RD_skin_CATIA(model, skin, 0, colour, 0, type, ids, store, accum) != 0)
+                *status = 1;
             break;
         }
         case CSG_KIND_LIMIT_TRIM:

@@ -37,13 +37,16 @@ void put_feature_info(gco_file_writer *w, const feature_info *info)
 {
     if (!gco_dump_record_present(w, info, "PRIMSOL feature info") ||
         !gco_dump_count_ok(w, info->num_faces, info->face_ids, "feature info face") ||
-        !gco_dump_count_ok(w, info->num_faces, info->face_flags, "feature info face flag"))
+        (info->face_flags && !gco_dump_count_ok(w, info->num_faces, info->face_flags, "feature info face flag")))
         return;
     gco_put_int(w, info->info_id);
     gco_put_id_list(w, info->num_edges, info->edge_ids, "feature info edge");
     gco_put_int(w, info->num_faces);
     gco_put_int_array(w, info->face_ids, info->num_faces);
-    gco_put_int_array(w, info->face_flags, info->num_faces);
+    // Faces listed without flags (the feature readers fill the ids alone)
+    // were not read as B-rep faces: flag 0.
+    for (int i = 0; i < info->num_faces && w->status == 0; i++)
+        gco_put_int(w, info->face_flags ? info->face_flags[i] : 0);
     gco_put_point(w, info->location);
     gco_put_point(w, info->x_direction);
     gco_put_point(w, info->y_direction);

@@ -15,7 +15,8 @@ const psol_field k_info_fields[] = {
     PF_ARRAY(PF_IDS, feature_info, edge_ids, num_edges),
     PF(PF_COUNT, feature_info, num_faces),
     PF_ARRAY(PF_IDS, feature_info, face_ids, num_faces),
-    PF_ARRAY(PF_IDS, feature_info, face_flags, num_faces),
+    // Readers that fill the face ids alone leave the flags absent.
+    PF_ARRAY_FLAG(PF_IDS, PF_MAY_BE_ABSENT, feature_info, face_flags, num_faces),
     PF(PF_VEC3, feature_info, location),
     PF(PF_VEC3, feature_info, x_direction),
     PF(PF_VEC3, feature_info, y_direction),

@@ -190,6 +190,10 @@ void fill_field(void *record, const psol_field &f, const void *from_record, va_l
     case PF_DOUBLES: {
         size_t width = f.kind == PF_IDS ? sizeof(int32_t) : sizeof(double);
         const void *from = ap ? va_arg(*ap, const void *) : at<void *>(from_record, f.off);
+        if (!from && (f.flags & PF_MAY_BE_ABSENT)) {
+            at<void *>(record, f.off) = nullptr;
+            return;
+        }
         at<void *>(record, f.off) = copy_block(from, count_of(record, f), width, err);
         return;
     }

@@ -26,8 +26,9 @@ enum psol_field_kind {
 };
 
 enum {
-    PF_NORMALISE = 1,       // a PF_VEC3 stored at unit length
-    PF_COUNT_FROM_INFO = 2  // the count is the record's info->num_faces
+    PF_NORMALISE = 1,        // a PF_VEC3 stored at unit length
+    PF_COUNT_FROM_INFO = 2,  // the count is the record's info->num_faces
+    PF_MAY_BE_ABSENT = 4     // a PF_IDS array that may be null whatever its count
 };
 
 struct psol_desc;
@@ -77,6 +78,8 @@ template <typename T> void psol_release_as(const psol_desc *d, T **a)
 #define PF_PAIR(rec, field) PF(PF_DOUBLE, rec, field), PF(PF_TEXT, rec, field##_exp)
 #define PF_ARRAY(kind, rec, field, count)                                                  \
     {kind, 0, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), nullptr}
+#define PF_ARRAY_FLAG(kind, flags, rec, field, count)                                      \
+    {kind, flags, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), nullptr}
 #define PF_SUBS(rec, field, count, sub)                                                    \
     {PF_RECORDS, 0, (uint16_t)offsetof(rec, field), (uint16_t)offsetof(rec, count), sub}
 

@@ -216,7 +216,8 @@ TEST(V4readMaskWords, EachWordKeepsExactlyItsKindOut)
 // The example model of CSG solids, in both forms and both units: every
 // solid is read with its primitives and its mass properties (the import
 // of IMP8, the transform steps of XF12 to XF14 and the fillets and chamfer
-// of FIL15, FIL16 and CHF17 only with smart: without
+// of FIL15, FIL16 and CHF17 and the draft, shell and thickness of DRF18,
+// SHL19 and THK20 only with smart: without
 // it those solids are dropped; the macros' workspaces become details with
 // their dittos, their solids subordinate), the NX
 // writer (which does not write CSG solids yet) names each, and the run ends
@@ -245,23 +246,23 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
               "PRISM10", "HOLE11", "PYR12", "VASE13", "VASE14", "PIPE15", "MS1",  "MS2",    "MS3",   "MS4",
               "OFS17",   "PRJ18",  "CLS19"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
-        EXPECT_EQ(48, text_occurrences(log, "<FEAT> : prim type ")) << log;
+        EXPECT_EQ(54, text_occurrences(log, "<FEAT> : prim type ")) << log;
         EXPECT_EQ(19, text_occurrences(log, "type csg solid\n")) << log;
         EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
         EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
         for (const char *kind : {"offset", "project", "close"})
             EXPECT_EQ(1, text_occurrences(log, std::string(" - ") + kind + " primitive processed\n")) << kind;
-        EXPECT_NE(std::string::npos, log.find("Error: 8 CSG solids not read\n")) << log;
+        EXPECT_NE(std::string::npos, log.find("Error: 11 CSG solids not read\n")) << log;
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
         r = s.run(s.path("csg.model"), {"smart", "debug_level", "21"});
         log = s.progress();
-        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    31       27          4")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("CSG Solids    34       30          4")) << r.output;
         EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
         EXPECT_EQ(1, text_occurrences(log, "history not updated\n")) << log;
         // The transform steps: a PRIMSOL each, listed and read.
-        EXPECT_NE(std::string::npos, r.output.find("Primitives    46                   46")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Primitives    52                   52")) << r.output;
         // The sweep, read with smart only.
         EXPECT_EQ(1, text_occurrences(log, " - sweep primitive processed\n")) << log;
         EXPECT_NE(std::string::npos, log.find("Mass props for solid SWEEP16 catia id ")) << log;
@@ -270,7 +271,17 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         for (const char *type :
              {"Translation number 3 scale 1.000000", "Scale number 1 scale 2.000000", "Mirror number 1 scale 1.000000"})
             EXPECT_EQ(1, text_occurrences(log, std::string("<FEAT> : Transform data : type ") + type)) << type;
-        EXPECT_EQ(62, text_occurrences(
+        // The draft, shell and thickness: a PRIMSOL each with the faces
+        // their picks found (four sides, the top, the top), the draft
+        // placed on the plane of the bottom face; the NX writer names them.
+        EXPECT_EQ(6, text_occurrences(log, "<FEAT> : Found 1 faces ")) << log;
+        EXPECT_EQ(1, text_occurrences(log, "<FEAT> : Feature Position Element ")) << log;
+        EXPECT_EQ(std::string::npos, log.find("no faces found for")) << log;
+        for (const char *op : {"DRAFT", "SHELL", "THICK"})
+            EXPECT_EQ(1, text_occurrences(
+                             log, std::string("NX feature writer of ") + op + " operations is not built yet - gco id "))
+                << op;
+        EXPECT_EQ(68, text_occurrences(
                           log, "+------------+----------+-------+-------+-------+-----------+------+--------+\n"))
             << log;
         EXPECT_EQ(10, text_occurrences(log, "|    3 : Union              1 boolean   (   -1) - ") +
@@ -283,13 +294,13 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         r = s.run(s.path("csg.model"), {"mask", s.path("mask.txt")});
         log = s.progress();
         EXPECT_EQ(0, r.exit_code) << log;
-        EXPECT_NE(std::string::npos, log.find("Info: 27 CSG solids not read - the mask line ON CSG reads them\n"))
+        EXPECT_NE(std::string::npos, log.find("Info: 30 CSG solids not read - the mask line ON CSG reads them\n"))
             << log;
         EXPECT_NE(std::string::npos, log.find("9 entities written to the NX part, 0 errors")) << log;
 
         r = s.run(s.path("csg.model"), {"csg_entity", "-1"});
-        EXPECT_NE(std::string::npos, r.output.find("Details       71")) << r.output;
-        EXPECT_NE(std::string::npos, r.output.find("Dittos        71       27          44")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Details       80")) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("Dittos        80       30          50")) << r.output;
     }
 }
 
