@@ -5,9 +5,12 @@
 #include "brep/primitives/csg_snap.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_quadric.h"
+#include "gco/records/rec_topology.h"
 #include "gco/reports/csg_reports.h"
 #include "gco/store/feature_audit_file.h"
 #include "tests/gco/reports/listing_fixture.h"
+#include "tests/support/brep_fixtures.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -177,11 +180,10 @@ int add_csg(test_store &s, std::vector<int32_t> ops, std::vector<int32_t> breps)
                  create_csol(CSOL_FULL, n, ops.data(), status.data(), static_cast<int>(breps.size()), breps.data()));
 }
 
-TEST(CsgDirectionSnapping, OperandZeroIsSnappedAndNegativeOnesAreSkipped)
+TEST(CsgDirectionSnapping, PipesPassSilentlyUnknownKindsAreReportedResultsHaveNoRecords)
 {
-    // Entry 0 is a tilted plane primitive's id in no store, so entry 0 is
-    // used by an operand of kind pipe (nothing collected) and the solid's
-    // other operands are all earlier results: no records, star lines only.
+    // Entry 0 is a pipe primitive: an operand slot (0 is taken part) with
+    // nothing to collect or apply and nothing to report.
     test_store s;
     s.add(PRIMSOL, 'g', primitive(7));
     const int unknown = s.add(PRIMSOL, 'g', primitive(20));
@@ -200,6 +202,106 @@ TEST(CsgDirectionSnapping, OperandZeroIsSnappedAndNegativeOnesAreSkipped)
     EXPECT_NE(quiet.find("Second print"), std::string::npos) << quiet;
     EXPECT_EQ(quiet.find("unknown type"), std::string::npos) << quiet;
     EXPECT_EQ(snap_csg_directions(0, s.block.gco_data, s.block.num_ents), -1);
+}
+
+// One CSG solid per kind: an exact box (a volume primitive over its B-rep
+// solid, mm) united with an operand whose direction is tilted by 1e-9 rad
+// about y. After the pass the operand's direction is the box's exact z axis.
+const double tilt = 1e-9;
+const double tilted[3] = {std::sin(tilt), 0.0, std::cos(tilt)};
+
+int add_box_volume(test_store &s)
+{
+    brep_fixture_block b{};
+    for (int k = 0; k < 3; ++k) {
+        b.corner[k] = -10.0;
+        b.axes[k][k] = 1.0;
+        b.lengths[k] = 20.0;
+    }
+    const int solid = add_block_brep(&s.block, b);
+    EXPECT_GE(solid, 0);
+    psol *p = create_psol(PSOL_FULL, 14);
+    p->prim_id = solid;
+    return s.add(PRIMSOL, 'g', p);
+}
+
+// A rotational primitive of the kind on the tilted axis from (1, 2, 3),
+// 50 mm long.
+int add_rotational(test_store &s, int kind, double r1, double r2)
+{
+    prot *r = static_cast<prot *>(calloc(1, sizeof(prot)));
+    const double base[3] = {1.0, 2.0, 3.0};
+    for (int i = 0; i < 3; i++) {
+        r->point1[i] = base[i];
+        r->point2[i] = base[i] + 50.0 * tilted[i];
+    }
+    r->radius1 = r1;
+    r->radius2 = r2;
+    r->height = 50.0;
+    psol *p = create_psol(0);
+    p->psol_type = kind;
+    p->prim = r;
+    return s.add(PRIMSOL, 'g', p);
+}
+
+int add_tilted_plane(test_store &s)
+{
+    const double org[3] = {0, 0, 5}, u[3] = {std::cos(tilt), 0.0, -std::sin(tilt)}, v[3] = {0, 1, 0};
+    return s.add(PLANE, 'g', create_plane(2500, tilted[0], tilted[1], tilted[2], -5.0 * tilted[2], org, u, v));
+}
+
+TEST(CsgDirectionSnapping, TiltedOperandOfEveryKindMeetsTheBoxExactly)
+{
+    struct kind_case {
+        const char *what;
+        int kind;  // 0: a PLANE entity at entry 0
+        double r1, r2;
+        bool applied;  // sphere and torus are collected only
+    };
+    const kind_case cases[] = {
+        {"plane at entry 0", 0, 0, 0, true}, {"cylinder", 3, 0.0, 4.0, true}, {"hollow cylinder", 3, 2.0, 4.0, true},
+        {"cone", 4, 4.0, 1.0, true},         {"torus", 5, 3.0, 8.0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test_store s;
+        const int first = c.kind == 0 ? add_tilted_plane(s) : s.add(POINT, 'n', nullptr);
+        const int box = add_box_volume(s);
+        const int operand = c.kind == 0 ? first : add_rotational(s, c.kind, c.r1, c.r2);
+        const int csg = add_csg(s, {1, box, operand}, {});
+        progress_run run;
+        EXPECT_EQ(snap_csg_directions(csg, s.block.gco_data, s.block.num_ents), 0);
+        const std::string log = run.close();
+        EXPECT_EQ(log.find("unknown type"), std::string::npos) << log;
+        if (c.kind == 0) {
+            const plane *pl = static_cast<const plane *>(s.block.gco_data[operand].entity);
+            EXPECT_EQ(pl->a, 0.0);
+            EXPECT_EQ(pl->b, 0.0);
+            EXPECT_EQ(pl->c, 1.0);
+            continue;
+        }
+        const prot *r = static_cast<const prot *>(static_cast<const psol *>(s.block.gco_data[operand].entity)->prim);
+        const double d[3] = {r->point2[0] - r->point1[0], r->point2[1] - r->point1[1], r->point2[2] - r->point1[2]};
+        if (c.applied) {
+            // Exactly along z, the base point and the length (mm) kept.
+            EXPECT_EQ(d[0], 0.0);
+            EXPECT_EQ(d[1], 0.0);
+            EXPECT_NEAR(d[2], 50.0, 1e-12);
+            EXPECT_NEAR(r->point1[0], 1.0, 1e-12);
+            EXPECT_EQ(r->radius1, c.r1);
+            EXPECT_EQ(r->radius2, c.r2);
+        } else {
+            EXPECT_NEAR(d[0], 50.0 * tilted[0], 1e-14);  // left as read
+        }
+        // The box's faces are left exact: its planes were the cluster's axis.
+        const psol *v = static_cast<const psol *>(s.block.gco_data[box].entity);
+        const brep *b = static_cast<const brep *>(s.block.gco_data[v->prim_id].entity);
+        for (int f = 0; f < b->nfaces[0]; f++) {
+            const face *fc = static_cast<const face *>(s.block.gco_data[b->faceid[f]].entity);
+            const plane *pl = static_cast<const plane *>(s.block.gco_data[fc->surfid].entity);
+            EXPECT_EQ(std::fabs(pl->a) + std::fabs(pl->b) + std::fabs(pl->c), 1.0) << f;
+        }
+    }
 }
 
 struct history_case {
