@@ -121,7 +121,7 @@ void operand_text(const gco_data *entries, int num_ents, int operand, char text[
 {
     text[0] = '\0';
     if (operand < 0) {
-        snprintf(text, 41, "result of operation %d", -operand);
+        snprintf(text, 41, "result of operation %lld", -static_cast<long long>(operand));
         return;
     }
     if (operand == 0)

@@ -13,6 +13,7 @@
 #include "tests/support/brep_fixtures.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -330,6 +331,7 @@ TEST(CsgHistoryPrint, TableOfHistories)
          {77, hole, 99999},
          {"Oper 1   Unknown gco id " + ho + " hole and  gco id 99999 unknown\n"},
          {"There are"}},
+        {"most negative operand", {1, INT32_MIN, 0}, {"Oper 1   Union result of operation 2147483648 with \n"}, {}},
         {"no operations", {}, {"history definition", "history end", "BREP solids : 1 : IDS : 42 \n"}, {"Oper"}},
     };
     for (const auto &c : cases) {
