@@ -2,6 +2,7 @@
 #include "gco/store/feature_audit_file.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "frame/log/run_log.h"
@@ -21,7 +22,11 @@ int open_feature_audit_file(void)
     int created = 0;
     int fd = os_open_update_no_follow(path, &created);
     if (fd >= 0) {
-        g_audit_file = fdopen(fd, created ? "a+b" : "r+b");
+        // Records are finished in place, so writes must go where the file
+        // is positioned, not always to its end.
+        if (created)
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_APPEND);
+        g_audit_file = fdopen(fd, "r+b");
         if (!g_audit_file)
             close(fd);
     }

@@ -338,7 +338,7 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
             progress_debug("<FEAT> : Begin CSG solid healing : ");
             print_current_time();
         }
-        snap_csg_directions(index, entries);
+        snap_csg_directions(index, entries, num_ents);
     }
     if (diags) {
         progress_debug("<FEAT> : Begin CSG solid processing : \n");
@@ -358,7 +358,7 @@ int wr_csg_solid_ug(const char *part_name, gco_data *entries, int num_ents, int 
     } else {
         ops.assign(op_count, csg_op_state{});
         results.assign(op_count, op_result{});
-        print_csg_history(entries, index);
+        print_csg_history(entries, num_ents, index);
         std::string clean;
         if (tag_text) {
             std::vector<char> buffer(tag_text, tag_text + std::strlen(tag_text) + 1);

@@ -69,7 +69,8 @@ TEST(FeatureAuditFile, ExistingLinesStayAndAMissingFileIsMade)
     EXPECT_EQ(feature_audit_stream(), nullptr);
     EXPECT_EQ(d.text_of("audit.txt"), "BODY 1 DONE\nBODY 2 OPEN\n");
 
-    // A new file is written at its end whatever the position.
+    // A new file is written where it is positioned, as an existing one is:
+    // its body records are finished in place within the same run.
     setenv("QX_FEATURE_AUDIT_FILE", (d.dir / "new.txt").c_str(), 1);
     ASSERT_EQ(open_feature_audit_file(), 0);
     f = feature_audit_stream();
@@ -78,7 +79,7 @@ TEST(FeatureAuditFile, ExistingLinesStayAndAMissingFileIsMade)
     fseek(f, 0, SEEK_SET);
     fputs("BODY 1 DONE\n", f);
     close_feature_audit_file();
-    EXPECT_EQ(d.text_of("new.txt"), "BODY 1 OPEN\nBODY 1 DONE\n");
+    EXPECT_EQ(d.text_of("new.txt"), "BODY 1 DONE\n");
 }
 
 TEST(FeatureAuditFile, LinksAndUnreachablePathsAreErrors)
@@ -95,8 +96,10 @@ TEST(FeatureAuditFile, LinksAndUnreachablePathsAreErrors)
         ProgressCapture log;
         EXPECT_EQ(open_feature_audit_file(), -1) << name;
         EXPECT_EQ(feature_audit_stream(), nullptr);
-        EXPECT_EQ(log.text(), "ERROR : No feature audit file available\n"
-                              "ERROR : Check permissions on file " + path + "\n");
+        EXPECT_EQ(log.text(),
+                  "ERROR : No feature audit file available\n"
+                  "ERROR : Check permissions on file " +
+                      path + "\n");
     }
     EXPECT_EQ(d.text_of("victim.txt"), "KEEP\n");
     EXPECT_FALSE(std::filesystem::exists(d.dir / "absent.txt"));

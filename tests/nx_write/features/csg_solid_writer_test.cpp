@@ -6,8 +6,11 @@
 #include "tests/nx_write/features/csg_fixture.h"
 
 #include "gco/records/rec_string.h"
+#include "gco/reports/csg_reports.h"
 #include "gco/store/feature_audit_file.h"
 #include "platform/nx/nx_test.h"
+
+#include <fstream>
 
 namespace {
 
@@ -303,43 +306,46 @@ TEST_F(CsgWriterTest, MassPropertiesOfTheResultOnly)
     translator_options.mprops = 0;
 }
 
-// What is not built around the walk says so only when the run asks for it.
-TEST_F(CsgWriterTest, UnbuiltReportsSayWhenAsked)
+// The reports around the walk: the history is listed, csgfix snaps the
+// operands first, and an open body record of the solid is finished in
+// place with the operations rebuilt and failed.
+TEST_F(CsgWriterTest, ReportsAroundTheWalkAsTheRunAsks)
 {
     const struct {
         const char *name;
-        int ask;  // 0 nothing, 1 feat_diags, 2 csgfix, 3 the audit file
+        int ask;  // 0 nothing, 2 csgfix, 3 the audit file
         const char *line;
+        const char *not_line;
     } cases[] = {
-        {"nothing asked", 0, nullptr},
-        {"history listing", 1, "INFO : The CSG history listing is not built yet - gco id "},
-        {"csgfix", 2, "WARNING : The CSG primitive fixing (csgfix) is not built yet - gco id "},
-        {"audit file", 3, "WARNING : The body record of the feature audit file is not built yet - he_id "},
+        {"nothing asked", 0, "----------- CSG Solid history definition -----------", "Second print"},
+        {"csgfix", 2, "Second print", "not built yet"},
+        {"audit file", 3, "----------- CSG Solid history end ------------------", "not built yet"},
     };
-    const char *const all[] = {"history listing is not built yet", "(csgfix) is not built yet",
-                               "audit file is not built yet"};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        translator_options.feat_diags = c.ask == 1;
         translator_options.csgfix = c.ask == 2;
-        scoped_env audit("QX_FEATURE_AUDIT_FILE", (dir_ / "audit.txt").string());
+        const std::string audit_path = (dir_ / (std::string("audit") + c.name[0] + ".csv")).string();
+        scoped_env audit("QX_FEATURE_AUDIT_FILE", audit_path);
+        const int solid = csg({{CSG_NULL, volume({0, 0, 0}, {1, 1, 1}), 0}});
         if (c.ask == 3) {
             ASSERT_EQ(0, open_feature_audit_file());
+            ASSERT_EQ(0, write_body_record(0, "/models/c.model", store_.gco_data[solid].he_id, 2, 1, 1, 0, 0, 0));
         }
         const size_t before = progress().size();
-        ASSERT_EQ(0, write(csg({{CSG_NULL, volume({0, 0, 0}, {1, 1, 1}), 0}}))) << progress();
+        ASSERT_EQ(0, write(solid)) << progress();
         close_feature_audit_file();
         const std::string log = progress().substr(before);
-        if (c.line) {
-            EXPECT_TRUE(has_line(log, c.line)) << log;
-        }
-        for (const char *other : all) {
-            if (!c.line || std::string(c.line).find(other) == std::string::npos) {
-                EXPECT_FALSE(has_line(log, other)) << other;
-            }
+        EXPECT_TRUE(has_line(log, c.line)) << log;
+        EXPECT_FALSE(has_line(log, c.not_line)) << log;
+        if (c.ask == 3) {
+            std::ifstream in(audit_path);
+            std::string line;
+            std::getline(in, line);
+            const std::string expect = "c.model," + std::to_string(store_.gco_data[solid].he_id) + ",";
+            EXPECT_EQ(line.rfind(expect, 0), 0u) << line;
+            EXPECT_NE(line.find(",1,1,0,0,0,1,0,"), std::string::npos) << line;
         }
     }
-    translator_options.feat_diags = 0;
     translator_options.csgfix = 0;
 }
 
