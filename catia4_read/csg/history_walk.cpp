@@ -17,17 +17,21 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/store_growth.h"
+#include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_csol.h"
+#include "gco/reports/csg_reports.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
+#include "gco/store/feature_audit_file.h"
 #include "gco/store/store.h"
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -318,13 +322,32 @@ void add_csg_solids_dropped(int n)
     g_solids_dropped += n;
 }
 
+namespace {
+// The solid's body record in the feature audit file, when one is open: the
+// model file's name, the solid, its seconds and its step counts.
+void audit_solid(int solid, std::time_t started, int steps, int failed, int unsupported)
+{
+    if (!feature_audit_stream())
+        return;
+    const char *path = current_model_path ? current_model_path : "";
+    const char *name = std::strrchr(path, '/');
+    if (!name)
+        name = std::strrchr(path, '\\');
+    name = name ? name + 1 : path;
+    const long seconds = static_cast<long>(std::time(nullptr) - started);
+    write_body_record(0, name, solid, seconds, steps, steps - failed - unsupported, failed, unsupported, 0);
+}
+}  // namespace
+
 int read_csg_history_catia(int model, int solid, int layer, int detail, const int *entmask_copy, int *ids,
                            gco_block *store, int *count)
 {
+    const std::time_t started = std::time(nullptr);
     store->num_ents = *count;
     const int start = store->num_ents;
     int steps = 0;
     if (open_history(model, solid, ids, store, &steps) == 0) {
+        audit_solid(solid, started, steps, 0, 0);
         *count = store->num_ents;
         return 0;
     }
@@ -428,6 +451,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
             failed = 1;
     }
     free_hist_elem_tables();
+    audit_solid(solid, started, steps, failed, unsupported);
     if (failed != 0 || unsupported != 0) {
         report_ent_error_catia(model, solid, 17);
         drop_gco_entries_from(store, start, ids);

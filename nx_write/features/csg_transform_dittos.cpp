@@ -27,7 +27,7 @@ void feat_diag(const char *text)
 void feat_history(gco_block *store, int id)
 {
     if (translator_options.feat_diags)
-        print_csg_history(store->gco_data, id);
+        print_csg_history(store->gco_data, store->num_ents, id);
 }
 
 csol *csg_of(gco_block *store, int id)

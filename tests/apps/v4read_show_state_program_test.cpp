@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,18 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
 
         // With smart: the import too, each history as a framed table, the
         // smart solid whose history was not updated warned once.
+        // Every CSG solid the walk reads, read or not, has its body record in
+        // the feature audit file: the model's name, the solid and its steps.
+        {
+            const std::string audit = s.path("audit.csv");
+            s.run(s.path("csg.model"), {"smart"}, {{"QX_FEATURE_AUDIT_FILE", audit}});
+            std::ifstream in(audit);
+            std::string line;
+            int records = 0;
+            while (std::getline(in, line))
+                records += line.rfind("#BODY_RECORD csg.model,", 0) == 0 ? 1 : 0;
+            EXPECT_EQ(34, records);
+        }
         r = s.run(s.path("csg.model"), {"smart", "debug_level", "21"});
         log = s.progress();
         EXPECT_NE(std::string::npos, r.output.find("CSG Solids    34       30          4")) << r.output;
