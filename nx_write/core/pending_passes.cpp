@@ -23,14 +23,6 @@ int not_built(const char *routine)
 }
 }  // namespace
 
-int find_feature_ref_edges_ug(gco_data *, int, int, tag_t, int, int, int *flag, int *count,
-                              uf_list_p_t *list, void **memory)
-{
-    *flag = 0;
-    *count = 0;
-    *list = nullptr;
-    *memory = nullptr;
-    return not_built("The feature reference edge finder (find_feature_ref_edges_ug)");
 }
 
 int process_geometry_nodes(int, int, gco_block *)

@@ -18,12 +18,6 @@ struct Gco_char_block2;
 // Routines of the feature and dimension writers that the sketch writers
 // call: each reports that it is not built yet, counts as an error and
 // fails (-1).
-// The NX edges of a feature that match the edge entries of a primitive's
-// feature information.
-int find_feature_ref_edges_ug(gco_data *entries, int num_ents, int index, tag_t feature,
-                              int position, int zero, int *flag, int *count, uf_list_p_t *list,
-                              void **memory);
-
 // Before NX starts.
 int convert_csg_transforms_to_dittos(gco_block *block);
 // After NX started, before the output part is opened.

@@ -26,12 +26,14 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "nx_write/core/expressions_sketches.h"
+#include "nx_write/core/feature_edges.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/dimensions/dim_text_prefs.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_exp.h"
 #include "platform/nx/uf_modl.h"
+#include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_sket.h"
 
@@ -281,16 +283,18 @@ int find_edge_tag_ug(gco_data *entries, int num_ents, int edge, int item, int nu
         view.push_back(temp);
         int at = (int)view.size() - 1;
         for (int f = 0; f < num_features && *tag == NULL_TAG; ++f) {
-            int flag = 0, count = 0;
+            int start = 0, count = 0;
             uf_list_p_t list = nullptr;
-            void *memory = nullptr;
-            if (find_feature_ref_edges_ug(view.data(), (int)view.size(), at, features[f], f, 0, &flag,
-                                          &count, &list, &memory) == 0 &&
+            int *orient = nullptr;
+            tag_t body = NULL_TAG;
+            if (UF_MODL_ask_feat_body(features[f], &body) == 0 && body != NULL_TAG &&
+                find_feature_edges_ug(view.data(), (int)view.size(), at, body, f, 0, &start, &count, &list,
+                                      &orient) == 0 &&
                 count == 1)
                 check_uf_status("Failure to ask edge list item", UF_MODL_ask_list_item(list, 0, tag));
             if (list)
                 check_uf_status("Failure to delete edge list", UF_MODL_delete_list(&list));
-            free(memory);
+            free(orient);
         }
     }
     free_feature_info(&info);

@@ -180,6 +180,9 @@ int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, 
 int find_instanced_feature(gco_data *entries, int id, const csg_op_state *ops, int i, int *op_index, int *position);
 int wr_csg_instance_ug(gco_data *entries, int num_ents, csg_op_state *op, uf_list_p_t features, tag_t *tag,
                        char *feature_name);
+// Drafts, shells, thickenings and machining features: one "not built yet"
+// line naming the feature, -1.
+int wr_pending_feature_ug(int op_code, int feature_id);
 // The feature operations: fillets, drafts, chamfers, shells, holes and the
 // like, transforms and instances. Always gives back a copy of the bodies.
 int wr_csg_feature_ug(int op_code, gco_data *entries, int num_ents, int feature_id, const tag_t *bodies, int n_bodies,

@@ -1,5 +1,6 @@
 // Builders of CSG operands and operations that are not built yet: ditto operands and
-// transforms, instance sets and the feature operations. Each writes one
+// transforms, instance sets and the feature operations other than fillets and chamfers.
+// Each writes one
 // "not built yet" line naming the operand's gco id and fails, so that the
 // CSG solid falls back to its B-rep back-ups and the run says what was not
 // carried over. Delete a stand-in when its builder lands.
@@ -34,22 +35,9 @@ int wr_csg_instance_ug(gco_data *, int, csg_op_state *op, uf_list_p_t, tag_t *, 
 {
     return not_built("instance sets", op ? op->operand[1] : 0);
 }
-int wr_csg_feature_ug(int op_code, gco_data *, int, int feature_id, const tag_t *bodies, int n_bodies,
-                      csg_solid_summary_node *, char *feature_name, uf_list_p_t *, int *out_count, tag_t **out_tags)
+int wr_pending_feature_ug(int op_code, int feature_id)
 {
-    // The caller goes on with the bodies as they were.
-    if (feature_name)
-        feature_name[0] = '\0';
-    *out_count = 0;
-    *out_tags = nullptr;
-    if (n_bodies > 0 && bodies) {
-        *out_tags = static_cast<tag_t *>(std::malloc(sizeof(tag_t) * n_bodies));
-        if (*out_tags) {
-            std::memcpy(*out_tags, bodies, sizeof(tag_t) * n_bodies);
-            *out_count = n_bodies;
-        }
-    }
-    progress_error("ERROR : NX feature writer of %s operations is not built yet - gco id %d\n",
-                   csg_feature_op_name(op_code), feature_id);
-    return CSG_NOT_BUILT;
+    // The operation fails on its own: the walk goes on without the feature
+    // (drafts, shells and thickenings fall back to their back-ups).
+    return not_built(csg_feature_op_name(op_code), feature_id);
 }

@@ -6,12 +6,15 @@
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_quadric.h"
+#include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/support/brep_fixtures.h"
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,48 @@ struct csg_sample {
         double uk[2] = {0, 1}, vk[2] = {0, 1}, origin[3] = {0, 0, 0};
         return add(PSURFACE, create_psurface(802, 1, 1, 2, 2, poles, 0.0, uk, vk, origin, 0, 0, 0, 0, 0, 0, 1), 'g');
     }
+    // A straight reference edge from p to q as the CATIA V4 reader files
+    // it: two vertices, the string between them, the edge.
+    int line_edge(std::array<double, 3> p, std::array<double, 3> q)
+    {
+        const int a = add(VERTEX, create_vertex(2300, p.data(), 0, 0, nullptr), 'g');
+        const int b = add(VERTEX, create_vertex(2300, q.data(), 0, 0, nullptr), 'g');
+        const int curve = add(STRING, create_string(302, p[0], p[1], p[2], q[0], q[1], q[2], 304), 'g');
+        const int32_t faces[2] = {-1, -1}, verts[2] = {a, b};
+        return add(EDGE, create_edge(2200, curve, 0, faces, verts), 'g');
+    }
+    feature_info *edges_info(const std::vector<int> &edges)
+    {
+        feature_info *info = create_feature_info(0);
+        if (!info)
+            return nullptr;
+        info->num_edges = static_cast<int>(edges.size());
+        info->edge_ids = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * edges.size()));
+        for (size_t i = 0; info->edge_ids && i < edges.size(); ++i)
+            info->edge_ids[i] = edges[i];
+        return info;
+    }
+    // A constant-radius fillet (kind 23) or a single-offset chamfer (25).
+    int edge_feature(int kind, const std::vector<int> &edges, double value)
+    {
+        psol *p = create_psol(0);
+        if (!p)
+            return add(PRIMSOL, nullptr, 'g');
+        p->psol_type = kind;
+        if (kind == 23) {
+            pfill *f = create_pfill(0);
+            f->info = edges_info(edges);
+            f->radius = value;
+            p->prim = f;
+        } else {
+            pchmf *c = create_pchmf(0);
+            c->info = edges_info(edges);
+            c->subtype = 1;
+            c->offset1 = value;
+            p->prim = c;
+        }
+        return add(PRIMSOL, p, 'g');
+    }
     int csg(const char *tag, const std::vector<std::array<int32_t, 3>> &ops, std::vector<int32_t> backups = {})
     {
         std::vector<int32_t> flat, status(ops.size() + 1, 0);
@@ -105,6 +150,13 @@ int make_csg_sample_store(gco_block *store)
     const int t1 = s.volume({0, 60, 0}, {10, 70, 10}), t2 = s.volume({20, 60, 0}, {30, 70, 10});
     s.csg("TWOCUT", {{0, t1, t2}, {3, -1, s.volume({5, 60, 4}, {25, 70, 6})}});
     s.csg("HISTORY", {{0, s.volume({0, 80, 0}, {10, 90, 10}), 0}, {1, -2, 0}}, {s.brep({0, 80, 0}, {10, 90, 10})});
+    // Two top edges of a 20 x 20 x 10 block rounded with 2 mm, one
+    // bevelled by 2 mm.
+    const int round_edges[2] = {s.line_edge({0, 120, 10}, {20, 120, 10}), s.line_edge({20, 140, 10}, {0, 140, 10})};
+    s.csg("FILLET",
+          {{11, s.volume({0, 120, 0}, {20, 140, 10}), s.edge_feature(23, {round_edges[0], round_edges[1]}, 2)}});
+    s.csg("CHAMFER", {{13, s.volume({30, 120, 0}, {50, 140, 10}),
+                       s.edge_feature(25, {s.line_edge({30, 120, 10}, {50, 120, 10})}, 2)}});
     const int codes[] = {2, 3, 6, 11, 12, 13, 14, 18, 19, 20, 28, 30, 100, 101, 102, 103, 104, 105, 106, 107, 200};
     double x = 0;
     for (int code : codes) {

@@ -74,10 +74,12 @@ TEST(GcoToNxProgram, CsgSampleIsWrittenAsFeatures)
             "ERROR : solid processing - unsupported operation 200\n",
             "ERROR : solid processing - UNKNOWN failure\n",
             "ERROR : in history processing for operation 1\n",
-            "ERROR : NX feature writer of FILLET operations is not built yet - gco id 0\n",
+            "ERROR : Fillet operation has invalid primitive type\n",
             "INFO : Subtract ",
             " from 2 bodies\n",
             "INFO : SUBTRACT Operation successful - 2 bodies \n",
+            "INFO : FILLET Operation successful - 1 bodies  - Feature Name BLEND(",
+            "INFO : CHAMFER Operation successful - 1 bodies  - Feature Name CHAMFER(",
         };
         for (const char *line : lines) {
             EXPECT_TRUE(g2n_has(log, line)) << line << "\n" << log;
@@ -95,6 +97,8 @@ TEST(GcoToNxProgram, CsgSampleIsWrittenAsFeatures)
         }
         EXPECT_TRUE(g2n_has(list.output, " feature META ")) << list.output;
         EXPECT_TRUE(g2n_has(list.output, " feature TRIM_SHT ")) << list.output;
+        EXPECT_TRUE(g2n_has(list.output, " feature BLEND ")) << list.output;
+        EXPECT_TRUE(g2n_has(list.output, " feature CHAMFER ")) << list.output;
         const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("c.xmt_txt")}, d.dir.string());
         ASSERT_EQ(0, bodies.exit_code) << bodies.output;
         // The union (the sum less the overlap), the halves the splits kept
@@ -106,6 +110,20 @@ TEST(GcoToNxProgram, CsgSampleIsWrittenAsFeatures)
                                  " volume 900 area 680 centre (4.722222222, 65, 5), check valid",
                                  " volume 900 area 680 centre (25.27777778, 65, 5), check valid"})
             EXPECT_TRUE(g2n_has(bodies.output, body)) << body << "\n" << bodies.output;
+        // The block with two edges rounded by 2 mm, 4000 - 2 (1 - pi/4) 2^2 20
+        // = 3840 + 40 pi, and the one bevelled by 2 mm, 4000 - 2 2 / 2 20,
+        // each within 1e-6 of its volume and valid.
+        for (double want : {3840.0 + 40.0 * 3.14159265358979323846, 3960.0}) {
+            bool found = false;
+            std::istringstream lines(bodies.output);
+            for (std::string line; std::getline(lines, line);) {
+                const size_t at = line.find(" volume ");
+                if (at != std::string::npos && line.find("check valid") != std::string::npos &&
+                    std::fabs(std::atof(line.c_str() + at + 8) - want) <= 1e-6 * want)
+                    found = true;
+            }
+            EXPECT_TRUE(found) << want << "\n" << bodies.output;
+        }
     }
 }
 
