@@ -23,8 +23,6 @@ int not_built(const char *routine)
 }
 }  // namespace
 
-}
-
 int process_geometry_nodes(int, int, gco_block *)
 {
     not_written("The leaf geometry processing");
