@@ -292,7 +292,7 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(std::string::npos, log.find("no faces found for")) << log;
         for (const char *op : {"DRAFT", "SHELL", "THICK"})
             EXPECT_EQ(1, text_occurrences(
-                             log, std::string("NX feature writer of ") + op + " operations is not built yet - gco id "))
+                             log, std::string("NX feature writer of ") + op + " is not built yet - gco id "))
                 << op;
         EXPECT_EQ(68, text_occurrences(
                           log, "+------------+----------+-------+-------+-------+-----------+------+--------+\n"))
