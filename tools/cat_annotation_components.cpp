@@ -1,13 +1,15 @@
 // The line components of an annotation for cat_elements: every
 // dimension-line component (cygadk) and every extension or leader line
 // (get_ext_line_component_catia), with kind or line number, ends, centre,
-// plot type, colour, thickness and texture, and the texts of simple texts
-// and texts with leader (get_ann_text_catia), as the drafts reader gets them.
+// plot type, colour, thickness and texture, and the texts of dimensions,
+// simple texts and texts with leader (get_ann_text_catia), as the drafts
+// reader gets them.
 #include "tools/cat_draft_lines.h"
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
+#include "catia4_read/draft_decode/ann_text_block.h"
 #include "catia4_read/draft_decode/ann_texts.h"
 #include "catia4_read/draft_decode/dim_line_components.h"
 #include "catia4_read/draft_decode/ext_lines.h"
@@ -53,8 +55,13 @@ std::string text_lines(int element)
 {
     int type = 0, subtype = 0, n = 0;
     const int offset = (element - 1) * 8;
-    if (get_ann_type_catia(offset, &type, &subtype) != 0 || (type != ANN_SIMPLE_TEXT && type != ANN_TEXT_LEADER) ||
-        count_ann_text_items_catia(offset, &n) != 0)
+    if (get_ann_type_catia(offset, &type, &subtype) != 0)
+        return "";
+    // A dimension shows one text per item of its value block.
+    const bool dimension = type >= 1 && type <= 6;
+    if (!dimension && type != ANN_SIMPLE_TEXT && type != ANN_TEXT_LEADER)
+        return "";
+    if ((dimension ? count_ann_texts_catia(offset, &n) : count_ann_text_items_catia(offset, &n)) != 0)
         return "";
     std::string out;
     for (int k = 1; k <= n; ++k) {
