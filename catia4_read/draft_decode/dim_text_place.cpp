@@ -7,11 +7,13 @@
 #include "catia4_read/draft_decode/ann_value_readers.h"
 #include "catia4_read/draft_decode/dim_line_desc.h"
 #include "catia4_read/draft_decode/draft_span.h"
+#include "catia4_read/file/cat_state.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
+#include <string>
 
 namespace {
 
@@ -118,6 +120,8 @@ int angular_half_angle(int offset, double *gamma)
     return 0;
 }
 
+// What every item of one annotation shares: the value items, the line the
+// text refers to, the spacing, standard, pen, angles and type.
 struct gathered {
     ann_text_items items;
     vec p1, p2, p3;
@@ -125,17 +129,17 @@ struct gathered {
     float gap, side_gap, shift;
     int side, standard, type, dual_mark;
     double beta, theta;
+    int colour, texture;
+    double thickness;
+    bool pen_read;
 };
 
-}  // namespace
-
-int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, int *dual_line)
+int gather(int offset, gathered *g)
 {
-    std::unique_ptr<gathered> g(new gathered());
-    ann_text_items &t = g->items;
     int rc = 0, subtype = 0;
+    g->pen_read = false;
     double xy[6] = {0, 0, 0, 0, 0, 0};
-    if ((rc = build_value_text_items_catia(offset, &t)) != 0)
+    if ((rc = build_value_text_items_catia(offset, &g->items)) != 0)
         return rc - 10;
     if ((rc = get_text_reference_line_catia(offset, 1, &g->plot, xy)) != 0)
         return rc - 20;
@@ -147,23 +151,71 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
         return rc - 30;
     if ((rc = get_ann_std_catia(offset, &g->standard)) != 0)
         return rc - 40;
-    const int S = g->standard;
-    const bool has_dual = t.first_dual != ANN_NO_DUAL_ITEM;
-    if (S == k_ansi && has_dual) {
+    g->dual_mark = 0;
+    if (g->standard == k_ansi && g->items.first_dual != ANN_NO_DUAL_ITEM) {
         g->gap = 2.0f;
         g->dual_mark = 1;
     }
-    if ((rc = get_ann_text_graphics_attr_catia(offset, &out->colour, &out->thickness, &out->texture)) != 0)
+    if ((rc = get_ann_text_graphics_attr_catia(offset, &g->colour, &g->thickness, &g->texture)) != 0)
         return rc - 50;
+    g->pen_read = true;
     if ((rc = get_text_angle_catia(offset, &g->beta, &g->theta)) != 0)
         return rc - 60;
-    double beta = g->beta, theta = g->theta;
-    if (S != k_ansi && std::fabs(beta - alpha0) > k_tol) {
-        theta = (theta - beta) + alpha0;
-        beta = alpha0;
+    if (g->standard != k_ansi && std::fabs(g->beta - alpha0) > k_tol) {
+        g->theta = (g->theta - g->beta) + alpha0;
+        g->beta = alpha0;
     }
     if ((rc = get_ann_type_catia(offset, &g->type, &subtype)) != 0)
         return rc - 70;
+    return 0;
+}
+
+// The last annotation gathered, so that placing its items one after the
+// other reads its value block and reference line once. Valid for one
+// element offset, access serial (the model and the held description) and
+// standard override.
+struct gathered_cache {
+    bool valid = false;
+    int serial = 0, offset = 0;
+    std::string std_override;
+    gathered g;
+};
+gathered_cache *g_cache = nullptr;
+
+std::string std_override()
+{
+    const char *v = getenv("QX_CATIA4_DIM_STD");
+    return v ? v : "";
+}
+
+}  // namespace
+
+int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, int *dual_line)
+{
+    if (!g_cache)
+        g_cache = new gathered_cache();
+    gathered_cache &c = *g_cache;
+    if (!(c.valid && c.serial == cat_access_serial() && c.offset == offset && c.std_override == std_override())) {
+        c.valid = false;
+        const int rc = gather(offset, &c.g);
+        if (rc != 0) {
+            if (c.g.pen_read)  // written as soon as it is read
+                out->colour = c.g.colour, out->thickness = c.g.thickness, out->texture = c.g.texture;
+            return rc;
+        }
+        c.valid = true;
+        c.serial = cat_access_serial();
+        c.offset = offset;
+        c.std_override = std_override();
+    }
+    const gathered *g = &c.g;
+    const ann_text_items &t = g->items;
+    out->colour = g->colour, out->thickness = g->thickness, out->texture = g->texture;
+    const int S = g->standard;
+    const bool has_dual = t.first_dual != ANN_NO_DUAL_ITEM;
+    double beta = g->beta, theta = g->theta;
+    float gap = g->gap;
+    int rc = 0;
     const int T = g->type, n = t.count, k = text_number - 1;
     if (k < 0 || k >= n)
         return -80;
@@ -271,7 +323,7 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
                 if (!has_dual && S != k_ansi)
                     R = R - v * (h_own / 2 - l2);
             }
-            g->gap = 0;
+            gap = 0;
         } else {
             R = (p1 + p2) * 0.5;
             const vec t0 = tl;
@@ -307,7 +359,7 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
     const int D = t.first_dual < n ? t.first_dual : n;
     const item_range M = dual ? item_range{&t, D, n} : item_range{&t, 0, D};
     const item_range E = dual ? item_range{&t, D, k} : item_range{&t, 0, k};
-    float gs = g->gap;
+    float gs = gap;
     for (int j = M.from; j < M.to; ++j) {
         const float step = k_stack * t.height[j];
         if (t.code[j] == 9)
@@ -351,7 +403,7 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
     const float lift = marked ? k_mark_lift * h : 0;
     bool default_pen = false;
     float a = 0, e = 0;
-    rc = 0;
+
     if (code == 1 || code == 11 || code == 401 || code == 501) {
         a = E.sum({1, 501}) + M.sum({7}) + sides;
         e = code == 401 ? k_tol_narrow * h : code == 501 ? -k_tol_narrow * h : lift;

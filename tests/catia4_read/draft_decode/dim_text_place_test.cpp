@@ -1,8 +1,10 @@
 // The placement of a dimension's value, tolerance and chamfer texts: the
 // item codes, the centre of each box against the line the text refers to,
 // the reading direction and angle, stacked items and refused text numbers.
+#include "catia4_read/draft_decode/ann_value_readers.h"
 #include "catia4_read/draft_decode/dim_line_desc.h"
 #include "catia4_read/draft_decode/dim_text_place.h"
+#include "catia4_read/draft_decode/draft_span.h"
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
 #include "tests/support/cat_model_ann_lines.h"
@@ -187,8 +189,55 @@ TEST_F(DimTextPlaceTest, TolerancesFractionsAndSignsTakeTheirRowPlaces)
         if (number == 3)
             EXPECT_EQ(17, t.type_code);
     }
+    // Once one item is placed the others come without a new read.
+    place(offset_of(m, toleranced), 1);
+    const long copies = draft_span_copies();
+    for (int number : {2, 3, 1})
+        EXPECT_EQ(0, place(offset_of(m, toleranced), number).rc);
+    EXPECT_EQ(copies, draft_span_copies());
     EXPECT_NE(0, place(offset_of(m, toleranced), 4).rc);
     EXPECT_NE(0, place(offset_of(m, toleranced), 0).rc);
+}
+
+// A text above the value is centred over it and sets the value's pen to
+// the default; a side text comes first in the row, the value after it and
+// the side gap.
+TEST_F(DimTextPlaceTest, TextsAboveAndBesideTheValueKeepTheirPlaceInTheRow)
+{
+    tmw_model m = base_model();
+    const tmw_ann_lines l;
+    auto put = [&](const std::vector<tmw_ann_text> &texts) {
+        tmw_annotation a = distance();
+        a.texts = texts;
+        tmw_element e = tmw_annotation_element("DIM", a, 98, 1, m.bpln_number, m.form);
+        tmw_ann_put_lines(e, a, l, m.form);
+        return tmw_chain_after(m, 1, e);
+    };
+    const int with_above = put({{2, 1, "NOTE"}});
+    const int with_side = put({{10, 1, "AB"}});
+    load(m);
+
+    const placed value = place(offset_of(m, with_above), 1), above = place(offset_of(m, with_above), 2);
+    ASSERT_EQ(0, value.rc);
+    ASSERT_EQ(0, above.rc);
+    EXPECT_EQ(9, above.t.type_code);
+    EXPECT_EQ("NOTE", chars(above));
+    EXPECT_NEAR(value.t.positions[0], above.t.positions[0], 1e-5);
+    EXPECT_GT(above.t.positions[1] - above.t.metrics[1] / 2, value.t.positions[1] + value.t.metrics[1] / 2);
+    EXPECT_EQ(0, above.t.colour);
+    EXPECT_NEAR(0.2, above.t.thickness, 1e-12);  // ISO default pen, mm
+
+    const placed side = place(offset_of(m, with_side), 2), first = place(offset_of(m, with_side), 1);
+    ASSERT_EQ(0, side.rc);
+    ASSERT_EQ(0, first.rc);
+    const placed &v = first.t.type_code == 1 ? first : side, &t = first.t.type_code == 1 ? side : first;
+    EXPECT_EQ(15, t.t.type_code);
+    EXPECT_EQ("AB", chars(t));
+    float gap = 0, side_gap = 0, shift = 0;
+    int group = 0;
+    ASSERT_EQ(0, get_ann_text_spacing_catia(offset_of(m, with_side), &gap, &side_gap, &shift, &group));
+    EXPECT_NEAR(t.t.positions[0] + t.t.metrics[0] / 2 + side_gap, v.t.positions[0] - v.t.metrics[0] / 2, 1e-5);
+    EXPECT_NEAR(t.t.positions[1], v.t.positions[1], 1e-9);
 }
 
 }  // namespace
