@@ -43,10 +43,11 @@ std::string component_line(const char *what, int number, int kind, int plot, con
 
 namespace {
 // Characters as a reader sees them: EBCDIC in MVS models turned to ASCII.
-std::string text_chars(const ann_text_desc &t)
+// A dimension's chamfer sign (type 17) is a symbol, shown as its byte.
+std::string text_chars(const ann_text_desc &t, bool sign)
 {
     std::string s(t.chars, size_t(t.count));
-    if (translator_options.mvs == 1)
+    if (translator_options.mvs == 1 && !sign)
         util_ebcdic_ascii(&s[0], t.count, EBCDIC_TO_ASCII);
     return s;
 }
@@ -75,8 +76,8 @@ std::string text_lines(int element)
         else
             snprintf(text, sizeof text,
                      "    text %d \"%s\"  font %s  at (%.6g, %.6g)  angle %.6g deg  height %.6g  length %.6g\n", k,
-                     text_chars(t).c_str(), t.font, t.positions[0], t.positions[1], t.metrics[4], t.metrics[1],
-                     t.metrics[0]);
+                     text_chars(t, dimension && t.type_code == 17).c_str(), t.font, t.positions[0], t.positions[1],
+                     t.metrics[4], t.metrics[1], t.metrics[0]);
         out += text;
     }
     return out;

@@ -8,6 +8,8 @@
 #include "catia4_read/draft_decode/dim_line_desc.h"
 #include "catia4_read/draft_decode/draft_span.h"
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/ebcdic_text.h"
+#include "frame/log/translator_options.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -122,6 +124,19 @@ int angular_half_angle(int offset, double *gamma)
 
 // What every item of one annotation shares: the value items, the line the
 // text refers to, the spacing, standard, pen, angles and type.
+// The EBCDIC byte whose ASCII reading is the character, the character
+// itself when none is.
+unsigned char ebcdic_of(unsigned char a)
+{
+    const unsigned char e = util_ebcdic_ascii_byte(a, ASCII_TO_EBCDIC);
+    if (util_ebcdic_ascii_byte(e, EBCDIC_TO_ASCII) == a)
+        return e;
+    for (int b = 0; b < 256; ++b)
+        if (util_ebcdic_ascii_byte((unsigned char)b, EBCDIC_TO_ASCII) == a)
+            return (unsigned char)b;
+    return a;
+}
+
 struct gathered {
     ann_text_items items;
     vec p1, p2, p3;
@@ -240,12 +255,18 @@ int place_ann_dim_text_catia(int offset, int text_number, ann_text_desc *out, in
     out->count = t.chars[k] < ANN_TEXT_CHARS ? t.chars[k] : ANN_TEXT_CHARS;
     memcpy(out->chars, t.text + before, size_t(out->count));
     out->chars[out->count] = 0;
+    const unsigned char first = out->count > 0 ? (unsigned char)out->chars[0] : 0;
+    const bool marked = first == 239 || first == 39 || first == 34;
+    // The block is built in ASCII; a text gives the model's own bytes: the
+    // EBCDIC byte that reads back as the character (a character without one
+    // stays as it is). The chamfer sign is a symbol and keeps its byte.
+    if (translator_options.mvs == 1 && code % 100 != 17)
+        for (int j = 0; j < out->count; ++j)
+            out->chars[j] = char(ebcdic_of((unsigned char)out->chars[j]));
     ann_font_code(t.font[k], out->font);
     const double rho = theta - beta;
     const bool dual = k >= t.first_dual && code != 101 && code != 117;
     *dual_line = dual ? 1 : 0;
-    const unsigned char first = out->count > 0 ? (unsigned char)out->chars[0] : 0;
-    const bool marked = first == 239 || first == 39 || first == 34;
 
     // The frame: reference point R, text direction u, up vector v, line normal N.
     const double w_max = t.width2 > t.width1 ? t.width2 : t.width1;
