@@ -1,13 +1,15 @@
 // The line components of an annotation for cat_elements: every
 // dimension-line component (cygadk) and every extension or leader line
 // (get_ext_line_component_catia), with kind or line number, ends, centre,
-// plot type, colour, thickness and texture, and the texts of simple texts
-// and texts with leader (get_ann_text_catia), as the drafts reader gets them.
+// plot type, colour, thickness and texture, and the texts of dimensions,
+// simple texts and texts with leader (get_ann_text_catia), as the drafts
+// reader gets them.
 #include "tools/cat_draft_lines.h"
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
+#include "catia4_read/draft_decode/ann_text_block.h"
 #include "catia4_read/draft_decode/ann_texts.h"
 #include "catia4_read/draft_decode/dim_line_components.h"
 #include "catia4_read/draft_decode/ext_lines.h"
@@ -41,10 +43,11 @@ std::string component_line(const char *what, int number, int kind, int plot, con
 
 namespace {
 // Characters as a reader sees them: EBCDIC in MVS models turned to ASCII.
-std::string text_chars(const ann_text_desc &t)
+// A dimension's chamfer sign (type 17) is a symbol, shown as its byte.
+std::string text_chars(const ann_text_desc &t, bool sign)
 {
     std::string s(t.chars, size_t(t.count));
-    if (translator_options.mvs == 1)
+    if (translator_options.mvs == 1 && !sign)
         util_ebcdic_ascii(&s[0], t.count, EBCDIC_TO_ASCII);
     return s;
 }
@@ -53,8 +56,13 @@ std::string text_lines(int element)
 {
     int type = 0, subtype = 0, n = 0;
     const int offset = (element - 1) * 8;
-    if (get_ann_type_catia(offset, &type, &subtype) != 0 || (type != ANN_SIMPLE_TEXT && type != ANN_TEXT_LEADER) ||
-        count_ann_text_items_catia(offset, &n) != 0)
+    if (get_ann_type_catia(offset, &type, &subtype) != 0)
+        return "";
+    // A dimension shows one text per item of its value block.
+    const bool dimension = type >= 1 && type <= 6;
+    if (!dimension && type != ANN_SIMPLE_TEXT && type != ANN_TEXT_LEADER)
+        return "";
+    if ((dimension ? count_ann_texts_catia(offset, &n) : count_ann_text_items_catia(offset, &n)) != 0)
         return "";
     std::string out;
     for (int k = 1; k <= n; ++k) {
@@ -68,8 +76,8 @@ std::string text_lines(int element)
         else
             snprintf(text, sizeof text,
                      "    text %d \"%s\"  font %s  at (%.6g, %.6g)  angle %.6g deg  height %.6g  length %.6g\n", k,
-                     text_chars(t).c_str(), t.font, t.positions[0], t.positions[1], t.metrics[4], t.metrics[1],
-                     t.metrics[0]);
+                     text_chars(t, dimension && t.type_code == 17).c_str(), t.font, t.positions[0], t.positions[1],
+                     t.metrics[4], t.metrics[1], t.metrics[0]);
         out += text;
     }
     return out;

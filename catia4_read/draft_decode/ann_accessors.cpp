@@ -10,17 +10,6 @@
 #include <cstdlib>
 
 namespace {
-// A byte of the sub-record; missing or short: the code given.
-int read_byte_of(int offset, int number, int at, int *out, int missing)
-{
-    draft_span s;
-    if (fetch_draft_span(offset, number, &s) != 0)
-        return missing;
-    const int r = span_byte(&s, at, out) == 0 ? 0 : missing;
-    free_draft_span(&s);
-    return r;
-}
-
 int read_real_of_160(int offset, int at, double *out)
 {
     draft_span s;
@@ -87,7 +76,7 @@ int get_ann_link_flag_catia(int offset, int *flag)
 {
     *flag = 0;
     int b = 0;
-    const int r = read_byte_of(offset, 160, 19, &b, -2);
+    const int r = fetch_draft_byte(offset, 160, 19, &b, -2);
     if (r == 0)
         *flag = b == 2 ? 1 : 0;
     return r;
@@ -151,13 +140,13 @@ int get_ann_chain_kind_catia(int offset, int *kind)
     const int owner = get_cat_data_ptr(entry);
     if (owner < 1)
         return -5;
-    return read_byte_of(owner, 167, 4, kind, -6);
+    return fetch_draft_byte(owner, 167, 4, kind, -6);
 }
 
 int get_ann_std_catia(int offset, int *standard)
 {
     int code = 0;
-    const int r = read_byte_of(offset, 160, 1, &code, -2);
+    const int r = fetch_draft_byte(offset, 160, 1, &code, -2);
     if (r != 0)
         return r;
     if (const char *env = getenv("QX_CATIA4_DIM_STD"))
@@ -180,7 +169,7 @@ int get_ann_angle_catia(int offset, double *radians)
 int is_ann_plot_type4_catia(int offset, int *flag)
 {
     int b = 0;
-    const int r = read_byte_of(offset, 163, 2, &b, -2);
+    const int r = fetch_draft_byte(offset, 163, 2, &b, -2);
     if (r == 0)
         *flag = b == 4 ? 1 : 0;
     return r;
@@ -263,5 +252,5 @@ int get_ann_subtext_kinds_catia(int offset, int slots[ANN_SUBTEXT_SLOTS])
 
 int get_ann_desc_subkind_catia(int offset, int *subkind)
 {
-    return read_byte_of(offset, 166, 13, subkind, -4);
+    return fetch_draft_byte(offset, 166, 13, subkind, -4);
 }

@@ -6,6 +6,7 @@
 #include "catia4_read/draft_decode/ann_graphics_readers.h"
 #include "catia4_read/draft_decode/ann_sub_records.h"
 #include "catia4_read/draft_decode/ann_value_readers.h"
+#include "catia4_read/draft_decode/dim_text_place.h"
 #include "catia4_read/file/font_map.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -33,7 +34,9 @@ int find_item(const draft_span *s, int kind, int occurrence, ann_text_item *item
     return 0;
 }
 
-void font_code(int font_id, char out[5])
+}  // namespace
+
+void ann_font_code(int font_id, char out[5])
 {
     char text[16] = "";
     int style = 1;
@@ -44,6 +47,8 @@ void font_code(int font_id, char out[5])
     for (int k = 0; k < 4 && text[k]; ++k)
         out[k] = text[k];
 }
+
+namespace {
 
 // Offset of the box centre from the anchor (text coordinates) by anchor code.
 void anchor_offset(int code, double l, double h, double *u, double *v)
@@ -310,7 +315,7 @@ int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out)
         out->flags[k] = 1;
     out->texture = 1;
     out->type_code = 17;
-    font_code(attr.font_id, out->font);
+    ann_font_code(attr.font_id, out->font);
     out->thickness = attr.thickness[0];
     out->colour = attr.colour[0];
     int texts = 0;
@@ -394,9 +399,12 @@ void get_ann_text_catia(const int *, const int *jent, const int *text_number, an
         *status = k_interface_error;
         return;
     }
-    if (type >= 1 && type <= 6)
-        *status = k_interface_error;  // dimension texts are not placed yet
-    else if (type == ANN_SIMPLE_TEXT || type == ANN_TEXT_LEADER)
+    if (type >= 1 && type <= 6) {
+        int dual_line = 0;
+        *status = place_ann_dim_text_catia(offset, *text_number, out, &dual_line) != 0 ? k_interface_error : 0;
+        while (*status == 0 && out->type_code > 100)
+            out->type_code -= 100;
+    } else if (type == ANN_SIMPLE_TEXT || type == ANN_TEXT_LEADER)
         *status = get_ann_free_text_catia(offset, *text_number, out) != 0 ? k_interface_error : 0;
     else
         *status = k_no_texts;

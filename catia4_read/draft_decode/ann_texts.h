@@ -30,9 +30,11 @@ struct ann_text_desc {
 
 // CATIA V4 interface form: every argument by pointer, the first not read,
 // the element by its id; status 0, 1994 (not readable), or 1995 (a type
-// without texts). Dimension texts (types 1 to 6) are not placed yet: they
-// answer 1994.
+// without texts). Dimension texts (types 1 to 6) are the placed items of
+// their value block, the item code reduced by 100 while above 100.
 void get_ann_text_catia(const int *context, const int *jent, const int *text_number, ann_text_desc *out, int *status);
+// The 4-character font code of a font id (blanks when the map has none).
+void ann_font_code(int font_id, char out[5]);
 // A text of a simple text or text with leader at an element offset.
 int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out);
 

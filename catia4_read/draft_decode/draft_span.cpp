@@ -183,3 +183,13 @@ int span_real8(const draft_span *s, int at, double *out)
     *out = translator_options.mvs == 1 ? util_ibm_to_ieee(s->data + at) : util_get_ieee_double(s->data + at);
     return 0;
 }
+
+int fetch_draft_byte(int offset, int number, int at, int *out, int missing)
+{
+    draft_span s;
+    if (fetch_draft_span(offset, number, &s) != 0)
+        return missing;
+    const int r = span_byte(&s, at, out) == 0 ? 0 : missing;
+    free_draft_span(&s);
+    return r;
+}

@@ -26,6 +26,8 @@ int fetch_draft_span(int offset, int number, draft_span *span);
 // without that sub-record).
 int fetch_draft_span_code(int offset, int number, draft_span *span);
 void free_draft_span(draft_span *span);
+// One byte of the sub-record; when it is missing or too short: the code given.
+int fetch_draft_byte(int offset, int number, int at, int *out, int missing);
 
 // The decode cache: every sub-record fetched is copied from the model once
 // and lent to the later fetches of the same element offset, sub-record and
