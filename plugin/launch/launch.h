@@ -120,7 +120,7 @@ int export_saved_part_xr(const char *command, int input_code, int output_code, c
                          const char *extension);
 int export_loaded_part_xr(const char *command, int input_code, int output_code, const char *part_path, tag_t part,
                           const char *extension);
-// Replaces an NX Manager specification by a part file name; the kind of name
+// Replaces an NX Manager part name by the name of a part file; the kind of name
 // chosen, 0 when the name is left as it is.
 int resolve_nx_manager_part_name(char name[MAX_FSPEC_BUFSIZE], int mode);
 
