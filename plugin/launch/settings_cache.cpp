@@ -189,7 +189,7 @@ int get_output_dir_spec(const char *input_path, char out_dir[PLUGIN_TEXT_MAX], c
     std::string name = input_path ? input_path : "";
     std::string dir;
     if (!name.empty() && (name[0] == '@' || name[0] == '%')) {
-        // An NX Manager specification: its last component (a revision) is
+        // An NX Manager part name: its last component (a revision) is
         // dropped, and the part number before it is the stem.
         size_t cut = name.find_last_of("/\\");
         if (cut != std::string::npos)
