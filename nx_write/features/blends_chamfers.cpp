@@ -24,11 +24,13 @@
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -212,8 +214,107 @@ int create_blend_ug(gco_data *entries, int num_ents, int feature_id, int n_bodie
     return result;
 }
 
-int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, int, const tag_t *,
-                             csg_solid_summary_node *, tag_t *feature_tag)
+namespace {
+
+// The edge blend data of one attempt: an edge entry per listed NX edge with
+// its fillet edge record's texts and radius points (parameters taken along
+// the NX edge), the blend's options from the record. Freed by
+// free_variable_blend_data.
+struct variable_blend_data {
+    UF_MODL_edge_blend_data_t data{};
+    std::vector<UF_MODL_blend_edge_t> edges;
+    std::vector<std::vector<UF_MODL_blend_point_t>> points;
+    std::vector<char *> texts;
+};
+
+char *kept_text(variable_blend_data &d, char *text)
+{
+    if (text)
+        d.texts.push_back(text);
+    return text;
+}
+
+// `first` is -1 for the first attempt (record k for edge k), else the
+// reference position the ribbon began at.
+int build_variable_blend_data(const pvfll *rec, uf_list_p_t list, int count, int first, const int *reversed, int *cliff,
+                              variable_blend_data &d)
+{
+    d.data.cliff_option = 0;
+    d.data.setback_option = rec->blend_flags[1];
+    d.data.tolerance = rec->tolerance;
+    for (int i = 0; i < 3; ++i)
+        d.data.options[i] = rec->blend_flags[2 + i];
+    d.edges.assign(size_t(count), UF_MODL_blend_edge_t{});
+    d.points.assign(size_t(count), {});
+    std::string radius;
+    for (int k = 0; k < count; ++k) {
+        const int r = first < 0 ? k : fillet_record_of_selected(first, k);
+        if (r < 0 || r >= rec->num_fillet_edges || !rec->fillet_edges || !rec->fillet_edges[r])
+            return -1;
+        const fillet_edge *e = rec->fillet_edges[r];
+        if (e->edge_int1 == 4)
+            *cliff = 1;
+        UF_MODL_blend_edge_t &out = d.edges[size_t(k)];
+        if (check_uf_status("Failure to ask edge list item", UF_MODL_ask_list_item(list, k, &out.edge)) != 0)
+            return -1;
+        out.cliff_edge = NULL_TAG;
+        out.value1 = kept_text(d, feature_exp_string_ug(e->text1, e->value1));
+        out.value2 = kept_text(d, feature_exp_string_ug(e->text2, e->value2));
+        const int rev = reversed ? reversed[k] : 0;
+        if (e->num_points == 1 && e->fillet_points && e->fillet_points[0]) {
+            char *text = feature_exp_string_ug(e->fillet_points[0]->radius_exp, e->fillet_points[0]->radius);
+            radius = text ? text : "";
+            std::free(text);
+        } else if (e->num_points > 1 && e->fillet_points) {
+            std::vector<UF_MODL_blend_point_t> &pts = d.points[size_t(k)];
+            for (int p = 0; p < e->num_points; ++p) {
+                const fillet_point *fp = e->fillet_points[p];
+                if (!fp)
+                    continue;
+                char *text = kept_text(d, feature_exp_string_ug(fp->radius_exp, fp->radius));
+                pts.push_back({text, fillet_point_parameter(fp->parameter, rev)});
+            }
+            // Points run along the NX edge from its start.
+            if (rev)
+                std::reverse(pts.begin(), pts.end());
+            out.n_points = static_cast<int>(pts.size());
+            out.points = pts.data();
+            char value[32];
+            std::snprintf(value, sizeof value, "%.16g", e->fillet_points[0] ? e->fillet_points[0]->radius : 0.0);
+            radius = value;
+        }
+    }
+    d.data.cliff_option = *cliff;
+    d.texts.push_back(strdup(radius.c_str()));
+    d.data.radius = d.texts.back();
+    d.data.n_edges = count;
+    d.data.edges = d.edges.data();
+    return 0;
+}
+
+void free_variable_blend_data(variable_blend_data &d)
+{
+    for (char *t : d.texts)
+        std::free(t);
+    d = variable_blend_data{};
+}
+
+// One attempt on the listed edges: NX's status, the feature in *made.
+int variable_blend_list(const pvfll *rec, uf_list_p_t list, int count, int first, const int *reversed, int *cliff,
+                        tag_t *made)
+{
+    variable_blend_data d;
+    int status = build_variable_blend_data(rec, list, count, first, reversed, cliff, d);
+    if (status == 0)
+        status = UF_MODL_create_edge_blend(&d.data, made);
+    free_variable_blend_data(d);
+    return status;
+}
+
+}  // namespace
+
+int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, int n_bodies, const tag_t *bodies,
+                             csg_solid_summary_node *node, tag_t *feature_tag)
 {
     *feature_tag = NULL_TAG;
     pvfll *rec = feature_record<pvfll>(entries, num_ents, feature_id, 30);
@@ -234,9 +335,79 @@ int create_variable_blend_ug(gco_data *entries, int num_ents, int feature_id, in
             progress_error("ERROR : Unknown (Type %d) Fillet not currently supported in UG \n", kind);
         return -1;
     }
-    // The NX stand-in has no edge blend with radii along its edges yet.
-    progress_error("ERROR : NX feature writer of variable radius blends is not built yet - gco id %d\n", feature_id);
-    return -1;
+    const feature_info *info = rec->info;
+    const int n_ref = info ? info->num_edges : 0;
+    std::vector<int> reversed(size_t(n_ref > 0 ? n_ref : 1), 0);
+    edge_counts c;
+    int result = 0;
+    for (int j = 0; j < n_bodies; ++j) {
+        int body_status = 0, n = 0, *orient = nullptr, cliff = 0;
+        uf_list_p_t list = nullptr;
+        int s = find_feature_edges_dir_ug(entries, num_ents, feature_id, bodies[j], j, 0, nullptr, &n, &list, &orient,
+                                          reversed.data());
+        std::free(orient);
+        c.selected += n;
+        if (s != 0 || !list) {
+            progress_warning("WARNING : Edges for blend feature %d on solid %d not obtained\n", feature_id, j);
+            if (s != 0)
+                result = s;
+            continue;
+        }
+        // The first attempt takes one listed edge per fillet edge record.
+        const int first_count = n < rec->num_fillet_edges ? n : rec->num_fillet_edges;
+        tag_t made = NULL_TAG;
+        const int first = variable_blend_list(rec, list, first_count, -1, reversed.data(), &cliff, &made);
+        check_uf_status("Failure to delete to blend edge list", UF_MODL_delete_list(&list));
+        if (first == 0 && made != NULL_TAG) {
+            *feature_tag = made;
+            report_blend(made, bodies[j], c);
+        } else {
+            for (int pos = 0; pos < n_ref;) {
+                int r = 0, *ro = nullptr;
+                uf_list_p_t ribbon = nullptr;
+                const int before = pos;
+                std::vector<int> ribbon_reversed(size_t(n_ref), 0);
+                find_feature_edges_dir_ug(entries, num_ents, feature_id, bodies[j], j, 1, &pos, &r, &ribbon, &ro,
+                                          ribbon_reversed.data());
+                std::free(ro);
+                if (pos <= before)
+                    break;
+                if (r == n) {
+                    // The ribbon is the whole first attempt again.
+                    if (ribbon)
+                        check_uf_status("Failure to delete to blend edge list", UF_MODL_delete_list(&ribbon));
+                    check_uf_status("Failure to blend body", first);
+                    body_status = first != 0 ? first : -1;
+                    if (node)
+                        ++node->fillets_failed;
+                } else if (r > 0 && ribbon) {
+                    body_status = 0;
+                    tag_t again = NULL_TAG;
+                    const int s2 = check_uf_status(
+                        "Failure to blend body",
+                        variable_blend_list(rec, ribbon, r, before, ribbon_reversed.data(), &cliff, &again));
+                    if (s2 == 0 && again != NULL_TAG) {
+                        *feature_tag = again;
+                        report_blend(again, bodies[j], c);
+                    }
+                    check_uf_status("Failure to delete to blend edge list", UF_MODL_delete_list(&ribbon));
+                }
+            }
+        }
+        if (body_status != 0)
+            result = body_status;
+    }
+    result = count_feature(info, c, result, node, false);
+    if (result != 0) {
+        const fillet_edge *e0 = rec->num_fillet_edges > 0 && rec->fillet_edges ? rec->fillet_edges[0] : nullptr;
+        const fillet_point *p0 = e0 && e0->num_points > 0 && e0->fillet_points ? e0->fillet_points[0] : nullptr;
+        char *r0 = p0 ? feature_exp_string_ug(p0->radius_exp, p0->radius) : nullptr;
+        progress_debug("<FEAT> : Failure to create variable blend %d radius[0] %s\n", feature_id, r0 ? r0 : "");
+        progress_debug("<FEAT> : Reference edges will be filed as red curves\n");
+        std::free(r0);
+        file_reference_edges_ug(entries, num_ents, feature_id);
+    }
+    return result;
 }
 
 int check_chamfer_orientation_ug(gco_data *entries, int num_ents, int feature_id, int ribbon_start, int ribbon_count,

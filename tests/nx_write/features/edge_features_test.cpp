@@ -406,8 +406,9 @@ TEST_F(EdgeFeatureTest, FeatureOperationsDispatchByCode)
         EXPECT_EQ(r.status, wr_csg_feature_ug(r.code, store_.gco_data, store_.num_ents, r.feature, &body, r.n_bodies,
                                               &node_, name, &list, &count, &tags));
         ASSERT_EQ(r.n_bodies, count);
-        if (count == 1)
+        if (count == 1) {
             EXPECT_EQ(body, tags[0]);
+        }
         std::free(tags);
         if (r.name_prefix) {
             EXPECT_EQ(0, std::strncmp(name, r.name_prefix, std::strlen(r.name_prefix))) << name;
@@ -494,7 +495,7 @@ TEST_F(EdgeFeatureTest, CircularEdgeOfACylinderIsBlended)
 }
 
 // Variable fillets: a kind NX cannot make ends the feature with its own
-// error alone; the kinds it can make say the blend is not built yet.
+// error alone, before any NX call.
 TEST_F(EdgeFeatureTest, VariableFilletsRefuseKindsNxCannotMake)
 {
     const tag_t body = block_body();
@@ -505,7 +506,6 @@ TEST_F(EdgeFeatureTest, VariableFilletsRefuseKindsNxCannotMake)
         {3, "ERROR : Face-Face Fillet not currently supported in UG \n"},
         {5, "ERROR : Tri-Tangent Fillet not currently supported in UG \n"},
         {9, "ERROR : Unknown (Type 9) Fillet not currently supported in UG \n"},
-        {1, "is not built yet"},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.kind);
@@ -530,6 +530,65 @@ TEST_F(EdgeFeatureTest, VariableFilletsRefuseKindsNxCannotMake)
         EXPECT_NE(std::string::npos, log.find(r.line)) << log;
         EXPECT_EQ(1, std::count(log.begin(), log.end(), '\n')) << log;
         EXPECT_EQ(0, node_.fillets_failed + node_.fillets_ok);
+    }
+}
+
+// A variable fillet on the 20 mm top edge of the block becomes an edge
+// blend with its radius points: radii 2 at both ends, or one point of
+// radius 2 (the blend's default radius), lose the constant blend's
+// (1 - pi/4) r^2 L exactly; radii rising from 1 to 3 lose more than the
+// constant blend of radius 1 and less than that of radius 3 (about the
+// mean of r^2, 13/3 mm^2, times (1 - pi/4) L: the section is not exactly
+// a quarter circle of the local radius).
+TEST_F(EdgeFeatureTest, VariableFilletsBlendWithTheirRadiusPoints)
+{
+    struct row {
+        const char *name;
+        std::vector<std::array<double, 2>> points;  // radius (mm), parameter
+        double mean_r2;                             // mm^2
+        bool exact;
+    } rows[] = {
+        {"two points of radius 2", {{2, 0}, {2, 1}}, 4, true},
+        {"one point of radius 2", {{2, 0.5}}, 4, true},
+        {"radius rising from 1 to 3", {{1, 0}, {3, 1}}, 13.0 / 3.0, false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        const tag_t body = block_body();
+        pvfll *v = create_pvfll(0);
+        v->info = info_of({edge_between({0, 0, 10}, {20, 0, 10})});
+        v->num_fillet_edges = 1;
+        v->fillet_edges = static_cast<fillet_edge **>(std::malloc(sizeof(fillet_edge *)));
+        std::vector<fillet_point *> points;
+        for (const auto &p : r.points)
+            points.push_back(create_fillet_point(2600, p[0], static_cast<const char *>(nullptr), p[1], 0, 0.0));
+        v->fillet_edges[0] =
+            create_fillet_edge(2600, 1, 0, 0, 0.0, static_cast<const char *>(nullptr), 0.0,
+                               static_cast<const char *>(nullptr), static_cast<int>(points.size()), points.data());
+        for (fillet_point *p : points)
+            free_fillet_point(&p);
+        psol *p = create_psol(0);
+        p->psol_type = 30;
+        p->prim = v;
+        const int feature = add(PRIMSOL, p);
+        node_ = {};
+        tag_t made = NULL_TAG;
+        ASSERT_EQ(0, create_variable_blend_ug(store_.gco_data, store_.num_ents, feature, 1, &body, &node_, &made))
+            << progress();
+        EXPECT_NE(NULL_TAG, made);
+        EXPECT_EQ(1, node_.fillets_ok);
+        const csg_body_measure m = measure(body);
+        EXPECT_TRUE(m.valid) << "Open CASCADE's checker refuses the body";
+        const double spandrel = 1 - kEdgePi / 4, expected = 4000 - spandrel * r.mean_r2 * 20;
+        if (r.exact) {
+            EXPECT_TRUE(near_rel(m.volume, expected)) << m.volume << " mm^3, expected " << expected;
+        } else {
+            EXPECT_LT(m.volume, 4000 - spandrel * 1 * 20);
+            EXPECT_GT(m.volume, 4000 - spandrel * 9 * 20);
+            EXPECT_NEAR(expected, m.volume, 0.05 * spandrel * r.mean_r2 * 20);
+        }
     }
 }
 
