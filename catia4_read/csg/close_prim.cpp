@@ -1,5 +1,6 @@
 #include "catia4_read/csg/close_prim.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/surface_base.h"
 #include "catia4_read/csg/volume_prim.h"
 #include "catia4_read/solids/solid_pass_services.h"
@@ -15,11 +16,6 @@
 
 namespace {
 const char *const k_face_line = "Offset simplification of face.  surf id %d\n";
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 int read_close_surface(int model, int element, int stype, int lmat, int layer, int col, int *ids, gco_block *store,
                        int nu, int nv, int *base)

@@ -1,5 +1,6 @@
 #include "catia4_read/csg/draft_prim.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/face_picks.h"
 #include "catia4_read/csg/relimited_edges.h"
 #include "catia4_read/file/element_access.h"
@@ -28,11 +29,6 @@ enum {
     KIND_PLANE = 10,
     KIND_SURFACE = 5,
 };
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 int reader_type(int element)
 {

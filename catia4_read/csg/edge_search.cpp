@@ -1,5 +1,6 @@
 #include "catia4_read/csg/edge_search.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/edge_picks.h"
 #include "catia4_read/csg/face_services.h"
 #include "catia4_read/csg/feature_edges.h"
@@ -25,10 +26,6 @@
 #include <vector>
 
 namespace {
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 double tolerance(void)
 {

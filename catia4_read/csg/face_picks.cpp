@@ -1,5 +1,6 @@
 #include "catia4_read/csg/face_picks.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/edge_picks.h"
 #include "catia4_read/csg/face_services.h"
 #include "catia4_read/csg/relimited_edges.h"
@@ -47,11 +48,6 @@ enum {
 };
 
 int g_reads = 0;
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 bool debug22(void)
 {

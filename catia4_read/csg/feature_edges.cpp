@@ -1,5 +1,6 @@
 #include "catia4_read/csg/feature_edges.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/wire/curve_records.h"
@@ -27,11 +28,6 @@ enum {
     PSOL_CHAMFER = 25,
     PSOL_VAR_FILLET = 30,
 };
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 double feature_tolerance(void)
 {

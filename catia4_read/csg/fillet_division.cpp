@@ -1,5 +1,6 @@
 #include "catia4_read/csg/fillet_division.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/feature_edges.h"
 #include "catia4_read/csg/fillet_stack.h"
 #include "catia4_read/csg/history_lines.h"
@@ -25,11 +26,6 @@ enum {
     PSOL_FILLET = 23,
     PSOL_CHAMFER = 25,
 };
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 // One value set: a fillet's radius (a = radius), a chamfer's offsets and
 // angle; order its index in the stack before sorting.

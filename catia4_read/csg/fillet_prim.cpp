@@ -1,5 +1,6 @@
 #include "catia4_read/csg/fillet_prim.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/edge_search.h"
 #include "catia4_read/csg/fillet_stack.h"
 #include "catia4_read/file/element_access.h"
@@ -31,11 +32,6 @@ enum {
     ITEM_OFFSETS = 22,
     NOT_AVAILABLE = 1,
 };
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 // Sub-record 14 of the element with its big-endian fields by half-word.
 struct values_body {

@@ -1,6 +1,7 @@
 #include "catia4_read/csg/history_walk.h"
 
 #include "catia4_read/csg/csg_pending.h"
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/csol_merge.h"
 #include "catia4_read/csg/fillet_division.h"
 #include "catia4_read/csg/fillet_stack.h"
@@ -45,11 +46,6 @@ const char *const k_operation_names[33] = {
 };
 
 int g_solids_dropped = 0;
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 bool supported(int code)
 {

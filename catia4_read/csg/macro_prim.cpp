@@ -1,5 +1,6 @@
 #include "catia4_read/csg/macro_prim.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/hist_tables.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
@@ -12,10 +13,6 @@
 #include <vector>
 
 namespace {
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 // The CSGSOL uniting the solids (GCO ids, in the order read): row 1
 // (1, first, second), row k (1, -(k - 1), solid k + 1). Its id, or -1.

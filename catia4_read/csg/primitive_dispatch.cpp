@@ -3,6 +3,7 @@
 #include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/csg/close_prim.h"
 #include "catia4_read/csg/csg_pending.h"
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/draft_prim.h"
 #include "catia4_read/csg/thickness_shell.h"
 #include "catia4_read/csg/fillet_prim.h"
@@ -98,11 +99,6 @@ basic_reader basic_reader_of(int kind)
     default:
         return nullptr;
     }
-}
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
 }
 
 void print_transform(const char *name, const double t[12])

@@ -2,6 +2,7 @@
 // axis system, spine and profile curves), the reference plane and the axis
 // system as entries, the profile's and the spine's curves read and placed,
 // and the PRIMSOL entry.
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/sweep_prim.h"
 
 #include "catia4_read/csg/basic_primitives.h"
@@ -34,11 +35,6 @@
 namespace {
 
 enum { SWEEP_DESC_SIZE = 500 };
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 // The element INDEX pointer k of the owner names (0 for none).
 int pointer_element(int owner, int k)

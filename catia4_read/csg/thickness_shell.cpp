@@ -1,5 +1,6 @@
 #include "catia4_read/csg/thickness_shell.h"
 
+#include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/face_picks.h"
 #include "catia4_read/csg/history_lines.h"
 #include "catia4_read/file/element_access.h"
@@ -29,11 +30,6 @@ enum {
     PSOL_THICK = 31,
     READER_NONE = 35,
 };
-
-bool debug21(void)
-{
-    return translator_options.debug_level == 21;
-}
 
 struct body {
     unsigned char *bytes = nullptr;
