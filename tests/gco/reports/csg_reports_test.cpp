@@ -11,6 +11,20 @@
 #include "gco/store/feature_audit_file.h"
 #include "tests/gco/reports/listing_fixture.h"
 #include "tests/support/brep_fixtures.h"
+#include "tests/brep/primitives/sweep_fixtures.h"
+
+#ifdef QX_HAVE_OCCT
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <GProp_GProps.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#endif
 
 #include <cmath>
 #include <cstdint>
@@ -301,6 +315,192 @@ TEST(CsgDirectionSnapping, TiltedOperandOfEveryKindMeetsTheBoxExactly)
             const face *fc = static_cast<const face *>(s.block.gco_data[b->faceid[f]].entity);
             const plane *pl = static_cast<const plane *>(s.block.gco_data[fc->surfid].entity);
             EXPECT_EQ(std::fabs(pl->a) + std::fabs(pl->b) + std::fabs(pl->c), 1.0) << f;
+        }
+    }
+}
+
+// The sweep and solid kinds on the same tilt: a sphere and a block are
+// collected only (their tilt must not reach the exact box), a prism between
+// lengths and between planes, a vase and a pyramid are snapped with their
+// profiles projected onto the snapped plane. The snapped sweeps are rebuilt
+// in Open CASCADE, whose checker judges them and whose volume is held to
+// the closed form (mm).
+#ifdef QX_HAVE_OCCT
+double occt_polygon_sweep_volume(const std::vector<gp_Pnt> &pts, const gp_Vec &along, bool revolve, const gp_Ax1 &axis)
+{
+    BRepBuilderAPI_MakePolygon poly;
+    for (const gp_Pnt &p : pts)
+        poly.Add(p);
+    poly.Close();
+    BRepBuilderAPI_MakeFace face(poly.Wire(), true);
+    EXPECT_TRUE(face.IsDone());
+    TopoDS_Shape solid = revolve ? BRepPrimAPI_MakeRevol(face.Face(), axis, 2 * M_PI).Shape()
+                                 : BRepPrimAPI_MakePrism(face.Face(), along).Shape();
+    EXPECT_TRUE(BRepCheck_Analyzer(solid).IsValid());
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    return std::fabs(props.Mass());
+}
+#endif
+
+std::vector<sweep_point> tilted_square(double x0, double x1, double y0, double y1, double z)
+{
+    // The square's corners on the plane through (0, 0, z) tilted about y.
+    const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    std::vector<sweep_point> pts;
+    for (const auto &c : corners)
+        pts.push_back({c[0] * std::cos(tilt), c[1], z - c[0] * std::sin(tilt)});
+    return pts;
+}
+
+std::vector<sweep_point> string_starts(const gco_block &b, const std::vector<int> &curves)
+{
+    std::vector<sweep_point> pts;
+    for (int c : curves) {
+        const string *str = static_cast<const string *>(b.gco_data[c].entity);
+        const double *q = str->sections[0].points;
+        pts.push_back({q[0], q[1], q[2]});
+    }
+    return pts;
+}
+
+TEST(CsgDirectionSnapping, TiltedSweepsBlocksAndSpheresMeetTheBoxExactly)
+{
+    const double plane_xy[9] = {0, 0, 0, std::cos(tilt), 0.0, -std::sin(tilt), 0, 1, 0};
+    enum kind { sphere, block, prism_lengths, prism_planes, vase, pyramid };
+    const struct {
+        const char *what;
+        kind k;
+    } cases[] = {{"sphere", sphere},
+                 {"block", block},
+                 {"prism between lengths", prism_lengths},
+                 {"prism between planes", prism_planes},
+                 {"vase", vase},
+                 {"pyramid", pyramid}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test_store s;
+        s.add(POINT, 'n', nullptr);
+        const int box = add_box_volume(s);
+        int operand = -1;
+        std::vector<int> curves;
+        if (c.k == sphere) {
+            operand = add_rotational(s, 1, 7.0, 0.0);
+        } else if (c.k == block) {
+            ppipd *b = static_cast<ppipd *>(calloc(1, sizeof(ppipd)));
+            const double x[3] = {std::cos(tilt), 0.0, -std::sin(tilt)}, y[3] = {0, 1, 0};
+            for (int i = 0; i < 3; i++) {
+                b->origin[i] = 1.0 + i;
+                b->x_axis[i] = x[i];
+                b->y_axis[i] = y[i];
+                b->z_axis[i] = tilted[i];
+                b->lengths[i] = 5.0 + i;
+            }
+            psol *p = create_psol(0);
+            p->psol_type = 2;
+            p->prim = b;
+            operand = s.add(PRIMSOL, 'g', p);
+        } else if (c.k == prism_lengths || c.k == prism_planes) {
+            curves = sweep_add_polygon(&s.block, tilted_square(-3, 3, -2, 2, 0.0));
+            double start[9], end[9];
+            for (int i = 0; i < 9; i++) {
+                start[i] = plane_xy[i];
+                end[i] = plane_xy[i];
+            }
+            start[2] = -4.0;
+            end[2] = 6.0;
+            operand = sweep_add_prism(&s.block, sweep_contour({{curves}}, plane_xy), tilted,
+                                      c.k == prism_lengths ? 1 : 2, -4.0, 6.0, start, end);
+        } else if (c.k == vase) {
+            // A rectangle in the x-z plane at radii 2 to 5, heights 0 to 10,
+            // about the tilted axis through the origin.
+            const double plane_xz[9] = {0, 0, 0, std::cos(tilt), 0.0, -std::sin(tilt), tilted[0], tilted[1], tilted[2]};
+            const double profile[4][2] = {{2, 0}, {5, 0}, {5, 10}, {2, 10}};
+            std::vector<sweep_point> pts;
+            for (const auto &q : profile)
+                pts.push_back({q[0] * plane_xz[3] + q[1] * plane_xz[6], 0.0, q[0] * plane_xz[5] + q[1] * plane_xz[8]});
+            const double origin[3] = {0, 0, 0};
+            curves = sweep_add_polygon(&s.block, pts);
+            operand = sweep_add_vase(&s.block, sweep_contour({{curves}}, plane_xz), origin, tilted, 0.0, 2 * M_PI);
+        } else {
+            std::vector<int> lines = sweep_add_polygon(&s.block, tilted_square(-3, 3, -3, 3, 1.0));
+            prmd *p = static_cast<prmd *>(calloc(1, sizeof(prmd)));
+            p->num_curves = static_cast<int32_t>(lines.size());
+            p->curve_ids = static_cast<int32_t *>(malloc(lines.size() * sizeof(int32_t)));
+            for (size_t k = 0; k < lines.size(); k++)
+                p->curve_ids[k] = lines[k];
+            for (int i = 0; i < 9; i++)
+                p->base_plane[i] = plane_xy[i];
+            p->base_plane[2] = 1.0;
+            psol *ps = create_psol(0);
+            ps->psol_type = 9;
+            ps->prim = p;
+            operand = s.add(PRIMSOL, 'g', ps);
+        }
+        const int csg = add_csg(s, {1, box, operand}, {});
+        progress_run run;
+        EXPECT_EQ(snap_csg_directions(csg, s.block.gco_data, s.block.num_ents), 0);
+        const std::string log = run.close();
+        EXPECT_EQ(log.find("unknown type"), std::string::npos) << log;
+        EXPECT_EQ(log.find("Error in"), std::string::npos) << log;
+
+        // The box stays exact whatever its partner brought.
+        const psol *v = static_cast<const psol *>(s.block.gco_data[box].entity);
+        const brep *b = static_cast<const brep *>(s.block.gco_data[v->prim_id].entity);
+        for (int f = 0; f < b->nfaces[0]; f++) {
+            const face *fc = static_cast<const face *>(s.block.gco_data[b->faceid[f]].entity);
+            const plane *pl = static_cast<const plane *>(s.block.gco_data[fc->surfid].entity);
+            EXPECT_EQ(std::fabs(pl->a) + std::fabs(pl->b) + std::fabs(pl->c), 1.0) << f;
+        }
+        const void *prim = static_cast<const psol *>(s.block.gco_data[operand].entity)->prim;
+        if (c.k == sphere) {
+            EXPECT_EQ(static_cast<const prot *>(prim)->point1[0], 1.0);
+            EXPECT_EQ(static_cast<const prot *>(prim)->radius1, 7.0);
+        } else if (c.k == block) {
+            EXPECT_EQ(static_cast<const ppipd *>(prim)->z_axis[0], tilted[0]);  // collected, never applied
+        } else if (c.k == prism_lengths || c.k == prism_planes) {
+            const plswp *p = static_cast<const plswp *>(prim);
+            EXPECT_EQ(p->direction[0], 0.0);
+            EXPECT_EQ(p->direction[1], 0.0);
+            EXPECT_NEAR(p->direction[2], 1.0, 1e-15);
+            EXPECT_EQ(p->contour->plane[5], 0.0);  // x vector now in the plane z = 0
+            if (c.k == prism_planes) {
+                EXPECT_EQ(p->start_plane[5], 0.0);
+                EXPECT_EQ(p->end_plane[5], 0.0);
+            }
+            const std::vector<sweep_point> pts = string_starts(s.block, curves);
+            for (const sweep_point &q : pts)
+                EXPECT_NEAR(q.z, 0.0, 1e-12) << q.x << " " << q.y;
+#ifdef QX_HAVE_OCCT
+            std::vector<gp_Pnt> occ;
+            for (const sweep_point &q : pts)
+                occ.emplace_back(q.x, q.y, q.z);
+            const gp_Vec along(10.0 * p->direction[0], 10.0 * p->direction[1], 10.0 * p->direction[2]);
+            EXPECT_NEAR(occt_polygon_sweep_volume(occ, along, false, gp_Ax1()), 6.0 * 4.0 * 10.0, 1e-9);
+#endif
+        } else if (c.k == vase) {
+            const prswp *w = static_cast<const prswp *>(prim);
+            EXPECT_EQ(w->axis_dir[0], 0.0);
+            EXPECT_EQ(w->axis_dir[1], 0.0);
+            EXPECT_NEAR(w->axis_dir[2], 1.0, 1e-15);
+            EXPECT_EQ(w->axis_point[0], 0.0);
+#ifdef QX_HAVE_OCCT
+            // The profile as read, about the snapped axis: its tilt of 1e-9 rad
+            // changes the volume far below the tolerance (mm^3).
+            std::vector<gp_Pnt> occ;
+            for (const sweep_point &q : string_starts(s.block, curves))
+                occ.emplace_back(q.x, q.y, q.z);
+            const gp_Ax1 axis(gp_Pnt(w->axis_point[0], w->axis_point[1], w->axis_point[2]),
+                              gp_Dir(w->axis_dir[0], w->axis_dir[1], w->axis_dir[2]));
+            EXPECT_NEAR(occt_polygon_sweep_volume(occ, gp_Vec(), true, axis), M_PI * (25.0 - 4.0) * 10.0, 1e-6);
+#endif
+        } else {
+            const prmd *p = static_cast<const prmd *>(prim);
+            EXPECT_EQ(p->base_plane[5], 0.0);
+            for (int k = 0; k < p->num_curves; k++) {
+                const string *str = static_cast<const string *>(s.block.gco_data[p->curve_ids[k]].entity);
+                EXPECT_NEAR(str->sections[0].points[2], 1.0, 1e-12) << k;
+            }
         }
     }
 }
