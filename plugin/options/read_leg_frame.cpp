@@ -236,9 +236,8 @@ int parse_read_leg(const read_leg_target *t, int count, char **arguments, char *
     while (arguments && n < count && arguments[n])
         n++;
     reset_read_leg_common();
-    t->reset();
-    if (mask_path && mask_size)
-        mask_path[0] = '\0';
+    if (t->reset)
+        t->reset();
     if (n < t->first_word) {
         printf("%s", t->usage);
         fflush(stdout);
@@ -246,6 +245,8 @@ int parse_read_leg(const read_leg_target *t, int count, char **arguments, char *
             t->closing();
         return 1;
     }
+    if (mask_path && mask_size)
+        mask_path[0] = '\0';
     if (n == t->first_word)
         return 0;
     g_mask = mask_path;

@@ -24,7 +24,8 @@ void reset_read_leg_common(void);
 
 // The parse of a target: the reset (before the count is checked too, so
 // that a short vector never reads with earlier options), the usage line
-// and 1 below the target's count, else the word loop and 0.
+// and 1 below the target's count (the mask path as it was), else the mask
+// path emptied, the word loop and 0.
 int parse_read_leg(const read_leg_target *t, int count, char **arguments, char *mask_path, size_t mask_size);
 
 #endif

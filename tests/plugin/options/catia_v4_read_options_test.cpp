@@ -128,7 +128,7 @@ TEST(CatiaV4ReadOptions, TheFrameResetsBeforeEveryParse)
     r = run_parser(parse_catia_v4_read_options, three);
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.out, "  Usage - vu_z4udiru UG-FILE catia_file_name CATIA_TITLE \n");
-    EXPECT_EQ(r.mask_path, "");
+    EXPECT_EQ(r.mask_path, "earlier.mask");
     EXPECT_EQ(o.units_factor, 1.0);
     EXPECT_EQ(o.ref_sets_count, 0);
     EXPECT_EQ(o.ref_sets, nullptr);
@@ -185,12 +185,7 @@ TEST(CatiaV4ReadOptions, ValuesStayInsideTheVectorAndTheirFields)
 TEST(CatiaV4ReadOptions, TextValuesAreCopies)
 {
     std::vector<std::string> words = catia_v4_vector({"equip_id", "cops_data", "cops.dat", "search_path", "/parts"});
-    {
-        std::vector<std::string> scratch = words;
-        run_parser(parse_catia_v4_read_options, scratch);
-        for (auto &w : scratch)
-            w.assign(w.size(), '#');
-    }
+    parse_then_overwrite(parse_catia_v4_read_options, words);
     EXPECT_STREQ(o.equip_id, "bracket.prt");
     EXPECT_STREQ(o.cops_data_file, "cops.dat");
     EXPECT_STREQ(o.search_path, "/parts");

@@ -39,13 +39,25 @@ inline parsed run_parser(read_leg_parser parse, std::vector<std::string> all, si
     for (auto &w : all)
         argv.push_back(&w[0]);
     argv.push_back(nullptr);
-    std::vector<char> mask(mask_size + 1, 'z');
+    // The caller's buffer holds an earlier name until the parse empties it.
+    std::vector<char> mask(mask_size + 1, '\0');
+    snprintf(mask.data(), mask.size(), "%s", "earlier.mask");
     parsed r;
     testing::internal::CaptureStdout();
     r.result = parse((int)all.size(), argv.data(), mask.data(), mask_size);
     r.out = testing::internal::GetCapturedStdout();
     r.mask_path = mask_size ? std::string(mask.data()) : std::string();
     return r;
+}
+
+// Parses a copy of the vector and then overwrites every text of the copy,
+// as the driver's vector is gone by the time the read leg runs.
+inline void parse_then_overwrite(read_leg_parser parse, const std::vector<std::string> &all)
+{
+    std::vector<std::string> copy = all;
+    run_parser(parse, copy);
+    for (auto &w : copy)
+        w.assign(w.size(), '#');
 }
 
 inline parsed parse_v4(const std::vector<std::string> &words)
