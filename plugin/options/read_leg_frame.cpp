@@ -100,6 +100,16 @@ void entity_colour_step(cl_pass *p, const char *)
         opt()->entity_colour[i] = cl_int(cl_take(p));
 }
 
+// no_ent_messages switches the entity levels off and leaves the switch on:
+// the switch only says that entity messages exist, the levels whether
+// they are written.
+void no_ent_messages_step(cl_pass *, const char *)
+{
+    opt()->ent_messages = 1;
+    g_run_log.progress_read_ents_enabled = 0;
+    g_run_log.progress_write_ents_enabled = 0;
+}
+
 const option_word sequence_1_own[] = {
     {WORD_FORMS, OW_FORMS("mask"), OW_STEP(mask_step)},
     {WORD_LISTED, OW_FORMS("-mF"), OW_STEP(mask_step)},
@@ -107,6 +117,7 @@ const option_word sequence_1_own[] = {
     {WORD_FORMS, OW_FORMS("env_file"), OW_STEP(env_file_step)},
     {WORD_FORMS, OW_FORMS("units", "unit"), OW_STEP(units_step)},
     {WORD_FORMS, OW_FORMS("entity_colour", "entity_color"), OW_STEP(entity_colour_step)},
+    {WORD_FORMS, OW_FORMS("no_ent_messages"), OW_STEP(no_ent_messages_step)},
 };
 
 // Words whose value the writer reads and leaves to be examined as a word

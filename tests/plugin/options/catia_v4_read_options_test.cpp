@@ -214,6 +214,15 @@ TEST(CatiaV4ReadOptions, RunSelectionAndReferenceSetWords)
          "Error - TO parameter invalid - -1\n"},
         {{"confirm", "noheader"}, [] { return o.confirm == 1 && rlog.progress_header_enabled == 0; }, ""},
         {{"debug_level", "0"}, [] { return o.debug_level == 1; }, ""},
+        {{"NO_ENT_MESSAGES"},
+         [] {
+             return o.ent_messages == 1 && rlog.progress_read_ents_enabled == 0 &&
+                    rlog.progress_write_ents_enabled == 0;
+         },
+         ""},
+        {{"noprogress", "info"},
+         [] { return rlog.progress_info_enabled == 1 && rlog.progress_errors_enabled == 0; },
+         ""},
         // a value that the writer only reads is taken: noheader is no word here
         {{"port_no", "4711"}, [] { return o.port_no == 4711; }, ""},
         {{"port_no", "noheader"}, [] { return o.port_no == 0 && rlog.progress_header_enabled == 1; }, ""},

@@ -53,6 +53,7 @@ const known_difference word_differences[] = {
     {"startpart", {"write_status"}, "the writer opens the start part and fails the write; the read leg names it"},
     {"start-part", {"write_status"}, "as startpart"},
     {"start_part", {"write_status"}, "as startpart"},
+    {"no_ent_messages", {"ent_messages"}, "the read leg keeps the switch on and turns the levels off"},
     {"trim_face_surfs", {"trim_face_surfs_catia"}, "one sequence: the NX read row wins over the CATIA output row"},
     {"no_trim_face_surfs", {"trim_face_surfs_catia"}, "as trim_face_surfs"},
 };
