@@ -25,6 +25,7 @@ void free_option_texts(translator_option_state *o)
         &o->timing_file, &o->cops_data_file, &o->alt_messages_dir, &o->single_ref_set,
         &o->facet_ref_set, &o->force_ref_set, &o->noshow_ents, &o->session_dsname,
         &o->export_header_file, &o->catia_version,
+        &o->g_3dpdf_templateDir, &o->g_3dpdf_templateFile, &o->g_3dpdf_saveasArgs,
     };
     for (char **t : texts)
         free_text(t);
@@ -166,6 +167,12 @@ void set_default_translator_options(void)
     o->read_jt_parts = 1;
     o->ref_set_part_name = 1;
     o->read_dittos = 1;
+    // read legs of the plug-in's other targets
+    o->simplify_cadds_tol = -1;
+    o->single = 2;
+    o->textstruct = 1;
+    o->ext_strip = 1;
+    o->g_3dpdf_outputType = -1;
     // CATIA V4 output
     o->trim_face_surfs_catia = 1;
     o->plane_boundary = 1;

@@ -343,6 +343,32 @@ struct translator_option_state {
     int noshow;                   // 1: objects not shown in NX are read too
     char draft_name[DRAFT_NAME_SIZE];     // the drawing of a "DRA name" mask line
 
+    // Read legs of the plug-in's other targets: CATIA V5 (the GCO file's
+    // form, its facet block and forced units), CADDS and 3D PDF
+    int ascii;                    // 1: the GCO file in its text form
+    int zym_prep;                 // 1: the facet block of the facetted faces is appended
+    int force_units;              // 0 none, 1 millimetre, 2 inch, 3 metre
+    int simplify_cadds;           // 240895: rational geometry simplified
+    double simplify_cadds_tol;    // -1.0 not given
+    int split_brep_faces;         // 220995: B-rep faces split
+    int single;                   // 1 single-precision CADDS part, 2 (default) double
+    int asd;                      // 1: curves and surfaces converted to ASD
+    int cadds5;                   // 70296: a CADDS5 database
+    int textstruct;               // 1 structure as text (_ps), 0 binary (_db)
+    int ps_attr;                  // 1: user attributes written to _ps
+    int vprop;                    // recorded only
+    int instance_only;            // 1: attributes written as instance attributes
+    int absolute;                 // recorded only
+    int norefit2d;                // 141196: 2D edges not refitted from 3D
+    int prep_sols;                // 80102: solids prepared
+    int ref_assy_write;           // 1: reference assemblies written
+    int ext_strip;                // 1 part file extensions stripped, 0 kept
+    int g_3dpdf_outputType;       // -1 none, 0 PDF file, 1 with a template, 2 PMI report, 3 publish
+    int g_3dpdf_publishMode;      // 0 none, 1 template file, 2 std, 3 off, 4 PRC, 5 U3D, 6 HTML5
+    char *g_3dpdf_templateDir;
+    char *g_3dpdf_templateFile;
+    char *g_3dpdf_saveasArgs;
+
     // Environment settings that per-element code asks for, read once
     // (read_environment_settings) so that no element pays for a lookup
     int kov_full_dra;             // QX_KOV_FULL_DRA: only the low 24 bits of a DATA address

@@ -563,4 +563,6 @@ void report_start_part_refusals(void)
     g_start_part_refusals.clear();
 }
 
+option_word_rows catia_output_rows(void) { return OW_ROWS(pass_5); }
+
 int catia_output_pass_5(cl_pass *p) { return run_option_words(p, pass_5); }

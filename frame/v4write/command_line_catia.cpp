@@ -15,43 +15,6 @@ namespace {
 std::string *g_mask_path;
 std::string g_no_mask_path;
 
-int entry_matches(const option_word &e, const char *w)
-{
-    if (e.match == WORD_ALWAYS)
-        return 1;
-    for (const char *const *f = e.forms; *f; f++) {
-        switch (e.match) {
-        case WORD_FORMS:
-            if (kw(w, *f))
-                return 1;
-            break;
-        case WORD_LISTED:
-            if (strcmp(w, *f) == 0)
-                return 1;
-            break;
-        case WORD_ANY_CASE:
-            if (strcasecmp(w, *f) == 0)
-                return 1;
-            break;
-        case WORD_BEGINS:
-            if (kw_begins(w, *f))
-                return 1;
-            break;
-        case WORD_GATE_BEGINS:
-            if (strncmp(w, *f, strlen(*f)) == 0)
-                return 1;
-            break;
-        case WORD_GATE_CONTAINS:
-            if (strstr(w, *f))
-                return 1;
-            break;
-        default:
-            break;
-        }
-    }
-    return 0;
-}
-
 // Defaults of vo2406_v4write where they differ from the family's.
 void set_default_options_catia(void)
 {
@@ -64,35 +27,6 @@ void set_default_options_catia(void)
 }  // namespace
 
 std::string *catia_mask_path(void) { return g_mask_path ? g_mask_path : &g_no_mask_path; }
-
-int run_option_words(cl_pass *p, const option_word *table, size_t count)
-{
-    const char *w = cl_word(p);
-    for (size_t i = 0; i < count; i++) {
-        const option_word &e = table[i];
-        if (!entry_matches(e, w))
-            continue;
-        if (e.field)
-            translator_options.*e.field = e.value;
-        if (e.step)
-            e.step(p, w);
-        if (e.sub)
-            run_option_words(p, e.sub, e.sub_count);
-        return 1;
-    }
-    return 0;
-}
-
-int take_text_or_say(cl_pass *p, char **field, const char *missing)
-{
-    if (!cl_has_next(p)) {
-        if (missing)
-            cl_say("%s", missing);
-        return 0;
-    }
-    cl_set_text(field, cl_take(p));
-    return 1;
-}
 
 void show(const char *text) { screen_print("%s", text); }
 

@@ -427,6 +427,10 @@ const option_word pass_4[] = {
 #undef ON_OFF
 }  // namespace
 
+option_word_rows read_leg_pass_2_rows(void) { return OW_ROWS(pass_2); }
+option_word_rows read_leg_pass_3_rows(void) { return OW_ROWS(pass_3); }
+option_word_rows read_leg_pass_4_rows(void) { return OW_ROWS(pass_4); }
+
 int read_leg_pass_2(cl_pass *p) { return run_option_words(p, pass_2); }
 int read_leg_pass_3(cl_pass *p) { return run_option_words(p, pass_3); }
 int read_leg_pass_4(cl_pass *p) { return run_option_words(p, pass_4); }

@@ -569,6 +569,10 @@ const option_word catia_model_words[] = {
 };
 }  // namespace
 
+option_word_rows catia_pass_1_rows(void) { return OW_ROWS(pass_1); }
+option_word_rows catia_progress_rows(void) { return OW_ROWS(progress_words); }
+option_word_rows catia_model_rows(void) { return OW_ROWS(catia_model_words); }
+
 int catia_pass_1(cl_pass *p) { return run_option_words(p, pass_1); }
 
 int catia_pass_2(cl_pass *p)

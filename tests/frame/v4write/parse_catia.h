@@ -45,17 +45,25 @@ struct word_case {
     std::string out;  // exact standard output
 };
 
-inline void run_cases(const std::vector<word_case> &cases)
+// Runs the cases through parse, a function of the words whose answer has
+// the result and the output of the parse.
+template <class Parse>
+void run_cases_with(Parse parse, const std::vector<word_case> &cases)
 {
     for (const auto &c : cases) {
         std::string line;
         for (const auto &w : c.words)
             line += w + " ";
-        parsed r = parse_catia(c.words);
+        auto r = parse(c.words);
         EXPECT_EQ(r.result, 0) << line;
         EXPECT_TRUE(c.holds()) << line;
         EXPECT_EQ(r.out, c.out) << line;
     }
+}
+
+inline void run_cases(const std::vector<word_case> &cases)
+{
+    run_cases_with(parse_catia, cases);
 }
 }  // namespace v4write_test
 
