@@ -291,9 +291,9 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
         EXPECT_EQ(6, text_occurrences(log, "<FEAT> : Found 1 faces ")) << log;
         EXPECT_EQ(1, text_occurrences(log, "<FEAT> : Feature Position Element ")) << log;
         EXPECT_EQ(std::string::npos, log.find("no faces found for")) << log;
-        const std::pair<const char *, const char *> made[] = {
+        const std::pair<const char *, const char *> face_features[] = {
             {"DRAFT", "TAPER"}, {"SHELL", "HOLLOW"}, {"THICK", "OFFSET"}};
-        for (const auto &m : made)
+        for (const auto &m : face_features)
             EXPECT_EQ(1,
                       text_occurrences(log, std::string("INFO : ") + m.first +
                                                 " Operation successful - 1 bodies  - Feature Name " + m.second + "("))

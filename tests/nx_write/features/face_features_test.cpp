@@ -147,17 +147,23 @@ TEST_F(FaceFeatureTest, FaceSearchesFindFacesByGeometry)
     struct row {
         const char *what;
         std::array<double, 3> at;
+        double units;  // units_factor: 1 mm, 25.4 inch (the limit 0.1 / units)
         int status;
     } rows[] = {
-        {"0.05 above the top", {5, 5, 10.05}, 0},
-        {"0.2 above the top", {5, 5, 10.2}, FACE_NOT_OBTAINED},
-        {"on the edge of the top and a side", {10, 5, 10}, 0},
+        {"0.05 above the top", {5, 5, 10.05}, 1, 0},
+        {"0.2 above the top", {5, 5, 10.2}, 1, FACE_NOT_OBTAINED},
+        {"on the edge of the top and a side", {10, 5, 10}, 1, 0},
+        {"0.003 above the top of an inch model", {5, 5, 10.003}, 25.4, 0},
+        {"0.05 above the top of an inch model", {5, 5, 10.05}, 25.4, FACE_NOT_OBTAINED},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
         const int id = hole(r.at, {0, 0, -1}, 1, 2, 5);
         tag_t face = NULL_TAG;
+        const double units = translator_options.units_factor;
+        translator_options.units_factor = r.units;
         EXPECT_EQ(r.status, find_placement_face_ug(store_.gco_data, store_.num_ents, id, body, &face));
+        translator_options.units_factor = units;
         if (r.status != 0) {
             EXPECT_EQ(NULL_TAG, face);
             continue;
@@ -544,6 +550,35 @@ TEST_F(FaceFeatureTest, CounterboreWithCountersinkStandsOnItsFloor)
     EXPECT_DOUBLE_EQ(15.0, std::atof(depth));
     for (char *t : {cs, d, depth, csa, tip})
         UF_free(t);
+}
+
+// The repeated feature is found where an earlier operation first used it.
+TEST_F(FaceFeatureTest, InstancedFeaturesAreFoundWhereFirstUsed)
+{
+    csg_op_state ops[3] = {};
+    ops[0].operand[0] = 4;  // a block
+    ops[0].operand[1] = 7;  // a hole added to it
+    ops[1].operand[0] = -1;
+    ops[1].operand[1] = 7;  // the same hole again
+    ops[2].operand[0] = 7;
+    ops[2].operand[1] = 9;  // the pattern
+    struct row {
+        const char *what;
+        int value, before, op, position, status;
+    } const rows[] = {
+        {"operand 2 of the first operation", 7, 2, 0, 1, 0},
+        {"operand 1", 4, 2, 0, 0, 0},
+        {"no earlier operation uses it", 9, 2, -1, -1, -1},
+        {"only later operations use it", 7, 0, -1, -1, -1},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        int op = 5, position = 5;
+        EXPECT_EQ(r.status, find_instanced_feature(store_.gco_data, r.value, ops, r.before, &op, &position));
+        EXPECT_EQ(r.op, op);
+        EXPECT_EQ(r.position, position);
+    }
+    EXPECT_NE(std::string::npos, progress().find("ERROR : The instanced feature (9) cannot be located \n"));
 }
 
 // Instance sets: six holes 3 mm off the cube's middle at 60 degrees take
