@@ -605,7 +605,19 @@ TEST_F(FaceFeatureTest, InstanceOperationsBecomeInstanceSets)
         for (tag_t t : part_bodies())
             UF_OBJ_delete_object(t);
     }
-    {
+    auto coordinate_systems = [] {
+        int n = 0;
+        for (tag_t t = NULL_TAG;
+             UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_coordinate_system_type, &t) == 0 &&
+             t != NULL_TAG;)
+            ++n;
+        return n;
+    };
+    int added[2] = {0, 0};  // coordinate systems the write left, the block's own too
+    for (int diags = 0; diags < 2; ++diags) {
+        SCOPED_TRACE(diags ? "with feat_diags" : "without feat_diags");
+        translator_options.feat_diags = diags;
+        const int systems_before = coordinate_systems();
         tag_t wcs_before = NULL_TAG;
         UF_CSYS_ask_wcs(&wcs_before);
         // The pattern's directions turned 90 degrees from the part's: 3
@@ -626,9 +638,14 @@ TEST_F(FaceFeatureTest, InstanceOperationsBecomeInstanceSets)
         // middle (mm); along the part's x they would have left the cube.
         EXPECT_NEAR(5.0, m.centre[0], 1e-6);
         EXPECT_NEAR(5.0, m.centre[1], 1e-6);
+        added[diags] = coordinate_systems() - systems_before;
+        translator_options.feat_diags = 0;
         for (tag_t t : part_bodies())
             UF_OBJ_delete_object(t);
     }
+    // The rectangular set's temporary coordinate system stays for
+    // inspection only.
+    EXPECT_EQ(added[0] + 1, added[1]);
     {
         // A volume made by the converter has no NX feature to repeat.
         const int cube = volume({0, 0, 0}, {10, 10, 10});
