@@ -2,8 +2,9 @@
 // the golden files of the dump tests and the seeds of the dump's fuzz
 // corpus are made with it. The store is the geometry one unless named;
 // `solids` holds the B-rep solids the solid converter is tried on, `csg`
-// the CSG solids of the NX feature writer (every operation code).
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg]
+// the CSG solids of the NX feature writer (every operation code),
+// `machining` its form features and instance sets.
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining]
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "gco/store/store.h"
 #include "tests/gco/dump/dump_sample_store.h"
 #include "tests/nx_write/features/csg_sample_store.h"
+#include "tests/nx_write/features/machining_sample_store.h"
 #include "tests/parasolid/convert/converter_sample_store.h"
 #include "tools/tool_words.h"
 
@@ -25,8 +27,10 @@ int main(int argc, char **argv)
                         {"drafting", make_drafting_sample_store},
                         {"primitives", make_primitive_sample_store},
                         {"solids", make_converter_sample_store},
-                        {"csg", make_csg_sample_store}};
-    const char *usage = "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg]\n";
+                        {"csg", make_csg_sample_store},
+                        {"machining", make_machining_sample_store}};
+    const char *usage =
+        "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

@@ -169,7 +169,8 @@ int write_operand(const char *part_name, gco_data *entries, int *num_ents, std::
         } else if (op.op_code == CSG_INSTANCE) {
             copy_csg_name(kind, position == 0 ? "Instanced Feature" : "Instance");
             int at = 0, where = 0;
-            status = find_instanced_feature(entries, id, ops.data(), i, &at, &where);
+            // Both operands look for where the repeated feature was made.
+            status = find_instanced_feature(entries, op.operand[0], ops.data(), i, &at, &where);
             if (status == 0 && position == 1)
                 status =
                     wr_csg_instance_ug(entries, *num_ents, &op, ops[at].operand_features[where], &tag, feature_name);

@@ -173,16 +173,25 @@ int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 // Each writes one "not built yet" line naming its operand and answers -1,
 // so that the operand fails and the solid falls back to its back-ups.
 
-// Ditto operands, transform operations and instance sets.
+// Ditto operands and transform operations.
 int wr_csg_macro_link_ug(const char *part_name, gco_data *entries, int num_ents, int id, int *n_bodies, tag_t **bodies);
 int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, int ditto_id, int transform_id,
                         int *n_bodies, tag_t **bodies);
+
+// Instance sets (instance_sets.cpp). The earlier operation (before i) and
+// operand position at which the value id was first used: 0, or -1 (both
+// -1) after the error line.
 int find_instanced_feature(gco_data *entries, int id, const csg_op_state *ops, int i, int *op_index, int *position);
+// The pattern of operand 2 of op over the repeated operand's features:
+// *tag the instance set's body, its NX name into feature_name, the set as
+// operand 2's feature list. The status of the last NX call, or -1.
 int wr_csg_instance_ug(gco_data *entries, int num_ents, csg_op_state *op, uf_list_p_t features, tag_t *tag,
                        char *feature_name);
-// Drafts, shells, thickenings and machining features: one "not built yet"
-// line naming the feature, -1.
-int wr_pending_feature_ug(int op_code, int feature_id);
+// The circular or rectangular set of the pinst entry over the features
+// (the circular set adds its datum axis to the list): the status of the
+// last NX call; the WCS is the caller's again afterwards.
+int create_circular_iset_ug(gco_data *entries, int num_ents, int pinst_index, uf_list_p_t features, tag_t *out_feature);
+int create_linear_iset_ug(gco_data *entries, int num_ents, int pinst_index, uf_list_p_t features, tag_t *out_feature);
 // The feature operations: fillets, drafts, chamfers, shells, holes and the
 // like, transforms and instances. Always gives back a copy of the bodies.
 int wr_csg_feature_ug(int op_code, gco_data *entries, int num_ents, int feature_id, const tag_t *bodies, int n_bodies,

@@ -4,6 +4,8 @@
 // store faces' centres, one list per body, and a grade of the match.
 #include "nx_write/features/swept_features.h"
 
+#include "nx_write/features/face_features.h"
+
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
@@ -321,4 +323,9 @@ int find_feature_faces_ug(gco_data *entries, int num_ents, int prim_id, int n_bo
         status = s;
     *face_lists = lists;
     return status;
+}
+
+bool feature_store_face_centre(gco_data *entries, int num_ents, int face_id, double centre[3])
+{
+    return gco_face_centre(entries, num_ents, face_id, centre);
 }

@@ -5,6 +5,7 @@
 // and the bodies are handed back as the operation's result.
 #include "nx_write/features/csg_writer.h"
 #include "nx_write/features/edge_features.h"
+#include "nx_write/features/face_features.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
@@ -77,7 +78,7 @@ int wr_csg_feature_ug(int op_code, gco_data *entries, int num_ents, int feature_
                            feature_id);
             status = -1;
         } else {
-            status = wr_pending_feature_ug(op_code, feature_id);
+            status = wr_face_feature_ug(op_code, entries, num_ents, feature_id, bodies, n_bodies, &feature);
         }
         break;
     default:

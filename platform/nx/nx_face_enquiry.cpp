@@ -374,6 +374,55 @@ extern "C" int UF_MODL_ask_face_props(tag_t face, double param[2], double point[
     return 0;
 }
 
+namespace {
+
+// A point with a face (either order): the face's point nearest to it, one
+// intersection when it lies within the tolerance (part units), none
+// otherwise; the point's parameter is 0, the face's its (u, v).
+int point_face_hits(Object *a, Object *b, double tolerance, int *num_intersections,
+                    UF_MODL_intersect_info_p_t **intersections)
+{
+    const bool point_first = a->type == UF_point_type;
+    Object *point = point_first ? a : b, *other = point_first ? b : a;
+    if (point->type != UF_point_type || other->type != UF_solid_type || other->subtype != FACE_SUBTYPE)
+        return NX_ERR_NOT_SUPPORTED;
+    int ps_face = 0;
+    int status = face_entity(other->tag, &other, &ps_face);
+    if (status != 0)
+        return status;
+    const double k = kernel_per_unit(point->part);
+    const double at[3] = {point->d[0] * k, point->d[1] * k, point->d[2] * k};
+    double uv[2] = {0, 0}, foot[3];
+    if ((status = face_closest_point(ps_face, at, uv, foot)) != 0)
+        return status;
+    double gap[3] = {foot[0] - at[0], foot[1] - at[1], foot[2] - at[2]};
+    if (std::sqrt(dot(gap, gap)) > tolerance * k)
+        return 0;
+    auto *hit = static_cast<UF_MODL_intersect_info_p_t>(std::calloc(1, sizeof(UF_MODL_intersect_info_t)));
+    auto *out = static_cast<UF_MODL_intersect_info_p_t *>(std::calloc(1, sizeof(UF_MODL_intersect_info_p_t)));
+    if (hit == nullptr || out == nullptr) {
+        std::free(hit);
+        std::free(out);
+        return NX_ERR_NO_MEMORY;
+    }
+    hit->intersect_type = UF_MODL_INTERSECT_POINT;
+    for (int i = 0; i < 3; i++)
+        hit->intersect_point.coords[i] = foot[i] / k;
+    if (point_first) {
+        hit->intersect_point.object_2_u_parm = uv[0];
+        hit->intersect_point.object_2_v_parm = uv[1];
+    } else {
+        hit->intersect_point.object_1_u_parm = uv[0];
+        hit->intersect_point.object_1_v_parm = uv[1];
+    }
+    out[0] = hit;
+    *intersections = out;
+    *num_intersections = 1;
+    return 0;
+}
+
+}  // namespace
+
 extern "C" int UF_MODL_intersect_objects(tag_t object1, tag_t object2, double tolerance, int *num_intersections,
                                          UF_MODL_intersect_info_p_t **intersections)
 {
@@ -388,6 +437,8 @@ extern "C" int UF_MODL_intersect_objects(tag_t object1, tag_t object2, double to
         status = live_object(object2, &b);
     if (status != 0)
         return status;
+    if (a->type == UF_point_type || b->type == UF_point_type)
+        return point_face_hits(a, b, tolerance, num_intersections, intersections);
     // The line first.
     bool swapped = line_object(object1) == nullptr;
     Object *line = swapped ? line_object(object2) : a, *other = swapped ? a : b;

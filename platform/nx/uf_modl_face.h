@@ -60,7 +60,9 @@ int UF_MODL_ask_face_props(tag_t face, double param[2], double point[3], double 
 // units) of lying in the plane or surface answers NX_ERR_NOT_SUPPORTED, as
 // does any other pair. Planes, cylinders and spheres are met in closed
 // form, other surfaces by the modelling library's intersection. The line is its segment: its parameter runs from 0 at its start to
-// 1 at its end; a face's are its (u, v), a plane has none (0). Out: the
+// 1 at its end; a face's are its (u, v), a plane has none (0). A point
+// (UF_point_type) with a face, in either order, meets it once at the face's
+// nearest point when that lies within `tolerance`, else nowhere. Out: the
 // points, a heap array of records each on the heap (every record and then
 // the array for UF_free; null when none).
 #define UF_MODL_INTERSECT_POINT 1

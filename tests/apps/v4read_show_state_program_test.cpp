@@ -286,14 +286,18 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
             EXPECT_EQ(1, text_occurrences(log, std::string("<FEAT> : Transform data : type ") + type)) << type;
         // The draft, shell and thickness: a PRIMSOL each with the faces
         // their picks found (four sides, the top, the top), the draft
-        // placed on the plane of the bottom face; the NX writer names them.
+        // placed on the plane of the bottom face; the NX writer makes them
+        // a taper, a hollow and a face offset.
         EXPECT_EQ(6, text_occurrences(log, "<FEAT> : Found 1 faces ")) << log;
         EXPECT_EQ(1, text_occurrences(log, "<FEAT> : Feature Position Element ")) << log;
         EXPECT_EQ(std::string::npos, log.find("no faces found for")) << log;
-        for (const char *op : {"DRAFT", "SHELL", "THICK"})
-            EXPECT_EQ(1, text_occurrences(
-                             log, std::string("NX feature writer of ") + op + " is not built yet - gco id "))
-                << op;
+        const std::pair<const char *, const char *> face_features[] = {
+            {"DRAFT", "TAPER"}, {"SHELL", "HOLLOW"}, {"THICK", "OFFSET"}};
+        for (const auto &m : face_features)
+            EXPECT_EQ(1,
+                      text_occurrences(log, std::string("INFO : ") + m.first +
+                                                " Operation successful - 1 bodies  - Feature Name " + m.second + "("))
+                << m.first;
         EXPECT_EQ(68, text_occurrences(
                           log, "+------------+----------+-------+-------+-------+-----------+------+--------+\n"))
             << log;

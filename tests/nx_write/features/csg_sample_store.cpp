@@ -24,22 +24,7 @@ struct csg_sample {
     gco_block *store;
     bool failed = false;
 
-    int add(int type, void *record, char usage)
-    {
-        if (!record) {
-            failed = true;
-            return -1;
-        }
-        const int id = add_gco_entry(store);
-        if (id < 0) {
-            failed = true;
-            return -1;
-        }
-        store->gco_data[id].he_id = id;
-        store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
-        store->gco_data[id].entity = record;
-        return id;
-    }
+    int add(int type, void *record, char usage) { return add_sample_entry(store, type, record, usage, &failed); }
     int brep(std::array<double, 3> lo, std::array<double, 3> hi)
     {
         brep_fixture_block b{};
@@ -133,6 +118,19 @@ struct csg_sample {
 };
 
 }  // namespace
+
+int add_sample_entry(gco_block *store, int type, void *record, char usage, bool *failed)
+{
+    const int id = record ? add_gco_entry(store) : -1;
+    if (id < 0) {
+        *failed = true;
+        return -1;
+    }
+    store->gco_data[id].he_id = id;
+    store->gco_data[id].header = create_entity_header(HEADER_FIELDS, type, 1, 'm', 'y', 'y', usage);
+    store->gco_data[id].entity = record;
+    return id;
+}
 
 int make_csg_sample_store(gco_block *store)
 {

@@ -21,4 +21,8 @@ struct gco_block;
 // 0, or -1 when an entry could not be made.
 int make_csg_sample_store(gco_block *store);
 
+// Appends an entry holding the record (layer 1, the usage, he_id its id):
+// its id, or -1 with *failed set when the record or the entry is missing.
+int add_sample_entry(gco_block *store, int type, void *record, char usage, bool *failed);
+
 #endif

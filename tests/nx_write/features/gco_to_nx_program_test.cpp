@@ -214,3 +214,94 @@ TEST(GcoToNxProgram, ManySolidsThroughTheConverterLeaveThePartSaved)
 }
 
 }  // namespace
+
+namespace {
+
+// The bodies of a kernel listing whose volume (mm^3) is within 1e-6 of
+// `want` and whose check is valid.
+int g2n_valid_volumes(const std::string &listing, double want)
+{
+    int found = 0;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(" volume ");
+        if (at != std::string::npos && line.find("check valid") != std::string::npos &&
+            std::fabs(std::atof(line.c_str() + at + 8) - want) <= 1e-6 * want)
+            ++found;
+    }
+    return found;
+}
+
+// The CATIA V4 example's drafted, shelled and thickened cubes read with
+// smart: a TAPER (a frustum of squares, its top side 10 - 20 tan 5 deg),
+// a HOLLOW (1000 - 8 x 8 x 9) and an OFFSET (10 x 10 x 12), each valid.
+TEST(GcoToNxProgram, CsgExampleDraftsShellsAndThicknessesAreFaceFeatures)
+{
+    g2n_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--csg", d.path("c.model")}, d.dir.string()).exit_code);
+    run_program(V4READ_TRANSLATOR, {d.path("c.model"), d.path("c.prt"), "smart"}, d.dir.string(), d.env());
+    const std::string log = g2n_read(d.dir / "qxcprogresscu.log");
+    for (const char *line : {"INFO : DRAFT Operation successful - 1 bodies  - Feature Name TAPER(",
+                             "INFO : SHELL Operation successful - 1 bodies  - Feature Name HOLLOW(",
+                             "INFO : THICK Operation successful - 1 bodies  - Feature Name OFFSET("})
+        EXPECT_TRUE(g2n_has(log, line)) << line << "\n" << log;
+    const program_run list =
+        run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("c.xmt_txt"), d.path("c.prt")}, d.dir.string());
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    for (const char *type : {"TAPER", "HOLLOW", "OFFSET"})
+        EXPECT_TRUE(g2n_has(list.output, std::string(" feature ") + type + " objects")) << type << "\n" << list.output;
+    const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("c.xmt_txt")}, d.dir.string());
+    ASSERT_EQ(0, bodies.exit_code) << bodies.output;
+    const double pi = 4.0 * std::atan(1.0), a = 10, c = 10 - 20 * std::tan(5 * pi / 180);
+    for (double volume : {10.0 / 3 * (a * a + c * c + a * c), 424.0, 1200.0})
+        EXPECT_EQ(1, g2n_valid_volumes(bodies.output, volume)) << volume << "\n" << bodies.output;
+}
+
+// write_gco_dump's machining sample through gco_to_nx: every form feature
+// with its closed form, the counterbore's countersunk part on its datum
+// plane, the through hole 5000 mm deep, the groove on a block refused, the
+// instance sets' holes.
+TEST(GcoToNxProgram, MachiningSampleIsWrittenAsFormFeatures)
+{
+    g2n_dir d;
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {d.path("m.gco"), "text", "machining"}, d.dir.string()).exit_code);
+    const program_run r =
+        run_program(GCO_TO_NX_PROGRAM, {d.path("m.gco"), d.path("m.prt"), "smart"}, d.dir.string(), d.env());
+    const std::string log = g2n_read(d.dir / "qxcprogresscu.log");
+    // The groove on a block fails: the run says so.
+    EXPECT_EQ(1, r.exit_code) << log;
+    EXPECT_TRUE(std::regex_search(log, std::regex("Error - face for groove feature [0-9]+ not obtained\n"))) << log;
+    const program_run list =
+        run_program(NXPART_LIST_PROGRAM, {"--xmt", d.path("m.xmt_txt"), d.path("m.prt")}, d.dir.string());
+    ASSERT_EQ(0, list.exit_code) << list.output;
+    for (const char *type :
+         {"SIMPLE HOLE", "CBORE_HOLE", "CSUNK_HOLE", "BOSS", "RECT_SLOT", "RECT_POCKET", "CYL_POCKET", "RECT_PAD",
+          "RECT_GROOVE", "CIRCULAR_ISET", "LINEAR_ISET", "DATUM_PLANE", "DATUM_AXIS"})
+        EXPECT_TRUE(g2n_has(list.output, std::string(" feature ") + type + " objects")) << type << "\n" << list.output;
+    const program_run bodies = run_program(KERNEL_LIST_PROGRAM, {"--mm", d.path("m.xmt_txt")}, d.dir.string());
+    ASSERT_EQ(0, bodies.exit_code) << bodies.output;
+    const double pi = 4.0 * std::atan(1.0);
+    struct {
+        const char *what;
+        double volume;  // mm^3
+        int bodies;
+    } const rows[] = {
+        {"hole d 2 depth 5", 1000 - 5 * pi, 1},
+        // The counterbore (d 4, 5 deep), the hole (d 2) 15 further, the
+        // countersink's cone (d 3 to 2 at 90 degrees) below the floor.
+        {"counterbore with countersink", 3000 - (20 + 15 + 7.0 / 24) * pi, 1},
+        {"through hole", 1000 - 10 * pi, 1},
+        {"boss d 2 height 3", 1000 + 3 * pi, 1},
+        {"slot 2 x 3 x 6", 964, 1},
+        {"pocket 4 x 3 x 2", 976, 1},
+        {"cylindrical pocket d 4 depth 1", 1000 - 4 * pi, 1},
+        {"pad 4 x 2 x 1", 1008, 1},
+        {"groove to d 8 over 2", 232 * pi, 1},
+        {"six holes at 60 degrees", 1000 - 30 * pi, 1},
+        {"3 x 2 holes d 1 depth 2", 1000 - 3 * pi, 1},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.bodies, g2n_valid_volumes(bodies.output, row.volume)) << row.what << "\n" << bodies.output;
+}
+
+}  // namespace

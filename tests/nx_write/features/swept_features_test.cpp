@@ -4,6 +4,7 @@
 // relative); prisms run up to faces of the other operand or are split by
 // trim objects; the faces of the other operand are found by their centres.
 #include "tests/nx_write/features/csg_fixture.h"
+#include "tests/nx_write/features/store_face_lookup.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
@@ -158,20 +159,7 @@ protected:
     // The faces of a B-rep solid in the store, by the middle of their box.
     int face_at(int solid, std::array<double, 3> centre)
     {
-        for (int i = 0; i < store_.num_ents; ++i) {
-            const gco_data &e = store_.gco_data[i];
-            if (!e.header || e.header->entity_type != FACE || !e.entity ||
-                static_cast<const face *>(e.entity)->solid != solid)
-                continue;
-            double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
-            calc_face_extents(store_.gco_data, store_.num_ents, i, box);
-            bool same = true;
-            for (int k = 0; k < 3; ++k)
-                same = same && std::fabs(0.5 * (box[k] + box[k + 3]) - centre[k]) < 1e-9;
-            if (same)
-                return i;
-        }
-        return -1;
+        return store_face_at(store_.gco_data, store_.num_ents, solid, centre);
     }
     // An NX block feature's body, corner lo, sizes in mm.
     tag_t nx_block(std::array<double, 3> lo, std::array<double, 3> size)
