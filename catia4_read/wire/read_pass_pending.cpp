@@ -15,6 +15,7 @@
 #include "frame/log/translator_options.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -39,17 +40,13 @@ void element_not_read(const char *reader, const char *plural, int model, int jen
         progress_error("Error: The %s is not built yet - catia id %d not read\n", reader, jent);
     translator_options.read_status = 1;
     for (not_built_count &c : g_not_built)
-        if (c.reader == reader) {
+        if (strcmp(c.reader, reader) == 0) {
             c.count++;
             return;
         }
     g_not_built.push_back({reader, plural, 1});
 }
 
-bool is_annotation_type(int ptype)
-{
-    return ptype == 91 || ptype == 98 || ptype == 99 || ptype == 100 || ptype == 102;
-}
 }  // namespace
 
 void report_not_built_cat(void)
@@ -59,11 +56,7 @@ void report_not_built_cat(void)
     g_not_built.clear();
 }
 
-int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, int, int, int, int *, gco_data **, int *,
-                 int, int)
+void count_not_built_cat(const char *reader, const char *plural, int model, int jent)
 {
-    if (!is_annotation_type(ptype))
-        return 0;
-    element_not_read("annotation reader", "annotations", model, jent);
-    return -1;
+    element_not_read(reader, plural, model, jent);
 }
