@@ -4,6 +4,7 @@
 #include "catia4_read/drafting/dim_v4.h"
 #include "catia4_read/drafting/dim_views.h"
 #include "catia4_read/wire/element_count.h"
+#include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
@@ -223,6 +224,7 @@ int dr_cat_dim_v4(int model, int jent, int element_subtype, int layer, int usage
     slot.relations = nullptr;
     slot.attributes = nullptr;
     ++*count;
+    count_dim_without_values_cat();
     if (debug_at(10))
         print_dimension2(record);
     return 0;

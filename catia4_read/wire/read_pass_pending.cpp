@@ -27,6 +27,8 @@ struct not_built_count {
     int count;
 };
 std::vector<not_built_count> g_not_built;
+// V4 annotations read without values or parents in the model just read.
+int g_without_values = 0;
 
 // The one line of an element that a reader not built yet leaves unread;
 // the run then ends with read errors. reader names the reader ("CSG solid
@@ -54,6 +56,17 @@ void report_not_built_cat(void)
     for (const not_built_count &c : g_not_built)
         progress_error("Error: %d %s not read - the %s is not built yet\n", c.count, c.plural, c.reader);
     g_not_built.clear();
+    if (g_without_values > 0)
+        progress_info(
+            "Info: %d V4 annotations read with their texts and graphics only - their values and parent "
+            "elements are not decoded\n",
+            g_without_values);
+    g_without_values = 0;
+}
+
+void count_dim_without_values_cat(void)
+{
+    g_without_values++;
 }
 
 void count_not_built_cat(const char *reader, const char *plural, int model, int jent)

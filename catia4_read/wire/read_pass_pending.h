@@ -24,10 +24,14 @@ int RD_dsymbol_CATIA(int model, int jent, gco_block *store, int *ids);
 
 // One line per reader not built yet that left elements unread in the
 // model just read: "Error: N <kind> not read - the <kind> reader is not
-// built yet"; the counts start again.
+// built yet", and the information line of the dimensions read without
+// values; the counts start again.
 void report_not_built_cat(void);
 // Names one element that the reader ("older text reader") is not built to
 // read as not read, counts it under plural and sets the read status.
 void count_not_built_cat(const char *reader, const char *plural, int model, int jent);
+// Counts one V4 annotation read without its values and parents (the
+// decoding gives none); report_not_built_cat says how many in one line.
+void count_dim_without_values_cat(void);
 
 #endif

@@ -55,6 +55,9 @@ TEST(AnnotationsProgram, AnnotationsReachTheSheetAtTheirViewsPlacementInBothReal
         // Every annotation of the example is one entry, the two chains too.
         EXPECT_EQ(13u, count(log, "dimension2 catia id ")) << log;
         EXPECT_NE(std::string::npos, log.find("dimension2 catia id 561 ident CHAIN ")) << log;
+        // The decoding gives no values or parents: one line says so.
+        EXPECT_NE(std::string::npos, log.find("Info: 13 V4 annotations read with their texts and graphics only"))
+            << log;
         // The symbols' decoding is not built: the run says what it lost.
         EXPECT_NE(std::string::npos, log.find("terminator symbols not read - their decoding is not built yet")) << log;
         // Simple texts and texts with leader count as texts.
