@@ -130,16 +130,19 @@ int arrow_or_area(int model, int jent, int ptype, int stype, const double *data,
     std::vector<double> own;
     int status = 0;
     if (!data) {
-        int length = lmat, ier = 0, m = model, j = jent;
-        own.resize(static_cast<size_t>(lmat > 0 ? lmat : 1));
+        // A capacity of 0 or less would not be checked by the read.
+        int length = lmat > 0 ? lmat : 1, ier = 0, m = model, j = jent;
+        own.resize(static_cast<size_t>(length));
         dr_cat_data(&m, &j, &length, own.data(), &ier);
-        if (ier == -1 && length > lmat) {
+        if (ier == -1 && length > static_cast<int>(own.size())) {
             own.resize(static_cast<size_t>(length));
             lmat = length;
             ier = 0;
             dr_cat_data(&m, &j, &length, own.data(), &ier);
         }
         status = ier != 0 ? ier : 0;
+        if (status == 0 && length > 0 && length <= static_cast<int>(own.size()))
+            lmat = length;  // the element's own length bounds its readers
         data = own.data();
     }
     const unsigned char *words = reinterpret_cast<const unsigned char *>(data);
