@@ -9,20 +9,7 @@
 // goes to /dev/null.
 #include <benchmark/benchmark.h>
 
-#include "catia4_read/file/masks.h"
-#include "catia4_read/file/model_file.h"
-#include "catia4_read/wire/reader_entry.h"
-#include "frame/log/program_identity.h"
-#include "frame/log/run_log.h"
-#include "frame/log/translator_options.h"
-#include "gco/store/store.h"
-#include "tests/support/cat_model_writer.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <unistd.h>
+#include "bench/cat_draft_read.h"
 
 #ifdef QX_HAVE_OCCT
 long occt_place_drafting_lines(int views, int lines);
@@ -34,15 +21,7 @@ enum { VIEWS = 20, LINES = 10000 };
 std::string write_model(int lines)
 {
     tmw_model m = tmw_bulk_drafting_model(VIEWS, lines, TMW_AIX);
-    tmw_file f;
-    tmw_add_model(f, m);
-    tmw_end_models(f);
-    char path[] = "/tmp/qx_drafting_read_bench_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0)
-        return "";
-    close(fd);
-    return tmw_write(f, path) ? path : "";
+    return write_bench_model(m, "qx_drafting_read_bench");
 }
 
 void BM_DraftingRead(benchmark::State &state)
@@ -54,26 +33,16 @@ void BM_DraftingRead(benchmark::State &state)
         state.SkipWithError("model file not written");
         return;
     }
-    reset_run_log_state();
-    FILE *sink = fopen("/dev/null", "w");
-    g_run_log.progress_file = sink;
-    g_run_log.screen_print_enabled = 0;
-    g_run_log.progress_read_ents_enabled = 0;
-    free(current_model_path);
-    current_model_path = strdup(path.c_str());
+    FILE *sink = begin_quiet_read(path);
     long entries = 0;
     for (auto _ : state) {
-        set_default_translator_options();
-        reset_selection_masks_cat();
-        translator_options.draft_mode = 2;
         char title[CAT_TITLE_SIZE] = "";
         gco_block store{};
-        if (open_cat_model("MODEL   ", title, path.c_str(), 1) != 0) {
+        const int r = read_draft_model(path, &store, title);
+        if (r == -1 && store.gco_data == nullptr) {
             state.SkipWithError("model not opened");
             break;
         }
-        init_gco_block(&store, 1);
-        const int r = get_cat_gco(&store);
         state.PauseTiming();
         entries = store.num_ents;
         close_cat_model(title);
@@ -89,9 +58,7 @@ void BM_DraftingRead(benchmark::State &state)
     state.counters["lines"] = double(long(VIEWS) * lines);
     state.counters["per_line"] = benchmark::Counter(
         double(long(VIEWS) * lines), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    g_run_log.progress_file = nullptr;
-    fclose(sink);
-    remove(path.c_str());
+    end_quiet_read(sink, path);
 }
 BENCHMARK(BM_DraftingRead)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(LINES / 4)->Arg(LINES);
 

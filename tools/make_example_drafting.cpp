@@ -1,5 +1,6 @@
 #include "tools/make_example_drafting.h"
 
+#include "tests/support/cat_model_draw_arrows.h"
 #include "tests/support/cat_model_draw_symbols.h"
 #include "tests/support/cat_model_view_display.h"
 #include "tests/support/cat_model_writer.h"
@@ -30,8 +31,12 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
     tmw_model model = tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
     tmw_add_view_display_example(model);
     tmw_add_draw_symbols_example(model);
+    // The draw arrow and hatched area belong to the drafting example alone:
+    // the annotations example shows the annotations.
     if (more)
         more(model);
+    else
+        tmw_add_draw_arrows_example(model);
     tmw_file file;
     tmw_add_model(file, model);
     tmw_end_models(file);

@@ -15,6 +15,7 @@
 #include "frame/log/translator_options.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,6 +27,8 @@ struct not_built_count {
     int count;
 };
 std::vector<not_built_count> g_not_built;
+// V4 annotations read without values or parents in the model just read.
+int g_without_values = 0;
 
 // The one line of an element that a reader not built yet leaves unread;
 // the run then ends with read errors. reader names the reader ("CSG solid
@@ -39,17 +42,13 @@ void element_not_read(const char *reader, const char *plural, int model, int jen
         progress_error("Error: The %s is not built yet - catia id %d not read\n", reader, jent);
     translator_options.read_status = 1;
     for (not_built_count &c : g_not_built)
-        if (c.reader == reader) {
+        if (strcmp(c.reader, reader) == 0) {
             c.count++;
             return;
         }
     g_not_built.push_back({reader, plural, 1});
 }
 
-bool is_annotation_type(int ptype)
-{
-    return ptype == 91 || ptype == 98 || ptype == 99 || ptype == 100 || ptype == 102;
-}
 }  // namespace
 
 void report_not_built_cat(void)
@@ -57,13 +56,20 @@ void report_not_built_cat(void)
     for (const not_built_count &c : g_not_built)
         progress_error("Error: %d %s not read - the %s is not built yet\n", c.count, c.plural, c.reader);
     g_not_built.clear();
+    if (g_without_values > 0)
+        progress_info(
+            "Info: %d V4 annotations read with their texts and graphics only - their values and parent "
+            "elements are not decoded\n",
+            g_without_values);
+    g_without_values = 0;
 }
 
-int read_ann_gco(int model, int jent, int ptype, int, double *, int, int, int, int, int, int, int *, gco_data **, int *,
-                 int, int)
+void count_dim_without_values_cat(void)
 {
-    if (!is_annotation_type(ptype))
-        return 0;
-    element_not_read("annotation reader", "annotations", model, jent);
-    return -1;
+    g_without_values++;
+}
+
+void count_not_built_cat(const char *reader, const char *plural, int model, int jent)
+{
+    element_not_read(reader, plural, model, jent);
 }

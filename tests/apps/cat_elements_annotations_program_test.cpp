@@ -61,7 +61,7 @@ TEST(CatElementsAnnotations, ExampleAnnotationsListedAlikeInBothForms)
 // With the drafting example the annotations sit on view TOP's plane, where
 // the drafts reader meets them: each is named as not read while the
 // annotation reader is missing, and the run does not end clean.
-TEST(CatElementsAnnotations, WithTheDraftingExampleTheyLieOnTopAndAreNamedNotRead)
+TEST(CatElementsAnnotations, WithTheDraftingExampleTheyLieOnTopAndAreRead)
 {
     scratch_dir dir;
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--annotations", "a.model"}, dir.dir).exit_code);
@@ -78,10 +78,15 @@ TEST(CatElementsAnnotations, WithTheDraftingExampleTheyLieOnTopAndAreNamedNotRea
     EXPECT_EQ(19u, on_top) << p;
     const program_run read = run_program(V4READ_PROGRAM, {"a.model", "a.prt", "draft"}, dir.dir,
                                          {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
-    EXPECT_EQ(1, read.exit_code) << read.output;
     const std::string progress = read_file(dir.path("qxcprogresscu.log"));
+    EXPECT_EQ(0, read.exit_code) << read.output << progress;
+    // Each annotation, a chain with its members, is one dimension entry.
     for (const char *ident : {"TEXT1", "DIMISO", "DIMANSI", "CHAIN", "DIMTOL", "DIMFRAC", "DIMANG", "DIMCHAM",
-                              "DIMLEAD", "DIMRAD", "DIMANG40", "TEXTLEAD", "CHAIN2"})
-        EXPECT_NE(std::string::npos, progress.find(std::string("ident ") + ident + " not read")) << ident;
-    EXPECT_NE(std::string::npos, progress.find("Error: 13 annotations not read")) << progress;
+                              "DIMLEAD", "DIMRAD", "DIMANG40", "TEXTLEAD", "CHAIN2"}) {
+        const size_t at = progress.find(std::string("dimension2 catia id "));
+        const size_t named = progress.find(std::string("ident ") + ident + " ", at);
+        ASSERT_NE(std::string::npos, named) << ident << "\n" << progress;
+        EXPECT_EQ(progress.find("processed", named), progress.find(" layer 0 processed", named) + 9) << ident;
+    }
+    EXPECT_EQ(std::string::npos, progress.find("annotations not read")) << progress;
 }

@@ -1,0 +1,13 @@
+// The VIEW and DRAWING entries of the store by background plane number,
+// kept as the store grows: the annotation readers find an element's view
+// or drawing without a scan of the store for each element.
+#ifndef QX_CATIA4_READ_DRAFTING_DIM_VIEWS_H
+#define QX_CATIA4_READ_DRAFTING_DIM_VIEWS_H
+struct gco_data;
+// Index of the first VIEW (DRAWING) among entries [0, count) numbered
+// plane, or -1.
+int cat_view_of_plane(const gco_data *entries, int count, int plane);
+int cat_drawing_of_plane(const gco_data *entries, int count, int plane);
+// Index of the DRAWING whose he_id is the view's drawing_id, or -1.
+int cat_drawing_of_view(const gco_data *entries, int count, int view_index);
+#endif

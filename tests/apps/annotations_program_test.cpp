@@ -1,0 +1,88 @@
+// make_example_model --drafting --annotations, v4read_vo2406 with the words
+// draft and dim_draw_realm (and with the default view realm) and
+// nxpart_list run as a new user would: every V4 annotation of view TOP
+// arrives on "SHEET 1" as an NX dimension or note at TOP's placement
+// (scale 0.5, turned 90 degrees, at (300, 100) on the sheet), a chain as
+// one dimension, and both realms give the same sheet positions.
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+// The listing's lines of NX notes and dimensions (types 25 and 26), with
+// the line after each.
+std::vector<std::string> drafting_objects(const std::string &listing)
+{
+    std::vector<std::string> out;
+    std::istringstream in(listing);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t type = line.find(" type 2");
+        if (type != std::string::npos &&
+            (line.compare(type, 8, " type 25") == 0 || line.compare(type, 8, " type 26") == 0))
+            out.push_back(line.substr(line.find(' ')));
+    }
+    return out;
+}
+
+size_t count(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+}  // namespace
+
+TEST(AnnotationsProgram, AnnotationsReachTheSheetAtTheirViewsPlacementInBothRealms)
+{
+    scratch_dir dir;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--drafting", "--annotations", "a.model"}, dir.dir).exit_code);
+    std::vector<std::string> objects[2];
+    const char *realms[2] = {"dim_draw_realm", "dim_view_realm"};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(realms[k]);
+        const std::string part = std::string("a") + std::to_string(k) + ".prt";
+        const program_run read = run_program(V4READ_PROGRAM, {"a.model", part, "draft", realms[k]}, dir.dir,
+                                             {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
+        const std::string log = read_file(dir.path("qxcprogresscu.log"));
+        ASSERT_EQ(0, read.exit_code) << read.output << log;
+        EXPECT_EQ(std::string::npos, log.find("annotation reader is not built yet")) << log;
+        // Every annotation of the example is one entry, the two chains too.
+        EXPECT_EQ(13u, count(log, "dimension2 catia id ")) << log;
+        EXPECT_NE(std::string::npos, log.find("dimension2 catia id 561 ident CHAIN ")) << log;
+        // The decoding gives no values or parents: one line says so.
+        EXPECT_NE(std::string::npos, log.find("Info: 13 V4 annotations read with their texts and graphics only"))
+            << log;
+        // The symbols' decoding is not built: the run says what it lost.
+        EXPECT_NE(std::string::npos, log.find("terminator symbols not read - their decoding is not built yet")) << log;
+        // Simple texts and texts with leader count as texts.
+        EXPECT_NE(std::string::npos, read.output.find("  Dimensions    11       11      ")) << read.output;
+        EXPECT_NE(std::string::npos, read.output.find("  Texts         2        2       ")) << read.output;
+        const program_run list = run_program(NXPART_LIST_PROGRAM, {part}, dir.dir);
+        ASSERT_EQ(0, list.exit_code) << list.output;
+        objects[k] = drafting_objects(list.output);
+        EXPECT_EQ(13u, objects[k].size()) << list.output;
+        // The ISO distance (0, 0)-(25.4, 0) with its line at y = 10 mm: on
+        // the sheet its extension lines stand 0.5 x 25.4 = 12.7 mm apart
+        // along y, its line along y at x 5 mm left of their foot.
+        const std::string &iso = objects[k].size() > 1 ? objects[k][1] : std::string();
+        EXPECT_NE(std::string::npos, iso.find("type 26/15")) << iso;
+        EXPECT_NE(std::string::npos, iso.find("texts 1 '25.4'")) << iso;
+        EXPECT_NE(std::string::npos,
+                  iso.find("segments 3 200.1018292002851 8.3518292002850956 200.1018292002851 23.551829200285098 "
+                           "204.3518292002851 9.6018292002850956 198.8518292002851 9.6018292002850956 "
+                           "204.3518292002851 22.301829200285098 198.8518292002851 22.301829200285098"))
+            << iso;
+        // The simple text is a note; the chain of three one dimension of
+        // three values.
+        EXPECT_NE(std::string::npos, objects[k][0].find("note origin")) << objects[k][0];
+        EXPECT_NE(std::string::npos, objects[k][0].find("'ABC'")) << objects[k][0];
+        EXPECT_NE(std::string::npos, list.output.find("texts 3 '10' at")) << list.output;
+    }
+    EXPECT_EQ(objects[0], objects[1]);
+}
