@@ -14,4 +14,8 @@ std::string cat_annotation_lines(void);
 // annotation element (cat_annotation_components.cpp).
 std::string cat_annotation_component_lines(int element);
 
+// The component counts, mask lines, symbols, frames and geometric
+// components of one annotation element (cat_annotation_marks.cpp).
+std::string cat_annotation_mark_lines(int element);
+
 #endif

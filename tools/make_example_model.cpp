@@ -163,7 +163,7 @@ const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
-    "       make_example_model --annotations [--drafting] [--mvs] <path>\n"
+    "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
     "       make_example_model --csg [--inch] [--mvs] <path>\n"
     "       make_example_model --drafting [--mvs] <path>\n";
 
