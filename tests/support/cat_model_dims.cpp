@@ -110,3 +110,15 @@ tmw_element tmw_dim_element(const std::string &name, const tmw_dim &d, int plane
         e.pointers.push_back({74, p});
     return e;
 }
+
+tmw_sub_record tmw_dim_standards_sub(const tmw_dim_standards &s, int form)
+{
+    tmw_bytes b(496, 0);
+    put_byte(b, 15, s.terminator);
+    put_byte(b, 42, s.separator);
+    put_word(b, 16, s.gap, form);
+    put_word(b, 18, s.half_angle, form);
+    put_word(b, 19, s.arrow_length, form);
+    put_word(b, 122, s.circle_diameter, form);
+    return tmw_sub_record{2, b};
+}

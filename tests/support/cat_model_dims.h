@@ -39,4 +39,16 @@ tmw_bytes tmw_dim_data(const tmw_dim &d, int form);
 tmw_element tmw_dim_element(const std::string &name, const tmw_dim &d, int plane, const std::vector<int> &parents,
                             int form);
 
+// The dimension standards record's sub-record 2 (492 bytes): terminator
+// form at byte 15 (2 circle, 3 slash, else arrowhead), witness gap,
+// arrowhead half-angle (radians) and length, circle diameter, the decimal
+// separator code at byte 42 (0 point, 1 comma). For
+// tmw_add_standards_record(m, 1, ...).
+struct tmw_dim_standards {
+    int terminator = 1;
+    double gap = 1, half_angle = 0.2617993877991494, arrow_length = 3.5, circle_diameter = 1;
+    int separator = 0;
+};
+tmw_sub_record tmw_dim_standards_sub(const tmw_dim_standards &s, int form);
+
 #endif
