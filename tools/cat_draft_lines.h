@@ -18,4 +18,8 @@ std::string cat_annotation_component_lines(int element);
 // components of one annotation element (cat_annotation_marks.cpp).
 std::string cat_annotation_mark_lines(int element);
 
+// Every older dimension element with its data, graphic counts and texts
+// (cat_older_dims.cpp).
+std::string cat_older_dimension_lines(void);
+
 #endif

@@ -89,7 +89,9 @@ int format_dim_value_catia(int ityp, double x, int p, int role, int build, int *
             snprintf(buffer, sizeof buffer, "%0*.0f%c%0*.0f'%0*.0f\"", wd2, D, char(k_degree), wm, M, ws, S);
         return hand_out(buffer, build, length, text);
     }
-    // Decimals: rounded at p places, then trailing zeros dropped.
+    // Decimals: the magnitude rounded at p places (the sign is the
+    // caller's), then trailing zeros dropped.
+    x = std::fabs(x);
     const int places = p > 12 ? 12 : p;
     double scale = 1;
     for (int k = 0; k < places; ++k)
