@@ -5,12 +5,14 @@
 #include "tools/cat_draft_lines.h"
 
 #include "catia4_read/draft_decode/dim_graphic_counts.h"
+#include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 const int k_dimension_type = 91;
@@ -31,6 +33,43 @@ std::string readable(const char *chars, int n)
             out += char(c);
         else
             out += "?";
+    }
+    return out;
+}
+
+// The witness lines, dimension line and symbols of a distance, from tables
+// of the lengths cirdgl gave.
+std::string distance_graphics(const dim_data &d, const dim_graphic_counts &c, int lw, int ll, int ls)
+{
+    std::vector<double> wit(size_t(lw), 0.0), ldl(size_t(ll), 0.0), smb(size_t(ls), 0.0);
+    const int r = decode_dist_dim_graphics_catia(c.nbval, c.covered, c.nbwit, c.nbldl, c.nbsmb, int(d.bytes.size()),
+                                                 d.bytes.data(), wit.data(), ldl.data(), smb.data());
+    if (r != 0)
+        return "    graphics - (code " + std::to_string(r) + ")\n";
+    std::string out;
+    char text[240];
+    for (int k = 0; k < c.nbwit; ++k) {
+        const double *q = &wit[size_t(2 + 5 * k)];
+        snprintf(text, sizeof text, "    witness line %d (%.6g, %.6g) to (%.6g, %.6g)\n", k + 1, q[0], q[1], q[2],
+                 q[3]);
+        out += text;
+    }
+    snprintf(text, sizeof text, "    dimension line (%.6g, %.6g) to (%.6g, %.6g)\n", ldl[2], ldl[3], ldl[4], ldl[5]);
+    out += text;
+    size_t at = 1;
+    for (int k = 0; k < c.nbsmb && at < smb.size(); ++k) {
+        int kind = 0, size = 0;
+        dim_slot_read_ints(&smb[at], &kind, &size);
+        const double *q = &smb[at + 1];
+        if (kind == 1)
+            snprintf(text, sizeof text, "    arrowhead %d tip (%.6g, %.6g) wings (%.6g, %.6g) (%.6g, %.6g)\n", k + 1,
+                     q[2], q[3], q[0], q[1], q[4], q[5]);
+        else if (kind == 2)
+            snprintf(text, sizeof text, "    slash %d (%.6g, %.6g) to (%.6g, %.6g)\n", k + 1, q[0], q[1], q[2], q[3]);
+        else
+            snprintf(text, sizeof text, "    circle %d at (%.6g, %.6g) radius %.6g\n", k + 1, q[0], q[1], q[2]);
+        out += text;
+        at += size_t(size > 0 ? size : 1);
     }
     return out;
 }
@@ -79,6 +118,8 @@ std::string dimension_lines(int element, int plane)
     dim_graphic_counts c = {};
     if (load_dim_data_catia((element - 1) * 8, &d) != 0 || get_dim_graphic_counts_catia(0, &d, &c) != 0)
         return out;
+    if (c.ityp == 1)
+        out += distance_graphics(d, c, lw, ll, ls);
     int n = 0, *lengths = nullptr, *kinds = nullptr;
     float *positions = nullptr;
     char *chars = nullptr;

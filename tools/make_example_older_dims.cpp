@@ -29,6 +29,7 @@ void add_older_dims(tmw_model &m, int after, int plane)
     const int c = put(tmw_drafting_element("DC1", 82, plane, {80, 0, 10, 0, 2 * k_pi}, m.form));
     tmw_dim distance;  // 50 between the points, its line 10 above them
     distance.point[1] = 10;
+    distance.groups = {{2, -10}};  // the witness lines reach down to the points
     distance.positions = {25};
     put(tmw_dim_element("DIST", distance, plane, {p1, p2}, m.form));
     tmw_dim angle;
