@@ -20,7 +20,11 @@ const double k_pi = 3.14159265358979323846;
 void add_older_dims(tmw_model &m, int after, int plane)
 {
     tmw_add_standards_record(m, 1, {tmw_dim_standards_sub(tmw_dim_standards{}, m.form)});
-    auto put = [&](const tmw_element &e) { return after = tmw_chain_after(m, after, e); };
+    // On layer 2, which view TOP of the drafting example shows.
+    auto put = [&](tmw_element e) {
+        e.layer = 2;
+        return after = tmw_chain_after(m, after, e);
+    };
     const int p1 = put(tmw_drafting_element("DP1", 80, plane, {0, 0}, m.form));
     const int p2 = put(tmw_drafting_element("DP2", 80, plane, {50, 0}, m.form));
     const int l1 = put(tmw_drafting_element("DL1", 81, plane, {1, 0, 0, 40, 30}, m.form));
