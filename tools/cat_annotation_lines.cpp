@@ -176,6 +176,7 @@ std::string cat_annotation_lines(void)
             if (raw == k_annotation_type)
                 out += chain_line(element);
             out += cat_annotation_component_lines(element);
+            out += cat_annotation_mark_lines(element);
         }
         at += int64_t(length) * 8;
     }

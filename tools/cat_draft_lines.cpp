@@ -168,5 +168,6 @@ std::string cat_draft_lines(void)
         at += int64_t(length) * 8;
     }
     out += cat_annotation_lines();
+    out += cat_older_dimension_lines();
     return out;
 }

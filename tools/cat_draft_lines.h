@@ -14,4 +14,12 @@ std::string cat_annotation_lines(void);
 // annotation element (cat_annotation_components.cpp).
 std::string cat_annotation_component_lines(int element);
 
+// The component counts, mask lines, symbols, frames and geometric
+// components of one annotation element (cat_annotation_marks.cpp).
+std::string cat_annotation_mark_lines(int element);
+
+// Every older dimension element with its data, graphic counts and texts
+// (cat_older_dims.cpp).
+std::string cat_older_dimension_lines(void);
+
 #endif

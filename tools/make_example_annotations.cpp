@@ -1,4 +1,4 @@
-// make_example_model --annotations [--drafting] [--mvs] <path>: a model of
+// make_example_model --annotations [--drafting] [--inch] [--mvs] <path>: a model of
 // V4 annotations on the model's own background plane (the plane of its
 // view *VU1; with --drafting, the drafting example's view TOP): a simple
 // text "ABC" at 30 degrees, an ISO and an ANSI distance of 25.4, a chain
@@ -6,8 +6,9 @@
 // display (a toleranced distance, a fraction, an angle in degrees and
 // minutes, a chamfer), and the annotations that show their lines (a
 // distance with leader components, a radius, an angle, a text with leader,
-// a chain from one origin), beside the default axis, on the master
-// workspace.
+// a chain from one origin), framed distances and a fraction
+// (make_example_annotation_frames.cpp), beside the default axis, on the
+// master workspace; --inch writes the model in inches (not with --drafting).
 #include "tools/make_example_annotations.h"
 
 #include "tests/support/cat_model_ann_lines.h"
@@ -33,7 +34,9 @@ void add_annotations_on_top(tmw_model &m)
 {
     const std::vector<int> first = tmw_add_example_annotations(m, m.master_wsp, tmw_drafting_plane("TOP"));
     const std::vector<int> shown = tmw_add_example_value_annotations(m, first.back(), tmw_drafting_plane("TOP"));
-    tmw_add_example_line_annotations(m, shown.back(), tmw_drafting_plane("TOP"), first, shown);
+    const std::vector<int> lines =
+        tmw_add_example_line_annotations(m, shown.back(), tmw_drafting_plane("TOP"), first, shown);
+    add_example_annotation_frames(m, lines.back(), tmw_drafting_plane("TOP"));
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ int write_annotations_model(int argc, char **argv, const char *usage)
         const std::string w = argv[i];
         if (w == "--mvs") {
             mvs = true;
-        } else if (w == "--annotations") {
+        } else if (w == "--annotations" || w == "--inch") {
         } else if (path.empty() && w[0] != '-') {
             path = w;
         } else {
@@ -69,13 +72,15 @@ int write_annotations_model(int argc, char **argv, const char *usage)
     tmw_model m;
     m.title = "EXAMPLE ANNOTATIONS";
     m.form = form;
+    m.units = wants_inch_annotations(argc, argv) ? 25.4 : 1.0;
     m.elements.push_back(view);
     m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, {1});
     const std::vector<int> first = tmw_add_example_annotations(m, 1, m.bpln_number);
     // After the chain owner: its three members are not on the workspace chain.
     const std::vector<int> shown = tmw_add_example_value_annotations(m, first.back(), m.bpln_number);
-    tmw_add_example_line_annotations(m, shown.back(), m.bpln_number, first, shown);
+    const std::vector<int> lines = tmw_add_example_line_annotations(m, shown.back(), m.bpln_number, first, shown);
+    add_example_annotation_frames(m, lines.back(), m.bpln_number);
     tmw_file file;
     tmw_add_model(file, m);
     tmw_end_models(file);

@@ -8,4 +8,10 @@ bool wants_annotations_model(int argc, char **argv);
 // file cannot be written, 2 for words it does not take.
 int write_annotations_model(int argc, char **argv, const char *usage);
 
+// --inch among the words (make_example_annotation_frames.cpp).
+bool wants_inch_annotations(int argc, char **argv);
+struct tmw_model;
+// The framed distances and the fraction, chained after element `after`.
+void add_example_annotation_frames(tmw_model &m, int after, int plane);
+
 #endif

@@ -25,6 +25,7 @@
 #include "tools/make_example_drafting.h"
 #include "tests/support/cat_model_writer.h"
 #include "tools/make_example_annotations.h"
+#include "tools/make_example_older_dims.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>
@@ -163,9 +164,10 @@ const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line count [point "
     "count] | surfaces]\n"
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
-    "       make_example_model --annotations [--drafting] [--mvs] <path>\n"
+    "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
     "       make_example_model --csg [--inch] [--mvs] <path>\n"
-    "       make_example_model --drafting [--mvs] <path>\n";
+    "       make_example_model --drafting [--mvs] <path>\n"
+    "       make_example_model --older-dims [--drafting] [--mvs] <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
 // in any order.
@@ -204,7 +206,7 @@ int write_exact_solid(int argc, char **argv)
 int main(int argc, char **argv)
 {
     const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0},
-                                   {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {"--annotations", 0}, {"--drafting", 0}, {nullptr, 0}};
+                                   {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {"--annotations", 0}, {"--drafting", 0}, {"--older-dims", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -212,6 +214,8 @@ int main(int argc, char **argv)
     }
     if (wants_annotations_model(argc, argv))
         return write_annotations_model(argc, argv, kUsage);
+    if (wants_older_dims_model(argc, argv))
+        return write_older_dims_model(argc, argv, kUsage);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--csg")
             return write_csg_example(argc, argv, kUsage);

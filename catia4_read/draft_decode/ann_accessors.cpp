@@ -124,6 +124,14 @@ int get_ann_chain_kind_catia(int offset, int *kind)
         return -2;
     if (get_cat_ent_type_at(entry) != ANN_MEMBER)
         return 0;
+    const int owner = ann_chain_owner_of(entry);
+    if (owner < 0)
+        return owner;
+    return fetch_draft_byte(owner, 167, 4, kind, -6);
+}
+
+int ann_chain_owner_of(int entry)
+{
     // A ring of members that no annotation element owns would be walked
     // for ever: no chain is longer than the model has elements.
     const int bound = cat_walk_bound();
@@ -138,9 +146,29 @@ int get_ann_chain_kind_catia(int offset, int *kind)
     if (get_cat_ent_type_at(entry) != ANN_ELEMENT)
         return -4;
     const int owner = get_cat_data_ptr(entry);
-    if (owner < 1)
-        return -5;
-    return fetch_draft_byte(owner, 167, 4, kind, -6);
+    return owner < 1 ? -5 : owner;
+}
+
+int get_ann_walk_flags_catia(int offset, int *type, int *category_flag, int *category, int *frame_flag)
+{
+    int subtype = 0, dual = 0, frame_code = 0;
+    if (get_ann_type_catia(offset, type, &subtype) != 0)
+        return -2;
+    if (get_ann_dual_flag_catia(offset, &dual) != 0)
+        return -3;
+    if (get_ann_desc_flags_catia(offset, *type, subtype, dual, category_flag, category, frame_flag, &frame_code) != 0)
+        return -10;
+    return 0;
+}
+
+int get_ann_value_count_catia(int offset, int *count)
+{
+    draft_span s164;
+    if (fetch_draft_span(offset, 164, &s164) != 0)
+        return -2;
+    const int r = span_half(&s164, 2, count);
+    free_draft_span(&s164);
+    return r != 0 ? -2 : 0;
 }
 
 int get_ann_std_catia(int offset, int *standard)

@@ -27,6 +27,11 @@ int get_ann_chain_kind_catia(int offset, int *kind);
 // 1, 2 or 3 for the first, a middle and the last member; 0 for an element
 // that is no chain member.
 int get_ann_chain_pos_catia(int offset, int *position);
+// The element offset of the annotation that owns the chain of the member
+// at INDEX offset entry: -3 for a broken chain pointer, -4 when the chain
+// reaches no annotation element within the model's element count, -5 when
+// the owner has no data.
+int ann_chain_owner_of(int entry);
 // Standard code 1 ISO, 2 ANSI, 3 DIN, 4 JIS, 5 ASME; QX_CATIA4_DIM_STD,
 // when set, replaces it.
 int get_ann_std_catia(int offset, int *standard);
@@ -46,6 +51,11 @@ int get_ann_desc_flags_catia(int offset, int type, int subtype, int dual, int *c
 // model or the held description changes.
 void forget_ann_desc_cache(void);
 int get_ann_desc_subkind_catia(int offset, int *subkind);
+// The type, then the description walk with the annotation's own subtype
+// and dual flag: -2 (type), -3 (dual flag), -10 (the walk).
+int get_ann_walk_flags_catia(int offset, int *type, int *category_flag, int *category, int *frame_flag);
+// Number of values of sub-record 164; -2 when it cannot be read.
+int get_ann_value_count_catia(int offset, int *count);
 
 struct ann_layout_flags {
     int second_group;

@@ -3,6 +3,7 @@
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_value_cells.h"
+#include "frame/log/translator_options.h"
 
 namespace {
 
@@ -235,8 +236,9 @@ int get_ann_arc_symbol_values_catia(int offset, double *thickness, int *colour, 
     }
     const int c0 = f.frame + 4 * f.category;
     if (standard == ANN_STD_ANSI) {
-        *min_chord = 6.096;
-        *max_chord = 8.89;
+        // The ANSI chords are millimetres on the drawing.
+        *min_chord = 6.096 / translator_options.units_factor;
+        *max_chord = 8.89 / translator_options.units_factor;
         if (cell_f(&c, c0 + 8, height) != 0 || cell_f(&c, c0 + 10, block_offset) != 0)
             r = SPAN_SHORT;
     } else if (cell_f(&c, c0 + 6, min_chord) != 0 || cell_f(&c, c0 + 8, max_chord) != 0 ||

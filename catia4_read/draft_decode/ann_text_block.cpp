@@ -11,7 +11,15 @@
 
 namespace {
 const double k_char_width = 0.7285714, k_spacing = 0.2;
-const double k_sign_width = 1.75, k_sign_allowance = 2 * 0.857 * 1.75;
+// The chamfer sign is 1.75 mm wide on the drawing whatever the model unit.
+double sign_width()
+{
+    return 1.75 / translator_options.units_factor;
+}
+double sign_allowance()
+{
+    return 2 * 0.857 * sign_width();
+}
 const double k_raise = 2.5, k_gap_share = 0.05;
 const unsigned char k_degree = 239, k_minute = 39, k_second = 34, k_chamfer_sign = 164;
 
@@ -78,9 +86,9 @@ void line_widths(block_parts *p)
     const ann_value_texts &v = p->v;
     double l1 = 0, l2 = 0;
     if (signs_at_width(*p)) {
-        l1 += k_sign_allowance;
+        l1 += sign_allowance();
         if (v.n == 4)
-            l2 += k_sign_allowance;
+            l2 += sign_allowance();
     }
     if (p->type == ANN_CHAMFER && v.n == 4) {
         // In text order: as many segments as value 0 has to line 1, as
@@ -138,7 +146,7 @@ int read_parts(int offset, block_parts *p)
             p->seg_start[seg] = at;
             at += v.value_length[seg];
             const bool sign = (unsigned char)v.value_text[p->seg_start[seg]] == k_chamfer_sign;
-            p->seg_width[seg] = sign && signs_at_width(*p) ? k_sign_width : v.value_width[seg];
+            p->seg_width[seg] = sign && signs_at_width(*p) ? sign_width() : v.value_width[seg];
         }
     }
     p->first_seg[v.n] = seg;
@@ -230,7 +238,7 @@ void add_chamfer_value(item_list *l, const block_parts &p, int i, int code, int 
     const ann_value_texts &v = p.v;
     for (int s = p.first_seg[i]; s < p.first_seg[i + 1]; ++s) {
         const bool last = s + 1 == p.first_seg[i + 1];
-        add_item(l, last ? sign_code : code, v.graphism, p.seg_width[s], last ? k_sign_width : v.value_height[i],
+        add_item(l, last ? sign_code : code, v.graphism, p.seg_width[s], last ? sign_width() : v.value_height[i],
                  v.value_text + p.seg_start[s], v.value_length[s]);
     }
 }
@@ -288,7 +296,7 @@ int get_ann_extra_texts_catia(int offset, ann_extra_text texts[ANN_EXTRA_KINDS])
 
 int get_chamfer_sign_width_catia(int, float *width)
 {
-    *width = float(k_sign_width);
+    *width = float(sign_width());
     return 0;
 }
 
@@ -306,9 +314,9 @@ int get_value_text_size_catia(int offset, double *width, double *height)
     if (p.type == ANN_CHAMFER && v.n == 2 && p.dual)
         e = h[0] + h[1] + 2 * g;
     else if (p.type == ANN_CHAMFER && v.n == 2)
-        e = max3(h[0], h[1], k_sign_width) + g;
+        e = max3(h[0], h[1], sign_width()) + g;
     else if (p.type == ANN_CHAMFER && v.n == 4)
-        e = max3(h[0], h[2], k_sign_width) + g + max3(h[1], h[3], k_sign_width) + g;
+        e = max3(h[0], h[2], sign_width()) + g + max3(h[1], h[3], sign_width()) + g;
     else if (p.type != ANN_CHAMFER && p.dual)
         e = h[0] + h[1] + 2 * g;
     else
@@ -343,11 +351,11 @@ int build_value_text_items_catia(int offset, ann_text_items *out)
     double v1 = h[0], v2 = 0;
     if (p.type == ANN_CHAMFER) {
         if (v.n == 2 && !p.dual)
-            v1 = max3(h[0], h[1], k_sign_width);
+            v1 = max3(h[0], h[1], sign_width());
         else if (v.n == 2)
             v2 = h[1];
         else if (v.n == 4)
-            v1 = max3(h[0], h[2], k_sign_width), v2 = max3(h[1], h[3], k_sign_width);
+            v1 = max3(h[0], h[2], sign_width()), v2 = max3(h[1], h[3], sign_width());
     } else {
         v1 = v.precision_type[0] == 2 ? k_raise * h[0] : h[0];
         if (p.dual)

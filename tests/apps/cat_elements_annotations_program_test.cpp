@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 // The annotation part of cat_elements' output.
@@ -68,25 +71,99 @@ TEST(CatElementsAnnotations, WithTheDraftingExampleTheyLieOnTopAndAreRead)
     const program_run list = run_program(CAT_ELEMENTS_PROGRAM, {"a.model"}, dir.dir);
     ASSERT_EQ(0, list.exit_code) << list.output;
     const std::string p = annotation_part(list.output);
-    // Every line of an annotation or chain member names its plane: all 19 on TOP's (3).
+    // Every line of an annotation or chain member names its plane: all 23 on TOP's (3).
     size_t listed = 0, on_top = 0;
     for (size_t at = p.find("annotation "); at != std::string::npos; at = p.find("\nannotation ", at + 1))
         ++listed;
     for (size_t at = p.find("  plane 3  "); at != std::string::npos; at = p.find("  plane 3  ", at + 1))
         ++on_top;
-    EXPECT_EQ(19u, listed) << p;
-    EXPECT_EQ(19u, on_top) << p;
+    EXPECT_EQ(23u, listed) << p;
+    EXPECT_EQ(23u, on_top) << p;
     const program_run read = run_program(V4READ_PROGRAM, {"a.model", "a.prt", "draft"}, dir.dir,
                                          {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
     const std::string progress = read_file(dir.path("qxcprogresscu.log"));
     EXPECT_EQ(0, read.exit_code) << read.output << progress;
     // Each annotation, a chain with its members, is one dimension entry.
-    for (const char *ident : {"TEXT1", "DIMISO", "DIMANSI", "CHAIN", "DIMTOL", "DIMFRAC", "DIMANG", "DIMCHAM",
-                              "DIMLEAD", "DIMRAD", "DIMANG40", "TEXTLEAD", "CHAIN2"}) {
+    for (const char *ident :
+         {"TEXT1", "DIMISO", "DIMANSI", "CHAIN", "DIMTOL", "DIMFRAC", "DIMANG", "DIMCHAM", "DIMLEAD", "DIMRAD",
+          "DIMANG40", "TEXTLEAD", "CHAIN2", "DIMRECT", "DIMCIRC", "DIMTRI", "DIMHALF"}) {
         const size_t at = progress.find(std::string("dimension2 catia id "));
         const size_t named = progress.find(std::string("ident ") + ident + " ", at);
         ASSERT_NE(std::string::npos, named) << ident << "\n" << progress;
         EXPECT_EQ(progress.find("processed", named), progress.find(" layer 0 processed", named) + 9) << ident;
     }
     EXPECT_EQ(std::string::npos, progress.find("annotations not read")) << progress;
+}
+
+namespace {
+// The lines of the annotation whose listing holds `mark`, up to the next.
+std::string annotation_with(const std::string &p, const std::string &mark)
+{
+    const size_t at = p.find(mark);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = p.rfind("annotation ", at);
+    const size_t end = p.find("\nannotation ", at);
+    return p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The numbers of a line "... (x1, y1) to (x2, y2)".
+std::vector<double> numbers_of(const std::string &line)
+{
+    std::vector<double> out;
+    for (size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+        double x = 0, y = 0;
+        if (sscanf(line.c_str() + at, "(%lf, %lf)", &x, &y) == 2)
+            out.push_back(x), out.push_back(y);
+    }
+    return out;
+}
+}  // namespace
+
+// The seven counts of every annotation, the ANSI distance's four mask lines
+// round its text, the symbols at the line ends, and each framed text's
+// segments; in the inch model every frame is drawn with the millimetre
+// sizes in inches.
+TEST(CatElementsAnnotations, CountsMasksSymbolsAndFramesAreListed)
+{
+    scratch_dir dir;
+    std::string parts[2];
+    for (int inch : {0, 1}) {
+        std::vector<std::string> words = {"--annotations", "a.model"};
+        if (inch)
+            words.insert(words.begin() + 1, "--inch");
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, words, dir.dir).exit_code);
+        const program_run run = run_program(CAT_ELEMENTS_PROGRAM, {"a.model"}, dir.dir);
+        ASSERT_EQ(0, run.exit_code) << run.output;
+        parts[inch] = annotation_part(run.output);
+    }
+    const std::string &p = parts[0];
+    const std::string iso = annotation_with(p, "position 12.7 10  angle");
+    EXPECT_NE(std::string::npos,
+              iso.find("counts  texts 1  extension lines 2  dimension-line components 1  symbols 2  frames 0  "
+                       "components 0  masks 0\n"))
+        << iso;
+    const std::string ansi = annotation_with(p, "position 12.7 20  angle");
+    EXPECT_NE(std::string::npos, ansi.find("masks 1\n    mask line 1 (4.55, 23.75) to (20.85, 23.75)\n")) << ansi;
+    EXPECT_NE(std::string::npos, ansi.find("    mask line 4 (4.55, 16.25) to (4.55, 23.75)\n")) << ansi;
+    const std::string rect = annotation_with(p, "frame 1 rectangular");
+    EXPECT_NE(std::string::npos, rect.find("symbol 1 arrow closed  at (0, 110)  implant 0 deg  vertex 30 deg")) << rect;
+    EXPECT_NE(std::string::npos, rect.find("segments 4\n      segment 1 (4.55, 115.5) to (4.55, 108)\n")) << rect;
+    EXPECT_NE(std::string::npos, annotation_with(p, "frame 1 circular").find("segments 1\n      segment 1 arc ")) << p;
+    // The triangle in millimetres and in inches: apex 7 mm above the text's
+    // centre, base corners 3 x 3.5 / tan 60 degrees mm to each side.
+    for (int inch : {0, 1}) {
+        const std::string tri = annotation_with(parts[inch], "frame 1 triangular");
+        const size_t at = tri.find("segment 1 ");
+        ASSERT_NE(std::string::npos, at) << tri;
+        const std::vector<double> v = numbers_of(tri.substr(at, tri.find('\n', at) - at));
+        ASSERT_EQ(4u, v.size()) << tri;
+        const double mm = inch ? 1 / 25.4 : 1.0;  // model units per millimetre
+        const double centre_y = v[1] - 7 * mm;
+        // The listing gives 6 significant digits: 1e-5 model units.
+        EXPECT_NEAR(centre_y - 3.5 * mm, v[3], 1e-5) << tri;
+        EXPECT_NEAR(v[0] - 3 * 3.5 / std::tan(3.141592654 / 3) * mm, v[2], 1e-5) << tri;
+    }
+    // The fraction's bar over its denominator.
+    EXPECT_NE(std::string::npos, annotation_with(p, "\"12\"").find("components 1  masks 0\n")) << p;
 }

@@ -210,6 +210,17 @@ tmw_bytes tmw_ann_line_geometry(const tmw_annotation &a, const tmw_ann_lines &l,
         p2 += l.single ? 8 : 16;
     put_half(s, size_t(2 * p1), l.single ? 1 : 0);
     put_half(s, size_t(2 * p2), a.symbols);
+    std::vector<std::pair<int, int>> items = l.symbol_items;
+    if (items.empty() && !l.single && a.symbols == 2)
+        items = {{0x101, 0}, {0x102, 0}};
+    size_t at = size_t(2 * (p2 + 4));
+    for (const auto &item : items) {
+        if (s.size() < at + 4)
+            s.resize(at + 4, 0);
+        put_half(s, at, item.first);
+        put_half(s, at + 2, item.second);
+        at += 2 * size_t(tmw_ann_symbol_item_length(item.second));
+    }
     while (s.size() % 8 != 0)
         s.push_back(0);
     return s;
@@ -247,6 +258,8 @@ tmw_bytes tmw_ann_leader_geometry(const std::vector<tmw_ann_leader> &leaders, in
             at += 24;
         }
     }
+    // The symbol records follow the last group: none, their count 0.
+    s.resize(s.size() + 8, 0);
     while (s.size() % 8 != 0)
         s.push_back(0);
     return s;

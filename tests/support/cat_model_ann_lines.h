@@ -50,7 +50,15 @@ struct tmw_ann_lines {
     int orientation_mode = 0;
     double text_angle = 0;  // explicit text angle (orientation code 5)
     double chain_overrun = 0;
+    // The symbol list after the symbol count: position code and size code
+    // of each item; empty gives a dimension with two extension lines and
+    // two symbols its arrows at point 1 and point 2 (0x101, 0x102).
+    std::vector<std::pair<int, int>> symbol_items;
 };
+
+// Length in half-words of a symbol list item of that size code (4 for a
+// code outside the table; cat_model_ann_frames.cpp).
+int tmw_ann_symbol_item_length(int size_code);
 
 // The cells of the line description for the annotation's type, standard,
 // link flag and lines (no dual value, frame, category or sub texts).

@@ -1,0 +1,161 @@
+// The older dimension elements of cat_elements (raw type 91): for each its
+// general data (cirdig), values and tolerances (cirdiv, cirdit), parents
+// (cirdie), graphic counts and table lengths (cirdgl) and value texts, as
+// the drafts reader gets them.
+#include "tools/cat_draft_lines.h"
+
+#include "catia4_read/draft_decode/dim_graphic_counts.h"
+#include "catia4_read/draft_decode/dim_graphics_tables.h"
+#include "catia4_read/draft_decode/dim_value_texts.h"
+#include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_access.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+const int k_dimension_type = 91;
+
+// The characters of a text as a reader sees them: the signs by name.
+std::string readable(const char *chars, int n)
+{
+    std::string out;
+    for (int k = 0; k < n; ++k) {
+        const unsigned char c = (unsigned char)chars[k];
+        if (c == 239)
+            out += "\xc2\xb0";
+        else if (c == 240)
+            out += "\xc2\xb1";
+        else if (c == 245)
+            out += "\xc3\x98";
+        else if (c >= 32 && c < 127)
+            out += char(c);
+        else
+            out += "?";
+    }
+    return out;
+}
+
+// The witness lines, dimension line and symbols of a distance, from tables
+// of the lengths cirdgl gave.
+std::string distance_graphics(const dim_data &d, const dim_graphic_counts &c, int lw, int ll, int ls)
+{
+    std::vector<double> wit(size_t(lw), 0.0), ldl(size_t(ll), 0.0), smb(size_t(ls), 0.0);
+    const int r = decode_dist_dim_graphics_catia(c.nbval, c.covered, c.nbwit, c.nbldl, c.nbsmb, int(d.bytes.size()),
+                                                 d.bytes.data(), wit.data(), ldl.data(), smb.data());
+    if (r != 0)
+        return "    graphics - (code " + std::to_string(r) + ")\n";
+    std::string out;
+    char text[240];
+    for (int k = 0; k < c.nbwit; ++k) {
+        const double *q = &wit[size_t(2 + 5 * k)];
+        snprintf(text, sizeof text, "    witness line %d (%.6g, %.6g) to (%.6g, %.6g)\n", k + 1, q[0], q[1], q[2],
+                 q[3]);
+        out += text;
+    }
+    snprintf(text, sizeof text, "    dimension line (%.6g, %.6g) to (%.6g, %.6g)\n", ldl[2], ldl[3], ldl[4], ldl[5]);
+    out += text;
+    size_t at = 1;
+    for (int k = 0; k < c.nbsmb && at < smb.size(); ++k) {
+        int kind = 0, size = 0;
+        dim_slot_read_ints(&smb[at], &kind, &size);
+        const double *q = &smb[at + 1];
+        if (kind == 1)
+            snprintf(text, sizeof text, "    arrowhead %d tip (%.6g, %.6g) wings (%.6g, %.6g) (%.6g, %.6g)\n", k + 1,
+                     q[2], q[3], q[0], q[1], q[4], q[5]);
+        else if (kind == 2)
+            snprintf(text, sizeof text, "    slash %d (%.6g, %.6g) to (%.6g, %.6g)\n", k + 1, q[0], q[1], q[2], q[3]);
+        else
+            snprintf(text, sizeof text, "    circle %d at (%.6g, %.6g) radius %.6g\n", k + 1, q[0], q[1], q[2]);
+        out += text;
+        at += size_t(size > 0 ? size : 1);
+    }
+    return out;
+}
+
+std::string dimension_lines(int element, int plane)
+{
+    set_cat_cur_bpln(&plane);
+    const int mnum = 1;
+    char text[400];
+    int ityp = 0, nbval = 0, nbtxt = 0, nbpar = 0, nbwit = 0, iwitns = 0, itolm[2] = {0, 0}, ier = 0;
+    cirdig(&mnum, &element, &ityp, &nbval, &nbtxt, &nbpar, &nbwit, &iwitns, itolm, &ier);
+    std::string out;
+    snprintf(text, sizeof text,
+             "dimension %6d  plane %d  ityp %d  values %d  texts %d  parents %d  witnesses %d  arrangement %d  "
+             "tolerance codes %d %d%s\n",
+             element, plane, ityp, nbval, nbtxt, nbpar, nbwit, iwitns, itolm[0], itolm[1],
+             ier != 0 ? ("  (error " + std::to_string(ier) + ")").c_str() : "");
+    out += text;
+    if (ier != 0)
+        return out;
+    for (int i = 1; i <= nbval; ++i) {
+        double value = 0, lower = 0, upper = 0;
+        cirdiv(&mnum, &element, &i, &value, &ier);
+        cirdit(&mnum, &element, &i, &lower, &upper, &ier);
+        snprintf(text, sizeof text, "    value %d %.10g  tolerances %.6g %.6g\n", i, value, upper, lower);
+        out += text;
+    }
+    for (int i = 1; i <= nbpar; ++i) {
+        int parent = 0;
+        cirdie(&mnum, &element, &i, &parent, &ier);
+        out += "    parent " + std::to_string(i) + " " + (ier == 0 ? std::to_string(parent) : "-") + "\n";
+    }
+    int wit = 0, ldl = 0, cdl = 0, vdl = 0, smb = 0, txt = 0, lw = 0, ll = 0, lc = 0, lv = 0, ls = 0, lt = 0;
+    cirdgl(&mnum, &element, &wit, &ldl, &cdl, &vdl, &smb, &txt, &lw, &ll, &lc, &lv, &ls, &lt, &ier);
+    if (ier != 0) {
+        out += "    graphics - (error " + std::to_string(ier) + ")\n";
+        return out;
+    }
+    snprintf(text, sizeof text,
+             "    nbwit %d  nbldl %d  nbcdl %d  nbvdl %d  nbsmb %d  nbtxt %d  lenwit %d  lenldl %d  lencdl %d  "
+             "lenvdl %d  lensmb %d  lentxt %d\n",
+             wit, ldl, cdl, vdl, smb, txt, lw, ll, lc, lv, ls, lt);
+    out += text;
+    // The texts, listed as the graphic values will place them.
+    dim_data d;
+    dim_graphic_counts c = {};
+    if (load_dim_data_catia((element - 1) * 8, &d) != 0 || get_dim_graphic_counts_catia(0, &d, &c) != 0)
+        return out;
+    if (c.ityp == 1)
+        out += distance_graphics(d, c, lw, ll, ls);
+    int n = 0, *lengths = nullptr, *kinds = nullptr;
+    float *positions = nullptr;
+    char *chars = nullptr;
+    if (get_dim_text_list_catia(c.ityp, c.detail, c.covered, 1, int(d.bytes.size()), d.bytes.data(), &n, &lengths,
+                                &kinds, &positions, &chars) != 0)
+        return out;
+    int at = 0;
+    for (int k = 0; k < n; ++k) {
+        out += "    text " + std::to_string(k + 1) + " \"" + readable(chars + at, lengths[k]) + "\"  kind " +
+               std::to_string(kinds[k]) + "\n";
+        at += lengths[k];
+    }
+    free(lengths), free(kinds), free(positions), free(chars);
+    return out;
+}
+}  // namespace
+
+std::string cat_older_dimension_lines(void)
+{
+    std::string out;
+    int size = 0, saved = 0;
+    get_cat_cur_bpln(&saved);
+    get_cat_block_data(CAT_BLOCK_INDEX, &size);
+    for (int64_t at = 0; at + 8 <= size;) {
+        int32_t length = 0, fill_a = 0, fill_b = 0, raw = 0;
+        if (cat_read_half(CAT_BLOCK_INDEX, at, &length) != 0 || length <= 0)
+            break;
+        // Blank filling ends the entries.
+        if (cat_read_half(CAT_BLOCK_INDEX, at + 8, &fill_a) != 0 ||
+            cat_read_half(CAT_BLOCK_INDEX, at + 16, &fill_b) != 0 || fill_a == 0x4040 || fill_b == 0x4040)
+            break;
+        cat_read_byte(CAT_BLOCK_INDEX, at + 4, &raw);
+        if (raw == k_dimension_type)
+            out += dimension_lines(cat_element_of_entry(int(at)), get_cat_ent_plane(int(at)));
+        at += int64_t(length) * 8;
+    }
+    set_cat_cur_bpln(&saved);
+    return out;
+}
