@@ -1,17 +1,20 @@
 // The default decoding table of the V4 dimension reader: the annotation
-// routines of catia4_read/draft_decode where they exist; masks, symbols,
-// geometric components and frames answer DIM_DECODE_NOT_BUILT until their
-// decoders are built (each then replaces its gap below by one line).
+// routines of catia4_read/draft_decode, one call each.
 #include "catia4_read/drafting/dim_decode.h"
 
 #include "catia4_read/drafting/ann_parameters.h"
 
 #include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
+#include "catia4_read/draft_decode/ann_frames.h"
+#include "catia4_read/draft_decode/ann_geom_components.h"
+#include "catia4_read/draft_decode/ann_masks.h"
+#include "catia4_read/draft_decode/ann_symbols.h"
 #include "catia4_read/draft_decode/ann_text_block.h"
 #include "catia4_read/draft_decode/dim_line_components.h"
 #include "catia4_read/draft_decode/ext_lines.h"
 #include "catia4_read/wire/element_identity.h"
+#include "frame/log/run_log.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +40,18 @@ int decode_next(int head, int previous, int *next, int *last)
     return error;
 }
 
-// Simple texts count their text items only; texts with leader add their
-// lines and symbols; dimensions every piece. Frames and geometric
-// components are counted by their decoders, not built yet (0).
+// Simple texts count their text items and frames; texts with leader add
+// their lines and symbols; dimensions every piece. Frames and geometric
+// components whose count fails are left out with a warning: the rest of
+// the annotation still arrives.
+void optional_count(int jent, const char *what, int status, int *count)
+{
+    if (status == 0)
+        return;
+    *count = 0;
+    progress_warning("Warning: annotation catia id %d: %s not read - their count fails with %d\n", jent, what, status);
+}
+
 int decode_counts(int jent, int ann_type, dim_counts *out)
 {
     *out = dim_counts{};
@@ -47,6 +59,7 @@ int decode_counts(int jent, int ann_type, dim_counts *out)
     const bool text = ann_type == 9 || ann_type == 15;
     if ((text ? count_ann_text_items_catia(offset, &out->texts) : count_ann_texts_catia(offset, &out->texts)) != 0)
         return 1994;
+    optional_count(jent, "frames", count_ann_frames_catia(offset, &out->frames), &out->frames);
     if (ann_type == 9)
         return 0;
     if (count_ann_ext_lines_catia(offset, &out->extensions) != 0 ||
@@ -57,6 +70,8 @@ int decode_counts(int jent, int ann_type, dim_counts *out)
         return 0;
     if (count_ann_masks_catia(offset, &out->masks) != 0)
         return 1994;
+    optional_count(jent, "geometric components", count_ann_geom_components_catia(offset, &out->geometry),
+                   &out->geometry);
     return 0;
 }
 
@@ -122,37 +137,63 @@ int decode_extension(int jent, int j, dim_component *out)
     return error;
 }
 
-int mask_not_built(int, int *number, int *kind)
+// The mask's lines (4 round an ANSI value, else none) stand for its kind.
+int decode_mask(int jent, int *number, int *kind)
 {
-    *number = 0;
-    *kind = 0;
-    return DIM_DECODE_NOT_BUILT;
+    int type = 0, lines = 0, spare = 0, error = 0;
+    cygami(&jent, &jent, &jent, &type, &lines, &spare, &error);
+    *number = type;
+    *kind = error == 0 ? lines : 0;
+    return error;
 }
 
-int mask_edge_not_built(int, int, int, int *present, double *)
+int decode_mask_edge(int jent, int, int edge, int *present, double xy[4])
 {
+    double line[6] = {0, 0, 0, 0, 0, 0};
+    int error = 0;
     *present = 0;
-    return DIM_DECODE_NOT_BUILT;
+    cygamg(&jent, &jent, &jent, &edge, present, line, &error);
+    for (int k = 0; k < 4; ++k)
+        xy[k] = line[k];
+    return error;
 }
 
-int symbol_not_built(int, int, dim_symbol_data *)
+int decode_symbol(int jent, int i, dim_symbol_data *out)
 {
-    return DIM_DECODE_NOT_BUILT;
+    double angles[4] = {0, 0, 0, 0};
+    int error = 0;
+    *out = dim_symbol_data{};
+    cygayi(&jent, &jent, &i, &out->type, &out->width, &out->colour, &out->int_colour, &out->font, angles,
+           &out->graphics, &out->kind, &out->number, &error);
+    out->vertex_angle = angles[0];
+    out->implant_angle = angles[1];
+    out->position[0] = angles[2];
+    out->position[1] = angles[3];
+    return error;
 }
 
-int component_not_built(int, int, dim_component *)
+int decode_geometry(int jent, int i, dim_component *out)
 {
-    return DIM_DECODE_NOT_BUILT;
+    int error = 0;
+    get_ann_geom_component_catia(&jent, &jent, &i, &out->kind, &out->thickness, &out->colour, &out->texture, &out->plot,
+                                 out->xy, &error);
+    return error;
 }
 
-int frame_not_built(int, int, dim_frame_data *)
+int decode_frame(int jent, int i, dim_frame_data *out)
 {
-    return DIM_DECODE_NOT_BUILT;
+    int error = 0;
+    *out = dim_frame_data{};
+    get_ann_frame_catia(&jent, &jent, &i, &out->type, &out->thickness, &out->contour, &out->interior, &out->texture,
+                        &out->segments, &out->owner, &error);
+    return error;
 }
 
-int segment_not_built(int, int, int, int *, double *)
+int decode_frame_segment(int jent, int i, int j, int *plot, double xy[6])
 {
-    return DIM_DECODE_NOT_BUILT;
+    int error = 0;
+    get_ann_frame_segment_catia(&jent, &jent, &i, &j, plot, xy, &error);
+    return error;
 }
 
 void *decode_parameter(int model, int jent, const char *code, int kind, int count, const char *label, int *status)
@@ -162,10 +203,10 @@ void *decode_parameter(int model, int jent, const char *code, int kind, int coun
 }
 
 const dim_decode_ops k_default = {
-    decode_type,          decode_next,           decode_counts,          decode_text,         decode_line_count,
-    decode_subtext_count, decode_subtext_string, decode_subtext_details, decode_line,         decode_extension,
-    mask_not_built,       mask_edge_not_built,   symbol_not_built,       component_not_built, frame_not_built,
-    segment_not_built,    decode_parameter,
+    decode_type,          decode_next,           decode_counts,          decode_text,     decode_line_count,
+    decode_subtext_count, decode_subtext_string, decode_subtext_details, decode_line,     decode_extension,
+    decode_mask,          decode_mask_edge,      decode_symbol,          decode_geometry, decode_frame,
+    decode_frame_segment, decode_parameter,
 };
 
 const dim_decode_ops *g_ops = &k_default;

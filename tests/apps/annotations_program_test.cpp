@@ -53,30 +53,33 @@ TEST(AnnotationsProgram, AnnotationsReachTheSheetAtTheirViewsPlacementInBothReal
         ASSERT_EQ(0, read.exit_code) << read.output << log;
         EXPECT_EQ(std::string::npos, log.find("annotation reader is not built yet")) << log;
         // Every annotation of the example is one entry, the two chains too.
-        EXPECT_EQ(13u, count(log, "dimension2 catia id ")) << log;
+        EXPECT_EQ(17u, count(log, "dimension2 catia id ")) << log;
         EXPECT_NE(std::string::npos, log.find("dimension2 catia id 561 ident CHAIN ")) << log;
         // The decoding gives no values or parents: one line says so.
-        EXPECT_NE(std::string::npos, log.find("Info: 13 V4 annotations read with their texts and graphics only"))
+        EXPECT_NE(std::string::npos, log.find("Info: 17 V4 annotations read with their texts and graphics only"))
             << log;
-        // The symbols' decoding is not built: the run says what it lost.
-        EXPECT_NE(std::string::npos, log.find("terminator symbols not read - their decoding is not built yet")) << log;
+        // Every piece is decoded: nothing is reported lost.
+        EXPECT_EQ(std::string::npos, log.find(" not read - their")) << log;
         // Simple texts and texts with leader count as texts.
-        EXPECT_NE(std::string::npos, read.output.find("  Dimensions    11       11      ")) << read.output;
+        EXPECT_NE(std::string::npos, read.output.find("  Dimensions    15       15      ")) << read.output;
         EXPECT_NE(std::string::npos, read.output.find("  Texts         2        2       ")) << read.output;
         const program_run list = run_program(NXPART_LIST_PROGRAM, {part}, dir.dir);
         ASSERT_EQ(0, list.exit_code) << list.output;
         objects[k] = drafting_objects(list.output);
-        EXPECT_EQ(13u, objects[k].size()) << list.output;
+        EXPECT_EQ(17u, objects[k].size()) << list.output;
         // The ISO distance (0, 0)-(25.4, 0) with its line at y = 10 mm: on
         // the sheet its extension lines stand 0.5 x 25.4 = 12.7 mm apart
         // along y, its line along y at x 5 mm left of their foot.
         const std::string &iso = objects[k].size() > 1 ? objects[k][1] : std::string();
         EXPECT_NE(std::string::npos, iso.find("type 26/15")) << iso;
         EXPECT_NE(std::string::npos, iso.find("texts 1 '25.4'")) << iso;
-        EXPECT_NE(std::string::npos,
-                  iso.find("segments 3 200.1018292002851 8.3518292002850956 200.1018292002851 23.551829200285098 "
-                           "204.3518292002851 9.6018292002850956 198.8518292002851 9.6018292002850956 "
-                           "204.3518292002851 22.301829200285098 198.8518292002851 22.301829200285098"))
+        EXPECT_NE(
+            std::string::npos,
+            iso.find("segments 3 200.1018292002851 8.3518292002850956 200.1018292002851 23.551829200285098 "
+                     "204.3518292002851 9.6018292002850956 198.8518292002851 9.6018292002850956 "
+                     "204.3518292002851 22.301829200285098 198.8518292002851 22.301829200285098 arrows 2 type 6 at "
+                     "200.1018292002851 9.6018292002850956 1.5707963267948966 type 6 at 200.1018292002851 "
+                     "22.301829200285098 4.7123889803846897 texts 1"))
             << iso;
         // The simple text is a note; the chain of three one dimension of
         // three values.
