@@ -2,9 +2,11 @@
 // (nx_history_example.h).
 #include "tests/support/nx_history_example.h"
 
+#include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_blends.h"
+#include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_modl_holes.h"
@@ -94,6 +96,13 @@ int nxb_make_history_features(nxb_history_example *e)
     if (status == 0)
         status = UF_MODL_create_circular_iset(0, centre, up, s("4"), s("90"), repeated, &e->iset);
     UF_MODL_delete_list(&repeated);
+
+    // A mirror set of the hole about x = 240 (its members make no geometry).
+    double mirror_at[3] = {240, 0, 0}, x[3] = {1, 0, 0};
+    if (status == 0)
+        status = UF_MODL_create_fixed_dplane(mirror_at, x, &e->mirror_plane);
+    if (status == 0)
+        status = nx_test_create_feature_set("MIRROR_SET", 1, &e->hole, e->mirror_plane, &e->mirror_set);
 
     if (status == 0)
         status = block(0, 100, 0, "10", "10", "10", &e->block_c, &e->body_c);

@@ -6,7 +6,7 @@
 // hole's top rim. Body B: a 40 x 40 x 20 block at (200, 0, 0), a hole of
 // diameter 4 and depth 5 into its top at (210, 20) and a circular instance
 // set of it, 4 places 90 degrees apart about the vertical through (220,
-// 20). Body C: a 10 x 10 x 10 block at (0, 100, 0) with a 4 x 4 x 2 pocket
+// 20), and a mirror set of the hole about the datum plane x = 240. Body C: a 10 x 10 x 10 block at (0, 100, 0) with a 4 x 4 x 2 pocket
 // into its top, the pocket suppressed.
 #ifndef QX_TESTS_SUPPORT_NX_HISTORY_EXAMPLE_H
 #define QX_TESTS_SUPPORT_NX_HISTORY_EXAMPLE_H
@@ -17,7 +17,7 @@
 
 struct nxb_history_example {
     tag_t block = NULL_TAG, pocket1 = NULL_TAG, pocket2 = NULL_TAG, cylinder = NULL_TAG, blend = NULL_TAG;
-    tag_t block_b = NULL_TAG, hole = NULL_TAG, iset = NULL_TAG;
+    tag_t block_b = NULL_TAG, hole = NULL_TAG, iset = NULL_TAG, mirror_plane = NULL_TAG, mirror_set = NULL_TAG;
     tag_t block_c = NULL_TAG, pocket_c = NULL_TAG;
     tag_t body_a = NULL_TAG, body_b = NULL_TAG, body_c = NULL_TAG;
 };

@@ -5,11 +5,15 @@
 // that takes the dependants with it and rebuilds the body (judged by Open
 // CASCADE's checker and measured against the closed form, 1e-6 relative),
 // the alive successors of what the blend consumed, undo marks that give
-// the suppression back, and the statuses of what the calls refuse. Lengths
+// the suppression back, mirror and plain feature sets, datum plane
+// features, owning groups, and the statuses of what the calls refuse. Lengths
 // in mm, volumes in mm^3.
 #include "platform/nx/nx_open_session.h"
 #include "platform/nx/uf_modl_history.h"
+#include "platform/nx/uf_group.h"
+#include "platform/nx/uf_modl_face.h"
 #include "platform/nx/uf_modl_iset.h"
+#include "platform/nx/uf_modl_sets.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx/nx_local_fixture.h"
 #include "tests/support/nx_history_example.h"
@@ -205,13 +209,14 @@ TEST_F(NxFeatureHistory, SuppressionAndTheBodyStatesLastThroughTheFile)
     UF_PART_load_status_t ls;
     ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
     UF_PART_free_load_status(&ls);
-    // The features again, in model order: A's five, B's seven, C's two.
+    // The features again, in model order: A's five, B's seven and its
+    // mirror set (the plane's feature, the set, its member), C's two.
     std::vector<tag_t> all;
     for (tag_t g = NULL_TAG; UF_MODL_ask_next_feature(g, &g) == 0 && g != NULL_TAG;)
         all.push_back(g);
-    ASSERT_EQ(14u, all.size());
+    ASSERT_EQ(17u, all.size());
     ex.block = all[0], ex.pocket1 = all[1], ex.pocket2 = all[2], ex.cylinder = all[3], ex.blend = all[4];
-    ex.pocket_c = all[13];
+    ex.pocket_c = all[16];
     ASSERT_EQ(0, UF_MODL_ask_feat_body(ex.block, &ex.body_a));
     ASSERT_EQ(0, UF_MODL_ask_feat_body(ex.pocket_c, &ex.body_c));
     EXPECT_EQ(1, suppressed(ex.pocket_c));
@@ -394,6 +399,7 @@ TEST_F(NxFeatureHistory, TheExamplePartListsEachFeatureWithItsRelativesAndState)
         // the pockets' placement face, which they changed.
         {"BLEND", {"parents CYLINDER(", "refs \"Target Body\" feature", "active ref_tags"}},
         {"CIRCULAR_ISET", {"parents SIMPLE HOLE("}},
+        {"MIRROR_SET", {"parents SIMPLE HOLE(", "DATUM_PLANE(", "refs \"Mirror Feature\" feature", "active"}},
     };
     for (const Line &l : lines) {
         size_t at = run.output.find(std::string(" type ") + l.type);
@@ -414,6 +420,95 @@ TEST_F(NxFeatureHistory, TheExamplePartListsEachFeatureWithItsRelativesAndState)
     EXPECT_EQ(std::string::npos, run.output.find(" suppressed", first + 1));
     size_t from = run.output.rfind('\n', first) + 1;
     EXPECT_NE(std::string::npos, run.output.substr(from, first - from).find("type RECT_POCKET")) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<tag_t> fh_tags(tag_t *tags, int n)
+{
+    std::vector<tag_t> out(tags, tags + n);
+    UF_free(tags);
+    return out;
+}
+
+TEST_F(NxFeatureHistory, AMirrorSetNamesItsFeaturesPlaneAndMembersAndGoesOffWithThem)
+{
+    make_example();
+    double point[3] = {0, 0, 5}, z[3] = {0, 0, 1};
+    tag_t plane = NULL_TAG, plane_feature = NULL_TAG, set = NULL_TAG, fset = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_fixed_dplane(point, z, &plane));
+    ASSERT_EQ(0, UF_MODL_ask_object_feat(plane, &plane_feature));
+    tag_t mirrored[2] = {ex.hole, ex.pocket2};
+    ASSERT_EQ(0, nx_test_create_feature_set("MIRROR_SET", 2, mirrored, plane, &set));
+    ASSERT_EQ(0, nx_test_create_feature_set("FSET", 1, &ex.hole, NULL_TAG, &fset));
+    int n = 0;
+    tag_t *tags = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_features_of_mirror_set(set, &tags, &n));
+    EXPECT_EQ((std::vector<tag_t>{ex.hole, ex.pocket2}), fh_tags(tags, n));
+    tag_t of = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_plane_of_mirror_set(set, &of));
+    EXPECT_EQ(plane, of);
+    ASSERT_EQ(0, UF_MODL_ask_all_members_of_set(set, &tags, &n));
+    std::vector<tag_t> members = fh_tags(tags, n);
+    ASSERT_EQ(2u, members.size());
+    char *type = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_feat_type(members[0], &type));
+    EXPECT_STREQ("SIMPLE HOLE", type);
+    UF_free(type);
+    ASSERT_EQ(0, UF_MODL_ask_sets_of_member(members[1], &tags, &n));
+    EXPECT_EQ(std::vector<tag_t>{set}, fh_tags(tags, n));
+    ASSERT_EQ(0, UF_MODL_ask_sets_of_member(ex.hole, &tags, &n));
+    EXPECT_EQ(std::vector<tag_t>{fset}, fh_tags(tags, n));
+    ASSERT_EQ(0, UF_MODL_ask_all_members_of_set(fset, &tags, &n));
+    EXPECT_EQ(std::vector<tag_t>{ex.hole}, fh_tags(tags, n));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_features_of_mirror_set(fset, &tags, &n));
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_plane_of_mirror_set(ex.hole, &of));
+    // The set goes off with the plane's feature; a member cannot come back
+    // on while its set is off.
+    EXPECT_EQ(0, suppress({plane_feature}));
+    EXPECT_EQ(1, suppressed(set));
+    EXPECT_EQ(1, suppressed(members[0]));
+    EXPECT_EQ(NX_ERR_BAD_STATE, unsuppress({members[0]}));
+    EXPECT_EQ(0, unsuppress({plane_feature, set, members[0], members[1]}));
+    EXPECT_EQ(0, suppressed(members[1]));
+    // A mirrored feature's going takes the set with it; the pocket's body
+    // is rebuilt as its other features go too.
+    EXPECT_EQ(0, suppress({ex.pocket2}));
+    EXPECT_EQ("00111", states_a());
+    EXPECT_EQ(1, suppressed(members[1]));
+    EXPECT_EQ(NX_ERR_BAD_STATE, unsuppress({members[1]}));
+    EXPECT_EQ(0, unsuppress({ex.pocket2}));
+    EXPECT_EQ("00011", states_a());
+    EXPECT_EQ(0, unsuppress({ex.cylinder, ex.blend, set, members[0], members[1]}));
+    EXPECT_NEAR(whole_volume, occt_volume(ex.body_a), 1e-6 * whole_volume);
+    // The datum plane feature's plane, and a feature of another kind.
+    double origin[3], normal[3];
+    char *offset = nullptr, *angle = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_datum_plane_parms(plane_feature, origin, normal, &offset, &angle));
+    EXPECT_EQ(5.0, origin[2]);
+    EXPECT_EQ(1.0, normal[2]);
+    EXPECT_EQ(nullptr, offset);
+    EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_datum_plane_parms(ex.block, origin, normal, &offset, &angle));
+    // Hook refusals.
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_test_create_feature_set("MIRROR_SET", 1, &ex.hole, ex.body_a, &set));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, nx_test_create_feature_set("PATTERN", 1, &ex.hole, NULL_TAG, &set));
+}
+
+TEST_F(NxFeatureHistory, AnObjectsOwningGroupsRunFromTheInnermostOut)
+{
+    make_example();
+    tag_t inner = NULL_TAG, outer = NULL_TAG;
+    ASSERT_EQ(0, UF_GROUP_create_group(&ex.body_c, 1, &inner));
+    ASSERT_EQ(0, UF_GROUP_create_group(&inner, 1, &outer));
+    int n = 0;
+    tag_t *tags = nullptr;
+    ASSERT_EQ(0, UF_GROUP_ask_all_owning_groups(ex.body_c, &n, &tags));
+    EXPECT_EQ((std::vector<tag_t>{inner, outer}), fh_tags(tags, n));
+    ASSERT_EQ(0, UF_GROUP_ask_all_owning_groups(outer, &n, &tags));
+    EXPECT_EQ(0, n);
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_GROUP_ask_all_owning_groups(0x7ffffff0u, &n, &tags));
 }
 
 }  // namespace
