@@ -93,8 +93,11 @@ int nx::local_feature(Part *p, const char *type, int subtype, const std::vector<
     // The edges or faces named, kept as the feature's references: the
     // operation consumes them.
     std::vector<Object *> named;
-    for (uf_list_p_t n = list->next; n != nullptr; n = n->next)
+    std::vector<long long> places;
+    for (uf_list_p_t n = list->next; n != nullptr; n = n->next) {
         named.push_back(find_object(n->eid));
+        places.push_back(named.back() != nullptr ? entity_place(named.back()) : -1);
+    }
     std::vector<uint32_t> slots;
     std::vector<double> values;
     if ((status = make_parameters(p, texts, &slots, &values)) != 0)
@@ -114,7 +117,7 @@ int nx::local_feature(Part *p, const char *type, int subtype, const std::vector<
     if (*feature == nullptr)
         return NX_ERR_NO_MEMORY;
     p->features[(*feature)->index].subtype = subtype;
-    add_entity_parents(*feature, named);
+    add_entity_parents(*feature, named, places);
     return 0;
 }
 

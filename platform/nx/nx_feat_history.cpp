@@ -41,6 +41,20 @@ std::unordered_map<tag_t, Successor> &successors()
     return table;
 }
 
+// Where the faces and edges a feature was applied to stood in its body
+// before its operation: the parent's index, its subtype and its place.
+struct RefPlace {
+    size_t parent;
+    int subtype;
+    long long place;
+    uint32_t original;  // the object named when the feature was made
+};
+std::unordered_map<tag_t, std::vector<RefPlace>> &ref_places()
+{
+    static std::unordered_map<tag_t, std::vector<RefPlace>> table;
+    return table;
+}
+
 // The features' own faces and edges of a whole body, by their places in
 // the body's order, taken before the body is first rebuilt without some of
 // its features and given back when it is whole again.
@@ -143,10 +157,43 @@ Relations relations_of(Part *p)
 // A body brought to the state of one of its features.
 struct Rebuild {
     uint32_t body;
-    uint32_t from;  // the feature whose state it takes
-    bool whole;     // every feature of the body stays
-    int ps = 0;     // the body received from that state
+    uint32_t from;       // the feature whose state it takes
+    bool whole;          // every feature of the body stays
+    uint32_t first_off;  // else the first feature that goes
+    int ps = 0;          // the body received from that state
 };
+
+// The whole body again: a feature names what it was made on as it did
+// then (consumed, with their successors).
+void restore_references(Part *p, uint32_t feature)
+{
+    auto places = ref_places().find(object_at(p, feature)->tag);
+    auto list = p->object_lists.find(feature);
+    if (places == ref_places().end() || list == p->object_lists.end())
+        return;
+    for (const RefPlace &r : places->second)
+        if (r.parent < list->second.parents.size())
+            list->second.parents[r.parent] = r.original;
+}
+
+// The body is as it stood before `feature` was made: the faces and edges
+// the feature was applied to are those at their places again.
+void relink_references(Part *p, Object *body, uint32_t feature, const std::vector<int> &faces,
+                       const std::vector<int> &edges)
+{
+    Object *f = object_at(p, feature);
+    auto places = ref_places().find(f->tag);
+    auto list = p->object_lists.find(feature);
+    if (places == ref_places().end() || list == p->object_lists.end())
+        return;
+    for (const RefPlace &r : places->second) {
+        const std::vector<int> &all = r.subtype == FACE_SUBTYPE ? faces : edges;
+        if (r.parent >= list->second.parents.size() || r.place >= (long long)all.size())
+            continue;
+        if (Object *sub = sub_object(body, all[r.place], r.subtype))
+            list->second.parents[r.parent] = sub->index;
+    }
+}
 
 void drop_received(std::vector<Rebuild> &plan)
 {
@@ -194,7 +241,7 @@ int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
         const Feature &from = p->features[order[k - 1]];
         if (from.state.empty() || from.state_body != b.first)
             return NX_ERR_NOT_SUPPORTED;
-        plan.push_back({b.first, order[k - 1], k == order.size()});
+        plan.push_back({b.first, order[k - 1], k == order.size(), k < order.size() ? order[k] : NO_OBJECT});
     }
     // Every body is received before any changes, so that a failure leaves
     // the model as it was.
@@ -246,6 +293,11 @@ int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
         }
         if (r.whole && kept != whole_places().end())
             whole_places().erase(kept);
+        if (!r.whole)
+            relink_references(p, body, r.first_off, faces, edges);
+        else
+            for (uint32_t s : by_body[r.body])
+                restore_references(p, s);
     }
     for (Object *g : live_members(p, p->feature_order))
         p->features[g->index].suppressed = suppressed.count(g->index) > 0;
@@ -315,6 +367,7 @@ void forget_feature_history()
 {
     successors().clear();
     whole_places().clear();
+    ref_places().clear();
 }
 
 void keep_state(Part *part, Feature &feature)
@@ -334,14 +387,30 @@ void keep_state(Part *part, Feature &feature)
 
 const char ROLE_PLACEMENT_FACE[] = "Planar Placement Face";
 
-void add_entity_parents(Object *feature, const std::vector<Object *> &entities, const char *given)
+long long entity_place(const Object *sub)
+{
+    const Part *p = sub->part;
+    auto link = p->body_links.find(sub->index);
+    if (link == p->body_links.end() || sub->subtype == 0)
+        return -1;
+    int cls = sub->subtype == FACE_SUBTYPE ? KI_class_face : KI_class_edge;
+    std::vector<int> all = body_entities(ps_of(p, link->second.body), cls);
+    auto at = std::find(all.begin(), all.end(), link->second.ps);
+    return at != all.end() ? at - all.begin() : -1;
+}
+
+void add_entity_parents(Object *feature, const std::vector<Object *> &entities, const std::vector<long long> &places,
+                        const char *given)
 {
     Part *p = feature->part;
     Feature &f = p->features[feature->index];
     ObjectList &list = p->object_lists[feature->index];
-    for (Object *e : entities) {
+    for (size_t i = 0; i < entities.size(); i++) {
+        Object *e = entities[i];
         if (e == nullptr || e->type != UF_solid_type)
             continue;
+        if (i < places.size() && places[i] >= 0)
+            ref_places()[feature->tag].push_back({list.parents.size(), e->subtype, places[i], e->index});
         std::string role;
         if (given != nullptr)
             role = given;

@@ -26,7 +26,14 @@ void note_successor(const Object *sub, int ps_entity, uint32_t body, int ps_body
 // names them for its type: a blend's "blend_def edge", a chamfer's
 // " edge_refs", a face operation's " Face  from TYPE", a form feature's
 // placement face "Planar Placement Face" (given as `role`).
-void add_entity_parents(Object *feature, const std::vector<Object *> &entities, const char *role = nullptr);
+// `places` are the entities' places in their body's order before the
+// operation (entity_place, taken then): suppressing the feature gives the
+// body back as it was then, and the references are then its entities there.
+void add_entity_parents(Object *feature, const std::vector<Object *> &entities, const std::vector<long long> &places,
+                        const char *role = nullptr);
+// The place of a live face or edge object in its body's faces or edges; -1
+// when it has none.
+long long entity_place(const Object *sub);
 extern const char ROLE_PLACEMENT_FACE[];
 // Undo marks (nx_open_session.cpp): the part's suppressed features; their
 // suppression given back (0, or the status of the rebuild); whether the

@@ -114,6 +114,7 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
         track_body(own, tool);
     Object *target = last_feature_of(p, body);
     Object *placed_on = find_object(face);
+    long long placed_at = placed_on != nullptr ? entity_place(placed_on) : -1;
     std::vector<Object *> pieces;
     if (status == 0 && tool_misses(ps, tool, form_sign(type))) {
         int drop = 0;
@@ -137,7 +138,7 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     Object *f = add_changed_body_feature(p, type, slots, body, target, own.faces, own.edges);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;
-    add_entity_parents(f, {placed_on}, ROLE_PLACEMENT_FACE);
+    add_entity_parents(f, {placed_on}, {placed_at}, ROLE_PLACEMENT_FACE);
     Feature &rec = p->features[f->index];
     rec.placed = true;
     for (int i = 0; i < 3; i++) {

@@ -258,11 +258,26 @@ TEST_F(NxFeatureHistory, WhatTheBlendConsumedLeadsToAnAliveSuccessor)
     EXPECT_EQ(0, UF_MODL_ask_alive_face(face, &out));
     EXPECT_EQ(face, out);
     EXPECT_EQ(NX_ERR_BAD_TAG, UF_MODL_ask_alive_face(0x7ffffff0u, &out));
-    // Suppressing the blend brings the rim back as a new edge of the body.
+    // Suppressing the blend brings the rim back: the blend's reference is
+    // then that edge of the rebuilt body, the circle of diameter 10 mm on
+    // the top (z = 40 mm); whole again, it names the consumed edge again.
     EXPECT_EQ(0, suppress({ex.blend}));
-    uf_list_p_t edges = nullptr;
-    ASSERT_EQ(0, UF_MODL_ask_body_edges(ex.body_a, &edges));
-    EXPECT_FALSE(nx_list_objects(&edges).empty());
+    std::vector<tag_t> now;
+    roles_of(ex.blend, &now);
+    ASSERT_EQ(2u, now.size());
+    EXPECT_EQ(UF_OBJ_ALIVE, UF_OBJ_ask_status(now[1]));
+    ASSERT_EQ(0, UF_MODL_ask_edge_body(now[1], &body));
+    EXPECT_EQ(ex.body_a, body);
+    double box[6];
+    ASSERT_EQ(0, UF_MODL_ask_bounding_box(now[1], box));
+    EXPECT_NEAR(40, box[2], 1e-9);
+    EXPECT_NEAR(40, box[5], 1e-9);
+    EXPECT_NEAR(10, box[3] - box[0], 1e-6);
+    EXPECT_EQ(0, unsuppress({ex.blend}));
+    now.clear();
+    roles_of(ex.blend, &now);
+    ASSERT_EQ(2u, now.size());
+    EXPECT_EQ(edge, now[1]);
 }
 
 TEST_F(NxFeatureHistory, RefusedCallsAnswerTheirStatusAndChangeNothing)
