@@ -6,6 +6,7 @@
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_modl.h"
 #include "platform/nx/uf_modl_feat.h"
+#include "platform/nx/uf_modl_history.h"
 #include "platform/nx/uf_obj.h"
 #include "platform/nx/uf_part.h"
 #include "platform/nx/uf_ps.h"
@@ -85,6 +86,11 @@ void put_features(tag_t part)
             for (int i = 0; i < np; i++)
                 put_name(parents[i]);
         }
+        if (nc > 0) {
+            std::printf(" children");
+            for (int i = 0; i < nc; i++)
+                put_name(children[i]);
+        }
         UF_free(parents);
         UF_free(children);
         put_feature_references(f);
@@ -94,8 +100,26 @@ void put_features(tag_t part)
         tag_t body = NULL_TAG;
         if (UF_MODL_ask_feat_body(f, &body) == 0 && body != NULL_TAG)
             put_body_measures(part, body);
+        put_feature_history(f);
         std::printf("\n");
     }
+}
+
+void put_feature_history(tag_t feature)
+{
+    int suppressed = 0;
+    if (UF_MODL_ask_suppress_feature(feature, &suppressed) == 0)
+        std::printf(suppressed != 0 ? " suppressed" : " active");
+    int n = 0;
+    tag_t *refs = nullptr;
+    char **roles = nullptr;
+    if (UF_MODL_ask_references_of_features(&feature, 1, &refs, &roles, &n) == 0 && n > 0) {
+        std::printf(" ref_tags");
+        for (int i = 0; i < n; i++)
+            std::printf(" %u%s", (unsigned)refs[i], UF_OBJ_ask_status(refs[i]) == UF_OBJ_ALIVE ? "" : "(consumed)");
+        UF_free_string_array(n, roles);
+    }
+    UF_free(refs);
 }
 
 int file_solid_bodies(tag_t part, const char *path)

@@ -12,6 +12,10 @@ void put_features(tag_t part);
 // The feature's references (" refs" and each role with its object), or
 // nothing (nxpart_list_sweeps.cpp).
 void put_feature_references(tag_t feature);
+// Whether the feature is " suppressed" or " active", and the tags of its
+// references in the order of their roles (" ref_tags", a consumed face or
+// edge marked so).
+void put_feature_history(tag_t feature);
 // Files the part's solid bodies, in creation order, into one transmit
 // file for kernel_list. 0, or the failing status (with a line on standard
 // error).

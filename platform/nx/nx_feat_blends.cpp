@@ -4,6 +4,7 @@
 // expressions they were made with.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/uf_modl_blends.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_obj.h"
@@ -89,6 +90,14 @@ int nx::local_feature(Part *p, const char *type, int subtype, const std::vector<
     int status = list_entities(p, list, entity_subtype, &body, &ps, &edges);
     if (status != 0)
         return status;
+    // The edges or faces named, kept as the feature's references: the
+    // operation consumes them.
+    std::vector<Object *> named;
+    std::vector<long long> places;
+    for (uf_list_p_t n = list->next; n != nullptr; n = n->next) {
+        named.push_back(find_object(n->eid));
+        places.push_back(named.back() != nullptr ? entity_place(named.back()) : -1);
+    }
     std::vector<uint32_t> slots;
     std::vector<double> values;
     if ((status = make_parameters(p, texts, &slots, &values)) != 0)
@@ -108,6 +117,7 @@ int nx::local_feature(Part *p, const char *type, int subtype, const std::vector<
     if (*feature == nullptr)
         return NX_ERR_NO_MEMORY;
     p->features[(*feature)->index].subtype = subtype;
+    add_entity_parents(*feature, named, places);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // united with the body, the feature keeping the faces the tool left.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_form_tools.h"
 #include "platform/nx/uf_modl_feat.h"
 #include "platform/nx/uf_modl_holes.h"
@@ -112,6 +113,8 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     if (status == 0)
         track_body(own, tool);
     Object *target = last_feature_of(p, body);
+    Object *placed_on = find_object(face);
+    long long placed_at = placed_on != nullptr ? entity_place(placed_on) : -1;
     std::vector<Object *> pieces;
     if (status == 0 && tool_misses(ps, tool, form_sign(type))) {
         int drop = 0;
@@ -135,6 +138,7 @@ int nx::place_form_feature(Part *p, const char *type, const double location[3], 
     Object *f = add_changed_body_feature(p, type, slots, body, target, own.faces, own.edges);
     if (f == nullptr)
         return NX_ERR_NO_MEMORY;
+    add_entity_parents(f, {placed_on}, {placed_at}, ROLE_PLACEMENT_FACE);
     Feature &rec = p->features[f->index];
     rec.placed = true;
     for (int i = 0; i < 3; i++) {

@@ -3,6 +3,7 @@
 // bodies that are deleted.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/uf_obj.h"
 
 #include "platform/kernel/ki_features.h"
@@ -60,6 +61,7 @@ Object *add_solid_feature(Part *part, const std::string &type, const std::string
         list.parents.push_back(p.object->index);
         rec.roles.push_back(p.role);
     }
+    keep_state(part, rec);
     part->modified = true;
     return f;
 }
@@ -103,7 +105,10 @@ void drop_stale_sub_objects(Object *body)
     for (const auto &e : p->body_links)
         if (e.second.body == body->index && e.first != body->index && entity_class(e.second.ps) == 0)
             stale.emplace_back(e.first, e.second.ps);
+    auto link = p->body_links.find(body->index);
+    int ps_body = link != p->body_links.end() ? link->second.ps : 0;
     for (const auto &e : stale) {
+        note_successor(object_at(p, e.first), e.second, body->index, ps_body);
         unlink(p, e.first, e.second);
         Object *o = object_at(p, e.first);
         if (o->alive)

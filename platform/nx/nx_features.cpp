@@ -112,7 +112,9 @@ extern "C" int UF_MODL_ask_references_of_features(const tag_t *features, int n_f
     *parents = nullptr;
     *parent_names = nullptr;
     *n_parents = 0;
-    // A solid feature names its target, tool and section parents.
+    // A solid feature names its target, tool and section parents, and the
+    // faces and edges it was applied to even when it consumed them (the
+    // caller asks for their alive successors).
     std::vector<Object *> refs;
     std::vector<std::string> roles;
     for (int i = 0; i < n_features; i++) {
@@ -124,7 +126,7 @@ extern "C" int UF_MODL_ask_references_of_features(const tag_t *features, int n_f
         const std::vector<uint32_t> &slots = list_of(o)->parents;
         for (size_t k = 0; k < slots.size() && k < f->roles.size(); k++) {
             Object *r = object_at(o->part, slots[k]);
-            if (r->alive) {
+            if (r->alive || (r->type == UF_solid_type && r->subtype != 0)) {
                 refs.push_back(r);
                 roles.push_back(f->roles[k]);
             }

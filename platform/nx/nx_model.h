@@ -317,6 +317,12 @@ struct Feature {
     std::vector<double> data;
     // A linked body's source part, by its file's name (saved as "source").
     std::string source;
+    // Its history (nx_feat_history.cpp): whether it is suppressed, and the
+    // kernel text of its body as it stood once the feature was made, with
+    // that body's slot (a body a boolean took in since is another one).
+    bool suppressed = false;
+    std::string state;
+    uint32_t state_body = NO_OBJECT;
 };
 
 // A body, face or edge object: its kernel entity and the slot of the body
@@ -467,6 +473,7 @@ struct UndoMark {
     std::string name;
     tag_t part = 0;
     uint32_t count = 0;
+    std::vector<uint32_t> suppressed;  // the part's suppressed features then
 };
 
 // A facet model made of a solid: the solid's body object, and per face of

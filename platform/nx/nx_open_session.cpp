@@ -1,5 +1,6 @@
 // The session through the object interface: parts, undo marks, the work
 // view and layout, the options manager and the modelling preferences.
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_open_session.h"
 
 #include "platform/nx/nx_model.h"
@@ -85,9 +86,54 @@ int set_undo_mark(int visibility, const std::string &name)
     if (s.work != nullptr) {
         mark.part = s.work->tag;
         mark.count = s.work->count;
+        mark.suppressed = nx::suppressed_features(s.work);
     }
     s.undo_marks.push_back(mark);
     return mark.id;
+}
+
+namespace {
+
+// Undoes the marks from `keep` on: the model goes back to the oldest of
+// them, and they go.
+void undo_from(size_t keep)
+{
+    nx::Session &s = nx::session();
+    const nx::UndoMark &oldest = s.undo_marks[keep];
+    nx::Part *p = nx::find_part(oldest.part);
+    if (p != nullptr && nx::gained_objects(p, oldest.count))
+        fail(NX_ERR_NOT_SUPPORTED);
+    if (p != nullptr) {
+        int status = nx::restore_suppression(p, oldest.suppressed);
+        if (status != 0)
+            fail(status);
+    }
+    s.undo_marks.resize(keep);
+}
+
+size_t mark_index(int mark_id)
+{
+    const std::vector<nx::UndoMark> &marks = nx::session().undo_marks;
+    for (size_t i = 0; i < marks.size(); i++)
+        if (marks[i].id == mark_id)
+            return i;
+    fail(NX_ERR_NOT_FOUND);
+    return 0;
+}
+
+}  // namespace
+
+void undo_to_mark(int mark_id)
+{
+    need_session();
+    undo_from(mark_index(mark_id));
+}
+
+void delete_undo_mark(int mark_id)
+{
+    need_session();
+    std::vector<nx::UndoMark> &marks = nx::session().undo_marks;
+    marks.erase(marks.begin() + mark_index(mark_id));
 }
 
 void undo_last_visible_marks(int n)
@@ -103,11 +149,7 @@ void undo_last_visible_marks(int n)
         if (s.undo_marks[--keep].visibility == 0)
             found++;
     }
-    const nx::UndoMark &oldest = s.undo_marks[keep];
-    nx::Part *p = nx::find_part(oldest.part);
-    if (p != nullptr && p->count != oldest.count)
-        fail(NX_ERR_NOT_SUPPORTED);
-    s.undo_marks.resize(keep);
+    undo_from(keep);
 }
 
 int undo_mark_count()

@@ -29,6 +29,13 @@ bool allow_multiple_displayed_parts();
 int set_undo_mark(int visibility, const std::string &name);
 void undo_last_visible_marks(int n);
 int undo_mark_count();
+// Undoing also gives the work part's features back the suppression they
+// had at the mark; faces and edges the session looked at since do not count
+// as objects gained. Undoing to a mark undoes it and every mark after it;
+// deleting a mark forgets it and undoes nothing. An id no mark has throws
+// NX_ERR_NOT_FOUND.
+void undo_to_mark(int mark_id);
+void delete_undo_mark(int mark_id);
 
 // A view of a part.
 struct view {

@@ -5,6 +5,7 @@
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_view_file.h"
 #include "platform/nx/nx_model.h"
@@ -421,6 +422,7 @@ json feature_json(const Part *p, uint32_t slot, const Feature &f)
         j["data"] = f.data;
     if (!f.source.empty())
         j["source"] = f.source;
+    history_json(p, f, &j);
     return j;
 }
 
@@ -1327,6 +1329,8 @@ void read_solid_feature(const json &f, ObjectRecord &r)
         throw Damaged();
     if (f.contains("source"))
         r.feature.source = text_of(field_of(f, "source"), 4096);
+    if (read_history_json(f, &r.feature) != 0)
+        throw Damaged();
     r.feature.placed = f.contains("location");
     if (r.feature.placed) {
         const char *keys[3] = {"location", "xdir", "ydir"};
@@ -1496,6 +1500,8 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
             if (b == nullptr || b->type != UF_solid_type || b->subtype != 0)
                 throw Damaged();
             f.body = b->index;
+            if (!f.state.empty())
+                f.state_body = f.body;
             auto link = p->body_links.find(b->index);
             if (entry.second.tracked && link != p->body_links.end()) {
                 // A body the kernel refused leaves its features untracked.

@@ -1,5 +1,6 @@
 // The stand-in's session: initialisation, release, memory hand-back, system
 // log, customer defaults, environment, tags and the test hooks.
+#include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/nx_ui_test.h"
@@ -264,6 +265,7 @@ extern "C" void nx_test_reset(void)
     s.test_fonts = false;
     s.known_fonts.clear();
     nx_ui_reset();
+    forget_feature_history();
 }
 
 extern "C" void nx_test_set_release(const char *release)

@@ -38,6 +38,10 @@ void nx_test_add_load_status(const char *file_name, int status);
 // Makes a feature of any type over objects of the work part, which leave
 // the features that made them: a datum axis that a datum csys owns, say.
 int nx_test_create_feature(const char *type, int n_objects, const tag_t *objects, tag_t *feature);
+// Makes a feature set of the work part over features (uf_modl_sets.h):
+// "MIRROR_SET" with its plane (a datum plane or plane object) and a member
+// per feature, or "FSET" (plane NULL_TAG) of the features themselves.
+int nx_test_create_feature_set(const char *type, int n_features, const tag_t *features, tag_t plane, tag_t *set);
 // Locks the attributes of the title on the object (or part): their values
 // can no longer be changed. 0, or NX_ERR_NO_ATTRIBUTE.
 int nx_test_lock_attribute(tag_t object, const char *title);
