@@ -105,6 +105,7 @@ int wr_text_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
     if (char *tagged = get_tag_attribute(entries, id)) {
         char name[UF_OBJ_NAME_BUFSIZE];
         std::snprintf(name, sizeof name, "%s", tagged);
+        free(tagged);
         clean_ug_obj_name(name);
         base = name;
     }
