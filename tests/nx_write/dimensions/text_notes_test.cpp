@@ -8,6 +8,7 @@
 #include "gco/records/rec_fsol.h"
 #include "gco/records/rec_text.h"
 #include "gco/store/attributes.h"
+#include "nx_write/dimensions/assorted_parts.h"
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/fsol_graphics.h"
 #include "nx_write/dimensions/pmi_checks.h"
@@ -235,6 +236,24 @@ TEST_F(TextNotesTest, PmiPolylineAttributesReachNx)
         int type = -1;
         ASSERT_EQ(0, UF_ATTR_find_attribute(object, UF_ATTR_any, w.title, &type));
         EXPECT_EQ(w.type, type) << w.title;
+    }
+    // Through the assorted-parts writer, with the run's pmi_attr word.
+    dimension2 *pmi = create_dimension2(-1);
+    Gco_char_block2 *block = make_block(1, 0, 0);
+    add_subtext(block, make_subtext("A"));
+    add_block(pmi, block);
+    add_graphic(pmi, 0, DIM2_LINE, 0, 0, 10, 0);
+    int pmi_id = add_dim2(pmi, 'm');
+    add_double_arr_attribute(store_.gco_data, pmi_id, ATTR_PMI_POLYLINE_COG, "PMI_POLYLINE_COG", 3, cog);
+    translator_options.pmi_attr = 1;
+    tag_t dim = NULL_TAG;
+    ASSERT_EQ(0, create_3d_non_associative_dimension2_ug(store_.gco_data, store_.num_ents, pmi_id, -1, &dim))
+        << progress();
+    translator_options.pmi_attr = 0;
+    for (const char *title : {"PMI_POLYLINE_COG_X", "PMI_POLYLINE_COG_Y", "PMI_POLYLINE_COG_Z"}) {
+        int type = 0;
+        ASSERT_EQ(0, UF_ATTR_find_attribute(dim, UF_ATTR_real, title, &type));
+        EXPECT_EQ(UF_ATTR_real, type) << title;
     }
     // An entry without them sets nothing.
     dimension2 *plain = create_dimension2(-1);
