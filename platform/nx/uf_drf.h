@@ -1,8 +1,9 @@
 // Drafting objects of the NX stand-in: notes made in the model (type 25
 // subtype 1), their read-back, the drafting preferences of the part and of
 // each drafting object, the character settings and the creation widths.
-// labels and GD&T symbols with one leader, ID symbols, and assorted-parts
-// dimensions and drafting aids. Other dimensions are not made yet.
+// labels and GD&T symbols with one leader, ID symbols, assorted-parts
+// dimensions and drafting aids, crosshatches, and the annotation runs every
+// one of them answers. Other dimensions are not made yet.
 #ifndef QX_PLATFORM_NX_UF_DRF_H
 #define QX_PLATFORM_NX_UF_DRF_H
 
