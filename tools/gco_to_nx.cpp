@@ -1,4 +1,4 @@
-// gco_to_nx DUMP PART [option words]: runs the NX writer on a GCO dump
+// gco_to_nx DUMP PART [option words] (also built as nx_write_dump): runs the NX writer on a GCO dump
 // file (either form), with the option words of v4read_vo2406 ("smart",
 // "filefail", "feat_diags" ...), so that stores no CATIA V4 reader makes
 // (every CSG operation code, hand-made histories) can be written and looked
@@ -16,18 +16,16 @@
 #include "tools/tool_words.h"
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: gco_to_nx DUMP PART [option words of v4read_vo2406]\n";
+    // The program answers to the name it was started by.
+    const char *me = std::strrchr(argv[0], '/') ? std::strrchr(argv[0], '/') + 1 : argv[0];
     const int words = tool_words(argc, argv, nullptr);
-    if (words != TOOL_GO_ON) {
-        fputs(usage, words == TOOL_HELP ? stdout : stderr);
-        return words;
-    }
-    if (argc < 3) {
-        fputs(usage, stderr);
-        return 2;
+    if (words != TOOL_GO_ON || argc < 3) {
+        std::fprintf(words == TOOL_HELP ? stdout : stderr, "usage: %s DUMP PART [option words of v4read_vo2406]\n", me);
+        return words != TOOL_GO_ON ? words : 2;
     }
     translator_option_state *o = &translator_options;
     reset_run_log_state();
@@ -37,7 +35,7 @@ int main(int argc, char **argv)
     char mask_file[MASK_FILE_NAME_SIZE] = "";
     parse_command_line(argc, argv, mask_file);
     if (open_progress_file() != 0) {
-        fprintf(stderr, "gco_to_nx: cannot open the progress file\n");
+        fprintf(stderr, "%s: cannot open the progress file\n", me);
         return COMPLETION_SETUP_FAILED;
     }
     write_command_line_messages();
@@ -45,7 +43,7 @@ int main(int argc, char **argv)
     init_gco_block(&store, 1);
     if (get_gco_file(argv[1], &store) != 0) {
         progress_error("Error: the GCO dump %s could not be read - no NX part written\n", argv[1]);
-        fprintf(stderr, "gco_to_nx: the GCO dump %s could not be read\n", argv[1]);
+        fprintf(stderr, "%s: the GCO dump %s could not be read\n", me, argv[1]);
         free_gco_block(&store);
         return close_progress_run("GCO->UG", COMPLETION_INPUT_UNUSABLE);
     }

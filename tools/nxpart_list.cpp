@@ -18,6 +18,7 @@
 // their own (tools/nxpart_list_views.h). With --xmt FILE the
 // part's solid bodies are also filed into one transmit file for
 // kernel_list.
+#include "tools/nxpart_list_drafting.h"
 #include "tools/nxpart_list_features.h"
 #include "tools/nxpart_list_views.h"
 #include "platform/nx/nx_test.h"
@@ -545,9 +546,11 @@ void put_data(tag_t t, int type, int subtype) {
       put_note(t);
     }
     if (subtype == UF_draft_assorted_parts_subtype) put_assorted(t);
+    if (subtype == UF_draft_crosshatch_subtype) put_crosshatch(t);
+    if (subtype == UF_draft_assorted_parts_subtype || subtype == UF_draft_crosshatch_subtype) put_runs(t);
     break;
   case UF_dimension_type:
-    if (subtype == UF_dim_assorted_parts_subtype) put_assorted(t);
+    if (subtype == UF_dim_assorted_parts_subtype) put_assorted(t), put_runs(t);
     break;
   case UF_font_table_type: put_font_table(t); break;
   case UF_group_type: {

@@ -3,8 +3,9 @@
 // corpus are made with it. The store is the geometry one unless named;
 // `solids` holds the B-rep solids the solid converter is tried on, `csg`
 // the CSG solids of the NX feature writer (every operation code),
-// `machining` its form features and instance sets.
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining]
+// `machining` its form features and instance sets, `text` the TEXT entries
+// of the NX writer's notes.
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text]
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "gco/dump/dump_file.h"
 #include "gco/store/store.h"
 #include "tests/gco/dump/dump_sample_store.h"
+#include "tests/gco/dump/text_sample_store.h"
 #include "tests/nx_write/features/csg_sample_store.h"
 #include "tests/nx_write/features/machining_sample_store.h"
 #include "tests/parasolid/convert/converter_sample_store.h"
@@ -28,9 +30,10 @@ int main(int argc, char **argv)
                         {"primitives", make_primitive_sample_store},
                         {"solids", make_converter_sample_store},
                         {"csg", make_csg_sample_store},
-                        {"machining", make_machining_sample_store}};
-    const char *usage =
-        "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining]\n";
+                        {"machining", make_machining_sample_store},
+                        {"text", make_text_sample_store}};
+    const char *usage = "usage: write_gco_dump <path> text|binary "
+                        "[geometry|solid|drafting|primitives|solids|csg|machining|text]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

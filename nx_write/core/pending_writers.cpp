@@ -15,7 +15,6 @@ int not_written(const char *kind, int index, tag_t *tag)
 }
 }  // namespace
 
-int put_text_ug(gco_data *, int index, tag_t *tag) { return not_written("text", index, tag); }
 int put_drawing_pattern_ug(gco_data *, int index, double, const double[12], tag_t *tag)
 {
     return not_written("drawing pattern", index, tag);
@@ -24,4 +23,3 @@ int put_ditto_ug(const char *, gco_data *, int index, double, const double[12], 
 {
     return not_written("ditto", index, tag);
 }
-int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }

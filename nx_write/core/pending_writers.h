@@ -10,11 +10,9 @@
 
 struct gco_data;
 
-int put_text_ug(gco_data *entries, int index, tag_t *tag);
 int put_drawing_pattern_ug(gco_data *entries, int index, double scale, const double placement[12],
                            tag_t *tag);
 int put_ditto_ug(const char *name, gco_data *entries, int index, double scale,
                  const double placement[12], tag_t *tag);
-int put_xhatch_ug(gco_data *entries, int index, tag_t *tag);
 
 #endif

@@ -9,6 +9,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
@@ -21,6 +22,7 @@
 #include "nx_write/dimensions/framed_labels.h"
 #include "nx_write/dimensions/fsol_graphics.h"
 #include "nx_write/dimensions/note_texts.h"
+#include "nx_write/dimensions/pmi_checks.h"
 #include "nx_write/dimensions/text_controls.h"
 #include "nx_write/dimensions/text_width.h"
 #include "platform/nx/uf.h"
@@ -324,6 +326,12 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
         lists.create(aid, false, tag);
     if (*tag != NULL_TAG) {
         assign_annotation_attrs(entries, id, d, *tag);
+        if (translator_options.pmi_attr) {
+            double length = 0, cog[3] = {0, 0, 0};
+            if (get_pmi_polyline_attrs(entries, id, &length, cog))
+                validate_created_pmi_ug(*tag, length, cog);
+            transfer_pmi_polyline_attrs_ug(entries, id, *tag);
+        }
         int status = uc6401("", *tag);
         if (status != 0) {
             progress_error("Error %d removing view dependency from UG entity %d \n", status, (int)*tag);

@@ -15,8 +15,7 @@ namespace {
 const fsol *solid_of(gco_data *entries, int num_ents, const dim2_graphics *g)
 {
     int sid = g->dim_graphics.dim_fsol;
-    if (sid < 0 || sid >= num_ents || !entries[sid].header ||
-        entries[sid].header->entity_type != FCETSOL)
+    if (sid < 0 || sid >= num_ents || !entries[sid].header || entries[sid].header->entity_type != FCETSOL)
         return nullptr;
     return static_cast<const fsol *>(entries[sid].entity);
 }
@@ -42,6 +41,42 @@ dim2_graphics *edge_line(const dim2_graphics &style, const double *a, const doub
     return g;
 }
 
+void remap_frame(dim2_frame *f, const std::vector<int> &moved)
+{
+    if (!f || !f->graphics)
+        return;
+    int kept = 0;
+    for (int k = 0; k < f->ngraphics; k++) {
+        int old = f->graphics[k];
+        int now = old >= 0 && (size_t)old < moved.size() ? moved[(size_t)old] : -1;
+        if (now >= 0)
+            f->graphics[kept++] = now;
+    }
+    f->ngraphics = kept;
+}
+
+void remap_score(dim2_score *s, const std::vector<int> &moved)
+{
+    if (s && s->graphics >= 0)
+        s->graphics = (size_t)s->graphics < moved.size() ? moved[(size_t)s->graphics] : -1;
+}
+
+void remap_graphics_refs(dimension2 *d, const std::vector<int> &moved)
+{
+    for (int b = 0; b < d->ntext && d->text; b++) {
+        Gco_char_block2 *blk = d->text[b];
+        if (!blk)
+            continue;
+        remap_frame(blk->frame, moved);
+        remap_score(blk->score, moved);
+        for (int t = 0; t < blk->nstxt && blk->stxt; t++)
+            if (blk->stxt[t]) {
+                remap_frame(blk->stxt[t]->frame, moved);
+                remap_score(blk->stxt[t]->score, moved);
+            }
+    }
+}
+
 }  // namespace
 
 int expand_dim2_fsol_graphics(gco_data *entries, int num_ents, int id)
@@ -64,6 +99,9 @@ int expand_dim2_fsol_graphics(gco_data *entries, int num_ents, int id)
     if (solids == 0)
         return 0;
     std::vector<dim2_graphics *> made;
+    // Where each old graphic went (-1: dropped or expanded), so that the
+    // frames and scores that name graphics by index keep naming them.
+    std::vector<int> moved((size_t)d->ngraphics, -1);
     auto fail = [&made](const char *message) {
         progress_error("%s", message);
         for (dim2_graphics *g : made)
@@ -78,6 +116,7 @@ int expand_dim2_fsol_graphics(gco_data *entries, int num_ents, int id)
             dim2_graphics *c = copy_dim2_graphics(g);
             if (!c)
                 return fail("ERROR: malloc for dim_graphics fail\n");
+            moved[(size_t)i] = (int)made.size();
             made.push_back(c);
             continue;
         }
@@ -120,6 +159,7 @@ int expand_dim2_fsol_graphics(gco_data *entries, int num_ents, int id)
     free(d->graphics);
     d->graphics = array;
     d->ngraphics = (int)made.size();
+    remap_graphics_refs(d, moved);
     progress_debug("INFO : Dim->ngraphics set to %d\n", d->ngraphics);
     return 0;
 }

@@ -31,6 +31,8 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/dimensions/dimension_writer.h"
 #include "nx_write/dimensions/drafting_prefs.h"
+#include "nx_write/dimensions/text_notes.h"
+#include "nx_write/dimensions/xhatch_writer.h"
 #include "nx_write/features/csg_features.h"
 #include "nx_write/core/open_solid_writer.h"
 #include "nx_write/core/pending_writers.h"
@@ -226,7 +228,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     case TEXT:
         type_name = "text";
         own_display = true;
-        status = put_text_ug(entries, index, &tag);
+        status = wr_text_ug(entries, num_ents, index, &tag);
         break;
     case RSURFACE: {
         // A ruled surface is written as the B-surface it converts to, which
@@ -330,7 +332,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     case X_HATCH:
         type_name = "cross hatch";
-        status = put_xhatch_ug(entries, index, &tag);
+        status = wr_xhatch_ug(entries, num_ents, index, &tag);
         break;
     case GROUP:
         type_name = "group";

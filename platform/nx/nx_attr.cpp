@@ -564,3 +564,26 @@ extern "C" int nx_test_lock_attribute(tag_t object, const char *title)
         }
     return found;
 }
+
+extern "C" int UF_ATTR_find_attribute(tag_t object, int type, const char *title, int *title_type)
+{
+    NX_ENTER_INIT("UF_ATTR_find_attribute");
+    if (title == nullptr || title_type == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    *title_type = 0;
+    if (type < UF_ATTR_integer || type > UF_ATTR_reference)
+        return NX_ERR_BAD_ARGUMENT;
+    int *head;
+    Part *owner;
+    int status = attr_list(object, &head, &owner);
+    if (status != 0)
+        return status;
+    for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
+        const AttrRec &a = attr_at(owner, i);
+        if ((type == UF_ATTR_any || (int)a.type == type) && attr_title(owner, a) == title) {
+            *title_type = (int)a.type;
+            break;
+        }
+    }
+    return 0;
+}

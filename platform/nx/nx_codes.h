@@ -36,6 +36,7 @@ enum {
     NX_ERR_NO_DRAWING = 1041,             // a drafting call in the drawing display without a drawing
     NX_ERR_UNKNOWN_FONT = 1042,           // the session knows no font of that name
     NX_ERR_TEXT_TOO_LONG = 1043,          // a note line longer than the call takes
+    NX_ERR_OPEN_BOUNDARY = 1048,          // a crosshatch boundary is not a closed chain
     NX_ERR_BAD_TRANSMIT_FILE = 1061,      // not a kernel transmit file, or a damaged one
     NX_ERR_KERNEL_FAILED = 1062,          // the modelling kernel refused the body
     NX_ERR_BODY_DAMAGED = 1063,           // the part file's text of this body was refused

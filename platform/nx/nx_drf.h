@@ -22,6 +22,7 @@ const int LABEL_SUBTYPE = UF_draft_label_subtype;
 const int GDT_SYMBOL_SUBTYPE = UF_draft_gdt_symbol_subtype;
 const int ID_SYMBOL_SUBTYPE = UF_draft_id_symbol_subtype;
 const int ASSORTED_AID_SUBTYPE = UF_draft_assorted_parts_subtype;
+const int CROSSHATCH_SUBTYPE = UF_draft_crosshatch_subtype;
 const int DIMENSION_TYPE = 26;
 const int ASSORTED_DIM_SUBTYPE = UF_dim_assorted_parts_subtype;
 const size_t NOTE_LINES_MAX = 1000;
@@ -33,6 +34,22 @@ struct DraftPrefs {
     double reals[UF_DRF_MPR_COUNT];
     char radius[UF_DRF_SYMBOL_BUFSIZE];
     char diameter[UF_DRF_SYMBOL_BUFSIZE];
+};
+
+// One annotation run of a drafting object, in the object's plane (the
+// rows of its matrix applied to absolute points): data type 1 lines (four
+// values a segment: x1 y1 x2 y2), 2 arcs about `origin` of radius `extra`
+// (two angles a segment, radians), 3 a text (`count` lines of the note
+// from `first`, `extra` the text angle in degrees) or 4 an arrow at
+// `origin` (`extra` its angle, radians; `form` its arrow type).
+struct AnnRun {
+    int type = 0;
+    int form = 0;
+    double origin[2] = {0, 0};
+    double extra = 0;
+    int first = 0;
+    int count = 0;
+    std::vector<double> values;
 };
 
 // What a note holds besides its origin (the object's values) and matrix.
@@ -58,6 +75,16 @@ struct Note {
     std::vector<double> arcs, segments, arrows, text_pos;
     std::vector<int> polylines, arrow_types;
     int inspection = 0;  // dimensions: the inspection type
+    // Crosshatches: the boundaries as given (member counts; per member its
+    // kind, 1 line or 2 arc, and its values in the plane relative to the
+    // origin: a line x1 y1 x2 y2, an arc centre x y, radius, start and end
+    // angle running counterclockwise). The hatch lines are its runs.
+    bool hatch = false;
+    std::vector<int> hatch_bounds, hatch_kinds;
+    std::vector<double> hatch_curves;
+    // The annotation runs, made when the object is made and when its
+    // preferences change (nx_drf_runs.cpp).
+    std::vector<AnnRun> runs;
 };
 
 struct DrfPart {
@@ -99,6 +126,13 @@ void init_part_prefs(Part *part);
 uint32_t intern_prefs(DrfPart &drf, const DraftPrefs &prefs);
 // The view an object depends on (empty: none).
 std::string view_dependency(const Object *obj);
+// Makes the annotation runs of a drafting object or dimension from what
+// it holds and its preferences (the hatch lines of a crosshatch among
+// them). 0, or NX_ERR_BAD_ARGUMENT when its hatch lines cannot be drawn.
+int build_runs(const Object *obj, Note &note);
+// The hatch lines of a crosshatch, four values a line relative to its
+// origin in its plane. 0 or an NX status.
+int hatch_lines(const Note &note, const DraftPrefs &prefs, std::vector<double> &lines);
 // Whether the session knows a font name.
 bool known_font(const std::string &name);
 

@@ -98,7 +98,7 @@ int make_assorted(const char *function, int type, int subtype, const UF_DRF_asso
     std::swap(n->arrows, parts.arrows);
     std::swap(n->text_pos, parts.text_pos);
     n->assorted = true;
-    return 0;
+    return build_runs(o, *n);
 }
 
 template <typename T>
@@ -147,7 +147,7 @@ extern "C" int UF_DRF_create_id_symbol(int type, const char *upper, const char *
     n->leader_mode = leader_mode;
     n->leader_attach = attach_type;
     from_wcs(p, model_pos, n->leader);
-    return 0;
+    return build_runs(o, *n);
 }
 
 extern "C" int UF_DRF_ask_id_symbol_kind(tag_t symbol, int *type, int *leader_mode)

@@ -117,6 +117,77 @@ void read_assorted(const json &a, Note &n)
     n.assorted = true;
 }
 
+json runs_json(const std::vector<AnnRun> &runs)
+{
+    json a = json::array();
+    for (const AnnRun &r : runs)
+        a.push_back({r.type, r.form, r.origin[0], r.origin[1], r.extra, r.first, r.count, r.values});
+    return a;
+}
+
+double real_in(const json &v)
+{
+    if (!v.is_number())
+        throw Bad();
+    double x = v.get<double>();
+    if (!std::isfinite(x))
+        throw Bad();
+    return x;
+}
+
+// The runs of an object: each of its kind with what it needs (a text run's
+// lines among the object's lines).
+void read_runs(const json &a, Note &n)
+{
+    if (!a.is_array() || a.size() > NOTE_LINE_BYTES_MAX)
+        throw Bad();
+    for (const json &x : a) {
+        if (!x.is_array() || x.size() != 8)
+            throw Bad();
+        AnnRun r;
+        r.type = int_in(x[0], 1, 4);
+        r.form = int_in(x[1], 0, 1000);
+        r.origin[0] = real_in(x[2]);
+        r.origin[1] = real_in(x[3]);
+        r.extra = real_in(x[4]);
+        r.first = int_in(x[5], 0, (long long)NOTE_LINES_MAX);
+        r.count = int_in(x[6], 0, (long long)NOTE_LINES_MAX);
+        const json &v = x[7];
+        if (!v.is_array() || v.size() > 4 * NOTE_LINE_BYTES_MAX * 16)
+            throw Bad();
+        for (const json &e : v)
+            r.values.push_back(real_in(e));
+        size_t per = r.type == 1 ? 4 : r.type == 2 ? 2 : 0;
+        if ((per == 0 && !r.values.empty()) || (per != 0 && r.values.size() % per != 0) ||
+            (r.type == 3 && (size_t)r.first + (size_t)r.count > n.lines.size()))
+            throw Bad();
+        n.runs.push_back(std::move(r));
+    }
+}
+
+// A crosshatch's boundaries: member counts against kinds and values.
+void read_hatch(const json &h, Note &n)
+{
+    if (!h.is_object())
+        throw Bad();
+    const json &bounds = h.at("bounds"), &kinds = h.at("kinds"), &curves = h.at("curves");
+    if (!bounds.is_array() || !kinds.is_array() || !curves.is_array() || bounds.empty() ||
+        kinds.size() > NOTE_LINE_BYTES_MAX * 16 || curves.size() != 5 * kinds.size())
+        throw Bad();
+    size_t total = 0;
+    for (const json &b : bounds) {
+        n.hatch_bounds.push_back(int_in(b, 1, (long long)kinds.size()));
+        total += (size_t)n.hatch_bounds.back();
+    }
+    if (total != kinds.size())
+        throw Bad();
+    for (const json &k : kinds)
+        n.hatch_kinds.push_back(int_in(k, 1, 2));
+    for (const json &c : curves)
+        n.hatch_curves.push_back(real_in(c));
+    n.hatch = true;
+}
+
 }  // namespace
 
 bool has_drf_data(int type)
@@ -194,6 +265,9 @@ void put_drf_object(const Object *obj, std::string &line)
             j["assorted"] = {{"arcs", n->arcs},         {"polylines", n->polylines},
                              {"segments", n->segments}, {"arrow_types", n->arrow_types},
                              {"arrows", n->arrows},     {"text_pos", n->text_pos}};
+        if (n->hatch)
+            j["hatch"] = {{"bounds", n->hatch_bounds}, {"kinds", n->hatch_kinds}, {"curves", n->hatch_curves}};
+        j["runs"] = runs_json(n->runs);
     } else if (const std::vector<std::string> *fonts = fonts_of(obj)) {
         j = {{"fonts", *fonts}};
     } else {
@@ -227,8 +301,10 @@ int read_drf_object(const json &j, Object *obj)
         // An assorted-parts object may be made of graphics alone.
         bool assorted =
             obj->type == DIMENSION_TYPE || (obj->type == DRAFTING_TYPE && obj->subtype == ASSORTED_AID_SUBTYPE);
+        bool hatch = obj->type == DRAFTING_TYPE && obj->subtype == CROSSHATCH_SUBTYPE;
         const json &lines = j.at("lines");
-        if (!lines.is_array() || (lines.empty() && !assorted) || lines.size() > NOTE_LINES_MAX)
+        if (!lines.is_array() || (lines.empty() && !assorted && !hatch) || (!lines.empty() && hatch) ||
+            lines.size() > NOTE_LINES_MAX)
             throw Bad();
         for (const json &l : lines)
             n.lines.push_back(text_in(l, NOTE_LINE_BYTES_MAX));
@@ -263,7 +339,16 @@ int read_drf_object(const json &j, Object *obj)
             throw Bad();
         if (assorted)
             read_assorted(j.at("assorted"), n);
-        d.notes[obj->index] = std::move(n);
+        if (j.contains("hatch") != hatch)
+            throw Bad();
+        if (hatch)
+            read_hatch(j.at("hatch"), n);
+        // Parts saved before objects kept their runs get them made now.
+        Note &kept = d.notes[obj->index] = std::move(n);
+        if (j.contains("runs"))
+            read_runs(j.at("runs"), kept);
+        else if (build_runs(obj, kept) != 0)
+            throw Bad();
         return 0;
     } catch (...) {
         return NX_ERR_DAMAGED_PART_FILE;

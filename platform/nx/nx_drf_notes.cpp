@@ -118,6 +118,7 @@ int nx::make_note(Part *p, const double origin[3], std::vector<std::string> line
     n.prefs = prefs;
     n.utf8 = session().text_mode == 1;
     n.view = sheet_view;
+    build_runs(o, n);
     p->modified = true;
     *note = o->tag;
     return 0;
@@ -132,23 +133,6 @@ int live_note(tag_t tag, Object **obj, Note **note)
         return status;
     *note = note_of(*obj);
     return *note != nullptr ? 0 : NX_ERR_WRONG_TYPE;
-}
-
-// Characters of a line outside its markup ("<...>"); a UTF-8 character
-// counts once.
-int visible_chars(const std::string &line)
-{
-    int n = 0;
-    bool inside = false;
-    for (unsigned char c : line) {
-        if (c == '<')
-            inside = true;
-        else if (c == '>' && inside)
-            inside = false;
-        else if (!inside && (c & 0xC0) != 0x80)
-            n++;
-    }
-    return n;
 }
 
 }  // namespace
@@ -290,56 +274,6 @@ extern "C" int UF_DRF_free_text(int num_text, UF_DRF_draft_aid_text_info_t **tex
     return 0;
 }
 
-extern "C" int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], int *cycle_flag, int ann_data[10],
-                                   int *ann_data_type, int *ann_data_form, int *num_segments, double ann_origin[2],
-                                   double *radius_angle)
-{
-    NX_ENTER_INIT("UF_DRF_ask_ann_data");
-    if (annotation == nullptr || search_mask == nullptr || cycle_flag == nullptr || ann_data == nullptr ||
-        ann_data_type == nullptr || ann_data_form == nullptr || num_segments == nullptr || ann_origin == nullptr ||
-        radius_angle == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    Object *o;
-    Note *n;
-    int status = live_note(*annotation, &o, &n);
-    if (status != 0)
-        return status;
-    if (*cycle_flag != 0) {
-        *cycle_flag = 0;  // a note has one text run
-        return 0;
-    }
-    std::memset(ann_data, 0, 10 * sizeof(int));
-    ann_data[0] = (int)o->tag;
-    ann_data[1] = 3;
-    *ann_data_type = 3;
-    *ann_data_form = 1;
-    *num_segments = (int)n->lines.size();
-    const double *m = o->matrix->d;
-    ann_origin[0] = m[0] * o->d[0] + m[1] * o->d[1] + m[2] * o->d[2];
-    ann_origin[1] = m[3] * o->d[0] + m[4] * o->d[1] + m[5] * o->d[2];
-    *radius_angle = o->part->drf->sets[n->prefs].reals[3];
-    *cycle_flag = 1;
-    return 0;
-}
-
-extern "C" int uc5574(int segment, const int ann_data[10], char text[UF_DRF_NOTE_ROW_BUFSIZE], int *length)
-{
-    NX_ENTER_INIT("uc5574");
-    if (ann_data == nullptr || text == nullptr || length == nullptr)
-        return NX_ERR_BAD_ARGUMENT;
-    Object *o;
-    Note *n;
-    int status = live_note((tag_t)ann_data[0], &o, &n);
-    if (status != 0)
-        return status;
-    if (ann_data[1] != 3 || segment < 1 || (size_t)segment > n->lines.size())
-        return NX_ERR_BAD_ARGUMENT;
-    const std::string &line = n->lines[(size_t)segment - 1];
-    copy_text(text, UF_DRF_NOTE_ROW_BUFSIZE, line);
-    *length = 64 * visible_chars(line);
-    return 0;
-}
-
 namespace {
 
 int text_above_leader = 0;
@@ -380,7 +314,7 @@ int make_leader_text(const char *function, int subtype, int num_lines, const cha
     n->leader_attach = attach_type;
     from_wcs(p, leader_pos, n->leader);
     n->text_above = text_above_leader;
-    return 0;
+    return build_runs(o, *n);
 }
 
 }  // namespace

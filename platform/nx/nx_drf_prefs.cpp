@@ -197,10 +197,16 @@ extern "C" int UF_DRF_set_object_preferences(tag_t object, const int mpi[UF_DRF_
     status = prefs_from(mpi, mpr, radius, diameter, drf.sets[n->prefs], &p);
     if (status != 0)
         return status;
+    // A crosshatch whose new preferences cannot draw its lines keeps its
+    // old ones.
+    std::vector<double> lines;
+    if (n->hatch && (status = hatch_lines(*n, p, lines)) != 0)
+        return status;
     uint32_t index = intern_prefs(drf, p);
     if (index != n->prefs) {
         n->prefs = index;
         o->part->modified = true;
+        return build_runs(o, *n);
     }
     return 0;
 }

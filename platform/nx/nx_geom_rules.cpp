@@ -93,7 +93,7 @@ int check_object_data(const Shape *o)
     bool note = o->type == UF_drafting_entity_type &&
                 (o->subtype == UF_draft_note_subtype || o->subtype == UF_draft_label_subtype ||
                  o->subtype == UF_draft_gdt_symbol_subtype || o->subtype == UF_draft_id_symbol_subtype ||
-                 o->subtype == UF_draft_assorted_parts_subtype);
+                 o->subtype == UF_draft_assorted_parts_subtype || o->subtype == UF_draft_crosshatch_subtype);
     // Assorted-parts dimensions likewise, their parts beside them.
     bool dimension = o->type == UF_dimension_type && o->subtype == UF_dim_assorted_parts_subtype;
     bool with_matrix = o->type == UF_circle_type || conic || o->type == UF_coordinate_system_type || note || dimension;

@@ -45,6 +45,7 @@ const StatusText status_texts[] = {
     {NX_ERR_NO_DRAWING, "There is no current drawing"},
     {NX_ERR_UNKNOWN_FONT, "The font is not known to this session"},
     {NX_ERR_TEXT_TOO_LONG, "A line of the text is too long"},
+    {NX_ERR_OPEN_BOUNDARY, "A crosshatch boundary is not a closed chain of lines and arcs"},
     {NX_ERR_BAD_TRANSMIT_FILE, "File is not a readable transmit file"},
     {NX_ERR_KERNEL_FAILED, "The modelling kernel failed on the body"},
     {NX_ERR_BODY_DAMAGED, "The body is damaged in its part file and was not loaded"},

@@ -118,6 +118,10 @@ int UF_ATTR_count_user_attributes(tag_t object, const UF_ATTR_iterator_t *iter, 
 int UF_ATTR_get_user_attribute(tag_t object, UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info, logical *has_attribute);
 int UF_ATTR_get_next_user_attribute(UF_ATTR_iterator_t *iter, UF_ATTR_info_t *info, logical *has_attribute);
 
+// Whether the object has an attribute of the title and type (UF_ATTR_any:
+// of any type): *title_type is its type, or 0 when there is none.
+int UF_ATTR_find_attribute(tag_t object, int type, const char *title, int *title_type);
+
 #ifdef __cplusplus
 }
 #endif

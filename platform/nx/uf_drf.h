@@ -1,8 +1,9 @@
 // Drafting objects of the NX stand-in: notes made in the model (type 25
 // subtype 1), their read-back, the drafting preferences of the part and of
 // each drafting object, the character settings and the creation widths.
-// labels and GD&T symbols with one leader, ID symbols, and assorted-parts
-// dimensions and drafting aids. Other dimensions are not made yet.
+// labels and GD&T symbols with one leader, ID symbols, assorted-parts
+// dimensions and drafting aids, crosshatches, and the annotation runs every
+// one of them answers. Other dimensions are not made yet.
 #ifndef QX_PLATFORM_NX_UF_DRF_H
 #define QX_PLATFORM_NX_UF_DRF_H
 
@@ -173,13 +174,38 @@ int UF_DRF_free_assortpart(UF_DRF_assortpart_arc_t *arcs, UF_DRF_assortpart_arro
 // NX_ERR_BAD_TAG for a dead tag, NX_ERR_WRONG_TYPE for anything not a note.
 int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF_DRF_draft_aid_text_info_t **text_info);
 int UF_DRF_free_text(int num_text, UF_DRF_draft_aid_text_info_t **text_info);
-// The annotation data of a note: one text run (data type 3, form 1) whose
-// segments are the note's lines. Start with *cycle_flag 0; the call answers
-// the run with *cycle_flag 1, and *cycle_flag 0 when there is no more.
-// ann_origin is the origin in the note's plane; radius_angle its text angle.
+// The annotation runs of a drafting object or dimension, one per call:
+// lines (data type 1), arcs (2, about ann_origin of radius radius_angle),
+// texts (3, radius_angle the text angle in degrees) and arrows (4, at
+// ann_origin, radius_angle the arrow's angle in radians, the form its arrow
+// type as the assorted parts give them), in that order, each kind only when
+// search_mask (lines, arcs, texts, arrows) selects it. Start with
+// *cycle_flag 0; each call answers the next run and sets *cycle_flag to its
+// place (from 1), and sets it to 0 when there is no more. ann_origin is in
+// the object's plane. A note, label, GD&T symbol or ID symbol has one text
+// run of its lines; a label its leader (form 5) with its arrowhead, an ID
+// symbol its balloon (form 9: circles for types 1 and 2, squares for 3 and
+// 4, with the dividing line of 2 and 4) and, in leader mode 2, its leader;
+// assorted parts a line run per polyline, an arc run per arc (form 4), a
+// text run per text and an arrow run per arrow, as made; a crosshatch one
+// run of its hatch lines (form 1, the stand-in's own).
+#define UF_DRF_ANN_LINES 1
+#define UF_DRF_ANN_ARCS 2
+#define UF_DRF_ANN_TEXT 3
+#define UF_DRF_ANN_ARROW 4
+#define UF_DRF_FORM_HATCH 1  // * the stand-in's own
+#define UF_DRF_FORM_EXTENSION 3
+#define UF_DRF_FORM_DIMENSION 4
+#define UF_DRF_FORM_LEADER 5
+#define UF_DRF_FORM_ADDED 9
 int UF_DRF_ask_ann_data(tag_t *annotation, const int search_mask[4], int *cycle_flag, int ann_data[10],
                         int *ann_data_type, int *ann_data_form, int *num_segments, double ann_origin[2],
                         double *radius_angle);
+// Segment *line_segment (from 1) of a line run: x1, y1, x2, y2.
+int UF_DRF_ask_ann_line_seg_ends(int *line_segment, int ann_data[10], double line_endpoints[4]);
+// Segment *arc_segment (from 1) of an arc run: its start and end angle
+// (radians, counterclockwise in the object's plane).
+int UF_DRF_ask_ann_arc_seg_angles(int *arc_segment, int *ann_data, double arc_angles[2]);
 // Segment `segment` (from 1) of a text run: its text (cut to 132
 // characters) and its length in 64ths of a character, markup not counted.
 int uc5574(int segment, const int ann_data[10], char text[UF_DRF_NOTE_ROW_BUFSIZE], int *length);
@@ -247,6 +273,37 @@ typedef struct UF_DRF_render_callbacks_s {
 // draws nothing.
 int UF_DRF_render_text(tag_t part, tag_t object, int num_lines, char **lines, void *text_entry, void *callbacks,
                        void *client_data);
+
+// A crosshatch (type 25 subtype 8) inside `num_boundaries` boundaries of
+// num_members[i] lines and arcs each (members one boundary after the
+// other). Each boundary is a closed chain: every member meets the next one
+// at one of its ends, the last one the first, within the preferences'
+// "Cross Hatch Tolerance" (MPR[14]; the part's distance tolerance when it is
+// not above 0); a single member closes on itself (a full circle). Hatch
+// lines run at the "Cross Hatch Angle" (MPR[12], degrees) at whole multiples
+// of the "Cross Hatch Distance" (MPR[13]) from the plane's origin, clipped
+// even-odd by all the boundaries (so a boundary inside another is a hole).
+// In the drawing display it lies on the current drawing (its members in the
+// drawing's coordinates, z 0) and depends on `view`, or on the sheet view
+// when view is NULL_TAG; else it lies in the WCS XY plane (its members must
+// lie in that plane) and depends on `view` only when one is given. It takes
+// the part's preferences (the material MPI[32] is kept; every material is
+// hatched with plain lines), its colour from "Crosshatching Colour"
+// (MPI[68]) and its width from "Crosshatching Density" (MPI[69]: 1 normal,
+// 2 thick, 3 thin). A boundary that is not closed gives
+// NX_ERR_OPEN_BOUNDARY, a member that is no line or arc NX_ERR_WRONG_TYPE,
+// one off the plane NX_ERR_BAD_GEOMETRY, a distance not above 0 (or one that
+// would draw more than a million lines) NX_ERR_BAD_ARGUMENT; no object is
+// made then. Its boundaries are kept as they were at creation.
+int UF_DRF_create_crosshatch(int num_boundaries, const int num_members[], const tag_t members[], tag_t view,
+                             tag_t *crosshatch);
+// The boundaries of a crosshatch: their count, the member counts and per
+// member its kind (1 line, 2 arc) and values in the crosshatch's plane
+// relative to its origin (a line x1 y1 x2 y2; an arc centre x y, radius,
+// start and end angle counterclockwise): five values a member, a line's
+// fifth 0. The arrays are the caller's to UF_free.
+int UF_DRF_ask_crosshatch_boundaries(tag_t crosshatch, int *num_boundaries, int **num_members, int **kinds,
+                                     double **values);
 
 // The inspection type of a dimension (0 none, 1 inspection: the value text
 // drawn in a rounded frame). NX_ERR_WRONG_TYPE for an object that is not

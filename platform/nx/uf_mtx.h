@@ -13,6 +13,12 @@ extern "C" {
 // in the XY plane: X is normalised, Y made square to it and normalised,
 // Z = X x Y. NX_ERR_BAD_GEOMETRY when X is null or Y parallel to it.
 int UF_MTX3_initialize(const double x_vec[3], const double y_vec[3], double mtx[9]);
+// The transpose of a 3x3 matrix (the two may be the same array). No status,
+// as NX's has none: it cannot fail and takes no injected failure.
+void UF_MTX3_transpose(const double mtx[9], double transpose[9]);
+// mtx times vec: the vector's coordinates along the matrix's rows (the two
+// vectors may be the same array). No status, as NX's has none.
+void UF_MTX3_vec_multiply(const double vec[3], const double mtx[9], double vec_product[3]);
 
 // A transformation matrix of uf5943, uf5944 and uf5947: twelve values,
 // three rows of four, each row a row of the 3x3 part and then that row's

@@ -78,7 +78,7 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         uint64_t part, model;
     } examples[] = {
         {"default", {}, 0x6d1eb166c05ede1eull, 0xf96f7a6eef7a79a2ull},
-        {"texts", {"--texts"}, 0x948870893550262eull, 0x5d31dc88ad496a4eull},
+        {"texts", {"--texts"}, 0x487512f4b66b3ae2ull, 0x5d31dc88ad496a4eull},
         {"surfaces", {"surfaces"}, 0x8182b7a6927e1201ull, 0xfcafa0477add1511ull},
         {"lines", {"1000"}, 0xfd65c4b3d6d1c9d3ull, 0xcb8bed4ff9228f77ull},
         {"bulk", {"500", "500"}, 0x4b31500522508714ull, 0x091b4eb45962d7b7ull},

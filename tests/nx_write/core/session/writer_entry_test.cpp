@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "gco/records/rec_composite.h"
+#include "gco/records/rec_ditto.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
 #include "writer_fixture.h"
@@ -136,7 +137,8 @@ TEST_F(WriterTest, ErrorIndicatorAddsToTheTotalAndTheRunIsNotClean)
 TEST_F(WriterTest, UnbuiltKindsAreReportedAndCounted)
 {
     add_point(1, 2, 3);
-    add(TEXT, nullptr);  // texts are not written yet
+    const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    add(DITTO, create_ditto(2710, -1, 1.0, placement));  // dittos are not written yet
     put_UG_gco_block(part().c_str(), &store_);
     EXPECT_EQ(nx_writer.write_error_count, 1);
     std::string log = progress();
