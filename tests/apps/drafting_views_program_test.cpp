@@ -38,9 +38,7 @@ TEST(DraftingViews, HiddenAndRestyledElementsArriveInTheirView)
             words.push_back("all_views");
         const program_run read =
             run_program(V4READ_PROGRAM, words, dir.dir, {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
-        // The example's hatched area is named as not written until the NX
-        // cross-hatching is built: code 1.
-        EXPECT_EQ(1, read.exit_code) << read.output << read_file(dir.path("qxcprogresscu.log"));
+        EXPECT_EQ(0, read.exit_code) << read.output << read_file(dir.path("qxcprogresscu.log"));
         const program_run list = run_program(NXPART_LIST_PROGRAM, {"d.prt"}, dir.dir);
         ASSERT_EQ(0, list.exit_code) << list.output;
         const std::string line = object_lines(list.output, "L3D"), circle = object_lines(list.output, "C3D");

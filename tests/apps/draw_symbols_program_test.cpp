@@ -16,9 +16,7 @@ TEST(DrawSymbolsProgram, DittoAndMirroredSymbolLinesReachTheDrawing)
     const program_run read = run_program(V4READ_PROGRAM, {"d.model", "d.prt", "draft"}, dir.dir,
                                          {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}});
     const std::string log = read_file(dir.path("qxcprogresscu.log"));
-    // The example's hatched area is named as not written until the NX
-    // cross-hatching is built: code 1.
-    ASSERT_EQ(1, read.exit_code) << read.output << log;
+    ASSERT_EQ(0, read.exit_code) << read.output << log;
     EXPECT_NE(log.find("Info: Exploding symbol SYM1 on bpln 2"), std::string::npos) << log;
     EXPECT_EQ(log.find("not built yet"), std::string::npos) << log;
     const program_run list = run_program(NXPART_LIST_PROGRAM, {"d.prt"}, dir.dir);
