@@ -20,8 +20,4 @@ int put_drawing_pattern_ug(gco_data *, int index, double, const double[12], tag_
 {
     return not_written("drawing pattern", index, tag);
 }
-int put_ditto_ug(const char *, gco_data *, int index, double, const double[12], tag_t *tag)
-{
-    return not_written("ditto", index, tag);
-}
 int put_xhatch_ug(gco_data *, int index, tag_t *tag) { return not_written("cross hatch", index, tag); }

@@ -248,7 +248,9 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
               "OFS17",   "PRJ18",  "CLS19"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
         EXPECT_EQ(54, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        EXPECT_EQ(19, text_occurrences(log, "type csg solid\n")) << log;
+        // 19 in the top part, and the 4 solids of the macros' details in
+        // the sub-parts MACWS1 and MACWS3.
+        EXPECT_EQ(23, text_occurrences(log, "type csg solid\n")) << log;
         EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
         EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
         for (const char *kind : {"offset", "project", "close"})

@@ -282,9 +282,11 @@ TEST_F(DetailSubParts, OnePartPerDetailScaleAndMirrorHoldingTheScaledCopy)
         }
         EXPECT_EQ(r.parts.size(), n);
         // The store is as it was: members stay inside their detail.
-        for (int i = 0; i < s.block.num_ents; i++)
-            if (s.block.gco_data[i].header->entity_type == POINT)
+        for (int i = 0; i < s.block.num_ents; i++) {
+            if (s.block.gco_data[i].header->entity_type == POINT) {
                 EXPECT_EQ('g', s.block.gco_data[i].header->usage) << i;
+            }
+        }
         // No part stays loaded once its sub-part is written.
         EXPECT_EQ(NULL_TAG, UF_PART_ask_display_part());
     }
@@ -461,14 +463,17 @@ TEST_F(DetailSubParts, ErrorsInsideASubPartAreCountedForTheRun)
     sub_part_store s;
     int inner_detail = s.detail("PIN", {{0, 0, 0}});
     int inner = s.ditto(inner_detail, 1.0, kSpIdentity, 'g');
-    // The nested ditto's component is not written yet: an error of the
-    // outer sub-part, which is still saved.
     s.ditto(s.detail("BRACKET", kSpBracket, {inner}), 1.0);
+    // One point of the outer part that NX refuses: an error of that
+    // sub-part, which is still saved with the rest.
+    nx_test_fail_after("UF_CURVE_create_point", 1, NX_ERR_BAD_ARGUMENT);
     ASSERT_EQ(0, run_passes(s));
     EXPECT_EQ(0, nx_writer.write_error_count);
     EXPECT_EQ(0, translator_options.write_status);
     EXPECT_GE(nx_writer.extra_error_count, 1);
-    sp_expect_points(sp_points_of(file("BRACKET.prt")), kSpBracket, 1.0, "outer");
+    std::vector<sp_point> kept = kSpBracket;
+    kept.erase(kept.begin());
+    sp_expect_points(sp_points_of(file("BRACKET.prt")), kept, 1.0, "outer");
 }
 
 // ---- reference sets of empty details -----------------------------------------
