@@ -79,6 +79,10 @@ sub_part *sub_part_list_head(void);
 // The record of the detail at that scale (model units, 1e-7 apart) and
 // mirror sense, or null.
 sub_part *find_sub_part(int detail_id, double scale, int mirror);
+// The record that lists the ditto at that scale (one part in a million
+// apart) and mirror sense, with the ditto's place in it; null when none
+// does.
+const sub_part *find_ditto_sub_part(int ditto_id, double scale, int mirror, int *slot);
 // Appends a record (state "New") for its first ditto; null without memory.
 sub_part *add_sub_part(int ditto_id, int detail_id, double scale, int mirror, const char *path, const char *instance);
 // Adds a ditto and its instance name unless the record lists it already.

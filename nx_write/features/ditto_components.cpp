@@ -70,20 +70,6 @@ void release_load_status(UF_PART_load_status_t *load)
     UF_PART_free_load_status(load);
 }
 
-// The record of the ditto written at that scale and mirror sense, and the
-// ditto's place in it; null when the list has none.
-const sub_part *find_ditto_record(int ditto_id, double scale, int sign, int *slot)
-{
-    for (const sub_part *r = sub_part_list_head(); r; r = r->next)
-        for (int i = 0; i < r->ditto_count; i++)
-            if (r->ditto_ids[i] == ditto_id && r->part_scale != 0.0 && std::fabs(scale / r->part_scale - 1.0) < 1e-6 &&
-                r->mirror == sign) {
-                *slot = i;
-                return r;
-            }
-    return nullptr;
-}
-
 bool detail_is_nested(gco_data *entries, int detail_id)
 {
     if (detail_id < 0 || !entries[detail_id].entity)
@@ -236,7 +222,7 @@ int wr_ditto_ug(const char *name, gco_data *entries, int index, double scale, co
     }
     const bool nested = detail_is_nested(entries, d->detail_id);
     int slot = 0;
-    const sub_part *record = find_ditto_record(index, d->scale * scale, sign, &slot);
+    const sub_part *record = find_ditto_sub_part(index, d->scale * scale, sign, &slot);
     if (!record) {
         progress_error("ERROR : Error - Ditto id %d not found in parts list\n", index);
         return -1;
