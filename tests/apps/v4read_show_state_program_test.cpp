@@ -24,9 +24,13 @@ std::vector<std::string> named_objects(const std::string &listing)
 {
     std::vector<std::string> out;
     std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(" name '") != std::string::npos && line.find(" blank ") != std::string::npos)
+    for (std::string line; std::getline(in, line);) {
+        // The ditto's component (type 68) and its occurrence (type 63)
+        // carry the detail's name; they are not a kind of their own.
+        const bool component = line.find(" type 68/") != std::string::npos || line.find(" type 63/") != std::string::npos;
+        if (!component && line.find(" name '") != std::string::npos && line.find(" blank ") != std::string::npos)
             out.push_back(line);
+    }
     return out;
 }
 
