@@ -21,7 +21,8 @@
 // --inch writes the model in inches (the solid's sizes then in inches),
 // --mvs in the MVS form. With --annotations, V4 annotations
 // (make_example_annotations.cpp). With --drafting, the drafting example
-// (tmw_drafting_model).
+// (tmw_drafting_model). With --details, the details example
+// (make_example_model_details.cpp).
 #include "tools/make_example_drafting.h"
 #include "tests/support/cat_model_writer.h"
 #include "tools/make_example_annotations.h"
@@ -159,6 +160,7 @@ long count_of(const char *word)
 }
 
 int write_csg_example(int argc, char **argv, const char *usage);
+int write_details_example(int argc, char **argv, const char *usage);
 
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line count [point "
@@ -167,7 +169,8 @@ const char kUsage[] =
     "       make_example_model --annotations [--drafting | --inch] [--mvs] <path>\n"
     "       make_example_model --csg [--inch] [--mvs] <path>\n"
     "       make_example_model --drafting [--mvs] <path>\n"
-    "       make_example_model --older-dims [--drafting] [--mvs] <path>\n";
+    "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
+    "       make_example_model --details [--mvs] <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
 // in any order.
@@ -206,7 +209,8 @@ int write_exact_solid(int argc, char **argv)
 int main(int argc, char **argv)
 {
     const tool_option options[] = {{"--texts", 0}, {"--solids", 0}, {"--cube", 0}, {"--pipe", 0}, {"--skins", 0},
-                                   {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {"--annotations", 0}, {"--drafting", 0}, {"--older-dims", 0}, {nullptr, 0}};
+                                   {"--csg", 0},   {"--moved-vertex", 0}, {"--solid", 1},  {"--inch", 0}, {"--mvs", 0},  {"--annotations", 0}, {"--drafting", 0}, {"--older-dims", 0},
+                                   {"--details", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -219,6 +223,9 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--csg")
             return write_csg_example(argc, argv, kUsage);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--details")
+            return write_details_example(argc, argv, kUsage);
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--drafting")
             return write_drafting_example(argc, argv);

@@ -10,6 +10,7 @@
 #include "frame/log/translator_options.h"
 #include "frame/v4write/part_driver.h"
 #include "gco/store/attributes_numbered.h"
+#include "nx_write/features/detail_parts.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,20 +22,6 @@ namespace {
 bool is_unit_scale(double scale)
 {
     return fabs(scale - 1.0) <= 1e-7;
-}
-
-// 0 for an empty name or "#" followed only by digits (a part without a
-// name of its own), else 1.
-int is_real_part_name(const char *name)
-{
-    if (!name || !name[0])
-        return 0;
-    if (name[0] != '#')
-        return 1;
-    for (const char *c = name + 1; *c; c++)
-        if (*c < '0' || *c > '9')
-            return 1;
-    return 0;
 }
 
 // Length of the base name: what follows the last separator.
@@ -196,7 +183,7 @@ int make_detail_file_name(const char *catia_file, gco_data *entries, int detail_
     char part_name[DETAIL_NAME_SIZE] = "";
     if (o.output_kind == CAT_OUT_PS_ASSY &&
         (copy_mpartname_attribute(entries, detail_id, part_name, sizeof part_name) != 0 ||
-         !is_real_part_name(part_name)))
+         !is_user_detail_name(part_name)))
         part_name[0] = '\0';
     int fallback = 0;
     int made = make_unique_detail_name(name, DETAIL_PATH_ROOM, part_name, detail_name, &fallback, prefix.c_str(),

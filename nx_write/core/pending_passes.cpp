@@ -29,12 +29,6 @@ int process_geometry_nodes(int, int, gco_block *)
     return 0;
 }
 
-int create_detail_sub_part(gco_block *, int, int, int, const double[12], double, int)
-{
-    not_written("The detail sub-part writer");
-    return 0;
-}
-
 int wr_true_GDT_UG(gco_data *, int, tag_t)
 {
     not_written("The GD&T writer");

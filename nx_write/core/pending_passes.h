@@ -23,6 +23,11 @@ int convert_csg_transforms_to_dittos(gco_block *block);
 // After NX started, before the output part is opened.
 int make_detail_names_unique(gco_block *block);
 int process_geometry_nodes(int parent, int index, gco_block *block);
+// The sub-part of the detail that ditto `index` places at the matrix (the
+// product with the parents' placements) and the accumulated scale, nested
+// details first; mode 1 for a ditto that a CSG solid uses. Written in
+// nx_write/features/detail_sub_parts.cpp. 0, or non-zero when the writing
+// must end.
 int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail_id,
                            const double matrix[12], double scale, int mode);
 // Before the model pass.

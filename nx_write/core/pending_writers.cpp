@@ -19,7 +19,3 @@ int put_drawing_pattern_ug(gco_data *, int index, double, const double[12], tag_
 {
     return not_written("drawing pattern", index, tag);
 }
-int put_ditto_ug(const char *, gco_data *, int index, double, const double[12], tag_t *tag)
-{
-    return not_written("ditto", index, tag);
-}

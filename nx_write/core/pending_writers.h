@@ -12,6 +12,8 @@ struct gco_data;
 
 int put_drawing_pattern_ug(gco_data *entries, int index, double scale, const double placement[12],
                            tag_t *tag);
+// A ditto as a component of its sub-part: written in
+// nx_write/features/ditto_components.cpp (wr_ditto_ug).
 int put_ditto_ug(const char *name, gco_data *entries, int index, double scale,
                  const double placement[12], tag_t *tag);
 

@@ -42,6 +42,7 @@
 #include "nx_write/dimensions/dim_graphics.h"
 #include "nx_write/dimensions/drafting_prefs.h"
 #include "nx_write/features/csg_features.h"
+#include "nx_write/features/detail_parts.h"
 #include "nx_write/core/trimmed_faces.h"
 #include "nx_write/core/pending_passes.h"
 #include "nx_write/drawings/drawing_writer.h"
@@ -346,7 +347,9 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             dittos_in_range++;
     if (o.leaf_geom > 0 && leaf_geometry_rounds(block, dittos_in_range) != 0)
         return -1;
-    if (detail_sub_part_passes(block) != 0)
+    const int sub_parts = detail_sub_part_passes(block);
+    print_part_processing_summary();
+    if (sub_parts != 0)
         return -1;
     if (nx_writer.debug)
         progress_debug("Any DITTOs found in GCO data are now processed\n");
@@ -536,6 +539,8 @@ int put_UG_gco_block(const char *name, gco_block *block)
     clear_bsolid_summary();
     clear_csg_solid_summary();
     reset_profile_sketches();
+    clear_sub_part_list();
+    clear_detail_part_paths();
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.

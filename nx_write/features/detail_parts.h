@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/nx/uf_defs.h"
+
 struct gco_block;
 struct gco_data;
 
@@ -77,6 +79,10 @@ sub_part *sub_part_list_head(void);
 // The record of the detail at that scale (model units, 1e-7 apart) and
 // mirror sense, or null.
 sub_part *find_sub_part(int detail_id, double scale, int mirror);
+// The record that lists the ditto at that scale (one part in a million
+// apart) and mirror sense, with the ditto's place in it; null when none
+// does.
+const sub_part *find_ditto_sub_part(int ditto_id, double scale, int mirror, int *slot);
 // Appends a record (state "New") for its first ditto; null without memory.
 sub_part *add_sub_part(int ditto_id, int detail_id, double scale, int mirror, const char *path, const char *instance);
 // Adds a ditto and its instance name unless the record lists it already.
@@ -97,5 +103,19 @@ void reset_part_search_path(void);
 
 // The "Part Processing Summary" of the list: nothing when it is empty.
 void print_part_processing_summary(void);
+
+// The 3x3 part of a store transform (columns the axes) made exactly
+// orthonormal with the same handedness, the translation kept. 0, or -1
+// with its message when two axes are not at right angles (|cos| above
+// 1e-6) or an axis has no length.
+int orthonormalise_transform(const double source[12], double result[12]);
+// The ditto as a component of the part being written (name, its file name
+// without ".prt"), inside a part of that block scale and transform: the
+// sub-part of its detail, scale and mirror sense, its instance and
+// occurrence carrying DITTO_ID +n and -n, its attributes, colour and
+// blanking. *tag the occurrence (else the instance). 0, NX's status of a
+// failed add, or -1 (a transform that is not orthogonal, a ditto not in
+// the sub-part list).
+int wr_ditto_ug(const char *name, gco_data *entries, int index, double scale, const double block[12], tag_t *tag);
 
 #endif

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 sub_part *g_head = nullptr;
@@ -21,6 +24,12 @@ search_path_list g_search = {0, 0, nullptr};
 bool g_search_read = false;
 
 enum { SUB_PART_SLOTS = 10 };
+
+// The records of each detail, and each ditto's places in the records
+// (record, slot): every ditto of a large assembly finds its part without
+// walking the whole list.
+std::unordered_map<int, std::vector<sub_part *>> g_by_detail;
+std::unordered_map<int, std::vector<std::pair<sub_part *, int>>> g_by_ditto;
 
 char *copy_text(const char *text)
 {
@@ -56,9 +65,27 @@ sub_part *sub_part_list_head(void)
 
 sub_part *find_sub_part(int detail_id, double scale, int mirror)
 {
-    for (sub_part *r = g_head; r; r = r->next)
-        if (r->detail_id == detail_id && r->mirror == mirror && std::fabs(r->part_scale - scale) <= 1e-7)
+    auto found = g_by_detail.find(detail_id);
+    if (found == g_by_detail.end())
+        return nullptr;
+    for (sub_part *r : found->second)
+        if (r->mirror == mirror && std::fabs(r->part_scale - scale) <= 1e-7)
             return r;
+    return nullptr;
+}
+
+const sub_part *find_ditto_sub_part(int ditto_id, double scale, int mirror, int *slot)
+{
+    auto found = g_by_ditto.find(ditto_id);
+    if (found == g_by_ditto.end())
+        return nullptr;
+    for (const auto &place : found->second) {
+        const sub_part *r = place.first;
+        if (r->part_scale != 0.0 && std::fabs(scale / r->part_scale - 1.0) < 1e-6 && r->mirror == mirror) {
+            *slot = place.second;
+            return r;
+        }
+    }
     return nullptr;
 }
 
@@ -83,6 +110,16 @@ sub_part *add_sub_part(int ditto_id, int detail_id, double scale, int mirror, co
     r->detail_id = detail_id;
     r->part_scale = scale;
     r->mirror = mirror;
+    try {
+        g_by_detail[detail_id].push_back(r);
+        g_by_ditto[ditto_id].push_back({r, 0});
+    } catch (...) {
+        auto &records = g_by_detail[detail_id];
+        if (!records.empty() && records.back() == r)
+            records.pop_back();
+        free_record(r);
+        return nullptr;
+    }
     if (g_tail)
         g_tail->next = r;
     else
@@ -93,8 +130,9 @@ sub_part *add_sub_part(int ditto_id, int detail_id, double scale, int mirror, co
 
 int add_sub_part_ditto(sub_part *r, int ditto_id, const char *instance)
 {
-    for (int i = 0; i < r->ditto_count; i++)
-        if (r->ditto_ids[i] == ditto_id)
+    std::vector<std::pair<sub_part *, int>> &places = g_by_ditto[ditto_id];
+    for (const auto &place : places)
+        if (place.first == r)
             return 0;
     if (r->ditto_count >= r->slot_count) {
         int slots = r->slot_count + SUB_PART_SLOTS;
@@ -111,6 +149,12 @@ int add_sub_part_ditto(sub_part *r, int ditto_id, const char *instance)
     char *name = copy_text(instance);
     if (!name)
         return -1;
+    try {
+        places.push_back({r, r->ditto_count});
+    } catch (...) {
+        free(name);
+        return -1;
+    }
     r->ditto_ids[r->ditto_count] = ditto_id;
     r->instance_names[r->ditto_count] = name;
     r->ditto_count++;
@@ -125,6 +169,8 @@ void clear_sub_part_list(void)
         g_head = next;
     }
     g_tail = nullptr;
+    g_by_detail.clear();
+    g_by_ditto.clear();
 }
 
 void reset_part_search_path(void)

@@ -43,7 +43,9 @@ TEST(V4readSession, ThreeInstancesKeptAsOneDetailAndThreeDittos)
     EXPECT_EQ(3, text_occurrences(log, "Add ditto")) << log;
     EXPECT_NE(std::string::npos, log.find("  Details       1 ")) << log;
     EXPECT_NE(std::string::npos, log.find("  Dittos        3        3 ")) << log;
-    EXPECT_EQ(1, r.exit_code) << log;  // no component writer yet
+    // Each ditto a component of the detail's sub-part.
+    EXPECT_EQ(0, r.exit_code) << log;
+    EXPECT_EQ(3, text_occurrences(s.part_listing(), " instance part ")) << s.part_listing();
 }
 
 TEST(V4readSession, OffdittoPutsThreeCopiesAtTheirPlacements)

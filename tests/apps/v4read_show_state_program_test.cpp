@@ -24,9 +24,13 @@ std::vector<std::string> named_objects(const std::string &listing)
 {
     std::vector<std::string> out;
     std::istringstream in(listing);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(" name '") != std::string::npos && line.find(" blank ") != std::string::npos)
+    for (std::string line; std::getline(in, line);) {
+        // The ditto's component (type 68) and its occurrence (type 63)
+        // carry the detail's name; they are not a kind of their own.
+        const bool component = line.find(" type 68/") != std::string::npos || line.find(" type 63/") != std::string::npos;
+        if (!component && line.find(" name '") != std::string::npos && line.find(" blank ") != std::string::npos)
             out.push_back(line);
+    }
     return out;
 }
 
@@ -248,7 +252,9 @@ TEST(V4readCsgSolids, TheExampleSolidsAreReadWithTheirPrimitives)
               "OFS17",   "PRJ18",  "CLS19"})
             EXPECT_NE(std::string::npos, log.find(std::string("Mass props for solid ") + name + " catia id ")) << name;
         EXPECT_EQ(54, text_occurrences(log, "<FEAT> : prim type ")) << log;
-        EXPECT_EQ(19, text_occurrences(log, "type csg solid\n")) << log;
+        // 19 in the top part, and the 4 solids of the macros' details in
+        // the sub-parts MACWS1 and MACWS3.
+        EXPECT_EQ(23, text_occurrences(log, "type csg solid\n")) << log;
         EXPECT_EQ(2, text_occurrences(log, " - vase primitive processed\n")) << log;
         EXPECT_EQ(1, text_occurrences(log, " - pipe primitive processed\n")) << log;
         for (const char *kind : {"offset", "project", "close"})
