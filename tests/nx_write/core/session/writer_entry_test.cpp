@@ -134,15 +134,16 @@ TEST_F(WriterTest, ErrorIndicatorAddsToTheTotalAndTheRunIsNotClean)
     EXPECT_EQ(read_back(part()).size(), 1u);
 }
 
-TEST_F(WriterTest, UnbuiltKindsAreReportedAndCounted)
+TEST_F(WriterTest, AnEntityThatCannotBeWrittenIsReportedAndCounted)
 {
     add_point(1, 2, 3);
     const double placement[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    add(DITTO, create_ditto(2710, -1, 1.0, placement));  // dittos are not written yet
+    add(DITTO, create_ditto(2710, -1, 1.0, placement));  // a ditto of no detail: no sub-part to place
     put_UG_gco_block(part().c_str(), &store_);
     EXPECT_EQ(nx_writer.write_error_count, 1);
     std::string log = progress();
-    EXPECT_NE(log.find("is not written yet - gco id 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERROR : Error in NX write on gco id 1   type ditto\n"), std::string::npos) << log;
+    EXPECT_EQ(read_back(part()).size(), 1u);
 }
 
 TEST_F(WriterTest, InchModelsMakeAnInchPart)
