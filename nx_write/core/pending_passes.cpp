@@ -35,12 +35,6 @@ int create_detail_sub_part(gco_block *, int, int, int, const double[12], double,
     return 0;
 }
 
-int wr_true_GDT_UG(gco_data *, int, tag_t)
-{
-    not_written("The GD&T writer");
-    return 0;
-}
-
 int create_pmi_3d_views_ug(gco_block *block, int)
 {
     // A 3D view in the store (the visibility state view of
