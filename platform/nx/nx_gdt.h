@@ -134,7 +134,8 @@ void free_gdt(Part *part);
 // A new session-only object of the part (no persistent id), or null.
 Object *new_gdt_object(Part *part, int type, int subtype);
 
-// The part record's "gdt" value (only for a part that has GD&T), and its
+// The part record's "gdt" value (only for a part that holds GD&T objects:
+// its settings alone are not saved), and its
 // reading once every object and face of the file is there: 0 or
 // NX_ERR_DAMAGED_PART_FILE.
 bool has_gdt(const Part *part);

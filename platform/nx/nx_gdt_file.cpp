@@ -508,7 +508,10 @@ void read_record(Reader &r, const json &j)
 
 bool has_gdt(const Part *part)
 {
-    return part->gdt != nullptr;
+    // The settings alone (which the writer sets in every part) are not
+    // kept: a part without GD&T keeps its bytes.
+    const GdtPart *g = part->gdt;
+    return g != nullptr && (!g->features.empty() || !g->scalars.empty() || !g->instances.empty());
 }
 
 json gdt_part_json(Part *part)
