@@ -97,7 +97,7 @@ void put_fcf(tag_t fcf)
     int location = -1, n = 0;
     char **lines = nullptr;
     if (UF_GDT_ask_appended_text(fcf, &location, &n, &lines) == 0 && n > 0) {
-        std::printf("    text %s", location == 1 ? "above" : "below");
+        std::printf("    text %s", location == 1 ? "below" : "above");
         for (int i = 0; i < n; i++)
             std::printf(" '%s'", lines[i]);
         std::printf("\n");

@@ -236,8 +236,8 @@ int UF_GDT_ask_keyword_text(tag_t part, const char *name, char **text);
 int UF_GDT_create_fcf(const UF_GDT_feature_parms_t *parms, const UF_GDT_fcf_data_t *fcf, tag_t *feature,
                       tag_t *fcf_tag);
 int UF_GDT_add_fcf(tag_t feature, const UF_GDT_fcf_data_t *fcf, tag_t *fcf_tag);
-// Text shown with a frame: location 0 below, 1 above; lines replace the
-// frame's earlier text.
+// Text shown with a frame: location 1 below it, 0 above it; lines replace
+// the frame's earlier text.
 int UF_GDT_set_appended_text(tag_t fcf, int location, int num_lines, char **lines);
 // A size tolerance on a new tolerance feature of the faces, or added to a
 // feature; its tag either way.

@@ -488,7 +488,7 @@ TEST_F(NxGdt, GdtOnFacesIsSavedReopenedListedAndSavedAgainToTheByte)
         "  fcf characteristic 9 rows 2 colour 6\n",
         "    row 1 zone 1 value 0.20000000000000001 material 4 primary 'A'\n",
         "    row 2 zone 1 value 0.050000000000000003 material 0 primary 'A-B' secondary 'B' modifier 0\n",
-        "    text above '4X'\n",
+        "    text below '4X'\n",
         "  size type 3 nominal 10 upper 0.10000000000000001 lower -0.10000000000000001\n",
         "  target 1 point at 5 0 4 point ",
         " (smart 5 0 4)\n",
