@@ -2,8 +2,9 @@
 // the golden files of the dump tests and the seeds of the dump's fuzz
 // corpus are made with it. The store is the geometry one unless named;
 // `solids` holds the B-rep solids the solid converter is tried on, `csg`
-// the CSG solids of the NX feature writer (every operation code).
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg]
+// the CSG solids of the NX feature writer (every operation code), `gdt`
+// GD&T on the faces of a box and a cylinder (tools/write_gco_dump_gdt.h).
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|gdt]
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include "tests/nx_write/features/csg_sample_store.h"
 #include "tests/parasolid/convert/converter_sample_store.h"
 #include "tools/tool_words.h"
+#include "tools/write_gco_dump_gdt.h"
 
 int main(int argc, char **argv)
 {
@@ -25,8 +27,9 @@ int main(int argc, char **argv)
                         {"drafting", make_drafting_sample_store},
                         {"primitives", make_primitive_sample_store},
                         {"solids", make_converter_sample_store},
-                        {"csg", make_csg_sample_store}};
-    const char *usage = "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg]\n";
+                        {"csg", make_csg_sample_store},
+                        {"gdt", make_gdt_sample_store}};
+    const char *usage = "usage: write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|gdt]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);
