@@ -133,6 +133,10 @@ int make_gdt_sample_store(gco_block *store)
     g->ents = static_cast<int32_t *>(calloc(2, sizeof(int32_t)));
     g->ents[0] = a, g->ents[1] = b;
     const int ab = add_entry(store, GROUP, g, "A-B");
+    // The group of datum features is the multiple datum's, not a group of
+    // the model: the GD&T writer writes it.
+    if (ab >= 0)
+        store->gco_data[ab].header->usage = 'g';
     const int at = add_entry(store, POINT, create_point(100, 1.0, 1.5, 4.0));
     const int target = add_dim2(store, 12, GDT_TARGET_POINT, {"A12"}, {}, {at}, "A12");
     relate(store, a, {{1027, target}});
