@@ -67,7 +67,7 @@ ROOMS = {
     "nx_read": ["nx_read/core", "nx_read/features", "nx_read/stroking", "nx_read/views", "nx_read/driver"],
     "catia4_write": ["catia4_write/file", "catia4_write/elements", "catia4_write/approx",
                      "catia4_write/solids", "catia4_write/entities"],
-    "nx_write": ["nx_write/core", "nx_write/drawings", "nx_write/dimensions", "nx_write/features", "nx_write/driver"],
+    "nx_write": ["nx_write/core", "nx_write/dimensions", "nx_write/drawings", "nx_write/features", "nx_write/driver"],
     "frame_drivers": ["frame/run", "frame/v4write"],
     "plugin": ["plugin/options", "plugin/pmi", "plugin/launch"],
 }

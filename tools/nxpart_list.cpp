@@ -17,9 +17,11 @@
 // boundary, and an object's per-view states follow its line on lines of
 // their own (tools/nxpart_list_views.h). With --xmt FILE the
 // part's solid bodies are also filed into one transmit file for
-// kernel_list.
+// kernel_list. The true GD&T follows, its tolerance features with
+// what each holds, then its display instances (tools/nxpart_list_gdt.h).
 #include "tools/nxpart_list_drafting.h"
 #include "tools/nxpart_list_features.h"
+#include "tools/nxpart_list_gdt.h"
 #include "tools/nxpart_list_views.h"
 #include "platform/nx/nx_test.h"
 #include "platform/nx/uf.h"
@@ -663,6 +665,7 @@ int main(int argc, char **argv) {
     // Faces and edges are listed with their body; the listing itself gives
     // them objects, which the part file does not hold.
     if (type == UF_solid_type && subtype != 0) continue;
+    if (is_gdt_object(type)) continue;  // listed by put_gdt
     std::printf("%lld type %d/%d", nx_ask_persistent_id(t), type, subtype);
     UF_OBJ_disp_props_t p;
     if (UF_OBJ_ask_display_properties(t, &p) == 0)
@@ -686,6 +689,7 @@ int main(int argc, char **argv) {
     return fail("expressions", e.code);
   }
   put_features(part);
+  put_gdt(part);
   if (xmt != nullptr && file_solid_bodies(part, xmt) != 0) return 1;
   UF_terminate();
   return 0;

@@ -4,8 +4,9 @@
 // `solids` holds the B-rep solids the solid converter is tried on, `csg`
 // the CSG solids of the NX feature writer (every operation code),
 // `machining` its form features and instance sets, `text` the TEXT entries
-// of the NX writer's notes.
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text]
+// of the NX writer's notes, `gdt` GD&T on the faces of a box and a
+// cylinder (tools/write_gco_dump_gdt.h).
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt]
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,7 @@
 #include "tests/nx_write/features/machining_sample_store.h"
 #include "tests/parasolid/convert/converter_sample_store.h"
 #include "tools/tool_words.h"
+#include "tools/write_gco_dump_gdt.h"
 
 int main(int argc, char **argv)
 {
@@ -31,9 +33,10 @@ int main(int argc, char **argv)
                         {"solids", make_converter_sample_store},
                         {"csg", make_csg_sample_store},
                         {"machining", make_machining_sample_store},
-                        {"text", make_text_sample_store}};
+                        {"text", make_text_sample_store},
+                        {"gdt", make_gdt_sample_store}};
     const char *usage = "usage: write_gco_dump <path> text|binary "
-                        "[geometry|solid|drafting|primitives|solids|csg|machining|text]\n";
+                        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

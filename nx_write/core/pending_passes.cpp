@@ -29,12 +29,6 @@ int process_geometry_nodes(int, int, gco_block *)
     return 0;
 }
 
-int wr_true_GDT_UG(gco_data *, int, tag_t)
-{
-    not_written("The GD&T writer");
-    return 0;
-}
-
 int create_pmi_3d_views_ug(gco_block *block, int)
 {
     // A 3D view in the store (the visibility state view of

@@ -32,7 +32,6 @@ int create_detail_sub_part(gco_block *block, int num_ents, int index, int detail
                            const double matrix[12], double scale, int mode);
 // Before the model pass.
 // After the model pass.
-int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part);
 int create_pmi_3d_views_ug(gco_block *block, int mode);
 int reset_assembly_occ_tg_ids(tag_t part, gco_block *block, int count, const int *indexes);
 int process_ent_visibility_in_3d_views(gco_block *block, int mode);

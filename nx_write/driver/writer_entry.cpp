@@ -45,6 +45,7 @@
 #include "nx_write/features/detail_parts.h"
 #include "nx_write/core/trimmed_faces.h"
 #include "nx_write/core/pending_passes.h"
+#include "nx_write/drawings/true_gdt.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "nx_write/drawings/view_pass.h"
 #include "nx_write/core/store_preparation.h"

@@ -527,3 +527,25 @@ extern "C" int UF_MODL_intersect_objects(tag_t object1, tag_t object2, double to
     *num_intersections = (int)hits.size();
     return 0;
 }
+
+extern "C" int UF_MODL_ask_face_uv_minmax(tag_t face, double uv_min_max[4])
+{
+    NX_ENTER_INIT("UF_MODL_ask_face_uv_minmax");
+    if (uv_min_max == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *o;
+    int ps = 0;
+    int status = face_entity(face, &o, &ps);
+    if (status != 0)
+        return status;
+    // The kernel gives u low, v low, u high, v high.
+    double box[4];
+    status = PK_FACE_find_uvbox(ps, box);
+    if (status != 0)
+        return kernel_status(status);
+    uv_min_max[0] = box[0];
+    uv_min_max[1] = box[2];
+    uv_min_max[2] = box[1];
+    uv_min_max[3] = box[3];
+    return 0;
+}

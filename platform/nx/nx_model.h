@@ -77,6 +77,7 @@ struct Arena {
 
 struct Part;
 struct DrfPart;
+struct GdtPart;
 
 const uint32_t NO_OBJECT = 0xffffffffu;
 const int MAX_VALUES = 9;  // the most values a kind keeps in `d`
@@ -455,6 +456,8 @@ struct Part {
     // Notes, font tables and the preferences of drafting objects (nx_drf.h);
     // null until the part has any.
     DrfPart *drf = nullptr;
+    // True GD&T on the faces of its bodies (nx_gdt.h); null until it has any.
+    GdtPart *gdt = nullptr;
     // Bodies, and the faces and edges asked of them, by object slot: the
     // kernel entity of each (nx_body.h).
     std::map<uint32_t, BodyLink> body_links;

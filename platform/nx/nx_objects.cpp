@@ -2,6 +2,7 @@
 #include "platform/nx/nx_drf.h"
 #include "platform/nx/nx_body.h"
 #include "platform/nx/nx_feat.h"
+#include "platform/nx/nx_gdt.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_obj.h"
@@ -161,6 +162,7 @@ void destroy_part(Part *part)
             s.by_tag[o->tag - s.tag_base] = nullptr;
     }
     free_drf(part);
+    free_gdt(part);
     forget_bodies(part);
     for (Object *block : part->blocks)
         delete[] block;

@@ -7,6 +7,7 @@
 #include "platform/nx/nx_feat.h"
 #include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_drf_file.h"
+#include "platform/nx/nx_gdt.h"
 #include "platform/nx/nx_view_file.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
@@ -110,6 +111,9 @@ json part_to_json(Part *p)
     // The open drawing, when the part has one (older parts have none).
     if (p->current_drawing != nullptr)
         j["current_drawing"] = p->current_drawing->pid;
+    // True GD&T, when the part has any (older parts have none).
+    if (has_gdt(p))
+        j["gdt"] = gdt_part_json(p);
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
@@ -1878,6 +1882,9 @@ int load_checked_part_file(const std::string &path, Part **out)
             if (!entry.second.face_parents.empty())
                 face_parents.push_back({entry.first, entry.second.face_parents, entry.second.face_roles});
         if (restore_face_parents(p, face_parents) != 0)
+            throw Damaged();
+        // GD&T names faces and edges, and has objects without an id of its own.
+        if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)
             throw Damaged();
     } catch (const std::bad_alloc &) {
         if (p != nullptr)

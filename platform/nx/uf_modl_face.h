@@ -18,10 +18,10 @@ extern "C" {
 #define UF_MODL_CYLINDRICAL_FACE 16
 #define UF_MODL_CONICAL_FACE 17
 #define UF_MODL_SPHERICAL_FACE 18
-#define UF_MODL_TOROIDAL_FACE 19
+#define UF_MODL_TOROIDAL_FACE 19  // a torus, as every surface of revolution
 #define UF_MODL_SWEPT_FACE 20  // a curve swept along a vector
 #define UF_MODL_PLANAR_FACE 22
-#define UF_MODL_REVOLVED_FACE 23    // a curve swung about an axis (the stand-in's number)
+#define UF_MODL_REVOLVED_FACE 19  // a curve swung about an axis, a torus among them
 #define UF_MODL_PARAMETRIC_FACE 43  // a B-surface
 #define UF_MODL_OFFSET_FACE 65
 #define UF_MODL_FOREIGN_FACE 66  // any other surface
@@ -76,6 +76,11 @@ typedef struct UF_MODL_intersect_info_s {
 } UF_MODL_intersect_info_t, *UF_MODL_intersect_info_p_t;
 int UF_MODL_intersect_objects(tag_t object1, tag_t object2, double tolerance, int *num_intersections,
                               UF_MODL_intersect_info_p_t **intersections);
+
+// The box of a face's parameters: u minimum, u maximum, v minimum, v
+// maximum, in its kernel surface's parameters (as UF_MODL_ask_face_props
+// takes them).
+int UF_MODL_ask_face_uv_minmax(tag_t face, double uv_min_max[4]);
 
 #ifdef __cplusplus
 }

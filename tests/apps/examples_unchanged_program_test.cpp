@@ -77,11 +77,11 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         std::vector<std::string> words;  // make_example_model's words after the path
         uint64_t part, model;
     } examples[] = {
-        {"default", {}, 0x6d1eb166c05ede1eull, 0xf96f7a6eef7a79a2ull},
-        {"texts", {"--texts"}, 0x487512f4b66b3ae2ull, 0x5d31dc88ad496a4eull},
-        {"surfaces", {"surfaces"}, 0x8182b7a6927e1201ull, 0xfcafa0477add1511ull},
-        {"lines", {"1000"}, 0xfd65c4b3d6d1c9d3ull, 0xcb8bed4ff9228f77ull},
-        {"bulk", {"500", "500"}, 0x4b31500522508714ull, 0x091b4eb45962d7b7ull},
+        {"default", {}, 0xe11b549bcaecdd60ull, 0xf96f7a6eef7a79a2ull},
+        {"texts", {"--texts"}, 0xb9e9220fd11f4778ull, 0x5d31dc88ad496a4eull},
+        {"surfaces", {"surfaces"}, 0xcfaf06a780c1670full, 0xfcafa0477add1511ull},
+        {"lines", {"1000"}, 0x575053f6bb77a3d1ull, 0xcb8bed4ff9228f77ull},
+        {"bulk", {"500", "500"}, 0xfd9c5d376381c4aeull, 0x091b4eb45962d7b7ull},
     };
     scratch_dir s;
     const std::vector<std::pair<std::string, std::string>> env = {

@@ -1,0 +1,10 @@
+// write_gco_dump's `gdt` store (tools/write_gco_dump_gdt.cpp).
+#ifndef QX_TOOLS_WRITE_GCO_DUMP_GDT_H
+#define QX_TOOLS_WRITE_GCO_DUMP_GDT_H
+
+struct gco_block;
+
+// Fills an empty store: 0 or -1.
+int make_gdt_sample_store(gco_block *store);
+
+#endif
