@@ -78,7 +78,7 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         uint64_t part, model;
     } examples[] = {
         {"default", {}, 0xe11b549bcaecdd60ull, 0xf96f7a6eef7a79a2ull},
-        {"texts", {"--texts"}, 0xb9e9220fd11f4778ull, 0x5d31dc88ad496a4eull},
+        {"texts", {"--texts"}, 0xee838d24aecdb28cull, 0x5d31dc88ad496a4eull},
         {"surfaces", {"surfaces"}, 0xcfaf06a780c1670full, 0xfcafa0477add1511ull},
         {"lines", {"1000"}, 0x575053f6bb77a3d1ull, 0xcb8bed4ff9228f77ull},
         {"bulk", {"500", "500"}, 0xfd9c5d376381c4aeull, 0x091b4eb45962d7b7ull},

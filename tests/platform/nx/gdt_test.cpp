@@ -106,7 +106,7 @@ protected:
 
 // ---- Face queries ----------------------------------------------------------
 
-struct FaceCase {
+struct GdtFaceCase {
     const char *what;
     int body;         // in import order
     int type;         // NX face type
@@ -116,7 +116,7 @@ struct FaceCase {
     bool dir_signed;  // the direction itself is known (a plane's outward normal)
 };
 
-const FaceCase face_cases[] = {
+const GdtFaceCase gdt_face_cases[] = {
     {"box top", 0, UF_MODL_PLANAR_FACE, 4, 4, 0, {0, 0, 1}, true},
     {"box bottom", 0, UF_MODL_PLANAR_FACE, 0, 0, 0, {0, 0, -1}, true},
     {"cylinder side", 1, UF_MODL_CYLINDRICAL_FACE, 0, 8, 5, {0, 0, 1}, false},
@@ -153,7 +153,7 @@ TEST_F(NxGdt, FaceQueriesAgreeWithClosedFormsAndOpenCascade)
         std::vector<tag_t> bodies = import_part(units == 1 ? "mm" : "inch", units);
         ASSERT_EQ(4u, bodies.size());
         double m = units == 2 ? 0.0254 : 0.001;
-        for (const FaceCase &c : face_cases) {
+        for (const GdtFaceCase &c : gdt_face_cases) {
             SCOPED_TRACE(std::string(c.what) + (units == 1 ? " mm" : " inch"));
             tag_t face = face_of(bodies[c.body], c.type, c.z0, c.z1);
             ASSERT_NE(NULL_TAG, face);
