@@ -4,9 +4,10 @@
 // parse moved off the target's defaults.
 //   read_leg_options TARGET ARG0 ARG1 ...
 //   read_leg_options --twice TARGET ARG0 ... -- TARGET2 ARG0 ...
-// TARGET: catia4, cadds, catia5, 3dpdf. ARG0 ... is the translator's
+// TARGET: catia4, cadds, catia5, 3dpdf, gco. ARG0 ... is the translator's
 // argument vector: the program name, the NX part, the output file, (catia4)
-// the model title, then the option words. With --twice both parses run in
+// the model title, then the option words. The gco target runs the set-up
+// of the GCO leg, environment and configuration file included. With --twice both parses run in
 // one process, as two exports of one NX session do; the second prints
 // every field that it changed from the state the first one left.
 #include "plugin/options/option_fields.h"
@@ -28,6 +29,7 @@ const read_leg_target targets[] = {
     {"cadds", parse_cadds_read_options, reset_cadds_read_options},
     {"catia5", parse_catia_v5_read_options, reset_catia_v5_read_options},
     {"3dpdf", parse_3dpdf_read_options, reset_3dpdf_read_options},
+    {"gco", ug_gco_options, reset_gco_read_options},
 };
 
 int usage(FILE *to, int code)

@@ -26,6 +26,7 @@ void free_option_texts(translator_option_state *o)
         &o->facet_ref_set, &o->force_ref_set, &o->noshow_ents, &o->session_dsname,
         &o->export_header_file, &o->catia_version,
         &o->g_3dpdf_templateDir, &o->g_3dpdf_templateFile, &o->g_3dpdf_saveasArgs,
+        &o->assy_script_file,
     };
     for (char **t : texts)
         free_text(t);

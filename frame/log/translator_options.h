@@ -88,6 +88,8 @@ struct translator_option_state {
     int concat_assy;
     int delete_parts;
     int assy_script;
+    char *assy_script_file;       // where the NX reader writes the assembly script
+    int assy_script_call;         // 1: the script in batch syntax, each command a call
     char *as_command;
     char *as_out_dir;
     char *as_out_type;

@@ -65,7 +65,7 @@ void reset_own(void)
 }
 
 const read_leg_target cadds = {
-    3, "  Usage - ug_c4xwrite UG-FILE 4x-partname \n", 0, sequence_4_tail, reset_own, nullptr,
+    3, "  Usage - ug_c4xwrite UG-FILE 4x-partname \n", 0, sequence_4_tail, reset_own, nullptr, nullptr, 0,
 };
 }  // namespace
 

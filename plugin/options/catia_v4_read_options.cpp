@@ -99,7 +99,10 @@ void reset_own(void)
 }
 
 const read_leg_target catia_v4 = {
-    4, "  Usage - vu_z4udiru UG-FILE catia_file_name CATIA_TITLE \n", 1, sequence_4_tail, reset_own, closing_rule,
+    4,         "  Usage - vu_z4udiru UG-FILE catia_file_name CATIA_TITLE \n",
+    1,         sequence_4_tail,
+    reset_own, closing_rule,
+    nullptr,   0,
 };
 }  // namespace
 

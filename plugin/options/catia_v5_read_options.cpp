@@ -8,40 +8,18 @@
 #include "plugin/options/read_leg_options.h"
 
 namespace {
-translator_option_state *opt()
-{
-    return &translator_options;
-}
-
-// An optional facet tolerance: above 0 it is taken; anything else leaves
-// the tolerance not given and is examined as the next word.
-void zym_prep_step(cl_pass *p, const char *)
-{
-    if (!cl_has_next(p))
-        return;
-    double v = cl_number(cl_next(p));
-    opt()->surf_facet_tol = v > 0 ? v : -1.0;
-    if (v > 0)
-        cl_take(p);
-}
-
 const option_word catia_v5_words[] = {
-    {WORD_FORMS, OW_FORMS("ascii"), OW_SET(ascii, 1)},
-    {WORD_FORMS, OW_FORMS("binary"), OW_SET(ascii, 0)},
     {WORD_LISTED, OW_FORMS("wyb_prep", "WYB_PREP", "zym_prep", "ZYM_prep"), &translator_option_state::zym_prep, 1,
-     zym_prep_step, nullptr, 0},
-    {WORD_FORMS, OW_FORMS("force_units_mm"), OW_SET(force_units, 1)},
-    {WORD_FORMS, OW_FORMS("force_units_m"), OW_SET(force_units, 3)},
-    {WORD_FORMS, OW_FORMS("force_units_inch"), OW_SET(force_units, 2)},
+     read_leg_zym_prep_step, nullptr, 0},
 };
 
 int sequence_4_tail(cl_pass *p)
 {
-    return run_option_words(p, catia_v5_words);
+    return run_option_words(p, read_leg_gco_form_rows()) || run_option_words(p, catia_v5_words);
 }
 
 const read_leg_target catia_v5 = {
-    3, "  Usage - ug_v5write UG-FILE CATIA5-FILE\n", 1, sequence_4_tail, nullptr, nullptr,
+    3, "  Usage - ug_v5write UG-FILE CATIA5-FILE\n", 1, sequence_4_tail, nullptr, nullptr, nullptr, 0,
 };
 }  // namespace
 

@@ -91,6 +91,8 @@ const option_field fields[] = {
     OF_INT(concat_assy),
     OF_INT(delete_parts),
     OF_INT(assy_script),
+    OF_TEXT(assy_script_file),
+    OF_INT(assy_script_call),
     OF_TEXT(as_command),
     OF_TEXT(as_out_dir),
     OF_TEXT(as_out_type),

@@ -121,7 +121,10 @@ void reset_own(void)
 }
 
 const read_leg_target pdf3d = {
-    3, "  Usage - NX_p3dwrite NX-FILE 3dpdf_file_name [publish <MODE>] \n", 0, sequence_4_tail, reset_own, nullptr,
+    3,         "  Usage - NX_p3dwrite NX-FILE 3dpdf_file_name [publish <MODE>] \n",
+    0,         sequence_4_tail,
+    reset_own, nullptr,
+    nullptr,   0,
 };
 }  // namespace
 

@@ -158,10 +158,14 @@ int sequence_1(cl_pass *p)
 
 // ------------------------------------------------------------ sequence 2, 3
 
+int level_words(cl_pass *p)
+{
+    return run_option_words(p, catia_progress_rows()) || cl_level_keyword(cl_word(p));
+}
+
 int sequence_2(cl_pass *p)
 {
-    return run_option_words(p, catia_progress_rows()) || cl_level_keyword(cl_word(p)) ||
-           run_writer_rows(p, read_leg_pass_2_rows(), sequence_2_values);
+    return level_words(p) || run_writer_rows(p, read_leg_pass_2_rows(), sequence_2_values);
 }
 
 int sequence_3(cl_pass *p)
@@ -227,7 +231,30 @@ int sequence_4(cl_pass *p, const read_leg_target *t)
     }
     return t->sequence_4_tail ? t->sequence_4_tail(p) : 0;
 }
+
+const option_word gco_form_words[] = {
+    {WORD_FORMS, OW_FORMS("ascii"), OW_SET(ascii, 1)},
+    {WORD_FORMS, OW_FORMS("binary"), OW_SET(ascii, 0)},
+    {WORD_FORMS, OW_FORMS("force_units_mm"), OW_SET(force_units, 1)},
+    {WORD_FORMS, OW_FORMS("force_units_m"), OW_SET(force_units, 3)},
+    {WORD_FORMS, OW_FORMS("force_units_inch"), OW_SET(force_units, 2)},
+};
 }  // namespace
+
+option_word_rows read_leg_gco_form_rows(void)
+{
+    return OW_ROWS(gco_form_words);
+}
+
+void read_leg_zym_prep_step(cl_pass *p, const char *)
+{
+    if (!cl_has_next(p))
+        return;
+    double v = cl_number(cl_next(p));
+    opt()->surf_facet_tol = v > 0 ? v : -1.0;
+    if (v > 0)
+        cl_take(p);
+}
 
 void reset_read_leg_common(void)
 {
@@ -258,21 +285,29 @@ int parse_read_leg(const read_leg_target *t, int count, char **arguments, char *
     }
     if (mask_path && mask_size)
         mask_path[0] = '\0';
-    if (n == t->first_word)
-        return 0;
+    if (n > t->first_word)
+        run_read_leg_words(t, n, arguments, t->first_word, mask_path, mask_size);
+    return 0;
+}
+
+void run_read_leg_words(const read_leg_target *t, int count, char **words, int first, char *mask_path, size_t mask_size)
+{
     g_mask = mask_path;
     g_mask_size = mask_path ? mask_size : 0;
-    cl_pass pass = {n, arguments, t->first_word, nullptr};
-    while (pass.pos < n) {
-        sequence_1(&pass);
-        sequence_2(&pass);
-        sequence_3(&pass);
-        sequence_4(&pass, t);
+    cl_pass pass = {count, words, first, nullptr};
+    while (pass.pos < count) {
+        if (!t->not_a_word || !t->not_a_word(cl_word(&pass))) {
+            sequence_1(&pass);
+            sequence_2(&pass);
+            sequence_3(&pass);
+            sequence_4(&pass, t);
+            if (t->levels_again)
+                level_words(&pass);
+        }
         pass.pos++;
     }
     g_mask = nullptr;
     g_mask_size = 0;
     if (t->closing)
         t->closing();
-    return 0;
 }

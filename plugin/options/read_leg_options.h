@@ -32,6 +32,20 @@ void reset_cadds_read_options(void);
 void reset_catia_v5_read_options(void);
 void reset_3dpdf_read_options(void);
 
+// The GCO target (ZYM viewer file, XR package). The set-up: arguments 0
+// the leg name, 1 the NX part, 2 the GCO file (or the package folder),
+// option words from 3. It empties the mask path (mask_size bytes), resets
+// the option state, applies the run-log environment (QX_PROGRESS ...),
+// puts the words of a configuration file (the word qx_cfile and its
+// location, or QX_CFILE) ahead of arguments 1 onward and parses them all.
+// 10 below three arguments (after the usage line), -1 when the word list
+// cannot be made, else 0. Exploded views are not read unless views are.
+int ug_gco_options(int count, char **arguments, char *mask_path, size_t mask_size);
+// The GCO parser alone, on the state as it stands: every word of
+// words[0 .. count - 1], file names included (they match no word).
+void parse_gco_read_options(int count, char **words, char *mask_path, size_t mask_size);
+void reset_gco_read_options(void);
+
 // Resets the fields of the CATIA V4 target's words to their defaults and
 // drops the texts of an earlier parse; the progress file name is kept.
 void reset_catia_v4_read_options(void);

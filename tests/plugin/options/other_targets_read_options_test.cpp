@@ -51,13 +51,6 @@ void run_target_cases(const target_vector &t, const std::vector<word_case> &case
     v4write_test::run_cases_with([&t](const std::vector<std::string> &w) { return parse_target(t, w); }, cases);
 }
 
-std::string changed_names(const std::vector<option_field_value> &before)
-{
-    std::string names;
-    for (const auto &f : changed_option_fields(before, list_option_fields("")))
-        names += f.name + " ";
-    return names;
-}
 }  // namespace
 
 // Below the count: the usage line and 1, the fields reset all the same

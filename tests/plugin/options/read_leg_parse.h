@@ -6,6 +6,7 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "plugin/options/option_fields.h"
 #include "plugin/options/read_leg_options.h"
 #include "tests/frame/v4write/parse_catia.h"
 
@@ -69,6 +70,15 @@ static const translator_option_state &o = translator_options;
 static const run_log_state &rlog = g_run_log;
 
 using v4write_test::word_case;
+
+// The names of the fields that differ from before, each followed by a blank.
+inline std::string changed_names(const std::vector<option_field_value> &before)
+{
+    std::string names;
+    for (const auto &f : changed_option_fields(before, list_option_fields("")))
+        names += f.name + " ";
+    return names;
+}
 
 inline void run_v4_cases(const std::vector<word_case> &cases)
 {
