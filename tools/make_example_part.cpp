@@ -8,7 +8,11 @@
 // nxb_swept_example_rows).
 // make_example_part --links TOP.prt: writes block.prt and TOP.prt of
 // linked, mirrored, scaled and imported bodies (tests/support/nx_links_example.h).
+// make_example_part --drawings MASTER.prt: writes frame.prt and a master
+// part with drawings D1 and D2, a view each, notes, a group and a pattern
+// (tests/support/nx_drawings_example.h).
 #include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx_drawings_example.h"
 #include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
 #include "tools/tool_words.h"
@@ -21,8 +25,11 @@
 
 int main(int argc, char **argv)
 {
-    const char *usage = "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt\n";
-    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0}, {nullptr, 0}};
+    const char *usage =
+        "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt"
+        " | --drawings MASTER.prt\n";
+    const tool_option options[] = {
+        {"--assembly", 0}, {"--features", 0}, {"--links", 0}, {"--drawings", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);
@@ -30,7 +37,9 @@ int main(int argc, char **argv)
     }
     const bool features = argc == 3 && std::strcmp(argv[1], "--features") == 0;
     const bool links = argc == 3 && std::strcmp(argv[1], "--links") == 0;
-    if (words == TOOL_REFUSED || argc != 3 || (!features && !links && std::strcmp(argv[1], "--assembly") != 0)) {
+    const bool drawings = argc == 3 && std::strcmp(argv[1], "--drawings") == 0;
+    if (words == TOOL_REFUSED || argc != 3 ||
+        (!features && !links && !drawings && std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -39,7 +48,8 @@ int main(int argc, char **argv)
         std::vector<nxb_object> swept = nxb_swept_example_rows((int)rows.size());
         rows.insert(rows.end(), swept.begin(), swept.end());
     }
-    int status = links      ? nxb_build_links_example(argv[2])
+    int status = drawings   ? nxb_build_drawings_example(argv[2], nullptr)
+                 : links    ? nxb_build_links_example(argv[2])
                  : features ? nxb_build_part(argv[2], 1, rows, nullptr)
                             : nxb_build_example_assembly(argv[2]);
     if (status != 0) {
