@@ -5,6 +5,7 @@
 // model moves.
 #include "nx_fixture.h"
 
+#include "platform/nx/uf_attr.h"
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_draw.h"
 #include "platform/nx/uf_drf.h"
@@ -280,4 +281,46 @@ TEST_F(PatternsTest, DrawingsRenameWithTheirSheetViewAndGroupsUngroupKeepingMemb
         EXPECT_EQ(UF_OBJ_ALIVE, status);
     }
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GROUP_ungroup_all(ex.model_line));
+}
+
+TEST_F(PatternsTest, AttributeValuesReadByTitleAndType)
+{
+    std::string file = path("m.prt");
+    nxb_drawings_example ex;
+    ASSERT_EQ(0, nxb_build_drawings_example(file.c_str(), &ex));
+    UF_ATTR_value_t v{};
+    v.type = UF_ATTR_string;
+    v.value.string = const_cast<char *>("TITLE_BLOCK");
+    ASSERT_EQ(0, UF_ATTR_assign(ex.pattern, "QX_GROUP", v));
+    v.type = UF_ATTR_real;
+    v.value.real = 2.5;
+    ASSERT_EQ(0, UF_ATTR_assign(ex.pattern, "SCALE", v));
+    struct Case {
+        const char *title;
+        int type, expect_type;
+    };
+    const Case cases[] = {
+        {"QX_GROUP", UF_ATTR_any, UF_ATTR_string},
+        {"QX_GROUP", UF_ATTR_string, UF_ATTR_string},
+        {"QX_GROUP", UF_ATTR_integer, 0},
+        {"SCALE", UF_ATTR_real, UF_ATTR_real},
+        {"NONE", UF_ATTR_any, 0},
+    };
+    for (const Case &k : cases) {
+        UF_ATTR_value_t got{};
+        got.type = -1;
+        ASSERT_EQ(0, UF_ATTR_read_value(ex.pattern, k.title, k.type, &got)) << k.title;
+        EXPECT_EQ(k.expect_type, got.type) << k.title << " " << k.type;
+        if (got.type == UF_ATTR_string) {
+            EXPECT_STREQ("TITLE_BLOCK", got.value.string);
+            UF_free(got.value.string);
+        }
+        if (got.type == UF_ATTR_real)
+            EXPECT_EQ(2.5, got.value.real);
+    }
+    UF_ATTR_value_t got{};
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_ATTR_read_value(ex.pattern, "SCALE", 9, &got));
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_ATTR_read_value(ex.pattern, nullptr, UF_ATTR_any, &got));
+    ASSERT_EQ(0, UF_OBJ_delete_object(ex.pattern));
+    EXPECT_EQ(NX_ERR_BAD_TAG, UF_ATTR_read_value(ex.pattern, "SCALE", UF_ATTR_any, &got));
 }
