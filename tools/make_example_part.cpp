@@ -11,7 +11,11 @@
 // make_example_part --history PART.prt: writes a millimetre part of a
 // feature history: pockets, a subtracted cylinder, a blend, an instance set
 // and a suppressed feature (tests/support/nx_history_example.h).
+// make_example_part --drawings MASTER.prt: writes frame.prt and a master
+// part with drawings D1 and D2, a view each, notes, a group and a pattern
+// (tests/support/nx_drawings_example.h).
 #include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx_drawings_example.h"
 #include "tests/support/nx_history_example.h"
 #include "tests/support/nx_links_example.h"
 #include "tests/support/nx_part_builder.h"
@@ -26,8 +30,9 @@
 int main(int argc, char **argv)
 {
     const char *usage = "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
-                        "--history PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0}, {"--history", 0}, {nullptr, 0}};
+                        "--history PART.prt | --drawings MASTER.prt\n";
+    const tool_option options[] = {{"--assembly", 0}, {"--features", 0}, {"--links", 0},
+                                   {"--history", 0},  {"--drawings", 0}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words == TOOL_HELP) {
         std::fputs(usage, stdout);
@@ -36,8 +41,9 @@ int main(int argc, char **argv)
     const bool features = argc == 3 && std::strcmp(argv[1], "--features") == 0;
     const bool links = argc == 3 && std::strcmp(argv[1], "--links") == 0;
     const bool history = argc == 3 && std::strcmp(argv[1], "--history") == 0;
+    const bool drawings = argc == 3 && std::strcmp(argv[1], "--drawings") == 0;
     if (words == TOOL_REFUSED || argc != 3 ||
-        (!features && !links && !history && std::strcmp(argv[1], "--assembly") != 0)) {
+        (!features && !links && !history && !drawings && std::strcmp(argv[1], "--assembly") != 0)) {
         std::fputs(usage, stderr);
         return 2;
     }
@@ -47,6 +53,7 @@ int main(int argc, char **argv)
         rows.insert(rows.end(), swept.begin(), swept.end());
     }
     int status = history    ? nxb_build_history_example(argv[2])
+                 : drawings ? nxb_build_drawings_example(argv[2], nullptr)
                  : links    ? nxb_build_links_example(argv[2])
                  : features ? nxb_build_part(argv[2], 1, rows, nullptr)
                             : nxb_build_example_assembly(argv[2]);

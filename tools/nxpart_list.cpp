@@ -32,6 +32,7 @@
 #include "platform/nx/uf_curve.h"
 #include "platform/nx/uf_disp.h"
 #include "platform/nx/uf_draw.h"
+#include "platform/nx/uf_patt.h"
 #include "platform/nx/uf_drf.h"
 #include "platform/nx/uf_layer.h"
 #include "platform/nx/uf_facet.h"
@@ -365,8 +366,8 @@ void put_arrangement_use(tag_t instance) {
   UF_free(list);
 }
 
-// A drawing: its size, scale, units, projection angle and whether it is
-// the part's current one.
+// A drawing: its size, scale, units, projection angle, whether it is the
+// part's current one and whether it is out of date.
 void put_drawing(tag_t drawing) {
   UF_DRAW_info_t info;
   if (UF_DRAW_ask_drawing_info(drawing, &info) != 0) return;
@@ -374,6 +375,22 @@ void put_drawing(tag_t drawing) {
               info.drawing_units == 2 ? "inch" : "mm", info.projection_angle == 1 ? "first" : "third");
   tag_t current = NULL_TAG;
   if (UF_DRAW_ask_current_drawing(&current) == 0 && current == drawing) std::printf(" current");
+  logical stale = false;
+  if (UF_DRAW_is_object_out_of_date(drawing, &stale) == 0 && stale) std::printf(" out of date");
+}
+
+// A pattern: its pattern part, origin, scale, orientation and how many
+// objects it places.
+void put_pattern(tag_t pattern) {
+  char name[UF_OBJ_NAME_BUFSIZE], archive[MAX_FSPEC_BUFSIZE];
+  int dependency = 0, layer = 0, retrieved = 0, content = 0;
+  double p[UF_PATT_PLACEMENT_VALUES];
+  if (uc5822(pattern, name, archive, &dependency, &layer, &retrieved, p) != 0) return;
+  UF_PATT_ask_content_count(pattern, &content);
+  std::printf(" pattern '%s' part '%s' origin %.17g %.17g %.17g scale %.17g orientation", name, archive, p[9], p[10],
+              p[11], p[12]);
+  for (int i = 0; i < 9; i++) std::printf(" %.17g", p[i]);
+  std::printf(" objects %d%s", content, retrieved == 1 ? "" : " part missing");
 }
 
 void put_data(tag_t t, int type, int subtype) {
@@ -487,6 +504,7 @@ void put_data(tag_t t, int type, int subtype) {
     break;
   }
   case UF_drawing_type: put_drawing(t); break;
+  case UF_pattern_type: put_pattern(t); break;
   case UF_view_type: {
     char name[UF_OBJ_NAME_BUFSIZE];
     int kind = 0, flags[256];
@@ -659,6 +677,7 @@ int main(int argc, char **argv) {
   UF_PART_ask_units(part, &units);
   std::printf("part %s units %s\n", argv[1], units == 2 ? "inch" : "mm");
   put_attributes(part, "part ");
+  put_layout();
   for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
     int type = 0, subtype = 0;
     UF_OBJ_ask_type_and_subtype(t, &type, &subtype);

@@ -8,6 +8,7 @@
 #include "platform/nx/uf_view.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -68,10 +69,23 @@ void put_view(tag_t view)
     double rect[4];
     if (UF_DRAW_ask_view_borders(view, rect) == 0)
         std::printf(" rect"), put_reals(rect, 4);
+    logical stale = false, automatic = true;
+    if (UF_DRAW_is_object_out_of_date(view, &stale) == 0 && stale)
+        std::printf(" out of date");
+    if (UF_DRAW_ask_auto_update(view, &automatic) == 0 && !automatic)
+        std::printf(" manual update");
     std::printf("\n");
 }
 
 }  // namespace
+
+void put_layout()
+{
+    char layout[UF_OBJ_NAME_BUFSIZE], work[UF_OBJ_NAME_BUFSIZE];
+    // "L1" shows the work view, which its own line names.
+    if (uc6466(layout, work) == 0 && std::strcmp(layout, "L1") != 0)
+        std::printf("layout '%s' showing '%s'\n", layout, work);
+}
 
 void put_view_state(tag_t object, int type)
 {

@@ -587,3 +587,50 @@ extern "C" int UF_ATTR_find_attribute(tag_t object, int type, const char *title,
     }
     return 0;
 }
+
+extern "C" int UF_ATTR_read_value(tag_t object, const char *title, int type, UF_ATTR_value_t *value)
+{
+    NX_ENTER_INIT("UF_ATTR_read_value");
+    if (title == nullptr || value == nullptr || type < UF_ATTR_integer || type > UF_ATTR_reference)
+        return NX_ERR_BAD_ARGUMENT;
+    *value = UF_ATTR_value_t{};
+    int *head;
+    Part *owner;
+    int status = attr_list(object, &head, &owner);
+    if (status != 0)
+        return status;
+    // The first attribute of the title (an array's first element) of the
+    // type asked; type 0 in the answer when there is none.
+    for (int i = *head; i >= 0; i = attr_at(owner, i).next) {
+        const Attr a = attr_value(owner, attr_at(owner, i));
+        if (a.title != title || (type != UF_ATTR_any && a.type != type))
+            continue;
+        switch (a.type) {
+        case UF_ATTR_integer:
+            value->value.integer = a.int_value;
+            break;
+        case UF_ATTR_real:
+            value->value.real = a.real_value;
+            break;
+        case UF_ATTR_time:
+            value->value.time[0] = a.time[0];
+            value->value.time[1] = a.time[1];
+            break;
+        case UF_ATTR_string:
+        case UF_ATTR_reference: {
+            // The caller releases the text with UF_free.
+            char *text = static_cast<char *>(std::malloc(a.text.size() + 1));
+            if (text == nullptr)
+                return NX_ERR_NO_MEMORY;
+            std::memcpy(text, a.text.c_str(), a.text.size() + 1);
+            (a.type == UF_ATTR_string ? value->value.string : value->value.reference) = text;
+            break;
+        }
+        default:
+            break;
+        }
+        value->type = a.type;
+        return 0;
+    }
+    return 0;
+}

@@ -67,6 +67,21 @@ int member_of_tag(tag_t tag, Object **view)
 
 }  // namespace
 
+std::vector<Object *> nx::member_views_of(const Object *drawing)
+{
+    return members_of(drawing);
+}
+
+int nx::drawing_by_name(Part *p, const char *name, Object **drawing)
+{
+    return drawing_named(p, name, drawing);
+}
+
+int nx::member_view_of_tag(tag_t tag, Object **view)
+{
+    return member_of_tag(tag, view);
+}
+
 extern "C" int UF_DRAW_ask_num_views(tag_t drawing, int *num_views)
 {
     NX_ENTER_INIT("UF_DRAW_ask_num_views");

@@ -151,6 +151,10 @@ int check_object_data(const Shape *o)
         return note && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_dimension_type:
         return dimension && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
+    case UF_pattern_type:
+        // Its orientation, origin and scale; its pattern part lives beside
+        // it (Pattern).
+        return o->subtype == 0 && nd == 13 && o->named ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_font_table_type:
         return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_group_type:

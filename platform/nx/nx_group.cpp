@@ -176,3 +176,15 @@ extern "C" int UF_MODL_ask_feat_object(tag_t feature, int *count, tag_t **object
         return status;
     return tags_of(live_members(f->part, list_of(f)->members), objects, count);
 }
+
+extern "C" int UF_GROUP_ungroup_all(tag_t group)
+{
+    NX_ENTER_INIT("UF_GROUP_ungroup_all");
+    Object *g;
+    int status = group_of(group, &g);
+    if (status != 0)
+        return status;
+    // The members stay where they are; only the group goes.
+    delete_object(g);
+    return 0;
+}

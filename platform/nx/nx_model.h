@@ -80,7 +80,7 @@ struct DrfPart;
 struct GdtPart;
 
 const uint32_t NO_OBJECT = 0xffffffffu;
-const int MAX_VALUES = 9;  // the most values a kind keeps in `d`
+const int MAX_VALUES = 13;  // the most values a kind keeps in `d` (a pattern)
 
 // One object, kept compact: a part holds many thousands. Values by type, in
 // `d` (nd of them, in the part's arena):
@@ -364,6 +364,29 @@ struct ViewData {
     double rect[4] = {0, 0, 0, 0};  // x min, y min, x max, y max
     int status = 1;
     bool perspective = false;  // drafting views: shown in perspective
+    // Member views: whether the model changed under the view since it was
+    // last updated, and whether an update of its drawing updates it.
+    bool out_of_date = false;
+    bool auto_update = true;
+};
+
+// A layout beside the implicit "L1": its name, the slots of the views it
+// shows and the scale it was made with (nx_layouts.cpp).
+struct Layout {
+    std::string name;
+    std::vector<uint32_t> views;
+    double scale = 1;
+};
+
+// What a pattern (type 10) keeps beside its placement values: the pattern
+// part it was retrieved from, the scale option it was retrieved with, its
+// three display parameters and how many objects the pattern part held
+// (nx_patterns.cpp).
+struct Pattern {
+    std::string archive;
+    int scale_option = 1;
+    int params[3] = {1, 1, 1};
+    int content = 0;
 };
 
 // One view-dependent state of an object in a view: dependent in it, erased
@@ -466,6 +489,11 @@ struct Part {
     // Views' own data, and the per-view states of objects, by object slot.
     std::map<uint32_t, ViewData> view_data;
     std::map<uint32_t, std::vector<ViewEdit>> view_edits;
+    // Layouts made in the part, and the open one (-1: "L1", the work view).
+    std::vector<Layout> layouts;
+    int current_layout = -1;
+    // Patterns of pattern parts on its drawings, by object slot.
+    std::map<uint32_t, Pattern> patterns;
 };
 
 // A mark of the class interface's undo, with what the work part held when

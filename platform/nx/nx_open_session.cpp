@@ -3,6 +3,7 @@
 #include "platform/nx/nx_feat_history.h"
 #include "platform/nx/nx_open_session.h"
 
+#include "platform/nx/nx_layouts.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/uf.h"
 #include "platform/nx/uf_obj.h"
@@ -167,7 +168,7 @@ layout current_layout(tag_t part)
 {
     nx::Part *p = part_of(part);
     layout l;
-    l.name = "L1";
+    l.name = nx::current_layout_name(p);
     l.views.push_back(view_of(p->work_view));
     return l;
 }
@@ -197,6 +198,7 @@ void replace_view(tag_t part, tag_t old_view, tag_t new_view, bool adjust)
     if (p->work_view != new_v)
         p->modified = true;
     p->work_view = new_v;
+    nx::show_work_view_in_layout(p);
 }
 
 int options_int_value(const std::string &name)

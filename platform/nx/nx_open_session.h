@@ -45,8 +45,8 @@ struct view {
 
 // The part's current work view.
 view work_view(tag_t part);
-// The part's current layout: a stand-in part has one, "L1", showing its
-// work view.
+// The part's current layout ("L1" unless a made one is open, uc6468),
+// showing its work view.
 struct layout {
     std::string name;
     std::vector<view> views;

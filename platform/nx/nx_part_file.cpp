@@ -9,6 +9,8 @@
 #include "platform/nx/nx_drf_file.h"
 #include "platform/nx/nx_gdt.h"
 #include "platform/nx/nx_view_file.h"
+#include "platform/nx/nx_layouts.h"
+#include "platform/nx/nx_patterns.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/uf_facet.h"
@@ -114,6 +116,7 @@ json part_to_json(Part *p)
     // True GD&T, when the part has any (older parts have none).
     if (has_gdt(p))
         j["gdt"] = gdt_part_json(p);
+    put_layouts(p, j);
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
@@ -498,6 +501,11 @@ bool object_line(const Object *o, LineBuf &s)
         put_int(s, "order", o->order);
     if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
         put_pids(s, "parents", p, list->parents);
+    json pattern = pattern_json(o);
+    if (!pattern.is_null()) {
+        put_key(s, "pattern");
+        s.put(pattern.dump());
+    }
     put_int(s, "pid", o->pid);
     if (o->npoles != 0)
         put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
@@ -1206,6 +1214,7 @@ struct ObjectRecord {
     double density = 0;  // a body's own density, kg/m^3 (0: none)
     // A view's own data and an object's per-view states.
     json view, view_edits;
+    json pattern;  // a pattern's pattern part and parameters
 };
 
 // The facets of a facet model record; every id is checked before use.
@@ -1289,7 +1298,7 @@ bool has_side_data(int type)
 {
     return has_drf_data(type) || type == CATEGORY_TYPE || type == FEATURE_TYPE || type == UF_faceted_model_type ||
            type == UF_solid_type || type == UF_group_type || type == UF_sketch_type ||
-           type == UF_sketch_constraint_type || type == UF_expression_type;
+           type == UF_sketch_constraint_type || type == UF_expression_type || type == UF_pattern_type;
 }
 
 // What a solid feature's record holds beside its type and number; a
@@ -1362,6 +1371,8 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
         r.view = j.at("view");
     if (j.contains("view_edits"))
         r.view_edits = j.at("view_edits");
+    if (j.contains("pattern"))
+        r.pattern = j.at("pattern");
     const Shape &shape = r.shape;
     if (shape.type == UF_faceted_model_type)
         read_facets(j, r.facets);
@@ -1808,6 +1819,8 @@ int load_checked_part_file(const std::string &path, Part **out)
             }
             read_object_record(j, version, last_pid, p, record);
             add_object(p, record);
+            if (record.shape.type == UF_pattern_type && read_pattern(object_at(p, p->count - 1), record.pattern) != 0)
+                throw Damaged();
             if (!record.view.is_null() || !record.view_edits.is_null())
                 view_records.push_back(
                     {object_at(p, p->count - 1), std::move(record.view), std::move(record.view_edits)});
@@ -1869,6 +1882,8 @@ int load_checked_part_file(const std::string &path, Part **out)
             throw Damaged();
         p->wcs = w;
         p->work_view = v;
+        if (read_layouts(p, part_record) != 0)
+            throw Damaged();
         if (part_record.contains("current_drawing")) {
             Object *drawing = object_by_pid(p, id_of(part_record, "current_drawing"));
             if (drawing == nullptr || drawing->type != UF_drawing_type)

@@ -57,6 +57,12 @@ void nx_test_set_customer_default(const char *name, const char *value);
 // opens, unlike tags); 0 for a tag that names no live object.
 long long nx_ask_persistent_id(tag_t object);
 
+// Moves a point or line of a part by delta (part units), as an edit of
+// the model would: the member views showing it go out of date. 0,
+// NX_ERR_BAD_TAG, NX_ERR_BAD_ARGUMENT or NX_ERR_NOT_SUPPORTED for other
+// kinds.
+int nx_test_move_object(tag_t object, const double delta[3]);
+
 #ifdef __cplusplus
 }
 #endif

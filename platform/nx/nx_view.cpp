@@ -1,6 +1,7 @@
 // Views of the work part, the numbered view routines and the drawing and
 // modelling display state.
 #include "platform/nx/nx_drf.h"
+#include "platform/nx/nx_layouts.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_view_model.h"
 #include "platform/nx/uf_draw.h"
@@ -226,6 +227,7 @@ extern "C" int uc6449(const char *view_name)
     if (p->work_view != v)
         p->modified = true;
     p->work_view = v;
+    show_work_view_in_layout(p);
     return 0;
 }
 

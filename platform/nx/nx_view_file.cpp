@@ -59,6 +59,11 @@ json view_json(const Part *p, const ViewData &d)
         j["source"] = object_at(p, d.source)->pid;
     if (d.manual_rect && j.contains("drawing"))
         j["rect"] = reals(d.rect, 4);
+    // Member views' update state, when it is not a new view's.
+    if (d.out_of_date && j.contains("drawing"))
+        j["out_of_date"] = 1;
+    if (!d.auto_update && j.contains("drawing"))
+        j["manual_update"] = 1;
     return j;
 }
 
@@ -151,6 +156,12 @@ void read_view(Part *p, Object *v, const json &j)
         if (d.drawing == NO_OBJECT || !(d.rect[0] < d.rect[2]) || !(d.rect[1] < d.rect[3]))
             throw Bad();
         d.manual_rect = true;
+    }
+    if (j.contains("out_of_date") || j.contains("manual_update")) {
+        if (d.drawing == NO_OBJECT)
+            throw Bad();
+        d.out_of_date = j.contains("out_of_date") && integer(j.at("out_of_date"), 1, 1) == 1;
+        d.auto_update = !(j.contains("manual_update") && integer(j.at("manual_update"), 1, 1) == 1);
     }
     p->view_data[v->index] = d;
 }

@@ -36,6 +36,14 @@ int set_dependency(Object *obj, Object *view);
 int object_and_view(const char *view_name, tag_t object, Object **obj, Object **view);
 // The objects a view shows, in creation order (UF_VIEW_ask_visible_objects).
 std::vector<Object *> shown_in_view(const Object *view);
+// A drawing's member views in the order they were placed, and a drawing of
+// the part by name (the empty name the current one): 0, NX_ERR_NOT_FOUND,
+// NX_ERR_NO_DRAWING or NX_ERR_BAD_ARGUMENT for a null name.
+std::vector<Object *> member_views_of(const Object *drawing);
+int drawing_by_name(Part *part, const char *name, Object **drawing);
+// The member view of a tag: 0, its status, or NX_ERR_WRONG_TYPE for
+// another view.
+int member_view_of_tag(tag_t tag, Object **view);
 // A drawing's sheet view (null when gone).
 Object *sheet_view_of(const Object *drawing);
 // Renames a drawing with its sheet view, or a view, and the drafting

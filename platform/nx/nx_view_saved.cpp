@@ -1,5 +1,6 @@
 // Saved views and what a view keeps beside its orientation: centre, scale,
 // clipping, display settings, drawing reference point and display record.
+#include "platform/nx/nx_layouts.h"
 #include "platform/nx/nx_model.h"
 #include "platform/nx/nx_rules.h"
 #include "platform/nx/nx_view_model.h"
@@ -101,7 +102,7 @@ extern "C" int uc6466(char layout_name[UF_OBJ_NAME_BUFSIZE], char work_view_name
     NX_ENTER_PART("uc6466", p);
     if (layout_name == nullptr || work_view_name == nullptr)
         return NX_ERR_BAD_ARGUMENT;
-    copy_text(layout_name, UF_OBJ_NAME_BUFSIZE, "L1");
+    copy_text(layout_name, UF_OBJ_NAME_BUFSIZE, current_layout_name(p));
     copy_text(work_view_name, UF_OBJ_NAME_BUFSIZE, name_of(p->work_view));
     return 0;
 }

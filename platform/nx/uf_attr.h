@@ -97,6 +97,10 @@ int UF_ATTR_has_user_attribute_with_title_and_type(tag_t object, const char *tit
 // UF_ATTR_MAX_TITLE_NCHARS characters; strings and references of at most
 // UF_ATTR_MAX_STRING_NCHARS; type UF_ATTR_null carries no value.
 int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t value);
+// Reads the attribute of a title and type (UF_ATTR_any: any type) of an
+// object or part: value->type 0 when there is none; a string or
+// reference is handed out for UF_free.
+int UF_ATTR_read_value(tag_t object, const char *title, int type, UF_ATTR_value_t *value);
 // Sets an attribute from an information record (title, type, value).
 // Without `array` it is UF_ATTR_assign; with it, the record sets element
 // `index` of the array of that title, replacing that element, and the

@@ -127,6 +127,22 @@ int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const double step_
                                  tag_t parent_view, const void *section_line, const double ref_point[2],
                                  tag_t *section_view);
 
+// Out-of-date drawings and views. A member view goes out of date when a
+// model object it shows changes; a drawing is out of date while one of its
+// member views is. Asked of another object: NX_ERR_WRONG_TYPE.
+int UF_DRAW_is_object_out_of_date(tag_t object, logical *out_of_date);
+// Whether an update of its drawing brings a member view up to date (a new
+// view: true); another view NX_ERR_WRONG_TYPE.
+int UF_DRAW_ask_auto_update(tag_t view, logical *auto_update);
+int UF_DRAW_set_auto_update(tag_t view, logical auto_update);
+
+// Renames a drawing with its sheet view ("<NAME>@0"): NX_ERR_EXISTS when
+// a view or drawing holds the name, NX_ERR_NAME_TOO_LONG, NX_ERR_WRONG_TYPE
+// for another object.
+int UF_DRAW_rename_drawing(tag_t drawing, const char *new_name);
+// A drawing's sheet view.
+int UF_DRAW_ask_view_of_drawing(tag_t drawing, tag_t *view);
+
 #ifdef __cplusplus
 }
 #endif

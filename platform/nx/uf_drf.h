@@ -311,6 +311,16 @@ int UF_DRF_ask_crosshatch_boundaries(tag_t crosshatch, int *num_boundaries, int 
 int UF_DRF_set_dim_inspection_type(tag_t dimension, int inspection_type);
 int UF_DRF_ask_dim_inspection_type(tag_t dimension, int *inspection_type);
 
+// Updates views of the named drawing of the work part: with no list, every
+// member view with automatic update; else the listed member views of that
+// drawing, whatever their setting. An unknown drawing NX_ERR_NOT_FOUND, a
+// listed view of another drawing NX_ERR_WRONG_TYPE.
+int UF_DRF_update_views(const char *drawing_name, int num_views, const tag_t *views);
+
+// The origin of a note, a dimension or a pattern (drawing units for
+// objects on a drawing); another object NX_ERR_WRONG_TYPE.
+int UF_DRF_ask_origin(tag_t object, double origin[3]);
+
 #ifdef __cplusplus
 }
 #endif

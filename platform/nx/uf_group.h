@@ -21,6 +21,8 @@ int UF_GROUP_del_member_from_group(tag_t member, tag_t group);
 // The live members in the order they joined, a heap array for UF_free
 // (null with a count of 0 when there are none).
 int UF_GROUP_ask_group_data(tag_t group, tag_t **members, int *count);
+// Deletes the group; its members stay.
+int UF_GROUP_ungroup_all(tag_t group);
 
 #ifdef __cplusplus
 }

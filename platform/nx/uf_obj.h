@@ -17,6 +17,7 @@ extern "C" {
 #define UF_conic_type 6            // *
 #define UF_spline_type 9           // *
 #define UF_layer_category_type 12  // *
+#define UF_pattern_type 10         // * a pattern part's content placed on a drawing
 #define UF_group_type 15           // *
 #define UF_drafting_entity_type 25
 #define UF_dimension_type 26

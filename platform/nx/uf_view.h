@@ -69,7 +69,8 @@ int uc6454(const char *view_name);
 // new name is taken by another view or a drawing. The two flags are
 // accepted and not used.
 int uc6450(const char *view_name, const char *new_view_name, int flag1, int flag2);
-// uc6466: the current layout's name ("L1") and the work view's name.
+// uc6466: the current layout's name ("L1" unless a made one is open) and
+// the work view's name.
 int uc6466(char layout_name[UF_OBJ_NAME_BUFSIZE], char work_view_name[UF_OBJ_NAME_BUFSIZE]);
 // uc6434: orients a view. Mode 4 takes an X direction and a Y direction
 // (values[0..2], values[3..5]) as UF_MTX3_initialize does; the object is
@@ -131,6 +132,17 @@ typedef struct UF_VIEW_vde_data_s {
     int width;
 } UF_VIEW_vde_data_t, *UF_VIEW_vde_data_p_t;
 int UF_VIEW_ask_vde_data(tag_t object, int *num_vde, UF_VIEW_vde_data_p_t *vde_data);
+
+// Layouts beside "L1" (status 14: a layout of that name exists). uc6460
+// makes one showing the given views: arrangement 1 shows one view, the
+// only arrangement the stand-in serves (others NX_ERR_NOT_SUPPORTED); fit
+// is accepted and not used; scale > 0. An unknown view NX_ERR_NOT_FOUND.
+// uc6468 opens a layout by name ("L1" included): its first view becomes the
+// work view. While a made layout is open, uc6449 shows the new work view
+// in it. Layouts are saved with the part.
+int uc6460(const char *layout_name, int arrangement, const char view_names[][UF_OBJ_NAME_BUFSIZE], int fit,
+           double scale);
+int uc6468(const char *layout_name, int fit, double scale);
 
 #ifdef __cplusplus
 }
