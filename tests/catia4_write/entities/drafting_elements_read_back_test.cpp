@@ -1,15 +1,20 @@
-// Texts of store dimensions written by the V4 dimension text writer and read
-// back through the whole read pass, the annotation reader making them
-// DIMENSION2 entries again: characters, angle, height, length and the centre
-// found from the block's anchor, in millimetre and inch models of both
-// machine forms.
+// Drafting elements written by the V4 writer and read back through the whole
+// read pass. Texts of store dimensions come back DIMENSION2 entries with
+// their characters, angle, height, length and the centre found from the
+// block's anchor, in millimetre and inch models of both machine forms; 2D
+// symbols come back as their lines and draw arrows.
 #include "tests/catia4_write/text_fixtures.h"
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "catia4_write/elements/symbol_elements.h"
 #include "catia4_write/entities/dim2_text_writer.h"
+#include "catia4_write/entities/symbol_graphics.h"
+#include "catia4_write/entities/symbol_writer.h"
+#include "gco/records/rec_string.h"
+#include "gco/store/attributes_numbered.h"
 #include "frame/log/program_identity.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
@@ -45,7 +50,7 @@ dimension2 *rb_dimension(const rb_text &t, double units)
 }
 }  // namespace
 
-class DimensionTextsReadBack : public CatWriteTest {
+class DraftingReadBack : public CatWriteTest {
 protected:
     void TearDown() override
     {
@@ -70,7 +75,7 @@ protected:
     gco_block back_{};
 };
 
-TEST_F(DimensionTextsReadBack, SimpleTextsKeepCharactersAngleSizeAndPlace)
+TEST_F(DraftingReadBack, SimpleTextsKeepCharactersAngleSizeAndPlace)
 {
     for (int mvs : {0, 1})
         for (double units : {1.0, 25.4}) {
@@ -128,4 +133,73 @@ TEST_F(DimensionTextsReadBack, SimpleTextsKeepCharactersAngleSizeAndPlace)
             }
             free_gco_block(&back_);
         }
+}
+
+// A 2D symbol of two lines and a terminator, written by the V4 symbol writer
+// and exploded by the reader: the lines come back as lines of the view named
+// by the symbol, the terminator as a draw arrow with its tip where the
+// dimension line's head was, in both machine forms. Lengths in mm.
+TEST_F(DraftingReadBack, SymbolLinesAndTerminatorsComeBackAtTheirPlaces)
+{
+    const double lines[2][2][2] = {{{1, 0}, {2, 1}}, {{2, 1}, {3, 0}}};
+    const double head[3] = {10, 5, 0}, tail[3] = {30, 5, 0};  // the dimension line's ends
+    for (int mvs : {0, 1}) {
+        SCOPED_TRACE(mvs);
+        cwf_model m = model("symbol" + std::to_string(mvs) + ".model", mvs);
+        std::string name;
+        m.writes = [&](cat_write_state *ws) {
+            nfig_buffer b;
+            int status = 0;
+            for (const auto &l : lines)
+                if (status == 0)
+                    add_nfig_line(ws, l[0], 1, l[1], 1, 2, 1, 7, 5, &b, &status);
+            if (status == 0)
+                add_nfig_terminator(ws, head, tail, 3.5, 1, 1, 1, 7, 5, &b, &status);
+            if (status != 0)
+                return status;
+            char *n = nullptr;
+            int definition = 0;
+            wr_symbol_catia(ws, 2, 0, 10, &b, 0, &definition, &n, &status);
+            name = n ? n : "";
+            name.erase(name.find_last_not_of(' ') + 1);  // the reader trims the identifier
+            free(n);
+            return status;
+        };
+        cwf_result r = cwf_write_model(m);
+        ASSERT_TRUE(r.ok()) << r.create << " " << r.writes << " " << r.close;
+        read_back(m.path);
+        std::vector<const double *> got;
+        const dimension2 *arrow = nullptr;
+        for (int i = 0; i < back_.num_ents; ++i) {
+            const gco_data &e = back_.gco_data[i];
+            if (!e.header || (e.header->entity_type != STRING && e.header->entity_type != DIMENSION2))
+                continue;
+            char *t = get_text_attribute_by_code(back_.gco_data, i, 11001);
+            EXPECT_EQ(name, t ? t : "") << i;  // "DSYM"
+            free(t);
+            if (e.header->entity_type == STRING)
+                got.push_back(static_cast<const string *>(e.entity)->sections[0].points);
+            else
+                arrow = static_cast<const dimension2 *>(e.entity);
+        }
+        ASSERT_EQ(2u, got.size()) << progress_text();
+        for (size_t k = 0; k < got.size(); ++k)
+            for (int end = 0; end < 2; ++end) {
+                EXPECT_NEAR(lines[k][end][0], got[k][3 * end], 1e-6) << k << " " << end;
+                EXPECT_NEAR(lines[k][end][1], got[k][3 * end + 1], 1e-6) << k << " " << end;
+            }
+        ASSERT_NE(nullptr, arrow) << progress_text();
+        EXPECT_EQ(21, arrow->dim_type);
+        ASSERT_EQ(1, arrow->ngraphics);
+        ASSERT_GE(arrow->nsymbols, 1);
+        const dim2_line &l = arrow->graphics[0]->dim_graphics.dim_line;
+        const dim2_term_symbol *tip = arrow->term_symbols[0];
+        // The arrow runs from the dimension line's tail to its tip.
+        EXPECT_NEAR(tail[0], l.start.x, 1e-6);
+        EXPECT_NEAR(tail[1], l.start.y, 1e-6);
+        EXPECT_NEAR(head[0], l.end.x, 1e-6);
+        EXPECT_NEAR(head[1], l.end.y, 1e-6);
+        EXPECT_NEAR(head[0], tip->position.x, 1e-6);
+        EXPECT_NEAR(head[1], tip->position.y, 1e-6);
+    }
 }
