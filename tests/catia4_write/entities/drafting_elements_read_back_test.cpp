@@ -60,7 +60,7 @@ protected:
         current_model_path = nullptr;
         CatWriteTest::TearDown();
     }
-    // Reads the whole model into back_ as the translator does.
+    // Reads the whole model into back_ (emptied first) as the translator does.
     void read_back(const std::string &file)
     {
         ASSERT_EQ(0, open_model(file));
@@ -69,6 +69,7 @@ protected:
         translator_options.draft_mode = 2;
         free(current_model_path);
         current_model_path = strdup(file.c_str());
+        free_gco_block(&back_);
         init_gco_block(&back_, 1);
         ASSERT_EQ(0, get_cat_gco(&back_)) << progress_text();
     }
@@ -131,7 +132,6 @@ TEST_F(DraftingReadBack, SimpleTextsKeepCharactersAngleSizeAndPlace)
                 EXPECT_NEAR(100 + u * std::cos(a) - v * std::sin(a), s->origin.x, 1e-9);
                 EXPECT_NEAR(50 + u * std::sin(a) + v * std::cos(a), s->origin.y, 1e-9);
             }
-            free_gco_block(&back_);
         }
 }
 
